@@ -1,0 +1,56 @@
+# halvex_library(<target> [DEPS <targets...>] [EXCLUDE <files...>])
+#   A static library from the folder's *.cpp files (tests, benchmarks and
+#   fuzz targets left out). Its tests are the folder's *_test.cpp files,
+#   linked into one executable <target>_tests and registered with ctest;
+#   its benchmarks are the folder's *_bench.cpp files, one <target>_bench.
+function(halvex_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(lib_sources "")
+  set(test_sources "")
+  set(bench_sources "")
+  foreach(src ${all_sources})
+    get_filename_component(name "${src}" NAME)
+    if(name IN_LIST ARG_EXCLUDE)
+      continue()
+    endif()
+    if(name MATCHES "_test\\.cpp$")
+      list(APPEND test_sources "${src}")
+    elseif(name MATCHES "_bench\\.cpp$")
+      list(APPEND bench_sources "${src}")
+    elseif(name MATCHES "_fuzz\\.cpp$")
+      # fuzz targets are built by their own folder's rules
+    else()
+      list(APPEND lib_sources "${src}")
+    endif()
+  endforeach()
+
+  if(lib_sources)
+    add_library(${target} STATIC ${lib_sources})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    set(link_target ${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(HALVEX_TESTS AND test_sources)
+    add_executable(${target}_tests ${test_sources})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target}_tests PRIVATE
+      HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
+    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+
+  if(HALVEX_BENCHMARKS AND benchmark_FOUND AND bench_sources)
+    add_executable(${target}_bench ${bench_sources})
+    target_link_libraries(${target}_bench PRIVATE ${target} ${ARG_TEST_DEPS} benchmark::benchmark_main)
+    target_compile_definitions(${target}_bench PRIVATE
+      HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
+  endif()
+endfunction()
