@@ -50,6 +50,24 @@ private:
     std::optional<std::string> old_;
 };
 
+// Points HALVEX_DATA_DIR at a folder for the life of the object, so that a
+// test sees the shipped mapping files, whatever the user's folder holds and
+// wherever the build tree lies.
+class ScopedDataFolder {
+public:
+    explicit ScopedDataFolder(const std::string& folder) {
+        if (const char* old = std::getenv("HALVEX_DATA_DIR")) old_ = old;
+        setenv("HALVEX_DATA_DIR", folder.c_str(), 1);
+    }
+    ~ScopedDataFolder() {
+        if (old_) setenv("HALVEX_DATA_DIR", old_->c_str(), 1);
+        else unsetenv("HALVEX_DATA_DIR");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
 // Whether a program is on the PATH.
 inline bool HaveProgram(const std::string& name) {
     const char* path = std::getenv("PATH");

@@ -61,8 +61,9 @@ TEST(DataPathTest, SearchesTheUserFolderThenTheShippedOne) {
     ASSERT_FALSE(folders.empty());
     EXPECT_EQ(folders.front(), data.Root());
 
-    // The test runs from the build tree, below the repository's data/.
+    // A build tree below the repository finds its data/ folder.
     const std::string shipped = GetShippedDataFolder();
+    if (shipped.empty()) GTEST_SKIP() << "the build tree lies outside the repository";
     EXPECT_EQ(fs::path(shipped), fs::path(HALVEX_SOURCE_DIR) / "data");
     EXPECT_EQ(ResolveDataPath("Catalog\\Mappings\\10-2-1.map"), shipped + "/catalog/mappings/10-2-1.map");
 
@@ -74,6 +75,16 @@ TEST(DataPathTest, SearchesTheUserFolderThenTheShippedOne) {
 
 TEST(DataPathTest, UserFolderFromTheEnvironment) {
     testing::ScratchDataFolder data;
+    struct Restore {
+        std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        std::optional<std::string> xdg =
+            std::getenv("XDG_DATA_HOME") ? std::optional<std::string>(std::getenv("XDG_DATA_HOME")) : std::nullopt;
+        ~Restore() {
+            setenv("HOME", home.c_str(), 1);
+            if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+            else unsetenv("XDG_DATA_HOME");
+        }
+    } restore;
     unsetenv("HALVEX_DATA_DIR");
     setenv("XDG_DATA_HOME", "/xdg", 1);
     EXPECT_EQ(GetUserDataFolder(), "/xdg/halvex");

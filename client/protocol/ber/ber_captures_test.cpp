@@ -1,0 +1,331 @@
+// Every captured PDU decodes, re-encodes to definite-length octets that an
+// independent decoder accepts, and reads back to the same tree.
+
+#include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/ber/ber_tag.h"
+#include "utilities/exceptions.h"
+#include "client/protocol/ber/z3950_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace halvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<fs::path> CaptureFiles()
+{
+    std::vector<fs::path> files;
+    const fs::path dir = fs::path(HALVEX_SHARED_DATA) / "z3950";
+    if (!fs::exists(dir)) return files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".ber") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Runs a program (argument vector, no shell); its exit status, -1 when it
+// could not be started.
+int RunProgram(const std::vector<std::string>& args, std::string* output, bool withErrors = true)
+{
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        dup2(pipefd[1], 1);
+        if (withErrors) {
+            dup2(pipefd[1], 2);
+        } else {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 2);
+        }
+        close(pipefd[0]);
+        close(pipefd[1]);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipefd[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
+        if (output) output->append(buf, static_cast<size_t>(n));
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveProgram(const std::string& name)
+{
+    std::string out;
+    return RunProgram({"sh", "-c", "command -v \"$0\"", name}, &out) == 0 && !out.empty();
+}
+
+// Wireshark's Z39.50 dissection of one PDU carried in a TCP segment to port
+// 210: the lines from "Z39.50 Protocol" on; empty when the tools failed.
+std::string Dissect(const std::string& octets, const fs::path& dir)
+{
+    const fs::path text = dir / "pdu.txt";
+    const fs::path pcap = dir / "pdu.pcap";
+    {
+        std::ofstream out(text);
+        static const char digits[] = "0123456789abcdef";
+        for (size_t i = 0; i < octets.size(); i += 16) {
+            char offset[32];
+            std::snprintf(offset, sizeof offset, "%06zx", i);
+            out << offset;
+            for (size_t k = i; k < std::min(i + 16, octets.size()); ++k) {
+                const unsigned char c = static_cast<unsigned char>(octets[k]);
+                out << ' ' << digits[c >> 4] << digits[c & 15];
+            }
+            out << '\n';
+        }
+    }
+    std::string ignored;
+    if (RunProgram({"text2pcap", "-q", "-T", "210,40000", text.string(), pcap.string()}, &ignored) != 0) return {};
+    std::string report;
+    if (RunProgram({"tshark", "-r", pcap.string(), "-d", "tcp.port==210,z3950", "-O", "z3950", "-V"}, &report, false) != 0)
+        return {};
+    const size_t start = report.find("Z39.50 Protocol");
+    return start == std::string::npos ? std::string() : report.substr(start);
+}
+
+class CaptureTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(CaptureTest, DecodeReencodeAndReadBack)
+{
+    const std::string octets = ReadFile(GetParam());
+    ASSERT_FALSE(octets.empty());
+    size_t pos = 0;
+    uint32_t tag;
+    bool constructed;
+    uint8_t cls;
+    ASSERT_TRUE(ReadIdentifier(octets, pos, tag, constructed, cls));
+    if (tag == 26 || tag == 27) {
+        // Delete result set has no table: refused as a whole, cleanly.
+        EXPECT_THROW(DecodePDU(octets), Exception);
+        return;
+    }
+    const TBERValue pdu = DecodePDU(octets);
+    ASSERT_TRUE(pdu.IsPresent());
+    const std::string encoded = EncodePDU(pdu);
+    EXPECT_EQ(DecodePDU(encoded), pdu);
+    int64_t total;
+    EXPECT_TRUE(BERElementComplete(octets, total));
+    EXPECT_EQ(total, static_cast<int64_t>(octets.size()));
+    // No indefinite lengths (YAZ's 0x80) remain when the source had them.
+    EXPECT_TRUE(BERElementComplete(encoded, total));
+    EXPECT_EQ(total, static_cast<int64_t>(encoded.size()));
+
+    if (!HaveProgram("openssl")) GTEST_SKIP() << "openssl is not installed";
+    const fs::path tmp = fs::temp_directory_path() / ("halvex-ber-" + std::to_string(getpid()) + ".der");
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out << encoded;
+    }
+    std::string report;
+    const int rc = RunProgram({"openssl", "asn1parse", "-inform", "DER", "-i", "-in", tmp.string()}, &report);
+    fs::remove(tmp);
+    EXPECT_EQ(rc, 0) << report;
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+
+    // Wireshark reads the same fields from our octets as from YAZ's.
+    if (!HaveProgram("tshark") || !HaveProgram("text2pcap")) GTEST_SKIP() << "tshark is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("halvex-ber-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string original = Dissect(octets, dir);
+    const std::string ours = Dissect(encoded, dir);
+    fs::remove_all(dir);
+    // The tables hold addinfo as one text, written in its v3 form.
+    auto v3 = [](std::string text) {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"v2Addinfo (0)", "v3Addinfo (1)"},
+                                       {"v2Addinfo:", "v3Addinfo:"}})
+            for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+        return text;
+    };
+    // Wireshark labels some EXTERNAL wrappers "0 items" depending on the
+    // length form; the fields below it are what counts.
+    auto label = [](std::string text) {
+        const std::string from = "retrievalRecord 0 items\n";
+        for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), "retrievalRecord\n");
+        return text;
+    };
+    EXPECT_EQ(label(ours), label(v3(original)));
+}
+
+std::string Name(const ::testing::TestParamInfo<fs::path>& info)
+{
+    std::string name = info.param.stem().string().substr(0, 3);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return "c" + name;
+}
+
+// Key fields as YAZ prints them in the apdulog files of the same folder.
+TBERValue Decode(const char* name)
+{
+    return DecodePDU(ReadFile(fs::path(HALVEX_SHARED_DATA) / "z3950" / name));
+}
+
+TBERValue Apdu(const char* name)
+{
+    return Decode(name).GetAlternative();
+}
+
+const TBERValue& Diag(const TBERValue& defaultFormat, int64_t& condition)
+{
+    condition = defaultFormat[1].GetInt();
+    return defaultFormat[2];
+}
+
+TEST(CaptureFields, InitializeExchange)
+{
+    if (!fs::exists(fs::path(HALVEX_SHARED_DATA) / "z3950")) GTEST_SKIP();
+    const TBERValue request = Decode("01-initRequest-idPass-alice-secret.ber");
+    ASSERT_EQ(request.GetChoice(), 20);
+    const TBERValue& init = request.GetAlternative();
+    EXPECT_EQ(init[1].GetText(), "yyynnnnn");
+    EXPECT_EQ(init[3].GetInt(), 67108864);
+    EXPECT_EQ(init[5].GetChoice(), -16);
+    EXPECT_EQ(init[5].GetAlternative()[1].GetText(), "alice");
+    EXPECT_EQ(init[7].GetText(), "YAZ");
+
+    const TBERValue& response = Apdu("02-initResponse-accept-v3.ber");
+    EXPECT_EQ(response[5].GetInt(), 1);
+    EXPECT_EQ(response[7].GetText(), "GFS/YAZ");
+    EXPECT_EQ(Apdu("04-initResponse-k8.ber")[3].GetInt(), 8192);
+    const TBERValue zebra = Decode("z01-initResponse-rejected-diag1011-otherInfo.ber");
+    EXPECT_EQ(zebra.GetAlternative()[5].GetInt(), 0);
+    const TBERValue& userInfo = zebra.GetAlternative()[9][0];
+    EXPECT_EQ(userInfo.GetDirectReference(), "1.2.840.10003.10.3");
+    EXPECT_TRUE(userInfo.IsRawContent());
+}
+
+TEST(CaptureFields, SearchAndPresent)
+{
+    if (!fs::exists(fs::path(HALVEX_SHARED_DATA) / "z3950")) GTEST_SKIP();
+    const TBERValue& search = Apdu("05-searchRequest-title-computer.ber");
+    EXPECT_EQ(search[5].GetText(), "1");
+    ASSERT_EQ(search[6].GetCount(), 1u);
+    EXPECT_EQ(search[6][0].GetText(), "Default");
+    const TBERValue& rpn = search[10].GetAlternative();
+    EXPECT_EQ(rpn[0].GetText(), "1.2.840.10003.3.1");
+    const TBERValue& apt = rpn[1].GetAlternative().GetAlternative();
+    EXPECT_EQ(apt[0][0][1].GetInt(), 1);
+    EXPECT_EQ(apt[0][0][2].GetAlternative().GetInt(), 4);
+    EXPECT_EQ(apt[1].GetChoice(), 45);
+    EXPECT_EQ(apt[1].GetAlternative().GetText(), "computer");
+    EXPECT_EQ(Apdu("z03-searchRequest-title-computer-db-bib.ber")[6][0].GetText(), "bib");
+
+    const TBERValue& hits = Apdu("06-searchResponse-23hits-no-records.ber");
+    EXPECT_EQ(hits[1].GetInt(), 23);
+    EXPECT_EQ(hits[2].GetInt(), 0);
+    EXPECT_EQ(hits[3].GetInt(), 1);
+    EXPECT_EQ(Apdu("z04-searchResponse-10hits-searchResult1-info.ber")[1].GetInt(), 10);
+
+    const TBERValue& piggy = Apdu("09-searchResponse-piggyback-3-usmarc-indefinite.ber");
+    EXPECT_EQ(piggy[1].GetInt(), 3);
+    ASSERT_EQ(piggy[7].GetChoice(), 28);
+    const TBERValue& records = piggy[7].GetAlternative();
+    ASSERT_EQ(records.GetCount(), 3u);
+    for (const TBERValue& npr : records.Items()) {
+        EXPECT_EQ(npr[0].GetText(), "Default");
+        ASSERT_EQ(npr[1].GetChoice(), 1);
+        const TBERValue& external = npr[1].GetAlternative()[0];
+        EXPECT_EQ(external.GetDirectReference(), "1.2.840.10003.5.10");
+        EXPECT_EQ(external.GetEncoding(), 1);
+        // ISO 2709: the record length leads, the record terminator ends.
+        const std::string& marc = external.GetContent().GetText();
+        ASSERT_GT(marc.size(), 24u);
+        EXPECT_EQ(std::to_string(marc.size()), marc.substr(0, 5).erase(0, marc.substr(0, 5).find_first_not_of('0')));
+        EXPECT_EQ(marc.back(), '\x1D');
+    }
+
+    const TBERValue& present = Apdu("12-presentRequest-1+2-usmarc.ber");
+    EXPECT_EQ(present[1].GetText(), "1");
+    EXPECT_EQ(present[2].GetInt(), 1);
+    EXPECT_EQ(present[3].GetInt(), 2);
+    EXPECT_EQ(present[5].GetText(), "1.2.840.10003.5.10");
+}
+
+TEST(CaptureFields, Diagnostics)
+{
+    if (!fs::exists(fs::path(HALVEX_SHARED_DATA) / "z3950")) GTEST_SKIP();
+    struct Case {
+        const char* file;
+        int64_t condition;
+        const char* addinfo;
+    } cases[] = {
+        {"11-searchResponse-diag-109-database-unavailable.ber", 109, "Nonexistent"},
+        {"20-presentResponse-diag-13-out-of-range.ber", 13, "40"},
+        {"21-presentResponse-diag-239-syntax-unsupported.ber", 239, "1.2.840.10003.5.9999"},
+        {"22-presentResponse-diag-30-no-such-set.ber", 30, "5"},
+        {"z05-searchResponse-diag-114-unsupported-use.ber", 114, "9999"},
+    };
+    for (const auto& c : cases) {
+        const TBERValue pdu = Decode(c.file);
+        const TBERValue& apdu = pdu.GetAlternative();
+        const TBERValue& records = pdu.GetChoice() == 23 ? apdu[7] : apdu[4];
+        ASSERT_EQ(records.GetChoice(), 130) << c.file;
+        int64_t condition;
+        EXPECT_EQ(Diag(records.GetAlternative(), condition).GetText(), c.addinfo);
+        EXPECT_EQ(condition, c.condition);
+        EXPECT_EQ(records.GetAlternative()[0].GetText(), "1.2.840.10003.4.1");
+    }
+    const TBERValue& scan = Apdu("25-scanResponse-entry-with-diag-233.ber");
+    const TBERValue& entry = scan[5][0][2];
+    ASSERT_EQ(entry.GetChoice(), 2);
+    int64_t condition;
+    EXPECT_EQ(Diag(entry.GetAlternative().GetAlternative(), condition).GetText(), "SD for Scan Term");
+    EXPECT_EQ(condition, 233);
+    EXPECT_EQ(Apdu("24-scanResponse-5-entries.ber")[5][0].GetCount(), 5u);
+
+    for (const auto& [file, code] : {std::pair{"34-esResponse-diag-401.ber", 401}, {"z15-esResponse-diag-223-permission-denied.ber", 223}}) {
+        const TBERValue& es = Apdu(file);
+        Diag(es[2][0].GetAlternative(), condition);
+        EXPECT_EQ(condition, code) << file;
+    }
+    EXPECT_EQ(Apdu("37-close-request-finished.ber")[1].GetInt(), 0);
+}
+
+TEST(CaptureFields, UpdateTaskPackage)
+{
+    if (!fs::exists(fs::path(HALVEX_SHARED_DATA) / "z3950")) GTEST_SKIP();
+    const TBERValue& es = Apdu("32-esResponse-update-done-taskpackage.ber");
+    EXPECT_EQ(es[1].GetInt(), 1);
+    const TBERValue& package = es[3].GetContent();
+    EXPECT_EQ(es[3].GetDirectReference(), "1.2.840.10003.5.106");
+    EXPECT_EQ(package[0].GetText(), "1.2.840.10003.9.5.1.1");
+    EXPECT_EQ(package[8].GetInt(), 0);
+    const TBERValue& update = package[10].GetContent();
+    ASSERT_EQ(update.GetChoice(), 2);
+    EXPECT_EQ(update.GetAlternative()[0][0][1].GetText(), "Default");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CaptureTest, ::testing::ValuesIn(CaptureFiles()), Name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CaptureTest);
+
+}  // namespace
+}  // namespace halvex

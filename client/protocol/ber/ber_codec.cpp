@@ -1,0 +1,1204 @@
+#include "client/protocol/ber/ber_codec.h"
+
+#include "client/protocol/ber/ber_errors.h"
+#include "client/protocol/ber/ber_tag.h"
+#include "client/protocol/ber/big_int.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "utilities/exceptions.h"
+#include "utilities/logger.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+
+namespace halvex {
+
+const char* TagKindName(TTagKind kind)
+{
+    switch (kind) {
+    case TTagKind::TTbInt: return "TTbInt";
+    case TTagKind::TTbInt64: return "TTbInt64";
+    case TTagKind::TTbBits: return "TTbBits";
+    case TTagKind::TTbOctets: return "TTbOctets";
+    case TTagKind::TTbNull: return "TTbNull";
+    case TTagKind::TTbPOID: return "TTbPOID";
+    case TTagKind::TTbExt: return "TTbExt";
+    case TTagKind::TTbPChar: return "TTbPChar";
+    case TTagKind::TTbString: return "TTbString";
+    case TTagKind::TTbOctStr: return "TTbOctStr";
+    case TTagKind::TTbOID: return "TTbOID";
+    case TTagKind::TTbBool: return "TTbBool";
+    case TTagKind::TTbSeq: return "TTbSeq";
+    case TTagKind::TTBSeqOf: return "TTBSeqOf";
+    case TTagKind::TTbChoice: return "TTbChoice";
+    case TTagKind::TTbIntList: return "TTbIntList";
+    case TTagKind::TTbStrList: return "TTbStrList";
+    case TTagKind::TTbEnd: return "TTbEnd";
+    case TTagKind::TTbBigInt: return "TTbBigInt";
+    }
+    return "?";
+}
+
+const TExternalType* FindExternalType(std::string_view oid)
+{
+    static const std::unordered_map<std::string_view, const TExternalType*> index = [] {
+        std::unordered_map<std::string_view, const TExternalType*> map;
+        for (size_t i = 0; i < ber_tables::ExternalTypeCount; ++i)
+            map.emplace(ber_tables::ExternalTypes[i].Oid, &ber_tables::ExternalTypes[i]);
+        return map;
+    }();
+    const auto it = index.find(oid);
+    return it == index.end() ? nullptr : it->second;
+}
+
+const TTagEntry& PDUEntry()
+{
+    return ber_tables::T492.Entries[0];
+}
+
+// ---------------------------------------------------------------------------
+// Child arrays
+
+namespace detail {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kPooledSlots = 0;  // let the sanitizer see every block
+#else
+constexpr size_t kPooledSlots = 16;
+#endif
+constexpr size_t kSlotSize = sizeof(TBERValue);
+constexpr size_t kMaxFree = 4096;  // blocks kept per size
+
+struct TFreeBlock {
+    TFreeBlock* Next;
+};
+
+struct TPool {
+    TFreeBlock* Head[kPooledSlots + 1];
+    size_t Count[kPooledSlots + 1];
+};
+
+// Trivial, so that reaching it costs no initialisation check.
+constinit thread_local TPool pool = {};
+
+// Hands the thread's blocks back when the thread ends; armed by the first
+// block kept.
+struct TPoolCleaner {
+    bool Armed = false;
+    ~TPoolCleaner()
+    {
+        for (TFreeBlock*& head : pool.Head)
+            while (head) {
+                TFreeBlock* next = head->Next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+
+void ArmCleaner()
+{
+    static thread_local TPoolCleaner cleaner;
+    cleaner.Armed = true;
+}
+
+// The size class of a block: whole slots only.
+inline size_t SlotsOf(size_t bytes)
+{
+    return bytes % kSlotSize == 0 ? bytes / kSlotSize : 0;
+}
+
+}  // namespace
+
+void* PoolAllocate(size_t bytes)
+{
+    const size_t slots = SlotsOf(bytes);
+    if (slots > 0 && slots <= kPooledSlots) {
+        if (TFreeBlock* block = pool.Head[slots]) {
+            pool.Head[slots] = block->Next;
+            --pool.Count[slots];
+            return block;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void PoolFree(void* block, size_t bytes)
+{
+    const size_t slots = SlotsOf(bytes);
+    if (slots > 0 && slots <= kPooledSlots) {
+        if (pool.Count[slots] < kMaxFree) {
+            if (!pool.Head[slots]) ArmCleaner();
+            auto* free = static_cast<TFreeBlock*>(block);
+            free->Next = pool.Head[slots];
+            pool.Head[slots] = free;
+            ++pool.Count[slots];
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// TBERValue
+
+TBERValue TBERValue::Integer(int64_t value, TTagKind kind)
+{
+    TBERValue v;
+    v.kind_ = kind;
+    v.present_ = true;
+    v.number_ = value;
+    return v;
+}
+
+TBERValue TBERValue::Boolean(bool value)
+{
+    return Integer(value ? 1 : 0, TTagKind::TTbBool);
+}
+
+TBERValue TBERValue::Text(std::string text, TTagKind kind)
+{
+    TBERValue v;
+    v.kind_ = kind;
+    v.present_ = true;
+    v.text_ = std::move(text);
+    return v;
+}
+
+TBERValue TBERValue::Null()
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTbNull;
+    v.present_ = true;
+    return v;
+}
+
+TBERValue TBERValue::Sequence(size_t slotCount)
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTbSeq;
+    v.present_ = true;
+    v.children_.resize(slotCount);
+    return v;
+}
+
+TBERValue TBERValue::Sequence(const TTagTable& table)
+{
+    return Sequence(table.Count);
+}
+
+TBERValue TBERValue::SequenceOf(std::vector<TBERValue> items)
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTBSeqOf;
+    v.present_ = true;
+    v.children_.reserve(items.size());
+    for (auto& item : items) v.children_.push_back(std::move(item));
+    return v;
+}
+
+TBERValue TBERValue::Choice(int32_t discriminant, TBERValue alternative)
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTbChoice;
+    v.present_ = true;
+    v.number_ = discriminant;
+    v.children_.push_back(std::move(alternative));
+    return v;
+}
+
+TBERValue TBERValue::ExternalOctets(std::string oid, std::string octets)
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTbExt;
+    v.present_ = true;
+    v.number_ = 1;
+    v.text_ = std::move(oid);
+    v.children_.push_back(Text(std::move(octets), TTagKind::TTbOctets));
+    return v;
+}
+
+TBERValue TBERValue::ExternalValue(std::string oid, TBERValue content)
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTbExt;
+    v.present_ = true;
+    v.number_ = 0;
+    v.text_ = std::move(oid);
+    v.children_.push_back(std::move(content));
+    return v;
+}
+
+TBERValue TBERValue::IntList(const std::vector<int32_t>& values)
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTbIntList;
+    v.present_ = true;
+    v.children_.reserve(values.size());
+    for (int32_t i : values) v.children_.push_back(Integer(i));
+    return v;
+}
+
+TBERValue TBERValue::StrList(const std::vector<std::string>& values)
+{
+    TBERValue v;
+    v.kind_ = TTagKind::TTbStrList;
+    v.present_ = true;
+    v.children_.reserve(values.size());
+    for (const auto& s : values) v.children_.push_back(Text(s, TTagKind::TTbPChar));
+    return v;
+}
+
+TBERValue& TBERValue::operator[](size_t index)
+{
+    if (index >= children_.size())
+        throw ERangeError("TBERValue: Data out of range (" + std::to_string(index) + ")");
+    return children_[index];
+}
+
+const TBERValue& TBERValue::operator[](size_t index) const
+{
+    if (index >= children_.size())
+        throw ERangeError("TBERValue: Data out of range (" + std::to_string(index) + ")");
+    return children_[index];
+}
+
+TBERValue& TBERValue::GetAlternative()
+{
+    if (children_.empty()) children_.emplace_back();
+    return children_[0];
+}
+
+const TBERValue& TBERValue::GetAlternative() const
+{
+    static const TBERValue absent;
+    return children_.empty() ? absent : children_[0];
+}
+
+TBERValue& TBERValue::GetContent()
+{
+    return GetAlternative();
+}
+
+const TBERValue& TBERValue::GetContent() const
+{
+    return GetAlternative();
+}
+
+bool TBERValue::operator==(const TBERValue& other) const
+{
+    if (present_ != other.present_) return false;
+    if (!present_) return true;
+    return number_ == other.number_ && raw_ == other.raw_ && text_ == other.text_ && children_ == other.children_;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+struct TNode {
+    uint32_t Tag;
+    uint32_t Offset;  // content start
+    uint32_t Length;  // content length (without end-of-contents)
+    uint32_t Start;   // identifier start
+    int32_t FirstChild;
+    int32_t Next;
+    uint8_t Class;
+    bool Constructed;
+};
+
+using TRanges = std::vector<std::pair<size_t, size_t>>;
+
+// The element view of a buffer, one flat array; every node lies inside its
+// parent and the buffer.
+class TNodeBuilder {
+public:
+    TNodeBuilder(std::string_view buffer, std::vector<TNode>& nodes) : buffer_(buffer), nodes_(nodes) {}
+
+    int32_t Parse(size_t& pos, size_t end, int depth)
+    {
+        const size_t start = pos;
+        std::string_view bounded = buffer_.substr(0, end);
+        uint32_t tag;
+        bool constructed;
+        uint8_t cls;
+        int32_t length;
+        if (!ReadIdentifier(bounded, pos, tag, constructed, cls))
+            throw EBERError("CreateBERTree: unable to decode tag data");
+        if (!ReadLength(bounded, pos, length)) throw EBERError("CreateBERTree: unable to decode length");
+        if (length >= 0 && static_cast<size_t>(length) > end - pos)
+            throw EBERError("CreateBERTree: element runs past the end of its buffer");
+        if (cls == BER_UNIVERSAL && !constructed && tag == BER_VISIBLESTRING) tag = BER_GENERALSTRING;
+        const int32_t index = static_cast<int32_t>(nodes_.size());
+        nodes_.push_back(TNode{tag, static_cast<uint32_t>(pos), 0, static_cast<uint32_t>(start), -1, -1, cls, constructed});
+        if (!constructed) {
+            if (length < 0) throw EBERError("CreateBER: indefinite length was found in a primitive type");
+            nodes_[static_cast<size_t>(index)].Length = static_cast<uint32_t>(length);
+            pos += static_cast<size_t>(length);
+            return index;
+        }
+        if (depth >= limits_.MaxDepth) throw EBERError("CreateBERTree: elements nested too deeply");
+        const size_t contentStart = pos;
+        const size_t contentEnd = length >= 0 ? pos + static_cast<size_t>(length) : end;
+        size_t contentLength = 0;
+        int32_t previous = -1;
+        for (;;) {
+            if (length >= 0) {
+                if (pos >= contentEnd) {
+                    contentLength = static_cast<size_t>(length);
+                    break;
+                }
+            } else {
+                if (pos + 1 < contentEnd && buffer_[pos] == 0 && buffer_[pos + 1] == 0) {
+                    contentLength = pos - contentStart;
+                    pos += 2;
+                    break;
+                }
+                if (pos >= contentEnd) throw EBERError("CreateBERTree: missing end-of-contents");
+            }
+            const int32_t child = Parse(pos, contentEnd, depth + 1);
+            if (previous < 0)
+                nodes_[static_cast<size_t>(index)].FirstChild = child;
+            else
+                nodes_[static_cast<size_t>(previous)].Next = child;
+            previous = child;
+        }
+        nodes_[static_cast<size_t>(index)].Length = static_cast<uint32_t>(contentLength);
+        return index;
+    }
+
+private:
+    std::string_view buffer_;
+    std::vector<TNode>& nodes_;
+    const TBERLimits& limits_ = GetBERLimits();
+};
+
+// Received VisibleStrings are held as GeneralStrings, so an entry that
+// writes a VisibleString reads either.
+inline bool TagMatches(const TNode& n, int32_t tagNumber, uint8_t tagClass)
+{
+    if (n.Class != tagClass) return false;
+    if (static_cast<int64_t>(n.Tag) == tagNumber) return true;
+    return tagClass == BER_UNIVERSAL && tagNumber == BER_VISIBLESTRING && n.Tag == BER_GENERALSTRING;
+}
+
+inline bool FormMatches(TTagKind kind, bool constructed)
+{
+    switch (kind) {
+    case TTagKind::TTbSeq:
+    case TTagKind::TTBSeqOf:
+    case TTagKind::TTbChoice:
+    case TTagKind::TTbIntList:
+    case TTagKind::TTbStrList:
+    case TTagKind::TTbExt:
+        return constructed;
+    default:
+        return !constructed;
+    }
+}
+
+}  // namespace
+
+class TBERReader {
+public:
+    TBERReader(std::string_view buffer, const std::vector<TNode>& nodes, TRanges* secrets)
+        : buffer_(buffer), nodes_(nodes), secrets_(secrets)
+    {
+    }
+
+    // Reads the fields of table from the element chain starting at cur.
+    void ReadFields(const TTagTable& table, int32_t cur, TBERValue& seq)
+    {
+        seq.kind_ = TTagKind::TTbSeq;
+        seq.present_ = true;
+        seq.children_.resize(table.Count);
+        for (uint32_t i = 0; i < table.Count; ++i) cur = ReadEntry(table.Entries[i], cur, seq.children_[i]);
+    }
+
+    // One field at cur; returns the element after it (cur when absent).
+    int32_t ReadEntry(const TTagEntry& e, int32_t cur, TBERValue& out)
+    {
+        if (e.Kind == TTagKind::TTbChoice) {
+            const int32_t next = ReadChoice(e, cur, out);
+            if (next == kNoMatch) {
+                if (!e.Optional) throw Exception("ReadChoice: Can't locate a valid CHOICE tag.");
+                return cur;
+            }
+            return next;
+        }
+        if (cur >= 0) {
+            const TNode& n = Node(cur);
+            if (TagMatches(n, e.TagNumber, e.TagClass)) {
+                if (FormMatches(e.Kind, n.Constructed)) {
+                    ReadKind(e, cur, out);
+                    return n.Next;
+                }
+                if (!e.Optional)
+                    throw EXarInvalidData("Readtags: wrong element form for tag, number " + std::to_string(e.TagNumber));
+            }
+        }
+        if (!e.Optional) throw EXarError("Readtags: Missing non-optional tag, number " + std::to_string(e.TagNumber));
+        return cur;
+    }
+
+private:
+    static constexpr int32_t kNoMatch = -2;
+
+    const TNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
+    std::string_view Content(const TNode& n) const { return buffer_.substr(n.Offset, n.Length); }
+
+    void MarkSecret(const TNode& n)
+    {
+        if (secrets_) secrets_->emplace_back(n.Offset, n.Offset + n.Length);
+    }
+
+    // The alternative at cur (through the entry's wrapper when tagged);
+    // returns the element after it, or kNoMatch.
+    int32_t ReadChoice(const TTagEntry& e, int32_t cur, TBERValue& out)
+    {
+        if (cur < 0) return kNoMatch;
+        const TTagTable* table = e.Table;
+        if (!table) throw Exception("ReadChoice: nil child detected, tag " + std::to_string(e.TagNumber));
+        int32_t alt = cur;
+        const TNode& n = Node(cur);
+        if (e.TagNumber >= 0) {
+            if (!TagMatches(n, e.TagNumber, e.TagClass) || !n.Constructed) return kNoMatch;
+            alt = n.FirstChild;
+            if (alt < 0) return kNoMatch;
+        }
+        const TNode& a = Node(alt);
+        for (uint32_t i = 0; i < table->Count; ++i) {
+            const TTagEntry& ae = table->Entries[i];
+            if (ae.TagNumber < 0 || !TagMatches(a, ae.TagNumber, ae.TagClass)) continue;
+            if (!FormMatches(ae.Kind, a.Constructed))
+                throw EXarInvalidData("ReadChoice: wrong element form for alternative " + std::to_string(ae.TagNumber));
+            if (e.Secret) MarkSecret(n);
+            out.kind_ = TTagKind::TTbChoice;
+            out.present_ = true;
+            out.number_ = ae.TagClass == BER_UNIVERSAL ? -static_cast<int64_t>(ae.TagNumber) : ae.TagNumber;
+            out.children_.resize(1);
+            ReadKind(ae, alt, out.children_[0]);
+            return n.Next;
+        }
+        return kNoMatch;
+    }
+
+    void ReadKind(const TTagEntry& e, int32_t index, TBERValue& out)
+    {
+        const TNode& n = Node(index);
+        if (e.Secret) MarkSecret(n);
+        out.kind_ = e.Kind;
+        out.present_ = true;
+        switch (e.Kind) {
+        case TTagKind::TTbInt:
+            out.number_ = DecodeInt32Content(Content(n));
+            break;
+        case TTagKind::TTbBool:
+            out.number_ = DecodeInt64Content(Content(n)) != 0 ? 1 : 0;
+            break;
+        case TTagKind::TTbInt64:
+            out.number_ = DecodeInt64Content(Content(n));
+            break;
+        case TTagKind::TTbBigInt: {
+            if (n.Length == 0) throw EBERError("GetBigInt: no data");
+            TBigInt big;
+            big.AssignRaw(Content(n));
+            out.text_ = big.GetDecimal();
+            break;
+        }
+        case TTagKind::TTbBits:
+            out.text_ = DecodeBitStringContent(Content(n));
+            break;
+        case TTagKind::TTbOctets:
+        case TTagKind::TTbPChar:
+        case TTagKind::TTbString:
+        case TTagKind::TTbOctStr:
+            out.text_.assign(Content(n));
+            break;
+        case TTagKind::TTbPOID:
+        case TTagKind::TTbOID:
+            AppendOIDText(out.text_, Content(n));
+            break;
+        case TTagKind::TTbNull:
+            break;
+        case TTagKind::TTbSeq:
+            if (!e.Table)
+                throw EXarInvalidData("ReadSequence: nil child in tag table.  Tag " + std::to_string(e.TagNumber) + ".");
+            ReadFields(*e.Table, n.FirstChild, out);
+            break;
+        case TTagKind::TTBSeqOf:
+            ReadSequenceOf(e, n, out);
+            break;
+        case TTagKind::TTbChoice:
+            // A CHOICE as the element of a SEQUENCE OF or a CHOICE alternative.
+            if (ReadChoice(e, index, out) == kNoMatch) throw Exception("ReadChoice: Can't locate a valid CHOICE tag.");
+            break;
+        case TTagKind::TTbExt:
+            ReadExternal(n, out);
+            break;
+        case TTagKind::TTbIntList:
+        case TTagKind::TTbStrList: {
+            size_t count = 0;
+            for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next) ++count;
+            out.children_.resize(count);
+            size_t i = 0;
+            for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next, ++i) {
+                const TNode& cn = Node(c);
+                if (cn.Constructed) throw EXarInvalidData("ReadList: constructed list item");
+                TBERValue& item = out.children_[i];
+                item.present_ = true;
+                if (e.Kind == TTagKind::TTbIntList) {
+                    item.kind_ = TTagKind::TTbInt;
+                    item.number_ = DecodeInt32Content(Content(cn));
+                } else {
+                    item.kind_ = TTagKind::TTbPChar;
+                    item.text_.assign(Content(cn));
+                }
+            }
+            break;
+        }
+        case TTagKind::TTbEnd:
+            throw EXarInvalidData("ReadTags: Invalid tag type");
+        }
+    }
+
+    void ReadSequenceOf(const TTagEntry& e, const TNode& n, TBERValue& out)
+    {
+        const TTagEntry* element = e.Element;
+        if (!element) throw EXarInvalidData("ReadSequenceOf: nil child table found, tag " + std::to_string(e.TagNumber));
+        size_t count = 0;
+        for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next) ++count;
+        out.children_.resize(count);
+        size_t i = 0;
+        for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next, ++i) {
+            TBERValue& item = out.children_[i];
+            if (element->Kind == TTagKind::TTbSeq) {
+                // The items' own tags are not compared.
+                const TNode& cn = Node(c);
+                if (!cn.Constructed) throw EXarInvalidData("ReadSequenceOf: primitive element for a sequence");
+                if (!element->Table)
+                    throw EXarInvalidData("ReadSequenceOf: nil child table found, tag " + std::to_string(e.TagNumber));
+                if (element->Secret) MarkSecret(cn);
+                ReadFields(*element->Table, cn.FirstChild, item);
+            } else {
+                ReadEntry(*element, c, item);
+            }
+        }
+    }
+
+    void ReadExternal(const TNode& n, TBERValue& out)
+    {
+        out.number_ = 0;
+        int32_t c = n.FirstChild;
+        bool haveOid = false;
+        while (c >= 0) {
+            const TNode& cn = Node(c);
+            if (cn.Class != BER_UNIVERSAL) break;
+            if (cn.Tag == BER_OID && !cn.Constructed && !haveOid) {
+                // Records of one response mostly share their syntax OID.
+                const std::string_view oid = Content(cn);
+                if (oid.empty() || oid != lastOid_) {
+                    lastOidText_.clear();
+                    AppendOIDText(lastOidText_, oid);
+                    lastOid_ = oid;
+                }
+                out.text_ = lastOidText_;
+                haveOid = true;
+            } else if (cn.Tag != BER_INTEGER && cn.Tag != BER_OBJECTDESCRIPTOR) {
+                break;
+            }
+            c = cn.Next;
+        }
+        if (c < 0) throw EXarError("Readexternal: missing encoding");
+        const TNode& enc = Node(c);
+        out.children_.resize(1);
+        TBERValue& content = out.children_[0];
+        if (enc.Tag == 1) {
+            if (enc.Constructed) throw EXarInvalidData("ReadExternal: constructed octet-aligned encoding");
+            out.number_ = 1;
+            content.kind_ = TTagKind::TTbOctets;
+            content.present_ = true;
+            content.text_.assign(Content(enc));
+        } else if (enc.Tag == 0) {
+            if (!haveOid) throw EXarError("ReadExternal: missing direct-reference");
+            if (!enc.Constructed) throw EXarInvalidData("ReadExternal: primitive single-ASN1-type encoding");
+            if (const TExternalType* row = FindExternalType(out.text_)) {
+                ReadEntry(row->Content, enc.FirstChild, content);
+            } else {
+                // No row: keep the octets so the value can travel on unchanged.
+                content.kind_ = TTagKind::TTbOctets;
+                content.present_ = true;
+                content.text_.assign(Content(enc));
+                out.raw_ = true;
+            }
+        } else {
+            throw EXarError("ReadExternal: unknown encoding " + out.text_);
+        }
+    }
+
+    std::string_view buffer_;
+    const std::vector<TNode>& nodes_;
+    TRanges* secrets_;
+    std::string_view lastOid_;
+    std::string lastOidText_;
+};
+
+// ---------------------------------------------------------------------------
+// Writing: back to front, so every length is known before its header.
+
+class TBERWriter {
+public:
+    // The scratch buffer stays with the thread, so that large PDUs do not
+    // regrow it on every call.
+    TBERWriter() : buf_(Scratch())
+    {
+        if (buf_.size() < 4096) buf_.resize(4096);
+        start_ = buf_.size();
+    }
+
+    ~TBERWriter()
+    {
+        if (buf_.size() > (16u << 20)) std::string().swap(buf_);
+    }
+
+    size_t Size() const { return buf_.size() - start_; }
+
+    std::string Take() const { return buf_.substr(start_); }
+
+    TRanges TakeSecrets() const
+    {
+        TRanges ranges;
+        const size_t total = Size();
+        for (auto [before, after] : secrets_) ranges.emplace_back(total - after, total - before);
+        return ranges;
+    }
+
+    // Writes one field; absent optional fields write nothing.
+    void WriteEntry(const TTagEntry& e, const TBERValue& v)
+    {
+        const size_t mark = Size();
+        WriteEntryBody(e, v);
+        if (e.Secret && Size() != mark) secrets_.emplace_back(mark, Size());
+    }
+
+private:
+    void Reserve(size_t n)
+    {
+        if (start_ < n) [[unlikely]] Grow(n);
+    }
+
+    [[gnu::noinline]] void Grow(size_t n)
+    {
+        const size_t used = Size();
+        size_t capacity = buf_.size() * 2;
+        while (capacity < used + n) capacity *= 2;
+        std::string bigger(capacity, '\0');
+        if (used) std::memcpy(bigger.data() + capacity - used, buf_.data() + start_, used);
+        buf_.swap(bigger);
+        start_ = capacity - used;
+    }
+
+    void PutBytes(std::string_view bytes)
+    {
+        if (bytes.empty()) return;
+        Reserve(bytes.size());
+        start_ -= bytes.size();
+        std::memcpy(buf_.data() + start_, bytes.data(), bytes.size());
+    }
+
+    void PutByte(uint8_t b)
+    {
+        Reserve(1);
+        buf_[--start_] = static_cast<char>(b);
+    }
+
+    void PutLength(size_t length)
+    {
+        if (length < 128) {
+            PutByte(static_cast<uint8_t>(length));
+            return;
+        }
+        if (length > 0x7FFFFFFFu) throw EBERError("EncodeLength: length too large");
+        int n = 0;
+        for (size_t l = length; l; l >>= 8, ++n) PutByte(static_cast<uint8_t>(l & 0xFF));
+        PutByte(static_cast<uint8_t>(0x80 | n));
+    }
+
+    void PutIdentifier(int32_t tagNumber, uint8_t tagClass, bool constructed)
+    {
+        if (tagNumber < 0) throw EXarInvalidData("WriteTags: untagged field " + std::to_string(tagNumber));
+        const uint8_t head = static_cast<uint8_t>(((tagClass & 3) << 6) | (constructed ? 0x20 : 0));
+        uint32_t number = static_cast<uint32_t>(tagNumber);
+        if (number < 31) {
+            PutByte(static_cast<uint8_t>(head | number));
+            return;
+        }
+        PutByte(static_cast<uint8_t>(number & 0x7F));
+        for (number >>= 7; number; number >>= 7) PutByte(static_cast<uint8_t>(0x80 | (number & 0x7F)));
+        PutByte(static_cast<uint8_t>(head | 0x1F));
+    }
+
+    void PutPrimitive(const TTagEntry& e, std::string_view content)
+    {
+        PutBytes(content);
+        PutLength(content.size());
+        PutIdentifier(e.TagNumber, e.TagClass, false);
+    }
+
+    void PutPrimitive(int32_t tag, uint8_t cls, std::string_view content)
+    {
+        PutBytes(content);
+        PutLength(content.size());
+        PutIdentifier(tag, cls, false);
+    }
+
+    void CloseConstructed(int32_t tag, uint8_t cls, size_t mark)
+    {
+        PutLength(Size() - mark);
+        PutIdentifier(tag, cls, true);
+    }
+
+    void PutInteger(const TTagEntry& e, int64_t value)
+    {
+        char octets[8];
+        int n = 0;
+        // Minimal two's complement, last octet first.
+        for (;;) {
+            octets[n++] = static_cast<char>(value & 0xFF);
+            const int64_t rest = value >> 8;
+            if ((rest == 0 && !(octets[n - 1] & 0x80)) || (rest == -1 && (octets[n - 1] & 0x80)) || n == 8) break;
+            value = rest;
+        }
+        for (int i = 0; i < n; ++i) PutByte(static_cast<uint8_t>(octets[i]));
+        PutLength(static_cast<size_t>(n));
+        PutIdentifier(e.TagNumber, e.TagClass, false);
+    }
+
+    void WriteEntryBody(const TTagEntry& e, const TBERValue& v)
+    {
+        const bool present = v.present_;
+        switch (e.Kind) {
+        case TTagKind::TTbInt:
+            if (v.number_ < INT32_MIN || v.number_ > INT32_MAX)
+                throw EXarInvalidData("WriteTags: integer out of range, tag " + std::to_string(e.TagNumber));
+            if (present || !e.Optional) PutInteger(e, v.number_);
+            return;
+        case TTagKind::TTbBool:
+            if (present || !e.Optional) PutInteger(e, v.number_ != 0 ? 1 : 0);
+            return;
+        case TTagKind::TTbInt64:
+            if (present || !e.Optional) {
+                char content[8];
+                for (int i = 0; i < 8; ++i)
+                    content[i] = static_cast<char>((static_cast<uint64_t>(v.number_) >> (56 - 8 * i)) & 0xFF);
+                PutPrimitive(e, std::string_view(content, 8));
+            }
+            return;
+        case TTagKind::TTbBigInt:
+            if (present) {
+                TBigInt big;
+                big.AssignDecimal(v.text_);
+                PutPrimitive(e, big.GetRaw());
+            }
+            return;
+        case TTagKind::TTbBits:
+            if (present || !e.Optional) PutPrimitive(e, EncodeBitStringContent(v.text_));
+            return;
+        case TTagKind::TTbOctets:
+            if (present ? (!e.Optional || !v.text_.empty()) : !e.Optional) PutPrimitive(e, v.text_);
+            return;
+        case TTagKind::TTbPChar:
+            if (present || !e.Optional) PutPrimitive(e, v.text_);
+            return;
+        case TTagKind::TTbString:
+        case TTagKind::TTbOctStr:
+            if (!present && !e.Optional)
+                throw EXarError("WriteString: a non-optional PString is nil, tag " + std::to_string(e.TagNumber));
+            if (present) PutPrimitive(e, v.text_);
+            return;
+        case TTagKind::TTbOID:
+            if (!present && !e.Optional)
+                throw EXarError("WriteOID: a non-optional PString is nil, tag " + std::to_string(e.TagNumber));
+            if (present) PutPrimitive(e, EncodeOIDContent(v.text_));
+            return;
+        case TTagKind::TTbPOID:
+            if (present || !e.Optional) PutPrimitive(e, EncodeOIDContent(v.text_));
+            return;
+        case TTagKind::TTbNull:
+            if (present || !e.Optional) PutPrimitive(e, std::string_view());
+            return;
+        case TTagKind::TTbSeq:
+            if (!present && e.Optional) return;
+            if (!e.Table)
+                throw EXarInvalidData("WriteSequence: child is nil on table tag " + std::to_string(e.TagNumber));
+            {
+                const size_t mark = Size();
+                WriteFields(*e.Table, v);
+                CloseConstructed(e.TagNumber, e.TagClass, mark);
+            }
+            return;
+        case TTagKind::TTBSeqOf:
+            if (!present && e.Optional) return;
+            {
+                const size_t mark = Size();
+                WriteItems(e, v);
+                CloseConstructed(e.TagNumber, e.TagClass, mark);
+            }
+            return;
+        case TTagKind::TTbChoice:
+            if (!present && e.Optional) return;
+            {
+                const size_t mark = Size();
+                WriteChoice(e, v);
+                if (e.TagNumber >= 0) CloseConstructed(e.TagNumber, e.TagClass, mark);
+            }
+            return;
+        case TTagKind::TTbExt:
+            if (!present && e.Optional) return;
+            {
+                const size_t mark = Size();
+                WriteExternal(v);
+                CloseConstructed(e.TagNumber, e.TagClass, mark);
+            }
+            return;
+        case TTagKind::TTbIntList:
+        case TTagKind::TTbStrList:
+            if (!present && e.Optional) return;
+            if (!present && e.Kind == TTagKind::TTbStrList)
+                throw EXarInvalidData("WriteStringList: List is nil, but not optional: tag " + std::to_string(e.TagNumber));
+            {
+                const size_t mark = Size();
+                for (size_t i = v.children_.size(); i-- > 0;) {
+                    const TBERValue& item = v.children_[i];
+                    if (e.Kind == TTagKind::TTbIntList) {
+                        if (item.number_ < INT32_MIN || item.number_ > INT32_MAX)
+                            throw EXarInvalidData("WriteTags: integer out of range, tag " + std::to_string(e.TagNumber));
+                        const TTagEntry itemEntry{e.ListTag, e.ListClass, false, TTagKind::TTbInt, false, nullptr, nullptr, 0, 0};
+                        PutInteger(itemEntry, item.number_);
+                    } else {
+                        PutPrimitive(e.ListTag, e.ListClass, item.text_);
+                    }
+                }
+                CloseConstructed(e.TagNumber, e.TagClass, mark);
+            }
+            return;
+        case TTagKind::TTbEnd:
+            break;
+        }
+        throw EXarInvalidData("WriteTags: Invalid tag type");
+    }
+
+    void WriteFields(const TTagTable& table, const TBERValue& seq)
+    {
+        static const TBERValue absent;
+        for (uint32_t i = table.Count; i-- > 0;)
+            WriteEntry(table.Entries[i], i < seq.children_.size() ? seq.children_[i] : absent);
+    }
+
+    void WriteItems(const TTagEntry& e, const TBERValue& v)
+    {
+        const TTagEntry* element = e.Element;
+        if (!element) throw EXarInvalidData("WriteSequenceOf: child of sequence is nil for tag " + std::to_string(e.TagNumber));
+        for (size_t i = v.children_.size(); i-- > 0;) {
+            const TBERValue& item = v.children_[i];
+            if (element->Kind == TTagKind::TTbSeq) {
+                if (!item.present_ && element->Optional)
+                    throw EXarInvalidData("WriteSequenceOf: element data pointer is nil, tag " + std::to_string(e.TagNumber));
+                if (!element->Table)
+                    throw EXarInvalidData("WriteSequenceOf: child of sequence is nil for tag " + std::to_string(e.TagNumber));
+            }
+            WriteEntry(*element, item);
+        }
+    }
+
+    void WriteChoice(const TTagEntry& e, const TBERValue& v)
+    {
+        if (!e.Table) throw EXarInvalidData("WriteChoice: nil alternatives table, tag " + std::to_string(e.TagNumber));
+        const int64_t disc = v.number_;
+        const int64_t tag = disc < 0 ? -disc : disc;
+        const bool universal = disc < 0;
+        for (uint32_t i = 0; i < e.Table->Count; ++i) {
+            const TTagEntry& ae = e.Table->Entries[i];
+            if (ae.TagNumber != tag || (ae.TagClass == BER_UNIVERSAL) != universal) continue;
+            // A present alternative is written even when its entry is marked optional.
+            static const TBERValue absent;
+            const TBERValue& alt = v.children_.empty() ? absent : v.children_[0];
+            TTagEntry mandatory = ae;
+            mandatory.Optional = false;
+            WriteEntry(mandatory, alt);
+            return;
+        }
+        throw EXarInvalidData("WriteChoice: - unknown Kind value of " + std::to_string(disc));
+    }
+
+    void WriteExternal(const TBERValue& v)
+    {
+        static const TBERValue absent;
+        const TBERValue& content = v.children_.empty() ? absent : v.children_[0];
+        if (v.number_ == 1) {
+            PutPrimitive(1, BER_CONTEXT, content.text_);
+        } else if (v.number_ == 0) {
+            if (v.text_.empty()) throw EXarError("WriteExternal: no OID provided for ASN.1 encoding");
+            const size_t mark = Size();
+            if (v.raw_) {
+                PutBytes(content.text_);
+            } else {
+                const TExternalType* row = FindExternalType(v.text_);
+                if (!row) throw EXarError("WriteExternal: unknown OID " + v.text_);
+                WriteEntry(row->Content, content);
+            }
+            CloseConstructed(0, BER_CONTEXT, mark);
+        } else {
+            throw EXarError("WriteExternal: unsupported/unknown encoding");
+        }
+        if (!v.text_.empty()) {
+            // Records of one response mostly share their syntax OID.
+            if (v.text_ != lastOidText_) {
+                lastOid_ = EncodeOIDContent(v.text_);
+                lastOidText_ = v.text_;
+            }
+            PutPrimitive(BER_OID, BER_UNIVERSAL, lastOid_);
+        }
+    }
+
+    std::string lastOidText_;
+    std::string lastOid_;
+
+    static std::string& Scratch()
+    {
+        static thread_local std::string scratch;
+        return scratch;
+    }
+
+    std::string& buf_;
+    size_t start_;
+    TRanges secrets_;  // (size before, size after) of secret fields
+};
+
+// ---------------------------------------------------------------------------
+// Dump
+
+namespace {
+
+const char* ClassMark(uint8_t cls)
+{
+    switch (cls) {
+    case BER_UNIVERSAL: return "U ";
+    case BER_APPLICATION: return "A ";
+    case BER_PRIVATE: return "P  ";
+    default: return "";
+    }
+}
+
+class TDumper {
+public:
+    std::string Out;
+
+    void Field(const TTagEntry& e, const TBERValue& v, int depth, bool secret)
+    {
+        secret = secret || e.Secret;
+        Out.append(static_cast<size_t>(depth) * 2, ' ');
+        Out += "tag=";
+        Out += ClassMark(e.TagClass);
+        Out += std::to_string(e.TagNumber);
+        Out += ", ";
+        Out += TagKindName(e.Kind);
+        Out += " = ";
+        if (!v.IsPresent()) {
+            Out += "NONE\r\n";
+            return;
+        }
+        if (secret) {
+            Out += "***\r\n";
+            return;
+        }
+        switch (e.Kind) {
+        case TTagKind::TTbInt:
+        case TTagKind::TTbBool:
+        case TTagKind::TTbInt64:
+            Out += std::to_string(v.GetInt());
+            break;
+        case TTagKind::TTbNull:
+            Out += "EXISTS";
+            break;
+        case TTagKind::TTbOctets:
+        case TTagKind::TTbOctStr:
+            Out += "(" + std::to_string(v.GetText().size()) + " bytes)";
+            break;
+        case TTagKind::TTbBits:
+        case TTagKind::TTbPOID:
+        case TTagKind::TTbOID:
+        case TTagKind::TTbPChar:
+        case TTagKind::TTbString:
+        case TTagKind::TTbBigInt:
+            Out += v.GetText().size() > 1024 ? std::string("LONG") : v.GetText();
+            break;
+        case TTagKind::TTbSeq:
+            Out += "\r\n";
+            if (e.Table)
+                for (uint32_t i = 0; i < e.Table->Count && i < v.GetCount(); ++i)
+                    Field(e.Table->Entries[i], v[i], depth + 1, false);
+            return;
+        case TTagKind::TTBSeqOf:
+            Out += "(" + std::to_string(v.GetCount()) + " elements)\r\n";
+            if (e.Element)
+                for (const auto& item : v.Items()) Field(*e.Element, item, depth + 1, false);
+            return;
+        case TTagKind::TTbChoice: {
+            Out += std::to_string(v.GetChoice()) + "\r\n";
+            const int64_t disc = v.GetChoice();
+            if (e.Table)
+                for (uint32_t i = 0; i < e.Table->Count; ++i) {
+                    const TTagEntry& ae = e.Table->Entries[i];
+                    if (ae.TagNumber == (disc < 0 ? -disc : disc) && (ae.TagClass == BER_UNIVERSAL) == (disc < 0)) {
+                        Field(ae, v.GetAlternative(), depth + 1, false);
+                        break;
+                    }
+                }
+            return;
+        }
+        case TTagKind::TTbExt: {
+            Out += v.GetDirectReference();
+            if (v.GetEncoding() == 1) {
+                Out += " octets (" + std::to_string(v.GetContent().GetText().size()) + " bytes)\r\n";
+                return;
+            }
+            const TExternalType* row = v.IsRawContent() ? nullptr : FindExternalType(v.GetDirectReference());
+            if (!row) {
+                Out += " ASN.1 (" + std::to_string(v.GetContent().GetText().size()) + " bytes)\r\n";
+                return;
+            }
+            Out += " ASN.1\r\n";
+            Field(row->Content, v.GetContent(), depth + 1, false);
+            return;
+        }
+        case TTagKind::TTbIntList:
+            for (const auto& item : v.Items()) Out += std::to_string(item.GetInt()) + " ";
+            break;
+        case TTagKind::TTbStrList:
+            for (const auto& item : v.Items()) Out += "'" + item.GetText() + "' ";
+            break;
+        case TTagKind::TTbEnd:
+            break;
+        }
+        Out += "\r\n";
+    }
+};
+
+void LogDecode(std::string_view buffer, const TRanges& secrets, const TBERValue& value, const TTagEntry& entry)
+{
+    TLogger& log = GetLogger();
+    log.Write("Decoding data:");
+    log.Write(HexDump(buffer, secrets));
+    log.Write(DumpValue(value, entry));
+}
+
+}  // namespace
+
+std::string DumpValue(const TBERValue& value, const TTagEntry& entry)
+{
+    TDumper dumper;
+    dumper.Field(entry, value, 0, false);
+    return std::move(dumper.Out);
+}
+
+std::string HexDump(std::string_view octets, const TRanges& masked)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(octets.size() * 3 + octets.size() / 8 + 4);
+    for (size_t i = 0; i < octets.size(); ++i) {
+        if (i % 16 == 0) out += "\r\n";
+        bool hide = false;
+        for (const auto& [from, to] : masked)
+            if (i >= from && i < to) {
+                hide = true;
+                break;
+            }
+        if (hide) {
+            out += "** ";
+        } else {
+            const uint8_t o = static_cast<uint8_t>(octets[i]);
+            out.push_back(digits[o >> 4]);
+            out.push_back(digits[o & 15]);
+            out.push_back(' ');
+        }
+    }
+    out += "\r\n";
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+TBERValue DecodeValue(std::string_view buffer, const TTagEntry& entry)
+{
+    const TBERLimits& limits = GetBERLimits();
+    if (buffer.size() > limits.MaxPDUSize) throw EBERError("DecodePDU: PDU exceeds the maximum size");
+    if (buffer.empty()) throw EBERError("CreateBERTree: unable to decode tag data");
+    // The element views are scratch space, kept per thread between calls.
+    static thread_local std::vector<TNode> nodes;
+    nodes.clear();
+    if (nodes.capacity() > 65536) nodes.shrink_to_fit();
+    nodes.reserve(std::min<size_t>(buffer.size() / 4 + 8, 4096));
+    size_t pos = 0;
+    TNodeBuilder(buffer, nodes).Parse(pos, buffer.size(), 0);
+    const bool trace = GetLogger().IsEnabled();
+    TRanges secrets;
+    TBERReader reader(buffer.substr(0, pos), nodes, trace ? &secrets : nullptr);
+    TBERValue value;
+    TTagEntry root = entry;
+    root.Optional = false;
+    try {
+        reader.ReadEntry(root, 0, value);
+    } catch (...) {
+        // The octets are not shown: a secret past the fault could not be masked.
+        if (trace) GetLogger().Log("Decoding data: %zu octets that do not decode\r\n", buffer.size());
+        throw;
+    }
+    if (trace) LogDecode(buffer.substr(0, pos), secrets, value, entry);
+    return value;
+}
+
+std::string EncodeValue(const TBERValue& value, const TTagEntry& entry)
+{
+    const bool trace = GetLogger().IsEnabled();
+    if (trace) {
+        GetLogger().Write("\r\nEncoding PDU:\r\n");
+        GetLogger().Write(DumpValue(value, entry));
+    }
+    TBERWriter writer;
+    TTagEntry root = entry;
+    root.Optional = false;
+    writer.WriteEntry(root, value);
+    if (writer.Size() == 0) throw EXarInvalidData("EncodePDU: nothing to encode");
+    std::string octets = writer.Take();
+    if (trace) {
+        GetLogger().Write("Encoded data:");
+        GetLogger().Write(HexDump(octets, writer.TakeSecrets()));
+    }
+    return octets;
+}
+
+TBERValue DecodePDU(std::string_view buffer)
+{
+    return DecodeValue(buffer, PDUEntry());
+}
+
+std::string EncodePDU(const TBERValue& pdu)
+{
+    return EncodeValue(pdu, PDUEntry());
+}
+
+TBERValue DecodePDUTree(const TBERTag& tree)
+{
+    return DecodePDU(tree.EncodedData());
+}
+
+}  // namespace halvex

@@ -1,0 +1,195 @@
+#pragma once
+// The table-driven BER codec. Every protocol type is a static tag table
+// (generated from z3950.tables); one reader, one writer and one dumper walk
+// the tables. Decoded values are a typed tree of TBERValue addressed by table
+// position: a SEQUENCE holds one slot per table entry, a CHOICE its
+// discriminant and alternative, a SEQUENCE OF its items.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace halvex {
+
+enum class TTagKind : uint8_t {
+    TTbInt = 0,
+    TTbInt64 = 1,
+    TTbBits = 2,
+    TTbOctets = 3,
+    TTbNull = 4,
+    TTbPOID = 5,
+    TTbExt = 6,
+    TTbPChar = 7,
+    TTbString = 8,
+    TTbOctStr = 9,
+    TTbOID = 10,
+    TTbBool = 11,
+    TTbSeq = 12,
+    TTBSeqOf = 13,
+    TTbChoice = 14,
+    TTbIntList = 15,
+    TTbStrList = 16,
+    TTbEnd = 17,
+    TTbBigInt = 18,
+};
+
+const char* TagKindName(TTagKind kind);
+
+struct TTagTable;
+class TBERTag;
+
+// One field of a table (or the element of a SEQUENCE OF, or a CHOICE
+// alternative). TagNumber -1: an untagged CHOICE.
+struct TTagEntry {
+    int32_t TagNumber;
+    uint8_t TagClass;
+    bool Optional;
+    TTagKind Kind;
+    bool Secret;               // masked in the trace and its hex dumps
+    const TTagTable* Table;    // TTbSeq, TTbChoice
+    const TTagEntry* Element;  // TTBSeqOf
+    int32_t ListTag;           // TTbIntList, TTbStrList element tag
+    uint8_t ListClass;
+};
+
+struct TTagTable {
+    const char* Name;
+    const TTagEntry* Entries;
+    uint32_t Count;
+    const TTagEntry& operator[](size_t index) const { return Entries[index]; }
+};
+
+// A row of the external types table: the content of an EXTERNAL with this
+// direct reference, encoded as single-ASN1-type.
+struct TExternalType {
+    const char* Oid;
+    TTagEntry Content;
+};
+
+const TExternalType* FindExternalType(std::string_view oid);
+
+namespace detail {
+// Per-thread free lists for the small child arrays of decoded values: a
+// decoded PDU holds many of them and malloc dominated decoding.
+void* PoolAllocate(size_t bytes);
+void PoolFree(void* block, size_t bytes);
+
+template <class T>
+struct TPoolAllocator {
+    using value_type = T;
+    using is_always_equal = std::true_type;
+    TPoolAllocator() = default;
+    template <class U>
+    TPoolAllocator(const TPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { PoolFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TPoolAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+}  // namespace detail
+
+// One decoded (or to-be-encoded) value. A default value is absent.
+class TBERValue {
+public:
+    using TItems = std::vector<TBERValue, detail::TPoolAllocator<TBERValue>>;
+
+    TBERValue() = default;
+
+    static TBERValue Integer(int64_t value, TTagKind kind = TTagKind::TTbInt);
+    static TBERValue Boolean(bool value);
+    static TBERValue Text(std::string text, TTagKind kind = TTagKind::TTbString);
+    static TBERValue Null();
+    static TBERValue Sequence(const TTagTable& table);
+    static TBERValue Sequence(size_t slotCount);
+    static TBERValue SequenceOf(std::vector<TBERValue> items = {});
+    static TBERValue Choice(int32_t discriminant, TBERValue alternative);
+    // encoding 1 (octet-aligned): content is the octets.
+    static TBERValue ExternalOctets(std::string oid, std::string octets);
+    // encoding 0 (single ASN.1 type): content as the OID's row describes it.
+    static TBERValue ExternalValue(std::string oid, TBERValue content);
+    static TBERValue IntList(const std::vector<int32_t>& values);
+    static TBERValue StrList(const std::vector<std::string>& values);
+
+    bool IsPresent() const { return present_; }
+    explicit operator bool() const { return present_; }
+    TTagKind GetKind() const { return kind_; }
+
+    // Scalars: Int, Int64, Bool; the CHOICE discriminant; the EXTERNAL encoding.
+    int64_t GetInt() const { return number_; }
+    bool GetBool() const { return number_ != 0; }
+    // Texts, octets, dotted OIDs, "y"/"n" bits, decimal big integers; the
+    // EXTERNAL's direct reference.
+    const std::string& GetText() const { return text_; }
+
+    // SEQUENCE slots, SEQUENCE OF items and list items.
+    size_t GetCount() const { return children_.size(); }
+    TBERValue& operator[](size_t index);
+    const TBERValue& operator[](size_t index) const;
+    TItems& Items() { return children_; }
+    const TItems& Items() const { return children_; }
+
+    // CHOICE: the alternative's tag (negated for a universal one).
+    int32_t GetChoice() const { return static_cast<int32_t>(number_); }
+    TBERValue& GetAlternative();
+    const TBERValue& GetAlternative() const;
+
+    // EXTERNAL.
+    const std::string& GetDirectReference() const { return text_; }
+    int GetEncoding() const { return static_cast<int>(number_); }
+    TBERValue& GetContent();
+    const TBERValue& GetContent() const;
+    // An ASN.1 external whose OID has no row keeps its content octets as
+    // they came, so that it can be sent on unchanged.
+    bool IsRawContent() const { return raw_; }
+
+    void SetInt(int64_t value) { number_ = value; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    void Clear() { *this = TBERValue(); }
+
+    bool operator==(const TBERValue& other) const;
+
+private:
+    friend class TBERReader;
+    friend class TBERWriter;
+
+    TTagKind kind_ = TTagKind::TTbEnd;
+    bool present_ = false;
+    bool raw_ = false;
+    int64_t number_ = 0;
+    std::string text_;
+    TItems children_;
+};
+
+// The root of every PDU: the untagged CHOICE of the APDUs (discriminant 20
+// initialize request ... 48 close, 200 the private family).
+const TTagEntry& PDUEntry();
+
+// One element read through an entry. Malformed octets, octets beyond the
+// limits and data that does not fit the table raise an exception derived
+// from halvex::Exception (EBERError, EXarError, EXarInvalidData); nothing is
+// ever read outside the buffer.
+TBERValue DecodeValue(std::string_view buffer, const TTagEntry& entry);
+std::string EncodeValue(const TBERValue& value, const TTagEntry& entry);
+
+TBERValue DecodePDU(std::string_view buffer);
+std::string EncodePDU(const TBERValue& pdu);
+// The same from an element tree built elsewhere (the XML replay session).
+TBERValue DecodePDUTree(const TBERTag& tree);
+
+// The trace text of a value: one "tag=..., kind = value" line per field;
+// secret fields show as "***".
+std::string DumpValue(const TBERValue& value, const TTagEntry& entry);
+// "%.2x " per octet, 16 to a line; octets inside the ranges show as "**".
+std::string HexDump(std::string_view octets,
+                    const std::vector<std::pair<size_t, size_t>>& masked = {});
+
+}  // namespace halvex

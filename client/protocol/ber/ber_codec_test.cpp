@@ -1,0 +1,356 @@
+#include "client/protocol/ber/ber_codec.h"
+
+#include "client/protocol/ber/ber_errors.h"
+#include "client/protocol/ber/ber_tag.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "utilities/logger.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <unistd.h>
+#include <sstream>
+
+namespace halvex {
+namespace {
+
+using namespace ber_tables;
+
+std::string Hex(std::string_view s)
+{
+    static const char d[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (!out.empty()) out += ' ';
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+std::string Bytes(std::initializer_list<int> octets)
+{
+    std::string s;
+    for (int o : octets) s.push_back(static_cast<char>(o));
+    return s;
+}
+
+std::string ReadCapture(const char* name)
+{
+    std::ifstream in(std::filesystem::path(HALVEX_SHARED_DATA) / "z3950" / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TTagEntry SeqEntry(const TTagTable& table, int32_t tag = BER_SEQUENCE, uint8_t cls = BER_UNIVERSAL)
+{
+    return TTagEntry{tag, cls, false, TTagKind::TTbSeq, false, &table, nullptr, 0, 0};
+}
+
+// Tags of the children of the outermost element.
+std::vector<uint32_t> ChildTags(std::string_view octets)
+{
+    size_t pos = 0;
+    auto tree = TBERTag::CreateBERTree(octets, pos);
+    std::vector<uint32_t> tags;
+    for (TBERTag* c = tree->FirstChild(); c; c = c->GetNextSibling()) tags.push_back(c->GetTagNumber());
+    return tags;
+}
+
+// A small table: [1] Int opt; [2] Null opt; [3] PChar; [4] SeqOf of ([U2] Int); [5] SeqOf of ([U2] Int) opt
+constexpr TTagEntry kIntElement{BER_INTEGER, BER_UNIVERSAL, false, TTagKind::TTbInt, false, nullptr, nullptr, 0, 0};
+constexpr TTagEntry kSmallEntries[] = {
+    {1, BER_CONTEXT, true, TTagKind::TTbInt, false, nullptr, nullptr, 0, 0},
+    {2, BER_CONTEXT, true, TTagKind::TTbNull, false, nullptr, nullptr, 0, 0},
+    {3, BER_CONTEXT, false, TTagKind::TTbPChar, false, nullptr, nullptr, 0, 0},
+    {4, BER_CONTEXT, false, TTagKind::TTBSeqOf, false, nullptr, &kIntElement, 0, 0},
+    {5, BER_CONTEXT, true, TTagKind::TTBSeqOf, false, nullptr, &kIntElement, 0, 0},
+};
+const TTagTable kSmall{"Small", kSmallEntries, 5};
+
+TEST(BERCodec, OptionalAndMandatoryFields)
+{
+    const TTagEntry root = SeqEntry(kSmall);
+    // [2] NULL present, [1] absent: both the NULL and the later fields are read.
+    const std::string octets = Bytes({0x30, 0x08, 0x82, 0x00, 0x83, 0x02, 'h', 'i', 0xA4, 0x00});
+    const TBERValue v = DecodeValue(octets, root);
+    EXPECT_FALSE(v[0].IsPresent());
+    EXPECT_TRUE(v[1].IsPresent());
+    EXPECT_EQ(v[2].GetText(), "hi");
+    EXPECT_TRUE(v[3].IsPresent());
+    EXPECT_EQ(v[3].GetCount(), 0u);
+    EXPECT_FALSE(v[4].IsPresent());
+    // An empty mandatory SEQUENCE OF is written; an absent optional one is not.
+    EXPECT_EQ(Hex(EncodeValue(v, root)), "30 08 82 00 83 02 68 69 A4 00");
+
+    try {
+        DecodeValue(Bytes({0x30, 0x03, 0x81, 0x01, 0x05}), root);
+        FAIL() << "no error";
+    } catch (const EXarError& e) {
+        EXPECT_STREQ(e.what(), "Readtags: Missing non-optional tag, number 3");
+    }
+}
+
+TEST(BERCodec, TaggedAndUntaggedChoices)
+{
+    // RPN structure: operand [0] is an explicit wrapper around the untagged
+    // operand CHOICE; [1] a pair of structures with an operator.
+    TBERValue apt = TBERValue::Sequence(AttributesPlusTerm);
+    apt[0] = TBERValue::SequenceOf();
+    apt[1] = TBERValue::Choice(45, TBERValue::Text("cat", TTagKind::TTbOctets));
+    TBERValue operand = TBERValue::Choice(0, TBERValue::Choice(102, apt));
+    const TTagEntry root{-1, 0, false, TTagKind::TTbChoice, false, &RPNStructure, nullptr, 0, 0};
+    const std::string octets = EncodeValue(operand, root);
+    EXPECT_EQ(Hex(octets), "A0 0C BF 66 09 BF 2C 00 9F 2D 03 63 61 74");
+    EXPECT_EQ(DecodeValue(octets, root), operand);
+
+    // A universal alternative is stored negated and written back universal.
+    TBERValue open = TBERValue::Choice(-26, TBERValue::Text("alice/pw", TTagKind::TTbPChar));
+    const TTagEntry auth{7, BER_CONTEXT, false, TTagKind::TTbChoice, false, &IdAuthentication, nullptr, 0, 0};
+    const std::string authOctets = EncodeValue(open, auth);
+    EXPECT_EQ(Hex(authOctets.substr(0, 4)), "A7 0A 1A 08");
+    EXPECT_EQ(DecodeValue(authOctets, auth).GetChoice(), -26);
+    // A GeneralString from a lenient peer reads as the same alternative.
+    EXPECT_EQ(DecodeValue(Bytes({0xA7, 0x03, 0x1B, 0x01, 'x'}), auth).GetChoice(), -26);
+
+    TBERValue bad = TBERValue::Choice(99, TBERValue::Null());
+    EXPECT_THROW(EncodeValue(bad, auth), EXarInvalidData);
+    // A 32-bit field refuses a wider value instead of cutting it.
+    TBERValue wide = TBERValue::Sequence(kSmall);
+    wide[0] = TBERValue::Integer(int64_t{1} << 40);
+    EXPECT_THROW(EncodeValue(wide, SeqEntry(kSmall)), EXarInvalidData);
+}
+
+TEST(BERCodec, InitializeRequestKeepsFieldOrder)
+{
+    TBERValue init = TBERValue::Sequence(InitializeRequest);
+    init[0] = TBERValue::Text("ref", TTagKind::TTbOctets);
+    init[1] = TBERValue::Text("yyy", TTagKind::TTbBits);
+    init[2] = TBERValue::Text("yyynynny", TTagKind::TTbBits);
+    init[3] = TBERValue::Integer(8192);
+    init[4] = TBERValue::Integer(16384);
+    TBERValue idPass = TBERValue::Sequence(IdPass);
+    idPass[1] = TBERValue::Text("alice", TTagKind::TTbPChar);
+    idPass[2] = TBERValue::Text("pw", TTagKind::TTbPChar);
+    init[5] = TBERValue::Choice(-16, idPass);
+    init[6] = TBERValue::Text("Halvex-Client", TTagKind::TTbPChar);
+    init[7] = TBERValue::Text("Ovel Halvex Z39.50 Client", TTagKind::TTbPChar);
+    init[8] = TBERValue::Text("16.1", TTagKind::TTbPChar);
+    TBERValue user = TBERValue::Sequence(ExplicitExternal);
+    user[0] = TBERValue::ExternalOctets("1.2.840.10003.10.1000.24.99", "x");
+    init[9] = user;
+    TBERValue unit = TBERValue::Sequence(OtherInformationUnit);
+    unit[1] = TBERValue::Choice(2, TBERValue::Text("note", TTagKind::TTbPChar));
+    init[10] = TBERValue::SequenceOf({unit});
+    const TBERValue pdu = TBERValue::Choice(20, init);
+    const std::string octets = EncodePDU(pdu);
+    EXPECT_EQ(ChildTags(octets), (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 110, 111, 112, 11, 201}));
+    EXPECT_EQ(DecodePDU(octets), pdu);
+}
+
+TEST(BERCodec, PrivateFamilyNesting)
+{
+    TBERValue checkout = TBERValue::Sequence(T236);
+    checkout[1] = TBERValue::Text("patron", TTagKind::TTbPChar);
+    checkout[2] = TBERValue::Integer(5);
+    const TBERValue body = [&] {
+        TBERValue b = TBERValue::Sequence(PrivatePDU);
+        b[1] = TBERValue::Choice(5, TBERValue::Choice(3, checkout));
+        return b;
+    }();
+    const std::string octets = EncodePDU(TBERValue::Choice(200, body));
+    EXPECT_EQ(Hex(octets.substr(0, 3)), "BF 81 48");
+    size_t pos = 0;
+    auto tree = TBERTag::CreateBERTree(octets, pos);
+    ASSERT_EQ(tree->ChildCount(), 1u);
+    const TBERTag* subsystem = tree->Children(0);
+    EXPECT_EQ(subsystem->GetTagNumber(), 5u);
+    EXPECT_TRUE(subsystem->IsConstructed());
+    ASSERT_EQ(subsystem->ChildCount(), 1u);
+    EXPECT_EQ(subsystem->Children(0)->GetTagNumber(), 3u);
+    EXPECT_EQ(subsystem->Children(0)->Children(0)->GetString(), "patron");
+    EXPECT_EQ(DecodePDU(octets).GetAlternative()[1].GetAlternative().GetAlternative()[1].GetText(), "patron");
+    // A tree built elsewhere (the XML replay) decodes the same.
+    EXPECT_EQ(DecodePDUTree(*tree), DecodePDU(octets));
+}
+
+TEST(BERCodec, SearchRequestCarriesNoExtraFields)
+{
+    TBERValue search = TBERValue::Sequence(SearchRequest);
+    EXPECT_EQ(search.GetCount(), 11u);
+    search[5] = TBERValue::Text("default", TTagKind::TTbPChar);
+    search[6] = TBERValue::StrList({"Default"});
+    TBERValue rpn = TBERValue::Sequence(RPNQuery);
+    rpn[0] = TBERValue::Text("1.2.840.10003.3.1", TTagKind::TTbPOID);
+    search[10] = TBERValue::Choice(1, rpn);
+    const std::string octets = EncodePDU(TBERValue::Choice(22, search));
+    EXPECT_EQ(ChildTags(octets), (std::vector<uint32_t>{13, 14, 15, 16, 17, 18, 21}));
+}
+
+TEST(BERCodec, MendedTermAndAttributeForms)
+{
+    const TTagEntry term{-1, 0, false, TTagKind::TTbChoice, false, &Term, nullptr, 0, 0};
+    // The null term is a NULL.
+    EXPECT_EQ(Hex(EncodeValue(TBERValue::Choice(221, TBERValue::Null()), term)), "9F 81 5D 00");
+    // integerAndUnit [220].
+    TBERValue intUnit = TBERValue::Sequence(IntUnit);
+    intUnit[0] = TBERValue::Text("123456789012345678901234567890", TTagKind::TTbBigInt);
+    intUnit[1] = TBERValue::Sequence(Unit);
+    const TBERValue withUnit = TBERValue::Choice(220, intUnit);
+    EXPECT_EQ(DecodeValue(EncodeValue(withUnit, term), term), withUnit);
+    // A complex attribute value [224] { [1] list, [2] semantic actions }.
+    TBERValue complex = TBERValue::Sequence(ComplexAttributeValue);
+    complex[0] = TBERValue::SequenceOf({TBERValue::Choice(1, TBERValue::Text("ab", TTagKind::TTbPChar))});
+    TBERValue attribute = TBERValue::Sequence(AttributeElement);
+    attribute[1] = TBERValue::Integer(1);
+    attribute[2] = TBERValue::Choice(224, complex);
+    const std::string octets = EncodeValue(attribute, SeqEntry(AttributeElement));
+    EXPECT_NE(Hex(octets).find("BF 81 60"), std::string::npos) << Hex(octets);
+    EXPECT_EQ(DecodeValue(octets, SeqEntry(AttributeElement)), attribute);
+}
+
+TEST(BERCodec, ConformingPeersDoNotAbortThePDU)
+{
+    // A diagnostic without addinfo.
+    const std::string diag = Bytes({0x30, 0x0D, 0x06, 0x07, 0x2A, 0x86, 0x48, 0xCE, 0x13, 0x04, 0x01, 0x02, 0x02, 0x00, 0xDF});
+    const TBERValue d = DecodeValue(diag.substr(0, 15), SeqEntry(DefaultDiagFormat));
+    EXPECT_EQ(d[1].GetInt(), 223);
+    EXPECT_FALSE(d[2].IsPresent());
+
+    // A task package whose permissions are a SEQUENCE OF { userId, SEQUENCE OF INTEGER }.
+    TBERValue perm = TBERValue::Sequence(Permission);
+    perm[0] = TBERValue::Text("alice", TTagKind::TTbPChar);
+    perm[1] = TBERValue::SequenceOf({TBERValue::Integer(1), TBERValue::Integer(3)});
+    TBERValue package = TBERValue::Sequence(TaskPackage);
+    package[0] = TBERValue::Text("1.2.840.10003.9.5", TTagKind::TTbOID);
+    package[4] = TBERValue::SequenceOf({perm});
+    package[8] = TBERValue::Integer(1);
+    package[10] = TBERValue::ExternalOctets("1.2.840.10003.9.5", "?");
+    const std::string octets = EncodeValue(package, SeqEntry(TaskPackage));
+    EXPECT_NE(Hex(octets).find("A5 11 30 0F 81 05 61 6C 69 63 65 A2 06 02 01 01 02 01 03"), std::string::npos) << Hex(octets);
+    EXPECT_EQ(DecodeValue(octets, SeqEntry(TaskPackage)), package);
+}
+
+TEST(BERCodec, ExternalWithoutRowTravelsUnchanged)
+{
+    // Encoding 0 under an OID the externals table does not know.
+    const std::string ext = Bytes({0x28, 0x0B, 0x06, 0x03, 0x2A, 0x03, 0x04, 0xA0, 0x04, 0x30, 0x02, 0x05, 0x00});
+    const TTagEntry entry{BER_EXTERNAL, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
+    const TBERValue v = DecodeValue(ext, entry);
+    EXPECT_EQ(v.GetDirectReference(), "1.2.3.4");
+    EXPECT_EQ(v.GetEncoding(), 0);
+    EXPECT_TRUE(v.IsRawContent());
+    EXPECT_EQ(EncodeValue(v, entry), ext);
+    EXPECT_THROW(EncodeValue(TBERValue::ExternalValue("1.2.3.4", TBERValue::Null()), entry), EXarError);
+    EXPECT_THROW(DecodeValue(Bytes({0x28, 0x03, 0x06, 0x01, 0x2A}), entry), EXarError);  // no encoding
+    EXPECT_THROW(DecodeValue(Bytes({0x28, 0x04, 0xA0, 0x02, 0x05, 0x00}), entry), EXarError);  // no OID
+}
+
+TEST(BERCodec, TraceMasksSecrets)
+{
+    auto logger = std::make_shared<TMemoryLogger>();
+    SetLogger(logger);
+    struct Restore {
+        ~Restore() { SetLogger(nullptr); }
+    } restore;
+
+    TBERValue init = TBERValue::Sequence(InitializeRequest);
+    init[1] = TBERValue::Text("yyy", TTagKind::TTbBits);
+    init[2] = TBERValue::Text("yy", TTagKind::TTbBits);
+    TBERValue idPass = TBERValue::Sequence(IdPass);
+    idPass[1] = TBERValue::Text("alice", TTagKind::TTbPChar);
+    idPass[2] = TBERValue::Text("Zq9#pw", TTagKind::TTbPChar);
+    init[5] = TBERValue::Choice(-16, idPass);
+    const std::string octets = EncodePDU(TBERValue::Choice(20, init));
+    DecodePDU(octets);
+    std::string secretHex = Hex("Zq9#pw");
+    for (char& c : secretHex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string log = logger->GetText();
+    EXPECT_NE(log.find("Encoded data:"), std::string::npos);
+    EXPECT_NE(log.find("Decoding data:"), std::string::npos);
+    EXPECT_NE(log.find("alice"), std::string::npos);
+    EXPECT_EQ(log.find("Zq9#pw"), std::string::npos) << log;
+    EXPECT_EQ(log.find(secretHex), std::string::npos) << log;
+
+    // The captured open and idPass forms, and an access-control answer.
+    logger->Clear();
+    DecodePDU(ReadCapture("01-initRequest-idPass-alice-secret.ber"));
+    DecodePDU(ReadCapture("03-initRequest-open-alice_secret-k8.ber"));
+    TBERValue answer = TBERValue::Sequence(AccessControlResponse);
+    answer[1] = TBERValue::Choice(38, TBERValue::Text("Zq9#pw", TTagKind::TTbOctets));
+    DecodePDU(EncodePDU(TBERValue::Choice(29, answer)));
+    log = logger->GetText();
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    EXPECT_EQ(log.find("73 65 63 72 65 74"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Zq9#pw"), std::string::npos) << log;
+    EXPECT_EQ(log.find(secretHex), std::string::npos) << log;
+}
+
+TEST(BERCodec, FileLoggerAppends)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("halvex-log-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(path);
+    {
+        TFileLogger logger(path.string());
+        logger.Log("Transmitting %d bytes.", 42);
+        logger.Write("\r\n");
+    }
+    TFileLogger again(path.string());
+    again.Log("%s", "x");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // A second logger on the file appends; every write reaches the file at once.
+    EXPECT_EQ(text.str(), "Transmitting 42 bytes.\r\nx");
+    std::filesystem::remove(path);
+    // The default logger writes nothing and says so.
+    EXPECT_FALSE(GetLogger().IsEnabled());
+}
+
+TEST(BERCodec, HexDumpLayout)
+{
+    std::string sixteen(17, '\x01');
+    EXPECT_EQ(HexDump(sixteen, {{1, 2}}), "\r\n01 ** 01 01 01 01 01 01 01 01 01 01 01 01 01 01 \r\n01 \r\n");
+}
+
+TEST(BERCodec, HostileInputIsRefusedNotOverRead)
+{
+    const std::string capture = ReadCapture("09-searchResponse-piggyback-3-usmarc-indefinite.ber");
+    ASSERT_FALSE(capture.empty());
+    // Every truncation is an error.
+    for (size_t n = 0; n < capture.size(); n += 7) EXPECT_THROW(DecodePDU(capture.substr(0, n)), Exception) << n;
+    // Random damage decodes or is refused; the sanitizers watch the rest.
+    std::mt19937 random(42);
+    for (int i = 0; i < 2000; ++i) {
+        std::string damaged = capture;
+        for (int k = 0; k < 3; ++k)
+            damaged[random() % damaged.size()] = static_cast<char>(random() & 0xFF);
+        try {
+            DecodePDU(damaged);
+        } catch (const Exception&) {
+        }
+    }
+    // Nesting beyond the limit.
+    std::string deep;
+    for (int i = 0; i < 200; ++i) deep += Bytes({0x30, 0x80});
+    for (int i = 0; i < 200; ++i) deep += Bytes({0x00, 0x00});
+    EXPECT_THROW(DecodePDU(deep), EBERError);
+    // A length beyond the buffer, an over-long tag number, an INTEGER too large.
+    EXPECT_THROW(DecodePDU(Bytes({0xB6, 0x84, 0x7F, 0xFF, 0xFF, 0xFF, 0x00})), EBERError);
+    EXPECT_THROW(DecodePDU(Bytes({0xBF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00})), EBERError);
+    EXPECT_THROW(DecodePDU(Bytes({0xB6, 0x07, 0x8D, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00})), EBERError);
+    // The maximum PDU size is a setting.
+    TBERLimits limits;
+    limits.MaxPDUSize = 100;
+    SetBERLimits(limits);
+    EXPECT_THROW(DecodePDU(capture), EBERError);
+    SetBERLimits(TBERLimits());
+    EXPECT_NO_THROW(DecodePDU(capture));
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Builds the decoder's fuzz target with clang and libFuzzer and runs it over
+# the captured PDUs for a bounded time.
+#   run_fuzz.sh <source root> <generated dir> <seed dir> [seconds]
+# Exit 77 (skipped) when clang++ or libFuzzer is not available.
+set -eu
+src=$1
+gen=$2
+seeds=$3
+seconds=${4:-30}
+
+command -v clang++ >/dev/null 2>&1 || { echo "clang++ not found: skipped"; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/halvex-ber-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$work/probe.cpp"
+if ! clang++ -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" >/dev/null 2>&1; then
+    echo "libFuzzer not available: skipped"
+    exit 77
+fi
+
+ber=$src/client/protocol/ber
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I"$src" -I"$gen" \
+    "$ber/ber_decode_fuzz.cpp" "$ber/ber_codec.cpp" "$ber/ber_tag.cpp" "$ber/big_int.cpp" \
+    "$gen/client/protocol/ber/z3950_tables.cpp" \
+    "$src/utilities/logger.cpp" "$src/utilities/exceptions.cpp" \
+    -o "$work/ber_decode_fuzz"
+
+# libFuzzer adds what it finds to its first corpus folder: a copy, never the seeds.
+mkdir "$work/corpus"
+if [ -d "$seeds" ]; then
+    for f in "$seeds"/*.ber; do
+        [ -e "$f" ] && cp "$f" "$work/corpus/"
+    done
+fi
+cd "$work"
+./ber_decode_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 corpus

@@ -1,0 +1,229 @@
+#include "client/protocol/records/iso2709.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "client/protocol/records/globals.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
+#include "client/protocol/records/tag_factory.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr std::size_t kLeaderSize = 24;
+constexpr std::size_t kEntrySize = 12;
+
+std::shared_ptr<IParseIssueReporter>& ReporterSlot() {
+    static std::shared_ptr<IParseIssueReporter> reporter;
+    return reporter;
+}
+
+struct TDefaultText {
+    const char* Key;
+    const char* Text;
+};
+
+constexpr TDefaultText kDefaultTexts[] = {
+    {"FileDoesNotExist", "The specified file does not exist."},
+    {"RecordLengthDoesNotMatch", "Record length does not match the length specified in the record leader."},
+    {"NoSeparatorAt_RecordEnd", "Record does not have a record separator at the end."},
+    {"RecordToShortToHaveCompleteLeader", "Record is too short to have a complete leader."},
+    {"DirectoryContainsInvalidTagNumber", "Record directory contains an invalid tag number."},
+    {"DirectoryContainsInvalidFieldLength", "Record directory contains an invalid field length."},
+    {"DirectoryContainsInvalidFieldStartingAddress", "Record directory contains an invalid field starting address."},
+    {"FieldBeyondEndOfRecord", "Record directory indicates the existence of a tag beyond the end of the record."},
+    {"NoFieldSeparator", "There is no field separator where the record directory indicates a field should begin."},
+    {"TagTooLarge", "Tag length exceeds maximum bytes by"},
+    {"RecordTooLarge", "Record length exceeds maximum bytes by"},
+};
+
+// Only decimal digits count: a sign, blanks or hex would let "-001" become a
+// negative offset. -1 for anything else, an empty text included.
+int DigitsValue(std::string_view data, std::size_t pos, std::size_t count) {
+    if (pos >= data.size()) return -1;
+    if (count > data.size() - pos) count = data.size() - pos;
+    int value = 0;
+    for (std::size_t i = pos; i < pos + count; ++i) {
+        const char c = data[i];
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string Padded(std::int64_t value, int width) {
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    return text;
+}
+
+// The reader's subfield split (as the tag factory does it): a delimiter with
+// no code after it ends the field, content before the first delimiter is
+// subfield a.
+void RestoreUntrimmedSubfields(TMARCTag& tag, std::string_view content) {
+    std::size_t p = 0;
+    if (!content.empty() && content[0] != kSubfieldMark) p = 2;
+    int index = 0;
+    const int count = tag.GetSubfieldCount();
+    while (p < content.size() && index < count) {
+        std::size_t start = p;
+        if (content[p] == kSubfieldMark) {
+            if (p + 1 >= content.size()) break;
+            start = p + 2;
+        }
+        std::size_t end = content.find(kSubfieldMark, start);
+        if (end == std::string_view::npos) end = content.size();
+        const std::string_view raw = content.substr(start, end - start);
+        if (raw.size() != tag.GetRawSubfieldAt(index).size()) {
+            const char code = tag.GetSubfieldCodeAt(index);
+            tag.DeleteSubfieldAt(index);
+            tag.InsertSubfieldAt(index, std::string(1, code), std::string(raw));
+        }
+        ++index;
+        p = end;
+    }
+}
+
+void ReadLeader(TMARCRec& record, std::string_view data, const std::string& section) {
+    if (data.size() < kLeaderSize) throw ReadError(GetIso2709Message(section, "RecordToShortToHaveCompleteLeader"));
+    record.SetLeader(std::string(data.substr(0, kLeaderSize)));
+}
+
+void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, const std::string& section) {
+    while (record.GetTagCount() > 0) record.DeleteTagAt(record.GetTagCount() - 1);
+    const std::size_t length = data.size();
+    const int base = DigitsValue(data, 12, 5);
+    if (base < 0) throw EConvertError("'" + std::string(data.substr(12, 5)) + "' is not a valid integer value");
+    if (static_cast<int>(length) < base - 1)
+        throw ReadError(GetIso2709Message(section, "RecordToShortToHaveCompleteDirectory"));
+    const int entries = base > 36 ? (base - 25) / 12 : 0;
+    for (int i = 0; i < entries; ++i) {
+        const std::size_t p = kLeaderSize + kEntrySize * static_cast<std::size_t>(i);  // 0-based entry start
+        const int tagNumber = DigitsValue(data, p, 3);
+        const int fieldLength = DigitsValue(data, p + 3, 4);
+        if (fieldLength < 0) throw ReadError(GetIso2709Message(section, "DirectoryContainsInvalidFieldLength"));
+        const int start = DigitsValue(data, p + 7, 5);
+        if (start < 0) throw ReadError(GetIso2709Message(section, "DirectoryContainsInvalidFieldStartingAddress"));
+        // The field's first byte (0-based); the byte before it must end the field before.
+        const std::size_t first = static_cast<std::size_t>(base) + static_cast<std::size_t>(start);
+        if (first + static_cast<std::size_t>(fieldLength) > length)
+            throw ReadError(GetIso2709Message(section, "FieldBeyondEndOfRecord"));
+        if (first == 0 || data[first - 1] != kFieldTerminator)
+            throw ReadError(GetIso2709Message(section, "NoFieldSeparator"));
+        if (tagNumber < 0) {
+            // Other systems' local fields ("FMT", "CAT"): the rest of the record is still good.
+            TParseMessenger::Warning(GetIso2709Message(section, "DirectoryContainsInvalidTagNumber") + " '" +
+                                         std::string(data.substr(p, 3)) + "'",
+                                     std::string(data));
+            continue;
+        }
+        const std::string_view content =
+            data.substr(first, fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0);
+        auto tag = TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
+        if (!dynamic_cast<TRawTag*>(tag.get())) RestoreUntrimmedSubfields(*tag, content);
+        record.AppendTagObject(std::move(tag));
+    }
+}
+
+}  // namespace
+
+void TParseMessenger::Warning(const std::string& message, const std::string& data) {
+    Report(Globals().GetUnitMessage("TParseMessenger", "Warning", "Warning") + ": " + message, data);
+}
+
+void TParseMessenger::Error(const std::string& message, const std::string& data) {
+    Report(Globals().GetUnitMessage("TParseMessenger", "Error", "Error") + ": " + message, data);
+}
+
+void TParseMessenger::Report(const std::string& issue, const std::string& data) {
+    if (const auto& reporter = ReporterSlot()) reporter->Report(issue, data);
+}
+
+void TParseMessenger::SetReporter(std::shared_ptr<IParseIssueReporter> reporter) {
+    ReporterSlot() = std::move(reporter);
+}
+
+const std::shared_ptr<IParseIssueReporter>& TParseMessenger::GetReporter() { return ReporterSlot(); }
+
+std::string GetIso2709Message(const std::string& section, const std::string& key) {
+    std::string defaultText = key;
+    if (section == "TMARCRec") {
+        for (const TDefaultText& entry : kDefaultTexts)
+            if (key == entry.Key) defaultText = entry.Text;
+    }
+    return Globals().GetUnitMessage(section, key, defaultText);
+}
+
+void ParseRecord(TMARCRec& record, std::string_view data) {
+    const std::string section = record.ClassName();
+    const std::size_t length = data.size();
+    if (DigitsValue(data, 0, 5) != static_cast<int>(length))
+        TParseMessenger::Warning(GetIso2709Message(section, "RecordLengthDoesNotMatch"), std::string(data));
+    if (data.empty() || data.back() != kRecordTerminator)
+        TParseMessenger::Warning(GetIso2709Message(section, "NoSeparatorAt_RecordEnd"), std::string(data));
+
+    record.SetFileLength(static_cast<std::int32_t>(length > 0x7FFFFFFF ? 0x7FFFFFFF : length));
+    record.SetFileName("");
+    record.SetSourceFileName("");
+    record.SetFileOffset(0);
+    record.SetRecordNumberInFile(0);
+    record.SetUpdateAction(0);
+    record.SetSavedToFile(false);
+    record.SetSavedToDatabase(false);
+    record.SetInDatabase(false);
+    record.SetInFile(false);
+    record.SetIsWorkform(false);
+
+    try {
+        ReadLeader(record, data, section);
+        ReadDirectoryAndFields(record, data, section);
+    } catch (const Exception& e) {
+        TParseMessenger::Error(e.Message(), std::string(data));
+    }
+}
+
+std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
+    std::string directory;
+    std::string fields;
+    directory.reserve(static_cast<std::size_t>(record.GetTagCount()) * kEntrySize);
+    std::int64_t start = 0;
+    for (int i = 0; i < record.GetTagCount(); ++i) {
+        const TMARCTag& tag = *record.GetTag(i);
+        const std::string prefix = tag.GetFieldPrefix();
+        const std::string content = tag.GetFieldData(dummyData);
+        const std::size_t fieldLength = prefix.size() + content.size();
+        if (fieldLength > static_cast<std::size_t>(kMaxFieldLength)) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%-3d", tag.GetTagNumber());
+            throw Exception(std::string(number) + " " + GetIso2709Message("TMARCRec", "TagTooLarge") + ": " +
+                            std::to_string(fieldLength - kMaxFieldLength));
+        }
+        directory += tag.GetTagCode();
+        directory += Padded(static_cast<std::int64_t>(fieldLength), 4);
+        directory += Padded(start, 5);
+        start += static_cast<std::int64_t>(fieldLength);
+        fields += prefix;
+        fields += content;
+    }
+    const std::size_t total = kLeaderSize + directory.size() + fields.size() + 2;
+    if (total > static_cast<std::size_t>(kMaxRecordLength))
+        throw RecFileExceedsMaxSizeException(GetIso2709Message("TMARCRec", "RecordTooLarge") + ": " +
+                                             std::to_string(total - kMaxRecordLength));
+    const std::string leader = record.GetLeader();
+    std::string text;
+    text.reserve(total);
+    text += Padded(static_cast<std::int64_t>(total), 5);
+    text.append(leader, 5, 7);
+    text += Padded(static_cast<std::int64_t>(directory.size() + 25), 5);
+    text.append(leader, 17, 7);
+    text += directory;
+    text += fields;
+    text += kFieldTerminator;
+    text += kRecordTerminator;
+    return text;
+}
+
+}  // namespace halvex

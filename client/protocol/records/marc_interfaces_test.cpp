@@ -1,0 +1,120 @@
+#include "client/protocol/records/marc_interfaces.h"
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+class TCountingObserver : public IObserver {
+public:
+    void Update(IInterface* /*source*/) override { ++count; }
+    int count = 0;
+};
+
+std::shared_ptr<TCountingObserver> Observe(const std::shared_ptr<IInterface>& subject) {
+    auto observer = std::make_shared<TCountingObserver>();
+    Supports<ISubject>(subject)->Attach(observer);
+    return observer;
+}
+
+TEST(MARCRecordModel, SetLeaderCutsOrPadsToTwentyFourAndNotifiesOnlyOnChange) {
+    struct Case {
+        std::string text;
+        std::string leader;
+    };
+    const Case cases[] = {
+        {std::string(30, 'x'), std::string(24, 'x')},
+        {"0123456789", "0123456789" + std::string(14, ' ')},
+        {"", std::string(24, ' ')},
+    };
+    for (const Case& c : cases) {
+        auto record = TMARCRecordFactory::CreateRecord();
+        record->SetLeader("y");
+        auto observer = Observe(record);
+        record->SetLeader(c.text);
+        record->SetLeader(c.text);
+        EXPECT_EQ(record->GetLeader(), c.leader) << c.text;
+        EXPECT_EQ(observer->count, 1) << c.text;
+    }
+}
+
+TEST(MARCRecordModel, SubfieldChangeReachesFieldAndRecordOnceEach) {
+    auto record = TMARCRecordFactory::CreateRecord();
+    auto field = TMARCRecordFactory::CreateDataField(245);
+    auto subfield = TMARCRecordFactory::CreateSubfield('a', "Title");
+    field->GetSubfields()->Append(subfield);
+    record->GetDataFields()->Append(field);
+    auto fieldObserver = Observe(field);
+    auto recordObserver = Observe(record);
+
+    subfield->SetData("Title");
+    subfield->SetCode('a');
+    EXPECT_EQ(fieldObserver->count, 0);
+    EXPECT_EQ(recordObserver->count, 0);
+
+    subfield->SetData("Other");
+    EXPECT_EQ(fieldObserver->count, 1);
+    EXPECT_EQ(recordObserver->count, 1);
+
+    field->SetIndicator1('1');
+    field->SetIndicator1('1');
+    field->SetTag(246);
+    EXPECT_EQ(recordObserver->count, 3);
+}
+
+TEST(MARCRecordModel, AddingAndRemovingFieldsNotifiesTheRecord) {
+    auto record = TMARCRecordFactory::CreateRecord();
+    auto observer = Observe(record);
+    auto dataField = TMARCRecordFactory::CreateDataField(100);
+    auto controlField = TMARCRecordFactory::CreateControlField(1, "x");
+    record->GetDataFields()->Append(dataField);
+    record->GetControlFields()->Append(controlField);
+    EXPECT_EQ(observer->count, 2);
+    controlField->SetData("y");
+    controlField->SetData("y");
+    EXPECT_EQ(observer->count, 3);
+    record->GetDataFields()->Remove(dataField);
+    record->GetControlFields()->Remove(controlField);
+    EXPECT_EQ(observer->count, 5);
+    // Removed fields are no longer observed.
+    controlField->SetData("z");
+    EXPECT_EQ(observer->count, 5);
+}
+
+TEST(MARCRecordModel, ListsRefuseFieldsOfTheOtherKind) {
+    auto record = TMARCRecordFactory::CreateRecord();
+    EXPECT_THROW(record->GetDataFields()->Append(TMARCRecordFactory::CreateControlField(1, "")), EIntfCastError);
+    EXPECT_THROW(record->GetControlFields()->Append(TMARCRecordFactory::CreateDataField(245)), EIntfCastError);
+    EXPECT_THROW(TMARCRecordFactory::CreateDataField(245)->GetSubfields()->Append(TMARCRecordFactory::CreateDataField(1)),
+                 EIntfCastError);
+}
+
+// Under the address sanitizer a forwarding observer left attached to a list
+// after its record is gone would be a use after free here.
+TEST(MARCRecordModel, DestroyedRecordStopsObservingFieldsThatLiveOn) {
+    auto record = TMARCRecordFactory::CreateRecord();
+    IListPtr dataFields = record->GetDataFields();
+    auto field = TMARCRecordFactory::CreateDataField(245);
+    auto subfield = TMARCRecordFactory::CreateSubfield('a', "x");
+    field->GetSubfields()->Append(subfield);
+    dataFields->Append(field);
+    auto listObserver = Observe(dataFields);
+    record.reset();
+
+    subfield->SetData("changed");
+    EXPECT_EQ(listObserver->count, 1);
+    EXPECT_EQ(field->GetSubfields()->Count(), 1);
+    EXPECT_EQ(field->GetTag(), 245);
+}
+
+TEST(MARCRecordModel, RefCountCountsInterfaceReferences) {
+    auto field = TMARCRecordFactory::CreateDataField(245);
+    EXPECT_EQ(field->GetRefCount(), 1);
+    auto record = TMARCRecordFactory::CreateRecord();
+    record->GetDataFields()->Append(field);
+    EXPECT_EQ(field->GetRefCount(), 2);
+    EXPECT_EQ(record->GetRefCount(), 1);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,44 @@
+#pragma once
+// The tag factory: chooses the tag class for a field from its number, its
+// content and the record's kind and format, and fills the tag from ISO 2709
+// field content or from display text. It does not add the tag to the record.
+//
+// The special classes of the table join by name (RegisterTagClass); a rule
+// whose class has not joined gives TRawTag for a control field (numbers
+// 1-9) and TMARCDataFieldTag otherwise.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "client/protocol/records/marc_tag.h"
+
+namespace halvex {
+
+class TMARCRec;
+
+class TMARCTagFactory {
+public:
+    // The class for the field; record may be nullptr.
+    static TMARCTagClass GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content);
+    // The name of the class the table chooses, whether or not it has joined.
+    static std::string_view GetTagClassName(const TMARCRec* record, int tagNumber, const std::string& content);
+
+    // A tag made with a record as owner enters the record's model at once:
+    // add it to the record (or free it) before the record goes.
+
+    // A tag owned by record (nullptr for none) filled from ISO 2709 field
+    // content: indicators (unless the content begins with 0x1F) and subfields.
+    static std::unique_ptr<TMARCTag> CreateTagFromText(TMARCRec* record, int tagNumber, const std::string& fieldData);
+    // A tag filled from display text and indicators (a displayed-type field
+    // takes its type from the first character of indicators).
+    static std::unique_ptr<TMARCTag> CreateTag(TMARCRec* record, int tagNumber, const std::string& data,
+                                               const std::string& indicators);
+
+    // Makes a special class available to the table under its name.
+    static void RegisterTagClass(TMARCTagClass cls);
+    // The joined class of that name; nullptr when none.
+    static TMARCTagClass FindTagClass(std::string_view name);
+};
+
+}  // namespace halvex
