@@ -1,0 +1,1078 @@
+#include "platform/ui/com_ctrls.h"
+
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/actions.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/qt/canvas_p.h"
+#include "platform/ui/qt/ui_p.h"
+
+namespace halvex::ui {
+
+using detail::Q;
+using detail::S;
+
+namespace {
+
+void CheckIndex(int index, int count) {
+    if (index < 0 || index >= count)
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+Qt::Alignment QAlign(TAlignment a) {
+    switch (a) {
+        case TAlignment::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+        case TAlignment::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QIcon IconOf(const TImageList* images, int index) {
+    if (!images || index < 0 || index >= images->GetCount()) return QIcon();
+    return QIcon(QPixmap::fromImage(images->GetBitmap(index).Impl()->image));
+}
+
+const QDate kEpoch(1899, 12, 30);
+
+QDateTime ToQDateTime(TDateTime value) {
+    if (!std::isfinite(value)) value = 0;
+    double days = std::trunc(value);
+    double fraction = std::fabs(value - days);
+    qint64 ms = qint64(std::llround(fraction * 86400000.0));
+    if (ms >= 86400000) ms = 86399999;
+    return QDateTime(kEpoch.addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+TDateTime FromQDateTime(const QDateTime& dt) {
+    double days = double(kEpoch.daysTo(dt.date()));
+    double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+constexpr int kItemRole = Qt::UserRole + 2;
+
+}  // namespace
+
+// ---- TImageList
+
+TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
+TImageList::~TImageList() = default;
+
+void TImageList::SetSize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+int TImageList::Add(const TBitmap& bitmap) {
+    TBitmap copy(bitmap);
+    if (copy.GetWidth() != width_ || copy.GetHeight() != height_) {
+        copy.Impl()->image = copy.Impl()->image.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    images_.push_back(copy);
+    return int(images_.size()) - 1;
+}
+
+int TImageList::AddFromFile(const std::string& path) {
+    TBitmap bitmap;
+    if (!bitmap.LoadFromFile(path)) return -1;
+    return Add(bitmap);
+}
+
+const TBitmap& TImageList::GetBitmap(int index) const {
+    CheckIndex(index, GetCount());
+    return images_[size_t(index)];
+}
+
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
+    if (index < 0 || index >= GetCount()) return;
+    canvas.Draw(x, y, images_[size_t(index)]);
+}
+
+// ---- TTabSheet / TPageControl
+
+namespace {
+QTabWidget* Tabs(const TPageControl* p) { return static_cast<QTabWidget*>(detail::ControlAccess::Impl(p)->widget.data()); }
+}  // namespace
+
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
+    auto* page = new QWidget;
+    impl_->Attach(page);
+}
+
+void TTabSheet::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    if (auto* pc = GetPageControl()) pc->SyncTab(this);
+}
+
+void TTabSheet::SetTabVisible(bool visible) {
+    tabVisible_ = visible;
+    if (auto* pc = GetPageControl()) pc->SyncTab(this);
+}
+
+TPageControl* TTabSheet::GetPageControl() const { return dynamic_cast<TPageControl*>(GetParent()); }
+void TTabSheet::SetPageControl(TPageControl* control) { SetParent(control); }
+
+int TTabSheet::GetPageIndex() const {
+    auto* pc = GetPageControl();
+    if (!pc) return -1;
+    auto it = std::find(pc->pages_.begin(), pc->pages_.end(), this);
+    return it == pc->pages_.end() ? -1 : int(it - pc->pages_.begin());
+}
+
+TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
+    auto* tabs = new QTabWidget;
+    impl_->Attach(tabs);
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, detail::Guarded([this](int index) {
+        if (changing_) return;
+        if (OnChanging) {
+            bool allow = true;
+            OnChanging(this, allow);
+            if (!allow) {
+                changing_ = true;
+                Tabs(this)->setCurrentIndex(current_);
+                changing_ = false;
+                return;
+            }
+        }
+        current_ = index;
+        if (OnChange) OnChange(this);
+    }));
+}
+
+void TPageControl::ChildAdded(TControl* child) {
+    auto* sheet = dynamic_cast<TTabSheet*>(child);
+    if (!sheet) return;
+    pages_.push_back(sheet);
+    changing_ = true;
+    Tabs(this)->addTab(detail::ControlAccess::Impl(sheet)->widget, Q(sheet->GetCaption()));
+    SyncTab(sheet);
+    current_ = Tabs(this)->currentIndex();
+    changing_ = false;
+}
+
+void TPageControl::ChildRemoved(TControl* child) {
+    auto it = std::find(pages_.begin(), pages_.end(), child);
+    if (it == pages_.end()) return;
+    int index = int(it - pages_.begin());
+    pages_.erase(it);
+    changing_ = true;
+    if (QWidget* w = Tabs(this)->widget(index)) Tabs(this)->removeTab(Tabs(this)->indexOf(w));
+    current_ = Tabs(this)->currentIndex();
+    changing_ = false;
+}
+
+void TPageControl::SyncTab(TTabSheet* sheet) {
+    int index = sheet->GetPageIndex();
+    if (index < 0) return;
+    Tabs(this)->setTabText(index, Q(sheet->GetCaption()));
+    Tabs(this)->setTabVisible(index, sheet->GetTabVisible());
+}
+
+TTabSheet* TPageControl::GetPage(int index) const {
+    CheckIndex(index, GetPageCount());
+    return pages_[size_t(index)];
+}
+
+TTabSheet* TPageControl::GetActivePage() const {
+    int i = GetActivePageIndex();
+    return i >= 0 ? pages_[size_t(i)] : nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+    if (page) SetActivePageIndex(page->GetPageIndex());
+}
+
+int TPageControl::GetActivePageIndex() const {
+    int i = Tabs(this)->currentIndex();
+    return i >= 0 && i < GetPageCount() ? i : -1;
+}
+
+void TPageControl::SetActivePageIndex(int index) {
+    if (index < 0 || index >= GetPageCount()) return;
+    changing_ = true;
+    Tabs(this)->setCurrentIndex(index);
+    current_ = index;
+    changing_ = false;
+}
+
+void TPageControl::SelectNextPage(bool forward) {
+    int n = GetPageCount();
+    if (n == 0) return;
+    int start = std::max(0, GetActivePageIndex());
+    for (int step = 1; step <= n; ++step) {
+        int i = ((start + (forward ? step : -step)) % n + n) % n;
+        if (pages_[size_t(i)]->GetTabVisible()) {
+            if (i == start) return;
+            if (OnChanging) {
+                bool allow = true;
+                OnChanging(this, allow);
+                if (!allow) return;
+            }
+            SetActivePageIndex(i);
+            if (OnChange) OnChange(this);
+            return;
+        }
+    }
+}
+
+// ---- TListView
+
+namespace {
+QTreeWidget* Tree(const TControl* c) { return static_cast<QTreeWidget*>(detail::ControlAccess::Impl(c)->widget.data()); }
+QTreeWidgetItem* Row(void* handle) { return static_cast<QTreeWidgetItem*>(handle); }
+}  // namespace
+
+class TListItem::SubItems : public TStringList {
+public:
+    explicit SubItems(TListItem* item) : item_(item) {}
+    void Put(int i, const std::string& t) override { TStringList::Put(i, t); item_->Sync(); }
+    void Insert(int i, const std::string& t, TObject* o) override { TStringList::Insert(i, t, o); item_->Sync(); }
+    void Delete(int i) override { TStringList::Delete(i); item_->Sync(); }
+    void Clear() override { TStringList::Clear(); item_->Sync(); }
+
+private:
+    TListItem* item_;
+};
+
+TListItem::TListItem(TListView* view) : view_(view), subItems_(std::make_unique<SubItems>(this)) {
+    auto* row = new QTreeWidgetItem;
+    row->setData(0, kItemRole, QVariant::fromValue(static_cast<void*>(this)));
+    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    handle_ = row;
+    if (view->checkboxes_) row->setCheckState(0, Qt::Unchecked);
+}
+
+TListItem::~TListItem() {
+    // The row leaves the view with the item.
+    delete Row(handle_);
+}
+
+void TListItem::Sync() {
+    QTreeWidgetItem* row = Row(handle_);
+    QSignalBlocker block(Tree(view_));
+    row->setText(0, Q(caption_));
+    for (int i = 0; i < subItems_->GetCount(); ++i) row->setText(i + 1, Q(subItems_->Get(i)));
+    for (int c = subItems_->GetCount() + 1; c < row->columnCount(); ++c) row->setText(c, QString());
+    for (int c = 0; c < view_->GetColumnCount(); ++c)
+        row->setTextAlignment(c, QAlign(view_->columns_[size_t(c)].Alignment));
+    row->setIcon(0, IconOf(view_->images_, imageIndex_));
+}
+
+void TListItem::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    Sync();
+}
+
+TStrings& TListItem::GetSubItems() { return *subItems_; }
+
+bool TListItem::GetChecked() const { return Row(handle_)->checkState(0) == Qt::Checked; }
+
+void TListItem::SetChecked(bool checked) {
+    QSignalBlocker block(Tree(view_));
+    Row(handle_)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TListItem::GetSelected() const { return Row(handle_)->isSelected(); }
+
+void TListItem::SetSelected(bool selected) {
+    QTreeWidget* tree = Tree(view_);
+    if (selected && !view_->multiSelect_) {
+        tree->setCurrentItem(Row(handle_));
+    } else {
+        Row(handle_)->setSelected(selected);
+    }
+}
+
+void TListItem::SetImageIndex(int index) {
+    imageIndex_ = index;
+    Sync();
+}
+
+int TListItem::GetIndex() const { return view_->items_->IndexOf(this); }
+
+void TListItem::MakeVisible() { Tree(view_)->scrollToItem(Row(handle_)); }
+
+TListItem* TListItems::Add() { return Insert(GetCount()); }
+
+TListItem* TListItems::Insert(int index) {
+    if (index < 0 || index > GetCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    auto item = std::unique_ptr<TListItem>(new TListItem(view_));
+    TListItem* raw = item.get();
+    QSignalBlocker block(Tree(view_));
+    Tree(view_)->insertTopLevelItem(index, Row(raw->handle_));
+    items_.insert(items_.begin() + index, std::move(item));
+    raw->Sync();
+    return raw;
+}
+
+void TListItems::Delete(int index) {
+    CheckIndex(index, GetCount());
+    QTreeWidget* tree = Tree(view_);
+    QSignalBlocker block(tree);
+    QTreeWidgetItem* row = Row(items_[size_t(index)]->handle_);
+    bool wasCurrent = row->isSelected() || tree->currentItem() == row;
+    items_.erase(items_.begin() + index);
+    // The system leaves no selection behind a deleted selected row.
+    if (wasCurrent) tree->selectionModel()->clear();
+}
+
+void TListItems::Clear() {
+    QSignalBlocker block(Tree(view_));
+    items_.clear();
+}
+
+TListItem* TListItems::GetItem(int index) const {
+    CheckIndex(index, GetCount());
+    return items_[size_t(index)].get();
+}
+
+int TListItems::IndexOf(const TListItem* item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item) return int(i);
+    return -1;
+}
+
+void TListItems::BeginUpdate() { Tree(view_)->setUpdatesEnabled(false); }
+void TListItems::EndUpdate() { Tree(view_)->setUpdatesEnabled(true); }
+
+TListView::TListView(TComponent* owner) : TControl(owner), items_(new TListItems(this)) {
+    auto* tree = new QTreeWidget;
+    tree->setRootIsDecorated(false);
+    tree->setItemsExpandable(false);
+    tree->setUniformRowHeights(true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setColumnCount(0);
+    tree->header()->setSectionsClickable(true);
+    tree->header()->setStretchLastSection(false);
+    impl_->Attach(tree, tree->viewport(), tree);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                     [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+                         if (!OnSelectItem) return;
+                         if (TListItem* b = FromHandle(before)) OnSelectItem(this, b, false);
+                         if (TListItem* n = FromHandle(now)) OnSelectItem(this, n, true);
+                     });
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree, detail::Guarded([this] { Click(); }));
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, detail::Guarded([this](QTreeWidgetItem* row, int column) {
+        if (column == 0 && checkboxes_ && OnItemChecked)
+            if (TListItem* item = FromHandle(row)) OnItemChecked(this, item);
+    }));
+    QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, detail::Guarded([this](int column) {
+        if (OnColumnClick) OnColumnClick(this, column);
+    }));
+}
+
+TListView::~TListView() {
+    QSignalBlocker block(Tree(this));
+    items_.reset();
+}
+
+TListItem* TListView::FromHandle(void* handle) const {
+    if (!handle) return nullptr;
+    return static_cast<TListItem*>(Row(handle)->data(0, kItemRole).value<void*>());
+}
+
+TListColumn& TListView::GetColumn(int index) {
+    CheckIndex(index, GetColumnCount());
+    return columns_[size_t(index)];
+}
+
+TListColumn& TListView::AddColumn(const std::string& caption, int width, TAlignment alignment) {
+    columns_.push_back(TListColumn{caption, width, alignment});
+    UpdateColumns();
+    return columns_.back();
+}
+
+void TListView::ClearColumns() {
+    columns_.clear();
+    UpdateColumns();
+}
+
+void TListView::UpdateColumns() {
+    QTreeWidget* tree = Tree(this);
+    tree->setColumnCount(int(columns_.size()));
+    QStringList labels;
+    for (const auto& c : columns_) labels << Q(c.Caption);
+    tree->setHeaderLabels(labels);
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        tree->setColumnWidth(i, columns_[size_t(i)].Width);
+        tree->headerItem()->setTextAlignment(i, QAlign(columns_[size_t(i)].Alignment));
+    }
+    for (auto& item : items_->items_) item->Sync();
+}
+
+TListItem* TListView::GetSelected() const {
+    QTreeWidget* tree = Tree(this);
+    if (TListItem* current = FromHandle(tree->currentItem()); current && current->GetSelected()) return current;
+    for (auto& item : items_->items_)
+        if (item->GetSelected()) return item.get();
+    return nullptr;
+}
+
+void TListView::SetSelected(TListItem* item) {
+    QTreeWidget* tree = Tree(this);
+    if (!item) {
+        tree->clearSelection();
+        return;
+    }
+    if (multiSelect_) tree->clearSelection();
+    tree->setCurrentItem(Row(item->handle_));
+    Row(item->handle_)->setSelected(true);
+}
+
+int TListView::GetItemIndex() const {
+    TListItem* s = GetSelected();
+    return s ? s->GetIndex() : -1;
+}
+
+void TListView::SetItemIndex(int index) {
+    if (index < 0 || index >= items_->GetCount()) SetSelected(nullptr);
+    else SetSelected(items_->GetItem(index));
+}
+
+int TListView::GetSelCount() const { return int(Tree(this)->selectedItems().size()); }
+
+TListItem* TListView::GetItemFocused() const { return FromHandle(Tree(this)->currentItem()); }
+
+void TListView::SetRowSelect(bool rowSelect) {
+    rowSelect_ = rowSelect;
+    Tree(this)->setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void TListView::SetCheckboxes(bool checkboxes) {
+    checkboxes_ = checkboxes;
+    QSignalBlocker block(Tree(this));
+    for (auto& item : items_->items_) {
+        if (checkboxes) Row(item->handle_)->setCheckState(0, Qt::Unchecked);
+        else Row(item->handle_)->setData(0, Qt::CheckStateRole, QVariant());
+    }
+}
+
+void TListView::SetMultiSelect(bool multi) {
+    multiSelect_ = multi;
+    Tree(this)->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TListView::SetGridLines(bool lines) {
+    Tree(this)->setStyleSheet(lines ? "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }" : "");
+}
+
+void TListView::SetShowColumnHeaders(bool show) { Tree(this)->setHeaderHidden(!show); }
+
+TListItem* TListView::GetItemAt(int x, int y) const { return FromHandle(Tree(this)->itemAt(x, y)); }
+
+TRect TListView::GetItemRect(const TListItem* item) const {
+    if (!item) return {};
+    QRect r = Tree(this)->visualItemRect(Row(item->handle_));
+    return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+void TListView::CustomSort(const std::function<int(const TListItem*, const TListItem*)>& compare) {
+    auto& items = items_->items_;
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) {
+                         return compare(a.get(), b.get()) < 0;
+                     });
+    QTreeWidget* tree = Tree(this);
+    QSignalBlocker block(tree);
+    TListItem* selected = GetSelected();
+    while (tree->topLevelItemCount() > 0) tree->takeTopLevelItem(0);
+    for (auto& item : items) tree->addTopLevelItem(Row(item->handle_));
+    if (selected) tree->setCurrentItem(Row(selected->handle_));
+}
+
+// ---- TTreeView
+
+TTreeNode::TTreeNode(TTreeView* view, TTreeNode* parent) : view_(view), parent_(parent) {
+    auto* row = new QTreeWidgetItem;
+    row->setData(0, kItemRole, QVariant::fromValue(static_cast<void*>(this)));
+    handle_ = row;
+}
+
+TTreeNode::~TTreeNode() {
+    children_.clear();
+    delete Row(handle_);
+}
+
+void TTreeNode::SetText(const std::string& text) {
+    text_ = text;
+    Row(handle_)->setText(0, Q(text));
+}
+
+void TTreeNode::SetImageIndex(int index) {
+    imageIndex_ = index;
+    Row(handle_)->setIcon(0, IconOf(view_->images_, index));
+}
+
+TTreeNode* TTreeNode::GetItem(int index) const {
+    CheckIndex(index, GetCount());
+    return children_[size_t(index)].get();
+}
+
+int TTreeNode::GetIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : view_->nodes_->roots_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return int(i);
+    return -1;
+}
+
+int TTreeNode::GetLevel() const {
+    int level = 0;
+    for (TTreeNode* p = parent_; p; p = p->parent_) ++level;
+    return level;
+}
+
+bool TTreeNode::GetExpanded() const { return Row(handle_)->isExpanded(); }
+void TTreeNode::SetExpanded(bool expanded) { Row(handle_)->setExpanded(expanded); }
+bool TTreeNode::GetSelected() const { return Tree(view_)->currentItem() == Row(handle_); }
+
+void TTreeNode::SetSelected(bool selected) {
+    if (selected) Tree(view_)->setCurrentItem(Row(handle_));
+    else if (GetSelected()) Tree(view_)->setCurrentItem(nullptr);
+}
+
+void TTreeNode::DeleteChildren() { children_.clear(); }
+
+void TTreeNode::Delete() {
+    auto& siblings = parent_ ? parent_->children_ : view_->nodes_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    if (it != siblings.end()) siblings.erase(it);   // frees this
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) {
+    auto node = std::unique_ptr<TTreeNode>(new TTreeNode(view_, parent));
+    TTreeNode* raw = node.get();
+    raw->SetText(text);
+    if (parent) {
+        Row(parent->handle_)->addChild(Row(raw->handle_));
+        parent->children_.push_back(std::move(node));
+    } else {
+        Tree(view_)->addTopLevelItem(Row(raw->handle_));
+        roots_.push_back(std::move(node));
+    }
+    return raw;
+}
+
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text, void* data) {
+    TTreeNode* node = AddChild(parent, text);
+    node->SetData(data);
+    return node;
+}
+
+TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const std::string& text) {
+    return AddChild(sibling ? sibling->parent_ : nullptr, text);
+}
+
+void TTreeNodes::Clear() {
+    QSignalBlocker block(Tree(view_));
+    roots_.clear();
+    if (view_->OnChange) view_->OnChange(view_, nullptr);
+}
+
+namespace {
+int CountNodes(const TTreeNode* node) {
+    int n = 1;
+    for (int i = 0; i < node->GetCount(); ++i) n += CountNodes(node->GetItem(i));
+    return n;
+}
+}  // namespace
+
+int TTreeNodes::GetCount() const {
+    int n = 0;
+    for (auto& r : roots_) n += CountNodes(r.get());
+    return n;
+}
+
+TTreeNode* TTreeNodes::GetRoot(int index) const {
+    CheckIndex(index, GetRootCount());
+    return roots_[size_t(index)].get();
+}
+
+void TTreeNodes::BeginUpdate() { Tree(view_)->setUpdatesEnabled(false); }
+void TTreeNodes::EndUpdate() { Tree(view_)->setUpdatesEnabled(true); }
+
+TTreeView::TTreeView(TComponent* owner) : TControl(owner), nodes_(new TTreeNodes(this)) {
+    auto* tree = new QTreeWidget;
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    impl_->Attach(tree, tree->viewport(), tree);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, detail::Guarded([this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+        if (OnChange) OnChange(this, FromHandle(now));
+    }));
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, detail::Guarded([this](QTreeWidgetItem* row) {
+        if (!OnExpanding) return;
+        bool allow = true;
+        OnExpanding(this, FromHandle(row), allow);
+        if (!allow) {
+            QSignalBlocker block(Tree(this));
+            row->setExpanded(false);
+        }
+    }));
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, detail::Guarded([this](QTreeWidgetItem* row) {
+        if (!OnCollapsing) return;
+        bool allow = true;
+        OnCollapsing(this, FromHandle(row), allow);
+        if (!allow) {
+            QSignalBlocker block(Tree(this));
+            row->setExpanded(true);
+        }
+    }));
+}
+
+TTreeView::~TTreeView() {
+    QSignalBlocker block(Tree(this));
+    nodes_.reset();
+}
+
+TTreeNode* TTreeView::FromHandle(void* handle) const {
+    if (!handle) return nullptr;
+    return static_cast<TTreeNode*>(Row(handle)->data(0, kItemRole).value<void*>());
+}
+
+TTreeNode* TTreeView::GetSelected() const { return FromHandle(Tree(this)->currentItem()); }
+
+void TTreeView::SetSelected(TTreeNode* node) {
+    Tree(this)->setCurrentItem(node ? Row(node->handle_) : nullptr);
+}
+
+void TTreeView::FullExpand() { Tree(this)->expandAll(); }
+void TTreeView::FullCollapse() { Tree(this)->collapseAll(); }
+TTreeNode* TTreeView::GetNodeAt(int x, int y) const { return FromHandle(Tree(this)->itemAt(x, y)); }
+
+// ---- TDateTimePicker
+
+namespace {
+QDateTimeEdit* Picker(const TControl* c) { return static_cast<QDateTimeEdit*>(detail::ControlAccess::Impl(c)->widget.data()); }
+}  // namespace
+
+TDateTimePicker::TDateTimePicker(TComponent* owner) : TControl(owner) {
+    auto* edit = new QDateTimeEdit;
+    edit->setDateTimeRange(QDateTime(QDate(1752, 9, 14), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));
+    impl_->Attach(edit);
+    impl_->Watch(edit->findChild<QLineEdit*>());
+    SetKind(TDateTimeKind::dtkDate);
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, edit, detail::Guarded([this] {
+        if (OnChange) OnChange(this);
+    }));
+}
+
+void TDateTimePicker::SetKind(TDateTimeKind kind) {
+    kind_ = kind;
+    QDateTimeEdit* e = Picker(this);
+    if (kind == TDateTimeKind::dtkDate) {
+        e->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        e->setCalendarPopup(mode_ == TDTDateMode::dmComboBox);
+    } else {
+        e->setDisplayFormat(QLocale().timeFormat(QLocale::LongFormat).remove(" t").trimmed());
+        e->setCalendarPopup(false);
+    }
+}
+
+void TDateTimePicker::SetDateMode(TDTDateMode mode) {
+    mode_ = mode;
+    SetKind(kind_);
+}
+
+TDateTime TDateTimePicker::GetDateTime() const { return FromQDateTime(Picker(this)->dateTime()); }
+void TDateTimePicker::SetDateTime(TDateTime value) { Picker(this)->setDateTime(ToQDateTime(value)); }
+TDateTime TDateTimePicker::GetDate() const { return std::trunc(GetDateTime()); }
+
+void TDateTimePicker::SetDate(TDateTime value) {
+    QDateTime dt = Picker(this)->dateTime();
+    dt.setDate(ToQDateTime(value).date());
+    Picker(this)->setDateTime(dt);
+}
+
+TDateTime TDateTimePicker::GetTime() const {
+    return Picker(this)->time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void TDateTimePicker::SetTime(TDateTime value) {
+    QDateTime dt = Picker(this)->dateTime();
+    dt.setTime(ToQDateTime(value).time());
+    Picker(this)->setDateTime(dt);
+}
+
+void TDateTimePicker::SetFormat(const std::string& format) { Picker(this)->setDisplayFormat(Q(format)); }
+void TDateTimePicker::SetMinDate(TDateTime value) { Picker(this)->setMinimumDateTime(ToQDateTime(value)); }
+void TDateTimePicker::SetMaxDate(TDateTime value) { Picker(this)->setMaximumDateTime(ToQDateTime(value)); }
+
+// ---- TUpDown
+
+namespace {
+QSpinBox* Spin(const TControl* c) { return static_cast<QSpinBox*>(detail::ControlAccess::Impl(c)->widget.data()); }
+}  // namespace
+
+TUpDown::TUpDown(TComponent* owner) : TControl(owner) {
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 100);
+    impl_->Attach(spin);
+    impl_->Watch(spin->findChild<QLineEdit*>());
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, detail::Guarded([this](int value) {
+        TUDBtnType button = value >= last_ ? TUDBtnType::btNext : TUDBtnType::btPrev;
+        last_ = value;
+        if (auto* edit = dynamic_cast<TCustomEdit*>(associate_)) edit->SetText(std::to_string(value));
+        if (OnClick) OnClick(this, button);
+    }));
+}
+
+int TUpDown::GetMin() const { return Spin(this)->minimum(); }
+void TUpDown::SetMin(int min) { Spin(this)->setMinimum(min); }
+int TUpDown::GetMax() const { return Spin(this)->maximum(); }
+void TUpDown::SetMax(int max) { Spin(this)->setMaximum(max); }
+int TUpDown::GetPosition() const { return Spin(this)->value(); }
+
+void TUpDown::SetPosition(int position) {
+    QSignalBlocker block(Spin(this));
+    Spin(this)->setValue(position);
+    last_ = Spin(this)->value();
+    if (auto* edit = dynamic_cast<TCustomEdit*>(associate_)) edit->SetText(std::to_string(last_));
+}
+
+int TUpDown::GetIncrement() const { return Spin(this)->singleStep(); }
+void TUpDown::SetIncrement(int increment) { Spin(this)->setSingleStep(std::max(1, increment)); }
+bool TUpDown::GetWrap() const { return Spin(this)->wrapping(); }
+void TUpDown::SetWrap(bool wrap) { Spin(this)->setWrapping(wrap); }
+
+void TUpDown::SetAssociate(TControl* control) {
+    if (associate_) RemoveFreeNotification(associate_);
+    associate_ = control;
+    QSpinBox* spin = Spin(this);
+    if (control) {
+        FreeNotification(control);
+        // Only the arrows show; the associated edit shows the number.
+        spin->findChild<QLineEdit*>()->setVisible(false);
+        spin->setFixedWidth(18);
+        if (auto* edit = dynamic_cast<TCustomEdit*>(control)) edit->SetText(std::to_string(spin->value()));
+    } else {
+        spin->findChild<QLineEdit*>()->setVisible(true);
+        spin->setMinimumWidth(0);
+        spin->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void TUpDown::Notification(TComponent* component, TOperation operation) {
+    TControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == associate_) associate_ = nullptr;
+}
+
+// ---- TStatusBar
+
+namespace {
+QStatusBar* Bar(const TControl* c) { return static_cast<QStatusBar*>(detail::ControlAccess::Impl(c)->widget.data()); }
+}  // namespace
+
+TStatusBar::TStatusBar(TComponent* owner) : TControl(owner) {
+    auto* bar = new QStatusBar;
+    bar->setSizeGripEnabled(false);
+    bar->setProperty("halvexDock", "bottom");
+    impl_->Attach(bar);
+}
+
+TStatusBar::~TStatusBar() = default;
+
+TStatusPanel& TStatusBar::GetPanel(int index) {
+    CheckIndex(index, GetPanelCount());
+    return panels_[size_t(index)];
+}
+
+TStatusPanel& TStatusBar::AddPanel(const std::string& text, int width) {
+    panels_.push_back(TStatusPanel{text, width, TAlignment::taLeftJustify});
+    UpdatePanels();
+    return panels_.back();
+}
+
+void TStatusBar::SetPanelText(int index, const std::string& text) {
+    GetPanel(index).Text = text;
+    UpdatePanels();
+}
+
+void TStatusBar::UpdatePanels() {
+    QStatusBar* bar = Bar(this);
+    auto labels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    while (labels.size() > qsizetype(panels_.size())) {
+        bar->removeWidget(labels.back());
+        delete labels.back();
+        labels.pop_back();
+    }
+    while (labels.size() < qsizetype(panels_.size())) {
+        auto* label = new QLabel;
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        bar->addWidget(label, 0);
+        labels.push_back(label);
+    }
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        QLabel* label = labels[qsizetype(i)];
+        label->setText(Q(panels_[i].Text));
+        label->setAlignment(QAlign(panels_[i].Alignment));
+        bool last = i + 1 == panels_.size();
+        label->setMinimumWidth(last ? 0 : panels_[i].Width);
+        label->setMaximumWidth(last ? QWIDGETSIZE_MAX : panels_[i].Width);
+        bar->removeWidget(label);
+        bar->addWidget(label, last ? 1 : 0);
+        label->setVisible(!simple_);
+    }
+    if (simple_) bar->showMessage(Q(simpleText_));
+    else bar->clearMessage();
+}
+
+void TStatusBar::SetSimplePanel(bool simple) {
+    simple_ = simple;
+    UpdatePanels();
+}
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+    simpleText_ = text;
+    UpdatePanels();
+}
+
+// ---- TToolBar / TToolButton
+
+namespace {
+QToolButton* ToolButton(const TControl* c) { return static_cast<QToolButton*>(detail::ControlAccess::Impl(c)->widget.data()); }
+}  // namespace
+
+TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
+    auto* button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    impl_->Attach(button);
+    QObject::connect(button, &QToolButton::clicked, button, detail::Guarded([this] { Click(); }));
+}
+
+std::string TToolButton::GetCaption() const { return S(ToolButton(this)->text()); }
+void TToolButton::SetCaption(const std::string& caption) { ToolButton(this)->setText(Q(caption)); }
+
+void TToolButton::SetStyle(TToolButtonStyle style) {
+    style_ = style;
+    QToolButton* b = ToolButton(this);
+    b->setCheckable(style == TToolButtonStyle::tbsCheck);
+    if (style == TToolButtonStyle::tbsSeparator || style == TToolButtonStyle::tbsDivider) {
+        b->setEnabled(false);
+        b->setText(QString());
+        b->setFixedWidth(8);
+    }
+}
+
+bool TToolButton::GetDown() const { return ToolButton(this)->isChecked(); }
+
+void TToolButton::SetDown(bool down) {
+    QToolButton* b = ToolButton(this);
+    if (down) b->setCheckable(true);
+    QSignalBlocker block(b);
+    b->setChecked(down);
+}
+
+void TToolButton::SetImageIndex(int index) {
+    imageIndex_ = index;
+    auto* bar = dynamic_cast<TToolBar*>(GetParent());
+    QToolButton* b = ToolButton(this);
+    QIcon icon = IconOf(bar ? bar->images_ : nullptr, index);
+    b->setIcon(icon);
+    bool captions = bar && bar->showCaptions_;
+    b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
+                          : captions    ? Qt::ToolButtonTextUnderIcon
+                                        : Qt::ToolButtonIconOnly);
+}
+
+void TToolButton::ActionChanged() {
+    TControl::ActionChanged();
+    if (auto* a = dynamic_cast<TAction*>(GetAction())) {
+        if (a->GetImageIndex() >= 0) SetImageIndex(a->GetImageIndex());
+        if (ToolButton(this)->isCheckable() || a->GetChecked()) SetDown(a->GetChecked());
+    }
+}
+
+void TToolButton::Click() {
+    if (style_ == TToolButtonStyle::tbsSeparator || style_ == TToolButtonStyle::tbsDivider) return;
+    TControl::Click();
+}
+
+TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
+    auto* bar = new QToolBar;
+    bar->setMovable(false);
+    bar->setProperty("halvexDock", "top");
+    impl_->Attach(bar);
+}
+
+void TToolBar::SetImages(TImageList* images) {
+    images_ = images;
+    for (int i = 0; i < GetButtonCount(); ++i) GetButton(i)->SetImageIndex(GetButton(i)->GetImageIndex());
+}
+
+void TToolBar::SetShowCaptions(bool show) {
+    showCaptions_ = show;
+    SetImages(images_);
+}
+
+int TToolBar::GetButtonCount() const {
+    int n = 0;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (dynamic_cast<TToolButton*>(GetControl(i))) ++n;
+    return n;
+}
+
+TToolButton* TToolBar::GetButton(int index) const {
+    int n = 0;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* b = dynamic_cast<TToolButton*>(GetControl(i)))
+            if (n++ == index) return b;
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+void TToolBar::ChildAdded(TControl* child) {
+    auto* bar = static_cast<QToolBar*>(impl_->widget.data());
+    QWidget* w = detail::ControlAccess::Impl(child)->widget;
+    auto* button = dynamic_cast<TToolButton*>(child);
+    if (button && (button->GetStyle() == TToolButtonStyle::tbsSeparator || button->GetStyle() == TToolButtonStyle::tbsDivider)) {
+        bar->addSeparator();
+        w->hide();
+        return;
+    }
+    QAction* action = bar->addWidget(w);
+    action->setVisible(child->GetVisible());
+    if (button) button->SetImageIndex(button->GetImageIndex());
+}
+
+void TToolBar::ChildRemoved(TControl*) {}
+
+// ---- THeaderControl
+
+namespace {
+QHeaderView* Header(const TControl* c) { return static_cast<QHeaderView*>(detail::ControlAccess::Impl(c)->widget.data()); }
+}  // namespace
+
+THeaderControl::THeaderControl(TComponent* owner) : TControl(owner) {
+    auto* header = new QHeaderView(Qt::Horizontal);
+    auto* model = new QStandardItemModel(header);
+    header->setModel(model);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
+    header->setFocusPolicy(Qt::NoFocus);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    header->setFixedHeight(header->fontMetrics().height() + 8);
+    impl_->Attach(header, header->viewport(), header);
+    QObject::connect(header, &QHeaderView::sectionClicked, header, detail::Guarded([this](int section) {
+        if (OnSectionClick) OnSectionClick(this, section);
+    }));
+    QObject::connect(header, &QHeaderView::sectionResized, header, detail::Guarded([this](int section, int, int size) {
+        if (updating_ || section < 0 || section >= GetSectionCount()) return;
+        THeaderSection& s = sections_[size_t(section)];
+        int clamped = std::clamp(size, s.MinWidth, std::max(s.MinWidth, s.MaxWidth));
+        s.Width = clamped;
+        if (clamped != size) {
+            updating_ = true;
+            Header(this)->resizeSection(section, clamped);
+            updating_ = false;
+        }
+        if (OnSectionResize) OnSectionResize(this, section);
+    }));
+}
+
+THeaderControl::~THeaderControl() = default;
+
+THeaderSection& THeaderControl::GetSection(int index) {
+    CheckIndex(index, GetSectionCount());
+    return sections_[size_t(index)];
+}
+
+THeaderSection& THeaderControl::AddSection(const std::string& text, int width) {
+    THeaderSection section;
+    section.Text = text;
+    section.Width = width;
+    sections_.push_back(section);
+    UpdateSections();
+    return sections_.back();
+}
+
+void THeaderControl::ClearSections() {
+    sections_.clear();
+    UpdateSections();
+}
+
+void THeaderControl::UpdateSections() {
+    QHeaderView* header = Header(this);
+    auto* model = static_cast<QStandardItemModel*>(header->model());
+    updating_ = true;
+    model->setColumnCount(GetSectionCount());
+    for (int i = 0; i < GetSectionCount(); ++i) {
+        const THeaderSection& s = sections_[size_t(i)];
+        model->setHeaderData(i, Qt::Horizontal, Q(s.Text));
+        model->setHeaderData(i, Qt::Horizontal, int(QAlign(s.Alignment)), Qt::TextAlignmentRole);
+        header->resizeSection(i, s.Width);
+    }
+    updating_ = false;
+}
+
+int THeaderControl::GetSectionLeft(int index) const {
+    CheckIndex(index, GetSectionCount());
+    return Header(this)->sectionViewportPosition(index);
+}
+
+// ---- TSplitter / TScrollBox
+
+TSplitter::TSplitter(TComponent* owner) : TWinControl(owner) {
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
+    impl_->Attach(splitter);
+    QObject::connect(splitter, &QSplitter::splitterMoved, splitter, detail::Guarded([this] {
+        if (OnMoved) OnMoved(this);
+    }));
+}
+
+void TSplitter::SetOrientation(TSplitterOrientation orientation) {
+    static_cast<QSplitter*>(impl_->widget.data())
+        ->setOrientation(orientation == TSplitterOrientation::soHorizontal ? Qt::Horizontal : Qt::Vertical);
+}
+
+std::vector<int> TSplitter::GetSizes() const {
+    std::vector<int> sizes;
+    for (int s : static_cast<QSplitter*>(impl_->widget.data())->sizes()) sizes.push_back(s);
+    return sizes;
+}
+
+void TSplitter::SetSizes(const std::vector<int>& sizes) {
+    QList<int> list;
+    for (int s : sizes) list << s;
+    static_cast<QSplitter*>(impl_->widget.data())->setSizes(list);
+}
+
+void TSplitter::ChildAdded(TControl* child) {
+    static_cast<QSplitter*>(impl_->widget.data())->addWidget(detail::ControlAccess::Impl(child)->widget);
+}
+
+TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) {
+    auto* area = new QScrollArea;
+    auto* inner = new QWidget;
+    area->setWidget(inner);
+    area->setWidgetResizable(true);
+    impl_->Attach(area, inner, area);
+}
+
+void TScrollBox::ScrollInView(TControl* control) {
+    if (!control) return;
+    static_cast<QScrollArea*>(impl_->widget.data())->ensureWidgetVisible(detail::ControlAccess::Impl(control)->widget);
+}
+
+}  // namespace halvex::ui

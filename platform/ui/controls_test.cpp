@@ -1,0 +1,288 @@
+// Behaviour of single controls that window code relies on.
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+
+namespace halvex::ui {
+namespace {
+
+using namespace testing;
+
+class ControlsTest : public TUiTest {
+protected:
+    void SetUp() override {
+        TUiTest::SetUp();
+        form = Create<TForm>(&Application());
+        layout = &form->SetColumnLayout();
+    }
+    template <class T>
+    T* Add() {
+        auto* c = new T(form);
+        layout->Add(c);
+        return c;
+    }
+    TForm* form = nullptr;
+    TBoxLayout* layout = nullptr;
+};
+
+TEST_F(ControlsTest, ComboBoxChangesOnlyForTheUser) {
+    auto* combo = Add<TComboBox>();
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->GetItems().SetText("Regular\r\nIn-house\r\nFixed Time\r\n");
+    form->Show();
+    int changes = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    combo->SetItemIndex(1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(combo->GetText(), "In-house");
+    PressKey(combo, vk::Down);
+    EXPECT_EQ(combo->GetItemIndex(), 2);
+    EXPECT_EQ(changes, 1);
+    // A translation that replaces the items keeps the selected position.
+    combo->GetItems().Put(2, "Feste Zeit");
+    EXPECT_EQ(combo->GetItemIndex(), 2);
+    EXPECT_EQ(combo->GetText(), "Feste Zeit");
+    combo->SetText("nothing of the list");
+    EXPECT_EQ(combo->GetItemIndex(), -1);
+    EXPECT_THROW(combo->GetItems().Get(3), EListError);
+}
+
+TEST_F(ControlsTest, ListViewReportsSelectionChangesAndSorts) {
+    auto* list = Add<TListView>();
+    list->AddColumn("Barcode");
+    list->AddColumn("Title");
+    list->SetRowSelect(true);
+    const char* barcodes[] = {"30", "10", "20"};
+    for (const char* b : barcodes) {
+        TListItem* item = list->GetItems().Add();
+        item->SetCaption(b);
+        item->GetSubItems().Add(std::string("Title ") + b);
+    }
+    form->Show();
+    std::vector<std::string> log;
+    list->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+        log.push_back(item->GetCaption() + (selected ? "+" : "-"));
+    };
+    list->SetItemIndex(0);
+    list->SetItemIndex(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"30+", "30-", "20+"}));
+    list->CustomSort([](const TListItem* a, const TListItem* b) { return a->GetCaption().compare(b->GetCaption()); });
+    EXPECT_EQ(list->GetItems().GetItem(0)->GetCaption(), "10");
+    EXPECT_EQ(list->GetItems().GetItem(2)->GetSubItems().Get(0), "Title 30");
+    EXPECT_EQ(list->GetSelected()->GetCaption(), "20");
+    EXPECT_EQ(list->GetItemIndex(), 1);
+    list->GetItems().Delete(1);
+    EXPECT_EQ(list->GetItems().GetCount(), 2);
+    EXPECT_EQ(list->GetSelected(), nullptr);
+}
+
+TEST_F(ControlsTest, TreeViewNodesAndChanges) {
+    auto* tree = Add<TTreeView>();
+    TTreeNode* root = tree->GetItems().AddChild(nullptr, "Science");
+    TTreeNode* physics = tree->GetItems().AddChild(root, "Physics");
+    tree->GetItems().AddChild(root, "Chemistry");
+    TTreeNode* optics = tree->GetItems().AddChild(physics, "Optics");
+    EXPECT_EQ(tree->GetItems().GetCount(), 4);
+    EXPECT_EQ(optics->GetLevel(), 2);
+    EXPECT_EQ(root->GetItem(1)->GetText(), "Chemistry");
+    std::vector<std::string> changes;
+    tree->OnChange = [&](TObject*, TTreeNode* node) { changes.push_back(node ? node->GetText() : "none"); };
+    tree->SetSelected(optics);
+    EXPECT_EQ(tree->GetSelected(), optics);
+    physics->Delete();
+    EXPECT_EQ(tree->GetItems().GetCount(), 2);
+    EXPECT_EQ(root->GetItem(0)->GetText(), "Chemistry");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front(), "Optics");
+}
+
+TEST_F(ControlsTest, StringTreeFetchesTextsWhenNodesAreMadeNotWhenPainted) {
+    auto* tree = Add<TStringTree>();
+    tree->AddColumn("Title");
+    int fetches = 0;
+    std::vector<std::string> titles = {"Beta", "Alpha", "Gamma"};
+    tree->OnGetText = [&](TObject*, TVirtualNode* node, int, std::string& text) {
+        ++fetches;
+        text = titles[size_t(node->Index())];
+    };
+    tree->SetRootNodeCount(3);
+    EXPECT_EQ(fetches, 3);
+    form->Show();
+    tree->Repaint();
+    ProcessEvents();
+    EXPECT_EQ(fetches, 3);
+    titles[0] = "Delta";
+    tree->InvalidateNode(tree->GetRoot(0));
+    EXPECT_EQ(tree->GetText(tree->GetRoot(0), 0), "Delta");
+    tree->SortTree(0, TSortDirection::sdAscending);
+    EXPECT_EQ(tree->GetText(tree->GetRoot(0), 0), "Alpha");
+    tree->SetRootNodeCount(1);
+    EXPECT_EQ(tree->GetTotalCount(), 1);
+    int freed = 0;
+    tree->OnFreeNode = [&](TObject*, TVirtualNode*) { ++freed; };
+    tree->Clear();
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(tree->GetFirst(), nullptr);
+}
+
+TEST_F(ControlsTest, RealModalLoopEndsWithTheButtonsResult) {
+    // Without the responder the form runs its own event loop.
+    SetModalResponder(nullptr);
+    auto* ok = new TButton(form);
+    ok->SetModalResult(mrYesToAll);
+    layout->Add(ok);
+    QTimer::singleShot(20, [ok] { ok->Click(); });
+    EXPECT_EQ(form->ShowModal(), mrYesToAll);
+    EXPECT_FALSE(form->GetVisible());
+    SetModalResponder(&Responder());
+}
+
+TEST_F(ControlsTest, AnExceptionFromAHandlerIsShownTheSystemsWay) {
+    auto* button = Add<TButton>();
+    button->OnClick = [](TObject*) { throw EConvertError("'abc' is not a valid integer value"); };
+    form->Show();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "Exception EConvertError has been raised: 'abc' is not a valid integer value");
+    Click(button);
+    EXPECT_EQ(Responder().Messages().size(), 1u);
+}
+
+TEST_F(ControlsTest, DialogsWithoutAResponderRefuseToWaitHeadless) {
+    SetModalResponder(nullptr);
+    EXPECT_THROW(MessageDlg("Nobody answers", TMsgDlgType::mtError, mbOK), EInvalidOperation);
+    TOpenDialog open(nullptr);
+    EXPECT_THROW(open.Execute(), EInvalidOperation);
+    SetModalResponder(&Responder());
+}
+
+TEST_F(ControlsTest, EditLimitsAndPasswordsAndCharCase) {
+    auto* edit = Add<TEdit>();
+    edit->SetMaxLength(4);
+    edit->SetCharCase(TEditCharCase::ecUpperCase);
+    form->Show();
+    Type(edit, "abcdef");
+    EXPECT_EQ(edit->GetText(), "ABCD");
+    EXPECT_TRUE(edit->GetModified());
+    edit->SetPasswordChar(U'*');
+    EXPECT_EQ(edit->GetText(), "ABCD");   // the program still reads the text
+    auto* memo = Add<TMemo>();
+    memo->SetText("a\r\nb");
+    EXPECT_EQ(memo->GetLines().GetCount(), 2);
+    memo->GetLines().Add("c");
+    EXPECT_EQ(memo->GetText(), "a\r\nb\r\nc");
+    memo->GetLines().Delete(0);
+    EXPECT_EQ(memo->GetLines().GetText(), "b\r\nc\r\n");
+}
+
+TEST_F(ControlsTest, KeysInsideCompositeControlsReachTheirHandlersOnce) {
+    auto* combo = Add<TComboBox>();
+    auto* updown = Add<TUpDown>();
+    form->Show();
+    for (TControl* control : {static_cast<TControl*>(combo), static_cast<TControl*>(updown)}) {
+        int downs = 0, presses = 0;
+        control->OnKeyDown = [&](TObject*, TKey& key, TShiftState) { downs += key == vk::F5; };
+        control->OnKeyPress = [&](TObject*, char32_t& key) { presses += key == U'7'; };
+        control->SetFocus();
+        ProcessEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_F5);
+        QTest::keyClick(focused, Qt::Key_7, Qt::NoModifier);
+        EXPECT_EQ(downs, 1) << control->ClassName();
+        EXPECT_EQ(presses, 1) << control->ClassName();
+    }
+}
+
+TEST_F(ControlsTest, OwnerDrawnListBoxMeasuresAndDrawsRows) {
+    auto* list = Add<TListBox>();
+    list->GetItems().SetText("short\r\na much taller row\r\n");
+    list->SetStyle(TListBoxStyle::lbOwnerDrawVariable);
+    std::vector<int> drawn;
+    list->OnMeasureItem = [](TObject*, int index, int& height) { height = index == 1 ? 40 : 18; };
+    list->OnDrawItem = [&](TObject*, int index, TCanvas& canvas, const TRect& rect, TOwnerDrawState state) {
+        drawn.push_back(index);
+        canvas.FillRect(rect);
+        TRect r = rect;
+        canvas.DrawText(state.Selected ? "*" : "-", r, dt::SingleLine);
+    };
+    list->RemeasureItems();
+    form->Show();
+    list->SetItemIndex(1);
+    list->Repaint();
+    ProcessEvents();
+    EXPECT_EQ(list->ItemRect(0).Height(), 18);
+    EXPECT_EQ(list->ItemRect(1).Height(), 40);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 1), drawn.end());
+    EXPECT_EQ(list->ItemAtPos({5, 30}), 1);
+}
+
+TEST_F(ControlsTest, HeaderSectionsReportClicksAndKeepTheirLimits) {
+    auto* header = Add<THeaderControl>();
+    header->AddSection("Card Label", 78);
+    THeaderSection& text = header->AddSection("Card Text", 302);
+    text.MinWidth = 100;
+    text.MaxWidth = 400;
+    form->Show();
+    ProcessEvents();
+    EXPECT_EQ(header->GetSectionLeft(1), 78);
+    std::vector<int> clicks, resizes;
+    header->OnSectionClick = [&](TObject*, int s) { clicks.push_back(s); };
+    header->OnSectionResize = [&](TObject*, int s) { resizes.push_back(s); };
+    ClickAt(header, 100, header->GetHeight() / 2);
+    EXPECT_EQ(clicks, (std::vector<int>{1}));
+    header->GetSection(0).Text = "Label";
+    header->UpdateSections();
+    EXPECT_TRUE(resizes.empty());   // the program's own changes are no user sizing
+    EXPECT_THROW(header->GetSection(2), EListError);
+}
+
+// A window whose handlers write into its own members.
+class TLoggingWindow : public TForm {
+public:
+    explicit TLoggingWindow(TComponent* owner) : TForm(owner) {
+        auto& column = SetColumnLayout();
+        list = new TListView(this);
+        list->AddColumn("A");
+        tree = new TStringTree(this);
+        column.Add(list);
+        column.Add(tree);
+        list->OnSelectItem = [this](TObject*, TListItem*, bool) { log.push_back("select"); };
+        tree->OnFocusChanged = [this](TObject*, TVirtualNode*) { log.push_back("focus"); };
+        tree->OnFreeNode = [this](TObject*, TVirtualNode*) { log.push_back("free"); };
+        edit = new TEdit(this);
+        column.Add(edit);
+        edit->OnExit = [this](TObject*) { log.push_back("exit"); };
+    }
+    std::vector<std::string> log;
+    TListView* list;
+    TStringTree* tree;
+    TEdit* edit;
+};
+
+TEST_F(ControlsTest, FreeingAWindowReportsToItOnlyWhileItIsWhole) {
+    auto* window = Create<TLoggingWindow>(&Application());
+    window->list->GetItems().Add()->SetCaption("x");
+    window->list->SetItemIndex(0);
+    window->tree->SetRootNodeCount(2);
+    window->tree->SetFocusedNode(window->tree->GetRoot(1));
+    window->Show();
+    window->edit->SetFocus();
+    ProcessEvents();
+    // The sanitizers catch a handler that runs on a half-destroyed window.
+    TComponent::Free(window);
+    ProcessEvents();
+}
+
+}  // namespace
+}  // namespace halvex::ui

@@ -1,0 +1,360 @@
+#include "platform/ui/forms.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/ui_testing.h"
+
+namespace halvex::ui {
+namespace {
+
+using testing::TUiTest;
+
+// A small login-like dialog: an edit, OK (default) and Cancel buttons.
+class TAskForm : public TForm {
+public:
+    explicit TAskForm(TComponent* owner) : TForm(owner) {
+        SetName("AskForm");
+        SetCaption("Ask");
+        Edit = new TEdit(this);
+        Edit->SetName("NameEdit");
+        Ok = new TButton(this);
+        Ok->SetName("OkBtn");
+        Ok->SetCaption("OK");
+        Ok->SetDefault(true);
+        Ok->SetModalResult(mrOk);
+        Cancel = new TButton(this);
+        Cancel->SetName("CancelBtn");
+        Cancel->SetCaption("Cancel");
+        Cancel->SetCancel(true);
+        Cancel->SetModalResult(mrCancel);
+        auto& column = SetColumnLayout();
+        column.Add(Edit);
+        auto& buttons = column.AddRow();
+        buttons.AddStretch();
+        buttons.Add(Ok);
+        buttons.Add(Cancel);
+    }
+    TEdit* Edit;
+    TButton* Ok;
+    TButton* Cancel;
+};
+
+class FormsTest : public TUiTest {};
+
+TEST_F(FormsTest, TypingFiresChangeAndKeyPreviewSeesKeysFirst) {
+    auto* form = Create<TAskForm>(&Application());
+    form->Show();
+    std::vector<std::string> log;
+    form->SetKeyPreview(true);
+    form->OnKeyPress = [&](TObject*, char32_t& key) {
+        log.push_back("form");
+        if (key == U'x') key = 0;   // swallowed before the edit sees it
+        if (key == U'a') key = U'b';
+    };
+    form->Edit->OnKeyPress = [&](TObject*, char32_t&) { log.push_back("edit"); };
+    int changes = 0;
+    form->Edit->OnChange = [&](TObject*) { ++changes; };
+    testing::Type(form->Edit, "xay");
+    EXPECT_EQ(form->Edit->GetText(), "by");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"form", "form", "edit", "form", "edit"}));
+    form->Edit->SetText("set");
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(FormsTest, EnterClicksDefaultAndEscClicksCancelButton) {
+    auto* form = Create<TAskForm>(&Application());
+    int ok = 0, cancel = 0, keyDown = 0;
+    form->Ok->OnClick = [&](TObject*) { ++ok; };
+    form->Cancel->OnClick = [&](TObject*) { ++cancel; };
+    form->Edit->OnKeyDown = [&](TObject*, TKey&, TShiftState) { ++keyDown; };
+    form->Show();
+    testing::PressKey(form->Edit, vk::Return);
+    testing::PressKey(form->Edit, vk::Escape);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(cancel, 1);
+    // The form took both keys before the edit's key handler.
+    EXPECT_EQ(keyDown, 0);
+    testing::PressKey(form->Edit, vk::F5);
+    EXPECT_EQ(keyDown, 1);
+}
+
+TEST_F(FormsTest, ModalFormIsAnsweredByTheScriptAndGivesItsResult) {
+    auto* form = Create<TAskForm>(&Application());
+    Responder().ExpectForm("TAskForm", [](TForm& f) {
+        auto& ask = static_cast<TAskForm&>(f);
+        testing::Type(ask.Edit, "Ada");
+        testing::Click(ask.Ok);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(form->Edit->GetText(), "Ada");
+    EXPECT_FALSE(form->GetVisible());
+    Responder().ExpectForm("TAskForm", mrCancel);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(FormsTest, CloseQueryCanKeepAModalFormOpen) {
+    auto* form = Create<TAskForm>(&Application());
+    int asked = 0;
+    form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++asked > 1; };
+    // The first OK is refused; the script is asked again and answers again.
+    Responder().ExpectForm("TAskForm", mrOk).ExpectForm("TAskForm", mrOk);
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(FormsTest, MessageBoxesAreRecordedWithTheirExactTexts) {
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "Delete this record?");
+    EXPECT_EQ(MessageDlg("Delete this record?", TMsgDlgType::mtConfirmation, mbYesNoCancel), mrYes);
+    Responder().ExpectMessage(mrThisItem);
+    EXPECT_EQ(MessageDlg("Which?", TMsgDlgType::mtCustom, mbThisItem | mbShowGroups | mbCancel), 11);
+    ASSERT_EQ(Responder().Messages().size(), 2u);
+    EXPECT_EQ(Responder().Messages()[0].text, "Delete this record?");
+    EXPECT_EQ(Responder().Messages()[0].caption, "Confirm");
+    EXPECT_EQ(Responder().Messages()[0].buttons, mbYesNoCancel);
+    EXPECT_EQ(Responder().Messages()[1].result, mrThisItem);
+    EXPECT_EQ(ButtonCaption(mbShowGroups), "Show Group(s)");
+    EXPECT_EQ(ButtonResult(mbShowGroups), 12);
+}
+
+TEST_F(FormsTest, AnUnexpectedDialogFailsTheTestWithItsTextAndDoesNotHang) {
+    TModalResult result = mrNone;
+    EXPECT_NONFATAL_FAILURE(result = MessageDlg("Surprise", TMsgDlgType::mtError, mbOK),
+                            "Unexpected dialog: message box of class TMessageForm, caption \"Error\", text \"Surprise\"");
+    EXPECT_EQ(result, mrCancel);
+    Responder().ExpectMessage(mrOk, "Other text");
+    EXPECT_NONFATAL_FAILURE(MessageDlg("Real text", TMsgDlgType::mtError, mbOK), "Message text differs");
+    auto* form = Create<TAskForm>(&Application());
+    EXPECT_NONFATAL_FAILURE(result = form->ShowModal(), "class TAskForm");
+    EXPECT_EQ(result, mrCancel);
+}
+
+TEST_F(FormsTest, CloseWithFreeReleasesTheFormOnlyAfterTheExchange) {
+    auto* form = Create<TAskForm>(&Application());
+    bool destroyed = false;
+    form->OnDestroy = [&](TObject*) { destroyed = true; };
+    form->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+    form->Show();
+    {
+        TExchangeScope exchange;
+        form->Close();
+        EXPECT_FALSE(form->GetVisible());
+        pumpMessages();   // the socket session pumps between reads
+        pumpMessages();
+        EXPECT_FALSE(destroyed);
+    }
+    testing::ProcessEvents();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(Screen().GetFormCount(), 0);
+}
+
+// Releases itself from a posted message, as a window does when its
+// connection is lost during an exchange.
+class TSelfReleasingForm : public TForm {
+public:
+    using TForm::TForm;
+    bool* destroyed = nullptr;
+    bool freedDuringPump = false;
+    void MessageHandler(TMessage&) override {
+        Release();
+        pumpMessages();   // a nested exchange pumps again
+        freedDuringPump = *destroyed;
+        if (report) *report = freedDuringPump;
+    }
+    bool* report = nullptr;
+};
+
+TEST_F(FormsTest, ReleaseFromInsideAPumpWaitsForThePumpToEnd) {
+    auto* form = Create<TSelfReleasingForm>(&Application());
+    bool destroyed = false;
+    bool freedDuringPump = true;
+    form->destroyed = &destroyed;
+    form->report = &freedDuringPump;
+    form->OnDestroy = [&](TObject*) { destroyed = true; };
+    form->PostMessage(WM_USER + 1);
+    pumpMessages();
+    EXPECT_FALSE(freedDuringPump);
+    testing::ProcessEvents();
+    EXPECT_TRUE(destroyed);
+}
+
+class TMessageForm2024 : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<unsigned> seen;
+    void MessageHandler(TMessage& m) override {
+        seen.push_back(m.Msg);
+        m.Result = 7;
+    }
+};
+
+TEST_F(FormsTest, PostedMessagesArriveLaterAndSentOnesAtOnce) {
+    auto* form = Create<TMessageForm2024>(&Application());
+    EXPECT_EQ(form->SendMessage(WM_HALVEX_TRANSLATE), 7);
+    form->PostMessage(WM_HALVEX_TRANSLATE);
+    EXPECT_EQ(form->seen.size(), 1u);
+    testing::ProcessEvents();
+    EXPECT_EQ(form->seen, (std::vector<unsigned>{2024, 2024}));
+    // A message posted to a form that is freed before it arrives is dropped.
+    form->PostMessage(WM_HALVEX_TRANSLATE);
+    TComponent::Free(form);
+    testing::ProcessEvents();
+}
+
+TEST_F(FormsTest, TimersRunOnTheVirtualClock) {
+    auto* form = Create<TAskForm>(&Application());
+    auto* fast = new TTimer(form);
+    auto* slow = new TTimer(form);
+    fast->SetInterval(25);
+    slow->SetInterval(100);
+    std::vector<std::string> log;
+    fast->OnTimer = [&](TObject*) { log.push_back("fast@" + std::to_string(TVirtualClock::Now())); };
+    slow->OnTimer = [&](TObject* sender) {
+        log.push_back("slow@" + std::to_string(TVirtualClock::Now()));
+        static_cast<TTimer*>(sender)->SetEnabled(false);
+    };
+    testing::AdvanceTime(24);
+    EXPECT_TRUE(log.empty());
+    testing::AdvanceTime(101);
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@25", "fast@50", "fast@75", "fast@100", "slow@100", "fast@125"}));
+    log.clear();
+    fast->SetEnabled(false);
+    testing::AdvanceTime(1000);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FormsTest, ScreenListsFormsFrontFirst) {
+    auto* a = Create<TAskForm>(&Application());
+    a->SetName("A");
+    auto* b = Create<TAskForm>(&Application());
+    b->SetName("B");
+    a->Show();
+    b->Show();
+    EXPECT_EQ(Screen().GetForm(0), b);
+    a->Show();
+    EXPECT_EQ(Screen().GetForm(0), a);
+    EXPECT_EQ(Screen().GetFormCount(), 2);
+    TComponent::Free(a);
+    EXPECT_EQ(Screen().GetFormCount(), 1);
+}
+
+TEST_F(FormsTest, ActionsUpdateAtIdleAndDriveLinkedControls) {
+    auto* form = Create<TAskForm>(&Application());
+    auto* list = new TActionList(form);
+    auto* action = new TAction(list);
+    action->SetName("SaveAction");
+    action->SetCaption("&Save");
+    action->SetShortCut(TextToShortCut("Ctrl+S"));
+    bool canSave = false;
+    int saved = 0;
+    action->OnUpdate = [&](TObject*) { action->SetEnabled(canSave); };
+    action->OnExecute = [&](TObject*) { ++saved; };
+    auto* button = new TButton(form);
+    form->SetColumnLayout().Add(button);
+    button->SetAction(action);
+    EXPECT_EQ(button->GetCaption(), "&Save");
+    form->Show();
+    testing::ProcessEvents();
+    EXPECT_FALSE(button->GetEnabled());
+    canSave = true;
+    testing::ProcessEvents();
+    EXPECT_TRUE(button->GetEnabled());
+    testing::Click(button);
+    EXPECT_EQ(saved, 1);
+    testing::PressKey(form->Edit, 'S', ssCtrl);
+    EXPECT_EQ(saved, 2);
+    // Freeing the action leaves the button without it.
+    TComponent::Free(action);
+    EXPECT_EQ(button->GetAction(), nullptr);
+}
+
+TEST_F(FormsTest, MenusRunItemsByClickShortCutAndPopup) {
+    auto* form = Create<TAskForm>(&Application());
+    auto* menu = new TMainMenu(form);
+    TMenuItem* file = menu->GetItems()->AddItem("&File");
+    int opened = 0;
+    std::vector<std::intptr_t> commands;
+    file->OnClick = [&](TObject*) { ++opened; };
+    TMenuItem* close = file->AddItem("&Close", 10, TextToShortCut("Ctrl+W"));
+    close->SetName("CloseItem");
+    auto command = [&](TObject* sender) { commands.push_back(static_cast<TComponent*>(sender)->GetTag()); };
+    close->OnClick = command;
+    form->SetMenu(menu);
+
+    auto* popup = new TPopupMenu(form);
+    TMenuItem* record = popup->GetItems()->AddItem("Patron Record", 601);
+    record->OnClick = command;
+    TComponent* openedOn = nullptr;
+    popup->OnPopup = [&](TObject*) { openedOn = popup->GetPopupComponent(); };
+    form->Edit->SetPopupMenu(popup);
+    form->Show();
+
+    testing::ChooseMenuItem(close);
+    EXPECT_EQ(opened, 1);
+    testing::PressKey(form->Edit, 'W', ssCtrl);
+    Responder().ExpectPopup("Patron Record");
+    testing::OpenPopup(form->Edit);
+    EXPECT_EQ(openedOn, form->Edit);
+    EXPECT_EQ(commands, (std::vector<std::intptr_t>{10, 10, 601}));
+    EXPECT_EQ(menu->FindItemByName("CloseItem"), close);
+    close->SetEnabled(false);
+    testing::PressKey(form->Edit, 'W', ssCtrl);
+    EXPECT_EQ(commands.size(), 3u);
+}
+
+class TSearchFiltersFrame : public TFrame {
+public:
+    explicit TSearchFiltersFrame(TComponent* owner) : TFrame(owner) {
+        Edit = new TEdit(this);
+        Edit->SetName("FilterEdit");
+        SetRowLayout().Add(Edit);
+    }
+    TEdit* Edit;
+};
+
+TEST_F(FormsTest, FramesOwnTheirControlsAndLiveInTheirWindow) {
+    auto* form = Create<TAskForm>(&Application());
+    auto* frame = Create<TSearchFiltersFrame>(form);
+    frame->SetName("Filters");
+    // A new layout replaces the form's own.
+    auto& column = form->SetColumnLayout();
+    column.Add(frame);
+    column.Add(form->Ok);
+    form->Show();
+    EXPECT_EQ(frame->ClassName(), "TSearchFiltersFrame");
+    EXPECT_EQ(frame->FindComponent("FilterEdit"), frame->Edit);
+    EXPECT_EQ(form->FindComponent("FilterEdit"), nullptr);   // the frame's, not the form's
+    EXPECT_EQ(frame->Edit->GetParentForm(), form);
+    int ok = 0;
+    form->Ok->OnClick = [&](TObject*) { ++ok; };
+    testing::PressKey(frame->Edit, vk::Return);
+    EXPECT_EQ(ok, 1);
+}
+
+TEST_F(FormsTest, RadioMenuItemsOfOneGroupExcludeEachOther) {
+    auto* form = Create<TAskForm>(&Application());
+    auto* menu = new TMainMenu(form);
+    TMenuItem* view = menu->GetItems()->AddItem("&View");
+    TMenuItem* ltr = view->AddItem("&Left To Right");
+    TMenuItem* soft = view->AddItem("Left To Right &Soft");
+    TMenuItem* rtl = view->AddItem("&Right To Left");
+    for (TMenuItem* item : {ltr, soft, rtl}) {
+        item->SetRadioItem(true);
+        item->SetGroupIndex(1);
+    }
+    ltr->SetChecked(true);
+    soft->SetChecked(true);
+    EXPECT_FALSE(ltr->GetChecked());
+    EXPECT_TRUE(soft->GetChecked());
+    EXPECT_FALSE(rtl->GetChecked());
+    EXPECT_EQ(view->Find("Right To Left"), rtl);
+    EXPECT_EQ(StripHotkey("Left To Right &Soft"), "Left To Right Soft");
+    EXPECT_EQ(StripHotkey("Fish && Chips"), "Fish & Chips");
+}
+
+}  // namespace
+}  // namespace halvex::ui

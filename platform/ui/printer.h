@@ -1,0 +1,70 @@
+#pragma once
+// The printer: printers by name, orientation, copies, paper size, and PDF
+// output to a file. Pages are drawn on its canvas between BeginDoc and EndDoc.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/canvas.h"
+#include "utilities/exceptions.h"
+
+namespace halvex::ui {
+
+namespace detail { struct PrinterImpl; }
+
+HALVEX_EXCEPTION(EPrinter, Exception);
+
+enum class TPrinterOrientation { poPortrait, poLandscape };
+enum class TPaperSize { A4, A5, A3, Letter, Legal, Executive };
+
+class TPrinter {
+public:
+    TPrinter();
+    ~TPrinter();
+    TPrinter(const TPrinter&) = delete;
+    TPrinter& operator=(const TPrinter&) = delete;
+
+    // Installed printers; empty when the system has none (PDF still works).
+    std::vector<std::string> GetPrinters() const;
+    std::string GetPrinterName() const;
+    // False when no printer has that name.
+    bool SetPrinterName(const std::string& name);
+    int GetPrinterIndex() const;
+    void SetPrinterIndex(int index);
+    TPrinterOrientation GetOrientation() const;
+    void SetOrientation(TPrinterOrientation orientation);
+    int GetCopies() const;
+    void SetCopies(int copies);
+    TPaperSize GetPaperSize() const;
+    void SetPaperSize(TPaperSize size);
+    // A path: the document goes to this PDF file instead of a printer.
+    std::string GetOutputFile() const;
+    void SetOutputFile(const std::string& path);
+    std::string GetTitle() const;
+    void SetTitle(const std::string& title);
+
+    // "Printing in progress" when already printing.
+    void BeginDoc();
+    void NewPage();
+    void EndDoc();
+    void Abort();
+    bool IsPrinting() const;
+    bool IsAborted() const;
+    int GetPageNumber() const;
+    // Page size in device pixels and the resolution.
+    int GetPageWidth() const;
+    int GetPageHeight() const;
+    int GetDpi() const;
+    // Valid between BeginDoc and EndDoc ("Printer is not currently printing").
+    TCanvas& GetCanvas();
+
+    detail::PrinterImpl* Impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<detail::PrinterImpl> impl_;
+};
+
+TPrinter& Printer();
+
+}  // namespace halvex::ui
