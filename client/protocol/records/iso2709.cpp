@@ -87,6 +87,19 @@ void RestoreUntrimmedSubfields(TMARCTag& tag, std::string_view content) {
     }
 }
 
+// Whether any subfield's data begins or ends with a blank, which the tag
+// factory trims (most fields have none, and the check is cheap).
+bool HasBlankAtSubfieldEdge(std::string_view content) {
+    if (content.size() > 2 && content[0] != kSubfieldMark && content[2] == ' ') return true;
+    if (!content.empty() && content.back() == ' ') return true;
+    for (std::size_t i = content.find(kSubfieldMark); i != std::string_view::npos;
+         i = content.find(kSubfieldMark, i + 1)) {
+        if (i > 2 && content[i - 1] == ' ') return true;
+        if (i + 2 < content.size() && content[i + 2] == ' ') return true;
+    }
+    return false;
+}
+
 void ReadLeader(TMARCRec& record, std::string_view data, const std::string& section) {
     if (data.size() < kLeaderSize) throw ReadError(GetIso2709Message(section, "RecordToShortToHaveCompleteLeader"));
     record.SetLeader(std::string(data.substr(0, kLeaderSize)));
@@ -123,7 +136,8 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, const std::
         const std::string_view content =
             data.substr(first, fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0);
         auto tag = TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
-        if (!dynamic_cast<TRawTag*>(tag.get())) RestoreUntrimmedSubfields(*tag, content);
+        if (HasBlankAtSubfieldEdge(content) && !dynamic_cast<TRawTag*>(tag.get()))
+            RestoreUntrimmedSubfields(*tag, content);
         record.AppendTagObject(std::move(tag));
     }
 }
@@ -140,6 +154,27 @@ void TParseMessenger::Error(const std::string& message, const std::string& data)
 
 void TParseMessenger::Report(const std::string& issue, const std::string& data) {
     if (const auto& reporter = ReporterSlot()) reporter->Report(issue, data);
+}
+
+std::string TParseMessenger::FormatRecordText(const std::string& data) {
+    const TGlobals& globals = Globals();
+    std::string text = globals.GetUnitMessage("TParseMessenger", "Leader", "Leader") + ":\n   " +
+                       data.substr(0, kLeaderSize) + "\n\n";
+    if (data.size() > kLeaderSize && data[kLeaderSize] != kFieldTerminator) {
+        text += globals.GetUnitMessage("TParseMessenger", "Directory", "Directory") + ":\n";
+        std::size_t end = data.find(kFieldTerminator, kLeaderSize);
+        if (end == std::string::npos) end = data.size();
+        for (std::size_t p = kLeaderSize; p + kEntrySize <= end; p += kEntrySize)
+            text += "   " + data.substr(p, 3) + " " + data.substr(p + 3, 4) + " " + data.substr(p + 7, 5) + "\n";
+    }
+    text += "\n";
+    std::size_t field = data.find(kFieldTerminator);
+    if (field != std::string::npos) {
+        text += globals.GetUnitMessage("TParseMessenger", "Fields", "Fields") + ":\n";
+        for (std::size_t next; (next = data.find(kFieldTerminator, field + 1)) != std::string::npos; field = next)
+            text += "   " + data.substr(field + 1, next - field - 1) + "\n";
+    }
+    return text;
 }
 
 void TParseMessenger::SetReporter(std::shared_ptr<IParseIssueReporter> reporter) {

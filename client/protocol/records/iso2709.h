@@ -41,6 +41,10 @@ public:
     static void Warning(const std::string& message, const std::string& data);
     static void Error(const std::string& message, const std::string& data);
     static void Report(const std::string& issue, const std::string& data);
+    // The record text of an issue as the issue window shows it: the leader,
+    // the complete directory entries (tag, length, start) and the fields,
+    // one per line.
+    static std::string FormatRecordText(const std::string& data);
 
     static void SetReporter(std::shared_ptr<IParseIssueReporter> reporter);
     static const std::shared_ptr<IParseIssueReporter>& GetReporter();

@@ -1,0 +1,180 @@
+// Reading and writing a large record file (the shared ISO 2709 records
+// repeated to about 50 MB), beside yaz-marcdump on the same file in the same
+// run: "-n" (parse only) against our parse, "-o marc" (parse and write)
+// against our parse and write.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/protocol/records/iso2709.h"
+#include "client/protocol/records/marc_rec.h"
+
+extern char** environ;
+
+namespace halvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kTargetSize = 50u << 20;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// The large file, made once per run in a temporary folder and removed at exit.
+struct TBenchFile {
+    TBenchFile() {
+        // Whole records only: a file may end in bytes after its last record.
+        std::string records;
+        for (const char* name : {"sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001", "specials.001"}) {
+            const std::string bytes = ReadAll(std::string(HALVEX_SHARED_DATA) + "/marc/" + name);
+            for (std::size_t i = 0; i + 24 <= bytes.size();) {
+                const std::size_t length = std::strtoul(bytes.substr(i, 5).c_str(), nullptr, 10);
+                if (length < 24 || i + length > bytes.size()) break;
+                records.append(bytes, i, length);
+                ++perCopy;
+                i += length;
+            }
+        }
+        dir = fs::temp_directory_path() / ("halvex-iso2709-bench-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        path = (dir / "large.mrc").string();
+        std::ofstream out(path, std::ios::binary);
+        while (size < kTargetSize && !records.empty()) {
+            out << records;
+            size += records.size();
+            count += perCopy;
+        }
+    }
+    ~TBenchFile() { fs::remove_all(dir); }
+    fs::path dir;
+    std::string path;
+    std::size_t size = 0;
+    std::size_t count = 0;
+    std::size_t perCopy = 0;
+};
+
+const TBenchFile& BenchFile() {
+    static TBenchFile file;
+    return file;
+}
+
+void SetRates(benchmark::State& state) {
+    const TBenchFile& file = BenchFile();
+    state.counters["records/s"] = benchmark::Counter(static_cast<double>(file.count), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+}
+
+// Reads the file and every record in it into a record object, one at a time.
+void BM_Iso2709Parse(benchmark::State& state) {
+    const TBenchFile& file = BenchFile();
+    for (auto _ : state) {
+        const std::string bytes = ReadAll(file.path);
+        std::size_t tags = 0;
+        for (std::size_t pos = 0; pos + 5 <= bytes.size();) {
+            const std::size_t length = std::stoul(bytes.substr(pos, 5));
+            auto record = MakePartial<TMARCRec>();
+            ParseRecord(*record, std::string_view(bytes).substr(pos, length));
+            tags += static_cast<std::size_t>(record->GetTagCount());
+            pos += length;
+        }
+        benchmark::DoNotOptimize(tags);
+    }
+    SetRates(state);
+}
+BENCHMARK(BM_Iso2709Parse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Reads every record and writes it to a new file.
+void BM_Iso2709ParseAndWrite(benchmark::State& state) {
+    const TBenchFile& file = BenchFile();
+    const std::string outPath = (file.dir / "written.mrc").string();
+    for (auto _ : state) {
+        const std::string bytes = ReadAll(file.path);
+        std::ofstream out(outPath, std::ios::binary);
+        for (std::size_t pos = 0; pos + 5 <= bytes.size();) {
+            const std::size_t length = std::stoul(bytes.substr(pos, 5));
+            auto record = MakePartial<TMARCRec>();
+            ParseRecord(*record, std::string_view(bytes).substr(pos, length));
+            out << BuildRecordText(*record, false);
+            pos += length;
+        }
+    }
+    SetRates(state);
+}
+BENCHMARK(BM_Iso2709ParseAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// Runs the program with its output to a file (standard error dropped).
+bool RunToFile(const std::string& program, std::vector<std::string> args, const std::string& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RunYaz(benchmark::State& state, const std::vector<std::string>& options) {
+    const std::string yaz = FindProgram("yaz-marcdump");
+    if (yaz.empty()) {
+        state.SkipWithError("yaz-marcdump is not installed");
+        return;
+    }
+    const TBenchFile& file = BenchFile();
+    const std::string outPath = (file.dir / "yaz.out").string();
+    std::vector<std::string> args = options;
+    args.push_back(file.path);
+    for (auto _ : state) {
+        if (!RunToFile(yaz, args, outPath)) {
+            state.SkipWithError("yaz-marcdump failed");
+            return;
+        }
+    }
+    SetRates(state);
+}
+
+void BM_YazMarcdumpParse(benchmark::State& state) { RunYaz(state, {"-n"}); }
+BENCHMARK(BM_YazMarcdumpParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_YazMarcdumpParseAndWrite(benchmark::State& state) { RunYaz(state, {"-o", "marc"}); }
+BENCHMARK(BM_YazMarcdumpParseAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+}  // namespace halvex

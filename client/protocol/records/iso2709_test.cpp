@@ -1,0 +1,405 @@
+// The ISO 2709 reader and writer: exact output, every reading problem with its
+// message, and the real records of other catalogues read and written back.
+
+#include "client/protocol/records/iso2709.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/marc_tag.h"
+#include "client/protocol/records/tag_factory.h"
+
+extern char** environ;
+
+namespace halvex {
+namespace {
+
+class TIssueCollector : public IParseIssueReporter {
+public:
+    void Report(const std::string& issue, const std::string& data) override {
+        Issues.push_back(issue);
+        Data.push_back(data);
+    }
+    std::vector<std::string> Issues;
+    std::vector<std::string> Data;
+};
+
+class Iso2709 : public ::testing::Test {
+protected:
+    void SetUp() override { TParseMessenger::SetReporter(collector_); }
+    void TearDown() override { TParseMessenger::SetReporter(nullptr); }
+    const std::vector<std::string>& Issues() const { return collector_->Issues; }
+    std::shared_ptr<TIssueCollector> collector_ = std::make_shared<TIssueCollector>();
+};
+
+const std::string kLeader = "00000nam a2200000 a 4500";
+
+void AddField(TMARCRec& record, int number, const std::string& content) {
+    record.AppendTagObject(TMARCTagFactory::CreateTagFromText(&record, number, content));
+}
+
+// 001, 010 with the blanks Library of Congress numbers keep, 245, 650.
+std::string SampleText() {
+    auto record = MakePartial<TMARCRec>();
+    record->SetLeader(kLeader);
+    AddField(*record, 1, "ocm00012345");
+    AddField(*record, 10, "  \x1F" "a");
+    record->GetTag(1)->SetRawSubfield('a', 0, "   73090924 //r82");
+    AddField(*record, 245, "10\x1F" "aTitle /\x1F" "cAuthor.");
+    AddField(*record, 650, " 0\x1F" "aSubject.");
+    return BuildRecordText(*record, false);
+}
+
+std::string Digits(int value, int width) {
+    std::string text = std::to_string(value);
+    return std::string(static_cast<std::size_t>(width) - text.size(), '0') + text;
+}
+
+TEST_F(Iso2709, WritesLeaderDirectoryAndFieldsExactly) {
+    auto record = MakePartial<TMARCRec>();
+    record->SetLeader(kLeader);
+    AddField(*record, 1, "X1");
+    AddField(*record, 245, "10\x1F" "aT");
+    EXPECT_EQ(BuildRecordText(*record, false),
+              "00059nam a2200049 a 4500"
+              "001000300000245000600003"
+              "\x1E" "X1\x1E" "10\x1F" "aT\x1E\x1D");
+    EXPECT_EQ(BuildRecordText(*record, true),
+              "00068nam a2200049 a 4500"
+              "001000300000245001500003"
+              "\x1E" "X1\x1E" "10\x1F" "aDUMMY DATA\x1E\x1D");
+    record->DeleteTagAt(1);
+    record->DeleteTagAt(0);
+    EXPECT_EQ(BuildRecordText(*record, false), "00026nam a2200025 a 4500\x1E\x1D");
+}
+
+TEST_F(Iso2709, ReadsBackWhatItWroteWithBlanksKept) {
+    const std::string text = SampleText();
+    auto record = TMARCRecFactory::CreateRecord(text, kMARC21RecordSyntax);
+    EXPECT_TRUE(Issues().empty());
+    ASSERT_EQ(record->GetTagCount(), 4);
+    EXPECT_EQ(record->GetTag(1)->GetRawSubfield('a', 0), "   73090924 //r82");
+    EXPECT_EQ(record->GetTag(2)->GetIndicators(), "10");
+    EXPECT_EQ(record->GetTag(2)->GetRawSubfield('c', 0), "Author.");
+    EXPECT_EQ(record->GetLeader().substr(5, 7), kLeader.substr(5, 7));
+    EXPECT_EQ(BuildRecordText(*record, false), text);
+    EXPECT_EQ(record->GetFileLength(), static_cast<int>(text.size()));
+    EXPECT_FALSE(record->GetInFile());
+}
+
+TEST_F(Iso2709, FieldLimitIs9999BytesAndRecordLimit99999) {
+    auto record = MakePartial<TMARCRec>();
+    record->SetLeader(kLeader);
+    // Prefix (3) + 0x1F, code (2) + data: 9999 bytes in all.
+    AddField(*record, 500, "  \x1F" "a" + std::string(9994, 'x'));
+    EXPECT_NO_THROW(BuildRecordText(*record, false));
+    record->GetTag(0)->SetRawSubfield('a', 0, std::string(9995, 'x'));
+    try {
+        BuildRecordText(*record, false);
+        FAIL() << "no exception";
+    } catch (const RecFileExceedsMaxSizeException&) {
+        FAIL() << "wrong class";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "500 Tag length exceeds maximum bytes by: 1");
+    }
+    record->GetTag(0)->SetRawSubfield('a', 0, std::string(9000, 'x'));
+    for (int i = 0; i < 11; ++i) AddField(*record, 500, "  \x1F" "a" + std::string(9000, 'y'));
+    try {
+        BuildRecordText(*record, false);
+        FAIL() << "no exception";
+    } catch (const RecFileExceedsMaxSizeException& e) {
+        EXPECT_EQ(e.Message(), "Record length exceeds maximum bytes by: " + std::to_string(24 + 12 * 12 + 12 * 9005 + 2 - 99999));
+    }
+}
+
+// A hand-corrupted copy of the sample and what the reader must say about it.
+struct TCorruption {
+    const char* Name;
+    std::function<std::string(std::string)> Corrupt;
+    std::vector<std::string> Issues;
+    int TagCount;  // -1: the previous tags stay
+};
+
+const std::string kLengthWarning = "Warning: Record length does not match the length specified in the record leader.";
+const std::string kSeparatorWarning = "Warning: Record does not have a record separator at the end.";
+
+std::string SetDigits(std::string text, std::size_t pos, const std::string& digits) {
+    return text.replace(pos, digits.size(), digits);
+}
+
+// 0-based position of directory entry i's parts.
+std::size_t Entry(int i) { return 24 + 12 * static_cast<std::size_t>(i); }
+
+const TCorruption kCorruptions[] = {
+    {"LengthTwoMoreThanTheBytes",
+     [](std::string t) { return SetDigits(t, 0, Digits(static_cast<int>(t.size()) + 2, 5)); },
+     {kLengthWarning}, 4},
+    {"NoRecordTerminator",
+     [](std::string t) {
+         t.pop_back();
+         return SetDigits(t, 0, Digits(static_cast<int>(t.size()), 5));
+     },
+     {kSeparatorWarning}, 4},
+    {"LengthNotDigits", [](std::string t) { return SetDigits(t, 0, "-0001"); }, {kLengthWarning}, 4},
+    {"NoDirectoryTerminator", [](std::string t) { return SetDigits(t, 24 + 48, "X"); },
+     {"Error: There is no field separator where the record directory indicates a field should begin."}, 0},
+    {"FieldLengthNotDigits", [](std::string t) { return SetDigits(t, Entry(1) + 3, "00a5"); },
+     {"Error: Record directory contains an invalid field length."}, 1},
+    {"NegativeFieldLength", [](std::string t) { return SetDigits(t, Entry(2) + 3, "-001"); },
+     {"Error: Record directory contains an invalid field length."}, 2},
+    {"NegativeFieldStart", [](std::string t) { return SetDigits(t, Entry(1) + 7, "-0001"); },
+     {"Error: Record directory contains an invalid field starting address."}, 1},
+    {"FieldStartBeyondTheEnd", [](std::string t) { return SetDigits(t, Entry(3) + 7, "99000"); },
+     {"Error: Record directory indicates the existence of a tag beyond the end of the record."}, 3},
+    {"OversizeFieldLength", [](std::string t) { return SetDigits(t, Entry(2) + 3, "9999"); },
+     {"Error: Record directory indicates the existence of a tag beyond the end of the record."}, 2},
+    {"FieldStartOffByOne", [](std::string t) { return SetDigits(t, Entry(2) + 7, "00036"); },
+     {"Error: There is no field separator where the record directory indicates a field should begin."}, 2},
+    {"NonNumericTag", [](std::string t) { return SetDigits(t, Entry(1), "FMT"); },
+     {"Warning: Record directory contains an invalid tag number. 'FMT'"}, 3},
+    {"BaseAddressNotDigits", [](std::string t) { return SetDigits(t, 12, "0a073"); },
+     {"Error: '0a073' is not a valid integer value"}, 0},
+    {"BaseAddressBeyondTheEnd", [](std::string t) { return SetDigits(t, 12, "99000"); },
+     {"Error: RecordToShortToHaveCompleteDirectory"}, 0},
+    {"TruncatedInTheFields", [](std::string t) { return t.substr(0, t.size() - 20); },
+     {kLengthWarning, kSeparatorWarning,
+      "Error: Record directory indicates the existence of a tag beyond the end of the record."},
+     2},
+    {"TruncatedInTheDirectory", [](std::string t) { return t.substr(0, 40); },
+     {kLengthWarning, kSeparatorWarning, "Error: RecordToShortToHaveCompleteDirectory"}, 0},
+    {"TruncatedInTheLeader", [](std::string t) { return t.substr(0, 10); },
+     {kLengthWarning, kSeparatorWarning, "Error: Record is too short to have a complete leader."}, -1},
+    {"Empty", [](std::string) { return std::string(); },
+     {kLengthWarning, kSeparatorWarning, "Error: Record is too short to have a complete leader."}, -1},
+};
+
+class Iso2709Corrupted : public Iso2709, public ::testing::WithParamInterface<TCorruption> {};
+
+TEST_P(Iso2709Corrupted, ReportsTheProblemAndKeepsWhatWasRead) {
+    const TCorruption& c = GetParam();
+    const std::string text = c.Corrupt(SampleText());
+    auto record = MakePartial<TMARCRec>();
+    record->SetLeader("99999cam  2200000   4500");
+    AddField(*record, 999, "  \x1F" "aold");
+    ASSERT_NO_THROW(ParseRecord(*record, text));
+    EXPECT_EQ(Issues(), c.Issues);
+    for (const std::string& data : collector_->Data) EXPECT_EQ(data, text);
+    if (c.TagCount < 0) {
+        EXPECT_EQ(record->GetLeader(), "99999cam  2200000   4500");
+        ASSERT_EQ(record->GetTagCount(), 1);
+        EXPECT_EQ(record->GetTag(0)->GetTagNumber(), 999);
+    } else {
+        EXPECT_EQ(record->GetLeader(), text.substr(0, 24));
+        EXPECT_EQ(record->GetTagCount(), c.TagCount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Iso2709Corrupted, ::testing::ValuesIn(kCorruptions),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Iso2709, FormatClassesLookUpTheirOwnSection) {
+    std::vector<std::string> asked;
+    Globals().SetMessageLookup([&](const std::string& section, const std::string& key, const std::string& def) {
+        asked.push_back(section + "/" + key);
+        return def;
+    });
+    auto record = TMARCRecFactory::CreateRecord("", kCATMARCRecordSyntax);
+    Globals().SetMessageLookup(nullptr);
+    EXPECT_EQ(Issues().front(), "Warning: RecordLengthDoesNotMatch");
+    EXPECT_EQ(asked.front(), "TCatMARCRec/RecordLengthDoesNotMatch");
+}
+
+TEST(ParseMessenger, LaysOutTheRecordTextOfAnIssue) {
+    EXPECT_EQ(TParseMessenger::FormatRecordText("00059nam a2200049 a 4500"
+                                                 "001000300000245000600003"
+                                                 "\x1E" "X1\x1E" "10\x1F" "aT\x1E\x1D"),
+              "Leader:\n   00059nam a2200049 a 4500\n\n"
+              "Directory:\n   001 0003 00000\n   245 0006 00003\n\n"
+              "Fields:\n   X1\n   10\x1F" "aT\n");
+    // An incomplete last entry and the bytes after the last terminator are not shown.
+    EXPECT_EQ(TParseMessenger::FormatRecordText("00059nam a2200049 a 4500001000300000245\x1E" "X1"),
+              "Leader:\n   00059nam a2200049 a 4500\n\nDirectory:\n   001 0003 00000\n\nFields:\n");
+    EXPECT_EQ(TParseMessenger::FormatRecordText("short"), "Leader:\n   short\n\n\n");
+}
+
+// --- The shared records of real catalogues --------------------------------
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The records of a file split by their leader lengths.
+std::vector<std::string> SplitRecords(const std::string& bytes) {
+    std::vector<std::string> records;
+    for (std::size_t pos = 0; pos + 5 <= bytes.size();) {
+        const std::size_t length = std::stoul(bytes.substr(pos, 5));
+        if (length == 0) break;
+        records.push_back(bytes.substr(pos, length));
+        pos += length;
+    }
+    return records;
+}
+
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// The program's standard output (standard error dropped); false when it
+// cannot be started or does not exit with 0.
+bool RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& output) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> argStore = args;
+    argStore.insert(argStore.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return false;
+    }
+    char buffer[65536];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class SharedRecords : public Iso2709, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        Iso2709::SetUp();
+        path_ = std::string(HALVEX_SHARED_DATA) + "/marc/" + GetParam();
+        if (access(path_.c_str(), R_OK) != 0) GTEST_SKIP() << path_ << " is missing";
+        original_ = ReadAll(path_);
+    }
+    std::string path_;
+    std::string original_;
+};
+
+// Whether the fields lie in the data area in directory order, one after the
+// other, as the writer lays them out.
+bool FieldsInDirectoryOrder(const std::string& raw) {
+    const std::size_t base = std::stoul(raw.substr(12, 5));
+    std::size_t next = 0;
+    for (std::size_t p = 24; p + 12 <= base - 1; p += 12) {
+        if (std::stoul(raw.substr(p + 7, 5)) != next) return false;
+        next += std::stoul(raw.substr(p + 3, 4));
+    }
+    return true;
+}
+
+std::vector<std::string> FieldTexts(const TMARCRec& record) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < record.GetTagCount(); ++i)
+        fields.push_back(record.GetTag(i)->GetTagCode() + record.GetTag(i)->GetFieldPrefix() +
+                         record.GetTag(i)->GetFieldData(false));
+    return fields;
+}
+
+// Byte-equal, except records whose data area is not in directory order: the
+// writer lays their fields out in record order, with the same leader and
+// fields.
+TEST_P(SharedRecords, ReadAndWrittenBackByteEqual) {
+    const auto records = SplitRecords(original_);
+    ASSERT_FALSE(records.empty());
+    int relaid = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i + 1));
+        auto record = TMARCRecFactory::CreateRecord(records[i], kMARC21RecordSyntax);
+        const std::string text = BuildRecordText(*record, false);
+        if (FieldsInDirectoryOrder(records[i])) {
+            EXPECT_EQ(text, records[i]);
+        } else {
+            ++relaid;
+            EXPECT_EQ(text.size(), records[i].size());
+            EXPECT_EQ(text.substr(0, 24), records[i].substr(0, 24));
+            auto again = TMARCRecFactory::CreateRecord(text, kMARC21RecordSyntax);
+            EXPECT_EQ(FieldTexts(*again), FieldTexts(*record));
+            EXPECT_EQ(BuildRecordText(*again, false), text);
+        }
+    }
+    RecordProperty("RelaidRecords", relaid);
+    std::cout << GetParam() << ": " << records.size() << " records, " << relaid << " laid out anew\n";
+    EXPECT_TRUE(Issues().empty()) << Issues().front();
+}
+
+TEST_P(SharedRecords, YazReadsOurOutputAsItReadsTheOriginal) {
+    const std::string yaz = FindProgram("yaz-marcdump");
+    if (yaz.empty()) GTEST_SKIP() << "yaz-marcdump is not installed";
+    std::string written;
+    for (const std::string& raw : SplitRecords(original_))
+        written += BuildRecordText(*TMARCRecFactory::CreateRecord(raw, kMARC21RecordSyntax), false);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("halvex-iso2709-" + std::to_string(getpid()) + "-" + GetParam());
+    std::filesystem::create_directories(dir);
+    const std::string ours = (dir / "ours.mrc").string();
+    std::ofstream(ours, std::ios::binary) << written;
+
+    std::string expected, actual, originalRemarks, ourRemarks;
+    ASSERT_TRUE(RunProgram(yaz, {path_}, expected));
+    ASSERT_TRUE(RunProgram(yaz, {ours}, actual));
+    // "-n" prints only yaz's remarks on malformed records: ours has none the
+    // original has not (zebra's leader/22 is kept as it came).
+    ASSERT_TRUE(RunProgram(yaz, {"-n", path_}, originalRemarks));
+    ASSERT_TRUE(RunProgram(yaz, {"-n", ours}, ourRemarks));
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(actual.empty());
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(ourRemarks, originalRemarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SharedRecords,
+                         ::testing::Values("sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001",
+                                           "specials.001"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace halvex
