@@ -153,6 +153,8 @@ void TMARCTagFactory::RegisterTagClass(TMARCTagClass cls) {
     classes.push_back(cls);
 }
 
+void TMARCTagFactory::ClearRegisteredTagClasses() { Registry().clear(); }
+
 TMARCTagClass TMARCTagFactory::FindTagClass(std::string_view name) {
     for (TMARCTagClass cls : Registry())
         if (cls->Name == name) return cls;

@@ -39,6 +39,8 @@ public:
     static void RegisterTagClass(TMARCTagClass cls);
     // The joined class of that name; nullptr when none.
     static TMARCTagClass FindTagClass(std::string_view name);
+    // Forgets every joined class, so a test can start from the table alone.
+    static void ClearRegisteredTagClasses();
 };
 
 }  // namespace halvex

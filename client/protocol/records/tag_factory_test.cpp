@@ -81,6 +81,8 @@ const TMARCTagClassInfo T007StandIn::ClassInfo =
     MakeTagClassInfo<T007StandIn>("TSpecialTyped007Tag", &TRawTypeDisplayedTag::ClassInfo);
 
 TEST(MARCTagFactory, DisplayedTypeFieldsAndRegisteredClasses) {
+    // Other tests of this program may have joined the typed classes.
+    TMARCTagFactory::ClearRegisteredTagClasses();
     EXPECT_EQ(TMARCTagFactory::GetTagClass(nullptr, 7, ""), &TRawTag::ClassInfo);
     TMARCTagFactory::RegisterTagClass(&T007StandIn::ClassInfo);
     EXPECT_EQ(TMARCTagFactory::GetTagClass(nullptr, 7, ""), &T007StandIn::ClassInfo);
