@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t MSecsPerDay = 86400000;
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const std::int64_t yoe = y - era * 400;
@@ -34,7 +34,7 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-const std::int64_t DayZero = DaysFromCivil(1899, 12, 30);
+constexpr std::int64_t DayZero = DaysFromCivil(1899, 12, 30);
 
 // The value split into whole days and milliseconds of the day.
 void Split(TDateTime value, std::int64_t& days, std::int64_t& msec) {
