@@ -60,6 +60,23 @@ std::string Padded(std::int64_t value, int width) {
     return text;
 }
 
+// Padded(value, width) appended to text, without a temporary for the usual
+// non-negative values.
+void AppendPadded(std::string& text, std::int64_t value, int width) {
+    if (value < 0) {
+        text += Padded(value, width);
+        return;
+    }
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i) text += '0';
+    while (n > 0) text += digits[--n];
+}
+
 // The reader's subfield split (as the tag factory does it): a delimiter with
 // no code after it ends the field, content before the first delimiter is
 // subfield a.
@@ -105,7 +122,9 @@ void ReadLeader(TMARCRec& record, std::string_view data, const std::string& sect
     record.SetLeader(std::string(data.substr(0, kLeaderSize)));
 }
 
-void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, const std::string& section) {
+// quiet: the record is in a quiet load (TMARCRec::BeginQuietLoad), so plain
+// data fields can be filled directly.
+void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, const std::string& section, bool quiet) {
     while (record.GetTagCount() > 0) record.DeleteTagAt(record.GetTagCount() - 1);
     const std::size_t length = data.size();
     const int base = DigitsValue(data, 12, 5);
@@ -113,6 +132,7 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, const std::
     if (static_cast<int>(length) < base - 1)
         throw ReadError(GetIso2709Message(section, "RecordToShortToHaveCompleteDirectory"));
     const int entries = base > 36 ? (base - 25) / 12 : 0;
+    const TTagClassContext context = quiet ? TMARCTagFactory::GetTagClassContext(&record) : TTagClassContext{};
     for (int i = 0; i < entries; ++i) {
         const std::size_t p = kLeaderSize + kEntrySize * static_cast<std::size_t>(i);  // 0-based entry start
         const int tagNumber = DigitsValue(data, p, 3);
@@ -135,9 +155,13 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, const std::
         }
         const std::string_view content =
             data.substr(first, fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0);
-        auto tag = TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
-        if (HasBlankAtSubfieldEdge(content) && !dynamic_cast<TRawTag*>(tag.get()))
-            RestoreUntrimmedSubfields(*tag, content);
+        std::unique_ptr<TMARCTag> tag;
+        if (quiet) tag = TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content);
+        if (!tag) {
+            tag = TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
+            if (HasBlankAtSubfieldEdge(content) && !dynamic_cast<TRawTag*>(tag.get()))
+                RestoreUntrimmedSubfields(*tag, content);
+        }
         record.AppendTagObject(std::move(tag));
     }
 }
@@ -214,15 +238,27 @@ void ParseRecord(TMARCRec& record, std::string_view data) {
 
     try {
         ReadLeader(record, data, section);
-        ReadDirectoryAndFields(record, data, section);
+        // The saved flags are already cleared above, so a load that nobody
+        // else observes need not notify.
+        struct TQuietLoad {
+            TMARCRec& Record;
+            const bool Quiet;
+            ~TQuietLoad() {
+                if (Quiet) Record.EndQuietLoad();
+            }
+        } load{record, record.BeginQuietLoad()};
+        ReadDirectoryAndFields(record, data, section, load.Quiet);
     } catch (const Exception& e) {
         TParseMessenger::Error(e.Message(), std::string(data));
     }
 }
 
 std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
-    std::string directory;
-    std::string fields;
+    // Kept between calls: writing a file of records reuses their room.
+    thread_local std::string directory;
+    thread_local std::string fields;
+    directory.clear();
+    fields.clear();
     directory.reserve(static_cast<std::size_t>(record.GetTagCount()) * kEntrySize);
     std::int64_t start = 0;
     for (int i = 0; i < record.GetTagCount(); ++i) {
@@ -237,8 +273,8 @@ std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
                             std::to_string(fieldLength - kMaxFieldLength));
         }
         directory += tag.GetTagCode();
-        directory += Padded(static_cast<std::int64_t>(fieldLength), 4);
-        directory += Padded(start, 5);
+        AppendPadded(directory, static_cast<std::int64_t>(fieldLength), 4);
+        AppendPadded(directory, start, 5);
         start += static_cast<std::int64_t>(fieldLength);
         fields += prefix;
         fields += content;
@@ -250,9 +286,9 @@ std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
     const std::string leader = record.GetLeader();
     std::string text;
     text.reserve(total);
-    text += Padded(static_cast<std::int64_t>(total), 5);
+    AppendPadded(text, static_cast<std::int64_t>(total), 5);
     text.append(leader, 5, 7);
-    text += Padded(static_cast<std::int64_t>(directory.size() + 25), 5);
+    AppendPadded(text, static_cast<std::int64_t>(directory.size() + 25), 5);
     text.append(leader, 17, 7);
     text += directory;
     text += fields;

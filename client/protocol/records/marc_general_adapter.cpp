@@ -7,6 +7,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/system_fields.h"
+#include "client/protocol/records/tag_factory.h"
 #include "client/protocol/records/typed_tags.h"
 #include "utilities/date_time.h"
 #include "utilities/string_wizard.h"
@@ -655,8 +656,9 @@ std::string TMARCGeneralAdapter::GetFenraObjectId(const TMARCTag* tag) {
 }
 
 void TMARCGeneralAdapter::AddFenraLink(TMARCRec& record, const std::string& objectId) {
-    const std::string d(1, record.GetSubfieldDelimiter());
-    record.AppendTag("856", "1 ", d + "i FENRA " + d + "w " + objectId);
+    // From field data, so that the factory makes the link's own tag class.
+    record.AppendTagObject(
+        TMARCTagFactory::CreateTagFromText(&record, 856, std::string("1 \x1F" "iFENRA\x1F" "w") + objectId));
 }
 
 // Registration-office authority fields

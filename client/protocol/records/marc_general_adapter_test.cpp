@@ -73,7 +73,7 @@ TEST_F(AdapterTest, MARC21TitleKeepsItsBlanksAndFallsBack) {
         std::string title;
     } cases[] = {
         {{{"245", "10", "\\a Main"}}, false, "Main   "},
-        {{{"245", "10", "\\a Main \\b sub \\c resp \\h [sound] \\n Part 2"}}, true, "Main sub resp [sound] Part 2"},
+        {{{"245", "10", "\\a Main \\b sub \\c resp \\h [sound] \\n Volume 2"}}, true, "Main sub resp [sound] Volume 2"},
         {{{"130", "0 ", "\\a Uniform"}, {"240", "10", "\\a Other"}}, false, "Uniform"},
         {{{"240", "10", "\\a Other"}}, false, "Other"},
     };
@@ -213,10 +213,10 @@ TEST_F(AdapterTest, AuthoritySubjectCodes) {
         char indicator2;
         std::string source;
     } cases[] = {
-        {"860211n| acannaab |a aaa      ", 'a', '0', ""},
-        {"860211n| azannaab |a aaa      ", 'z', '7', "local"},
-        {"860211n| asannaab |a aaa      ", 's', '7', "sears"},
-        {"860211n| a", ' ', ' ', ""},
+        {"860211n| aaannaab |a aaa      ", 'a', '0', ""},
+        {"860211n| aazannaab |a aaa     ", 'z', '7', "local"},
+        {"860211n| aasnnaab |a aaa      ", 's', '7', "sears"},
+        {"860211n| aa", ' ', ' ', ""},
     };
     for (const Case& c : cases) {
         const auto record = MakeRecord({{"008", "", c.data008}, {"040", "  ", "\\a X \\f local"}}, 'z');
@@ -359,7 +359,7 @@ std::vector<TFirstSubfields> ParseMarcXml(const std::string& xml) {
             const std::string content = (*f)[2];
             for (std::sregex_iterator s(content.begin(), content.end(), subfield), se; s != se; ++s) {
                 const char code = std::string((*s)[1])[0];
-                if (!subfields.count(code)) subfields[code] = TStringWizard::TrimSpaces(XmlText((*s)[2]));
+                if (!subfields.count(code)) subfields[code] = XmlText((*s)[2]);
             }
         }
         records.push_back(std::move(record));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "utilities/typed_list.h"
 
@@ -55,6 +56,62 @@ public:
     virtual std::string GetData() const = 0;
 };
 
+// Direct access to the objects TMARCRecordFactory makes, for the tag and
+// record classes and the ISO 2709 reader. The model holds fields and
+// subfields in a compact form until someone asks for a list
+// (GetControlFields, GetDataFields, GetSubfields); from then on the list is
+// the content. Changes made here notify exactly as the same change made
+// through the lists would.
+
+// One of the model's own field objects (opaque outside the model).
+class TMARCFieldNode;
+
+// The subfields of a data field by index, while IsListed is false; once it
+// is true, work through GetSubfields instead.
+class IMARCSubfieldStore {
+public:
+    virtual bool IsListed() const = 0;
+    virtual int Count() const = 0;
+    // Index in 0..Count-1.
+    virtual char CodeAt(int index) const = 0;
+    virtual std::string_view DataAt(int index) const = 0;
+    // Notify only on a change, as ISubfield's setters.
+    virtual void SetCodeAt(int index, char code) = 0;
+    virtual void SetDataAt(int index, std::string_view data) = 0;
+    // index in 0..Count; notifies once, as a list insertion.
+    virtual void InsertAt(int index, char code, std::string_view data) = 0;
+    // Notifies once, as a list erasure.
+    virtual void EraseAt(int index) = 0;
+    // Without notifying, as IList::Clear.
+    virtual void Clear() = 0;
+    // Bulk filling (the ISO 2709 reader): Clear, then keep text as the
+    // backing of the subfields that AppendSpan adds (each notifies as an
+    // append) from byte ranges of it.
+    virtual void AssignText(std::string text, int expectedCount) = 0;
+    virtual void AppendSpan(char code, std::size_t offset, std::size_t length) = 0;
+
+protected:
+    ~IMARCSubfieldStore() = default;
+};
+
+// The field lists of a record, for the tags that enter and leave it.
+class IMARCRecordStore {
+public:
+    // As Append / Remove on the list of the field's kind.
+    virtual void AddField(TMARCFieldNode* field) = 0;
+    virtual void RemoveField(TMARCFieldNode* field) = 0;
+    // A bulk load into a record nobody else observes: while it lasts the
+    // record does not notify its observers (only the TMARCRec it belongs to,
+    // which the loader resets itself). BeginQuietLoad answers false, and
+    // changes nothing, when the load could be seen (another observer of the
+    // record, or lists handed out); EndQuietLoad after a true answer.
+    virtual bool BeginQuietLoad(const std::shared_ptr<IObserver>& owner) = 0;
+    virtual void EndQuietLoad() = 0;
+
+protected:
+    ~IMARCRecordStore() = default;
+};
+
 // Setters store and notify only when the value differs from the stored one.
 class TMARCRecordFactory {
 public:
@@ -64,6 +121,13 @@ public:
     // Indicators 0, no subfields.
     static std::shared_ptr<IDataField> CreateDataField(std::int32_t tag);
     static std::shared_ptr<ISubfield> CreateSubfield(char code, const std::string& data);
+
+    // The same, with the direct access to the new object (valid while it lives).
+    static std::shared_ptr<IMARCRecord> CreateRecord(IMARCRecordStore*& store);
+    static std::shared_ptr<IControlField> CreateControlField(std::int32_t tag, const std::string& data,
+                                                             TMARCFieldNode*& node);
+    static std::shared_ptr<IDataField> CreateDataField(std::int32_t tag, TMARCFieldNode*& node,
+                                                       IMARCSubfieldStore*& store);
 };
 
 }  // namespace halvex

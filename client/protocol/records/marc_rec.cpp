@@ -88,7 +88,7 @@ std::string PadText(const std::string& text, char fill, int width, bool right) {
 TMARCRec::TMARCRec(const std::string& recordSyntaxOid)
     : TXarRecord(recordSyntaxOid),
       subfieldDelimiter_(Globals().GetSubfieldDelimiter()),
-      marcRecord_(TMARCRecordFactory::CreateRecord()),
+      marcRecord_(TMARCRecordFactory::CreateRecord(store_)),
       observer_(std::make_shared<TNonCyclicObserver>(this)) {
     Supports<ISubject>(marcRecord_)->Attach(observer_);
 }
@@ -98,6 +98,10 @@ TMARCRec::~TMARCRec() {
     Supports<ISubject>(marcRecord_)->Detach(observer_);
     tags_.clear();
 }
+
+bool TMARCRec::BeginQuietLoad() { return store_->BeginQuietLoad(observer_); }
+
+void TMARCRec::EndQuietLoad() { store_->EndQuietLoad(); }
 
 TPartialPtr<TMARCRec> TMARCRec::CreateInstance(const std::string& recordSyntaxOid) const {
     return MakePartial<TMARCRec>(recordSyntaxOid);

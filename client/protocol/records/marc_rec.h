@@ -21,6 +21,7 @@
 namespace halvex {
 
 class IMARCRecord;
+class IMARCRecordStore;
 class TMARCTag;
 
 inline constexpr const char* kMARC21RecordSyntax = "1.2.840.10003.5.10";
@@ -124,6 +125,14 @@ public:
 
     // The record model the tags keep their fields in.
     const std::shared_ptr<IMARCRecord>& GetMARCRecordInterface() const { return marcRecord_; }
+    // Direct access to its field lists, for the tag classes.
+    IMARCRecordStore* GetRecordStore() const { return store_; }
+    // A bulk load that nobody but this record observes (the ISO 2709
+    // reader): the record model does not notify meanwhile, so the saved
+    // flags are the loader's to set. False, and nothing changes, when the
+    // load could be observed; EndQuietLoad after a true answer.
+    bool BeginQuietLoad();
+    void EndQuietLoad();
 
     char GetSubfieldDelimiter() const { return subfieldDelimiter_; }
     void SetSubfieldDelimiter(char delimiter) { subfieldDelimiter_ = delimiter; }
@@ -165,6 +174,7 @@ private:
 
     char subfieldDelimiter_;
     std::string recordId_;
+    IMARCRecordStore* store_ = nullptr;  // marcRecord_'s
     std::shared_ptr<IMARCRecord> marcRecord_;
     std::shared_ptr<IObserver> observer_;
     std::vector<std::unique_ptr<TMARCTag>> tags_;

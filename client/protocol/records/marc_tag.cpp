@@ -128,21 +128,53 @@ const TMARCTagClassInfo TMARCDataFieldTag::ClassInfo =
     MakeTagClassInfo<TMARCDataFieldTag>("TMARCDataFieldTag", nullptr);
 
 TMARCDataFieldTag::TMARCDataFieldTag(TMARCRec* owner)
-    : TMARCTag(owner), field_(TMARCRecordFactory::CreateDataField(0)) {
-    if (owner) owner->GetMARCRecordInterface()->GetDataFields()->Append(field_);
+    : TMARCTag(owner), field_(TMARCRecordFactory::CreateDataField(0, node_, store_)) {
+    if (owner) owner->GetRecordStore()->AddField(node_);
     field_->SetIndicator1(' ');
     field_->SetIndicator2(' ');
 }
 
 TMARCDataFieldTag::~TMARCDataFieldTag() {
-    if (GetOwner()) GetOwner()->GetMARCRecordInterface()->GetDataFields()->Remove(field_);
+    if (GetOwner()) GetOwner()->GetRecordStore()->RemoveField(node_);
 }
 
 void TMARCDataFieldTag::SetOwner(TMARCRec* owner) {
     if (owner == GetOwner()) return;
-    if (GetOwner()) GetOwner()->GetMARCRecordInterface()->GetDataFields()->Remove(field_);
+    if (GetOwner()) GetOwner()->GetRecordStore()->RemoveField(node_);
     TMARCTag::SetOwner(owner);
-    if (owner) owner->GetMARCRecordInterface()->GetDataFields()->Append(field_);
+    if (owner) owner->GetRecordStore()->AddField(node_);
+}
+
+// The compact branches below give what the list-based code after them
+// gives, with the same notifications (one per list operation).
+bool TMARCDataFieldTag::IsCompact() const { return !store_->IsListed(); }
+
+int TMARCDataFieldTag::FindCompact(char code, int occurrence) const {
+    if (occurrence < 0) return -1;
+    int seen = 0;
+    for (int i = 0, n = store_->Count(); i < n; ++i)
+        if (store_->CodeAt(i) == code && seen++ == occurrence) return i;
+    return -1;
+}
+
+// As TTextSubfieldCollector with separator blank over the subfields whose
+// codes are in codes (all when codes is nullptr).
+std::string TMARCDataFieldTag::CompactText(const char* codes, bool withCodes) const {
+    const std::string_view accepted = codes ? std::string_view(codes) : std::string_view();
+    const char delimiter = withCodes ? GetDelimiter() : '\0';
+    std::string text;
+    for (int i = 0, n = store_->Count(); i < n; ++i) {
+        const char code = store_->CodeAt(i);
+        if (codes && accepted.find(code) == std::string_view::npos) continue;
+        if (!text.empty()) text += ' ';
+        if (withCodes) {
+            text += delimiter;
+            text += code;
+            text += ' ';
+        }
+        text += store_->DataAt(i);
+    }
+    return text;
 }
 
 std::shared_ptr<ISubfield> TMARCDataFieldTag::SubfieldAt(int index) const {
@@ -161,12 +193,24 @@ std::shared_ptr<ISubfield> TMARCDataFieldTag::FindSubfield(char code, int occurr
 }
 
 void TMARCDataFieldTag::AppendSubfield(char code, const std::string& data) {
+    if (IsCompact()) return store_->InsertAt(store_->Count(), code, data);
     field_->GetSubfields()->Append(TMARCRecordFactory::CreateSubfield(code, data));
 }
 
-void TMARCDataFieldTag::ClearSubfields() { field_->GetSubfields()->Clear(); }
+void TMARCDataFieldTag::ClearSubfields() {
+    if (IsCompact()) return store_->Clear();
+    field_->GetSubfields()->Clear();
+}
 
 void TMARCDataFieldTag::DeleteSubfields(char code) {
+    if (IsCompact()) {
+        for (int i = 0; i < store_->Count();)
+            if (store_->CodeAt(i) == code)
+                store_->EraseAt(i);
+            else
+                ++i;
+        return;
+    }
     auto list = field_->GetSubfields();
     for (auto it = list->BeginIterator(); !it->IsEqual(list->EndIterator());) {
         auto next = it->Next();
@@ -190,6 +234,10 @@ std::string TMARCDataFieldTag::GetSubfield(char code, int occurrence) const {
 }
 
 std::string TMARCDataFieldTag::GetRawSubfield(char code, int occurrence) const {
+    if (IsCompact()) {
+        const int index = FindCompact(code, occurrence);
+        return index < 0 ? std::string() : std::string(store_->DataAt(index));
+    }
     auto subfield = FindSubfield(code, occurrence);
     return subfield ? subfield->GetData() : std::string();
 }
@@ -199,18 +247,32 @@ std::string TMARCDataFieldTag::GetSubfieldAt(int index) const {
 }
 
 std::string TMARCDataFieldTag::GetRawSubfieldAt(int index) const {
+    if (IsCompact())
+        return index < 0 || index >= store_->Count() ? std::string() : std::string(store_->DataAt(index));
     auto subfield = SubfieldAt(index);
     return subfield ? subfield->GetData() : std::string();
 }
 
 char TMARCDataFieldTag::GetSubfieldCodeAt(int index) const {
+    if (IsCompact()) return index < 0 || index >= store_->Count() ? ' ' : store_->CodeAt(index);
     auto subfield = SubfieldAt(index);
     return subfield ? subfield->GetCode() : ' ';
 }
 
-int TMARCDataFieldTag::GetSubfieldCount() const { return field_->GetSubfields()->Count(); }
+int TMARCDataFieldTag::GetSubfieldCount() const {
+    if (IsCompact()) return store_->Count();
+    return field_->GetSubfields()->Count();
+}
 
 int TMARCDataFieldTag::GetSubfieldOccurrence(int index) const {
+    if (IsCompact()) {
+        if (index < 0 || index >= store_->Count()) return 0;
+        const char code = store_->CodeAt(index);
+        int count = 0;
+        for (int i = 0; i < index; ++i)
+            if (store_->CodeAt(i) == code) ++count;
+        return count;
+    }
     auto list = field_->GetSubfields();
     if (index < 0 || index >= list->Count()) return 0;
     const char code = AsSubfield(list->GetItem(index))->GetCode();
@@ -222,6 +284,12 @@ int TMARCDataFieldTag::GetSubfieldOccurrence(int index) const {
 }
 
 int TMARCDataFieldTag::CountSubfields(char code) const {
+    if (IsCompact()) {
+        int count = 0;
+        for (int i = 0, n = store_->Count(); i < n; ++i)
+            if (store_->CodeAt(i) == code) ++count;
+        return count;
+    }
     auto list = field_->GetSubfields();
     int count = 0;
     for (auto it = list->BeginIterator(); !it->IsEqual(list->EndIterator()); it = it->Next())
@@ -241,21 +309,25 @@ std::string CollectText(const IListPtr& list, std::shared_ptr<IUnaryFunction> pr
 }  // namespace
 
 std::string TMARCDataFieldTag::GetSubfieldsText(const std::string& codes) const {
+    if (IsCompact()) return CompactText(codes.c_str(), true);
     return CollectText(field_->GetSubfields(), std::make_shared<TSubfieldSetMatch>(codes), GetDelimiter(), true);
 }
 
 std::string TMARCDataFieldTag::GetData() const { return RemoveNonFilingMarks(GetRawData()); }
 
 std::string TMARCDataFieldTag::GetRawData() const {
+    if (IsCompact()) return CompactText(nullptr, true);
     return CollectText(field_->GetSubfields(), std::make_shared<TUnaryConstant>(true), GetDelimiter(), true);
 }
 
 std::string TMARCDataFieldTag::GetLetterSubfieldsText() const {
+    if (IsCompact()) return CompactText(kLetterCodes, false);
     return CollectText(field_->GetSubfields(), std::make_shared<TSubfieldSetMatch>(kLetterCodes), GetDelimiter(),
                        false);
 }
 
 std::string TMARCDataFieldTag::GetAllSubfieldsText() const {
+    if (IsCompact()) return CompactText(nullptr, false);
     return CollectText(field_->GetSubfields(), std::make_shared<TUnaryConstant>(true), GetDelimiter(), false);
 }
 
@@ -280,10 +352,18 @@ void TMARCDataFieldTag::SetSubfield(char code, int occurrence, const std::string
 }
 
 void TMARCDataFieldTag::SetSubfieldAt(int index, const std::string& text) {
+    if (IsCompact()) {
+        if (index >= 0 && index < store_->Count()) store_->SetDataAt(index, CleanText(text));
+        return;
+    }
     if (auto subfield = SubfieldAt(index)) subfield->SetData(CleanText(text));
 }
 
 void TMARCDataFieldTag::SetSubfieldCodeAt(int index, char code) {
+    if (IsCompact()) {
+        if (index >= 0 && index < store_->Count()) store_->SetCodeAt(index, code);
+        return;
+    }
     if (auto subfield = SubfieldAt(index)) subfield->SetCode(code);
 }
 
@@ -304,6 +384,14 @@ void TMARCDataFieldTag::SetTagNumber(int number) {
 }
 
 void TMARCDataFieldTag::SetRawSubfield(char code, int occurrence, const std::string& text) {
+    if (IsCompact()) {
+        const int index = FindCompact(code, occurrence);
+        if (index >= 0)
+            store_->SetDataAt(index, text);
+        else
+            AppendSubfield(code, text);
+        return;
+    }
     if (auto subfield = FindSubfield(code, occurrence))
         subfield->SetData(text);
     else
@@ -313,6 +401,22 @@ void TMARCDataFieldTag::SetRawSubfield(char code, int occurrence, const std::str
 std::string TMARCDataFieldTag::CleanText(const std::string& text) const { return TrimBlanks(text); }
 
 std::string TMARCDataFieldTag::GetFieldData(bool dummyData) const {
+    if (IsCompact()) {
+        const int n = store_->Count();
+        std::string text;
+        std::size_t length = 0;
+        for (int i = 0; i < n; ++i) length += 2 + (dummyData ? 10 : store_->DataAt(i).size());
+        text.reserve(length);
+        for (int i = 0; i < n; ++i) {
+            text += kSubfieldMark;
+            text += store_->CodeAt(i);
+            if (dummyData)
+                text += kDummyData;
+            else
+                text += store_->DataAt(i);
+        }
+        return text;
+    }
     auto list = field_->GetSubfields();
     auto collector = std::make_shared<TSubfieldCollector>(std::make_shared<TUnaryConstant>(true), dummyData);
     ForEach(list->BeginIterator(), list->EndIterator(), collector);
@@ -321,18 +425,40 @@ std::string TMARCDataFieldTag::GetFieldData(bool dummyData) const {
 
 void TMARCDataFieldTag::DeleteSubfield(char code, int occurrence) {
     if (occurrence < 0) return;
+    if (IsCompact()) {
+        const int index = FindCompact(code, occurrence);
+        if (index >= 0) store_->EraseAt(index);
+        return;
+    }
     auto list = field_->GetSubfields();
     TSubfieldMatch match(code, occurrence);
     list->Erase(FindIf(list->BeginIterator(), list->EndIterator(), match));
 }
 
 void TMARCDataFieldTag::DeleteSubfieldAt(int index) {
+    if (IsCompact()) {
+        if (index >= 0 && index < store_->Count()) store_->EraseAt(index);
+        return;
+    }
     auto list = field_->GetSubfields();
     if (index < 0 || index >= list->Count()) return;
     list->Erase(list->IteratorAt(index));
 }
 
 void TMARCDataFieldTag::InsertSubfieldInOrder(char code, const std::string& data) {
+    if (IsCompact()) {
+        const int n = store_->Count();
+        int lastSame = -1;
+        int firstNotBelow = -1;
+        for (int i = 0; i < n; ++i) {
+            const char c = store_->CodeAt(i);
+            if (c == code) lastSame = i;
+            if (firstNotBelow < 0 && static_cast<unsigned char>(c) >= static_cast<unsigned char>(code))
+                firstNotBelow = i;
+        }
+        store_->InsertAt(lastSame >= 0 ? lastSame + 1 : firstNotBelow >= 0 ? firstNotBelow : n, code, data);
+        return;
+    }
     auto list = field_->GetSubfields();
     int lastSame = -1;
     int firstNotBelow = -1;
@@ -347,6 +473,11 @@ void TMARCDataFieldTag::InsertSubfieldInOrder(char code, const std::string& data
 }
 
 void TMARCDataFieldTag::InsertSubfieldAt(int index, const std::string& codeText, const std::string& data) {
+    if (IsCompact()) {
+        const int n = store_->Count();
+        store_->InsertAt(index < 0 ? 0 : index > n ? n : index, codeText.empty() ? 'a' : codeText[0], data);
+        return;
+    }
     auto list = field_->GetSubfields();
     const char code = codeText.empty() ? 'a' : codeText[0];
     list->Insert(list->IteratorAt(index < 0 ? 0 : index), TMARCRecordFactory::CreateSubfield(code, data));
@@ -354,6 +485,16 @@ void TMARCDataFieldTag::InsertSubfieldAt(int index, const std::string& codeText,
 
 void TMARCDataFieldTag::MoveSubfield(char code, int fromOccurrence, int toOccurrence) {
     if (fromOccurrence < 0) return;
+    if (IsCompact()) {
+        const int from = FindCompact(code, fromOccurrence);
+        if (from < 0) return;
+        const std::string data(store_->DataAt(from));
+        store_->EraseAt(from);
+        int target = toOccurrence >= 0 ? FindCompact(code, toOccurrence) : -1;
+        if (target < 0) target = store_->Count();
+        store_->InsertAt(target, code, data);
+        return;
+    }
     auto list = field_->GetSubfields();
     TSubfieldMatch from(code, fromOccurrence);
     auto position = FindIf(list->BeginIterator(), list->EndIterator(), from);
@@ -369,6 +510,12 @@ void TMARCDataFieldTag::MoveSubfield(char code, int fromOccurrence, int toOccurr
 }
 
 std::string TMARCDataFieldTag::GetSubfieldCodes() const {
+    if (IsCompact()) {
+        std::string codes;
+        for (int i = 0, n = store_->Count(); i < n; ++i)
+            if (codes.find(store_->CodeAt(i)) == std::string::npos) codes += store_->CodeAt(i);
+        return codes;
+    }
     auto list = field_->GetSubfields();
     std::string codes;
     for (auto it = list->BeginIterator(); !it->IsEqual(list->EndIterator()); it = it->Next()) {
@@ -379,11 +526,18 @@ std::string TMARCDataFieldTag::GetSubfieldCodes() const {
 }
 
 bool TMARCDataFieldTag::SubfieldHasTextAt(int index) const {
+    if (IsCompact())
+        return index >= 0 && index < store_->Count() &&
+               store_->DataAt(index).find_first_not_of(" ,/:;") != std::string_view::npos;
     auto subfield = SubfieldAt(index);
     return subfield && HasText(subfield->GetData());
 }
 
 bool TMARCDataFieldTag::SubfieldIsEmpty(char code, int occurrence) const {
+    if (IsCompact()) {
+        const int index = FindCompact(code, occurrence);
+        return index < 0 || store_->DataAt(index).find_first_not_of(" ,/:;") == std::string_view::npos;
+    }
     auto subfield = FindSubfield(code, occurrence);
     return !subfield || !HasText(subfield->GetData());
 }
@@ -395,6 +549,11 @@ std::unique_ptr<TMARCTag> TMARCDataFieldTag::Clone() const {
     dataCopy->field_->SetIndicator1(field_->GetIndicator1());
     dataCopy->field_->SetIndicator2(field_->GetIndicator2());
     dataCopy->ClearSubfields();
+    if (IsCompact()) {
+        for (int i = 0, n = store_->Count(); i < n; ++i)
+            dataCopy->AppendSubfield(store_->CodeAt(i), std::string(store_->DataAt(i)));
+        return copy;
+    }
     auto list = field_->GetSubfields();
     for (auto it = list->BeginIterator(); !it->IsEqual(list->EndIterator()); it = it->Next()) {
         auto subfield = AsSubfield(it->GetValue());
@@ -420,6 +579,7 @@ std::string TMARCDataFieldTag::GetSubfieldPart(const std::string& text, char del
 
 int TMARCDataFieldTag::IndexOfSubfield(char code, int occurrence) const {
     if (occurrence < 0) return -1;
+    if (IsCompact()) return FindCompact(code, occurrence);
     auto list = field_->GetSubfields();
     int seen = 0;
     int i = 0;
@@ -432,19 +592,20 @@ int TMARCDataFieldTag::IndexOfSubfield(char code, int occurrence) const {
 
 const TMARCTagClassInfo TRawTag::ClassInfo = MakeTagClassInfo<TRawTag>("TRawTag", nullptr);
 
-TRawTag::TRawTag(TMARCRec* owner) : TMARCTag(owner), field_(TMARCRecordFactory::CreateControlField(0, "")) {
-    if (owner) owner->GetMARCRecordInterface()->GetControlFields()->Append(field_);
+TRawTag::TRawTag(TMARCRec* owner)
+    : TMARCTag(owner), field_(TMARCRecordFactory::CreateControlField(0, std::string(), node_)) {
+    if (owner) owner->GetRecordStore()->AddField(node_);
 }
 
 TRawTag::~TRawTag() {
-    if (GetOwner()) GetOwner()->GetMARCRecordInterface()->GetControlFields()->Remove(field_);
+    if (GetOwner()) GetOwner()->GetRecordStore()->RemoveField(node_);
 }
 
 void TRawTag::SetOwner(TMARCRec* owner) {
     if (owner == GetOwner()) return;
-    if (GetOwner()) GetOwner()->GetMARCRecordInterface()->GetControlFields()->Remove(field_);
+    if (GetOwner()) GetOwner()->GetRecordStore()->RemoveField(node_);
     TMARCTag::SetOwner(owner);
-    if (owner) owner->GetMARCRecordInterface()->GetControlFields()->Append(field_);
+    if (owner) owner->GetRecordStore()->AddField(node_);
 }
 
 bool TRawTag::IsBlank() const { return field_->GetData().find_first_not_of(' ') == std::string::npos; }

@@ -32,6 +32,8 @@ class TMARCTag;
 class IDataField;
 class IControlField;
 class ISubfield;
+class IMARCSubfieldStore;
+class TMARCFieldNode;
 
 // An operation that the object's class does not implement.
 HALVEX_EXCEPTION(EAbstractError, Exception);
@@ -217,6 +219,15 @@ protected:
     void ClearSubfields();
 
 private:
+    friend class TMARCTagFactory;
+    // The field's subfields by index while the field holds them compactly
+    // (nobody has asked for its subfield list).
+    bool IsCompact() const;
+    int FindCompact(char code, int occurrence) const;
+    std::string CompactText(const char* codes, bool withCodes) const;
+
+    TMARCFieldNode* node_ = nullptr;        // field_'s
+    IMARCSubfieldStore* store_ = nullptr;  // field_'s
     std::shared_ptr<IDataField> field_;
 };
 
@@ -278,6 +289,7 @@ public:
     std::string GetMaterialTypeName() const override { return ""; }
 
 private:
+    TMARCFieldNode* node_ = nullptr;  // field_'s
     std::shared_ptr<IControlField> field_;
 };
 

@@ -93,7 +93,7 @@ int TOvelSortAdapter::FindInsertPosition(int tagNumber, const std::vector<TMARCT
 }
 
 void TOvelSortAdapter::AddLinked880Tags(const TMARCRec& record, const TMARCTag* tag, std::vector<TMARCTag*>& list) {
-    if (!tag || tag->GetTagNumber() < 10 || tag->GetTagNumber() > 998) return;
+    if (!dynamic_cast<const TMARCDataFieldTag*>(tag) || tag->GetTagNumber() < 10 || tag->GetTagNumber() > 998) return;
     if (tag->CountSubfields('6') == 0 || !TCatalogingRegistryInterface().GetDisplay880TagOption()) return;
     std::vector<TMARCTag*> linked;
     TMARCGeneralAdapter::AddLinked880Tags(&record, tag, linked);

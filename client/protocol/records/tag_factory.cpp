@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/protocol/records/globals.h"
+#include "client/protocol/records/marc_interfaces.h"
 #include "client/protocol/records/marc_rec.h"
 
 namespace halvex {
@@ -23,6 +24,27 @@ std::vector<TMARCTagClass>& Registry() {
     return classes;
 }
 
+// The table's names are a few literals: FindTagClass's answers are kept by
+// the literal's address until the registry changes.
+struct TClassCacheEntry {
+    const char* Name = nullptr;
+    std::size_t Length = 0;
+    TMARCTagClass Class = nullptr;
+};
+std::vector<TClassCacheEntry>& ClassCache() {
+    static std::vector<TClassCacheEntry> cache;
+    return cache;
+}
+
+TMARCTagClass FindTagClassCached(std::string_view name) {
+    auto& cache = ClassCache();
+    for (const TClassCacheEntry& entry : cache)
+        if (entry.Name == name.data() && entry.Length == name.size()) return entry.Class;
+    const TMARCTagClass cls = TMARCTagFactory::FindTagClass(name);
+    if (cache.size() < 64) cache.push_back(TClassCacheEntry{name.data(), name.size(), cls});
+    return cls;
+}
+
 bool OneOf(int value, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -38,10 +60,13 @@ bool HasFenraObject(const TMARCRec& record) {
 
 }  // namespace
 
-std::string_view TMARCTagFactory::GetTagClassName(const TMARCRec* record, int n, const std::string& content) {
+namespace {
+
+std::string_view ClassNameFor(const TTagClassContext& context, int n, std::string_view content) {
+    const TMARCRec* record = context.Record;
     const bool has = record != nullptr;
-    const int k = has ? record->GetRecordKind() : -1;
-    const int f = has ? record->GetRecordFormat() : -1;
+    const int k = has ? (context.KindPerField ? record->GetRecordKind() : context.Kind) : -1;
+    const int f = has ? context.Format : -1;
     const bool unimarc = f == kFormatUNIMARCWithMARC21Auth || f == kFormatUNIMARCWithUNIMARCAuth;
 
     if (OneOf(n, {1, 2, 3, 5, 9})) return kRawTag;
@@ -70,23 +95,83 @@ std::string_view TMARCTagFactory::GetTagClassName(const TMARCRec* record, int n,
     if (n == 670 || n == 678) return has && k == kRecordKindAuthority ? kElectronicLocation : kDataField;
     if (n == 856) {
         if (!has) return kDataField;
-        if (k == kRecordKindBib && content.compare(0, kFenraLinkStart.size(), kFenraLinkStart) == 0 &&
+        if (k == kRecordKindBib && content.substr(0, kFenraLinkStart.size()) == kFenraLinkStart &&
             !HasFenraObject(*record))
             return "TFenraDigitalContentTag";
         return OneOf(k, {0, 1, 2, 4}) ? kElectronicLocation : kDataField;
     }
     if (n == 880) return "TAltGraphicsTag";
     if (n == 999) {
-        if (content.find("OVELSORT") != std::string::npos) return "TOvelSortTag";
-        if (content.find("HALVEX") != std::string::npos) return "THalvexTag";
+        if (content.find("OVELSORT") != std::string_view::npos) return "TOvelSortTag";
+        if (content.find("HALVEX") != std::string_view::npos) return "THalvexTag";
         return kDataField;
     }
     return kDataField;
 }
 
-TMARCTagClass TMARCTagFactory::GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content) {
-    if (TMARCTagClass cls = FindTagClass(GetTagClassName(record, tagNumber, content))) return cls;
+}  // namespace
+
+TTagClassContext TMARCTagFactory::GetTagClassContext(const TMARCRec* record) {
+    TTagClassContext context;
+    context.Record = record;
+    if (!record) return context;
+    context.Format = record->GetRecordFormat();
+    // Only an "x" record's kind depends on its fields (IsAuthority and the 852).
+    context.KindPerField = record->GetLeader()[6] == 'x';
+    if (!context.KindPerField) context.Kind = record->GetRecordKind();
+    return context;
+}
+
+std::string_view TMARCTagFactory::GetTagClassName(const TMARCRec* record, int n, const std::string& content) {
+    return ClassNameFor(GetTagClassContext(record), n, content);
+}
+
+TMARCTagClass TMARCTagFactory::GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
+    if (TMARCTagClass cls = FindTagClassCached(ClassNameFor(context, tagNumber, content))) return cls;
     return InRange(tagNumber, 1, 9) ? &TRawTag::ClassInfo : &TMARCDataFieldTag::ClassInfo;
+}
+
+TMARCTagClass TMARCTagFactory::GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content) {
+    return GetTagClass(GetTagClassContext(record), tagNumber, content);
+}
+
+std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, const TTagClassContext& context,
+                                                            int tagNumber, std::string_view fieldData) {
+    // Only the plain class: its filling (indicators, InsertSubfieldAt,
+    // CleanText) is known not to be overridden.
+    if (GetTagClass(context, tagNumber, fieldData) != &TMARCDataFieldTag::ClassInfo) return nullptr;
+    auto tag = std::make_unique<TMARCDataFieldTag>(&record);
+    tag->SetTagNumber(tagNumber);
+    const std::size_t length = fieldData.size();
+    std::size_t p = 0;
+    if (fieldData.empty() || fieldData[0] == kSubfieldMark) {
+        tag->SetIndicators(std::string());
+    } else {
+        tag->field_->SetIndicator1(fieldData[0]);
+        tag->field_->SetIndicator2(length > 1 ? fieldData[1] : ' ');
+        p = 2;
+    }
+    if (p >= length) return tag;
+    IMARCSubfieldStore& store = *tag->store_;
+    int expected = 1;
+    for (std::size_t i = p; i < length; ++i)
+        if (fieldData[i] == kSubfieldMark) ++expected;
+    store.AssignText(std::string(fieldData), expected);
+    // The split of CreateTagFromText, with the data as it stands.
+    while (p < length) {
+        char code = 'a';
+        std::size_t start = p;
+        if (fieldData[p] == kSubfieldMark) {
+            if (p + 1 >= length) break;
+            code = fieldData[p + 1];
+            start = p + 2;
+        }
+        std::size_t end = fieldData.find(kSubfieldMark, start);
+        if (end == std::string_view::npos) end = length;
+        store.AppendSpan(code, start, end - start);
+        p = end;
+    }
+    return tag;
 }
 
 std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagFromText(TMARCRec* record, int tagNumber,
@@ -144,6 +229,7 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTag(TMARCRec* record, int tagNu
 void TMARCTagFactory::RegisterTagClass(TMARCTagClass cls) {
     HX_ASSERT(cls && cls->Create, "TMARCTagFactory: nil tag class");
     auto& classes = Registry();
+    ClassCache().clear();
     for (auto& existing : classes) {
         if (existing->Name == cls->Name) {
             existing = cls;
@@ -153,7 +239,10 @@ void TMARCTagFactory::RegisterTagClass(TMARCTagClass cls) {
     classes.push_back(cls);
 }
 
-void TMARCTagFactory::ClearRegisteredTagClasses() { Registry().clear(); }
+void TMARCTagFactory::ClearRegisteredTagClasses() {
+    Registry().clear();
+    ClassCache().clear();
+}
 
 TMARCTagClass TMARCTagFactory::FindTagClass(std::string_view name) {
     for (TMARCTagClass cls : Registry())

@@ -17,8 +17,31 @@ namespace halvex {
 
 class TMARCRec;
 
+// What the class table reads of a record, taken once for the many fields of
+// one reading (GetTagClassContext); valid while the record's leader and
+// format do not change.
+struct TTagClassContext {
+    const TMARCRec* Record = nullptr;
+    int Kind = -1;
+    int Format = -1;
+    // The kind can change with the fields read (an "x" record and its 852):
+    // it is then asked of the record for every field.
+    bool KindPerField = false;
+};
+
 class TMARCTagFactory {
 public:
+    static TTagClassContext GetTagClassContext(const TMARCRec* record);
+    // GetTagClass for a record whose context that is.
+    static TMARCTagClass GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content);
+    // The ISO 2709 reader's tag for a field of a record in a quiet load
+    // (TMARCRec::BeginQuietLoad), owned by record: a plain data field filled
+    // directly, its subfields' data untrimmed (as the reader restores them
+    // after CreateTagFromText). nullptr for a field of any other class: the
+    // reader takes the general way then.
+    static std::unique_ptr<TMARCTag> CreateTagForLoad(TMARCRec& record, const TTagClassContext& context,
+                                                      int tagNumber, std::string_view fieldData);
+
     // The class for the field; record may be nullptr.
     static TMARCTagClass GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content);
     // The name of the class the table chooses, whether or not it has joined.
