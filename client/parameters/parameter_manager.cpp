@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "client/parameters/coded_names.h"
+#include "client/parameters/permissions.h"
 #include "client/protocol/ber/ber_codec.h"
 #include "utilities/node.h"
 #include "utilities/string_wizard.h"
@@ -180,6 +181,18 @@ std::unique_ptr<TConfigurationParameter> TXarParamManager::GetParameter(int kind
     auto root = FindRoot(kind, number);
     if (!root) return nullptr;
     return std::make_unique<TConfigurationParameter>(std::move(root));
+}
+
+std::unique_ptr<TPermissionParameter> TXarParamManager::GetPermissionParameter(int kind, int32_t number) const {
+    auto root = FindRoot(kind, number);
+    if (!root) return nullptr;
+    return std::make_unique<TPermissionParameter>(std::move(root));
+}
+
+std::unique_ptr<TRecordStatesParameter> TXarParamManager::GetRecordStatesParameter(int kind, int32_t number) const {
+    auto root = FindRoot(kind, number);
+    if (!root) return nullptr;
+    return std::make_unique<TRecordStatesParameter>(std::move(root));
 }
 
 void TXarParamManager::StoreParameters(const TBERValue& payload) {

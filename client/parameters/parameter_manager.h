@@ -25,6 +25,8 @@ namespace halvex {
 
 class TBERValue;
 class TNode;
+class TPermissionParameter;
+class TRecordStatesParameter;
 
 // Parameter kinds.
 inline constexpr int pkGeneral = 0;
@@ -92,6 +94,9 @@ public:
     std::unique_ptr<TConfigurationParameter> GetParameter(int kind, int32_t number) const;
     // The cached tree itself, for the specialised views; nullptr when absent.
     std::shared_ptr<const TNode> FindRoot(int kind, int32_t number) const;
+    // The specialised views (client/parameters/permissions.h); nullptr when absent.
+    std::unique_ptr<TPermissionParameter> GetPermissionParameter(int kind, int32_t number) const;
+    std::unique_ptr<TRecordStatesParameter> GetRecordStatesParameter(int kind, int32_t number) const;
 
     // Stores every parameter of a decoded parameter payload (the parameter-set
     // structure of the parameter response and of the initialize response's

@@ -1,0 +1,199 @@
+#pragma once
+// Single general parameters (kind 0) that switch or tune features, read from
+// the current connection at every call: nothing is cached, so a parameter
+// response takes effect at the next call. A flag is the value at [0] when it
+// is an integer (non-zero = true); no connection, no parameter or a value of
+// another type gives the default.
+//
+//   class                              operation                       number  default
+//   TPatronControlledValueValueParameter IsEditable / IsSet            70 / 87 false
+//   TQelDatabaseFlag                   IsSet                           156     false
+//   TKamsyFlag                         IsSet                           105     false
+//   THideRequestButtonFlag             IsSet                           110     false
+//   TCanChangePasswordFlag             IsSet                           100     false
+//   TOverrideUserLocationFlag          IsSet                           109     false
+//   TDisallowNewStatus                 IsSet                           120     false
+//   TPatronCkOutLimitFlags             IsPatronType... (five)          114-118 false
+//   TItemClassGroupsLoader             Load                            119     nothing
+//   TPastedTagPlacementParameters      IsDefaultPlacement / IsPlacementAsked 128 / 129 false
+//   TRemoveFocusForCkInCkOut           IsSet                           131     false
+//   TPatronAcctAdjustReasonFlag        IsSet                           133     false
+//   TAcqUsePrefixesFlag                IsSet                           139     false
+//   TRequireNotesFlag                  IsSet                           142     false
+//   TAlternateBarcodeFlag              IsSet                           143     false
+//   TTramuURL                          GetURL (root text)              145     empty
+//   TRequireItemUnits                  IsSet                           161     false
+//   TAddItemPrice                      IsSet                           162     false
+//   TPriceThreshold                    GetValue                        163     999999999
+//   TQelAllowVoucherCreditsFlag        IsSet                           171     false
+//   TIndexPublisherForBrowseFlag       IsSet                           172     false
+//   TFenraParams                       GetURL / GetUserName / GetPassword 174-176 empty
+//   TPatronDepositAccountsFlag         IsSet                           179     false
+//   TDefaultShipToAddresses            GetDefault                      182     -1
+//   TRoutingListDisplayManager         IsSet                           187     false
+
+#include <cstdint>
+#include <string>
+
+#include "client/parameters/coded_names.h"
+#include "client/parameters/parameter_value.h"
+
+namespace halvex {
+
+namespace parameter_flags {
+// The value at [0] of general parameter `number` of the current connection;
+// empty without one.
+TParameterValue ReadRootValue(int32_t number);
+// The flag reading of that value.
+bool ReadFlag(int32_t number);
+// The value when it is a text, else empty.
+std::string ReadRootText(int32_t number);
+}  // namespace parameter_flags
+
+class TPatronControlledValueValueParameter {
+public:
+    // 70: the college, department and course boxes may be edited.
+    static bool IsEditable() { return parameter_flags::ReadFlag(70); }
+    // 87: alternative controlled values are in use.
+    static bool IsSet() { return parameter_flags::ReadFlag(87); }
+};
+
+class TQelDatabaseFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(156); }
+};
+
+class TKamsyFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(105); }
+};
+
+class THideRequestButtonFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(110); }
+};
+
+class TCanChangePasswordFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(100); }
+};
+
+class TOverrideUserLocationFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(109); }
+};
+
+class TDisallowNewStatus {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(120); }
+};
+
+class TPatronCkOutLimitFlags {
+public:
+    static bool IsPatronTypeLimit() { return parameter_flags::ReadFlag(116); }
+    static bool IsPatronTypeItemLimit() { return parameter_flags::ReadFlag(117); }
+    static bool IsPatronTypeLocationLimit() { return parameter_flags::ReadFlag(114); }
+    static bool IsPatronTypeItemLocationLimit() { return parameter_flags::ReadFlag(115); }
+    static bool IsPatronTypeItemGroupLimit() { return parameter_flags::ReadFlag(118); }
+};
+
+class TItemClassGroupsLoader {
+public:
+    // Appends (cell 1 name, cell 0 code) of every row of 119 in order; a row
+    // whose cells do not convert is skipped.
+    static void Load(TCodedNames& strings);
+};
+
+class TPastedTagPlacementParameters {
+public:
+    static bool IsDefaultPlacement() { return parameter_flags::ReadFlag(128); }
+    static bool IsPlacementAsked() { return parameter_flags::ReadFlag(129); }
+};
+
+class TRemoveFocusForCkInCkOut {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(131); }
+};
+
+class TPatronAcctAdjustReasonFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(133); }
+};
+
+class TAcqUsePrefixesFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(139); }
+};
+
+class TRequireNotesFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(142); }
+};
+
+class TAlternateBarcodeFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(143); }
+};
+
+class TTramuURL {
+public:
+    // The discovery interface's base address as the server gives it (the
+    // saved-list search adds the missing "/").
+    static std::string GetURL() { return parameter_flags::ReadRootText(145); }
+};
+
+class TRequireItemUnits {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(161); }
+};
+
+class TAddItemPrice {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(162); }
+};
+
+class TPriceThreshold {
+public:
+    static constexpr int32_t DefaultThreshold = 999999999;
+    static int32_t GetValue();
+};
+
+class TQelAllowVoucherCreditsFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(171); }
+};
+
+class TIndexPublisherForBrowseFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(172); }
+};
+
+class TFenraParams {
+public:
+    // The repository address as the server gives it (the repository client
+    // adds the missing "/").
+    static std::string GetURL() { return parameter_flags::ReadRootText(174); }
+    static std::string GetUserName() { return parameter_flags::ReadRootText(175); }
+    static std::string GetPassword() { return parameter_flags::ReadRootText(176); }
+    // All three texts non-empty.
+    static bool IsConfigured();
+};
+
+class TPatronDepositAccountsFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(179); }
+};
+
+class TDefaultShipToAddresses {
+public:
+    // Cell 1 of the first row of 182 whose cell 0 is the order type and cell
+    // 2 the key; -1 when none. Cells that are no integers count as no match.
+    static int32_t GetDefault(int32_t orderType, int32_t key);
+};
+
+class TRoutingListDisplayManager {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(187); }
+};
+
+}  // namespace halvex
