@@ -66,6 +66,26 @@ void CutThrough(std::string& text, std::string_view marker)
 
 }  // namespace
 
+namespace {
+
+TErrorBoxHandler& ErrorBoxHandler()
+{
+    static TErrorBoxHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void SetErrorBoxHandler(TErrorBoxHandler handler)
+{
+    ErrorBoxHandler() = std::move(handler);
+}
+
+void ShowErrorBox(const std::string& text)
+{
+    if (ErrorBoxHandler()) ErrorBoxHandler()(text);
+}
+
 void SetMessageTranslator(TMessageTranslator translator)
 {
     Translator() = std::move(translator);

@@ -49,6 +49,13 @@ void SetMessageTranslator(TMessageTranslator translator);
 // a translator or entry.
 std::string TranslateMessage(const std::string& section, const std::string& key);
 
+// An error box for layers below the windows (the protocol's optional-date
+// getters): the language layer installs one that shows the platform's
+// message box; without one the text goes nowhere.
+using TErrorBoxHandler = std::function<void(const std::string& text)>;
+void SetErrorBoxHandler(TErrorBoxHandler handler);
+void ShowErrorBox(const std::string& text);
+
 // A component name without a trailing "_" + digits ("PatronEditor_2" ->
 // "PatronEditor"); a one-character name stays whole.
 std::string GetComponentBaseName(std::string_view name);
