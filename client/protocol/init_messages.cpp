@@ -102,18 +102,14 @@ TXarInitializeResponse::TXarInitializeResponse(TObject* connection, TBERValue re
     if (!record_.IsPresent() || record_.GetChoice() != kInitializeResponse)
         throw EXarInvalidData("TXarInitializeResponse: cannot create from  an APDU that is not an InitializeResponse.");
     if (GetAPDU().GetCount() > kOtherInformation) ReadOtherInformation(GetAPDU()[kOtherInformation]);
-    // Servers also send other information as user information (userInfo-1),
-    // which the codec keeps as octets: the refusal of a login comes so.
-    const TBERValue& userInformation = SlotOf(SlotOf(GetAPDU(), kUserInformation), 0);
-    if (userInformation.IsPresent() && userInformation.GetDirectReference() == kUserInfo1Oid &&
-        userInformation.GetEncoding() == 0 && userInformation.IsRawContent()) {
-        try {
-            TBERValue info = DecodeValue(userInformation.GetContent().GetText(),
-                                         ber_tables::InitializeResponse[kOtherInformation]);
-            ReadOtherInformation(info);
-        } catch (const Exception&) {
-            // Not other information after all: nothing to read from it.
-        }
+    // Servers also send other information as user information (userInfo-1):
+    // the refusal of a login comes so.
+    TBERValue& apdu = GetAPDU();
+    if (apdu.GetCount() > kUserInformation && apdu[kUserInformation].GetCount() > 0) {
+        TBERValue& userInformation = apdu[kUserInformation][0];
+        if (userInformation.IsPresent() && userInformation.GetDirectReference() == kUserInfo1Oid &&
+            userInformation.GetEncoding() == 0 && !userInformation.IsRawContent())
+            ReadOtherInformation(userInformation.GetContent());
     }
 }
 

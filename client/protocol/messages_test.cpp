@@ -12,6 +12,7 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/protocol_test_util.h"
+#include "client/protocol/query.h"
 #include "client/protocol/scan_messages.h"
 #include "client/protocol/search_messages.h"
 
@@ -277,6 +278,19 @@ TEST(SearchRequest, SimpleTermIsRefusedAfterTheComplexQuery)
     }
 }
 
+TEST(SearchRequest, ComplexQueryThroughTheQueryModel)
+{
+    TXarSearchRequest search(nullptr);
+    TXarQuery& query = search.GetQuery();
+    EXPECT_EQ(&search.GetQuery(), &query);
+    query.AddAttributesPlusTerm(0).GetTerm().SetText("dinosaurs");
+    query.AddAttributesPlusTerm(0).GetTerm().SetText("eggs");
+    TBERValue sent = Sent(search);
+    const TBERValue& rpn = sent[10].GetAlternative()[1];
+    EXPECT_EQ(rpn.GetChoice(), 1);  // an operator node
+    EXPECT_THROW(search.GetSimpleTerm(), EXarError);
+}
+
 TBERValue SearchResponseWith(TBERValue records)
 {
     TBERValue search = TBERValue::Sequence(10);
@@ -464,6 +478,10 @@ TEST(ScanResponse, EntryValuesFromTheTermsOtherInformation)
     EXPECT_EQ(full.GetGlobalOccurrences(), 0);
     EXPECT_TRUE(full.IsReferenceOnly());
 
+    ASSERT_NE(full.GetTerm(), nullptr);
+    EXPECT_EQ(full.GetTerm()->GetText(), "  Dinosaurs  ");
+    EXPECT_EQ(full.GetSuggestedAttributes(), nullptr);
+
     const TXarEntry& plain = *scan.GetEntry(1);
     EXPECT_EQ(plain.GetHeadingType(), ' ');
     EXPECT_EQ(plain.GetHeadingTypeNumber(), -1);
@@ -484,6 +502,15 @@ TEST(ScanEntry, BrokenEntries)
     TBERValue display = TermInfoEntry("term", 2);
     display.GetAlternative()[1] = TBERValue::Text(" Shown ", TTagKind::TTbPChar);
     EXPECT_EQ(TXarEntry(&display).GetText(), "Shown");
+    TBERValue attribute = TBERValue::Sequence(3);
+    attribute[1] = TBERValue::Integer(1);
+    attribute[2] = TBERValue::Choice(121, TBERValue::Integer(21));
+    display.GetAlternative()[2] = TBERValue::SequenceOf({attribute});
+    TXarEntry suggested(&display);
+    ASSERT_NE(suggested.GetSuggestedAttributes(), nullptr);
+    EXPECT_EQ(suggested.GetSuggestedAttributes()->GetCount(), 1);
+    TBERValue diagnostic = TBERValue::Choice(2, TBERValue::Choice(-8, TBERValue::ExternalOctets("1.2.3", "x")));
+    EXPECT_EQ(TXarEntry(&diagnostic).GetTerm(), nullptr);
 }
 
 TEST(CloseMessage, ClientCloseSendsReasonNineOnly)

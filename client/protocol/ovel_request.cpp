@@ -108,4 +108,15 @@ TBERValue& TXarOvelResponse::GetOperationRecord()
     return PrivateOperationRecordOf(record_);
 }
 
+const TBERValue& TXarOvelResponse::GetOperationRecord() const
+{
+    return PrivateOperationRecordOf(record_);
+}
+
+void TXarOvelResponse::RequireOperation(int subsystem, int operation, const char* error) const
+{
+    if (GetSubsystem() != subsystem || GetOperation() != operation || !GetOperationRecord().IsPresent())
+        throw EXarInvalidData(error);
+}
+
 }  // namespace halvex

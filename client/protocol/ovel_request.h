@@ -57,6 +57,12 @@ public:
     int GetSubsystem() const;
     int GetOperation() const;
     TBERValue& GetOperationRecord();
+    const TBERValue& GetOperationRecord() const;
+
+protected:
+    // For subclass constructors: raises EXarInvalidData with error unless the
+    // PDU is the operation of the subsystem and has its record.
+    void RequireOperation(int subsystem, int operation, const char* error) const;
 };
 
 // The object for a received private PDU by subsystem and operation. Table

@@ -59,13 +59,12 @@ std::vector<int> TXarParameterRequest::GetParameterNumbers() const
 TXarParameterResponse::TXarParameterResponse(TObject* connection, TBERValue record)
     : TXarOvelResponse(connection, std::move(record))
 {
-    if (GetSubsystem() != psGeneral || GetOperation() != kParameterResponse || !GetOperationRecord().IsPresent())
-        throw EXarInvalidData("Create: PDU is not ConfigureOperation");
+    RequireOperation(psGeneral, kParameterResponse, "Create: PDU is not ConfigureOperation");
 }
 
 const TBERValue& TXarParameterResponse::Operation() const
 {
-    return PrivateOperationRecordOf(GetPDURecord());
+    return GetOperationRecord();
 }
 
 int TXarParameterResponse::GetParameterKind() const

@@ -251,9 +251,11 @@ TEST(ProtocolCaptures, EveryCaptureIsReadSafely)
         const std::string name = item.path().filename().string();
         SCOPED_TRACE(name);
         ++files;
-        if (name.find("deleteResultSet") != std::string::npos) {
-            // The codec's tables have no delete-result-set APDUs, which the client never uses.
-            EXPECT_THROW(DecodeCapture(name), Exception);
+        if (name.find("deleteResultSetResponse") != std::string::npos) {
+            // No class of the client reads it: a plain PDU (the request is refused below).
+            const auto plain = TXarPDU::CreateFromData(nullptr, DecodeCapture(name));
+            EXPECT_EQ(plain->GetDiscriminant(), 27);
+            EXPECT_EQ(plain->ClassName(), "TXarPDU");
             continue;
         }
         std::unique_ptr<TXarPDU> pdu;

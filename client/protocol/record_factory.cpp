@@ -19,12 +19,14 @@ struct TRecordClassRow {
 std::vector<TRecordClassRow>& ClassTable()
 {
     // The classes of this layer; the others join through RegisterRecordClass.
-    static std::vector<TRecordClassRow> table = {
-        {"1.2.840.10003.5.102",
-         [](const std::string& syntax, TBERValue data) -> TPartialPtr<TXarGeneralRecord> {
-             return MakePartial<TXarOPACRecord>(syntax, std::move(data));
-         }},
-    };
+    static std::vector<TRecordClassRow> table = [] {
+        std::vector<TRecordClassRow> rows;
+        rows.push_back({"1.2.840.10003.5.102",
+                        [](const std::string& syntax, TBERValue data) -> TPartialPtr<TXarGeneralRecord> {
+                            return MakePartial<TXarOPACRecord>(syntax, std::move(data));
+                        }});
+        return rows;
+    }();
     return table;
 }
 

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/xar_record.h"
 
 namespace halvex {
@@ -18,6 +20,14 @@ using TRecordClassCreator = std::function<TPartialPtr<TXarGeneralRecord>(const s
 // Adds a row to the class table, or replaces the creator of a row already
 // there, so the table keeps its order.
 void RegisterRecordClass(const std::string& recordSyntax, TRecordClassCreator creator);
+// The row for a class built by its (record syntax, content) constructor.
+template <class T>
+void RegisterRecordClassOf(const std::string& recordSyntax)
+{
+    RegisterRecordClass(recordSyntax, [](const std::string& syntax, TBERValue data) -> TPartialPtr<TXarGeneralRecord> {
+        return MakePartial<T>(syntax, std::move(data));
+    });
+}
 // The creator of the first row for recordSyntax, or nullptr.
 const TRecordClassCreator* FindRecordClass(const std::string& recordSyntax);
 

@@ -6,6 +6,7 @@
 
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/diag_rec.h"
+#include "client/protocol/present_messages.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/xar_record.h"
@@ -135,6 +136,30 @@ TEST(RecordKinds, DiagnosticsFragmentsAndRefusals)
     }
 }
 
+TEST(RecordKinds, FragmentsDecodeThroughTheCodec)
+{
+    // A present response whose records are a starting and an intermediate
+    // fragment (notExternallyTagged octets) and a final one (an EXTERNAL).
+    const std::string octets("\xB9\x34"
+                             "\x98\x01\x03\x99\x01\x04\x9B\x01\x00"
+                             "\xBC\x29"
+                             "\x30\x08\xA1\x06\xA3\x04\x04\x02pa"
+                             "\x30\x08\xA1\x06\xA4\x04\x04\x02rt"
+                             "\x30\x13\xA1\x11\xA5\x0F\x28\x0D\x06\x07\x2A\x86\x48\xCE\x13\x05\x0A\x81\x02xy",
+                             54);
+    TBERValue pdu = DecodePDU(octets);
+    EXPECT_EQ(EncodePDU(pdu), octets);
+    TXarPresentResponse present(nullptr, std::move(pdu));
+    EXPECT_EQ(present.GetInteger(1), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto part = present.GetRecord(i);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->ClassName(), "TXarRecord");
+        EXPECT_EQ(part->GetRecordSyntax(), "FRAGMENT");
+    }
+}
+
 TEST(RecordClassTable, RegisteredClassesBuildTheirRecords)
 {
     class TSerialsCheckin : public TXarGeneralRecord {
@@ -142,9 +167,7 @@ TEST(RecordClassTable, RegisteredClassesBuildTheirRecords)
         using TXarGeneralRecord::TXarGeneralRecord;
     };
     for (const char* oid : {"1.2.840.10003.5.1000.24.15", "1.2.840.10003.5.1000.24.16"})
-        RegisterRecordClass(oid, [](const std::string& syntax, TBERValue data) -> TPartialPtr<TXarGeneralRecord> {
-            return MakePartial<TSerialsCheckin>(syntax, std::move(data));
-        });
+        RegisterRecordClassOf<TSerialsCheckin>(oid);
     for (const char* oid : {"1.2.840.10003.5.1000.24.15", "1.2.840.10003.5.1000.24.16"}) {
         TBERValue record = Retrieval(TBERValue::ExternalValue(oid, TBERValue::Sequence(5)));
         auto made = TXarRecord::CreateFromData(&record);

@@ -5,6 +5,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/protocol_errors.h"
+#include "client/protocol/query.h"
 
 namespace halvex {
 
@@ -130,9 +131,17 @@ void TXarScanRequest::SetString(int index, const std::string& text)
     }
 }
 
+TXarScanRequest::~TXarScanRequest() = default;
+
 TBERValue& TXarScanRequest::GetTermRecord()
 {
     return GetAPDU()[kTermListAndStartPoint];
+}
+
+TXarAttributesPlusTerm& TXarScanRequest::GetTerm()
+{
+    if (!term_) term_ = std::make_unique<TXarAttributesPlusTerm>(&GetTermRecord());
+    return *term_;
 }
 
 // ---------------------------------------------------------------------------
@@ -145,7 +154,13 @@ TXarEntry::TXarEntry(const TBERValue* entry)
     if (entry_->GetChoice() == kSurrogateDiagnostic) {
         diagnostic_ = TXarDiagRec::CreateFromRecord(entry_->GetAlternative());
     } else if (entry_->GetChoice() == kTermInfo) {
-        ReadOtherInformation(SlotOf(entry_->GetAlternative(), kOtherTermInfo));
+        TBERValue& info = entry_->GetAlternative();
+        ReadOtherInformation(SlotOf(info, kOtherTermInfo));
+        if (info.GetCount() > kSuggestedAttributes) {
+            if (info[kTerm].IsPresent()) term_ = std::make_unique<TXarTerm>(&info[kTerm]);
+            if (info[kSuggestedAttributes].IsPresent())
+                suggestedAttributes_ = std::make_unique<TXarAttributeList>(&info[kSuggestedAttributes]);
+        }
     }
 }
 
@@ -221,20 +236,6 @@ int TXarEntry::GetGlobalOccurrences() const
 bool TXarEntry::IsReferenceOnly() const
 {
     return GetGlobalOccurrences() == 0 && referenceCount_ > 0;
-}
-
-const TBERValue& TXarEntry::GetTerm() const
-{
-    static const TBERValue absent;
-    if (!entry_->IsPresent() || entry_->GetChoice() != kTermInfo) return absent;
-    return SlotOf(entry_->GetAlternative(), kTerm);
-}
-
-const TBERValue& TXarEntry::GetSuggestedAttributes() const
-{
-    static const TBERValue absent;
-    if (!entry_->IsPresent() || entry_->GetChoice() != kTermInfo) return absent;
-    return SlotOf(entry_->GetAlternative(), kSuggestedAttributes);
 }
 
 // ---------------------------------------------------------------------------

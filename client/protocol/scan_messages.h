@@ -10,18 +10,28 @@
 
 namespace halvex {
 
+class TXarAttributeList;
+class TXarAttributesPlusTerm;
+class TXarTerm;
+
 // APDU 35: database "default", Bib-1, an empty general term without
 // attributes, one term requested.
 class TXarScanRequest : public TXarPDU {
 public:
     explicit TXarScanRequest(TObject* connection);
+    ~TXarScanRequest() override;
 
     // 1 step size, 2 number of terms requested, 3 preferred position.
     void SetInteger(int index, int value);
     // 1 database name, 2 attribute-set OID; empty makes the value absent.
     void SetString(int index, const std::string& text);
-    // The start term's attributes-plus-term, for the query model.
+    // The start term: the query model's attributes-plus-term over it, and
+    // the record itself.
+    TXarAttributesPlusTerm& GetTerm();
     TBERValue& GetTermRecord();
+
+private:
+    std::unique_ptr<TXarAttributesPlusTerm> term_;
 };
 
 // One entry of a scan response: a term with what the server says of it, or
@@ -40,9 +50,10 @@ public:
 
     bool IsDiagnostic() const { return diagnostic_ != nullptr; }
     TXarDiagRec* GetDiagnostic() const { return diagnostic_.get(); }
-    // The term CHOICE and suggested attributes of a term-info entry.
-    const TBERValue& GetTerm() const;
-    const TBERValue& GetSuggestedAttributes() const;
+    // The query model's term of a term-info entry (nullptr otherwise) and
+    // its suggested attributes (nullptr when it has none).
+    TXarTerm* GetTerm() const { return term_.get(); }
+    TXarAttributeList* GetSuggestedAttributes() const { return suggestedAttributes_.get(); }
 
     int GetReferenceCount() const { return referenceCount_; }
     int GetEntryNumber() const { return entryNumber_; }
@@ -60,6 +71,8 @@ private:
 
     std::unique_ptr<TBERValue> entry_;
     TPartialPtr<TXarDiagRec> diagnostic_;
+    std::unique_ptr<TXarTerm> term_;
+    std::unique_ptr<TXarAttributeList> suggestedAttributes_;
     int referenceCount_ = 0;
     int entryNumber_ = 0;
     bool suppressed_ = false;

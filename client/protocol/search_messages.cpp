@@ -4,6 +4,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/protocol_errors.h"
+#include "client/protocol/query.h"
 #include "client/protocol/record_factory.h"
 
 namespace halvex {
@@ -86,6 +87,8 @@ TXarSearchRequest::TXarSearchRequest(TObject* connection) : TXarPDU(connection)
     rpnQuery[0] = TBERValue::Text(kBib1, TTagKind::TTbPOID);
     search[kQuery] = TBERValue::Choice(kType1, std::move(rpnQuery));
 }
+
+TXarSearchRequest::~TXarSearchRequest() = default;
 
 int TXarSearchRequest::GetInteger(int index) const
 {
@@ -184,10 +187,26 @@ TBERValue& TXarSearchRequest::GetSimpleTermRecord()
     return rpn.GetAlternative().GetAlternative();
 }
 
+TXarAttributesPlusTerm& TXarSearchRequest::GetSimpleTerm()
+{
+    TBERValue& term = GetSimpleTermRecord();
+    if (!simpleTerm_ || simpleTerm_->GetData() != &term) simpleTerm_ = std::make_unique<TXarAttributesPlusTerm>(&term);
+    return *simpleTerm_;
+}
+
 TBERValue& TXarSearchRequest::GetQueryRecord()
 {
     complexQueryUsed_ = true;
+    // The complex query may rebuild the RPN structure under the simple term.
+    simpleTerm_.reset();
     return GetAPDU()[kQuery];
+}
+
+TXarQuery& TXarSearchRequest::GetQuery()
+{
+    TBERValue& query = GetQueryRecord();
+    if (!query_) query_ = std::make_unique<TXarQuery>(&query);
+    return *query_;
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // present responses share (their records field).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "client/protocol/xar_pdu.h"
 
 namespace halvex {
+
+class TXarAttributesPlusTerm;
+class TXarQuery;
 
 // The connection's default database (the connection layer plugs in here);
 // "Default" while none is set or without a connection.
@@ -22,6 +26,7 @@ void SetDefaultDatabaseProvider(TDefaultDatabaseFn provider);
 class TXarSearchRequest : public TXarPDU {
 public:
     explicit TXarSearchRequest(TObject* connection);
+    ~TXarSearchRequest() override;
 
     // 1 small-set upper bound, 2 large-set lower bound, 3 medium-set present
     // number; the upper bound must stay below the lower bound.
@@ -34,14 +39,18 @@ public:
     void SetString(int index, const std::string& text);
 
     // The attributes-plus-term of a one-operand RPN structure, made on first
-    // use; refused once the query itself has been used. The query model
-    // wraps it.
+    // use; refused with EXarError once the query itself has been used (the
+    // simple term is no longer valid then).
+    TXarAttributesPlusTerm& GetSimpleTerm();
     TBERValue& GetSimpleTermRecord();
-    // The query field, for the query model's complex query.
+    // The query model's view of the query field, made on first use.
+    TXarQuery& GetQuery();
     TBERValue& GetQueryRecord();
 
 private:
     bool complexQueryUsed_ = false;
+    std::unique_ptr<TXarAttributesPlusTerm> simpleTerm_;
+    std::unique_ptr<TXarQuery> query_;
 };
 
 // The records field of a search or present response (Records CHOICE).

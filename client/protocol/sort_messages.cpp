@@ -59,10 +59,10 @@ TBERValue& TXarSortRequest::AddNewSortSequence(bool ascending)
 {
     TBERValue& sequence = GetAPDU()[kSortSequence];
     if (!sequence.IsPresent()) sequence = TBERValue::SequenceOf();
-    TBERValue spec = TBERValue::Sequence(ber_tables::T103);
-    spec[kSortRelation] = TBERValue::Integer(ascending ? kAscending : kDescending);
-    spec[kCaseSensitivity] = TBERValue::Integer(kCaseInsensitive);
-    sequence.Items().push_back(std::move(spec));
+    TBERValue key = TBERValue::Sequence(ber_tables::T103);
+    key[kSortRelation] = TBERValue::Integer(ascending ? kAscending : kDescending);
+    key[kCaseSensitivity] = TBERValue::Integer(kCaseInsensitive);
+    sequence.Items().push_back(std::move(key));
     return sequence.Items().back()[kSortElement];
 }
 

@@ -18,7 +18,7 @@ public:
     void SetReferenceId(const std::string& text);
     void AddInputResultSet(const std::string& name);
     void SetSortedResultSetName(const std::string& name);
-    // Appends a sort key specification (ascending 0 or descending 1,
+    // Appends a SortKeySpec (ascending 0 or descending 1,
     // case-insensitive, no missing-value action) and returns its sort element
     // for filling; the reference holds until the next sequence is added.
     TBERValue& AddNewSortSequence(bool ascending);

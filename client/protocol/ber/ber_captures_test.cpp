@@ -119,16 +119,6 @@ TEST_P(CaptureTest, DecodeReencodeAndReadBack)
 {
     const std::string octets = ReadFile(GetParam());
     ASSERT_FALSE(octets.empty());
-    size_t pos = 0;
-    uint32_t tag;
-    bool constructed;
-    uint8_t cls;
-    ASSERT_TRUE(ReadIdentifier(octets, pos, tag, constructed, cls));
-    if (tag == 26 || tag == 27) {
-        // Delete result set has no table: refused as a whole, cleanly.
-        EXPECT_THROW(DecodePDU(octets), Exception);
-        return;
-    }
     const TBERValue pdu = DecodePDU(octets);
     ASSERT_TRUE(pdu.IsPresent());
     const std::string encoded = EncodePDU(pdu);
@@ -220,7 +210,56 @@ TEST(CaptureFields, InitializeExchange)
     EXPECT_EQ(zebra.GetAlternative()[5].GetInt(), 0);
     const TBERValue& userInfo = zebra.GetAlternative()[9][0];
     EXPECT_EQ(userInfo.GetDirectReference(), "1.2.840.10003.10.3");
-    EXPECT_TRUE(userInfo.IsRawContent());
+    // userInfo-1 is other information: Zebra's refusal reads as its
+    // diagnostic-format external.
+    EXPECT_FALSE(userInfo.IsRawContent());
+    ASSERT_EQ(userInfo.GetContent().GetCount(), 1u);
+    const TBERValue& information = userInfo.GetContent()[0][1];
+    ASSERT_EQ(information.GetChoice(), 4);
+    const TBERValue& format = information.GetAlternative();
+    EXPECT_EQ(format.GetDirectReference(), "1.2.840.10003.4.2");
+    ASSERT_FALSE(format.IsRawContent());
+    ASSERT_EQ(format.GetContent().GetCount(), 1u);
+    const TBERValue& diagnostic = format.GetContent()[0][0];
+    ASSERT_EQ(diagnostic.GetChoice(), 1);
+    const TBERValue& defaultDiagRec = diagnostic.GetAlternative();
+    EXPECT_EQ(defaultDiagRec[0].GetText(), "1.2.840.10003.4.1");
+    EXPECT_EQ(defaultDiagRec[1].GetInt(), 1011);
+    EXPECT_EQ(defaultDiagRec[2].GetText(), "staff");
+}
+
+TEST(CaptureFields, DeleteResultSet)
+{
+    if (!fs::exists(fs::path(HALVEX_SHARED_DATA) / "z3950")) GTEST_SKIP();
+    const TBERValue request = Decode("35-deleteResultSetRequest.ber");
+    ASSERT_EQ(request.GetChoice(), 26);
+    const TBERValue& del = request.GetAlternative();
+    EXPECT_FALSE(del[0].IsPresent());
+    EXPECT_EQ(del[1].GetInt(), 0);  // deleteFunction list
+    ASSERT_EQ(del[2].GetCount(), 1u);
+    EXPECT_EQ(del[2][0].GetText(), "1");
+    EXPECT_FALSE(del[3].IsPresent());
+
+    const TBERValue response = Decode("36-deleteResultSetResponse.ber");
+    ASSERT_EQ(response.GetChoice(), 27);
+    const TBERValue& status = response.GetAlternative();
+    EXPECT_EQ(status[1].GetInt(), 0);  // deleteOperationStatus success
+    ASSERT_EQ(status[2].GetCount(), 1u);
+    EXPECT_EQ(status[2][0][0].GetText(), "1");
+    EXPECT_EQ(status[2][0][1].GetInt(), 0);
+    for (size_t absent : {3u, 4u, 5u, 6u}) EXPECT_FALSE(status[absent].IsPresent()) << absent;
+
+    // Wireshark reads the same from our octets.
+    if (!HaveProgram("tshark") || !HaveProgram("text2pcap")) GTEST_SKIP() << "tshark is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("halvex-ber-delete-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string requestFields = Dissect(EncodePDU(request), dir);
+    const std::string responseFields = Dissect(EncodePDU(response), dir);
+    fs::remove_all(dir);
+    for (const char* line : {"deleteResultSetRequest", "deleteFunction: list (0)", "ResultSetId: 1"})
+        EXPECT_NE(requestFields.find(line), std::string::npos) << line << "\n" << requestFields;
+    for (const char* line : {"deleteResultSetResponse", "deleteOperationStatus: success (0)", "id: 1", "status: success (0)"})
+        EXPECT_NE(responseFields.find(line), std::string::npos) << line << "\n" << responseFields;
 }
 
 TEST(CaptureFields, SearchAndPresent)
@@ -322,6 +361,111 @@ TEST(CaptureFields, UpdateTaskPackage)
     const TBERValue& update = package[10].GetContent();
     ASSERT_EQ(update.GetChoice(), 2);
     EXPECT_EQ(update.GetAlternative()[0][0][1].GetText(), "Default");
+}
+
+// The APDUs no capture holds: Wireshark reads the fields we write where the
+// standard puts them.
+TEST(OtherAPDUs, WiresharkReadsTheirFields)
+{
+    using namespace ber_tables;
+    const std::string report = "1.2.840.10003.7.1";
+    auto explicitExternal = [&report] {
+        TBERValue wrapper = TBERValue::Sequence(ExplicitExternal);
+        wrapper[0] = TBERValue::ExternalOctets(report, "xy");
+        return wrapper;
+    };
+    auto listStatus = [](const char* id, int status) {
+        TBERValue entry = TBERValue::Sequence(ListStatus);
+        entry[0] = TBERValue::Text(id);
+        entry[1] = TBERValue::Integer(status);
+        return entry;
+    };
+    struct TCase {
+        int Discriminant;
+        TBERValue APDU;
+        std::vector<std::string> Lines;
+    };
+    std::vector<TCase> cases;
+    {
+        TBERValue v = TBERValue::Sequence(ResourceControlRequest);
+        v[0] = TBERValue::Text("ref", TTagKind::TTbOctets);
+        v[1] = TBERValue::Boolean(true);
+        v[2] = explicitExternal();
+        v[3] = TBERValue::Integer(2);
+        v[4] = TBERValue::Boolean(true);
+        v[5] = TBERValue::Boolean(false);
+        cases.push_back({30, v, {"resourceControlRequest", "referenceId: ref", "suspendedFlag: True",
+                                 "direct-reference: " + report, "octet-aligned: 7879",
+                                 "partialResultsAvailable: interim (2)", "responseRequired: True",
+                                 "triggeredRequestFlag: False"}});
+    }
+    {
+        TBERValue v = TBERValue::Sequence(ResourceControlResponse);
+        v[1] = TBERValue::Boolean(true);
+        v[2] = TBERValue::Boolean(false);
+        cases.push_back({31, v, {"resourceControlResponse", "continueFlag: True", "resultSetWanted: False"}});
+    }
+    {
+        TBERValue v = TBERValue::Sequence(TriggerResourceControlRequest);
+        v[1] = TBERValue::Integer(3);
+        v[2] = TBERValue::Text(report, TTagKind::TTbPOID);
+        v[3] = TBERValue::Boolean(true);
+        cases.push_back({32, v, {"triggerResourceControlRequest", "requestedAction: cancel (3)",
+                                 "prefResourceReportFormat: " + report, "resultSetWanted: True"}});
+    }
+    {
+        TBERValue v = TBERValue::Sequence(ResourceReportRequest);
+        v[1] = TBERValue::Text("op", TTagKind::TTbOctets);
+        v[2] = TBERValue::Text(report, TTagKind::TTbPOID);
+        cases.push_back({33, v, {"resourceReportRequest", "opId: 6f70", "prefResourceReportFormat: " + report}});
+    }
+    {
+        TBERValue v = TBERValue::Sequence(ResourceReportResponse);
+        v[1] = TBERValue::Integer(1);
+        v[2] = explicitExternal();
+        cases.push_back({34, v, {"resourceReportResponse", "resourceReportStatus: partial (1)", "direct-reference: " + report}});
+    }
+    {
+        TBERValue npr = TBERValue::Sequence(NamePlusRecord);
+        npr[1] = TBERValue::Choice(3, TBERValue::Choice(-4, TBERValue::Text("pa", TTagKind::TTbOctets)));
+        TBERValue v = TBERValue::Sequence(Segment);
+        v[1] = TBERValue::Integer(1);
+        v[2] = TBERValue::SequenceOf({npr});
+        cases.push_back({45, v, {"segmentRequest", "numberOfRecordsReturned: 1", "record: startingFragment (3)",
+                                 "startingFragment: notExternallyTagged (1)", "notExternallyTagged: 7061"}});
+    }
+    {
+        TBERValue v = TBERValue::Sequence(DeleteResultSetRequest);
+        v[0] = TBERValue::Text("ref", TTagKind::TTbOctets);
+        v[1] = TBERValue::Integer(1);
+        v[2] = TBERValue::SequenceOf({TBERValue::Text("x")});
+        cases.push_back({26, v, {"deleteResultSetRequest", "deleteFunction: all (1)", "ResultSetId: x"}});
+    }
+    {
+        TBERValue v = TBERValue::Sequence(DeleteResultSetResponse);
+        v[1] = TBERValue::Integer(9);
+        v[2] = TBERValue::SequenceOf({listStatus("a", 1)});
+        v[3] = TBERValue::Integer(2);
+        v[4] = TBERValue::SequenceOf({listStatus("b", 10)});
+        v[5] = TBERValue::Text("gone");
+        cases.push_back({27, v, {"deleteResultSetResponse", "deleteOperationStatus: notAllRequestedResultSetsDeleted (9)",
+                                 "id: a", "numberNotDeleted: 2", "id: b", "deleteMessage: gone"}});
+    }
+
+    const bool dissect = HaveProgram("tshark") && HaveProgram("text2pcap");
+    const fs::path dir = fs::temp_directory_path() / ("halvex-ber-other-" + std::to_string(getpid()));
+    if (dissect) fs::create_directories(dir);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Discriminant);
+        const TBERValue pdu = TBERValue::Choice(c.Discriminant, c.APDU);
+        const std::string octets = EncodePDU(pdu);
+        EXPECT_EQ(DecodePDU(octets), pdu);
+        if (!dissect) continue;
+        const std::string fields = Dissect(octets, dir);
+        for (const std::string& line : c.Lines) EXPECT_NE(fields.find(line), std::string::npos) << line << "\n" << fields;
+    }
+    if (dissect) fs::remove_all(dir);
+    if (!dissect) GTEST_SKIP() << "tshark is not installed";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CaptureTest, ::testing::ValuesIn(CaptureFiles()), Name);

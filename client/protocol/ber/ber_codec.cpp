@@ -335,6 +335,9 @@ public:
         if (length >= 0 && static_cast<size_t>(length) > end - pos)
             throw EBERError("CreateBERTree: element runs past the end of its buffer");
         if (cls == BER_UNIVERSAL && !constructed && tag == BER_VISIBLESTRING) tag = BER_GENERALSTRING;
+        // Each element costs memory whatever its size: a PDU of tiny
+        // elements is bounded by their count, not only by its octets.
+        if (nodes_.size() >= limits_.MaxElements) throw EBERError("CreateBERTree: too many elements");
         const int32_t index = static_cast<int32_t>(nodes_.size());
         nodes_.push_back(TNode{tag, static_cast<uint32_t>(pos), 0, static_cast<uint32_t>(start), -1, -1, cls, constructed});
         if (!constructed) {
@@ -427,7 +430,7 @@ public:
         if (e.Kind == TTagKind::TTbChoice) {
             const int32_t next = ReadChoice(e, cur, out);
             if (next == kNoMatch) {
-                if (!e.Optional) throw Exception("ReadChoice: Can't locate a valid CHOICE tag.");
+                if (!e.Optional) throw EXarError("ReadChoice: Can't locate a valid CHOICE tag.");
                 return cur;
             }
             return next;
@@ -464,7 +467,7 @@ private:
     {
         if (cur < 0) return kNoMatch;
         const TTagTable* table = e.Table;
-        if (!table) throw Exception("ReadChoice: nil child detected, tag " + std::to_string(e.TagNumber));
+        if (!table) throw EXarInvalidData("ReadChoice: nil child detected, tag " + std::to_string(e.TagNumber));
         int32_t alt = cur;
         const TNode& n = Node(cur);
         if (e.TagNumber >= 0) {
@@ -537,7 +540,7 @@ private:
             break;
         case TTagKind::TTbChoice:
             // A CHOICE as the element of a SEQUENCE OF or a CHOICE alternative.
-            if (ReadChoice(e, index, out) == kNoMatch) throw Exception("ReadChoice: Can't locate a valid CHOICE tag.");
+            if (ReadChoice(e, index, out) == kNoMatch) throw EXarError("ReadChoice: Can't locate a valid CHOICE tag.");
             break;
         case TTagKind::TTbExt:
             ReadExternal(n, out);
@@ -803,7 +806,12 @@ private:
         case TTagKind::TTbBigInt:
             if (present) {
                 TBigInt big;
-                big.AssignDecimal(v.text_);
+                try {
+                    big.AssignDecimal(v.text_);
+                } catch (const EInvalidArgument& error) {
+                    // Data that does not fit the table: the codec's own class.
+                    throw EXarInvalidData(std::string(error.what()) + ", tag " + std::to_string(e.TagNumber));
+                }
                 PutPrimitive(e, big.GetRaw());
             }
             return;

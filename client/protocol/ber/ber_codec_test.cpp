@@ -250,6 +250,57 @@ TEST(BERCodec, ExternalWithoutRowTravelsUnchanged)
     EXPECT_THROW(DecodeValue(Bytes({0x28, 0x04, 0xA0, 0x02, 0x05, 0x00}), entry), EXarError);  // no OID
 }
 
+TEST(BERCodec, RefusedChoicesRaiseTheCodecsErrors)
+{
+    struct TCase {
+        const char* What;
+        std::string Octets;
+    };
+    const TCase cases[] = {
+        // NamePlusRecord's record [1] wrapping an unknown alternative [6].
+        {"mandatory CHOICE", Bytes({0x30, 0x04, 0xA1, 0x02, 0x86, 0x00})},
+        // The surrogate diagnostic [2] wrapping an INTEGER, which DiagRec lacks.
+        {"CHOICE alternative", Bytes({0x30, 0x07, 0xA1, 0x05, 0xA2, 0x03, 0x02, 0x01, 0x00})},
+    };
+    for (const TCase& c : cases) {
+        try {
+            DecodeValue(c.Octets, SeqEntry(NamePlusRecord));
+            ADD_FAILURE() << c.What << ": no error";
+        } catch (const EXarError& e) {
+            EXPECT_STREQ(e.what(), "ReadChoice: Can't locate a valid CHOICE tag.") << c.What;
+        }
+    }
+    // A SEQUENCE OF DiagRec holding an INTEGER.
+    const TTagEntry& diagnostics = Records[2];
+    EXPECT_THROW(DecodeValue(Bytes({0xBF, 0x81, 0x4D, 0x03, 0x02, 0x01, 0x00}), diagnostics), EXarError);
+
+    // A big integer that is not decimal text is data that does not fit.
+    TBERValue amount = TBERValue::Sequence(IntUnit);
+    amount[0] = TBERValue::Text("12x", TTagKind::TTbBigInt);
+    amount[1] = TBERValue::Sequence(Unit);
+    EXPECT_THROW(EncodeValue(amount, SeqEntry(IntUnit)), EXarInvalidData);
+}
+
+TEST(BERCodec, RecordFragments)
+{
+    // startingFragment [3] explicit around notExternallyTagged OCTET STRING.
+    const std::string starting = Bytes({0x30, 0x08, 0xA1, 0x06, 0xA3, 0x04, 0x04, 0x02, 'p', 'a'});
+    const TBERValue v = DecodeValue(starting, SeqEntry(NamePlusRecord));
+    ASSERT_EQ(v[1].GetChoice(), 3);
+    ASSERT_EQ(v[1].GetAlternative().GetChoice(), -4);
+    EXPECT_EQ(v[1].GetAlternative().GetAlternative().GetText(), "pa");
+    EXPECT_EQ(EncodeValue(v, SeqEntry(NamePlusRecord)), starting);
+
+    // intermediate [4] and final [5] fragments, externally tagged.
+    for (int32_t kind : {4, 5}) {
+        TBERValue npr = TBERValue::Sequence(NamePlusRecord);
+        npr[1] = TBERValue::Choice(kind, TBERValue::Choice(-BER_EXTERNAL, TBERValue::ExternalOctets("1.2.840.10003.5.10", "xy")));
+        const std::string octets = EncodeValue(npr, SeqEntry(NamePlusRecord));
+        EXPECT_EQ(Hex(octets.substr(0, 8)), "30 13 A1 11 A" + std::to_string(kind) + " 0F 28 0D") << Hex(octets);
+        EXPECT_EQ(DecodeValue(octets, SeqEntry(NamePlusRecord)), npr);
+    }
+}
+
 TEST(BERCodec, TraceMasksSecrets)
 {
     auto logger = std::make_shared<TMemoryLogger>();
@@ -329,9 +380,11 @@ TEST(BERCodec, HostileInputIsRefusedNotOverRead)
         std::string damaged = capture;
         for (int k = 0; k < 3; ++k)
             damaged[random() % damaged.size()] = static_cast<char>(random() & 0xFF);
+        // Only the classes the codec promises; anything else fails the test.
         try {
             DecodePDU(damaged);
-        } catch (const Exception&) {
+        } catch (const EBERError&) {
+        } catch (const EXarError&) {
         }
     }
     // Nesting beyond the limit.
@@ -346,6 +399,10 @@ TEST(BERCodec, HostileInputIsRefusedNotOverRead)
     // The maximum PDU size is a setting.
     TBERLimits limits;
     limits.MaxPDUSize = 100;
+    SetBERLimits(limits);
+    EXPECT_THROW(DecodePDU(capture), EBERError);
+    limits = TBERLimits();
+    limits.MaxElements = 20;
     SetBERLimits(limits);
     EXPECT_THROW(DecodePDU(capture), EBERError);
     SetBERLimits(TBERLimits());

@@ -111,8 +111,8 @@ std::set<const TTagTable*> ChoiceTables()
 
 TEST(BERTables, CountsAndRoots)
 {
-    EXPECT_EQ(TableCount, 494u);
-    EXPECT_EQ(ExternalTypeCount, 79u);
+    EXPECT_EQ(TableCount, 504u);
+    EXPECT_EQ(ExternalTypeCount, 80u);
     EXPECT_EQ(&PDUEntry(), &T492.Entries[0]);
     EXPECT_EQ(PDUEntry().Table, &APDU);
     EXPECT_EQ(FindExternalType("1.2.840.10003.5.102")->Content.Table, &OPACRecord);

@@ -38,7 +38,9 @@ const TBERLimits& GetBERLimits()
 
 void SetBERLimits(const TBERLimits& limits)
 {
-    HX_ASSERT(limits.MaxDepth > 0 && limits.MaxPDUSize > 0, "SetBERLimits: limits must be positive");
+    HX_ASSERT(limits.MaxDepth > 0 && limits.MaxPDUSize > 0 && limits.MaxElements > 0,
+              "SetBERLimits: limits must be positive");
+    HX_ASSERT(limits.MaxPDUSize <= 0x7FFFFFFFu, "SetBERLimits: a PDU is at most 2 GiB");
     Limits() = limits;
 }
 
@@ -478,11 +480,13 @@ std::unique_ptr<TBERTag> TBERTag::CreateConstructed(uint32_t tagNumber, uint8_t 
 std::unique_ptr<TBERTag> TBERTag::CreateBERTree(std::string_view buffer, size_t& pos)
 {
     const size_t end = std::min(buffer.size(), GetBERLimits().MaxPDUSize + pos);
-    return ReadTree(buffer, pos, end, 0);
+    size_t count = 0;
+    return ReadTree(buffer, pos, end, 0, count);
 }
 
-std::unique_ptr<TBERTag> TBERTag::ReadTree(std::string_view buffer, size_t& pos, size_t end, int depth)
+std::unique_ptr<TBERTag> TBERTag::ReadTree(std::string_view buffer, size_t& pos, size_t end, int depth, size_t& count)
 {
+    if (++count > GetBERLimits().MaxElements) throw EBERError("CreateBERTree: too many elements");
     std::string_view bounded = buffer.substr(0, end);
     uint32_t tagNumber;
     bool constructed;
@@ -516,7 +520,7 @@ std::unique_ptr<TBERTag> TBERTag::ReadTree(std::string_view buffer, size_t& pos,
             }
             if (pos >= contentEnd) throw EBERError("CreateBERTree: missing end-of-contents");
         }
-        std::unique_ptr<TBERTag> child = ReadTree(buffer, pos, contentEnd, depth + 1);
+        std::unique_ptr<TBERTag> child = ReadTree(buffer, pos, contentEnd, depth + 1, count);
         if (previous) previous->nextSibling_ = child.get();
         previous = child.get();
         tag->children_.push_back(std::move(child));

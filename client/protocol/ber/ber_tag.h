@@ -38,6 +38,7 @@ enum : uint32_t {
 struct TBERLimits {
     size_t MaxPDUSize = 64u * 1024u * 1024u;  // octets of one whole element
     int MaxDepth = 100;                        // nested constructed elements
+    size_t MaxElements = 1000000;              // elements in one decoded PDU
 };
 const TBERLimits& GetBERLimits();
 void SetBERLimits(const TBERLimits& limits);
@@ -129,7 +130,7 @@ public:
 private:
     TBERTag(uint32_t tagNumber, uint8_t tagClass, bool constructed);
     static std::unique_ptr<TBERTag> Primitive(uint32_t tagNumber, uint8_t tagClass, std::string content);
-    static std::unique_ptr<TBERTag> ReadTree(std::string_view buffer, size_t& pos, size_t end, int depth);
+    static std::unique_ptr<TBERTag> ReadTree(std::string_view buffer, size_t& pos, size_t end, int depth, size_t& count);
     void AppendEncoding(std::string& out) const;
 
     uint32_t tagNumber_;
