@@ -12,16 +12,26 @@ cmake --build "$build" -j "$(nproc)"
 
 server="$build/server/halvex-server"
 client="$build/client/halvex"
-if [[ ! -x "$server" || ! -x "$client" ]]; then
+if [[ ! -x "$server" ]]; then
   echo "The libraries are built in $build."
-  echo "The stand-in server and the client program are not part of the build yet;"
+  echo "The stand-in server is not part of the build yet;"
   echo "run scripts/test.sh to exercise what is there."
   exit 0
 fi
 
 data=${HALVEX_SERVER_DATA:-$build/server-data}
+port=${HALVEX_SERVER_PORT:-2100}
 mkdir -p "$data"
-"$server" --data "$data" --demo "$root/../shared/data/marc" --port 2100 &
+server_args=(--data "$data" --demo "$root/../shared/data/marc" --port "$port")
+
+if [[ ! -x "$client" ]]; then
+  echo "The client program is not part of the build yet: starting the stand-in server"
+  echo "alone, in the foreground, on 127.0.0.1:$port (demo users in docs/server.md;"
+  echo "try: yaz-client tcp:127.0.0.1:$port). Stop it with Ctrl-C."
+  exec "$server" "${server_args[@]}"
+fi
+
+"$server" "${server_args[@]}" &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
 "$client" -C compatible

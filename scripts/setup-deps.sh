@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   yaz libyaz-dev
   xvfb xauth
-  python3 python3-stdnum
+  python3 python3-stdnum openssl tshark
 )
 
 missing=()

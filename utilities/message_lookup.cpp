@@ -100,10 +100,11 @@ std::string TranslateMessage(const std::string& section, const std::string& key)
 
 std::string GetComponentBaseName(std::string_view name)
 {
-    if (name.size() <= 1) return std::string(name);
     size_t end = name.size();
     while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
-    if (end < name.size() && end > 0 && name[end - 1] == '_') return std::string(name.substr(0, end - 1));
+    // At least one character must stay before the "_", so that "_12" (and a
+    // one-character name) keeps a section.
+    if (end >= 2 && name[end - 1] == '_') return std::string(name.substr(0, end - 1));
     return std::string(name);
 }
 

@@ -56,8 +56,11 @@ using TErrorBoxHandler = std::function<void(const std::string& text)>;
 void SetErrorBoxHandler(TErrorBoxHandler handler);
 void ShowErrorBox(const std::string& text);
 
-// A component name without a trailing "_" + digits ("PatronEditor_2" ->
-// "PatronEditor"); a one-character name stays whole.
+// The language-table section of a window made several times: the name
+// without a trailing "_" and the digits after it, if any ("PatronEditor_2"
+// and "PatronEditor_" -> "PatronEditor"). Digits without a "_" before them
+// stay ("Form12"); a name that is only "_" and digits, or one character,
+// stays whole, so a section is never empty.
 std::string GetComponentBaseName(std::string_view name);
 
 // Section: the module's name; fallback: the component's caption, else Name.

@@ -70,6 +70,9 @@ TEST_F(MessageLookupTest, FormAndFrameSections)
     EXPECT_EQ(GetFormMessage(form, nullptr), "");
     EXPECT_EQ(GetComponentMessage(form, "Title"), "Lecteur");
     EXPECT_EQ(GetComponentMessage(form, "Missing"), "Missing");
+    const TMessageTable numbered("Form12", {{"Title", "Form"}});
+    rows[{"Form12", "Title"}] = "Formulaire";
+    EXPECT_EQ(GetFormMessage(numbered, numbered.Find("Title")), "Formulaire");
 
     const TMessageTable frame("BibFrame1", {{"Caption1", "Bib"}});
     rows[{"BibFrame", "Caption1"}] = "Notice";
@@ -85,7 +88,11 @@ TEST(ComponentBaseNameTest, CutsOnlyUnderscoreAndDigits)
         const char* base;
     } cases[] = {
         {"PatronEditor_2", "PatronEditor"}, {"PatronEditor_12", "PatronEditor"}, {"Form12", "Form12"},
-        {"A", "A"}, {"Form_", "Form_"}, {"My_Form", "My_Form"}, {"", ""},
+        {"A", "A"}, {"Form_", "Form"}, {"A_", "A"}, {"A_1", "A"}, {"My_Form", "My_Form"}, {"", ""},
+        // Never an empty section.
+        {"_", "_"}, {"_12", "_12"}, {"__1", "_"},
+        // Only the last "_" with its digits goes.
+        {"Form_1_2", "Form_1"}, {"Form_1a", "Form_1a"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetComponentBaseName(c.name), c.base) << c.name;
 }

@@ -9,6 +9,7 @@
 #include "utilities/date_time.h"
 #include "utilities/exceptions.h"
 #include "utilities/message_lookup.h"
+#include "utilities/text_routines.h"
 
 namespace halvex {
 
@@ -106,12 +107,6 @@ const TMessageTable& ReserveItemFormTexts()
                                                             {"AllowReqCheck", "Allow Requests:"},
                                                         });
     return form;
-}
-
-TCentsFormatter& CentsFormatter()
-{
-    static TCentsFormatter formatter;
-    return formatter;
 }
 
 }  // namespace
@@ -299,25 +294,6 @@ std::string TBarcodeAddInfoFormatter::Format(const std::string& addInfo) const
     return GetNewMessage("POIDMessage") + " " + Line(lines, 0) + " " + GetNewMessage("POLineMessage") + " " +
            Line(lines, 1) + " " + GetNewMessage("BarcodeMessage") + " " + Line(lines, 2) + " " +
            GetNewMessage("NotExistMessage");
-}
-
-// ---------------------------------------------------------------------------
-// Money
-
-void SetCentsFormatter(TCentsFormatter formatter)
-{
-    CentsFormatter() = std::move(formatter);
-}
-
-std::string FormatCents(int64_t cents)
-{
-    if (const TCentsFormatter& formatter = CentsFormatter()) return formatter(cents);
-    // Unsigned arithmetic keeps INT64_MIN exact.
-    const bool negative = cents < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-    std::string fraction = std::to_string(magnitude % 100);
-    if (fraction.size() < 2) fraction.insert(0, 1, '0');
-    return (negative ? "-" : "") + std::to_string(magnitude / 100) + FormatSettings().DecimalSeparator + fraction;
 }
 
 }  // namespace halvex

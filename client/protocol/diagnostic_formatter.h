@@ -130,11 +130,4 @@ public:
     std::string Format(const std::string& addInfo) const override;
 };
 
-// Money text of a whole number of hundredths. The shell installs its
-// currency controller's form; until then (or after nullptr) the amount is
-// written with two decimals and the format settings' decimal separator.
-using TCentsFormatter = std::function<std::string(int64_t cents)>;
-void SetCentsFormatter(TCentsFormatter formatter);
-std::string FormatCents(int64_t cents);
-
 }  // namespace halvex

@@ -11,6 +11,7 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/diagnostic_messages.h"
 #include "utilities/exceptions.h"
+#include "utilities/text_routines.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         SetMessageTranslator(nullptr);
-        SetCentsFormatter(nullptr);
+        SetCurrencyAmountFormatter(nullptr);
     }
 };
 
@@ -143,10 +144,10 @@ TEST_F(DiagnosticFormatterTest, TextsComeFromTheLanguageTableFirst)
 
 TEST_F(DiagnosticFormatterTest, CentsFormatterIsReplaceable)
 {
-    SetCentsFormatter([](int64_t cents) { return "EUR " + std::to_string(cents); });
+    SetCurrencyAmountFormatter([](const std::string&, int64_t amount) { return "EUR " + std::to_string(amount / 100); });
     EXPECT_EQ(FormatDiagnostic(TFakeDiagnostic(kBib1DiagnosticSet, 14040, "250")),
               "Checking out this requested item will charge a request fee to the patron in the amount of  EUR 250");
-    SetCentsFormatter(nullptr);
+    SetCurrencyAmountFormatter(nullptr);
     const struct {
         int64_t cents;
         const char* text;

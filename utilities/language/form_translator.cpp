@@ -7,6 +7,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/language/language_table.h"
+#include "utilities/message_lookup.h"
 #include "utilities/settings/language_registry.h"
 
 namespace halvex {
@@ -20,14 +21,8 @@ std::string TFormTranslator::Get(const std::string& section, const std::string& 
     return table_.GetTranslation(section, component, property, defaultText);
 }
 
-std::string TFormTranslator::GetBaseFormName(const std::string& name) {
-    if (name.size() <= 1) return name;
-    size_t end = name.size();
-    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
-    // "_12" stays whole: a section is never empty.
-    if (end >= 2 && name[end - 1] == '_') return name.substr(0, end - 1);
-    return name;
-}
+// One rule for every language-table section of a window.
+std::string TFormTranslator::GetBaseFormName(const std::string& name) { return GetComponentBaseName(name); }
 
 void TFormTranslator::SetItemLines(const std::string& text, TStrings& strings) {
     int item = 0;

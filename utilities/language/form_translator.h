@@ -23,7 +23,8 @@ public:
     void TranslateComponent(const std::string& section, ui::TComponent* component);
     void TranslateFrame(const std::string& section, ui::TFrame* frame);
 
-    // "PatronEditor_2" and "PatronEditor_" -> "PatronEditor"; "Form12" stays.
+    // GetComponentBaseName (utilities/message_lookup.h): "PatronEditor_2" and
+    // "PatronEditor_" -> "PatronEditor"; "Form12" and "_12" stay.
     static std::string GetBaseFormName(const std::string& name);
     // Assigns the lines of text (ending at CR LF) to the existing items in
     // order; adds and removes none.

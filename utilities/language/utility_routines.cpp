@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/forms.h"
-#include "utilities/language/form_translator.h"
 #include "utilities/language/language_table.h"
 #include "utilities/language/message_string.h"
 #include "utilities/message_lookup.h"
@@ -25,7 +24,7 @@ std::string CaptionOrName(const TComponent* owner, std::string_view name) {
     return std::string(name);
 }
 
-std::string FormSection(const TComponent* form) { return TFormTranslator::GetBaseFormName(form->GetName()); }
+std::string FormSection(const TComponent* form) { return GetComponentBaseName(form->GetName()); }
 
 std::string FrameSection(const TFrame* frame) { return frame->ClassName().substr(1); }
 

@@ -1,0 +1,560 @@
+#include "server/catalogue.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "client/protocol/records/iso2709.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
+#include "utilities/partial_interface.h"
+
+namespace halvex::server {
+namespace {
+
+constexpr char kRecordEnd = '\x1D';
+
+// The indexes and the FTS5 column of each.
+struct TIndexDef {
+    int Use;
+    const char* Column;
+};
+constexpr TIndexDef kIndexes[] = {
+    {kUsePersonalName, "u1"}, {kUseCorporateName, "u2"}, {kUseTitle, "u4"},     {kUseIsbn, "u7"},
+    {kUseIssn, "u8"},         {kUseLocalNumber, "u12"},  {kUseSubject, "u21"},  {kUseDate, "u31"},
+    {kUsePlace, "u59"},       {kUseAuthor, "u1003"},     {kUseIdentifier, "u1007"}, {kUseAny, "u1016"},
+    {kUsePublisher, "u1018"}, {kUseLccn, "u9"}, {kUseCallNumber, "u20"}, {kUseSeriesTitle, "u12162"},
+};
+
+const char* ColumnOf(int use)
+{
+    for (const TIndexDef& def : kIndexes)
+        if (def.Use == use) return def.Column;
+    return nullptr;
+}
+
+// Which field texts go to which index: tag and subfield codes ("" all letters).
+struct TFieldRule {
+    int Use;
+    int Tag;
+    const char* Codes;
+};
+constexpr TFieldRule kRules[] = {
+    {kUseTitle, 245, "abnp"}, {kUseTitle, 246, "ab"}, {kUseTitle, 130, "a"}, {kUseTitle, 240, "a"},
+    {kUseTitle, 440, "a"},    {kUseTitle, 490, "a"},  {kUseTitle, 740, "a"},
+    {kUsePersonalName, 100, "a"}, {kUsePersonalName, 700, "a"}, {kUsePersonalName, 600, "a"},
+    {kUseCorporateName, 110, "a"}, {kUseCorporateName, 710, "a"}, {kUseCorporateName, 610, "a"},
+    {kUseAuthor, 100, "a"}, {kUseAuthor, 110, "a"}, {kUseAuthor, 111, "a"}, {kUseAuthor, 700, "a"},
+    {kUseAuthor, 710, "a"}, {kUseAuthor, 711, "a"},
+    {kUseSubject, 600, ""}, {kUseSubject, 610, ""}, {kUseSubject, 611, ""}, {kUseSubject, 630, ""},
+    {kUseSubject, 650, ""}, {kUseSubject, 651, ""}, {kUseSubject, 653, ""},
+    {kUseIsbn, 20, "a"}, {kUseIssn, 22, "a"}, {kUseIdentifier, 20, "a"}, {kUseIdentifier, 22, "a"},
+    {kUseIdentifier, 24, "a"},
+    {kUseDate, 260, "c"}, {kUseDate, 264, "c"},
+    {kUsePlace, 260, "a"}, {kUsePlace, 264, "a"}, {kUsePublisher, 260, "b"}, {kUsePublisher, 264, "b"},
+    {kUseLccn, 10, "a"}, {kUseCallNumber, 50, "ab"}, {kUseCallNumber, 90, "ab"}, {kUseIssn, 22, "l"},
+    {kUseSeriesTitle, 440, "a"}, {kUseSeriesTitle, 490, "a"}, {kUseSeriesTitle, 830, "a"},
+};
+
+class TStatement {
+public:
+    TStatement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db));
+    }
+    ~TStatement() { sqlite3_finalize(stmt_); }
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    TStatement& Bind(int index, int64_t value)
+    {
+        sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    TStatement& Bind(int index, const std::string& text)
+    {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    TStatement& BindBlob(int index, const std::string& data)
+    {
+        sqlite3_bind_blob(stmt_, index, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // true while there is a row.
+    bool Step()
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw Exception(std::string("SQL error: ") + sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    }
+    void Run()
+    {
+        Step();
+        Reset();
+    }
+    void Reset()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column)
+    {
+        const void* data = sqlite3_column_blob(stmt_, column);
+        const int size = sqlite3_column_bytes(stmt_, column);
+        return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class TTransaction {
+public:
+    explicit TTransaction(sqlite3* db) : db_(db) { Run("BEGIN IMMEDIATE"); }
+    ~TTransaction()
+    {
+        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit()
+    {
+        Run("COMMIT");
+        done_ = true;
+    }
+
+private:
+    void Run(const char* sql)
+    {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+// An FTS5 string: the word in double quotes, inner quotes doubled.
+std::string QuoteWord(const std::string& word)
+{
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> SplitWords(const std::string& normalized)
+{
+    std::vector<std::string> words;
+    std::istringstream in(normalized);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// LIKE pattern text with its wildcards escaped by '\'.
+std::string EscapeLike(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string FieldText(const TMARCTag& tag, const char* codes)
+{
+    std::string text;
+    for (int i = 0; i < tag.GetSubfieldCount(); ++i) {
+        const char code = tag.GetSubfieldCodeAt(i);
+        const bool wanted = *codes ? std::string(codes).find(code) != std::string::npos
+                                   : std::isalpha(static_cast<unsigned char>(code)) != 0;
+        if (!wanted) continue;
+        if (!text.empty()) text += ' ';
+        text += tag.GetSubfieldAt(i);
+    }
+    return text;
+}
+
+std::string YearOf(const std::string& text)
+{
+    for (size_t i = 0; i + 4 <= text.size(); ++i)
+        if (std::all_of(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(i) + 4,
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return text.substr(i, 4);
+    return "";
+}
+
+}  // namespace
+
+int IndexOfUse(int use)
+{
+    switch (use) {
+    case kUseIssnL:
+        return kUseIssn;
+    case kUsePublisherOwn:
+        return kUsePublisher;
+    default:
+        return use;
+    }
+}
+
+bool IsIndexedUse(int use)
+{
+    use = IndexOfUse(use);
+    return use == kUseBibId || use == kUseAuthId || ColumnOf(use) != nullptr;
+}
+
+std::string NormalizeTerm(const std::string& text, int use)
+{
+    std::string out;
+    if (use == kUseIsbn || use == kUseIssn) {
+        for (char c : text) {
+            if (c >= '0' && c <= '9') out += c;
+            else if (c == 'x' || c == 'X') out += 'x';
+            else if (c == ' ' && !out.empty()) break;  // "0312 (pbk.)"
+        }
+        return out;
+    }
+    bool blank = false;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool keep = u >= 0x80 || std::isalnum(u);
+        if (!keep) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += static_cast<char>(u < 0x80 ? std::tolower(u) : u);
+    }
+    return out;
+}
+
+TCatalogue::TCatalogue(const std::string& path)
+{
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw Exception("Cannot open the database " + path + ": " + error);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
+    Exec("CREATE TABLE IF NOT EXISTS records(id INTEGER PRIMARY KEY, marc BLOB NOT NULL,"
+         " title TEXT, author TEXT, date TEXT)");
+    Exec("CREATE TABLE IF NOT EXISTS terms(use INTEGER NOT NULL, term TEXT NOT NULL, record INTEGER NOT NULL)");
+    Exec("CREATE INDEX IF NOT EXISTS terms_by_term ON terms(use, term)");
+    std::string fts = "CREATE VIRTUAL TABLE IF NOT EXISTS words USING fts5(";
+    for (const TIndexDef& def : kIndexes) fts += std::string(def.Column) + ", ";
+    fts += "content='', tokenize='unicode61 remove_diacritics 2')";
+    Exec(fts.c_str());
+    Exec("CREATE TABLE IF NOT EXISTS users(name TEXT PRIMARY KEY, hash TEXT NOT NULL,"
+         " must_change INTEGER NOT NULL DEFAULT 0, profile TEXT NOT NULL DEFAULT '')");
+}
+
+TCatalogue::~TCatalogue() { sqlite3_close(db_); }
+
+void TCatalogue::Exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string text = error ? error : "?";
+        sqlite3_free(error);
+        throw Exception("SQL error: " + text);
+    }
+}
+
+int TCatalogue::LoadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Exception("Cannot read " + path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LoadRecords(text);
+}
+
+int TCatalogue::LoadRecords(const std::string& isoText)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement insert(db_, "INSERT INTO records(marc) VALUES(?)");
+    int count = 0;
+    size_t start = 0;
+    while (start < isoText.size()) {
+        const size_t end = isoText.find(kRecordEnd, start);
+        if (end == std::string::npos) break;  // a truncated tail is no record
+        std::string record = isoText.substr(start, end + 1 - start);
+        start = end + 1;
+        // Line ends and padding between records are no part of them.
+        const size_t first = record.find_first_not_of("\r\n \t");
+        if (first == std::string::npos || record.size() - first < 25) continue;
+        record.erase(0, first);
+        insert.BindBlob(1, record).Run();
+        Index(sqlite3_last_insert_rowid(db_), record);
+        ++count;
+    }
+    transaction.Commit();
+    return count;
+}
+
+void TCatalogue::Index(int64_t id, const std::string& isoText)
+{
+    auto rec = MakePartial<TMARCRec>();
+    ParseRecord(*rec, isoText);
+    std::map<int, std::vector<std::string>> fields;  // use -> field texts
+    std::string title, author, date;
+    for (int i = 0; i < rec->GetTagCount(); ++i) {
+        const TMARCTag* tag = rec->GetTag(i);
+        if (!tag) continue;
+        const int number = tag->GetTagNumber();
+        if (number < 10) {
+            const std::string data = tag->GetRawData();
+            if (number == 1) fields[kUseLocalNumber].push_back(data);
+            if (number == 8 && data.size() >= 11 && date.empty()) date = YearOf(data.substr(7, 4));
+            continue;
+        }
+        for (const TFieldRule& rule : kRules) {
+            if (rule.Tag != number) continue;
+            std::string text = FieldText(*tag, rule.Codes);
+            if (rule.Use == kUseDate) text = YearOf(text);
+            if (text.empty()) continue;
+            fields[rule.Use].push_back(text);
+            if (rule.Use == kUseTitle && number == 245 && title.empty()) title = text;
+            if (rule.Use == kUseAuthor && author.empty() && (number == 100 || number == 110 || number == 111))
+                author = text;
+            if (rule.Use == kUseDate && date.empty()) date = text;
+        }
+        if (number >= 100) {
+            const std::string all = FieldText(*tag, "");
+            if (!all.empty()) fields[kUseAny].push_back(all);
+        }
+    }
+    if (!date.empty()) fields[kUseDate].push_back(date);
+
+    TStatement term(db_, "INSERT INTO terms(use, term, record) VALUES(?, ?, ?)");
+    std::string sql = "INSERT INTO words(rowid";
+    std::string values = "?";
+    for (const TIndexDef& def : kIndexes) {
+        sql += std::string(", ") + def.Column;
+        values += ", ?";
+    }
+    sql += ") VALUES(" + values + ")";
+    TStatement words(db_, sql.c_str());
+    words.Bind(1, id);
+    int column = 2;
+    for (const TIndexDef& def : kIndexes) {
+        std::string body;
+        std::vector<std::string> seen;
+        for (const std::string& text : fields[def.Use]) {
+            const std::string normalized = NormalizeTerm(text, def.Use);
+            if (normalized.empty()) continue;
+            body += normalized + "\n";
+            if (std::find(seen.begin(), seen.end(), normalized) != seen.end()) continue;
+            seen.push_back(normalized);
+            if (def.Use != kUseAny) term.Bind(1, def.Use).Bind(2, normalized).Bind(3, id).Run();
+        }
+        words.Bind(column++, body);
+    }
+    words.Run();
+    TStatement keys(db_, "UPDATE records SET title = ?, author = ?, date = ? WHERE id = ?");
+    keys.Bind(1, NormalizeTerm(title, kUseTitle))
+        .Bind(2, NormalizeTerm(author, kUseAuthor))
+        .Bind(3, date)
+        .Bind(4, id)
+        .Run();
+}
+
+int64_t TCatalogue::GetRecordCount()
+{
+    std::lock_guard lock(mutex_);
+    TStatement count(db_, "SELECT COUNT(*) FROM records");
+    return count.Step() ? count.Int(0) : 0;
+}
+
+TRecordIds TCatalogue::AllRecords()
+{
+    std::lock_guard lock(mutex_);
+    TStatement all(db_, "SELECT id FROM records ORDER BY id");
+    TRecordIds ids;
+    while (all.Step()) ids.push_back(all.Int(0));
+    return ids;
+}
+
+TRecordIds TCatalogue::Search(const TTermQuery& original)
+{
+    TTermQuery query = original;
+    query.Use = IndexOfUse(query.Use);
+    if (query.Use == kUseBibId || query.Use == kUseAuthId) {
+        // The record's own number: the digits at the end of the term ("ocm4711" is 4711).
+        size_t start = query.Term.size();
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(query.Term[start - 1]))) --start;
+        const std::string digits = query.Term.substr(start);
+        if (digits.empty() || digits.size() > 18) return {};
+        std::lock_guard lock(mutex_);
+        TStatement select(db_, "SELECT id FROM records WHERE id = ?");
+        select.Bind(1, static_cast<int64_t>(std::stoll(digits)));
+        TRecordIds ids;
+        if (select.Step()) ids.push_back(select.Int(0));
+        return ids;
+    }
+    const char* column = ColumnOf(query.Use);
+    if (!column) throw ESearchError(114, std::to_string(original.Use));
+    if (query.Relation < 1 || query.Relation > 5) throw ESearchError(117, std::to_string(query.Relation));
+    const std::string term = NormalizeTerm(query.Term, query.Use);
+    if (term.empty()) return AllRecords();
+
+    std::lock_guard lock(mutex_);
+    TRecordIds ids;
+    const bool useTerms = query.Use != kUseAny &&
+                          (query.FirstInField || query.CompleteField || query.LeftTruncation || query.Relation != 3 ||
+                           query.Use == kUseIsbn || query.Use == kUseIssn || query.Use == kUseDate);
+    if (useTerms) {
+        std::string sql = "SELECT DISTINCT record FROM terms WHERE use = ? AND ";
+        std::string operand = term;
+        static const char* kRelations[] = {"", "term < ?", "term <= ?", "term = ?", "term >= ?", "term > ?"};
+        if (query.Relation != 3) {
+            sql += kRelations[query.Relation];
+        } else if (query.LeftTruncation || query.RightTruncation || (query.FirstInField && !query.CompleteField)) {
+            sql += "term LIKE ? ESCAPE '\\'";
+            operand = (query.LeftTruncation ? "%" : "") + EscapeLike(term) +
+                      (query.RightTruncation || !query.CompleteField ? "%" : "");
+        } else {
+            sql += kRelations[3];
+        }
+        sql += " ORDER BY record";
+        TStatement select(db_, sql.c_str());
+        select.Bind(1, query.Use).Bind(2, operand);
+        while (select.Step()) ids.push_back(select.Int(0));
+        return ids;
+    }
+    if (query.LeftTruncation) throw ESearchError(120, "");
+    std::vector<std::string> words = SplitWords(term);
+    std::string match;
+    if (query.Phrase) {
+        match = std::string(column) + " : " + QuoteWord(term) + (query.RightTruncation ? " *" : "");
+    } else {
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (i) match += " AND ";
+            match += std::string(column) + " : " + QuoteWord(words[i]);
+            if (query.RightTruncation && i + 1 == words.size()) match += " *";
+        }
+    }
+    TStatement select(db_, "SELECT rowid FROM words WHERE words MATCH ? ORDER BY rowid");
+    select.Bind(1, match);
+    while (select.Step()) ids.push_back(select.Int(0));
+    return ids;
+}
+
+std::string TCatalogue::GetRecord(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TStatement select(db_, "SELECT marc FROM records WHERE id = ?");
+    select.Bind(1, id);
+    return select.Step() ? select.Text(0) : std::string();
+}
+
+std::string TCatalogue::GetRecordText(int64_t id)
+{
+    const std::string iso = GetRecord(id);
+    if (iso.empty()) return "";
+    std::lock_guard lock(mutex_);
+    auto rec = MakePartial<TMARCRec>();
+    ParseRecord(*rec, iso);
+    std::string text = rec->GetLeader() + "\n";
+    for (int i = 0; i < rec->GetTagCount(); ++i) {
+        const TMARCTag* tag = rec->GetTag(i);
+        if (!tag) continue;
+        std::string line = tag->GetTagCode() + " ";
+        if (tag->GetTagNumber() < 10) {
+            line += tag->GetRawData();
+        } else {
+            line += tag->GetIndicators();
+            for (int s = 0; s < tag->GetSubfieldCount(); ++s)
+                line += std::string(" $") + tag->GetSubfieldCodeAt(s) + " " + tag->GetSubfieldAt(s);
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::vector<TScanEntry> TCatalogue::Scan(int requestedUse, const std::string& start, int before, int count,
+                                         int& position)
+{
+    const int use = IndexOfUse(requestedUse);
+    if (!ColumnOf(use) || use == kUseAny) throw ESearchError(114, std::to_string(requestedUse));
+    const std::string term = NormalizeTerm(start, use);
+    std::lock_guard lock(mutex_);
+    std::vector<TScanEntry> entries;
+    if (before > 0) {
+        TStatement select(db_,
+                          "SELECT term, COUNT(DISTINCT record) FROM terms WHERE use = ? AND term < ?"
+                          " GROUP BY term ORDER BY term DESC LIMIT ?");
+        select.Bind(1, use).Bind(2, term).Bind(3, before);
+        while (select.Step()) entries.insert(entries.begin(), TScanEntry{select.Text(0), select.Int(1)});
+    }
+    position = static_cast<int>(entries.size()) + 1;
+    const int after = count - static_cast<int>(entries.size());
+    if (after > 0) {
+        TStatement select(db_,
+                          "SELECT term, COUNT(DISTINCT record) FROM terms WHERE use = ? AND term >= ?"
+                          " GROUP BY term ORDER BY term LIMIT ?");
+        select.Bind(1, use).Bind(2, term).Bind(3, after);
+        while (select.Step()) entries.push_back(TScanEntry{select.Text(0), select.Int(1)});
+    }
+    return entries;
+}
+
+TRecordIds TCatalogue::Sort(const TRecordIds& ids, TSortKey key, bool descending)
+{
+    std::lock_guard lock(mutex_);
+    const char* sql = key == TSortKey::Title    ? "SELECT title FROM records WHERE id = ?"
+                      : key == TSortKey::Author ? "SELECT author FROM records WHERE id = ?"
+                                                : "SELECT date FROM records WHERE id = ?";
+    TStatement select(db_, sql);
+    std::vector<std::pair<std::string, int64_t>> keyed;
+    keyed.reserve(ids.size());
+    for (int64_t id : ids) {
+        select.Bind(1, id);
+        keyed.emplace_back(select.Step() ? select.Text(0) : std::string(), id);
+        select.Reset();
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+        return descending ? a.first > b.first : a.first < b.first;
+    });
+    TRecordIds sorted;
+    for (const auto& item : keyed) sorted.push_back(item.second);
+    return sorted;
+}
+
+void TCatalogue::SetUser(const TUser& user)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement upsert(db_,
+                      "INSERT INTO users(name, hash, must_change, profile) VALUES(?, ?, ?, ?)"
+                      " ON CONFLICT(name) DO UPDATE SET hash = excluded.hash,"
+                      " must_change = excluded.must_change, profile = excluded.profile");
+    upsert.Bind(1, user.Name).Bind(2, user.PasswordHash).Bind(3, user.MustChangePassword ? 1 : 0).Bind(4, user.Profile);
+    upsert.Run();
+    transaction.Commit();
+}
+
+std::optional<TUser> TCatalogue::FindUser(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    TStatement select(db_, "SELECT name, hash, must_change, profile FROM users WHERE name = ?");
+    select.Bind(1, name);
+    if (!select.Step()) return std::nullopt;
+    return TUser{select.Text(0), select.Text(1), select.Int(2) != 0, select.Text(3)};
+}
+
+}  // namespace halvex::server

@@ -1,0 +1,135 @@
+#pragma once
+// The server's store: MARC records, their indexes and the users, in one
+// SQLite file. Words go to an FTS5 table (one column per index); whole
+// field texts go to an ordered term table for phrases, first-in-field
+// searches, range relations and scan. Every change runs in a transaction.
+// One catalogue serves all sessions; its calls are serialised.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "utilities/exceptions.h"
+
+struct sqlite3;
+
+namespace halvex::server {
+
+// A request the store cannot carry out: a Bib-1 diagnostic condition.
+class ESearchError : public Exception {
+public:
+    ESearchError(int condition, std::string addInfo)
+        : Exception("Bib-1 diagnostic " + std::to_string(condition)), condition_(condition),
+          addInfo_(std::move(addInfo))
+    {
+    }
+    int GetCondition() const { return condition_; }
+    const std::string& GetAddInfo() const { return addInfo_; }
+
+private:
+    int condition_;
+    std::string addInfo_;
+};
+
+using TRecordIds = std::vector<int64_t>;  // ascending
+
+// The Bib-1 use attributes the catalogue indexes.
+enum : int {
+    kUsePersonalName = 1,
+    kUseCorporateName = 2,
+    kUseTitle = 4,
+    kUseIsbn = 7,
+    kUseIssn = 8,
+    kUseLccn = 9,
+    kUseLocalNumber = 12,
+    kUseCallNumber = 20,
+    kUseSubject = 21,
+    kUseDate = 31,
+    kUsePlace = 59,
+    kUseAuthor = 1003,
+    kUseIdentifier = 1007,
+    kUseAny = 1016,
+    kUsePublisher = 1018,
+    // The system's own use attributes.
+    kUseBibId = 12101,
+    kUseAuthId = 12102,
+    kUseIssnL = 12130,
+    kUseSeriesTitle = 12162,
+    kUsePublisherOwn = 12163,
+};
+bool IsIndexedUse(int use);
+// The index a use attribute searches (the own attributes that have one of
+// the standard ones); the record-id attributes stay as they are.
+int IndexOfUse(int use);
+
+// What one term asks of an index (the Bib-1 attributes, resolved).
+struct TTermQuery {
+    int Use = kUseAny;
+    int Relation = 3;      // 1 <, 2 <=, 3 =, 4 >=, 5 >
+    bool FirstInField = false;
+    bool Phrase = false;   // the term is one phrase, not a word list
+    bool CompleteField = false;
+    bool RightTruncation = false;
+    bool LeftTruncation = false;
+    std::string Term;
+};
+
+struct TScanEntry {
+    std::string Term;
+    int64_t Count = 0;
+};
+
+enum class TSortKey { Title, Author, Date };
+
+struct TUser {
+    std::string Name;
+    std::string PasswordHash;
+    bool MustChangePassword = false;
+    std::string Profile;
+};
+
+// Lower case ASCII letters, punctuation to blanks, blanks collapsed, trimmed;
+// other UTF-8 octets are kept. ISBN and ISSN keep digits and X only.
+std::string NormalizeTerm(const std::string& text, int use);
+
+class TCatalogue {
+public:
+    // Opens (creating when missing) the database file; ":memory:" works too.
+    explicit TCatalogue(const std::string& path);
+    ~TCatalogue();
+    TCatalogue(const TCatalogue&) = delete;
+    TCatalogue& operator=(const TCatalogue&) = delete;
+
+    // Stores and indexes ISO 2709 records (each ends with 0x1D), all or
+    // nothing. Returns the count stored.
+    int LoadRecords(const std::string& isoText);
+    int LoadFile(const std::string& path);
+    int64_t GetRecordCount();
+
+    TRecordIds AllRecords();
+    // Raises ESearchError with the Bib-1 condition for what it cannot do.
+    TRecordIds Search(const TTermQuery& query);
+    // The ISO 2709 octets of a record; empty when there is none.
+    std::string GetRecord(int64_t id);
+    // The record as readable text (SUTRS): the leader, then one line per
+    // field, "245 10 $a Title $c Author".
+    std::string GetRecordText(int64_t id);
+    // Terms of the ordered index around start: before terms before it, the
+    // rest from it on; Position (1-based) is where start would stand.
+    std::vector<TScanEntry> Scan(int use, const std::string& start, int before, int count, int& position);
+    TRecordIds Sort(const TRecordIds& ids, TSortKey key, bool descending);
+
+    void SetUser(const TUser& user);
+    std::optional<TUser> FindUser(const std::string& name);
+
+private:
+    void Exec(const char* sql);
+    void Index(int64_t id, const std::string& isoText);
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace halvex::server

@@ -1,0 +1,61 @@
+#pragma once
+// The stand-in library server: the protocol sessions over TCP (or TLS), one
+// thread per client, on one catalogue database.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/session.h"
+
+namespace halvex {
+class TTcpServer;
+class TTcpServerConnection;
+}  // namespace halvex
+
+namespace halvex::server {
+
+class TCatalogue;
+class TParameterTable;
+
+struct TServerOptions {
+    std::string BindAddress = "127.0.0.1";
+    int Port = 2100;  // 0: any free port
+    std::string CertificateFile;
+    std::string KeyFile;
+    size_t MaxPduSize = 4 * 1024 * 1024;  // larger incoming PDUs close the connection
+    int IdleTimeoutMs = 30 * 60 * 1000;
+    int MaxConnections = 128;
+    TServerIdentity Identity;
+    TFaultOptions Faults;
+};
+
+class THalvexServer {
+public:
+    THalvexServer(TCatalogue& catalogue, const TParameterTable* parameters, TServerOptions options);
+    ~THalvexServer();
+    THalvexServer(const THalvexServer&) = delete;
+    THalvexServer& operator=(const THalvexServer&) = delete;
+
+    void Start();
+    void Stop() noexcept;
+    int GetPort() const;
+
+    // One line per event (connections, refused PDUs); stderr when unset.
+    std::function<void(const std::string& line)> OnLog;
+    int GetRefusedPduCount() const { return refusedPdus_.load(); }
+
+private:
+    void Serve(TTcpServerConnection& connection);
+    void Write(TTcpServerConnection& connection, const std::string& octets, int replyNumber);
+    void Log(const std::string& line);
+
+    TCatalogue& catalogue_;
+    const TParameterTable* parameters_;
+    TServerOptions options_;
+    std::unique_ptr<TTcpServer> tcp_;
+    std::atomic<int> refusedPdus_{0};
+};
+
+}  // namespace halvex::server

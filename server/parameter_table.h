@@ -1,0 +1,48 @@
+#pragma once
+// The configuration parameters the server hands to clients, read from a text
+// file. One parameter a line:
+//
+//   <kind> <number> text <the rest of the line>
+//   <kind> <number> codes <int> <int> ... ; "text" "text" ...
+//   <kind> <number> pairs "key" "value" "key" "value" ...
+//   <kind> <number> tree <item> <item> ...
+//
+// where a tree item is an integer, a "quoted text" (\" and \\ escape) or a
+// bracketed list of items [ ... ]. '#' starts a comment line; a trailing '\'
+// continues a line. Kinds: 0 general, 1 acquisitions, 2 circulation, 3 other.
+// "<number>/<profile>" is the value for users of that permission profile,
+// in place of the plain line's.
+
+#include <string>
+#include <vector>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "utilities/exceptions.h"
+
+namespace halvex::server {
+
+HALVEX_EXCEPTION(EParameterFileError, Exception);
+
+class TParameterTable {
+public:
+    struct TEntry {
+        int Kind;
+        int Number;
+        std::string Profile;  // empty: everyone's
+        TBERValue Value;  // the value CHOICE (forms 4 to 7)
+    };
+
+    // Raises EParameterFileError "<file>:<line>: <what>".
+    void LoadFile(const std::string& path);
+    void LoadText(const std::string& text, const std::string& sourceName);
+
+    // The payload record of a kind for a user's profile: the numbers asked
+    // for (all when empty).
+    TBERValue Payload(int kind, const std::vector<int>& numbers, const std::string& profile = "") const;
+    const std::vector<TEntry>& GetEntries() const { return entries_; }
+
+private:
+    std::vector<TEntry> entries_;
+};
+
+}  // namespace halvex::server

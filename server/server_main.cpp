@@ -1,0 +1,199 @@
+// halvex-server: the stand-in library server, and its database tools.
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "server/catalogue.h"
+#include "server/halvex_server.h"
+#include "server/parameter_table.h"
+#include "server/password.h"
+
+using namespace halvex::server;
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifndef HALVEX_SERVER_DEMO_DIR
+#define HALVEX_SERVER_DEMO_DIR ""
+#endif
+
+const char* kUsage =
+    "usage:\n"
+    "  halvex-server [serve] --data DIR [--demo MARCDIR] [--config DIR] [--address ADDR] [--port N]\n"
+    "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE]\n"
+    "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
+    "  halvex-server load --db FILE MARCFILE...\n"
+    "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n";
+
+struct TUsageError {
+    std::string Text;
+};
+
+int IntOption(const std::string& name, const std::string& value)
+{
+    try {
+        size_t used = 0;
+        const int number = std::stoi(value, &used);
+        if (used == value.size() && number >= 0) return number;
+    } catch (const std::exception&) {
+    }
+    throw TUsageError{"option " + name + " needs a number, not \"" + value + "\""};
+}
+
+// Demo users: "<name> <password hash> <must change 0/1> [<profile>]".
+void LoadUsers(TCatalogue& catalogue, const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) throw halvex::Exception("Cannot read the user file " + path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        TUser user;
+        int mustChange = 0;
+        if (!(fields >> user.Name >> user.PasswordHash >> mustChange)) continue;
+        fields >> user.Profile;
+        user.MustChangePassword = mustChange != 0;
+        if (!catalogue.FindUser(user.Name)) catalogue.SetUser(user);
+    }
+}
+
+int LoadDemo(TCatalogue& catalogue, const std::string& directory)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".mrc" || ext == ".001")) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    int count = 0;
+    for (const fs::path& file : files) count += catalogue.LoadFile(file.string());
+    return count;
+}
+
+int Load(const std::vector<std::string>& args)
+{
+    std::string db;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--db" && i + 1 < args.size()) db = args[++i];
+        else files.push_back(args[i]);
+    }
+    if (db.empty() || files.empty()) throw TUsageError{"load needs --db FILE and MARC files"};
+    TCatalogue catalogue(db);
+    for (const std::string& file : files) {
+        const int count = catalogue.LoadFile(file);
+        std::cout << file << ": " << count << " records\n";
+    }
+    return 0;
+}
+
+int User(const std::vector<std::string>& args)
+{
+    std::string db;
+    TUser user;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--db" && i + 1 < args.size()) db = args[++i];
+        else if (args[i] == "--must-change") user.MustChangePassword = true;
+        else if (args[i] == "--profile" && i + 1 < args.size()) user.Profile = args[++i];
+        else user.Name = args[i];
+    }
+    if (db.empty() || user.Name.empty()) throw TUsageError{"user needs --db FILE and a user name"};
+    std::string password;
+    std::getline(std::cin, password);
+    if (password.empty()) throw TUsageError{"no password on standard input"};
+    user.PasswordHash = HashPassword(password);
+    TCatalogue catalogue(db);
+    catalogue.SetUser(user);
+    return 0;
+}
+
+int Serve(const std::vector<std::string>& args)
+{
+    TServerOptions options;
+    std::string data, demo, parametersFile, usersFile;
+    std::string config = HALVEX_SERVER_DEMO_DIR;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
+        const std::string& value = args[++i];
+        if (name == "--data") data = value;
+        else if (name == "--demo") demo = value;
+        else if (name == "--config") config = value;
+        else if (name == "--address") options.BindAddress = value;
+        else if (name == "--port") options.Port = IntOption(name, value);
+        else if (name == "--cert") options.CertificateFile = value;
+        else if (name == "--key") options.KeyFile = value;
+        else if (name == "--parameters") parametersFile = value;
+        else if (name == "--users") usersFile = value;
+        else if (name == "--delay") options.Faults.DelayMs = IntOption(name, value);
+        else if (name == "--segment") options.Faults.SegmentSize = IntOption(name, value);
+        else if (name == "--close-mid-pdu") options.Faults.CloseMidPduAt = IntOption(name, value);
+        else if (name == "--send-close") options.Faults.SendCloseAt = IntOption(name, value);
+        else if (name == "--diag16") options.Faults.Diag16Position = IntOption(name, value);
+        else throw TUsageError{"unknown option " + name};
+    }
+    if (data.empty()) throw TUsageError{"--data DIR is needed"};
+    if (options.CertificateFile.empty() != options.KeyFile.empty())
+        throw TUsageError{"--cert and --key go together"};
+    fs::create_directories(data);
+    TCatalogue catalogue((fs::path(data) / "catalogue.db").string());
+    if (!demo.empty()) {
+        if (catalogue.GetRecordCount() == 0)
+            std::cerr << "halvex-server: loaded " << LoadDemo(catalogue, demo) << " demo records from " << demo
+                      << std::endl;
+        if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
+        if (parametersFile.empty() && !config.empty())
+            parametersFile = (fs::path(config) / "parameters.txt").string();
+    }
+    if (!usersFile.empty()) LoadUsers(catalogue, usersFile);
+    TParameterTable parameters;
+    if (!parametersFile.empty()) parameters.LoadFile(parametersFile);
+
+    // Signals are taken by this thread alone: block them before the client threads start.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    THalvexServer server(catalogue, parametersFile.empty() ? nullptr : &parameters, options);
+    server.Start();
+    std::cout << "halvex-server listening on " << options.BindAddress << ":" << server.GetPort()
+              << (options.CertificateFile.empty() ? "" : " (TLS)") << std::endl;
+    int received = 0;
+    sigwait(&signals, &received);
+    std::cerr << "halvex-server: stopping" << std::endl;
+    server.Stop();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string command = "serve";
+    if (!args.empty() && (args[0] == "serve" || args[0] == "load" || args[0] == "user")) {
+        command = args[0];
+        args.erase(args.begin());
+    }
+    try {
+        if (command == "load") return Load(args);
+        if (command == "user") return User(args);
+        return Serve(args);
+    } catch (const TUsageError& e) {
+        std::cerr << "halvex-server: " << e.Text << "\n" << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "halvex-server: " << e.what() << std::endl;
+        return 1;
+    }
+}

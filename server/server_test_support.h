@@ -1,0 +1,219 @@
+#pragma once
+// Helpers of the server's tests: temporary folders, outside programs with a
+// time limit, a server on a free port over the shared demo records, and a
+// small protocol client of our own codec.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/ber/ber_tag.h"
+#include "platform/net/tcp_client.h"
+#include "server/catalogue.h"
+#include "server/halvex_server.h"
+#include "server/parameter_table.h"
+#include "server/password.h"
+
+namespace halvex::server::testing {
+
+namespace fs = std::filesystem;
+
+class TTempDir {
+public:
+    TTempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "halvex-server-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    }
+    ~TTempDir()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct TProcessResult {
+    int ExitCode = -1;  // -1: killed at the time limit
+    std::string Output;
+};
+
+// Runs argv with stdout and stderr to a file and input from inputFile (or
+// /dev/null); killed after timeoutMs.
+inline TProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs,
+                                 const std::string& inputFile = "/dev/null",
+                                 const std::vector<std::string>& extraEnvironment = {})
+{
+    std::vector<char*> environment;
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    for (const std::string& e : extraEnvironment) environment.push_back(const_cast<char*>(e.c_str()));
+    environment.push_back(nullptr);
+    TTempDir dir;
+    const std::string outFile = (dir.Path() / "out.txt").string();
+    TProcessResult result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputFile.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return result;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool exited = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    } else if (WIFEXITED(status)) {
+        result.ExitCode = WEXITSTATUS(status);
+    }
+    std::ifstream in(outFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.Output = text.str();
+    return result;
+}
+
+// yaz-client over a command file; "open" is given the server's address.
+inline TProcessResult RunYazClient(const std::string& commands, int timeoutMs = 30000,
+                                   const std::vector<std::string>& extraEnvironment = {})
+{
+    TTempDir dir;
+    const std::string file = (dir.Path() / "commands.txt").string();
+    std::ofstream(file) << commands << "\nquit\n";
+    return RunProcess({"yaz-client", "-f", file}, timeoutMs, "/dev/null", extraEnvironment);
+}
+
+inline std::string SharedMarc(const std::string& name) { return std::string(HALVEX_SHARED_DATA) + "/marc/" + name; }
+
+// A catalogue of the shared demo records with three users:
+// alice/secret, carol/changeme (must change it).
+inline void FillCatalogue(TCatalogue& catalogue)
+{
+    for (const char* file : {"sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001", "specials.001"})
+        catalogue.LoadFile(SharedMarc(file));
+    catalogue.SetUser({"alice", HashPassword("secret"), false, "librarian"});
+    catalogue.SetUser({"carol", HashPassword("changeme"), true, "librarian"});
+}
+
+// A server on a free loopback port.
+class TTestServer {
+public:
+    explicit TTestServer(TServerOptions options = {}, bool withParameters = true)
+    {
+        catalogue_ = std::make_unique<TCatalogue>((dir_.Path() / "catalogue.db").string());
+        FillCatalogue(*catalogue_);
+        if (withParameters) parameters_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/parameters.txt");
+        options.Port = 0;
+        server_ = std::make_unique<THalvexServer>(*catalogue_, withParameters ? &parameters_ : nullptr, options);
+        server_->OnLog = [this](const std::string& line) {
+            std::lock_guard lock(logMutex_);
+            log_.push_back(line);
+        };
+        server_->Start();
+    }
+    ~TTestServer() { server_->Stop(); }
+
+    int Port() const { return server_->GetPort(); }
+    TCatalogue& Catalogue() { return *catalogue_; }
+    THalvexServer& Server() { return *server_; }
+    std::vector<std::string> Log()
+    {
+        std::lock_guard lock(logMutex_);
+        return log_;
+    }
+    std::string OpenCommand(const std::string& scheme = "tcp") const
+    {
+        return "open " + scheme + ":127.0.0.1:" + std::to_string(Port());
+    }
+
+private:
+    TTempDir dir_;
+    std::unique_ptr<TCatalogue> catalogue_;
+    TParameterTable parameters_;
+    std::unique_ptr<THalvexServer> server_;
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+// A protocol client of our own: whole PDUs over TTcpClient.
+class TTestClient {
+public:
+    explicit TTestClient(int port, int timeoutMs = 10000, std::shared_ptr<IIOHandler> handler = nullptr)
+    {
+        tcp_.SetIOHandler(std::move(handler));
+        tcp_.SetHost("127.0.0.1");
+        tcp_.SetPort(port);
+        tcp_.SetReadTimeout(timeoutMs);
+        tcp_.SetConnectTimeout(timeoutMs);
+        tcp_.Connect();
+    }
+    void SendOctets(const std::string& octets) { tcp_.Write(octets); }
+    void Send(const TBERValue& pdu) { tcp_.Write(EncodePDU(pdu)); }
+    // The next whole PDU; raises on a time-out or a closed connection.
+    TBERValue Receive()
+    {
+        for (;;) {
+            int64_t total = 0;
+            if (!buffer_.empty() && BERElementComplete(buffer_, total)) {
+                const std::string octets = buffer_.substr(0, static_cast<size_t>(total));
+                buffer_.erase(0, static_cast<size_t>(total));
+                return DecodePDU(octets);
+            }
+            if (tcp_.ReadFromStack(true) == 0) throw Exception("no reply in time");
+            buffer_ += tcp_.ExtractInputBuffer();
+        }
+    }
+    TBERValue Exchange(const TBERValue& pdu)
+    {
+        Send(pdu);
+        return Receive();
+    }
+    // true when the server closes the connection within the read time-out.
+    bool WaitForClose()
+    {
+        try {
+            for (;;) {
+                if (tcp_.ReadFromStack(true) == 0) return false;
+                tcp_.ExtractInputBuffer();
+            }
+        } catch (const Exception&) {
+            return true;
+        }
+    }
+    TTcpClient& Tcp() { return tcp_; }
+
+private:
+    TTcpClient tcp_;
+    std::string buffer_;
+};
+
+}  // namespace halvex::server::testing

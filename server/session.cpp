@@ -1,0 +1,687 @@
+#include "server/session.h"
+
+#include <algorithm>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/xar_pdu.h"
+#include "server/parameter_table.h"
+#include "server/password.h"
+
+namespace halvex::server {
+namespace bt = ber_tables;
+namespace {
+
+constexpr const char* kBib1DiagnosticSet = "1.2.840.10003.4.1";
+constexpr const char* kDiagnosticFormatOid = "1.2.840.10003.4.2";
+constexpr const char* kParametersOid = "1.2.840.10003.10.1000.24.1";
+constexpr const char* kPrompt1Oid = "1.2.840.10003.8.1";
+constexpr const char* kMarc21Oid = "1.2.840.10003.5.10";
+constexpr const char* kSutrsOid = "1.2.840.10003.5.101";
+constexpr const char* kDatabaseName = "Default";
+
+enum : int {
+    kInitRequest = 20,
+    kInitResponse = 21,
+    kSearchRequest = 22,
+    kSearchResponse = 23,
+    kPresentRequest = 24,
+    kPresentResponse = 25,
+    kDeleteRequest = 26,
+    kDeleteResponse = 27,
+    kAccessControlRequest = 28,
+    kAccessControlResponse = 29,
+    kScanRequest = 35,
+    kScanResponse = 36,
+    kSortRequest = 43,
+    kSortResponse = 44,
+    kClose = 48,
+    kPrivate = 200,
+};
+
+// Close reasons.
+enum : int { kCloseFinished = 0, kCloseProtocolError = 6 };
+
+// Delete statuses.
+enum : int { kDeleteSuccess = 0, kDeleteNoSuchSet = 1, kDeleteNotAll = 9 };
+
+// The option bits this server grants when asked: search, present, access
+// control, scan, sort.
+constexpr int kGrantedOptions[] = {0, 1, 6, 7, 8};
+constexpr int kMaxQueryDepth = 64;
+constexpr int kMaxScanTerms = 200;
+constexpr int kMessageSize = 1048576;
+
+TBERValue Apdu(int tag, const TTagTable& table) { return TBERValue::Choice(tag, TBERValue::Sequence(table)); }
+
+TBERValue DefaultDiagnostic(int condition, const std::string& addInfo)
+{
+    TBERValue diag = TBERValue::Sequence(bt::T5);
+    diag[0] = TBERValue::Text(kBib1DiagnosticSet, TTagKind::TTbPOID);
+    diag[1] = TBERValue::Integer(condition);
+    if (!addInfo.empty()) diag[2] = TBERValue::Text(addInfo, TTagKind::TTbPChar);
+    return diag;
+}
+
+// DiagRec CHOICE: the default format.
+TBERValue DiagRec(int condition, const std::string& addInfo)
+{
+    return TBERValue::Choice(-16, DefaultDiagnostic(condition, addInfo));
+}
+
+TBERValue CloseRequest(int reason, const std::string& text)
+{
+    TBERValue pdu = Apdu(kClose, bt::T141);
+    pdu.GetAlternative()[1] = TBERValue::Integer(reason);
+    if (!text.empty()) pdu.GetAlternative()[2] = TBERValue::Text(text);
+    return pdu;
+}
+
+TBERValue OtherInformationExternal(TBERValue external)
+{
+    TBERValue unit = TBERValue::Sequence(bt::T71);
+    unit[1] = TBERValue::Choice(4, std::move(external));
+    return unit;
+}
+
+void CopyReferenceId(const TBERValue& request, TBERValue& response)
+{
+    if (SlotOf(request, 0).IsPresent()) response[0] = request[0];
+}
+
+std::string Bits(const std::string& requested, const int* granted, size_t count, size_t length)
+{
+    std::string bits(length, 'n');
+    for (size_t i = 0; i < count; ++i) {
+        const size_t position = static_cast<size_t>(granted[i]);
+        if (position < bits.size() && position < requested.size() && requested[position] == 'y') bits[position] = 'y';
+    }
+    return bits;
+}
+
+std::string TermText(const TBERValue& term)
+{
+    switch (term.GetChoice()) {
+    case 45:
+    case 216:
+        return term.GetAlternative().GetText();
+    case 215:
+        return std::to_string(term.GetAlternative().GetInt());
+    case 221:
+        return "";
+    default:
+        throw ESearchError(229, std::to_string(term.GetChoice()));
+    }
+}
+
+TRecordIds Intersect(const TRecordIds& a, const TRecordIds& b)
+{
+    TRecordIds out;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+TRecordIds Union(const TRecordIds& a, const TRecordIds& b)
+{
+    TRecordIds out;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+TRecordIds Difference(const TRecordIds& a, const TRecordIds& b)
+{
+    TRecordIds out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+// The attributes of an attribute list by type (1 use ... 6 completeness); 0 when absent.
+std::map<int, int> Attributes(const TBERValue& list)
+{
+    std::map<int, int> attributes;
+    for (const TBERValue& element : list.Items()) {
+        const int type = static_cast<int>(SlotOf(element, 1).GetInt());
+        const TBERValue& value = SlotOf(element, 2);
+        if (!value.IsPresent()) continue;
+        if (value.GetChoice() != 121) throw ESearchError(123, std::to_string(type));
+        attributes[type] = static_cast<int>(value.GetAlternative().GetInt());
+    }
+    return attributes;
+}
+
+}  // namespace
+
+TServerSession::TServerSession(TCatalogue& catalogue, const TParameterTable* parameters, TServerIdentity identity,
+                               TFaultOptions faults)
+    : catalogue_(catalogue), parameters_(parameters), identity_(std::move(identity)), faults_(faults)
+{
+}
+
+TServerSession::~TServerSession() = default;
+
+TSessionReply TServerSession::Handle(const TBERValue& pdu)
+{
+    const int kind = pdu.GetChoice();
+    const TBERValue& body = pdu.GetAlternative();
+    if (kind == kClose) {
+        TSessionReply reply;
+        reply.Pdus.push_back(CloseRequest(kCloseFinished, "Close acknowledged"));
+        reply.CloseConnection = true;
+        return reply;
+    }
+    if (kind == kInitRequest) return HandleInit(body);
+    if (kind == kAccessControlResponse) return HandleAccessControlResponse(body);
+    if (!initialized_ || pending_ != TPending::None) {
+        TSessionReply reply;
+        reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "The session is not initialized"));
+        reply.CloseConnection = true;
+        return reply;
+    }
+    TSessionReply reply;
+    switch (kind) {
+    case kSearchRequest:
+        reply.Pdus.push_back(Search(body));
+        break;
+    case kPresentRequest:
+        reply.Pdus.push_back(Present(body));
+        break;
+    case kScanRequest:
+        reply.Pdus.push_back(Scan(body));
+        break;
+    case kSortRequest:
+        reply.Pdus.push_back(Sort(body));
+        break;
+    case kDeleteRequest:
+        reply.Pdus.push_back(Delete(body));
+        break;
+    case kPrivate:
+        reply.Pdus.push_back(ParameterResponse(body));
+        break;
+    default:
+        reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "Unsupported request " + std::to_string(kind)));
+        reply.CloseConnection = true;
+        break;
+    }
+    return reply;
+}
+
+TSessionReply TServerSession::HandleInit(const TBERValue& request)
+{
+    initialized_ = false;
+    pending_ = TPending::None;
+    resultSets_.clear();
+    const TBERValue& identification = SlotOf(request, 5);
+    std::string user, password;
+    bool given = false;
+    if (identification.IsPresent()) {
+        if (identification.GetChoice() == -16) {
+            user = SlotOf(identification.GetAlternative(), 1).GetText();
+            password = SlotOf(identification.GetAlternative(), 2).GetText();
+            given = true;
+        } else if (identification.GetChoice() == -26) {
+            const std::string& open = identification.GetAlternative().GetText();
+            const size_t slash = open.find('/');
+            user = open.substr(0, slash);
+            password = slash == std::string::npos ? "" : open.substr(slash + 1);
+            given = true;
+        }
+    }
+    const std::string& options = SlotOf(request, 2).GetText();
+    const bool accessControl = options.size() > 6 && options[6] == 'y';
+    if (!given) {
+        if (!accessControl) return FinishInit(request, false);
+        pendingInit_ = request;
+        pending_ = TPending::Login;
+        TSessionReply reply;
+        reply.Pdus.push_back(Challenge({1, 2}));
+        return reply;
+    }
+    const std::optional<TUser> found = catalogue_.FindUser(user);
+    if (!found || !VerifyPassword(password, found->PasswordHash)) return FinishInit(request, false);
+    user_ = user;
+    profile_ = found->Profile;
+    if (found->MustChangePassword && accessControl) {
+        pendingInit_ = request;
+        pending_ = TPending::NewPassword;
+        TSessionReply reply;
+        reply.Pdus.push_back(Challenge({3}));
+        return reply;
+    }
+    return FinishInit(request, true);
+}
+
+TBERValue TServerSession::Challenge(const std::vector<int>& promptTypes)
+{
+    TBERValue units = TBERValue::SequenceOf();
+    for (int type : promptTypes) {
+        TBERValue prompt = TBERValue::Sequence(bt::T130);
+        prompt[0] = TBERValue::Integer(type);
+        TBERValue unit = TBERValue::Sequence(bt::T133);
+        unit[0] = TBERValue::Choice(1, std::move(prompt));
+        unit[4] = TBERValue::Null();  // a response is required
+        units.Items().push_back(std::move(unit));
+    }
+    TBERValue pdu = Apdu(kAccessControlRequest, bt::T139);
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue(kPrompt1Oid, TBERValue::Choice(1, std::move(units)));
+    pdu.GetAlternative()[1] = TBERValue::Choice(0, std::move(external));
+    return pdu;
+}
+
+TSessionReply TServerSession::HandleAccessControlResponse(const TBERValue& response)
+{
+    TSessionReply reply;
+    if (pending_ == TPending::None) {
+        reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "No challenge is open"));
+        reply.CloseConnection = true;
+        return reply;
+    }
+    const TBERValue request = std::move(pendingInit_);
+    pendingInit_.Clear();
+    const TPending pending = pending_;
+    pending_ = TPending::None;
+    std::map<int, std::string> answers;
+    const TBERValue& challengeResponse = SlotOf(response, 1);
+    if (challengeResponse.IsPresent() && challengeResponse.GetChoice() == 0) {
+        const TBERValue& external = SlotOf(challengeResponse.GetAlternative(), 0);
+        if (external.IsPresent() && external.GetDirectReference() == kPrompt1Oid && external.GetEncoding() == 0 &&
+            !external.IsRawContent() && external.GetContent().GetChoice() == 2) {
+            for (const TBERValue& unit : external.GetContent().GetAlternative().Items()) {
+                const TBERValue& id = SlotOf(unit, 0);
+                const TBERValue& answer = SlotOf(unit, 1);
+                if (id.GetChoice() != 1 || answer.GetChoice() != 1) continue;
+                answers[static_cast<int>(SlotOf(id.GetAlternative(), 0).GetInt())] = answer.GetAlternative().GetText();
+            }
+        }
+    }
+    if (pending == TPending::Login) {
+        const std::optional<TUser> found = catalogue_.FindUser(answers[1]);
+        if (!found || !VerifyPassword(answers[2], found->PasswordHash)) return FinishInit(request, false);
+        user_ = answers[1];
+        profile_ = found->Profile;
+        const std::string& options = SlotOf(request, 2).GetText();
+        if (found->MustChangePassword && options.size() > 6 && options[6] == 'y') {
+            pendingInit_ = request;
+            pending_ = TPending::NewPassword;
+            reply.Pdus.push_back(Challenge({3}));
+            return reply;
+        }
+        return FinishInit(request, true);
+    }
+    // A new password: empty answers (a cancelled challenge) refuse the login.
+    const std::string& newPassword = answers[3];
+    if (newPassword.empty()) return FinishInit(request, false);
+    std::optional<TUser> found = catalogue_.FindUser(user_);
+    if (!found) return FinishInit(request, false);
+    found->PasswordHash = HashPassword(newPassword);
+    found->MustChangePassword = false;
+    catalogue_.SetUser(*found);
+    return FinishInit(request, true);
+}
+
+TSessionReply TServerSession::FinishInit(const TBERValue& request, bool granted)
+{
+    TSessionReply reply;
+    TBERValue pdu = Apdu(kInitResponse, bt::T78);
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    const std::string& versions = SlotOf(request, 1).GetText();
+    static const int kVersions[] = {0, 1, 2};
+    response[1] = TBERValue::Text(Bits(versions, kVersions, 3, 3), TTagKind::TTbBits);
+    response[2] = TBERValue::Text(
+        Bits(SlotOf(request, 2).GetText(), kGrantedOptions, std::size(kGrantedOptions), 15), TTagKind::TTbBits);
+    const int64_t preferred = SlotOf(request, 3).GetInt();
+    const int64_t exceptional = SlotOf(request, 4).GetInt();
+    response[3] = TBERValue::Integer(preferred > 0 && preferred < kMessageSize ? preferred : kMessageSize);
+    response[4] = TBERValue::Integer(exceptional > 0 && exceptional < kMessageSize ? exceptional : kMessageSize);
+    response[5] = TBERValue::Integer(granted ? 1 : 0);
+    response[6] = TBERValue::Text(identity_.ImplementationId, TTagKind::TTbPChar);
+    response[7] = TBERValue::Text(identity_.ImplementationName, TTagKind::TTbPChar);
+    response[8] = TBERValue::Text(identity_.ImplementationVersion, TTagKind::TTbPChar);
+    TBERValue info = TBERValue::SequenceOf();
+    if (granted) {
+        if (parameters_)
+            info.Items().push_back(OtherInformationExternal(
+                TBERValue::ExternalValue(kParametersOid, parameters_->Payload(0, {}, profile_))));
+    } else {
+        TBERValue entry = TBERValue::Sequence(bt::T412);
+        entry[0] = TBERValue::Choice(1, DefaultDiagnostic(1011, "Bad user name or password"));
+        info.Items().push_back(OtherInformationExternal(
+            TBERValue::ExternalValue(kDiagnosticFormatOid, TBERValue::SequenceOf({std::move(entry)}))));
+        user_.clear();
+        profile_.clear();
+    }
+    if (info.GetCount()) response[10] = std::move(info);
+    initialized_ = granted;
+    reply.Pdus.push_back(std::move(pdu));
+    reply.CloseConnection = !granted;
+    return reply;
+}
+
+TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
+{
+    std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
+    TTermQuery query;
+    query.Term = TermText(SlotOf(apt, 1));
+    if (attributes.count(1)) query.Use = attributes[1];
+    const int relation = attributes.count(2) ? attributes[2] : 3;
+    if (relation == 103) return catalogue_.AllRecords();
+    if (relation == 102) query.Relation = 3;  // relevance: every match, unranked
+    else if (relation >= 1 && relation <= 5) query.Relation = relation;
+    else throw ESearchError(117, std::to_string(relation));
+    const int position = attributes.count(3) ? attributes[3] : 3;
+    if (position == 1 || position == 2) query.FirstInField = true;
+    else if (position != 3) throw ESearchError(119, std::to_string(position));
+    const int structure = attributes.count(4) ? attributes[4] : 2;
+    if (structure == 1 || structure == 3 || structure == 4 || structure == 5 || structure == 101 || structure == 100)
+        query.Phrase = true;
+    else if (structure != 2 && structure != 6 && structure != 105 && structure != 106)
+        throw ESearchError(118, std::to_string(structure));
+    const int truncation = attributes.count(5) ? attributes[5] : 100;
+    switch (truncation) {
+    case 1:
+        query.RightTruncation = true;
+        break;
+    case 2:
+        query.LeftTruncation = true;
+        break;
+    case 3:
+        query.LeftTruncation = query.RightTruncation = true;
+        break;
+    case 100:
+        break;
+    case 101:
+    case 104:
+        // A trailing mask character is right truncation; others are not supported.
+        while (!query.Term.empty() && (query.Term.back() == '#' || query.Term.back() == '?')) {
+            query.Term.pop_back();
+            query.RightTruncation = true;
+        }
+        if (query.Term.find_first_of("#?") != std::string::npos) throw ESearchError(120, std::to_string(truncation));
+        break;
+    default:
+        throw ESearchError(120, std::to_string(truncation));
+    }
+    const int completeness = attributes.count(6) ? attributes[6] : 1;
+    if (completeness == 2 || completeness == 3) query.CompleteField = true;
+    else if (completeness != 1) throw ESearchError(122, std::to_string(completeness));
+    return catalogue_.Search(query);
+}
+
+TRecordIds TServerSession::Evaluate(const TBERValue& structure, int depth)
+{
+    if (depth > kMaxQueryDepth || !structure.IsPresent()) throw ESearchError(108, "");
+    if (structure.GetChoice() == 0) {
+        const TBERValue& operand = structure.GetAlternative();
+        switch (operand.GetChoice()) {
+        case 102:
+            return EvaluateTerm(operand.GetAlternative());
+        case 31: {
+            const auto found = resultSets_.find(operand.GetAlternative().GetText());
+            if (found == resultSets_.end()) throw ESearchError(30, operand.GetAlternative().GetText());
+            return found->second;
+        }
+        default:
+            throw ESearchError(18, "");
+        }
+    }
+    if (structure.GetChoice() != 1) throw ESearchError(108, "");
+    const TBERValue& operation = structure.GetAlternative();
+    const TRecordIds left = Evaluate(SlotOf(operation, 0), depth + 1);
+    const TRecordIds right = Evaluate(SlotOf(operation, 1), depth + 1);
+    switch (SlotOf(operation, 2).GetChoice()) {
+    case 0:
+        return Intersect(left, right);
+    case 1:
+        return Union(left, right);
+    case 2:
+        return Difference(left, right);
+    default:
+        throw ESearchError(129, "");
+    }
+}
+
+TBERValue TServerSession::Records(const TRecordIds& ids, size_t first, size_t count, const std::string& syntax,
+                                  int& returned)
+{
+    TBERValue list = TBERValue::SequenceOf();
+    const bool marc = syntax.empty() || syntax == kMarc21Oid;
+    for (size_t i = first; i < first + count && i < ids.size(); ++i) {
+        TBERValue named = TBERValue::Sequence(bt::T89);
+        named[0] = TBERValue::Text(kDatabaseName, TTagKind::TTbPChar);
+        const int position = static_cast<int>(i + 1);
+        if (faults_.Diag16Position == position) {
+            named[1] = TBERValue::Choice(2, DiagRec(16, ""));
+        } else if (!marc && syntax != kSutrsOid) {
+            named[1] = TBERValue::Choice(2, DiagRec(239, syntax));
+        } else {
+            TBERValue record = TBERValue::Sequence(bt::T68);
+            if (marc)
+                record[0] = TBERValue::ExternalOctets(kMarc21Oid, catalogue_.GetRecord(ids[i]));
+            else
+                record[0] = TBERValue::ExternalValue(
+                    kSutrsOid, TBERValue::Text(catalogue_.GetRecordText(ids[i]), TTagKind::TTbPChar));
+            named[1] = TBERValue::Choice(1, std::move(record));
+        }
+        list.Items().push_back(std::move(named));
+    }
+    returned = static_cast<int>(list.GetCount());
+    return TBERValue::Choice(28, std::move(list));
+}
+
+TBERValue TServerSession::Search(const TBERValue& request)
+{
+    TBERValue pdu = Apdu(kSearchResponse, bt::T91);
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    const std::string name = SlotOf(request, 5).GetText();
+    const bool replace = SlotOf(request, 4).GetInt() != 0;
+    try {
+        const auto existing = resultSets_.find(name);
+        if (existing != resultSets_.end() && !replace) throw ESearchError(21, name);
+        if (existing == resultSets_.end() && resultSets_.size() >= kMaxResultSets) throw ESearchError(112, "");
+        const TBERValue& query = SlotOf(request, 10);
+        if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101))
+            throw ESearchError(107, std::to_string(query.GetChoice()));
+        TRecordIds ids = Evaluate(SlotOf(query.GetAlternative(), 1), 0);
+        const int64_t small = SlotOf(request, 1).GetInt();
+        const int64_t large = SlotOf(request, 2).GetInt();
+        const int64_t medium = SlotOf(request, 3).GetInt();
+        const int64_t count = static_cast<int64_t>(ids.size());
+        int64_t piggyBack = 0;
+        if (count <= small) piggyBack = count;
+        else if (count < large) piggyBack = std::min(medium, count);
+        piggyBack = std::clamp<int64_t>(piggyBack, 0, kMaxPresent);
+        response[1] = TBERValue::Integer(count);
+        response[4] = TBERValue::Integer(1);
+        int returned = 0;
+        if (piggyBack > 0) {
+            response[7] = Records(ids, 0, static_cast<size_t>(piggyBack), SlotOf(request, 9).GetText(), returned);
+            response[6] = TBERValue::Integer(0);
+        }
+        response[2] = TBERValue::Integer(returned);
+        response[3] = TBERValue::Integer(returned + 1);
+        resultSets_[name] = std::move(ids);
+    } catch (const ESearchError& e) {
+        response[1] = TBERValue::Integer(0);
+        response[2] = TBERValue::Integer(0);
+        response[3] = TBERValue::Integer(0);
+        response[4] = TBERValue::Integer(0);
+        response[5] = TBERValue::Integer(3);
+        response[7] = TBERValue::Choice(130, DefaultDiagnostic(e.GetCondition(), e.GetAddInfo()));
+        // A failed search leaves no result set of its name.
+        if (replace || e.GetCondition() != 21) resultSets_.erase(name);
+    }
+    return pdu;
+}
+
+TBERValue TServerSession::Present(const TBERValue& request)
+{
+    TBERValue pdu = Apdu(kPresentResponse, bt::T92);
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    const std::string name = SlotOf(request, 1).GetText();
+    const int64_t start = SlotOf(request, 2).GetInt();
+    const int64_t requested = SlotOf(request, 3).GetInt();
+    auto fail = [&](int condition, const std::string& addInfo) {
+        response[1] = TBERValue::Integer(0);
+        response[2] = TBERValue::Integer(start > 0 ? start : 1);
+        response[3] = TBERValue::Integer(5);
+        response[4] = TBERValue::Choice(130, DefaultDiagnostic(condition, addInfo));
+        return pdu;
+    };
+    const auto found = resultSets_.find(name);
+    if (found == resultSets_.end()) return fail(30, name);
+    const TRecordIds& ids = found->second;
+    if (start < 1 || requested < 0 || start > static_cast<int64_t>(ids.size()))
+        return fail(13, std::to_string(start));
+    const int64_t count = std::min<int64_t>({requested, kMaxPresent, static_cast<int64_t>(ids.size()) - start + 1});
+    int returned = 0;
+    response[4] = Records(ids, static_cast<size_t>(start - 1), static_cast<size_t>(count), SlotOf(request, 5).GetText(),
+                          returned);
+    response[1] = TBERValue::Integer(returned);
+    response[2] = TBERValue::Integer(start + returned);
+    response[3] = TBERValue::Integer(0);
+    return pdu;
+}
+
+TBERValue TServerSession::Scan(const TBERValue& request)
+{
+    TBERValue pdu = Apdu(kScanResponse, bt::T97);
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    response[1] = TBERValue::Integer(0);
+    try {
+        const TBERValue& apt = SlotOf(request, 3);
+        std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
+        const int use = attributes.count(1) ? attributes[1] : kUseTitle;
+        const int requested = std::clamp<int>(static_cast<int>(SlotOf(request, 5).GetInt()), 0, kMaxScanTerms);
+        const TBERValue& preferred = SlotOf(request, 6);
+        int before = preferred.IsPresent() ? static_cast<int>(preferred.GetInt()) - 1 : 0;
+        before = std::clamp(before, 0, requested);
+        int position = 1;
+        const std::vector<TScanEntry> entries =
+            catalogue_.Scan(use, TermText(SlotOf(apt, 1)), before, requested, position);
+        TBERValue list = TBERValue::SequenceOf();
+        for (const TScanEntry& entry : entries) {
+            TBERValue info = TBERValue::Sequence(bt::T94);
+            info[0] = TBERValue::Choice(45, TBERValue::Text(entry.Term, TTagKind::TTbOctets));
+            info[4] = TBERValue::Integer(entry.Count);
+            list.Items().push_back(TBERValue::Choice(1, std::move(info)));
+        }
+        response[2] = TBERValue::Integer(0);
+        response[3] = TBERValue::Integer(static_cast<int64_t>(entries.size()));
+        if (!entries.empty()) response[4] = TBERValue::Integer(position);
+        TBERValue listEntries = TBERValue::Sequence(bt::T96);
+        listEntries[0] = std::move(list);
+        response[5] = std::move(listEntries);
+    } catch (const ESearchError& e) {
+        response[2] = TBERValue::Integer(6);
+        response[3] = TBERValue::Integer(0);
+        TBERValue listEntries = TBERValue::Sequence(bt::T96);
+        listEntries[1] = TBERValue::SequenceOf({DiagRec(e.GetCondition(), e.GetAddInfo())});
+        response[5] = std::move(listEntries);
+    }
+    return pdu;
+}
+
+TBERValue TServerSession::Sort(const TBERValue& request)
+{
+    TBERValue pdu = Apdu(kSortResponse, bt::T105);
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    try {
+        const TBERValue& inputs = SlotOf(request, 1);
+        if (inputs.GetCount() != 1) throw ESearchError(230, std::to_string(inputs.GetCount()));
+        const auto found = resultSets_.find(inputs[0].GetText());
+        if (found == resultSets_.end()) throw ESearchError(30, inputs[0].GetText());
+        const std::string output = SlotOf(request, 2).GetText();
+        if (resultSets_.size() >= kMaxResultSets && !resultSets_.count(output)) throw ESearchError(112, "");
+        TRecordIds ids = found->second;
+        const TBERValue& keys = SlotOf(request, 3);
+        if (keys.GetCount() == 0) throw ESearchError(207, "");
+        // The first key is the major one: sort stably from the last key to the first.
+        for (size_t k = keys.GetCount(); k-- > 0;) {
+            const TBERValue& sortKey = keys[k];
+            const TBERValue& element = SlotOf(sortKey, 0);
+            if (element.GetChoice() != 1) throw ESearchError(207, "");
+            const TBERValue& generic = element.GetAlternative();
+            int use = 0;
+            if (generic.GetChoice() == 2) {
+                std::map<int, int> attributes = Attributes(SlotOf(generic.GetAlternative(), 1));
+                use = attributes.count(1) ? attributes[1] : 0;
+            } else if (generic.GetChoice() == 0) {
+                const std::string& field = generic.GetAlternative().GetText();
+                use = field == "title" || field == "ti" ? kUseTitle
+                      : field == "author" || field == "au" ? kUseAuthor
+                      : field == "date" || field == "year" ? kUseDate
+                                                           : 0;
+            }
+            TSortKey key;
+            if (use == kUseTitle) key = TSortKey::Title;
+            else if (use == kUseAuthor || use == kUsePersonalName) key = TSortKey::Author;
+            else if (use == kUseDate || use == 30) key = TSortKey::Date;
+            else throw ESearchError(207, std::to_string(use));
+            const int64_t relation = SlotOf(sortKey, 1).GetInt();
+            if (relation != 0 && relation != 1) throw ESearchError(214, std::to_string(relation));
+            ids = catalogue_.Sort(ids, key, relation == 1);
+        }
+        resultSets_[output] = std::move(ids);
+        response[1] = TBERValue::Integer(0);
+    } catch (const ESearchError& e) {
+        response[1] = TBERValue::Integer(2);
+        response[3] = TBERValue::SequenceOf({DiagRec(e.GetCondition(), e.GetAddInfo())});
+    }
+    return pdu;
+}
+
+TBERValue TServerSession::Delete(const TBERValue& request)
+{
+    TBERValue pdu = Apdu(kDeleteResponse, bt::DeleteResultSetResponse);
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    if (SlotOf(request, 1).GetInt() == 1) {  // all of the session's sets
+        resultSets_.clear();
+        response[1] = TBERValue::Integer(kDeleteSuccess);
+        return pdu;
+    }
+    TBERValue statuses = TBERValue::SequenceOf();
+    int failed = 0;
+    int last = kDeleteSuccess;
+    for (const TBERValue& name : SlotOf(request, 2).Items()) {
+        last = resultSets_.erase(name.GetText()) ? kDeleteSuccess : kDeleteNoSuchSet;
+        if (last != kDeleteSuccess) ++failed;
+        TBERValue status = TBERValue::Sequence(bt::ListStatus);
+        status[0] = TBERValue::Text(name.GetText());
+        status[1] = TBERValue::Integer(last);
+        statuses.Items().push_back(std::move(status));
+    }
+    const size_t count = statuses.GetCount();
+    response[1] = TBERValue::Integer(failed == 0 ? kDeleteSuccess : count == 1 ? last : kDeleteNotAll);
+    if (count) response[2] = std::move(statuses);
+    if (failed) response[3] = TBERValue::Integer(failed);
+    return pdu;
+}
+
+TBERValue TServerSession::ParameterResponse(const TBERValue& request)
+{
+    // PrivatePDU: reference id, subsystem CHOICE; the parameters are subsystem 3, request [1].
+    const TBERValue& subsystem = SlotOf(request, 1);
+    TBERValue pdu = TBERValue::Choice(kPrivate, TBERValue::Sequence(bt::T490));
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    int kind = 0;
+    std::vector<int> numbers;
+    if (subsystem.GetChoice() == 3 && subsystem.GetAlternative().GetChoice() == 1) {
+        const TBERValue& parameterRequest = subsystem.GetAlternative().GetAlternative();
+        kind = static_cast<int>(SlotOf(parameterRequest, 0).GetInt());
+        for (const TBERValue& number : SlotOf(parameterRequest, 2).Items())
+            numbers.push_back(static_cast<int>(number.GetInt()));
+    }
+    TBERValue payload = parameters_ ? parameters_->Payload(kind, numbers, profile_) : TBERValue::Sequence(bt::T487);
+    if (!payload.GetCount()) payload = TBERValue::Sequence(bt::T487);
+    if (!payload[0].IsPresent()) payload[0] = TBERValue::Integer(kind);
+    response[1] = TBERValue::Choice(3, TBERValue::Choice(0, std::move(payload)));
+    return pdu;
+}
+
+}  // namespace halvex::server

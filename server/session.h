@@ -1,0 +1,83 @@
+#pragma once
+// One client's protocol session: takes decoded PDUs and gives the PDUs to
+// send back. It keeps the client's named result sets and the state of the
+// login (an open access-control challenge and the request it holds back).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "server/catalogue.h"
+
+namespace halvex::server {
+
+class TParameterTable;
+
+struct TServerIdentity {
+    std::string ImplementationId = "Halvex Stand-in Server";
+    std::string ImplementationName = "Halvex Server";
+    std::string ImplementationVersion = "16.1-188";
+};
+
+// Switches that make the server misbehave on purpose, for tests of clients.
+struct TFaultOptions {
+    int DelayMs = 0;         // wait before every reply
+    int SegmentSize = 0;     // write replies in pieces of this many octets
+    int CloseMidPduAt = 0;   // the n-th reply (from 1) is cut short and the connection closed
+    int SendCloseAt = 0;     // instead of the n-th reply, a Close
+    int Diag16Position = 0;  // the record at this result-set position is refused with diagnostic 16
+};
+
+struct TSessionReply {
+    std::vector<TBERValue> Pdus;
+    bool CloseConnection = false;  // after the PDUs are written
+};
+
+class TServerSession {
+public:
+    static constexpr size_t kMaxResultSets = 100;
+    static constexpr int kMaxPresent = 1000;
+
+    TServerSession(TCatalogue& catalogue, const TParameterTable* parameters, TServerIdentity identity,
+                   TFaultOptions faults);
+    ~TServerSession();
+
+    TSessionReply Handle(const TBERValue& pdu);
+    bool IsInitialized() const { return initialized_; }
+    const std::string& GetUserName() const { return user_; }
+
+private:
+    TSessionReply HandleInit(const TBERValue& request);
+    TSessionReply FinishInit(const TBERValue& request, bool granted);
+    TSessionReply HandleAccessControlResponse(const TBERValue& response);
+    TBERValue Search(const TBERValue& request);
+    TBERValue Present(const TBERValue& request);
+    TBERValue Scan(const TBERValue& request);
+    TBERValue Sort(const TBERValue& request);
+    TBERValue Delete(const TBERValue& request);
+    TBERValue ParameterResponse(const TBERValue& request);
+    // A Prompt-1 access-control request for these prompt types (1 user, 2 password, 3 new password).
+    TBERValue Challenge(const std::vector<int>& promptTypes);
+    TBERValue Records(const TRecordIds& ids, size_t first, size_t count, const std::string& syntax,
+                      int& returned);
+    TRecordIds Evaluate(const TBERValue& structure, int depth);
+    TRecordIds EvaluateTerm(const TBERValue& attributesPlusTerm);
+
+    TCatalogue& catalogue_;
+    const TParameterTable* parameters_;
+    TServerIdentity identity_;
+    TFaultOptions faults_;
+    bool initialized_ = false;
+    std::string user_;
+    std::string profile_;  // the user's permission profile: which parameter values apply
+    std::map<std::string, TRecordIds> resultSets_;
+
+    enum class TPending { None, Login, NewPassword };
+    TPending pending_ = TPending::None;
+    TBERValue pendingInit_;
+    int challengeTries_ = 0;
+};
+
+}  // namespace halvex::server
