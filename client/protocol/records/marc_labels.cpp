@@ -656,7 +656,8 @@ std::string TMARCLabels::Validate() const {
 // Storage
 
 void TMARCLabels::DropOrphanIndicators() {
-    for (auto& [format, labels] : formats_) {
+    for (auto& entry : formats_) {
+        auto& labels = entry.second;
         for (auto& [code, list] : labels.Indicators) {
             std::erase_if(list, [&](const TIndicators& description) {
                 return std::none_of(labels.Labels.begin(), labels.Labels.end(),
