@@ -706,13 +706,11 @@ TEST(TlsTest, YazClientOverTls)
     EXPECT_EQ(own.Exchange(InitRequest("alice", "secret")).GetAlternative()[5].GetInt(), 1);
     EXPECT_GT(HitCount(own.Exchange(SearchRequest("a", TermOperand({{1, 4}}, "computer")))), 0);
 
-    // yaz-client's GnuTLS takes the session tickets that follow a TLS 1.3
-    // handshake for an empty PDU and then reads every answer one late: it
-    // is held to TLS 1.2 here.
-    std::ofstream(d + "/gnutls.cfg") << "[overrides]\ndisabled-version = tls1.3\n";
+    // yaz-client over TLS 1.3 as it comes (the server sends no session
+    // tickets, which its GnuTLS would read as the start of a reply).
     const std::string out = RunYazClient("auth alice secret\n" + server.OpenCommand("ssl") +
                                              "\nfind @attr 1=4 computer\nshow 1\nclose",
-                                         30000, {"GNUTLS_SYSTEM_PRIORITY_FILE=" + d + "/gnutls.cfg"})
+                                         30000)
                                 .Output;
     if (out.find("not supported") != std::string::npos || out.find("Bad host") != std::string::npos)
         GTEST_SKIP() << "yaz-client without TLS: " << out;

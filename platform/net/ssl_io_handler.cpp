@@ -267,6 +267,9 @@ struct TSSLServerContext::TImpl {
 TSSLServerContext::TSSLServerContext(const std::string& certificateFile, const std::string& keyFile)
     : impl_(std::make_unique<TImpl>()) {
     TContextPtr context = NewContext(TLS_server_method());
+    // No TLS 1.3 session tickets: our clients never resume, and GnuTLS-based
+    // clients (yaz-client) mistake a ticket for the start of a reply.
+    SSL_CTX_set_num_tickets(context.get(), 0);
     ERR_clear_error();
     if (SSL_CTX_use_certificate_chain_file(context.get(), certificateFile.c_str()) != 1)
         throw ETlsError("Could not load the certificate file \"" + certificateFile + "\": " + OpenSSLReason());

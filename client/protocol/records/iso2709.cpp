@@ -54,27 +54,24 @@ int DigitsValue(std::string_view data, std::size_t pos, std::size_t count) {
     return value;
 }
 
-std::string Padded(std::int64_t value, int width) {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
-    return text;
-}
-
-// Padded(value, width) appended to text, without a temporary for the usual
-// non-negative values.
+// value in decimal with "0" before it up to width characters, appended to
+// text (the zeros go before a minus sign too).
 void AppendPadded(std::string& text, std::int64_t value, int width) {
     if (value < 0) {
-        text += Padded(value, width);
+        const std::string number = std::to_string(value);
+        for (int i = static_cast<int>(number.size()); i < width; ++i) text += '0';
+        text += number;
         return;
     }
-    char digits[24];
+    char digits[48];
     int n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = n; i < width; ++i) text += '0';
-    while (n > 0) text += digits[--n];
+    while (n < width && n < static_cast<int>(sizeof digits)) digits[sizeof digits - 1 - n++] = '0';
+    if (n < width) text.append(static_cast<std::size_t>(width - n), '0');
+    text.append(digits + sizeof digits - n, static_cast<std::size_t>(n));
 }
 
 // The reader's subfield split (as the tag factory does it): a delimiter with
@@ -117,51 +114,60 @@ bool HasBlankAtSubfieldEdge(std::string_view content) {
     return false;
 }
 
-void ReadLeader(TMARCRec& record, std::string_view data, const std::string& section) {
-    if (data.size() < kLeaderSize) throw ReadError(GetIso2709Message(section, "RecordToShortToHaveCompleteLeader"));
+// A reader's text: in the section of the record's class, named only when
+// there is something to say.
+std::string RecordMessage(const TMARCRec& record, const char* key) {
+    return GetIso2709Message(record.ClassName(), key);
+}
+
+void ReadLeader(TMARCRec& record, std::string_view data) {
+    if (data.size() < kLeaderSize) throw ReadError(RecordMessage(record, "RecordToShortToHaveCompleteLeader"));
     record.SetLeader(std::string(data.substr(0, kLeaderSize)));
 }
 
 // quiet: the record is in a quiet load (TMARCRec::BeginQuietLoad), so plain
 // data fields can be filled directly.
-void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, const std::string& section, bool quiet) {
+void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet) {
     while (record.GetTagCount() > 0) record.DeleteTagAt(record.GetTagCount() - 1);
     const std::size_t length = data.size();
     const int base = DigitsValue(data, 12, 5);
-    if (base < 0) throw EConvertError("'" + std::string(data.substr(12, 5)) + "' is not a valid integer value");
+    if (base < 0) {
+        std::string message = "'";
+        message.append(data.substr(12, 5));
+        throw EConvertError(message + "' is not a valid integer value");
+    }
     if (static_cast<int>(length) < base - 1)
-        throw ReadError(GetIso2709Message(section, "RecordToShortToHaveCompleteDirectory"));
+        throw ReadError(RecordMessage(record, "RecordToShortToHaveCompleteDirectory"));
     const int entries = base > 36 ? (base - 25) / 12 : 0;
     const TTagClassContext context = quiet ? TMARCTagFactory::GetTagClassContext(&record) : TTagClassContext{};
+    record.ReserveTags(entries);
     for (int i = 0; i < entries; ++i) {
         const std::size_t p = kLeaderSize + kEntrySize * static_cast<std::size_t>(i);  // 0-based entry start
         const int tagNumber = DigitsValue(data, p, 3);
         const int fieldLength = DigitsValue(data, p + 3, 4);
-        if (fieldLength < 0) throw ReadError(GetIso2709Message(section, "DirectoryContainsInvalidFieldLength"));
+        if (fieldLength < 0) throw ReadError(RecordMessage(record, "DirectoryContainsInvalidFieldLength"));
         const int start = DigitsValue(data, p + 7, 5);
-        if (start < 0) throw ReadError(GetIso2709Message(section, "DirectoryContainsInvalidFieldStartingAddress"));
+        if (start < 0) throw ReadError(RecordMessage(record, "DirectoryContainsInvalidFieldStartingAddress"));
         // The field's first byte (0-based); the byte before it must end the field before.
         const std::size_t first = static_cast<std::size_t>(base) + static_cast<std::size_t>(start);
         if (first + static_cast<std::size_t>(fieldLength) > length)
-            throw ReadError(GetIso2709Message(section, "FieldBeyondEndOfRecord"));
+            throw ReadError(RecordMessage(record, "FieldBeyondEndOfRecord"));
         if (first == 0 || data[first - 1] != kFieldTerminator)
-            throw ReadError(GetIso2709Message(section, "NoFieldSeparator"));
+            throw ReadError(RecordMessage(record, "NoFieldSeparator"));
         if (tagNumber < 0) {
             // Other systems' local fields ("FMT", "CAT"): the rest of the record is still good.
-            TParseMessenger::Warning(GetIso2709Message(section, "DirectoryContainsInvalidTagNumber") + " '" +
+            TParseMessenger::Warning(RecordMessage(record, "DirectoryContainsInvalidTagNumber") + " '" +
                                          std::string(data.substr(p, 3)) + "'",
                                      std::string(data));
             continue;
         }
         const std::string_view content =
             data.substr(first, fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0);
-        std::unique_ptr<TMARCTag> tag;
-        if (quiet) tag = TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content);
-        if (!tag) {
-            tag = TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
-            if (HasBlankAtSubfieldEdge(content) && !dynamic_cast<TRawTag*>(tag.get()))
-                RestoreUntrimmedSubfields(*tag, content);
-        }
+        bool untrimmed = false;
+        auto tag = quiet ? TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed)
+                         : TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
+        if (!untrimmed && HasBlankAtSubfieldEdge(content) && !dynamic_cast<TRawTag*>(tag.get()))
+            RestoreUntrimmedSubfields(*tag, content);
         record.AppendTagObject(std::move(tag));
     }
 }
@@ -217,12 +223,11 @@ std::string GetIso2709Message(const std::string& section, const std::string& key
 }
 
 void ParseRecord(TMARCRec& record, std::string_view data) {
-    const std::string section = record.ClassName();
     const std::size_t length = data.size();
     if (DigitsValue(data, 0, 5) != static_cast<int>(length))
-        TParseMessenger::Warning(GetIso2709Message(section, "RecordLengthDoesNotMatch"), std::string(data));
+        TParseMessenger::Warning(RecordMessage(record, "RecordLengthDoesNotMatch"), std::string(data));
     if (data.empty() || data.back() != kRecordTerminator)
-        TParseMessenger::Warning(GetIso2709Message(section, "NoSeparatorAt_RecordEnd"), std::string(data));
+        TParseMessenger::Warning(RecordMessage(record, "NoSeparatorAt_RecordEnd"), std::string(data));
 
     record.SetFileLength(static_cast<std::int32_t>(length > 0x7FFFFFFF ? 0x7FFFFFFF : length));
     record.SetFileName("");
@@ -237,7 +242,7 @@ void ParseRecord(TMARCRec& record, std::string_view data) {
     record.SetIsWorkform(false);
 
     try {
-        ReadLeader(record, data, section);
+        ReadLeader(record, data);
         // The saved flags are already cleared above, so a load that nobody
         // else observes need not notify.
         struct TQuietLoad {
@@ -247,7 +252,7 @@ void ParseRecord(TMARCRec& record, std::string_view data) {
                 if (Quiet) Record.EndQuietLoad();
             }
         } load{record, record.BeginQuietLoad()};
-        ReadDirectoryAndFields(record, data, section, load.Quiet);
+        ReadDirectoryAndFields(record, data, load.Quiet);
     } catch (const Exception& e) {
         TParseMessenger::Error(e.Message(), std::string(data));
     }
@@ -263,21 +268,24 @@ std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
     std::int64_t start = 0;
     for (int i = 0; i < record.GetTagCount(); ++i) {
         const TMARCTag& tag = *record.GetTag(i);
-        const std::string prefix = tag.GetFieldPrefix();
-        const std::string content = tag.GetFieldData(dummyData);
-        const std::size_t fieldLength = prefix.size() + content.size();
+        const std::size_t fieldStart = fields.size();
+        fields += tag.GetFieldPrefix();
+        tag.AppendFieldData(fields, dummyData);
+        const std::size_t fieldLength = fields.size() - fieldStart;
         if (fieldLength > static_cast<std::size_t>(kMaxFieldLength)) {
             char number[16];
             std::snprintf(number, sizeof number, "%-3d", tag.GetTagNumber());
             throw Exception(std::string(number) + " " + GetIso2709Message("TMARCRec", "TagTooLarge") + ": " +
                             std::to_string(fieldLength - kMaxFieldLength));
         }
-        directory += tag.GetTagCode();
+        const int number = tag.GetTagNumber();
+        if (number >= 0 && number < 1000)
+            AppendPadded(directory, number, 3);  // GetTagCode's text
+        else
+            directory += tag.GetTagCode();
         AppendPadded(directory, static_cast<std::int64_t>(fieldLength), 4);
         AppendPadded(directory, start, 5);
         start += static_cast<std::int64_t>(fieldLength);
-        fields += prefix;
-        fields += content;
     }
     const std::size_t total = kLeaderSize + directory.size() + fields.size() + 2;
     if (total > static_cast<std::size_t>(kMaxRecordLength))

@@ -12,11 +12,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/protocol/records/iso2709.h"
@@ -77,6 +79,36 @@ const TBenchFile& BenchFile() {
     return file;
 }
 
+// Calls f(record text) for every record of the file, read in large blocks
+// into one buffer (as yaz-marcdump reads), without the whole file in memory.
+template <class F>
+void ForEachRecord(const std::string& path, F f) {
+    constexpr std::size_t kBlock = 1u << 20;
+    static std::vector<char> buffer(kBlock + 100000);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    std::size_t have = 0;
+    for (bool end = false; !end;) {
+        const ssize_t n = ::read(fd, buffer.data() + have, kBlock);
+        if (n < 0 && errno == EINTR) continue;
+        end = n <= 0;
+        if (n > 0) have += static_cast<std::size_t>(n);
+        std::size_t pos = 0;
+        while (pos + 5 <= have) {
+            std::size_t length = 0;
+            for (std::size_t i = pos; i < pos + 5; ++i) length = length * 10 + static_cast<std::size_t>(buffer[i] - '0');
+            if (length < 5) length = have - pos;  // not a record: give the rest to the reader
+            if (pos + length > have) break;
+            f(std::string_view(buffer.data() + pos, length));
+            pos += length;
+        }
+        if (end && pos < have && pos + 5 > have) pos = have;
+        std::memmove(buffer.data(), buffer.data() + pos, have - pos);
+        have -= pos;
+    }
+    ::close(fd);
+}
+
 void SetRates(benchmark::State& state) {
     const TBenchFile& file = BenchFile();
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(file.count), benchmark::Counter::kIsIterationInvariantRate);
@@ -87,15 +119,12 @@ void SetRates(benchmark::State& state) {
 void BM_Iso2709Parse(benchmark::State& state) {
     const TBenchFile& file = BenchFile();
     for (auto _ : state) {
-        const std::string bytes = ReadAll(file.path);
         std::size_t tags = 0;
-        for (std::size_t pos = 0; pos + 5 <= bytes.size();) {
-            const std::size_t length = std::stoul(bytes.substr(pos, 5));
+        ForEachRecord(file.path, [&](std::string_view text) {
             auto record = MakePartial<TMARCRec>();
-            ParseRecord(*record, std::string_view(bytes).substr(pos, length));
+            ParseRecord(*record, text);
             tags += static_cast<std::size_t>(record->GetTagCount());
-            pos += length;
-        }
+        });
         benchmark::DoNotOptimize(tags);
     }
     SetRates(state);
@@ -107,15 +136,13 @@ void BM_Iso2709ParseAndWrite(benchmark::State& state) {
     const TBenchFile& file = BenchFile();
     const std::string outPath = (file.dir / "written.mrc").string();
     for (auto _ : state) {
-        const std::string bytes = ReadAll(file.path);
         std::ofstream out(outPath, std::ios::binary);
-        for (std::size_t pos = 0; pos + 5 <= bytes.size();) {
-            const std::size_t length = std::stoul(bytes.substr(pos, 5));
+        ForEachRecord(file.path, [&](std::string_view text) {
             auto record = MakePartial<TMARCRec>();
-            ParseRecord(*record, std::string_view(bytes).substr(pos, length));
-            out << BuildRecordText(*record, false);
-            pos += length;
-        }
+            ParseRecord(*record, text);
+            const std::string written = BuildRecordText(*record, false);
+            out.write(written.data(), static_cast<std::streamsize>(written.size()));
+        });
     }
     SetRates(state);
 }

@@ -45,6 +45,11 @@ public:
     void Notify() {
         const int n = Count();
         if (n == 0) return;
+        if (n == 1) {
+            const std::shared_ptr<IObserver> observer = At(0);
+            if (observer) observer->Update(source_);
+            return;
+        }
         if (n <= 4) {
             std::array<std::shared_ptr<IObserver>, 4> round;
             for (int i = 0; i < n; ++i) round[static_cast<std::size_t>(i)] = At(i);
@@ -182,6 +187,63 @@ struct TCompactSubfield {
     std::uint32_t Length;
 };
 
+// The compact subfields of a field: most fields have a few, which live in
+// the field object itself.
+class TCompactSubfields {
+public:
+    static constexpr std::size_t kInline = 6;
+
+    std::size_t size() const { return heap_ ? more_.size() : count_; }
+    bool empty() const { return size() == 0; }
+    TCompactSubfield& operator[](std::size_t i) { return heap_ ? more_[i] : inline_[i]; }
+    const TCompactSubfield& operator[](std::size_t i) const { return heap_ ? more_[i] : inline_[i]; }
+    void clear() {
+        count_ = 0;
+        more_.clear();
+        heap_ = false;
+    }
+    void reserve(std::size_t n) {
+        if (n > kInline) MoveToHeap(n);
+    }
+    void insert(std::size_t index, const TCompactSubfield& s) {
+        if (!heap_ && count_ < kInline) {
+            for (std::size_t i = count_; i > index; --i) inline_[i] = inline_[i - 1];
+            inline_[index] = s;
+            ++count_;
+            return;
+        }
+        MoveToHeap(kInline * 2);
+        more_.insert(more_.begin() + static_cast<std::ptrdiff_t>(index), s);
+    }
+    void push_back(const TCompactSubfield& s) { insert(size(), s); }
+    void erase(std::size_t index) {
+        if (heap_) {
+            more_.erase(more_.begin() + static_cast<std::ptrdiff_t>(index));
+            return;
+        }
+        for (std::size_t i = index; i + 1 < count_; ++i) inline_[i] = inline_[i + 1];
+        --count_;
+    }
+    void release() {
+        clear();
+        more_.shrink_to_fit();
+    }
+
+private:
+    void MoveToHeap(std::size_t capacity) {
+        if (heap_) return;
+        more_.reserve(capacity);
+        more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
+        count_ = 0;
+        heap_ = true;
+    }
+
+    std::array<TCompactSubfield, kInline> inline_;
+    std::size_t count_ = 0;
+    bool heap_ = false;
+    std::vector<TCompactSubfield> more_;
+};
+
 class TDataField : public IDataField,
                    public IObserver,
                    public TSubjectPart,
@@ -240,11 +302,11 @@ public:
     void InsertAt(int index, char code, std::string_view data) override {
         TCompactSubfield span = Store(data);
         span.Code = code;
-        compact_.insert(compact_.begin() + index, span);
+        compact_.insert(static_cast<std::size_t>(index), span);
         Notify();
     }
     void EraseAt(int index) override {
-        compact_.erase(compact_.begin() + index);
+        compact_.erase(static_cast<std::size_t>(index));
         Notify();
     }
     void Clear() override {
@@ -283,13 +345,14 @@ private:
     }
     std::size_t LiveLength() const {
         std::size_t length = 0;
-        for (const TCompactSubfield& s : compact_) length += s.Length;
+        for (std::size_t i = 0; i < compact_.size(); ++i) length += compact_[i].Length;
         return length;
     }
     void Compact() {
         std::string text;
         text.reserve(LiveLength());
-        for (TCompactSubfield& s : compact_) {
+        for (std::size_t i = 0; i < compact_.size(); ++i) {
+            TCompactSubfield& s = compact_[i];
             const std::size_t offset = text.size();
             text.append(text_, s.Offset, s.Length);
             s.Offset = static_cast<std::uint32_t>(offset);
@@ -303,8 +366,7 @@ private:
         subfields_ = TStdTypedListFactory::CreateList<ISubfield>();
         for (int i = 0; i < Count(); ++i)
             subfields_->Append(TMARCRecordFactory::CreateSubfield(CodeAt(i), std::string(DataAt(i))));
-        compact_.clear();
-        compact_.shrink_to_fit();
+        compact_.release();
         text_.clear();
         text_.shrink_to_fit();
         observer_ = std::make_shared<TNonCyclicObserver>(this);
@@ -314,7 +376,7 @@ private:
     char indicator1_ = 0;
     char indicator2_ = 0;
     std::int32_t tag_;
-    std::vector<TCompactSubfield> compact_;
+    TCompactSubfields compact_;
     std::string text_;
     IListPtr subfields_;
     std::shared_ptr<IObserver> observer_;
@@ -358,6 +420,7 @@ public:
         fields_.clear();
         front_ = 0;
     }
+    void Reserve(std::size_t count) { fields_.reserve(fields_.size() + count); }
 
 private:
     std::vector<TListedField> fields_;
@@ -415,7 +478,10 @@ public:
             return;
         }
         (field->IsDataFieldNode() ? dataCompact_ : controlCompact_).Add(field->GetNodeItem(), field);
-        field->GetNodeSubject().Attach(observer_);
+        if (quiet_)
+            unobserved_.push_back(field);
+        else
+            field->GetNodeSubject().Attach(observer_);
         Notify();
     }
     void RemoveField(TMARCFieldNode* field) override {
@@ -424,21 +490,38 @@ public:
             return;
         }
         if (!(field->IsDataFieldNode() ? dataCompact_ : controlCompact_).Remove(field)) return;
+        for (std::size_t i = unobserved_.size(); i-- > 0;) {
+            if (unobserved_[i] != field) continue;
+            unobserved_.erase(unobserved_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
         field->GetNodeSubject().Detach(observer_);
         Notify();
+    }
+    void ReserveFields(int count) override {
+        if (controlFields_ || count <= 0) return;
+        controlCompact_.Reserve(static_cast<std::size_t>(count));
+        dataCompact_.Reserve(static_cast<std::size_t>(count));
+        if (quiet_) unobserved_.reserve(unobserved_.size() + static_cast<std::size_t>(count));
     }
     bool BeginQuietLoad(const std::shared_ptr<IObserver>& owner) override {
         if (quiet_ || controlFields_ || !subject_.HasOnly(owner.get())) return false;
         quiet_ = true;
         return true;
     }
-    void EndQuietLoad() override { quiet_ = false; }
+    void EndQuietLoad() override {
+        ObserveUnobserved();
+        quiet_ = false;
+    }
 
 private:
     // The lists take over the fields, each observing its field where the
     // record did; they have no observers while they are filled.
     void MakeLists() {
         if (controlFields_) return;
+        // Lists handed out end a quiet load: their observers can see it.
+        ObserveUnobserved();
+        quiet_ = false;
         controlFields_ = TStdTypedListFactory::CreateList<IControlField>();
         dataFields_ = TStdTypedListFactory::CreateList<IDataField>();
         controlCompact_.ForEach([this](const TListedField& f) { MoveToList(f, controlFields_); });
@@ -447,6 +530,16 @@ private:
         dataCompact_.Clear();
         Supports<ISubject>(controlFields_)->Attach(observer_);
         Supports<ISubject>(dataFields_)->Attach(observer_);
+    }
+
+    // A field added in a quiet load is observed by the record first, as if
+    // it had been from its addition on.
+    void ObserveUnobserved() {
+        for (TMARCFieldNode* field : unobserved_) {
+            field->GetNodeSubject().AttachNextAt(0);
+            field->GetNodeSubject().Attach(observer_);
+        }
+        unobserved_.clear();
     }
 
     void MoveToList(const TListedField& f, const IListPtr& list) {
@@ -464,6 +557,7 @@ private:
     IListPtr dataFields_;
     std::shared_ptr<IObserver> observer_;
     bool quiet_ = false;
+    std::vector<TMARCFieldNode*> unobserved_;  // added in the quiet load
 };
 
 }  // namespace

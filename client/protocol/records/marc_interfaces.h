@@ -100,11 +100,15 @@ public:
     // As Append / Remove on the list of the field's kind.
     virtual void AddField(TMARCFieldNode* field) = 0;
     virtual void RemoveField(TMARCFieldNode* field) = 0;
+    // Room for that many more fields of each kind.
+    virtual void ReserveFields(int count) = 0;
     // A bulk load into a record nobody else observes: while it lasts the
     // record does not notify its observers (only the TMARCRec it belongs to,
     // which the loader resets itself). BeginQuietLoad answers false, and
     // changes nothing, when the load could be seen (another observer of the
-    // record, or lists handed out); EndQuietLoad after a true answer.
+    // record, or lists handed out); EndQuietLoad after a true answer. The
+    // fields added meanwhile are observed by the record from its end on
+    // (nothing but the record can have observed them before).
     virtual bool BeginQuietLoad(const std::shared_ptr<IObserver>& owner) = 0;
     virtual void EndQuietLoad() = 0;
 

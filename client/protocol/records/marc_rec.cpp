@@ -103,6 +103,12 @@ bool TMARCRec::BeginQuietLoad() { return store_->BeginQuietLoad(observer_); }
 
 void TMARCRec::EndQuietLoad() { store_->EndQuietLoad(); }
 
+void TMARCRec::ReserveTags(int count) {
+    if (count <= 0) return;
+    tags_.reserve(tags_.size() + static_cast<std::size_t>(count));
+    store_->ReserveFields(count);
+}
+
 TPartialPtr<TMARCRec> TMARCRec::CreateInstance(const std::string& recordSyntaxOid) const {
     return MakePartial<TMARCRec>(recordSyntaxOid);
 }

@@ -133,6 +133,8 @@ public:
     // load could be observed; EndQuietLoad after a true answer.
     bool BeginQuietLoad();
     void EndQuietLoad();
+    // Room for that many more tags.
+    void ReserveTags(int count);
 
     char GetSubfieldDelimiter() const { return subfieldDelimiter_; }
     void SetSubfieldDelimiter(char delimiter) { subfieldDelimiter_ = delimiter; }

@@ -108,6 +108,8 @@ std::unique_ptr<TMARCTag> TMARCTag::Clone() const {
     return copy;
 }
 
+void TMARCTag::AppendFieldData(std::string& text, bool dummyData) const { text += GetFieldData(dummyData); }
+
 std::string TMARCTag::GetTagCode() const { return PadText(std::to_string(GetTagNumber()), '0', 3, false); }
 
 void TMARCTag::SetTagCode(const std::string& text) { SetTagNumber(text.empty() ? 0 : ParseTagNumber(text)); }
@@ -399,6 +401,20 @@ void TMARCDataFieldTag::SetRawSubfield(char code, int occurrence, const std::str
 }
 
 std::string TMARCDataFieldTag::CleanText(const std::string& text) const { return TrimBlanks(text); }
+
+// A class of its own may write its field data otherwise (GetFieldData).
+void TMARCDataFieldTag::AppendFieldData(std::string& text, bool dummyData) const {
+    if (GetClass() != &ClassInfo || !IsCompact()) return TMARCTag::AppendFieldData(text, dummyData);
+    const int n = store_->Count();
+    for (int i = 0; i < n; ++i) {
+        const char subfield[2] = {kSubfieldMark, store_->CodeAt(i)};
+        text.append(subfield, 2);
+        if (dummyData)
+            text += kDummyData;
+        else
+            text += store_->DataAt(i);
+    }
+}
 
 std::string TMARCDataFieldTag::GetFieldData(bool dummyData) const {
     if (IsCompact()) {

@@ -113,6 +113,9 @@ public:
     virtual std::string GetAllSubfieldsText() const = 0;
     virtual std::string CleanText(const std::string& text) const = 0;
     virtual std::string GetFieldData(bool dummyData) const = 0;
+    // Appends GetFieldData(dummyData) to text (the writer's way: one buffer
+    // for the whole record).
+    virtual void AppendFieldData(std::string& text, bool dummyData) const;
     virtual void DeleteSubfield(char code, int occurrence) = 0;
     virtual void DeleteSubfieldAt(int index) = 0;
     virtual void InsertSubfieldInOrder(char code, const std::string& data) = 0;
@@ -187,6 +190,7 @@ public:
     // Without leading and trailing blanks.
     std::string CleanText(const std::string& text) const override;
     std::string GetFieldData(bool dummyData) const override;
+    void AppendFieldData(std::string& text, bool dummyData) const override;
     void DeleteSubfield(char code, int occurrence) override;
     void DeleteSubfieldAt(int index) override;
     // After the last subfield with the code, else before the first subfield
@@ -289,6 +293,8 @@ public:
     std::string GetMaterialTypeName() const override { return ""; }
 
 private:
+    friend class TMARCTagFactory;
+
     TMARCFieldNode* node_ = nullptr;  // field_'s
     std::shared_ptr<IControlField> field_;
 };

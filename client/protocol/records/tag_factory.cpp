@@ -136,12 +136,23 @@ TMARCTagClass TMARCTagFactory::GetTagClass(const TMARCRec* record, int tagNumber
 }
 
 std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, const TTagClassContext& context,
-                                                            int tagNumber, std::string_view fieldData) {
-    // Only the plain class: its filling (indicators, InsertSubfieldAt,
-    // CleanText) is known not to be overridden.
-    if (GetTagClass(context, tagNumber, fieldData) != &TMARCDataFieldTag::ClassInfo) return nullptr;
+                                                            int tagNumber, std::string_view fieldData,
+                                                            bool& untrimmed) {
+    untrimmed = false;
+    const TMARCTagClass cls = GetTagClass(context, tagNumber, fieldData);
+    if (cls == &TRawTag::ClassInfo) {
+        // The tag is not in the record yet: SetTagNumber's repositioning would find nothing to move.
+        auto tag = std::make_unique<TRawTag>(&record);
+        tag->field_->SetTag(tagNumber);
+        tag->SetData(std::string(fieldData));
+        return tag;
+    }
+    // Only the plain data field is filled directly: its filling (indicators,
+    // InsertSubfieldAt, CleanText) is known not to be overridden.
+    if (cls != &TMARCDataFieldTag::ClassInfo) return FillFromText(cls->Create(&record), tagNumber, fieldData);
+    untrimmed = true;
     auto tag = std::make_unique<TMARCDataFieldTag>(&record);
-    tag->SetTagNumber(tagNumber);
+    tag->field_->SetTag(tagNumber);
     const std::size_t length = fieldData.size();
     std::size_t p = 0;
     if (fieldData.empty() || fieldData[0] == kSubfieldMark) {
@@ -176,15 +187,19 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, co
 
 std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagFromText(TMARCRec* record, int tagNumber,
                                                              const std::string& fieldData) {
-    auto tag = GetTagClass(record, tagNumber, fieldData)->Create(record);
+    return FillFromText(GetTagClass(record, tagNumber, fieldData)->Create(record), tagNumber, fieldData);
+}
+
+std::unique_ptr<TMARCTag> TMARCTagFactory::FillFromText(std::unique_ptr<TMARCTag> tag, int tagNumber,
+                                                        std::string_view fieldData) {
     tag->SetTagNumber(tagNumber);
     if (auto* displayed = dynamic_cast<TRawTypeDisplayedTag*>(tag.get())) {
         displayed->SetDisplayType(fieldData.empty() ? 'a' : fieldData[0]);
-        displayed->SetData(fieldData.empty() ? std::string() : fieldData.substr(1));
+        displayed->SetData(fieldData.empty() ? std::string() : std::string(fieldData.substr(1)));
         return tag;
     }
     if (dynamic_cast<TRawTag*>(tag.get())) {
-        tag->SetData(fieldData);
+        tag->SetData(std::string(fieldData));
         return tag;
     }
     const std::size_t length = fieldData.size();
@@ -192,7 +207,7 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagFromText(TMARCRec* record, i
     if (fieldData.empty() || fieldData[0] == kSubfieldMark) {
         tag->SetIndicators("");
     } else {
-        tag->SetIndicators(fieldData.substr(0, 2));
+        tag->SetIndicators(std::string(fieldData.substr(0, 2)));
         p = 2;
     }
     // Content without a delimiter becomes subfield a; a delimiter with no
@@ -206,9 +221,9 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagFromText(TMARCRec* record, i
             start = p + 2;
         }
         std::size_t end = fieldData.find(kSubfieldMark, start);
-        if (end == std::string::npos) end = length;
+        if (end == std::string_view::npos) end = length;
         tag->InsertSubfieldAt(tag->GetSubfieldCount(), std::string(1, code),
-                              tag->CleanText(fieldData.substr(start, end - start)));
+                              tag->CleanText(std::string(fieldData.substr(start, end - start))));
         p = end;
     }
     return tag;

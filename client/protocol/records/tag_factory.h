@@ -35,12 +35,12 @@ public:
     // GetTagClass for a record whose context that is.
     static TMARCTagClass GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content);
     // The ISO 2709 reader's tag for a field of a record in a quiet load
-    // (TMARCRec::BeginQuietLoad), owned by record: a plain data field filled
-    // directly, its subfields' data untrimmed (as the reader restores them
-    // after CreateTagFromText). nullptr for a field of any other class: the
-    // reader takes the general way then.
+    // (TMARCRec::BeginQuietLoad), owned by record: CreateTagFromText's tag,
+    // except that a plain data field (untrimmed set true) is filled with its
+    // subfields' data as it stands, as the reader restores it after
+    // CreateTagFromText for the other classes.
     static std::unique_ptr<TMARCTag> CreateTagForLoad(TMARCRec& record, const TTagClassContext& context,
-                                                      int tagNumber, std::string_view fieldData);
+                                                      int tagNumber, std::string_view fieldData, bool& untrimmed);
 
     // The class for the field; record may be nullptr.
     static TMARCTagClass GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content);
@@ -64,6 +64,11 @@ public:
     static TMARCTagClass FindTagClass(std::string_view name);
     // Forgets every joined class, so a test can start from the table alone.
     static void ClearRegisteredTagClasses();
+
+private:
+    // Steps 1-3 of CreateTagFromText on a tag just made.
+    static std::unique_ptr<TMARCTag> FillFromText(std::unique_ptr<TMARCTag> tag, int tagNumber,
+                                                  std::string_view fieldData);
 };
 
 }  // namespace halvex
