@@ -1,0 +1,120 @@
+#pragma once
+// The commands record managers run instead of talking to the server: save a
+// record through an Update extended service, take a new record as it is,
+// fetch one record by a one-term search; and the simple manager of windows
+// that insert, replace and delete GRS-1 records of one database. Server and
+// transport failures become messages in the reporter, never exceptions.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/protocol/search/api_search.h"
+#include "utilities/message_interface.h"
+#include "utilities/object.h"
+#include "utilities/partial_interface.h"
+
+namespace halvex {
+
+class TXarESUpdateRequest;
+class TXarGenericRecord;
+class TXarMessage;
+class TXarRecord;
+
+// What a command produced or saved: Record always; Owned when the caller
+// owns it (a record a search fetched).
+struct TCommandRecord {
+    TXarRecord* Record = nullptr;
+    TPartialPtr<TXarRecord> Owned;
+};
+
+class IRecordCommand : public virtual IInterface {
+public:
+    virtual bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) = 0;
+    virtual void BatchExecute(const std::string& value, IMessageReporter& reporter) = 0;
+};
+
+class TRecordESUpdate : public TObject, public IRecordCommand {
+public:
+    // Action: an Update action (2 replace, 3 delete, 5 special update).
+    TRecordESUpdate(int action, TXarRecord* record, std::string recordId);
+    bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) override;
+    void BatchExecute(const std::string& value, IMessageReporter& reporter) override;
+    // After a successful save, the identifier the server returned.
+    const std::string& GetRecordId() const { return recordId_; }
+
+private:
+    int action_;
+    TXarRecord* record_;
+    std::string recordId_;
+};
+
+class TRecordNew : public TObject, public IRecordCommand {
+public:
+    explicit TRecordNew(TXarRecord* record);
+    bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) override;
+    void BatchExecute(const std::string& value, IMessageReporter& reporter) override;
+
+private:
+    TXarRecord* record_;
+};
+
+class TRecordSearch : public TObject, public IRecordCommand {
+public:
+    TRecordSearch(std::string term, bool sorted, std::string databaseName, int useAttribute);
+    bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) override;
+    void BatchExecute(const std::string& value, IMessageReporter& reporter) override;
+
+private:
+    std::string term_;
+    bool sorted_;
+    std::string databaseName_;
+    int useAttribute_;
+};
+
+// Called with the reply of an asynchronous save, which it owns.
+using TSaveHandler = std::function<void(TObject* form, TObject* connection, std::unique_ptr<TXarMessage> response)>;
+
+class TSimpleRecordManager : public TObject {
+public:
+    TSimpleRecordManager(ISearchConnectionPtr connection, std::string databaseName,
+                         std::shared_ptr<IMessageReporter> reporter);
+    ~TSimpleRecordManager() override;
+
+    // The qualifier is used when both its OID and its record are given.
+    bool InsertRecord(TXarRecord* record, const std::string& qualifierOid = "",
+                      const TXarGenericRecord* qualifierRecord = nullptr);
+    bool UpdateRecord(TXarRecord* record);
+    // Send with a completion handler, which has run when these return;
+    // false when the request could not be sent.
+    bool InsertRecordAsync(TXarRecord* record, const std::string& qualifierOid,
+                           const TXarGenericRecord* qualifierRecord, const TSaveHandler& handler, TObject* form);
+    bool UpdateRecordAsync(TXarRecord* record, const std::string& qualifierOid,
+                           const TXarGenericRecord* qualifierRecord, const TSaveHandler& handler, TObject* form);
+    bool DeleteRecord(TXarRecord* record, const std::string& qualifierOid = "",
+                      const TXarGenericRecord* qualifierRecord = nullptr);
+    // Every record of the database, in position order.
+    bool ListAll(const std::function<void(TXarRecord* record)>& visitor);
+
+    int64_t GetLastRecordId() const { return lastRecordId_; }
+    TAPISearch* GetListSearch() const { return listSearch_.get(); }
+
+private:
+    std::unique_ptr<TXarESUpdateRequest> BuildRequest(int action, const std::string& description, TXarRecord* record,
+                                                      const std::string& recordId, const std::string& qualifierOid,
+                                                      const TXarGenericRecord* qualifierRecord) const;
+    bool SendAsync(int action, const std::string& description, TXarRecord* record, const std::string& recordId,
+                   const std::string& qualifierOid, const TXarGenericRecord* qualifierRecord,
+                   const TSaveHandler& handler, TObject* form);
+    bool Save(int action, const std::string& description, TXarRecord* record, const std::string& recordId,
+              const std::string& qualifierOid, const TXarGenericRecord* qualifierRecord, const std::string& failText);
+
+    ISearchConnectionPtr connection_;
+    std::string databaseName_;
+    std::shared_ptr<IMessageReporter> reporter_;
+    int64_t lastRecordId_ = 0;
+    TAPISearchPtr listSearch_{nullptr, &ReleaseSearch};
+};
+
+}  // namespace halvex

@@ -1,0 +1,226 @@
+#include "client/protocol/records/opac_schema_readers.h"
+
+#include "client/protocol/records/grs1_element.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "utilities/exceptions.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr const char* kMARC21Syntax = "1.2.840.10003.5.10";
+
+TItemRecordCreator& ItemRecordCreator()
+{
+    static TItemRecordCreator creator;
+    return creator;
+}
+
+TXarTaggedElement* FindOwn(const TXarTaggedElement* parent, int32_t tag, int32_t occurrence)
+{
+    return parent ? parent->FindElementByOccurrence({{4, tag, occurrence}}) : nullptr;
+}
+
+// A count element: its value when numeric, else -1 (read again later).
+int32_t ReadCount(const TXarTaggedElement* parent, int32_t tag)
+{
+    const TXarTaggedElement* element = FindOwn(parent, tag, -1);
+    if (!element || element->GetContentKind() != ckNumeric) return -1;
+    return element->GetContent().AsInteger();
+}
+
+}  // namespace
+
+TXarOvelItemRecord::TXarOvelItemRecord(TXarTaggedElement* element) : TXarRecord(GRS1RecordSyntax), element_(element)
+{
+}
+
+void SetItemRecordCreator(TItemRecordCreator creator)
+{
+    ItemRecordCreator() = std::move(creator);
+}
+
+TPartialPtr<TXarRecord> RecordOfElement(TXarTaggedElement* element)
+{
+    if (!element) return nullptr;
+    switch (element->GetContentKind()) {
+    case ckOctets:
+        return TMARCRecFactory::CreateRecord(element->GetContent().AsString(), kMARC21Syntax);
+    case ckExternal:
+        return element->GetExternalRecord();
+    default:
+        return nullptr;
+    }
+}
+
+void TGRS1SchemaReader::SetElement(TXarTaggedElement* element)
+{
+    Clear();
+    element_ = element;
+}
+
+// ---------------------------------------------------------------------------
+
+TGRS1OPACItemReader::~TGRS1OPACItemReader()
+{
+    Clear();
+}
+
+void TGRS1OPACItemReader::Clear()
+{
+    items_.clear();
+    count_ = -1;
+}
+
+int TGRS1OPACItemReader::GetCount()
+{
+    if (count_ < 0) count_ = ReadCount(element_, 85);
+    return count_ < 0 ? 0 : count_;
+}
+
+TXarOvelItemRecord* TGRS1OPACItemReader::GetItem(int n)
+{
+    if (n < 1 || n > GetCount()) throw ERangeError("TXarOvelOPACRecord: bad item index");
+    auto built = items_.find(n);
+    if (built != items_.end()) return built->second.get();
+    TXarTaggedElement* element = FindOwn(element_, 82, n);
+    if (!element) return nullptr;
+    const TItemRecordCreator& creator = ItemRecordCreator();
+    TPartialPtr<TXarOvelItemRecord> item = creator ? creator(element) : MakePartial<TXarOvelItemRecord>(element);
+    if (!item) return nullptr;
+    item->SetOwner(element->GetRecord());
+    return (items_[n] = std::move(item)).get();
+}
+
+// ---------------------------------------------------------------------------
+
+TGRS1OPACHoldingsReader::~TGRS1OPACHoldingsReader()
+{
+    Clear();
+}
+
+void TGRS1OPACHoldingsReader::Clear()
+{
+    holdings_.clear();
+    itemReaders_.clear();
+    count_ = -1;
+}
+
+int TGRS1OPACHoldingsReader::GetCount()
+{
+    if (count_ < 0) count_ = ReadCount(element_, 86);
+    return count_ < 0 ? 0 : count_;
+}
+
+void TGRS1OPACHoldingsReader::CheckIndex(int n)
+{
+    if (n < 1 || n > GetCount()) throw ERangeError("bad holdings index");
+}
+
+TXarTaggedElement* TGRS1OPACHoldingsReader::GetHoldingsElement(int n) const
+{
+    return FindOwn(element_, 83, n);
+}
+
+TXarRecord* TGRS1OPACHoldingsReader::GetHoldings(int n)
+{
+    CheckIndex(n);
+    auto built = holdings_.find(n);
+    if (built != holdings_.end()) return built->second.get();
+    TXarTaggedElement* holdings = GetHoldingsElement(n);
+    if (!holdings || holdings->GetContentKind() != ckSubtree) return nullptr;
+    TPartialPtr<TXarRecord> record = RecordOfElement(FindOwn(holdings, 70, -1));
+    if (!record) return nullptr;
+    record->SetOwner(holdings->GetRecord());
+    return (holdings_[n] = std::move(record)).get();
+}
+
+TGRS1OPACItemReader& TGRS1OPACHoldingsReader::GetItemReader(int n)
+{
+    CheckIndex(n);
+    auto& reader = itemReaders_[n];
+    if (!reader) reader = std::make_unique<TGRS1OPACItemReader>(nullptr);
+    if (!reader->GetElement()) reader->SetElement(GetHoldingsElement(n));
+    return *reader;
+}
+
+// ---------------------------------------------------------------------------
+
+TGRS1OPACAcqReader::TGRS1OPACAcqReader(TXarTaggedElement* element) : TGRS1SchemaReader(nullptr)
+{
+    TGRS1OPACAcqReader::SetElement(element);
+}
+
+void TGRS1OPACAcqReader::SetElement(TXarTaggedElement* element)
+{
+    TGRS1SchemaReader::SetElement(element);
+    // Each status holds the next one.
+    for (TXarTaggedElement* status = FindOwn(element, 100, 1); status; status = FindOwn(status, 100, 1)) {
+        statuses_.push_back(status->GetContentKind() == ckSubtree ? std::make_unique<TXarAcqzBibStatusRecord>(status)
+                                                                  : nullptr);
+    }
+}
+
+TXarAcqzBibStatusRecord* TGRS1OPACAcqReader::GetStatus(int i) const
+{
+    if (i < 0 || i >= GetCount()) throw ERangeError("Invalid acq status index");
+    return statuses_[static_cast<size_t>(i)].get();
+}
+
+// ---------------------------------------------------------------------------
+
+TGRS1OPACMiscReader::TGRS1OPACMiscReader(TXarTaggedElement* element) : TGRS1SchemaReader(nullptr)
+{
+    TGRS1OPACMiscReader::SetElement(element);
+}
+
+void TGRS1OPACMiscReader::SetElement(TXarTaggedElement* element)
+{
+    TGRS1SchemaReader::SetElement(element);
+    total_ = std::max<int32_t>(ReadCount(element, 87), 0);
+    unsatisfied_ = std::max<int32_t>(ReadCount(element, 88), 0);
+    value_ = element ? TGRS1TagAdapter::GetInteger(0, 4, 216, -1, false, element) : 0;
+}
+
+// ---------------------------------------------------------------------------
+
+TGRS1OPACCircularReader::TGRS1OPACCircularReader(TXarTaggedElement* element) : TGRS1SchemaReader(nullptr)
+{
+    TGRS1OPACCircularReader::SetElement(element);
+}
+
+void TGRS1OPACCircularReader::SetElement(TXarTaggedElement* element)
+{
+    TGRS1SchemaReader::SetElement(element);
+    const int count = TGRS1TagAdapter::CountElements(4, 203, element);
+    for (int n = 1; n <= count; ++n)
+        circulars_.push_back(std::make_shared<TQelCircular>(TGRS1TagAdapter::FindElement(4, 203, n, false, element)));
+}
+
+std::shared_ptr<IQelCircular> TGRS1OPACCircularReader::GetCircular(int i) const
+{
+    if (i < 0 || i >= GetCount()) throw ERangeError("bad circular index");
+    return circulars_[static_cast<size_t>(i)];
+}
+
+TGRS1OPACShipmentReader::TGRS1OPACShipmentReader(TXarTaggedElement* element) : TGRS1SchemaReader(nullptr)
+{
+    TGRS1OPACShipmentReader::SetElement(element);
+}
+
+void TGRS1OPACShipmentReader::SetElement(TXarTaggedElement* element)
+{
+    TGRS1SchemaReader::SetElement(element);
+    const int count = TGRS1TagAdapter::CountElements(4, 217, element);
+    for (int n = 1; n <= count; ++n)
+        shipments_.push_back(std::make_shared<TQelShipment>(TGRS1TagAdapter::FindElement(4, 217, n, false, element)));
+}
+
+std::shared_ptr<IQelShipment> TGRS1OPACShipmentReader::GetShipment(int i) const
+{
+    if (i < 0 || i >= GetCount()) throw ERangeError("bad shipment index");
+    return shipments_[static_cast<size_t>(i)];
+}
+
+}  // namespace halvex

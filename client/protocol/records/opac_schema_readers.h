@@ -1,0 +1,175 @@
+#pragma once
+// The readers of the element groups of an OPAC record, each building the
+// objects of its group on first use and keeping them, and the objects the
+// groups hold as far as this layer needs them (the item, acquisitions and
+// customer modules derive their own).
+//
+// Counts come from the server: objects are kept by number, never in arrays
+// sized by a count.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "client/protocol/xar_record.h"
+#include "utilities/partial_interface.h"
+
+namespace halvex {
+
+class TXarTaggedElement;
+
+// An item: an element (4, 82) of the title or of a holdings record.
+class TXarOvelItemRecord : public TXarRecord {
+public:
+    explicit TXarOvelItemRecord(TXarTaggedElement* element);
+    TXarTaggedElement* GetElement() const { return element_; }
+    // The item module reads the statuses; none here.
+    virtual bool HasStatus5710() const { return false; }
+
+private:
+    TXarTaggedElement* element_;
+};
+using TItemRecordCreator = std::function<TPartialPtr<TXarOvelItemRecord>(TXarTaggedElement* element)>;
+// The item module's class; nullptr restores the plain one.
+void SetItemRecordCreator(TItemRecordCreator creator);
+
+// An acquisitions status (4, 100); the element stays in the record's tree.
+class TXarAcqzBibStatusRecord : public TObject {
+public:
+    explicit TXarAcqzBibStatusRecord(TXarTaggedElement* element) : element_(element) {}
+    TXarTaggedElement* GetElement() const { return element_; }
+
+private:
+    TXarTaggedElement* element_;
+};
+
+class IQelCircular : public virtual IInterface {
+public:
+    virtual TXarTaggedElement* GetElement() = 0;
+};
+class IQelShipment : public virtual IInterface {
+public:
+    virtual TXarTaggedElement* GetElement() = 0;
+};
+class TQelCircular : public IQelCircular {
+public:
+    explicit TQelCircular(TXarTaggedElement* element) : element_(element) {}
+    TXarTaggedElement* GetElement() override { return element_; }
+
+private:
+    TXarTaggedElement* element_;
+};
+class TQelShipment : public IQelShipment {
+public:
+    explicit TQelShipment(TXarTaggedElement* element) : element_(element) {}
+    TXarTaggedElement* GetElement() override { return element_; }
+
+private:
+    TXarTaggedElement* element_;
+};
+
+class TGRS1SchemaReader : public TObject {
+public:
+    explicit TGRS1SchemaReader(TXarTaggedElement* element) : element_(element) {}
+    ~TGRS1SchemaReader() override = default;
+    virtual void Clear() {}
+    virtual void SetElement(TXarTaggedElement* element);
+    TXarTaggedElement* GetElement() const { return element_; }
+
+protected:
+    TXarTaggedElement* element_;
+};
+
+class TGRS1OPACItemReader : public TGRS1SchemaReader {
+public:
+    explicit TGRS1OPACItemReader(TXarTaggedElement* element) : TGRS1SchemaReader(element) {}
+    ~TGRS1OPACItemReader() override;
+    void Clear() override;
+    // (4, 85), read until it is numeric; 0 while negative.
+    int GetCount();
+    // n from 1 to the count; nullptr while the element is not there.
+    TXarOvelItemRecord* GetItem(int n);
+
+private:
+    int32_t count_ = -1;
+    std::map<int, TPartialPtr<TXarOvelItemRecord>> items_;
+};
+
+class TGRS1OPACHoldingsReader : public TGRS1SchemaReader {
+public:
+    explicit TGRS1OPACHoldingsReader(TXarTaggedElement* element) : TGRS1SchemaReader(element) {}
+    ~TGRS1OPACHoldingsReader() override;
+    void Clear() override;
+    int GetCount();
+    TXarRecord* GetHoldings(int n);
+    TGRS1OPACItemReader& GetItemReader(int n);
+    // The element (4, 83) of holdings n, nullptr when absent.
+    TXarTaggedElement* GetHoldingsElement(int n) const;
+
+private:
+    void CheckIndex(int n);
+
+    int32_t count_ = -1;
+    std::map<int, TPartialPtr<TXarRecord>> holdings_;
+    std::map<int, std::unique_ptr<TGRS1OPACItemReader>> itemReaders_;
+};
+
+class TGRS1OPACAcqReader : public TGRS1SchemaReader {
+public:
+    explicit TGRS1OPACAcqReader(TXarTaggedElement* element);
+    void Clear() override { statuses_.clear(); }
+    void SetElement(TXarTaggedElement* element) override;
+    int GetCount() const { return static_cast<int>(statuses_.size()); }
+    TXarAcqzBibStatusRecord* GetStatus(int i) const;
+
+private:
+    std::vector<std::unique_ptr<TXarAcqzBibStatusRecord>> statuses_;
+};
+
+class TGRS1OPACMiscReader : public TGRS1SchemaReader {
+public:
+    explicit TGRS1OPACMiscReader(TXarTaggedElement* element);
+    void Clear() override { total_ = unsatisfied_ = value_ = 0; }
+    void SetElement(TXarTaggedElement* element) override;
+    int32_t GetTotalRequestCount() const { return total_; }
+    int32_t GetUnsatisfiedRequestCount() const { return unsatisfied_; }
+    int32_t GetRequestValue() const { return value_; }
+
+private:
+    int32_t total_ = 0;
+    int32_t unsatisfied_ = 0;
+    int32_t value_ = 0;
+};
+
+class TGRS1OPACCircularReader : public TGRS1SchemaReader {
+public:
+    explicit TGRS1OPACCircularReader(TXarTaggedElement* element);
+    void Clear() override { circulars_.clear(); }
+    void SetElement(TXarTaggedElement* element) override;
+    int GetCount() const { return static_cast<int>(circulars_.size()); }
+    std::shared_ptr<IQelCircular> GetCircular(int i) const;
+
+private:
+    std::vector<std::shared_ptr<IQelCircular>> circulars_;
+};
+
+class TGRS1OPACShipmentReader : public TGRS1SchemaReader {
+public:
+    explicit TGRS1OPACShipmentReader(TXarTaggedElement* element);
+    void Clear() override { shipments_.clear(); }
+    void SetElement(TXarTaggedElement* element) override;
+    int GetCount() const { return static_cast<int>(shipments_.size()); }
+    std::shared_ptr<IQelShipment> GetShipment(int i) const;
+
+private:
+    std::vector<std::shared_ptr<IQelShipment>> shipments_;
+};
+
+// A record made from holdings or bibliographic content: ISO 2709 octets
+// through the MARC factory, EXTERNAL content through its record class;
+// nullptr for anything else.
+TPartialPtr<TXarRecord> RecordOfElement(TXarTaggedElement* element);
+
+}  // namespace halvex
