@@ -2,11 +2,9 @@
 // Helpers of the character-mapping tests: a scratch data folder and running
 // outside converters (yaz-iconv, iconv) with argument vectors.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "utilities/testing/process.h"
 
 namespace halvex::testing {
 
@@ -69,54 +67,23 @@ private:
 };
 
 // Whether a program is on the PATH.
-inline bool HaveProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t b = 0;
-    while (b <= dirs.size()) {
-        size_t e = dirs.find(':', b);
-        if (e == std::string::npos) e = dirs.size();
-        std::string candidate = dirs.substr(b, e - b) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
-        b = e + 1;
-    }
-    return false;
-}
+inline bool HaveProgram(const std::string& name) { return !test_support::FindProgram(name).empty(); }
 
-// Runs argv with standard input from inputFile (empty: /dev/null); returns
-// standard output, or nullopt when the program could not run or failed.
+// Runs argv (argv[0] looked up on the PATH) with standard input from inputFile
+// (empty: /dev/null); returns standard output, or nullopt when the program
+// could not run or failed.
 inline std::optional<std::string> RunProgram(const std::vector<std::string>& argv,
                                              const std::string& inputFile = "",
                                              bool requireSuccess = true) {
-    int out[2];
-    if (pipe(out) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inputFile.empty() ? "/dev/null" : inputFile.c_str(),
-                                     O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return std::nullopt;
-    }
-    std::string result;
-    char buffer[65536];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (requireSuccess && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) return std::nullopt;
-    return result;
+    if (argv.empty()) return std::nullopt;
+    const std::string program =
+        argv[0].find('/') == std::string::npos ? test_support::FindProgram(argv[0]) : argv[0];
+    if (program.empty()) return std::nullopt;
+    test_support::TProcessResult run = test_support::RunProcess(
+        program, std::vector<std::string>(argv.begin() + 1, argv.end()), std::chrono::minutes(2), inputFile);
+    if (!run.Started) return std::nullopt;
+    if (requireSuccess && run.ExitCode != 0) return std::nullopt;
+    return run.Output;
 }
 
 // Writes bytes to a new temporary file and removes it again.

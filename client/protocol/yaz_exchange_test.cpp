@@ -4,16 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,67 +22,22 @@
 #include "client/protocol/scan_messages.h"
 #include "client/protocol/search_messages.h"
 #include "client/protocol/sort_messages.h"
-
-extern char** environ;
+#include "utilities/testing/process.h"
+#include "utilities/testing/yaz_ztest.h"
 
 namespace halvex {
 namespace {
 
-std::string FindProgram(const std::string& name)
-{
-    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        const std::string candidate = std::string(folder) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
+using test_support::FindProgram;
+using test_support::UnusedPort;
 
-int UnusedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// yaz-ztest on a loopback port for the length of a test.
-class TYazServer {
+// Its scan reads our word list "dummy-words".
+class TYazServer : public test_support::TYazZtest {
 public:
     bool Start(const std::string& program, int port)
     {
-        std::vector<std::string> arguments = {program, "tcp:127.0.0.1:" + std::to_string(port)};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        // Its scan reads the word list "dummy-words" in its working folder.
-        posix_spawn_file_actions_addchdir_np(&actions, HALVEX_SOURCE_DIR "/client/protocol/testdata");
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid_ > 0;
+        return TYazZtest::Start(program, port, HALVEX_SOURCE_DIR "/client/protocol/testdata/dummy-words");
     }
-    ~TYazServer()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_ = -1;
 };
 
 class TConnection : public TObject {

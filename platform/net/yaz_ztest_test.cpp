@@ -2,14 +2,8 @@
 // captured initRequest with an initResponse that accepts it.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -17,26 +11,14 @@
 #include "platform/net/net_errors.h"
 #include "platform/net/net_test_support.h"
 #include "platform/net/tcp_client.h"
-
-extern char** environ;
+#include "utilities/testing/process.h"
+#include "utilities/testing/yaz_ztest.h"
 
 using namespace halvex;
 
 namespace {
 
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
+using test_support::FindProgram;
 
 // Length of the complete BER element at the start of bytes; 0 while
 // incomplete. headerLength, when given, receives the tag and length octets' count.
@@ -78,38 +60,7 @@ std::optional<std::string> Child(const std::string& element, unsigned char tag) 
     return std::nullopt;
 }
 
-class TYazZtest {
-public:
-    bool Start(const std::string& program, int port) {
-        std::string listen = "tcp:127.0.0.1:" + std::to_string(port);
-        std::vector<std::string> arguments = {program, listen};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // yaz-ztest logs requests to stderr; keep the test output clean.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) pid_ = -1;
-        return pid_ > 0;
-    }
-    ~TYazZtest() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+using test_support::TYazZtest;
 
 TEST(YazZtest, InitRequestGetsInitResponse) {
     std::string program = FindProgram("yaz-ztest");

@@ -4,18 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,77 +18,15 @@
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/init_messages.h"
 #include "platform/net/tcp_client.h"
-
-extern char** environ;
+#include "utilities/testing/process.h"
+#include "utilities/testing/yaz_ztest.h"
 
 namespace halvex {
 namespace {
 
-std::string FindProgram(const std::string& name)
-{
-    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        const std::string candidate = std::string(folder) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
-int UnusedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// yaz-ztest in a temporary working folder for the length of a test.
-class TYazServer {
-public:
-    bool Start(const std::string& program, int port)
-    {
-        char folder[] = "/tmp/halvex-es-ztest-XXXXXX";
-        if (::mkdtemp(folder) == nullptr) return false;
-        folder_ = folder;
-        std::vector<std::string> arguments = {program, "tcp:127.0.0.1:" + std::to_string(port)};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid_ > 0;
-    }
-    ~TYazServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            bool ended = false;
-            for (int i = 0; i < 200 && !ended; ++i) {
-                ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
-                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!ended) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, nullptr, 0);
-            }
-        }
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string folder_;
-};
+using test_support::FindProgram;
+using test_support::UnusedPort;
+using TYazServer = test_support::TYazZtest;
 
 // The exchange the connection layer will do: one request out, read until
 // the BER element is complete, decode, make the response object.

@@ -3,9 +3,6 @@
 
 #include "client/protocol/records/iso2709.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "client/protocol/records/marc_interfaces.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
-
-extern char** environ;
+#include "utilities/testing/process.h"
 
 namespace halvex {
 namespace {
@@ -258,54 +255,8 @@ std::vector<std::string> SplitRecords(const std::string& bytes) {
     return records;
 }
 
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
-
-// The program's standard output (standard error dropped); false when it
-// cannot be started or does not exit with 0.
-bool RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& output) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> argStore = args;
-    argStore.insert(argStore.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return false;
-    }
-    char buffer[65536];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        output.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using test_support::FindProgram;
+using test_support::RunProgram;
 
 class SharedRecords : public Iso2709, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -364,6 +315,72 @@ TEST_P(SharedRecords, ReadAndWrittenBackByteEqual) {
     RecordProperty("RelaidRecords", relaid);
     std::cout << GetParam() << ": " << records.size() << " records, " << relaid << " laid out anew\n";
     EXPECT_TRUE(Issues().empty()) << Issues().front();
+}
+
+class TCountingObserver : public IObserver {
+public:
+    void Update(IInterface* /*source*/) override { ++Count; }
+    int Count = 0;
+};
+
+// A record nobody else observes is read without notifications and with its
+// fields held compactly; one with an observer of its own is read the general
+// way. Both give the same record, and the compact one behaves as a listed one
+// once its lists are asked for.
+TEST_P(SharedRecords, QuietAndObservedReadingsAgree) {
+    const auto records = SplitRecords(original_);
+    ASSERT_FALSE(records.empty());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i + 1));
+        auto quiet = MakePartial<TMARCRec>();
+        ParseRecord(*quiet, records[i]);
+        auto observed = MakePartial<TMARCRec>();
+        auto watcher = std::make_shared<TCountingObserver>();
+        Supports<ISubject>(observed->GetMARCRecordInterface())->Attach(watcher);
+        ParseRecord(*observed, records[i]);
+        EXPECT_GT(watcher->Count, 0);
+        ASSERT_EQ(FieldTexts(*quiet), FieldTexts(*observed));
+        for (int t = 0; t < quiet->GetTagCount(); ++t) {
+            EXPECT_EQ(quiet->GetTag(t)->GetClass(), observed->GetTag(t)->GetClass());
+            EXPECT_EQ(quiet->GetTag(t)->GetRawData(), observed->GetTag(t)->GetRawData());
+        }
+
+        // Changes after the reading reach a new observer and the saved flags.
+        auto later = std::make_shared<TCountingObserver>();
+        Supports<ISubject>(quiet->GetMARCRecordInterface())->Attach(later);
+        TMARCTag* dataTag = nullptr;
+        for (int t = 0; t < quiet->GetTagCount() && !dataTag; ++t)
+            if (!dynamic_cast<TRawTag*>(quiet->GetTag(t)) && quiet->GetTag(t)->GetSubfieldCount() > 0)
+                dataTag = quiet->GetTag(t);
+        ASSERT_NE(dataTag, nullptr);
+        quiet->SetSavedToFile(true);
+        dataTag->SetSubfieldAt(0, "changed");
+        EXPECT_EQ(later->Count, 1);
+        EXPECT_FALSE(quiet->GetSavedToFile());
+
+        // The lists hold the tags' fields in record order, and a change made
+        // through them is a change of the record.
+        auto dataFields = quiet->GetMARCRecordInterface()->GetDataFields();
+        auto controlFields = quiet->GetMARCRecordInterface()->GetControlFields();
+        EXPECT_EQ(dataFields->Count() + controlFields->Count(), quiet->GetTagCount());
+        int d = 0;
+        for (int t = 0; t < quiet->GetTagCount(); ++t) {
+            if (auto* data = dynamic_cast<TMARCDataFieldTag*>(quiet->GetTag(t))) {
+                EXPECT_EQ(dataFields->GetItem(d++).get(), static_cast<IInterface*>(data->GetField().get()));
+            }
+        }
+        auto* listed = dynamic_cast<TMARCDataFieldTag*>(dataTag);
+        auto subfield = Supports<ISubfield>(listed->GetField()->GetSubfields()->GetItem(0));
+        ASSERT_NE(subfield, nullptr);
+        EXPECT_EQ(subfield->GetData(), "changed");
+        quiet->SetSavedToFile(true);
+        subfield->SetData("through the list");
+        EXPECT_EQ(later->Count, 2);
+        EXPECT_FALSE(quiet->GetSavedToFile());
+        EXPECT_EQ(dataTag->GetRawSubfieldAt(0), "through the list");
+        Supports<ISubject>(quiet->GetMARCRecordInterface())->Detach(later);
+        Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
+    }
 }
 
 TEST_P(SharedRecords, YazReadsOurOutputAsItReadsTheOriginal) {

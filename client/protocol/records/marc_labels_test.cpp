@@ -7,34 +7,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <optional>
 
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/record_file.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/settings/settings_test_support.h"
 
 namespace halvex {
 namespace {
 
 // A settings store and a data folder of the test's own.
-class LabelsTest : public ::testing::Test {
+class LabelsTest : public testing_support::SettingsTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/halvex-labels-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        Keep("HALVEX_CONFIG_DIR", dir_ + "/config");
-        Keep("HALVEX_DATA_DIR", dir_ + "/data");
+        SettingsTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The label files live in data/Catalog; the base restores the variable.
+        setenv("HALVEX_DATA_DIR", (dir_ + "/data").c_str(), 1);
         std::filesystem::create_directories(dir_ + "/data/Catalog");
-    }
-    void TearDown() override {
-        for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-        std::filesystem::remove_all(dir_);
     }
 
     std::string Path(const std::string& name) const { return dir_ + "/data/Catalog/" + name; }
@@ -68,15 +59,6 @@ protected:
         labels.SetLabelText(1, "Sujet");
     }
 
-    std::string dir_;
-
-private:
-    void Keep(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
 };
 
 TEST_F(LabelsTest, LookupFallsBackToTagAndSubfield) {
