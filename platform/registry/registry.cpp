@@ -356,14 +356,14 @@ bool TRegistry::DeleteKey(const std::string& key) {
     });
 }
 
-std::vector<std::string> TRegistry::GetKeyNames() {
+std::vector<std::string> TRegistry::NamesOfCurrentKey(const char* sql) {
     std::vector<std::string> names;
     if (!hasCurrentKey_) return names;
     auto parts = SplitKeyPath(currentPath_);
     impl_->Read(InTransaction(), [&] {
         auto id = impl_->ResolveKey(parts, false);
         if (!id) return false;
-        sqlite3_stmt* stmt = impl_->Statement("SELECT name FROM reg_keys WHERE parent_id = ?1 ORDER BY id");
+        sqlite3_stmt* stmt = impl_->Statement(sql);
         if (!stmt) return false;
         sqlite3_bind_int64(stmt, 1, *id);
         return CollectNames(stmt, names);
@@ -371,23 +371,16 @@ std::vector<std::string> TRegistry::GetKeyNames() {
     return names;
 }
 
+std::vector<std::string> TRegistry::GetKeyNames() {
+    return NamesOfCurrentKey("SELECT name FROM reg_keys WHERE parent_id = ?1 ORDER BY id");
+}
+
 bool TRegistry::HasSubKeys() { return !GetKeyNames().empty(); }
 
 bool TRegistry::ValueExists(const std::string& name) { return ReadValue(name).has_value(); }
 
 std::vector<std::string> TRegistry::GetValueNames() {
-    std::vector<std::string> names;
-    if (!hasCurrentKey_) return names;
-    auto parts = SplitKeyPath(currentPath_);
-    impl_->Read(InTransaction(), [&] {
-        auto id = impl_->ResolveKey(parts, false);
-        if (!id) return false;
-        sqlite3_stmt* stmt = impl_->Statement("SELECT name FROM reg_values WHERE key_id = ?1 ORDER BY rowid");
-        if (!stmt) return false;
-        sqlite3_bind_int64(stmt, 1, *id);
-        return CollectNames(stmt, names);
-    });
-    return names;
+    return NamesOfCurrentKey("SELECT name FROM reg_values WHERE key_id = ?1 ORDER BY rowid");
 }
 
 std::optional<TRegValue> TRegistry::ReadValue(const std::string& name) {

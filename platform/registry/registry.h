@@ -89,6 +89,8 @@ public:
 
 private:
     std::string AbsolutePath(const std::string& key) const;
+    // The names the query gives for the current key's id (?1), in its order.
+    std::vector<std::string> NamesOfCurrentKey(const char* sql);
 
     std::string path_;
     std::unique_ptr<TImpl> impl_;

@@ -25,6 +25,21 @@ void TBasicAction::RegisterClient(TComponent* client, std::function<void()> chan
     clients_.push_back(Client{client, std::move(changed)});
 }
 
+void TBasicAction::Link(TComponent* client, TBasicAction*& slot, TBasicAction* action,
+                       std::function<void()> changed) {
+    if (action == slot) return;
+    if (slot) {
+        slot->UnregisterClient(client);
+        client->RemoveFreeNotification(slot);
+    }
+    slot = action;
+    if (slot) {
+        client->FreeNotification(slot);
+        slot->RegisterClient(client, changed);
+        changed();
+    }
+}
+
 void TBasicAction::UnregisterClient(TComponent* client) {
     clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
                                   [client](const Client& c) { return c.component == client; }),

@@ -29,6 +29,9 @@ public:
     // Clients follow the action's state.
     void RegisterClient(TComponent* client, std::function<void()> changed);
     void UnregisterClient(TComponent* client);
+    // Moves client's action slot from its old action to action, with the
+    // free notifications both ways, and syncs the client at once.
+    static void Link(TComponent* client, TBasicAction*& slot, TBasicAction* action, std::function<void()> changed);
 
 protected:
     void Changed();

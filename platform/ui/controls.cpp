@@ -559,17 +559,7 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
 }
 
 void TControl::SetAction(TBasicAction* action) {
-    if (action == action_) return;
-    if (action_) {
-        action_->UnregisterClient(this);
-        RemoveFreeNotification(action_);
-    }
-    action_ = action;
-    if (action_) {
-        FreeNotification(action_);
-        action_->RegisterClient(this, [this] { ActionChanged(); });
-        ActionChanged();
-    }
+    TBasicAction::Link(this, action_, action, [this] { ActionChanged(); });
 }
 
 void TControl::ActionChanged() {

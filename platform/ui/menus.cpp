@@ -129,17 +129,7 @@ void TMenuItem::SetShortCut(TShortCut shortCut) {
 void TMenuItem::SetImageIndex(int index) { imageIndex_ = index; }
 
 void TMenuItem::SetAction(TBasicAction* action) {
-    if (action == action_) return;
-    if (action_) {
-        action_->UnregisterClient(this);
-        RemoveFreeNotification(action_);
-    }
-    action_ = action;
-    if (action_) {
-        FreeNotification(action_);
-        action_->RegisterClient(this, [this] { SyncFromAction(); });
-        SyncFromAction();
-    }
+    TBasicAction::Link(this, action_, action, [this] { SyncFromAction(); });
 }
 
 void TMenuItem::SyncFromAction() {
