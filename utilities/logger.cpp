@@ -1,6 +1,12 @@
 #include "utilities/logger.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace halvex {
@@ -52,21 +58,66 @@ void TMemoryLogger::Clear()
 
 TFileLogger::TFileLogger(std::string fileName) : fileName_(std::move(fileName)) {}
 
+TFileLogger::TFileLogger(std::string fileName, TOpenMode mode) : fileName_(std::move(fileName))
+{
+    if (mode == TOpenMode::omCreateNow && !OpenFile(O_TRUNC)) failed_ = true;
+}
+
 TFileLogger::~TFileLogger()
 {
-    if (file_) std::fclose(file_);
+    if (fd_ < 0) return;
+    if (::close(fd_) != 0 && OnError) OnError("Closing Logfile :" + std::string(std::strerror(errno)));
+}
+
+bool TFileLogger::OpenFile(int flags)
+{
+    fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    // An existing file may have been readable by others.
+    ::fchmod(fd_, 0600);
+    return true;
+}
+
+bool TFileLogger::IsDisabled() const
+{
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+std::string TFileLogger::GetError() const
+{
+    std::lock_guard lock(mutex_);
+    return error_;
 }
 
 void TFileLogger::Write(std::string_view text)
 {
-    std::lock_guard lock(mutex_);
-    if (!file_ && !failed_) {
-        file_ = std::fopen(fileName_.c_str(), "ab");
-        failed_ = file_ == nullptr;
+    std::string failure;
+    {
+        std::lock_guard lock(mutex_);
+        if (failed_) return;
+        if (fd_ < 0 && !OpenFile(O_APPEND)) {
+            failed_ = true;
+            return;
+        }
+        while (!text.empty()) {
+            const ssize_t n = ::write(fd_, text.data(), text.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = std::strerror(n < 0 ? errno : EIO);
+                failure = "Logfile:" + error_;
+                failed_ = true;
+                ::close(fd_);
+                fd_ = -1;
+                break;
+            }
+            text.remove_prefix(static_cast<size_t>(n));
+        }
     }
-    if (!file_) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    if (!failure.empty() && OnError) OnError(failure);
 }
 
 namespace {

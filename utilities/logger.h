@@ -4,6 +4,7 @@
 // the application shell installs a file logger when asked to (option D).
 
 #include <cstdarg>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,21 +39,39 @@ private:
     std::string text_;
 };
 
-// Appends to a file, opened on first write; writes nothing when it cannot
-// be opened.
+// A log file: readable by the user only (mode 0600) and never opened through
+// a symbolic link, since it may hold what the user sends to a server.
 class TFileLogger : public TLogger {
 public:
+    enum class TOpenMode {
+        omAppendOnFirstWrite,  // appends, opened on the first write
+        omCreateNow,           // made anew at once: an existing file is emptied
+    };
+    // Appends to the file, opened on first write; writes nothing when it
+    // cannot be opened.
     explicit TFileLogger(std::string fileName);
+    // With omCreateNow a file that cannot be made leaves the logger disabled
+    // and GetError tells why.
+    TFileLogger(std::string fileName, TOpenMode mode);
     ~TFileLogger() override;
-    bool IsEnabled() const override { return true; }
+    bool IsEnabled() const override { return !IsDisabled(); }
     void Write(std::string_view text) override;
     const std::string& GetFileName() const { return fileName_; }
+    // After a failure nothing is ever written again.
+    bool IsDisabled() const;
+    // The system's text for the last failure (empty when none).
+    std::string GetError() const;
+    // Told of a failed write ("Logfile:" + the system's text) and a failed
+    // close ("Closing Logfile :" + the system's text).
+    std::function<void(const std::string& text)> OnError;
 
 private:
-    std::mutex mutex_;
+    bool OpenFile(int flags);
+    mutable std::mutex mutex_;
     std::string fileName_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool failed_ = false;
+    std::string error_;
 };
 
 // The global instance; never null (a null logger when none was set).

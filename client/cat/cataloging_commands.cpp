@@ -1,8 +1,37 @@
 #include "client/cat/cataloging_commands.h"
 
+#include <map>
+
+#include "client/cat/marc_label_editor.h"
+#include "platform/ui/component.h"
+
 namespace halvex {
 
-// The cataloguing windows arrive with their module; until then the commands open nothing.
-void HandleCatalogingCommand(ui::TComponent*) {}
+namespace {
+
+std::map<int, TCatalogingCommand>& Commands() {
+    static std::map<int, TCatalogingCommand> commands;
+    return commands;
+}
+
+}  // namespace
+
+void RegisterCatalogingCommand(int tag, TCatalogingCommand command) {
+    if (command)
+        Commands()[tag] = std::move(command);
+    else
+        Commands().erase(tag);
+}
+
+void HandleCatalogingCommand(ui::TComponent* sender) {
+    if (!sender) return;
+    const int tag = static_cast<int>(sender->GetTag());
+    if (auto found = Commands().find(tag); found != Commands().end()) {
+        found->second(sender);
+        return;
+    }
+    // The MARC editors come with their module: no labels to reload yet.
+    if (tag == cmLabelEditor) ExecuteMARCLabelEditor([] {});
+}
 
 }  // namespace halvex

@@ -1,14 +1,167 @@
 #pragma once
 // The main window: a strip across the top of the screen with the menus,
-// tool bars and status bar; it tracks the active top-level window.
+// four tool bars and a three-panel status bar. It owns the connection
+// handler, tracks the active top-level window so that commands and the
+// status bar follow that window's connection, and routes menu commands by
+// their tag (command_dispatch.h).
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "client/halvex_form.h"
 
 namespace halvex {
 
+class TConnectionHandler;
+
+namespace ui {
+class TCanvas;
+class TMainMenu;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TStatusBar;
+class TToolBar;
+class TToolButton;
+}  // namespace ui
+
+// Posted to itself at creation: the first message of the loop runs
+// "&New Connection..." (tag 15).
+constexpr unsigned WM_HALVEX_NEW_CONNECTION = 1025;
+
 class THalvexMainForm : public THalvexForm {
 public:
     explicit THalvexMainForm(ui::TComponent* owner);
+    ~THalvexMainForm() override;
+
+    // Operations the other windows use.
+    // The active window when it is still open and visible, else the main
+    // window (which becomes the active one again).
+    ui::TForm* GetActiveForm();
+    // The active window's connection, else the main window's own.
+    TConnection* GetActiveConnection();
+    void SetCurrentRecordWindow(ui::TForm* window);
+    // The current record window while it is still open and is a MARC editor
+    // or record view window; nullptr otherwise.
+    ui::TForm* GetCurrentRecordWindow();
+    void SetCatalogingRequestConnection(TConnection* connection);
+    TConnection* GetCatalogingRequestConnection() const;
+    void UpdateRecordSaveCommands();
+    // The left text margin of a multi-line edit in the user's font.
+    int GetEditTextMargin();
+
+    // Dispatch.
+    void CommandEventHandler(halvex::TObject* sender);
+    void ExecuteShellCommand(int tag);
+    void BuildToolsMenu();
+    void RunToolMenuEntry(int n);
+    void ChangePassword();
+
+    // State shown in the status bar.
+    void RefreshActiveState();
+    void UpdateDefaultConnectionPanel(TConnection* connection);
+    void UpdateCurrentConnectionPanel();
+    void ShowBusy(bool busy);
+    void SetStatusText(int panel, const std::string& text);
+    std::string GetStatusText(int panel) const;
+    ui::TColor GetConnectionColor() const { return ConnectionColor; }
+    // Paints status panels 1 (current connection) and 2 (busy bar).
+    void MainStatusBarDrawPanel(ui::TStatusBar* bar, int panel, ui::TCanvas& canvas, const ui::TRect& rect);
+    void MainStatusBarResize();
+    void FixHeight();
+    // Every menu item and control shown again (no active connection).
+    void ShowAllCommands();
+    // Acquisitions, circulation and cataloguing: disabled for a foreign
+    // server (the connection layer's EnableModules).
+    void EnableModules(bool enabled);
+
+    const std::string& GetReplayFileName() const { return ReplayFileName; }
+    void SetReplayFileName(const std::string& name) { ReplayFileName = name; }
+    TConnectionHandler* GetConnectionHandler() const { return Handler.get(); }
+
+    // Runs after a New Connection (the general data module reloads the
+    // currency formats then).
+    std::function<void()> OnNewConnection;
+
+    void MessageHandler(ui::TMessage& message) override;
+    bool CloseQuery() override;
+
+    // Components.
+    ui::TMainMenu* MainMenu;
+    ui::TMenuItem* FileMenu;
+    ui::TMenuItem* SearchMenu;
+    ui::TMenuItem* CirculationMenu;
+    ui::TMenuItem* TarvikMenuItem;
+    ui::TMenuItem* AcquisitionsMenu;
+    ui::TMenuItem* CatalogingMenu;
+    ui::TMenuItem* ZunMenu;
+    ui::TMenuItem* AddQelMenu;
+    ui::TMenuItem* OptionsMenu;
+    ui::TMenuItem* ToolsMenu;
+    ui::TMenuItem* WindowMenuItem;
+    ui::TMenuItem* HelpMenu;
+    ui::TMenuItem* NewConnectionMenuItem;
+    ui::TMenuItem* CloseConnectionMenuItem;
+    ui::TMenuItem* ConnectionListMenuItem;
+    ui::TMenuItem* PrintMenuItem;
+    ui::TMenuItem* SaveMenuItem;
+    ui::TMenuItem* EmailMenuItem;
+    ui::TMenuItem* ChangePasswordMenuItem;
+    ui::TMenuItem* ExitMenuItem;
+    ui::TMenuItem* AboutMenuItem;
+    ui::TMenuItem* SerialAbbreviationSearchMenuItem;
+    ui::TMenuItem* CreateSpineLabelMenuItem;
+    ui::TMenuItem* ToolbarsMenuItem;
+    ui::TMenuItem* ASROptionsMenuItem;
+    ui::TMenuItem* ParticipantBlocksMenuItem;
+    ui::TMenuItem* AddFreightInvoice;
+    ui::TMenuItem* CreateLineItemAccessionBibMenuItem;
+    ui::TMenuItem* SaveCopyToDatabaseMenuItem;
+    ui::TMenuItem* SaveAsFRBRRecordMenuItem;
+    ui::TPopupMenu* WhatsThisMenu;
+    ui::TPanel* MainControlBar;
+    ui::TToolBar* OPACToolBar;
+    ui::TToolBar* CatToolBar;
+    ui::TToolBar* CircToolBar;
+    ui::TToolBar* ACQZToolBar;
+    ui::TToolButton* SaveCopyToDatabaseBtn;
+    ui::TToolButton* SaveAsFRBRRecordBtn;
+    ui::TToolButton* SaveAsCombinedBtn;
+    ui::TStatusBar* MainStatusBar;
+
+protected:
+    void LanguageChanged() override;
+    void PermissionsApplied() override;
+    void APIErrorHandler(TXarError& notice) override;
+    // The main window keeps its designed font.
+    void ApplyUserFont() override {}
+
+private:
+    void BuildMenus();
+    void BuildToolBars();
+    void BindCommandItems(ui::TMenuItem* parent);
+    void FormCreate();
+    void ActiveFormChanged(ui::TForm* form);
+    void ApplyMainPermissions();
+    void RestoreToolbars();
+    void SaveToolbars();
+    void FileMenuClick();
+    void MeasureEditTextMargin();
+    ui::TMenuItem* Item(ui::TMenuItem* parent, const std::string& name, const std::string& caption, int tag = 0,
+                        const std::string& shortCut = "");
+
+    std::unique_ptr<TConnectionHandler> Handler;
+    ui::TColor ConnectionColor;
+    std::string ReplayFileName;
+    int EditTextMargin = 0;
+    bool Placed[4] = {false, false, false, false};
+    int BusyStep = 0;
+    ui::TForm* recordWindow_ = nullptr;
+    bool destroying_ = false;
 };
+
+// The main window of the program (nullptr until it is made).
+THalvexMainForm* GetMainForm();
 
 }  // namespace halvex

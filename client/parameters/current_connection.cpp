@@ -2,7 +2,19 @@
 
 #include <utility>
 
+#include "client/parameters/permissions.h"
+
 namespace halvex {
+
+std::unique_ptr<TPermissionParameter> IParameterConnection::GetPermissionParameter(int kind, int32_t number) {
+    const auto parameter = GetConfigurationParameter(kind, number);
+    return parameter ? std::make_unique<TPermissionParameter>(parameter->GetRoot()) : nullptr;
+}
+
+std::unique_ptr<TRecordStatesParameter> IParameterConnection::GetRecordStatesParameter(int kind, int32_t number) {
+    const auto parameter = GetConfigurationParameter(kind, number);
+    return parameter ? std::make_unique<TRecordStatesParameter>(parameter->GetRoot()) : nullptr;
+}
 
 namespace {
 

@@ -9,11 +9,16 @@
 // the text.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/parameters/parameter_manager.h"
 
 namespace halvex {
+
+class TCirculationParameters;
+class TPermissionParameter;
+class TRecordStatesParameter;
 
 // What the readers need of a connection beyond its parameter cache.
 class IParameterConnection : public IParameterSource {
@@ -22,6 +27,15 @@ public:
     virtual std::string GetUserID() const = 0;
     // The server entry's description ("Info").
     virtual std::string GetInfo() const = 0;
+
+    // The specialised views of general parameters 1 and 14 (and the like);
+    // nullptr while there is no cache or the parameter is absent. The
+    // defaults build them over GetConfigurationParameter's tree.
+    virtual std::unique_ptr<TPermissionParameter> GetPermissionParameter(int kind, int32_t number);
+    virtual std::unique_ptr<TRecordStatesParameter> GetRecordStatesParameter(int kind, int32_t number);
+    // The connection's circulation parameter set (location names); nullptr
+    // when the connection keeps none.
+    virtual TCirculationParameters* GetCirculationParameterSet() { return nullptr; }
 };
 
 using TCurrentConnectionProvider = std::function<IParameterConnection*()>;

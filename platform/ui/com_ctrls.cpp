@@ -779,6 +779,32 @@ void TUpDown::Notification(TComponent* component, TOperation operation) {
 
 namespace {
 QStatusBar* Bar(const TControl* c) { return static_cast<QStatusBar*>(detail::ControlAccess::Impl(c)->widget.data()); }
+
+// A panel; owner-drawn ones are painted by the status bar's OnDrawPanel.
+class StatusPanelLabel : public QLabel {
+public:
+    StatusPanelLabel(TStatusBar* bar) : bar_(bar) {}
+    int index = 0;
+    bool ownerDraw = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!ownerDraw || !bar_->OnDrawPanel) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        auto canvas = detail::MakeCanvas(&painter, bar_->GetFont());
+        try {
+            bar_->OnDrawPanel(bar_, index, *canvas, TRect{0, 0, width(), height()});
+        } catch (const std::exception& e) {
+            detail::ReportException(e);
+        }
+    }
+
+private:
+    TStatusBar* bar_;
+};
 }  // namespace
 
 TStatusBar::TStatusBar(TComponent* owner) : TControl(owner) {
@@ -815,13 +841,18 @@ void TStatusBar::UpdatePanels() {
         labels.pop_back();
     }
     while (labels.size() < qsizetype(panels_.size())) {
-        auto* label = new QLabel;
+        auto* label = new StatusPanelLabel(this);
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         bar->addWidget(label, 0);
         labels.push_back(label);
     }
     for (size_t i = 0; i < panels_.size(); ++i) {
         QLabel* label = labels[qsizetype(i)];
+        if (auto* panel = dynamic_cast<StatusPanelLabel*>(label)) {
+            panel->index = int(i);
+            panel->ownerDraw = panels_[i].Style == TStatusPanelStyle::psOwnerDraw;
+            panel->update();
+        }
         label->setText(Q(panels_[i].Text));
         label->setAlignment(QAlign(panels_[i].Alignment));
         bool last = i + 1 == panels_.size();
@@ -833,6 +864,10 @@ void TStatusBar::UpdatePanels() {
     }
     if (simple_) bar->showMessage(Q(simpleText_));
     else bar->clearMessage();
+}
+
+void TStatusBar::InvalidatePanels() {
+    for (QLabel* label : Bar(this)->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->update();
 }
 
 void TStatusBar::SetSimplePanel(bool simple) {

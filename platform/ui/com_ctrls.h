@@ -348,11 +348,17 @@ private:
     int last_ = 0;
 };
 
+enum class TStatusPanelStyle { psText, psOwnerDraw };
+
 struct TStatusPanel {
     std::string Text;
     int Width = 50;   // the last panel takes the rest
     TAlignment Alignment = TAlignment::taLeftJustify;
+    // psOwnerDraw: the status bar's OnDrawPanel paints the panel.
+    TStatusPanelStyle Style = TStatusPanelStyle::psText;
 };
+
+class TCanvas;
 
 // Sits at the bottom of its form.
 class TStatusBar : public TControl {
@@ -369,6 +375,10 @@ public:
     void SetSimplePanel(bool simple);
     std::string GetSimpleText() const { return simpleText_; }
     void SetSimpleText(const std::string& text);
+    // Paints an owner-drawn panel; rect is the panel's own area.
+    std::function<void(TStatusBar* bar, int panel, TCanvas& canvas, const TRect& rect)> OnDrawPanel;
+    // Asks owner-drawn panels to paint again.
+    void InvalidatePanels();
 
 private:
     std::vector<TStatusPanel> panels_;

@@ -13,6 +13,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -413,7 +414,17 @@ bool TControl::GetVisible() const { return impl_->visible; }
 
 void TControl::SetVisible(bool visible) {
     impl_->visible = visible;
-    if (impl_->widget && parent_) impl_->widget->setVisible(visible);
+    if (impl_->widget && parent_) {
+        // A tool bar shows its widgets through actions: hiding the widget alone does nothing.
+        if (auto* bar = qobject_cast<QToolBar*>(impl_->widget->parentWidget())) {
+            for (QAction* action : bar->actions())
+                if (bar->widgetForAction(action) == impl_->widget) {
+                    action->setVisible(visible);
+                    return;
+                }
+        }
+        impl_->widget->setVisible(visible);
+    }
 }
 
 bool TControl::IsShowing() const { return impl_->widget && impl_->widget->isVisible(); }

@@ -255,6 +255,7 @@ void TForm::ChildAdded(TControl* child) {
 }
 
 void TForm::DoShow() {
+    BeforeShow();
     QWidget* w = impl_->widget;
     if (!placed_) {
         placed_ = true;
@@ -403,6 +404,28 @@ void TForm::Release() {
 }
 
 bool TForm::IsActive() const { return Screen().GetActiveForm() == this; }
+
+TSize TForm::GetShowSize() const {
+    QWidget* w = impl_->widget;
+    if (!w) return {};
+    QSize size = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+    size = size.expandedTo(w->minimumSizeHint());
+    return {size.width(), size.height()};
+}
+
+TSize TForm::GetMinimumShowSize() const {
+    QWidget* w = impl_->widget;
+    if (!w) return {};
+    if (QLayout* layout = w->layout()) layout->activate();
+    const QSize size = w->minimumSizeHint().expandedTo(QSize(0, 0));
+    return {size.width(), size.height()};
+}
+
+bool TForm::HasSetSize() const { return impl_->widget && impl_->widget->testAttribute(Qt::WA_Resized); }
+
+void TForm::MoveTo(int left, int top) {
+    if (impl_->widget) impl_->widget->move(left, top);
+}
 
 TBitmap TForm::Snapshot() {
     TBitmap bitmap;
@@ -795,8 +818,10 @@ void TApplication::UnregisterDataModule(TDataModule* module) {
 void TApplication::FormActivated(TForm* form) {
     auto it = std::find(zorder_.begin(), zorder_.end(), form);
     if (it == zorder_.end()) return;
+    const bool changed = it != zorder_.begin();
     zorder_.erase(it);
     zorder_.insert(zorder_.begin(), form);
+    if (changed && Screen().OnActiveFormChange) Screen().OnActiveFormChange(form);
 }
 
 void TApplication::ScheduleRelease(TForm* form) {

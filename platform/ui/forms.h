@@ -97,6 +97,15 @@ public:
     bool IsActive() const;
     // The form and its controls rendered into a bitmap.
     TBitmap Snapshot();
+    // The size the form has when one was set, else what its layout asks for
+    // (the size Show gives it).
+    TSize GetShowSize() const;
+    bool HasSetSize() const;
+    // The smallest size the form's layout allows (menu, tool bars, status
+    // bar and the client's own minimum).
+    TSize GetMinimumShowSize() const;
+    // Moves the form without fixing its size.
+    void MoveTo(int left, int top);
 
     // Window messages: SendMessage handles now, PostMessage when the loop
     // gets to it (dropped if the form is gone by then).
@@ -105,6 +114,8 @@ public:
     virtual void MessageHandler(TMessage& message);
     // After the application's reading direction changed.
     virtual void BiDiModeChanged() {}
+    // Runs first whenever the form is shown (Show or ShowModal).
+    virtual void BeforeShow() {}
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -320,6 +331,8 @@ public:
     int GetHeight() const;
     TRect GetWorkArea() const;
     std::vector<std::string> GetFonts() const;
+    // Another form came to the front (sender: that form).
+    TNotifyEvent OnActiveFormChange;
 
 private:
     TCursor cursor_ = TCursor::crDefault;

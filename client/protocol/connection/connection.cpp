@@ -5,6 +5,7 @@
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
+#include "client/parameters/permissions.h"
 #include "client/protocol/init_messages.h"
 #include "client/protocol/param_messages.h"
 #include "client/protocol/protocol_errors.h"
@@ -17,6 +18,46 @@ namespace halvex {
 namespace {
 
 constexpr int kPermissionParameter = 9;
+
+// Initialize response slots and the other-information parts of a payload.
+constexpr size_t kUserInformationSlot = 9;
+constexpr size_t kOtherInformationSlot = 10;
+constexpr int32_t kExternalInformation = 4;
+constexpr const char* kParametersOid = "1.2.840.10003.10.1000.24.1";
+constexpr const char* kUserInfo1Oid = "1.2.840.10003.10.3";
+
+// The response the session hands over has given its parameter payload to its
+// parameter response (the parameters reach the cache on that road). A copy
+// of its record would offer the emptied payload again, which no parameter
+// response can be made of, so the copy leaves those units out.
+void DropSpentParameterUnits(TBERValue& otherInformation)
+{
+    auto& units = otherInformation.Items();
+    for (auto it = units.begin(); it != units.end();) {
+        bool spent = false;
+        if (it->GetCount() >= 2 && (*it)[1].IsPresent() && (*it)[1].GetChoice() == kExternalInformation) {
+            const TBERValue& external = (*it)[1].GetAlternative();
+            spent = external.GetDirectReference() == kParametersOid && external.GetEncoding() == 0 &&
+                    !external.IsRawContent() && !external.GetContent().IsPresent();
+        }
+        it = spent ? units.erase(it) : it + 1;
+    }
+}
+
+TBERValue KeptInitializeRecord(const TXarInitializeResponse& response)
+{
+    TBERValue record(response.GetPDURecord());
+    if (!record.IsPresent()) return record;
+    TBERValue& apdu = record.GetAlternative();
+    if (apdu.GetCount() > kOtherInformationSlot) DropSpentParameterUnits(apdu[kOtherInformationSlot]);
+    if (apdu.GetCount() > kUserInformationSlot && apdu[kUserInformationSlot].GetCount() > 0) {
+        TBERValue& userInformation = apdu[kUserInformationSlot][0];
+        if (userInformation.IsPresent() && userInformation.GetDirectReference() == kUserInfo1Oid &&
+            userInformation.GetEncoding() == 0 && !userInformation.IsRawContent())
+            DropSpentParameterUnits(userInformation.GetContent());
+    }
+    return record;
+}
 
 }  // namespace
 
@@ -107,7 +148,7 @@ bool TConnection::SupportsOption(int bit) const
 void TConnection::SetInitializeResponse(const TXarInitializeResponse& response)
 {
     // The caller keeps the response it received; the connection keeps its own copy.
-    initializeResponse_ = std::make_unique<TXarInitializeResponse>(this, TBERValue(response.GetPDURecord()));
+    initializeResponse_ = std::make_unique<TXarInitializeResponse>(this, KeptInitializeRecord(response));
     const std::string id = response.GetString(1);
     if (id.compare(0, 7, "Halvex ") == 0 && id.size() >= 7 && !genericZ3950_)
         serverKind_ = skHalvex;
@@ -139,6 +180,18 @@ std::unique_ptr<TConfigurationParameter> TConnection::GetConfigurationParameter(
 {
     if (!parameterCache_) return nullptr;
     return parameterCache_->GetParameter(kind, number);
+}
+
+std::unique_ptr<TPermissionParameter> TConnection::GetPermissionParameter(int kind, int32_t number)
+{
+    if (!parameterCache_) return nullptr;
+    return parameterCache_->GetPermissionParameter(kind, number);
+}
+
+std::unique_ptr<TRecordStatesParameter> TConnection::GetRecordStatesParameter(int kind, int32_t number)
+{
+    if (!parameterCache_) return nullptr;
+    return parameterCache_->GetRecordStatesParameter(kind, number);
 }
 
 void TConnection::RequestParameters(int kind, const std::vector<int32_t>& numbers)

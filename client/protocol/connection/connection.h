@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection_ui.h"
 #include "client/protocol/connection/session.h"
@@ -31,7 +32,7 @@ enum : std::uint8_t {
     skZ3950Version3 = 2,  // another one that granted protocol version 3
 };
 
-class TConnection : public TObject, public ISessionConnection, public IParameterSource {
+class TConnection : public TObject, public ISessionConnection, public IParameterConnection {
 public:
     // The socket session to the entry's address; with a session file, the
     // replay session of that file instead (which raises when the file cannot
@@ -71,6 +72,12 @@ public:
     void StoreParameters(const TBERValue& payload);
     TXarParamManager* GetParameterCache() const { return parameterCache_.get(); }
 
+    // IParameterConnection: the readers' view of the current connection.
+    // The specialised views answer nullptr while there is no cache.
+    std::unique_ptr<TPermissionParameter> GetPermissionParameter(int kind, int32_t number) override;
+    std::unique_ptr<TRecordStatesParameter> GetRecordStatesParameter(int kind, int32_t number) override;
+    TCirculationParameters* GetCirculationParameterSet() override { return &GetCirculationParameters(); }
+
     TGeneralParameters& GetGeneralParameters();
     TCirculationParameters& GetCirculationParameters();
     TAcquisitionsParameters& GetAcquisitionsParameters();
@@ -83,7 +90,7 @@ public:
     const TXarInitializeResponse* GetInitializeResponse() const { return initializeResponse_.get(); }
 
     const std::string& GetName() const { return name_; }
-    const std::string& GetInfo() const { return info_; }
+    std::string GetInfo() const override { return info_; }
     const std::string& GetDefaultDatabase() const { return defaultDatabase_; }
     const std::string& GetPreferredRecordSyntax() const { return preferredRecordSyntax_; }
     std::uint32_t GetColor() const { return color_; }
@@ -99,7 +106,7 @@ public:
     bool GetGenericZ3950() const { return genericZ3950_; }
     bool GetGuest() const { return guest_; }
     void SetGuest(bool guest) { guest_ = guest; }
-    const std::string& GetUserID() const { return userID_; }
+    std::string GetUserID() const override { return userID_; }
     void SetUserID(const std::string& userID) { userID_ = userID; }
     std::vector<std::string>& GetHeldItems() { return heldItems_; }
     std::int32_t HeldItemOrigin[2] = {0, 0};

@@ -10,6 +10,12 @@ namespace halvex {
 
 namespace {
 
+std::shared_ptr<ITaskPackageRecordReader>& TaskPackageReader()
+{
+    static std::shared_ptr<ITaskPackageRecordReader> reader;
+    return reader;
+}
+
 class TItemRecordIterator : public TIterator, public IItemRecordIterator {
 public:
     TItemRecordIterator(TXarOvelOPACRecord* record, TGRS1OPACItemReader* reader, int holdings)
@@ -42,7 +48,11 @@ public:
     {
         return std::make_shared<TItemRecordIterator>(record_, reader_, number_);
     }
-    int GetRecordState() override { return 0; }
+    // The holdings record as it came (the MARC one stands in for a task package).
+    int GetRecordState() override
+    {
+        return TaskPackageRecordState(record_->GetHoldingsReader().GetHoldings(number_));
+    }
     bool IsMasked() override { return Flag(59); }
     bool GetFlag135() override { return Flag(135); }
     bool GetFlag139() override { return Flag(139); }
@@ -107,6 +117,22 @@ std::string MissingRun(const std::string& prefix, int n, int count, TMissing mis
 
 }  // namespace
 
+void SetTaskPackageRecordReader(std::shared_ptr<ITaskPackageRecordReader> reader)
+{
+    TaskPackageReader() = std::move(reader);
+}
+
+bool IsTaskPackageRecord(TXarRecord* record)
+{
+    const auto& reader = TaskPackageReader();
+    return record != nullptr && reader && reader->IsTaskPackageRecord(*record);
+}
+
+int TaskPackageRecordState(TXarRecord* record)
+{
+    return IsTaskPackageRecord(record) ? TaskPackageReader()->GetRecordState(*record) : 0;
+}
+
 TXarOvelOPACRecord::TXarOvelOPACRecord(std::string recordSyntax, TBERValue elementList)
     : TXarGenericRecord(std::move(recordSyntax), std::move(elementList))
 {
@@ -159,8 +185,14 @@ TXarRecord* TXarOvelOPACRecord::GetBibliographicRecord()
 
 TMARCRec* TXarOvelOPACRecord::GetMARCRecord()
 {
+    // A task-package record answers the MARC record its Update returned.
     TXarRecord* record = GetBibliographicRecord();
     return record ? record->GetMARCRecord() : nullptr;
+}
+
+int TXarOvelOPACRecord::GetRecordState()
+{
+    return TaskPackageRecordState(GetBibliographicRecord());
 }
 
 // ---------------------------------------------------------------------------
@@ -209,7 +241,10 @@ TXarOvelItemRecord* TXarOvelOPACRecord::GetItem(int n)
 TXarRecord* TXarOvelOPACRecord::GetHoldingsRecord(int h)
 {
     FetchMissing(MissingHoldingsName(h));
-    return holdingsReader_->GetHoldings(h);
+    TXarRecord* holdings = holdingsReader_->GetHoldings(h);
+    // For a task package, the MARC record of its Update's first record (nullptr when none).
+    if (IsTaskPackageRecord(holdings)) return holdings->GetMARCRecord();
+    return holdings;
 }
 
 TXarOvelItemRecord* TXarOvelOPACRecord::GetHoldingsItem(int h, int n)

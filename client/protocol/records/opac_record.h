@@ -25,6 +25,23 @@ public:
     virtual void Refresh(std::uint32_t position, const std::string& elementSetName) = 0;
 };
 
+// What the OPAC record reads of a task-package record (syntax
+// 1.2.840.10003.5.106), whose class belongs to the extended services above
+// this layer. A bibliographic or holdings record that is one stands for the
+// record its Update returned (its GetMARCRecord) and has a record state.
+// Program start installs the reader; without one no record is a task package.
+class ITaskPackageRecordReader {
+public:
+    virtual ~ITaskPackageRecordReader() = default;
+    virtual bool IsTaskPackageRecord(TXarRecord& record) const = 0;
+    // The record state of an Update result; 0 for any other package.
+    virtual int GetRecordState(TXarRecord& record) const = 0;
+};
+void SetTaskPackageRecordReader(std::shared_ptr<ITaskPackageRecordReader> reader);
+// 0 unless record is a task-package record.
+int TaskPackageRecordState(TXarRecord* record);
+bool IsTaskPackageRecord(TXarRecord* record);
+
 class IItemRecordIterator : public virtual IIterator {
 public:
     virtual TXarOvelItemRecord* CurrentItem() = 0;
@@ -112,7 +129,8 @@ public:
     TMARCRec* GetMARCRecord() override;
     std::shared_ptr<IQelCircular> GetCircular(int i) override;
     std::shared_ptr<IQelShipment> GetShipment(int i) override;
-    int GetRecordState() override { return 0; }
+    // The bibliographic record's state when it is a task-package record; else 0.
+    int GetRecordState() override;
     bool HasLinkedRecords() override;
     bool IsMasked() override;
     bool HasArchive() override;

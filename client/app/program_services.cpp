@@ -1,0 +1,265 @@
+#include "client/app/program_services.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/cat/fields/parameter_fields.h"
+#include "client/cat/fields/task_package_reader.h"
+#include "client/cat/cataloging_commands.h"
+#include "client/charset/batch_translate_dialog.h"
+#include "client/charset/conversion_manager.h"
+#include "client/data_modules.h"
+#include "client/general_data_module.h"
+#include "client/msg_disp_form.h"
+#include "components/currency_controller.h"
+#include "client/connect/connect.h"
+#include "client/connect/version_info.h"
+#include "client/main/command_dispatch.h"
+#include "client/main/main_form.h"
+#include "client/parameters/addinfo_formatters.h"
+#include "client/parameters/current_connection.h"
+#include "client/parameters/parameter_manager.h"
+#include "client/permissions/permission_applicator.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/connection/session.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/diagnostic_formatter.h"
+#include "client/protocol/record_factory.h"
+#include "client/protocol/records/globals.h"
+#include "client/protocol/records/help_service.h"
+#include "client/protocol/records/iso2709.h"
+#include "client/protocol/records/marc_flavour.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/typed_tags.h"
+#include "client/protocol/search/api_search.h"
+#include "client/splash_screen.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
+#include "utilities/char_mapper.h"
+#include "utilities/language/language_table.h"
+#include "utilities/logger.h"
+#include "utilities/settings/cataloging_registry.h"
+
+namespace halvex {
+
+namespace {
+
+TConnection* CurrentConnection() {
+    TConnectionHandler* handler = GetConnectionHandler();
+    return handler ? handler->GetCurrentConnection() : nullptr;
+}
+
+// The MARC flag's view of a connection: the first cell of a general parameter.
+class TMARCFlagConnection : public IMARCFlagConnection {
+public:
+    explicit TMARCFlagConnection(TConnection* connection) : connection_(connection) {}
+    bool GetConfigurationParameter(int number, std::string& value) override {
+        std::unique_ptr<TConfigurationParameter> parameter = connection_->GetConfigurationParameter(0, number);
+        if (!parameter) return false;
+        try {
+            value = parameter->GetValue({0, 0}).AsString();
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+    std::string GetPreferredRecordSyntax() override { return connection_->GetPreferredRecordSyntax(); }
+
+private:
+    TConnection* connection_;
+};
+
+std::shared_ptr<IMARCFlagConnection> CurrentMARCFlagConnection() {
+    TConnection* connection = CurrentConnection();
+    if (!connection) return nullptr;
+    return std::make_shared<TMARCFlagConnection>(connection);
+}
+
+class TCatalogingSettingsSource : public ICatalogingSettingsSource {
+public:
+    char GetMARCEditorSubfieldDelimiter() override { return TCatalogingRegistryInterface().GetMARCEditorSubfieldDelimiter(); }
+    std::string GetBibliographicMARCFormatName() override {
+        return TCatalogingRegistryInterface().GetBibliographicMARCFormatName();
+    }
+};
+
+// Help goes through the application's help file and the UI layer's pages.
+class TApplicationHelpService : public IHelpService {
+public:
+    std::string GetHelpFile() const override { return ui::Application().GetHelpFile(); }
+    void SetHelpFile(const std::string& fileName) override { ui::Application().SetHelpFile(fileName); }
+    bool ShowHelpContext(int context) override { return ui::Application().HelpContext(context); }
+};
+
+class TTypedTagServices : public ITypedTagServices {
+public:
+    bool ShellOpen(const std::string& url) override { return ui::ShellOpen(url); }
+    void ShowInformation(const std::string& text) override {
+        ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK);
+    }
+    // The ISSN centres and the digital-object repository come with their
+    // modules; until then no record has them.
+    std::optional<bool> GetISSNCenterFlag(const TMARCRec&, const std::string&) override { return std::nullopt; }
+    std::string GetFenraObjectAddress(const std::string&) override { return {}; }
+};
+
+// Reading issues go to the program log until the issue window exists.
+class TLogIssueReporter : public IParseIssueReporter {
+public:
+    void Report(const std::string& issue, const std::string& data) override {
+        TLogger& logger = GetLogger();
+        if (!logger.IsEnabled()) return;
+        logger.Write(issue + "\r\n");
+        if (!data.empty()) logger.Write(TParseMessenger::FormatRecordText(data) + "\r\n");
+    }
+};
+
+// Until the message display window exists, a search's messages show in an
+// information box.
+class TBoxSearchUI : public ISearchUI {
+public:
+    void ShowError(const std::string& text) override { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
+    void ShowMessages(const std::string& caption, const std::vector<std::string>& lines) override {
+        if (lines.empty()) return;
+        std::string text = caption;
+        for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+        ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK);
+    }
+    void CloseRecordView() override {}
+};
+
+TCurrentConnectionState CurrentConnectionState() {
+    TCurrentConnectionState state;
+    TConnection* connection = CurrentConnection();
+    if (!connection) return state;
+    state.ForeignServer = connection->GetServerKind() != 0;
+    state.MultiFormatMARCFlag = TMARCFlag(std::make_shared<TMARCFlagConnection>(connection)).IsMultiFormat();
+    return state;
+}
+
+// The mapper's own reporter (standard error), put back on removal.
+std::function<void(const std::string&)>& SavedMapperErrorHandler() {
+    static std::function<void(const std::string&)> saved;
+    return saved;
+}
+bool mapperHandlerInstalled = false;
+
+// The one currency controller; the general data module holds it once made.
+std::unique_ptr<TCurrencyController>& SharedController() {
+    static std::unique_ptr<TCurrencyController> controller;
+    return controller;
+}
+
+// The server's formats at the first use after each login.
+void LoadCurrencyFormats(TCurrencyController& controller) {
+    TConnection* connection = CurrentConnection();
+    if (!connection) return;
+    if (GeneralDataModule) {
+        if (GeneralDataModule->GetCurrencyFormatsLoaded()) return;
+        GeneralDataModule->SetCurrencyFormatsLoaded(true);
+    }
+    LoadServerCurrencyFormats(controller, *connection);
+}
+
+}  // namespace
+
+void InstallProgramServices() {
+    // Record and message classes of the libraries.
+    RegisterTypedTagClasses();
+    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+        return TMARCRecFactory::CreateRecord(octets, syntax);
+    });
+    RegisterOPACRecordClass();
+    RegisterExtendedServicesClasses();
+    RegisterAcquisitionsAddResponse();
+    RegisterAddInfoFormatters();
+    SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
+
+    // The language table installs the message translator and the error box
+    // when it opens; it reads the application title, which is set by now.
+    LanguageTable();
+
+    // The window layer's services.
+    SetMessagePump(ui::pumpMessages);
+    SetCurrentConnectionProvider([]() -> IParameterConnection* { return CurrentConnection(); });
+    InstallPermissionErrorBox();
+    TGlobals& globals = Globals();
+    globals.SetSettingsSource(std::make_shared<TCatalogingSettingsSource>());
+    globals.SetHelpService(std::make_shared<TApplicationHelpService>());
+    globals.SetMessageLookup([](const std::string& section, const std::string& key, const std::string& defaultText) {
+        return LanguageTable().GetTranslation(section, key, "Caption", defaultText);
+    });
+    globals.SetCurrentConnectionSource(CurrentConnectionState);
+    TMARCFlag::SetCurrentConnectionSource(CurrentMARCFlagConnection);
+    SetTypedTagServices(std::make_shared<TTypedTagServices>());
+    TParseMessenger::SetReporter(std::make_shared<TLogIssueReporter>());
+    SetSearchUI(std::make_shared<TBoxSearchUI>());
+
+    // The connection windows. "-C compatible" reaches them through the
+    // per-run OPAC switch the main window sets from the command line.
+    TConnectSettings connectSettings;
+    connectSettings.EnableModules = [](bool enabled) {
+        if (HalvexMainForm) HalvexMainForm->EnableModules(enabled);
+    };
+    InstallConnectionUI(connectSettings);
+    SetVersionTextProvider([] { return std::string(TVersionInfo::ProductVersion); });
+    // The connection commands of the File and Help menus.
+    RegisterShellCommand(cmNewConnection, [](ui::TComponent* owner) {
+        auto* main = dynamic_cast<THalvexMainForm*>(owner);
+        ConnectToServer(main ? main->GetReplayFileName() : std::string());
+    });
+    RegisterShellCommand(cmConnectionList, [](ui::TComponent*) { ShowConnectionList(); });
+    RegisterShellCommand(cmAbout, [](ui::TComponent*) { ShowAboutBox(); });
+    // Records from other servers in other character sets.
+    InstallConversionManager(std::make_shared<TConversionManager>());
+    RegisterCatalogingCommand(cmTranslateRecords, [](ui::TComponent*) {
+        ExecuteBatchCharacterSetTranslation(&ui::Application());
+    });
+    // Task-package records of the cataloguing services reach the OPAC record.
+    InstallTaskPackageRecordReader();
+    // Money: one controller for every amount, formats from the server.
+    if (!SharedController()) SharedController() = std::make_unique<TCurrencyController>();
+    InstallSharedCurrencyController(SharedController().get());
+    SetCurrencyFormatsLoader(LoadCurrencyFormats);
+    // Diagnostics of the shell's exchanges go to the "Messages" window.
+    SetMessageWindowFactory([]() -> std::shared_ptr<IMessageReporter> {
+        return ui::Create<TMsgDispForm>(&ui::Application())->GetReporter();
+    });
+
+    if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
+    mapperHandlerInstalled = true;
+    TCharMapper::OnError = [](const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); };
+}
+
+void RemoveProgramServices() {
+    SetMessagePump(nullptr);
+    SetCurrentConnectionProvider(nullptr);
+    TGlobals& globals = Globals();
+    globals.SetHelpService(nullptr);
+    globals.SetCurrentConnectionSource(nullptr);
+    TMARCFlag::SetCurrentConnectionSource(nullptr);
+    SetTypedTagServices(nullptr);
+    TParseMessenger::SetReporter(nullptr);
+    SetSearchUI(nullptr);
+    SetConnectionUI(nullptr);
+    UnregisterShellCommand(cmNewConnection);
+    UnregisterShellCommand(cmConnectionList);
+    UnregisterShellCommand(cmAbout);
+    InstallConversionManager(nullptr);
+    SetCurrencyFormatsLoader(nullptr);
+    InstallSharedCurrencyController(nullptr);
+    SharedController().reset();
+    SetMessageWindowFactory(nullptr);
+    RegisterCatalogingCommand(cmTranslateRecords, nullptr);
+    SetVersionTextProvider(nullptr);
+    if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
+    mapperHandlerInstalled = false;
+}
+
+}  // namespace halvex

@@ -1,0 +1,36 @@
+#pragma once
+// The data modules of circulation that program start makes: the circulation
+// action module with the texts other layers read, and the string modules of
+// items, print texts, fines and closed-stack requests. Their actions and the
+// remaining texts arrive with the circulation windows.
+
+#include "client/data_modules.h"
+
+namespace halvex {
+
+class TCircModule : public TMessageDataModule {
+public:
+    explicit TCircModule(ui::TComponent* owner);
+};
+
+class TItemStringsModule : public TMessageDataModule {
+public:
+    explicit TItemStringsModule(ui::TComponent* owner);
+};
+
+class TCircPrintStringsModule : public TMessageDataModule {
+public:
+    explicit TCircPrintStringsModule(ui::TComponent* owner);
+};
+
+class TFinesModule : public TMessageDataModule {
+public:
+    explicit TFinesModule(ui::TComponent* owner);
+};
+
+class TASRModule : public TMessageDataModule {
+public:
+    explicit TASRModule(ui::TComponent* owner);
+};
+
+}  // namespace halvex
