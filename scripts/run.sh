@@ -34,4 +34,4 @@ fi
 "$server" "${server_args[@]}" &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
-"$client" -C compatible
+"$client"
