@@ -34,8 +34,12 @@ private:
 
 }  // namespace
 
+std::shared_ptr<IMARCFlagConnection> MakeMARCFlagConnection(TConnection* connection) {
+    return connection ? std::make_shared<TConnectionMARCFlag>(connection) : nullptr;
+}
+
 TConnectionConfiguration::TConnectionConfiguration(TConnection* connection)
-    : connection_(connection ? std::make_shared<TConnectionMARCFlag>(connection) : nullptr) {}
+    : connection_(MakeMARCFlagConnection(connection)) {}
 
 TConnectionConfiguration::TConnectionConfiguration(std::shared_ptr<IMARCFlagConnection> connection)
     : connection_(std::move(connection)) {}

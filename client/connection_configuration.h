@@ -12,6 +12,9 @@ namespace halvex {
 class TConnection;
 class IMARCFlagConnection;
 
+// The MARC flag's view of a connection (not owned); nullptr for none.
+std::shared_ptr<IMARCFlagConnection> MakeMARCFlagConnection(TConnection* connection);
+
 class TConnectionConfiguration : public TObject {
 public:
     // The connection is not owned; nullptr makes Apply do nothing.

@@ -10,6 +10,7 @@
 #include "client/cat/cataloging_commands.h"
 #include "client/charset/batch_translate_dialog.h"
 #include "client/charset/conversion_manager.h"
+#include "client/connection_configuration.h"
 #include "client/data_modules.h"
 #include "client/general_data_module.h"
 #include "client/msg_disp_form.h"
@@ -55,31 +56,7 @@ TConnection* CurrentConnection() {
     return handler ? handler->GetCurrentConnection() : nullptr;
 }
 
-// The MARC flag's view of a connection: the first cell of a general parameter.
-class TMARCFlagConnection : public IMARCFlagConnection {
-public:
-    explicit TMARCFlagConnection(TConnection* connection) : connection_(connection) {}
-    bool GetConfigurationParameter(int number, std::string& value) override {
-        std::unique_ptr<TConfigurationParameter> parameter = connection_->GetConfigurationParameter(0, number);
-        if (!parameter) return false;
-        try {
-            value = parameter->GetValue({0, 0}).AsString();
-        } catch (const std::exception&) {
-            return false;
-        }
-        return true;
-    }
-    std::string GetPreferredRecordSyntax() override { return connection_->GetPreferredRecordSyntax(); }
-
-private:
-    TConnection* connection_;
-};
-
-std::shared_ptr<IMARCFlagConnection> CurrentMARCFlagConnection() {
-    TConnection* connection = CurrentConnection();
-    if (!connection) return nullptr;
-    return std::make_shared<TMARCFlagConnection>(connection);
-}
+std::shared_ptr<IMARCFlagConnection> CurrentMARCFlagConnection() { return MakeMARCFlagConnection(CurrentConnection()); }
 
 class TCatalogingSettingsSource : public ICatalogingSettingsSource {
 public:
@@ -139,7 +116,7 @@ TCurrentConnectionState CurrentConnectionState() {
     TConnection* connection = CurrentConnection();
     if (!connection) return state;
     state.ForeignServer = connection->GetServerKind() != 0;
-    state.MultiFormatMARCFlag = TMARCFlag(std::make_shared<TMARCFlagConnection>(connection)).IsMultiFormat();
+    state.MultiFormatMARCFlag = TMARCFlag(MakeMARCFlagConnection(connection)).IsMultiFormat();
     return state;
 }
 

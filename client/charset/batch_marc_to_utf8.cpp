@@ -1,4 +1,5 @@
 #include "client/charset/batch_marc_to_utf8.h"
+#include "client/protocol/records/record_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,17 +119,7 @@ std::vector<std::int64_t> TBatchMARCToUTF8::IndexRecords(std::string_view data) 
         while (pos < size && static_cast<unsigned char>(data[static_cast<size_t>(pos)]) <= ' ') ++pos;
         if (pos >= size) break;
         const std::string_view head = data.substr(static_cast<size_t>(pos), 5);
-        std::int64_t length = head.size() == 5 ? 0 : -1;
-        for (char c : head) {
-            if (c < '0' || c > '9') {
-                length = -1;
-                break;
-            }
-            length = length * 10 + (c - '0');
-        }
-        if (length < 0)
-            throw ReadError("The record length indicated in a MARC record leader (" + std::string(head) +
-                            ") is invalid.");
+        const std::int64_t length = LeaderRecordLength(head);
         // A length that does not move past a leader would never let the index
         // end; one past the end means a cut record.
         if (length < kLeaderLength)

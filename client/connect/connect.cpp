@@ -57,20 +57,14 @@ void TShellConnectionUI::ShowWarning(const std::string& text)
 
 bool TShellConnectionUI::ChooseServer(TConnectionSettings& server)
 {
-    auto* form = Create<TServerChoiceForm>(DialogOwner());
+    TOwnedPtr<TServerChoiceForm> form(Create<TServerChoiceForm>(DialogOwner()));
     bool chosen = false;
-    try {
-        if (form->ShowModal() == mrOk) {
-            if (const TServer* entry = form->GetSelectedServer()) {
-                server = TConnectionSettings::FromServer(*entry);
-                chosen = true;
-            }
+    if (form->ShowModal() == mrOk) {
+        if (const TServer* entry = form->GetSelectedServer()) {
+            server = TConnectionSettings::FromServer(*entry);
+            chosen = true;
         }
-    } catch (...) {
-        TComponent::Free(form);
-        throw;
     }
-    TComponent::Free(form);
     return chosen;
 }
 
@@ -85,60 +79,42 @@ bool TShellConnectionUI::FindServer(const std::string& name, TConnectionSettings
 
 bool TShellConnectionUI::ShowLogin(std::uint8_t, const std::string& presetUserID, TLoginAnswer& answer)
 {
-    auto* dialog = Create<TLoginDlg>(DialogOwner());
+    TOwnedPtr<TLoginDlg> dialog(Create<TLoginDlg>(DialogOwner()));
     bool ok = false;
-    try {
-        dialog->UserIDEdit->SetText(presetUserID);
-        if (dialog->ShowModal() == mrOk) {
-            answer.UserID = dialog->GetUserID();
-            answer.Password = dialog->GetPassword();
-            answer.Guest = dialog->IsGuest();
-            ok = true;
-        }
-    } catch (...) {
-        TComponent::Free(dialog);
-        throw;
+    dialog->UserIDEdit->SetText(presetUserID);
+    if (dialog->ShowModal() == mrOk) {
+        answer.UserID = dialog->GetUserID();
+        answer.Password = dialog->GetPassword();
+        answer.Guest = dialog->IsGuest();
+        ok = true;
     }
-    TComponent::Free(dialog);
     return ok;
 }
 
 bool TShellConnectionUI::AskCredentials(const TXarAccessControlRequest& challenge, std::string& first,
                                         std::string& second)
 {
-    auto* form = Create<TAccessControlForm>(&Application());
+    TOwnedPtr<TAccessControlForm> form(Create<TAccessControlForm>(&Application()));
     bool ok = false;
-    try {
-        form->ShowPrompts(challenge);
-        if (form->ShowModal() == mrOk) {
-            first = form->GetPrompt1Value();
-            second = form->GetPrompt2Value();
-            ok = true;
-        }
-    } catch (...) {
-        TComponent::Free(form);
-        throw;
+    form->ShowPrompts(challenge);
+    if (form->ShowModal() == mrOk) {
+        first = form->GetPrompt1Value();
+        second = form->GetPrompt2Value();
+        ok = true;
     }
-    TComponent::Free(form);
     return ok;
 }
 
 bool TShellConnectionUI::ChangePassword(const TXarDiagRec* reason, std::string& oldPassword, std::string& newPassword)
 {
-    auto* form = Create<TChangePasswordForm>(&Application());
+    TOwnedPtr<TChangePasswordForm> form(Create<TChangePasswordForm>(&Application()));
     bool ok = false;
-    try {
-        form->SetDiagnostic(reason);
-        if (form->ShowModal() == mrOk) {
-            oldPassword = form->GetOldPassword();
-            newPassword = form->GetNewPassword();
-            ok = true;
-        }
-    } catch (...) {
-        TComponent::Free(form);
-        throw;
+    form->SetDiagnostic(reason);
+    if (form->ShowModal() == mrOk) {
+        oldPassword = form->GetOldPassword();
+        newPassword = form->GetNewPassword();
+        ok = true;
     }
-    TComponent::Free(form);
     return ok;
 }
 
@@ -220,24 +196,17 @@ void ChangeLocation()
         MessageDlg(LegacyMessage("OPACCmd", "NoConnection", kNoConnectionDefault), TMsgDlgType::mtError, mbOK);
         return;
     }
-    TLocationChangeForm* form = TLocationChangeForm::Create(connection);
-    try {
-        if (form->ShowModal() == mrOk) {
-            const std::int32_t location = form->GetSelectedLocation();
-            if (location != -1) TLocationChanger::ChangeLocation(connection, location);
-        }
-    } catch (...) {
-        TComponent::Free(form);
-        throw;
+    TOwnedPtr<TLocationChangeForm> form(TLocationChangeForm::Create(connection));
+    if (form->ShowModal() == mrOk) {
+        const std::int32_t location = form->GetSelectedLocation();
+        if (location != -1) TLocationChanger::ChangeLocation(connection, location);
     }
-    TComponent::Free(form);
 }
 
 void ShowAboutBox()
 {
-    auto* form = Create<TAboutBoxDlg>(DialogOwner(), CurrentConnection());
+    TOwnedPtr<TAboutBoxDlg> form(Create<TAboutBoxDlg>(DialogOwner(), CurrentConnection()));
     form->ShowModal();
-    TComponent::Free(form);
 }
 
 void NotifyConnectionFailed(const TConnection* connection)

@@ -82,4 +82,12 @@ T* Create(Args&&... args) {
     return object;
 }
 
+// Frees a component made for one task (a modal dialog) when it goes out of
+// scope, also when the task throws.
+struct TComponentFree {
+    void operator()(TComponent* component) const { TComponent::Free(component); }
+};
+template <class T>
+using TOwnedPtr = std::unique_ptr<T, TComponentFree>;
+
 }  // namespace halvex::ui

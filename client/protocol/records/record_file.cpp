@@ -86,10 +86,7 @@ std::int64_t GetFileSize(const std::string& fileName) {
     return static_cast<std::int64_t>(info.st_size);
 }
 
-void ReadFromFile(TMARCRec& record, const std::string& fileName, std::int64_t offset) {
-    if (!std::filesystem::exists(fileName))
-        throw Exception(GetIso2709Message("TMARCRec", "FileDoesNotExist") + "\n\r" + fileName);
-    const std::string head = ReadBytes(fileName, offset, 5);
+std::int64_t LeaderRecordLength(std::string_view head) {
     std::int64_t length = head.size() == 5 ? 0 : -1;
     for (char c : head) {
         if (c < '0' || c > '9') {
@@ -99,7 +96,14 @@ void ReadFromFile(TMARCRec& record, const std::string& fileName, std::int64_t of
         length = length * 10 + (c - '0');
     }
     if (length < 0)
-        throw ReadError("The record length indicated in a MARC record leader (" + head + ") is invalid.");
+        throw ReadError("The record length indicated in a MARC record leader (" + std::string(head) + ") is invalid.");
+    return length;
+}
+
+void ReadFromFile(TMARCRec& record, const std::string& fileName, std::int64_t offset) {
+    if (!std::filesystem::exists(fileName))
+        throw Exception(GetIso2709Message("TMARCRec", "FileDoesNotExist") + "\n\r" + fileName);
+    const std::int64_t length = LeaderRecordLength(ReadBytes(fileName, offset, 5));
     ParseRecord(record, ReadBytes(fileName, offset, length));
     record.SetFileOffset(AsOffset(offset));
     record.SetSavedToFile(true);

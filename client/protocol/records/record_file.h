@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace halvex {
 
@@ -16,6 +17,9 @@ std::int64_t GetFileSize(const std::string& fileName);
 
 // Reads the record at offset (it must start there). Raises Exception for a
 // missing file, ReadError for a length that is not five digits.
+// The record length of a leader's first five bytes; ReadError when they are
+// not five digits.
+std::int64_t LeaderRecordLength(std::string_view head);
 void ReadFromFile(TMARCRec& record, const std::string& fileName, std::int64_t offset);
 
 // Writes the record as the whole content of the file. A name without "."
