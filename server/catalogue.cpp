@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +13,7 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "server/iso_record.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex::server {
@@ -106,6 +108,7 @@ public:
         sqlite3_clear_bindings(stmt_);
     }
     int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    bool IsNull(int column) { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::string Text(int column)
     {
         const void* data = sqlite3_column_blob(stmt_, column);
@@ -210,7 +213,7 @@ int IndexOfUse(int use)
 bool IsIndexedUse(int use)
 {
     use = IndexOfUse(use);
-    return use == kUseBibId || use == kUseAuthId || ColumnOf(use) != nullptr;
+    return use == kUseBibId || use == kUseAuthId || use == kUseHoldingsId || ColumnOf(use) != nullptr;
 }
 
 std::string NormalizeTerm(const std::string& text, int use)
@@ -258,6 +261,14 @@ TCatalogue::TCatalogue(const std::string& path)
     for (const TIndexDef& def : kIndexes) fts += std::string(def.Column) + ", ";
     fts += "content='', tokenize='unicode61 remove_diacritics 2')";
     Exec(fts.c_str());
+    Exec("CREATE INDEX IF NOT EXISTS terms_by_record ON terms(record)");
+    Exec("CREATE TABLE IF NOT EXISTS holdings(id INTEGER PRIMARY KEY, record INTEGER NOT NULL, marc BLOB NOT NULL)");
+    Exec("CREATE INDEX IF NOT EXISTS holdings_by_record ON holdings(record)");
+    Exec("CREATE TABLE IF NOT EXISTS items(id INTEGER PRIMARY KEY, record INTEGER NOT NULL, holdings INTEGER,"
+         " barcode TEXT NOT NULL, location INTEGER NOT NULL, shelf INTEGER NOT NULL, copy INTEGER NOT NULL,"
+         " call_number TEXT NOT NULL, item_class INTEGER NOT NULL, flags TEXT NOT NULL, loan_period INTEGER NOT NULL)");
+    Exec("CREATE INDEX IF NOT EXISTS items_by_record ON items(record)");
+    Exec("CREATE TABLE IF NOT EXISTS masked(record INTEGER PRIMARY KEY)");
     Exec("CREATE TABLE IF NOT EXISTS users(name TEXT PRIMARY KEY, hash TEXT NOT NULL,"
          " must_change INTEGER NOT NULL DEFAULT 0, profile TEXT NOT NULL DEFAULT '')");
 }
@@ -306,20 +317,31 @@ int TCatalogue::LoadRecords(const std::string& isoText)
     return count;
 }
 
-void TCatalogue::Index(int64_t id, const std::string& isoText)
+namespace {
+
+// What a record puts into the indexes: the FTS column texts, the distinct
+// terms per index and the sort keys.
+struct TIndexData {
+    std::vector<std::string> Columns;  // in kIndexes order
+    std::vector<std::pair<int, std::string>> Terms;
+    std::string Title, Author, Date;
+};
+
+TIndexData IndexData(const std::string& isoText)
 {
     auto rec = MakePartial<TMARCRec>();
     ParseRecord(*rec, isoText);
     std::map<int, std::vector<std::string>> fields;  // use -> field texts
+    TIndexData data;
     std::string title, author, date;
     for (int i = 0; i < rec->GetTagCount(); ++i) {
         const TMARCTag* tag = rec->GetTag(i);
         if (!tag) continue;
         const int number = tag->GetTagNumber();
         if (number < 10) {
-            const std::string data = tag->GetRawData();
-            if (number == 1) fields[kUseLocalNumber].push_back(data);
-            if (number == 8 && data.size() >= 11 && date.empty()) date = YearOf(data.substr(7, 4));
+            const std::string raw = tag->GetRawData();
+            if (number == 1) fields[kUseLocalNumber].push_back(raw);
+            if (number == 8 && raw.size() >= 11 && date.empty()) date = YearOf(raw.substr(7, 4));
             continue;
         }
         for (const TFieldRule& rule : kRules) {
@@ -339,18 +361,6 @@ void TCatalogue::Index(int64_t id, const std::string& isoText)
         }
     }
     if (!date.empty()) fields[kUseDate].push_back(date);
-
-    TStatement term(db_, "INSERT INTO terms(use, term, record) VALUES(?, ?, ?)");
-    std::string sql = "INSERT INTO words(rowid";
-    std::string values = "?";
-    for (const TIndexDef& def : kIndexes) {
-        sql += std::string(", ") + def.Column;
-        values += ", ?";
-    }
-    sql += ") VALUES(" + values + ")";
-    TStatement words(db_, sql.c_str());
-    words.Bind(1, id);
-    int column = 2;
     for (const TIndexDef& def : kIndexes) {
         std::string body;
         std::vector<std::string> seen;
@@ -360,17 +370,57 @@ void TCatalogue::Index(int64_t id, const std::string& isoText)
             body += normalized + "\n";
             if (std::find(seen.begin(), seen.end(), normalized) != seen.end()) continue;
             seen.push_back(normalized);
-            if (def.Use != kUseAny) term.Bind(1, def.Use).Bind(2, normalized).Bind(3, id).Run();
+            if (def.Use != kUseAny) data.Terms.emplace_back(def.Use, normalized);
         }
-        words.Bind(column++, body);
+        data.Columns.push_back(std::move(body));
     }
+    data.Title = NormalizeTerm(title, kUseTitle);
+    data.Author = NormalizeTerm(author, kUseAuthor);
+    data.Date = date;
+    return data;
+}
+
+// "INSERT INTO words(<first>, u1, ...) VALUES(?, ?, ...)": a row, or with
+// first "words, rowid" and 'delete' the removal of one (the table keeps no
+// content, so a removal names the values the row was made with).
+std::string WordsStatement(bool remove)
+{
+    std::string sql = remove ? "INSERT INTO words(words, rowid" : "INSERT INTO words(rowid";
+    std::string values = remove ? "'delete', ?" : "?";
+    for (const TIndexDef& def : kIndexes) {
+        sql += std::string(", ") + def.Column;
+        values += ", ?";
+    }
+    return sql + ") VALUES(" + values + ")";
+}
+
+}  // namespace
+
+void TCatalogue::Index(int64_t id, const std::string& isoText)
+{
+    const TIndexData data = IndexData(isoText);
+    TStatement term(db_, "INSERT INTO terms(use, term, record) VALUES(?, ?, ?)");
+    for (const auto& [use, text] : data.Terms) term.Bind(1, use).Bind(2, text).Bind(3, id).Run();
+    TStatement words(db_, WordsStatement(false).c_str());
+    words.Bind(1, id);
+    for (size_t c = 0; c < data.Columns.size(); ++c) words.Bind(static_cast<int>(c) + 2, data.Columns[c]);
     words.Run();
     TStatement keys(db_, "UPDATE records SET title = ?, author = ?, date = ? WHERE id = ?");
-    keys.Bind(1, NormalizeTerm(title, kUseTitle))
-        .Bind(2, NormalizeTerm(author, kUseAuthor))
-        .Bind(3, date)
-        .Bind(4, id)
-        .Run();
+    keys.Bind(1, data.Title).Bind(2, data.Author).Bind(3, data.Date).Bind(4, id).Run();
+}
+
+void TCatalogue::Unindex(int64_t id)
+{
+    TStatement select(db_, "SELECT marc FROM records WHERE id = ?");
+    select.Bind(1, id);
+    if (!select.Step()) return;
+    const TIndexData data = IndexData(select.Text(0));
+    TStatement words(db_, WordsStatement(true).c_str());
+    words.Bind(1, id);
+    for (size_t c = 0; c < data.Columns.size(); ++c) words.Bind(static_cast<int>(c) + 2, data.Columns[c]);
+    words.Run();
+    TStatement terms(db_, "DELETE FROM terms WHERE record = ?");
+    terms.Bind(1, id).Run();
 }
 
 int64_t TCatalogue::GetRecordCount()
@@ -393,14 +443,15 @@ TRecordIds TCatalogue::Search(const TTermQuery& original)
 {
     TTermQuery query = original;
     query.Use = IndexOfUse(query.Use);
-    if (query.Use == kUseBibId || query.Use == kUseAuthId) {
+    if (query.Use == kUseBibId || query.Use == kUseAuthId || query.Use == kUseHoldingsId) {
         // The record's own number: the digits at the end of the term ("ocm4711" is 4711).
         size_t start = query.Term.size();
         while (start > 0 && std::isdigit(static_cast<unsigned char>(query.Term[start - 1]))) --start;
         const std::string digits = query.Term.substr(start);
         if (digits.empty() || digits.size() > 18) return {};
         std::lock_guard lock(mutex_);
-        TStatement select(db_, "SELECT id FROM records WHERE id = ?");
+        TStatement select(db_, query.Use == kUseHoldingsId ? "SELECT record FROM holdings WHERE id = ?"
+                                                           : "SELECT id FROM records WHERE id = ?");
         select.Bind(1, static_cast<int64_t>(std::stoll(digits)));
         TRecordIds ids;
         if (select.Step()) ids.push_back(select.Int(0));
@@ -533,6 +584,302 @@ TRecordIds TCatalogue::Sort(const TRecordIds& ids, TSortKey key, bool descending
     TRecordIds sorted;
     for (const auto& item : keyed) sorted.push_back(item.second);
     return sorted;
+}
+
+namespace {
+
+constexpr int kDemoLocations[] = {10000, 10001, 20000};
+constexpr int kDemoInstitutions[] = {1, 1, 2};
+
+// The record with its number in 001; empty when the octets are no record.
+std::string WithControlNumber(const std::string& isoText, int64_t id)
+{
+    std::optional<TIsoRecord> record = ParseIso(isoText);
+    if (!record) return "";
+    record->Set("001", std::to_string(id));
+    return BuildIso(*record);
+}
+
+// The title a holdings record belongs to: the number in its 004.
+int64_t LinkedTitle(const std::string& isoText)
+{
+    std::optional<TIsoRecord> record = ParseIso(isoText);
+    const TIsoField* link = record ? record->Find("004") : nullptr;
+    if (!link) return -1;
+    std::string digits;
+    for (char c : link->Data)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() || digits.size() > 18 ? -1 : std::stoll(digits);
+}
+
+}  // namespace
+
+bool TCatalogue::HasRecord(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TStatement select(db_, "SELECT 1 FROM records WHERE id = ?");
+    select.Bind(1, id);
+    return select.Step();
+}
+
+int64_t TCatalogue::StoreRecord(int64_t id, const std::string& isoText)
+{
+    if (!ParseIso(isoText)) throw ESearchError(1, "the record is no ISO 2709 record");
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    if (id < 0) {
+        TStatement insert(db_, "INSERT INTO records(marc) VALUES(?)");
+        insert.BindBlob(1, isoText).Run();
+        id = sqlite3_last_insert_rowid(db_);
+    } else {
+        TStatement select(db_, "SELECT 1 FROM records WHERE id = ?");
+        select.Bind(1, id);
+        if (!select.Step()) return -1;
+        Unindex(id);
+    }
+    const std::string stored = WithControlNumber(isoText, id);
+    TStatement update(db_, "UPDATE records SET marc = ? WHERE id = ?");
+    update.BindBlob(1, stored).Bind(2, id).Run();
+    Index(id, stored);
+    transaction.Commit();
+    return id;
+}
+
+bool TCatalogue::DeleteRecord(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement select(db_, "SELECT 1 FROM records WHERE id = ?");
+    select.Bind(1, id);
+    if (!select.Step()) return false;
+    Unindex(id);
+    for (const char* sql : {"DELETE FROM records WHERE id = ?", "DELETE FROM holdings WHERE record = ?",
+                            "DELETE FROM items WHERE record = ?", "DELETE FROM masked WHERE record = ?"}) {
+        TStatement remove(db_, sql);
+        remove.Bind(1, id).Run();
+    }
+    transaction.Commit();
+    return true;
+}
+
+int64_t TCatalogue::StoreHoldings(int64_t id, const std::string& isoText)
+{
+    if (!ParseIso(isoText)) throw ESearchError(1, "the record is no ISO 2709 record");
+    const int64_t title = LinkedTitle(isoText);
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement hasTitle(db_, "SELECT 1 FROM records WHERE id = ?");
+    hasTitle.Bind(1, title);
+    if (title < 0 || !hasTitle.Step()) return -1;
+    if (id < 0) {
+        TStatement insert(db_, "INSERT INTO holdings(record, marc) VALUES(?, '')");
+        insert.Bind(1, title).Run();
+        id = sqlite3_last_insert_rowid(db_);
+    } else {
+        TStatement select(db_, "SELECT 1 FROM holdings WHERE id = ?");
+        select.Bind(1, id);
+        if (!select.Step()) return -1;
+    }
+    TStatement update(db_, "UPDATE holdings SET record = ?, marc = ? WHERE id = ?");
+    update.Bind(1, title).BindBlob(2, WithControlNumber(isoText, id)).Bind(3, id).Run();
+    TStatement items(db_, "UPDATE items SET record = ? WHERE holdings = ?");
+    items.Bind(1, title).Bind(2, id).Run();
+    transaction.Commit();
+    return id;
+}
+
+bool TCatalogue::DeleteHoldings(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement select(db_, "SELECT 1 FROM holdings WHERE id = ?");
+    select.Bind(1, id);
+    if (!select.Step()) return false;
+    for (const char* sql : {"DELETE FROM holdings WHERE id = ?", "DELETE FROM items WHERE holdings = ?"}) {
+        TStatement remove(db_, sql);
+        remove.Bind(1, id).Run();
+    }
+    transaction.Commit();
+    return true;
+}
+
+bool TCatalogue::SetMasked(int64_t id, bool masked)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement select(db_, "SELECT 1 FROM records WHERE id = ?");
+    select.Bind(1, id);
+    if (!select.Step()) return false;
+    TStatement change(db_, masked ? "INSERT OR IGNORE INTO masked(record) VALUES(?)"
+                                  : "DELETE FROM masked WHERE record = ?");
+    change.Bind(1, id).Run();
+    transaction.Commit();
+    return true;
+}
+
+TTitleCopies TCatalogue::GetCopies(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TTitleCopies copies;
+    TStatement masked(db_, "SELECT 1 FROM masked WHERE record = ?");
+    masked.Bind(1, id);
+    copies.Masked = masked.Step();
+    TStatement holdings(db_, "SELECT id, marc FROM holdings WHERE record = ? ORDER BY id");
+    holdings.Bind(1, id);
+    std::map<int64_t, size_t> byId;
+    while (holdings.Step()) {
+        byId[holdings.Int(0)] = copies.Holdings.size();
+        copies.Holdings.push_back({holdings.Int(0), holdings.Text(1), {}});
+    }
+    TStatement items(db_,
+                     "SELECT id, holdings, barcode, location, shelf, copy, call_number, item_class, flags,"
+                     " loan_period FROM items WHERE record = ? ORDER BY id");
+    items.Bind(1, id);
+    while (items.Step()) {
+        TItemCopy item;
+        item.Id = items.Int(0);
+        item.Holdings = items.IsNull(1) ? -1 : items.Int(1);
+        item.Barcode = items.Text(2);
+        item.Location = static_cast<int>(items.Int(3));
+        item.ShelfLocation = static_cast<int>(items.Int(4));
+        item.Copy = static_cast<int>(items.Int(5));
+        item.CallNumber = items.Text(6);
+        item.ItemClass = static_cast<int>(items.Int(7));
+        item.Flags = items.Text(8);
+        item.LoanPeriod = static_cast<int>(items.Int(9));
+        copies.Items.push_back(item);
+        const auto found = byId.find(item.Holdings);
+        if (found != byId.end()) copies.Holdings[found->second].Items.push_back(item);
+    }
+    return copies;
+}
+
+int64_t TCatalogue::AddItem(int64_t record, int64_t holdings, const TItemCopy& item)
+{
+    TStatement insert(db_,
+                      "INSERT INTO items(record, holdings, barcode, location, shelf, copy, call_number, item_class,"
+                      " flags, loan_period) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.Bind(1, record).Bind(2, holdings).Bind(3, item.Barcode).Bind(4, item.Location);
+    insert.Bind(5, item.ShelfLocation).Bind(6, item.Copy).Bind(7, item.CallNumber).Bind(8, item.ItemClass);
+    insert.Bind(9, item.Flags).Bind(10, item.LoanPeriod).Run();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int64_t TCatalogue::StoreItem(int64_t id, int64_t title, const TItemCopy& item)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    if (id < 0) {
+        TStatement hasTitle(db_, "SELECT 1 FROM records WHERE id = ?");
+        hasTitle.Bind(1, title);
+        if (!hasTitle.Step()) return -1;
+        int64_t holdings = -1;
+        TStatement place(db_,
+                         "SELECT holdings FROM items WHERE record = ? AND location = ? AND holdings IS NOT NULL"
+                         " ORDER BY holdings LIMIT 1");
+        place.Bind(1, title).Bind(2, item.Location);
+        if (place.Step()) holdings = place.Int(0);
+        id = AddItem(title, holdings, item);
+        if (holdings < 0) {
+            TStatement none(db_, "UPDATE items SET holdings = NULL WHERE id = ?");
+            none.Bind(1, id).Run();
+        }
+    } else {
+        TStatement update(db_,
+                          "UPDATE items SET barcode = ?, location = ?, shelf = ?, copy = ?, call_number = ?,"
+                          " item_class = ?, flags = ?, loan_period = ? WHERE id = ?");
+        update.Bind(1, item.Barcode).Bind(2, item.Location).Bind(3, item.ShelfLocation).Bind(4, item.Copy);
+        update.Bind(5, item.CallNumber).Bind(6, item.ItemClass).Bind(7, item.Flags).Bind(8, item.LoanPeriod);
+        update.Bind(9, id).Run();
+        if (sqlite3_changes(db_) == 0) return -1;
+    }
+    transaction.Commit();
+    return id;
+}
+
+bool TCatalogue::DeleteItem(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement remove(db_, "DELETE FROM items WHERE id = ?");
+    remove.Bind(1, id).Run();
+    const bool removed = sqlite3_changes(db_) > 0;
+    transaction.Commit();
+    return removed;
+}
+
+std::optional<TItemCopy> TCatalogue::GetItem(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TStatement items(db_,
+                     "SELECT id, holdings, barcode, location, shelf, copy, call_number, item_class, flags,"
+                     " loan_period, record FROM items WHERE id = ?");
+    items.Bind(1, id);
+    if (!items.Step()) return std::nullopt;
+    TItemCopy item;
+    item.Id = items.Int(0);
+    item.Holdings = items.IsNull(1) ? -1 : items.Int(1);
+    item.Barcode = items.Text(2);
+    item.Location = static_cast<int>(items.Int(3));
+    item.ShelfLocation = static_cast<int>(items.Int(4));
+    item.Copy = static_cast<int>(items.Int(5));
+    item.CallNumber = items.Text(6);
+    item.ItemClass = static_cast<int>(items.Int(7));
+    item.Flags = items.Text(8);
+    item.LoanPeriod = static_cast<int>(items.Int(9));
+    return item;
+}
+
+int TCatalogue::AddDemoCopies()
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    TStatement titles(db_, "SELECT id, marc FROM records WHERE id NOT IN (SELECT record FROM holdings) ORDER BY id");
+    TStatement insert(db_, "INSERT INTO holdings(record, marc) VALUES(?, ?)");
+    TStatement update(db_, "UPDATE holdings SET marc = ? WHERE id = ?");
+    int count = 0;
+    while (titles.Step()) {
+        const int64_t id = titles.Int(0);
+        const std::optional<TIsoRecord> bib = ParseIso(titles.Text(1));
+        std::string callNumber = bib ? bib->Subfield("050", 'a') + " " + bib->Subfield("050", 'b') : "";
+        if (callNumber.size() <= 1) callNumber = bib ? bib->Subfield("090", 'a') : "";
+        if (callNumber.size() <= 1) callNumber = "DEMO " + std::to_string(id);
+        const int holdingsCount = 1 + static_cast<int>(id % 2);
+        int copy = 0;
+        for (int h = 0; h < holdingsCount; ++h) {
+            const size_t place = static_cast<size_t>(id + h) % std::size(kDemoLocations);
+            const int location = kDemoLocations[place];
+            insert.Bind(1, id).BindBlob(2, "").Run();
+            const int64_t holdingsId = sqlite3_last_insert_rowid(db_);
+            TIsoRecord marc;
+            marc.Leader = "00000nx  a2200000un 4500";
+            marc.Set("001", std::to_string(holdingsId));
+            marc.Set("004", std::to_string(id));
+            marc.Set("008", "0612150u    8   4001uueng0000000");
+            marc.Fields.push_back({"852", DataField("0 ", {{'a', std::to_string(kDemoInstitutions[place])},
+                                                           {'b', std::to_string(location)},
+                                                           {'h', callNumber}})});
+            update.BindBlob(1, BuildIso(marc)).Bind(2, holdingsId).Run();
+            const int items = 1 + static_cast<int>((id + h) % 3);
+            for (int n = 0; n < items; ++n) {
+                TItemCopy item;
+                item.Copy = ++copy;
+                char barcode[32];
+                std::snprintf(barcode, sizeof barcode, "39%07lld%02d", static_cast<long long>(id), item.Copy);
+                item.Barcode = barcode;
+                item.Location = location;
+                item.ShelfLocation = location;
+                item.CallNumber = callNumber;
+                item.ItemClass = 1 + static_cast<int>((id + n) % 3);
+                item.LoanPeriod = location == 20000 ? 0 : 28;
+                item.Flags = location == 20000 ? "NNYNN" : "YNNNN";
+                AddItem(id, holdingsId, item);
+            }
+        }
+        ++count;
+    }
+    transaction.Commit();
+    return count;
 }
 
 void TCatalogue::SetUser(const TUser& user)

@@ -6,6 +6,7 @@
 // One catalogue serves all sessions; its calls are serialised.
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ enum : int {
     kUseIssnL = 12130,
     kUseSeriesTitle = 12162,
     kUsePublisherOwn = 12163,
+    kUseHoldingsId = 12104,  // a holdings record's number: finds its title
 };
 bool IsIndexedUse(int use);
 // The index a use attribute searches (the own attributes that have one of
@@ -82,6 +84,33 @@ struct TScanEntry {
 };
 
 enum class TSortKey { Title, Author, Date };
+
+// One copy of a title: an item, with the fields the OPAC record carries.
+struct TItemCopy {
+    int64_t Id = -1;
+    int64_t Holdings = -1;  // -1: none
+    std::string Barcode;
+    int Location = 0;
+    int ShelfLocation = 0;
+    int Copy = 1;
+    std::string CallNumber;
+    int ItemClass = 0;
+    std::string Flags = "YNNNN";
+    int LoanPeriod = 0;
+};
+
+struct THoldingsCopy {
+    int64_t Id = -1;
+    std::string Marc;  // ISO 2709
+    std::vector<TItemCopy> Items;
+};
+
+// What a title has besides its bibliographic record.
+struct TTitleCopies {
+    bool Masked = false;
+    std::vector<THoldingsCopy> Holdings;
+    std::vector<TItemCopy> Items;  // every item of the title, in id order
+};
 
 struct TUser {
     std::string Name;
@@ -121,12 +150,39 @@ public:
     std::vector<TScanEntry> Scan(int use, const std::string& start, int before, int count, int& position);
     TRecordIds Sort(const TRecordIds& ids, TSortKey key, bool descending);
 
+    // Record changes, each one transaction, indexed at once. StoreRecord
+    // inserts (id -1: a new number) or replaces a bibliographic record and
+    // writes its number into 001; it returns the number, -1 when a record to
+    // replace is not there. Deleting a title deletes its holdings and items.
+    int64_t StoreRecord(int64_t id, const std::string& isoText);
+    bool DeleteRecord(int64_t id);
+    bool HasRecord(int64_t id);
+    // Holdings records (linked to their title by 004); -1 when the title or
+    // the holdings record to replace is not there.
+    int64_t StoreHoldings(int64_t id, const std::string& isoText);
+    bool DeleteHoldings(int64_t id);
+    bool SetMasked(int64_t id, bool masked);
+    // Items: an insert (id -1) goes to the title, under its first holdings
+    // record at the item's location when there is one; -1 when the title or
+    // the item to replace is not there. Item.Holdings is kept on a replace.
+    int64_t StoreItem(int64_t id, int64_t title, const TItemCopy& item);
+    bool DeleteItem(int64_t id);
+    std::optional<TItemCopy> GetItem(int64_t id);
+
+    TTitleCopies GetCopies(int64_t id);
+    // Demo holdings and items for every title without holdings: one or two
+    // holdings records at the demo locations with one to three items each,
+    // the same for the same record numbers. Returns the titles given copies.
+    int AddDemoCopies();
+
     void SetUser(const TUser& user);
     std::optional<TUser> FindUser(const std::string& name);
 
 private:
     void Exec(const char* sql);
     void Index(int64_t id, const std::string& isoText);
+    void Unindex(int64_t id);
+    int64_t AddItem(int64_t record, int64_t holdings, const TItemCopy& item);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

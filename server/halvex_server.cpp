@@ -22,8 +22,9 @@ struct TCutConnection {};
 
 }  // namespace
 
-THalvexServer::THalvexServer(TCatalogue& catalogue, const TParameterTable* parameters, TServerOptions options)
-    : catalogue_(catalogue), parameters_(parameters), options_(std::move(options)),
+THalvexServer::THalvexServer(TCatalogue& catalogue, const TParameterTable* parameters, TServerOptions options,
+                             const TCannedReplies* canned)
+    : catalogue_(catalogue), parameters_(parameters), canned_(canned), options_(std::move(options)),
       tcp_(std::make_unique<TTcpServer>())
 {
 }
@@ -80,7 +81,7 @@ void THalvexServer::Serve(TTcpServerConnection& connection)
 {
     const std::string peer = connection.GetPeerAddress();
     Log("connection from " + peer);
-    TServerSession session(catalogue_, parameters_, options_.Identity, options_.Faults);
+    TServerSession session(catalogue_, parameters_, options_.Identity, options_.Faults, canned_);
     TBERScanner scanner;
     std::string buffer;
     int replies = 0;

@@ -16,6 +16,7 @@ class TTcpServerConnection;
 
 namespace halvex::server {
 
+class TCannedReplies;
 class TCatalogue;
 class TParameterTable;
 
@@ -33,7 +34,9 @@ struct TServerOptions {
 
 class THalvexServer {
 public:
-    THalvexServer(TCatalogue& catalogue, const TParameterTable* parameters, TServerOptions options);
+    // canned: the replies of the private services (none: those are refused).
+    THalvexServer(TCatalogue& catalogue, const TParameterTable* parameters, TServerOptions options,
+                  const TCannedReplies* canned = nullptr);
     ~THalvexServer();
     THalvexServer(const THalvexServer&) = delete;
     THalvexServer& operator=(const THalvexServer&) = delete;
@@ -53,6 +56,7 @@ private:
 
     TCatalogue& catalogue_;
     const TParameterTable* parameters_;
+    const TCannedReplies* canned_;
     TServerOptions options_;
     std::unique_ptr<TTcpServer> tcp_;
     std::atomic<int> refusedPdus_{0};

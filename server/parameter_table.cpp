@@ -231,4 +231,30 @@ TBERValue TParameterTable::Payload(int kind, const std::vector<int>& numbers, co
     return payload;
 }
 
+const TBERValue* TParameterTable::Find(int kind, int number, const std::string& profile) const
+{
+    const TBERValue* plain = nullptr;
+    for (const TEntry& entry : entries_) {
+        if (entry.Kind != kind || entry.Number != number) continue;
+        if (!profile.empty() && entry.Profile == profile) return &entry.Value;
+        if (entry.Profile.empty()) plain = &entry.Value;
+    }
+    return plain;
+}
+
+bool TParameterTable::IsPermissionDenied(const std::string& name, const std::string& profile) const
+{
+    const TBERValue* value = Find(0, 9, profile);
+    if (!value || value->GetChoice() != 7) return false;
+    // Rows [name value]: a tree of nested lists.
+    for (const TBERValue& row : value->GetAlternative().Items()) {
+        if (row.GetChoice() != 3 || row.GetAlternative().GetCount() < 2) continue;
+        const TBERValue& key = row.GetAlternative()[0];
+        const TBERValue& granted = row.GetAlternative()[1];
+        if (key.GetChoice() == 2 && key.GetAlternative().GetText() == name && granted.GetChoice() == 1)
+            return granted.GetAlternative().GetInt() == 0;
+    }
+    return false;
+}
+
 }  // namespace halvex::server

@@ -40,6 +40,12 @@ public:
     // for (all when empty).
     TBERValue Payload(int kind, const std::vector<int>& numbers, const std::string& profile = "") const;
     const std::vector<TEntry>& GetEntries() const { return entries_; }
+    // The value of one parameter for a profile (its own line, else the plain
+    // one); nullptr when there is none.
+    const TBERValue* Find(int kind, int number, const std::string& profile = "") const;
+    // As the client reads the named permissions (general parameter 9): true
+    // only when the name is listed with the value 0.
+    bool IsPermissionDenied(const std::string& name, const std::string& profile) const;
 
 private:
     std::vector<TEntry> entries_;

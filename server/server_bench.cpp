@@ -5,7 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/connection/connection_ui.h"
 #include "client/protocol/init_messages.h"
+#include "client/protocol/record_factory.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/opac_record.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search/search_test_support.h"
 #include "server/server_test_support.h"
 
 #ifdef HALVEX_HAVE_YAZ
@@ -79,6 +87,43 @@ void BM_OwnClientSearchPresent10(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OwnClientSearchPresent10)->Unit(benchmark::kMicrosecond);
+
+// The client side of a search and the presents of 1000 records (as the
+// search object fetches them: GRS-1 OPAC records of the generated titles).
+void BM_APISearchPresent1000(benchmark::State& state)
+{
+    static testing::TTestServer server({}, true, true);
+    RegisterOPACRecordClass();
+    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+        return TMARCRecFactory::CreateRecord(octets, syntax);
+    });
+    SetSearchUI(std::make_shared<search_test::TSilentSearchUI>());
+    {
+        TConnectionHandler handler;
+        TConnectionSettings entry;
+        entry.Name = "halvex";
+        entry.Address = "127.0.0.1";
+        entry.Port = server.Port();
+        TConnection* connection = handler.AddConnection(entry, true);
+        connection->OpenSession();
+        TXarInitializeRequest init(connection);
+        init.SetString(4, "alice");
+        init.SetString(5, "secret");
+        connection->SendRequest(init);
+        if (!connection->IsInitialized()) state.SkipWithError("login refused");
+        auto link = SearchConnectionOf(*connection);
+        for (auto _ : state) {
+            // The window is the present count and one more: 1000 records.
+            auto search = TAPISearch::CreateTermSearch(link, "", 999, 21, kGeneratedKeyword);
+            search->Execute();
+            if (!search->FindRecord(1000)) state.SkipWithError("not 1000 records");
+        }
+        state.SetItemsProcessed(state.iterations() * 1000);
+    }
+    SetSearchUI(nullptr);
+    SetMARCRecordFactory(nullptr);
+}
+BENCHMARK(BM_APISearchPresent1000)->Unit(benchmark::kMillisecond);
 
 #ifdef HALVEX_HAVE_YAZ
 void BM_YazZoomSearchPresent10(benchmark::State& state)

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "server/canned_replies.h"
 #include "server/catalogue.h"
+#include "server/demo_data.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
@@ -27,8 +29,9 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  halvex-server [serve] --data DIR [--demo MARCDIR] [--config DIR] [--address ADDR] [--port N]\n"
-    "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE]\n"
+    "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
+    "                [--question N]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n";
 
@@ -74,6 +77,8 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     std::sort(files.begin(), files.end());
     int count = 0;
     for (const fs::path& file : files) count += catalogue.LoadFile(file.string());
+    count += catalogue.LoadRecords(GeneratedRecords());
+    catalogue.AddDemoCopies();
     return count;
 }
 
@@ -117,7 +122,7 @@ int User(const std::vector<std::string>& args)
 int Serve(const std::vector<std::string>& args)
 {
     TServerOptions options;
-    std::string data, demo, parametersFile, usersFile;
+    std::string data, demo, parametersFile, usersFile, cannedFile;
     std::string config = HALVEX_SERVER_DEMO_DIR;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -132,11 +137,13 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--key") options.KeyFile = value;
         else if (name == "--parameters") parametersFile = value;
         else if (name == "--users") usersFile = value;
+        else if (name == "--canned") cannedFile = value;
         else if (name == "--delay") options.Faults.DelayMs = IntOption(name, value);
         else if (name == "--segment") options.Faults.SegmentSize = IntOption(name, value);
         else if (name == "--close-mid-pdu") options.Faults.CloseMidPduAt = IntOption(name, value);
         else if (name == "--send-close") options.Faults.SendCloseAt = IntOption(name, value);
         else if (name == "--diag16") options.Faults.Diag16Position = IntOption(name, value);
+        else if (name == "--question") options.Faults.QuestionNumber = IntOption(name, value);
         else throw TUsageError{"unknown option " + name};
     }
     if (data.empty()) throw TUsageError{"--data DIR is needed"};
@@ -151,10 +158,13 @@ int Serve(const std::vector<std::string>& args)
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
         if (parametersFile.empty() && !config.empty())
             parametersFile = (fs::path(config) / "parameters.txt").string();
+        if (cannedFile.empty() && !config.empty()) cannedFile = (fs::path(config) / "canned-replies.txt").string();
     }
     if (!usersFile.empty()) LoadUsers(catalogue, usersFile);
     TParameterTable parameters;
     if (!parametersFile.empty()) parameters.LoadFile(parametersFile);
+    TCannedReplies canned;
+    if (!cannedFile.empty()) canned.LoadFile(cannedFile);
 
     // Signals are taken by this thread alone: block them before the client threads start.
     sigset_t signals;
@@ -164,7 +174,8 @@ int Serve(const std::vector<std::string>& args)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    THalvexServer server(catalogue, parametersFile.empty() ? nullptr : &parameters, options);
+    THalvexServer server(catalogue, parametersFile.empty() ? nullptr : &parameters, options,
+                         cannedFile.empty() ? nullptr : &canned);
     server.Start();
     std::cout << "halvex-server listening on " << options.BindAddress << ":" << server.GetPort()
               << (options.CertificateFile.empty() ? "" : " (TLS)") << std::endl;

@@ -3,13 +3,17 @@
 #include <atomic>
 #include <regex>
 
+#include "client/protocol/access_control.h"
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/cat/circ_task_packages.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/protocol/init_messages.h"
 #include "client/protocol/param_messages.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_manager.h"
 #include "platform/net/ssl_io_handler.h"
+#include "server/password.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -296,8 +300,9 @@ TEST_F(YazClientTest, PresentsSutrsAndRefusesAnotherSyntaxPerRecord)
     const std::string sutrs = Run("format sutrs\nfind @attr 1=4 computer\nshow 1");
     EXPECT_NE(sutrs.find("Record type: SUTRS"), std::string::npos) << sutrs;
     EXPECT_NE(sutrs.find("245 10 $a How to program a computer"), std::string::npos) << sutrs;
-    const std::string grs = Run("format grs-1\nfind @attr 1=4 computer\nshow 1");
-    EXPECT_NE(grs.find("[239]"), std::string::npos) << grs;
+    // GRS-1 is served (OPAC records); XML is not.
+    const std::string xml = Run("format xml\nfind @attr 1=4 computer\nshow 1");
+    EXPECT_NE(xml.find("[239]"), std::string::npos) << xml;
 }
 
 TEST_F(YazClientTest, ScanSortAndClose)
@@ -320,12 +325,12 @@ TEST_F(YazClientTest, ScanSortAndClose)
 
     const std::string close = Run("close");
     EXPECT_NE(close.find("Reason: finished"), std::string::npos) << close;
-    // A deleted set is gone; a request this server does not serve is answered
-    // with a Close, not a silent drop.
+    // A deleted set is gone; an extended service this server does not serve
+    // is refused with diagnostic 221, not dropped.
     const std::string deleted = Run("find @attr 1=4 computer\ndelete default\nshow 1");
     EXPECT_NE(deleted.find("[30]"), std::string::npos) << deleted;
     const std::string unserved = Run("find @attr 1=4 computer\nitemorder ill 1");
-    EXPECT_NE(unserved.find("Reason: protocolError"), std::string::npos) << unserved;
+    EXPECT_NE(unserved.find("221"), std::string::npos) << unserved;
 }
 
 // ---------------------------------------------------------------- our own client
@@ -358,7 +363,25 @@ TEST_F(OwnClientTest, InitCarriesParametersOrTheRefusal)
     TXarInitializeResponse refused(nullptr, bad.Exchange(InitRequest("alice", "wrong")));
     EXPECT_FALSE(refused.GetResult());
     ASSERT_EQ(refused.GetDiagnosticCount(), 1);
-    EXPECT_TRUE(bad.WaitForClose());
+    // The login dialog retries on the same connection.
+    TXarInitializeResponse retried(nullptr, bad.Exchange(InitRequest("alice", "secret")));
+    EXPECT_TRUE(retried.GetResult());
+}
+
+TEST(LoginTest, RefusedLoginsCloseTheConnectionAtTheLimit)
+{
+    TTestServer server;
+    TTestClient client(server.Port());
+    // A grant in between starts the count again.
+    for (int i = 1; i < TServerSession::kMaxRefusedLogins; ++i)
+        EXPECT_EQ(client.Exchange(InitRequest("alice", "wrong")).GetAlternative()[5].GetInt(), 0) << i;
+    EXPECT_EQ(client.Exchange(InitRequest("alice", "secret")).GetAlternative()[5].GetInt(), 1);
+    for (int i = 1; i <= TServerSession::kMaxRefusedLogins; ++i) {
+        const TBERValue reply = client.Exchange(InitRequest(i % 2 ? "alice" : "nobody", "wrong"));
+        ASSERT_EQ(reply.GetChoice(), 21) << i;
+        EXPECT_EQ(reply.GetAlternative()[5].GetInt(), 0) << i;
+    }
+    EXPECT_TRUE(client.WaitForClose());
 }
 
 TEST_F(OwnClientTest, SearchRulesResultSetsAndDiagnostics)
@@ -504,6 +527,49 @@ TEST_F(OwnClientTest, TheClientsParameterSetsReadTheDemoFixture)
     EXPECT_EQ(circulation.GetReserveDefaultLocation(), 10000);
 }
 
+TEST_F(OwnClientTest, TheLocationChangesToAKnownLocationOnly)
+{
+    struct TCase {
+        int Location;
+        int Status;      // operation status
+        int Diagnostic;  // 0: none
+        int Then;        // the user's location the client reads afterwards
+    } cases[] = {
+        {20000, 1, 0, 20000}, {10001, 1, 0, 10001}, {12345, 3, 224, 10001}, {0, 3, 224, 10001}, {-1, 3, 224, 10001},
+    };
+    TTestClient client(server_->Port());
+    TXarInitializeResponse init(nullptr, client.Exchange(InitRequest("alice", "secret")));
+    ASSERT_NE(init.Parameters(), nullptr);
+    TSessionParameterSource source(client);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Location);
+        TXarESChangeLocationRequest request(nullptr);
+        request.SetInteger(1, c.Location);
+        TXarExtendedServicesResponse response(nullptr, client.Exchange(request.GetPDURecord()));
+        EXPECT_EQ(response.GetOperationStatus(), c.Status);
+        const TBERValue& diagnostics = response.GetPDURecord().GetAlternative()[2];
+        if (c.Diagnostic) {
+            ASSERT_EQ(diagnostics.GetCount(), 1u);
+            EXPECT_EQ(diagnostics[0].GetAlternative()[1].GetInt(), c.Diagnostic);
+            EXPECT_NE(diagnostics[0].GetAlternative()[2].GetText().find(std::to_string(c.Location)), std::string::npos);
+        } else {
+            EXPECT_FALSE(diagnostics.IsPresent());
+        }
+        // The server keeps the location: the client's parameters follow it.
+        source.Store(init.Parameters()->GetPDURecord());
+        source.RequestParameters(0, {4});
+        source.RequestParameters(2, {10, 11, 12, 13, 18, 22, 35, 2000, 2001, 2999});
+        TCirculationParameters circulation(&source);
+        EXPECT_EQ(circulation.GetLocation(), c.Then);
+    }
+    // A new login starts at the parameters' location again.
+    TXarInitializeResponse again(nullptr, client.Exchange(InitRequest("alice", "secret")));
+    source.Store(again.Parameters()->GetPDURecord());
+    source.RequestParameters(0, {4});
+    TCirculationParameters circulation(&source);
+    EXPECT_EQ(circulation.GetLocation(), 10000);
+}
+
 TEST_F(OwnClientTest, BrokenPdusCloseOnlyTheirConnection)
 {
     auto bystander = LoggedIn(server_->Port());
@@ -546,19 +612,22 @@ TEST(AccessControlTest, PromptsForTheLoginAndANewPassword)
         pdu.GetAlternative()[1] = TBERValue::Choice(0, std::move(external));
         return pdu;
     };
-    auto promptTypes = [](const TBERValue& challenge) {
-        std::vector<int> types;
+    using TPrompts = std::vector<std::pair<int, std::string>>;
+    // The prompts as the client's access-control window reads them.
+    auto prompts = [](const TBERValue& challenge) {
+        TPrompts read;
         EXPECT_EQ(challenge.GetChoice(), 28);
-        const TBERValue& external = challenge.GetAlternative()[1].GetAlternative()[0];
-        for (const TBERValue& unit : external.GetContent().GetAlternative().Items())
-            types.push_back(static_cast<int>(unit[0].GetAlternative()[0].GetInt()));
-        return types;
+        TXarAccessControlRequest request(nullptr, challenge);
+        EXPECT_FALSE(request.IsQuestionFormat());
+        for (int i = 0; i < request.GetPromptCount(); ++i)
+            read.emplace_back(request.GetPromptType(i), request.GetPromptText(i));
+        return read;
     };
 
     // No identification: the login is asked for, and the init goes on with it.
     TTestClient client(server.Port());
     TBERValue challenge = client.Exchange(InitRequest("", ""));
-    EXPECT_EQ(promptTypes(challenge), (std::vector<int>{1, 2}));
+    EXPECT_EQ(prompts(challenge), (TPrompts{{1, "User ID"}, {2, "Password"}}));
     TBERValue init = client.Exchange(answer({{1, "alice"}, {2, "secret"}}));
     ASSERT_EQ(init.GetChoice(), 21);
     EXPECT_EQ(init.GetAlternative()[5].GetInt(), 1);
@@ -567,15 +636,60 @@ TEST(AccessControlTest, PromptsForTheLoginAndANewPassword)
     wrong.Exchange(InitRequest("", ""));
     EXPECT_EQ(wrong.Exchange(answer({{1, "alice"}, {2, "nope"}})).GetAlternative()[5].GetInt(), 0);
 
-    // A user flagged to change the password gets the new-password prompt; the
-    // new password works from then on and the old one no longer does.
+    // A user flagged to change the password is asked for the old and the new
+    // one; a wrong or missing old one refuses the login and changes nothing.
+    // The new password works from then on and the old one no longer does.
+    const TPrompts change{{2, "Old Password"}, {3, "New Password"}};
     TTestClient carol(server.Port());
-    EXPECT_EQ(promptTypes(carol.Exchange(InitRequest("carol", "changeme"))), (std::vector<int>{3}));
-    EXPECT_EQ(carol.Exchange(answer({{3, "n3w-secret"}})).GetAlternative()[5].GetInt(), 1);
+    const std::vector<std::pair<int, std::string>> refusedAnswers[] = {
+        {{2, "wrong"}, {3, "n3w-secret"}}, {{3, "n3w-secret"}}, {{2, "changeme"}}, {}};
+    for (const auto& refusedAnswer : refusedAnswers) {
+        EXPECT_EQ(prompts(carol.Exchange(InitRequest("carol", "changeme"))), change);
+        EXPECT_EQ(carol.Exchange(answer(refusedAnswer)).GetAlternative()[5].GetInt(), 0) << refusedAnswer.size();
+        EXPECT_TRUE(VerifyPassword("changeme", server.Catalogue().FindUser("carol")->PasswordHash));
+    }
+    // The guest road reaches the same challenge after the login prompts.
+    TTestClient guest(server.Port());
+    guest.Exchange(InitRequest("", ""));
+    EXPECT_EQ(prompts(guest.Exchange(answer({{1, "carol"}, {2, "changeme"}}))), change);
+    EXPECT_EQ(prompts(carol.Exchange(InitRequest("carol", "changeme"))), change);
+    EXPECT_EQ(carol.Exchange(answer({{2, "changeme"}, {3, "n3w-secret"}})).GetAlternative()[5].GetInt(), 1);
     TTestClient again(server.Port());
     EXPECT_EQ(again.Exchange(InitRequest("carol", "n3w-secret")).GetAlternative()[5].GetInt(), 1);
     TTestClient old(server.Port());
     EXPECT_EQ(old.Exchange(InitRequest("carol", "changeme")).GetAlternative()[5].GetInt(), 0);
+}
+
+TEST(QuestionTest, AQuestionHoldsTheFirstSearchUntilItIsAnswered)
+{
+    struct TCase {
+        const char* Answer;
+        bool Refused;  // the client's "no answer": a blank with diagnostic 101
+    } cases[] = {{"No", false}, {" ", true}};
+    TServerOptions options;
+    options.Faults.QuestionNumber = 3;
+    TTestServer server(options);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        auto client = LoggedIn(server.Port());
+        const TBERValue challenge = client->Exchange(SearchRequest("a", TermOperand({{1, 4}}, "computer")));
+        ASSERT_EQ(challenge.GetChoice(), 28);
+        TXarAccessControlRequest request(nullptr, challenge);
+        ASSERT_TRUE(request.IsQuestionFormat());
+        // The question record: (4, 1) the number as text.
+        const TBERValue& elements = challenge.GetAlternative()[1].GetAlternative()[0].GetContent();
+        ASSERT_EQ(elements.GetCount(), 1u);
+        EXPECT_EQ(elements[0][1].GetAlternative().GetInt(), 1);
+        EXPECT_EQ(elements[0][3].GetAlternative().GetText(), "3");
+        TXarSimpleAccessControlResponse answer(nullptr);
+        answer.SetSimpleForm(c.Answer);
+        if (c.Refused) answer.SetDiagnostic(101, "");
+        const TBERValue search = client->Exchange(answer.GetPDURecord());
+        ASSERT_EQ(search.GetChoice(), 23);
+        EXPECT_GT(HitCount(search), 0);
+        // Asked once a session: the next search is answered at once.
+        EXPECT_EQ(client->Exchange(SearchRequest("b", TermOperand({{1, 4}}, "computer"))).GetChoice(), 23);
+    }
 }
 
 TEST(FaultInjectionTest, Diagnostic16AtItsPositionInSmallSegments)

@@ -22,7 +22,9 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/ber_tag.h"
 #include "platform/net/tcp_client.h"
+#include "server/canned_replies.h"
 #include "server/catalogue.h"
+#include "server/demo_data.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
@@ -120,20 +122,26 @@ inline void FillCatalogue(TCatalogue& catalogue)
 {
     for (const char* file : {"sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001", "specials.001"})
         catalogue.LoadFile(SharedMarc(file));
+    catalogue.AddDemoCopies();
     catalogue.SetUser({"alice", HashPassword("secret"), false, "librarian"});
     catalogue.SetUser({"carol", HashPassword("changeme"), true, "librarian"});
+    catalogue.SetUser({"bob", HashPassword("builder"), false, "clerk"});
 }
 
 // A server on a free loopback port.
 class TTestServer {
 public:
-    explicit TTestServer(TServerOptions options = {}, bool withParameters = true)
+    // generated: the synthetic titles too (kGeneratedRecordCount hits for kGeneratedKeyword).
+    explicit TTestServer(TServerOptions options = {}, bool withParameters = true, bool generated = false)
     {
         catalogue_ = std::make_unique<TCatalogue>((dir_.Path() / "catalogue.db").string());
+        if (generated) catalogue_->LoadRecords(GeneratedRecords());
         FillCatalogue(*catalogue_);
+        canned_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/canned-replies.txt");
         if (withParameters) parameters_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/parameters.txt");
         options.Port = 0;
-        server_ = std::make_unique<THalvexServer>(*catalogue_, withParameters ? &parameters_ : nullptr, options);
+        server_ =
+            std::make_unique<THalvexServer>(*catalogue_, withParameters ? &parameters_ : nullptr, options, &canned_);
         server_->OnLog = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
             log_.push_back(line);
@@ -159,6 +167,7 @@ private:
     TTempDir dir_;
     std::unique_ptr<TCatalogue> catalogue_;
     TParameterTable parameters_;
+    TCannedReplies canned_;
     std::unique_ptr<THalvexServer> server_;
     std::mutex logMutex_;
     std::vector<std::string> log_;

@@ -4,6 +4,8 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/extended_services.h"
+#include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
 
@@ -15,6 +17,9 @@ constexpr const char* kBib1DiagnosticSet = "1.2.840.10003.4.1";
 constexpr const char* kDiagnosticFormatOid = "1.2.840.10003.4.2";
 constexpr const char* kParametersOid = "1.2.840.10003.10.1000.24.1";
 constexpr const char* kPrompt1Oid = "1.2.840.10003.8.1";
+constexpr const char* kQuestionOid = "1.2.840.10003.8.1000.24.3";
+constexpr const char* kChangeLocationOid = "1.2.840.10003.9.1000.24.2";
+constexpr int kUserLocationParameter = 4;
 constexpr const char* kMarc21Oid = "1.2.840.10003.5.10";
 constexpr const char* kSutrsOid = "1.2.840.10003.5.101";
 constexpr const char* kDatabaseName = "Default";
@@ -34,6 +39,7 @@ enum : int {
     kScanResponse = 36,
     kSortRequest = 43,
     kSortResponse = 44,
+    kExtendedServicesRequest = 46,
     kClose = 48,
     kPrivate = 200,
 };
@@ -44,9 +50,9 @@ enum : int { kCloseFinished = 0, kCloseProtocolError = 6 };
 // Delete statuses.
 enum : int { kDeleteSuccess = 0, kDeleteNoSuchSet = 1, kDeleteNotAll = 9 };
 
-// The option bits this server grants when asked: search, present, access
-// control, scan, sort.
-constexpr int kGrantedOptions[] = {0, 1, 6, 7, 8};
+// The option bits this server grants when asked: search, present, delete
+// result set, access control, scan, sort, extended services.
+constexpr int kGrantedOptions[] = {0, 1, 2, 6, 7, 8, 10};
 constexpr int kMaxQueryDepth = 64;
 constexpr int kMaxScanTerms = 200;
 constexpr int kMessageSize = 1048576;
@@ -148,11 +154,32 @@ std::map<int, int> Attributes(const TBERValue& list)
     return attributes;
 }
 
+// A numbered server question: a GRS-1 element list whose (4, 1) is the number as text.
+TBERValue QuestionChallenge(int number)
+{
+    TBERValue element = TBERValue::Sequence(bt::TaggedElement);
+    element[0] = TBERValue::Integer(4);
+    element[1] = TBERValue::Choice(2, TBERValue::Integer(1));
+    element[3] = TBERValue::Choice(-27, TBERValue::Text(std::to_string(number)));
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue(kQuestionOid, TBERValue::SequenceOf({std::move(element)}));
+    TBERValue pdu = Apdu(kAccessControlRequest, bt::T139);
+    pdu.GetAlternative()[1] = TBERValue::Choice(0, std::move(external));
+    return pdu;
+}
+
+// ElementSetNames: the generic name; empty for none or database-specific names.
+std::string GenericName(const TBERValue& names)
+{
+    return names.IsPresent() && names.GetChoice() == 0 ? names.GetAlternative().GetText() : "";
+}
+
 }  // namespace
 
 TServerSession::TServerSession(TCatalogue& catalogue, const TParameterTable* parameters, TServerIdentity identity,
-                               TFaultOptions faults)
-    : catalogue_(catalogue), parameters_(parameters), identity_(std::move(identity)), faults_(faults)
+                               TFaultOptions faults, const TCannedReplies* canned)
+    : catalogue_(catalogue), parameters_(parameters), canned_(canned), identity_(std::move(identity)),
+      faults_(faults)
 {
 }
 
@@ -169,7 +196,8 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
         return reply;
     }
     if (kind == kInitRequest) return HandleInit(body);
-    if (kind == kAccessControlResponse) return HandleAccessControlResponse(body);
+    if (kind == kAccessControlResponse)
+        return pending_ == TPending::Question ? HandleQuestionAnswer(body) : HandleAccessControlResponse(body);
     if (!initialized_ || pending_ != TPending::None) {
         TSessionReply reply;
         reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "The session is not initialized"));
@@ -179,6 +207,14 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
     TSessionReply reply;
     switch (kind) {
     case kSearchRequest:
+        if (faults_.QuestionNumber > 0 && !questionAsked_) {
+            // The search waits for the answer.
+            questionAsked_ = true;
+            pendingSearch_ = body;
+            pending_ = TPending::Question;
+            reply.Pdus.push_back(QuestionChallenge(faults_.QuestionNumber));
+            break;
+        }
         reply.Pdus.push_back(Search(body));
         break;
     case kPresentRequest:
@@ -193,9 +229,28 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
     case kDeleteRequest:
         reply.Pdus.push_back(Delete(body));
         break;
-    case kPrivate:
-        reply.Pdus.push_back(ParameterResponse(body));
+    case kExtendedServicesRequest:
+        if (SlotOf(body, 2).GetText() == kChangeLocationOid && SlotOf(body, 1).GetInt() == 1) {
+            reply.Pdus.push_back(ChangeLocationResponse(parameters_, canned_, {user_, profile_}, body, location_));
+            break;
+        }
+        reply.Pdus.push_back(ExtendedServicesResponse(catalogue_, parameters_, canned_, {user_, profile_}, body));
         break;
+    case kPrivate: {
+        const TBERValue& subsystem = SlotOf(body, 1);
+        if (subsystem.IsPresent() && subsystem.GetChoice() == 3) {
+            reply.Pdus.push_back(ParameterResponse(body));
+            break;
+        }
+        TBERValue answer = PrivateReply(canned_, body);
+        if (answer.IsPresent()) {
+            reply.Pdus.push_back(std::move(answer));
+            break;
+        }
+        reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "No reply for this private request"));
+        reply.CloseConnection = true;
+        break;
+    }
     default:
         reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "Unsupported request " + std::to_string(kind)));
         reply.CloseConnection = true;
@@ -208,6 +263,8 @@ TSessionReply TServerSession::HandleInit(const TBERValue& request)
 {
     initialized_ = false;
     pending_ = TPending::None;
+    pendingSearch_.Clear();
+    location_ = 0;
     resultSets_.clear();
     const TBERValue& identification = SlotOf(request, 5);
     std::string user, password;
@@ -232,7 +289,7 @@ TSessionReply TServerSession::HandleInit(const TBERValue& request)
         pendingInit_ = request;
         pending_ = TPending::Login;
         TSessionReply reply;
-        reply.Pdus.push_back(Challenge({1, 2}));
+        reply.Pdus.push_back(Challenge({{1, "User ID"}, {2, "Password"}}));
         return reply;
     }
     const std::optional<TUser> found = catalogue_.FindUser(user);
@@ -243,18 +300,19 @@ TSessionReply TServerSession::HandleInit(const TBERValue& request)
         pendingInit_ = request;
         pending_ = TPending::NewPassword;
         TSessionReply reply;
-        reply.Pdus.push_back(Challenge({3}));
+        reply.Pdus.push_back(Challenge({{2, "Old Password"}, {3, "New Password"}}));
         return reply;
     }
     return FinishInit(request, true);
 }
 
-TBERValue TServerSession::Challenge(const std::vector<int>& promptTypes)
+TBERValue TServerSession::Challenge(const std::vector<std::pair<int, std::string>>& prompts)
 {
     TBERValue units = TBERValue::SequenceOf();
-    for (int type : promptTypes) {
+    for (const auto& [type, text] : prompts) {
         TBERValue prompt = TBERValue::Sequence(bt::T130);
         prompt[0] = TBERValue::Integer(type);
+        prompt[1] = TBERValue::Text(text);
         TBERValue unit = TBERValue::Sequence(bt::T133);
         unit[0] = TBERValue::Choice(1, std::move(prompt));
         unit[4] = TBERValue::Null();  // a response is required
@@ -302,20 +360,32 @@ TSessionReply TServerSession::HandleAccessControlResponse(const TBERValue& respo
         if (found->MustChangePassword && options.size() > 6 && options[6] == 'y') {
             pendingInit_ = request;
             pending_ = TPending::NewPassword;
-            reply.Pdus.push_back(Challenge({3}));
+            reply.Pdus.push_back(Challenge({{2, "Old Password"}, {3, "New Password"}}));
             return reply;
         }
         return FinishInit(request, true);
     }
-    // A new password: empty answers (a cancelled challenge) refuse the login.
+    // A new password with the old one: empty answers (a cancelled challenge)
+    // or a wrong old password refuse the login.
     const std::string& newPassword = answers[3];
-    if (newPassword.empty()) return FinishInit(request, false);
+    if (newPassword.empty() || !answers.count(2)) return FinishInit(request, false);
     std::optional<TUser> found = catalogue_.FindUser(user_);
-    if (!found) return FinishInit(request, false);
+    if (!found || !VerifyPassword(answers[2], found->PasswordHash)) return FinishInit(request, false);
     found->PasswordHash = HashPassword(newPassword);
     found->MustChangePassword = false;
     catalogue_.SetUser(*found);
     return FinishInit(request, true);
+}
+
+TSessionReply TServerSession::HandleQuestionAnswer(const TBERValue& /*answer*/)
+{
+    // The stand-in takes any answer, a refusal too: the held search goes on.
+    pending_ = TPending::None;
+    const TBERValue search = std::move(pendingSearch_);
+    pendingSearch_.Clear();
+    TSessionReply reply;
+    reply.Pdus.push_back(Search(search));
+    return reply;
 }
 
 TSessionReply TServerSession::FinishInit(const TBERValue& request, bool granted)
@@ -353,7 +423,9 @@ TSessionReply TServerSession::FinishInit(const TBERValue& request, bool granted)
     if (info.GetCount()) response[10] = std::move(info);
     initialized_ = granted;
     reply.Pdus.push_back(std::move(pdu));
-    reply.CloseConnection = !granted;
+    // A refused login may be retried on the same connection, a few times.
+    if (granted) refusedLogins_ = 0;
+    else reply.CloseConnection = ++refusedLogins_ >= kMaxRefusedLogins;
     return reply;
 }
 
@@ -441,16 +513,28 @@ TRecordIds TServerSession::Evaluate(const TBERValue& structure, int depth)
 }
 
 TBERValue TServerSession::Records(const TRecordIds& ids, size_t first, size_t count, const std::string& syntax,
-                                  int& returned)
+                                  const std::string& elementSetName, int& returned)
 {
     TBERValue list = TBERValue::SequenceOf();
     const bool marc = syntax.empty() || syntax == kMarc21Oid;
+    const bool grs1 = syntax == kGRS1Oid;
+    const std::optional<TElementSetName> set = grs1 ? ParseElementSetName(elementSetName) : std::nullopt;
     for (size_t i = first; i < first + count && i < ids.size(); ++i) {
         TBERValue named = TBERValue::Sequence(bt::T89);
         named[0] = TBERValue::Text(kDatabaseName, TTagKind::TTbPChar);
         const int position = static_cast<int>(i + 1);
         if (faults_.Diag16Position == position) {
             named[1] = TBERValue::Choice(2, DiagRec(16, ""));
+        } else if ((grs1 || marc) && !catalogue_.HasRecord(ids[i])) {
+            // Deleted since the search.
+            named[1] = TBERValue::Choice(2, DiagRec(14, "record " + std::to_string(ids[i]) + " was deleted"));
+        } else if (grs1 && !set) {
+            named[1] = TBERValue::Choice(2, DiagRec(25, elementSetName));
+        } else if (grs1) {
+            TBERValue record = TBERValue::Sequence(bt::T68);
+            record[0] = TBERValue::ExternalValue(
+                kGRS1Oid, OPACRecord(catalogue_.GetRecord(ids[i]), catalogue_.GetCopies(ids[i]), *set));
+            named[1] = TBERValue::Choice(1, std::move(record));
         } else if (!marc && syntax != kSutrsOid) {
             named[1] = TBERValue::Choice(2, DiagRec(239, syntax));
         } else {
@@ -495,7 +579,9 @@ TBERValue TServerSession::Search(const TBERValue& request)
         response[4] = TBERValue::Integer(1);
         int returned = 0;
         if (piggyBack > 0) {
-            response[7] = Records(ids, 0, static_cast<size_t>(piggyBack), SlotOf(request, 9).GetText(), returned);
+            const TBERValue& names = SlotOf(request, count <= small ? 7 : 8);
+            response[7] = Records(ids, 0, static_cast<size_t>(piggyBack), SlotOf(request, 9).GetText(),
+                                  GenericName(names), returned);
             response[6] = TBERValue::Integer(0);
         }
         response[2] = TBERValue::Integer(returned);
@@ -536,8 +622,12 @@ TBERValue TServerSession::Present(const TBERValue& request)
         return fail(13, std::to_string(start));
     const int64_t count = std::min<int64_t>({requested, kMaxPresent, static_cast<int64_t>(ids.size()) - start + 1});
     int returned = 0;
+    // RecordComposition: simple element set names ([19]), the generic name.
+    const TBERValue& composition = SlotOf(request, 4);
+    const std::string elementSetName =
+        composition.IsPresent() && composition.GetChoice() == 19 ? GenericName(composition.GetAlternative()) : "";
     response[4] = Records(ids, static_cast<size_t>(start - 1), static_cast<size_t>(count), SlotOf(request, 5).GetText(),
-                          returned);
+                          elementSetName, returned);
     response[1] = TBERValue::Integer(returned);
     response[2] = TBERValue::Integer(start + returned);
     response[3] = TBERValue::Integer(0);
@@ -679,6 +769,26 @@ TBERValue TServerSession::ParameterResponse(const TBERValue& request)
     }
     TBERValue payload = parameters_ ? parameters_->Payload(kind, numbers, profile_) : TBERValue::Sequence(bt::T487);
     if (!payload.GetCount()) payload = TBERValue::Sequence(bt::T487);
+    if (kind == 0 && location_ != 0) {
+        // The user's location follows the change the server confirmed.
+        const bool asked = numbers.empty() ||
+                           std::find(numbers.begin(), numbers.end(), kUserLocationParameter) != numbers.end();
+        if (!payload[2].IsPresent()) payload[2] = TBERValue::SequenceOf();
+        TBERValue value =
+            TBERValue::Choice(7, TBERValue::SequenceOf({TBERValue::Choice(1, TBERValue::Integer(location_))}));
+        bool replaced = false;
+        for (TBERValue& item : payload[2].Items())
+            if (SlotOf(item, 0).GetInt() == kUserLocationParameter) {
+                item[1] = value;
+                replaced = true;
+            }
+        if (!replaced && asked) {
+            TBERValue item = TBERValue::Sequence(bt::T486);
+            item[0] = TBERValue::Integer(kUserLocationParameter);
+            item[1] = std::move(value);
+            payload[2].Items().push_back(std::move(item));
+        }
+    }
     if (!payload[0].IsPresent()) payload[0] = TBERValue::Integer(kind);
     response[1] = TBERValue::Choice(3, TBERValue::Choice(0, std::move(payload)));
     return pdu;

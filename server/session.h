@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
@@ -13,6 +14,7 @@
 
 namespace halvex::server {
 
+class TCannedReplies;
 class TParameterTable;
 
 struct TServerIdentity {
@@ -28,6 +30,7 @@ struct TFaultOptions {
     int CloseMidPduAt = 0;   // the n-th reply (from 1) is cut short and the connection closed
     int SendCloseAt = 0;     // instead of the n-th reply, a Close
     int Diag16Position = 0;  // the record at this result-set position is refused with diagnostic 16
+    int QuestionNumber = 0;  // the first search of a session is met with this numbered question first
 };
 
 struct TSessionReply {
@@ -39,14 +42,19 @@ class TServerSession {
 public:
     static constexpr size_t kMaxResultSets = 100;
     static constexpr int kMaxPresent = 1000;
+    // Refused logins on one connection before it is closed: a socket may
+    // retry a mistyped password but not guess for ever.
+    static constexpr int kMaxRefusedLogins = 5;
 
     TServerSession(TCatalogue& catalogue, const TParameterTable* parameters, TServerIdentity identity,
-                   TFaultOptions faults);
+                   TFaultOptions faults, const TCannedReplies* canned = nullptr);
     ~TServerSession();
 
     TSessionReply Handle(const TBERValue& pdu);
     bool IsInitialized() const { return initialized_; }
     const std::string& GetUserName() const { return user_; }
+    // The location the user changed to in this session; 0 before any change.
+    int GetLocation() const { return location_; }
 
 private:
     TSessionReply HandleInit(const TBERValue& request);
@@ -58,15 +66,18 @@ private:
     TBERValue Sort(const TBERValue& request);
     TBERValue Delete(const TBERValue& request);
     TBERValue ParameterResponse(const TBERValue& request);
-    // A Prompt-1 access-control request for these prompt types (1 user, 2 password, 3 new password).
-    TBERValue Challenge(const std::vector<int>& promptTypes);
+    TSessionReply HandleQuestionAnswer(const TBERValue& answer);
+    // A Prompt-1 access-control request for these prompts: type (1 user, 2
+    // password, 3 new password) and the text shown beside it.
+    TBERValue Challenge(const std::vector<std::pair<int, std::string>>& prompts);
     TBERValue Records(const TRecordIds& ids, size_t first, size_t count, const std::string& syntax,
-                      int& returned);
+                      const std::string& elementSetName, int& returned);
     TRecordIds Evaluate(const TBERValue& structure, int depth);
     TRecordIds EvaluateTerm(const TBERValue& attributesPlusTerm);
 
     TCatalogue& catalogue_;
     const TParameterTable* parameters_;
+    const TCannedReplies* canned_;
     TServerIdentity identity_;
     TFaultOptions faults_;
     bool initialized_ = false;
@@ -74,10 +85,13 @@ private:
     std::string profile_;  // the user's permission profile: which parameter values apply
     std::map<std::string, TRecordIds> resultSets_;
 
-    enum class TPending { None, Login, NewPassword };
+    enum class TPending { None, Login, NewPassword, Question };
     TPending pending_ = TPending::None;
     TBERValue pendingInit_;
-    int challengeTries_ = 0;
+    TBERValue pendingSearch_;  // held back while a question is open
+    int refusedLogins_ = 0;
+    int location_ = 0;
+    bool questionAsked_ = false;
 };
 
 }  // namespace halvex::server

@@ -1,0 +1,467 @@
+#include "server/extended_services.h"
+
+#include <cctype>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/xar_pdu.h"
+#include "server/canned_replies.h"
+#include "server/catalogue.h"
+#include "server/iso_record.h"
+#include "server/opac_records.h"
+#include "server/parameter_table.h"
+
+namespace halvex::server {
+namespace bt = ber_tables;
+namespace {
+
+constexpr const char* kBib1 = "1.2.840.10003.4.1";
+constexpr const char* kUpdateOid = "1.2.840.10003.9.5.1.1";
+constexpr const char* kUpdateOidOld = "1.2.840.10003.9.5";
+constexpr const char* kTaskPackageOid = "1.2.840.10003.5.106";
+constexpr const char* kQualifierOid = "1.2.840.10003.10.1000.24.2";
+constexpr const char* kMarc21Oid = "1.2.840.10003.5.10";
+
+enum : int { kDone = 1, kFailure = 3 };
+enum : int { kUpdateSuccess = 1, kUpdatePartial = 2, kUpdateFailure = 3 };
+enum : int { kRecordSuccess = 1, kRecordFailure = 4 };
+enum : int { kTaskComplete = 2, kTaskAborted = 3 };
+enum : int { kInsert = 1, kReplace = 2, kDelete = 3, kSpecialUpdate = 5 };
+// Bib-1 conditions of extended services.
+enum : int {
+    kDiagSystemError = 1,
+    kDiagServiceUnsupported = 221,
+    kDiagPermissionDenied = 223,
+    kDiagExecutionFailed = 224,
+};
+
+TBERValue DiagRec(int condition, const std::string& addInfo)
+{
+    TBERValue diag = TBERValue::Sequence(bt::T5);
+    diag[0] = TBERValue::Text(kBib1, TTagKind::TTbPOID);
+    diag[1] = TBERValue::Integer(condition);
+    if (!addInfo.empty()) diag[2] = TBERValue::Text(addInfo, TTagKind::TTbPChar);
+    return TBERValue::Choice(-16, std::move(diag));
+}
+
+const TBERValue& Slot(const TBERValue& value, size_t index) { return SlotOf(value, index); }
+
+TBERValue Response(const TBERValue& request, int status)
+{
+    TBERValue pdu = TBERValue::Choice(47, TBERValue::Sequence(bt::T127));
+    TBERValue& response = pdu.GetAlternative();
+    if (Slot(request, 0).IsPresent()) response[0] = request[0];
+    response[1] = TBERValue::Integer(status);
+    return pdu;
+}
+
+TBERValue Failure(const TBERValue& request, int condition, const std::string& addInfo)
+{
+    TBERValue pdu = Response(request, kFailure);
+    pdu.GetAlternative()[2] = TBERValue::SequenceOf({DiagRec(condition, addInfo)});
+    return pdu;
+}
+
+std::string Now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
+    return text;
+}
+
+// The task package of a response: the common fields and the package's
+// CHOICE with its taskPackage alternative.
+TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TServiceUser& user, int taskStatus,
+                      TBERValue result)
+{
+    TBERValue package = TBERValue::Sequence(bt::T128);
+    package[0] = TBERValue::Text(oid, TTagKind::TTbOID);
+    if (Slot(request, 3).IsPresent()) package[1] = TBERValue::Text(request[3].GetText());
+    if (!user.Name.empty()) package[2] = TBERValue::Text(user.Name);
+    if (Slot(request, 7).IsPresent()) package[5] = TBERValue::Text(request[7].GetText());
+    package[7] = TBERValue::Text(Now());
+    package[8] = TBERValue::Integer(taskStatus);
+    package[10] = TBERValue::ExternalValue(oid, std::move(result));
+    return TBERValue::ExternalValue(kTaskPackageOid, std::move(package));
+}
+
+int64_t NumberOf(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    if (digits.empty() || digits.size() > 18) return -1;
+    const int64_t value = std::stoll(digits);
+    return value > 0 ? value : -1;
+}
+
+std::string RecordIdText(const TBERValue& recordId)
+{
+    if (!recordId.IsPresent()) return "";
+    if (recordId.GetChoice() == 1) return std::to_string(recordId.GetAlternative().GetInt());
+    return recordId.GetAlternative().GetText();
+}
+
+// GRS-1 elements (TaggedElement SEQUENCEs).
+int TagTypeOf(const TBERValue& element) { return static_cast<int>(Slot(element, 0).GetInt()); }
+int TagOf(const TBERValue& element)
+{
+    const TBERValue& tag = Slot(element, 1);
+    return tag.IsPresent() && tag.GetChoice() == 2 ? static_cast<int>(tag.GetAlternative().GetInt()) : -1;
+}
+const TBERValue& ContentOf(const TBERValue& element) { return Slot(element, 3); }
+const TBERValue* Children(const TBERValue& element)
+{
+    const TBERValue& content = ContentOf(element);
+    if (!content.IsPresent() || content.GetChoice() != 6) return nullptr;
+    const TBERValue& list = Slot(content.GetAlternative(), 0);
+    return list.IsPresent() ? &list : nullptr;
+}
+const TBERValue* FindElement(const TBERValue& list, int tag)
+{
+    for (const TBERValue& element : list.Items())
+        if (TagTypeOf(element) == 4 && TagOf(element) == tag) return &element;
+    return nullptr;
+}
+std::optional<int64_t> IntOf(const TBERValue& list, int tag)
+{
+    const TBERValue* element = FindElement(list, tag);
+    if (!element || !ContentOf(*element).IsPresent() || ContentOf(*element).GetChoice() != -2) return std::nullopt;
+    return ContentOf(*element).GetAlternative().GetInt();
+}
+std::optional<std::string> TextOf(const TBERValue& list, int tag)
+{
+    const TBERValue* element = FindElement(list, tag);
+    if (!element || !ContentOf(*element).IsPresent()) return std::nullopt;
+    const int kind = ContentOf(*element).GetChoice();
+    if (kind != -27 && kind != -4) return std::nullopt;
+    return ContentOf(*element).GetAlternative().GetText();
+}
+
+// The action qualifier's masking flag (4, 1), when it carries one.
+std::optional<bool> QualifierMasking(const TBERValue& qualifier)
+{
+    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != kQualifierOid || qualifier.GetEncoding() != 0 ||
+        qualifier.IsRawContent())
+        return std::nullopt;
+    const TBERValue* element = FindElement(qualifier.GetContent(), 1);
+    if (!element || !ContentOf(*element).IsPresent() || ContentOf(*element).GetChoice() != -1) return std::nullopt;
+    return ContentOf(*element).GetAlternative().GetBool();
+}
+
+// The item fields of a GRS-1 item record over what is stored.
+TItemCopy ItemFields(const TBERValue& list, TItemCopy item)
+{
+    if (auto v = TextOf(list, 25)) item.Barcode = *v;
+    if (auto v = IntOf(list, 2)) item.Location = static_cast<int>(*v);
+    if (auto v = IntOf(list, 4)) item.ShelfLocation = static_cast<int>(*v);
+    if (auto v = IntOf(list, 3)) item.Copy = static_cast<int>(*v);
+    if (auto v = TextOf(list, 27)) item.CallNumber = *v;
+    if (auto v = IntOf(list, 15)) item.ItemClass = static_cast<int>(*v);
+    if (auto v = TextOf(list, 24)) item.Flags = *v;
+    if (auto v = IntOf(list, 6)) item.LoanPeriod = static_cast<int>(*v);
+    return item;
+}
+
+// The item element of a GRS-1 record: (4, 82) or (4, 6) holding a subtree,
+// or the record itself when its elements are item tags.
+const TBERValue* ItemElements(const TBERValue& list)
+{
+    for (const TBERValue& element : list.Items())
+        if (TagTypeOf(element) == 4 && (TagOf(element) == 82 || TagOf(element) == 6) && Children(element))
+            return Children(element);
+    return FindElement(list, 25) || FindElement(list, 1) ? &list : nullptr;
+}
+
+const char* PermissionOf(int action)
+{
+    switch (action) {
+    case kInsert:
+        return "recordAccess.insert";
+    case kDelete:
+        return "recordAccess.delete";
+    default:
+        return "recordAccess.update";
+    }
+}
+
+struct TRecordOutcome {
+    bool Success = false;
+    std::string Note;       // "<id> <what>"
+    int Condition = 0;      // on failure
+    std::string AddInfo;
+    TBERValue Returned;     // the record as stored (an EXTERNAL), when there is one
+};
+
+TRecordOutcome Fail(int condition, const std::string& addInfo, const std::string& id = "")
+{
+    TRecordOutcome outcome;
+    outcome.Condition = condition;
+    outcome.AddInfo = addInfo;
+    outcome.Note = id.empty() ? "" : id + " Update failed";
+    return outcome;
+}
+
+TRecordOutcome Done(int64_t id, const std::string& what, TBERValue returned = TBERValue())
+{
+    TRecordOutcome outcome;
+    outcome.Success = true;
+    outcome.Note = std::to_string(id) + " " + what;
+    outcome.Returned = std::move(returned);
+    return outcome;
+}
+
+bool IsHoldings(const std::string& iso)
+{
+    return iso.size() > 6 && std::string("uvxy").find(iso[6]) != std::string::npos;
+}
+
+TRecordOutcome UpdateMarc(TCatalogue& catalogue, int action, const std::string& recordId, const std::string& syntax,
+                          const std::string& iso, std::optional<bool> masked)
+{
+    const std::optional<TIsoRecord> parsed = action == kDelete && iso.empty() ? std::nullopt : ParseIso(iso);
+    if (action != kDelete && action != kSpecialUpdate && !parsed)
+        return Fail(kDiagExecutionFailed, "the supplied record is no ISO 2709 record", recordId);
+    const bool holdings = parsed && IsHoldings(iso);
+    int64_t id = NumberOf(recordId);
+    if (id < 0 && parsed && action != kInsert)
+        if (const TIsoField* control = parsed->Find("001")) id = NumberOf(control->Data);
+    const char* kind = holdings ? "Holdings record " : "Record ";
+    // A title comes back as stored (with its number in 001); holdings records do not.
+    auto returned = [&](int64_t number) {
+        return holdings ? TBERValue() : TBERValue::ExternalOctets(syntax, catalogue.GetRecord(number));
+    };
+    switch (action) {
+    case kInsert: {
+        const int64_t stored = holdings ? catalogue.StoreHoldings(-1, iso) : catalogue.StoreRecord(-1, iso);
+        if (stored < 0) return Fail(kDiagExecutionFailed, "the holdings record names no title in 004", recordId);
+        if (masked && !holdings) catalogue.SetMasked(stored, *masked);
+        return Done(stored, std::string(kind) + "inserted", returned(stored));
+    }
+    case kReplace: {
+        if (id < 0) return Fail(kDiagExecutionFailed, "no record number to replace", recordId);
+        const int64_t stored = holdings ? catalogue.StoreHoldings(id, iso) : catalogue.StoreRecord(id, iso);
+        if (stored < 0) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
+        if (masked && !holdings) catalogue.SetMasked(stored, *masked);
+        return Done(stored, std::string(kind) + "replaced", returned(stored));
+    }
+    case kDelete: {
+        if (id < 0) return Fail(kDiagExecutionFailed, "no record number to delete", recordId);
+        const bool removed = holdings ? catalogue.DeleteHoldings(id) : catalogue.DeleteRecord(id);
+        if (!removed) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
+        return Done(id, std::string(kind) + "deleted");
+    }
+    case kSpecialUpdate: {
+        // Releases the record's lock or validates it: nothing is stored
+        // beyond the masking a qualifier asks for.
+        if (id < 0 || (!holdings && !catalogue.HasRecord(id)))
+            return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
+        if (masked && !holdings) catalogue.SetMasked(id, *masked);
+        return Done(id, std::string(kind) + "updated");
+    }
+    default:
+        return Fail(kDiagExecutionFailed, "action " + std::to_string(action) + " is not supported", recordId);
+    }
+}
+
+TRecordOutcome UpdateItem(TCatalogue& catalogue, int action, const std::string& recordId, const TBERValue& list)
+{
+    const TBERValue* fields = ItemElements(list);
+    if (!fields) return Fail(kDiagExecutionFailed, "the GRS-1 record holds no item", recordId);
+    int64_t id = -1;
+    if (auto own = IntOf(*fields, 1); own && *own > 0) id = *own;
+    switch (action) {
+    case kInsert: {
+        // The item's title is the record number it is supplied under.
+        const int64_t title = NumberOf(recordId);
+        const int64_t stored = title < 0 ? -1 : catalogue.StoreItem(-1, title, ItemFields(*fields, TItemCopy()));
+        if (stored < 0) return Fail(kDiagExecutionFailed, "title " + recordId + " does not exist", recordId);
+        return Done(stored, "Item inserted");
+    }
+    case kReplace:
+    case kSpecialUpdate: {
+        if (id < 0) id = NumberOf(recordId);
+        const std::optional<TItemCopy> item = id < 0 ? std::nullopt : catalogue.GetItem(id);
+        if (!item) return Fail(kDiagExecutionFailed, "item " + recordId + " does not exist", recordId);
+        catalogue.StoreItem(id, -1, ItemFields(*fields, *item));
+        return Done(id, "Item replaced");
+    }
+    case kDelete:
+        if (id < 0) id = NumberOf(recordId);
+        if (id < 0 || !catalogue.DeleteItem(id))
+            return Fail(kDiagExecutionFailed, "item " + recordId + " does not exist", recordId);
+        return Done(id, "Item deleted");
+    default:
+        return Fail(kDiagExecutionFailed, "action " + std::to_string(action) + " is not supported", recordId);
+    }
+}
+
+TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
+                 const TBERValue& request, const std::string& oid)
+{
+    const TBERValue& specific = Slot(request, 8);
+    if (!specific.IsPresent() || specific.GetEncoding() != 0 || specific.IsRawContent() ||
+        !specific.GetContent().IsPresent() || specific.GetContent().GetChoice() != 1)
+        return Failure(request, kDiagExecutionFailed, "the update request is missing");
+    const TBERValue& esRequest = specific.GetContent().GetAlternative();
+    const TBERValue& toKeep = Slot(Slot(esRequest, 0), 0);
+    const int action = static_cast<int>(Slot(toKeep, 0).GetInt());
+    if (parameters && parameters->IsPermissionDenied(PermissionOf(action), user.Profile))
+        return Failure(request, kDiagPermissionDenied, std::string(PermissionOf(action)) + " is not granted");
+    const std::optional<bool> masked = QualifierMasking(Slot(toKeep, 4));
+
+    TBERValue records = TBERValue::SequenceOf();
+    TBERValue globals = TBERValue::SequenceOf();
+    int succeeded = 0, failed = 0;
+    const TBERValue& supplied = Slot(Slot(esRequest, 1), 0);
+    for (const TBERValue& entry : supplied.Items()) {
+        const std::string recordId = RecordIdText(Slot(entry, 0));
+        const TBERValue& record = Slot(entry, 3);
+        TRecordOutcome outcome;
+        try {
+            if (!record.IsPresent()) {
+                outcome = Fail(kDiagExecutionFailed, "no record supplied", recordId);
+            } else if (record.GetEncoding() == 1) {
+                const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
+                outcome = UpdateMarc(catalogue, action, recordId, syntax, record.GetContent().GetText(), masked);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent()) {
+                outcome = UpdateItem(catalogue, action, recordId, record.GetContent());
+            } else {
+                outcome = Fail(kDiagExecutionFailed, "records of syntax " + record.GetDirectReference() +
+                                                         " cannot be updated", recordId);
+            }
+        } catch (const ESearchError& e) {
+            outcome = Fail(kDiagExecutionFailed, e.GetAddInfo(), recordId);
+        }
+        TBERValue structure = TBERValue::Sequence(bt::T9);
+        if (outcome.Success) {
+            ++succeeded;
+            if (outcome.Returned.IsPresent()) {
+                structure[0] = TBERValue::Choice(1, std::move(outcome.Returned));
+            }
+            structure[2] = TBERValue::Integer(kRecordSuccess);
+        } else {
+            ++failed;
+            structure[0] = TBERValue::Choice(2, DiagRec(outcome.Condition, outcome.AddInfo));
+            structure[2] = TBERValue::Integer(kRecordFailure);
+            structure[3] = TBERValue::SequenceOf({DiagRec(outcome.Condition, outcome.AddInfo)});
+            globals.Items().push_back(DiagRec(outcome.Condition, outcome.AddInfo));
+        }
+        if (!outcome.Note.empty()) {
+            TBERValue correlation = TBERValue::Sequence(bt::T8);
+            correlation[0] = TBERValue::Text(outcome.Note, TTagKind::TTbPChar);
+            structure[1] = std::move(correlation);
+        }
+        records.Items().push_back(std::move(structure));
+    }
+    if (supplied.GetCount() == 0) {
+        ++failed;
+        globals.Items().push_back(DiagRec(kDiagExecutionFailed, "no record supplied"));
+    }
+
+    TBERValue target = TBERValue::Sequence(bt::T14);
+    target[0] = TBERValue::Integer(failed == 0 ? kUpdateSuccess : succeeded == 0 ? kUpdateFailure : kUpdatePartial);
+    if (globals.GetCount()) target[1] = std::move(globals);
+    if (records.GetCount()) target[2] = std::move(records);
+    TBERValue targetPart = TBERValue::Sequence(bt::T15);
+    targetPart[0] = std::move(target);
+    TBERValue result = TBERValue::Sequence(bt::T19);
+    result[0] = Slot(esRequest, 0);
+    result[1] = std::move(targetPart);
+
+    TBERValue pdu = Response(request, kDone);
+    if (Slot(request, 9).GetInt() != 4)  // 4: the client wants no package back
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, succeeded == 0 ? kTaskAborted : kTaskComplete,
+                                              TBERValue::Choice(2, std::move(result)));
+    return pdu;
+}
+
+TBERValue CannedPackage(const TCannedReplies* canned, const TServiceUser& user, const TBERValue& request,
+                        const std::string& oid)
+{
+    const TCannedReplies::TPackageReply* reply = canned ? canned->FindPackage(oid) : nullptr;
+    if (!reply) return Failure(request, kDiagServiceUnsupported, oid);
+    const TBERValue& parameters = Slot(request, 8);
+    if (!parameters.IsPresent() || parameters.GetDirectReference() != oid || parameters.GetEncoding() != 0 ||
+        parameters.IsRawContent() || parameters.GetContent().GetChoice() != 1)
+        return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+    TBERValue pdu = Response(request, reply->OperationStatus);
+    pdu.GetAlternative()[3] = TaskPackage(request, oid, user, reply->OperationStatus == kFailure ? kTaskAborted
+                                                                                                  : kTaskComplete,
+                                          reply->Result);
+    return pdu;
+}
+
+}  // namespace
+
+TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable* parameters,
+                                   const TCannedReplies* canned, const TServiceUser& user, const TBERValue& request)
+{
+    const std::string oid = Slot(request, 2).GetText();
+    const int64_t function = Slot(request, 1).GetInt();
+    if (function != 1) {
+        // Deleting or modifying a kept task package: the server keeps none.
+        if (function == 2 || function == 3) return Response(request, kDone);
+        return Failure(request, kDiagServiceUnsupported, "function " + std::to_string(function));
+    }
+    if (oid == kUpdateOid || oid == kUpdateOidOld) return Update(catalogue, parameters, user, request, oid);
+    return CannedPackage(canned, user, request, oid);
+}
+
+TBERValue ChangeLocationResponse(const TParameterTable* parameters, const TCannedReplies* canned,
+                                 const TServiceUser& user, const TBERValue& request, int& location)
+{
+    const std::string oid = Slot(request, 2).GetText();
+    const TBERValue& external = Slot(request, 8);
+    if (!external.IsPresent() || external.GetDirectReference() != oid || external.GetEncoding() != 0 ||
+        external.IsRawContent() || external.GetContent().GetChoice() != 1 ||
+        !external.GetContent().GetAlternative().IsPresent())
+        return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+    const int64_t wanted = external.GetContent().GetAlternative().GetInt();
+    // Rows of general parameter 2: [id name code accessible pickup institution ...].
+    bool known = false;
+    if (const TBERValue* rows = parameters ? parameters->Find(0, 2, user.Profile) : nullptr;
+        rows && rows->GetChoice() == 7) {
+        for (const TBERValue& row : rows->GetAlternative().Items()) {
+            if (row.GetChoice() != 3 || row.GetAlternative().GetCount() == 0) continue;
+            const TBERValue& id = row.GetAlternative()[0];
+            if (id.GetChoice() == 1 && id.GetAlternative().GetInt() == wanted) known = true;
+        }
+    }
+    if (!known || wanted <= 0 || wanted > INT32_MAX)
+        return Failure(request, kDiagExecutionFailed, "location " + std::to_string(wanted) + " is not known");
+    location = static_cast<int>(wanted);
+    TBERValue pdu = Response(request, kDone);
+    if (const TCannedReplies::TPackageReply* reply = canned ? canned->FindPackage(oid) : nullptr)
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, reply->Result);
+    return pdu;
+}
+
+TBERValue PrivateReply(const TCannedReplies* canned, const TBERValue& request)
+{
+    const TBERValue& choice = Slot(request, 1);
+    if (!canned || !choice.IsPresent() || !choice.GetAlternative().IsPresent()) return TBERValue();
+    const int subsystem = choice.GetChoice();
+    const int operation = choice.GetAlternative().GetChoice();
+    bool fallback = false;
+    const TCannedReplies::TPduReply* reply = canned->FindPdu(subsystem, operation, fallback);
+    if (!reply) return TBERValue();
+    TBERValue record = reply->Record;
+    if (fallback) {
+        TBERValue diag = DiagRec(kDiagSystemError, "operation " + std::to_string(operation) + " of subsystem " +
+                                                       std::to_string(subsystem) + " is not supported");
+        record[reply->DiagnosticSlot] = reply->DiagnosticList ? TBERValue::SequenceOf({std::move(diag)}) : std::move(diag);
+    }
+    TBERValue body = TBERValue::Sequence(bt::PrivatePDU);
+    if (Slot(request, 0).IsPresent()) body[0] = request[0];
+    body[1] = TBERValue::Choice(subsystem, TBERValue::Choice(reply->ReplyOperation, std::move(record)));
+    return TBERValue::Choice(200, std::move(body));
+}
+
+}  // namespace halvex::server

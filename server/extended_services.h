@@ -1,0 +1,45 @@
+#pragma once
+// The server side of Extended Services (APDU 46) and of the private request
+// families 4 to 7 (PDU 200).
+//
+// Update (1.2.840.10003.9.5.1.1): insert, replace, delete and special update
+// of MARC records (bibliographic, and holdings linked by 004) and of GRS-1
+// item records, with the private action qualifier (1.2.840.10003.10.1000.24.2;
+// (4, 1) sets the title's masking). An insert always gets a new number; the
+// task package names it first in each record's correlation note ("<id>
+// <note>"). The named permissions recordAccess.insert, .update and .delete of
+// the user's profile decide who may; a refusal is diagnostic 223. Every
+// other package and the private families are answered from the canned
+// replies; what they do not name gets a diagnostic.
+
+#include <string>
+
+#include "client/protocol/ber/ber_codec.h"
+
+namespace halvex::server {
+
+class TCatalogue;
+class TCannedReplies;
+class TParameterTable;
+
+struct TServiceUser {
+    std::string Name;
+    std::string Profile;
+};
+
+// The extended-services response PDU for a request APDU's body.
+TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable* parameters,
+                                   const TCannedReplies* canned, const TServiceUser& user, const TBERValue& request);
+
+// The change-location package (1.2.840.10003.9.1000.24.2, the request part
+// the location number): done when general parameter 2 of the user's profile
+// lists that location, which then becomes location; else operation status 3
+// with diagnostic 224 and location unchanged.
+TBERValue ChangeLocationResponse(const TParameterTable* parameters, const TCannedReplies* canned,
+                                 const TServiceUser& user, const TBERValue& request, int& location);
+
+// The reply PDU for a private request of subsystem 4 to 7; an absent value
+// when there is no table to answer from.
+TBERValue PrivateReply(const TCannedReplies* canned, const TBERValue& request);
+
+}  // namespace halvex::server

@@ -1,0 +1,181 @@
+#include "server/opac_records.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "client/protocol/ber/z3950_tables.h"
+
+namespace halvex::server {
+namespace bt = ber_tables;
+namespace {
+
+constexpr int kClosedStackLocation = 20000;
+constexpr int kMaxNumber = 1000000;
+
+// ElementData alternatives.
+enum : int { kOctets = -4, kNumeric = -2, kString = -27, kBoolean = -1, kSubtree = 6 };
+
+TBERValue Element(int tag, int occurrence, TBERValue content, int tagType = 4)
+{
+    TBERValue element = TBERValue::Sequence(bt::T152);
+    element[0] = TBERValue::Integer(tagType);
+    element[1] = TBERValue::Choice(2, TBERValue::Integer(tag));
+    element[2] = TBERValue::Integer(occurrence);
+    element[3] = std::move(content);
+    return element;
+}
+
+TBERValue Number(int64_t value) { return TBERValue::Choice(kNumeric, TBERValue::Integer(value)); }
+TBERValue Text(const std::string& text) { return TBERValue::Choice(kString, TBERValue::Text(text)); }
+TBERValue Flag(bool value) { return TBERValue::Choice(kBoolean, TBERValue::Boolean(value)); }
+TBERValue Octets(const std::string& octets)
+{
+    return TBERValue::Choice(kOctets, TBERValue::Text(octets, TTagKind::TTbOctStr));
+}
+TBERValue Subtree(std::vector<TBERValue> children)
+{
+    TBERValue tree = TBERValue::Sequence(bt::T150);
+    tree[0] = TBERValue::SequenceOf(std::move(children));
+    return TBERValue::Choice(kSubtree, std::move(tree));
+}
+
+TBERValue ItemElement(const TItemCopy& item, int occurrence)
+{
+    std::vector<TBERValue> children;
+    children.push_back(Element(1, 1, Number(item.Id)));
+    children.push_back(Element(25, 1, Text(item.Barcode)));
+    children.push_back(Element(2, 1, Number(item.Location)));
+    children.push_back(Element(4, 1, Number(item.ShelfLocation)));
+    children.push_back(Element(3, 1, Number(item.Copy)));
+    children.push_back(Element(27, 1, Text(item.CallNumber)));
+    children.push_back(Element(15, 1, Number(item.ItemClass)));
+    children.push_back(Element(24, 1, Text(item.Flags)));
+    children.push_back(Element(6, 1, Number(item.LoanPeriod)));
+    children.push_back(Element(59, 1, Flag(false)));
+    return Element(82, occurrence, Subtree(std::move(children)));
+}
+
+// Items first to last (1-based, inclusive) of a list, with the count first.
+void AddItems(std::vector<TBERValue>& out, const std::vector<TItemCopy>& items, int first, int last)
+{
+    out.push_back(Element(85, 1, Number(static_cast<int64_t>(items.size()))));
+    const int count = static_cast<int>(items.size());
+    for (int n = std::max(first, 1); n <= std::min(last, count); ++n)
+        out.push_back(ItemElement(items[static_cast<size_t>(n - 1)], n));
+}
+
+int HoldingsLocation(const THoldingsCopy& holdings)
+{
+    return holdings.Items.empty() ? 0 : holdings.Items.front().Location;
+}
+
+TBERValue HoldingsElement(const THoldingsCopy& holdings, int occurrence, bool withRecord, int first, int last)
+{
+    std::vector<TBERValue> children;
+    if (withRecord) {
+        children.push_back(Element(70, 1, Octets(holdings.Marc)));
+        children.push_back(Element(59, 1, Flag(false)));
+        children.push_back(Element(135, 1, Flag(false)));
+        children.push_back(Element(139, 1, Flag(false)));
+        // 2: the copies are fetched from closed stacks on request.
+        children.push_back(Element(149, 1, Number(HoldingsLocation(holdings) == kClosedStackLocation ? 2 : 1)));
+    }
+    AddItems(children, holdings.Items, first, last);
+    return Element(83, occurrence, Subtree(std::move(children)));
+}
+
+bool ReadNumber(const std::string& text, size_t& at, int& value)
+{
+    const size_t start = at;
+    value = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && value <= kMaxNumber)
+        value = value * 10 + (text[at++] - '0');
+    return at > start && value >= 1 && value <= kMaxNumber;
+}
+
+// "<n>" or "<n>-<m>" from at to the end.
+bool ReadRange(const std::string& text, size_t at, int& first, int& last)
+{
+    if (!ReadNumber(text, at, first)) return false;
+    last = first;
+    if (at == text.size()) return true;
+    if (text[at++] != '-' || !ReadNumber(text, at, last)) return false;
+    return at == text.size() && last >= first;
+}
+
+}  // namespace
+
+std::optional<TElementSetName> ParseElementSetName(const std::string& original)
+{
+    std::string name;
+    for (char c : original) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    TElementSetName set;
+    if (name.empty() || name == "F" || name == "FA") return set;
+    if (name == "B") {
+        set.Kind = TElementSetName::Brief;
+        return set;
+    }
+    if (name[0] == 'I') {
+        set.Kind = TElementSetName::Items;
+        if (ReadRange(name, 1, set.First, set.Last)) return set;
+        return std::nullopt;
+    }
+    if (name[0] != 'H') return std::nullopt;
+    const size_t blank = name.find(" HI");
+    if (blank == std::string::npos) {
+        set.Kind = TElementSetName::Holdings;
+        if (ReadRange(name, 1, set.First, set.Last)) return set;
+        return std::nullopt;
+    }
+    set.Kind = TElementSetName::HoldingsItems;
+    size_t at = 1;
+    if (!ReadNumber(name, at, set.HoldingsNumber) || at != blank) return std::nullopt;
+    if (ReadRange(name, blank + 3, set.First, set.Last)) return set;
+    return std::nullopt;
+}
+
+TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const TElementSetName& set)
+{
+    std::vector<TBERValue> elements;
+    elements.push_back(Element(1, 1, Text(kOPACSchemaOid), 1));
+    const int holdingsCount = static_cast<int>(copies.Holdings.size());
+    switch (set.Kind) {
+    case TElementSetName::Brief:
+    case TElementSetName::Full: {
+        const bool full = set.Kind == TElementSetName::Full;
+        elements.push_back(Element(81, 1, Octets(marc)));
+        elements.push_back(Element(59, 1, Flag(copies.Masked)));
+        elements.push_back(Element(60, 1, Flag(false)));
+        elements.push_back(Element(87, 1, Number(0)));
+        elements.push_back(Element(88, 1, Number(0)));
+        AddItems(elements, copies.Items, 1, full ? static_cast<int>(copies.Items.size()) : 0);
+        elements.push_back(Element(86, 1, Number(holdingsCount)));
+        if (full)
+            for (int h = 1; h <= holdingsCount; ++h) {
+                const THoldingsCopy& holdings = copies.Holdings[static_cast<size_t>(h - 1)];
+                elements.push_back(
+                    HoldingsElement(holdings, h, true, 1, static_cast<int>(holdings.Items.size())));
+            }
+        break;
+    }
+    case TElementSetName::Items:
+        AddItems(elements, copies.Items, set.First, set.Last);
+        break;
+    case TElementSetName::Holdings:
+        elements.push_back(Element(86, 1, Number(holdingsCount)));
+        for (int h = set.First; h <= std::min(set.Last, holdingsCount); ++h) {
+            const THoldingsCopy& holdings = copies.Holdings[static_cast<size_t>(h - 1)];
+            elements.push_back(HoldingsElement(holdings, h, true, 1, static_cast<int>(holdings.Items.size())));
+        }
+        break;
+    case TElementSetName::HoldingsItems:
+        elements.push_back(Element(86, 1, Number(holdingsCount)));
+        if (set.HoldingsNumber <= holdingsCount)
+            elements.push_back(HoldingsElement(copies.Holdings[static_cast<size_t>(set.HoldingsNumber - 1)],
+                                               set.HoldingsNumber, false, set.First, set.Last));
+        break;
+    }
+    return TBERValue::SequenceOf(std::move(elements));
+}
+
+}  // namespace halvex::server

@@ -1,0 +1,41 @@
+#pragma once
+// The GRS-1 OPAC records the server sends for record syntax
+// 1.2.840.10003.5.105: a title of schema 1.2.840.10003.13.1000.24.1 with
+// its MARC record, counts, flags, holdings and items, as much of it as the
+// element-set name asks for:
+//
+//   B                brief: the MARC record, the counts and flags
+//   F, FA (or none)  full: also every item and every holdings record
+//   I<n>[-<m>]       the title's items n to m (the count with them)
+//   H<n>[-<m>]       holdings n to m, each with its MARC record and items
+//   H<h> HI<n>[-<m>] items n to m of holdings h
+//
+// Numbers past the counts give nothing; the client merges what comes into
+// the record it holds.
+
+#include <optional>
+#include <string>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "server/catalogue.h"
+
+namespace halvex::server {
+
+inline constexpr const char* kGRS1Oid = "1.2.840.10003.5.105";
+inline constexpr const char* kOPACSchemaOid = "1.2.840.10003.13.1000.24.1";
+
+struct TElementSetName {
+    enum TKind { Brief, Full, Items, Holdings, HoldingsItems };
+    TKind Kind = Full;
+    int First = 0;  // items or holdings: from, to (inclusive)
+    int Last = 0;
+    int HoldingsNumber = 0;  // HoldingsItems
+};
+
+// nullopt for a name the server does not know.
+std::optional<TElementSetName> ParseElementSetName(const std::string& name);
+
+// The record's element list: the content of its GRS-1 EXTERNAL.
+TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const TElementSetName& set);
+
+}  // namespace halvex::server
