@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -119,6 +120,23 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Whether the query (one id parameter) finds a row.
+bool Exists(sqlite3* db, const char* sql, int64_t id)
+{
+    TStatement select(db, sql);
+    select.Bind(1, id);
+    return select.Step();
+}
+
+// Runs each statement (one id parameter) with the id.
+void RunWithId(sqlite3* db, std::initializer_list<const char*> statements, int64_t id)
+{
+    for (const char* sql : statements) {
+        TStatement statement(db, sql);
+        statement.Bind(1, id).Run();
+    }
+}
 
 class TTransaction {
 public:
@@ -632,9 +650,7 @@ int64_t TCatalogue::StoreRecord(int64_t id, const std::string& isoText)
         insert.BindBlob(1, isoText).Run();
         id = sqlite3_last_insert_rowid(db_);
     } else {
-        TStatement select(db_, "SELECT 1 FROM records WHERE id = ?");
-        select.Bind(1, id);
-        if (!select.Step()) return -1;
+        if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return -1;
         Unindex(id);
     }
     const std::string stored = WithControlNumber(isoText, id);
@@ -649,15 +665,10 @@ bool TCatalogue::DeleteRecord(int64_t id)
 {
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
-    TStatement select(db_, "SELECT 1 FROM records WHERE id = ?");
-    select.Bind(1, id);
-    if (!select.Step()) return false;
+    if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return false;
     Unindex(id);
-    for (const char* sql : {"DELETE FROM records WHERE id = ?", "DELETE FROM holdings WHERE record = ?",
-                            "DELETE FROM items WHERE record = ?", "DELETE FROM masked WHERE record = ?"}) {
-        TStatement remove(db_, sql);
-        remove.Bind(1, id).Run();
-    }
+    RunWithId(db_, {"DELETE FROM records WHERE id = ?", "DELETE FROM holdings WHERE record = ?",
+                    "DELETE FROM items WHERE record = ?", "DELETE FROM masked WHERE record = ?"}, id);
     transaction.Commit();
     return true;
 }
@@ -668,17 +679,13 @@ int64_t TCatalogue::StoreHoldings(int64_t id, const std::string& isoText)
     const int64_t title = LinkedTitle(isoText);
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
-    TStatement hasTitle(db_, "SELECT 1 FROM records WHERE id = ?");
-    hasTitle.Bind(1, title);
-    if (title < 0 || !hasTitle.Step()) return -1;
+    if (title < 0 || !Exists(db_, "SELECT 1 FROM records WHERE id = ?", title)) return -1;
     if (id < 0) {
         TStatement insert(db_, "INSERT INTO holdings(record, marc) VALUES(?, '')");
         insert.Bind(1, title).Run();
         id = sqlite3_last_insert_rowid(db_);
     } else {
-        TStatement select(db_, "SELECT 1 FROM holdings WHERE id = ?");
-        select.Bind(1, id);
-        if (!select.Step()) return -1;
+        if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return -1;
     }
     TStatement update(db_, "UPDATE holdings SET record = ?, marc = ? WHERE id = ?");
     update.Bind(1, title).BindBlob(2, WithControlNumber(isoText, id)).Bind(3, id).Run();
@@ -692,13 +699,8 @@ bool TCatalogue::DeleteHoldings(int64_t id)
 {
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
-    TStatement select(db_, "SELECT 1 FROM holdings WHERE id = ?");
-    select.Bind(1, id);
-    if (!select.Step()) return false;
-    for (const char* sql : {"DELETE FROM holdings WHERE id = ?", "DELETE FROM items WHERE holdings = ?"}) {
-        TStatement remove(db_, sql);
-        remove.Bind(1, id).Run();
-    }
+    if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return false;
+    RunWithId(db_, {"DELETE FROM holdings WHERE id = ?", "DELETE FROM items WHERE holdings = ?"}, id);
     transaction.Commit();
     return true;
 }
@@ -707,9 +709,7 @@ bool TCatalogue::SetMasked(int64_t id, bool masked)
 {
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
-    TStatement select(db_, "SELECT 1 FROM records WHERE id = ?");
-    select.Bind(1, id);
-    if (!select.Step()) return false;
+    if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return false;
     TStatement change(db_, masked ? "INSERT OR IGNORE INTO masked(record) VALUES(?)"
                                   : "DELETE FROM masked WHERE record = ?");
     change.Bind(1, id).Run();
@@ -770,9 +770,7 @@ int64_t TCatalogue::StoreItem(int64_t id, int64_t title, const TItemCopy& item)
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
     if (id < 0) {
-        TStatement hasTitle(db_, "SELECT 1 FROM records WHERE id = ?");
-        hasTitle.Bind(1, title);
-        if (!hasTitle.Step()) return -1;
+        if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", title)) return -1;
         int64_t holdings = -1;
         TStatement place(db_,
                          "SELECT holdings FROM items WHERE record = ? AND location = ? AND holdings IS NOT NULL"
