@@ -121,6 +121,24 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// An item of a row whose first ten columns are id, holdings, barcode,
+// location, shelf, copy, call_number, item_class, flags, loan_period.
+TItemCopy ReadItem(TStatement& row)
+{
+    TItemCopy item;
+    item.Id = row.Int(0);
+    item.Holdings = row.IsNull(1) ? -1 : row.Int(1);
+    item.Barcode = row.Text(2);
+    item.Location = static_cast<int>(row.Int(3));
+    item.ShelfLocation = static_cast<int>(row.Int(4));
+    item.Copy = static_cast<int>(row.Int(5));
+    item.CallNumber = row.Text(6);
+    item.ItemClass = static_cast<int>(row.Int(7));
+    item.Flags = row.Text(8);
+    item.LoanPeriod = static_cast<int>(row.Int(9));
+    return item;
+}
+
 // Whether the query (one id parameter) finds a row.
 bool Exists(sqlite3* db, const char* sql, int64_t id)
 {
@@ -736,17 +754,7 @@ TTitleCopies TCatalogue::GetCopies(int64_t id)
                      " loan_period FROM items WHERE record = ? ORDER BY id");
     items.Bind(1, id);
     while (items.Step()) {
-        TItemCopy item;
-        item.Id = items.Int(0);
-        item.Holdings = items.IsNull(1) ? -1 : items.Int(1);
-        item.Barcode = items.Text(2);
-        item.Location = static_cast<int>(items.Int(3));
-        item.ShelfLocation = static_cast<int>(items.Int(4));
-        item.Copy = static_cast<int>(items.Int(5));
-        item.CallNumber = items.Text(6);
-        item.ItemClass = static_cast<int>(items.Int(7));
-        item.Flags = items.Text(8);
-        item.LoanPeriod = static_cast<int>(items.Int(9));
+        const TItemCopy item = ReadItem(items);
         copies.Items.push_back(item);
         const auto found = byId.find(item.Holdings);
         if (found != byId.end()) copies.Holdings[found->second].Items.push_back(item);
@@ -814,18 +822,7 @@ std::optional<TItemCopy> TCatalogue::GetItem(int64_t id)
                      " loan_period, record FROM items WHERE id = ?");
     items.Bind(1, id);
     if (!items.Step()) return std::nullopt;
-    TItemCopy item;
-    item.Id = items.Int(0);
-    item.Holdings = items.IsNull(1) ? -1 : items.Int(1);
-    item.Barcode = items.Text(2);
-    item.Location = static_cast<int>(items.Int(3));
-    item.ShelfLocation = static_cast<int>(items.Int(4));
-    item.Copy = static_cast<int>(items.Int(5));
-    item.CallNumber = items.Text(6);
-    item.ItemClass = static_cast<int>(items.Int(7));
-    item.Flags = items.Text(8);
-    item.LoanPeriod = static_cast<int>(items.Int(9));
-    return item;
+    return ReadItem(items);
 }
 
 int TCatalogue::AddDemoCopies()

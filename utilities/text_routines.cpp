@@ -95,6 +95,23 @@ void SplitAtFirstSpace(std::string_view s, std::string& head, std::string& tail)
     tail = std::string(Trimmed(text.substr(blank + 1)));
 }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 std::string TruncateAtWordBoundary(std::string_view s, int maxLen)
 {
     const std::vector<std::size_t> starts = CharacterStarts(s);

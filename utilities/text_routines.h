@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halvex {
 
@@ -27,6 +28,10 @@ void SplitAtFirstSpace(std::string_view s, std::string& head, std::string& tail)
 // blank or carriage return at character 2 to maxLen (that character stays at
 // the end), or after maxLen characters when there is none.
 std::string TruncateAtWordBoundary(std::string_view s, int maxLen);
+
+// The lines of a text as a string list reads them (CR LF, LF or CR); a last
+// line without its end counts, an empty one after the last end does not.
+std::vector<std::string> SplitLines(const std::string& text);
 
 // The caption up to and including its first "-", a blank, text, a blank and
 // the caption from its last "-" on: "Client - Main Desk - Server" with

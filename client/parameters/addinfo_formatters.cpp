@@ -6,6 +6,7 @@
 
 #include "client/protocol/diagnostic_messages.h"
 #include "utilities/date_time.h"
+#include "utilities/text_routines.h"
 
 namespace halvex {
 
@@ -24,23 +25,6 @@ bool ReadNumber(const std::string& text, size_t from, size_t count, int& value) 
 // The user's short date and long time.
 std::string FormatUserDateTime(TDateTime value) {
     return FormatDateTime(FormatSettings().ShortDateFormat + " " + FormatSettings().LongTimeFormat, value);
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 TBlockCodeDescriber& Describer() {

@@ -24,25 +24,6 @@ std::string Trim(std::string_view s)
     return std::string(s.substr(begin, end - begin));
 }
 
-// The lines of a text as a string list reads them (CR LF, LF or CR).
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // Missing lines read as empty.
 const std::string& Line(const std::vector<std::string>& lines, size_t index)
 {
