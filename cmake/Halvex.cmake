@@ -54,3 +54,23 @@ function(halvex_library target)
       HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
   endif()
 endfunction()
+
+# halvex_xvfb_test(<name> <executable target> [TIMEOUT <seconds>])
+#   Runs a test binary on a real X display (Xvfb through xvfb-run, Qt on
+#   xcb): screenshots and keyboard tests with real key events. Exit code 77
+#   (no X server could start) counts as skipped.
+function(halvex_xvfb_test name target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${name}
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+  else()
+    add_test(NAME ${name} COMMAND ${target})
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT})
+endfunction()
