@@ -15,9 +15,12 @@
 #include "client/connect/login_forms.h"
 #include "client/data_modules.h"
 #include "client/main/main_form.h"
+#include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/connection/connection_manager.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/singleton.h"
 
 namespace halvex {
 namespace {
@@ -25,7 +28,7 @@ namespace {
 // Watches the run from the message loop and calls OnEnd when the client is
 // connected, or after a minute when it never gets there. The connect road
 // goes on after the server choice closes and pumps messages between socket
-// reads, so the watch waits for a connection and for no exchange on the stack.
+// reads, so the watch waits until it is over.
 class TRunWatch : public ui::TComponent {
 public:
     explicit TRunWatch(ui::TComponent* owner) : TComponent(owner), timer_(new ui::TTimer(this)) {
@@ -37,11 +40,18 @@ public:
 
 private:
     void Tick() {
-        if (ui::Application().ExchangeDepth() > 0) return;
-        TConnectionHandler* handler = HalvexMainForm ? HalvexMainForm->GetConnectionHandler() : nullptr;
-        if (++ticks_ < 600 && !(handler && handler->GetConnectionCount() > 0)) return;
+        if (++ticks_ < 600 && !Connected()) return;
         timer_->SetEnabled(false);
         if (OnEnd) OnEnd();
+    }
+    // Logged in, with the connect road over: the connection is listed before
+    // its login has finished.
+    static bool Connected() {
+        if (ui::Application().ExchangeDepth() > 0 || TSingleton<TConnectionManager>::Instance().GetConnecting())
+            return false;
+        TConnectionHandler* handler = HalvexMainForm ? HalvexMainForm->GetConnectionHandler() : nullptr;
+        TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;
+        return connection && connection->IsInitialized();
     }
     ui::TTimer* timer_;
     int ticks_ = 0;
