@@ -102,8 +102,11 @@ std::string BuildViewRecordText(const std::vector<TViewRow>& rows) {
     std::string directory;
     std::string data;
     for (const TViewRow& row : rows) {
-        std::string field = (row.Indicators + "  ").substr(0, 2);
-        for (const auto& [code, text] : row.Subfields) field += std::string(1, '\x1F') + code + text;
+        // Control fields (001-009) hold their data alone.
+        const bool control = row.Tag.size() == 3 && row.Tag.compare(0, 2, "00") == 0 && row.Tag[2] != '0';
+        std::string field = control ? std::string() : (row.Indicators + "  ").substr(0, 2);
+        for (const auto& [code, text] : row.Subfields)
+            field += control ? text : std::string(1, '\x1F') + code + text;
         field += '\x1E';
         directory += (row.Tag + "000").substr(0, 3) + Digits(field.size(), 4) + Digits(data.size(), 5);
         data += field;

@@ -10,7 +10,8 @@
 
 namespace halvex {
 
-// One field of a view record: tag code, two indicators, subfields in order.
+// One field of a view record: tag code, two indicators, subfields in order
+// (a control field, 001-009, is the texts of its subfields alone).
 struct TViewRow {
     std::string Tag;
     std::string Indicators = "  ";
