@@ -14,6 +14,7 @@
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/view_builtin.h"
 #include "utilities/language/language_table.h"
+#include "utilities/testing/process.h"
 
 namespace halvex {
 namespace {
@@ -140,6 +141,18 @@ TEST_F(MARCViewTest, RealRecordsThroughTheDemoFullDisplay) {
         EXPECT_EQ(Lines(*view, *data), first);
     }
     EXPECT_EQ(BuildRecordText(*record, false), before);
+}
+
+// The demo views are what yaz-marcdump makes of their line-format sources.
+TEST(DemoViews, AreTheirSources) {
+    const std::string program = test_support::FindProgram("yaz-marcdump");
+    if (program.empty()) GTEST_SKIP() << "yaz-marcdump is not installed";
+    for (int number : {20001, 20003}) {
+        const std::string base = std::string(HALVEX_SOURCE_DIR) + "/server/demo/views/" + std::to_string(number);
+        std::string octets;
+        ASSERT_TRUE(test_support::RunProgram(program, {"-i", "line", "-o", "marc", base + ".txt"}, octets));
+        EXPECT_EQ(octets, ReadFile(base + ".mrc")) << number;
+    }
 }
 
 TEST_F(MARCViewTest, TheLanguageMatchesWholeNamesOnly) {
