@@ -13,6 +13,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/connection_manager.h"
 #include "client/protocol/records/marc_rec_factory.h"
+#include "client/views/marc_view.h"
 #include "client/views/view.h"
 #include "client/views/view_builtin.h"
 #include "server/catalogue.h"
@@ -162,6 +163,20 @@ TEST_F(ViewFactoryTest, TheOwnServersViewsInBothLanguagesAndTheBuiltInOnesForThe
     const std::vector<std::string> labels = FieldLabels(*display);
     ASSERT_FALSE(labels.empty());
     EXPECT_EQ(labels.front(), "Type of Record");
+
+    // The same record as a MARC view lays a real record out with search links.
+    auto full = own->GetConfigurationParameter(0, 20003);
+    ASSERT_NE(full, nullptr);
+    auto marcView = TMARCViewFactory::CreateView(20003, full->GetText());
+    const std::string octets = ReadFile(std::string(HALVEX_SHARED_DATA) + "/marc/sample-utf8-142.mrc");
+    std::size_t start = 0;
+    for (int skip = 0; skip < 3; ++skip) start = octets.find('\x1D', start) + 1;
+    auto bible = TMARCRecFactory::CreateRecord(octets.substr(start, octets.find('\x1D', start) + 1 - start),
+                                               kMARC21RecordSyntax);
+    bool titleLinked = false;
+    for (const auto& line : marcView->GetTagDataAndDisplayInfo(*bible))
+        if (line.Label == "Title" && line.Link) titleLinked = line.Link->GetTerm().rfind("Computer Bible", 0) == 0;
+    EXPECT_TRUE(titleLinked);
 }
 
 TEST_F(ViewFactoryTest, AForeignServerReadsTheDataFoldersRecordFiles) {
