@@ -215,7 +215,11 @@ int TMARCRec::CountTagsWithIndicators(int tagNumber, const std::string& indicato
 
 TMARCTag* TMARCRec::FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode,
                                 int occurrence) const {
-    const TCurrentConnectionState connection = Globals().GetCurrentConnectionState();
+    return FindViewTag(tagNumber, indicators, subfield9Mode, occurrence, Globals().GetCurrentConnectionState());
+}
+
+TMARCTag* TMARCRec::FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode, int occurrence,
+                                const TCurrentConnectionState& connection) const {
     return FindNth(tagNumber, occurrence, [&](const TMARCTag& tag) {
         if (tag.GetIndicators() != indicators) return false;
         const int k = IsControlField(&tag) ? 0 : tag.CountSubfields('9');
