@@ -36,6 +36,9 @@ constexpr TDefaultText kDefaultTexts[] = {
     {"DirectoryContainsInvalidFieldStartingAddress", "Record directory contains an invalid field starting address."},
     {"FieldBeyondEndOfRecord", "Record directory indicates the existence of a tag beyond the end of the record."},
     {"NoFieldSeparator", "There is no field separator where the record directory indicates a field should begin."},
+    {"BaseAddressDoesNotMatchDirectory",
+     "Record base address of data does not match the end of the record directory; the fields are read from the "
+     "directory's end."},
     {"TagTooLarge", "Tag length exceeds maximum bytes by"},
     {"RecordTooLarge", "Record length exceeds maximum bytes by"},
 };
@@ -125,16 +128,38 @@ void ReadLeader(TMARCRec& record, std::string_view data) {
     record.SetLeader(std::string(data.substr(0, kLeaderSize)));
 }
 
+// Where the directory really ends: the first entry position that holds 0x1E,
+// every entry before it complete and with digits for length and start (so
+// that a field terminator in the data area is not taken for it). npos when
+// there is no such end.
+std::size_t FindDirectoryEnd(std::string_view data) {
+    for (std::size_t p = kLeaderSize; p < data.size(); p += kEntrySize) {
+        if (data[p] == kFieldTerminator) return p;
+        if (data.size() - p < kEntrySize || DigitsValue(data, p + 3, kEntrySize - 3) < 0) break;
+    }
+    return std::string_view::npos;
+}
+
 // quiet: the record is in a quiet load (TMARCRec::BeginQuietLoad), so plain
 // data fields can be filled directly.
 void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet) {
     while (record.GetTagCount() > 0) record.DeleteTagAt(record.GetTagCount() - 1);
     const std::size_t length = data.size();
-    const int base = DigitsValue(data, 12, 5);
+    int base = DigitsValue(data, 12, 5);
     if (base < 0) {
         std::string message = "'";
         message.append(data.substr(12, 5));
         throw EConvertError(message + "' is not a valid integer value");
+    }
+    // Other systems write wrong base addresses (0, one entry short, past the
+    // end): read the fields from where the directory really ends instead of
+    // losing them, and say so. A base that leaves room for no entry while no
+    // directory end can be found would lose them silently: said too.
+    const std::size_t directoryEnd = FindDirectoryEnd(data);
+    if (directoryEnd != std::string_view::npos ? directoryEnd + 1 != static_cast<std::size_t>(base)
+                                               : base <= static_cast<int>(kLeaderSize + kEntrySize)) {
+        TParseMessenger::Warning(RecordMessage(record, "BaseAddressDoesNotMatchDirectory"), std::string(data));
+        if (directoryEnd != std::string_view::npos) base = static_cast<int>(directoryEnd + 1);
     }
     if (static_cast<int>(length) < base - 1)
         throw ReadError(RecordMessage(record, "RecordToShortToHaveCompleteDirectory"));
