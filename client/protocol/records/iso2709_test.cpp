@@ -409,6 +409,35 @@ TEST_P(SharedRecords, QuietAndObservedReadingsAgree) {
     }
 }
 
+// A read record freed while others hold its model or one of its fields, or
+// observe the model: they see the fields leave as before, and nothing freed
+// is reached afterwards.
+TEST_F(Iso2709, FreedRecordLeavesWhatOthersHoldSound) {
+    const std::string text = SampleText();
+    for (const char* other : {"nobody", "the model", "an observer"}) {
+        SCOPED_TRACE(other);
+        auto record = MakePartial<TMARCRec>();
+        ParseRecord(*record, text);
+        ASSERT_EQ(record->GetTagCount(), 4);
+        auto* dataTag = dynamic_cast<TMARCDataFieldTag*>(record->GetTag(2));
+        ASSERT_NE(dataTag, nullptr);
+        const std::shared_ptr<IDataField> field = dataTag->GetField();
+        std::shared_ptr<IMARCRecord> model;
+        auto watcher = std::make_shared<TCountingObserver>();
+        if (std::string(other) == "the model") model = record->GetMARCRecordInterface();
+        if (std::string(other) == "an observer")
+            Supports<ISubject>(record->GetMARCRecordInterface())->Attach(watcher);
+        record = nullptr;
+        field->SetIndicator1('x');
+        EXPECT_EQ(field->GetIndicator1(), 'x');
+        if (model) {
+            EXPECT_EQ(model->GetControlFields()->Count(), 0);
+            EXPECT_EQ(model->GetDataFields()->Count(), 0);
+        }
+        EXPECT_EQ(watcher->Count, std::string(other) == "an observer" ? 4 : 0);
+    }
+}
+
 TEST_P(SharedRecords, YazReadsOurOutputAsItReadsTheOriginal) {
     const std::string yaz = FindProgram("yaz-marcdump");
     if (yaz.empty()) GTEST_SKIP() << "yaz-marcdump is not installed";

@@ -485,6 +485,7 @@ public:
         Notify();
     }
     void RemoveField(TMARCFieldNode* field) override {
+        if (releasing_) return;
         if (controlFields_) {
             (field->IsDataFieldNode() ? dataFields_ : controlFields_)->Remove(field->GetNodeItem());
             return;
@@ -512,6 +513,11 @@ public:
     void EndQuietLoad() override {
         ObserveUnobserved();
         quiet_ = false;
+    }
+    bool BeginRelease(long holders) override {
+        if (controlFields_ || quiet_ || subject_.Count() != 0 || weak_from_this().use_count() != holders) return false;
+        releasing_ = true;
+        return true;
     }
 
 private:
@@ -557,6 +563,7 @@ private:
     IListPtr dataFields_;
     std::shared_ptr<IObserver> observer_;
     bool quiet_ = false;
+    bool releasing_ = false;                   // freed with its holder: fields need not leave one by one
     std::vector<TMARCFieldNode*> unobserved_;  // added in the quiet load
 };
 
