@@ -117,6 +117,14 @@ bool HasBlankAtSubfieldEdge(std::string_view content) {
     return false;
 }
 
+// Whether tags of the class are control fields (TRawTag or a class made
+// from it): cheaper than asking the tag itself.
+bool IsControlFieldClass(TMARCTagClass cls) {
+    for (; cls; cls = cls->Parent)
+        if (cls == &TRawTag::ClassInfo) return true;
+    return false;
+}
+
 // A reader's text: in the section of the record's class, named only when
 // there is something to say.
 std::string RecordMessage(const TMARCRec& record, const char* key) {
@@ -191,7 +199,7 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
         bool untrimmed = false;
         auto tag = quiet ? TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed)
                          : TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
-        if (!untrimmed && HasBlankAtSubfieldEdge(content) && !dynamic_cast<TRawTag*>(tag.get()))
+        if (!untrimmed && !IsControlFieldClass(tag->GetClass()) && HasBlankAtSubfieldEdge(content))
             RestoreUntrimmedSubfields(*tag, content);
         record.AppendTagObject(std::move(tag));
     }

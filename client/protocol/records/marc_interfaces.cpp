@@ -443,7 +443,10 @@ public:
             Supports<ISubject>(dataFields_)->Detach(observer_);
             return;
         }
-        const auto detach = [this](const TListedField& f) { f.Node->GetNodeSubject().Detach(observer_); };
+        // A field only the list holds goes with it, its observers too.
+        const auto detach = [this](const TListedField& f) {
+            if (f.Item.use_count() > 1) f.Node->GetNodeSubject().Detach(observer_);
+        };
         controlCompact_.ForEach(detach);
         dataCompact_.ForEach(detach);
     }
