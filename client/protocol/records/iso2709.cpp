@@ -77,6 +77,15 @@ void AppendPadded(std::string& text, std::int64_t value, int width) {
     text.append(digits + sizeof digits - n, static_cast<std::size_t>(n));
 }
 
+// value in exactly width digits, for the directory's numbers that fit it.
+void AppendDigits(std::string& text, std::int64_t value, int width) {
+    static constexpr std::int64_t kLimit[] = {1, 10, 100, 1000, 10000, 100000};
+    if (value < 0 || width > 5 || value >= kLimit[width]) return AppendPadded(text, value, width);
+    char digits[5];
+    for (int i = width; i-- > 0; value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+    text.append(digits, static_cast<std::size_t>(width));
+}
+
 // The reader's subfield split (as the tag factory does it): a delimiter with
 // no code after it ends the field, content before the first delimiter is
 // subfield a.
@@ -313,11 +322,11 @@ std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
         }
         const int number = tag.GetTagNumber();
         if (number >= 0 && number < 1000)
-            AppendPadded(directory, number, 3);  // GetTagCode's text
+            AppendDigits(directory, number, 3);  // GetTagCode's text
         else
             directory += tag.GetTagCode();
-        AppendPadded(directory, static_cast<std::int64_t>(fieldLength), 4);
-        AppendPadded(directory, start, 5);
+        AppendDigits(directory, static_cast<std::int64_t>(fieldLength), 4);
+        AppendDigits(directory, start, 5);
         start += static_cast<std::int64_t>(fieldLength);
     }
     const std::size_t total = kLeaderSize + directory.size() + fields.size() + 2;
@@ -327,9 +336,9 @@ std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
     const std::string leader = record.GetLeader();
     std::string text;
     text.reserve(total);
-    AppendPadded(text, static_cast<std::int64_t>(total), 5);
+    AppendDigits(text, static_cast<std::int64_t>(total), 5);
     text.append(leader, 5, 7);
-    AppendPadded(text, static_cast<std::int64_t>(directory.size() + 25), 5);
+    AppendDigits(text, static_cast<std::int64_t>(directory.size() + 25), 5);
     text.append(leader, 17, 7);
     text += directory;
     text += fields;

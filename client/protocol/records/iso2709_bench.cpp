@@ -184,18 +184,28 @@ void BM_Iso2709Parse(benchmark::State& state) {
 }
 BENCHMARK(BM_Iso2709Parse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Reads every record and writes it to a new file.
+// Reads every record and writes it to a new file, in large blocks as
+// yaz-marcdump's standard output does (a file stream writes a record of a
+// kilobyte or more with a system call of its own).
 void BM_Iso2709ParseAndWrite(benchmark::State& state) {
     const TBenchFile& file = BenchFile();
     const std::string outPath = (file.dir / "written.mrc").string();
+    constexpr std::size_t kBlock = 1u << 20;
+    std::string block;
+    block.reserve(kBlock + 100000);
     for (auto _ : state) {
         std::ofstream out(outPath, std::ios::binary);
         ForEachRecord(file.path, [&](std::string_view text) {
             auto record = MakePartial<TMARCRec>();
             ParseRecord(*record, text);
-            const std::string written = BuildRecordText(*record, false);
-            out.write(written.data(), static_cast<std::streamsize>(written.size()));
+            block += BuildRecordText(*record, false);
+            if (block.size() >= kBlock) {
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                block.clear();
+            }
         });
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        block.clear();
     }
     SetRates(state);
 }
