@@ -36,11 +36,13 @@ namespace {
 bool gCounting = false;
 std::int64_t gHeld = 0;
 std::int64_t gPeak = 0;
+std::int64_t gAllocations = 0;
 
 void* Allocate(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
     if (gCounting) {
+        ++gAllocations;
         gHeld += static_cast<std::int64_t>(malloc_usable_size(p));
         if (gHeld > gPeak) gPeak = gHeld;
     }
@@ -165,6 +167,7 @@ void BM_Iso2709Parse(benchmark::State& state) {
     // Untimed: the most heap one record takes while it is read and held
     // (the record text itself not counted), on average and at most.
     std::int64_t sum = 0, most = 0, records = 0;
+    gAllocations = 0;
     gCounting = true;
     ForEachRecord(file.path, [&](std::string_view text) {
         const std::int64_t before = gHeld;
@@ -179,6 +182,8 @@ void BM_Iso2709Parse(benchmark::State& state) {
     });
     gCounting = false;
     state.counters["peak B/record"] = benchmark::Counter(records ? static_cast<double>(sum) / static_cast<double>(records) : 0);
+    state.counters["allocs/record"] =
+        benchmark::Counter(records ? static_cast<double>(gAllocations) / static_cast<double>(records) : 0);
     state.counters["max B/record"] = benchmark::Counter(static_cast<double>(most));
     state.counters["text B/record"] = benchmark::Counter(static_cast<double>(file.size) / static_cast<double>(file.count));
 }
