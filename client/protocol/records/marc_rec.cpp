@@ -93,9 +93,11 @@ TMARCRec::TMARCRec(const std::string& recordSyntaxOid)
     Supports<ISubject>(marcRecord_)->Attach(observer_);
 }
 
-// Stop observing first: freeing the tags changes the record model.
+// Stop observing first: freeing the tags changes the record model. A model
+// nobody else can see goes with the tags at once, not field by field.
 TMARCRec::~TMARCRec() {
     Supports<ISubject>(marcRecord_)->Detach(observer_);
+    store_->BeginRelease(1);
     tags_.clear();
 }
 
