@@ -47,13 +47,38 @@ bool IsMarkAt(const std::string& text, std::size_t i) {
 
 TRect Offset(const TRect& r, int dy) { return TRect{r.Left, r.Top + dy, r.Right, r.Bottom + dy}; }
 
+// Every brush or font change resets the painter; the rows paint thousands of
+// elements, so only real changes are made.
+void SetBrush(TCanvas& canvas, ui::TColor color) {
+    if (canvas.GetBrushColor() != color || canvas.GetBrushStyle() != ui::TBrushStyle::bsSolid) canvas.SetBrushColor(color);
+}
+
+void SetStyle(TCanvas& canvas, const ui::TFontStyles& style) {
+    if (canvas.GetFont().Style == style) return;
+    ui::TFont font = canvas.GetFont();
+    font.Style = style;
+    canvas.SetFont(font);
+}
+
+// The frame in the pen's colour, drawn as four fills: the painter strokes a
+// pen line hundreds of times slower than it fills, and rows have many frames.
+void DrawFrame(TCanvas& canvas, const TRect& rect) {
+    const int w = canvas.GetPenWidth();
+    SetBrush(canvas, canvas.GetPenColor());
+    canvas.FillRect(TRect{rect.Left, rect.Top, rect.Right, rect.Top + w});
+    canvas.FillRect(TRect{rect.Left, rect.Bottom - w, rect.Right, rect.Bottom});
+    canvas.FillRect(TRect{rect.Left, rect.Top, rect.Left + w, rect.Bottom});
+    canvas.FillRect(TRect{rect.Right - w, rect.Top, rect.Right, rect.Bottom});
+}
+
 void PaintElementImpl(TCanvas& canvas, const TRect& rect, bool wordWrap, bool enabled, bool framed, bool bold,
                       const std::string& text, bool rightAligned, bool rightToLeft) {
     const ui::TColor brush = canvas.GetBrushColor();
+    const ui::TBrushStyle brushStyle = canvas.GetBrushStyle();
     const ui::TFontStyles style = canvas.GetFont().Style;
     if (framed) {
-        canvas.Rectangle(rect);
-        canvas.SetBrushColor(ui::clWindow);
+        DrawFrame(canvas, rect);
+        SetBrush(canvas, ui::clWindow);
         canvas.FillRect(TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1});
     }
     if (!text.empty()) {
@@ -61,26 +86,28 @@ void PaintElementImpl(TCanvas& canvas, const TRect& rect, bool wordWrap, bool en
         TRect textRect = framed ? TRect{rect.Left + m, rect.Top + 2, rect.Right - m, rect.Bottom - 2} : rect;
         if (rect.Height() > kMaxElementHeight - 1) {
             textRect.Right -= ui::Screen().GetVerticalScrollBarWidth();
-            canvas.MoveTo(textRect.Right + m - 1, textRect.Top - 2);
-            canvas.LineTo(textRect.Right + m - 1, textRect.Bottom + 2);
+            const int x = textRect.Right + m - 1;
+            SetBrush(canvas, canvas.GetPenColor());
+            canvas.FillRect(TRect{x, textRect.Top - 2, x + canvas.GetPenWidth(), textRect.Bottom + 2});
         }
-        ui::TFont font = canvas.GetFont();
-        font.Style.Bold = bold;
-        canvas.SetFont(font);
-        canvas.SetBrushColor(framed ? ui::clWindow : ui::clBtnFace);
+        ui::TFontStyles textStyle = style;
+        textStyle.Bold = bold;
+        SetStyle(canvas, textStyle);
+        SetBrush(canvas, framed ? ui::clWindow : ui::clBtnFace);
         unsigned flags = ui::dt::NoPrefix | (wordWrap ? ui::dt::WordBreak : ui::dt::SingleLine);
         if (rightAligned) flags |= ui::dt::Right;
         if (rightToLeft) flags |= ui::dt::RtlReading;
         canvas.DrawText(text, textRect, flags);
     }
     if (!enabled) {
-        canvas.SetBrushColor(ui::clSilver);
+        SetBrush(canvas, ui::clSilver);
         canvas.FillRect(TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1});
     }
-    canvas.SetBrushColor(brush);
-    ui::TFont font = canvas.GetFont();
-    font.Style = style;
-    canvas.SetFont(font);
+    if (canvas.GetBrushColor() != brush || canvas.GetBrushStyle() != brushStyle) {
+        canvas.SetBrushColor(brush);
+        if (brushStyle != ui::TBrushStyle::bsSolid) canvas.SetBrushStyle(brushStyle);
+    }
+    SetStyle(canvas, style);
 }
 
 }  // namespace
@@ -103,7 +130,34 @@ int GetEditTextMargin() { return MarginSource() ? MarginSource()() : 1; }
 void SetCustomerDatabaseFlagSource(std::function<bool()> source) { CustomerFlagSource() = std::move(source); }
 bool IsCustomerDatabase() { return CustomerFlagSource() ? CustomerFlagSource()() : TQelDatabaseFlag::IsSet(); }
 
-int GetCharWidthPadding(TCanvas& canvas) { return TStringWizard::GetCharWidthPadding(canvas.GetAverageCharWidth()); }
+int GetCharWidthPadding(TCanvas& canvas) {
+    // Asked for every row of every pass; the font rarely changes.
+    static ui::TFont lastFont;
+    static int lastPadding = -1;
+    if (lastPadding < 0 || !(canvas.GetFont() == lastFont)) {
+        lastFont = canvas.GetFont();
+        lastPadding = TStringWizard::GetCharWidthPadding(canvas.GetAverageCharWidth());
+    }
+    return lastPadding;
+}
+
+int TTextHeightCache::Measure(TCanvas& canvas, const std::string& text, const TRect& rect, bool wordWrap, bool bold) {
+    ui::TFont font = canvas.GetFont();
+    font.Style.Bold = bold;
+    if (valid_ && wrap_ == wordWrap && left_ == rect.Left && right_ == rect.Right && text_ == text && font_ == font)
+        return height_;
+    const ui::TFont old = canvas.GetFont();
+    if (!(old == font)) canvas.SetFont(font);
+    height_ = MeasureTextHeight(canvas, text, rect, wordWrap);
+    if (!(old == font)) canvas.SetFont(old);
+    valid_ = true;
+    wrap_ = wordWrap;
+    left_ = rect.Left;
+    right_ = rect.Right;
+    text_ = text;
+    font_ = font;
+    return height_;
+}
 
 std::string NonSortingMarksToDisplay(const std::string& text) {
     if (text.find('\xC2') == std::string::npos) return text;
@@ -166,6 +220,18 @@ TRect TextRectToCell(const TRect& textRect, int margin) {
 
 bool PointInRect(const TRect& rect, int x, int y) {
     return x >= rect.Left && x <= rect.Right && y >= rect.Top && y <= rect.Bottom;
+}
+
+int OneLineHeight(TCanvas& canvas, const std::string& text) {
+    // One line is as tall as the font, whatever its text: kept per font.
+    static ui::TFont lastFont;
+    static int lastHeight = -1;
+    if (lastHeight < 0 || !(canvas.GetFont() == lastFont)) {
+        lastFont = canvas.GetFont();
+        lastHeight = MeasureTextHeight(canvas, " ", TRect{0, 0, 10000, 0}, false);
+    }
+    (void)text;  // one line: newlines count as blanks
+    return lastHeight;
 }
 
 int MeasureTextHeight(TCanvas& canvas, const std::string& text, const TRect& rect, bool wordWrap) {
@@ -287,8 +353,7 @@ int TStandardDisplayRow::DataColumn(int left, int u, int m) {
 }
 
 int TStandardDisplayRow::LineBoxHeight(TCanvas& canvas, const std::string& text) {
-    return std::min(MeasureTextHeight(canvas, text.empty() ? " " : text, TRect{0, 0, 10000, 0}, false) + 4,
-                    kMaxElementHeight);
+    return std::min(OneLineHeight(canvas, text.empty() ? " " : text) + 4, kMaxElementHeight);
 }
 
 std::string TStandardDisplayRow::GetText(TElementKind kind) const {
@@ -363,7 +428,7 @@ void TStandardDisplayRow::ArrangeData(TCanvas& canvas, const TRect& rect) {
     const int start = DataStart(rect.Left, GetCharWidthPadding(canvas), m);
     const std::string text = GetText(ekFieldData);
     TRect textRect{start + m, 2, rect.Right - m, 2};
-    textRect.Bottom = 2 + MeasureTextHeight(canvas, text.empty() ? " " : text, textRect, true);
+    textRect.Bottom = 2 + dataHeight_.Measure(canvas, text.empty() ? " " : text, textRect, true);
     dataRect_ = TextRectToCell(textRect, m);
 }
 
@@ -371,7 +436,7 @@ int TStandardDisplayRow::MeasureHeight(TCanvas& canvas, const TRect& rect) {
     const int m = GetEditTextMargin();
     const int start = DataStart(rect.Left, GetCharWidthPadding(canvas), m);
     const std::string text = GetText(ekFieldData);
-    const int height = MeasureTextHeight(canvas, text.empty() ? " " : text, TRect{start + m, 2, rect.Right - m, 2}, true);
+    const int height = dataHeight_.Measure(canvas, text.empty() ? " " : text, TRect{start + m, 2, rect.Right - m, 2}, true);
     return std::min(height + 4, kMaxElementHeight);
 }
 

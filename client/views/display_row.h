@@ -87,6 +87,25 @@ TRect TextRectToCell(const TRect& textRect, int margin);
 bool PointInRect(const TRect& rect, int x, int y);
 // The text's height in the width of rect (word breaking or one line).
 int MeasureTextHeight(TCanvas& canvas, const std::string& text, const TRect& rect, bool wordWrap);
+// The height of one line of text in the canvas font.
+int OneLineHeight(TCanvas& canvas, const std::string& text);
+
+// A text height remembered with its text, column and font: the display
+// measures every row on each paint pass, and texts rarely change between.
+class TTextHeightCache {
+public:
+    // In the canvas font, bold or not.
+    int Measure(TCanvas& canvas, const std::string& text, const TRect& rect, bool wordWrap, bool bold = false);
+
+private:
+    bool valid_ = false;
+    bool wrap_ = false;
+    int left_ = 0;
+    int right_ = 0;
+    int height_ = 0;
+    ui::TFont font_;
+    std::string text_;
+};
 
 class TMARCDisplayRow : public TObject {
 public:
@@ -151,6 +170,9 @@ protected:
     void KeepTag(std::unique_ptr<TMARCTag> tag);
     // Copies the flags every clone keeps.
     void CopyFlagsTo(TMARCDisplayRow& clone) const;
+
+    mutable TTextHeightCache dataHeight_;
+    mutable TTextHeightCache labelHeight_;
 
 private:
     TMARCTag* tag_ = nullptr;

@@ -151,7 +151,9 @@ TEST_F(TagRowTest, NonSortingMarksRoundTrip) {
     };
     for (const auto& c : cases) {
         SetDisplayRowSettings(TDisplayRowSettings{c.Markers, 40});
-        if (!c.Stored.empty()) EXPECT_EQ(NonSortingMarksToDisplay(c.Stored), c.Shown) << c.Shown;
+        if (!c.Stored.empty()) {
+            EXPECT_EQ(NonSortingMarksToDisplay(c.Stored), c.Shown) << c.Shown;
+        }
         EXPECT_EQ(NonSortingMarksFromDisplay(c.Shown, c.Tag), c.Back) << c.Shown;
     }
     // Through the row: the whole field's display text and back.
@@ -273,8 +275,8 @@ TEST_F(TagRowTest, ReadOnlyAndFocusRules) {
             EXPECT_EQ(o.Row->ElementAtPosition(i + 1), o.Order[i]) << o.Row->ClassName();
             EXPECT_EQ(o.Row->PositionOfElement(o.Order[i]), i + 1) << o.Row->ClassName();
         }
-        EXPECT_EQ(o.Row->FirstElement(), o.Order.empty() ? ekNone : o.Order.front());
-        EXPECT_EQ(o.Row->LastElement(), o.Order.empty() ? ekNone : o.Order.back());
+        EXPECT_EQ(o.Row->FirstElement(), o.Order.empty() ? TElementKind{ekNone} : o.Order.front());
+        EXPECT_EQ(o.Row->LastElement(), o.Order.empty() ? TElementKind{ekNone} : o.Order.back());
     }
     EXPECT_FALSE(fenraRow.CanFocusElement(ekFieldData));
     EXPECT_FALSE(fenraRow.IsEditable());

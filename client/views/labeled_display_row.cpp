@@ -13,23 +13,6 @@ namespace {
 
 TRect Offset(const TRect& r, int dy) { return TRect{r.Left, r.Top + dy, r.Right, r.Bottom + dy}; }
 
-// Measures in bold, as the label is painted.
-class TBoldScope {
-public:
-    explicit TBoldScope(TCanvas& canvas) : canvas_(canvas), old_(canvas.GetFont()) {
-        ui::TFont bold = old_;
-        bold.Style.Bold = true;
-        canvas_.SetFont(bold);
-    }
-    ~TBoldScope() { canvas_.SetFont(old_); }
-    TBoldScope(const TBoldScope&) = delete;
-    TBoldScope& operator=(const TBoldScope&) = delete;
-
-private:
-    TCanvas& canvas_;
-    ui::TFont old_;
-};
-
 bool IsControlledISSNSubfield(const TMARCTag* tag, char code) {
     auto* issn = dynamic_cast<const TISSNTag*>(tag);
     return issn && issn->IsRegisterControlledSubfield(code);
@@ -44,7 +27,7 @@ void SetSubfieldText(TMARCTag* tag, char code, int occurrence, const std::string
 }
 
 TElementKind AtPosition(const std::vector<TElementKind>& order, int position) {
-    return position >= 1 && position <= static_cast<int>(order.size()) ? order[position - 1] : ekNone;
+    return position >= 1 && position <= static_cast<int>(order.size()) ? order[position - 1] : TElementKind{ekNone};
 }
 
 int PositionIn(const std::vector<TElementKind>& order, TElementKind kind) {
@@ -74,8 +57,7 @@ int TLabeledDisplayRow::HorizontalDataColumn(const TRect& rect, int u, int m) {
 }
 
 int TLabeledDisplayRow::OneLineBox(TCanvas& canvas, const std::string& text) {
-    return std::min(MeasureTextHeight(canvas, text.empty() ? " " : text, TRect{0, 0, 10000, 0}, false) + 4,
-                    kMaxElementHeight);
+    return std::min(OneLineHeight(canvas, text.empty() ? " " : text) + 4, kMaxElementHeight);
 }
 
 int TLabeledDisplayRow::LabelLeft(const TRect& rect, int, int) const { return rect.Left; }
@@ -83,8 +65,7 @@ int TLabeledDisplayRow::DataLeft(const TRect& rect, int, int) const { return rec
 
 void TLabeledDisplayRow::ArrangeLabel(TCanvas& canvas, const TRect& rect) {
     const int left = LabelLeft(rect, GetCharWidthPadding(canvas), GetEditTextMargin());
-    TBoldScope bold(canvas);
-    const int height = MeasureTextHeight(canvas, Label, TRect{left, 0, rect.Right, 0}, true);
+    const int height = labelHeight_.Measure(canvas, Label, TRect{left, 0, rect.Right, 0}, true, true);
     labelRect_ = TRect{left, 0, rect.Right, std::min(height, kMaxElementHeight)};
 }
 
@@ -93,7 +74,7 @@ void TLabeledDisplayRow::ArrangeData(TCanvas& canvas, const TRect& rect) {
     const int left = DataLeft(rect, GetCharWidthPadding(canvas), m);
     const std::string text = DataText();
     TRect textRect{left + m, 2, rect.Right - m, 2};
-    textRect.Bottom = 2 + MeasureTextHeight(canvas, text.empty() ? " " : text, textRect, true);
+    textRect.Bottom = 2 + dataHeight_.Measure(canvas, text.empty() ? " " : text, textRect, true);
     dataRect_ = TextRectToCell(textRect, m);
 }
 
@@ -105,15 +86,14 @@ void TLabeledDisplayRow::Arrange(TCanvas& canvas, const TRect& rect) {
 
 int TLabeledDisplayRow::MeasureLabelHeight(TCanvas& canvas, const TRect& rect) {
     const int left = LabelLeft(rect, GetCharWidthPadding(canvas), GetEditTextMargin());
-    TBoldScope bold(canvas);
-    return std::min(MeasureTextHeight(canvas, Label, TRect{left, 0, rect.Right, 0}, true), kMaxElementHeight);
+    return std::min(labelHeight_.Measure(canvas, Label, TRect{left, 0, rect.Right, 0}, true, true), kMaxElementHeight);
 }
 
 int TLabeledDisplayRow::MeasureDataHeight(TCanvas& canvas, const TRect& rect) {
     const int m = GetEditTextMargin();
     const int left = DataLeft(rect, GetCharWidthPadding(canvas), m);
     const std::string text = DataText();
-    const int height = MeasureTextHeight(canvas, text.empty() ? " " : text, TRect{left + m, 2, rect.Right - m, 2}, true);
+    const int height = dataHeight_.Measure(canvas, text.empty() ? " " : text, TRect{left + m, 2, rect.Right - m, 2}, true);
     return std::min(height + 4, kMaxElementHeight);
 }
 
@@ -128,8 +108,7 @@ TRect TLabeledDisplayRow::GetElementRect(TElementKind kind) const {
 }
 
 int TLabeledDisplayRow::MeasureOneLineLabel(TCanvas& canvas) const {
-    TBoldScope bold(canvas);
-    return std::min(MeasureTextHeight(canvas, Label, TRect{0, 0, 10000, 0}, false), kMaxElementHeight);
+    return std::min(labelHeight_.Measure(canvas, Label, TRect{0, 0, 10000, 0}, false, true), kMaxElementHeight);
 }
 
 void TLabeledDisplayRow::ArrangeOneLineLabel(TCanvas& canvas, const TRect& rect) {

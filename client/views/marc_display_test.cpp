@@ -253,7 +253,9 @@ TEST_F(MarcDisplayTest, RemoveEmptyFieldsInBothModes) {
         for (const auto& row : display.GetRows()) {
             EXPECT_GE(record->IndexOfTagObject(row->GetTag()), 0);
             const TRowKey key = KeyOf(row.get());
-            if (key.Occurrence >= 0) EXPECT_FALSE(row->GetText(ekSubfieldData).empty()) << key;
+            if (key.Occurrence >= 0) {
+                EXPECT_FALSE(row->GetText(ekSubfieldData).empty()) << key;
+            }
         }
         if (mode == TMARCDisplay::dmLabels) {
             EXPECT_EQ(KeysOf(display, 700), (std::vector<TRowKey>{{"THorizontalFieldDisplayRow", 700, 'a', 0},
@@ -370,7 +372,9 @@ TEST_F(MarcDisplayTest, PaintDrawsOnlyWholeRowsAndFindsRowsByPoint) {
     EXPECT_GT(top->Top, first);
     EXPECT_EQ(top->GetTop(), area.Top);  // painted at the window's top
     for (const auto& row : display.GetRows())
-        if (row->Visible) EXPECT_LE(row->Top + row->MeasureHeight(Canvas(), area), first + 2 + area.Height());
+        if (row->Visible) {
+            EXPECT_LE(row->Top + row->MeasureHeight(Canvas(), area), first + 2 + area.Height());
+        }
     const TRect tag = top->GetElementRect(ekTagCode);
     EXPECT_EQ(display.RowAtPoint(tag.Left + 1, tag.Top + 1), top);
     const TRect sel = top->GetElementRect(ekSelectionMark);
