@@ -440,7 +440,8 @@ void TMARCDisplay::DeleteRow(TMARCDisplayRow* row) {
     }
     // The field's first row always shows its indicators.
     if (dynamic_cast<const TFieldDisplayRow*>(row)) {
-        if (auto* next = dynamic_cast<TAttachedFieldDisplayRow*>(RowAt(index + 1))) {
+        auto* next = dynamic_cast<TAttachedFieldDisplayRow*>(RowAt(index + 1));
+        if (next && next->GetTag() == tag) {
             const bool vertical = TCatalogingRegistryInterface().GetLabelLayout() != 0;
             auto replacement =
                 CreateFieldRow(next->GetTag(), next->Label, vertical, nullptr, 0, next->Repeatable, next->SubfieldCode);
