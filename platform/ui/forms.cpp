@@ -14,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -921,6 +922,12 @@ TRect TScreen::GetWorkArea() const {
     QScreen* s = QGuiApplication::primaryScreen();
     QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
     return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+int TScreen::GetVerticalScrollBarWidth() const {
+    detail::EnsureApp();
+    QStyle* style = QApplication::style();
+    return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
 }
 
 std::vector<std::string> TScreen::GetFonts() const {

@@ -336,6 +336,8 @@ public:
     int GetWidth() const;
     int GetHeight() const;
     TRect GetWorkArea() const;
+    // The width of a vertical scroll bar in the current style.
+    int GetVerticalScrollBarWidth() const;
     std::vector<std::string> GetFonts() const;
     // Another form came to the front (sender: that form).
     TNotifyEvent OnActiveFormChange;

@@ -167,6 +167,7 @@ public:
     void SetUpdateAction(std::int32_t action) { updateAction_ = action; }
     bool GetSavedToDatabase() const { return savedToDatabase_; }
     void SetSavedToDatabase(bool value) { savedToDatabase_ = value; }
+    bool GetISSNRegisterControl() const { return issnRegisterControl_; } void SetISSNRegisterControl(bool value) { issnRegisterControl_ = value; }
 
 protected:
     // An empty record of this record's own class (the format classes override it).
@@ -196,6 +197,7 @@ private:
     bool savedToFile_ = false;
     std::int32_t updateAction_ = 0;
     bool savedToDatabase_ = false;
+    bool issnRegisterControl_ = false;  // set by the serials subsystem
 };
 
 }  // namespace halvex
