@@ -259,19 +259,24 @@ void THalvexListView::PaintRow(TListItem* item, TCanvas& canvas, const TRect& re
 
 std::string THalvexListView::SelectionText() const {
     auto& items = const_cast<THalvexListView*>(this)->GetItems();
+    auto trimEnd = [](std::string& text) {
+        while (!text.empty() && IsBlankOrControl(text.back())) text.pop_back();
+    };
     std::string text;
     for (int i = 0; i < items.GetCount(); ++i) {
         TListItem* item = items.GetItem(i);
         if (!item->GetSelected()) continue;
-        text += item->GetCaption() + " ";
+        std::string line = item->GetCaption() + " ";
         TStrings& subItems = item->GetSubItems();
-        for (int c = 1; c < GetColumnCount(); ++c) text += (c - 1 < subItems.GetCount() ? subItems.Get(c - 1) : "") + " ";
-        text += "\r\n";
+        for (int c = 1; c < GetColumnCount(); ++c) line += (c - 1 < subItems.GetCount() ? subItems.Get(c - 1) : "") + " ";
+        // No line ends in blanks, not only the last one.
+        trimEnd(line);
+        text += line + "\r\n";
     }
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlankOrControl(text[begin])) ++begin;
-    while (end > begin && IsBlankOrControl(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
+    trimEnd(text);
+    std::size_t begin = 0;
+    while (begin < text.size() && IsBlankOrControl(text[begin])) ++begin;
+    return text.substr(begin);
 }
 
 void THalvexListView::CopyToClipboard() {
