@@ -188,18 +188,44 @@ void TMultiColumnListBox::Clear() {
 
 // ---- sorting
 
-void TMultiColumnListBox::SortRows(int first, int last, int column) {
+struct TMultiColumnListBox::TRowBuffer {
+    std::vector<std::string> texts;
+    std::vector<TObject*> objects;
+    std::vector<bool> moved;
+};
+
+TMultiColumnListBox::TRowBuffer TMultiColumnListBox::ReadRows() const {
+    TStrings& items = list_->GetItems();
+    const int count = items.GetCount();
+    TRowBuffer rows;
+    rows.texts.reserve(static_cast<std::size_t>(count));
+    rows.objects.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        rows.texts.push_back(items.Get(i));
+        rows.objects.push_back(items.GetObject(i));
+    }
+    rows.moved.assign(static_cast<std::size_t>(count), false);
+    return rows;
+}
+
+void TMultiColumnListBox::WriteRows(const TRowBuffer& rows) {
+    TStrings& items = list_->GetItems();
+    items.BeginUpdate();
+    for (std::size_t i = 0; i < rows.texts.size(); ++i) {
+        if (!rows.moved[i]) continue;
+        items.Put(int(i), rows.texts[i]);
+        items.PutObject(int(i), rows.objects[i]);
+    }
+    items.EndUpdate();
+    list_->Invalidate();
+}
+
+void TMultiColumnListBox::SortRows(TRowBuffer& rows, int first, int last, int column) {
     if (first >= last) return;
     const int n = last - first + 1;
-    TStrings& items = list_->GetItems();
-    std::vector<std::string> texts(static_cast<std::size_t>(n));
-    std::vector<TObject*> objects(static_cast<std::size_t>(n));
-    std::vector<std::string> cells(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        texts[size_t(i)] = items.Get(first + i);
-        objects[size_t(i)] = items.GetObject(first + i);
-        cells[size_t(i)] = CellOf(texts[size_t(i)], column);
-    }
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) cells.push_back(CellOf(rows.texts[size_t(first + i)], column));
     // Without a handler the cells are compared through sort keys made once.
     std::vector<TLocaleSortKey> keys;
     if (!OnSortCompare) {
@@ -212,8 +238,8 @@ void TMultiColumnListBox::SortRows(int first, int last, int column) {
         int r = keys[size_t(a)].Compare(keys[size_t(b)]);
         return descending ? -r : r;
     };
-    // order[position] is the row (relative to first) now at that position;
-    // exchanging rows exchanges their entries here.
+    // order[position] is the row (counted from first) now at that position;
+    // exchanging two rows exchanges their entries here.
     std::vector<int> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::function<void(int, int)> quickSort = [&](int l, int r) {
@@ -238,14 +264,18 @@ void TMultiColumnListBox::SortRows(int first, int last, int column) {
     };
     quickSort(0, n - 1);
 
-    items.BeginUpdate();
+    std::vector<std::string> texts(static_cast<std::size_t>(n));
+    std::vector<TObject*> objects(static_cast<std::size_t>(n));
     for (int pos = 0; pos < n; ++pos) {
         int from = order[size_t(pos)];
-        if (from == pos) continue;
-        items.Put(first + pos, texts[size_t(from)]);
-        items.PutObject(first + pos, objects[size_t(from)]);
+        texts[size_t(pos)] = std::move(rows.texts[size_t(first + from)]);
+        objects[size_t(pos)] = rows.objects[size_t(first + from)];
+        if (from != pos) rows.moved[size_t(first + pos)] = true;
     }
-    items.EndUpdate();
+    for (int pos = 0; pos < n; ++pos) {
+        rows.texts[size_t(first + pos)] = std::move(texts[size_t(pos)]);
+        rows.objects[size_t(first + pos)] = objects[size_t(pos)];
+    }
     // Pictures go where their rows went.
     std::vector<int> newPosition(static_cast<std::size_t>(n));
     for (int pos = 0; pos < n; ++pos) newPosition[size_t(order[size_t(pos)])] = pos;
@@ -255,27 +285,30 @@ void TMultiColumnListBox::SortRows(int first, int last, int column) {
 
 void TMultiColumnListBox::Sort() {
     if (rows_->GetCount() == 0 || sortColumn_ < 0) return;
-    SortRows(0, rows_->GetCount() - 1, sortColumn_);
-    list_->Invalidate();
+    TRowBuffer rows = ReadRows();
+    SortRows(rows, 0, int(rows.texts.size()) - 1, sortColumn_);
+    WriteRows(rows);
 }
 
 void TMultiColumnListBox::OrderRuns() {
     const int count = rows_->GetCount();
     if (count == 0 || sortColumn_ < 0 || lastSortColumn_ < 0 || sortColumn_ == lastSortColumn_) return;
-    TStrings& items = list_->GetItems();
-    std::vector<std::string> keys(static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r) keys[size_t(r)] = CellOf(items.Get(r), sortColumn_);
+    TRowBuffer rows = ReadRows();
+    // Sorting inside a run keeps its SortColumn texts, so they are read once.
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (const auto& text : rows.texts) keys.push_back(CellOf(text, sortColumn_));
     int start = -1;
     for (int r = 1; r < count; ++r) {
         if (keys[size_t(r)] == keys[size_t(r - 1)]) {
             if (start < 0) start = r - 1;
-            if (r == count - 1) SortRows(start, r, lastSortColumn_);
+            if (r == count - 1) SortRows(rows, start, r, lastSortColumn_);
         } else if (start >= 0) {
-            SortRows(start, r - 1, lastSortColumn_);
+            SortRows(rows, start, r - 1, lastSortColumn_);
             start = -1;
         }
     }
-    list_->Invalidate();
+    WriteRows(rows);
 }
 
 void TMultiColumnListBox::SetSortColumn(int column) {

@@ -91,6 +91,8 @@ public:
 
 private:
     class TRowStrings;
+    // The rows read out of the list for sorting, and which of them moved.
+    struct TRowBuffer;
     struct TPictureEntry {
         int row;
         const ui::TBitmap* picture;
@@ -99,8 +101,10 @@ private:
     int SectionLeft(int column) const;
     int MeasureText(const std::string& text, ui::TRect rect, ui::TAlignment alignment) const;
     bool VerticalScrollBarShowing() const;
+    TRowBuffer ReadRows() const;
+    void WriteRows(const TRowBuffer& rows);
     // Quicksort of rows first..last by one column.
-    void SortRows(int first, int last, int column);
+    void SortRows(TRowBuffer& rows, int first, int last, int column);
     void OrderRuns();
     int IndexOfPicture(int row) const;
     void RowInserted(int row);
