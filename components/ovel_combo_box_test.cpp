@@ -115,12 +115,15 @@ TEST_F(ComboBoxTest, ListsInServerOrderAreSearchedFromTheTop) {
 }
 
 TEST_F(ComboBoxTest, AccentedAndCyrillicLettersFoldByTheirCase) {
-    Fill({"вера", "Émile", "émilie", "Борис", "Zola"});
+    Fill({"вера", "Émile", "émilie", "Борис", "Zola", "𐐀𐐯𐑅"});
     SortComboItems(*box);
-    // Z (5A) before É (C3 89) before Б (D0 91) before В (D0 92), bytes of the upper forms.
-    EXPECT_EQ(box->GetItems().ToVector(), (std::vector<std::string>{"Zola", "Émile", "émilie", "Борис", "вера"}));
+    // Z (5A) before É (C3 89) before Б (D0 91) before В (D0 92) before the
+    // Deseret letters (F0 ...), bytes of the upper forms.
+    EXPECT_EQ(box->GetItems().ToVector(),
+              (std::vector<std::string>{"Zola", "Émile", "émilie", "Борис", "вера", "𐐀𐐯𐑅"}));
     struct Case { std::string typed; int index; std::string text; };
-    for (const Case& c : {Case{"б", 3, "Борис"}, Case{"в", 4, "вера"}, Case{"Émili", 2, "émilie"}}) {
+    for (const Case& c : {Case{"б", 3, "Борис"}, Case{"в", 4, "вера"}, Case{"Émili", 2, "émilie"},
+                          Case{"𐐨", 5, "𐐀𐐯𐑅"}}) {
         box->SetItemIndex(-1);
         Type(box, c.typed);
         EXPECT_EQ(box->GetItemIndex(), c.index) << c.typed;
