@@ -62,6 +62,7 @@ protected:
         if (!form_ || event->type() != QEvent::ActivationChange) return;
         Guarded([this] {
             if (isActiveWindow()) {
+                form_->FocusPendingControl();
                 Application().FormActivated(form_);
                 if (form_->OnActivate) form_->OnActivate(form_);
             } else if (form_->OnDeactivate) {
@@ -79,6 +80,9 @@ struct FormImpl {
     QWidget* client = nullptr;
     QEventLoop* loop = nullptr;
     TControl* activeControl = nullptr;
+    // Shown but not yet activated by the window system: the active control
+    // still has to get the focus.
+    bool focusPending = false;
 };
 
 }  // namespace detail
@@ -217,6 +221,17 @@ void TForm::SetActiveControl(TControl* control) {
     if (control && GetVisible()) control->SetFocus();
 }
 
+void TForm::NoteFocusRequest(TControl* control) {
+    if (auto* impl = FormImpl()) impl->activeControl = control;
+}
+
+void TForm::FocusPendingControl() {
+    auto* impl = FormImpl();
+    if (!impl || !impl->focusPending) return;
+    impl->focusPending = false;
+    if (TControl* c = impl->activeControl; c && c->CanFocus() && !c->Focused()) c->SetFocus();
+}
+
 void TForm::SetMenu(TMainMenu* menu) {
     menu_ = menu;
     auto* impl = FormImpl();
@@ -280,6 +295,7 @@ void TForm::DoShow() {
         }
     }
     impl_->visible = true;
+    FormImpl()->focusPending = true;
     w->show();
     w->raise();
     w->activateWindow();
@@ -339,13 +355,21 @@ TModalResult TForm::ShowModal() {
             }
         }
         FormImpl()->loop = nullptr;
+        // Hidden while still modal: Qt unblocks the other windows only when a
+        // modal window hides; dropping the modality first left them blocked
+        // for good (their keys were thrown away).
+        DoHide();
         impl_->widget->setWindowModality(Qt::NonModal);
     }
     DoHide();
     if (previous && previous != this) {
         auto& forms = Application().Forms();
-        if (std::find(forms.begin(), forms.end(), previous) != forms.end() && previous->GetVisible())
+        if (std::find(forms.begin(), forms.end(), previous) != forms.end() && previous->GetVisible()) {
             Application().FormActivated(previous);
+            // The window that was active before gets the keyboard back, also
+            // where no window manager hands it on.
+            previous->impl_->widget->activateWindow();
+        }
     }
     return modalResult_;
 }

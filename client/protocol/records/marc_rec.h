@@ -23,6 +23,7 @@ namespace halvex {
 class IMARCRecord;
 class IMARCRecordStore;
 class TMARCTag;
+struct TCurrentConnectionState;
 
 inline constexpr const char* kMARC21RecordSyntax = "1.2.840.10003.5.10";
 
@@ -77,6 +78,10 @@ public:
     // count of subfield 9 and the current connection (TGlobals).
     TMARCTag* FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode,
                           int occurrence) const;
+    // The same for a given connection's state (a view reads its own
+    // connection, not whichever is current).
+    TMARCTag* FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode, int occurrence,
+                          const TCurrentConnectionState& connection) const;
     // Exact numbers only; -1 when absent.
     int IndexOfTag(int tagNumber, int occurrence) const;
     // The occurrence among all tags with the number of the n-th one with
