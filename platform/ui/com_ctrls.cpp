@@ -10,6 +10,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -305,6 +306,22 @@ void TListItem::SetImageIndex(int index) {
     Sync();
 }
 
+void TListItem::SetStateIndex(int index) {
+    stateIndex_ = index;
+    view_->InvalidateRows();
+}
+
+int TListItem::GetSubItemImage(int subItem) const {
+    return subItem >= 0 && size_t(subItem) < subItemImages_.size() ? subItemImages_[size_t(subItem)] : -1;
+}
+
+void TListItem::SetSubItemImage(int subItem, int index) {
+    if (subItem < 0) return;
+    if (size_t(subItem) >= subItemImages_.size()) subItemImages_.resize(size_t(subItem) + 1, -1);
+    subItemImages_[size_t(subItem)] = index;
+    view_->InvalidateRows();
+}
+
 int TListItem::GetIndex() const { return view_->items_->IndexOf(this); }
 
 void TListItem::MakeVisible() { Tree(view_)->scrollToItem(Row(handle_)); }
@@ -352,8 +369,65 @@ int TListItems::IndexOf(const TListItem* item) const {
 void TListItems::BeginUpdate() { Tree(view_)->setUpdatesEnabled(false); }
 void TListItems::EndUpdate() { Tree(view_)->setUpdatesEnabled(true); }
 
+namespace {
+// Hands whole report rows to OnDrawReportItem when it is assigned.
+class ListTree : public QTreeWidget {
+public:
+    explicit ListTree(TListView* view) : view_(view) {}
+    TListItem* ItemOf(const QModelIndex& index) const {
+        QTreeWidgetItem* row = itemFromIndex(index.siblingAtColumn(0));
+        return row ? static_cast<TListItem*>(row->data(0, kItemRole).value<void*>()) : nullptr;
+    }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        TListItem* item = ItemOf(index);
+        if (!view_->OnDrawReportItem || !item) {
+            QTreeWidget::drawRow(painter, option, index);
+            return;
+        }
+        QModelIndex first = index.siblingAtColumn(0);
+        TListItemDrawState state;
+        state.Selected = selectionModel()->isSelected(first);
+        state.Focused = currentIndex().isValid() && currentIndex().row() == first.row();
+        state.ListFocused = hasFocus();
+        state.Enabled = isEnabled();
+        // The columns' left edge (column 0 is the rightmost one right to left).
+        int left = header()->sectionViewportPosition(0);
+        for (int c = 1; c < header()->count(); ++c) left = std::min(left, header()->sectionViewportPosition(c));
+        TRect rect = Bounds(left, option.rect.y(), header()->length(), option.rect.height());
+        painter->save();
+        auto canvas = detail::MakeCanvas(painter, view_->GetFont());
+        try {
+            view_->OnDrawReportItem(view_, item, *canvas, rect, state);
+        } catch (const std::exception& e) {
+            detail::ReportException(e);
+        }
+        canvas.reset();
+        painter->restore();
+    }
+
+private:
+    TListView* view_;
+};
+
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(TListView* view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (view_->GetRowHeight() > 0) size.setHeight(view_->GetRowHeight());
+        return size;
+    }
+
+private:
+    TListView* view_;
+};
+}  // namespace
+
 TListView::TListView(TComponent* owner) : TControl(owner), items_(new TListItems(this)) {
-    auto* tree = new QTreeWidget;
+    auto* tree = new ListTree(this);
+    tree->setItemDelegate(new RowHeightDelegate(this, tree));
     tree->setRootIsDecorated(false);
     tree->setItemsExpandable(false);
     tree->setUniformRowHeights(true);
@@ -476,6 +550,16 @@ void TListView::SetGridLines(bool lines) {
 }
 
 void TListView::SetShowColumnHeaders(bool show) { Tree(this)->setHeaderHidden(!show); }
+
+void TListView::SetRowHeight(int height) {
+    rowHeight_ = std::max(0, height);
+    QTreeWidget* tree = Tree(this);
+    tree->setItemDelegate(tree->itemDelegate());
+    tree->doItemsLayout();
+    tree->viewport()->update();
+}
+
+void TListView::InvalidateRows() { Tree(this)->viewport()->update(); }
 
 TListItem* TListView::GetItemAt(int x, int y) const { return FromHandle(Tree(this)->itemAt(x, y)); }
 

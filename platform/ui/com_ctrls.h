@@ -106,6 +106,11 @@ public:
     void SetData(void* data) { data_ = data; }
     int GetImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index);
+    // For owner-drawn rows: the state image and the sub-items' images (-1 none).
+    int GetStateIndex() const { return stateIndex_; }
+    void SetStateIndex(int index);
+    int GetSubItemImage(int subItem) const;
+    void SetSubItemImage(int subItem, int index);
     int GetIndex() const;
     TListView* GetListView() const { return view_; }
     void MakeVisible();
@@ -123,6 +128,8 @@ private:
     std::unique_ptr<SubItems> subItems_;
     void* data_ = nullptr;
     int imageIndex_ = -1;
+    int stateIndex_ = -1;
+    std::vector<int> subItemImages_;
 };
 
 class TListItems {
@@ -143,6 +150,16 @@ private:
     explicit TListItems(TListView* view) : view_(view) {}
     TListView* view_;
     std::vector<std::unique_ptr<TListItem>> items_;
+};
+
+// What an owner-drawn report row is: its item selected, the item with the
+// focus, the list focused and enabled.
+struct TListItemDrawState {
+    bool Selected = false;
+    bool Focused = false;
+    bool ListFocused = false;
+    bool Enabled = true;
+    bool DropTarget = false;
 };
 
 // A report-style list: columns, rows with sub-items, check boxes.
@@ -189,6 +206,17 @@ public:
     // The user checked or unchecked an item's box.
     std::function<void(TObject* sender, TListItem* item)> OnItemChecked;
 
+    // Owner drawing of report rows: when assigned, it paints each whole row;
+    // rect runs from the first column's left edge over all columns.
+    std::function<void(TListView* sender, TListItem* item, TCanvas& canvas, const TRect& rect,
+                       const TListItemDrawState& state)>
+        OnDrawReportItem;
+    // The height of every row (0: the style's).
+    int GetRowHeight() const { return rowHeight_; }
+    void SetRowHeight(int height);
+    // The rows are painted again.
+    void InvalidateRows();
+
 private:
     friend class TListItem;
     friend class TListItems;
@@ -201,6 +229,7 @@ private:
     bool readOnly_ = false;
     TImageList* images_ = nullptr;
     int updating_ = 0;
+    int rowHeight_ = 0;
 };
 
 class TTreeView;

@@ -77,6 +77,7 @@ QColor ToQColor(TColor color) {
             case clGrayText: return pal.color(QPalette::Disabled, QPalette::Text);
             case clInfoBk: return pal.color(QPalette::ToolTipBase);
             case clInfoText: return pal.color(QPalette::ToolTipText);
+            case cl3DLight: return pal.color(QPalette::Midlight);
             default: return pal.color(QPalette::Window);
         }
     }
@@ -459,6 +460,13 @@ void TControl::SetHint(const std::string& hint) {
 void TControl::SetShowHint(bool show) {
     showHint_ = show;
     ApplyHint();
+}
+
+void TControl::SetMouseTracking(bool track) {
+    if (!impl_->widget) return;
+    impl_->widget->setMouseTracking(track);
+    for (QWidget* w : impl_->widget->findChildren<QWidget*>())
+        if (w->property("halvexWatched").toBool() && detail::ControlOf(w) == this) w->setMouseTracking(track);
 }
 
 int TControl::GetLeft() const { return impl_->widget ? impl_->widget->x() : 0; }

@@ -51,6 +51,9 @@ public:
     void SetHint(const std::string& hint);
     bool GetShowHint() const { return showHint_; }
     void SetShowHint(bool show);
+    // Mouse moves reach MouseMove with no button held (controls that set
+    // their hint from where the mouse is).
+    void SetMouseTracking(bool track);
 
     int GetLeft() const;
     int GetTop() const;

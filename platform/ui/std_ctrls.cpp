@@ -2,6 +2,7 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -13,6 +14,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "platform/ui/dialogs.h"
@@ -729,7 +731,11 @@ class ComboWidget : public QComboBox {
 public:
     TComboBox* owner = nullptr;
     void showPopup() override {
-        if (owner->OnDropDown) owner->OnDropDown(owner);
+        try {
+            owner->DropDown();
+        } catch (const std::exception& e) {
+            detail::ReportException(e);
+        }
         QComboBox::showPopup();
     }
     void hidePopup() override {
@@ -753,6 +759,7 @@ public:
         CheckIndex(i, GetCount());
         QSignalBlocker block(W());
         W()->setItemText(i, Q(text));
+        ++box_->itemsVersion_;
     }
     TObject* GetObject(int i) const override {
         CheckIndex(i, GetCount());
@@ -775,15 +782,18 @@ public:
         W()->setItemData(i, ObjectVariant(object), kObjectRole);
         if (W()->isEditable()) W()->setEditText(editText);
         else if (W()->count() == 1) W()->setCurrentIndex(-1);
+        ++box_->itemsVersion_;
     }
     void Delete(int i) override {
         CheckIndex(i, GetCount());
         QSignalBlocker block(W());
         W()->removeItem(i);
+        ++box_->itemsVersion_;
     }
     void Clear() override {
         QSignalBlocker block(W());
         W()->clear();
+        ++box_->itemsVersion_;
     }
 
 private:
@@ -858,6 +868,7 @@ void TComboBox::SetSorted(bool sorted) {
         QComboBox* c = Combo(impl_.get());
         QSignalBlocker block(c);
         c->model()->sort(0);
+        ++itemsVersion_;
     }
 }
 
@@ -874,6 +885,58 @@ void TComboBox::SetDroppedDown(bool dropped) {
 void TComboBox::Clear() {
     items_->Clear();
     SetText("");
+}
+
+namespace {
+// Qt counts UTF-16 units; the system's callers count characters.
+int CharsBefore(const QString& text, int units) {
+    units = std::clamp(units, 0, int(text.size()));
+    return int(text.left(units).toUcs4().size());
+}
+int UnitsBefore(const QString& text, int chars) {
+    int units = 0;
+    for (int c = 0; c < chars && units < text.size(); ++c)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return units;
+}
+}  // namespace
+
+void TComboBox::DropDown() {
+    if (OnDropDown) OnDropDown(this);
+}
+
+int TComboBox::GetSelStart() const {
+    QLineEdit* edit = Combo(impl_.get())->lineEdit();
+    if (!edit) return 0;
+    int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    return CharsBefore(edit->text(), start);
+}
+
+int TComboBox::GetSelLength() const {
+    QLineEdit* edit = Combo(impl_.get())->lineEdit();
+    if (!edit || !edit->hasSelectedText()) return 0;
+    int start = edit->selectionStart();
+    return CharsBefore(edit->text(), start + int(edit->selectedText().size())) - CharsBefore(edit->text(), start);
+}
+
+void TComboBox::SetSelection(int start, int length) {
+    QLineEdit* edit = Combo(impl_.get())->lineEdit();
+    if (!edit) return;
+    QString text = edit->text();
+    int from = UnitsBefore(text, std::max(0, start));
+    int to = UnitsBefore(text, std::max(0, start) + std::max(0, length));
+    QSignalBlocker block(edit);
+    edit->setSelection(from, to - from);
+}
+
+void TComboBox::SetDropDownWidth(int width) {
+    dropDownWidth_ = std::max(0, width);
+    if (QAbstractItemView* view = Combo(impl_.get())->view()) view->setMinimumWidth(dropDownWidth_);
+}
+
+int GetScrollBarSize() {
+    detail::EnsureApp();
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 // ---- TListBox
@@ -1084,6 +1147,15 @@ void TListBox::RemeasureItems() {
     l->setItemDelegate(l->itemDelegate());
     l->doItemsLayout();
     l->viewport()->update();
+}
+
+void TListBox::SetScrollBars(TScrollStyle style) {
+    scrollBars_ = style;
+    QListWidget* l = List(impl_.get());
+    bool vertical = style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth;
+    bool horizontal = style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth;
+    l->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    l->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TListBox::ClearSelection() {

@@ -292,12 +292,23 @@ public:
     bool GetDroppedDown() const;
     void SetDroppedDown(bool dropped);
     void Clear();
+    // The edit part's selection, counted in characters (csDropDown).
+    int GetSelStart() const;
+    int GetSelLength() const;
+    void SetSelection(int start, int length);
+    // The drop-down list is at least this wide (0: as wide as the box).
+    int GetDropDownWidth() const { return dropDownWidth_; }
+    void SetDropDownWidth(int width);
+    // Changes with every change of the items (for caches built from them).
+    unsigned GetItemsVersion() const { return itemsVersion_; }
     // The user changed the text or picked an item.
     TNotifyEvent OnChange;
     // The user picked an item from the list.
     TNotifyEvent OnSelect;
     TNotifyEvent OnDropDown;
     TNotifyEvent OnCloseUp;
+    // The list is about to drop down; the base fires OnDropDown.
+    virtual void DropDown();
 
 private:
     class Items;
@@ -306,7 +317,12 @@ private:
     TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
     int maxLength_ = 0;
     bool sorted_ = false;
+    int dropDownWidth_ = 0;
+    unsigned itemsVersion_ = 0;
 };
+
+// The width of a vertical (the height of a horizontal) scroll bar.
+int GetScrollBarSize();
 
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
@@ -355,6 +371,9 @@ public:
         OnDrawItem;
     // Rows are measured again (after the width or the texts changed).
     void RemeasureItems();
+    // Scroll bars shown as needed on the sides the style names.
+    TScrollStyle GetScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle style);
 
 private:
     class Items;
@@ -366,6 +385,7 @@ private:
     bool multiSelect_ = false;
     bool extendedSelect_ = true;
     bool sorted_ = false;
+    TScrollStyle scrollBars_ = TScrollStyle::ssBoth;
 };
 
 }  // namespace halvex::ui

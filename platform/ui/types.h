@@ -59,6 +59,8 @@ constexpr TColor clScrollBar = 0xFF000000, clBackground = 0xFF000001, clActiveCa
                  clHighlight = 0xFF00000D, clHighlightText = 0xFF00000E, clBtnShadow = 0xFF000010,
                  clGrayText = 0xFF000011, clBtnText = 0xFF000012, clInfoBk = 0xFF000018,
                  clInfoText = 0xFF000017;
+// The 3-D light edge colour (selected rows of unfocused lists).
+constexpr TColor cl3DLight = 0xFF000016;
 constexpr TColor clNone = 0x1FFFFFFF, clDefault = 0x20000000;
 constexpr TColor RGBColor(int r, int g, int b) {
     return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);

@@ -1,0 +1,56 @@
+// Shows the lists demonstration window on a real X server and writes a PNG
+// of it. Runs under xvfb-run; skips when no display can be had.
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "components/demo/lists_demo.h"
+#include "platform/ui/ui_testing.h"
+
+namespace halvex::demo {
+namespace {
+
+using namespace halvex::ui;
+
+void Wait(int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        testing::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEST(ListsScreenshotTest, DemoShowsAsARealWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    testing::StartApplication();
+
+    auto* form = Create<TListsDemoForm>(&Application());
+    form->SetBounds(40, 40, 640, 520);
+    form->Show();
+    testing::Type(form->VendorCombo, "abd");
+    form->HeadingsList->SetItemIndex(2);
+    form->LoansList->SetItemIndex(0);
+    form->LocationCombo->SetCurrentIntegerValue(7);
+    form->LocationLabel->SetCaption(form->LocationCombo->GetText());
+    Wait(700);
+    ASSERT_TRUE(form->IsShowing());
+
+    TBitmap shot = form->Snapshot();
+    ASSERT_GE(shot.GetWidth(), 600);
+    ASSERT_GE(shot.GetHeight(), 480);
+    TColor corner = shot.GetPixel(2, 2);
+    bool varied = false;
+    for (int y = 0; y < shot.GetHeight() && !varied; y += 7)
+        for (int x = 0; x < shot.GetWidth() && !varied; x += 7) varied = shot.GetPixel(x, y) != corner;
+    EXPECT_TRUE(varied);
+    EXPECT_TRUE(shot.SaveToFile(HALVEX_SCREENSHOT_PNG)) << HALVEX_SCREENSHOT_PNG;
+    TComponent::Free(form);
+}
+
+}  // namespace
+}  // namespace halvex::demo
