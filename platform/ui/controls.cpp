@@ -526,6 +526,19 @@ void TControl::SetFont(const TFont& font) {
         pal.setColor(QPalette::ButtonText, c);
         impl_->widget->setPalette(pal);
     }
+    FontChanged();
+}
+
+void TControl::SendChar(char32_t ch) {
+    QWidget* target = impl_->focus ? impl_->focus.data() : impl_->widget.data();
+    if (!target) return;
+    QString text = QString::fromUcs4(&ch, 1);
+    int key = ch >= 'a' && ch <= 'z' ? int(ch - 'a' + 'A') : int(ch);
+    if (ch == 8) key = Qt::Key_Backspace;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 void TControl::SetColor(TColor color) {
@@ -928,6 +941,12 @@ void TCustomControl::SetScrollRange(TScrollBarKind bar, int min, int max, int pa
     QSignalBlocker block(sb);
     sb->setRange(min, std::max(min, max));
     sb->setPageStep(std::max(1, page));
+}
+
+void TCustomControl::SetScrollTracking(bool tracking) {
+    auto* area = static_cast<PaintArea*>(impl_->widget.data());
+    area->horizontalScrollBar()->setTracking(tracking);
+    area->verticalScrollBar()->setTracking(tracking);
 }
 
 int TCustomControl::GetScrollPos(TScrollBarKind bar) const {
