@@ -514,6 +514,7 @@ void TCustomHalvexGrid::ApplyColumns() {
     SetColCount(columns_->GetCount());
     for (int i = 0; i < columns_->GetCount() && i < GetColCount(); ++i)
         SetColWidths(i, columns_->GetItem(i)->GetWidth());
+    ColumnsApplied();
     Invalidate();
 }
 
@@ -858,6 +859,8 @@ void TPersistentGrid::SetEditData(int col, int row, const TVariant& value) {
     InvalidateCell(col, row);
     if (RowInView(row)) MeasureRows(row);
 }
+
+void TPersistentGrid::ColumnsApplied() { matrix_.SetColCount(GetColumns().GetCount()); }
 
 void TPersistentGrid::ColumnsChanged() {
     TCustomHalvexGrid::ColumnsChanged();

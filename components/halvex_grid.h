@@ -304,6 +304,8 @@ public:
     void MouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y) override;
 
 protected:
+    // After the columns were applied to the grid (column count and widths).
+    virtual void ColumnsApplied() {}
     // Measures one row (or, with -1, every row on view).
     void MeasureRows(int onlyRow = -1);
     bool RowInView(int row) const;
@@ -358,6 +360,10 @@ public:
     void GetEditData(int col, int row, TVariant& value) override;
     void SetEditData(int col, int row, const TVariant& value) override;
     void ColumnsChanged() override;
+
+protected:
+    // Columns added or removed in code reach the matrix too.
+    void ColumnsApplied() override;
 
 private:
     TVariantMatrix matrix_;
