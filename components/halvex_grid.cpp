@@ -455,7 +455,9 @@ TCustomHalvexGrid::TCustomHalvexGrid(TComponent* owner) : TAbstractHalvexGrid(ow
 
 TCustomHalvexGrid::~TCustomHalvexGrid() {
     ForgetEditLink();
-    for (THalvexCell* cell : attached_) cell->grid_ = nullptr;
+    // Cells detach through SetGrid, so that their editors leave this grid too.
+    auto attached = attached_;
+    for (THalvexCell* cell : attached) cell->SetGrid(nullptr);
     attached_.clear();
     columns_.reset();
     sortImages_.reset();
@@ -618,8 +620,8 @@ void TCustomHalvexGrid::FontChanged() {
     MeasureRows();
 }
 
-void TCustomHalvexGrid::Resize() {
-    TAbstractHalvexGrid::Resize();
+void TCustomHalvexGrid::ClientResized() {
+    TAbstractHalvexGrid::ClientResized();
     MeasureRows();
 }
 

@@ -295,7 +295,7 @@ public:
     void ColWidthsChanged() override;
     void SizeChanged(int oldColCount, int oldRowCount) override;
     void FontChanged() override;
-    void Resize() override;
+    void ClientResized() override;
     virtual void CellClick(int col, int row);
     virtual void TitleClick(int col, int row);
 

@@ -456,6 +456,10 @@ void TAbstractHalvexGrid::UpdateScrollRange() {
 
 void TAbstractHalvexGrid::Resize() {
     TCustomControl::Resize();
+    ClientResized();
+}
+
+void TAbstractHalvexGrid::ClientResized() {
     UpdateScrollRange();
     UpdateEdit();
 }

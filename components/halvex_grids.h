@@ -235,6 +235,7 @@ public:
     void DoEnter() override;
     void DoExit() override;
     void Resize() override;
+    void ClientResized() override;
     void FontChanged() override;
 
     // The selecting timer's tick (every 60 ms while selecting or moving).

@@ -325,6 +325,7 @@ TEST_F(GridEngineTest, TabWithoutOtherEditableCellsWrapsAndStays) {
 TEST_F(GridEngineTest, KeyboardNavigation) {
     grid->SetColCount(12);
     grid->SetRowCount(200);
+    ProcessEvents();   // the scroll bars come
     int page = grid->GetVisibleRowCount();
     ASSERT_GT(page, 3);
     struct Case {

@@ -877,16 +877,22 @@ public:
         viewport()->setProperty("halvexMouseClick", true);
         viewport()->setMouseTracking(true);
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, detail::Guarded([this](int v) {
-            if (control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbHorizontal, v);
+            if (control_ && !quiet && control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbHorizontal, v);
         }));
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, detail::Guarded([this](int v) {
-            if (control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbVertical, v);
+            if (control_ && !quiet && control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbVertical, v);
         }));
     }
     TCanvas* current = nullptr;
+    // Set while the control itself changes a range: no OnScroll then, but the
+    // area still hears of the range and shows or hides its bars.
+    bool quiet = false;
+    // The control is going: Qt may still ask about focus while its children go.
+    void Detach() { control_ = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!control_) return;
         QPainter painter(viewport());
         auto canvas = detail::MakeCanvas(&painter, control_->GetFont());
         current = canvas.get();
@@ -899,8 +905,13 @@ protected:
         current = nullptr;
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
+    bool viewportEvent(QEvent* event) override {
+        bool result = QAbstractScrollArea::viewportEvent(event);
+        if (event->type() == QEvent::Resize && control_) control_->ClientResized();
+        return result;
+    }
     bool focusNextPrevChild(bool next) override {
-        if (control_->GetWantTabs()) return false;
+        if (control_ && control_->GetWantTabs()) return false;
         return QAbstractScrollArea::focusNextPrevChild(next);
     }
 
@@ -915,7 +926,9 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
     impl_->Attach(area, area->viewport(), area);
 }
 
-TCustomControl::~TCustomControl() = default;
+TCustomControl::~TCustomControl() {
+    if (auto* area = static_cast<PaintArea*>(impl_->widget.data())) area->Detach();
+}
 
 TCanvas& TCustomControl::GetCanvas() {
     auto* area = static_cast<PaintArea*>(impl_->widget.data());
@@ -938,8 +951,10 @@ void TCustomControl::SetScrollBars(TScrollStyle style) {
 void TCustomControl::SetScrollRange(TScrollBarKind bar, int min, int max, int page) {
     auto* area = static_cast<PaintArea*>(impl_->widget.data());
     QScrollBar* sb = bar == TScrollBarKind::sbHorizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
-    QSignalBlocker block(sb);
+    bool wasQuiet = area->quiet;
+    area->quiet = true;
     sb->setRange(min, std::max(min, max));
+    area->quiet = wasQuiet;
     sb->setPageStep(std::max(1, page));
 }
 

@@ -297,6 +297,8 @@ public:
     bool WantsKey(TKey key) const override;
     // Renders the control into a bitmap, as it would appear on screen.
     TBitmap Snapshot();
+    // The client area changed size (also when scroll bars came or went).
+    virtual void ClientResized() {}
 
     virtual void Paint(TCanvas& canvas);
 
