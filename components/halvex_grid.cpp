@@ -470,8 +470,9 @@ void TCustomHalvexGrid::SetColumns(const THalvexColumns& columns) {
 
 void TCustomHalvexGrid::SetRowLimit(int limit) {
     if (limit < 1) limit = 1;
-    SetRowCount(limit);
+    // The columns first: the size change measures the new rows through them.
     for (int i = 0; i < columns_->GetCount(); ++i) columns_->GetItem(i)->SetRowLimit(limit);
+    SetRowCount(limit);
 }
 
 THalvexCell* TCustomHalvexGrid::GetCell(int col, int row) const {
@@ -821,7 +822,12 @@ int TPersistentGrid::AddRow(const std::vector<TVariant>& values) {
     int result = AddBlankRow();
     int row = result - 1;
     int count = std::min<int>(GetColumns().GetCount(), int(values.size()));
-    for (int col = 0; col < count; ++col) SetEditData(col, row, values[size_t(col)]);
+    for (int col = 0; col < count; ++col) matrix_.SetValue(col, row, values[size_t(col)]);
+    // One repaint and one measuring for the row, and only when it is on view.
+    if (count > 0 && RowInView(row)) {
+        InvalidateRow(row);
+        MeasureRows(row);
+    }
     return result;
 }
 

@@ -120,8 +120,6 @@ void TAbstractHalvexGrid::RowHeightsChanged() {
 
 void TAbstractHalvexGrid::ChangeSize(int newColCount, int newRowCount) {
     int oldCols = colCount_, oldRows = rowCount_;
-    auto oldWidths = colWidths_;
-    auto oldHeights = rowHeights_;
     try {
         ResizeExtents(colWidths_, newColCount, defaultColWidth_);
         ResizeExtents(rowHeights_, newRowCount, defaultRowHeight_);
@@ -146,8 +144,9 @@ void TAbstractHalvexGrid::ChangeSize(int newColCount, int newRowCount) {
     } catch (...) {
         colCount_ = oldCols;
         rowCount_ = oldRows;
-        colWidths_ = std::move(oldWidths);
-        rowHeights_ = std::move(oldHeights);
+        // Tables that grew lose the new entries; shrinking back never fails.
+        if (!colWidths_.empty() && colWidths_[0] > oldCols) ResizeExtents(colWidths_, oldCols, defaultColWidth_);
+        if (!rowHeights_.empty() && rowHeights_[0] > oldRows) ResizeExtents(rowHeights_, oldRows, defaultRowHeight_);
         SizeChanged(oldCols, oldRows);
         Invalidate();
         throw;

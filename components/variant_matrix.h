@@ -3,6 +3,7 @@
 // by column. It grows and shrinks by whole columns and rows, hands out copies
 // and ignores positions outside the table.
 
+#include <deque>
 #include <vector>
 
 #include "components/variant.h"
@@ -36,7 +37,8 @@ public:
     void SetValue(int col, int row, const TVariant& value);
 
 private:
-    std::vector<std::vector<TVariant>> columns_;
+    // Columns of values; a deque grows without moving what it holds.
+    std::vector<std::deque<TVariant>> columns_;
     int rowCount_ = 0;
 };
 

@@ -884,8 +884,7 @@ public:
         }));
     }
     TCanvas* current = nullptr;
-    // Set while the control itself changes a range: no OnScroll then, but the
-    // area still hears of the range and shows or hides its bars.
+    // Set while the control itself changes a range: no OnScroll then.
     bool quiet = false;
     // The control is going: Qt may still ask about focus while its children go.
     void Detach() { control_ = nullptr; }
@@ -951,10 +950,20 @@ void TCustomControl::SetScrollBars(TScrollStyle style) {
 void TCustomControl::SetScrollRange(TScrollBarKind bar, int min, int max, int page) {
     auto* area = static_cast<PaintArea*>(impl_->widget.data());
     QScrollBar* sb = bar == TScrollBarKind::sbHorizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
-    bool wasQuiet = area->quiet;
-    area->quiet = true;
-    sb->setRange(min, std::max(min, max));
-    area->quiet = wasQuiet;
+    bool neededBefore = sb->minimum() < sb->maximum();
+    {
+        QSignalBlocker block(sb);
+        sb->setRange(min, std::max(min, max));
+    }
+    // The area shows or hides the bar when it hears of the range; it is
+    // told only when that changes, so that a growing range costs nothing.
+    bool neededAfter = sb->minimum() < sb->maximum();
+    if (neededBefore != neededAfter) {
+        bool wasQuiet = area->quiet;
+        area->quiet = true;
+        Q_EMIT sb->rangeChanged(sb->minimum(), sb->maximum());
+        area->quiet = wasQuiet;
+    }
     sb->setPageStep(std::max(1, page));
 }
 
