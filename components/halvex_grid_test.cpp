@@ -177,6 +177,29 @@ TEST_F(HalvexGridTest, ValuesTravelThroughTheOwnersEvents) {
     EXPECT_EQ(edits.back(), "1,1=typed");
 }
 
+TEST_F(HalvexGridTest, ClicksMoveToACellAndOpenTheEditorOnTheCurrentOne) {
+    auto* grid = MakeGrid<TPersistentGrid>(3, 5);
+    grid->SetOptions(grid->GetOptions() | goEditing);
+    auto* cell = new TPlainEditCell(form);
+    cell->SetGrid(grid);
+    for (int c = 1; c < 3; ++c) grid->GetColumns()[c]->SetDefaultCell(cell);
+    grid->SetValue(2, 3, TVariant("B-17"));
+    std::vector<std::pair<int, int>> clicks;
+    grid->OnCellClick = [&](TObject*, int col, int row) { clicks.emplace_back(col, row); };
+    TRect r = grid->CellRect(2, 3);
+    ClickAt(grid, r.Left + 5, r.Top + 5);
+    EXPECT_EQ((TGridCoord{grid->GetCol(), grid->GetRow()}), (TGridCoord{2, 3}));
+    EXPECT_FALSE(grid->GetEditorMode());
+    ClickAt(grid, r.Left + 5, r.Top + 5);
+    EXPECT_TRUE(grid->GetEditorMode());
+    EXPECT_EQ(cell->Link()->Edit()->GetText(), "B-17");
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{2, 3}, {2, 3}}));
+    // A fixed column without cells is never made current.
+    TRect fixed = grid->CellRect(0, 2);
+    ClickAt(grid, fixed.Left + 5, fixed.Top + 5);
+    EXPECT_EQ(grid->GetCol(), 2);
+}
+
 TEST_F(HalvexGridTest, OnlyTheFocusedCellIsHighlighted) {
     auto* grid = MakeGrid<TPersistentGrid>(4, 6);
     auto* cell = new TPlainEditCell(form);

@@ -904,6 +904,12 @@ protected:
         current = nullptr;
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
+    // Mouse events of the viewport were routed there; taken here, they do not
+    // travel up to this widget and reach the control a second time.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
     bool viewportEvent(QEvent* event) override {
         bool result = QAbstractScrollArea::viewportEvent(event);
         if (event->type() == QEvent::Resize && control_) control_->ClientResized();
