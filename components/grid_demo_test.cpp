@@ -50,6 +50,8 @@ TEST_F(GridDemoTest, EditsByEnterTypingAndF2) {
 
     PressKey(form->EditGrid, vk::F2);
     EXPECT_TRUE(form->EditGrid->GetEditorMode());
+    form->EditGrid->SetEditorMode(true);   // loaded again while it has the focus
+    EXPECT_TRUE(editor->Focused());
     Type(editor, "9");
     PressKey(editor, vk::Return);
     EXPECT_EQ(form->EditValue(2, 2), "29");

@@ -37,6 +37,7 @@ TAbstractHalvexGrid::TAbstractHalvexGrid(TComponent* owner) : TCustomControl(own
     timer_->SetInterval(60);
     timer_->OnTimer = [this](TObject*) { SelectingTimerTick(); };
     TCustomControl::SetScrollBars(scrollBars_);
+    SetScrollTracking(false);
     OnScroll = [this](TObject*, TScrollBarKind bar, int position) {
         if (bar == TScrollBarKind::sbVertical) MoveTopLeft(topLeft_.X, position);
         else MoveTopLeft(position, topLeft_.Y);

@@ -16,7 +16,7 @@ void TPlainEditLink::SetGrid(TAbstractHalvexGrid* grid) {
         edit_->SetWantDialogKeys(true);
         edit_->SetVisible(false);
         edit_->OnChange = [this](TObject*) {
-            if (grid_ && edit_->GetVisible()) grid_->EditorChanged();
+            if (grid_ && !loading_ && edit_->GetVisible()) grid_->EditorChanged();
         };
         edit_->OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
             if (grid_) grid_->EditorKeyDown(key, shift);
@@ -49,10 +49,9 @@ void TPlainEditLink::GetValue(TVariant& value) {
 
 void TPlainEditLink::SetValue(const TVariant& value) {
     if (!edit_) return;
-    bool visible = edit_->GetVisible();
-    edit_->SetVisible(false);   // no change report while loading
+    loading_ = true;   // loading is no change to report
     edit_->SetText(value.ToString());
-    edit_->SetVisible(visible);
+    loading_ = false;
 }
 
 void TPlainEditLink::SelectAll() {

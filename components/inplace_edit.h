@@ -29,6 +29,7 @@ public:
 private:
     TAbstractHalvexGrid* grid_ = nullptr;
     ui::TEdit* edit_ = nullptr;
+    bool loading_ = false;
 };
 
 class TPlainEditCell : public THalvexCell {
