@@ -348,7 +348,9 @@ TEST_F(GridEngineTest, KeyboardNavigation) {
     for (const auto& c : cases) {
         PressKey(grid, c.key, c.shift);
         EXPECT_EQ((TGridCoord{grid->GetCol(), grid->GetRow()}), c.current) << "key " << c.key;
-        if (c.topRow >= 0) EXPECT_EQ(grid->GetTopRow(), c.topRow) << "key " << c.key;
+        if (c.topRow >= 0) {
+            EXPECT_EQ(grid->GetTopRow(), c.topRow) << "key " << c.key;
+        }
     }
 }
 
