@@ -534,6 +534,19 @@ void TControl::SetFont(const TFont& font) {
         pal.setColor(QPalette::ButtonText, c);
         impl_->widget->setPalette(pal);
     }
+    FontChanged();
+}
+
+void TControl::SendChar(char32_t ch) {
+    QWidget* target = impl_->focus ? impl_->focus.data() : impl_->widget.data();
+    if (!target) return;
+    QString text = QString::fromUcs4(&ch, 1);
+    int key = ch >= 'a' && ch <= 'z' ? int(ch - 'a' + 'A') : int(ch);
+    if (ch == 8) key = Qt::Key_Backspace;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 void TControl::SetColor(TColor color) {
@@ -875,16 +888,21 @@ public:
         viewport()->setProperty("halvexMouseClick", true);
         viewport()->setMouseTracking(true);
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, detail::Guarded([this](int v) {
-            if (control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbHorizontal, v);
+            if (control_ && !quiet && control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbHorizontal, v);
         }));
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, detail::Guarded([this](int v) {
-            if (control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbVertical, v);
+            if (control_ && !quiet && control_->OnScroll) control_->OnScroll(control_, TScrollBarKind::sbVertical, v);
         }));
     }
     TCanvas* current = nullptr;
+    // Set while the control itself changes a range: no OnScroll then.
+    bool quiet = false;
+    // The control is going: Qt may still ask about focus while its children go.
+    void Detach() { control_ = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!control_) return;
         QPainter painter(viewport());
         auto canvas = detail::MakeCanvas(&painter, control_->GetFont());
         current = canvas.get();
@@ -897,8 +915,19 @@ protected:
         current = nullptr;
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
+    // Mouse events of the viewport were routed there; taken here, they do not
+    // travel up to this widget and reach the control a second time.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+    bool viewportEvent(QEvent* event) override {
+        bool result = QAbstractScrollArea::viewportEvent(event);
+        if (event->type() == QEvent::Resize && control_) control_->ClientResized();
+        return result;
+    }
     bool focusNextPrevChild(bool next) override {
-        if (control_->GetWantTabs()) return false;
+        if (control_ && control_->GetWantTabs()) return false;
         return QAbstractScrollArea::focusNextPrevChild(next);
     }
 
@@ -913,7 +942,9 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
     impl_->Attach(area, area->viewport(), area);
 }
 
-TCustomControl::~TCustomControl() = default;
+TCustomControl::~TCustomControl() {
+    if (auto* area = static_cast<PaintArea*>(impl_->widget.data())) area->Detach();
+}
 
 TCanvas& TCustomControl::GetCanvas() {
     auto* area = static_cast<PaintArea*>(impl_->widget.data());
@@ -936,9 +967,27 @@ void TCustomControl::SetScrollBars(TScrollStyle style) {
 void TCustomControl::SetScrollRange(TScrollBarKind bar, int min, int max, int page) {
     auto* area = static_cast<PaintArea*>(impl_->widget.data());
     QScrollBar* sb = bar == TScrollBarKind::sbHorizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
-    QSignalBlocker block(sb);
-    sb->setRange(min, std::max(min, max));
+    bool neededBefore = sb->minimum() < sb->maximum();
+    {
+        QSignalBlocker block(sb);
+        sb->setRange(min, std::max(min, max));
+    }
+    // The area shows or hides the bar when it hears of the range; it is
+    // told only when that changes, so that a growing range costs nothing.
+    bool neededAfter = sb->minimum() < sb->maximum();
+    if (neededBefore != neededAfter) {
+        bool wasQuiet = area->quiet;
+        area->quiet = true;
+        Q_EMIT sb->rangeChanged(sb->minimum(), sb->maximum());
+        area->quiet = wasQuiet;
+    }
     sb->setPageStep(std::max(1, page));
+}
+
+void TCustomControl::SetScrollTracking(bool tracking) {
+    auto* area = static_cast<PaintArea*>(impl_->widget.data());
+    area->horizontalScrollBar()->setTracking(tracking);
+    area->verticalScrollBar()->setTracking(tracking);
 }
 
 int TCustomControl::GetScrollPos(TScrollBarKind bar) const {

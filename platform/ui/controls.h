@@ -139,6 +139,11 @@ public:
     virtual bool WantsKey(TKey key) const;
     // In-place editors take Return, Esc and Tab themselves.
     void SetWantDialogKeys(bool want) { wantDialogKeys_ = want; }
+    // After SetFont (grids rescale their extents).
+    virtual void FontChanged() {}
+    // Delivers a typed character to the control now, as if the user typed it
+    // there (a grid starting an in-place edit with the key that opened it).
+    void SendChar(char32_t ch);
 
 protected:
     explicit TControl(TComponent* owner);
@@ -283,6 +288,8 @@ public:
     int GetScrollPos(TScrollBarKind bar) const;
     void SetScrollPos(TScrollBarKind bar, int position);
     std::function<void(TObject* sender, TScrollBarKind bar, int position)> OnScroll;
+    // Whether OnScroll follows the thumb while it is dragged (else on release).
+    void SetScrollTracking(bool tracking);
     // Whether Tab and the arrow keys reach the control instead of moving focus.
     void SetWantTabs(bool want) { wantTabs_ = want; }
     bool GetWantTabs() const { return wantTabs_; }
@@ -293,6 +300,8 @@ public:
     bool WantsKey(TKey key) const override;
     // Renders the control into a bitmap, as it would appear on screen.
     TBitmap Snapshot();
+    // The client area changed size (also when scroll bars came or went).
+    virtual void ClientResized() {}
 
     virtual void Paint(TCanvas& canvas);
 

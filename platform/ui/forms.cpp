@@ -222,6 +222,23 @@ void TForm::SetActiveControl(TControl* control) {
     if (control && GetVisible()) control->SetFocus();
 }
 
+bool TForm::SelectNext(TControl* current, bool forward) {
+    QWidget* from = current ? detail::ControlAccess::Impl(current)->focus.data() : nullptr;
+    if (!from) from = impl_->widget->focusWidget();
+    if (!from) return false;
+    QWidget* outer = current ? detail::ControlAccess::Impl(current)->widget.data() : nullptr;
+    QWidget* window = impl_->widget->window();
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (outer && (w == outer || outer->isAncestorOf(w))) continue;
+        if (w->window() != window || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!w->isVisibleTo(window) || !w->isEnabled()) continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 void TForm::NoteFocusRequest(TControl* control) {
     if (auto* impl = FormImpl()) impl->activeControl = control;
 }

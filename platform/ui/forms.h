@@ -72,6 +72,9 @@ public:
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
     TControl* GetActiveControl() const;
     void SetActiveControl(TControl* control);
+    // Focuses the next (or previous) control in tab order after `current`,
+    // skipping the controls inside it; answers whether one took the focus.
+    bool SelectNext(TControl* current, bool forward);
     TMainMenu* GetMenu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
     // The buttons Enter and Esc click (also set through TButton's Default

@@ -1,0 +1,52 @@
+// Shows the grids' demonstration window on a real X server and writes a PNG
+// of it. Runs under xvfb-run; skips when no display can be had.
+
+#include <chrono>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "components/demo/grid_demo.h"
+#include "platform/ui/real_display.h"
+
+namespace halvex::demo {
+namespace {
+
+using namespace ui;
+
+void Wait(int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) pumpMessages();
+}
+
+TEST(GridDemoScreenshot, ShowsAsARealWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    testing::StartRealDisplayApplication();
+    Application();
+
+    auto* form = Create<TGridDemoForm>(&Application());
+    form->Show();
+    // A selected range, a wider column and an open editor, for the look of them.
+    form->LongGrid->SetSelection(TGridRect{1, 2, 2, 4});
+    form->LongGrid->SetColWidths(2, 170);
+    form->EditGrid->SetFocus();
+    form->EditGrid->SetEditorMode(true);
+    Wait(700);
+    ASSERT_TRUE(form->IsShowing());
+
+    TBitmap shot = form->Snapshot();
+    ASSERT_GE(shot.GetWidth(), 700);
+    ASSERT_GE(shot.GetHeight(), 500);
+    TColor corner = shot.GetPixel(2, 2);
+    bool varied = false;
+    for (int y = 0; y < shot.GetHeight() && !varied; y += 7)
+        for (int x = 0; x < shot.GetWidth() && !varied; x += 7) varied = shot.GetPixel(x, y) != corner;
+    EXPECT_TRUE(varied);
+    EXPECT_TRUE(shot.SaveToFile(HALVEX_SCREENSHOT_PNG)) << HALVEX_SCREENSHOT_PNG;
+    TComponent::Free(form);
+}
+
+}  // namespace
+}  // namespace halvex::demo
