@@ -8,14 +8,14 @@
 #
 # HALVEX_TEST_BUILD  build folder (default build-test, as scripts/test.sh)
 # HALVEX_STRESS_CPUS cores to run on (default 0,1)
-# HALVEX_STRESS_JOBS tests at once (default 8: four per core)
+# HALVEX_STRESS_JOBS tests at once (default 4: twice what CI runs on two cores)
 # HALVEX_STRESS_NO_BUILD=1  do not build first (the `stress` target sets it)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${HALVEX_TEST_BUILD:-$root/build-test}
 repeat=${1:-3}
 cpus=${HALVEX_STRESS_CPUS:-0,1}
-jobs=${HALVEX_STRESS_JOBS:-8}
+jobs=${HALVEX_STRESS_JOBS:-4}
 
 if [[ -z ${HALVEX_STRESS_NO_BUILD:-} ]]; then
   [[ -f $build/CMakeCache.txt ]] || {

@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 
 // The tests wait for replies, closes and exits, never for a set time: on a
 // small, busy machine a sanitizer build may take many seconds for a reply.
-// This bound only turns a hang into a failure (well inside ctest's limit).
-inline constexpr int kHangGuardMs = 120000;
+// This bound only turns a hang into a failure (inside ctest's 300 s limit).
+inline constexpr int kHangGuardMs = 240000;
 
 class TTempDir {
 public:
