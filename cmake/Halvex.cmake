@@ -1,10 +1,11 @@
-# halvex_library(<target> [DEPS <targets...>] [EXCLUDE <files...>])
+# halvex_library(<target> [DEPS <targets...>] [EXCLUDE <files...>] [TEST_LABELS <labels...>])
 #   A static library from the folder's *.cpp files (tests, benchmarks and
 #   fuzz targets left out). Its tests are the folder's *_test.cpp files,
-#   linked into one executable <target>_tests and registered with ctest;
+#   linked into one executable <target>_tests and registered with ctest
+#   (with the ctest labels given; "timing": scripts/stress.sh repeats them);
 #   its benchmarks are the folder's *_bench.cpp files, one <target>_bench.
 function(halvex_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE;TEST_LABELS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(lib_sources "")
   set(test_sources "")
@@ -42,8 +43,12 @@ function(halvex_library target)
     target_compile_definitions(${target}_tests PRIVATE
       HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
+    set(labels "")
+    if(ARG_TEST_LABELS)
+      set(labels LABELS "${ARG_TEST_LABELS}")
+    endif()
     gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels})
   endif()
 
   if(HALVEX_BENCHMARKS AND benchmark_FOUND AND bench_sources)
@@ -58,8 +63,8 @@ endfunction()
 # halvex_xvfb_test(<name> <executable target> [TIMEOUT <seconds>] [ARGS <args...>])
 #   Runs a test binary on a real X display (Xvfb through xvfb-run, Qt on
 #   xcb): screenshots and keyboard tests with real key events. Exit code 77
-#   (no X server could start) counts as skipped. ARGS go to the binary (for
-#   example a --gtest_filter, to give a test a process of its own).
+#   (no X server could start) counts as skipped. Labelled "xvfb". ARGS go to the
+#   binary (for example a --gtest_filter, to give a test a process of its own).
 function(halvex_xvfb_test name target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -73,5 +78,5 @@ function(halvex_xvfb_test name target)
     add_test(NAME ${name} COMMAND ${target} ${ARG_ARGS})
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT})
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} LABELS xvfb)
 endfunction()

@@ -10,8 +10,12 @@ cd "$root"
 build=${HALVEX_TEST_BUILD:-$root/build-test}
 jobs=${HALVEX_JOBS:-$(nproc)}
 
+# HALVEX_LAUNCHER=ccache (or any compiler launcher) speeds up rebuilds.
+launcher=()
+[[ -n ${HALVEX_LAUNCHER:-} ]] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$HALVEX_LAUNCHER" -DCMAKE_C_COMPILER_LAUNCHER="$HALVEX_LAUNCHER")
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON \
-  -DHALVEX_SHARED_DATA="$(cd "$root/.." && pwd)/shared/data"
+  -DHALVEX_SHARED_DATA="$(cd "$root/.." && pwd)/shared/data" "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen

@@ -765,7 +765,7 @@ TEST(LoadTest, FiftyClientsAtOnceAllAnsweredRight)
     for (int i = 0; i < kClients; ++i) {
         threads.emplace_back([&, i] {
             try {
-                TTestClient client(server.Port(), 60000);
+                TTestClient client(server.Port());
                 if (client.Exchange(InitRequest("alice", "secret")).GetAlternative()[5].GetInt() != 1) return;
                 for (int round = 0; round < 4; ++round) {
                     const std::string& term = terms[static_cast<size_t>(i + round) % terms.size()];
@@ -834,7 +834,7 @@ TEST(TlsTest, YazClientOverTls)
     // Our own client: TLS 1.3 with the throw-away CA.
     auto tls = std::make_shared<TIOHandlerSSL>();
     tls->SetCAFile(d + "/ca.pem");
-    TTestClient own(server.Port(), 10000, tls);
+    TTestClient own(server.Port(), testing::kHangGuardMs, tls);
     EXPECT_EQ(own.Exchange(InitRequest("alice", "secret")).GetAlternative()[5].GetInt(), 1);
     EXPECT_GT(HitCount(own.Exchange(SearchRequest("a", TermOperand({{1, 4}}, "computer")))), 0);
 
@@ -842,14 +842,14 @@ TEST(TlsTest, YazClientOverTls)
     // tickets, which its GnuTLS would read as the start of a reply).
     const std::string out = RunYazClient("auth alice secret\n" + server.OpenCommand("ssl") +
                                              "\nfind @attr 1=4 computer\nshow 1\nclose",
-                                         30000)
+                                         testing::kHangGuardMs)
                                 .Output;
     if (out.find("not supported") != std::string::npos || out.find("Bad host") != std::string::npos)
         GTEST_SKIP() << "yaz-client without TLS: " << out;
     EXPECT_NE(out.find("Connection accepted by v3 target"), std::string::npos) << out;
     EXPECT_NE(out.find("How to program a computer"), std::string::npos) << out;
     // Plain TCP on the TLS port gets nowhere, and does not stop the server.
-    const std::string plain = RunYazClient("auth alice secret\n" + server.OpenCommand("tcp"), 30000).Output;
+    const std::string plain = RunYazClient("auth alice secret\n" + server.OpenCommand("tcp")).Output;
     EXPECT_EQ(plain.find("Connection accepted"), std::string::npos) << plain;
     EXPECT_EQ(own.Exchange(PresentRequest("a", 1, 1)).GetAlternative()[1].GetInt(), 1);
 }
@@ -883,10 +883,13 @@ TEST(ProgramTest, LoadsADatabaseAndServesIt)
     posix_spawn_file_actions_destroy(&actions);
     std::smatch port;
     std::string text;
-    for (int i = 0; i < 600; ++i) {
+    // Until it says it listens, or ends (loading the demo can take long on a busy machine).
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(testing::kHangGuardMs);
+    while (std::chrono::steady_clock::now() < guard) {
         std::ifstream in(log);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (std::regex_search(text, port, std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"))) break;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) FAIL() << "the server ended: " << text;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (port.empty()) {
@@ -902,7 +905,7 @@ TEST(ProgramTest, LoadsADatabaseAndServesIt)
     kill(pid, SIGTERM);
     int status = 0;
     bool reaped = false;
-    for (int i = 0; i < 200 && !(reaped = waitpid(pid, &status, WNOHANG) == pid); ++i)
+    for (int i = 0; i < testing::kHangGuardMs / 50 && !(reaped = waitpid(pid, &status, WNOHANG) == pid); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!reaped) {
         kill(pid, SIGKILL);

@@ -33,6 +33,11 @@ namespace halvex::server::testing {
 
 namespace fs = std::filesystem;
 
+// The tests wait for replies, closes and exits, never for a set time: on a
+// small, busy machine a sanitizer build may take many seconds for a reply.
+// This bound only turns a hang into a failure (inside ctest's 300 s limit).
+inline constexpr int kHangGuardMs = 240000;
+
 class TTempDir {
 public:
     TTempDir()
@@ -105,7 +110,7 @@ inline TProcessResult RunProcess(const std::vector<std::string>& argv, int timeo
 }
 
 // yaz-client over a command file; "open" is given the server's address.
-inline TProcessResult RunYazClient(const std::string& commands, int timeoutMs = 30000,
+inline TProcessResult RunYazClient(const std::string& commands, int timeoutMs = kHangGuardMs,
                                    const std::vector<std::string>& extraEnvironment = {})
 {
     TTempDir dir;
@@ -176,7 +181,7 @@ private:
 // A protocol client of our own: whole PDUs over TTcpClient.
 class TTestClient {
 public:
-    explicit TTestClient(int port, int timeoutMs = 10000, std::shared_ptr<IIOHandler> handler = nullptr)
+    explicit TTestClient(int port, int timeoutMs = kHangGuardMs, std::shared_ptr<IIOHandler> handler = nullptr)
     {
         tcp_.SetIOHandler(std::move(handler));
         tcp_.SetHost("127.0.0.1");
@@ -206,7 +211,7 @@ public:
         Send(pdu);
         return Receive();
     }
-    // true when the server closes the connection within the read time-out.
+    // true when the server closes the connection (false only on a hang).
     bool WaitForClose()
     {
         try {

@@ -29,14 +29,13 @@ namespace halvex {
 namespace {
 
 using test_support::FindProgram;
-using test_support::UnusedPort;
 
 // Its scan reads our word list "dummy-words".
 class TYazServer : public test_support::TYazZtest {
 public:
-    bool Start(const std::string& program, int port)
+    bool Start()
     {
-        return TYazZtest::Start(program, port, HALVEX_SOURCE_DIR "/client/protocol/testdata/dummy-words");
+        return StartListening(HALVEX_SOURCE_DIR "/client/protocol/testdata/dummy-words");
     }
 };
 
@@ -95,9 +94,9 @@ TEST(YazExchange, SessionWithEveryStandardMessage)
 {
     const std::string program = FindProgram("yaz-ztest");
     if (program.empty()) GTEST_SKIP() << "yaz-ztest is not installed";
-    const int port = UnusedPort();
     TYazServer server;
-    ASSERT_TRUE(server.Start(program, port));
+    ASSERT_TRUE(server.Start());
+    const int port = server.GetPort();
     TConnection connection;
     ASSERT_TRUE(connection.Connect(port));
 

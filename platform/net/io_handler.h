@@ -36,6 +36,9 @@ public:
     // caller connected to, checked against a TLS peer's certificate; timeoutMs
     // bounds a handshake.
     virtual std::unique_ptr<IIOStream> Open(int socket, const std::string& host, int timeoutMs) = 0;
+    // Makes ready what Open needs (a TLS context and its trust store) before
+    // the socket is connected: a peer that has accepted must not wait on it.
+    virtual void Prepare() {}
 };
 
 // The plain handler: bytes go to the socket unchanged.

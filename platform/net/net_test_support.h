@@ -134,18 +134,47 @@ private:
     std::thread thread_;
 };
 
-// A port on 127.0.0.1 that nothing listens on (free a moment ago).
-inline int UnusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A port nothing listens on, for IPv4 and IPv6 loopback alike: bound (never
+// listening) while the object lives, so that no other process, and no
+// outgoing connection of this one, can take it meanwhile; connecting is refused.
+class TRefusedPort {
+public:
+    TRefusedPort() {
+        fd_ = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ >= 0) {
+            int dualStack = 0;
+            ::setsockopt(fd_, IPPROTO_IPV6, IPV6_V6ONLY, &dualStack, sizeof dualStack);
+            sockaddr_in6 address{};
+            address.sin6_family = AF_INET6;
+            address.sin6_addr = in6addr_any;
+            socklen_t length = sizeof address;
+            if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+                port_ = ntohs(address.sin6_port);
+                return;
+            }
+            ::close(fd_);
+        }
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // no IPv6 here
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~TRefusedPort() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TRefusedPort(const TRefusedPort&) = delete;
+    TRefusedPort& operator=(const TRefusedPort&) = delete;
+    int GetPort() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 // ---- a small certificate authority
 

@@ -228,22 +228,29 @@ void TIOHandlerSSL::UseTLSv1() {
     impl_->fallbackRequested = true;  // no downgrade below TLS 1.2: see the header
 }
 
+void TIOHandlerSSL::MakeContext() {
+    if (impl_->context) return;
+    TContextPtr context = NewContext(TLS_client_method());
+    if (SSL_CTX_set_default_verify_paths(context.get()) != 1)
+        throw ETlsError("Could not load the system's trusted certificates: " + OpenSSLReason());
+    if (!impl_->caFile.empty() && SSL_CTX_load_verify_locations(context.get(), impl_->caFile.c_str(), nullptr) != 1)
+        throw ETlsError(kHandshakePrefix + std::string("Could not load the CA file \"") + impl_->caFile +
+                        "\": " + OpenSSLReason());
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    impl_->context = std::move(context);
+}
+
+void TIOHandlerSSL::Prepare() {
+    std::lock_guard lock(mutex_);
+    MakeContext();
+}
+
 std::unique_ptr<IIOStream> TIOHandlerSSL::Open(int socket, const std::string& host, int timeoutMs) {
     TPendingSSL pending;
     pending.socket = socket;
     {
         std::lock_guard lock(mutex_);
-        if (!impl_->context) {
-            TContextPtr context = NewContext(TLS_client_method());
-            if (SSL_CTX_set_default_verify_paths(context.get()) != 1)
-                throw ETlsError("Could not load the system's trusted certificates: " + OpenSSLReason());
-            if (!impl_->caFile.empty() &&
-                SSL_CTX_load_verify_locations(context.get(), impl_->caFile.c_str(), nullptr) != 1)
-                throw ETlsError(kHandshakePrefix + std::string("Could not load the CA file \"") + impl_->caFile +
-                                "\": " + OpenSSLReason());
-            SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
-            impl_->context = std::move(context);
-        }
+        MakeContext();  // a setting changed since Prepare
         pending.ssl = SSL_new(impl_->context.get());
     }
     if (pending.ssl == nullptr || SSL_set_fd(pending.ssl, socket) != 1)

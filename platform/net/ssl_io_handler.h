@@ -38,8 +38,12 @@ public:
 
     // Runs the client handshake on socket (taken over) within timeoutMs.
     std::unique_ptr<IIOStream> Open(int socket, const std::string& host, int timeoutMs) override;
+    // Loads the trust store (once per setting) ahead of the connect.
+    void Prepare() override;
 
 private:
+    void MakeContext();  // with mutex_ held
+
     struct TImpl;
     mutable std::mutex mutex_;
     std::unique_ptr<TImpl> impl_;

@@ -76,6 +76,8 @@ void TTcpClient::Connect(int timeoutMs) {
     input_.clear();
     if (host_.empty()) throw ESocketError(kWsaHostNotFound);
     if (port_ < 1 || port_ > 65535) throw ETcpError("Invalid port " + std::to_string(port_) + ".");
+    std::shared_ptr<IIOHandler> handler = ioHandler_ ? ioHandler_ : std::make_shared<TIOHandlerSocket>();
+    handler->Prepare();
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -101,7 +103,6 @@ void TTcpClient::Connect(int timeoutMs) {
 
     int handshakeTime = deadline.Remaining();
     if (handshakeTime == 0) handshakeTime = 1;
-    std::shared_ptr<IIOHandler> handler = ioHandler_ ? ioHandler_ : std::make_shared<TIOHandlerSocket>();
     stream_ = handler->Open(fd, host_, handshakeTime);
 }
 

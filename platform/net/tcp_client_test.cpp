@@ -110,6 +110,7 @@ TEST(TcpClient, GracefulCloseKeepsBufferedBytes) {
     peer.Serve([](int fd) { SendAll(fd, "abc"); });  // then closes
     TTcpClient client;
     Connect(client, "127.0.0.1", peer.GetPort());
+    peer.Join();  // sent and closed: what follows does not depend on its thread's pace
     bool closed = false;
     for (int i = 0; i < 40 && !closed; ++i) {
         try {
@@ -147,6 +148,7 @@ TEST(TcpClient, CloseOnIdleConnectionIsFoundByShortReads) {
     peer.Serve([](int) {});  // closes at once
     TTcpClient client;
     Connect(client, "127.0.0.1", peer.GetPort());
+    peer.Join();
     bool closed = false;
     for (int i = 0; i < 1000 && !closed; ++i) {
         try {
@@ -164,6 +166,7 @@ TEST(TcpClient, CloseWithoutRaisingWhenAskedSo) {
     peer.Serve([](int) {});
     TTcpClient client;
     Connect(client, "127.0.0.1", peer.GetPort());
+    peer.Join();
     for (int i = 0; i < 40 && client.Connected(); ++i) EXPECT_EQ(client.ReadFromStack(false, 250), 0u);
     EXPECT_FALSE(client.Connected());
 }
@@ -175,9 +178,17 @@ TEST(TcpClient, ResetByPeerGivesMappedText) {
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     });
     TTcpClient client;
-    Connect(client, "127.0.0.1", peer.GetPort());
-    peer.Join();
     std::string message;
+    // The reset can come while Connect still waits for the handshake to finish
+    // (Connect raises it) or after it (the next read raises it): same text either way.
+    try {
+        Connect(client, "127.0.0.1", peer.GetPort());
+    } catch (const ESocketError& e) {
+        message = e.what();
+        EXPECT_EQ(e.GetLastError(), 10054);
+        EXPECT_FALSE(client.Connected());
+    }
+    peer.Join();
     for (int i = 0; i < 40 && message.empty(); ++i) {
         try {
             client.ReadFromStack(true, 250);
@@ -189,6 +200,39 @@ TEST(TcpClient, ResetByPeerGivesMappedText) {
         }
     }
     EXPECT_EQ(message, "Socket Error # 10054\r\nConnection reset by peer.");
+}
+
+// Records whether the peer had a connection waiting when Prepare ran.
+class TPrepareProbe : public IIOHandler {
+public:
+    explicit TPrepareProbe(int listener) : listener_(listener) {}
+    std::unique_ptr<IIOStream> Open(int socket, const std::string& host, int timeoutMs) override {
+        return plain_.Open(socket, host, timeoutMs);
+    }
+    void Prepare() override {
+        pollfd entry{listener_, POLLIN, 0};
+        ++prepared;
+        connectedFirst = ::poll(&entry, 1, 0) > 0;
+    }
+    int prepared = 0;
+    bool connectedFirst = false;
+
+private:
+    int listener_;
+    TIOHandlerSocket plain_;
+};
+
+TEST(TcpClient, HandlerIsPreparedBeforeTheConnect) {
+    // A TLS handler loads its trust store in Prepare: a server must not wait on that.
+    TTestPeer peer;
+    peer.Serve(WaitForClientClose);
+    auto probe = std::make_shared<TPrepareProbe>(peer.GetListener());
+    TTcpClient client;
+    client.SetIOHandler(probe);
+    Connect(client, "127.0.0.1", peer.GetPort());
+    EXPECT_EQ(probe->prepared, 1);
+    EXPECT_FALSE(probe->connectedFirst);
+    EXPECT_TRUE(client.Connected());
 }
 
 struct TConnectErrorCase {
@@ -205,11 +249,12 @@ TEST(TcpClient, ConnectFailuresGiveSocketErrorTexts) {
         {"refused v4", "127.0.0.1", 0, "Socket Error # 10061\r\nConnection refused."},
         {"refused v6", "::1", 0, "Socket Error # 10061\r\nConnection refused."},
     };
+    TRefusedPort refused;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         TTcpClient client;
         client.SetHost(test.host);
-        client.SetPort(test.port != 0 ? test.port : UnusedPort());
+        client.SetPort(test.port != 0 ? test.port : refused.GetPort());
         client.SetConnectTimeout(5000);
         try {
             client.Connect();

@@ -129,7 +129,8 @@ TEST_F(TlsTest, MissingCaFileIsReported) {
 
 TEST_F(TlsTest, SilentPeerEndsTheHandshakeWithinTheConnectTimeOut) {
     TTestPeer peer;
-    peer.Serve([](int fd) { ReceiveExact(fd, 100000, 3000); });  // takes the hello, never answers
+    // Takes the hello and never answers, until the client gives up and closes.
+    peer.Serve([](int fd) { ReceiveExact(fd, 100000, 60000); });
     TTcpClient client;
     client.SetHost("localhost");
     client.SetPort(peer.GetPort());
@@ -150,6 +151,7 @@ int OpenDescriptors() {
 }
 
 TEST_F(TlsTest, FailedAndFinishedConnectionsLeaveNoDescriptors) {
+    TRefusedPort refused;
     int before = OpenDescriptors();
     {
         auto server = StartEchoServer(pki_->otherCert, pki_->otherKey);
@@ -159,7 +161,7 @@ TEST_F(TlsTest, FailedAndFinishedConnectionsLeaveNoDescriptors) {
             client.SetPort(server->GetPort());
             client.SetIOHandler(Handler(i % 2 == 0));
             EXPECT_THROW(client.Connect(), ETlsHandshakeError);  // mismatch or unknown CA
-            client.SetPort(UnusedPort());
+            client.SetPort(refused.GetPort());
             EXPECT_THROW(client.Connect(), ESocketError);
         }
         auto good = StartEchoServer(pki_->localhostCert, pki_->localhostKey);

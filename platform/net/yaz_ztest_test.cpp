@@ -71,25 +71,15 @@ TEST(YazZtest, InitRequestGetsInitResponse) {
     std::string request((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_EQ(CompleteElementLength(request), request.size());
 
-    int port = net_test::UnusedPort();
     TYazZtest server;
-    ASSERT_TRUE(server.Start(program, port));
+    ASSERT_TRUE(server.Start());  // returns once it listens
 
     TTcpClient client;
     client.SetHost("127.0.0.1");
-    client.SetPort(port);
+    client.SetPort(server.GetPort());
     client.SetConnectTimeout(2000);
     client.SetReadTimeout(250);
-    bool connected = false;
-    for (int i = 0; i < 100 && !connected; ++i) {  // the server needs a moment to listen
-        try {
-            client.Connect();
-            connected = true;
-        } catch (const ESocketError&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ASSERT_TRUE(connected);
+    client.Connect();
     client.Write(request);
     std::string reply;
     for (int i = 0; i < 40 && CompleteElementLength(reply) == 0; ++i) {

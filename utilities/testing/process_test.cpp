@@ -1,6 +1,10 @@
 #include "utilities/testing/process.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,7 +42,11 @@ TEST(RunProcess, KilledAfterTimeOut) {
 }
 
 TEST(RunProcess, InputFromFileElseEmpty) {
-    const std::string path = ::testing::TempDir() + "halvex-process-input.txt";
+    // A name of its own: copies of this test may run at the same time.
+    std::string path = ::testing::TempDir() + "halvex-process-input-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    ::close(fd);
     std::ofstream(path) << "line\n";
     EXPECT_EQ(RunProcess(FindProgram("cat"), {}, std::chrono::seconds(10), path).Output, "line\n");
     EXPECT_EQ(RunProcess(FindProgram("cat"), {}, std::chrono::seconds(10)).Output, "");
@@ -65,6 +73,22 @@ TEST(YazZtest, AcceptsOnItsPortAndCleansUp) {
         EXPECT_TRUE(words.good());
     }
     EXPECT_FALSE(std::ifstream(folder + "/dummy-words").good());
+}
+
+TEST(YazZtest, APortSomeoneElseListensOnIsNotTakenForItsOwn) {
+    if (TYazZtest::Missing()) GTEST_SKIP() << "yaz-ztest is not installed";
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(other, 4), 0);
+    ASSERT_EQ(::getsockname(other, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    TYazZtest server;
+    ASSERT_TRUE(server.Start(TYazZtest::Program(), ntohs(address.sin_port)));
+    EXPECT_FALSE(server.WaitAccepting());  // the port answers, but not through yaz-ztest
+    ::close(other);
 }
 
 TEST(YazZtest, NoProgramNoStart) {

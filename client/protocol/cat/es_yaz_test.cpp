@@ -25,7 +25,6 @@ namespace halvex {
 namespace {
 
 using test_support::FindProgram;
-using test_support::UnusedPort;
 using TYazServer = test_support::TYazZtest;
 
 // The exchange the connection layer will do: one request out, read until
@@ -70,8 +69,8 @@ protected:
         RegisterExtendedServicesClasses();
         const std::string program = FindProgram("yaz-ztest");
         if (program.empty()) GTEST_SKIP() << "yaz-ztest is not installed";
-        const int port = UnusedPort();
-        ASSERT_TRUE(server_.Start(program, port));
+        ASSERT_TRUE(server_.Start());
+        const int port = server_.GetPort();
         ASSERT_TRUE(connection_.Connect(port));
         TXarInitializeRequest init(&connection_);
         init.SetString(4, "alice");

@@ -322,7 +322,8 @@ TEST_F(ConnectionTest, ManagerConnectsLogsInReconnectsAndDisconnectsWithYazZtest
 TEST_F(ConnectionTest, FailedConnectsFreeTheConnection)
 {
     // Nothing listens.
-    UI->Server = Entry("gone", net_test::UnusedPort());
+    net_test::TRefusedPort nothingListens;
+    UI->Server = Entry("gone", nothingListens.GetPort());
     EXPECT_EQ(Manager().Connect(), nullptr);
     ASSERT_EQ(UI->Errors.size(), 1u);
     EXPECT_EQ(UI->Errors[0], "Socket Error # 10061\r\nConnection refused.");

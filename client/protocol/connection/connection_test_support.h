@@ -28,6 +28,7 @@
 #include "platform/net/net_errors.h"
 #include "platform/net/net_test_support.h"
 #include "platform/net/tcp_server.h"
+#include "utilities/testing/yaz_ztest.h"
 
 extern char** environ;
 
@@ -75,72 +76,25 @@ inline std::string FindProgram(const std::string& name)
     return {};
 }
 
-// yaz-ztest on 127.0.0.1 and a free port, in a temporary working folder
-// holding the word list its scan reads.
+// yaz-ztest on 127.0.0.1 and a free port (one it surely listens on itself),
+// in a temporary working folder holding the word list its scan reads.
 class TYazZtest {
 public:
     // listenerKind "tcp" or "ssl" (then certificateFile holds certificate and key).
     bool Start(const std::string& listenerKind = "tcp", const std::string& certificateFile = "")
     {
-        program_ = FindProgram("yaz-ztest");
-        if (program_.empty()) return false;
-        std::ofstream(folder_.File("dummy-words")) << "computer\ncomputers\ncomputing\ndata\nlibrary\nsystems\n";
-        port_ = net_test::UnusedPort();
-        std::vector<std::string> arguments = {program_};
-        if (!certificateFile.empty()) {
-            arguments.push_back("-C");
-            arguments.push_back(certificateFile);
-        }
-        arguments.push_back(listenerKind + ":127.0.0.1:" + std::to_string(port_));
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string folder = folder_.File("");
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        int rc = posix_spawn(&pid_, program_.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) pid_ = -1;
-        return pid_ > 0 && WaitListening();
+        const std::string words = folder_.File("dummy-words");
+        std::ofstream(words) << "computer\ncomputers\ncomputing\ndata\nlibrary\nsystems\n";
+        std::vector<std::string> options;
+        if (!certificateFile.empty()) options = {"-C", certificateFile};
+        return server_.StartListening(words, options, listenerKind);
     }
-    ~TYazZtest()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    int GetPort() const { return port_; }
+    int GetPort() const { return server_.GetPort(); }
     const net_test::TTempDir& GetFolder() const { return folder_; }
 
 private:
-    bool WaitListening()
-    {
-        for (int i = 0; i < 100; ++i) {
-            int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port_));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            ::close(fd);
-            if (ok) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
     net_test::TTempDir folder_;
-    std::string program_;
-    int port_ = 0;
-    pid_t pid_ = -1;
+    test_support::TYazZtest server_;
 };
 
 // Reads one complete BER element from a server connection (at most 5 s);

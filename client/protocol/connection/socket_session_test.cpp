@@ -329,7 +329,8 @@ TEST(SocketSession, ServerCloseIsAnsweredWithAClose)
 
 TEST(SocketSession, OpenFailuresKeepTheLibraryTextAndExplainAnUnknownHost)
 {
-    TSessionFixture refused(net_test::UnusedPort());
+    net_test::TRefusedPort nothingListens;
+    TSessionFixture refused(nothingListens.GetPort());
     auto error = refused.Session->Open();
     ASSERT_NE(dynamic_cast<TXarError*>(error.get()), nullptr);
     EXPECT_EQ(dynamic_cast<TXarError&>(*error).GetText(), "Socket Error # 10061\r\nConnection refused.");
