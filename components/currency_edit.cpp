@@ -126,6 +126,9 @@ TOvelCurrencyEdit::TOvelCurrencyEdit(ui::TComponent* owner) : ui::TEdit(owner)
 
 TOvelCurrencyEdit::~TOvelCurrencyEdit()
 {
+    // Detached as writing nullptr does, without a redisplay: the window's
+    // handlers may reach controls that are gone already.
+    going_ = true;
     SetController(nullptr);
     if (button_) button_->OnClick = nullptr;
 }
@@ -208,6 +211,7 @@ void TOvelCurrencyEdit::ControllerChanged(TCurrencyController* sender)
 
 void TOvelCurrencyEdit::RebuildMenu()
 {
+    if (going_) return;
     ui::TMenuItem* root = menu_->GetItems();
     while (root->GetCount() > 0) ui::TComponent::Free(root->GetItem(root->GetCount() - 1));
     if (!controller_) return;
@@ -225,7 +229,7 @@ void TOvelCurrencyEdit::RebuildMenu()
 
 void TOvelCurrencyEdit::Redisplay()
 {
-    if (IsDestroying()) return;
+    if (going_ || IsDestroying()) return;
     writing_ = true;
     try {
         SetText(format_ ? format_->FormatValue(GetCurrencyCode(), value_) : std::string("0.00"));
@@ -433,7 +437,7 @@ void TOvelCurrencyEdit::KeyPress(char32_t& key)
         return;
     }
     ui::TEdit::KeyPress(key);
-    if (!key) return;
+    if (!key || key == U'\t') return;  // Tab moves the focus on
     const std::u32string text = Chars(GetText());
     const std::u32string separator = Separator();
     if (IsDigit(key)) {

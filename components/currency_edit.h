@@ -119,6 +119,7 @@ private:
     bool useAltConversionFactor_ = false;
     // Set while the edit writes its own text: Value stays as written.
     bool writing_ = false;
+    bool going_ = false;
 };
 
 }  // namespace halvex

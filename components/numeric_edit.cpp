@@ -251,7 +251,7 @@ void TOvelNumericEdit::Deleting(ui::TKey key)
 void TOvelNumericEdit::KeyPress(char32_t& key)
 {
     ui::TEdit::KeyPress(key);
-    if (!key || GetReadOnly()) return;
+    if (!key || key == U'\t' || GetReadOnly()) return;  // Tab moves the focus on
     const std::u32string text = Chars(GetText());
     const std::u32string separator = Separator();
     if (IsDigit(key)) {
