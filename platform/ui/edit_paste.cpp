@@ -2,14 +2,14 @@
 // (key sequence, context menu, middle button) goes through OnPaste when it
 // is assigned, so a window that filters typed characters filters pasted ones.
 
+#include <algorithm>
+
 #include <QtGui/QClipboard>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QMenu>
-
-#include <memory>
 
 #include "platform/ui/qt/edit_p.h"
 #include "platform/ui/qt/ui_p.h"
@@ -43,8 +43,9 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        std::unique_ptr<QMenu> menu(NewEditContextMenu(this));
-        menu->exec(event->globalPos());
+        QMenu* menu = NewEditContextMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         // The selection's middle-button paste would pass no filter.
