@@ -204,6 +204,26 @@ TEST_F(CurrencyEditTest, DeletingASelectionWithTheSeparatorPutsItBackAndPads)
     }
 }
 
+// With the symbol directly after the number, the separator replaces the
+// selection (and the symbol) and the decimals after it stay.
+TEST_F(CurrencyEditTest, TheSeparatorReplacesTheSelectionWhenTheSymbolFollowsDirectly)
+{
+    Use(Layouts[1]);
+    Edit->SetValue(125000);
+    Focus();
+    EXPECT_EQ(Edit->GetText(), "12.50$");
+    Select(0, 2);
+    Type(Edit, ".");
+    EXPECT_EQ(Edit->GetText(), ".50");
+    EXPECT_EQ(Edit->GetSelStart(), 1);
+    EXPECT_EQ(Edit->GetValue(), 5000);
+    // Nothing selected: the caret moves on by one.
+    Edit->SetSelStart(0);
+    Type(Edit, ".");
+    EXPECT_EQ(Edit->GetSelStart(), 1);
+    EXPECT_EQ(Edit->GetText(), ".50");
+}
+
 TEST_F(CurrencyEditTest, EscapeRestoresTheValueFromWhenTheFocusCame)
 {
     Use(Layouts[3]);
