@@ -1,13 +1,16 @@
 #include "client/data_modules.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "client/protocol/diagnostic_messages.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/records/code_lists.h"
 #include "platform/ui/com_ctrls.h"
 #include "utilities/language/message_string.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/singleton.h"
 
 namespace halvex {
@@ -150,14 +153,170 @@ TImageModule::TImageModule(ui::TComponent* owner) : TDataModule(owner) {
     ItemImageList->SetName("ItemImageList");
 }
 
+namespace {
+
+// Messages named prefix + code.
+void AddCoded(std::vector<TMessageEntry>& entries, const std::string& prefix,
+              std::initializer_list<std::pair<char, const char*>> texts) {
+    for (const auto& [code, text] : texts) entries.push_back({prefix + code, text});
+}
+
+std::vector<TMessageEntry> LeaderFieldNames() {
+    std::vector<TMessageEntry> entries;
+    AddCoded(entries, "MARC21Type_",
+             {{'a', "Language material"}, {'c', "Notated music"}, {'d', "Manuscript notated music"},
+              {'e', "Cartographic material"}, {'f', "Manuscript cartographic material"}, {'g', "Projected medium"},
+              {'i', "Nonmusical sound recording"}, {'j', "Musical sound recording"},
+              {'k', "Two-dimensional nonprojectable graphic"}, {'m', "Computer file"}, {'o', "Kit"},
+              {'p', "Mixed material"}, {'r', "Three-dimensional artifact or naturally occurring object"},
+              {'t', "Manuscript language material"}});
+    AddCoded(entries, "CATMARCType_",
+             {{'a', "Language material"}, {'b', "Language material, manuscript"}, {'c', "Printed music"},
+              {'d', "Manuscript music"}, {'e', "Printed cartographic material"},
+              {'f', "Manuscript cartographic material"}, {'g', "Projected medium"}, {'h', "Microforms"},
+              {'i', "Nonmusical sound recording"}, {'j', "Musical sound recording"},
+              {'k', "2D nonprojectable graphic"}, {'l', "Machine-readable data file"}, {'o', "Kit"},
+              {'r', "Tridimensional objects"}});
+    AddCoded(entries, "SWEMARCType_",
+             {{'a', "Language Material"}, {'c', "Printed music"}, {'d', "Manuscript music"}, {'e', "Printed map"},
+              {'f', "Manuscript map"}, {'g', "Projected medium"}, {'i', "Non-musical sound recording"},
+              {'j', "Musical sound recording"}, {'k', "2D nonprojectable graphic"}, {'l', "Textaffisch"},
+              {'m', "Electronic resources"}, {'o', "Kit"}, {'p', "Mixed material"},
+              {'r', "3D artifact or naturally occurring object"}, {'t', "Manuscript language material"},
+              {'u', "Bildaffisch"}});
+    AddCoded(entries, "UNIMARCType_",
+             {{'a', "Language material, printed"}, {'b', "Language materials, manuscript"},
+              {'c', "Music scores, printed"}, {'d', "Music scores, manuscript"},
+              {'e', "Cartographic materials, printed"}, {'f', "Cartographic materials, manuscript"},
+              {'g', "Projected and video material"}, {'i', "Sound recordings, non-musical performance"},
+              {'j', "Sound recordings, musical performance"}, {'k', "Two-dimensional graphics"},
+              {'l', "Computer media"}, {'m', "Multimedia"}, {'r', "Three-dimensional artifacts and realia"}});
+    AddCoded(entries, "AuthorityType_", {{'z', "Authority data"}, {'x', "Authority data"}});
+    AddCoded(entries, "HoldingsType_",
+             {{'v', "Multipart item holdings"}, {'x', "Single-part item holdings"}, {'y', "Serial item holdings"}});
+    AddCoded(entries, "CommunityInfoType_", {{'q', "Community information"}});
+    AddCoded(entries, "VendorType_", {{'V', "Name record"}});
+    AddCoded(entries, "PatronType_", {{'P', "Address record"}});
+    return entries;
+}
+
+std::vector<TMessageEntry> FormOfItemNames() {
+    std::vector<TMessageEntry> entries;
+    AddCoded(entries, "Code_",
+             {{'a', "Microfilm"}, {'b', "Microfiche"}, {'c', "Microopaque"}, {'d', "Large print"}, {'f', "Braille"},
+              {'o', "Online"}, {'q', "Direct electronic"}, {'r', "Regular print reproduction"}, {'s', "Electronic"}});
+    entries.push_back({"Code_PIPE", "No attempt to code"});
+    return entries;
+}
+
+// The FRBR forms by type of record: component name stem and text.
+struct TFRBRForm {
+    char Type;
+    const char* Stem;
+    const char* Text;
+};
+constexpr TFRBRForm kFRBRForms[] = {
+    {'c', "NotatedMusic", "Notated music"},
+    {'d', "ManuscriptNotatedMusic", "Manuscript notated music"},
+    {'e', "CartographicImage", "Cartographic image"},
+    {'f', "ManuscriptCartographicImage", "Manuscript cartographic image"},
+    {'g', "TwoDimensionalMovingImage", "Two-dimensional moving image"},
+    {'i', "Sounds", "Sounds"},
+    {'j', "PerformedMusic", "Performed music"},
+    {'k', "StillImage", "Still image"},
+    {'m', "ComputerProgram", "Computer program"},
+    {'o', "Kit", "Kit"},
+    {'p', "MixedMaterials", "Mixed materials"},
+    {'r', "ThreeDimensionalForm", "Three-dimensional form"},
+    {'t', "ManuscriptText", "Manuscript text"},
+};
+
+std::vector<TMessageEntry> FRBRFormNames() {
+    std::vector<TMessageEntry> entries = {
+        {"TextAnalyticString", "Text/Analytic"},
+        {"CollectionString", "Collection"},
+        {"SubunitString", "Subunit"},
+        {"TextIntegratingResourceString", "Text/Integrating Resource"},
+        {"TextMonographString", "Text/Monograph"},
+        {"TextSerialString", "Text/Serial"},
+    };
+    for (const TFRBRForm& form : kFRBRForms) {
+        entries.push_back({std::string(form.Stem) + "CollectionString", std::string(form.Text) + "/Collection"});
+        entries.push_back({std::string(form.Stem) + "SubunitString", std::string(form.Text) + "/Subunit"});
+        entries.push_back({std::string(form.Stem) + "String", form.Text});
+    }
+    return entries;
+}
+
+}  // namespace
+
 TMARCLeaderFieldNamesModule::TMARCLeaderFieldNamesModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "MARCLeaderFieldNamesModule") {}
+    : TMessageDataModule(owner, "MARCLeaderFieldNamesModule", LeaderFieldNames()) {}
+
+std::string TMARCLeaderFieldNamesModule::GetRecordTypeName(int format, char code) const {
+    std::string prefix;
+    switch (format) {
+        case 0: prefix = "MARC21Type_"; break;
+        case 2: prefix = "CATMARCType_"; break;
+        case 3: prefix = "SWEMARCType_"; break;
+        case 4:
+        case 5: prefix = "UNIMARCType_"; break;
+        default: return {};
+    }
+    return GetDataModuleMessage(this, prefix + code);
+}
+
+std::string TMARCLeaderFieldNamesModule::GetAuthorityTypeName(char code) const {
+    return GetDataModuleMessage(this, std::string("AuthorityType_") + code);
+}
+std::string TMARCLeaderFieldNamesModule::GetHoldingsTypeName(char code) const {
+    return GetDataModuleMessage(this, std::string("HoldingsType_") + code);
+}
+std::string TMARCLeaderFieldNamesModule::GetCommunityInfoTypeName(char code) const {
+    return GetDataModuleMessage(this, std::string("CommunityInfoType_") + code);
+}
+std::string TMARCLeaderFieldNamesModule::GetPatronTypeName(char code) const {
+    return GetDataModuleMessage(this, std::string("PatronType_") + code);
+}
+std::string TMARCLeaderFieldNamesModule::GetNoteTypeName(char code) const {
+    return GetDataModuleMessage(this, std::string("NoteType_") + code);
+}
 
 TFormOfItemStringModule::TFormOfItemStringModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "FormOfItemStringModule") {}
+    : TMessageDataModule(owner, "FormOfItemStringModule", FormOfItemNames()) {}
+
+std::string TFormOfItemStringModule::GetFormOfItemName(const std::string& code) const {
+    if (code == "|") return GetDataModuleMessage(this, "Code_PIPE");
+    const std::string name = "Code_" + code;
+    const std::string text = GetDataModuleMessage(this, name);
+    return text == name ? code : text;
+}
 
 TFRBRFieldNamesModule::TFRBRFieldNamesModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "FRBRFieldNamesModule") {}
+    : TMessageDataModule(owner, "FRBRFieldNamesModule", FRBRFormNames()) {}
+
+std::string TFRBRFieldNamesModule::GetFormName(char recordType, char bibLevel) const {
+    std::string name;
+    if (recordType == 'a') {
+        switch (bibLevel) {
+            case 'a':
+            case 'b': name = "TextAnalyticString"; break;
+            case 'c': name = "CollectionString"; break;
+            case 'd': name = "SubunitString"; break;
+            case 'i': name = "TextIntegratingResourceString"; break;
+            case 'm': name = "TextMonographString"; break;
+            case 's': name = "TextSerialString"; break;
+            default: return {};
+        }
+    } else {
+        for (const TFRBRForm& form : kFRBRForms)
+            if (form.Type == recordType)
+                name = std::string(form.Stem) + (bibLevel == 'c' ? "Collection" : bibLevel == 'd' ? "Subunit" : "") +
+                       "String";
+        if (name.empty()) return {};
+    }
+    return GetDataModuleMessage(this, name);
+}
 
 namespace modules {
 

@@ -48,19 +48,33 @@ public:
     ui::TImageList* ItemImageList;
 };
 
-// Names of leader codes, form-of-item codes and FRBR forms; their texts
-// arrive with the views.
+// Names of leader codes, form-of-item codes and FRBR forms: each name is a
+// message of the module, which the language table may replace.
 class TMARCLeaderFieldNamesModule : public TMessageDataModule {
 public:
     explicit TMARCLeaderFieldNamesModule(ui::TComponent* owner);
+    // The type of record (leader/06) in a record format of the record model:
+    // 0 MARC 21, 2 CATMARC, 3 SWEMARC, 4 and 5 UNIMARC; empty for the others.
+    // A code without a message gives the message name ("MARC21Type_b").
+    std::string GetRecordTypeName(int format, char code) const;
+    std::string GetAuthorityTypeName(char code) const;
+    std::string GetHoldingsTypeName(char code) const;
+    std::string GetCommunityInfoTypeName(char code) const;
+    std::string GetPatronTypeName(char code) const;
+    // There are no note type messages: the message name itself.
+    std::string GetNoteTypeName(char code) const;
 };
 class TFormOfItemStringModule : public TMessageDataModule {
 public:
     explicit TFormOfItemStringModule(ui::TComponent* owner);
+    // The code itself when it has no message; "|" reads "Code_PIPE".
+    std::string GetFormOfItemName(const std::string& code) const;
 };
 class TFRBRFieldNamesModule : public TMessageDataModule {
 public:
     explicit TFRBRFieldNamesModule(ui::TComponent* owner);
+    // By type of record and bibliographic level; empty for pairs without a form.
+    std::string GetFormName(char recordType, char bibLevel) const;
 };
 
 // Data modules over message tables of the layers below the windows: the

@@ -55,21 +55,22 @@ function(halvex_library target)
   endif()
 endfunction()
 
-# halvex_xvfb_test(<name> <executable target> [TIMEOUT <seconds>])
+# halvex_xvfb_test(<name> <executable target> [TIMEOUT <seconds>] [ARGS <args...>])
 #   Runs a test binary on a real X display (Xvfb through xvfb-run, Qt on
 #   xcb): screenshots and keyboard tests with real key events. Exit code 77
-#   (no X server could start) counts as skipped.
+#   (no X server could start) counts as skipped. ARGS go to the binary (for
+#   example a --gtest_filter, to give a test a process of its own).
 function(halvex_xvfb_test name target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME ${name}
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> ${ARG_ARGS})
   else()
-    add_test(NAME ${name} COMMAND ${target})
+    add_test(NAME ${name} COMMAND ${target} ${ARG_ARGS})
   endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT})

@@ -1,37 +1,108 @@
 #!/usr/bin/env bash
 # Builds the stand-in server and the client, starts the server with its demo
 # catalogue and the client connected to it.
+#
+#   scripts/run.sh [--no-build] [client options...]
+#
+# --no-build       use the programs already in the build folder
+# HALVEX_BUILD       the build folder (default build/)
+# HALVEX_SERVER_PORT the server's port (default 2100)
+# HALVEX_SERVER_DATA the server's catalogue folder (default <build>/server-data)
+# HALVEX_RUN_CONFIG  the client's configuration folder for these runs
+#                    (default <build>/run-config)
+# HALVEX_RUN_CLIENT  the client program (default <build>/client/halvex)
+#
+# The client runs with a configuration folder of its own (HALVEX_CONFIG_DIR),
+# so that its "Library server on this computer" entry can name the port the
+# server was started on without touching the user's own server list.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-"$root/scripts/setup-deps.sh"
+build_first=1
+if [[ ${1:-} == --no-build ]]; then
+  build_first=0
+  shift
+fi
+
 build=${HALVEX_BUILD:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVEX_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
+if ((build_first)); then
+  "$root/scripts/setup-deps.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVEX_TESTS=OFF
+  cmake --build "$build" -j "$(nproc)"
+fi
 
 server="$build/server/halvex-server"
-client="$build/client/halvex"
-if [[ ! -x "$server" ]]; then
-  echo "The libraries are built in $build."
-  echo "The stand-in server is not part of the build yet;"
-  echo "run scripts/test.sh to exercise what is there."
-  exit 0
-fi
+client=${HALVEX_RUN_CLIENT:-$build/client/halvex}
+for program in "$server" "$client"; do
+  if [[ ! -x "$program" ]]; then
+    echo "run.sh: $program is not built (run without --no-build, or set HALVEX_BUILD)." >&2
+    exit 1
+  fi
+done
 
-data=${HALVEX_SERVER_DATA:-$build/server-data}
 port=${HALVEX_SERVER_PORT:-2100}
-mkdir -p "$data"
-server_args=(--data "$data" --demo "$root/../shared/data/marc" --port "$port")
-
-if [[ ! -x "$client" ]]; then
-  echo "The client program is not part of the build yet: starting the stand-in server"
-  echo "alone, in the foreground, on 127.0.0.1:$port (demo users in docs/server.md;"
-  echo "try: yaz-client tcp:127.0.0.1:$port). Stop it with Ctrl-C."
-  exec "$server" "${server_args[@]}"
+if ! [[ $port =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
+  echo "run.sh: HALVEX_SERVER_PORT must be a port number from 1 to 65535, not \"$port\"." >&2
+  exit 1
 fi
+port=$((10#$port))
+data=${HALVEX_SERVER_DATA:-$build/server-data}
+config=${HALVEX_RUN_CONFIG:-$build/run-config}
+mkdir -p "$data"
+mkdir -p -m 0700 "$config"
 
-"$server" "${server_args[@]}" &
+# The client's program INI file: the shipped default on the first run, then
+# the user's own copy; each run sets the port of its first entry (section
+# Server0, "Library server on this computer") and leaves the rest as it is.
+ini="$config/HALVEX.INI"
+[[ -f "$ini" ]] || cp "$root/data/HALVEX.INI" "$ini"
+if ! awk -v port="$port" '
+    function header(line) { return line ~ /^[ \t]*\[/ }
+    function ours(line) { return tolower(line) ~ /^[ \t]*\[server0\][ \t\r]*$/ }
+    header($0) {
+      if (inside && !done) { print "Port=" port; done = 1 }
+      inside = ours($0)
+    }
+    inside && tolower($0) ~ /^[ \t]*port[ \t]*=/ { if (!done) print "Port=" port; done = 1; next }
+    { print }
+    END {
+      if (inside && !done) { print "Port=" port; done = 1 }
+      exit done ? 0 : 3
+    }' "$ini" > "$ini.new"; then
+  rm -f "$ini.new"
+  echo "run.sh: $ini has no section [Server0]; delete the file to get the default server list back." >&2
+  exit 1
+fi
+chmod 0600 "$ini.new"
+mv "$ini.new" "$ini"
+
+server_args=(--data "$data" --demo "$root/../shared/data/marc" --port "$port")
+log="$data/server.log"
+"$server" "${server_args[@]}" > "$log" 2>&1 &
 server_pid=$!
-trap 'kill $server_pid 2>/dev/null || true' EXIT
-"$client"
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+
+# The first start loads the demo catalogue, so give it time; the client is
+# started only once the server listens, and not at all when it failed (the
+# port is taken, say).
+for ((tries = 0; tries < 1200; ++tries)); do
+  grep -q "listening on" "$log" && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "run.sh: the stand-in server did not start on port $port:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if ! grep -q "listening on" "$log"; then
+  echo "run.sh: the stand-in server did not answer within two minutes; its log is $log." >&2
+  exit 1
+fi
+echo "The stand-in server listens on 127.0.0.1:$port (log: $log)."
+
+set +e
+HALVEX_CONFIG_DIR="$config" "$client" "$@"
+status=$?
+set -e
+exit "$status"

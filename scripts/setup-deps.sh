@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   yaz libyaz-dev
-  xvfb xauth
+  xvfb xauth libx11-dev libxtst-dev desktop-file-utils
   python3 python3-stdnum openssl tshark
 )
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -116,16 +117,33 @@ private:
     size_t pos_ = 0;
 };
 
+// The octets of a record file below the folder.
+std::string ReadRecordFile(TLineReader& reader, const std::string& folder)
+{
+    const std::string name = reader.Rest();
+    const std::filesystem::path relative(name);
+    if (name.empty()) reader.Fail("file name expected");
+    if (relative.is_absolute() || std::any_of(relative.begin(), relative.end(), [](const auto& part) {
+            return part == "..";
+        }))
+        reader.Fail("record file \"" + name + "\" must lie below the parameter file's folder");
+    const std::filesystem::path path = (folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder)) / relative;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) reader.Fail("cannot read the record file " + path.string());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 void TParameterTable::LoadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EParameterFileError("Cannot read the parameter file " + path);
-    LoadText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), path);
+    LoadText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), path,
+             std::filesystem::path(path).parent_path().string());
 }
 
-void TParameterTable::LoadText(const std::string& text, const std::string& sourceName)
+void TParameterTable::LoadText(const std::string& text, const std::string& sourceName, const std::string& folder)
 {
     std::istringstream in(text);
     std::string physical;
@@ -192,8 +210,10 @@ void TParameterTable::LoadText(const std::string& text, const std::string& sourc
             TBERValue items = TBERValue::SequenceOf();
             while (!reader.AtEnd()) items.Items().push_back(reader.TreeItem(0));
             entry.Value = TBERValue::Choice(7, std::move(items));
+        } else if (form == "record") {
+            entry.Value = TBERValue::Choice(5, TBERValue::Text(ReadRecordFile(reader, folder), TTagKind::TTbOctets));
         } else {
-            reader.Fail("form text, codes, pairs or tree expected, found \"" + form + "\"");
+            reader.Fail("form text, codes, pairs, tree or record expected, found \"" + form + "\"");
         }
         if (!reader.AtEnd()) reader.Fail("unexpected text at the end of the line");
         // A number given twice: the later line wins, as the client's cache does.

@@ -6,9 +6,12 @@
 //   <kind> <number> codes <int> <int> ... ; "text" "text" ...
 //   <kind> <number> pairs "key" "value" "key" "value" ...
 //   <kind> <number> tree <item> <item> ...
+//   <kind> <number> record <file>
 //
 // where a tree item is an integer, a "quoted text" (\" and \\ escape) or a
-// bracketed list of items [ ... ]. '#' starts a comment line; a trailing '\'
+// bracketed list of items [ ... ]. A record is the octets of a file (a view
+// record in ISO 2709) named relative to the parameter file's folder, without
+// ".." or an absolute path. '#' starts a comment line; a trailing '\'
 // continues a line. Kinds: 0 general, 1 acquisitions, 2 circulation, 3 other.
 // "<number>/<profile>" is the value for users of that permission profile,
 // in place of the plain line's.
@@ -34,7 +37,8 @@ public:
 
     // Raises EParameterFileError "<file>:<line>: <what>".
     void LoadFile(const std::string& path);
-    void LoadText(const std::string& text, const std::string& sourceName);
+    // folder: where record files are found (the current folder when empty).
+    void LoadText(const std::string& text, const std::string& sourceName, const std::string& folder = "");
 
     // The payload record of a kind for a user's profile: the numbers asked
     // for (all when empty).

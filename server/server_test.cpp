@@ -210,6 +210,9 @@ TEST(ParameterTableTest, ErrorsNameTheLine)
         {"0 1 tree [1 2\n", "test:1: ']' expected"},
         {"0 1 pairs \"a\"\n", "test:1: '\"' expected"},
         {"0 1 codes 1 ; \"open\n", "test:1: unterminated text"},
+        {"0 1 record ../views/20001.mrc\n", "test:1: record file \"../views/20001.mrc\" must lie below"},
+        {"0 1 record /etc/passwd\n", "test:1: record file \"/etc/passwd\" must lie below"},
+        {"0 1 record no-such-file.mrc\n", "test:1: cannot read the record file"},
     };
     for (const TCase& c : cases) {
         TParameterTable table;
@@ -220,6 +223,21 @@ TEST(ParameterTableTest, ErrorsNameTheLine)
             EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ParameterTableTest, ARecordIsTheFilesOctetsBesideTheParameterFile)
+{
+    testing::TTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "views");
+    const std::string octets("00026nzx\x1E\x1F" "a\r\n\0end\x1D", 17);
+    std::ofstream(dir.Path() / "views" / "v.mrc", std::ios::binary) << octets;
+    std::ofstream(dir.Path() / "p.txt") << "0 20001 record views/v.mrc\n";
+    TParameterTable table;
+    table.LoadFile((dir.Path() / "p.txt").string());
+    const TBERValue* value = table.Find(0, 20001);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetChoice(), 5);
+    EXPECT_EQ(value->GetAlternative().GetText(), octets);
 }
 
 TEST(CatalogueTest, LoadsAllOrNothingAndIgnoresATruncatedTail)

@@ -209,6 +209,14 @@ struct TCharMapper::TIndex {
     int32_t root[256];
     size_t maxLen = 0;
 
+    // A first byte whose rule no longer rule can override is looked up here
+    // instead of in the trie: kDirect (directRule, nullptr when no rule
+    // covers the byte) or kIdentity (PUT of the byte itself, so a run of them
+    // is copied at once).
+    enum : uint8_t { kTrie = 0, kDirect = 1, kIdentity = 2 };
+    uint8_t directKind[256];
+    const TCharMappingRule* directRule[256];
+
     int32_t Child(const Node& node, uint8_t byte) const {
         const uint8_t* b = edgeBytes.data() + node.edgeBegin;
         const uint8_t* e = b + node.edgeCount;
@@ -298,7 +306,49 @@ void TCharMapper::BuildIndex() {
         index->terminals.insert(index->terminals.end(), build[i].rules.begin(), build[i].rules.end());
     }
     for (int b = 0; b < 256; ++b) index->root[b] = index->Child(index->nodes[0], static_cast<uint8_t>(b));
+    BuildDirectTable(*index);
     index_ = std::move(index);
+}
+
+void TCharMapper::BuildDirectTable(TIndex& index) const {
+    // A node one byte deep decides alone when nothing leads on from it and
+    // all its rules need that one byte only.
+    auto decides = [&](int32_t n) {
+        if (n < 0) return true;
+        const TIndex::Node& node = index.nodes[static_cast<size_t>(n)];
+        if (node.edgeCount != 0 || node.any >= 0) return false;
+        for (uint32_t i = 0; i < node.ruleCount; ++i)
+            if (rules_[index.terminals[node.ruleBegin + i]]->RequiredLength() != 1) return false;
+        return true;
+    };
+    const int32_t any = index.nodes[0].any;
+    const bool anyDecides = decides(any);
+    for (int b = 0; b < 256; ++b) {
+        index.directKind[b] = TIndex::kTrie;
+        index.directRule[b] = nullptr;
+        // The digit runs of a reversing mapping take the general way.
+        if (!anyDecides || !decides(index.root[b]) || (reversesDigits_ && b >= '0' && b <= '9')) continue;
+        const TCharMappingRule* best = nullptr;
+        uint32_t bestIndex = 0;
+        for (int32_t n : {index.root[b], any}) {
+            if (n < 0) continue;
+            const TIndex::Node& node = index.nodes[static_cast<size_t>(n)];
+            for (uint32_t i = 0; i < node.ruleCount; ++i) {
+                const uint32_t r = index.terminals[node.ruleBegin + i];
+                if (Better(*rules_[r], r, best, bestIndex)) {
+                    best = rules_[r].get();
+                    bestIndex = r;
+                }
+            }
+        }
+        // ALT switches and PUTs of the matched byte keep the general way.
+        if (best && (best->IsAlt() || best->GetTargetWildcard() != 0)) continue;
+        const bool identity = best && best->GetAction() == TCharMapAction::Put &&
+                              best->GetTargetBytes().size() == 1 &&
+                              static_cast<uint8_t>(best->GetTargetBytes()[0]) == b;
+        index.directKind[b] = identity ? TIndex::kIdentity : TIndex::kDirect;
+        index.directRule[b] = best;
+    }
 }
 
 const TCharMappingRule* TCharMapper::FindRule(std::string_view text, std::size_t pos) const {
@@ -490,6 +540,25 @@ std::string TCharMapper::Map(std::string_view text, TCharMapStats* stats) {
         if (current->rules_.empty()) {
             keepUnmapped(pos, n);
             break;
+        }
+        const TIndex& index = *current->index_;
+        const uint8_t first = static_cast<uint8_t>(text[pos]);
+        if (index.directKind[first] == TIndex::kIdentity) {
+            size_t end = pos + 1;
+            while (end < n && index.directKind[static_cast<uint8_t>(text[end])] == TIndex::kIdentity) ++end;
+            output.append(text.data() + pos, end - pos);
+            pos = end;
+            continue;
+        }
+        if (index.directKind[first] == TIndex::kDirect) {
+            const TCharMappingRule* rule = index.directRule[first];
+            if (!rule) {
+                keepUnmapped(pos, pos + 1);
+            } else if (rule->GetAction() == TCharMapAction::Put) {
+                output.append(rule->GetTargetBytes());
+            }
+            ++pos;
+            continue;
         }
         const TCharMappingRule* rule = current->FindRule(text, pos);
         std::string_view window = text.substr(pos, std::min(current->index_->maxLen, n - pos));

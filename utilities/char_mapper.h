@@ -135,6 +135,7 @@ private:
     // The chosen rule at offset pos of text, or nullptr.
     const TCharMappingRule* FindRule(std::string_view text, std::size_t pos) const;
     void BuildIndex();
+    void BuildDirectTable(TIndex& index) const;
     TCharMapper* SwitchTo(const std::string& name);
     static void ReportError(const std::exception& e);
 

@@ -189,6 +189,34 @@ TEST_F(CharMapperTest, ReportsMissingFilesAndBadRules) {
     EXPECT_NE(errors.texts[2].find("no-such.map"), std::string::npos);
 }
 
+// Bytes whose one rule decides alone are looked up in a table, and runs that
+// map to themselves are copied whole: a longer rule that starts inside such a
+// run, a wildcard rule in front and a reversing mapping's digits still win.
+TEST_F(CharMapperTest, LongerRulesWinInsideRunsThatMapToThemselves) {
+    std::string letters;
+    for (int c = 'a'; c <= 'z'; ++c)
+        if (c != 'x' && c != 'y') letters += std::to_string(c) + " -> PUT " + std::to_string(c) + "\n";
+    const std::string rules = letters + "98 99 -> PUT 66\n120 -> SKIP\n";
+    auto mapper = Load(rules);
+    ASSERT_TRUE(mapper);
+    TCharMapStats stats;
+    // "bc" inside and at the end of runs, a single "b" before a skipped byte,
+    // an unmapped byte and a last "b" too short for the longer rule.
+    EXPECT_EQ(mapper->Map("abcabxybcbb", &stats), "aBabyBbb");
+    EXPECT_EQ(stats.unmappedBytes, 1u);
+    EXPECT_EQ(stats.firstUnmapped, 6u);
+
+    auto wildcardFirst = Load(rules + ". 122 -> PUT 33\n");
+    EXPECT_EQ(wildcardFirst->Map("abzaz"), "a!!");
+
+    std::string digits;
+    for (int c = '0'; c <= '9'; ++c) digits += std::to_string(c) + " -> PUT " + std::to_string(c) + "\n";
+    data.Write("10-2-6.map", letters + digits);
+    auto reversing = TCharMapper::CreateByName("10 2 6", "10 2 0");
+    ASSERT_TRUE(reversing);
+    EXPECT_EQ(reversing->Map("ab123c45"), "ab321c54");
+}
+
 // The chosen rule must be the one that comparing every rule with the window
 // gives; the index that finds it quickly is checked against that here.
 TEST_F(CharMapperTest, IndexChoosesAsComparingEveryRule) {

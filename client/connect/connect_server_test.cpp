@@ -108,6 +108,25 @@ TEST_F(ConnectServerTest, TheRetryAfterAWrongPasswordLogsIn)
     EXPECT_EQ(connection->GetPassword(), "builder");
 }
 
+TEST_F(ConnectServerTest, TheRetryShowsTheNameTypedBefore)
+{
+    TStandInServer server;
+    server.KeepLoginOpen = true;
+    PutDemoIni(server.StartScripted(nullptr));
+    ChooseDemo();
+    Login("bob", "wrong");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Bad user name or password");
+    Responder().ExpectForm("TLoginDlg", [](TForm& form) {
+        auto& login = static_cast<TLoginDlg&>(form);
+        EXPECT_EQ(login.UserIDEdit->GetText(), "bob");
+        login.PasswordEdit->SetText("builder");
+        Click(login.OKBtn);
+    });
+    TConnection* connection = ConnectToServer();
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->GetUserID(), "bob");
+}
+
 TEST_F(ConnectServerTest, AGuestIsAskedForCredentialsByTheServer)
 {
     TStandInServer server;

@@ -207,6 +207,11 @@ int TCanvas::TextHeight(const std::string&) const {
     return fm.height();
 }
 
+int TCanvas::GetAverageCharWidth() const {
+    QFontMetrics fm(detail::ToQFont(impl_->font), impl_->device);
+    return fm.averageCharWidth();
+}
+
 TSize TCanvas::TextExtent(const std::string& text) const { return {TextWidth(text), TextHeight(text)}; }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {

@@ -84,6 +84,8 @@ public:
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
     TSize TextExtent(const std::string& text) const;
+    // The font's average character width in pixels (its text metrics).
+    int GetAverageCharWidth() const;
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const TRect& rect, const TBitmap& bitmap);
     TRect GetClipRect() const;

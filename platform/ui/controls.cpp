@@ -591,6 +591,9 @@ void TControl::SetTabStop(bool tabStop) {
 
 void TControl::SetFocus() {
     if (!impl_->focus) return;
+    // The form remembers it: a window that is not mapped yet gives the focus
+    // to this control once the window system activates it.
+    if (TForm* form = GetParentForm(); form && form != this) form->NoteFocusRequest(this);
     QWidget* window = impl_->focus->window();
     if (window && window->isVisible() && !window->isActiveWindow()) window->activateWindow();
     impl_->focus->setFocus(Qt::OtherFocusReason);

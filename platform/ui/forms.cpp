@@ -14,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -62,6 +63,7 @@ protected:
         if (!form_ || event->type() != QEvent::ActivationChange) return;
         Guarded([this] {
             if (isActiveWindow()) {
+                form_->FocusPendingControl();
                 Application().FormActivated(form_);
                 if (form_->OnActivate) form_->OnActivate(form_);
             } else if (form_->OnDeactivate) {
@@ -79,6 +81,9 @@ struct FormImpl {
     QWidget* client = nullptr;
     QEventLoop* loop = nullptr;
     TControl* activeControl = nullptr;
+    // Shown but not yet activated by the window system: the active control
+    // still has to get the focus.
+    bool focusPending = false;
 };
 
 }  // namespace detail
@@ -217,6 +222,17 @@ void TForm::SetActiveControl(TControl* control) {
     if (control && GetVisible()) control->SetFocus();
 }
 
+void TForm::NoteFocusRequest(TControl* control) {
+    if (auto* impl = FormImpl()) impl->activeControl = control;
+}
+
+void TForm::FocusPendingControl() {
+    auto* impl = FormImpl();
+    if (!impl || !impl->focusPending) return;
+    impl->focusPending = false;
+    if (TControl* c = impl->activeControl; c && c->CanFocus() && !c->Focused()) c->SetFocus();
+}
+
 void TForm::SetMenu(TMainMenu* menu) {
     menu_ = menu;
     auto* impl = FormImpl();
@@ -280,6 +296,7 @@ void TForm::DoShow() {
         }
     }
     impl_->visible = true;
+    FormImpl()->focusPending = true;
     w->show();
     w->raise();
     w->activateWindow();
@@ -339,13 +356,21 @@ TModalResult TForm::ShowModal() {
             }
         }
         FormImpl()->loop = nullptr;
+        // Hidden while still modal: Qt unblocks the other windows only when a
+        // modal window hides; dropping the modality first left them blocked
+        // for good (their keys were thrown away).
+        DoHide();
         impl_->widget->setWindowModality(Qt::NonModal);
     }
     DoHide();
     if (previous && previous != this) {
         auto& forms = Application().Forms();
-        if (std::find(forms.begin(), forms.end(), previous) != forms.end() && previous->GetVisible())
+        if (std::find(forms.begin(), forms.end(), previous) != forms.end() && previous->GetVisible()) {
             Application().FormActivated(previous);
+            // The window that was active before gets the keyboard back, also
+            // where no window manager hands it on.
+            previous->impl_->widget->activateWindow();
+        }
     }
     return modalResult_;
 }
@@ -897,6 +922,12 @@ TRect TScreen::GetWorkArea() const {
     QScreen* s = QGuiApplication::primaryScreen();
     QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
     return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+int TScreen::GetVerticalScrollBarWidth() const {
+    detail::EnsureApp();
+    QStyle* style = QApplication::style();
+    return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
 }
 
 std::vector<std::string> TScreen::GetFonts() const {

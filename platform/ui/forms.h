@@ -18,7 +18,7 @@
 
 namespace halvex::ui {
 
-namespace detail { struct FormImpl; struct TimerImpl; }
+namespace detail { struct FormImpl; struct TimerImpl; class FormWidget; }
 
 class TMainMenu;
 class TButton;
@@ -132,14 +132,20 @@ public:
     // Tool bars and the status bar go above and below the client area.
     void ChildAdded(TControl* child) override;
 
+    // A control asked for the focus (SetFocus): it becomes the active control
+    // and gets the focus when the window is really activated.
+    void NoteFocusRequest(TControl* control);
+
     // Key plumbing used by the event layer: Enter/Esc, short cuts.
     bool HandleDialogKey(TKey key, TShiftState shift, TControl* target);
 
 private:
     friend class TApplication;
     friend struct detail::FormImpl;
+    friend class detail::FormWidget;
     void DoShow();
     void DoHide();
+    void FocusPendingControl();
     bool CloseModal();
     TPosition position_ = TPosition::poDesigned;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
@@ -330,6 +336,8 @@ public:
     int GetWidth() const;
     int GetHeight() const;
     TRect GetWorkArea() const;
+    // The width of a vertical scroll bar in the current style.
+    int GetVerticalScrollBarWidth() const;
     std::vector<std::string> GetFonts() const;
     // Another form came to the front (sender: that form).
     TNotifyEvent OnActiveFormChange;

@@ -188,6 +188,10 @@ public:
     void SetEmailFromAddress(const std::string& value) { WriteString("EmailFromAddress", value); }
     std::string GetPublisherAuthIDFile() const { return ReadString("PublisherAuthIDFile", ""); }
     void SetPublisherAuthIDFile(const std::string& value) { WriteString("PublisherAuthIDFile", value); }
+    // The web address of the cataloguing-rules reference the MARC editor
+    // opens for a field; empty: none.
+    std::string GetCatalogingRulesAddress() const { return ReadString("CatalogingRulesAddress", ""); }
+    void SetCatalogingRulesAddress(const std::string& value) { WriteString("CatalogingRulesAddress", value); }
     std::string GetXMLEditor() const { return ReadString("XMLEditor", ""); }
     void SetXMLEditor(const std::string& value) { WriteString("XMLEditor", value); }
     std::string GetXMLImportRecordElement() const { return ReadString("XMLImportRecordElement", ""); }

@@ -122,9 +122,34 @@ void BM_ScannerSmallChunks(benchmark::State& state)
 }
 BENCHMARK(BM_ScannerSmallChunks)->Arg(100)->Arg(1000);
 
+// What any encoder of a present response at least does: the records' octets
+// appended to one new buffer. Its growth from 100 to 1000 records is the
+// machine's (the caches), not the codec's.
+void BM_RecordCopyFloor(benchmark::State& state)
+{
+    static const std::vector<std::string> marc = MarcRecords();
+    std::vector<std::string> records;
+    size_t total = 0;
+    for (size_t i = 0; i < static_cast<size_t>(state.range(0)); ++i) {
+        records.push_back(marc[i % marc.size()]);
+        total += records.back().size() + 40;
+    }
+    for (auto _ : state) {
+        std::string octets;
+        octets.reserve(total);
+        for (const std::string& record : records) {
+            octets.append(40, '\0');
+            octets.append(record);
+        }
+        benchmark::DoNotOptimize(octets.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
+}
+
 // range(0): 0 the search request, else the number of records presented.
 BENCHMARK(BM_HalvexDecode)->Arg(0)->Arg(100)->Arg(1000);
 BENCHMARK(BM_HalvexEncode)->Arg(0)->Arg(100)->Arg(1000);
+BENCHMARK(BM_RecordCopyFloor)->Arg(100)->Arg(1000);
 
 #ifdef HALVEX_HAVE_YAZ
 void BM_YazDecode(benchmark::State& state)

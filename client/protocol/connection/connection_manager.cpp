@@ -108,13 +108,16 @@ bool TConnectionManager::Login(TConnection& connection)
         bool givenUp = false;
         TLoginAnswer answer;
         TConnection* const self = &connection;
+        // A retry shows the name the user typed, as the one dialog would.
+        std::string userID = connection.GetUserID();
         while (!ok && !givenUp) {
             answer = TLoginAnswer();
-            if (!ui.ShowLogin(kind, connection.GetUserID(), answer)) {
+            if (!ui.ShowLogin(kind, userID, answer)) {
                 givenUp = true;
                 break;
             }
             ok = Initialize(answer.UserID, answer.Password, connection);
+            userID = answer.UserID;
             // A notice may have freed the connection meanwhile: test before touching it.
             if (!Handler().Contains(self)) return false;
             connection.SetPassword(answer.Password);

@@ -36,6 +36,9 @@ constexpr TDefaultText kDefaultTexts[] = {
     {"DirectoryContainsInvalidFieldStartingAddress", "Record directory contains an invalid field starting address."},
     {"FieldBeyondEndOfRecord", "Record directory indicates the existence of a tag beyond the end of the record."},
     {"NoFieldSeparator", "There is no field separator where the record directory indicates a field should begin."},
+    {"BaseAddressDoesNotMatchDirectory",
+     "Record base address of data does not match the end of the record directory; the fields are read from the "
+     "directory's end."},
     {"TagTooLarge", "Tag length exceeds maximum bytes by"},
     {"RecordTooLarge", "Record length exceeds maximum bytes by"},
 };
@@ -72,6 +75,15 @@ void AppendPadded(std::string& text, std::int64_t value, int width) {
     while (n < width && n < static_cast<int>(sizeof digits)) digits[sizeof digits - 1 - n++] = '0';
     if (n < width) text.append(static_cast<std::size_t>(width - n), '0');
     text.append(digits + sizeof digits - n, static_cast<std::size_t>(n));
+}
+
+// value in exactly width digits, for the directory's numbers that fit it.
+void AppendDigits(std::string& text, std::int64_t value, int width) {
+    static constexpr std::int64_t kLimit[] = {1, 10, 100, 1000, 10000, 100000};
+    if (value < 0 || width > 5 || value >= kLimit[width]) return AppendPadded(text, value, width);
+    char digits[5];
+    for (int i = width; i-- > 0; value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+    text.append(digits, static_cast<std::size_t>(width));
 }
 
 // The reader's subfield split (as the tag factory does it): a delimiter with
@@ -114,6 +126,14 @@ bool HasBlankAtSubfieldEdge(std::string_view content) {
     return false;
 }
 
+// Whether tags of the class are control fields (TRawTag or a class made
+// from it): cheaper than asking the tag itself.
+bool IsControlFieldClass(TMARCTagClass cls) {
+    for (; cls; cls = cls->Parent)
+        if (cls == &TRawTag::ClassInfo) return true;
+    return false;
+}
+
 // A reader's text: in the section of the record's class, named only when
 // there is something to say.
 std::string RecordMessage(const TMARCRec& record, const char* key) {
@@ -125,16 +145,38 @@ void ReadLeader(TMARCRec& record, std::string_view data) {
     record.SetLeader(std::string(data.substr(0, kLeaderSize)));
 }
 
+// Where the directory really ends: the first entry position that holds 0x1E,
+// every entry before it complete and with digits for length and start (so
+// that a field terminator in the data area is not taken for it). npos when
+// there is no such end.
+std::size_t FindDirectoryEnd(std::string_view data) {
+    for (std::size_t p = kLeaderSize; p < data.size(); p += kEntrySize) {
+        if (data[p] == kFieldTerminator) return p;
+        if (data.size() - p < kEntrySize || DigitsValue(data, p + 3, kEntrySize - 3) < 0) break;
+    }
+    return std::string_view::npos;
+}
+
 // quiet: the record is in a quiet load (TMARCRec::BeginQuietLoad), so plain
 // data fields can be filled directly.
 void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet) {
     while (record.GetTagCount() > 0) record.DeleteTagAt(record.GetTagCount() - 1);
     const std::size_t length = data.size();
-    const int base = DigitsValue(data, 12, 5);
+    int base = DigitsValue(data, 12, 5);
     if (base < 0) {
         std::string message = "'";
         message.append(data.substr(12, 5));
         throw EConvertError(message + "' is not a valid integer value");
+    }
+    // Other systems write wrong base addresses (0, one entry short, past the
+    // end): read the fields from where the directory really ends instead of
+    // losing them, and say so. A base that leaves room for no entry while no
+    // directory end can be found would lose them silently: said too.
+    const std::size_t directoryEnd = FindDirectoryEnd(data);
+    if (directoryEnd != std::string_view::npos ? directoryEnd + 1 != static_cast<std::size_t>(base)
+                                               : base <= static_cast<int>(kLeaderSize + kEntrySize)) {
+        TParseMessenger::Warning(RecordMessage(record, "BaseAddressDoesNotMatchDirectory"), std::string(data));
+        if (directoryEnd != std::string_view::npos) base = static_cast<int>(directoryEnd + 1);
     }
     if (static_cast<int>(length) < base - 1)
         throw ReadError(RecordMessage(record, "RecordToShortToHaveCompleteDirectory"));
@@ -166,7 +208,7 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
         bool untrimmed = false;
         auto tag = quiet ? TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed)
                          : TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
-        if (!untrimmed && HasBlankAtSubfieldEdge(content) && !dynamic_cast<TRawTag*>(tag.get()))
+        if (!untrimmed && !IsControlFieldClass(tag->GetClass()) && HasBlankAtSubfieldEdge(content))
             RestoreUntrimmedSubfields(*tag, content);
         record.AppendTagObject(std::move(tag));
     }
@@ -280,11 +322,11 @@ std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
         }
         const int number = tag.GetTagNumber();
         if (number >= 0 && number < 1000)
-            AppendPadded(directory, number, 3);  // GetTagCode's text
+            AppendDigits(directory, number, 3);  // GetTagCode's text
         else
             directory += tag.GetTagCode();
-        AppendPadded(directory, static_cast<std::int64_t>(fieldLength), 4);
-        AppendPadded(directory, start, 5);
+        AppendDigits(directory, static_cast<std::int64_t>(fieldLength), 4);
+        AppendDigits(directory, start, 5);
         start += static_cast<std::int64_t>(fieldLength);
     }
     const std::size_t total = kLeaderSize + directory.size() + fields.size() + 2;
@@ -294,9 +336,9 @@ std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
     const std::string leader = record.GetLeader();
     std::string text;
     text.reserve(total);
-    AppendPadded(text, static_cast<std::int64_t>(total), 5);
+    AppendDigits(text, static_cast<std::int64_t>(total), 5);
     text.append(leader, 5, 7);
-    AppendPadded(text, static_cast<std::int64_t>(directory.size() + 25), 5);
+    AppendDigits(text, static_cast<std::int64_t>(directory.size() + 25), 5);
     text.append(leader, 17, 7);
     text += directory;
     text += fields;

@@ -8,14 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,6 +29,38 @@
 #include "client/protocol/records/marc_rec.h"
 
 extern char** environ;
+
+// The heap a record holds: every allocation of the program is counted while
+// counting is on (one thread only).
+namespace {
+bool gCounting = false;
+std::int64_t gHeld = 0;
+std::int64_t gPeak = 0;
+std::int64_t gAllocations = 0;
+
+void* Allocate(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    if (gCounting) {
+        ++gAllocations;
+        gHeld += static_cast<std::int64_t>(malloc_usable_size(p));
+        if (gHeld > gPeak) gPeak = gHeld;
+    }
+    return p;
+}
+
+void Release(void* p) noexcept {
+    if (p && gCounting) gHeld -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace halvex {
 namespace {
@@ -128,21 +164,53 @@ void BM_Iso2709Parse(benchmark::State& state) {
         benchmark::DoNotOptimize(tags);
     }
     SetRates(state);
+    // Untimed: the most heap one record takes while it is read and held
+    // (the record text itself not counted), on average and at most.
+    std::int64_t sum = 0, most = 0, records = 0;
+    gAllocations = 0;
+    gCounting = true;
+    ForEachRecord(file.path, [&](std::string_view text) {
+        const std::int64_t before = gHeld;
+        gPeak = gHeld;
+        {
+            auto record = MakePartial<TMARCRec>();
+            ParseRecord(*record, text);
+        }
+        sum += gPeak - before;
+        most = std::max(most, gPeak - before);
+        ++records;
+    });
+    gCounting = false;
+    state.counters["peak B/record"] = benchmark::Counter(records ? static_cast<double>(sum) / static_cast<double>(records) : 0);
+    state.counters["allocs/record"] =
+        benchmark::Counter(records ? static_cast<double>(gAllocations) / static_cast<double>(records) : 0);
+    state.counters["max B/record"] = benchmark::Counter(static_cast<double>(most));
+    state.counters["text B/record"] = benchmark::Counter(static_cast<double>(file.size) / static_cast<double>(file.count));
 }
 BENCHMARK(BM_Iso2709Parse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Reads every record and writes it to a new file.
+// Reads every record and writes it to a new file, in large blocks as
+// yaz-marcdump's standard output does (a file stream writes a record of a
+// kilobyte or more with a system call of its own).
 void BM_Iso2709ParseAndWrite(benchmark::State& state) {
     const TBenchFile& file = BenchFile();
     const std::string outPath = (file.dir / "written.mrc").string();
+    constexpr std::size_t kBlock = 1u << 20;
+    std::string block;
+    block.reserve(kBlock + 100000);
     for (auto _ : state) {
         std::ofstream out(outPath, std::ios::binary);
         ForEachRecord(file.path, [&](std::string_view text) {
             auto record = MakePartial<TMARCRec>();
             ParseRecord(*record, text);
-            const std::string written = BuildRecordText(*record, false);
-            out.write(written.data(), static_cast<std::streamsize>(written.size()));
+            block += BuildRecordText(*record, false);
+            if (block.size() >= kBlock) {
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                block.clear();
+            }
         });
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        block.clear();
     }
     SetRates(state);
 }

@@ -136,6 +136,9 @@ struct TCorruption {
 
 const std::string kLengthWarning = "Warning: Record length does not match the length specified in the record leader.";
 const std::string kSeparatorWarning = "Warning: Record does not have a record separator at the end.";
+const std::string kBaseWarning =
+    "Warning: Record base address of data does not match the end of the record directory; the fields are read from "
+    "the directory's end.";
 
 std::string SetDigits(std::string text, std::size_t pos, const std::string& digits) {
     return text.replace(pos, digits.size(), digits);
@@ -173,8 +176,9 @@ const TCorruption kCorruptions[] = {
      {"Warning: Record directory contains an invalid tag number. 'FMT'"}, 3},
     {"BaseAddressNotDigits", [](std::string t) { return SetDigits(t, 12, "0a073"); },
      {"Error: '0a073' is not a valid integer value"}, 0},
-    {"BaseAddressBeyondTheEnd", [](std::string t) { return SetDigits(t, 12, "99000"); },
-     {"Error: RecordToShortToHaveCompleteDirectory"}, 0},
+    {"BaseAddressBeyondTheEnd", [](std::string t) { return SetDigits(t, 12, "99000"); }, {kBaseWarning}, 4},
+    {"BaseAddressZeroAndNoDirectoryEnd",
+     [](std::string t) { return SetDigits(SetDigits(t, 12, "00000"), 24 + 48, "X"); }, {kBaseWarning}, 0},
     {"TruncatedInTheFields", [](std::string t) { return t.substr(0, t.size() - 20); },
      {kLengthWarning, kSeparatorWarning,
       "Error: Record directory indicates the existence of a tag beyond the end of the record."},
@@ -210,6 +214,28 @@ TEST_P(Iso2709Corrupted, ReportsTheProblemAndKeepsWhatWasRead) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Iso2709Corrupted, ::testing::ValuesIn(kCorruptions),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Leaders whose base address of data disagrees with the directory's end: the
+// fields are read from where the directory really ends, as if the base were
+// right, and the reader says so.
+TEST_F(Iso2709, WrongBaseAddressIsReadFromTheDirectoryEnd) {
+    const std::string sample = SampleText();
+    const int base = std::stoi(sample.substr(12, 5));
+    const struct {
+        const char* Name;
+        int Base;
+    } cases[] = {{"zero", 0}, {"one entry short", base - 12}, {"one short", base - 1},
+                 {"too large", base + 12}, {"past the end", static_cast<int>(sample.size()) + 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        collector_->Issues.clear();
+        auto record = MakePartial<TMARCRec>();
+        ParseRecord(*record, SetDigits(sample, 12, Digits(c.Base, 5)));
+        EXPECT_EQ(Issues(), std::vector<std::string>{kBaseWarning});
+        EXPECT_EQ(record->GetTagCount(), 4);
+        EXPECT_EQ(BuildRecordText(*record, false), sample);
+    }
+}
 
 TEST_F(Iso2709, FormatClassesLookUpTheirOwnSection) {
     std::vector<std::string> asked;
@@ -380,6 +406,35 @@ TEST_P(SharedRecords, QuietAndObservedReadingsAgree) {
         EXPECT_EQ(dataTag->GetRawSubfieldAt(0), "through the list");
         Supports<ISubject>(quiet->GetMARCRecordInterface())->Detach(later);
         Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
+    }
+}
+
+// A read record freed while others hold its model or one of its fields, or
+// observe the model: they see the fields leave as before, and nothing freed
+// is reached afterwards.
+TEST_F(Iso2709, FreedRecordLeavesWhatOthersHoldSound) {
+    const std::string text = SampleText();
+    for (const char* other : {"nobody", "the model", "an observer"}) {
+        SCOPED_TRACE(other);
+        auto record = MakePartial<TMARCRec>();
+        ParseRecord(*record, text);
+        ASSERT_EQ(record->GetTagCount(), 4);
+        auto* dataTag = dynamic_cast<TMARCDataFieldTag*>(record->GetTag(2));
+        ASSERT_NE(dataTag, nullptr);
+        const std::shared_ptr<IDataField> field = dataTag->GetField();
+        std::shared_ptr<IMARCRecord> model;
+        auto watcher = std::make_shared<TCountingObserver>();
+        if (std::string(other) == "the model") model = record->GetMARCRecordInterface();
+        if (std::string(other) == "an observer")
+            Supports<ISubject>(record->GetMARCRecordInterface())->Attach(watcher);
+        record = nullptr;
+        field->SetIndicator1('x');
+        EXPECT_EQ(field->GetIndicator1(), 'x');
+        if (model) {
+            EXPECT_EQ(model->GetControlFields()->Count(), 0);
+            EXPECT_EQ(model->GetDataFields()->Count(), 0);
+        }
+        EXPECT_EQ(watcher->Count, std::string(other) == "an observer" ? 4 : 0);
     }
 }
 

@@ -443,7 +443,10 @@ public:
             Supports<ISubject>(dataFields_)->Detach(observer_);
             return;
         }
-        const auto detach = [this](const TListedField& f) { f.Node->GetNodeSubject().Detach(observer_); };
+        // A field only the list holds goes with it, its observers too.
+        const auto detach = [this](const TListedField& f) {
+            if (f.Item.use_count() > 1) f.Node->GetNodeSubject().Detach(observer_);
+        };
         controlCompact_.ForEach(detach);
         dataCompact_.ForEach(detach);
     }
@@ -485,6 +488,7 @@ public:
         Notify();
     }
     void RemoveField(TMARCFieldNode* field) override {
+        if (releasing_) return;
         if (controlFields_) {
             (field->IsDataFieldNode() ? dataFields_ : controlFields_)->Remove(field->GetNodeItem());
             return;
@@ -512,6 +516,11 @@ public:
     void EndQuietLoad() override {
         ObserveUnobserved();
         quiet_ = false;
+    }
+    bool BeginRelease(long holders) override {
+        if (controlFields_ || quiet_ || subject_.Count() != 0 || weak_from_this().use_count() != holders) return false;
+        releasing_ = true;
+        return true;
     }
 
 private:
@@ -557,6 +566,7 @@ private:
     IListPtr dataFields_;
     std::shared_ptr<IObserver> observer_;
     bool quiet_ = false;
+    bool releasing_ = false;                   // freed with its holder: fields need not leave one by one
     std::vector<TMARCFieldNode*> unobserved_;  // added in the quiet load
 };
 

@@ -111,6 +111,12 @@ public:
     // (nothing but the record can have observed them before).
     virtual bool BeginQuietLoad(const std::shared_ptr<IObserver>& owner) = 0;
     virtual void EndQuietLoad() = 0;
+    // The record is about to be freed with its holders (holders: how many
+    // shared owners the caller knows of): from now on RemoveField does
+    // nothing, as the fields go with the record. False, and nothing changes,
+    // when the removals could be seen (an observer, lists handed out, another
+    // owner).
+    virtual bool BeginRelease(long holders) = 0;
 
 protected:
     ~IMARCRecordStore() = default;

@@ -93,9 +93,11 @@ TMARCRec::TMARCRec(const std::string& recordSyntaxOid)
     Supports<ISubject>(marcRecord_)->Attach(observer_);
 }
 
-// Stop observing first: freeing the tags changes the record model.
+// Stop observing first: freeing the tags changes the record model. A model
+// nobody else can see goes with the tags at once, not field by field.
 TMARCRec::~TMARCRec() {
     Supports<ISubject>(marcRecord_)->Detach(observer_);
+    store_->BeginRelease(1);
     tags_.clear();
 }
 
@@ -215,7 +217,11 @@ int TMARCRec::CountTagsWithIndicators(int tagNumber, const std::string& indicato
 
 TMARCTag* TMARCRec::FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode,
                                 int occurrence) const {
-    const TCurrentConnectionState connection = Globals().GetCurrentConnectionState();
+    return FindViewTag(tagNumber, indicators, subfield9Mode, occurrence, Globals().GetCurrentConnectionState());
+}
+
+TMARCTag* TMARCRec::FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode, int occurrence,
+                                const TCurrentConnectionState& connection) const {
     return FindNth(tagNumber, occurrence, [&](const TMARCTag& tag) {
         if (tag.GetIndicators() != indicators) return false;
         const int k = IsControlField(&tag) ? 0 : tag.CountSubfields('9');

@@ -23,6 +23,7 @@ namespace halvex {
 class IMARCRecord;
 class IMARCRecordStore;
 class TMARCTag;
+struct TCurrentConnectionState;
 
 inline constexpr const char* kMARC21RecordSyntax = "1.2.840.10003.5.10";
 
@@ -77,6 +78,10 @@ public:
     // count of subfield 9 and the current connection (TGlobals).
     TMARCTag* FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode,
                           int occurrence) const;
+    // The same for a given connection's state (a view reads its own
+    // connection, not whichever is current).
+    TMARCTag* FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode, int occurrence,
+                          const TCurrentConnectionState& connection) const;
     // Exact numbers only; -1 when absent.
     int IndexOfTag(int tagNumber, int occurrence) const;
     // The occurrence among all tags with the number of the n-th one with
@@ -162,6 +167,7 @@ public:
     void SetUpdateAction(std::int32_t action) { updateAction_ = action; }
     bool GetSavedToDatabase() const { return savedToDatabase_; }
     void SetSavedToDatabase(bool value) { savedToDatabase_ = value; }
+    bool GetISSNRegisterControl() const { return issnRegisterControl_; } void SetISSNRegisterControl(bool value) { issnRegisterControl_ = value; }
 
 protected:
     // An empty record of this record's own class (the format classes override it).
@@ -191,6 +197,7 @@ private:
     bool savedToFile_ = false;
     std::int32_t updateAction_ = 0;
     bool savedToDatabase_ = false;
+    bool issnRegisterControl_ = false;  // set by the serials subsystem
 };
 
 }  // namespace halvex

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# scripts/run.sh on a port other than 2100, with the built programs: the
+# script must start the server there and point the client at it. The client
+# is run_probe, the real program start with a scripted user who connects,
+# logs in and leaves.
+#   run_script_test.sh <source folder> <build folder> <run_probe>
+set -euo pipefail
+source_dir=$1 build_dir=$2 probe=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/halvex-run-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home"
+
+# A free port, not 2100: the kernel picks one.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+[[ $port != 2100 ]] || port=$((port + 1))
+
+cd "$work"
+status=0
+env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+    XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
+    HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$port" HALVEX_SERVER_DATA="$work/server" \
+    HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT="$probe" \
+    timeout 240 "$source_dir/scripts/run.sh" --no-build || status=$?
+
+ini="$work/config/HALVEX.INI"
+if ((status != 0)); then
+  echo "run.sh ended with $status; server log:" >&2
+  cat "$work/server/server.log" >&2 || true
+  exit 1
+fi
+# The entry names the port, and the user's own folders got no server list.
+grep -qx "Port=$port" "$ini" || { echo "$ini does not name port $port" >&2; cat "$ini" >&2; exit 1; }
+[[ ! -e "$work/home/.config/halvex/HALVEX.INI" ]] || { echo "run.sh wrote the user's own HALVEX.INI" >&2; exit 1; }
+
+# A second run keeps the user's changes to the file and moves the port again.
+echo "; kept" >> "$ini"
+port2=$((port == 65535 ? port - 1 : port + 1))
+env HOME="$work/home" HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$port2" HALVEX_SERVER_DATA="$work/server" \
+    HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT=/bin/true \
+    timeout 120 "$source_dir/scripts/run.sh" --no-build
+grep -qx "Port=$port2" "$ini" && grep -qx "; kept" "$ini" && [[ $(grep -ci '^port=' "$ini") == 1 ]] ||
+  { echo "the second run did not update $ini in place" >&2; cat "$ini" >&2; exit 1; }
+
+# A taken port and a port that is no number: an error, and no client.
+marker="$work/client-started"
+printf '#!/bin/sh\ntouch "%s"\n' "$marker" > "$work/client"
+chmod +x "$work/client"
+coproc holder { exec python3 -c 'import socket, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen()
+print(s.getsockname()[1], flush=True); time.sleep(120)'; }
+read -r held <&"${holder[0]}"
+for bad in "$held" abc 70000; do
+  out=$(env HOME="$work/home" HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$bad" HALVEX_SERVER_DATA="$work/server" \
+          HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT="$work/client" \
+          timeout 120 "$source_dir/scripts/run.sh" --no-build 2>&1) && { echo "port $bad: run.sh succeeded" >&2; exit 1; }
+  [[ ! -e $marker ]] || { echo "port $bad: the client was started" >&2; exit 1; }
+  grep -q "port" <<<"$out" || { echo "port $bad: no word of the port in: $out" >&2; exit 1; }
+done
+kill "$holder_PID"
+wait "$holder_PID" 2>/dev/null || true
+echo "run.sh started the server on $port and the client connected to it."

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix, then the installed client started
+# without a display, far from the checkout and with an empty home folder:
+# it must find its language table and character mappings in
+# <prefix>/share/halvex. A copy of the program without its data folder must
+# say so.
+#   install_test.sh <build folder>
+set -euo pipefail
+build=$1
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/halvex-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+fail() { echo "install test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+
+for file in bin/halvex bin/halvex-server \
+    share/halvex/HALVEX.INI share/halvex/language/HLANG.DB share/halvex/catalog/mappings/10-2-1.map \
+    share/halvex-server/users.txt share/halvex-server/parameters.txt \
+    share/applications/halvex.desktop share/icons/hicolor/scalable/apps/halvex.svg; do
+  [[ -e "$prefix/$file" ]] || fail "$file is not installed"
+done
+[[ -x "$prefix/bin/halvex" && -x "$prefix/bin/halvex-server" ]] || fail "the programs are not executable"
+[[ -z $(find "$prefix/share/halvex" -name '*.tsv') ]] || fail "the language table's source text was installed"
+
+desktop="$prefix/share/applications/halvex.desktop"
+grep -qx "Exec=$prefix/bin/halvex" "$desktop" || fail "the menu entry does not start $prefix/bin/halvex: $(grep Exec "$desktop")"
+grep -qx "Icon=halvex" "$desktop" || fail "the menu entry names no icon halvex"
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate refused the menu entry"
+else
+  echo "desktop-file-validate is not installed (Debian package desktop-file-utils): menu entry not validated"
+fi
+
+# A clean environment: nothing of the checkout's or the user's own folders.
+run_client() {
+  local program=$1 home=$2
+  mkdir -p "$home" "$work/runtime"
+  chmod 0700 "$work/runtime"
+  (cd "$work/elsewhere" &&
+    env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+      XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
+      ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+      ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+      timeout 120 "$program" --check-install)
+}
+mkdir -p "$work/elsewhere"
+
+status=0
+out=$(run_client "$prefix/bin/halvex" "$work/home" 2> "$work/stderr") || status=$?
+echo "$out"
+if ((status != 0)); then
+  cat "$work/stderr" >&2
+  fail "the installed client's check failed ($status)"
+fi
+grep -qx "data folder: $prefix/share/halvex" <<<"$out" || fail "the client did not take its data from $prefix/share/halvex"
+grep -qx "language table: open" <<<"$out" || fail "no language table"
+grep -q "^character mapping 10-2-1.map: $prefix/share/halvex/catalog/mappings/10-2-1.map" <<<"$out" ||
+  fail "the MARC-8 mapping was not loaded from the installed folder"
+grep -qx "window answered with Cancel: TServerChoiceForm" <<<"$out" || fail "the start did not get to the server choice"
+! grep -q "corrupt or missing" "$work/stderr" || fail "the client reported its language table missing"
+# The first start gave the user the installed server list.
+grep -q "^Info=Library server on this computer" "$work/home/.config/halvex/HALVEX.INI" ||
+  fail "the user did not get the installed HALVEX.INI"
+
+# The same program without its share/ folder.
+mkdir -p "$work/lone/bin"
+cp "$prefix/bin/halvex" "$work/lone/bin/"
+status=0
+out=$(run_client "$work/lone/bin/halvex" "$work/home2" 2> "$work/stderr2") || status=$?
+((status == 1)) || { echo "$out"; cat "$work/stderr2" >&2; fail "a client without its data folder ended with $status, not 1"; }
+grep -qx "language table: missing" <<<"$out" || fail "the lone client did not report its language table missing"
+grep -q "The language table is corrupt or missing." "$work/stderr2" || fail "the lone client showed no language table message"
+echo "install test passed: $prefix"
