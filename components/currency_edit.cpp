@@ -313,6 +313,7 @@ void TOvelCurrencyEdit::MouseMove(ui::TShiftState shift, int x, int y)
 
 void TOvelCurrencyEdit::DoEnter()
 {
+    entered_ = true;
     previousValue_ = value_;
     Redisplay();
     SelectAll();
@@ -321,6 +322,7 @@ void TOvelCurrencyEdit::DoEnter()
 
 void TOvelCurrencyEdit::DoExit()
 {
+    entered_ = false;
     ReadText();
     Redisplay();
     ui::TEdit::DoExit();
@@ -365,6 +367,9 @@ void TOvelCurrencyEdit::ShowText(const std::u32string& text, int caret)
 
 void TOvelCurrencyEdit::KeyDown(ui::TKey& key, ui::TShiftState shift)
 {
+    // The focus a window gives as it maps comes without an enter: the first
+    // key enters then, so typing starts over the whole text.
+    if (!entered_ && Focused()) DoEnter();
     ui::TEdit::KeyDown(key, shift);
     if (!key || !format_ || GetReadOnly()) return;
     const std::u32string text = Chars(GetText());

@@ -120,6 +120,7 @@ private:
     // Set while the edit writes its own text: Value stays as written.
     bool writing_ = false;
     bool going_ = false;
+    bool entered_ = false;
 };
 
 }  // namespace halvex
