@@ -473,10 +473,13 @@ void TCurrencyController::LoadFormats(const std::vector<TCurrencyRow>& rows)
     }
     formats_.BeginUpdate();
     try {
-        formats_.Clear();
+        // The old formats go only after the default is set: clients told of
+        // it at once still hold them.
+        const int old = formats_.GetCount();
         for (const TCurrencyFormat& format : loaded) formats_.Add()->CopyFrom(format);
         // The default is set as its row is met, which clients are told at once.
         for (const std::string& code : defaultCodes) SetDefaultCurrency(code);
+        for (int i = 0; i < old; ++i) formats_.Delete(0);
     } catch (...) {
         formats_.EndUpdate();
         throw;

@@ -45,6 +45,7 @@
 #include "utilities/char_mapper.h"
 #include "utilities/language/language_table.h"
 #include "utilities/logger.h"
+#include "utilities/message_lookup.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {
@@ -133,15 +134,24 @@ std::unique_ptr<TCurrencyController>& SharedController() {
     return controller;
 }
 
-// The server's formats at the first use after each login.
+// The server's formats at the first use after each login; a server without
+// them is asked again at the next use.
 void LoadCurrencyFormats(TCurrencyController& controller) {
     TConnection* connection = CurrentConnection();
     if (!connection) return;
-    if (GeneralDataModule) {
-        if (GeneralDataModule->GetCurrencyFormatsLoaded()) return;
-        GeneralDataModule->SetCurrencyFormatsLoaded(true);
+    if (GeneralDataModule && GeneralDataModule->GetCurrencyFormatsLoaded()) return;
+    controller.SetHomeCurrencyLabel(GetUnitMessage("TGeneralDataModule", "HomeCurrencyLabel"));
+    // Set first: loading tells every client, and a client joining then must
+    // not load again.
+    if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(true);
+    bool loaded = false;
+    try {
+        loaded = LoadServerCurrencyFormats(controller, *connection);
+    } catch (...) {
+        if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(false);
+        throw;
     }
-    LoadServerCurrencyFormats(controller, *connection);
+    if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(loaded);
 }
 
 }  // namespace
@@ -190,6 +200,8 @@ void InstallProgramServices() {
     RegisterShellCommand(cmNewConnection, [](ui::TComponent* owner) {
         auto* main = dynamic_cast<THalvexMainForm*>(owner);
         ConnectToServer(main ? main->GetReplayFileName() : std::string());
+        // The next money control loads the currencies of this login.
+        if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(false);
     });
     RegisterShellCommand(cmConnectionList, [](ui::TComponent*) { ShowConnectionList(); });
     RegisterShellCommand(cmAbout, [](ui::TComponent*) { ShowAboutBox(); });
@@ -204,6 +216,8 @@ void InstallProgramServices() {
     if (!SharedController()) SharedController() = std::make_unique<TCurrencyController>();
     InstallSharedCurrencyController(SharedController().get());
     SetCurrencyFormatsLoader(LoadCurrencyFormats);
+    // A control joining the controller loads the formats when due.
+    SharedController()->OnClientConnect = [](TObject*) { EnsureCurrencyFormatsLoaded(); };
     // Diagnostics of the shell's exchanges go to the "Messages" window.
     SetMessageWindowFactory([]() -> std::shared_ptr<IMessageReporter> {
         return ui::Create<TMsgDispForm>(&ui::Application())->GetReporter();

@@ -20,6 +20,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt/canvas_p.h"
+#include "platform/ui/qt/edit_p.h"
 #include "platform/ui/qt/ui_p.h"
 
 namespace halvex::ui {
@@ -173,7 +174,7 @@ QLineEdit* LineEdit(const detail::ControlImpl* impl) { return static_cast<QLineE
 }  // namespace
 
 TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {
-    auto* edit = new QLineEdit;
+    auto* edit = detail::NewLineEdit(this);
     impl_->Attach(edit);
     QObject::connect(edit, &QLineEdit::textChanged, edit, detail::Guarded([this] { Change(); }));
     QObject::connect(edit, &QLineEdit::textEdited, edit, detail::Guarded([this] { modified_ = true; }));
@@ -744,6 +745,39 @@ public:
     }
 };
 QComboBox* Combo(const detail::ControlImpl* impl) { return static_cast<QComboBox*>(impl->widget.data()); }
+
+// The rows of an owner-drawn combo box's list, drawn by its OnDrawItem.
+class ComboDrawDelegate : public QStyledItemDelegate {
+public:
+    ComboDrawDelegate(TComboBox* box, QObject* parent) : QStyledItemDelegate(parent), box_(box) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(option.rect.width(), std::max(0, box_->GetItemHeight()));
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!box_->OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
+        TOwnerDrawState state;
+        state.Selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
+        state.Focused = option.state & QStyle::State_HasFocus;
+        state.Disabled = !(option.state & QStyle::State_Enabled);
+        TFont font = box_->GetFont();
+        font.Color = state.Selected ? clHighlightText : clWindowText;
+        painter->save();
+        auto canvas = detail::MakeCanvas(painter, font);
+        canvas->SetBrushColor(state.Selected ? clHighlight : clWindow);
+        const QRect& r = option.rect;
+        try {
+            box_->OnDrawItem(box_, index.row(), *canvas, TRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()},
+                             state);
+        } catch (const std::exception& e) {
+            detail::ReportException(e);
+        }
+        canvas.reset();
+        painter->restore();
+    }
+
+private:
+    TComboBox* box_;
+};
 }  // namespace
 
 class TComboBox::Items : public TStrings {
@@ -820,6 +854,8 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
     QComboBox* c = Combo(impl_.get());
     QSignalBlocker block(c);
     c->setEditable(style == TComboBoxStyle::csDropDown);
+    if (style == TComboBoxStyle::csOwnerDrawFixed && !dynamic_cast<ComboDrawDelegate*>(c->itemDelegate()))
+        c->setItemDelegate(new ComboDrawDelegate(this, c));
     if (QLineEdit* edit = c->lineEdit()) {
         if (maxLength_) edit->setMaxLength(maxLength_);
         QObject::connect(edit, &QLineEdit::textEdited, c, detail::Guarded([this] {
@@ -830,6 +866,11 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
 }
 
 TStrings& TComboBox::GetItems() { return *items_; }
+
+void TComboBox::SetItemHeight(int height) {
+    itemHeight_ = std::max(0, height);
+    if (QAbstractItemView* view = Combo(impl_.get())->view()) view->doItemsLayout();
+}
 int TComboBox::GetItemIndex() const { return Combo(impl_.get())->currentIndex(); }
 
 void TComboBox::SetItemIndex(int index) {

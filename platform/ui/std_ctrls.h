@@ -121,6 +121,18 @@ public:
     void SelectAll() override;
     void KeyPress(char32_t& key) override;
 
+    // Pasting. When OnPaste is assigned, every paste of clipboard text
+    // (Ctrl+V, Shift+Insert, the context menu's Paste) is handed to it
+    // instead, with the text, and a middle-button paste of the selection is
+    // refused; a clipboard without text pastes nothing.
+    std::function<void(TObject* sender, const std::string& text)> OnPaste;
+    // Pastes the clipboard as the user's paste does.
+    void PasteFromClipboard();
+    // Shows a control (a button) inside the edit at its right edge, `width`
+    // pixels wide, the text stopping before it; it never takes the focus.
+    // nullptr removes it. The edit does not own it.
+    void SetInnerControl(TControl* control, int width);
+
 protected:
     char32_t passwordChar_ = 0;
     TEditCharCase charCase_ = TEditCharCase::ecNormal;
@@ -267,7 +279,15 @@ private:
     TAlignment alignment_ = TAlignment::taCenter;
 };
 
-enum class TComboBoxStyle { csDropDown, csDropDownList };
+// State of an owner-drawn row.
+struct TOwnerDrawState {
+    bool Selected = false;
+    bool Focused = false;
+    bool Disabled = false;
+};
+
+// csOwnerDrawFixed: a list only, whose rows OnDrawItem draws.
+enum class TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed };
 
 class TComboBox : public TControl {
 public:
@@ -309,12 +329,19 @@ public:
     TNotifyEvent OnCloseUp;
     // The list is about to drop down; the base fires OnDropDown.
     virtual void DropDown();
+    // Owner drawing (csOwnerDrawFixed): rows of ItemHeight pixels in the
+    // drop-down list, drawn on a canvas set for the row's state.
+    int GetItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    std::function<void(TObject* sender, int index, TCanvas& canvas, const TRect& rect, TOwnerDrawState state)>
+        OnDrawItem;
 
 private:
     class Items;
     friend class Items;
     std::unique_ptr<Items> items_;
     TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
+    int itemHeight_ = 16;
     int maxLength_ = 0;
     bool sorted_ = false;
     int dropDownWidth_ = 0;
@@ -325,13 +352,6 @@ private:
 int GetScrollBarSize();
 
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
-
-// State of an owner-drawn row.
-struct TOwnerDrawState {
-    bool Selected = false;
-    bool Focused = false;
-    bool Disabled = false;
-};
 
 class TListBox : public TControl {
 public:

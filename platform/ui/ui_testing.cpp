@@ -2,16 +2,21 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
+#include <QtGui/QClipboard>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 
+#include <memory>
 #include <sstream>
 
 #include "platform/ui/menus.h"
 #include "platform/ui/qt/ui_p.h"
+#include "platform/ui/qt/edit_p.h"
 
 namespace halvex::ui::testing {
 
@@ -339,5 +344,25 @@ void ChooseMenuItem(TMenuItem* item) {
     ProcessEvents();
 }
 
-}  // namespace halvex::ui::testing
+void ChooseEditMenuItem(TControl* edit, const std::string& caption) {
+    auto* line = qobject_cast<QLineEdit*>(ClientWidget(edit));
+    ASSERT_NE(line, nullptr) << "not an edit";
+    std::unique_ptr<QMenu> menu(detail::NewEditContextMenu(line));
+    for (QAction* action : menu->actions()) {
+        QString text = action->text();
+        text = text.left(text.indexOf('\t')).remove('&');
+        if (detail::S(text) != caption) continue;
+        if (action->isEnabled()) action->trigger();
+        ProcessEvents();
+        return;
+    }
+    ADD_FAILURE() << "The edit's menu has no item \"" << caption << "\"";
+}
 
+void SetClipboardPicture() {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
+}  // namespace halvex::ui::testing

@@ -109,5 +109,10 @@ void OpenPopup(TControl* control);
 // Runs a menu item as the user choosing it: parents open first (their
 // OnClick and action updates), then the item.
 void ChooseMenuItem(TMenuItem* item);
+// Runs an entry ("Paste", "Copy", ...) of an edit's own context menu, the
+// one a right click opens when the edit has no pop-up menu of its window.
+void ChooseEditMenuItem(TControl* edit, const std::string& caption);
+// Puts a picture, and no text, on the clipboard.
+void SetClipboardPicture();
 
 }  // namespace halvex::ui::testing

@@ -186,10 +186,10 @@ void TParameterFieldMultipleSubfields::WriteValue(TMARCTag* tag)
 
 // --- Currency loading -------------------------------------------------------
 
-void LoadServerCurrencyFormats(TCurrencyController& controller, IParameterSource& connection)
+bool LoadServerCurrencyFormats(TCurrencyController& controller, IParameterSource& connection)
 {
     const auto parameter = connection.GetConfigurationParameter(pkGeneral, kCurrencyParameter);
-    if (!parameter) return;
+    if (!parameter || parameter->GetCount() == 0) return false;
     std::vector<TCurrencyRow> rows;
     for (int row = 0; row < parameter->GetCount(); ++row) {
         TCurrencyRow cells;
@@ -198,6 +198,7 @@ void LoadServerCurrencyFormats(TCurrencyController& controller, IParameterSource
         rows.push_back(std::move(cells));
     }
     controller.LoadFormats(rows);
+    return true;
 }
 
 }  // namespace halvex

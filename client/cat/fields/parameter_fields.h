@@ -80,7 +80,8 @@ public:
 
 // The general data module's loading of the currency formats: the rows of
 // general parameter 5 of the connection into the controller (nothing when the
-// parameter is absent). Program start installs it as the currency loader.
-void LoadServerCurrencyFormats(TCurrencyController& controller, IParameterSource& connection);
+// parameter is absent or has no rows: false). Program start installs it as
+// the currency loader.
+bool LoadServerCurrencyFormats(TCurrencyController& controller, IParameterSource& connection);
 
 }  // namespace halvex

@@ -1,0 +1,54 @@
+// Shows the currency demonstration window on a real X server and writes a
+// PNG of it. Runs under xvfb-run; skips when no display can be had.
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "components/demo/currency_demo.h"
+#include "platform/ui/ui_testing.h"
+
+namespace halvex::demo {
+namespace {
+
+void Wait(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        ui::testing::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEST(CurrencyDemoScreenshot, ShowsEveryControlAsARealWindow)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ui::Application();
+    auto* form = ui::Create<TCurrencyDemoForm>(&ui::Application());
+    form->SetBounds(40, 40, 420, 360);
+    form->Show();
+    form->AmountEdit->SetValue(123450000);
+    form->QuantityEdit->SetValue(TDecimalAmount{3, 0});
+    form->DiscountEdit->SetValue(TDecimalAmount{125, 1});
+    form->BarcodeEdit->SetText("39000012301");
+    form->CurrencyList->SetCurrencyCode("USD");
+    Wait(700);
+    ASSERT_TRUE(form->IsShowing());
+    ui::TBitmap shot = form->Snapshot();
+    ASSERT_GE(shot.GetWidth(), 300);
+    ASSERT_GE(shot.GetHeight(), 250);
+    const ui::TColor corner = shot.GetPixel(2, 2);
+    bool varied = false;
+    for (int y = 0; y < shot.GetHeight() && !varied; y += 5)
+        for (int x = 0; x < shot.GetWidth() && !varied; x += 5) varied = shot.GetPixel(x, y) != corner;
+    EXPECT_TRUE(varied);
+    EXPECT_TRUE(shot.SaveToFile(HALVEX_SCREENSHOT_PNG)) << HALVEX_SCREENSHOT_PNG;
+    ui::TComponent::Free(form);
+}
+
+}  // namespace
+}  // namespace halvex::demo
