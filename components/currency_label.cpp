@@ -37,6 +37,23 @@ void Attach(TClient* client, TCurrencyController*& current, TCurrencyController*
     }
 }
 
+// The pickers list the controller's codes in its order; a row's code is the
+// format at that position.
+void FillCodes(ui::TStrings& items, TCurrencyController* controller)
+{
+    items.Clear();
+    if (!controller) return;
+    std::vector<std::string> codes;
+    controller->GetCurrencyCodes(codes);
+    for (const std::string& code : codes) items.Add(code);
+}
+
+std::string CodeAt(TCurrencyController* controller, int index)
+{
+    if (index < 0 || !controller || index >= controller->GetFormats().GetCount()) return {};
+    return controller->GetFormats().GetItem(index)->GetCurrencyCode();
+}
+
 }  // namespace
 
 // --- TOvelCurrencyLabel -------------------------------------------------------
@@ -175,20 +192,13 @@ void TOvelCurrencyComboBox::Notification(ui::TComponent* component, ui::TOperati
 void TOvelCurrencyComboBox::Fill()
 {
     if (IsDestroying()) return;
-    GetItems().Clear();
-    if (controller_) {
-        std::vector<std::string> codes;
-        controller_->GetCurrencyCodes(codes);
-        for (const std::string& code : codes) GetItems().Add(code);
-    }
+    FillCodes(GetItems(), controller_);
     Invalidate();
 }
 
 std::string TOvelCurrencyComboBox::GetCurrencyCode() const
 {
-    const int index = GetItemIndex();
-    if (IsDestroying() || index < 0 || !controller_ || index >= controller_->GetFormats().GetCount()) return {};
-    return controller_->GetFormats().GetItem(index)->GetCurrencyCode();
+    return IsDestroying() ? std::string() : CodeAt(controller_, GetItemIndex());
 }
 
 void TOvelCurrencyComboBox::SetCurrencyCode(const std::string& code)
@@ -237,20 +247,13 @@ void TOvelCurrencyListBox::Notification(ui::TComponent* component, ui::TOperatio
 void TOvelCurrencyListBox::Fill()
 {
     if (IsDestroying()) return;
-    GetItems().Clear();
-    if (controller_) {
-        std::vector<std::string> codes;
-        controller_->GetCurrencyCodes(codes);
-        for (const std::string& code : codes) GetItems().Add(code);
-    }
+    FillCodes(GetItems(), controller_);
     Invalidate();
 }
 
 std::string TOvelCurrencyListBox::GetCurrencyCode() const
 {
-    const int index = GetItemIndex();
-    if (IsDestroying() || index < 0 || !controller_ || index >= controller_->GetFormats().GetCount()) return {};
-    return controller_->GetFormats().GetItem(index)->GetCurrencyCode();
+    return IsDestroying() ? std::string() : CodeAt(controller_, GetItemIndex());
 }
 
 void TOvelCurrencyListBox::SetCurrencyCode(const std::string& code)

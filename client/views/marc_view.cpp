@@ -8,7 +8,7 @@
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/system_fields.h"
-#include "client/views/view_specifiers.h"
+#include "client/views/view_tag_formats.h"
 #include "utilities/language/language_table.h"
 #include "utilities/utf8.h"
 
@@ -204,7 +204,7 @@ private:
         return selected;
     }
 
-    // The i-th field of the specification's tag when it passes its filters.
+    // The i-th field of the row's tag when it passes its filters.
     const TMARCTag* Passing(TViewMARCTagInformation& info, int i) {
         const TMARCTag* field = record_.FindTag(info.GetTagNumber(), i);
         if (!field || !info.MatchesIndicators(*field)) return nullptr;

@@ -1,6 +1,6 @@
 #include "client/views/view_hyperlink.h"
 
-#include "client/views/view_specifiers.h"
+#include "client/views/view_tag_formats.h"
 
 namespace halvex {
 

@@ -2,7 +2,7 @@
 // The rows a view hands out: field rows (a MARC record as label and value
 // lines), MARC column rows (MARC records as table columns) and GRS-1 column
 // rows. They hold what the view record says and pass translation and format
-// lookups to the finders of view_specifiers.h.
+// lookups to the finders of view_tag_formats.h.
 //
 // A field row keeps the two iterators it was given and hands out those same
 // objects, so everyone who walks one row's tag specifications or formats
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "client/views/view_specifiers.h"
+#include "client/views/view_tag_formats.h"
 
 namespace halvex {
 

@@ -41,11 +41,7 @@ TEST(CurrencyDemoScreenshot, ShowsEveryControlAsARealWindow)
     ui::TBitmap shot = form->Snapshot();
     ASSERT_GE(shot.GetWidth(), 300);
     ASSERT_GE(shot.GetHeight(), 250);
-    const ui::TColor corner = shot.GetPixel(2, 2);
-    bool varied = false;
-    for (int y = 0; y < shot.GetHeight() && !varied; y += 5)
-        for (int x = 0; x < shot.GetWidth() && !varied; x += 5) varied = shot.GetPixel(x, y) != corner;
-    EXPECT_TRUE(varied);
+    EXPECT_TRUE(ui::testing::IsDrawn(shot));
     EXPECT_TRUE(shot.SaveToFile(HALVEX_SCREENSHOT_PNG)) << HALVEX_SCREENSHOT_PNG;
     ui::TComponent::Free(form);
 }

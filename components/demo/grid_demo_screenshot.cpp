@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui_testing.h"
+
 #include "components/demo/grid_demo.h"
 #include "platform/ui/real_display.h"
 
@@ -39,11 +41,7 @@ TEST(GridDemoScreenshot, ShowsAsARealWindow) {
     TBitmap shot = form->Snapshot();
     ASSERT_GE(shot.GetWidth(), 700);
     ASSERT_GE(shot.GetHeight(), 500);
-    TColor corner = shot.GetPixel(2, 2);
-    bool varied = false;
-    for (int y = 0; y < shot.GetHeight() && !varied; y += 7)
-        for (int x = 0; x < shot.GetWidth() && !varied; x += 7) varied = shot.GetPixel(x, y) != corner;
-    EXPECT_TRUE(varied);
+    EXPECT_TRUE(ui::testing::IsDrawn(shot));
     EXPECT_TRUE(shot.SaveToFile(HALVEX_SCREENSHOT_PNG)) << HALVEX_SCREENSHOT_PNG;
     TComponent::Free(form);
 }

@@ -43,11 +43,7 @@ TEST(ListsScreenshotTest, DemoShowsAsARealWindow) {
     TBitmap shot = form->Snapshot();
     ASSERT_GE(shot.GetWidth(), 600);
     ASSERT_GE(shot.GetHeight(), 480);
-    TColor corner = shot.GetPixel(2, 2);
-    bool varied = false;
-    for (int y = 0; y < shot.GetHeight() && !varied; y += 7)
-        for (int x = 0; x < shot.GetWidth() && !varied; x += 7) varied = shot.GetPixel(x, y) != corner;
-    EXPECT_TRUE(varied);
+    EXPECT_TRUE(ui::testing::IsDrawn(shot));
     EXPECT_TRUE(shot.SaveToFile(HALVEX_SCREENSHOT_PNG)) << HALVEX_SCREENSHOT_PNG;
     TComponent::Free(form);
 }

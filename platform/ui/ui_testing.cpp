@@ -365,4 +365,12 @@ void SetClipboardPicture() {
     QGuiApplication::clipboard()->setImage(picture);
 }
 
+bool IsDrawn(const TBitmap& shot) {
+    TColor corner = shot.GetPixel(2, 2);
+    for (int y = 0; y < shot.GetHeight(); y += 7)
+        for (int x = 0; x < shot.GetWidth(); x += 7)
+            if (shot.GetPixel(x, y) != corner) return true;
+    return false;
+}
+
 }  // namespace halvex::ui::testing

@@ -114,5 +114,7 @@ void ChooseMenuItem(TMenuItem* item);
 void ChooseEditMenuItem(TControl* edit, const std::string& caption);
 // Puts a picture, and no text, on the clipboard.
 void SetClipboardPicture();
+// Something is drawn: the picture is not one flat colour (screenshot tests).
+bool IsDrawn(const TBitmap& shot);
 
 }  // namespace halvex::ui::testing

@@ -1,7 +1,7 @@
 // Tag specifications, fixed-field and subfield formats, the translation and
 // format finders, and the rows' prefix, suffix and shared iterators.
 
-#include "client/views/view_specifiers.h"
+#include "client/views/view_tag_formats.h"
 
 #include <gtest/gtest.h>
 

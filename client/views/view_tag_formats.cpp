@@ -1,4 +1,4 @@
-#include "client/views/view_specifiers.h"
+#include "client/views/view_tag_formats.h"
 
 #include <cctype>
 
