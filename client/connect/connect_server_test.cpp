@@ -101,21 +101,7 @@ TEST_F(ConnectServerTest, TheRetryAfterAWrongPasswordLogsIn)
     ChooseDemo();
     Login("bob", "wrong");
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Bad user name or password");
-    Login("bob", "builder");
-    TConnection* connection = ConnectToServer();
-    ASSERT_NE(connection, nullptr);
-    EXPECT_EQ(connection->GetUserID(), "bob");
-    EXPECT_EQ(connection->GetPassword(), "builder");
-}
-
-TEST_F(ConnectServerTest, TheRetryShowsTheNameTypedBefore)
-{
-    TStandInServer server;
-    server.KeepLoginOpen = true;
-    PutDemoIni(server.StartScripted(nullptr));
-    ChooseDemo();
-    Login("bob", "wrong");
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Bad user name or password");
+    // The dialog comes back with the name typed before; only the password is typed again.
     Responder().ExpectForm("TLoginDlg", [](TForm& form) {
         auto& login = static_cast<TLoginDlg&>(form);
         EXPECT_EQ(login.UserIDEdit->GetText(), "bob");
@@ -125,6 +111,7 @@ TEST_F(ConnectServerTest, TheRetryShowsTheNameTypedBefore)
     TConnection* connection = ConnectToServer();
     ASSERT_NE(connection, nullptr);
     EXPECT_EQ(connection->GetUserID(), "bob");
+    EXPECT_EQ(connection->GetPassword(), "builder");
 }
 
 TEST_F(ConnectServerTest, AGuestIsAskedForCredentialsByTheServer)
