@@ -746,6 +746,30 @@ public:
 };
 QComboBox* Combo(const detail::ControlImpl* impl) { return static_cast<QComboBox*>(impl->widget.data()); }
 
+// One owner-drawn row through the control's OnDrawItem, on a canvas set for
+// the row's state; `selectedWhen` names the view states drawn as selected.
+template <class TOwner>
+void PaintOwnerDrawnRow(TOwner* owner, QPainter* painter, const QStyleOptionViewItem& option, int row,
+                        QStyle::State selectedWhen) {
+    TOwnerDrawState state;
+    state.Selected = option.state & selectedWhen;
+    state.Focused = option.state & QStyle::State_HasFocus;
+    state.Disabled = !(option.state & QStyle::State_Enabled);
+    TFont font = owner->GetFont();
+    font.Color = state.Selected ? clHighlightText : clWindowText;
+    painter->save();
+    auto canvas = detail::MakeCanvas(painter, font);
+    canvas->SetBrushColor(state.Selected ? clHighlight : clWindow);
+    const QRect& r = option.rect;
+    try {
+        owner->OnDrawItem(owner, row, *canvas, Bounds(r.x(), r.y(), r.width(), r.height()), state);
+    } catch (const std::exception& e) {
+        detail::ReportException(e);
+    }
+    canvas.reset();
+    painter->restore();
+}
+
 // The rows of an owner-drawn combo box's list, drawn by its OnDrawItem.
 class ComboDrawDelegate : public QStyledItemDelegate {
 public:
@@ -755,24 +779,8 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (!box_->OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
-        TOwnerDrawState state;
-        state.Selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
-        state.Focused = option.state & QStyle::State_HasFocus;
-        state.Disabled = !(option.state & QStyle::State_Enabled);
-        TFont font = box_->GetFont();
-        font.Color = state.Selected ? clHighlightText : clWindowText;
-        painter->save();
-        auto canvas = detail::MakeCanvas(painter, font);
-        canvas->SetBrushColor(state.Selected ? clHighlight : clWindow);
-        const QRect& r = option.rect;
-        try {
-            box_->OnDrawItem(box_, index.row(), *canvas, TRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()},
-                             state);
-        } catch (const std::exception& e) {
-            detail::ReportException(e);
-        }
-        canvas.reset();
-        painter->restore();
+        // The row under the mouse is the one Enter would choose: drawn selected.
+        PaintOwnerDrawnRow(box_, painter, option, index.row(), QStyle::State_Selected | QStyle::State_MouseOver);
     }
 
 private:
@@ -1004,23 +1012,7 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        TOwnerDrawState state;
-        state.Selected = option.state & QStyle::State_Selected;
-        state.Focused = option.state & QStyle::State_HasFocus;
-        state.Disabled = !(option.state & QStyle::State_Enabled);
-        TFont font = box_->GetFont();
-        font.Color = state.Selected ? clHighlightText : clWindowText;
-        painter->save();
-        auto canvas = detail::MakeCanvas(painter, font);
-        canvas->SetBrushColor(state.Selected ? clHighlight : clWindow);
-        const QRect& r = option.rect;
-        try {
-            box_->OnDrawItem(box_, index.row(), *canvas, Bounds(r.x(), r.y(), r.width(), r.height()), state);
-        } catch (const std::exception& e) {
-            detail::ReportException(e);
-        }
-        canvas.reset();
-        painter->restore();
+        PaintOwnerDrawnRow(box_, painter, option, index.row(), QStyle::State_Selected);
     }
 
 private:
