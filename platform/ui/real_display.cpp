@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -289,20 +288,20 @@ struct TKeyScript::Impl {
             Fail("unknown key \"" + parts.back() + "\"");
             return false;
         }
-        KeyCode code = XKeysymToKeycode(display, sym);
-        if (!code) return TypeKeySym(sym, modifiers);
-        // A key that the map has only on the shifted level needs shift.
-        if (XkbKeycodeToKeysymShim(code, 0) != sym && XkbKeycodeToKeysymShim(code, 1) == sym)
-            modifiers.push_back(XK_Shift_L);
-        return PressChord(modifiers, code);
+        return PressKeySym(sym, std::move(modifiers));
     }
 
-    KeySym XkbKeycodeToKeysymShim(KeyCode code, int level) {
+    // The key for a keysym, shifted where the map has it on the shifted level
+    // (upper-case letters, "!"), or a free key code bound to it for the press.
+    bool PressKeySym(KeySym sym, std::vector<KeySym> modifiers) {
+        KeyCode code = XKeysymToKeycode(display, sym);
+        if (!code) return TypeKeySym(sym, std::move(modifiers));
         int per = 0;
         KeySym* syms = XGetKeyboardMapping(display, code, 1, &per);
-        KeySym s = (syms && level < per) ? syms[level] : NoSymbol;
+        const KeySym unshifted = (syms && per > 0) ? syms[0] : NoSymbol;
         if (syms) XFree(syms);
-        return s;
+        if (unshifted != sym) modifiers.push_back(XK_Shift_L);
+        return PressChord(modifiers, code);
     }
 
     // Binds a keysym the map lacks to a free key code for one press.
@@ -342,20 +341,7 @@ struct TKeyScript::Impl {
             else if (cp == ' ') sym = XK_space;
             else if (cp < 0x100) sym = static_cast<KeySym>(cp);  // Latin-1 keysyms are their code points
             else sym = static_cast<KeySym>(0x01000000 + cp);
-            KeyCode code = XKeysymToKeycode(display, sym);
-            std::vector<KeySym> modifiers;
-            bool ok;
-            if (!code) {
-                ok = TypeKeySym(sym, modifiers);
-            } else {
-                if (XkbKeycodeToKeysymShim(code, 0) != sym && XkbKeycodeToKeysymShim(code, 1) == sym)
-                    modifiers.push_back(XK_Shift_L);
-                else if (XkbKeycodeToKeysymShim(code, 0) != sym)
-                    // Upper-case letters: the map lists the lower case first.
-                    modifiers.push_back(XK_Shift_L);
-                ok = PressChord(modifiers, code);
-            }
-            if (!ok) return false;
+            if (!PressKeySym(sym, {})) return false;
         }
         return true;
     }
