@@ -29,6 +29,7 @@
 //   TIndexPublisherForBrowseFlag       IsSet                           172     false
 //   TFenraParams                       GetURL / GetUserName / GetPassword 174-176 empty
 //   TPatronDepositAccountsFlag         IsSet                           179     false
+//   TPatronFormatFlag                  IsSet                           185     false
 //   TDefaultShipToAddresses            GetDefault                      182     -1
 //   TRoutingListDisplayManager         IsSet                           187     false
 
@@ -182,6 +183,13 @@ public:
 class TPatronDepositAccountsFlag {
 public:
     static bool IsSet() { return parameter_flags::ReadFlag(179); }
+};
+
+// The catalogue holds patron records in the patron format: patron searches,
+// requests and new patron records leave the catalogue's windows.
+class TPatronFormatFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(185); }
 };
 
 class TDefaultShipToAddresses {

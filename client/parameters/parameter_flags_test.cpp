@@ -41,6 +41,7 @@ const TFlagCase Flags[] = {
     {162, &TAddItemPrice::IsSet},
     {171, &TQelAllowVoucherCreditsFlag::IsSet},
     {172, &TIndexPublisherForBrowseFlag::IsSet},
+    {185, &TPatronFormatFlag::IsSet},
     {179, &TPatronDepositAccountsFlag::IsSet},
     {187, &TRoutingListDisplayManager::IsSet},
 };
