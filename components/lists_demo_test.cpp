@@ -83,5 +83,28 @@ TEST_F(ListsDemoTest, LookupAndLoansAnswerTheirValues) {
               "31234000123 Anna Karenina 2026-12-29\r\n31234000789 The Cat Who Came for Christmas 2027-01-12");
 }
 
+// The orders arrive unsorted; the grid shows them by order number and keeps
+// each row's cells together, and the arrows walk the rows.
+TEST_F(ListsDemoTest, OrdersAreSortedByNumberAndWalkedByRow) {
+    TOvelGrid* grid = form->OrdersGrid;
+    ASSERT_FALSE(grid->GetClear());
+    ASSERT_EQ(grid->GetRowCount(), 4);
+    const char* expected[][2] = {{"ORD-0093", "ABC Books"},
+                                 {"ORD-0101", "Émile Bernard Livres"},
+                                 {"ORD-0107", "XYZ Media"},
+                                 {"ORD-0112", "Borgen Forlag"}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(grid->GetCells(0, r), expected[r][0]);
+        EXPECT_EQ(grid->GetCells(1, r), expected[r][1]);
+    }
+    grid->SetFocus();
+    EXPECT_EQ(grid->GetRow(), 0);
+    PressKey(grid, vk::Down);
+    PressKey(grid, vk::Down);
+    EXPECT_EQ(grid->GetRow(), 2);
+    PressKey(grid, vk::Up);
+    EXPECT_EQ(grid->GetRow(), 1);
+}
+
 }  // namespace
 }  // namespace halvex::demo

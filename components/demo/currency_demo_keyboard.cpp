@@ -1,5 +1,6 @@
 // The currency demonstration window by keyboard alone on a real X display:
-// real key events from the focus the window opens with (the amount).
+// real key events from the focus the window opens with (the amount), a paste
+// into the digits-only edit, and the currency switched from the edit's button.
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,25 @@ TEST(CurrencyDemoKeyboard, AmountsQuantitiesAndPercentagesByKeys)
         .ExpectFocus("BarcodeEdit")
         .WaitFor("the percent sign", [form] { return form->DiscountEdit->GetText() == "15.00 %"; })
         .Type("39x01")
-        .WaitFor("digits only", [form] { return form->BarcodeEdit->GetText() == "3901"; });
+        .WaitFor("digits only", [form] { return form->BarcodeEdit->GetText() == "3901"; })
+        .Do([] { ui::SetClipboardText("12x-34"); })
+        .Keys("ctrl+v")
+        .WaitFor("the paste keeps its digits only", [form] { return form->BarcodeEdit->GetText() == "39011234"; })
+        .Click(form->AmountEdit->GetButton())
+        .WaitFor("the currency menu is open", [] { return PopupMenuOpen(); })
+        .Keys("Down Down Down Return")
+        .WaitFor("the amount in kronor", [form] {
+            return !PopupMenuOpen() && form->AmountEdit->GetCurrencyCode() == "SEK" &&
+                   form->AmountEdit->GetText() == "12,50 kr";
+        })
+        .MoveMouse(form->AmountEdit, 4, 4)
+        .WaitFor("the home-currency hint",
+                 [form] { return form->AmountEdit->GetHint() == "Home Currency Value: 1,10 € EUR"; });
     script.Start();
     ASSERT_TRUE(ShowAndWait(*form));
     EXPECT_TRUE(script.Finish());
-    EXPECT_EQ(form->AmountLabel->GetCaption(), "12,50 €");
+    // The label follows the edit into its new currency.
+    EXPECT_EQ(form->AmountLabel->GetCaption(), "12,50 kr");
     ui::TComponent::Free(form);
 }
 

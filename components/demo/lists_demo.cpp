@@ -83,6 +83,14 @@ TListsDemoForm::TListsDemoForm(TComponent* owner)
     LoansList->AddColumn("Due", 90);
     LoansList->SetMinSize(380, 110);
 
+    OrdersGrid = new TOvelGrid(this);
+    OrdersGrid->SetName("OrdersGrid");
+    OrdersGrid->SetColCount(3);
+    OrdersGrid->SetColWidths(0, 90);
+    OrdersGrid->SetColWidths(1, 200);
+    OrdersGrid->SetColWidths(2, 90);
+    OrdersGrid->SetMinSize(380, 100);
+
     Actions = new TActionList(this);
     Actions->SetName("Actions");
     CopyAction = new TAction(Actions);
@@ -101,10 +109,12 @@ TListsDemoForm::TListsDemoForm(TComponent* owner)
     locationRow.Add(LocationLabel);
     column.Add(HeadingsList, 2);
     column.Add(LoansList, 1);
+    column.Add(OrdersGrid, 1);
 
     FillVendors();
     FillHeadings();
     FillLoans();
+    FillOrders();
 
     VendorCombo->OnChange = [this](TObject*) {
         int i = VendorCombo->GetItemIndex();
@@ -184,6 +194,27 @@ void TListsDemoForm::FillLoans() {
         item->GetSubItems().Add(loan[2]);
     }
     LoansList->GetItems().GetItem(1)->SetChecked(true);
+}
+
+void TListsDemoForm::FillOrders() {
+    const struct {
+        const char* order;
+        const char* vendor;
+        const char* due;
+    } orders[] = {
+        {"ORD-0107", "XYZ Media", "2027-02-01"},
+        {"ORD-0093", "ABC Books", "2027-01-15"},
+        {"ORD-0112", "Borgen Forlag", "2027-02-20"},
+        {"ORD-0101", "Émile Bernard Livres", "2027-01-22"},
+    };
+    for (const auto& o : orders) {
+        int row = OrdersGrid->AddGridRow();
+        OrdersGrid->SetCells(0, row, o.order);
+        OrdersGrid->SetCells(1, row, o.vendor);
+        OrdersGrid->SetCells(2, row, o.due);
+    }
+    OrdersGrid->SetSortColumn(0);
+    OrdersGrid->SetRow(0);
 }
 
 void TListsDemoForm::Copy() {

@@ -2,7 +2,7 @@
 // A demonstration window with the list and picker components: the search
 // combo box over vendors with sort keys, a lookup combo box of locations, a
 // multi-column heading list with see and see-also pictures, the check-box
-// list view of loans and the labels for cut names. The components' tests
+// list view of loans, a sorted grid of orders and the labels for cut names. The components' tests
 // drive it headless; the screenshot and the keyboard test show it for real.
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "components/lookup_combo_box.h"
 #include "components/multi_column_list_box.h"
 #include "components/ovel_combo_box.h"
+#include "components/ovel_grid.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/forms.h"
 
@@ -28,6 +29,7 @@ public:
     TEllipsisLabel* LocationLabel;
     TMultiColumnListBox* HeadingsList;
     THalvexListView* LoansList;
+    TOvelGrid* OrdersGrid;
     ui::TActionList* Actions;
     ui::TAction* CopyAction;
 
@@ -44,6 +46,7 @@ private:
     void FillVendors();
     void FillHeadings();
     void FillLoans();
+    void FillOrders();
 };
 
 }  // namespace halvex::demo

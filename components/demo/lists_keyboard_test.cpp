@@ -1,6 +1,6 @@
 // The lists demonstration window by keyboard alone on a real X display: a
 // vendor picked by typing, the combo opened and closed, headings walked with
-// the arrows and copied.
+// the arrows and copied, the orders grid reached by Tab and walked by row.
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,11 @@ TEST(ListsKeyboard, PicksAVendorAndCopiesAHeading) {
         .Type("bd")
         .WaitFor("abd picks ABD Press", [&] { return combo->GetText() == "ABD Press"; })
         .Type("q")
-        .Pause(200)
-        .WaitFor("q is dropped", [&] { return combo->GetText() == "ABD Press" && combo->GetItemIndex() == 1; })
         .Keys("alt+Down")
-        .WaitFor("the list drops down", [&] { return combo->GetDroppedDown(); })
+        // The keys arrive in order: once the list is down, q has been handled.
+        .WaitFor("the list drops down with q dropped", [&] {
+            return combo->GetDroppedDown() && combo->GetText() == "ABD Press" && combo->GetItemIndex() == 1;
+        })
         .Keys("Escape")
         .WaitFor("Escape closes it on the same vendor",
                  [&] { return !combo->GetDroppedDown() && combo->GetText() == "ABD Press"; })
@@ -49,6 +50,12 @@ TEST(ListsKeyboard, PicksAVendorAndCopiesAHeading) {
             for (char& c : text)
                 if (c == '\t') c = ' ';
             return GetClipboardText() == text;
+        })
+        .Keys("Tab Tab")
+        .WaitFor("the orders grid has the focus", [&] { return form->OrdersGrid->Focused(); })
+        .Keys("Down Down")
+        .WaitFor("the third order is current", [&] {
+            return form->OrdersGrid->GetRow() == 2 && form->OrdersGrid->GetCells(0, 2) == "ORD-0107";
         });
     script.Start();
     ASSERT_TRUE(ShowAndWait(*form));

@@ -206,6 +206,8 @@ std::string FocusedControlName() {
     return c ? c->GetName() : std::string();
 }
 
+bool PopupMenuOpen() { return QApplication::activePopupWidget() != nullptr; }
+
 // ---- the key player
 
 struct TKeyScript::Impl {
@@ -259,6 +261,28 @@ struct TKeyScript::Impl {
     }
 
     void Fake(KeyCode code, bool press) { XTestFakeKeyEvent(display, code, press ? True : False, 0); }
+
+    // Moves the pointer to a point of a control; with `click`, presses and
+    // releases the left button there.
+    bool Pointer(TControl* control, int x, int y, bool click) {
+        TPoint at{};
+        if (!RunOnUiThread(
+                [&] {
+                    at = control->ClientToScreen(
+                        TPoint{x < 0 ? control->GetWidth() / 2 : x, y < 0 ? control->GetHeight() / 2 : y});
+                },
+                10000)) {
+            Fail("the windows' thread did not answer where " + control->GetName() + " is");
+            return false;
+        }
+        XTestFakeMotionEvent(display, -1, at.X, at.Y, 0);
+        if (click) {
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XTestFakeButtonEvent(display, 1, False, 0);
+        }
+        XFlush(display);
+        return Settle();
+    }
 
     bool PressChord(const std::vector<KeySym>& modifiers, KeyCode code) {
         std::vector<KeyCode> mods;
@@ -442,6 +466,18 @@ TKeyScript& TKeyScript::WaitFor(const std::string& what, std::function<bool()> c
                FocusTitle(s.display) + "\")");
         return false;
     });
+    return *this;
+}
+
+TKeyScript& TKeyScript::MoveMouse(TControl* control, int x, int y) {
+    impl_->steps.emplace_back("the pointer on " + control->GetName(),
+                              [=](Impl& s) { return s.Pointer(control, x, y, false); });
+    return *this;
+}
+
+TKeyScript& TKeyScript::Click(TControl* control, int x, int y) {
+    impl_->steps.emplace_back("a click on " + control->GetName(),
+                              [=](Impl& s) { return s.Pointer(control, x, y, true); });
     return *this;
 }
 

@@ -57,6 +57,8 @@ std::string FocusedWindowTitle();
 // The control of ours that has the keyboard focus, and its name ("" when none).
 TControl* FocusedControl();
 std::string FocusedControlName();
+// A pop-up menu is open: it gets the keys from now on.
+bool PopupMenuOpen();
 
 // A key script played from its own thread while the test's thread runs the
 // windows. Each step waits for the one before; a step that fails records the
@@ -79,6 +81,11 @@ public:
     TKeyScript& ExpectFocus(const std::string& controlName, int timeoutMs = 5000);
     // Waits until `condition` (run on the windows' thread) holds.
     TKeyScript& WaitFor(const std::string& what, std::function<bool()> condition, int timeoutMs = 10000);
+    // Moves the pointer to a point of the control, in its client
+    // coordinates (its centre for -1), through the X server.
+    TKeyScript& MoveMouse(TControl* control, int x = -1, int y = -1);
+    // A left-button click there.
+    TKeyScript& Click(TControl* control, int x = -1, int y = -1);
     // Runs `action` on the windows' thread (reading a value, taking a
     // screenshot).
     TKeyScript& Do(std::function<void()> action);
