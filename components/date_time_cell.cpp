@@ -1,5 +1,7 @@
 #include "components/date_time_cell.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "utilities/string_wizard.h"
@@ -14,6 +16,46 @@ TDateTimeEditor::TDateTimeEditor(TComponent* owner) : TDateTimePicker(RefuseOrdi
 
 TDateTimeEditor::TDateTimeEditor(TDateTimeLink* link, int) : TDateTimePicker(link), link_(link) {
     SetEnabled(link->CanModify());
+    SetKind(TDateTimeKind::dtkDate);
+}
+
+std::string PickerFormat(const std::string& format) {
+    std::string out;
+    const TFormatSettings& fs = FormatSettings();
+    for (size_t i = 0; i < format.size();) {
+        char c = char(std::tolower(static_cast<unsigned char>(format[i])));
+        size_t run = 1;
+        while (i + run < format.size() && std::tolower(static_cast<unsigned char>(format[i + run])) == c) ++run;
+        if (c == 'a' && format.compare(i, 4, "AMPM") == 0) {
+            out += "AP";
+            i += 4;
+            continue;
+        }
+        switch (c) {
+            case 'd': out += std::string(std::min<size_t>(run, 4), 'd'); break;
+            case 'm': out += std::string(std::min<size_t>(run, 4), 'M'); break;
+            case 'y': out += run <= 2 ? "yy" : "yyyy"; break;
+            case 'h': out += std::string(std::min<size_t>(run, 2), 'h'); break;
+            case 'n': out += std::string(std::min<size_t>(run, 2), 'm'); break;
+            case 's': out += std::string(std::min<size_t>(run, 2), 's'); break;
+            case '/': out += std::string(run, fs.DateSeparator); break;
+            case ':': out += std::string(run, fs.TimeSeparator); break;
+            default: out += format.substr(i, run); break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+void TDateTimeEditor::SetDateMode(TDTDateMode mode) {
+    TDateTimePicker::SetDateMode(mode);
+    SetKind(GetKind());
+}
+
+void TDateTimeEditor::SetKind(TDateTimeKind kind) {
+    TDateTimePicker::SetKind(kind);
+    const TFormatSettings& fs = FormatSettings();
+    SetFormat(PickerFormat(kind == TDateTimeKind::dtkTime ? fs.LongTimeFormat : fs.ShortDateFormat));
 }
 
 TDateTimeEditor* TDateTimeEditor::CreateWithGrid(TDateTimeLink* link, TAbstractHalvexGrid*) {

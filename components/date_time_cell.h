@@ -34,6 +34,11 @@ public:
     TDateTime GetMaxDate() const { return maxDate_; }
     void SetMaxDate(TDateTime value);
 
+    // The kind, shown in the user's short date or long time format (as the
+    // cell paints it).
+    void SetKind(ui::TDateTimeKind kind);
+    void SetDateMode(ui::TDTDateMode mode);
+
     void KeyDown(ui::TKey& key, ui::TShiftState shift) override;
     void KeyPress(char32_t& key) override;
     void KeyUp(ui::TKey& key, ui::TShiftState shift) override;
@@ -111,5 +116,9 @@ private:
     TDateTime minDate_ = 0;
     bool showCheckbox_ = false;
 };
+
+// The picker's display format for the system's format letters: "m/d/yyyy"
+// gives "M/d/yyyy", "h:nn:ss AMPM" "h:mm:ss AP".
+std::string PickerFormat(const std::string& format);
 
 }  // namespace halvex

@@ -710,6 +710,12 @@ void TStringTree::GetColumnEdges(int column, int& left, int& right) const {
     right = left + header->sectionSize(column);
 }
 
+void TStringTree::SetFocusedColumn(int column) {
+    TVirtualNode* node = GetFocusedNode();
+    if (!node || column < 0 || column >= std::max(1, GetColumnCount())) return;
+    View(this)->setCurrentIndex(model_->IndexOf(node, column));
+}
+
 TVirtualNode* TStringTree::GetNextVisible(TVirtualNode* node) const {
     if (!node) return nullptr;
     if (node->expanded && !node->children.empty()) return node->children.front().get();

@@ -179,6 +179,8 @@ public:
     void SetNodeText(TVirtualNode* node, int column, const std::string& text);
     // The column's left and right edges in client coordinates.
     void GetColumnEdges(int column, int& left, int& right) const;
+    // The focused cell's column (the focused node stays).
+    void SetFocusedColumn(int column);
     // Nodes whose parents are all expanded, in display order.
     TVirtualNode* GetNextVisible(TVirtualNode* node) const;
     TVirtualNode* GetPreviousVisible(TVirtualNode* node) const;
