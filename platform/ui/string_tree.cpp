@@ -3,6 +3,7 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
 
@@ -53,10 +54,27 @@ private:
     TStringTree* tree_;
 };
 
+// An edit link's editor: Esc cancels; every other key is the link's.
+class LinkEditFilter : public QObject {
+public:
+    explicit LinkEditFilter(TStringTree* tree) : tree_(tree) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            tree_->CancelEditNode();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TStringTree* tree_;
+};
+
 class StringTreeModel : public QAbstractItemModel {
 public:
-    explicit StringTreeModel(TStringTree* tree) : filter(tree), tree_(tree) {}
+    explicit StringTreeModel(TStringTree* tree) : filter(tree), linkFilter(tree), tree_(tree) {}
     EditFilter filter;
+    LinkEditFilter linkFilter;
 
     QModelIndex IndexOf(const TVirtualNode* node, int column = 0) const {
         if (!node) return {};
@@ -562,6 +580,8 @@ bool TStringTree::EditNode(TVirtualNode* node, int column) {
     bool allowed = true;
     if (OnEditing) OnEditing(this, node, column, allowed);
     if (!allowed) return false;
+    if (OnCreateEditLink)
+        if (auto link = OnCreateEditLink(this, node, column)) return EditWithLink(std::move(link), node, column);
     TControl* editor = OnCreateEditor ? OnCreateEditor(this, node, column) : nullptr;
     if (!editor) {
         if (!defaultEditor_) defaultEditor_ = std::make_unique<TEdit>(nullptr);
@@ -589,6 +609,32 @@ void TStringTree::CancelEditNode() { FinishEdit(false); }
 
 void TStringTree::FinishEdit(bool accepted) {
     if (!editor_ || finishing_) return;
+    if (editLink_) {
+        finishing_ = true;
+        std::shared_ptr<IStringTreeEditLink> link = editLink_;
+        TControl* editor = editor_;
+        TVirtualNode* node = editNode_;
+        int column = editColumn_;
+        editor_ = nullptr;
+        editNode_ = nullptr;
+        detail::ControlAccess::Impl(editor)->focus->removeEventFilter(&model_->linkFilter);
+        struct Done {
+            TStringTree* tree;
+            ~Done() { tree->finishing_ = false; }
+        } done{this};
+        if (accepted) link->EndEdit();
+        else link->CancelEdit();
+        if (QWidget* w = detail::ControlAccess::Impl(editor)->widget) {
+            w->hide();
+            w->setParent(nullptr);
+        }
+        retiredLink_ = std::move(editLink_);
+        editLink_.reset();
+        if (OnEndEdit) OnEndEdit(this, node, column, editor, accepted);
+        InvalidateNode(node);
+        View(this)->setFocus();
+        return;
+    }
     finishing_ = true;
     TControl* editor = editor_;
     TVirtualNode* node = editNode_;
@@ -613,6 +659,98 @@ void TStringTree::KeyDown(TKey& key, TShiftState shift) {
         EditNode(GetFocusedNode(), GetFocusedColumn());
         key = 0;
     }
+}
+
+// ---- Edit links
+
+bool TStringTree::EditWithLink(std::shared_ptr<IStringTreeEditLink> link, TVirtualNode* node, int column) {
+    retiredLink_.reset();
+    adopted_ = nullptr;
+    ScrollIntoView(node);
+    if (!link->PrepareEdit(this, node, column) || !adopted_) {
+        adopted_ = nullptr;
+        return false;
+    }
+    ++editSerial_;
+    editLink_ = std::move(link);
+    editor_ = adopted_;
+    adopted_ = nullptr;
+    editNode_ = node;
+    editColumn_ = column;
+    editLink_->SetBounds(GetDisplayRect(node, column));
+    detail::ControlAccess::Impl(editor_)->focus->installEventFilter(&model_->linkFilter);
+    editLink_->BeginEdit();
+    return true;
+}
+
+void TStringTree::AdoptEditor(TControl* editor) {
+    if (!editor) return;
+    if (editor->GetParent()) editor->SetParent(nullptr);
+    QWidget* w = detail::ControlAccess::Impl(editor)->widget;
+    w->hide();
+    w->setParent(View(this)->viewport());
+    adopted_ = editor;
+}
+
+void TStringTree::SetEditorVisible(TControl* editor, bool visible) {
+    if (!editor) return;
+    editor->SetVisible(visible);
+    if (QWidget* w = detail::ControlAccess::Impl(editor)->widget) w->setVisible(visible);
+}
+
+void TStringTree::SetNodeText(TVirtualNode* node, int column, const std::string& text) {
+    if (!node) return;
+    if (OnNewText) OnNewText(this, node, column, text);
+    InvalidateNode(node);
+}
+
+void TStringTree::GetColumnEdges(int column, int& left, int& right) const {
+    QHeaderView* header = View(this)->header();
+    left = header->sectionViewportPosition(column);
+    right = left + header->sectionSize(column);
+}
+
+void TStringTree::SetFocusedColumn(int column) {
+    TVirtualNode* node = GetFocusedNode();
+    if (!node || column < 0 || column >= std::max(1, GetColumnCount())) return;
+    View(this)->setCurrentIndex(model_->IndexOf(node, column));
+}
+
+TVirtualNode* TStringTree::GetNextVisible(TVirtualNode* node) const {
+    if (!node) return nullptr;
+    if (node->expanded && !node->children.empty()) return node->children.front().get();
+    for (TVirtualNode* n = node; n; n = n->Parent) {
+        const auto& list = n->Parent ? n->Parent->children : roots_;
+        if (size_t(n->index + 1) < list.size()) return list[size_t(n->index + 1)].get();
+    }
+    return nullptr;
+}
+
+TVirtualNode* TStringTree::GetPreviousVisible(TVirtualNode* node) const {
+    if (!node) return nullptr;
+    if (node->index == 0) return node->Parent;
+    const auto& list = node->Parent ? node->Parent->children : roots_;
+    TVirtualNode* n = list[size_t(node->index - 1)].get();
+    while (n->expanded && !n->children.empty()) n = n->children.back().get();
+    return n;
+}
+
+void TStringTree::EndEditNodeLater() {
+    if (!editLink_) return;
+    unsigned serial = editSerial_;
+    QTimer::singleShot(0, View(this), detail::Guarded([this, serial] {
+        if (!editLink_ || serial != editSerial_ || !editor_) return;
+        // The focus came back to the editor (or to its drop-down list).
+        QWidget* editor = detail::ControlAccess::Impl(editor_)->widget;
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == editor) return;
+        EndEditNode();
+    }));
+}
+
+void TStringTree::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (editLink_ && editor_) EndEditNode();
+    TControl::MouseDown(button, shift, x, y);
 }
 
 }  // namespace halvex::ui

@@ -46,6 +46,27 @@ struct TStringTreeColumn {
 
 enum class TSortDirection { sdAscending, sdDescending };
 
+class TStringTree;
+
+// An edit link: an object that edits one cell of a string tree in place with
+// an editor control of its own. The window's OnCreateEditLink answers one for
+// the node and column; the tree prepares it, gives it the cell's bounds,
+// begins the edit, and at the end either ends it (the link writes a changed
+// text back through SetNodeText) or cancels it, and then lets go of it.
+// Escape in the editor cancels; the link decides on every other key.
+class IStringTreeEditLink {
+public:
+    virtual ~IStringTreeEditLink() = default;
+    virtual bool BeginEdit() = 0;
+    virtual bool CancelEdit() = 0;
+    virtual bool EndEdit() = 0;
+    // The link keeps the tree, node and column and adopts its editor
+    // (AdoptEditor); false refuses the edit.
+    virtual bool PrepareEdit(TStringTree* tree, TVirtualNode* node, int column) = 0;
+    virtual TRect GetBounds() = 0;
+    virtual void SetBounds(const TRect& rect) = 0;
+};
+
 class TStringTree : public TControl {
 public:
     explicit TStringTree(TComponent* owner);
@@ -141,6 +162,42 @@ public:
     std::function<void(TObject* sender, TVirtualNode* node, int column, const std::string& text)> OnNewText;
 
     void KeyDown(TKey& key, TShiftState shift) override;
+
+    // ---- Edit links (see IStringTreeEditLink)
+    // Answers the link for a cell; none falls back to OnCreateEditor and the
+    // plain edit.
+    std::function<std::shared_ptr<IStringTreeEditLink>(TObject* sender, TVirtualNode* node, int column)>
+        OnCreateEditLink;
+    IStringTreeEditLink* GetEditLink() const { return editLink_.get(); }
+    // The preparing link's editor shows inside the tree (hidden until the
+    // link shows it); its coordinates are the tree's client coordinates.
+    void AdoptEditor(TControl* editor);
+    // Shows or hides an adopted editor (its parent is no control of ours).
+    void SetEditorVisible(TControl* editor, bool visible);
+    // A cell's new text as an edit link writes it: OnNewText, then the
+    // node's texts are fetched again.
+    void SetNodeText(TVirtualNode* node, int column, const std::string& text);
+    // The column's left and right edges in client coordinates.
+    void GetColumnEdges(int column, int& left, int& right) const;
+    // The focused cell's column (the focused node stays).
+    void SetFocusedColumn(int column);
+    // Nodes whose parents are all expanded, in display order.
+    TVirtualNode* GetNextVisible(TVirtualNode* node) const;
+    TVirtualNode* GetPreviousVisible(TVirtualNode* node) const;
+    // Ends the running link edit once the events in hand are handled (an
+    // editor losing the focus asks for it from inside its focus change).
+    void EndEditNodeLater();
+    // A click in the tree ends a running link edit.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    bool EditWithLink(std::shared_ptr<IStringTreeEditLink> link, TVirtualNode* node, int column);
+    std::shared_ptr<IStringTreeEditLink> editLink_;
+    // The link of the edit that ended last: it may still be running the key
+    // handler that ended it.
+    std::shared_ptr<IStringTreeEditLink> retiredLink_;
+    TControl* adopted_ = nullptr;
+    unsigned editSerial_ = 0;
 
 private:
     friend class detail::StringTreeModel;
