@@ -22,6 +22,10 @@ namespace {
 
 constexpr char kRecordEnd = '\x1D';
 
+// The demo copies' locations and the institution of each.
+constexpr int kDemoLocations[] = {10000, 10001, 20000};
+constexpr int kDemoInstitutions[] = {1, 1, 2};
+
 // The indexes and the FTS5 column of each.
 struct TIndexDef {
     int Use;
@@ -32,7 +36,26 @@ constexpr TIndexDef kIndexes[] = {
     {kUseIssn, "u8"},         {kUseLocalNumber, "u12"},  {kUseSubject, "u21"},  {kUseDate, "u31"},
     {kUsePlace, "u59"},       {kUseAuthor, "u1003"},     {kUseIdentifier, "u1007"}, {kUseAny, "u1016"},
     {kUsePublisher, "u1018"}, {kUseLccn, "u9"}, {kUseCallNumber, "u20"}, {kUseSeriesTitle, "u12162"},
+    {kUseNote, "u63"},
 };
+
+// The version of the index layout; a database made by an older one is
+// indexed again when opened.
+constexpr int kIndexVersion = 2;
+
+// Uses whose terms are codes of the leader and the fixed fields: exact
+// terms (and relations), no words.
+constexpr int kCodeUses[] = {kUseTypeOfRecord, kUseBibLevel,   kUseCategoryOfMaterial, kUseFormOfItem,
+                             kUseLanguage,     kUseNatureOfContents, kUseSubjectThesaurus, kUseCreateDate,
+                             kUseModifyDate,   kUseContextYear, kUseNoOrders, kUseNoCirculars, kUseFonds};
+// Uses answered from the copies of the titles.
+constexpr int kCopyUses[] = {kUseLocation, kUseCollectionGroup, kUseItemClass, kUseCircularStatus};
+
+template <size_t N>
+bool IsOneOf(const int (&uses)[N], int use)
+{
+    return std::find(std::begin(uses), std::end(uses), use) != std::end(uses);
+}
 
 const char* ColumnOf(int use)
 {
@@ -62,6 +85,8 @@ constexpr TFieldRule kRules[] = {
     {kUsePlace, 260, "a"}, {kUsePlace, 264, "a"}, {kUsePublisher, 260, "b"}, {kUsePublisher, 264, "b"},
     {kUseLccn, 10, "a"}, {kUseCallNumber, 50, "ab"}, {kUseCallNumber, 90, "ab"}, {kUseIssn, 22, "l"},
     {kUseSeriesTitle, 440, "a"}, {kUseSeriesTitle, 490, "a"}, {kUseSeriesTitle, 830, "a"},
+    {kUseNote, 500, ""}, {kUseNote, 501, ""}, {kUseNote, 504, ""}, {kUseNote, 505, ""}, {kUseNote, 520, ""},
+    {kUseNote, 546, ""}, {kUseNote, 590, ""},
 };
 
 class TStatement {
@@ -241,6 +266,10 @@ int IndexOfUse(int use)
         return kUseIssn;
     case kUsePublisherOwn:
         return kUsePublisher;
+    case kUseName:
+        return kUseAuthor;
+    case kUseTitleSeries:
+        return kUseSeriesTitle;
     default:
         return use;
     }
@@ -249,7 +278,8 @@ int IndexOfUse(int use)
 bool IsIndexedUse(int use)
 {
     use = IndexOfUse(use);
-    return use == kUseBibId || use == kUseAuthId || use == kUseHoldingsId || ColumnOf(use) != nullptr;
+    return use == kUseBibId || use == kUseAuthId || use == kUseHoldingsId || ColumnOf(use) != nullptr ||
+           IsOneOf(kCodeUses, use) || IsOneOf(kCopyUses, use);
 }
 
 std::string NormalizeTerm(const std::string& text, int use)
@@ -307,6 +337,31 @@ TCatalogue::TCatalogue(const std::string& path)
     Exec("CREATE TABLE IF NOT EXISTS masked(record INTEGER PRIMARY KEY)");
     Exec("CREATE TABLE IF NOT EXISTS users(name TEXT PRIMARY KEY, hash TEXT NOT NULL,"
          " must_change INTEGER NOT NULL DEFAULT 0, profile TEXT NOT NULL DEFAULT '')");
+    UpgradeIndexes();
+}
+
+void TCatalogue::UpgradeIndexes()
+{
+    {
+        TStatement version(db_, "PRAGMA user_version");
+        if (version.Step() && version.Int(0) >= kIndexVersion) return;
+    }
+    // The word table's columns are fixed when it is made: it is made again.
+    TTransaction transaction(db_);
+    Exec("DROP TABLE IF EXISTS words");
+    std::string fts = "CREATE VIRTUAL TABLE words USING fts5(";
+    for (const TIndexDef& def : kIndexes) fts += std::string(def.Column) + ", ";
+    fts += "content='', tokenize='unicode61 remove_diacritics 2')";
+    Exec(fts.c_str());
+    Exec("DELETE FROM terms");
+    std::vector<std::pair<int64_t, std::string>> records;
+    {
+        TStatement all(db_, "SELECT id, marc FROM records ORDER BY id");
+        while (all.Step()) records.emplace_back(all.Int(0), all.Text(1));
+    }
+    for (const auto& [id, marc] : records) Index(id, marc);
+    Exec(("PRAGMA user_version = " + std::to_string(kIndexVersion)).c_str());
+    transaction.Commit();
 }
 
 TCatalogue::~TCatalogue() { sqlite3_close(db_); }
@@ -363,6 +418,67 @@ struct TIndexData {
     std::string Title, Author, Date;
 };
 
+// "yymmdd" of 008/00-05 as "yyyymmdd0000" (years 50-99 in the 1900s).
+std::string EnteredDate(const std::string& fixed)
+{
+    if (fixed.size() < 6 || !std::all_of(fixed.begin(), fixed.begin() + 6, ::isdigit)) return "";
+    const int year = std::stoi(fixed.substr(0, 2));
+    return (year >= 50 ? "19" : "20") + fixed.substr(0, 6) + "0000";
+}
+
+bool IsCode(char c) { return c != ' ' && c != '|' && c != '#'; }
+
+// The code terms of a record (kCodeUses): leader/05-07, 007/00, 008 and 005,
+// and the thesaurus (second indicator) of its subject fields.
+std::vector<std::pair<int, std::string>> CodeTerms(const TMARCRec& rec, std::string& placeCode)
+{
+    std::vector<std::pair<int, std::string>> terms;
+    auto add = [&](int use, const std::string& text) {
+        const std::string normalized = NormalizeTerm(text, use);
+        if (normalized.empty()) return;
+        for (const auto& [u, t] : terms)
+            if (u == use && t == normalized) return;
+        terms.emplace_back(use, normalized);
+    };
+    const std::string leader = rec.GetLeader();
+    if (leader.size() >= 8) {
+        if (IsCode(leader[6])) add(kUseTypeOfRecord, std::string(1, leader[6]));
+        if (IsCode(leader[7])) add(kUseBibLevel, std::string(1, leader[7]));
+        if (leader[5] != 'p') add(kUseNoOrders, "1");
+        if (leader[7] != 's') add(kUseNoCirculars, "1");
+        if (leader[7] == 'a' || leader[7] == 'c' || leader[7] == 'm') add(kUseFonds, "1");
+    }
+    for (int i = 0; i < rec.GetTagCount(); ++i) {
+        const TMARCTag* tag = rec.GetTag(i);
+        if (!tag) continue;
+        const int number = tag->GetTagNumber();
+        if (number == 5 || number == 7 || number == 8) {
+            const std::string raw = tag->GetRawData();
+            if (number == 5 && raw.size() >= 12 && std::all_of(raw.begin(), raw.begin() + 12, ::isdigit))
+                add(kUseModifyDate, raw.substr(0, 12));
+            if (number == 7 && !raw.empty() && IsCode(raw[0])) add(kUseCategoryOfMaterial, std::string(1, raw[0]));
+            if (number == 8 && raw.size() >= 38) {
+                add(kUseCreateDate, EnteredDate(raw));
+                const std::string date2 = raw.substr(11, 4);
+                if (std::all_of(date2.begin(), date2.end(), ::isdigit)) add(kUseContextYear, date2);
+                std::string place;
+                for (char c : raw.substr(15, 3))
+                    if (IsCode(c)) place += c;
+                placeCode = place;
+                for (char c : raw.substr(24, 4))
+                    if (IsCode(c)) add(kUseNatureOfContents, std::string(1, c));
+                if (IsCode(raw[23])) add(kUseFormOfItem, std::string(1, raw[23]));
+                add(kUseLanguage, raw.substr(35, 3));
+            }
+        } else if (number >= 600 && number < 700) {
+            const std::string indicators = tag->GetIndicators();
+            if (indicators.size() == 2 && std::isdigit(static_cast<unsigned char>(indicators[1])))
+                add(kUseSubjectThesaurus, std::string(1, indicators[1]));
+        }
+    }
+    return terms;
+}
+
 TIndexData IndexData(const std::string& isoText)
 {
     auto rec = MakePartial<TMARCRec>();
@@ -397,6 +513,10 @@ TIndexData IndexData(const std::string& isoText)
         }
     }
     if (!date.empty()) fields[kUseDate].push_back(date);
+    std::string placeCode;
+    data.Terms = CodeTerms(*rec, placeCode);
+    // The country of publication is searched beside the place's words.
+    if (!placeCode.empty()) fields[kUsePlace].push_back(placeCode);
     for (const TIndexDef& def : kIndexes) {
         std::string body;
         std::vector<std::string> seen;
@@ -493,17 +613,19 @@ TRecordIds TCatalogue::Search(const TTermQuery& original)
         if (select.Step()) ids.push_back(select.Int(0));
         return ids;
     }
-    const char* column = ColumnOf(query.Use);
-    if (!column) throw ESearchError(114, std::to_string(original.Use));
     if (query.Relation < 1 || query.Relation > 5) throw ESearchError(117, std::to_string(query.Relation));
+    if (IsOneOf(kCopyUses, query.Use)) return SearchCopies(query);
+    const bool code = IsOneOf(kCodeUses, query.Use);
+    const char* column = ColumnOf(query.Use);
+    if (!column && !code) throw ESearchError(114, std::to_string(original.Use));
     const std::string term = NormalizeTerm(query.Term, query.Use);
     if (term.empty()) return AllRecords();
 
     std::lock_guard lock(mutex_);
     TRecordIds ids;
-    const bool useTerms = query.Use != kUseAny &&
+    const bool useTerms = code || (query.Use != kUseAny &&
                           (query.FirstInField || query.CompleteField || query.LeftTruncation || query.Relation != 3 ||
-                           query.Use == kUseIsbn || query.Use == kUseIssn || query.Use == kUseDate);
+                           query.Use == kUseIsbn || query.Use == kUseIssn || query.Use == kUseDate));
     if (useTerms) {
         std::string sql = "SELECT DISTINCT record FROM terms WHERE use = ? AND ";
         std::string operand = term;
@@ -538,6 +660,97 @@ TRecordIds TCatalogue::Search(const TTermQuery& original)
     TStatement select(db_, "SELECT rowid FROM words WHERE words MATCH ? ORDER BY rowid");
     select.Bind(1, match);
     while (select.Step()) ids.push_back(select.Int(0));
+    return ids;
+}
+
+// The filters on copies: the item's location, its collection group (the
+// institution of its location), its item class and its circular status (1
+// for use in the library, loan period 0; 2 for lending).
+TRecordIds TCatalogue::SearchCopies(const TTermQuery& query)
+{
+    if (query.Relation != 3) throw ESearchError(117, std::to_string(query.Relation));
+    const std::string digits = NormalizeTerm(query.Term, query.Use);
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return {};
+    const int64_t value = std::stoll(digits);
+    std::string sql = "SELECT DISTINCT record FROM items WHERE ";
+    std::vector<int64_t> operands;
+    switch (query.Use) {
+    case kUseLocation:
+        sql += "location = ?";
+        operands.push_back(value);
+        break;
+    case kUseCollectionGroup:
+        sql += "location IN (-1";
+        for (size_t i = 0; i < std::size(kDemoLocations); ++i) {
+            if (kDemoInstitutions[i] != value) continue;
+            sql += ", ?";
+            operands.push_back(kDemoLocations[i]);
+        }
+        sql += ")";
+        break;
+    case kUseItemClass:
+        sql += "item_class = ?";
+        operands.push_back(value);
+        break;
+    default:  // circular status
+        if (value != 1 && value != 2) return {};
+        sql += value == 1 ? "loan_period = 0" : "loan_period > 0";
+        break;
+    }
+    sql += " ORDER BY record";
+    std::lock_guard lock(mutex_);
+    TStatement select(db_, sql.c_str());
+    for (size_t i = 0; i < operands.size(); ++i) select.Bind(static_cast<int>(i) + 1, operands[i]);
+    TRecordIds ids;
+    while (select.Step()) ids.push_back(select.Int(0));
+    return ids;
+}
+
+TRecordIds TCatalogue::Proximity(const TTermQuery& left, const TTermQuery& right, int distance, int relation,
+                                 bool ordered, const TRecordIds& candidates)
+{
+    const int use = IndexOfUse(left.Use);
+    const char* column = ColumnOf(use);
+    if (!column || use != IndexOfUse(right.Use) || relation < 1 || relation > 3) throw ESearchError(129, "");
+    const size_t columnIndex = static_cast<size_t>(std::find_if(std::begin(kIndexes), std::end(kIndexes),
+                                                                [&](const TIndexDef& d) { return d.Use == use; }) -
+                                                   std::begin(kIndexes));
+    // One word each (the first of the term); a trailing mask or right
+    // truncation matches the word's beginning.
+    auto wordOf = [use](const TTermQuery& query) {
+        const std::vector<std::string> words = SplitWords(NormalizeTerm(query.Term, use));
+        return words.empty() ? std::string() : words.front();
+    };
+    const std::string leftWord = wordOf(left), rightWord = wordOf(right);
+    if (leftWord.empty() || rightWord.empty()) return {};
+    auto matches = [](const std::string& word, const std::string& wanted, bool truncated) {
+        return truncated ? word.compare(0, wanted.size(), wanted) == 0 : word == wanted;
+    };
+    auto near = [&](int leftPosition, int rightPosition) {
+        if (ordered && rightPosition <= leftPosition) return false;
+        const int between = std::abs(rightPosition - leftPosition) - 1;
+        return relation == 1 ? between < distance : relation == 2 ? between <= distance : between == distance;
+    };
+    TRecordIds ids;
+    for (int64_t id : candidates) {
+        const std::string iso = GetRecord(id);
+        if (iso.empty()) continue;
+        const TIndexData data = IndexData(iso);
+        std::istringstream fields(data.Columns[columnIndex]);
+        bool found = false;
+        for (std::string field; !found && std::getline(fields, field);) {
+            const std::vector<std::string> words = SplitWords(field);
+            std::vector<int> lefts, rights;
+            for (size_t i = 0; i < words.size(); ++i) {
+                if (matches(words[i], leftWord, left.RightTruncation)) lefts.push_back(static_cast<int>(i));
+                if (matches(words[i], rightWord, right.RightTruncation)) rights.push_back(static_cast<int>(i));
+            }
+            for (int l : lefts)
+                for (int r : rights)
+                    if (l != r && near(l, r)) found = true;
+        }
+        if (found) ids.push_back(id);
+    }
     return ids;
 }
 
@@ -623,9 +836,6 @@ TRecordIds TCatalogue::Sort(const TRecordIds& ids, TSortKey key, bool descending
 }
 
 namespace {
-
-constexpr int kDemoLocations[] = {10000, 10001, 20000};
-constexpr int kDemoInstitutions[] = {1, 1, 2};
 
 // The record with its number in 001; empty when the octets are no record.
 std::string WithControlNumber(const std::string& isoText, int64_t id)

@@ -60,6 +60,28 @@ enum : int {
     kUseSeriesTitle = 12162,
     kUsePublisherOwn = 12163,
     kUseHoldingsId = 12104,  // a holdings record's number: finds its title
+    kUseName = 1002,         // as author
+    kUseTitleSeries = 5,     // as series title
+    kUseNote = 63,
+    // Codes of the leader and the fixed fields, the OPAC's filters (docs/server.md).
+    kUseTypeOfRecord = 1001,
+    kUseBibLevel = 1021,
+    kUseCategoryOfMaterial = 8100,
+    kUseFormOfItem = 1031,
+    kUseLanguage = 54,
+    kUseNatureOfContents = 1034,
+    kUseSubjectThesaurus = 12157,
+    kUseCreateDate = 12165,
+    kUseModifyDate = 12166,
+    kUseContextYear = 8777,
+    kUseNoOrders = 12156,
+    kUseNoCirculars = 12154,
+    kUseFonds = 12134,
+    // The copies of a title.
+    kUseLocation = 8999,
+    kUseCollectionGroup = 1037,
+    kUseItemClass = 1038,
+    kUseCircularStatus = 12155,
 };
 bool IsIndexedUse(int use);
 // The index a use attribute searches (the own attributes that have one of
@@ -140,6 +162,12 @@ public:
     TRecordIds AllRecords();
     // Raises ESearchError with the Bib-1 condition for what it cannot do.
     TRecordIds Search(const TTermQuery& query);
+    // The records among candidates where a word of left and a word of right
+    // stand in one field of their index (the same index) with distance words
+    // between them by relation (1 <, 2 <=, 3 =), right after left when
+    // ordered. ESearchError 129 for another relation or two indexes.
+    TRecordIds Proximity(const TTermQuery& left, const TTermQuery& right, int distance, int relation, bool ordered,
+                         const TRecordIds& candidates);
     // The ISO 2709 octets of a record; empty when there is none.
     std::string GetRecord(int64_t id);
     // The record as readable text (SUTRS): the leader, then one line per
@@ -180,6 +208,10 @@ public:
 
 private:
     void Exec(const char* sql);
+    // Builds the word and term indexes again when they were made by an older
+    // version (user_version below the current one).
+    void UpgradeIndexes();
+    TRecordIds SearchCopies(const TTermQuery& query);
     void Index(int64_t id, const std::string& isoText);
     void Unindex(int64_t id);
     int64_t AddItem(int64_t record, int64_t holdings, const TItemCopy& item);

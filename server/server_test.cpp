@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <regex>
@@ -251,6 +252,77 @@ TEST(CatalogueTest, LoadsAllOrNothingAndIgnoresATruncatedTail)
     EXPECT_EQ(catalogue.GetRecordCount(), 17);
     EXPECT_EQ(catalogue.LoadRecords(text), 18);
     EXPECT_EQ(catalogue.GetRecordCount(), 35);
+}
+
+// Two words of one field within a distance, in either order unless ordered.
+TEST(CatalogueTest, ProximityCountsTheWordsBetweenInOneField)
+{
+    testing::TTempDir dir;
+    TCatalogue catalogue((dir.Path() / "c.db").string());
+    catalogue.LoadFile(testing::SharedMarc("zebra-sample-marc.mrc"));
+    auto term = [](int use, const char* text) {
+        TTermQuery query;
+        query.Use = use;
+        query.Term = text;
+        return query;
+    };
+    const TTermQuery program = term(kUseTitle, "program"), computer = term(kUseTitle, "computer");
+    const TRecordIds both = catalogue.Search(term(kUseTitle, "program computer"));
+    ASSERT_FALSE(both.empty());  // "How to program a computer"
+    const struct {
+        int Distance, Relation;
+        bool Ordered, Reversed, Found;
+    } cases[] = {
+        {0, 2, false, false, false}, {1, 2, false, false, true}, {5, 2, false, true, true},
+        {1, 3, false, false, true},  {2, 3, false, false, false}, {1, 1, false, false, false},
+        {2, 1, false, false, true},  {1, 2, true, false, true},  {1, 2, true, true, false},
+    };
+    for (const auto& c : cases) {
+        const TRecordIds found = catalogue.Proximity(c.Reversed ? computer : program, c.Reversed ? program : computer,
+                                                     c.Distance, c.Relation, c.Ordered, both);
+        EXPECT_EQ(!found.empty(), c.Found) << c.Distance << " " << c.Relation << " " << c.Ordered << " " << c.Reversed;
+    }
+    TTermQuery truncated = term(kUseTitle, "comp");
+    truncated.RightTruncation = true;
+    EXPECT_FALSE(catalogue.Proximity(program, truncated, 1, 2, false, both).empty());
+    EXPECT_THROW(catalogue.Proximity(program, term(kUseAuthor, "x"), 1, 2, false, both), ESearchError);
+    EXPECT_THROW(catalogue.Proximity(program, computer, 1, 4, false, both), ESearchError);
+}
+
+// A database whose indexes an older server made is indexed again on opening:
+// the notes index and the filters' codes are there afterwards.
+TEST(CatalogueTest, AnOlderDatabaseIsIndexedAgain)
+{
+    testing::TTempDir dir;
+    const std::string path = (dir.Path() / "c.db").string();
+    int64_t notes = 0;
+    {
+        TCatalogue catalogue(path);
+        catalogue.LoadFile(testing::SharedMarc("sample-utf8-142.mrc"));
+        TTermQuery query;
+        query.Use = kUseNote;
+        query.Term = "bibliographical";
+        notes = static_cast<int64_t>(catalogue.Search(query).size());
+        ASSERT_GT(notes, 0);
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        for (const char* sql : {"DROP TABLE words", "CREATE VIRTUAL TABLE words USING fts5(u4, content='')",
+                                "DELETE FROM terms", "PRAGMA user_version = 1"})
+            EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    TCatalogue catalogue(path);
+    TTermQuery query;
+    query.Use = kUseNote;
+    query.Term = "bibliographical";
+    EXPECT_EQ(static_cast<int64_t>(catalogue.Search(query).size()), notes);
+    query.Use = kUseLanguage;
+    query.Term = "fre";
+    const size_t french = catalogue.Search(query).size();
+    EXPECT_GT(french, 0u);
+    EXPECT_LT(french, catalogue.AllRecords().size());
 }
 
 // ---------------------------------------------------------------- yaz-client

@@ -431,12 +431,23 @@ TSessionReply TServerSession::FinishInit(const TBERValue& request, bool granted)
 
 TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
 {
+    bool all = false;
+    const TTermQuery query = TermQuery(apt, all);
+    return all ? catalogue_.AllRecords() : catalogue_.Search(query);
+}
+
+TTermQuery TServerSession::TermQuery(const TBERValue& apt, bool& allRecords)
+{
+    allRecords = false;
     std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
     TTermQuery query;
     query.Term = TermText(SlotOf(apt, 1));
     if (attributes.count(1)) query.Use = attributes[1];
     const int relation = attributes.count(2) ? attributes[2] : 3;
-    if (relation == 103) return catalogue_.AllRecords();
+    if (relation == 103) {
+        allRecords = true;
+        return query;
+    }
     if (relation == 102) query.Relation = 3;  // relevance: every match, unranked
     else if (relation >= 1 && relation <= 5) query.Relation = relation;
     else throw ESearchError(117, std::to_string(relation));
@@ -476,7 +487,36 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     const int completeness = attributes.count(6) ? attributes[6] : 1;
     if (completeness == 2 || completeness == 3) query.CompleteField = true;
     else if (completeness != 1) throw ESearchError(122, std::to_string(completeness));
-    return catalogue_.Search(query);
+    return query;
+}
+
+// Proximity of two terms of one index, counted in words (known unit 2).
+TRecordIds TServerSession::EvaluateProximity(const TBERValue& operation, int depth)
+{
+    const TBERValue& prox = SlotOf(operation, 2).GetAlternative();
+    const bool exclusion = SlotOf(prox, 0).IsPresent() && SlotOf(prox, 0).GetInt() != 0;
+    const TBERValue& unit = SlotOf(prox, 4);
+    if (exclusion || !unit.IsPresent() || unit.GetChoice() != 1 || unit.GetAlternative().GetInt() != 2)
+        throw ESearchError(129, "");
+    const TBERValue& leftOperand = SlotOf(operation, 0);
+    const TBERValue& rightOperand = SlotOf(operation, 1);
+    auto termOf = [](const TBERValue& structure) -> const TBERValue* {
+        if (!structure.IsPresent() || structure.GetChoice() != 0) return nullptr;
+        const TBERValue& operand = structure.GetAlternative();
+        return operand.GetChoice() == 102 ? &operand.GetAlternative() : nullptr;
+    };
+    const TBERValue* left = termOf(leftOperand);
+    const TBERValue* right = termOf(rightOperand);
+    if (!left || !right) throw ESearchError(129, "");
+    bool allLeft = false, allRight = false;
+    const TTermQuery leftQuery = TermQuery(*left, allLeft);
+    const TTermQuery rightQuery = TermQuery(*right, allRight);
+    if (allLeft || allRight) throw ESearchError(129, "");
+    const TRecordIds candidates =
+        Intersect(Evaluate(leftOperand, depth + 1), Evaluate(rightOperand, depth + 1));
+    return catalogue_.Proximity(leftQuery, rightQuery, static_cast<int>(SlotOf(prox, 1).GetInt()),
+                                static_cast<int>(SlotOf(prox, 3).GetInt()), SlotOf(prox, 2).GetInt() != 0,
+                                candidates);
 }
 
 TRecordIds TServerSession::Evaluate(const TBERValue& structure, int depth)
@@ -498,6 +538,7 @@ TRecordIds TServerSession::Evaluate(const TBERValue& structure, int depth)
     }
     if (structure.GetChoice() != 1) throw ESearchError(108, "");
     const TBERValue& operation = structure.GetAlternative();
+    if (SlotOf(operation, 2).GetChoice() == 3) return EvaluateProximity(operation, depth);
     const TRecordIds left = Evaluate(SlotOf(operation, 0), depth + 1);
     const TRecordIds right = Evaluate(SlotOf(operation, 1), depth + 1);
     switch (SlotOf(operation, 2).GetChoice()) {

@@ -74,6 +74,9 @@ private:
                       const std::string& elementSetName, int& returned);
     TRecordIds Evaluate(const TBERValue& structure, int depth);
     TRecordIds EvaluateTerm(const TBERValue& attributesPlusTerm);
+    // The term's query; allRecords for relation 103 (every record).
+    TTermQuery TermQuery(const TBERValue& attributesPlusTerm, bool& allRecords);
+    TRecordIds EvaluateProximity(const TBERValue& operation, int depth);
 
     TCatalogue& catalogue_;
     const TParameterTable* parameters_;

@@ -14,6 +14,8 @@
 #include "client/data_modules.h"
 #include "client/general_data_module.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/opac_commands.h"
+#include "client/opac/search_filters.h"
 #include "components/currency_controller.h"
 #include "client/connect/connect.h"
 #include "client/connect/version_info.h"
@@ -194,7 +196,12 @@ void InstallProgramServices() {
     connectSettings.EnableModules = [](bool enabled) {
         if (HalvexMainForm) HalvexMainForm->EnableModules(enabled);
     };
+    // Every login preloads the parameters the OPAC and the modules read.
+    connectSettings.LoadOPACParameters = [](TConnection& connection) { LoadOPACParameters(connection); };
     InstallConnectionUI(connectSettings);
+    // The OPAC's filters on every connection, and its location command.
+    InstallSearchFilters();
+    SetOPACLocationChanger([] { ChangeLocation(); });
     SetVersionTextProvider([] { return std::string(TVersionInfo::ProductVersion); });
     // The connection commands of the File and Help menus.
     RegisterShellCommand(cmNewConnection, [](ui::TComponent* owner) {
@@ -239,6 +246,8 @@ void RemoveProgramServices() {
     TParseMessenger::SetReporter(nullptr);
     SetSearchUI(nullptr);
     SetConnectionUI(nullptr);
+    SetSearchFilterFactory(nullptr);
+    SetOPACLocationChanger(nullptr);
     UnregisterShellCommand(cmNewConnection);
     UnregisterShellCommand(cmConnectionList);
     UnregisterShellCommand(cmAbout);

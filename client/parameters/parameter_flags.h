@@ -32,6 +32,11 @@
 //   TPatronFormatFlag                  IsSet                           185     false
 //   TDefaultShipToAddresses            GetDefault                      182     -1
 //   TRoutingListDisplayManager         IsSet                           187     false
+//   TCollectionGroupFilterFlag         IsSet                           183     false
+//   TItemClassFilterFlag               IsSet                           184     false
+//   TOPACHoldingsKeywordFlag           IsSet                           94      false
+//   TOPACPatronSearchFlag              IsSet                           95      false
+//   TNonNormalizedDiacriticalFlag      IsSet                           90      false
 
 #include <cstdint>
 #include <string>
@@ -202,6 +207,34 @@ public:
 class TRoutingListDisplayManager {
 public:
     static bool IsSet() { return parameter_flags::ReadFlag(187); }
+};
+
+// The search window's optional parts: the collection-group and item-class
+// filters, the holdings-keyword and patron pages, and the keyword page's
+// normalisation box.
+class TCollectionGroupFilterFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(183); }
+};
+
+class TItemClassFilterFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(184); }
+};
+
+class TOPACHoldingsKeywordFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(94); }
+};
+
+class TOPACPatronSearchFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(95); }
+};
+
+class TNonNormalizedDiacriticalFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(90); }
 };
 
 }  // namespace halvex

@@ -44,6 +44,11 @@ const TFlagCase Flags[] = {
     {185, &TPatronFormatFlag::IsSet},
     {179, &TPatronDepositAccountsFlag::IsSet},
     {187, &TRoutingListDisplayManager::IsSet},
+    {183, &TCollectionGroupFilterFlag::IsSet},
+    {184, &TItemClassFilterFlag::IsSet},
+    {94, &TOPACHoldingsKeywordFlag::IsSet},
+    {95, &TOPACPatronSearchFlag::IsSet},
+    {90, &TNonNormalizedDiacriticalFlag::IsSet},
 };
 
 // Each flag reads its own number and only an integer counts.

@@ -79,6 +79,7 @@ TConnection::TConnection(TConnectionHandler* handler, const TConnectionSettings&
     HX_ASSERT(handler != nullptr, "TConnection must be created with an owner");
     session_ = sessionFile.empty() ? TSessionFactory::CreateSocketSession(this, server.Address, server.SSL, server.Port)
                                    : TSessionFactory::CreateXMLSession(this, sessionFile);
+    searchFilters_ = CreateSearchFilter();
 }
 
 TConnection::~TConnection()
@@ -94,6 +95,7 @@ TConnection::~TConnection()
     circulationParameters_.reset();
     acquisitionsParameters_.reset();
     generalParameters_.reset();
+    searchFilters_.reset();
     parameterCache_.reset();
     if (resultSetManager_ != nullptr) resultSetManager_->Release();
     resultSetManager_ = nullptr;
@@ -163,6 +165,7 @@ void TConnection::StoreParameters(const TBERValue& payload)
 {
     if (!parameterCache_) parameterCache_ = std::make_unique<TXarParamManager>();
     parameterCache_->StoreParameters(payload);
+    if (searchFilters_) searchFilters_->SetConnection(this);
 }
 
 void TConnection::HandleParameterResponse(const TXarParameterResponse& response)

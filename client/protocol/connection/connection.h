@@ -13,6 +13,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection_ui.h"
+#include "client/protocol/connection/search_filter.h"
 #include "client/protocol/connection/session.h"
 
 namespace halvex {
@@ -111,6 +112,10 @@ public:
     std::vector<std::string>& GetHeldItems() { return heldItems_; }
     std::int32_t HeldItemOrigin[2] = {0, 0};
 
+    // The search filters made with the connection (nullptr without a filter
+    // factory); they follow each store of parameters.
+    TAbstractSearchFilter* GetSearchFilters() const { return searchFilters_.get(); }
+
     // Receives the notices of the session (the receiver takes them over).
     std::function<void(TConnection* connection, std::unique_ptr<TXarMessage> notice)> OnNotice;
 
@@ -138,6 +143,7 @@ private:
     std::unique_ptr<TGeneralParameters> generalParameters_;
     TResultSetManager* resultSetManager_ = nullptr;  // released, not deleted
     std::vector<std::string> heldItems_;
+    std::unique_ptr<TAbstractSearchFilter> searchFilters_;
 };
 
 }  // namespace halvex
