@@ -11,6 +11,7 @@ packages=(
   yaz libyaz-dev
   xvfb xauth libx11-dev libxtst-dev desktop-file-utils
   python3 python3-stdnum openssl tshark
+  poppler-utils
 )
 
 missing=()

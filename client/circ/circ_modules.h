@@ -4,6 +4,8 @@
 // items, print texts, fines and closed-stack requests. Their actions and the
 // remaining texts arrive with the circulation windows.
 
+#include <string>
+
 #include "client/data_modules.h"
 
 namespace halvex {
@@ -21,6 +23,10 @@ public:
 class TCircPrintStringsModule : public TMessageDataModule {
 public:
     explicit TCircPrintStringsModule(ui::TComponent* owner);
+    // The text of key (blanks and control characters around it removed):
+    // the language table's, else the module's, else the key itself.
+    void GetText(const std::string& key, std::string& text) const;
+    std::string GetText(const std::string& key) const;
 };
 
 class TFinesModule : public TMessageDataModule {

@@ -89,6 +89,9 @@ TLocationList::TLocationList(IParameterSource& connection, std::int32_t institut
         entry->Institution = IntegerOr(p->GetValue({row, 5}), 0);
         const TParameterValue prefix = p->GetValue({row, 9});
         if (prefix.IsText()) entry->WorkstationPrefix = prefix.AsString();
+        entry->Kind = IntegerOr(p->GetValue({row, 6}), 0);
+        const TParameterValue heading = p->GetValue({row, 8});
+        if (heading.IsText()) entry->ReceiptHeading = heading.AsString();
         if (institution == -1 || entry->Institution == institution) entries_.push_back(std::move(entry));
     }
 }

@@ -36,6 +36,11 @@ public:
     bool Pickup = false;
     std::int32_t Institution = 0;
     std::string WorkstationPrefix;
+    // Column 8: the heading of receipts printed at this location (empty
+    // when the column holds no text).
+    std::string ReceiptHeading;
+    // Column 6: 1 closed stack, 2 reading room, 3 way station, 0 none.
+    std::int32_t Kind = 0;
 };
 
 class TLocationList : public TObject {

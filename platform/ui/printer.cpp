@@ -1,5 +1,9 @@
 #include "platform/ui/printer.h"
 
+#include <cmath>
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtPrintSupport/QPrintDialog>
@@ -23,7 +27,15 @@ struct PrinterImpl {
     std::string outputFile;
     bool aborted = false;
     int page = 0;
+    int scale = 100;
 };
+
+namespace {
+// Device units to the canvas's scaled units.
+int Scaled(const PrinterImpl& impl, int value) {
+    return impl.scale == 100 || impl.scale <= 0 ? value : int(std::lround(value * 100.0 / impl.scale));
+}
+}  // namespace
 }  // namespace detail
 
 TPrinter::TPrinter() : impl_(std::make_unique<detail::PrinterImpl>()) {
@@ -132,6 +144,7 @@ void TPrinter::BeginDoc() {
     }
     TFont font;
     font.Size = 10;
+    if (impl_->scale != 100 && impl_->scale > 0) impl_->painter->scale(impl_->scale / 100.0, impl_->scale / 100.0);
     impl_->canvas = detail::MakeCanvas(impl_->painter.get(), font);
     impl_->canvas->SetBrushColor(clWhite);
     impl_->canvas->SetBrushStyle(TBrushStyle::bsClear);
@@ -165,9 +178,32 @@ void TPrinter::Abort() {
 bool TPrinter::IsPrinting() const { return impl_->painter != nullptr; }
 bool TPrinter::IsAborted() const { return impl_->aborted; }
 int TPrinter::GetPageNumber() const { return impl_->page; }
-int TPrinter::GetPageWidth() const { return impl_->printer->width(); }
-int TPrinter::GetPageHeight() const { return impl_->printer->height(); }
-int TPrinter::GetDpi() const { return impl_->printer->resolution(); }
+int TPrinter::GetPageWidth() const { return detail::Scaled(*impl_, impl_->printer->width()); }
+int TPrinter::GetPageHeight() const { return detail::Scaled(*impl_, impl_->printer->height()); }
+int TPrinter::GetDpi() const { return detail::Scaled(*impl_, impl_->printer->resolution()); }
+
+int TPrinter::GetScale() const { return impl_->scale; }
+
+void TPrinter::SetScale(int percent) {
+    if (IsPrinting()) throw EPrinter("Printing in progress");
+    impl_->scale = percent > 0 ? percent : 100;
+}
+
+void TPrinter::SelectDefaultPrinter() {
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        if (!names.isEmpty()) name = names.front();
+    }
+    if (!name.isEmpty()) impl_->printer->setPrinterName(name);
+}
+
+int TPrinter::TextHeight(const TFont& font, const std::string&) const {
+    // The painter's scale enlarges the glyphs and the units alike, so the
+    // height in canvas units is the unscaled one.
+    QFontMetrics fm(detail::ToQFont(font), impl_->printer.get());
+    return fm.height();
+}
 
 TCanvas& TPrinter::GetCanvas() {
     if (!impl_->canvas) throw EPrinter("Printer is not currently printing");
@@ -177,6 +213,36 @@ TCanvas& TPrinter::GetCanvas() {
 TPrinter& Printer() {
     static TPrinter* printer = new TPrinter;
     return *printer;
+}
+
+bool PaperSizeFromCode(int code, TPaperSize& size) {
+    switch (code) {
+        case 1: size = TPaperSize::Letter; return true;
+        case 5: size = TPaperSize::Legal; return true;
+        case 7: size = TPaperSize::Executive; return true;
+        case 8: size = TPaperSize::A3; return true;
+        case 9: size = TPaperSize::A4; return true;
+        case 11: size = TPaperSize::A5; return true;
+        default: return false;
+    }
+}
+
+int PaperSizeCode(TPaperSize size) {
+    switch (size) {
+        case TPaperSize::Letter: return 1;
+        case TPaperSize::Legal: return 5;
+        case TPaperSize::Executive: return 7;
+        case TPaperSize::A3: return 8;
+        case TPaperSize::A5: return 11;
+        case TPaperSize::A4: break;
+    }
+    return 9;
+}
+
+std::string FixedPitchFontName() {
+    detail::EnsureApp();
+    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return family.isEmpty() ? std::string("Monospace") : S(family);
 }
 
 namespace detail {

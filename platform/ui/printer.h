@@ -38,6 +38,16 @@ public:
     void SetCopies(int copies);
     TPaperSize GetPaperSize() const;
     void SetPaperSize(TPaperSize size);
+    // The device mode's scale in percent (100 when never set). Above or below
+    // 100 the canvas draws scaled: page size and resolution then answer in the
+    // canvas's scaled units, so half an inch stays half an inch on paper.
+    int GetScale() const;
+    void SetScale(int percent);
+    // The system's default printer (the first one listed when none is marked).
+    void SelectDefaultPrinter();
+    // Height of text in the font on this printer, in canvas units; works
+    // outside a job too.
+    int TextHeight(const TFont& font, const std::string& text) const;
     // A path: the document goes to this PDF file instead of a printer.
     std::string GetOutputFile() const;
     void SetOutputFile(const std::string& path);
@@ -66,5 +76,12 @@ private:
 };
 
 TPrinter& Printer();
+
+// The device mode's paper numbers: 1 Letter, 5 Legal, 7 Executive, 8 A3, 9 A4,
+// 11 A5. False for any other number.
+bool PaperSizeFromCode(int code, TPaperSize& size);
+int PaperSizeCode(TPaperSize size);
+// The system's fixed-pitch font family.
+std::string FixedPitchFontName();
 
 }  // namespace halvex::ui
