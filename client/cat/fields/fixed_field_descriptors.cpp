@@ -23,14 +23,14 @@ struct TTable {
 
 constexpr const char* kUndefined = ": Undefined";
 
-const char* Find(std::vector<TRange> ranges, int position)
+const char* Find(const std::vector<TRange>& ranges, int position)
 {
     for (const TRange& range : ranges)
         if (position >= range.From && position <= range.To) return range.Text;
     return nullptr;
 }
 
-const TTable* FindTable(std::vector<TTable> tables, const std::string& materialType)
+const TTable* FindTable(const std::vector<TTable>& tables, const std::string& materialType)
 {
     for (const TTable& table : tables)
         if (materialType == table.MaterialType) return &table;
