@@ -23,8 +23,9 @@ constexpr int kInstitutionsParameter = 7;
 // value lists are found. Elements leave it with their file.
 std::vector<TFixedField*>& AllElements()
 {
-    static std::vector<TFixedField*> elements;
-    return elements;
+    // Never destroyed: files held in other static objects leave it as they go.
+    static auto* elements = new std::vector<TFixedField*>;
+    return *elements;
 }
 
 std::string Trim(const std::string& text)
