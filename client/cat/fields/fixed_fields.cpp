@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/cat/fields/fixed_field_file.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/marc_tag.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 
@@ -44,7 +47,7 @@ std::string Fitted(std::string text, int width)
 
 }  // namespace
 
-void TFixedField::TControlDeleter::operator()(ui::TControl* control) const
+void TFixedField::TControlDeleter::operator()(ui::TComponent* control) const
 {
     ui::TComponent::Free(control);
 }
@@ -58,8 +61,56 @@ TFixedField::~TFixedField() = default;
 
 void TFixedField::AddValue(const std::string& code, const std::string& description)
 {
+    const int width = std::max(GetCodeWidth(), 0);
+    if (codes_.empty()) {
+        codes_.assign(1, std::string(static_cast<size_t>(width), ' '));
+        descriptions_.assign(1, std::string(static_cast<size_t>(width), ' '));
+    }
+    const std::string fitted = Fitted(code, width);
+    if (!fitted.empty() && fitted[0] == '#') {
+        if (TrimRight(codes_.front()).empty()) descriptions_.front() = description;
+        return;
+    }
+    size_t at = 0;
+    while (at < descriptions_.size() && descriptions_[at] < description) ++at;
+    codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at), fitted);
+    descriptions_.insert(descriptions_.begin() + static_cast<std::ptrdiff_t>(at), description);
+}
+
+void TFixedField::ClearValues()
+{
+    addedAtTop_ = 0;
+    codes_.clear();
+    descriptions_.clear();
+}
+
+void TFixedField::AppendValue(const std::string& code, const std::string& description)
+{
     codes_.push_back(code);
     descriptions_.push_back(description);
+}
+
+void TFixedField::FinishValues()
+{
+    for (size_t i = 0; i < descriptions_.size(); ++i) {
+        if (!TrimRight(descriptions_[i]).empty()) continue;
+        codes_.erase(codes_.begin() + static_cast<std::ptrdiff_t>(i));
+        descriptions_.erase(descriptions_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void TFixedField::CopyValueLists(const TFixedField& other)
+{
+    codes_ = other.codes_;
+    descriptions_ = other.descriptions_;
+    addedAtTop_ = 0;
+}
+
+int TFixedField::GetMaxCodes() const
+{
+    const int width = GetCodeWidth();
+    return width > 0 && length_ > 0 ? length_ / width : 0;
 }
 
 int TFixedField::IndexOfCode(const std::string& code) const
@@ -80,18 +131,80 @@ int TFixedField::GetWidth() const
     return width < 0 ? 5 : width;
 }
 
+// --- Measures ---------------------------------------------------------------
+
+namespace {
+
+// One canvas for every measure: a bitmap's, with the font set per call.
+ui::TCanvas& MeasureCanvas(const ui::TFont& font)
+{
+    static ui::TBitmap bitmap(1, 1);
+    ui::TCanvas& canvas = bitmap.GetCanvas();
+    if (!(canvas.GetFont() == font)) canvas.SetFont(font);
+    return canvas;
+}
+
+int TextHeightOf(const ui::TFont& font)
+{
+    return MeasureCanvas(font).TextHeight("Wg");
+}
+
+ui::TFont FontOf(const ui::TWinControl* parent)
+{
+    return parent ? parent->GetFont() : ui::TFont();
+}
+
+}  // namespace
+
+int TFixedField::GetLabelWidth(const ui::TFont& font) const
+{
+    return std::clamp(MeasureCanvas(font).TextWidth(caption_), 10, 120);
+}
+
+int TFixedField::GetControlHeight(const ui::TFont& font)
+{
+    return TextHeightOf(font) + 12;
+}
+
+int TFixedField::GetRowHeight(const ui::TFont& font)
+{
+    return std::max(MeasureCanvas(font).GetAverageCharWidth() + 12, TextHeightOf(font) + 12);
+}
+
+int TFixedField::GetControlWidth(const ui::TFont& font)
+{
+    if (!sharedListName_.empty() && !HasValues()) TFixedFieldFile::ResolveSharedList(*this);
+    ui::TCanvas& canvas = MeasureCanvas(font);
+    int width = 0;
+    if (!HasValues() || IsMultiValued()) {
+        width = canvas.TextWidth(std::string(static_cast<size_t>(length_ < 0 ? 5 : length_), 'W'));
+    } else {
+        for (const std::string& description : descriptions_)
+            if (!description.empty()) width = std::max(width, canvas.TextWidth(description));
+    }
+    width = wideChoices_ ? std::max(width, 10) : std::clamp(width, 10, 120);
+    return width + (HasValues() ? 32 : 16);
+}
+
+// --- Controls ---------------------------------------------------------------
+
 bool TFixedField::IsDropDownList() const
 {
     return dynamic_cast<ui::TComboBox*>(control_.get()) != nullptr;
 }
 
-ui::TControl* TFixedField::CreateEditor(ui::TWinControl* parent, TMARCTag* /*tag*/)
+ui::TControl* TFixedField::CreateEditControl(ui::TWinControl* parent, ui::TForm* /*form*/, TMARCTag* /*tag*/,
+                                             TMARCRec* /*record*/)
 {
     if (control_) return control_.get();
+    if (!sharedListName_.empty() && !HasValues()) TFixedFieldFile::ResolveSharedList(*this);
+    const ui::TFont font = FontOf(parent);
     if (!HasValues() || IsMultiValued()) {
         auto* edit = new ui::TEdit(nullptr);
         control_.reset(edit);
-        edit->SetReadOnly(readOnly_ || IsMultiValued());
+        const bool readOnly = readOnly_ || IsMultiValued();
+        edit->SetReadOnly(readOnly);
+        if (readOnly) edit->SetColor(ui::clBtnFace);
         if (length_ >= 0) edit->SetMaxLength(length_);
     } else {
         auto* list = new ui::TComboBox(nullptr);
@@ -100,11 +213,19 @@ ui::TControl* TFixedField::CreateEditor(ui::TWinControl* parent, TMARCTag* /*tag
         list->SetEnabled(!readOnly_);
         for (const std::string& description : descriptions_) list->GetItems().Add(description);
     }
-    if (parent) control_->SetParent(parent);
+    control_->SetName("Element" + std::to_string(row_) + "_" + std::to_string(column_));
+    if (parent) {
+        control_->SetParent(parent);
+        control_->SetFont(font);
+    }
+    control_->SetWidth(GetControlWidth(font));
+    control_->SetHeight(GetControlHeight(font));
+    control_->SetHelpContext(helpContext_);
+    control_->SetTag(static_cast<std::intptr_t>(row_) * 65536 + column_);
     return control_.get();
 }
 
-void TFixedField::WriteValue(TMARCTag* /*tag*/) {}
+void TFixedField::StoreValue(TMARCRec* /*record*/, TMARCTag* /*tag*/) {}
 
 int TFixedField::SelectedIndex() const
 {
@@ -121,6 +242,7 @@ void TFixedField::InsertValueAtTop(const std::string& code)
 {
     codes_.insert(codes_.begin(), code);
     descriptions_.insert(descriptions_.begin(), code);
+    ++addedAtTop_;
     if (auto* list = dynamic_cast<ui::TComboBox*>(control_.get())) list->GetItems().Insert(0, code);
 }
 
@@ -159,9 +281,60 @@ void TFixedField::Refresh()
     SetText(GetValue());
 }
 
+ui::TLabel* TFixedField::CreateLabel(ui::TWinControl* parent)
+{
+    if (label_) return label_.get();
+    label_.reset(new ui::TLabel(nullptr));
+    label_->SetShowAccelChar(false);
+    const ui::TFont font = FontOf(parent);
+    if (parent) {
+        label_->SetParent(parent);
+        label_->SetFont(font);
+    }
+    label_->SetCaption(caption_);
+    label_->SetWidth(GetLabelWidth(font));
+    label_->SetHeight(GetControlHeight(font));
+    return label_.get();
+}
+
+ui::TButton* TFixedField::CreateChoiceButton(ui::TWinControl* parent)
+{
+    if (button_ || !IsMultiValued() || !control_) return button_.get();
+    button_.reset(new ui::TButton(nullptr));
+    button_->SetName(control_->GetName() + "Choice");
+    const ui::TFont font = FontOf(parent);
+    if (parent) {
+        button_->SetParent(parent);
+        button_->SetFont(font);
+    }
+    button_->SetCaption("...");
+    const int side = control_->GetHeight() - 4;
+    button_->SetWidth(side);
+    button_->SetHeight(side);
+    return button_.get();
+}
+
+void TFixedField::UpdateHint()
+{
+    if (!IsMultiValued() || !control_) return;
+    const std::string text = GetValue();
+    const size_t width = static_cast<size_t>(std::max(GetCodeWidth(), 1));
+    std::string hint;
+    for (size_t at = 0; at < text.size(); at += width) {
+        const int index = IndexOfCode(Fitted(text.substr(at, width), static_cast<int>(width)));
+        if (index < 0) continue;
+        if (!hint.empty()) hint += "\r\n";
+        hint += descriptions_[static_cast<size_t>(index)];
+    }
+    control_->SetHint(hint);
+    control_->SetShowHint(!hint.empty());
+}
+
 void TFixedField::FreeControls()
 {
     value_ = GetValue();
+    button_.reset();
+    label_.reset();
     control_.reset();
 }
 
@@ -173,22 +346,28 @@ TSourceTagSubfield::TSourceTagSubfield(std::string caption, int startPosition, i
 {
 }
 
-ui::TControl* TSourceTagSubfield::CreateEditor(ui::TWinControl* parent, TMARCTag* tag)
+std::string TSourceTagSubfield::ReadSubfield(const TMARCTag* tag) const
+{
+    std::string value;
+    if (!tag) return value;
+    const std::string subfield = tag->GetSubfield(subfieldCode_, 0);
+    if (subfield.size() > static_cast<size_t>(GetStartPosition())) value = subfield.substr(GetStartPosition());
+    if (!value.empty() && GetLength() > 0 && value.size() < static_cast<size_t>(GetLength()))
+        value.resize(static_cast<size_t>(GetLength()), ' ');
+    return value;
+}
+
+ui::TControl* TSourceTagSubfield::CreateEditControl(ui::TWinControl* parent, ui::TForm* form, TMARCTag* tag,
+                                                    TMARCRec* record)
 {
     if (GetEditControl()) return GetEditControl();
-    ui::TControl* control = TFixedField::CreateEditor(parent, tag);
-    std::string value;
-    if (tag) {
-        const std::string subfield = tag->GetSubfield(subfieldCode_, 0);
-        if (subfield.size() > static_cast<size_t>(GetStartPosition())) value = subfield.substr(GetStartPosition());
-        if (!value.empty() && GetLength() > 0 && value.size() < static_cast<size_t>(GetLength()))
-            value.resize(static_cast<size_t>(GetLength()), ' ');
-    }
-    SetText(value);
+    ui::TControl* control = TFixedField::CreateEditControl(parent, form, tag, record);
+    SetText(ReadSubfield(tag));
+    UpdateHint();
     return control;
 }
 
-void TSourceTagSubfield::WriteValue(TMARCTag* tag)
+void TSourceTagSubfield::StoreValue(TMARCRec* /*record*/, TMARCTag* tag)
 {
     if (!tag) return;
     const size_t start = static_cast<size_t>(GetStartPosition());

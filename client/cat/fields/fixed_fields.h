@@ -1,12 +1,13 @@
 #pragma once
 // Fixed-field elements of the cataloguing editor: one named run of character
-// positions, or one subfield, that the cataloguer edits through a control.
-// An element builds its control once per opening of an editor, fills it from
-// the field being edited and writes the edited value back.
+// positions, or one subfield, that the cataloguer edits through a label and a
+// control. An element builds its controls once per opening of an editor,
+// fills them from the record and writes the edited value back.
 //
 // An element with a value list (codes, each with a description) edits through
 // a drop-down list of the descriptions; one whose code width differs from its
-// length holds several codes side by side and edits through a read-only box.
+// length holds several codes side by side and edits through a read-only box
+// filled by the value-choice dialog.
 
 #include <memory>
 #include <string>
@@ -16,12 +17,17 @@
 
 namespace halvex {
 
+class TMARCRec;
 class TMARCTag;
 
 namespace ui {
+class TButton;
 class TComponent;
 class TControl;
+class TForm;
+class TLabel;
 class TWinControl;
+struct TFont;
 }  // namespace ui
 
 class TFixedField : public TObject {
@@ -36,19 +42,45 @@ public:
     int GetStartPosition() const { return startPosition_; }
     int GetLength() const { return length_; }
     bool GetReadOnly() const { return readOnly_; }
+    bool GetEndsRow() const { return endsRow_; }
+    void SetEndsRow(bool ends) { endsRow_ = ends; }
+    int GetHelpContext() const { return helpContext_; }
+    void SetHelpContext(int context) { helpContext_ = context; }
     // The width of one code: the length unless set.
     int GetCodeWidth() const { return codeWidth_ > 0 ? codeWidth_ : length_; }
     void SetCodeWidth(int width) { codeWidth_ = width; }
     bool GetWideChoices() const { return wideChoices_; }
     void SetWideChoices(bool wide) { wideChoices_ = wide; }
+    const std::string& GetSharedListName() const { return sharedListName_; }
+    void SetSharedListName(const std::string& name) { sharedListName_ = name; }
+    int GetRow() const { return row_; }
+    int GetColumn() const { return column_; }
+    void SetGridPlace(int row, int column)
+    {
+        row_ = row;
+        column_ = column;
+    }
 
-    // The value list: entry n of the codes is described by entry n of the
-    // descriptions.
+    // The template's value building. The first value makes the lists with
+    // one blank entry; a code is cut and padded to the code width; a "#" code
+    // describes the blank entry; any other is inserted before the first
+    // description not less than its own (byte order).
     void AddValue(const std::string& code, const std::string& description);
+    // Makes both lists empty (a parameter reference).
+    void ClearValues();
+    // Appends a pair as it stands.
+    void AppendValue(const std::string& code, const std::string& description);
+    // Removes the first entry whose description is blank.
+    void FinishValues();
+    // Replaces both lists by copies of another element's.
+    void CopyValueLists(const TFixedField& other);
+
     const std::vector<std::string>& GetCodes() const { return codes_; }
     const std::vector<std::string>& GetDescriptions() const { return descriptions_; }
     bool HasValues() const { return !codes_.empty(); }
     bool IsMultiValued() const { return HasValues() && GetCodeWidth() != length_; }
+    // How many codes the element holds side by side.
+    int GetMaxCodes() const;
     // Without regard to case, the first match; -1 when absent.
     int IndexOfCode(const std::string& code) const;
     // Empty out of range.
@@ -57,13 +89,22 @@ public:
     // The field width: one code's width (5 for an open-ended element).
     int GetWidth() const;
 
+    // Measures in pixels for a font.
+    int GetLabelWidth(const ui::TFont& font) const;
+    static int GetControlHeight(const ui::TFont& font);
+    static int GetButtonSide(const ui::TFont& font) { return GetControlHeight(font) - 4; }
+    static int GetRowHeight(const ui::TFont& font);
+    // Resolves a shared list first.
+    int GetControlWidth(const ui::TFont& font);
+
     // Makes the control on the first call (later calls return it), fills it
-    // from tag (nullptr: nothing to read) and returns it. The base makes the
-    // control only: an edit box, or a drop-down list of the descriptions for
-    // a single-valued element with values.
-    virtual ui::TControl* CreateEditor(ui::TWinControl* parent, TMARCTag* tag);
-    // Writes the value into tag; nothing for nullptr. The base writes nothing.
-    virtual void WriteValue(TMARCTag* tag);
+    // from the record and returns it. tag is the field being edited (nullptr:
+    // nothing to read), record the record that holds it. parent may be
+    // nullptr (the control then takes the default font).
+    virtual ui::TControl* CreateEditControl(ui::TWinControl* parent, ui::TForm* form, TMARCTag* tag,
+                                            TMARCRec* record);
+    // Writes the value into the record. The base writes nothing.
+    virtual void StoreValue(TMARCRec* record, TMARCTag* tag);
     // Shows a value: an edit box without trailing blanks; in a drop-down list
     // the entry of that code, an unlisted value being added at the top as
     // its own description.
@@ -76,13 +117,24 @@ public:
     // Shows the value again.
     void Refresh();
 
+    ui::TLabel* CreateLabel(ui::TWinControl* parent);
+    // For a multi-valued element with a control.
+    ui::TButton* CreateChoiceButton(ui::TWinControl* parent);
+    // The descriptions of the codes the box holds, one a line.
+    void UpdateHint();
+
     ui::TControl* GetEditControl() const { return control_.get(); }
+    ui::TLabel* GetLabelControl() const { return label_.get(); }
+    ui::TButton* GetChoiceButton() const { return button_.get(); }
     void FreeControls();
 
 protected:
     // The value list for a drop-down list, also in the control.
     void InsertValueAtTop(const std::string& code);
     bool IsDropDownList() const;
+    // Whether the entry at index is one that SetText added for an unlisted
+    // value (those stay at the top).
+    bool IsAddedEntry(int index) const { return index >= 0 && index < addedAtTop_; }
     // Selects a drop-down list's entry; -1 for none.
     void SelectIndex(int index);
     int SelectedIndex() const;
@@ -92,17 +144,25 @@ protected:
 
 private:
     struct TControlDeleter {
-        void operator()(ui::TControl* control) const;
+        void operator()(ui::TComponent* control) const;
     };
 
     std::string caption_;
     int startPosition_;
     int length_;
     bool readOnly_;
+    bool endsRow_ = false;
+    int helpContext_ = 0;
     int codeWidth_ = 0;
     bool wideChoices_ = false;
+    std::string sharedListName_;
+    int row_ = 0;
+    int column_ = 0;
     std::string value_;
+    int addedAtTop_ = 0;
     std::unique_ptr<ui::TControl, TControlDeleter> control_;
+    std::unique_ptr<ui::TLabel, TControlDeleter> label_;
+    std::unique_ptr<ui::TButton, TControlDeleter> button_;
 };
 
 // A subfield of the field being edited, read from its start position.
@@ -114,11 +174,17 @@ public:
 
     // Reads the first such subfield from the start position, padded to the
     // length when not empty.
-    ui::TControl* CreateEditor(ui::TWinControl* parent, TMARCTag* tag) override;
+    ui::TControl* CreateEditControl(ui::TWinControl* parent, ui::TForm* form, TMARCTag* tag,
+                                    TMARCRec* record) override;
     // Splices the value, padded and cut to the length, into the subfield at
     // the start position (an open-ended element: the whole value after the
     // first start-position characters).
-    void WriteValue(TMARCTag* tag) override;
+    void StoreValue(TMARCRec* record, TMARCTag* tag) override;
+
+protected:
+    // The value the element reads from the field: its first subfield with
+    // the code from the start position, padded to the length when not empty.
+    std::string ReadSubfield(const TMARCTag* tag) const;
 
 private:
     char subfieldCode_;

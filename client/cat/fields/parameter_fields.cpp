@@ -95,16 +95,17 @@ void TParameterField::LoadChoices()
     retriever->GetDescriptions(descriptions_);
 }
 
-ui::TControl* TParameterField::CreateEditor(ui::TWinControl* parent, TMARCTag* tag)
+ui::TControl* TParameterField::CreateEditControl(ui::TWinControl* parent, ui::TForm* form, TMARCTag* tag,
+                                            TMARCRec* record)
 {
     if (GetEditControl()) return GetEditControl();
-    ui::TControl* control = TFixedField::CreateEditor(parent, tag);
+    ui::TControl* control = TFixedField::CreateEditControl(parent, form, tag, record);
     SetValue(tag && !sourceTag_.empty() ? tag->GetSubfield(GetSubfieldCode(), 0) : std::string());
     Refresh();
     return control;
 }
 
-void TParameterField::WriteValue(TMARCTag* tag)
+void TParameterField::StoreValue(TMARCRec* /*record*/, TMARCTag* tag)
 {
     if (!tag) return;
     const std::string value = GetValue();
@@ -121,7 +122,7 @@ TUpdateRelatedFieldParameterField::TUpdateRelatedFieldParameterField(std::string
 {
 }
 
-void TUpdateRelatedFieldParameterField::WriteValue(TMARCTag* tag)
+void TUpdateRelatedFieldParameterField::StoreValue(TMARCRec* /*record*/, TMARCTag* tag)
 {
     if (!tag) return;
     const std::string value = GetValue();
@@ -154,10 +155,11 @@ void TUpdateRelatedFieldParameterField::WriteValue(TMARCTag* tag)
 
 // --- TParameterFieldMultipleSubfields ---------------------------------------
 
-ui::TControl* TParameterFieldMultipleSubfields::CreateEditor(ui::TWinControl* parent, TMARCTag* tag)
+ui::TControl* TParameterFieldMultipleSubfields::CreateEditControl(ui::TWinControl* parent, ui::TForm* form, TMARCTag* tag,
+                                            TMARCRec* record)
 {
     if (GetEditControl()) return GetEditControl();
-    ui::TControl* control = TParameterField::CreateEditor(parent, tag);
+    ui::TControl* control = TParameterField::CreateEditControl(parent, form, tag, record);
     std::string value;
     if (tag) {
         const char code = GetSubfieldCode();
@@ -172,7 +174,7 @@ ui::TControl* TParameterFieldMultipleSubfields::CreateEditor(ui::TWinControl* pa
     return control;
 }
 
-void TParameterFieldMultipleSubfields::WriteValue(TMARCTag* tag)
+void TParameterFieldMultipleSubfields::StoreValue(TMARCRec* /*record*/, TMARCTag* tag)
 {
     if (!tag) return;
     const char code = GetSubfieldCode();

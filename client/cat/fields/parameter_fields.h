@@ -35,9 +35,10 @@ public:
 
     // Makes the control once; the tag's first subfield with the code is the
     // value (empty when absent).
-    ui::TControl* CreateEditor(ui::TWinControl* parent, TMARCTag* tag) override;
+    ui::TControl* CreateEditControl(ui::TWinControl* parent, ui::TForm* form, TMARCTag* tag,
+                                    TMARCRec* record) override;
     // A value that is not empty becomes the tag's first subfield with the code.
-    void WriteValue(TMARCTag* tag) override;
+    void StoreValue(TMARCRec* record, TMARCTag* tag) override;
 
 private:
     std::string sourceTag_;
@@ -57,7 +58,7 @@ public:
     // circulation parameters; the value itself without them) and b the
     // value. The record's first field of the related tag, when it has one,
     // gets the value in the related subfield.
-    void WriteValue(TMARCTag* tag) override;
+    void StoreValue(TMARCRec* record, TMARCTag* tag) override;
 
 private:
     std::string relatedTag_;
@@ -71,11 +72,12 @@ public:
 
     // The listed codes among the subfield's occurrences, in order; others
     // are skipped.
-    ui::TControl* CreateEditor(ui::TWinControl* parent, TMARCTag* tag) override;
+    ui::TControl* CreateEditControl(ui::TWinControl* parent, ui::TForm* form, TMARCTag* tag,
+                                    TMARCRec* record) override;
     // Each blank-separated word goes into the next occurrence; occurrences
     // beyond the words are deleted from the last, except a single empty one
     // when the value is empty.
-    void WriteValue(TMARCTag* tag) override;
+    void StoreValue(TMARCRec* record, TMARCTag* tag) override;
 };
 
 // The general data module's loading of the currency formats: the rows of

@@ -119,20 +119,20 @@ TEST_F(ParameterFieldTest, ShowsTheRecordsValueAndWritesAChosenOne)
         SCOPED_TRACE(c.Name);
         TMARCTag* tag = Field("030", 'a', c.Stored);
         TParameterField field("Patron type", 0, 2, "030a");
-        ASSERT_NE(dynamic_cast<ui::TComboBox*>(field.CreateEditor(nullptr, tag)), nullptr);
-        EXPECT_EQ(field.CreateEditor(nullptr, tag), field.GetEditControl());  // made once
+        ASSERT_NE(dynamic_cast<ui::TComboBox*>(field.CreateEditControl(nullptr, nullptr, tag, Record.get())), nullptr);
+        EXPECT_EQ(field.CreateEditControl(nullptr, nullptr, tag, Record.get()), field.GetEditControl());  // made once
         EXPECT_EQ(field.GetValue(), c.ShownCode);
         EXPECT_EQ(ShownText(field), c.ShownText);
-        field.WriteValue(tag);
+        field.StoreValue(Record.get(), tag);
         EXPECT_EQ(Occurrences(*tag, 'a'), c.Written);
-        field.WriteValue(nullptr);
+        field.StoreValue(Record.get(), nullptr);
     }
     // Choosing another entry writes its code.
     TMARCTag* tag = Field("030", 'a', {"ST"});
     TParameterField field("Patron type", 0, 2, "030a");
-    field.CreateEditor(nullptr, tag);
+    field.CreateEditControl(nullptr, nullptr, tag, Record.get());
     field.SetValue("FA");
-    field.WriteValue(tag);
+    field.StoreValue(Record.get(), tag);
     EXPECT_EQ(Occurrences(*tag, 'a'), (std::vector<std::string>{"FA"}));
 }
 
@@ -165,11 +165,11 @@ TEST_F(ParameterFieldTest, CurrenciesComeFromTheSharedControllerLoadedFromTheSer
     // No stored currency: in the customer's database mode the first entry is
     // chosen, otherwise none.
     TMARCTag* tag = Field("998", 'b', {});
-    field.CreateEditor(nullptr, tag);
+    field.CreateEditControl(nullptr, nullptr, tag, Record.get());
     EXPECT_EQ(field.GetValue(), "USD");
     Connection.General({testing_parameters::Flat(156, 0)});
     TParameterField plain("Currency", 0, 3, "998b");
-    plain.CreateEditor(nullptr, tag);
+    plain.CreateEditControl(nullptr, nullptr, tag, Record.get());
     EXPECT_EQ(plain.GetValue(), "");
 
     SetCurrencyFormatsLoader(nullptr);
@@ -195,7 +195,7 @@ TEST_F(ParameterFieldTest, MultipleCodesAreLaidOutByTheFieldWidth)
         TParameterFieldMultipleSubfields field("Codes", 0, 30, "997a");
         field.SetCodeWidth(c.Width);
         EXPECT_EQ(field.GetWidth(), c.Width);
-        ASSERT_NE(dynamic_cast<ui::TEdit*>(field.CreateEditor(nullptr, tag)), nullptr);
+        ASSERT_NE(dynamic_cast<ui::TEdit*>(field.CreateEditControl(nullptr, nullptr, tag, Record.get())), nullptr);
         EXPECT_EQ(field.GetValue(), c.Shown);
     }
 }
@@ -220,9 +220,9 @@ TEST_F(ParameterFieldTest, MultipleCodesWriteOneOccurrenceEach)
         TMARCTag* tag = Field("997", 'a', c.Stored);
         TParameterFieldMultipleSubfields field("Codes", 0, 30, "997a");
         field.SetCodeWidth(3);
-        field.CreateEditor(nullptr, tag);
+        field.CreateEditControl(nullptr, nullptr, tag, Record.get());
         field.SetValue(c.Value);
-        field.WriteValue(tag);
+        field.StoreValue(Record.get(), tag);
         EXPECT_EQ(Occurrences(*tag, 'a'), c.Written);
     }
 }
@@ -248,10 +248,10 @@ TEST_F(ParameterFieldTest, TheLocationNamesItselfAndReachesTheRelatedField)
         TMARCTag* tag = Field("248", 'a', {"10000"});
         Connected = true;
         TUpdateRelatedFieldParameterField field("Location", 0, 5, "248a", "015a");
-        field.CreateEditor(nullptr, tag);
+        field.CreateEditControl(nullptr, nullptr, tag, Record.get());
         field.SetValue(c.Value);
         Connected = c.Connected;
-        field.WriteValue(tag);
+        field.StoreValue(Record.get(), tag);
         EXPECT_EQ(tag->GetSubfield('a', 0), c.LocationName);
         EXPECT_EQ(tag->GetSubfield('b', 0), c.Value);
         TMARCTag* related = Record->FindTag(15, 0);
@@ -270,7 +270,7 @@ TEST_F(ParameterFieldTest, ARelatedSubfieldTagThatNamesNoFieldWritesOnlyTheSubfi
         SCOPED_TRACE(related);
         TUpdateRelatedFieldParameterField field("Type", 0, 2, "030a", related);
         field.SetValue("ST");
-        field.WriteValue(tag);
+        field.StoreValue(Record.get(), tag);
         EXPECT_EQ(tag->GetSubfield('a', 0), "ST");
         EXPECT_EQ(Record->FindTag(15, 0)->GetSubfield('a', 0), "old");
     }
@@ -296,10 +296,10 @@ TEST_F(ParameterFieldTest, SourceTagSubfieldsReadFromTheirStartAndSpliceTheValue
         SCOPED_TRACE(std::string(c.Stored) + " <- " + c.Value);
         TMARCTag* tag = Field("590", 'x', {c.Stored});
         TSourceTagSubfield field("Part", c.Start, c.Length, 'x');
-        field.CreateEditor(nullptr, tag);
+        field.CreateEditControl(nullptr, nullptr, tag, Record.get());
         EXPECT_EQ(field.GetValue(), c.Read);
         field.SetValue(c.Value);
-        field.WriteValue(tag);
+        field.StoreValue(Record.get(), tag);
         EXPECT_EQ(tag->GetSubfield('x', 0), c.Written);
     }
 }
