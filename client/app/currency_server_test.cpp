@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "client/app/program_services.h"
+#include "client/cat/fields/fixed_field_file.h"
 #include "client/connect/connect.h"
 #include "client/connect/connect_test_support.h"
 #include "client/connect/login_forms.h"
@@ -102,6 +105,19 @@ TEST_F(CurrencyServerTest, AfterTheLoginAmountsTakeTheServersCurrencies)
     EXPECT_EQ(picker->GetItems().GetCount(), 3);
     EXPECT_EQ(picker->GetCurrencyCode(), "EUR");
     TComponent::Free(form);
+}
+
+// The same login: a template's PARAMETER_7 list holds the server's
+// institutions (general parameter 7).
+TEST_F(CurrencyServerTest, AfterTheLoginTemplatesListTheServersInstitutions)
+{
+    TStandInServer server;
+    LogIn(server.Start());
+    std::istringstream in("[PATLOC998]\nInstitution@998Pa 0 10 0 1\n PARAMETER_7)\n");
+    TFixedFieldFile file(in);
+    const TFixedField& element = *file.GetSection("PATLOC998").front();
+    EXPECT_EQ(element.GetCodes(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(element.GetDescriptions(), (std::vector<std::string>{"Halvex City Library", "Halvex County Library"}));
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ void TCheckListBox::MakeCheckable() const
     QSignalBlocker block(list);
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
-        if (item->flags() & Qt::ItemIsUserCheckable) continue;
+        // Rows are user-checkable already; a row without a state shows no box.
+        if (item->data(Qt::CheckStateRole).isValid()) continue;
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

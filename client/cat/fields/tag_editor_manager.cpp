@@ -187,7 +187,11 @@ void TTagEditorManager::LayoutGroup(const TFixedFieldList& elements, const std::
 
 void TTagEditorManager::SizeForm(ui::TForm& form, ui::TGroupBox& group, int buttonHeight)
 {
-    form.SetFixedSize(group.GetWidth() + 16, group.GetHeight() + buttonHeight + 26);
+    const int width = group.GetWidth() + 16;
+    const int height = group.GetHeight() + buttonHeight + 26;
+    form.SetWidth(width);
+    form.SetHeight(height);
+    form.SetFixedSize(width, height);
     form.SetPosition(ui::TPosition::poScreenCenter);
 }
 

@@ -32,7 +32,10 @@ TBIEditor::TBIEditor(TComponent* owner) : THalvexForm(owner), elements_(&kNoElem
 {
     SetName("BIEditor");
     SetCaption("BI Profile Editor");
-    SetBorderStyle(TFormBorderStyle::bsSingle);
+    // Single-bordered through the fixed size SizeForm gives it: a fixed
+    // border would size the window by its layout, which holds none of the
+    // placed controls.
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
     FieldGroupBox = new TGroupBox(this);
     FieldGroupBox->SetName("FieldGroupBox");
     FieldGroupBox->SetParent(this);

@@ -151,7 +151,10 @@ TFixedFieldEditor::TFixedFieldEditor(TComponent* owner) : THalvexForm(owner), el
 {
     SetName("FixedFieldEditor");
     SetCaption("Fixed Field Editor");
-    SetBorderStyle(TFormBorderStyle::bsSingle);
+    // Single-bordered through the fixed size SizeForm gives it: a fixed
+    // border would size the window by its layout, which holds none of the
+    // placed controls.
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
     FixedFieldGroupBox = new TGroupBox(this);
     FixedFieldGroupBox->SetName("FixedFieldGroupBox");
     FixedFieldGroupBox->SetParent(this);
@@ -218,7 +221,6 @@ TModalResult TFixedFieldEditor::Edit(TMARCRec& record, TMARCTag& tag)
         elements, TTagEditorManager::GroupCaption(tag, false, GetFormMessage(this, PatronCaption)),
         OkButton->GetWidth() + CancelButton->GetWidth(), *FixedFieldGroupBox);
     TTagEditorManager::SizeForm(*this, *FixedFieldGroupBox, OkButton->GetHeight());
-    TTagEditorManager::PlaceButtons(*this, *OkButton, *CancelButton);
     TTagEditorManager::CreateControls(elements, *FixedFieldGroupBox, *this, &tag, &record,
                                       [this](TObject* sender) { ChoiceButtonClick(sender); });
     // The buttons come after the grid in tab order.
@@ -226,6 +228,7 @@ TModalResult TFixedFieldEditor::Edit(TMARCRec& record, TMARCTag& tag)
         button->SetParent(nullptr);
         button->SetParent(this);
     }
+    TTagEditorManager::PlaceButtons(*this, *OkButton, *CancelButton);
 
     THelpFileSwap help(FixedFieldHelpFile(record.GetRecordFormat()));
     if (IsPatronField(number))

@@ -11,7 +11,9 @@ TPatronTypeEditorForm::TPatronTypeEditorForm(TComponent* owner) : THalvexForm(ow
 {
     SetName("PatronTypeEditorForm");
     SetCaption("Patron Type Editor");
-    SetBorderStyle(TFormBorderStyle::bsDialog);
+    // Not resizable through its fixed size: a fixed border would size the
+    // window by its layout, which holds none of these placed controls.
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
     SetPosition(TPosition::poScreenCenter);
     PatronGroupBox = new TGroupBox(this);
     PatronGroupBox->SetName("PatronGroupBox");
