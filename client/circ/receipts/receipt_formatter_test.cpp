@@ -8,6 +8,7 @@
 
 #include "client/circ/receipts/circ_printout_config_manager.h"
 #include "client/circ/receipts/receipts_test_support.h"
+#include "client/connect/location_change.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/new_messages.h"
 #include "platform/registry/registry.h"
@@ -278,6 +279,14 @@ TEST_F(ReceiptSettingsTest, TheHeadingIsTheLocationsOwnElseTheStartingText)
 {
     receipts_test::TDemoConnection demo;
     TConnection& connection = demo.Connection();
+    const TLocationList locations(connection, -1);
+    ASSERT_EQ(locations.GetCount(), 3);
+    EXPECT_EQ(locations.FindLocation(10000)->ReceiptHeading, "Halvex City Library - Main Library");
+    EXPECT_EQ(locations.FindLocation(10001)->ReceiptHeading, "");
+    EXPECT_EQ(locations.FindLocation(10000)->Kind, 0);
+    EXPECT_EQ(locations.FindLocation(10001)->Kind, 2);
+    EXPECT_EQ(locations.FindLocation(20000)->Kind, 1);
+
     TReceiptLines lines;
     TCkOutReceiptFormatter::AddStartingText(lines, &connection);
     EXPECT_EQ(lines, TReceiptLines{"Halvex City Library - Main Library"});

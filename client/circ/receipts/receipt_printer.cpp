@@ -309,14 +309,14 @@ TReceiptBuffer::TReceiptBuffer(bool notOwning, std::shared_ptr<IReceiptPrinter> 
 
 TReceiptBuffer::~TReceiptBuffer() = default;
 
-bool TReceiptBuffer::AddLines(TLines lines)
+bool TReceiptBuffer::AddLines(const TLines& lines)
 {
     if (!printerAvailable_) {
         if (!refusalLogged_) GetLogger().Log("Receipt not kept: no printer is installed.\n");
         refusalLogged_ = true;
         return false;
     }
-    entries_.push_back(std::make_shared<const TLines>(std::move(lines)));
+    entries_.push_back(std::make_shared<const TLines>(lines));
     return true;
 }
 
@@ -384,6 +384,17 @@ void TReceiptBuffer::StartJob(int copies, int& line)
     bottomLimit_ = printer_->GetPageHeight() - static_cast<int>(std::lround(printer_->GetDpi() * 0.5));
 }
 
+int TReceiptBuffer::BeginReceipt(int copies, const TLines& header)
+{
+    ApplyReceiptPrinterSettings(printer_, *configuration_);
+    int line = 1;
+    StartJob(copies, line);
+    PrintBlankLines(line, 1);
+    PrintLines(line, &header, false, false);
+    PrintBlankLines(line, 1);
+    return line;
+}
+
 void TReceiptBuffer::Failed(const std::exception& error)
 {
     AbortQuietly(*printer_);
@@ -395,12 +406,7 @@ void TReceiptBuffer::Print(const TLines& header, const TLines& footer, int copie
 {
     if (entries_.empty()) return;
     try {
-        ApplyReceiptPrinterSettings(printer_, *configuration_);
-        int line = 1;
-        StartJob(copies, line);
-        PrintBlankLines(line, 1);
-        PrintLines(line, &header, false, false);
-        PrintBlankLines(line, 1);
+        int line = BeginReceipt(copies, header);
         while (!entries_.empty()) {
             PrintLines(line, entries_.front().get(), boldFirstLine, indentFollowingLines);
             PrintBlankLines(line, 1);
@@ -419,12 +425,7 @@ void TReceiptBuffer::PrintReceipt(const TLines& body, const TLines& header, cons
 {
     if (body.empty()) return;
     try {
-        ApplyReceiptPrinterSettings(printer_, *configuration_);
-        int line = 1;
-        StartJob(copies, line);
-        PrintBlankLines(line, 1);
-        PrintLines(line, &header, false, false);
-        PrintBlankLines(line, 1);
+        int line = BeginReceipt(copies, header);
         if (fixedPitchBody) PrintLinesFixedPitch(line, &body);
         else PrintLines(line, &body, false, false);
         PrintBlankLines(line, 1);

@@ -93,8 +93,9 @@ public:
     TReceiptBuffer(const TReceiptBuffer&) = delete;
     TReceiptBuffer& operator=(const TReceiptBuffer&) = delete;
 
-    // One entry; false, with nothing kept, when no printer is installed.
-    bool AddLines(TLines lines);
+    // One entry (a copy of lines); false, with nothing kept, when no printer
+    // is installed.
+    bool AddLines(const TLines& lines);
     // The entries held; 0 once MarkPrinted was called.
     int GetLineCount() const;
     // Appends every entry of other (which keeps them too) and sets Combined.
@@ -128,6 +129,9 @@ private:
     void PrintBlankLines(int& line, int count);
     void CheckPageBreak(int& line, int linesAhead);
     void StartJob(int copies, int& line);
+    // The receipt printer set up, the job started, the header between two
+    // blank lines; the next line number.
+    int BeginReceipt(int copies, const TLines& header);
     void SetBold(bool bold);
     void Failed(const std::exception& error);
 
