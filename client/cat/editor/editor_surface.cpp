@@ -127,7 +127,9 @@ void TEditorWindow::PaintRecordArea(TCanvas& canvas) {
     if (paintingSuspended_ || !current_) return;
     canvas.SetFont(RecordArea->GetFont());
     current_->Paint(canvas, GetRecordArea(), GetScrollPosition());
-    SetUpScrollBar();
+    // The rows' heights change only where the window recomputes the total
+    // itself (text, rows, size); a paint takes the display's cached total.
+    SetUpScrollBar(false);
     if (EditBox && EditBox->GetVisible()) FitEditBox();
 }
 
@@ -138,12 +140,12 @@ void TEditorWindow::FormResize() {
     FitEditBox();
 }
 
-void TEditorWindow::SetUpScrollBar() {
+void TEditorWindow::SetUpScrollBar(bool recompute) {
     if (!current_) return;
     TCanvas& canvas = LayoutCanvas();
     const TRect area = GetRecordArea();
     const int areaHeight = area.Bottom - area.Top;
-    const int total = current_->GetTotalHeight(canvas, area, true);
+    const int total = current_->GetTotalHeight(canvas, area, recompute);
     if (areaHeight >= total) {
         VertScrollBar->SetPosition(0);
         VertScrollBar->Hide();

@@ -113,7 +113,8 @@ public:
     void LayoutRows();
     // The off-screen canvas the rows are laid out on, in the area's font.
     ui::TCanvas& LayoutCanvas();
-    void SetUpScrollBar();
+    // Recomputes the display's total height unless told not to.
+    void SetUpScrollBar(bool recompute = true);
     void FitEditBox();
     void PaintRecordArea(ui::TCanvas& canvas);
     void FormResize();
