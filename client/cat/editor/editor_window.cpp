@@ -282,9 +282,16 @@ void TEditorWindow::BuildMenus() {
     CutMenuItem = MenuItem(this, root, "CutMenuItem", "Cut", [this] { CutClick(); });
     CopyMenuItem = MenuItem(this, root, "CopyMenuItem", "Copy", [this] { CopyClick(); });
     PasteMenuItem = MenuItem(this, root, "PasteMenuItem", "Paste", [this] { PasteClick(); });
+    // The commands of the modules still to come show and stay disabled.
+    for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
+             {"InsertStringMenuItem", "Insert String"},
+             {"InsertUnicodeControlCharacterMenuItem", "&Insert Unicode Control Character"},
+             {"Generate880TagMenuItem", "Generate 880 Tag"},
+             {"PrintMenuItem", "Print..."},
+             {"SaveMenuItem", "Save..."},
+             {"EmailMenuItem", "E-mail..."}})
+        MenuItem(this, root, name, caption)->SetEnabled(false);
     MenuItem(this, root, "N2", "-");
-    // The tag commands arrive with their own module; until then they show
-    // and stay disabled.
     AddTagOrFieldMenuItem = MenuItem(this, root, "AddTagOrFieldMenuItem", "Add Tag...");
     CopyTagOrFieldMenuItem = MenuItem(this, root, "CopyTagOrFieldMenuItem", "Copy Tag");
     PasteTagOrFieldMenuItem = MenuItem(this, root, "PasteTagOrFieldMenuItem", "Paste Tag");
@@ -293,6 +300,23 @@ void TEditorWindow::BuildMenus() {
     for (TMenuItem* item : {AddTagOrFieldMenuItem, CopyTagOrFieldMenuItem, PasteTagOrFieldMenuItem,
                             PasteTagOrFieldToAllMenuItem, DeleteTagOrFieldMenuItem})
         item->SetEnabled(false);
+    for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
+             {"DatabaseActionMenuItem", "Database Action"},
+             {"CreateAuthRecordsMenuItem", "Create Authority Record(s)..."},
+             {"AuthorityBrowseMenuItem", "Authority Browse"},
+             {"AuthorityKeywordMenuItem", "Authority Keyword"},
+             {"CreateISBNPrefixMenuItem", "Create ISBN Prefix"},
+             {"GenerateISBNLettersMenuItem", "Generate ISBN Letters"},
+             {"AddNewSerialsPatternMenuItem", "Add New Serials Pattern"},
+             {"Edit853TagPatternMenuItem", "Edit 853 Tag Pattern"},
+             {"SavePatternMenuItem", "Save Pattern to Database..."},
+             {"LoadPatternMenuItem", "Load Pattern from Database..."},
+             {"DeletePatternMenuItem", "Delete Pattern from Database..."},
+             {"ZAZIVMenuItem", "ZAZIV"},
+             {"CreatePOMenuItem", "Save/Create Purchase Order"}})
+        MenuItem(this, root, name, caption)->SetEnabled(false);
+    if (!TMARCFlag::IsRegistrationOffice())
+        if (TMenuItem* item = EditorPopUpMenu->FindItemByName("CreateISBNPrefixMenuItem")) HideMenuItem(item);
     MenuItem(this, root, "N3", "-");
     CloseRecordMenuItem = MenuItem(this, root, "CloseRecordMenuItem", "Close Record", [this] {
         CloseRecordMenuItemClick();
@@ -381,25 +405,26 @@ void TEditorWindow::CreateEditBox() {
 
 TMARCRec* TEditorWindow::GetCurrentRecord() { return current_ ? current_->GetRecord() : nullptr; }
 
-bool TEditorWindow::OpenWorkformFile(const std::string& fileName) {
-    TPartialPtr<TMARCRec> record;
+namespace {
+// The first record of a record file; nullptr when none can be read.
+TPartialPtr<TMARCRec> LoadFirstRecord(const std::string& fileName) {
     try {
-        record = TMARCRecFactory::LoadRecordFromFile(fileName, 0);
+        return TMARCRecFactory::LoadRecordFromFile(fileName, 0);
     } catch (const std::exception&) {
-        return false;
+        return nullptr;
     }
+}
+}  // namespace
+
+bool TEditorWindow::OpenWorkformFile(const std::string& fileName) {
+    TPartialPtr<TMARCRec> record = LoadFirstRecord(fileName);
     if (!record) return false;
     record->SetIsWorkform(true);
     return ShowRecord(std::move(record));
 }
 
 bool TEditorWindow::OpenRecordFile(const std::string& fileName) {
-    TPartialPtr<TMARCRec> record;
-    try {
-        record = TMARCRecFactory::LoadRecordFromFile(fileName, 0);
-    } catch (const std::exception&) {
-        return false;
-    }
+    TPartialPtr<TMARCRec> record = LoadFirstRecord(fileName);
     if (!record) return false;
     if (record->GetRecordKind() == kRecordKindPatron && TPatronFormatFlag::IsSet()) {
         MessageDlg(FormMessage("CannotAddNewPatron",

@@ -204,6 +204,17 @@ TEST_F(EditorWindowTest, DatabaseRecordsWithAndWithoutControlNumber) {
     EXPECT_EQ(window->TabSet->GetTabCaption(1), "Untitled1");
 }
 
+TEST_F(EditorWindowTest, TheRowsTakeTheMainWindowsEditMargin) {
+    class THost : public IEditorHost {
+    public:
+        int GetEditTextMargin() override { return 7; }
+    };
+    SetEditorHost(std::make_shared<THost>());
+    NewWindow();
+    EXPECT_EQ(GetEditTextMargin(), 7);
+    SetEditorHost(nullptr);
+}
+
 TEST_F(EditorWindowTest, LevelLOpensInLabelsMode) {
     TEditorWindow* window = NewWindow();
     auto record = MakeBook();
