@@ -140,6 +140,8 @@ TEditorWindow::TEditorWindow(TComponent* owner) : THalvexForm(owner) {
 }
 
 TEditorWindow::~TEditorWindow() {
+    // The edit box goes after the displays: its last events find none.
+    current_ = nullptr;
     RemoveOpenEditor(this);
     for (auto& entry : displays_) RemoveOpenRecord(entry->Record.get());
     commands_.clear();
