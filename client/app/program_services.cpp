@@ -1,5 +1,7 @@
 #include "client/app/program_services.h"
 
+#include "client/app/editor_host.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,6 +161,7 @@ void LoadCurrencyFormats(TCurrencyController& controller) {
 }  // namespace
 
 void InstallProgramServices() {
+    InstallEditorServices();
     // Record and message classes of the libraries.
     RegisterTypedTagClasses();
     SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
@@ -236,6 +239,7 @@ void InstallProgramServices() {
 }
 
 void RemoveProgramServices() {
+    RemoveEditorServices();
     SetMessagePump(nullptr);
     SetCurrentConnectionProvider(nullptr);
     TGlobals& globals = Globals();

@@ -217,6 +217,12 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 bool RouteKeyPress(TControl* control, QWidget* target, QEvent* event) {
     auto* ke = static_cast<QKeyEvent*>(event);
     TShiftState shift = ShiftFromQt(ke->modifiers());
+    // The menu key and Shift+F10 open the control's pop-up menu, as the
+    // system's controls do.
+    if ((ke->key() == Qt::Key_Menu && shift == 0) || (ke->key() == Qt::Key_F10 && shift == ssShift)) {
+        const QPoint centre = target->mapToGlobal(target->rect().center());
+        if (RoutePopup(control, TPoint{centre.x(), centre.y()})) return true;
+    }
     TKey key = KeyFromQt(ke->key(), ke->modifiers());
     TForm* form = control->GetParentForm();
     // Short cuts and dialog keys come first, as the system handles them.

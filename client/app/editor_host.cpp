@@ -1,0 +1,45 @@
+#include "client/app/editor_host.h"
+
+#include <memory>
+
+#include "client/cat/editor/editor_services.h"
+#include "client/cat/editor/editor_window.h"
+#include "client/cat/editor_list.h"
+#include "client/main/main_form.h"
+
+namespace halvex {
+
+namespace {
+
+class TMainWindowEditorHost : public IEditorHost {
+public:
+    void SetCurrentRecordWindow(ui::TForm* window) override {
+        if (THalvexMainForm* main = GetMainForm()) main->SetCurrentRecordWindow(window);
+    }
+    void UpdateRecordMenuState() override {
+        if (THalvexMainForm* main = GetMainForm()) main->UpdateRecordSaveCommands();
+    }
+    ui::TRect GetMainWindowRect() override {
+        THalvexMainForm* main = GetMainForm();
+        if (!main || !main->GetVisible()) return {};
+        return main->GetBoundsRect();
+    }
+    int GetEditTextMargin() override {
+        THalvexMainForm* main = GetMainForm();
+        return main ? main->GetEditTextMargin() : 1;
+    }
+};
+
+}  // namespace
+
+void InstallEditorServices() {
+    SetEditorHost(std::make_shared<TMainWindowEditorHost>());
+    RegisterEditorWindowFactory([]() -> ICatEditor* { return TEditorWindow::CreateWindow(); });
+}
+
+void RemoveEditorServices() {
+    RegisterEditorWindowFactory(nullptr);
+    SetEditorHost(nullptr);
+}
+
+}  // namespace halvex

@@ -1,0 +1,112 @@
+// A demo record of the stand-in server opened in the editor over loopback,
+// edited, and then the connection cut in the middle of a reply: the record
+// becomes a local one and the window can still close.
+
+#include "client/cat/editor/editor_test_support.h"
+#include "client/halvex_form.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/init_messages.h"
+#include "client/protocol/record_factory.h"
+#include "client/protocol/records/opac_record.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search/search_test_support.h"
+#include "client/protocol/query.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/xar_message.h"
+#include "platform/ui/ui_testing.h"
+#include "server/server_test_support.h"
+
+namespace halvex::editor_test {
+namespace {
+
+class EditorLoopbackTest : public EditorTest {};
+
+TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
+    server::TServerOptions options;
+    // Init, then the search with its record; the next reply is cut short.
+    options.Faults.CloseMidPduAt = 3;
+    server::testing::TTestServer server(options, true, false);
+    RegisterOPACRecordClass();
+    RegisterExtendedServicesClasses();
+    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+        return TMARCRecFactory::CreateRecord(octets, syntax);
+    });
+    auto ui = std::make_shared<search_test::TSilentSearchUI>();
+    SetSearchUI(ui);
+    TConnectionHandler handler;
+    TConnectionSettings entry;
+    entry.Name = "halvex";
+    entry.Address = "127.0.0.1";
+    entry.Port = server.Port();
+    entry.DefaultDatabase = "Default";
+    TConnection* connection = handler.AddConnection(entry, true);
+    connection->OnNotice = [](TConnection* from, std::unique_ptr<TXarMessage> notice) {
+        RouteAPINotice(from, std::move(notice));
+    };
+    connection->OpenSession();
+    TXarInitializeRequest init(connection);
+    init.SetString(4, "alice");
+    init.SetString(5, "secret");
+    init.SetBit(10, 2, true);
+    connection->SendRequest(init);
+    ASSERT_TRUE(connection->IsInitialized());
+
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101, "1");
+    search->Execute();
+    ASSERT_EQ(search->GetState(), ssReady) << (ui->Errors.empty() ? "" : ui->Errors[0]);
+    ASSERT_GE(search->GetResultCount(), 1);
+    ASSERT_NE(search->FindRecord(1), nullptr);
+    // The title's MARC record, as the editor manager hands it over.
+    TPartialPtr<TXarRecord> found = search->ExtractRecord(1);
+    ASSERT_NE(found->GetMARCRecord(), nullptr);
+    TPartialPtr<TMARCRec> record = found->GetMARCRecord()->Clone();
+    record->SetOwner(connection);
+    ASSERT_EQ(GetObjectConnection(record.get()), connection);
+
+    TEditorWindow* window = NewWindow();
+    window->SetConnection(connection);
+    window->OpenDatabaseRecord(std::move(record));
+    TMARCRec* open = window->GetCurrentRecord();
+    ASSERT_TRUE(open->GetInDatabase());
+    EXPECT_EQ(window->TabSet->GetTabCaption(0), "OPAC1");
+    EXPECT_EQ(window->ModifiedPanel->GetCaption(), "");
+    TMARCDisplay* display = window->GetCurrentDisplay();
+    TMARCDisplayRow* title = nullptr;
+    for (int i = 0; i < display->GetRowCount() && !title; ++i)
+        if (display->RowAt(i)->GetTag() && display->RowAt(i)->GetTag()->GetTagNumber() == 245) title = display->RowAt(i);
+    ASSERT_NE(title, nullptr);
+    window->EditPart(ekFieldData, title);
+    window->EditBox->SetSelStart(0);
+    ui::testing::Type(window->EditBox, "New ");
+    EXPECT_EQ(window->ModifiedPanel->GetCaption(), "Modified");
+    // A save was on its way when the line went.
+    open->SetUpdateAction(2);
+    window->Pending.Save = true;
+
+    // The window's next request meets the cut.
+    auto request = TAPISearch::BuildSearchRequest(*SearchConnectionOf(*connection), 1, 12101, "");
+    request->GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, 12101));
+    request->GetSimpleTerm().GetTerm().SetText("2");
+    std::unique_ptr<TXarMessage> reply = connection->SendRequest(*request);
+    ASSERT_NE(dynamic_cast<TXarError*>(reply.get()), nullptr);
+    window->DispatchAPIMessage(nullptr, *reply);
+
+    EXPECT_FALSE(open->GetInDatabase());
+    EXPECT_EQ(GetObjectConnection(open), nullptr);
+    EXPECT_EQ(window->GetConnection(), nullptr);
+    EXPECT_FALSE(window->Pending.Save);
+    EXPECT_EQ(window->TabSet->GetTabCaption(0), "Untitled1");
+    EXPECT_EQ(window->GetDisplayCount(), 1);  // nothing closed
+
+    Responder().ExpectMessage(ui::mrYes, "All changes will be lost.\r\nAre you sure you want to close this record?");
+    window->Close();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_TRUE(GetOpenEditors().empty());
+    SetSearchUI(nullptr);
+}
+
+}  // namespace
+}  // namespace halvex::editor_test

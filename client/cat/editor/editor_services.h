@@ -1,0 +1,110 @@
+#pragma once
+// What the MARC editor window uses of windows and modules that live above it
+// or arrive later: the main window, the editor manager's lock release, the
+// ISSN register's centres, the text commands with undo, the fixed-field
+// descriptions and editors, and the handlers of the server's replies. Each
+// has a stand-in that does nothing (or allows) until its owner installs one.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/types.h"
+
+namespace halvex {
+
+class TConnection;
+class TMARCRec;
+class TMARCTag;
+class TXarPDU;
+class TEditorWindow;
+namespace ui { class TForm; }
+
+// The main window's side.
+class IEditorHost {
+public:
+    virtual ~IEditorHost() = default;
+    virtual void SetCurrentRecordWindow(ui::TForm* /*window*/) {}
+    // The window became the active child; the window list follows.
+    virtual void ChildActivated(ui::TForm* /*window*/) {}
+    virtual void UpdateRecordMenuState() {}
+    virtual void UpdateEditorMenuState() {}
+    virtual void UpdateFixedFieldButton() {}
+    // The main window's File items for the current record.
+    virtual void SetRecordCommandCaptions(const std::string& /*close*/, const std::string& /*save*/,
+                                          const std::string& /*saveAs*/) {}
+    // Screen rectangle of the main window's strip; empty without one.
+    virtual ui::TRect GetMainWindowRect() { return {}; }
+    // The left text margin of a multi-line edit in the user's font.
+    virtual int GetEditTextMargin() { return 1; }
+};
+void SetEditorHost(std::shared_ptr<IEditorHost> host);
+IEditorHost& EditorHost();
+
+// The editor manager's part used here.
+class IEditorManager {
+public:
+    virtual ~IEditorManager() = default;
+    // Gives up the record's modification lock on the server.
+    virtual void CancelModLock(TMARCRec& record) = 0;
+};
+void SetEditorManager(std::shared_ptr<IEditorManager> manager);
+IEditorManager* GetEditorManager();
+
+// The ISSN register's centres.
+class IISSNCenters {
+public:
+    virtual ~IISSNCenters() = default;
+    // A record of the register may be edited by this user's centre.
+    virtual bool CanEditRecord(const TMARCRec& /*record*/) { return true; }
+    // The flag of the centre "_0" of the connection.
+    virtual bool IsDefaultCenterFlagSet(TConnection* /*connection*/) { return false; }
+};
+void SetISSNCenters(std::shared_ptr<IISSNCenters> centers);
+IISSNCenters& ISSNCenters();
+
+// The undoable text commands. Without a factory the keys go straight into
+// the edit box and there is nothing to undo.
+enum class TTextCommandKind { tcUpdate, tcCut, tcPaste, tcDelete, tcBackspace };
+class ITextCommand {
+public:
+    virtual ~ITextCommand() = default;
+    virtual void Execute() = 0;
+    virtual void Undo() = 0;
+    // The command did the key's work itself: the edit box must not.
+    virtual bool SwallowsKey() const { return false; }
+};
+using TTextCommandFactory = std::function<std::unique_ptr<ITextCommand>(TEditorWindow& window, TTextCommandKind kind)>;
+void SetTextCommandFactory(TTextCommandFactory factory);
+const TTextCommandFactory& GetTextCommandFactory();
+
+// The fixed-field position descriptions of the direct-edit panel and the
+// fixed-field editor.
+enum class TFixedFieldDescriptor { ffd008Authority, ffd008Holdings, ffd008Bibliographic, ffd006, ffd007 };
+class IFixedFieldServices {
+public:
+    virtual ~IFixedFieldServices() = default;
+    // The description of the position at the caret (characters from 0).
+    virtual std::string Describe(TFixedFieldDescriptor /*descriptor*/, const TMARCTag& /*field*/, int /*caret*/) {
+        return {};
+    }
+    // Opens the editor that fits the field.
+    virtual void EditFixedField(TEditorWindow& /*window*/, TMARCRec& /*record*/, TMARCTag& /*field*/) {}
+};
+void SetFixedFieldServices(std::shared_ptr<IFixedFieldServices> services);
+IFixedFieldServices& FixedFieldServices();
+
+// The handlers of replies the window waits for, filled by the modules that
+// send those requests. An empty slot drops the reply.
+struct TEditorReplyHandlers {
+    std::function<void(TEditorWindow&, TXarPDU&)> OpenBySearch;
+    std::function<void(TEditorWindow&, TXarPDU&)> HeadingForInsertion;
+    std::function<void(TEditorWindow&, TXarPDU&, bool option)> HeadingInsertionBySearch;
+    std::function<void(TEditorWindow&, TXarPDU&)> DatabaseValidation;
+    std::function<void(TEditorWindow&, TXarPDU&)> Save;
+    std::function<void(TEditorWindow&, TXarPDU&)> SaveCopy;
+    std::function<void(TEditorWindow&, TXarPDU&)> Delete;
+};
+TEditorReplyHandlers& EditorReplyHandlers();
+
+}  // namespace halvex

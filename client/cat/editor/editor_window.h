@@ -1,0 +1,284 @@
+#pragma once
+// The MARC editor window: any number of open records, one tab and one record
+// display each, the rows of the current one painted in the record area and
+// edited through one edit box laid over the part being edited. The frame
+// (opening, captions, switching, the status line, closing with its
+// questions, replies and lost connections) is editor_window.cpp; the editing
+// surface (painting, scrolling, moving the edit box, keys, typing, value
+// menus) is editor_surface.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/cat/editor_list.h"
+#include "client/halvex_form.h"
+#include "client/views/display_row.h"
+#include "platform/ui/canvas.h"
+#include "utilities/partial_interface.h"
+
+namespace halvex {
+
+class TMARCDisplay;
+class TMARCDisplayRow;
+class TMARCLabels;
+class TMARCRec;
+class TMARCTag;
+class ITagPermissionApplier;
+class ITextCommand;
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TLabel;
+class TMainMenu;
+class TMemo;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TScrollBar;
+class TTabSet;
+}  // namespace ui
+
+class TEditorRecordArea;
+
+// The English text of a message of section "TEditorWindow", or the
+// language table's.
+std::string EditorMessage(const std::string& key, const std::string& english);
+// "st", "nd", "rd" or "th" for a number ("th" for 11, 12 and 13).
+std::string OrdinalSuffix(int number);
+// A record counts as modified for the status line and the close questions.
+bool IsRecordModified(const TMARCRec& record);
+
+class TEditorWindow : public THalvexForm, public ICatEditor {
+public:
+    explicit TEditorWindow(ui::TComponent* owner);
+    ~TEditorWindow() override;
+
+    // Makes, lists and activates a window (the EnsureEditorWindow factory).
+    static TEditorWindow* CreateWindow();
+
+    // ICatEditor.
+    ui::TForm* GetEditorForm() override { return this; }
+    TMARCRec* GetCurrentRecord() override;
+    bool OpenRecordFile(const std::string& fileName) override;
+    bool OpenWorkformFile(const std::string& fileName) override;
+    void OpenDatabaseRecord(TPartialPtr<TMARCRec> record) override;
+    void OpenRecord(TPartialPtr<TMARCRec> record, bool imported) override;
+    void RefreshDisplay() override;
+    void RefreshTabCaptions() override;
+    bool IsRecordOpen(const std::string& controlNumber, TConnection* connection) override;
+    int CountOpenRecordsOfFile(const std::string& fileName) override;
+    void CloseCurrentRecord() override;
+
+    // The common path of every open. False when the record was refused (it
+    // is freed then); the window takes the record.
+    bool ShowRecord(TPartialPtr<TMARCRec> record);
+    TMARCDisplay* GetCurrentDisplay() const { return current_; }
+    TMARCDisplay* FindDisplay(const TMARCRec* record) const;
+    int GetDisplayCount() const { return static_cast<int>(displays_.size()); }
+    TMARCDisplay* GetDisplay(int index) const;
+    // Selects display i as the tab set's click does.
+    void SelectDisplay(int index);
+    static std::string GetRecordCaption(const TMARCRec& record);
+
+    // Closing.
+    bool ConfirmCloseRecord(TMARCRec& record);
+    void CloseRecord(TMARCDisplay* display, bool closeWhenEmpty);
+    void CloseDisplay(TMARCDisplay* display, bool closeWhenEmpty);
+    bool CloseQuery() override;
+
+    // A tag code may be added to the current record; shows why not.
+    bool CanAddTag(const std::string& tagCode, bool restricted699Option);
+
+    // The editing surface.
+    TMARCDisplayRow* GetCurrentRow() const;
+    void SetCurrentRow(TMARCDisplayRow* row);
+    TElementKind GetCurrentPart() const;
+    void SetCurrentPart(TElementKind part);
+    void EditPart(TElementKind part, TMARCDisplayRow* row);
+    void ShowCurrentPart();
+    void MoveToColumn(TMARCDisplayRow* row, int x);
+    void ScrollToRow(TMARCDisplayRow* row);
+    void NextPart();
+    void PreviousPart();
+    // The rectangle the rows are painted in (record area coordinates).
+    ui::TRect GetRecordArea() const;
+    int GetScrollPosition() const;
+    // Lays the rows out at the scroll position (a paint pass off screen), so
+    // that rows and parts have their places between real paints.
+    void LayoutRows();
+    // The off-screen canvas the rows are laid out on, in the area's font.
+    ui::TCanvas& LayoutCanvas();
+    // Recomputes the display's total height unless told not to.
+    void SetUpScrollBar(bool recompute = true);
+    void FitEditBox();
+    void PaintRecordArea(ui::TCanvas& canvas);
+    void FormResize();
+    void VertScrollBarScroll(int& position);
+    void EditorMouseDown(ui::TMouseButton button, int x, int y);
+    void WindowKeyDown(ui::TKey& key, ui::TShiftState shift);
+    bool GetOvertype() const { return overtype_; }
+
+    // Edit box events.
+    void ComponentMemoChange();
+    void ComponentMemoKeyPress(char32_t& key);
+    void ComponentMemoKeyDown(ui::TKey& key, ui::TShiftState shift);
+    void ComponentMemoKeyUp(ui::TKey& key, ui::TShiftState shift);
+    void ComponentMemoMouseClick();
+    void ComponentMemoUpdate008Position();
+
+    // Value menus and clipboard.
+    void SpecialTypePopUpMenuClick(ui::TMenuItem* item);
+    void IndicatorPopUpMenuClick(ui::TMenuItem* item);
+    void BuildFF007PopupMenu();
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void UndoMenuItemClick();
+    // The typing run: the display and row index typed into, -1 when none.
+    int GetTypingRunRow() const { return typingRunRow_; }
+    void CloseTypingRun();
+
+    // Handlers of the frame.
+    void TabSetClick();
+    void NextButtonClick();
+    void PreviousButtonClick();
+    void CloseRecordMenuItemClick();
+    void FormActivate();
+    void FormKeyPress(char32_t& key);
+    void RefreshStatusLine();
+    void RefreshModifiedPanel();
+    void SetMenuCaptionsForMode();
+    void ConnectionLost(TConnection* connection);
+
+    // Hooks of the base window.
+    void LanguageChanged() override;
+    void APIErrorHandler(TXarError& notice) override;
+    void HandleServerMessage(TXarPDU& pdu) override;
+    bool CanOutput() override;
+    void DoOutput(int command) override;
+    void HandleCommand(int tag) override;
+    void KeyPress(char32_t& key) override;
+
+    // Pending replies, tested in this order.
+    struct TPendingReplies {
+        bool OpenBySearch = false;
+        bool HeadingForInsertion = false;
+        bool HeadingInsertionBySearch = false;
+        bool DatabaseValidation = false;
+        bool Save = false;
+        bool SaveCopy = false;
+        bool Delete = false;
+    } Pending;
+    bool ReplaceCurrentRecord = false;
+    bool CreatePurchaseOrder = false;
+    bool KeepAfterSave = false;
+    int SearchedTagNumber = -1;
+    int SearchedTagOccurrence = -1;
+    bool HeadingInsertionOption1 = false;
+    bool HeadingInsertionOption2 = false;
+    bool Imported = false;
+
+    // Controls.
+    ui::TPanel* StatusPanel;
+    ui::TPanel* MARCTypePanel;
+    ui::TButton* PreviousButton;
+    ui::TButton* NextButton;
+    ui::TComboBox* FormatComboBox;
+    ui::TPanel* RecOriginPanel;
+    ui::TPanel* ModifiedPanel;
+    ui::TPanel* TypeAndBibLevelPanel;
+    ui::TComboBox* TypeComboBox;
+    ui::TComboBox* BibLevelComboBox;
+    ui::TCheckBox* MaskedCheckBox;
+    ui::TTabSet* TabSet;
+    ui::TScrollBar* VertScrollBar;
+    TEditorRecordArea* RecordArea;
+    ui::TPanel* CreateMultiplePanel;
+    ui::TCheckBox* CreateMultipleCheckBox;
+    ui::TLabel* StartISSNLabel;
+    ui::TEdit* StartISSNEdit;
+    ui::TLabel* NumberToCreateLabel;
+    ui::TEdit* NumberToCreateEdit;
+    ui::TPanel* DirectEditPanel;
+    ui::TPanel* SaveInstructionPanel;
+    ui::TPopupMenu* EditorPopUpMenu;
+    ui::TPopupMenu* FF006PopupMenu;
+    ui::TPopupMenu* FF007PopupMenu;
+    ui::TPopupMenu* IndicatorPopupMenu;
+    ui::TMainMenu* MARCEditorMainMenu;
+    ui::TMemo* EditBox = nullptr;
+
+    // Menu items.
+    ui::TMenuItem* NextRecordMenuItem;
+    ui::TMenuItem* PreviousRecordMenuItem;
+    ui::TMenuItem* UndoMenuItem;
+    ui::TMenuItem* CutMenuItem;
+    ui::TMenuItem* CopyMenuItem;
+    ui::TMenuItem* PasteMenuItem;
+    ui::TMenuItem* AddTagOrFieldMenuItem;
+    ui::TMenuItem* CopyTagOrFieldMenuItem;
+    ui::TMenuItem* PasteTagOrFieldMenuItem;
+    ui::TMenuItem* PasteTagOrFieldToAllMenuItem;
+    ui::TMenuItem* DeleteTagOrFieldMenuItem;
+    ui::TMenuItem* CloseRecordMenuItem;
+    ui::TMenuItem* EditMenu;
+    ui::TMenuItem* MARCEditorMenu;
+    ui::TMenuItem* CutMainMenuItem;
+    ui::TMenuItem* CopyMainMenuItem;
+    ui::TMenuItem* PasteMainMenuItem;
+    ui::TMenuItem* AddTagMainMenuItem;
+    ui::TMenuItem* CopyTagMainMenuItem;
+    ui::TMenuItem* PasteTagMainMenuItem;
+    ui::TMenuItem* PasteTagToAllMainMenuItem;
+    ui::TMenuItem* DeleteTagMainMenuItem;
+    ui::TMenuItem* ValidateRecordMainMenuItem;
+
+private:
+    struct TOpenDisplay;
+    void BuildControls();
+    void BuildMenus();
+    void CreateEditBox();
+    void Place();
+    std::string FormMessage(const std::string& component, const std::string& english);
+    void AfterCurrentChanged();
+    void RefreshMainCommands();
+    void FillTypeBoxes();
+    TOpenDisplay* Entry(const TMARCDisplay* display) const;
+    int IndexOfDisplay(const TMARCDisplay* display) const;
+    void SetEditText(const std::string& text);
+    void PushCommand(std::unique_ptr<ITextCommand> command);
+    bool RunTextCommand(int kind);
+    void PageBy(int direction);
+    void DispatchMovementKey(ui::TKey& key, ui::TShiftState shift);
+    bool CaretOnFirstLine() const;
+    bool CaretOnLastLine() const;
+    int EditBoxLineCount() const;
+    bool RowHasPart(const TMARCDisplayRow* row, TElementKind part) const;
+    bool TagNumberAllowed(const std::string& code, const TMARCDisplayRow* row);
+    TMARCLabels* GetLabels();
+
+    std::vector<std::unique_ptr<TOpenDisplay>> displays_;
+    TMARCDisplay* current_ = nullptr;
+    std::shared_ptr<ITagPermissionApplier> applier_;
+    std::vector<std::unique_ptr<ITextCommand>> commands_;
+    // Typing run: display and row index, and where the caret was.
+    const TMARCDisplay* typingRunDisplay_ = nullptr;
+    int typingRunRow_ = -1;
+    int typingRunCaret_ = -1;
+    bool keyHandled_ = false;
+    bool overtype_ = false;
+    int lineCount_ = 1;
+    bool paintingSuspended_ = true;
+    bool settingEditText_ = false;
+    bool closing_ = false;
+    std::string tagAtEditStart_;
+    ui::TBitmap layoutBitmap_;
+    std::unique_ptr<TMARCLabels> labels_;
+};
+
+}  // namespace halvex

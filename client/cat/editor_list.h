@@ -1,0 +1,63 @@
+#pragma once
+// The cataloguing unit's state of the MARC editor windows: the open editor
+// windows in creation order, the active one, the program-wide list of records
+// open in editor windows (in the order they were opened), and the factory
+// through which EnsureEditorWindow makes a new window (the editor registers
+// it; this layer cannot see the window class).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "utilities/partial_interface.h"
+
+namespace halvex {
+
+class TConnection;
+class TMARCRec;
+class TXarPDU;
+namespace ui { class TForm; }
+
+// What the cataloguing code uses of an editor window.
+class ICatEditor {
+public:
+    virtual ~ICatEditor() = default;
+    virtual ui::TForm* GetEditorForm() = 0;
+    // The record of the current display; nullptr when none.
+    virtual TMARCRec* GetCurrentRecord() = 0;
+    // A record of a local file as a new record; false when nothing opened.
+    virtual bool OpenRecordFile(const std::string& fileName) = 0;
+    virtual bool OpenWorkformFile(const std::string& fileName) = 0;
+    // A record fetched from the server; the window takes it.
+    virtual void OpenDatabaseRecord(TPartialPtr<TMARCRec> record) = 0;
+    virtual void OpenRecord(TPartialPtr<TMARCRec> record, bool imported) = 0;
+    virtual void RefreshDisplay() = 0;
+    virtual void RefreshTabCaptions() = 0;
+    // Some open record of the connection has this 001.
+    virtual bool IsRecordOpen(const std::string& controlNumber, TConnection* connection) = 0;
+    virtual int CountOpenRecordsOfFile(const std::string& fileName) = 0;
+    virtual void CloseCurrentRecord() = 0;
+};
+
+// In creation order; the editor manager adds, a window removes itself.
+const std::vector<ICatEditor*>& GetOpenEditors();
+void AddOpenEditor(ICatEditor* editor);
+// Also clears the active editor when it was this one.
+void RemoveOpenEditor(ICatEditor* editor);
+ICatEditor* GetActiveEditor();
+void SetActiveEditor(ICatEditor* editor);
+
+// Records open in any editor window, in the order they were opened.
+const std::vector<TMARCRec*>& GetOpenRecords();
+void AddOpenRecord(TMARCRec* record);
+void RemoveOpenRecord(TMARCRec* record);
+
+// Makes a new editor window (listed and active). nullptr removes it.
+using TEditorWindowFactory = std::function<ICatEditor*()>;
+void RegisterEditorWindowFactory(TEditorWindowFactory factory);
+// The active editor, or a new one when there is none or the cataloguing
+// setting "MultipleEditors" is on; nullptr without a factory.
+ICatEditor* EnsureEditorWindow();
+
+}  // namespace halvex
