@@ -495,8 +495,7 @@ int DistanceOf(const std::string& text)
 
 }  // namespace
 
-ESearchSyntax::ESearchSyntax(const std::string& key) : Exception(BuiltInText(key)), key_(key) {}
-ESearchProximity::ESearchProximity(const std::string& key) : Exception(BuiltInText(key)), key_(key) {}
+ESearchParserError::ESearchParserError(const std::string& key) : Exception(BuiltInText(key)), key_(key) {}
 
 std::string ExpertSearchParserMessage(const std::string& key)
 {
@@ -541,9 +540,7 @@ bool TExpertSearchParser::ParseQuery(const std::string& text, int defaultUse,
         if (!tree) throw ESearchSyntax("BadSearch");
         root_ = std::move(tree);
         return true;
-    } catch (const ESearchSyntax& e) {
-        ShowSyntaxError(ExpertSearchParserMessage(e.GetKey()));
-    } catch (const ESearchProximity& e) {
+    } catch (const ESearchParserError& e) {
         ShowSyntaxError(ExpertSearchParserMessage(e.GetKey()));
     }
     root_.reset();

@@ -23,25 +23,20 @@ namespace halvex {
 
 class IParameterSource;
 
-// Both carry the message key of unit "ExpertSearchParser"; what() is the
-// English text.
-class ESearchSyntax : public Exception {
+// The parser's errors carry the message key of unit "ExpertSearchParser";
+// what() is the English text.
+class ESearchParserError : public Exception {
 public:
-    explicit ESearchSyntax(const std::string& key);
+    explicit ESearchParserError(const std::string& key);
     const std::string& GetKey() const { return key_; }
+    const char* ClassName() const noexcept override { return "ESearchParserError"; }
 
 private:
     std::string key_;
 };
 
-class ESearchProximity : public Exception {
-public:
-    explicit ESearchProximity(const std::string& key);
-    const std::string& GetKey() const { return key_; }
-
-private:
-    std::string key_;
-};
+HALVEX_EXCEPTION(ESearchSyntax, ESearchParserError);
+HALVEX_EXCEPTION(ESearchProximity, ESearchParserError);
 
 // The text of a message key of the parser: the language table's, else the
 // built-in English one.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/opac/pqf_test_support.h"
+#include "client/opac/opac_test_support.h"
 #include "client/parameters/parameter_test_util.h"
 #include "platform/ui/ui_testing.h"
 

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "client/opac/opac_test_support.h"
 #include "client/opac/search_filters.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/ber/ber_codec.h"
@@ -135,9 +136,7 @@ TEST_F(OPACCommandsTest, WrongRepliesAreShownAndTheRestStillLoads)
         }
     });
     TConnection* connection = Connect(server.GetPort());
-    ASSERT_NE(dynamic_cast<TXarConnect*>(connection->OpenSession().get()), nullptr);
-    TXarInitializeRequest init(connection);
-    connection->SendRequest(init);
+    ASSERT_TRUE(opac_test::LogIn(*connection, "", ""));
     for (int i = 0; i < 4; ++i)
         Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
                                   "Received TXarSearchResponse in place of expected Parameter response");
@@ -160,12 +159,7 @@ TEST_F(OPACCommandsTest, ALoginToTheStandInServerPreloadsTheOPACsParameters)
     InstallSearchFilters();
     server::testing::TTestServer server;
     TConnection* connection = Connect(server.Port());
-    ASSERT_NE(dynamic_cast<TXarConnect*>(connection->OpenSession().get()), nullptr);
-    TXarInitializeRequest init(connection);
-    init.SetString(4, "alice");
-    init.SetString(5, "secret");
-    connection->SendRequest(init);
-    ASSERT_TRUE(connection->IsInitialized());
+    ASSERT_TRUE(opac_test::LogIn(*connection, "alice", "secret"));
     // The login brings the general parameters; the circulation ones come with the preload.
     EXPECT_EQ(connection->GetConfigurationParameter(pkCirculation, 2000), nullptr);
     LoadOPACParameters(*connection);

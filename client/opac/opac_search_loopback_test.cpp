@@ -9,7 +9,7 @@
 
 #include "client/opac/expert_search_parser.h"
 #include "client/opac/opac_commands.h"
-#include "client/opac/pqf_test_support.h"
+#include "client/opac/opac_test_support.h"
 #include "client/opac/search_filters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -44,12 +44,7 @@ protected:
         entry.Address = "127.0.0.1";
         entry.Port = server_->Port();
         connection_ = handler_.AddConnection(entry, true);
-        ASSERT_NE(dynamic_cast<TXarConnect*>(connection_->OpenSession().get()), nullptr);
-        TXarInitializeRequest init(connection_);
-        init.SetString(4, "alice");
-        init.SetString(5, "secret");
-        connection_->SendRequest(init);
-        ASSERT_TRUE(connection_->IsInitialized());
+        ASSERT_TRUE(opac_test::LogIn(*connection_, "alice", "secret"));
         LoadOPACParameters(*connection_);
         ASSERT_TRUE(connection_->GetParametersLoaded());
     }

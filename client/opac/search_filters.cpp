@@ -222,8 +222,10 @@ std::unique_ptr<TXarQueryNode> TSearchFilters::BuildParameterNode(const TSelecti
     std::unique_ptr<TXarQueryNode> node;
     for (int i = 0; i < selection.Count(); ++i) {
         if (!selection.IsSelected(i)) continue;
+        // An entry the parameter has no value for restricts nothing (an empty
+        // term would find every record).
         const std::string term = parameter ? parameter->GetValue({i, column}).AsString() : std::string();
-        node = Join(std::move(node), kOperatorOr, Leaf(term, use));
+        if (!term.empty()) node = Join(std::move(node), kOperatorOr, Leaf(term, use));
     }
     return node;
 }

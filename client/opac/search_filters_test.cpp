@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "client/opac/pqf_test_support.h"
+#include "client/opac/opac_test_support.h"
 #include "client/parameters/current_connection_test_util.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/ber/ber_codec.h"
@@ -204,6 +204,8 @@ TEST_F(SearchFiltersTest, BibliographicFiltersComeFromTheConnectionsParameters)
          [](TSearchFilters& f) { f.SetLanguageSelected(0, true), f.SetLanguageSelected(1, true), f.IncludeLanguage = false; },
          true, "@not @attr 1=4 x @or @attr 1=54 eng @attr 1=54 fre"},
         {"natures", [](TSearchFilters& f) { f.SetNatureSelected(1, true); }, true, "@and @attr 1=4 x @attr 1=1034 d"},
+        {"a language the parameter lacks", [](TSearchFilters& f) { f.SetLanguageSelected(5, true), f.IncludeLanguage = false; },
+         true, kX},
         {"places", [](TSearchFilters& f) { f.SetPlaceSelected(0, true); }, true, "@and @attr 1=4 x @attr 1=59 nyu"},
         {"publication year from", [](TSearchFilters& f) { f.PublicationYearFrom = "1990"; },
          true, "@and @attr 1=4 x @attr 1=31 @attr 2=3 1990"},

@@ -1,11 +1,13 @@
 #pragma once
-// Test helper: a query tree as YAZ's prefix query notation (PQF), the form
+// Test helpers: a query tree as YAZ's prefix query notation (PQF), the form
 // yaz-client reads, so that trees are compared as text and the same text
-// can be sent through yaz-client.
+// can be sent through yaz-client; a login on a connection.
 
 #include <string>
 
 #include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/init_messages.h"
 #include "client/protocol/query.h"
 
 namespace halvex::opac_test {
@@ -57,6 +59,17 @@ inline std::string Pqf(const TXarQueryNode* node)
     }
     }
     return head + " " + Pqf(&op->GetLeft()) + " " + Pqf(&op->GetRight());
+}
+
+// Opens the connection's session and logs in; true when the server granted it.
+inline bool LogIn(TConnection& connection, const std::string& user, const std::string& password)
+{
+    if (!dynamic_cast<TXarConnect*>(connection.OpenSession().get())) return false;
+    TXarInitializeRequest init(&connection);
+    if (!user.empty()) init.SetString(4, user);
+    if (!password.empty()) init.SetString(5, password);
+    connection.SendRequest(init);
+    return connection.IsInitialized();
 }
 
 }  // namespace halvex::opac_test
