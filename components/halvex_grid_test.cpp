@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "components/inplace_edit.h"
 #include "components/variant_matrix.h"
@@ -289,7 +290,7 @@ TEST_F(HalvexGridTest, ColumnWidthsFollowTheGridAndBack) {
 }
 
 TEST_F(HalvexGridTest, LinkSettingsAreReadAtEveryCall) {
-    std::string dir = ::testing::TempDir() + "halvex_grid_settings";
+    std::string dir = ::testing::TempDir() + "halvex_grid_settings-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("HALVEX_CONFIG_DIR", dir.c_str(), 1);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/ui/ui_testing.h"
 
@@ -127,7 +128,7 @@ TEST_F(DemoFormTest, AboutBoxIsAModalFormAnsweredByTheScript) {
 }
 
 TEST_F(DemoFormTest, OpenDialogAnswerLoadsTheNotes) {
-    std::string path = ::testing::TempDir() + "demo_notes.txt";
+    std::string path = ::testing::TempDir() + "demo_notes-" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(path, std::ios::binary);
         out << "First line\r\nSecond line\r\n";

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include <gtest/gtest-spi.h>
+#include <unistd.h>
 
 #include "platform/ui/actions.h"
 #include "platform/ui/canvas.h"
@@ -26,7 +27,7 @@ using testing::TUiTest;
 class ServicesTest : public TUiTest {};
 
 TEST_F(ServicesTest, PrinterWritesPdfPagesToAFile) {
-    std::string path = ::testing::TempDir() + "halvex_ui_print.pdf";
+    std::string path = ::testing::TempDir() + "halvex_ui_print-" + std::to_string(::getpid()) + ".pdf";
     std::remove(path.c_str());
     TPrinter printer;
     printer.SetOutputFile(path);
@@ -145,7 +146,7 @@ TEST_F(ServicesTest, ShellOpensOnlyAddressesAndExistingFiles) {
         opened.push_back(url);
         return true;
     });
-    std::string file = ::testing::TempDir() + "halvex shell test.txt";
+    std::string file = ::testing::TempDir() + "halvex shell test-" + std::to_string(::getpid()) + ".txt";
     std::ofstream(file) << "x";
     struct Case {
         std::string target;
