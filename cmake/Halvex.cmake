@@ -47,7 +47,9 @@ function(halvex_library target)
     if(ARG_TEST_LABELS)
       set(labels LABELS "${ARG_TEST_LABELS}")
     endif()
-    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+    # Listing an instrumented program's tests can take seconds on a busy
+    # machine; the default 5 s limit lost whole programs' tests there.
+    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels})
   endif()
 
