@@ -49,6 +49,8 @@ chmod +x "$work/client"
 coproc holder { exec python3 -c 'import socket, time
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen()
 print(s.getsockname()[1], flush=True); time.sleep(120)'; }
+# Bash unsets holder_PID as soon as it reaps the holder: keep the number.
+holder_pid=$holder_PID
 read -r held <&"${holder[0]}"
 for bad in "$held" abc 70000; do
   out=$(env HOME="$work/home" HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$bad" HALVEX_SERVER_DATA="$work/server" \
@@ -57,6 +59,6 @@ for bad in "$held" abc 70000; do
   [[ ! -e $marker ]] || { echo "port $bad: the client was started" >&2; exit 1; }
   grep -q "port" <<<"$out" || { echo "port $bad: no word of the port in: $out" >&2; exit 1; }
 done
-kill "$holder_PID"
-wait "$holder_PID" 2>/dev/null || true
+kill "$holder_pid" 2>/dev/null || true
+wait "$holder_pid" 2>/dev/null || true
 echo "run.sh started the server on $port and the client connected to it."
