@@ -12,7 +12,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
 
 # A free port, not 2100: the kernel picks one.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# Debian's own interpreter, not a version manager's shim found first in PATH.
+py=/usr/bin/python3
+[[ -x $py ]] || py=python3
+port=$("$py" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 [[ $port != 2100 ]] || port=$((port + 1))
 
 cd "$work"
@@ -46,12 +49,13 @@ grep -qx "Port=$port2" "$ini" && grep -qx "; kept" "$ini" && [[ $(grep -ci '^por
 marker="$work/client-started"
 printf '#!/bin/sh\ntouch "%s"\n' "$marker" > "$work/client"
 chmod +x "$work/client"
-coproc holder { exec python3 -c 'import socket, time
+coproc holder { exec "$py" -c 'import socket, time
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen()
 print(s.getsockname()[1], flush=True); time.sleep(120)'; }
 # Bash unsets holder_PID as soon as it reaps the holder: keep the number.
 holder_pid=$holder_PID
-read -r held <&"${holder[0]}"
+read -r held <&"${holder[0]}" || true
+[[ $held =~ ^[0-9]+$ ]] || { echo "the port holder did not start" >&2; exit 1; }
 for bad in "$held" abc 70000; do
   out=$(env HOME="$work/home" HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$bad" HALVEX_SERVER_DATA="$work/server" \
           HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT="$work/client" \
