@@ -610,7 +610,11 @@ void TControl::ActionChanged() {
     if (a->GetHelpContext()) SetHelpContext(a->GetHelpContext());
 }
 
-bool TControl::GetTabStop() const { return impl_->focus && impl_->focus->focusPolicy() != Qt::NoFocus; }
+// A control taken out of the Tab order keeps its click focus: only the Tab
+// bit says whether it is a tab stop.
+bool TControl::GetTabStop() const {
+    return impl_->focus && (impl_->focus->focusPolicy() & Qt::TabFocus) != 0;
+}
 
 void TControl::SetTabStop(bool tabStop) {
     if (impl_->focus) impl_->focus->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);

@@ -36,6 +36,19 @@ protected:
     TBoxLayout* layout = nullptr;
 };
 
+// SetTabStop(false) takes a control out of the Tab order and GetTabStop says
+// so, while a click still focuses it.
+TEST_F(ControlsTest, TabStopReadsBackWhatWasSet) {
+    auto* edit = Add<TEdit>();
+    auto* label = Add<TLabel>();
+    EXPECT_TRUE(edit->GetTabStop());
+    EXPECT_FALSE(label->GetTabStop());
+    edit->SetTabStop(false);
+    EXPECT_FALSE(edit->GetTabStop());
+    edit->SetTabStop(true);
+    EXPECT_TRUE(edit->GetTabStop());
+}
+
 TEST_F(ControlsTest, ComboBoxChangesOnlyForTheUser) {
     auto* combo = Add<TComboBox>();
     combo->SetStyle(TComboBoxStyle::csDropDownList);
