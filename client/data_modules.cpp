@@ -143,6 +143,11 @@ TOldMessagesModule::TOldMessagesModule(ui::TComponent* owner)
                              {"CircObjUnit", "Unit"},
                              {"CircObjVolume", "Volume"},
                              {"CircObjHoldings", "Holdings"},
+                             {"CircObjCheckedOut", "Checked Out"},
+                             {"CircObjRecalledOverdue", "Recalled Overdue"},
+                             {"CircObjInTransit", "In Transit"},
+                             {"CircObjBatchRecall", "Batch Recall"},
+                             {"CircObjMatBooking", "Mat Booking"},
                          }) {}
 
 TImageModule::TImageModule(ui::TComponent* owner) : TDataModule(owner) {

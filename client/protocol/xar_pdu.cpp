@@ -152,6 +152,21 @@ const TBERValue& SlotOf(const TBERValue& seq, size_t index)
     return index < seq.GetCount() ? seq[index] : absent;
 }
 
+int SlotOfTag(const TTagTable& table, int tag)
+{
+    constexpr uint8_t kContextClass = 2;
+    for (uint32_t i = 0; i < table.Count; ++i)
+        if (table[i].TagNumber == tag && table[i].TagClass == kContextClass) return static_cast<int>(i);
+    return -1;
+}
+
+const TBERValue& FieldOfTag(const TBERValue& seq, const TTagTable& table, int tag)
+{
+    static const TBERValue absent;
+    const int slot = SlotOfTag(table, tag);
+    return slot < 0 || !seq.IsPresent() ? absent : SlotOf(seq, static_cast<size_t>(slot));
+}
+
 TBERValue& NewAPDU(TBERValue& record, int discriminant, const TTagTable& table)
 {
     record = TBERValue::Choice(discriminant, TBERValue::Sequence(table));

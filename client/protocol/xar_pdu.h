@@ -59,6 +59,11 @@ void RegisterServerMessageClass(int subsystem, int operation, TPDUCreator creato
 // Field access for the message classes: a slot of a decoded SEQUENCE, absent
 // when the sequence has no such slot.
 const TBERValue& SlotOf(const TBERValue& seq, size_t index);
+// The slot of the context-specific field [tag] of a table, -1 when it has
+// none; and that field of a decoded SEQUENCE (absent when missing). Tables
+// skip tags, so the modules' numbered fields are found by tag.
+int SlotOfTag(const TTagTable& table, int tag);
+const TBERValue& FieldOfTag(const TBERValue& seq, const TTagTable& table, int tag);
 // Makes the PDU record a fresh APDU of the table, returning the APDU.
 TBERValue& NewAPDU(TBERValue& record, int discriminant, const TTagTable& table);
 // The message text "<name>: Invalid <kind> range (<index>)".
