@@ -14,7 +14,9 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "server/circulation.h"
 #include "server/iso_record.h"
+#include "server/sql_statement.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex::server {
@@ -89,63 +91,6 @@ constexpr TFieldRule kRules[] = {
     {kUseNote, 546, ""}, {kUseNote, 590, ""},
 };
 
-class TStatement {
-public:
-    TStatement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db));
-    }
-    ~TStatement() { sqlite3_finalize(stmt_); }
-    TStatement(const TStatement&) = delete;
-    TStatement& operator=(const TStatement&) = delete;
-
-    TStatement& Bind(int index, int64_t value)
-    {
-        sqlite3_bind_int64(stmt_, index, value);
-        return *this;
-    }
-    TStatement& Bind(int index, const std::string& text)
-    {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    TStatement& BindBlob(int index, const std::string& data)
-    {
-        sqlite3_bind_blob(stmt_, index, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // true while there is a row.
-    bool Step()
-    {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw Exception(std::string("SQL error: ") + sqlite3_errmsg(sqlite3_db_handle(stmt_)));
-    }
-    void Run()
-    {
-        Step();
-        Reset();
-    }
-    void Reset()
-    {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
-    bool IsNull(int column) { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-    std::string Text(int column)
-    {
-        const void* data = sqlite3_column_blob(stmt_, column);
-        const int size = sqlite3_column_bytes(stmt_, column);
-        return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
 // An item of a row whose first ten columns are id, holdings, barcode,
 // location, shelf, copy, call_number, item_class, flags, loan_period.
 TItemCopy ReadItem(TStatement& row)
@@ -181,28 +126,6 @@ void RunWithId(sqlite3* db, std::initializer_list<const char*> statements, int64
     }
 }
 
-class TTransaction {
-public:
-    explicit TTransaction(sqlite3* db) : db_(db) { Run("BEGIN IMMEDIATE"); }
-    ~TTransaction()
-    {
-        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void Commit()
-    {
-        Run("COMMIT");
-        done_ = true;
-    }
-
-private:
-    void Run(const char* sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db_));
-    }
-    sqlite3* db_;
-    bool done_ = false;
-};
 
 // An FTS5 string: the word in double quotes, inner quotes doubled.
 std::string QuoteWord(const std::string& word)
@@ -364,7 +287,23 @@ void TCatalogue::UpgradeIndexes()
     transaction.Commit();
 }
 
-TCatalogue::~TCatalogue() { sqlite3_close(db_); }
+TCatalogue::~TCatalogue()
+{
+    circulation_.reset();
+    sqlite3_close(db_);
+}
+
+TCirculation& TCatalogue::Circulation()
+{
+    std::call_once(circulationMade_, [this] { circulation_ = std::make_unique<TCirculation>(*this); });
+    return *circulation_;
+}
+
+void TCatalogue::WithDatabase(const std::function<void(sqlite3* db)>& body)
+{
+    std::lock_guard lock(mutex_);
+    body(db_);
+}
 
 void TCatalogue::Exec(const char* sql)
 {

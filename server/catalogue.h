@@ -6,7 +6,9 @@
 // One catalogue serves all sessions; its calls are serialised.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@
 struct sqlite3;
 
 namespace halvex::server {
+
+class TCirculation;
 
 // A request the store cannot carry out: a Bib-1 diagnostic condition.
 class ESearchError : public Exception {
@@ -206,6 +210,12 @@ public:
     void SetUser(const TUser& user);
     std::optional<TUser> FindUser(const std::string& name);
 
+    // The lending desk on this store (circulation.h), made at first use.
+    TCirculation& Circulation();
+    // Runs body on the database under the store's lock: the desk's tables
+    // live beside the records and items.
+    void WithDatabase(const std::function<void(sqlite3* db)>& body);
+
 private:
     void Exec(const char* sql);
     // Builds the word and term indexes again when they were made by an older
@@ -218,6 +228,8 @@ private:
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::once_flag circulationMade_;
+    std::unique_ptr<TCirculation> circulation_;
 };
 
 }  // namespace halvex::server

@@ -12,7 +12,9 @@
 
 #include "server/canned_replies.h"
 #include "server/catalogue.h"
+#include "server/circulation.h"
 #include "server/demo_data.h"
+#include "client/protocol/optional_fields.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
@@ -31,7 +33,7 @@ const char* kUsage =
     "  halvex-server [serve] --data DIR [--demo MARCDIR] [--config DIR] [--address ADDR] [--port N]\n"
     "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
-    "                [--question N]\n"
+    "                [--question N] [--clock yyyymmddhhnnss]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n";
 
@@ -124,6 +126,7 @@ int Serve(const std::vector<std::string>& args)
     TServerOptions options;
     std::string data, demo, parametersFile, usersFile, cannedFile;
     std::string config = HALVEX_SERVER_DEMO_DIR;
+    std::string clock;  // yyyymmddhhnnss: the lending desk's clock stands there
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -144,6 +147,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--send-close") options.Faults.SendCloseAt = IntOption(name, value);
         else if (name == "--diag16") options.Faults.Diag16Position = IntOption(name, value);
         else if (name == "--question") options.Faults.QuestionNumber = IntOption(name, value);
+        else if (name == "--clock") clock = value;
         else throw TUsageError{"unknown option " + name};
     }
     if (data.empty()) throw TUsageError{"--data DIR is needed"};
@@ -151,10 +155,22 @@ int Serve(const std::vector<std::string>& args)
         throw TUsageError{"--cert and --key go together"};
     fs::create_directories(data);
     TCatalogue catalogue((fs::path(data) / "catalogue.db").string());
+    if (!clock.empty()) {
+        halvex::TDateTime at = 0;
+        try {
+            at = clock.size() == 14 ? halvex::DateTimeStringToDateTime(clock, 0) : 0;
+        } catch (const halvex::Exception&) {
+            at = 0;
+        }
+        if (at == 0) throw TUsageError{"--clock needs yyyymmddhhnnss"};
+        catalogue.Circulation().SetClock(at);
+    }
     if (!demo.empty()) {
         if (catalogue.GetRecordCount() == 0)
             std::cerr << "halvex-server: loaded " << LoadDemo(catalogue, demo) << " demo records from " << demo
                       << std::endl;
+        if (const int patrons = catalogue.Circulation().LoadDemo())
+            std::cerr << "halvex-server: " << patrons << " demo patrons" << std::endl;
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
         if (parametersFile.empty() && !config.empty())
             parametersFile = (fs::path(config) / "parameters.txt").string();

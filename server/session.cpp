@@ -4,6 +4,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/circulation.h"
 #include "server/extended_services.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
@@ -23,6 +24,8 @@ constexpr int kUserLocationParameter = 4;
 constexpr const char* kMarc21Oid = "1.2.840.10003.5.10";
 constexpr const char* kSutrsOid = "1.2.840.10003.5.101";
 constexpr const char* kDatabaseName = "Default";
+// The titles of an item barcode (the desks' "Bib Record" commands).
+constexpr int kUseTitleOfItem = 12127;
 
 enum : int {
     kInitRequest = 20,
@@ -183,7 +186,11 @@ TServerSession::TServerSession(TCatalogue& catalogue, const TParameterTable* par
 {
 }
 
-TServerSession::~TServerSession() = default;
+TServerSession::~TServerSession()
+{
+    // Check-outs waiting for this session's operator die with it.
+    catalogue_.Circulation().EndSession(this);
+}
 
 TSessionReply TServerSession::Handle(const TBERValue& pdu)
 {
@@ -242,6 +249,14 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             reply.Pdus.push_back(ParameterResponse(body));
             break;
         }
+        if (subsystem.IsPresent() && subsystem.GetChoice() == 5) {
+            // Lending and returning are the desk's own (circulation.h); the rest stays canned.
+            TBERValue lent = catalogue_.Circulation().Handle(pdu, {this, user_, location_});
+            if (lent.IsPresent()) {
+                reply.Pdus.push_back(std::move(lent));
+                break;
+            }
+        }
         TBERValue answer = PrivateReply(canned_, body);
         if (answer.IsPresent()) {
             reply.Pdus.push_back(std::move(answer));
@@ -266,6 +281,8 @@ TSessionReply TServerSession::HandleInit(const TBERValue& request)
     pendingSearch_.Clear();
     location_ = 0;
     resultSets_.clear();
+    circulationSets_.clear();
+    catalogue_.Circulation().EndSession(this);
     const TBERValue& identification = SlotOf(request, 5);
     std::string user, password;
     bool given = false;
@@ -433,6 +450,7 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
 {
     bool all = false;
     const TTermQuery query = TermQuery(apt, all);
+    if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
     return all ? catalogue_.AllRecords() : catalogue_.Search(query);
 }
 
@@ -600,6 +618,11 @@ TBERValue TServerSession::Search(const TBERValue& request)
     CopyReferenceId(request, response);
     const std::string name = SlotOf(request, 5).GetText();
     const bool replace = SlotOf(request, 4).GetInt() != 0;
+    // Routed by database name: the lending desk's databases.
+    const TBERValue& databases = SlotOf(request, 6);
+    const std::string database = databases.GetCount() ? databases[0].GetText() : std::string();
+    if (TCirculation::IsCirculationDatabase(database)) return CirculationSearch(request, database);
+    circulationSets_.erase(name);
     try {
         const auto existing = resultSets_.find(name);
         if (existing != resultSets_.end() && !replace) throw ESearchError(21, name);
@@ -641,6 +664,64 @@ TBERValue TServerSession::Search(const TBERValue& request)
     return pdu;
 }
 
+TBERValue TServerSession::CirculationRecords(const std::vector<TBERValue>& records, size_t first, size_t count,
+                                             int& returned)
+{
+    TBERValue list = TBERValue::SequenceOf();
+    for (size_t i = first; i < first + count && i < records.size(); ++i) list.Items().push_back(records[i]);
+    returned = static_cast<int>(list.GetCount());
+    return TBERValue::Choice(28, std::move(list));
+}
+
+TBERValue TServerSession::CirculationSearch(const TBERValue& request, const std::string& database)
+{
+    TBERValue pdu = Apdu(kSearchResponse, bt::T91);
+    TBERValue& response = pdu.GetAlternative();
+    CopyReferenceId(request, response);
+    const std::string name = SlotOf(request, 5).GetText();
+    try {
+        if (resultSets_.count(name) + circulationSets_.count(name) && SlotOf(request, 4).GetInt() == 0)
+            throw ESearchError(21, name);
+        if (!resultSets_.count(name) && !circulationSets_.count(name) &&
+            resultSets_.size() + circulationSets_.size() >= kMaxResultSets)
+            throw ESearchError(112, "");
+        const TBERValue& query = SlotOf(request, 10);
+        if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101))
+            throw ESearchError(107, std::to_string(query.GetChoice()));
+        // One attributes-plus-term: use and term.
+        const TBERValue& structure = SlotOf(query.GetAlternative(), 1);
+        if (!structure.IsPresent() || structure.GetChoice() != 0 || structure.GetAlternative().GetChoice() != 102)
+            throw ESearchError(108, "one term is searched on " + database);
+        bool all = false;
+        const TTermQuery term = TermQuery(structure.GetAlternative().GetAlternative(), all);
+        std::vector<TBERValue> records = catalogue_.Circulation().Search(database, term.Use, term.Term);
+        const int64_t count = static_cast<int64_t>(records.size());
+        const int64_t small = SlotOf(request, 1).GetInt();
+        const int64_t medium = SlotOf(request, 3).GetInt();
+        const int64_t piggyBack = count <= small ? count : std::min(medium, count);
+        response[1] = TBERValue::Integer(count);
+        response[4] = TBERValue::Integer(1);
+        int returned = 0;
+        if (piggyBack > 0) {
+            response[7] = CirculationRecords(records, 0, static_cast<size_t>(piggyBack), returned);
+            response[6] = TBERValue::Integer(0);
+        }
+        response[2] = TBERValue::Integer(returned);
+        response[3] = TBERValue::Integer(returned + 1);
+        resultSets_.erase(name);
+        circulationSets_[name] = std::move(records);
+    } catch (const ESearchError& e) {
+        response[1] = TBERValue::Integer(0);
+        response[2] = TBERValue::Integer(0);
+        response[3] = TBERValue::Integer(0);
+        response[4] = TBERValue::Integer(0);
+        response[5] = TBERValue::Integer(3);
+        response[7] = TBERValue::Choice(130, DefaultDiagnostic(e.GetCondition(), e.GetAddInfo()));
+        if (e.GetCondition() != 21) circulationSets_.erase(name);
+    }
+    return pdu;
+}
+
 TBERValue TServerSession::Present(const TBERValue& request)
 {
     TBERValue pdu = Apdu(kPresentResponse, bt::T92);
@@ -656,6 +737,17 @@ TBERValue TServerSession::Present(const TBERValue& request)
         response[4] = TBERValue::Choice(130, DefaultDiagnostic(condition, addInfo));
         return pdu;
     };
+    if (const auto lent = circulationSets_.find(name); lent != circulationSets_.end()) {
+        const int64_t size = static_cast<int64_t>(lent->second.size());
+        if (start < 1 || requested < 0 || start > size) return fail(13, std::to_string(start));
+        int returned = 0;
+        response[4] = CirculationRecords(lent->second, static_cast<size_t>(start - 1),
+                                         static_cast<size_t>(std::min<int64_t>(requested, kMaxPresent)), returned);
+        response[1] = TBERValue::Integer(returned);
+        response[2] = TBERValue::Integer(start + returned);
+        response[3] = TBERValue::Integer(0);
+        return pdu;
+    }
     const auto found = resultSets_.find(name);
     if (found == resultSets_.end()) return fail(30, name);
     const TRecordIds& ids = found->second;
@@ -772,6 +864,7 @@ TBERValue TServerSession::Delete(const TBERValue& request)
     CopyReferenceId(request, response);
     if (SlotOf(request, 1).GetInt() == 1) {  // all of the session's sets
         resultSets_.clear();
+        circulationSets_.clear();
         response[1] = TBERValue::Integer(kDeleteSuccess);
         return pdu;
     }
@@ -779,7 +872,8 @@ TBERValue TServerSession::Delete(const TBERValue& request)
     int failed = 0;
     int last = kDeleteSuccess;
     for (const TBERValue& name : SlotOf(request, 2).Items()) {
-        last = resultSets_.erase(name.GetText()) ? kDeleteSuccess : kDeleteNoSuchSet;
+        last = resultSets_.erase(name.GetText()) + circulationSets_.erase(name.GetText()) ? kDeleteSuccess
+                                                                                          : kDeleteNoSuchSet;
         if (last != kDeleteSuccess) ++failed;
         TBERValue status = TBERValue::Sequence(bt::ListStatus);
         status[0] = TBERValue::Text(name.GetText());

@@ -77,6 +77,10 @@ private:
     // The term's query; allRecords for relation 103 (every record).
     TTermQuery TermQuery(const TBERValue& attributesPlusTerm, bool& allRecords);
     TRecordIds EvaluateProximity(const TBERValue& operation, int depth);
+    // A search on a lending-desk database (circulation.h): its records are
+    // kept by result-set name beside the catalogue's sets.
+    TBERValue CirculationSearch(const TBERValue& request, const std::string& database);
+    TBERValue CirculationRecords(const std::vector<TBERValue>& records, size_t first, size_t count, int& returned);
 
     TCatalogue& catalogue_;
     const TParameterTable* parameters_;
@@ -87,6 +91,7 @@ private:
     std::string user_;
     std::string profile_;  // the user's permission profile: which parameter values apply
     std::map<std::string, TRecordIds> resultSets_;
+    std::map<std::string, std::vector<TBERValue>> circulationSets_;
 
     enum class TPending { None, Login, NewPassword, Question };
     TPending pending_ = TPending::None;

@@ -29,6 +29,7 @@
 #include "client/permissions/permission_applicator.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
+#include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/session.h"
@@ -170,6 +171,7 @@ void InstallProgramServices() {
     RegisterOPACRecordClass();
     RegisterExtendedServicesClasses();
     RegisterAcquisitionsAddResponse();
+    RegisterCirculationClasses();
     RegisterAddInfoFormatters();
     SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
 

@@ -1,0 +1,1123 @@
+#include "server/circulation.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/optional_fields.h"
+#include "client/protocol/ovel_request.h"
+#include "client/protocol/xar_pdu.h"
+#include "server/catalogue.h"
+#include "server/iso_record.h"
+#include "server/password.h"
+#include "server/sql_statement.h"
+
+namespace halvex::server {
+namespace bt = ber_tables;
+namespace {
+
+constexpr int kCirculation = 5;
+constexpr int kCheckOutRequest = 3, kCheckOutResponse = 4, kCheckInRequest = 5, kCheckInResponse = 6;
+constexpr const char* kBib1 = "1.2.840.10003.4.1";
+constexpr const char* kPatronInfoSyntax = "1.2.840.10003.5.1000.24.31";
+constexpr const char* kCkOutPatSyntax = "1.2.840.10003.5.1000.24.30";
+
+// Diagnostics (failures) and messages (the operator decides) of the desk.
+enum : int {
+    kDiagNoPatron = 4001,
+    kDiagNoItem = 4002,
+    kDiagLentMeanwhile = 4020,
+    kDiagCancelled = 4024,
+    kDiagNotCheckedOut = 4103,
+    kDiagPieces = 4104,
+    kDiagSelectedTime = 4105,
+    kDiagRenewalLimit = 4107,
+    kDiagFutureCheckIn = 4108,
+    kDiagNoIntent = 4109,
+    kDiagLibraryUseOnly = 4110,
+    kDiagGroupOnly = 4156,
+    kBlockPatron = 14001,
+    kMessageFines = 14002,
+    kBlockExpired = 14003,
+    kBlockLimit = 14010,
+    kMessageOtherBorrower = 14020,
+    kMessageRequested = 14021,
+    kMessageGroupOffer = 14045,
+    kMessageFineCharged = 24012,
+};
+
+// Check-out types: 0 regular, 1 in-house, 2 fixed time, 3 selected time;
+// renewals add 6.
+enum : int { kRegular = 0, kInHouse = 1, kFixedTime = 2, kSelectedTime = 3, kRenewal = 6 };
+// Request statuses.
+enum : int { kRequestPending = 1, kRequestInTransit = 2, kRequestPickup = 3 };
+
+std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
+TDateTime FromStamp(const std::string& text)
+{
+    try {
+        return DateTimeStringToDateTime(text, 0);
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+// 23:59 of the day of value.
+TDateTime EndOfDay(TDateTime value) { return std::floor(value) + EncodeTime(23, 59, 0, 0); }
+
+std::string Cents(int64_t cents)
+{
+    const int64_t whole = cents / 100, part = std::llabs(cents % 100);
+    return std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TBERValue& F(TBERValue& seq, const TTagTable& table, int tag)
+{
+    const int slot = SlotOfTag(table, tag);
+    if (seq.GetCount() < table.Count) seq.Items().resize(table.Count);
+    return seq[static_cast<size_t>(slot)];
+}
+const TBERValue& R(const TBERValue& seq, const TTagTable& table, int tag) { return FieldOfTag(seq, table, tag); }
+std::string Text(const TBERValue& seq, const TTagTable& table, int tag)
+{
+    const TBERValue& v = R(seq, table, tag);
+    return v.IsPresent() ? v.GetText() : std::string();
+}
+int64_t Int(const TBERValue& seq, const TTagTable& table, int tag, int64_t absent)
+{
+    const TBERValue& v = R(seq, table, tag);
+    return v.IsPresent() ? v.GetInt() : absent;
+}
+
+TBERValue DiagRec(int condition, const std::string& addInfo)
+{
+    TBERValue diag = TBERValue::Sequence(bt::T5);
+    diag[0] = TBERValue::Text(kBib1, TTagKind::TTbPOID);
+    diag[1] = TBERValue::Integer(condition);
+    diag[2] = TBERValue::Text(addInfo, TTagKind::TTbPChar);
+    return TBERValue::Choice(-16, std::move(diag));
+}
+
+TBERValue Message(int code, const std::string& text)
+{
+    TBERValue message = TBERValue::Sequence(bt::T48);
+    message[0] = TBERValue::Integer(code);
+    if (!text.empty()) message[1] = TBERValue::Text(text, TTagKind::TTbPChar);
+    return message;
+}
+
+TBERValue Amount(int64_t cents)
+{
+    TBERValue amount = TBERValue::Sequence(bt::T49);
+    amount[0] = TBERValue::Integer(-1);
+    amount[1] = TBERValue::Integer(cents);
+    return amount;
+}
+
+TBERValue ReplyPdu(const TBERValue& request, int operation, TBERValue body)
+{
+    TBERValue pdu = TBERValue::Sequence(bt::PrivatePDU);
+    if (SlotOf(request, 0).IsPresent()) pdu[0] = request[0];
+    pdu[1] = TBERValue::Choice(kCirculation, TBERValue::Choice(operation, std::move(body)));
+    return TBERValue::Choice(200, std::move(pdu));
+}
+
+TBERValue NamePlusRecord(const std::string& database, const std::string& syntax, TBERValue content)
+{
+    TBERValue record = TBERValue::Sequence(bt::T68);
+    record[0] = TBERValue::ExternalValue(syntax, std::move(content));
+    TBERValue named = TBERValue::Sequence(bt::T89);
+    named[0] = TBERValue::Text(database, TTagKind::TTbPChar);
+    named[1] = TBERValue::Choice(1, std::move(record));
+    return named;
+}
+
+// The patron as a MARC record of the patron kind (no PIN: it is never sent).
+std::string PatronMarc(const TPatronData& p, const std::string& today)
+{
+    TIsoRecord record;
+    record.Leader = "00000nPa  2200000   4500";
+    std::string blocks(25, '0');
+    if (!p.BlockCode.empty()) {
+        const int code = std::atoi(p.BlockCode.c_str());
+        if (code >= 1 && code <= 25) blocks[static_cast<size_t>(code - 1)] = '1';
+    }
+    record.Fields.push_back({"007", blocks});
+    record.Fields.push_back({"008", today + "000000000100"});
+    record.Fields.push_back({"015", DataField("  ", {{'a', p.Barcode}, {'f', p.Expiry}})});
+    if (!p.Alternate.empty()) record.Fields.push_back({"016", DataField("  ", {{'a', p.Alternate}})});
+    record.Fields.push_back({"030", DataField("  ", {{'a', p.Type}})});
+    record.Fields.push_back({"042", DataField("  ", {{'a', today}, {'b', p.Expiry}})});
+    if (!p.BlockCode.empty())
+        record.Fields.push_back({"043", DataField("  ", {{'a', p.BlockCode}, {'b', p.BlockText}, {'d', today}})});
+    record.Fields.push_back({"100", DataField("  ", {{'a', p.LastName}, {'h', p.FirstName}})});
+    std::vector<std::pair<char, std::string>> address;
+    if (!p.Street.empty()) address.push_back({'a', p.Street});
+    if (!p.City.empty()) address.push_back({'b', p.City});
+    if (!p.Phone.empty()) address.push_back({'k', p.Phone});
+    if (!address.empty()) record.Fields.push_back({"270", DataField("1 ", address)});
+    if (!p.Email.empty()) record.Fields.push_back({"271", DataField("1 ", {{'a', p.Email}, {'m', "0"}})});
+    return BuildIso(record);
+}
+
+// One patron row.
+struct TPatronRow {
+    int64_t Id = -1;
+    std::string Barcode, Alternate, Marc, Type, Expiry, BlockCode, BlockText, Name, Phone, Street;
+    int State = 0;
+};
+
+constexpr const char* kPatronColumns =
+    "SELECT id, barcode, IFNULL(alternate, ''), marc, type, expiry, block_code, block_text, name, phone, street, state"
+    " FROM patrons ";
+
+TPatronRow ReadPatron(TStatement& row)
+{
+    TPatronRow p;
+    p.Id = row.Int(0);
+    p.Barcode = row.Text(1);
+    p.Alternate = row.Text(2);
+    p.Marc = row.Text(3);
+    p.Type = row.Text(4);
+    p.Expiry = row.Text(5);
+    p.BlockCode = row.Text(6);
+    p.BlockText = row.Text(7);
+    p.Name = row.Text(8);
+    p.Phone = row.Text(9);
+    p.Street = row.Text(10);
+    p.State = static_cast<int>(row.Int(11));
+    return p;
+}
+
+std::optional<TPatronRow> FindPatron(sqlite3* db, const char* where, const std::string& key)
+{
+    TStatement find(db, (std::string(kPatronColumns) + where).c_str());
+    find.Bind(1, key);
+    if (!find.Step()) return std::nullopt;
+    return ReadPatron(find);
+}
+
+std::optional<TPatronRow> PatronById(sqlite3* db, int64_t id)
+{
+    TStatement find(db, (std::string(kPatronColumns) + "WHERE id = ?").c_str());
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    return ReadPatron(find);
+}
+
+// accessMode 2 and 3: the alternate barcode; otherwise the barcode, then the alternate one.
+std::optional<TPatronRow> PatronByBarcode(sqlite3* db, const std::string& barcode, int accessMode)
+{
+    if (accessMode == 2 || accessMode == 3) return FindPatron(db, "WHERE alternate = ?", barcode);
+    auto found = FindPatron(db, "WHERE barcode = ?", barcode);
+    return found ? found : FindPatron(db, "WHERE alternate = ?", barcode);
+}
+
+struct TItemRow {
+    int64_t Id = -1, Record = -1;
+    std::string Barcode, CallNumber, Title, Author;
+    int Location = 0, Copy = 1, ItemClass = 0, LoanPeriod = 0;
+    int Pieces = 1, Group = 0;
+    bool GroupOnly = false;
+    std::string PiecesText;
+};
+
+std::optional<TItemRow> ItemByBarcode(sqlite3* db, const std::string& barcode)
+{
+    TStatement find(db,
+                    "SELECT i.id, i.record, i.barcode, i.call_number, IFNULL(r.title, ''), IFNULL(r.author, ''),"
+                    " i.location, i.copy, i.item_class, i.loan_period, IFNULL(s.pieces, 1), IFNULL(s.group_id, 0),"
+                    " IFNULL(s.group_only, 0), IFNULL(s.pieces_text, '')"
+                    " FROM items i LEFT JOIN records r ON r.id = i.record LEFT JOIN item_status s ON s.item = i.id"
+                    " WHERE i.barcode = ?");
+    find.Bind(1, barcode);
+    if (!find.Step()) return std::nullopt;
+    TItemRow item;
+    item.Id = find.Int(0);
+    item.Record = find.Int(1);
+    item.Barcode = find.Text(2);
+    item.CallNumber = find.Text(3);
+    item.Title = find.Text(4);
+    item.Author = find.Text(5);
+    item.Location = static_cast<int>(find.Int(6));
+    item.Copy = static_cast<int>(find.Int(7));
+    item.ItemClass = static_cast<int>(find.Int(8));
+    item.LoanPeriod = static_cast<int>(find.Int(9));
+    item.Pieces = static_cast<int>(find.Int(10));
+    item.Group = static_cast<int>(find.Int(11));
+    item.GroupOnly = find.Int(12) != 0;
+    item.PiecesText = find.Text(13);
+    return item;
+}
+
+struct TLoanRow {
+    int64_t Id = -1, Patron = -1;
+    std::string OutAt, DueAt;
+    int Renewals = 0, Kind = 0;
+};
+
+std::optional<TLoanRow> OpenLoanOf(sqlite3* db, int64_t item)
+{
+    TStatement find(db, "SELECT id, patron, out_at, due_at, renewals, kind FROM loans"
+                        " WHERE item = ? AND returned_at IS NULL");
+    find.Bind(1, item);
+    if (!find.Step()) return std::nullopt;
+    return TLoanRow{find.Int(0), find.Int(1), find.Text(2), find.Text(3), static_cast<int>(find.Int(4)),
+                    static_cast<int>(find.Int(5))};
+}
+
+TLoanRule RuleFor(sqlite3* db, const std::string& patronType, int itemClass)
+{
+    TStatement find(db, "SELECT days, loan_limit, renewals, fine_per_day, fine_ceiling FROM circ_rules"
+                        " WHERE patron_type IN (?, '*') AND item_class IN (?, 0)"
+                        " ORDER BY patron_type = '*', item_class = 0 LIMIT 1");
+    find.Bind(1, patronType).Bind(2, itemClass);
+    TLoanRule rule;
+    rule.PatronType = patronType;
+    rule.ItemClass = itemClass;
+    if (find.Step()) {
+        rule.Days = static_cast<int>(find.Int(0));
+        rule.Limit = static_cast<int>(find.Int(1));
+        rule.Renewals = static_cast<int>(find.Int(2));
+        rule.FinePerDay = find.Int(3);
+        rule.FineCeiling = find.Int(4);
+    }
+    return rule;
+}
+
+int64_t Scalar(sqlite3* db, const char* sql, int64_t a, int64_t b = 0)
+{
+    TStatement query(db, sql);
+    query.Bind(1, a).Bind(2, b);
+    return query.Step() ? query.Int(0) : 0;
+}
+
+int64_t Owed(sqlite3* db, int64_t patron)
+{
+    return Scalar(db, "SELECT IFNULL(SUM(amount), 0) FROM fines WHERE patron = ? AND state = 0", patron);
+}
+
+int LoansInClass(sqlite3* db, int64_t patron, int itemClass)
+{
+    return static_cast<int>(Scalar(db,
+                                   "SELECT COUNT(*) FROM loans l JOIN items i ON i.id = l.item"
+                                   " WHERE l.patron = ? AND l.returned_at IS NULL AND i.item_class = ?",
+                                   patron, itemClass));
+}
+
+void Log(sqlite3* db, TDateTime now, const std::string& user, const std::string& action, int64_t patron,
+         int64_t item, const std::string& detail)
+{
+    TStatement insert(db, "INSERT INTO translog(at, user, action, patron, item, detail) VALUES (?, ?, ?, ?, ?, ?)");
+    insert.Bind(1, Stamp(now)).Bind(2, user).Bind(3, action).Bind(4, patron).Bind(5, item).Bind(6, detail);
+    insert.Run();
+}
+
+// The item barcodes of a group, one a line.
+std::string GroupLines(sqlite3* db, int group)
+{
+    TStatement members(db, "SELECT i.barcode FROM item_status s JOIN items i ON i.id = s.item"
+                           " WHERE s.group_id = ? ORDER BY i.id");
+    members.Bind(1, group);
+    std::string lines;
+    while (members.Step()) lines += members.Text(0) + "\r\n";
+    return lines;
+}
+
+// The first pending request on the item or its title by someone else than
+// patron (-1: anyone).
+struct TRequestRow {
+    int64_t Id = -1, Patron = -1;
+    int Pickup = 0;
+    std::string Expires;
+};
+std::optional<TRequestRow> NextRequest(sqlite3* db, const TItemRow& item, int64_t notPatron)
+{
+    TStatement find(db, "SELECT id, patron, pickup, expires FROM requests"
+                        " WHERE status = 1 AND (item = ? OR (item IS NULL AND record = ?)) AND patron <> ?"
+                        " ORDER BY placed_at, id LIMIT 1");
+    find.Bind(1, item.Id).Bind(2, item.Record).Bind(3, notPatron);
+    if (!find.Step()) return std::nullopt;
+    return TRequestRow{find.Int(0), find.Int(1), static_cast<int>(find.Int(2)), find.Text(3)};
+}
+
+TBERValue Failure(const TBERValue& request, int operation, int condition, const std::string& text,
+                  const std::function<void(TBERValue&)>& more = nullptr)
+{
+    const TTagTable& table = operation == kCheckOutResponse ? bt::T235 : bt::T231;
+    TBERValue body = TBERValue::Sequence(table);
+    F(body, table, operation == kCheckOutResponse ? 6 : 9) = TBERValue::SequenceOf({DiagRec(condition, text)});
+    if (operation == kCheckOutResponse) F(body, table, 7) = TBERValue::Integer(0);
+    else F(body, table, 10) = TBERValue::Boolean(false);
+    if (more) more(body);
+    return ReplyPdu(request, operation, std::move(body));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+// A check-out the operator must confirm: what the re-send with the code applies.
+struct TCirculation::TIntent {
+    int Code = 0;
+    int64_t Patron = -1;
+    std::string Item;
+};
+
+TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
+{
+    catalogue_.WithDatabase([](sqlite3* db) {
+        const char* schema[] = {
+            "CREATE TABLE IF NOT EXISTS patrons(id INTEGER PRIMARY KEY, barcode TEXT NOT NULL UNIQUE,"
+            " alternate TEXT UNIQUE, marc BLOB NOT NULL, type TEXT NOT NULL, expiry TEXT NOT NULL,"
+            " state INTEGER NOT NULL DEFAULT 0, block_code TEXT NOT NULL DEFAULT '',"
+            " block_text TEXT NOT NULL DEFAULT '', name TEXT NOT NULL, phone TEXT NOT NULL DEFAULT '',"
+            " street TEXT NOT NULL DEFAULT '', pin_hash TEXT NOT NULL DEFAULT '')",
+            "CREATE TABLE IF NOT EXISTS circ_rules(patron_type TEXT NOT NULL, item_class INTEGER NOT NULL,"
+            " days INTEGER NOT NULL, loan_limit INTEGER NOT NULL, renewals INTEGER NOT NULL,"
+            " fine_per_day INTEGER NOT NULL, fine_ceiling INTEGER NOT NULL, PRIMARY KEY(patron_type, item_class))",
+            "CREATE TABLE IF NOT EXISTS item_status(item INTEGER PRIMARY KEY, status INTEGER NOT NULL DEFAULT 0,"
+            " pieces INTEGER NOT NULL DEFAULT 1, pieces_text TEXT NOT NULL DEFAULT '',"
+            " group_id INTEGER NOT NULL DEFAULT 0, group_only INTEGER NOT NULL DEFAULT 0,"
+            " transit_to INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE IF NOT EXISTS loans(id INTEGER PRIMARY KEY, item INTEGER NOT NULL, patron INTEGER NOT NULL,"
+            " out_at TEXT NOT NULL, due_at TEXT NOT NULL, returned_at TEXT, renewals INTEGER NOT NULL DEFAULT 0,"
+            " kind INTEGER NOT NULL DEFAULT 0, pieces INTEGER NOT NULL DEFAULT 1)",
+            // One open loan per item, also between two desks at once.
+            "CREATE UNIQUE INDEX IF NOT EXISTS loans_open_item ON loans(item) WHERE returned_at IS NULL",
+            "CREATE INDEX IF NOT EXISTS loans_by_patron ON loans(patron)",
+            "CREATE TABLE IF NOT EXISTS requests(id INTEGER PRIMARY KEY, patron INTEGER NOT NULL,"
+            " record INTEGER NOT NULL, item INTEGER, type INTEGER NOT NULL DEFAULT 1, level INTEGER NOT NULL DEFAULT 2,"
+            " status INTEGER NOT NULL DEFAULT 1, pickup INTEGER NOT NULL, placed_at TEXT NOT NULL,"
+            " expires TEXT NOT NULL)",
+            "CREATE TABLE IF NOT EXISTS fines(id INTEGER PRIMARY KEY, patron INTEGER NOT NULL, item INTEGER,"
+            " loan INTEGER, amount INTEGER NOT NULL, reason TEXT NOT NULL, created_at TEXT NOT NULL,"
+            " state INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE IF NOT EXISTS translog(id INTEGER PRIMARY KEY, at TEXT NOT NULL, user TEXT NOT NULL,"
+            " action TEXT NOT NULL, patron INTEGER, item INTEGER, detail TEXT NOT NULL DEFAULT '')",
+            "CREATE INDEX IF NOT EXISTS items_by_barcode ON items(barcode)",
+        };
+        for (const char* sql : schema) {
+            char* error = nullptr;
+            if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+                const std::string text = error ? error : "unknown";
+                sqlite3_free(error);
+                throw Exception("SQL error: " + text);
+            }
+        }
+    });
+}
+
+TCirculation::~TCirculation() = default;
+
+void TCirculation::SetClock(TDateTime now)
+{
+    std::lock_guard lock(mutex_);
+    fixedClock_ = now;
+    offset_ = 0;
+}
+
+void TCirculation::AdvanceClock(double days)
+{
+    std::lock_guard lock(mutex_);
+    if (fixedClock_ != 0) fixedClock_ += days;
+    else offset_ += days;
+}
+
+TDateTime TCirculation::Now() const
+{
+    std::lock_guard lock(mutex_);
+    return fixedClock_ != 0 ? fixedClock_ : halvex::Now() + offset_;
+}
+
+// ---------------------------------------------------------------------------
+// Setting up
+
+int64_t TCirculation::AddPatron(const TPatronData& patron)
+{
+    const std::string today = FormatDateTime("yyyymmdd", Now());
+    int64_t id = -1;
+    const std::string pinHash = patron.Pin.empty() ? std::string() : HashPassword(patron.Pin);
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TStatement insert(db, "INSERT INTO patrons(barcode, alternate, marc, type, expiry, state, block_code,"
+                              " block_text, name, phone, street, pin_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.Bind(1, patron.Barcode);
+        if (!patron.Alternate.empty()) insert.Bind(2, patron.Alternate);
+        insert.BindBlob(3, PatronMarc(patron, today)).Bind(4, patron.Type).Bind(5, patron.Expiry);
+        insert.Bind(6, patron.State).Bind(7, patron.BlockCode).Bind(8, patron.BlockText);
+        insert.Bind(9, patron.FirstName + " " + patron.LastName).Bind(10, patron.Phone).Bind(11, patron.Street);
+        insert.Bind(12, pinHash);
+        insert.Run();
+        id = sqlite3_last_insert_rowid(db);
+    });
+    return id;
+}
+
+void TCirculation::SetRule(const TLoanRule& rule)
+{
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TStatement insert(db, "INSERT OR REPLACE INTO circ_rules VALUES (?, ?, ?, ?, ?, ?, ?)");
+        insert.Bind(1, rule.PatronType).Bind(2, rule.ItemClass).Bind(3, rule.Days).Bind(4, rule.Limit);
+        insert.Bind(5, rule.Renewals).Bind(6, rule.FinePerDay).Bind(7, rule.FineCeiling);
+        insert.Run();
+    });
+}
+
+void TCirculation::SetItemPieces(const std::string& barcode, int pieces, const std::string& text)
+{
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TStatement set(db, "INSERT INTO item_status(item, pieces, pieces_text) SELECT id, ?, ? FROM items"
+                           " WHERE barcode = ? ON CONFLICT(item) DO UPDATE SET pieces = excluded.pieces,"
+                           " pieces_text = excluded.pieces_text");
+        set.Bind(1, pieces).Bind(2, text).Bind(3, barcode);
+        set.Run();
+    });
+}
+
+void TCirculation::SetItemGroup(const std::string& barcode, int group, bool groupOnly)
+{
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TStatement set(db, "INSERT INTO item_status(item, group_id, group_only) SELECT id, ?, ? FROM items"
+                           " WHERE barcode = ? ON CONFLICT(item) DO UPDATE SET group_id = excluded.group_id,"
+                           " group_only = excluded.group_only");
+        set.Bind(1, group).Bind(2, groupOnly ? 1 : 0).Bind(3, barcode);
+        set.Run();
+    });
+}
+
+int64_t TCirculation::AddRequest(const std::string& patronBarcode, const std::string& itemBarcode, int pickup)
+{
+    const TDateTime now = Now();
+    int64_t id = -1;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        const auto patron = FindPatron(db, "WHERE barcode = ?", patronBarcode);
+        const auto item = ItemByBarcode(db, itemBarcode);
+        if (!patron || !item) return;
+        TStatement insert(db, "INSERT INTO requests(patron, record, item, pickup, placed_at, expires)"
+                              " VALUES (?, ?, ?, ?, ?, ?)");
+        insert.Bind(1, patron->Id).Bind(2, item->Record).Bind(3, item->Id).Bind(4, pickup);
+        insert.Bind(5, Stamp(now)).Bind(6, FormatDateTime("yyyymmdd", now + 30));
+        insert.Run();
+        id = sqlite3_last_insert_rowid(db);
+    });
+    return id;
+}
+
+std::vector<std::string> TCirculation::ItemBarcodes(int count)
+{
+    std::vector<std::string> barcodes;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TStatement list(db, "SELECT barcode FROM items WHERE loan_period > 0 ORDER BY id LIMIT ?");
+        list.Bind(1, count);
+        while (list.Step()) barcodes.push_back(list.Text(0));
+    });
+    return barcodes;
+}
+
+int TCirculation::LoadDemo()
+{
+    bool empty = false;
+    catalogue_.WithDatabase([&](sqlite3* db) { empty = Scalar(db, "SELECT COUNT(*) FROM patrons", 0) == 0; });
+    if (!empty) return 0;
+    // Rules: adults, children, staff by item class (1 book, 2 periodical, 3 audio-visual).
+    const TLoanRule rules[] = {
+        {"A", 1, 28, 10, 2, 20, 500},   {"A", 2, 7, 5, 1, 50, 1000},  {"A", 3, 14, 3, 1, 100, 1500},
+        {"C", 1, 21, 3, 1, 10, 200},    {"C", 2, 7, 2, 0, 20, 400},   {"C", 3, 7, 1, 0, 50, 500},
+        {"S", 1, 56, 50, 5, 0, 0},      {"S", 2, 14, 20, 3, 0, 0},    {"S", 3, 28, 10, 3, 0, 0},
+        {"*", 0, 28, 10, 2, 20, 500},
+    };
+    for (const TLoanRule& rule : rules) SetRule(rule);
+    const TDateTime now = Now();
+    const std::string valid = FormatDateTime("yyyymmdd", now + 730);
+    TPatronData demo[] = {
+        {"P0001", "A0001", "Reader", "Ada", "A", valid, "", "", "555-0101", "1 Library Lane", "Halvex City", "ada@example.org", "1111"},
+        {"P0002", "", "Borrower", "Ben", "A", valid, "", "", "555-0102", "2 Stack Street", "Halvex City", "", "2222"},
+        {"P0003", "", "Young", "Cleo", "C", valid, "", "", "555-0103", "3 Story Road", "Halvex City", "", "3333"},
+        {"P0004", "", "Blocked", "Dan", "A", valid, "01", "Card reported lost", "555-0104", "4 Lost Row", "Halvex City", "", "4444"},
+        {"P0005", "", "Expired", "Eve", "A", "20200101", "", "", "555-0105", "5 Old Way", "Halvex County", "", "5555"},
+        {"P0006", "", "Owing", "Fay", "A", valid, "", "", "555-0106", "6 Fine Street", "Halvex City", "", "6666"},
+        {"P0007", "A0007", "Staff", "Gus", "S", valid, "", "", "555-0107", "7 Desk Place", "Halvex City", "gus@example.org", "7777"},
+    };
+    int count = 0;
+    for (const TPatronData& p : demo) {
+        AddPatron(p);
+        ++count;
+    }
+    const char* names[][2] = {{"Hill", "Hana"}, {"Ives", "Ivo"},   {"Jonsson", "Jana"}, {"Kask", "Kai"},
+                              {"Lind", "Lea"},  {"Moor", "Mats"},  {"Nagy", "Nora"},    {"Orav", "Olev"},
+                              {"Pärn", "Piia"}, {"Quist", "Quinn"}, {"Rebane", "Rita"},  {"Saar", "Sten"},
+                              {"Tamm", "Tiina"}};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        TPatronData p;
+        const int n = static_cast<int>(i) + 8;
+        p.Barcode = std::string("P00") + (n < 10 ? "0" : "") + std::to_string(n);
+        p.LastName = names[i][0];
+        p.FirstName = names[i][1];
+        p.Type = i % 4 == 3 ? "C" : "A";
+        p.Expiry = valid;
+        p.Phone = "555-01" + std::to_string(n);
+        p.City = "Halvex City";
+        AddPatron(p);
+        ++count;
+    }
+    // Items: the first ones of the catalogue.
+    const std::vector<std::string> items = ItemBarcodes(12);
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        const auto fay = FindPatron(db, "WHERE barcode = ?", "P0006");
+        if (fay) {
+            TStatement fine(db, "INSERT INTO fines(patron, amount, reason, created_at) VALUES (?, 1250, 'Overdue', ?)");
+            fine.Bind(1, fay->Id).Bind(2, Stamp(now - 40));
+            fine.Run();
+        }
+        const auto ben = FindPatron(db, "WHERE barcode = ?", "P0002");
+        // Ben has two loans, the second overdue by three days.
+        for (size_t i = 0; i < 2 && i < items.size() && ben; ++i) {
+            const auto item = ItemByBarcode(db, items[i]);
+            if (!item) continue;
+            TStatement loan(db, "INSERT INTO loans(item, patron, out_at, due_at) VALUES (?, ?, ?, ?)");
+            const TDateTime due = i == 0 ? EndOfDay(now + 14) : EndOfDay(now - 3);
+            loan.Bind(1, item->Id).Bind(2, ben->Id).Bind(3, Stamp(now - 20)).Bind(4, Stamp(due));
+            loan.Run();
+        }
+        transaction.Commit();
+    });
+    if (items.size() >= 12) {
+        // Hana (P0008) waits for the third item, at the branch.
+        AddRequest("P0008", items[2], 10001);
+        SetItemPieces(items[4], 3, "1 book, 2 discs");
+        // A boxed set: lent only together; and a loose series offered as a group.
+        for (size_t i = 9; i < 12; ++i) SetItemGroup(items[i], 1, true);
+        for (size_t i = 6; i < 9; ++i) SetItemGroup(items[i], 2, false);
+    }
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// Counts
+
+int TCirculation::OpenLoans(const std::string& patronBarcode)
+{
+    int count = 0;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        const auto patron = FindPatron(db, "WHERE barcode = ?", patronBarcode);
+        if (patron)
+            count = static_cast<int>(
+                Scalar(db, "SELECT COUNT(*) FROM loans WHERE patron = ? AND returned_at IS NULL", patron->Id));
+    });
+    return count;
+}
+
+std::string TCirculation::Borrower(const std::string& itemBarcode)
+{
+    std::string barcode;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        const auto item = ItemByBarcode(db, itemBarcode);
+        if (!item) return;
+        const auto loan = OpenLoanOf(db, item->Id);
+        if (!loan) return;
+        const auto patron = PatronById(db, loan->Patron);
+        if (patron) barcode = patron->Barcode;
+    });
+    return barcode;
+}
+
+int64_t TCirculation::FinesOwed(const std::string& patronBarcode)
+{
+    int64_t owed = 0;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        const auto patron = FindPatron(db, "WHERE barcode = ?", patronBarcode);
+        if (patron) owed = Owed(db, patron->Id);
+    });
+    return owed;
+}
+
+int64_t TCirculation::LogCount()
+{
+    int64_t count = 0;
+    catalogue_.WithDatabase([&](sqlite3* db) { count = Scalar(db, "SELECT COUNT(*) FROM translog", 0); });
+    return count;
+}
+
+void TCirculation::EndSession(const void* session)
+{
+    std::lock_guard lock(mutex_);
+    intents_.erase(session);
+}
+
+size_t TCirculation::PendingIntents()
+{
+    std::lock_guard lock(mutex_);
+    size_t count = 0;
+    for (const auto& [session, list] : intents_) count += list.size();
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// The operations
+
+TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& caller)
+{
+    const int subsystem = PrivateSubsystemOf(privatePdu);
+    const int operation = PrivateOperationOf(privatePdu);
+    if (subsystem != kCirculation) return TBERValue();
+    const TBERValue& pdu = privatePdu.GetAlternative();
+    const TBERValue& body = PrivateOperationRecordOf(privatePdu);
+    if (operation == kCheckOutRequest) return CheckOut(pdu, body, caller);
+    if (operation == kCheckInRequest) return CheckIn(pdu, body, caller);
+    return TBERValue();
+}
+
+TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request, const TCircCaller& caller)
+{
+    const TTagTable& in = bt::T236;
+    const TTagTable& out = bt::T235;
+    const TDateTime now = Now();
+    const std::string itemBarcode = Text(request, in, 2);
+    const int requestedType = static_cast<int>(Int(request, in, 4, -1));
+    const int confirmation = static_cast<int>(Int(request, in, 6, 0));
+    const int accessMode = static_cast<int>(Int(request, in, 13, 0));
+    const bool fromGroup = Int(request, in, 14, 0) == 1 || Int(request, in, 12, 0) == 1;
+    const bool waive = R(request, in, 10).IsPresent();
+    const int64_t reference = Int(request, in, 11, -1);
+    const int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
+    int transactionRef = static_cast<int>(reference);
+
+    if (!R(request, in, 1).IsPresent())
+        return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "no patron given");
+    TBERValue reply;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        if (transactionRef < 0) transactionRef = static_cast<int>(Scalar(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM translog", 0));
+        const auto patron = PatronByBarcode(db, Text(request, in, 1), accessMode);
+        if (!patron) {
+            reply = Failure(pdu, kCheckOutResponse, kDiagNoPatron, "patron " + Text(request, in, 1) + " is not known");
+            return;
+        }
+        TBERValue body = TBERValue::Sequence(out);
+        F(body, out, 25) = TBERValue::Text(patron->Name, TTagKind::TTbPChar);
+        F(body, out, 26) = TBERValue::Text(patron->Phone, TTagKind::TTbPChar);
+        F(body, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
+        F(body, out, 31) = TBERValue::Integer(transactionRef);
+
+        // What the operator must decide.
+        std::vector<TBERValue> messages, blocks;
+        const std::string today = FormatDateTime("yyyymmdd", now);
+        if (!patron->BlockCode.empty())
+            blocks.push_back(DiagRec(kBlockPatron, "Patron is blocked: " + patron->BlockText));
+        if (patron->Expiry < today) blocks.push_back(DiagRec(kBlockExpired, "Patron card expired on " + patron->Expiry));
+        const int64_t owed = Owed(db, patron->Id);
+        if (owed > 0) messages.push_back(Message(kMessageFines, "Patron owes " + Cents(owed) + " in fines"));
+
+        std::optional<TItemRow> item;
+        std::optional<TLoanRow> loan;
+        TLoanRule rule = RuleFor(db, patron->Type, 0);
+        int type = requestedType < 0 ? kRegular : requestedType % kRenewal;
+        bool renewal = false;
+        TDateTime due = 0;
+        if (!itemBarcode.empty()) {
+            item = ItemByBarcode(db, itemBarcode);
+            if (!item) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagNoItem, "item " + itemBarcode + " is not known");
+                return;
+            }
+            rule = RuleFor(db, patron->Type, item->ItemClass);
+            loan = OpenLoanOf(db, item->Id);
+            renewal = loan && loan->Patron == patron->Id;
+            if (renewal && loan->Renewals >= rule.Renewals) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagRenewalLimit,
+                                "item " + itemBarcode + " has been renewed " + std::to_string(loan->Renewals) +
+                                    " times, the limit");
+                return;
+            }
+            if (item->Pieces > 1 && (piecesGiven < 1 || piecesGiven > item->Pieces)) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagPieces, "the number of pieces must be given",
+                                [&](TBERValue& b) {
+                                    F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
+                                    F(b, out, 27) = TBERValue::Integer(item->Pieces);
+                                    F(b, out, 28) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
+                                    F(b, out, 31) = TBERValue::Integer(transactionRef);
+                                });
+                return;
+            }
+            if (item->Group != 0 && item->GroupOnly && !fromGroup && !renewal) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagGroupOnly, "the item is lent only with its group",
+                                [&](TBERValue& b) {
+                                    F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
+                                    F(b, out, 32) = TBERValue::Text(GroupLines(db, item->Group), TTagKind::TTbString);
+                                    F(b, out, 31) = TBERValue::Integer(transactionRef);
+                                });
+                return;
+            }
+            if (item->LoanPeriod == 0 && type != kInHouse) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagLibraryUseOnly, "the item is for use in the library only");
+                return;
+            }
+            // The due date.
+            if (type == kInHouse) due = EndOfDay(now);
+            else if (type == kSelectedTime) {
+                due = FromStamp(Text(request, in, 5));
+                if (due <= now) {
+                    reply = Failure(pdu, kCheckOutResponse, kDiagSelectedTime, "the selected time must be later than now");
+                    return;
+                }
+            } else due = EndOfDay(now + rule.Days);
+            if (item->Group != 0 && !item->GroupOnly && !fromGroup && !renewal)
+                messages.push_back(Message(kMessageGroupOffer, "The item belongs to a group"));
+            if (loan && !renewal) {
+                const auto other = PatronById(db, loan->Patron);
+                messages.push_back(Message(kMessageOtherBorrower,
+                                           "The item is checked out to " + (other ? other->Name : std::string("another patron"))));
+            }
+            if (!renewal) {
+                const int count = LoansInClass(db, patron->Id, item->ItemClass);
+                F(body, out, 16) = TBERValue::Integer(item->ItemClass);
+                F(body, out, 17) = TBERValue::Integer(count);
+                F(body, out, 18) = TBERValue::Integer(rule.Limit);
+                if (rule.Limit >= 0 && count >= rule.Limit)
+                    blocks.push_back(DiagRec(kBlockLimit, "Limit of " + std::to_string(rule.Limit) +
+                                                              " loans of this class reached"));
+                if (NextRequest(db, *item, patron->Id))
+                    messages.push_back(Message(kMessageRequested, "The item is requested by another patron"));
+            }
+            if (item->Group != 0)
+                F(body, out, 32) = TBERValue::Text(GroupLines(db, item->Group), TTagKind::TTbString);
+        }
+
+        // The confirmation protocol.
+        const bool needsOperator = !blocks.empty() || !messages.empty();
+        if (confirmation == -1) {
+            std::lock_guard lock(mutex_);
+            auto& list = intents_[caller.Session];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const TIntent& i) { return i.Patron == patron->Id && i.Item == itemBarcode; }),
+                       list.end());
+            reply = Failure(pdu, kCheckOutResponse, kDiagCancelled, "Transaction cancelled");
+            return;
+        }
+        if (confirmation != 0) {
+            std::lock_guard lock(mutex_);
+            auto& list = intents_[caller.Session];
+            const auto found = std::find_if(list.begin(), list.end(), [&](const TIntent& i) {
+                return i.Code == confirmation && i.Patron == patron->Id && i.Item == itemBarcode;
+            });
+            if (found == list.end()) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagNoIntent, "no check-out waits for this confirmation");
+                return;
+            }
+            list.erase(found);
+        } else if (needsOperator) {
+            int code = 0;
+            {
+                std::lock_guard lock(mutex_);
+                code = nextCode_++;
+                intents_[caller.Session].push_back({code, patron->Id, itemBarcode});
+            }
+            F(body, out, 7) = TBERValue::Integer(1);
+            F(body, out, 19) = TBERValue::Integer(code);
+            F(body, out, 11) = TBERValue::Integer(renewal ? kRenewal + type : type);
+            if (due != 0) F(body, out, 5) = TBERValue::Text(Stamp(due), TTagKind::TTbString);
+            if (!messages.empty()) F(body, out, 12) = TBERValue::SequenceOf(std::move(messages));
+            if (!blocks.empty()) F(body, out, 24) = TBERValue::SequenceOf(std::move(blocks));
+            reply = ReplyPdu(pdu, kCheckOutResponse, std::move(body));
+            return;
+        }
+
+        // Carried out.
+        F(body, out, 7) = TBERValue::Integer(1);
+        if (waive && owed > 0) {
+            TStatement waived(db, "UPDATE fines SET state = 2 WHERE patron = ? AND state = 0");
+            waived.Bind(1, patron->Id);
+            waived.Run();
+            Log(db, now, caller.User, "waive", patron->Id, -1, Cents(owed));
+        }
+        if (!item) {
+            Log(db, now, caller.User, "patron", patron->Id, -1, "");
+            transaction.Commit();
+            reply = ReplyPdu(pdu, kCheckOutResponse, std::move(body));
+            return;
+        }
+        if (renewal) {
+            TStatement renew(db, "UPDATE loans SET due_at = ?, renewals = renewals + 1, kind = ? WHERE id = ?");
+            renew.Bind(1, Stamp(due)).Bind(2, kRenewal + type).Bind(3, loan->Id);
+            renew.Run();
+            Log(db, now, caller.User, "renew", patron->Id, item->Id, Stamp(due));
+        } else {
+            if (loan) {
+                // Confirmed over another borrower: that loan ends here.
+                TStatement close(db, "UPDATE loans SET returned_at = ? WHERE id = ?");
+                close.Bind(1, Stamp(now)).Bind(2, loan->Id);
+                close.Run();
+                Log(db, now, caller.User, "checkin", loan->Patron, item->Id, "lent on to another patron");
+            }
+            TStatement lend(db, "INSERT INTO loans(item, patron, out_at, due_at, kind, pieces) VALUES (?, ?, ?, ?, ?, ?)");
+            lend.Bind(1, item->Id).Bind(2, patron->Id).Bind(3, Stamp(now)).Bind(4, Stamp(due)).Bind(5, type);
+            lend.Bind(6, item->Pieces > 1 ? piecesGiven : 1);
+            if (!lend.TryRun()) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagLentMeanwhile, "the item was lent meanwhile");
+                return;
+            }
+            // The patron's own request is fulfilled.
+            TStatement fulfilled(db, "DELETE FROM requests WHERE patron = ? AND (item = ? OR (item IS NULL AND record = ?))");
+            fulfilled.Bind(1, patron->Id).Bind(2, item->Id).Bind(3, item->Record);
+            fulfilled.Run();
+            TStatement status(db, "UPDATE item_status SET transit_to = 0 WHERE item = ?");
+            status.Bind(1, item->Id);
+            status.Run();
+            Log(db, now, caller.User, "checkout", patron->Id, item->Id, Stamp(due));
+            F(body, out, 17) = TBERValue::Integer(LoansInClass(db, patron->Id, item->ItemClass));
+        }
+        F(body, out, 1) = TBERValue::Text(item->Title, TTagKind::TTbPChar);
+        F(body, out, 2) = TBERValue::Text(item->Author, TTagKind::TTbPChar);
+        F(body, out, 3) = TBERValue::Text(item->CallNumber, TTagKind::TTbPChar);
+        F(body, out, 5) = TBERValue::Text(Stamp(due), TTagKind::TTbString);
+        F(body, out, 9) = TBERValue::Integer(item->Location);
+        F(body, out, 11) = TBERValue::Integer(renewal ? kRenewal + type : type);
+        F(body, out, 20) = TBERValue::Text(Stamp(renewal ? FromStamp(loan->OutAt) : now), TTagKind::TTbString);
+        if (item->Pieces > 1) {
+            F(body, out, 27) = TBERValue::Integer(item->Pieces);
+            F(body, out, 28) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
+        }
+        F(body, out, 30) = TBERValue::Integer(item->Record);
+        transaction.Commit();
+        reply = ReplyPdu(pdu, kCheckOutResponse, std::move(body));
+    });
+    return reply;
+}
+
+TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, const TCircCaller& caller)
+{
+    const TTagTable& in = bt::T232;
+    const TTagTable& out = bt::T231;
+    const TDateTime now = Now();
+    const std::string itemBarcode = Text(request, in, 1);
+    const std::string given = Text(request, in, 2);
+    const bool inHouse = Int(request, in, 4, 0) == 1;
+    const bool deleteNextRequest = Int(request, in, 9, 0) == 1;
+    const int desk = caller.Location != 0 ? caller.Location : kMainDesk;
+    TDateTime when = now;
+    if (!given.empty()) {
+        when = FromStamp(given);
+        if (when == 0) return Failure(pdu, kCheckInResponse, kDiagFutureCheckIn, "the check-in date is not a date");
+        if (when > now) return Failure(pdu, kCheckInResponse, kDiagFutureCheckIn, "the check-in date is in the future");
+    }
+    TBERValue reply;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        const int reference = static_cast<int>(
+            Int(request, in, 8, Scalar(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM translog", 0)));
+        const auto item = ItemByBarcode(db, itemBarcode);
+        if (!item) {
+            reply = Failure(pdu, kCheckInResponse, kDiagNoItem, "item " + itemBarcode + " is not known");
+            return;
+        }
+        TBERValue body = TBERValue::Sequence(out);
+        F(body, out, 10) = TBERValue::Boolean(true);
+        F(body, out, 11) = TBERValue::Text(item->Barcode, TTagKind::TTbString);
+        F(body, out, 19) = TBERValue::Integer(reference);
+        F(body, out, 20) = TBERValue::Text(Stamp(when), TTagKind::TTbString);
+        TBERValue bib = TBERValue::Sequence(bt::T229);
+        F(bib, bt::T229, 1) = TBERValue::Text(item->Author, TTagKind::TTbString);
+        F(bib, bt::T229, 2) = TBERValue::Text(item->Title, TTagKind::TTbString);
+        F(bib, bt::T229, 4) = TBERValue::Text(item->CallNumber, TTagKind::TTbString);
+        F(bib, bt::T229, 6) = TBERValue::Integer(item->Copy);
+        F(bib, bt::T229, 7) = TBERValue::Integer(item->Location);
+        F(bib, bt::T229, 9) = TBERValue::Integer(item->ItemClass);
+        F(bib, bt::T229, 11) = TBERValue::Integer(item->Record);
+        F(body, out, 4) = std::move(bib);
+        if (item->Pieces > 1) {
+            F(body, out, 16) = TBERValue::Integer(item->Pieces);
+            F(body, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
+        }
+        const auto loan = OpenLoanOf(db, item->Id);
+        if (!loan && !inHouse) {
+            reply = Failure(pdu, kCheckInResponse, kDiagNotCheckedOut, "item " + itemBarcode + " is not checked out");
+            return;
+        }
+        std::vector<TBERValue> messages;
+        if (loan) {
+            const auto patron = PatronById(db, loan->Patron);
+            const TDateTime due = FromStamp(loan->DueAt);
+            F(body, out, 6) = TBERValue::Text(patron ? patron->Barcode : std::string(), TTagKind::TTbString);
+            F(body, out, 7) = TBERValue::Text(loan->DueAt, TTagKind::TTbString);
+            F(body, out, 14) = TBERValue::Text(patron ? patron->Name : std::string(), TTagKind::TTbString);
+            F(body, out, 15) = TBERValue::Text(loan->OutAt, TTagKind::TTbString);
+            // Overdue days by the calendar, at the rule's rate, up to its ceiling.
+            const int days = when > due ? static_cast<int>(std::floor(when) - std::floor(due)) : 0;
+            if (days > 0 && patron) {
+                const TLoanRule rule = RuleFor(db, patron->Type, item->ItemClass);
+                int64_t fine = days * rule.FinePerDay;
+                if (rule.FineCeiling > 0) fine = std::min(fine, rule.FineCeiling);
+                if (fine > 0) {
+                    TStatement charge(db, "INSERT INTO fines(patron, item, loan, amount, reason, created_at)"
+                                          " VALUES (?, ?, ?, ?, 'Overdue', ?)");
+                    charge.Bind(1, patron->Id).Bind(2, item->Id).Bind(3, loan->Id).Bind(4, fine).Bind(5, Stamp(when));
+                    charge.Run();
+                    F(body, out, 8) = Amount(fine);
+                    messages.push_back(Message(kMessageFineCharged, "Overdue by " + std::to_string(days) +
+                                                                         " days: fine " + Cents(fine)));
+                    Log(db, now, caller.User, "fine", patron->Id, item->Id, Cents(fine));
+                }
+            }
+            TStatement close(db, "UPDATE loans SET returned_at = ? WHERE id = ?");
+            close.Bind(1, Stamp(when)).Bind(2, loan->Id);
+            close.Run();
+            Log(db, now, caller.User, "checkin", loan->Patron, item->Id, Stamp(when));
+        } else {
+            Log(db, now, caller.User, "inhouse", -1, item->Id, "");
+        }
+        // The next request traps the item, here or at its pickup desk.
+        std::optional<TRequestRow> next = NextRequest(db, *item, -1);
+        if (next && deleteNextRequest) {
+            TStatement drop(db, "DELETE FROM requests WHERE id = ?");
+            drop.Bind(1, next->Id);
+            drop.Run();
+            Log(db, now, caller.User, "request deleted", next->Patron, item->Id, "");
+            next.reset();
+        }
+        int transitTo = 0;
+        if (next) {
+            const auto requester = PatronById(db, next->Patron);
+            TBERValue info = TBERValue::Sequence(bt::T227);
+            F(info, bt::T227, 1) = TBERValue::Text(requester ? requester->Name : std::string(), TTagKind::TTbString);
+            F(info, bt::T227, 3) = TBERValue::Integer(next->Pickup);
+            F(info, bt::T227, 4) = TBERValue::Text(requester ? requester->Barcode : std::string(), TTagKind::TTbString);
+            if (requester && !requester->Street.empty())
+                F(info, bt::T227, 5) = TBERValue::Text(requester->Street, TTagKind::TTbString);
+            if (requester && !requester->Phone.empty())
+                F(info, bt::T227, 7) = TBERValue::Text(requester->Phone, TTagKind::TTbString);
+            F(info, bt::T227, 8) = TBERValue::Text(next->Expires, TTagKind::TTbString);
+            F(body, out, 3) = std::move(info);
+            const bool here = next->Pickup == desk;
+            F(body, out, 1) = TBERValue::Integer(here ? 4705 : 5705);
+            if (!here) transitTo = next->Pickup;
+            TStatement status(db, "UPDATE requests SET status = ? WHERE id = ?");
+            status.Bind(1, here ? kRequestPickup : kRequestInTransit).Bind(2, next->Id);
+            status.Run();
+        } else if (item->Location != desk) {
+            F(body, out, 1) = TBERValue::Integer(5700);
+            transitTo = item->Location;
+        }
+        if (transitTo != 0) {
+            TBERValue transit = TBERValue::Sequence(bt::T225);
+            transit[0] = TBERValue::Integer(transitTo);
+            F(body, out, 2) = std::move(transit);
+        }
+        TStatement status(db, "INSERT INTO item_status(item, transit_to) VALUES (?, ?)"
+                              " ON CONFLICT(item) DO UPDATE SET transit_to = excluded.transit_to");
+        status.Bind(1, item->Id).Bind(2, transitTo);
+        status.Run();
+        if (!messages.empty()) F(body, out, 12) = TBERValue::SequenceOf(std::move(messages));
+        transaction.Commit();
+        reply = ReplyPdu(pdu, kCheckInResponse, std::move(body));
+    });
+    return reply;
+}
+
+// ---------------------------------------------------------------------------
+// The circulation databases
+
+bool TCirculation::IsCirculationDatabase(const std::string& name)
+{
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return false;
+    const std::string suffix = Lower(name.substr(colon));
+    return suffix == ":patinfo" || suffix == ":ckout" || suffix == ":renew";
+}
+
+std::vector<TBERValue> TCirculation::Search(const std::string& database, int use, const std::string& term)
+{
+    const std::string suffix = Lower(database.substr(database.rfind(':')));
+    // Use 12 carries "use:term[:ignoreRecalls]"; the record number may also come under its own use.
+    int kind = use;
+    std::string key = term;
+    bool ignoreRecalls = false;
+    if (use == 12) {
+        const size_t colon = term.find(':');
+        if (colon == std::string::npos) throw ESearchError(114, "12: the term needs a use prefix");
+        kind = std::atoi(term.substr(0, colon).c_str());
+        key = term.substr(colon + 1);
+        const size_t flag = key.find(":ignoreRecalls");
+        if (flag != std::string::npos) {
+            ignoreRecalls = true;
+            key = key.substr(0, flag);
+        }
+    }
+    const bool byItem = kind == 127;
+    if (kind != 126 && kind != 125 && kind != 121 && kind != 12105 && !(byItem && suffix == ":renew"))
+        throw ESearchError(114, std::to_string(kind));
+    const TDateTime now = Now();
+    std::vector<TBERValue> records;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        std::optional<TPatronRow> patron;
+        if (kind == 126) patron = FindPatron(db, "WHERE barcode = ?", key);
+        else if (kind == 125) patron = FindPatron(db, "WHERE alternate = ?", key);
+        else if (kind == 121 || kind == 12105) patron = PatronById(db, std::atoll(key.c_str()));
+        else if (const auto item = ItemByBarcode(db, key)) {
+            if (const auto loan = OpenLoanOf(db, item->Id)) patron = PatronById(db, loan->Patron);
+        }
+        if (!patron) return;
+        TBERValue messages = TBERValue::SequenceOf();
+        if (!patron->BlockCode.empty()) messages.Items().push_back(Message(kBlockPatron, patron->BlockText));
+        if (suffix == ":patinfo") {
+            TBERValue record = TBERValue::Sequence(bt::T224);
+            F(record, bt::T224, 1) = TBERValue::Text(patron->Barcode, TTagKind::TTbPChar);
+            F(record, bt::T224, 2) = TBERValue::Text(patron->Marc, TTagKind::TTbOctets);
+            if (messages.GetCount()) F(record, bt::T224, 3) = std::move(messages);
+            if (patron->State != 0) F(record, bt::T224, 4) = TBERValue::Integer(patron->State);
+            records.push_back(NamePlusRecord(database, kPatronInfoSyntax, std::move(record)));
+            return;
+        }
+        int year, month, day, hour, minute, second, ms;
+        DecodeDate(now, year, month, day);
+        DecodeTime(now, hour, minute, second, ms);
+        TBERValue date = TBERValue::Sequence(bt::T51);
+        date[0] = TBERValue::Integer(year);
+        date[1] = TBERValue::Integer(month);
+        date[2] = TBERValue::Integer(day);
+        TBERValue time = TBERValue::Sequence(bt::T50);
+        time[0] = TBERValue::Integer(hour);
+        time[1] = TBERValue::Integer(minute);
+        TBERValue record = TBERValue::Sequence(bt::T237);
+        F(record, bt::T237, 1) = TBERValue::Text(patron->Marc, TTagKind::TTbOctets);
+        F(record, bt::T237, 2) = Amount(Owed(db, patron->Id));
+        F(record, bt::T237, 3) = std::move(date);
+        F(record, bt::T237, 4) = std::move(time);
+        {
+            TStatement overdue(db, "SELECT COUNT(*) FROM loans WHERE patron = ? AND returned_at IS NULL AND due_at < ?");
+            overdue.Bind(1, patron->Id).Bind(2, Stamp(now));
+            F(record, bt::T237, 5) = TBERValue::Integer(overdue.Step() ? overdue.Int(0) : 0);
+        }
+        if (messages.GetCount()) F(record, bt::T237, 7) = std::move(messages);
+        F(record, bt::T237, 8) = TBERValue::Integer(
+            ignoreRecalls ? -1 : Scalar(db, "SELECT COUNT(*) FROM requests WHERE patron = ? AND status IN (1, 2, 3)",
+                                        patron->Id));
+        F(record, bt::T237, 9) = TBERValue::Text(patron->Barcode, TTagKind::TTbPChar);
+        F(record, bt::T237, 10) = TBERValue::Integer(0);
+        records.push_back(NamePlusRecord(database, kCkOutPatSyntax, std::move(record)));
+    });
+    return records;
+}
+
+std::vector<int64_t> TCirculation::TitlesOfItem(const std::string& itemBarcode)
+{
+    std::vector<int64_t> ids;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TStatement find(db, "SELECT DISTINCT record FROM items WHERE barcode = ? ORDER BY record");
+        find.Bind(1, itemBarcode);
+        while (find.Step()) ids.push_back(find.Int(0));
+    });
+    return ids;
+}
+
+}  // namespace halvex::server
