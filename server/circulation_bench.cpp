@@ -9,6 +9,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/init_messages.h"
 #include "server/circulation.h"
+#include "server/client_test_support.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -31,18 +32,8 @@ void BM_CheckOutAndCheckInPair(benchmark::State& state)
     // A lendable item the demo does not use.
     const std::vector<std::string> items = server.Catalogue().Circulation().ItemBarcodes(20);
     const std::string item = items.back();
-    TConnectionHandler handler;
-    TConnectionSettings entry;
-    entry.Name = "halvex";
-    entry.Address = "127.0.0.1";
-    entry.Port = server.Port();
-    entry.DefaultDatabase = "DEFAULT";
-    TConnection* connection = handler.AddConnection(entry, true);
-    connection->OpenSession();
-    TXarInitializeRequest init(connection);
-    init.SetString(4, "alice");
-    init.SetString(5, "secret");
-    connection->SendRequest(init);
+    testing::TLoggedInConnection link(server.Port(), "alice", "secret", "DEFAULT");
+    TConnection* connection = &link.Connection();
     for (auto _ : state) {
         TXarCkOutRequest out(connection);
         out.SetPatronBarcode("P0007");  // staff: no fines, large limits

@@ -20,6 +20,7 @@
 #include "client/protocol/records/system_fields.h"
 #include "client/protocol/search/search_test_support.h"
 #include "server/circulation.h"
+#include "server/client_test_support.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -32,20 +33,7 @@ const TDateTime kStart = EncodeDateTime(2026, 12, 15, 10, 0, 0, 0);
 
 class TDesk {
 public:
-    TDesk(int port, const std::string& user = "alice", const std::string& password = "secret")
-    {
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = port;
-        entry.DefaultDatabase = "DEFAULT";
-        connection_ = handler_.AddConnection(entry, true);
-        connection_->OpenSession();
-        TXarInitializeRequest init(connection_);
-        init.SetString(4, user);
-        init.SetString(5, password);
-        connection_->SendRequest(init);
-    }
+    explicit TDesk(int port) : link_(port, "alice", "secret", "DEFAULT"), connection_(&link_.Connection()) {}
     TConnection& Connection() { return *connection_; }
 
     std::unique_ptr<TXarCkOutResponse> CheckOut(TXarCkOutRequest& request)
@@ -97,7 +85,7 @@ public:
     }
 
 private:
-    TConnectionHandler handler_;
+    testing::TLoggedInConnection link_;
     TConnection* connection_ = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
+#include "server/client_test_support.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -99,24 +100,16 @@ TEST(CannedReplies, DemoFileLoadsAndBadLinesAreRefused)
 class TClient {
 public:
     TClient(int port, const std::string& user, const std::string& password)
+        : link_((Register(), port), user, password), connection_(&link_.Connection())
+    {
+    }
+    static void Register()
     {
         RegisterOPACRecordClass();
         RegisterExtendedServicesClasses();
         SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
             return TMARCRecFactory::CreateRecord(octets, syntax);
         });
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = port;
-        entry.DefaultDatabase = "Default";
-        connection_ = handler_.AddConnection(entry, true);
-        connection_->OpenSession();
-        TXarInitializeRequest init(connection_);
-        init.SetString(4, user);
-        init.SetString(5, password);
-        init.SetBit(10, 2, true);
-        connection_->SendRequest(init);
     }
     ~TClient() { SetMARCRecordFactory(nullptr); }
     TConnection& Connection() { return *connection_; }
@@ -134,7 +127,7 @@ public:
     }
 
 private:
-    TConnectionHandler handler_;
+    testing::TLoggedInConnection link_;
     TConnection* connection_ = nullptr;
 };
 

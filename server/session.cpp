@@ -171,6 +171,14 @@ TBERValue QuestionChallenge(int number)
     return pdu;
 }
 
+// A search response that found nothing for the diagnostic.
+void FailSearch(TBERValue& response, const ESearchError& e)
+{
+    for (size_t slot : {1, 2, 3, 4}) response[slot] = TBERValue::Integer(0);
+    response[5] = TBERValue::Integer(3);
+    response[7] = TBERValue::Choice(130, DefaultDiagnostic(e.GetCondition(), e.GetAddInfo()));
+}
+
 // ElementSetNames: the generic name; empty for none or database-specific names.
 std::string GenericName(const TBERValue& names)
 {
@@ -652,12 +660,7 @@ TBERValue TServerSession::Search(const TBERValue& request)
         response[3] = TBERValue::Integer(returned + 1);
         resultSets_[name] = std::move(ids);
     } catch (const ESearchError& e) {
-        response[1] = TBERValue::Integer(0);
-        response[2] = TBERValue::Integer(0);
-        response[3] = TBERValue::Integer(0);
-        response[4] = TBERValue::Integer(0);
-        response[5] = TBERValue::Integer(3);
-        response[7] = TBERValue::Choice(130, DefaultDiagnostic(e.GetCondition(), e.GetAddInfo()));
+        FailSearch(response, e);
         // A failed search leaves no result set of its name.
         if (replace || e.GetCondition() != 21) resultSets_.erase(name);
     }
@@ -711,12 +714,7 @@ TBERValue TServerSession::CirculationSearch(const TBERValue& request, const std:
         resultSets_.erase(name);
         circulationSets_[name] = std::move(records);
     } catch (const ESearchError& e) {
-        response[1] = TBERValue::Integer(0);
-        response[2] = TBERValue::Integer(0);
-        response[3] = TBERValue::Integer(0);
-        response[4] = TBERValue::Integer(0);
-        response[5] = TBERValue::Integer(3);
-        response[7] = TBERValue::Choice(130, DefaultDiagnostic(e.GetCondition(), e.GetAddInfo()));
+        FailSearch(response, e);
         if (e.GetCondition() != 21) circulationSets_.erase(name);
     }
     return pdu;

@@ -488,6 +488,9 @@ TEST(CirculationSearch, TermDatabaseAndSyntax)
     EXPECT_EQ(request.GetString(4), "FA");
     EXPECT_EQ(request.GetString(5), "1.2.840.10003.5.1000.24.34");
     EXPECT_EQ(request.GetSimpleTerm().GetTerm().GetText(), "101:42");
+    TXarAttribute* use = request.GetSimpleTerm().GetAttributes().FindByType(1);
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(use->GetNumericValue(), 12);
     EXPECT_EQ(search->GetWindowCount(), 1u);
     EXPECT_EQ(CirculationSearchTerm(127, "42", true), "127:42:ignoreRecalls");
 }
