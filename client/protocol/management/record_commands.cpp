@@ -41,6 +41,11 @@ int64_t RecordIdNumber(const std::string& text)
 
 }  // namespace
 
+TXarRecord* TCommandRecord::XarRecord() const
+{
+    return dynamic_cast<TXarRecord*>(Record);
+}
+
 // ---------------------------------------------------------------------------
 
 TRecordESUpdate::TRecordESUpdate(int action, TXarRecord* record, std::string recordId)
@@ -85,14 +90,19 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
     return result;
 }
 
-void TRecordESUpdate::BatchExecute(const std::string&, IMessageReporter&)
+bool TRecordESUpdate::BatchExecute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord&, bool, bool)
 {
     Unsupported(*this);
 }
 
 // ---------------------------------------------------------------------------
 
-TRecordNew::TRecordNew(TXarRecord* record) : record_(record)
+TRecordNew::TRecordNew(TPartiallyInterfacedObject* record) : record_(record)
+{
+    HX_ASSERT(record_ != nullptr, "new record command: existing record is nil");
+}
+
+TRecordNew::TRecordNew(TPartialPtr<TPartiallyInterfacedObject> record) : record_(record.get()), owned_(std::move(record))
 {
     HX_ASSERT(record_ != nullptr, "new record command: existing record is nil");
 }
@@ -100,18 +110,20 @@ TRecordNew::TRecordNew(TXarRecord* record) : record_(record)
 bool TRecordNew::Execute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord& record)
 {
     record.Record = record_;
+    // A record made for the command goes to the first receiver.
+    if (owned_) record.Owned = std::move(owned_);
     return true;
 }
 
-void TRecordNew::BatchExecute(const std::string&, IMessageReporter&)
+bool TRecordNew::BatchExecute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord&, bool, bool)
 {
     Unsupported(*this);
 }
 
 // ---------------------------------------------------------------------------
 
-TRecordSearch::TRecordSearch(std::string term, bool sorted, std::string databaseName, int useAttribute)
-    : term_(std::move(term)), sorted_(sorted), databaseName_(std::move(databaseName)), useAttribute_(useAttribute)
+TRecordSearch::TRecordSearch(std::string term, bool modLock, std::string databaseName, int useAttribute)
+    : term_(std::move(term)), modLock_(modLock), databaseName_(std::move(databaseName)), useAttribute_(useAttribute)
 {
 }
 
@@ -120,8 +132,12 @@ bool TRecordSearch::Execute(const ISearchConnectionPtr& connection, IMessageRepo
 {
     bool result = false;
     TAPISearchPtr search = TAPISearch::CreateTermSearch(connection, databaseName_, 1, useAttribute_, term_);
-    if (sorted_)
+    if (modLock_)
         search->GetSearchRequest().GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 1));
+    if (!recordSyntax_.empty()) {
+        search->GetSearchRequest().SetString(5, recordSyntax_);
+        search->GetPresentRequest().SetPreferredRecordSyntax(recordSyntax_);
+    }
     search->Execute();
     {
         TSearchValidator validator(search.get());
@@ -141,7 +157,7 @@ bool TRecordSearch::Execute(const ISearchConnectionPtr& connection, IMessageRepo
     return result;
 }
 
-void TRecordSearch::BatchExecute(const std::string&, IMessageReporter&)
+bool TRecordSearch::BatchExecute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord&, bool, bool)
 {
     Unsupported(*this);
 }
