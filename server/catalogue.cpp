@@ -335,6 +335,7 @@ TCatalogue::TCatalogue(const std::string& path)
          " call_number TEXT NOT NULL, item_class INTEGER NOT NULL, flags TEXT NOT NULL, loan_period INTEGER NOT NULL)");
     Exec("CREATE INDEX IF NOT EXISTS items_by_record ON items(record)");
     Exec("CREATE TABLE IF NOT EXISTS masked(record INTEGER PRIMARY KEY)");
+    Exec("CREATE TABLE IF NOT EXISTS masked_holdings(holdings INTEGER PRIMARY KEY)");
     Exec("CREATE TABLE IF NOT EXISTS users(name TEXT PRIMARY KEY, hash TEXT NOT NULL,"
          " must_change INTEGER NOT NULL DEFAULT 0, profile TEXT NOT NULL DEFAULT '')");
     UpgradeIndexes();
@@ -895,7 +896,9 @@ bool TCatalogue::DeleteRecord(int64_t id)
     TTransaction transaction(db_);
     if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return false;
     Unindex(id);
-    RunWithId(db_, {"DELETE FROM records WHERE id = ?", "DELETE FROM holdings WHERE record = ?",
+    RunWithId(db_, {"DELETE FROM records WHERE id = ?",
+                    "DELETE FROM masked_holdings WHERE holdings IN (SELECT id FROM holdings WHERE record = ?)",
+                    "DELETE FROM holdings WHERE record = ?",
                     "DELETE FROM items WHERE record = ?", "DELETE FROM masked WHERE record = ?"}, id);
     transaction.Commit();
     return true;
@@ -928,7 +931,8 @@ bool TCatalogue::DeleteHoldings(int64_t id)
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
     if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return false;
-    RunWithId(db_, {"DELETE FROM holdings WHERE id = ?", "DELETE FROM items WHERE holdings = ?"}, id);
+    RunWithId(db_, {"DELETE FROM holdings WHERE id = ?", "DELETE FROM items WHERE holdings = ?",
+                    "DELETE FROM masked_holdings WHERE holdings = ?"}, id);
     transaction.Commit();
     return true;
 }
@@ -945,6 +949,26 @@ bool TCatalogue::SetMasked(int64_t id, bool masked)
     return true;
 }
 
+int64_t TCatalogue::TitleOfHoldings(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TStatement select(db_, "SELECT record FROM holdings WHERE id = ?");
+    select.Bind(1, id);
+    return select.Step() ? select.Int(0) : -1;
+}
+
+bool TCatalogue::SetHoldingsMasked(int64_t id, bool masked)
+{
+    std::lock_guard lock(mutex_);
+    TTransaction transaction(db_);
+    if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return false;
+    TStatement change(db_, masked ? "INSERT OR IGNORE INTO masked_holdings(holdings) VALUES(?)"
+                                  : "DELETE FROM masked_holdings WHERE holdings = ?");
+    change.Bind(1, id).Run();
+    transaction.Commit();
+    return true;
+}
+
 TTitleCopies TCatalogue::GetCopies(int64_t id)
 {
     std::lock_guard lock(mutex_);
@@ -952,12 +976,14 @@ TTitleCopies TCatalogue::GetCopies(int64_t id)
     TStatement masked(db_, "SELECT 1 FROM masked WHERE record = ?");
     masked.Bind(1, id);
     copies.Masked = masked.Step();
-    TStatement holdings(db_, "SELECT id, marc FROM holdings WHERE record = ? ORDER BY id");
+    TStatement holdings(db_,
+                        "SELECT id, marc, id IN (SELECT holdings FROM masked_holdings) FROM holdings"
+                        " WHERE record = ? ORDER BY id");
     holdings.Bind(1, id);
     std::map<int64_t, size_t> byId;
     while (holdings.Step()) {
         byId[holdings.Int(0)] = copies.Holdings.size();
-        copies.Holdings.push_back({holdings.Int(0), holdings.Text(1), {}});
+        copies.Holdings.push_back({holdings.Int(0), holdings.Text(1), {}, holdings.Int(2) != 0});
     }
     TStatement items(db_,
                      "SELECT id, holdings, barcode, location, shelf, copy, call_number, item_class, flags,"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "server/record_locks.h"
 #include "utilities/exceptions.h"
 
 struct sqlite3;
@@ -125,6 +126,7 @@ struct THoldingsCopy {
     int64_t Id = -1;
     std::string Marc;  // ISO 2709
     std::vector<TItemCopy> Items;
+    bool Masked = false;
 };
 
 // What a title has besides its bibliographic record.
@@ -190,6 +192,9 @@ public:
     int64_t StoreHoldings(int64_t id, const std::string& isoText);
     bool DeleteHoldings(int64_t id);
     bool SetMasked(int64_t id, bool masked);
+    // The title of a holdings record; -1 when there is no such holdings record.
+    int64_t TitleOfHoldings(int64_t id);
+    bool SetHoldingsMasked(int64_t id, bool masked);
     // Items: an insert (id -1) goes to the title, under its first holdings
     // record at the item's location when there is one; -1 when the title or
     // the item to replace is not there. Item.Holdings is kept on a replace.
@@ -206,6 +211,9 @@ public:
     void SetUser(const TUser& user);
     std::optional<TUser> FindUser(const std::string& name);
 
+    // The records sessions hold open for modification.
+    TRecordLocks& GetLocks() { return locks_; }
+
 private:
     void Exec(const char* sql);
     // Builds the word and term indexes again when they were made by an older
@@ -218,6 +226,7 @@ private:
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    TRecordLocks locks_;
 };
 
 }  // namespace halvex::server
