@@ -1,0 +1,65 @@
+#pragma once
+// The client's own connection to a test server (server_test_support.h), for
+// tests of the server with the client's connection, search and extended
+// services classes.
+
+#include <memory>
+#include <string>
+
+#include "client/protocol/cat/es_update.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/init_messages.h"
+#include "client/protocol/record_factory.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/opac_record.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/xar_message.h"
+
+namespace halvex::server::testing {
+
+// The client's connection to a test server, logged in.
+class TClient {
+public:
+    TClient(int port, const std::string& user, const std::string& password)
+    {
+        RegisterOPACRecordClass();
+        RegisterExtendedServicesClasses();
+        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+            return TMARCRecFactory::CreateRecord(octets, syntax);
+        });
+        TConnectionSettings entry;
+        entry.Name = "halvex";
+        entry.Address = "127.0.0.1";
+        entry.Port = port;
+        entry.DefaultDatabase = "Default";
+        connection_ = handler_.AddConnection(entry, true);
+        connection_->OpenSession();
+        TXarInitializeRequest init(connection_);
+        init.SetString(4, user);
+        init.SetString(5, password);
+        init.SetBit(10, 2, true);
+        connection_->SendRequest(init);
+    }
+    ~TClient() { SetMARCRecordFactory(nullptr); }
+    TConnection& Connection() { return *connection_; }
+    ISearchConnectionPtr Link() { return SearchConnectionOf(*connection_); }
+
+    // One Update of a MARC record; the response for the validator.
+    std::unique_ptr<TXarMessage> Update(int action, const std::string& id, const std::string& iso)
+    {
+        TXarESUpdateRequest request(connection_, "Default");
+        request.SetString(3, "Record update operation");
+        request.SetAction(action);
+        TPartialPtr<TXarRecord> record = iso.empty() ? nullptr : TMARCRecFactory::CreateRecord(iso, "1.2.840.10003.5.10");
+        request.AddSuppliedRecord(id, record.get());
+        return connection_->SendRequest(request);
+    }
+
+private:
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+};
+
+}  // namespace halvex::server::testing
