@@ -10,6 +10,9 @@
 #include "client/protocol/search/search_test_support.h"
 #include "server/client_test_support.h"
 #include "server/iso_record.h"
+#include "server/opac_records.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/ber/ber_codec.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -201,6 +204,55 @@ TEST_F(HoldingsLoopback, AHoldingsNumberWithoutRecordLeavesTheManagerClosed)
         EXPECT_STREQ(e.what(), "Unsupported call to THoldingsWrapper.BuildBatchSave");
     }
     EXPECT_EQ(THoldingsWrapper().GetRecord()->GetRecordSyntax(), "1.2.840.10003.5.10");
+}
+
+TEST(HoldingsRecordSearch, AnOPACRecordWithoutThatHoldingsRecordIsRefused)
+{
+    SetSearchUI(std::make_shared<search_test::TSilentSearchUI>());
+    RegisterOPACRecordClass();
+    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+        return TMARCRecFactory::CreateRecord(octets, syntax);
+    });
+    auto connection = std::make_shared<search_test::TFakeConnection>();
+    connection->Hits = 1;
+    server::THoldingsCopy other;
+    other.Id = 8;
+    server::TIsoRecord marc;
+    marc.Leader = "00000nx  a2200000un 4500";
+    marc.Set("001", "8");
+    other.Marc = server::BuildIso(marc);
+    const std::pair<const char*, server::TTitleCopies> replies[] = {
+        {"no holdings", server::TTitleCopies{}},
+        {"only another holdings record", server::TTitleCopies{false, {other}, {}}},
+    };
+    auto answerWith = [&](const server::TTitleCopies& copies) {
+        const TBERValue elements = server::OPACRecord("", copies, server::TElementSetName{});
+        connection->OnSearch = [link = connection.get(), elements](TXarSearchRequest&) -> std::unique_ptr<TXarMessage> {
+            std::vector<TBERValue> records;
+            records.push_back(search_test::NamePlusExternal(TBERValue::ExternalValue(server::kGRS1Oid, elements)));
+            return std::make_unique<TXarSearchResponse>(
+                link, search_test::Received(search_test::SearchResponseRecord(1, true, std::move(records))));
+        };
+    };
+    for (const auto& [name, copies] : replies) {
+        SCOPED_TRACE(name);
+        answerWith(copies);
+        auto messages = std::make_shared<TLines>();
+        TRecordManager manager(connection, HoldingsNamed(7), messages);
+        manager.OpenRecord();
+        EXPECT_EQ(manager.GetState(), rsClosed);
+        EXPECT_EQ(messages->Lines, std::vector<std::string>{"HoldingsRecordSearch: search result was not a holdings"});
+        // Asked of DEFAULT-H under 12104, as a GRS-1 record.
+        EXPECT_NE(EncodePDU(connection->SearchSent).find("DEFAULT-H"), std::string::npos);
+    }
+    // The holdings record asked for is taken.
+    answerWith(replies[1].second);
+    auto messages = std::make_shared<TLines>();
+    TRecordManager manager(connection, HoldingsNamed(8), messages);
+    manager.OpenRecord();
+    EXPECT_EQ(manager.GetState(), rsOpen) << messages->Text();
+    SetMARCRecordFactory(nullptr);
+    SetSearchUI(nullptr);
 }
 
 }  // namespace
