@@ -5,6 +5,8 @@
 #include "client/cat/holdings_relinker.h"
 
 #include <gtest/gtest.h>
+
+#include "client/protocol/management/management_test_support.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,24 +30,7 @@ namespace {
 using server::testing::TClient;
 using server::testing::TTestServer;
 
-class TLines : public IMessageReporter {
-public:
-    void AddMessage(const std::string& text) override { Lines.push_back(text); }
-    void AddMessages(const std::vector<std::string>& lines) override
-    {
-        Lines.insert(Lines.end(), lines.begin(), lines.end());
-    }
-    void ClearMessages() override { Lines.clear(); }
-    void ShowIfNotEmpty() override {}
-    void KeepOnClose() override {}
-    std::string Text() const
-    {
-        std::string text;
-        for (const std::string& line : Lines) text += line + "\n";
-        return text;
-    }
-    std::vector<std::string> Lines;
-};
+using TLines = test::TMessageLines;
 
 class HoldingsRelinkerTest : public ui::testing::TUiTest {
 protected:

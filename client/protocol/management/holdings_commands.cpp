@@ -17,14 +17,6 @@ namespace {
 constexpr const char* kGRS1Syntax = "1.2.840.10003.5.105";
 enum : int { kActionInsert = 1, kActionReplace = 2, kActionDelete = 3, kActionSpecialUpdate = 5 };
 
-std::string FirstWord(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return "";
-    const size_t end = text.find_first_of(" \t", begin);
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
-
 }  // namespace
 
 THoldingsWrapper::THoldingsWrapper(TPartialPtr<TMARCRec> record)
@@ -124,68 +116,39 @@ bool THoldingsRecordSearch::Execute(const ISearchConnectionPtr& connection, IMes
 // ---------------------------------------------------------------------------
 
 THoldingsRecordUpdate::THoldingsRecordUpdate(int action, std::string recordId, THoldingsWrapper* wrapper, bool value)
-    : TRecordESUpdate(action, wrapper->GetRecord(), recordId), recordId_(std::move(recordId)), wrapper_(wrapper),
-      value_(value)
+    : TRecordESUpdate(action, wrapper->GetRecord(), std::move(recordId)), wrapper_(wrapper), value_(value)
 {
 }
 
 THoldingsRecordUpdate::THoldingsRecordUpdate(int action, std::string recordId, TPartialPtr<THoldingsWrapper> wrapper)
-    : TRecordESUpdate(action, wrapper->GetRecord(), recordId), recordId_(std::move(recordId)), wrapper_(wrapper.get()),
+    : TRecordESUpdate(action, wrapper->GetRecord(), std::move(recordId)), wrapper_(wrapper.get()),
       owned_(std::move(wrapper))
 {
 }
 
-bool THoldingsRecordUpdate::Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter,
-                                    TCommandRecord& record)
+void THoldingsRecordUpdate::PrepareRequest(TXarESUpdateRequest& request, TObject* connection)
 {
-    bool result = false;
-    try {
-        TObject* link = connection->GetConnectionObject();
-        TXarESUpdateRequest request(link);
-        request.SetString(3, "Cataloging system bib operation");
-        request.SetAction(GetAction());
-        request.SetInteger(2, 1);
-        if (GetAction() == kActionSpecialUpdate && !owned_) {
-            // Masking: without the masked flag a special update would only
-            // release the lock, yet report success.
-            auto* connectionObject = dynamic_cast<TConnection*>(link);
-            request.SetMasking(value_, kRecordKindHoldings, [connectionObject](const std::string& key) {
-                return connectionObject && connectionObject->PermissionDenied(key);
-            });
-        }
-        request.AddSuppliedRecord(recordId_, wrapper_->GetRecord());
-        std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
-        if (const auto* error = dynamic_cast<const TXarError*>(reply.get())) {
-            reporter.AddMessage(error->GetText());
-        } else if (const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get())) {
-            TExtendedServicesValidator validator(response);
-            result = validator.GetSuccess();
-            reporter.AddMessages(validator.GetMessages());
-            if (result && GetAction() == kActionInsert) {
-                // The new record's number goes into its 001.
-                const std::string id = FirstWord(validator.GetRecordId());
-                TMARCRec* marc = wrapper_->GetRecord();
-                if (!id.empty()) {
-                    if (TMARCTag* control = marc->FindTag(1, 0)) control->SetData(id);
-                    else marc->InsertTag("001", "", id);
-                }
-            }
-            if (result) {
-                wrapper_->GetRecord()->SetInDatabase(GetAction() != kActionDelete);
-                record.Record = wrapper_;
-                if (owned_) record.Owned = std::move(owned_);
-            }
-        } else {
-            reporter.AddMessage(ClassName() + " received message from unexpected class " +
-                                (reply ? reply->ClassName() : "nil"));
-        }
-    } catch (const std::exception& e) {
-        if (dynamic_cast<const EAssertionFailed*>(&e)) throw;
-        reporter.AddMessage(std::string("Update failed with exception ") + e.what());
-        result = false;
+    request.SetString(3, "Cataloging system bib operation");
+    if (GetAction() == kActionSpecialUpdate && !owned_) {
+        // Masking: without the masked flag a special update would only
+        // release the lock, yet report success.
+        auto* link = dynamic_cast<TConnection*>(connection);
+        request.SetMasking(value_, kRecordKindHoldings,
+                           [link](const std::string& key) { return link && link->PermissionDenied(key); });
     }
-    reporter.ShowIfNotEmpty();
-    return result;
+}
+
+void THoldingsRecordUpdate::TakeResult(bool success, const std::string& returnedId, TCommandRecord& record)
+{
+    if (!success) return;
+    TMARCRec* marc = wrapper_->GetRecord();
+    if (GetAction() == kActionInsert && !returnedId.empty()) {
+        if (TMARCTag* control = marc->FindTag(1, 0)) control->SetData(returnedId);
+        else marc->InsertTag("001", "", returnedId);
+    }
+    marc->SetInDatabase(GetAction() != kActionDelete);
+    record.Record = wrapper_;
+    if (owned_) record.Owned = std::move(owned_);
 }
 
 }  // namespace halvex

@@ -67,10 +67,14 @@ public:
     THoldingsRecordUpdate(int action, std::string recordId, THoldingsWrapper* wrapper, bool value = false);
     // A wrapper made for the command (save, unlock): handed out on success.
     THoldingsRecordUpdate(int action, std::string recordId, TPartialPtr<THoldingsWrapper> wrapper);
-    bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) override;
+
+protected:
+    // The description, and the masked flag of a masking.
+    void PrepareRequest(TXarESUpdateRequest& request, TObject* connection) override;
+    // The wrapper; an inserted record takes the server's number into 001.
+    void TakeResult(bool success, const std::string& returnedId, TCommandRecord& record) override;
 
 private:
-    std::string recordId_;
     THoldingsWrapper* wrapper_;
     TPartialPtr<THoldingsWrapper> owned_;
     bool value_ = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/protocol/management/management_test_support.h"
+
 #include "client/protocol/management/holdings_commands.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
@@ -21,25 +23,7 @@ namespace {
 using server::testing::TClient;
 using server::testing::TTestServer;
 
-class TLines : public IMessageReporter {
-public:
-    void AddMessage(const std::string& text) override { Lines.push_back(text); }
-    void AddMessages(const std::vector<std::string>& lines) override
-    {
-        Lines.insert(Lines.end(), lines.begin(), lines.end());
-    }
-    void ClearMessages() override { Lines.clear(); }
-    void ShowIfNotEmpty() override { ++Shows; }
-    void KeepOnClose() override {}
-    std::string Text() const
-    {
-        std::string text;
-        for (const std::string& line : Lines) text += line + "\n";
-        return text;
-    }
-    std::vector<std::string> Lines;
-    int Shows = 0;
-};
+using TLines = test::TMessageLines;
 
 // A wrapper that names a holdings record by its number only, as callers
 // that know no more make it.

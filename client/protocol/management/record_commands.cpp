@@ -62,6 +62,7 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
         TXarESUpdateRequest request(connection->GetConnectionObject());
         request.SetAction(action_);
         request.SetInteger(2, 1);
+        PrepareRequest(request, connection->GetConnectionObject());
         request.AddSuppliedRecord(recordId_, record_);
         std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
         if (const auto* error = dynamic_cast<const TXarError*>(reply.get())) {
@@ -69,14 +70,8 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
         } else if (const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get())) {
             TExtendedServicesValidator validator(response);
             result = validator.GetSuccess();
-            if (result) {
-                if (auto* id = dynamic_cast<IRecordId*>(record_)) {
-                    recordId_ = FirstWord(validator.GetRecordId());
-                    id->SetRecordId(recordId_);
-                }
-            }
             reporter.AddMessages(validator.GetMessages());
-            record.Record = record_;
+            TakeResult(result, FirstWord(validator.GetRecordId()), record);
         } else {
             reporter.AddMessage(std::string(ClassName()) + " received message from unexpected class " +
                                 (reply ? reply->ClassName() : "nil"));
@@ -88,6 +83,18 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
     }
     reporter.ShowIfNotEmpty();
     return result;
+}
+
+void TRecordESUpdate::PrepareRequest(TXarESUpdateRequest& /*request*/, TObject* /*connection*/) {}
+
+void TRecordESUpdate::TakeResult(bool success, const std::string& returnedId, TCommandRecord& record)
+{
+    if (success)
+        if (auto* id = dynamic_cast<IRecordId*>(record_)) {
+            recordId_ = returnedId;
+            id->SetRecordId(recordId_);
+        }
+    record.Record = record_;
 }
 
 bool TRecordESUpdate::BatchExecute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord&, bool, bool)

@@ -53,6 +53,11 @@ public:
 
 protected:
     int GetAction() const { return action_; }
+    // Before the record is added: further settings of the request.
+    virtual void PrepareRequest(TXarESUpdateRequest& request, TObject* connection);
+    // After an extended-services reply: the result record; the server's id
+    // (the first word of its note) goes to a record with an identifier.
+    virtual void TakeResult(bool success, const std::string& returnedId, TCommandRecord& record);
 
 private:
     int action_;

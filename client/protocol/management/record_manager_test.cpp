@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/protocol/management/management_test_support.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -92,18 +94,7 @@ private:
     std::vector<std::string>* log_;
 };
 
-class TLines : public IMessageReporter {
-public:
-    void AddMessage(const std::string& text) override { Lines.push_back(text); }
-    void AddMessages(const std::vector<std::string>& lines) override
-    {
-        Lines.insert(Lines.end(), lines.begin(), lines.end());
-    }
-    void ClearMessages() override { Lines.clear(); }
-    void ShowIfNotEmpty() override {}
-    void KeepOnClose() override {}
-    std::vector<std::string> Lines;
-};
+using TLines = test::TMessageLines;
 
 enum TOperation { opNew, opOpen, opLock, opUnlock, opSave, opDelete, opMask, opBatchSave, opBatchDelete };
 
