@@ -937,16 +937,26 @@ bool TCatalogue::DeleteHoldings(int64_t id)
     return true;
 }
 
-bool TCatalogue::SetMasked(int64_t id, bool masked)
+namespace {
+
+// Sets or clears a mark row of an existing record, in one transaction.
+bool SetMark(sqlite3* db, const char* existsSql, const char* insertSql, const char* deleteSql, int64_t id, bool set)
 {
-    std::lock_guard lock(mutex_);
-    TTransaction transaction(db_);
-    if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return false;
-    TStatement change(db_, masked ? "INSERT OR IGNORE INTO masked(record) VALUES(?)"
-                                  : "DELETE FROM masked WHERE record = ?");
+    TTransaction transaction(db);
+    if (!Exists(db, existsSql, id)) return false;
+    TStatement change(db, set ? insertSql : deleteSql);
     change.Bind(1, id).Run();
     transaction.Commit();
     return true;
+}
+
+}  // namespace
+
+bool TCatalogue::SetMasked(int64_t id, bool masked)
+{
+    std::lock_guard lock(mutex_);
+    return SetMark(db_, "SELECT 1 FROM records WHERE id = ?", "INSERT OR IGNORE INTO masked(record) VALUES(?)",
+                   "DELETE FROM masked WHERE record = ?", id, masked);
 }
 
 int64_t TCatalogue::TitleOfHoldings(int64_t id)
@@ -960,13 +970,8 @@ int64_t TCatalogue::TitleOfHoldings(int64_t id)
 bool TCatalogue::SetHoldingsMasked(int64_t id, bool masked)
 {
     std::lock_guard lock(mutex_);
-    TTransaction transaction(db_);
-    if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return false;
-    TStatement change(db_, masked ? "INSERT OR IGNORE INTO masked_holdings(holdings) VALUES(?)"
-                                  : "DELETE FROM masked_holdings WHERE holdings = ?");
-    change.Bind(1, id).Run();
-    transaction.Commit();
-    return true;
+    return SetMark(db_, "SELECT 1 FROM holdings WHERE id = ?", "INSERT OR IGNORE INTO masked_holdings(holdings) VALUES(?)",
+                   "DELETE FROM masked_holdings WHERE holdings = ?", id, masked);
 }
 
 TTitleCopies TCatalogue::GetCopies(int64_t id)
