@@ -258,6 +258,7 @@ TCatalogue::TCatalogue(const std::string& path)
          " call_number TEXT NOT NULL, item_class INTEGER NOT NULL, flags TEXT NOT NULL, loan_period INTEGER NOT NULL)");
     Exec("CREATE INDEX IF NOT EXISTS items_by_record ON items(record)");
     Exec("CREATE TABLE IF NOT EXISTS masked(record INTEGER PRIMARY KEY)");
+    Exec("CREATE TABLE IF NOT EXISTS masked_holdings(holdings INTEGER PRIMARY KEY)");
     Exec("CREATE TABLE IF NOT EXISTS users(name TEXT PRIMARY KEY, hash TEXT NOT NULL,"
          " must_change INTEGER NOT NULL DEFAULT 0, profile TEXT NOT NULL DEFAULT '')");
     UpgradeIndexes();
@@ -834,7 +835,9 @@ bool TCatalogue::DeleteRecord(int64_t id)
     TTransaction transaction(db_);
     if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return false;
     Unindex(id);
-    RunWithId(db_, {"DELETE FROM records WHERE id = ?", "DELETE FROM holdings WHERE record = ?",
+    RunWithId(db_, {"DELETE FROM records WHERE id = ?",
+                    "DELETE FROM masked_holdings WHERE holdings IN (SELECT id FROM holdings WHERE record = ?)",
+                    "DELETE FROM holdings WHERE record = ?",
                     "DELETE FROM items WHERE record = ?", "DELETE FROM masked WHERE record = ?"}, id);
     transaction.Commit();
     return true;
@@ -867,21 +870,47 @@ bool TCatalogue::DeleteHoldings(int64_t id)
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
     if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return false;
-    RunWithId(db_, {"DELETE FROM holdings WHERE id = ?", "DELETE FROM items WHERE holdings = ?"}, id);
+    RunWithId(db_, {"DELETE FROM holdings WHERE id = ?", "DELETE FROM items WHERE holdings = ?",
+                    "DELETE FROM masked_holdings WHERE holdings = ?"}, id);
     transaction.Commit();
     return true;
 }
 
-bool TCatalogue::SetMasked(int64_t id, bool masked)
+namespace {
+
+// Sets or clears a mark row of an existing record, in one transaction.
+bool SetMark(sqlite3* db, const char* existsSql, const char* insertSql, const char* deleteSql, int64_t id, bool set)
 {
-    std::lock_guard lock(mutex_);
-    TTransaction transaction(db_);
-    if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return false;
-    TStatement change(db_, masked ? "INSERT OR IGNORE INTO masked(record) VALUES(?)"
-                                  : "DELETE FROM masked WHERE record = ?");
+    TTransaction transaction(db);
+    if (!Exists(db, existsSql, id)) return false;
+    TStatement change(db, set ? insertSql : deleteSql);
     change.Bind(1, id).Run();
     transaction.Commit();
     return true;
+}
+
+}  // namespace
+
+bool TCatalogue::SetMasked(int64_t id, bool masked)
+{
+    std::lock_guard lock(mutex_);
+    return SetMark(db_, "SELECT 1 FROM records WHERE id = ?", "INSERT OR IGNORE INTO masked(record) VALUES(?)",
+                   "DELETE FROM masked WHERE record = ?", id, masked);
+}
+
+int64_t TCatalogue::TitleOfHoldings(int64_t id)
+{
+    std::lock_guard lock(mutex_);
+    TStatement select(db_, "SELECT record FROM holdings WHERE id = ?");
+    select.Bind(1, id);
+    return select.Step() ? select.Int(0) : -1;
+}
+
+bool TCatalogue::SetHoldingsMasked(int64_t id, bool masked)
+{
+    std::lock_guard lock(mutex_);
+    return SetMark(db_, "SELECT 1 FROM holdings WHERE id = ?", "INSERT OR IGNORE INTO masked_holdings(holdings) VALUES(?)",
+                   "DELETE FROM masked_holdings WHERE holdings = ?", id, masked);
 }
 
 TTitleCopies TCatalogue::GetCopies(int64_t id)
@@ -891,12 +920,14 @@ TTitleCopies TCatalogue::GetCopies(int64_t id)
     TStatement masked(db_, "SELECT 1 FROM masked WHERE record = ?");
     masked.Bind(1, id);
     copies.Masked = masked.Step();
-    TStatement holdings(db_, "SELECT id, marc FROM holdings WHERE record = ? ORDER BY id");
+    TStatement holdings(db_,
+                        "SELECT id, marc, id IN (SELECT holdings FROM masked_holdings) FROM holdings"
+                        " WHERE record = ? ORDER BY id");
     holdings.Bind(1, id);
     std::map<int64_t, size_t> byId;
     while (holdings.Step()) {
         byId[holdings.Int(0)] = copies.Holdings.size();
-        copies.Holdings.push_back({holdings.Int(0), holdings.Text(1), {}});
+        copies.Holdings.push_back({holdings.Int(0), holdings.Text(1), {}, holdings.Int(2) != 0});
     }
     TStatement items(db_,
                      "SELECT id, holdings, barcode, location, shelf, copy, call_number, item_class, flags,"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "server/record_locks.h"
 #include "utilities/exceptions.h"
 
 struct sqlite3;
@@ -129,6 +130,7 @@ struct THoldingsCopy {
     int64_t Id = -1;
     std::string Marc;  // ISO 2709
     std::vector<TItemCopy> Items;
+    bool Masked = false;
 };
 
 // What a title has besides its bibliographic record.
@@ -194,6 +196,9 @@ public:
     int64_t StoreHoldings(int64_t id, const std::string& isoText);
     bool DeleteHoldings(int64_t id);
     bool SetMasked(int64_t id, bool masked);
+    // The title of a holdings record; -1 when there is no such holdings record.
+    int64_t TitleOfHoldings(int64_t id);
+    bool SetHoldingsMasked(int64_t id, bool masked);
     // Items: an insert (id -1) goes to the title, under its first holdings
     // record at the item's location when there is one; -1 when the title or
     // the item to replace is not there. Item.Holdings is kept on a replace.
@@ -215,6 +220,8 @@ public:
     // Runs body on the database under the store's lock: the desk's tables
     // live beside the records and items.
     void WithDatabase(const std::function<void(sqlite3* db)>& body);
+    // The records sessions hold open for modification.
+    TRecordLocks& GetLocks() { return locks_; }
 
 private:
     void Exec(const char* sql);
@@ -230,6 +237,7 @@ private:
     sqlite3* db_ = nullptr;
     std::once_flag circulationMade_;
     std::unique_ptr<TCirculation> circulation_;
+    TRecordLocks locks_;
 };
 
 }  // namespace halvex::server

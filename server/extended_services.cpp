@@ -33,6 +33,7 @@ enum : int { kInsert = 1, kReplace = 2, kDelete = 3, kSpecialUpdate = 5 };
 // Bib-1 conditions of extended services.
 enum : int {
     kDiagSystemError = 1,
+    kDiagTemporary = 2,
     kDiagServiceUnsupported = 221,
     kDiagPermissionDenied = 223,
     kDiagExecutionFailed = 224,
@@ -222,8 +223,8 @@ bool IsHoldings(const std::string& iso)
     return iso.size() > 6 && std::string("uvxy").find(iso[6]) != std::string::npos;
 }
 
-TRecordOutcome UpdateMarc(TCatalogue& catalogue, int action, const std::string& recordId, const std::string& syntax,
-                          const std::string& iso, std::optional<bool> masked)
+TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int action, const std::string& recordId,
+                          const std::string& syntax, const std::string& iso, std::optional<bool> masked)
 {
     const std::optional<TIsoRecord> parsed = action == kDelete && iso.empty() ? std::nullopt : ParseIso(iso);
     if (action != kDelete && action != kSpecialUpdate && !parsed)
@@ -233,6 +234,14 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, int action, const std::string& 
     if (id < 0 && parsed && action != kInsert)
         if (const TIsoField* control = parsed->Find("001")) id = NumberOf(control->Data);
     const char* kind = holdings ? "Holdings record " : "Record ";
+    // The record's lock: others may not replace or delete it; the holder's
+    // save, delete or plain release gives it free.
+    const auto lockKind = holdings ? TRecordLocks::TKind::Holdings : TRecordLocks::TKind::Record;
+    if (id >= 0 && (action == kReplace || action == kDelete)) {
+        const std::string holder = catalogue.GetLocks().HeldByOther(lockKind, id, user.Session);
+        if (!holder.empty()) return Fail(kDiagTemporary, TRecordLocks::LockedText(id, holder), recordId);
+    }
+    auto release = [&] { catalogue.GetLocks().Unlock(lockKind, id, user.Session); };
     // A title comes back as stored (with its number in 001); holdings records do not.
     auto returned = [&](int64_t number) {
         return holdings ? TBERValue() : TBERValue::ExternalOctets(syntax, catalogue.GetRecord(number));
@@ -242,6 +251,7 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, int action, const std::string& 
         const int64_t stored = holdings ? catalogue.StoreHoldings(-1, iso) : catalogue.StoreRecord(-1, iso);
         if (stored < 0) return Fail(kDiagExecutionFailed, "the holdings record names no title in 004", recordId);
         if (masked && !holdings) catalogue.SetMasked(stored, *masked);
+        if (masked && holdings) catalogue.SetHoldingsMasked(stored, *masked);
         return Done(stored, std::string(kind) + "inserted", returned(stored));
     }
     case kReplace: {
@@ -249,20 +259,25 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, int action, const std::string& 
         const int64_t stored = holdings ? catalogue.StoreHoldings(id, iso) : catalogue.StoreRecord(id, iso);
         if (stored < 0) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         if (masked && !holdings) catalogue.SetMasked(stored, *masked);
+        if (masked && holdings) catalogue.SetHoldingsMasked(stored, *masked);
+        release();
         return Done(stored, std::string(kind) + "replaced", returned(stored));
     }
     case kDelete: {
         if (id < 0) return Fail(kDiagExecutionFailed, "no record number to delete", recordId);
         const bool removed = holdings ? catalogue.DeleteHoldings(id) : catalogue.DeleteRecord(id);
         if (!removed) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
+        release();
         return Done(id, std::string(kind) + "deleted");
     }
     case kSpecialUpdate: {
         // Releases the record's lock or validates it: nothing is stored
         // beyond the masking a qualifier asks for.
-        if (id < 0 || (!holdings && !catalogue.HasRecord(id)))
+        if (id < 0 || (!holdings && !catalogue.HasRecord(id)) || (holdings && catalogue.TitleOfHoldings(id) < 0))
             return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         if (masked && !holdings) catalogue.SetMasked(id, *masked);
+        if (masked && holdings) catalogue.SetHoldingsMasked(id, *masked);
+        if (!masked) release();
         return Done(id, std::string(kind) + "updated");
     }
     default:
@@ -329,7 +344,7 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 outcome = Fail(kDiagExecutionFailed, "no record supplied", recordId);
             } else if (record.GetEncoding() == 1) {
                 const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
-                outcome = UpdateMarc(catalogue, action, recordId, syntax, record.GetContent().GetText(), masked);
+                outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), masked);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent()) {
                 outcome = UpdateItem(catalogue, action, recordId, record.GetContent());
             } else {

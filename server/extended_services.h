@@ -11,6 +11,10 @@
 // the user's profile decide who may; a refusal is diagnostic 223. Every
 // other package and the private families are answered from the canned
 // replies; what they do not name gets a diagnostic.
+//
+// A record another session holds open for modification refuses replace and
+// delete with diagnostic 2 "record N is locked by USER"; the holder's
+// replace, delete and special update without qualifier release it.
 
 #include <string>
 
@@ -25,6 +29,8 @@ class TParameterTable;
 struct TServiceUser {
     std::string Name;
     std::string Profile;
+    // The session asking, which may hold record locks (TRecordLocks).
+    const void* Session = nullptr;
 };
 
 // The extended-services response PDU for a request APDU's body.

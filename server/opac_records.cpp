@@ -74,7 +74,7 @@ TBERValue HoldingsElement(const THoldingsCopy& holdings, int occurrence, bool wi
     std::vector<TBERValue> children;
     if (withRecord) {
         children.push_back(Element(70, 1, Octets(holdings.Marc)));
-        children.push_back(Element(59, 1, Flag(false)));
+        children.push_back(Element(59, 1, Flag(holdings.Masked)));
         children.push_back(Element(135, 1, Flag(false)));
         children.push_back(Element(139, 1, Flag(false)));
         // 2: the copies are fetched from closed stacks on request.

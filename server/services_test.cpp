@@ -20,6 +20,9 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/marc_tag.h"
+#include "client/protocol/query.h"
+#include "client/protocol/diag_rec.h"
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
@@ -96,40 +99,7 @@ TEST(CannedReplies, DemoFileLoadsAndBadLinesAreRefused)
 
 // --------------------------------------------------------- the client
 
-// The client's connection to a test server, logged in.
-class TClient {
-public:
-    TClient(int port, const std::string& user, const std::string& password)
-        : link_((Register(), port), user, password), connection_(&link_.Connection())
-    {
-    }
-    static void Register()
-    {
-        RegisterOPACRecordClass();
-        RegisterExtendedServicesClasses();
-        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
-            return TMARCRecFactory::CreateRecord(octets, syntax);
-        });
-    }
-    ~TClient() { SetMARCRecordFactory(nullptr); }
-    TConnection& Connection() { return *connection_; }
-    ISearchConnectionPtr Link() { return SearchConnectionOf(*connection_); }
-
-    // One Update of a MARC record; the response for the validator.
-    std::unique_ptr<TXarMessage> Update(int action, const std::string& id, const std::string& iso)
-    {
-        TXarESUpdateRequest request(connection_, "Default");
-        request.SetString(3, "Record update operation");
-        request.SetAction(action);
-        TPartialPtr<TXarRecord> record = iso.empty() ? nullptr : TMARCRecFactory::CreateRecord(iso, "1.2.840.10003.5.10");
-        request.AddSuppliedRecord(id, record.get());
-        return connection_->SendRequest(request);
-    }
-
-private:
-    testing::TLoggedInConnection link_;
-    TConnection* connection_ = nullptr;
-};
+using testing::TClient;
 
 const TXarPDU* Pdu(const std::unique_ptr<TXarMessage>& message)
 {
@@ -481,6 +451,140 @@ TEST(ServerRestart, UpdatesSurviveARestart)
     SetSearchUI(nullptr);
 }
 
+// ------------------------------------------------------ record locks
+
+// A holdings record of a title: its number.
+int64_t SomeHoldings(TCatalogue& catalogue, int skip = 0)
+{
+    for (int64_t title : catalogue.AllRecords()) {
+        const TTitleCopies copies = catalogue.GetCopies(title);
+        if (!copies.Holdings.empty() && skip-- == 0) return copies.Holdings[0].Id;
+    }
+    return -1;
+}
+
+struct TSearchOutcome {
+    int Hits = 0;
+    int Condition = 0;
+    std::string AddInfo;
+    TPartialPtr<TXarRecord> Record;
+};
+
+// A one-term search, opened for modification when lock is set.
+TSearchOutcome Find(TClient& client, const std::string& database, int use, const std::string& term, bool lock,
+                    const std::string& syntax = "")
+{
+    auto search = TAPISearch::CreateTermSearch(client.Link(), database, 1, use, term);
+    if (lock) search->GetSearchRequest().GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 1));
+    if (!syntax.empty()) {
+        search->GetSearchRequest().SetString(5, syntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(syntax);
+    }
+    search->Execute();
+    TSearchOutcome outcome;
+    outcome.Hits = search->GetResultCount();
+    if (search->GetDiagnosticCount() > 0) {
+        outcome.Condition = search->GetDiagnostic(0)->GetCondition();
+        outcome.AddInfo = search->GetDiagnostic(0)->GetAddInfo();
+    }
+    if (outcome.Hits > 0) outcome.Record = search->ExtractRecord(1);
+    return outcome;
+}
+
+std::unique_ptr<TXarMessage> SendHoldingsUpdate(TClient& client, int action, int64_t id, TCatalogue& catalogue,
+                                                std::optional<bool> masked = std::nullopt)
+{
+    const int64_t title = catalogue.TitleOfHoldings(id);
+    std::string marc;
+    for (const THoldingsCopy& h : catalogue.GetCopies(title).Holdings)
+        if (h.Id == id) marc = h.Marc;
+    TXarESUpdateRequest request(&client.Connection(), "Default");
+    request.SetAction(action);
+    if (masked) request.SetMasking(*masked, 2, [](const std::string&) { return false; });
+    request.AddSuppliedRecord(std::to_string(id), TMARCRecFactory::CreateRecord(marc, "1.2.840.10003.5.10").get());
+    return client.Connection().SendRequest(request);
+}
+
+TEST_F(ServerServices, DefaultHAnswersOneHoldingsRecordByItsNumber)
+{
+    TClient alice(server_->Port(), "alice", "secret");
+    TCatalogue& catalogue = server_->Catalogue();
+    const int64_t id = SomeHoldings(catalogue);
+    ASSERT_GT(id, 0);
+    const TSearchOutcome marc = Find(alice, "DEFAULT-H", 12104, std::to_string(id), false, "1.2.840.10003.5.10");
+    ASSERT_EQ(marc.Hits, 1);
+    ASSERT_NE(marc.Record, nullptr);
+    ASSERT_NE(marc.Record->GetMARCRecord(), nullptr);
+    EXPECT_EQ(marc.Record->GetMARCRecord()->GetRecordKind(), 2);
+
+    const TSearchOutcome opac = Find(alice, "DEFAULT-H", 12104, std::to_string(id), false, "1.2.840.10003.5.105");
+    auto* record = dynamic_cast<TXarOvelOPACRecord*>(opac.Record.get());
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetHoldingsCount(), 1);
+    const TMARCRec* holdings = record->GetHoldingsRecord(1)->GetMARCRecord();
+    ASSERT_NE(holdings, nullptr);
+    EXPECT_EQ(holdings->FindTag(1, 0)->GetData(), std::to_string(id));
+
+    EXPECT_EQ(Find(alice, "DEFAULT-H", 12104, "999999999", false).Hits, 0);
+    EXPECT_EQ(Find(alice, "default-h", 4, "anything", false).Condition, 114);
+}
+
+TEST_F(ServerServices, ALockSearchHoldsTheRecordForItsSessionUntilReleased)
+{
+    TCatalogue& catalogue = server_->Catalogue();
+    const int64_t id = SomeHoldings(catalogue, 1);
+    const std::string term = std::to_string(id);
+    const std::string refusal = "record " + term + " is locked by alice";
+    auto alice = std::make_unique<TClient>(server_->Port(), "alice", "secret");
+    TClient bob(server_->Port(), "bob", "builder");
+
+    ASSERT_EQ(Find(*alice, "DEFAULT-H", 12104, term, true).Hits, 1);
+    EXPECT_EQ(Find(*alice, "DEFAULT-H", 12104, term, true).Hits, 1);  // the holder may search it again
+    const TSearchOutcome refused = Find(bob, "DEFAULT-H", 12104, term, true);
+    EXPECT_EQ(refused.Hits, 0);
+    EXPECT_EQ(refused.Condition, 2);
+    EXPECT_EQ(refused.AddInfo, refusal);
+    EXPECT_EQ(Find(bob, "DEFAULT-H", 12104, term, false).Hits, 1);  // reading is free
+
+    // Its replace is refused alike; a masking by the holder keeps the lock.
+    TExtendedServicesValidator replace(Pdu(SendHoldingsUpdate(bob, 2, id, catalogue)));
+    EXPECT_FALSE(replace.GetSuccess());
+    EXPECT_TRUE(replace.HasDiagnostic(2));
+    std::string lines;
+    for (const std::string& line : replace.GetMessages()) lines += line + "\n";
+    EXPECT_NE(lines.find(refusal), std::string::npos) << lines;
+    EXPECT_TRUE(TExtendedServicesValidator(Pdu(SendHoldingsUpdate(*alice, 5, id, catalogue, true))).GetSuccess());
+    EXPECT_EQ(Find(bob, "DEFAULT-H", 12104, term, true).Condition, 2);
+    const TSearchOutcome masked = Find(bob, "DEFAULT-H", 12104, term, false, "1.2.840.10003.5.105");
+    auto* opac = dynamic_cast<TXarOvelOPACRecord*>(masked.Record.get());
+    ASSERT_NE(opac, nullptr);
+    ASSERT_EQ(opac->GetHoldingsCount(), 1);
+    const auto holdings = opac->GetHoldingsIterator();
+    holdings->First();
+    ASSERT_FALSE(holdings->IsDone());
+    EXPECT_TRUE(holdings->CurrentHoldings()->IsMasked());
+
+    // A plain special update releases it: the other session may lock it now.
+    EXPECT_TRUE(TExtendedServicesValidator(Pdu(SendHoldingsUpdate(*alice, 5, id, catalogue))).GetSuccess());
+    EXPECT_EQ(Find(bob, "DEFAULT-H", 12104, term, true).Hits, 1);
+    EXPECT_EQ(Find(*alice, "DEFAULT-H", 12104, term, true).Condition, 2);
+    // Bob's save gives it free.
+    EXPECT_TRUE(TExtendedServicesValidator(Pdu(SendHoldingsUpdate(bob, 2, id, catalogue))).GetSuccess());
+    ASSERT_EQ(Find(*alice, "DEFAULT-H", 12104, term, true).Hits, 1);
+
+    // Titles lock under 12101; the end of a connection frees its locks.
+    const int64_t title = catalogue.TitleOfHoldings(id);
+    ASSERT_EQ(Find(*alice, "", 12101, std::to_string(title), true).Hits, 1);
+    EXPECT_EQ(Find(bob, "", 12101, std::to_string(title), true).AddInfo,
+              "record " + std::to_string(title) + " is locked by alice");
+    alice.reset();
+    // The server notices the closed connection on its own thread: wait for it.
+    for (int n = 0; n < 100000 && catalogue.GetLocks().IsLocked(TRecordLocks::TKind::Holdings, id); ++n)
+        std::this_thread::yield();
+    EXPECT_EQ(Find(bob, "DEFAULT-H", 12104, term, true).Hits, 1);
+    EXPECT_EQ(Find(bob, "", 12101, std::to_string(title), true).Hits, 1);
+}
+
 // ------------------------------------------------------------ yaz-client
 
 TEST_F(ServerServices, YazClientReadsOPACRecordsAndInsertsThroughUpdate)
@@ -498,6 +602,20 @@ TEST_F(ServerServices, YazClientReadsOPACRecordsAndInsertsThroughUpdate)
                                      "\nformat usmarc\nfind @attr 1=4 yazinsertedword\nclose\n");
     ASSERT_EQ(update.ExitCode, 0) << update.Output;
     EXPECT_NE(update.Output.find("Number of hits: 1"), std::string::npos) << update.Output;
+}
+
+TEST_F(ServerServices, YazClientIsRefusedAHoldingsRecordLockedElsewhere)
+{
+    const int64_t id = SomeHoldings(server_->Catalogue(), 2);
+    TClient alice(server_->Port(), "alice", "secret");
+    ASSERT_EQ(Find(alice, "DEFAULT-H", 12104, std::to_string(id), true).Hits, 1);
+    const auto yaz = RunYazClient("auth bob/builder\n" + server_->OpenCommand() +
+                                  "\nbase DEFAULT-H\nfind @attr 1=12104 " + std::to_string(id) +
+                                  "\nfind @attr 1=12104 @attr 7=1 " + std::to_string(id) + "\nclose\n");
+    ASSERT_EQ(yaz.ExitCode, 0) << yaz.Output;
+    EXPECT_NE(yaz.Output.find("Number of hits: 1"), std::string::npos) << yaz.Output;
+    EXPECT_NE(yaz.Output.find("record " + std::to_string(id) + " is locked by alice"), std::string::npos)
+        << yaz.Output;
 }
 
 }  // namespace

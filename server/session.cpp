@@ -1,6 +1,7 @@
 #include "server/session.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
@@ -185,7 +186,63 @@ std::string GenericName(const TBERValue& names)
     return names.IsPresent() && names.GetChoice() == 0 ? names.GetAlternative().GetText() : "";
 }
 
+// The number at the end of a record-id term ("ocm4711" is 4711); -1 when none.
+int64_t TrailingNumber(const std::string& term)
+{
+    size_t start = term.size();
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(term[start - 1]))) --start;
+    const std::string digits = term.substr(start);
+    return digits.empty() || digits.size() > 18 ? -1 : std::stoll(digits);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "DEFAULT-H": a holdings record by its number (use 12104 only). Presented
+// as MARC it is the holdings record itself; as GRS-1 the OPAC record of its
+// title holding only this holdings record and its items.
+TRecordIds SearchHoldings(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseHoldingsId) throw ESearchError(114, std::to_string(query.Use));
+    const int64_t id = TrailingNumber(query.Term);
+    if (id < 0 || catalogue.TitleOfHoldings(id) < 0) return {};
+    return {id};
+}
+
+TBERValue PresentHoldings(TCatalogue& catalogue, int64_t id, const std::string& syntax,
+                          const std::string& elementSetName)
+{
+    const int64_t title = catalogue.TitleOfHoldings(id);
+    if (title < 0) return TBERValue::Choice(2, DiagRec(14, "holdings record " + std::to_string(id) + " was deleted"));
+    TTitleCopies copies = catalogue.GetCopies(title);
+    std::erase_if(copies.Holdings, [&](const THoldingsCopy& h) { return h.Id != id; });
+    std::erase_if(copies.Items, [&](const TItemCopy& item) { return item.Holdings != id; });
+    TBERValue record = TBERValue::Sequence(bt::T68);
+    if (syntax == kGRS1Oid) {
+        const std::optional<TElementSetName> set = ParseElementSetName(elementSetName);
+        if (!set) return TBERValue::Choice(2, DiagRec(25, elementSetName));
+        record[0] = TBERValue::ExternalValue(kGRS1Oid, OPACRecord(catalogue.GetRecord(title), copies, *set));
+    } else if (syntax.empty() || syntax == kMarc21Oid) {
+        record[0] = TBERValue::ExternalOctets(kMarc21Oid, copies.Holdings.empty() ? "" : copies.Holdings[0].Marc);
+    } else {
+        return TBERValue::Choice(2, DiagRec(239, syntax));
+    }
+    return TBERValue::Choice(1, std::move(record));
+}
+
 }  // namespace
+
+const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
+{
+    static const std::map<std::string, TDatabaseRoute> routes = {
+        {"DEFAULT-H", {SearchHoldings, PresentHoldings}},
+    };
+    const auto found = routes.find(Upper(databaseName));
+    return found == routes.end() ? nullptr : &found->second;
+}
 
 TServerSession::TServerSession(TCatalogue& catalogue, const TParameterTable* parameters, TServerIdentity identity,
                                TFaultOptions faults, const TCannedReplies* canned)
@@ -196,8 +253,10 @@ TServerSession::TServerSession(TCatalogue& catalogue, const TParameterTable* par
 
 TServerSession::~TServerSession()
 {
-    // Check-outs waiting for this session's operator die with it.
+    // Check-outs waiting for this session's operator die with it, and the
+    // end of the connection gives its records free.
     catalogue_.Circulation().EndSession(this);
+    catalogue_.GetLocks().ReleaseAll(this);
 }
 
 TSessionReply TServerSession::Handle(const TBERValue& pdu)
@@ -249,7 +308,8 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             reply.Pdus.push_back(ChangeLocationResponse(parameters_, canned_, {user_, profile_}, body, location_));
             break;
         }
-        reply.Pdus.push_back(ExtendedServicesResponse(catalogue_, parameters_, canned_, {user_, profile_}, body));
+        reply.Pdus.push_back(
+            ExtendedServicesResponse(catalogue_, parameters_, canned_, {user_, profile_, this}, body));
         break;
     case kPrivate: {
         const TBERValue& subsystem = SlotOf(body, 1);
@@ -291,6 +351,7 @@ TSessionReply TServerSession::HandleInit(const TBERValue& request)
     resultSets_.clear();
     circulationSets_.clear();
     catalogue_.Circulation().EndSession(this);
+    catalogue_.GetLocks().ReleaseAll(this);
     const TBERValue& identification = SlotOf(request, 5);
     std::string user, password;
     bool given = false;
@@ -459,7 +520,24 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     bool all = false;
     const TTermQuery query = TermQuery(apt, all);
     if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
-    return all ? catalogue_.AllRecords() : catalogue_.Search(query);
+    TRecordIds found = route_ ? route_->Search(catalogue_, query)
+                       : all  ? catalogue_.AllRecords()
+                              : catalogue_.Search(query);
+    const std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
+    if (const auto lock = attributes.find(7); lock != attributes.end() && lock->second == 1)
+        LockFound(query.Use, query, found);
+    return found;
+}
+
+void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordIds& found)
+{
+    if (found.empty() || (use != kUseBibId && use != kUseAuthId && use != kUseHoldingsId)) return;
+    const int64_t id = TrailingNumber(query.Term);
+    if (id < 0) return;
+    const auto kind = use == kUseHoldingsId ? TRecordLocks::TKind::Holdings : TRecordLocks::TKind::Record;
+    std::string holder;
+    if (!catalogue_.GetLocks().Lock(kind, id, this, user_, holder))
+        throw ESearchError(2, TRecordLocks::LockedText(id, holder));
 }
 
 TTermQuery TServerSession::TermQuery(const TBERValue& apt, bool& allRecords)
@@ -556,7 +634,7 @@ TRecordIds TServerSession::Evaluate(const TBERValue& structure, int depth)
         case 31: {
             const auto found = resultSets_.find(operand.GetAlternative().GetText());
             if (found == resultSets_.end()) throw ESearchError(30, operand.GetAlternative().GetText());
-            return found->second;
+            return found->second.Ids;
         }
         default:
             throw ESearchError(18, "");
@@ -579,18 +657,21 @@ TRecordIds TServerSession::Evaluate(const TBERValue& structure, int depth)
     }
 }
 
-TBERValue TServerSession::Records(const TRecordIds& ids, size_t first, size_t count, const std::string& syntax,
+TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, size_t count, const std::string& syntax,
                                   const std::string& elementSetName, int& returned)
 {
+    const TRecordIds& ids = resultSet.Ids;
     TBERValue list = TBERValue::SequenceOf();
     const bool marc = syntax.empty() || syntax == kMarc21Oid;
     const bool grs1 = syntax == kGRS1Oid;
     const std::optional<TElementSetName> set = grs1 ? ParseElementSetName(elementSetName) : std::nullopt;
     for (size_t i = first; i < first + count && i < ids.size(); ++i) {
         TBERValue named = TBERValue::Sequence(bt::T89);
-        named[0] = TBERValue::Text(kDatabaseName, TTagKind::TTbPChar);
+        named[0] = TBERValue::Text(resultSet.Route ? resultSet.Database : kDatabaseName, TTagKind::TTbPChar);
         const int position = static_cast<int>(i + 1);
-        if (faults_.Diag16Position == position) {
+        if (resultSet.Route) {
+            named[1] = resultSet.Route->Present(catalogue_, ids[i], syntax, elementSetName);
+        } else if (faults_.Diag16Position == position) {
             named[1] = TBERValue::Choice(2, DiagRec(16, ""));
         } else if ((grs1 || marc) && !catalogue_.HasRecord(ids[i])) {
             // Deleted since the search.
@@ -626,7 +707,8 @@ TBERValue TServerSession::Search(const TBERValue& request)
     CopyReferenceId(request, response);
     const std::string name = SlotOf(request, 5).GetText();
     const bool replace = SlotOf(request, 4).GetInt() != 0;
-    // Routed by database name: the lending desk's databases.
+    // Routed by database name: the lending desk's databases (by their
+    // suffix) here, the others through FindDatabaseRoute below.
     const TBERValue& databases = SlotOf(request, 6);
     const std::string database = databases.GetCount() ? databases[0].GetText() : std::string();
     if (TCirculation::IsCirculationDatabase(database)) return CirculationSearch(request, database);
@@ -638,7 +720,15 @@ TBERValue TServerSession::Search(const TBERValue& request)
         const TBERValue& query = SlotOf(request, 10);
         if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101))
             throw ESearchError(107, std::to_string(query.GetChoice()));
-        TRecordIds ids = Evaluate(SlotOf(query.GetAlternative(), 1), 0);
+        TResultSet set;
+        set.Database = database;
+        set.Route = route_ = FindDatabaseRoute(set.Database);
+        struct TRouteReset {
+            const TDatabaseRoute*& Route;
+            ~TRouteReset() { Route = nullptr; }
+        } reset{route_};
+        set.Ids = Evaluate(SlotOf(query.GetAlternative(), 1), 0);
+        const TRecordIds& ids = set.Ids;
         const int64_t small = SlotOf(request, 1).GetInt();
         const int64_t large = SlotOf(request, 2).GetInt();
         const int64_t medium = SlotOf(request, 3).GetInt();
@@ -652,13 +742,13 @@ TBERValue TServerSession::Search(const TBERValue& request)
         int returned = 0;
         if (piggyBack > 0) {
             const TBERValue& names = SlotOf(request, count <= small ? 7 : 8);
-            response[7] = Records(ids, 0, static_cast<size_t>(piggyBack), SlotOf(request, 9).GetText(),
+            response[7] = Records(set, 0, static_cast<size_t>(piggyBack), SlotOf(request, 9).GetText(),
                                   GenericName(names), returned);
             response[6] = TBERValue::Integer(0);
         }
         response[2] = TBERValue::Integer(returned);
         response[3] = TBERValue::Integer(returned + 1);
-        resultSets_[name] = std::move(ids);
+        resultSets_[name] = std::move(set);
     } catch (const ESearchError& e) {
         FailSearch(response, e);
         // A failed search leaves no result set of its name.
@@ -748,7 +838,7 @@ TBERValue TServerSession::Present(const TBERValue& request)
     }
     const auto found = resultSets_.find(name);
     if (found == resultSets_.end()) return fail(30, name);
-    const TRecordIds& ids = found->second;
+    const TRecordIds& ids = found->second.Ids;
     if (start < 1 || requested < 0 || start > static_cast<int64_t>(ids.size()))
         return fail(13, std::to_string(start));
     const int64_t count = std::min<int64_t>({requested, kMaxPresent, static_cast<int64_t>(ids.size()) - start + 1});
@@ -757,7 +847,7 @@ TBERValue TServerSession::Present(const TBERValue& request)
     const TBERValue& composition = SlotOf(request, 4);
     const std::string elementSetName =
         composition.IsPresent() && composition.GetChoice() == 19 ? GenericName(composition.GetAlternative()) : "";
-    response[4] = Records(ids, static_cast<size_t>(start - 1), static_cast<size_t>(count), SlotOf(request, 5).GetText(),
+    response[4] = Records(found->second, static_cast<size_t>(start - 1), static_cast<size_t>(count), SlotOf(request, 5).GetText(),
                           elementSetName, returned);
     response[1] = TBERValue::Integer(returned);
     response[2] = TBERValue::Integer(start + returned);
@@ -817,7 +907,8 @@ TBERValue TServerSession::Sort(const TBERValue& request)
         if (found == resultSets_.end()) throw ESearchError(30, inputs[0].GetText());
         const std::string output = SlotOf(request, 2).GetText();
         if (resultSets_.size() >= kMaxResultSets && !resultSets_.count(output)) throw ESearchError(112, "");
-        TRecordIds ids = found->second;
+        TResultSet sorted = found->second;
+        TRecordIds& ids = sorted.Ids;
         const TBERValue& keys = SlotOf(request, 3);
         if (keys.GetCount() == 0) throw ESearchError(207, "");
         // The first key is the major one: sort stably from the last key to the first.
@@ -846,7 +937,7 @@ TBERValue TServerSession::Sort(const TBERValue& request)
             if (relation != 0 && relation != 1) throw ESearchError(214, std::to_string(relation));
             ids = catalogue_.Sort(ids, key, relation == 1);
         }
-        resultSets_[output] = std::move(ids);
+        resultSets_[output] = std::move(sorted);
         response[1] = TBERValue::Integer(0);
     } catch (const ESearchError& e) {
         response[1] = TBERValue::Integer(2);

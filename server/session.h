@@ -3,6 +3,7 @@
 // send back. It keeps the client's named result sets and the state of the
 // login (an open access-control challenge and the request it holds back).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,19 @@ struct TFaultOptions {
     int Diag16Position = 0;  // the record at this result-set position is refused with diagnostic 16
     int QuestionNumber = 0;  // the first search of a session is met with this numbered question first
 };
+
+// A database that answers searches its own way ("DEFAULT-H": holdings
+// records by number); the catalogue answers every other name. Search: the
+// ids a term finds. Present: a found id as the record CHOICE of a
+// NamePlusRecord in the syntax (and element-set name) asked for.
+struct TDatabaseRoute {
+    std::function<TRecordIds(TCatalogue& catalogue, const TTermQuery& query)> Search;
+    std::function<TBERValue(TCatalogue& catalogue, int64_t id, const std::string& syntax,
+                            const std::string& elementSetName)>
+        Present;
+};
+// The route of a database name (compared without case); nullptr for the catalogue's.
+const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName);
 
 struct TSessionReply {
     std::vector<TBERValue> Pdus;
@@ -70,10 +84,19 @@ private:
     // A Prompt-1 access-control request for these prompts: type (1 user, 2
     // password, 3 new password) and the text shown beside it.
     TBERValue Challenge(const std::vector<std::pair<int, std::string>>& prompts);
-    TBERValue Records(const TRecordIds& ids, size_t first, size_t count, const std::string& syntax,
+    // A named result set and the database that answers for its records.
+    struct TResultSet {
+        TRecordIds Ids;
+        std::string Database = "Default";
+        const TDatabaseRoute* Route = nullptr;
+    };
+    TBERValue Records(const TResultSet& set, size_t first, size_t count, const std::string& syntax,
                       const std::string& elementSetName, int& returned);
     TRecordIds Evaluate(const TBERValue& structure, int depth);
     TRecordIds EvaluateTerm(const TBERValue& attributesPlusTerm);
+    // A search with attribute type 7 value 1 under a record-id use locks the
+    // record it found; ESearchError 2 when another session holds it.
+    void LockFound(int use, const TTermQuery& query, const TRecordIds& found);
     // The term's query; allRecords for relation 103 (every record).
     TTermQuery TermQuery(const TBERValue& attributesPlusTerm, bool& allRecords);
     TRecordIds EvaluateProximity(const TBERValue& operation, int depth);
@@ -90,8 +113,9 @@ private:
     bool initialized_ = false;
     std::string user_;
     std::string profile_;  // the user's permission profile: which parameter values apply
-    std::map<std::string, TRecordIds> resultSets_;
     std::map<std::string, std::vector<TBERValue>> circulationSets_;
+    std::map<std::string, TResultSet> resultSets_;
+    const TDatabaseRoute* route_ = nullptr;  // the database of the search being evaluated
 
     enum class TPending { None, Login, NewPassword, Question };
     TPending pending_ = TPending::None;

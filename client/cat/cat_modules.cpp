@@ -4,7 +4,10 @@
 
 namespace halvex {
 
-TCatModule::TCatModule(ui::TComponent* owner) : TMessageDataModule(owner, "CatModule") {}
+TCatModule::TCatModule(ui::TComponent* owner)
+    : TMessageDataModule(owner, "CatModule",
+                         {{"RelinkFailed",
+                           "Could not complete record relinking. Some records may not have been relinked."}}) {}
 
 TFRBRImageModule::TFRBRImageModule(ui::TComponent* owner) : TDataModule(owner) {
     SetName("FRBRImageModule");

@@ -41,6 +41,11 @@ int64_t RecordIdNumber(const std::string& text)
 
 }  // namespace
 
+TXarRecord* TCommandRecord::XarRecord() const
+{
+    return dynamic_cast<TXarRecord*>(Record);
+}
+
 // ---------------------------------------------------------------------------
 
 TRecordESUpdate::TRecordESUpdate(int action, TXarRecord* record, std::string recordId)
@@ -57,6 +62,7 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
         TXarESUpdateRequest request(connection->GetConnectionObject());
         request.SetAction(action_);
         request.SetInteger(2, 1);
+        PrepareRequest(request, connection->GetConnectionObject());
         request.AddSuppliedRecord(recordId_, record_);
         std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
         if (const auto* error = dynamic_cast<const TXarError*>(reply.get())) {
@@ -64,14 +70,8 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
         } else if (const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get())) {
             TExtendedServicesValidator validator(response);
             result = validator.GetSuccess();
-            if (result) {
-                if (auto* id = dynamic_cast<IRecordId*>(record_)) {
-                    recordId_ = FirstWord(validator.GetRecordId());
-                    id->SetRecordId(recordId_);
-                }
-            }
             reporter.AddMessages(validator.GetMessages());
-            record.Record = record_;
+            TakeResult(result, FirstWord(validator.GetRecordId()), record);
         } else {
             reporter.AddMessage(std::string(ClassName()) + " received message from unexpected class " +
                                 (reply ? reply->ClassName() : "nil"));
@@ -85,14 +85,31 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
     return result;
 }
 
-void TRecordESUpdate::BatchExecute(const std::string&, IMessageReporter&)
+void TRecordESUpdate::PrepareRequest(TXarESUpdateRequest& /*request*/, TObject* /*connection*/) {}
+
+void TRecordESUpdate::TakeResult(bool success, const std::string& returnedId, TCommandRecord& record)
+{
+    if (success)
+        if (auto* id = dynamic_cast<IRecordId*>(record_)) {
+            recordId_ = returnedId;
+            id->SetRecordId(recordId_);
+        }
+    record.Record = record_;
+}
+
+bool TRecordESUpdate::BatchExecute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord&, bool, bool)
 {
     Unsupported(*this);
 }
 
 // ---------------------------------------------------------------------------
 
-TRecordNew::TRecordNew(TXarRecord* record) : record_(record)
+TRecordNew::TRecordNew(TPartiallyInterfacedObject* record) : record_(record)
+{
+    HX_ASSERT(record_ != nullptr, "new record command: existing record is nil");
+}
+
+TRecordNew::TRecordNew(TPartialPtr<TPartiallyInterfacedObject> record) : record_(record.get()), owned_(std::move(record))
 {
     HX_ASSERT(record_ != nullptr, "new record command: existing record is nil");
 }
@@ -100,18 +117,20 @@ TRecordNew::TRecordNew(TXarRecord* record) : record_(record)
 bool TRecordNew::Execute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord& record)
 {
     record.Record = record_;
+    // A record made for the command goes to the first receiver.
+    if (owned_) record.Owned = std::move(owned_);
     return true;
 }
 
-void TRecordNew::BatchExecute(const std::string&, IMessageReporter&)
+bool TRecordNew::BatchExecute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord&, bool, bool)
 {
     Unsupported(*this);
 }
 
 // ---------------------------------------------------------------------------
 
-TRecordSearch::TRecordSearch(std::string term, bool sorted, std::string databaseName, int useAttribute)
-    : term_(std::move(term)), sorted_(sorted), databaseName_(std::move(databaseName)), useAttribute_(useAttribute)
+TRecordSearch::TRecordSearch(std::string term, bool modLock, std::string databaseName, int useAttribute)
+    : term_(std::move(term)), modLock_(modLock), databaseName_(std::move(databaseName)), useAttribute_(useAttribute)
 {
 }
 
@@ -120,8 +139,12 @@ bool TRecordSearch::Execute(const ISearchConnectionPtr& connection, IMessageRepo
 {
     bool result = false;
     TAPISearchPtr search = TAPISearch::CreateTermSearch(connection, databaseName_, 1, useAttribute_, term_);
-    if (sorted_)
+    if (modLock_)
         search->GetSearchRequest().GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 1));
+    if (!recordSyntax_.empty()) {
+        search->GetSearchRequest().SetString(5, recordSyntax_);
+        search->GetPresentRequest().SetPreferredRecordSyntax(recordSyntax_);
+    }
     search->Execute();
     {
         TSearchValidator validator(search.get());
@@ -141,7 +164,7 @@ bool TRecordSearch::Execute(const ISearchConnectionPtr& connection, IMessageRepo
     return result;
 }
 
-void TRecordSearch::BatchExecute(const std::string&, IMessageReporter&)
+bool TRecordSearch::BatchExecute(const ISearchConnectionPtr&, IMessageReporter&, TCommandRecord&, bool, bool)
 {
     Unsupported(*this);
 }

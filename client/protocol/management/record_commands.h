@@ -23,26 +23,41 @@ class TXarMessage;
 class TXarRecord;
 
 // What a command produced or saved: Record always; Owned when the caller
-// owns it (a record a search fetched).
+// owns it (a record a search fetched, a new record a command made).
 struct TCommandRecord {
-    TXarRecord* Record = nullptr;
-    TPartialPtr<TXarRecord> Owned;
+    TPartiallyInterfacedObject* Record = nullptr;
+    TPartialPtr<TPartiallyInterfacedObject> Owned;
+    // Record as a server record; nullptr for other kinds (a holdings wrapper).
+    TXarRecord* XarRecord() const;
 };
 
 class IRecordCommand : public virtual IInterface {
 public:
     virtual bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) = 0;
-    virtual void BatchExecute(const std::string& value, IMessageReporter& reporter) = 0;
+    // The batch form with the batch item editor's two flags; commands
+    // without one raise "Unsupported call to <class>.BatchExecute".
+    virtual bool BatchExecute(const ISearchConnectionPtr& connection, IMessageReporter& reporter,
+                              TCommandRecord& record, bool flag1, bool flag2) = 0;
 };
+using IRecordCommandPtr = std::shared_ptr<IRecordCommand>;
 
 class TRecordESUpdate : public TObject, public IRecordCommand {
 public:
     // Action: an Update action (2 replace, 3 delete, 5 special update).
     TRecordESUpdate(int action, TXarRecord* record, std::string recordId);
     bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) override;
-    void BatchExecute(const std::string& value, IMessageReporter& reporter) override;
+    bool BatchExecute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record,
+                      bool flag1, bool flag2) override;
     // After a successful save, the identifier the server returned.
     const std::string& GetRecordId() const { return recordId_; }
+
+protected:
+    int GetAction() const { return action_; }
+    // Before the record is added: further settings of the request.
+    virtual void PrepareRequest(TXarESUpdateRequest& request, TObject* connection);
+    // After an extended-services reply: the result record; the server's id
+    // (the first word of its note) goes to a record with an identifier.
+    virtual void TakeResult(bool success, const std::string& returnedId, TCommandRecord& record);
 
 private:
     int action_;
@@ -52,23 +67,37 @@ private:
 
 class TRecordNew : public TObject, public IRecordCommand {
 public:
-    explicit TRecordNew(TXarRecord* record);
+    // Hands out a record its caller keeps.
+    explicit TRecordNew(TPartiallyInterfacedObject* record);
+    // Hands out a record made for it, which the receiver then owns.
+    explicit TRecordNew(TPartialPtr<TPartiallyInterfacedObject> record);
     bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) override;
-    void BatchExecute(const std::string& value, IMessageReporter& reporter) override;
+    bool BatchExecute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record,
+                      bool flag1, bool flag2) override;
 
 private:
-    TXarRecord* record_;
+    TPartiallyInterfacedObject* record_;
+    TPartialPtr<TPartiallyInterfacedObject> owned_;
 };
 
 class TRecordSearch : public TObject, public IRecordCommand {
 public:
-    TRecordSearch(std::string term, bool sorted, std::string databaseName, int useAttribute);
+    // modLock: opens the record for modification (attribute type 7 value 1),
+    // which locks it on the server.
+    TRecordSearch(std::string term, bool modLock, std::string databaseName, int useAttribute);
     bool Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record) override;
-    void BatchExecute(const std::string& value, IMessageReporter& reporter) override;
+    bool BatchExecute(const ISearchConnectionPtr& connection, IMessageReporter& reporter, TCommandRecord& record,
+                      bool flag1, bool flag2) override;
+
+protected:
+    // The record syntax to ask for instead of the connection's preferred one.
+    void SetRecordSyntax(const std::string& oid) { recordSyntax_ = oid; }
+    const std::string& GetTerm() const { return term_; }
 
 private:
     std::string term_;
-    bool sorted_;
+    bool modLock_;
+    std::string recordSyntax_;
     std::string databaseName_;
     int useAttribute_;
 };

@@ -114,7 +114,8 @@ TEST_F(RecordCommands, BatchExecuteIsRefusedByName)
     };
     for (const auto& [command, text] : cases) {
         try {
-            command->BatchExecute("", reporter);
+            TCommandRecord out;
+            command->BatchExecute(connection, reporter, out, false, false);
             ADD_FAILURE() << text;
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), text);
@@ -139,12 +140,12 @@ TEST_F(RecordCommands, RecordSearchAnswersTheFirstHitOrReportsNone)
             connection.get(),
             search_test::Received(search_test::SearchResponseRecord(connection->Hits, true, std::move(records))));
     };
-    TRecordSearch sorted("dinosaurs", true, "", 4);
+    TRecordSearch locking("dinosaurs", true, "", 4);
     TCommandRecord out;
-    EXPECT_TRUE(sorted.Execute(connection, reporter, out));
+    EXPECT_TRUE(locking.Execute(connection, reporter, out));
     ASSERT_NE(out.Owned, nullptr);
     EXPECT_EQ(dynamic_cast<TXarOctetRecord&>(*out.Owned).GetOctets(), "record 1");
-    EXPECT_EQ(out.Record->GetOwner(), connection.get());
+    EXPECT_EQ(out.XarRecord()->GetOwner(), connection.get());
     EXPECT_EQ(attributes, 2);  // use attribute and (7, 1)
     EXPECT_TRUE(reporter.Messages.empty());
     // The search was released and gave its result-set name back.
