@@ -57,7 +57,8 @@ public:
         WriteValue(value);
         if (lastRow_ < 0 || grid_.GetColumns().GetCount() < 2) return;
         const ui::TFont font = grid_.GetFont();
-        TURLCell* cell = TURLCell::CreateWithFont(nullptr, &font);
+        // The grid owns the cell: a column frees it with its row, the grid with itself.
+        TURLCell* cell = TURLCell::CreateWithFont(&grid_, &font);
         cell->SetColor(grid_.GetColor());
         if (link) cell->SetURL(link->GetURL());
         cell->SetData(std::make_unique<TViewLinkData>(std::move(link)));
@@ -68,7 +69,7 @@ public:
         WriteValue(value);
         if (lastRow_ < 0 || grid_.GetColumns().GetCount() < 2) return;
         const ui::TFont font = grid_.GetFont();
-        TSearchCell* cell = TSearchCell::CreateWithFont(nullptr, &font);
+        TSearchCell* cell = TSearchCell::CreateWithFont(&grid_, &font);
         cell->SetColor(grid_.GetColor());
         cell->SetHighlightColor(grid_.GetColor());
         const auto* wrap = dynamic_cast<const TWordWrapCell*>(grid_.GetColumns()[1]->GetDefaultCell());
