@@ -85,27 +85,47 @@ TCardPreviewForm::TCardPreviewForm(ui::TComponent* owner) : THalvexForm(owner) {
         cell->SetWordWrap(true);
         cell->SetCanModify(false);
         cell->SetCanSelect(false);
+        cell->SetColor(ui::clWindow);
         return cell;
     };
     FullWordWrapCell = wrapCell("FullWordWrapCell");
     MARCWordWrapCell = wrapCell("MARCWordWrapCell");
 
-    const auto grid = [this](const char* name, const std::vector<int>& widths, THalvexCell* dataCell) {
+    // The label and tag columns take the cursor, so that the arrows move
+    // from row to row; the data cells do not.
+    const auto labelCell = [this](const char* name) {
+        auto* cell = new TWordWrapCell(this);
+        cell->SetName(name);
+        cell->SetCanModify(false);
+        cell->SetColor(ui::clWindow);
+        return cell;
+    };
+    FullLabelCell = labelCell("FullLabelCell");
+    MARCTagCell = labelCell("MARCTagCell");
+
+    const auto grid = [this](const char* name, const std::vector<int>& widths, TWordWrapCell* labelCell,
+                             TWordWrapCell* dataCell) {
         auto* g = new TPersistentGrid(this);
         g->SetName(name);
+        labelCell->SetGrid(g);
+        dataCell->SetGrid(g);
         g->SetFixedRows(0);
         g->SetFixedCols(0);
         g->SetDefaultRowHeight(16);
         g->SetScrollBars(TScrollStyle::ssVertical);
         g->GetColumns().Clear();
-        for (int width : widths) g->GetColumns().Add()->SetWidth(width);
+        for (int width : widths) {
+            THalvexColumn* column = g->GetColumns().Add();
+            column->SetWidth(width);
+            column->SetDefaultCell(labelCell);
+        }
         g->GetColumns()[static_cast<int>(widths.size()) - 1]->SetDefaultCell(dataCell);
         g->Clear();
         g->OnCellClick = [this, g](TObject*, int col, int row) { GridCellClick(g, col, row); };
         return g;
     };
-    FullGrid = grid("FullGrid", {110, 464}, FullWordWrapCell);
-    MARCGrid = grid("MARCGrid", {37, 15, 25, 427}, MARCWordWrapCell);
+    FullGrid = grid("FullGrid", {110, 464}, FullLabelCell, FullWordWrapCell);
+    MARCGrid = grid("MARCGrid", {37, 15, 25, 427}, MARCTagCell, MARCWordWrapCell);
 
     const auto listBox = [this](const char* name, const std::vector<std::pair<const char*, int>>& sections) {
         auto* box = new TMultiColumnListBox(this);
@@ -226,6 +246,7 @@ void TCardPreviewForm::FillMARCGrid() {
         if (snapshot->IsElectronicLocation) {
             const ui::TFont font = MARCGrid->GetFont();
             TURLCell* cell = TURLCell::CreateWithFont(MARCGrid, &font);
+            cell->SetColor(MARCGrid->GetColor());
             if (const auto* location = dynamic_cast<const TElectronicLocationTag*>(tag)) cell->SetURL(location->GetURL());
             cell->SetData(std::move(snapshot));
             MARCGrid->SetCell(3, row, cell);

@@ -65,6 +65,9 @@ public:
     TMessageString* NoSearchHyperlinkNavigationMessageString;
     TWordWrapCell* FullWordWrapCell;
     TWordWrapCell* MARCWordWrapCell;
+    // The default cells of the label and tag columns.
+    TWordWrapCell* FullLabelCell;
+    TWordWrapCell* MARCTagCell;
 
 private:
     void FillFullCard();
