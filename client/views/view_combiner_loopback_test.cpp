@@ -15,6 +15,7 @@
 #include "client/protocol/records/typed_tags.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
+#include "client/views/item_combiner.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/view.h"
 #include "client/views/view_combiner_test_support.h"
@@ -83,12 +84,13 @@ protected:
         TUiTest::TearDown();
     }
     // The first title found for the word, in element set "F".
-    TXarOvelOPACRecord* Title(const std::string& word) {
+    TXarOvelOPACRecord* Title(const std::string& word, int position = 1) {
         search_ = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 5, 1016, word);
         search_->Execute();
         if (search_->GetState() != ssReady || search_->GetResultCount() < 1) return nullptr;
-        search_->Refresh(1, "F");
-        return dynamic_cast<TXarOvelOPACRecord*>(search_->FindRecord(1));
+        if (position > search_->GetResultCount()) return nullptr;
+        search_->Refresh(position, "F");
+        return dynamic_cast<TXarOvelOPACRecord*>(search_->FindRecord(position));
     }
 
     server::testing::TTestServer server_{{}, true, false};
@@ -122,6 +124,39 @@ TEST_F(ViewCombinerLoopbackTest, HoldingsTableOfView20002HasOneRowPerHoldingsWit
         EXPECT_EQ(names.count(item->GetCaption()), 1u) << item->GetCaption();
         ASSERT_GE(item->GetSubItems().GetCount(), 2);
         EXPECT_FALSE(item->GetSubItems()[1].empty());
+    }
+}
+
+TEST_F(ViewCombinerLoopbackTest, ItemsThroughView20009CarryTheirRecordsAndTheSymbolColumn) {
+    ASSERT_TRUE(connection_->IsInitialized());
+    // A title with a copy that has a web address (every fifth demo copy).
+    TXarOvelOPACRecord* opac = nullptr;
+    for (int position = 1; position <= 30 && !opac; ++position) {
+        TXarOvelOPACRecord* candidate = Title("", position);
+        if (!candidate) break;
+        for (int n = 1; n <= candidate->GetItemCount(); ++n)
+            if (TXarOvelItemRecord* item = candidate->GetItem(n); item && !item->GetItemURL().empty()) opac = candidate;
+    }
+    ASSERT_NE(opac, nullptr);
+    std::shared_ptr<IView> view = TViewFactory::CreateView(connection_, 20009, ' ', ' ');
+    auto* list = new THalvexListView(form_);
+    list->SetBounds(0, 0, 500, 200);
+    auto presentation = TViewPresentationFactory::CreatePresentation(list, 0);
+    TViewGRS1ItemCombiner(view->GetGRS1Columns(), presentation, connection_, opac->GetItemIterator()).Write(0);
+    ASSERT_EQ(list->GetColumnCount(), 7);
+    EXPECT_EQ(list->GetColumn(0).Caption, "");
+    EXPECT_EQ(list->GetColumn(1).Caption, "Call Number");
+    ASSERT_EQ(list->GetItems().GetCount(), opac->GetItemCount());
+    for (int n = 1; n <= opac->GetItemCount(); ++n) {
+        TListItem* row = list->GetItems().GetItem(n - 1);
+        TXarOvelItemRecord* item = opac->GetItem(n);
+        EXPECT_EQ(row->GetData(), item);
+        EXPECT_EQ(row->GetImageIndex(), item->GetItemURL().empty() ? -1 : 0);
+        ASSERT_EQ(row->GetSubItems().GetCount(), 6);
+        // Item number (element 25) and status.
+        EXPECT_EQ(row->GetSubItems()[4], item->GetElementText(25));
+        EXPECT_EQ(row->GetSubItems()[3], item->UsesLoanMatrix() && item->GetLoanPeriod() == 0 ? "Non-circulating"
+                                                                                               : "Available");
     }
 }
 
