@@ -79,29 +79,21 @@ TCardPreviewForm::TCardPreviewForm(ui::TComponent* owner) : THalvexForm(owner) {
         new TMessageString(this, "NoSearchHyperlinkNavigationMessageString",
                            "Search hyperlink navigation is only allowed on the actual card screen.");
 
-    const auto wrapCell = [this](const char* name) {
-        auto* cell = new TWordWrapCell(this);
-        cell->SetName(name);
-        cell->SetWordWrap(true);
-        cell->SetCanModify(false);
-        cell->SetCanSelect(false);
-        cell->SetColor(ui::clWindow);
-        return cell;
+    // Read-only cells. The data cells wrap and take no cursor; the label
+    // and tag columns take it, so that the arrows move from row to row.
+    const auto cell = [this](const char* name, bool data) {
+        auto* c = new TWordWrapCell(this);
+        c->SetName(name);
+        c->SetWordWrap(data);
+        c->SetCanModify(false);
+        c->SetCanSelect(!data);
+        c->SetColor(ui::clWindow);
+        return c;
     };
-    FullWordWrapCell = wrapCell("FullWordWrapCell");
-    MARCWordWrapCell = wrapCell("MARCWordWrapCell");
-
-    // The label and tag columns take the cursor, so that the arrows move
-    // from row to row; the data cells do not.
-    const auto labelCell = [this](const char* name) {
-        auto* cell = new TWordWrapCell(this);
-        cell->SetName(name);
-        cell->SetCanModify(false);
-        cell->SetColor(ui::clWindow);
-        return cell;
-    };
-    FullLabelCell = labelCell("FullLabelCell");
-    MARCTagCell = labelCell("MARCTagCell");
+    FullWordWrapCell = cell("FullWordWrapCell", true);
+    MARCWordWrapCell = cell("MARCWordWrapCell", true);
+    FullLabelCell = cell("FullLabelCell", false);
+    MARCTagCell = cell("MARCTagCell", false);
 
     const auto grid = [this](const char* name, const std::vector<int>& widths, TWordWrapCell* labelCell,
                              TWordWrapCell* dataCell) {

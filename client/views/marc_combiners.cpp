@@ -305,7 +305,7 @@ void TListViewMARCCombiner::Write(int) {
         const std::shared_ptr<IViewMARCField> row = fields_->Current();
         if (!row) continue;
         const auto specs = SpecsOf(*row->AsCommon());
-        // A row without a tag specification names nothing to show.
+        // A row that names no tag shows nothing.
         if (specs.empty()) continue;
         std::shared_ptr<IFormatter> formatter;
         if (specs.front()->IsDataField())
