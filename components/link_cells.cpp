@@ -14,6 +14,20 @@ void MakeLinkCell(THalvexCell& cell) {
     cell.SetCursor(TCursor::crHandPoint);
 }
 
+namespace {
+
+// The font with the link look the constructor has already read into the
+// cell's font: the settings are read once per cell, not twice.
+void ApplyLinkLook(THalvexCell& cell, const TFont& font) {
+    const TFont look = cell.GetFont();
+    TFont result = font;
+    result.Color = look.Color;
+    if (look.Style.Underline) result.Style.Underline = true;
+    cell.SetFont(result);
+}
+
+}  // namespace
+
 TURLCell::TURLCell(TComponent* owner) : THalvexCell(owner) {
     SetColor(clWindow);
     MakeLinkCell(*this); }
@@ -21,10 +35,7 @@ TURLCell::TURLCell(TComponent* owner) : THalvexCell(owner) {
 TURLCell* TURLCell::CreateWithFont(TComponent* owner, const TFont* font) {
     auto* cell = new TURLCell(owner);
     // The given font, then the link look over it.
-    if (font) {
-        cell->SetFont(*font);
-        MakeLinkCell(*cell);
-    }
+    if (font) ApplyLinkLook(*cell, *font);
     return cell;
 }
 
@@ -34,10 +45,7 @@ TSearchCell::TSearchCell(TComponent* owner) : TWordWrapCell(owner) {
 
 TSearchCell* TSearchCell::CreateWithFont(TComponent* owner, const TFont* font) {
     auto* cell = new TSearchCell(owner);
-    if (font) {
-        cell->SetFont(*font);
-        MakeLinkCell(*cell);
-    }
+    if (font) ApplyLinkLook(*cell, *font);
     return cell;
 }
 

@@ -39,6 +39,23 @@ TBERValue Subtree(std::vector<TBERValue> children)
     return TBERValue::Choice(kSubtree, std::move(tree));
 }
 
+// What item lists show beyond the stored columns, for some demo copies, by
+// the item number: a web address (13), the row mark (135), a group (194),
+// free-text units (63, 26), a non-parameterized shelf location (148,
+// general parameter 101) and a collection code (168, general parameter 23).
+void AddDemoItemDetails(std::vector<TBERValue>& children, const TItemCopy& item)
+{
+    if (item.Id % 5 == 0) children.push_back(Element(13, 1, Text("https://catalogue.example.org/copies/" + item.Barcode)));
+    if (item.Id % 7 == 0) children.push_back(Element(135, 1, Flag(true)));
+    if (item.Id % 6 == 0) children.push_back(Element(194, 1, Number(1)));
+    if (item.Copy > 1) {
+        children.push_back(Element(63, 1, Number(2)));
+        children.push_back(Element(26, 1, Text("v." + std::to_string(item.Copy))));
+    }
+    if (item.Id % 3 == 0) children.push_back(Element(148, 1, Number(1 + item.Id % 2)));
+    if (item.Id % 4 == 0) children.push_back(Element(168, 1, Number(1 + item.Id % 3)));
+}
+
 TBERValue ItemElement(const TItemCopy& item, int occurrence)
 {
     std::vector<TBERValue> children;
@@ -52,6 +69,7 @@ TBERValue ItemElement(const TItemCopy& item, int occurrence)
     children.push_back(Element(24, 1, Text(item.Flags)));
     children.push_back(Element(6, 1, Number(item.LoanPeriod)));
     children.push_back(Element(59, 1, Flag(false)));
+    AddDemoItemDetails(children, item);
     return Element(82, occurrence, Subtree(std::move(children)));
 }
 

@@ -40,19 +40,7 @@ int NumberOr(const std::string& text, int fallback) {
     return view_text::ParseWholeNumber(text, value) ? value : fallback;
 }
 
-// Characters start..end (0-based, inclusive) of a UTF-8 text.
-std::string Characters(const std::string& text, int start, int end) {
-    std::string out;
-    int index = 0;
-    for (std::size_t i = 0; i < text.size() && index <= end; ++index) {
-        std::size_t length = static_cast<std::size_t>(UTF8LeadByteLength(static_cast<std::uint8_t>(text[i])));
-        if (length < 1) length = 1;
-        if (i + length > text.size()) length = text.size() - i;
-        if (index >= start) out.append(text, i, length);
-        i += length;
-    }
-    return out;
-}
+using view_text::Characters;
 
 // Without the first count characters.
 std::string DropCharacters(const std::string& text, int count) {

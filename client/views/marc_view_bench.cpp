@@ -4,40 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
-
-#include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/marc_view.h"
+#include "client/views/view_bench_support.h"
 
 namespace halvex {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// 1000 records, the shared bibliographic samples over and over.
-std::vector<TPartialPtr<TMARCRec>> Records() {
-    std::vector<std::string> texts;
-    for (const char* name : {"sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001"}) {
-        const std::string octets = ReadFile(std::string(HALVEX_SHARED_DATA) + "/marc/" + name);
-        std::size_t start = 0;
-        for (std::size_t end = octets.find('\x1D'); end != std::string::npos; end = octets.find('\x1D', start)) {
-            texts.push_back(octets.substr(start, end + 1 - start));
-            start = end + 1;
-        }
-    }
-    std::vector<TPartialPtr<TMARCRec>> records;
-    for (std::size_t i = 0; !texts.empty() && records.size() < 1000; ++i)
-        records.push_back(TMARCRecFactory::CreateRecord(texts[i % texts.size()], kMARC21RecordSyntax));
-    return records;
-}
+using view_bench::Records;
 
 std::shared_ptr<IMARCView> FullDisplay() {
-    return TMARCViewFactory::CreateView(20003, ReadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/views/20003.mrc"));
+    return TMARCViewFactory::CreateView(20003, view_bench::DemoViewText(20003));
 }
 
 void BM_MARCViewDisplayLines(benchmark::State& state) {

@@ -1,6 +1,10 @@
 #include "client/views/view_hyperlink.h"
 
+#include <cctype>
+
+#include "client/protocol/records/typed_tags.h"
 #include "client/views/view_tag_formats.h"
+#include "utilities/language/utility_routines.h"
 
 namespace halvex {
 
@@ -16,6 +20,23 @@ TSearchLinkFactory& Factory() {
 void TSearchLink::SetUseAttribute(const std::string& text) {
     useAttributeText_ = text;
     if (!view_text::ParseWholeNumber(text, useAttribute_)) useAttribute_ = -1;
+}
+
+bool IsWebLinkAddress(const std::string& url) {
+    if (!IsOpenableURL(url)) return false;
+    const std::size_t colon = url.find(':');
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+void TURLLink::Open() {
+    if (url_.empty()) return;
+    if (!IsWebLinkAddress(url_)) {
+        ShowCannotPerformOperation();
+        return;
+    }
+    ShellOpen(url_);
 }
 
 void SetSearchLinkFactory(TSearchLinkFactory factory) { Factory() = std::move(factory); }

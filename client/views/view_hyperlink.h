@@ -43,6 +43,25 @@ private:
     std::string linkType_;
 };
 
+// The link behind a displayed web address. Addresses come from records and
+// the server, so Execute hands only http, https and mailto addresses to the
+// shell; anything else is refused with the usual message and never started.
+class TURLLink : public IViewHyperlink {
+public:
+    explicit TURLLink(std::string url) : url_(std::move(url)) {}
+    const std::string& GetURL() const { return url_; }
+    void Execute() override { Open(); }
+    // An empty address does nothing.
+    void Open();
+
+private:
+    std::string url_;
+};
+
+// Whether a link may open the address: http or https with a host, or mailto,
+// without control characters.
+bool IsWebLinkAddress(const std::string& url);
+
 using TSearchLinkFactory = std::function<std::shared_ptr<TSearchLink>()>;
 // nullptr goes back to plain links.
 void SetSearchLinkFactory(TSearchLinkFactory factory);

@@ -4,6 +4,7 @@
 
 #include "client/protocol/records/marc_tag.h"
 #include "utilities/exceptions.h"
+#include "utilities/utf8.h"
 
 namespace halvex {
 
@@ -43,6 +44,19 @@ std::string TrimControls(const std::string& text) {
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
     while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
     return text.substr(first, last - first);
+}
+
+std::string Characters(const std::string& text, int start, int end) {
+    std::string out;
+    int index = 0;
+    for (std::size_t i = 0; i < text.size() && index <= end; ++index) {
+        std::size_t length = static_cast<std::size_t>(UTF8LeadByteLength(static_cast<std::uint8_t>(text[i])));
+        if (length < 1) length = 1;
+        if (i + length > text.size()) length = text.size() - i;
+        if (index >= start) out.append(text, i, length);
+        i += length;
+    }
+    return out;
 }
 
 }  // namespace view_text

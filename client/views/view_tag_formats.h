@@ -203,6 +203,9 @@ std::vector<std::string> SplitCommas(const std::string& text);
 bool ParseWholeNumber(const std::string& text, int& value);
 // Without leading and trailing blanks and control characters.
 std::string TrimControls(const std::string& text);
+// Characters start..end (0-based, inclusive) of a UTF-8 text; shorter when
+// the text ends first.
+std::string Characters(const std::string& text, int start, int end);
 }  // namespace view_text
 
 }  // namespace halvex

@@ -196,7 +196,10 @@ void ShellOpen(const std::string& target) {
     } catch (const std::exception&) {
         opened = false;
     }
-    if (opened) return;
+    if (!opened) ShowCannotPerformOperation();
+}
+
+void ShowCannotPerformOperation() {
     const TDataModule* opac = nullptr;
     for (TDataModule* module : Application().DataModules())
         if (module->GetName() == "OPACModule") opac = module;

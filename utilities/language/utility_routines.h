@@ -78,6 +78,8 @@ bool CheckLanguageTable();
 // else, or a failure, shows the OPAC module's "CannotPerformOpMessage". Never
 // raises.
 void ShellOpen(const std::string& target);
+// The error box ShellOpen shows when it cannot open a target.
+void ShowCannotPerformOperation();
 void PlayAsteriskSound();
 void DefaultBeep();
 

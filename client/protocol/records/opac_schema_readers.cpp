@@ -36,6 +36,75 @@ TXarOvelItemRecord::TXarOvelItemRecord(TXarTaggedElement* element) : TXarRecord(
 {
 }
 
+TXarTaggedElement* TXarOvelItemRecord::Child(int32_t tag) const
+{
+    return element_ ? element_->FindElementByOccurrence({{4, tag, -1}}) : nullptr;
+}
+
+namespace {
+
+// A content that does not convert reads as the fallback.
+int32_t IntegerOf(const TXarTaggedElement* element, int32_t fallback)
+{
+    if (!element) return fallback;
+    try {
+        return element->GetContent().AsInteger();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+bool BooleanOf(const TXarTaggedElement* element)
+{
+    if (!element) return false;
+    try {
+        return element->GetContent().AsBoolean();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string TextOf(const TXarTaggedElement* element)
+{
+    if (!element) return "";
+    try {
+        return element->GetContent().AsString();
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+}  // namespace
+
+std::string TXarOvelItemRecord::GetItemURL() const { return TextOf(Child(13)); }
+bool TXarOvelItemRecord::UsesLoanMatrix() const
+{
+    const std::string flags = TextOf(Child(24));
+    return flags.size() >= 3 && flags[2] == 'Y';
+}
+int32_t TXarOvelItemRecord::GetLoanPeriod() const { return IntegerOf(Child(6), 0); }
+int32_t TXarOvelItemRecord::GetUnitsType() const { return IntegerOf(Child(63), 0); }
+std::string TXarOvelItemRecord::GetUnits() const { return TextOf(Child(26)); }
+bool TXarOvelItemRecord::CirculatesPieces() const { return BooleanOf(Child(62)); }
+int32_t TXarOvelItemRecord::GetGroupID() const { return IntegerOf(Child(194), 0); }
+int32_t TXarOvelItemRecord::GetNonParamShelfLocation() const { return IntegerOf(Child(148), -1); }
+int32_t TXarOvelItemRecord::GetCollectionCode() const { return IntegerOf(Child(168), -1); }
+bool TXarOvelItemRecord::GetFlag135() const { return BooleanOf(Child(135)); }
+bool TXarOvelItemRecord::IsBooked() const { return BooleanOf(Child(167)); }
+TDateTime TXarOvelItemRecord::GetBookingDateTime() const
+{
+    const TXarTaggedElement* element = Child(199);
+    if (!element) return 0;
+    const ElementValue content = element->GetContent();
+    if (content.GetType() == ElementValue::TType::DateTime) return content.GetDateTime();
+    return element->GetExternalDate().GetDateTime();
+}
+std::string TXarOvelItemRecord::GetElementText(int32_t tag) const
+{
+    const TXarTaggedElement* element = Child(tag);
+    return element ? element->GetDisplayText() : std::string();
+}
+
 void SetItemRecordCreator(TItemRecordCreator creator)
 {
     ItemRecordCreator() = std::move(creator);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/protocol/xar_record.h"
+#include "utilities/date_time.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex {
@@ -28,8 +29,31 @@ public:
     // The item module reads the statuses; none here.
     virtual bool HasStatus5710() const { return false; }
 
+    // Elements (4, n) of the item, any occurrence; an absent one reads as
+    // empty, 0 or false unless said otherwise.
+    std::string GetItemURL() const;               // 13
+    bool UsesLoanMatrix() const;                  // 24, position 3 "Y"
+    int32_t GetLoanPeriod() const;                // 6
+    int32_t GetUnitsType() const;                 // 63: 0 none, 1 enumeration and chronology, 2 free text
+    std::string GetUnits() const;                 // 26
+    bool CirculatesPieces() const;                // 62
+    int32_t GetGroupID() const;                   // 194, 0 when not grouped
+    int32_t GetNonParamShelfLocation() const;     // 148, -1 when absent
+    int32_t GetCollectionCode() const;            // 168, -1 when absent
+    bool GetFlag135() const;                      // 135
+    bool IsBooked() const;                        // 167
+    TDateTime GetBookingDateTime() const;         // 199
+    // The display text of element (4, tag); empty when there is none.
+    std::string GetElementText(int32_t tag) const;
+    // Set by an item list's location filter; cleared when the record is made.
+    bool IsFilteredOut() const { return filteredOut_; }
+    void SetFilteredOut(bool value) { filteredOut_ = value; }
+
 private:
+    TXarTaggedElement* Child(int32_t tag) const;
+
     TXarTaggedElement* element_;
+    bool filteredOut_ = false;
 };
 using TItemRecordCreator = std::function<TPartialPtr<TXarOvelItemRecord>(TXarTaggedElement* element)>;
 // The item module's class; nullptr restores the plain one.
