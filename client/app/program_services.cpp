@@ -34,6 +34,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/session.h"
 #include "client/protocol/diag_rec.h"
+#include "client/protocol/management/holdings_marc_adapter.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/globals.h"
@@ -41,6 +42,7 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_rec_factory.h"
+#include "client/views/marc_combiners.h"
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/protocol/search/api_search.h"
@@ -159,6 +161,14 @@ void LoadCurrencyFormats(TCurrencyController& controller) {
     if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(loaded);
 }
 
+// Holdings lists show only the locations the workstation's filter lets through.
+class THoldingsLocationFilter : public IHoldingsLocationFilter {
+public:
+    bool IsLocationShown(const TMARCRec& holdings, TConnection* connection) override {
+        return THoldingsMARCAdapter::IsLocationShown(&holdings, connection);
+    }
+};
+
 }  // namespace
 
 void InstallProgramServices() {
@@ -172,6 +182,7 @@ void InstallProgramServices() {
     RegisterExtendedServicesClasses();
     RegisterAcquisitionsAddResponse();
     RegisterCirculationClasses();
+    SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());
     RegisterAddInfoFormatters();
     SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
 
