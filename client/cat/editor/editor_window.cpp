@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "client/cat/editor/editor_commands.h"
 #include "client/cat/editor/editor_record_area.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/connection_configuration.h"
@@ -122,6 +123,7 @@ TEditorWindow::TEditorWindow(TComponent* owner) : THalvexForm(owner) {
     SetCaption("MARC Editor");
     SetKeyPreview(true);
     applier_ = std::make_shared<TTagPermissionApplier>();
+    commands_ = std::make_shared<TEditorCommandStack>();
     BuildControls();
     BuildMenus();
     // The main window measures the edit margin the rows lay out with.
@@ -144,7 +146,7 @@ TEditorWindow::~TEditorWindow() {
     current_ = nullptr;
     RemoveOpenEditor(this);
     for (auto& entry : displays_) RemoveOpenRecord(entry->Record.get());
-    commands_.clear();
+    commands_->Clear();
     displays_.clear();
 }
 
@@ -232,9 +234,11 @@ void TEditorWindow::BuildControls() {
     TypeComboBox = new TComboBox(this);
     TypeComboBox->SetName("TypeComboBox");
     TypeComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+    TypeComboBox->OnChange = [this](TObject*) { TypeComboBoxChange(); };
     BibLevelComboBox = new TComboBox(this);
     BibLevelComboBox->SetName("BibLevelComboBox");
     BibLevelComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+    BibLevelComboBox->OnChange = [this](TObject*) { BibLevelComboBoxChange(); };
     MaskedCheckBox = new TCheckBox(this);
     MaskedCheckBox->SetName("MaskedCheckBox");
     MaskedCheckBox->SetCaption("Masked");
@@ -294,14 +298,16 @@ void TEditorWindow::BuildMenus() {
              {"EmailMenuItem", "E-mail..."}})
         MenuItem(this, root, name, caption)->SetEnabled(false);
     MenuItem(this, root, "N2", "-");
-    AddTagOrFieldMenuItem = MenuItem(this, root, "AddTagOrFieldMenuItem", "Add Tag...");
-    CopyTagOrFieldMenuItem = MenuItem(this, root, "CopyTagOrFieldMenuItem", "Copy Tag");
-    PasteTagOrFieldMenuItem = MenuItem(this, root, "PasteTagOrFieldMenuItem", "Paste Tag");
-    PasteTagOrFieldToAllMenuItem = MenuItem(this, root, "PasteTagOrFieldToAllMenuItem", "Paste Tag To All");
-    DeleteTagOrFieldMenuItem = MenuItem(this, root, "DeleteTagOrFieldMenuItem", "Delete Tag");
-    for (TMenuItem* item : {AddTagOrFieldMenuItem, CopyTagOrFieldMenuItem, PasteTagOrFieldMenuItem,
-                            PasteTagOrFieldToAllMenuItem, DeleteTagOrFieldMenuItem})
-        item->SetEnabled(false);
+    AddTagOrFieldMenuItem =
+        MenuItem(this, root, "AddTagOrFieldMenuItem", "Add Tag...", [this] { AddTagOrFieldMenuItemClick(); });
+    CopyTagOrFieldMenuItem =
+        MenuItem(this, root, "CopyTagOrFieldMenuItem", "Copy Tag", [this] { CopyTagOrFieldMenuItemClick(); });
+    PasteTagOrFieldMenuItem =
+        MenuItem(this, root, "PasteTagOrFieldMenuItem", "Paste Tag", [this] { PasteTagOrFieldMenuItemClick(); });
+    PasteTagOrFieldToAllMenuItem = MenuItem(this, root, "PasteTagOrFieldToAllMenuItem", "Paste Tag To All",
+                                            [this] { PasteTagOrFieldToAllMenuItemClick(); });
+    DeleteTagOrFieldMenuItem =
+        MenuItem(this, root, "DeleteTagOrFieldMenuItem", "Delete Tag", [this] { DeleteTagOrFieldMenuItemClick(); });
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
              {"DatabaseActionMenuItem", "Database Action"},
              {"CreateAuthRecordsMenuItem", "Create Authority Record(s)..."},
@@ -351,16 +357,19 @@ void TEditorWindow::BuildMenus() {
     CopyMainMenuItem = MenuItem(this, EditMenu, "CopyMainMenuItem", "&Copy", [this] { CopyClick(); });
     PasteMainMenuItem = MenuItem(this, EditMenu, "PasteMainMenuItem", "&Paste", [this] { PasteClick(); });
     MenuItem(this, EditMenu, "N4", "-");
-    AddTagMainMenuItem = MenuItem(this, EditMenu, "AddTagMainMenuItem", "&Add Tag...");
-    CopyTagMainMenuItem = MenuItem(this, EditMenu, "CopyTagMainMenuItem", "Co&py Tag");
-    PasteTagMainMenuItem = MenuItem(this, EditMenu, "PasteTagMainMenuItem", "Pa&ste Tag");
-    PasteTagToAllMainMenuItem = MenuItem(this, EditMenu, "PasteTagToAllMainMenuItem", "Paste Tag To All");
-    DeleteTagMainMenuItem = MenuItem(this, EditMenu, "DeleteTagMainMenuItem", "&Delete Tag");
+    AddTagMainMenuItem =
+        MenuItem(this, EditMenu, "AddTagMainMenuItem", "&Add Tag...", [this] { AddTagOrFieldMenuItemClick(); });
+    CopyTagMainMenuItem =
+        MenuItem(this, EditMenu, "CopyTagMainMenuItem", "Co&py Tag", [this] { CopyTagOrFieldMenuItemClick(); });
+    PasteTagMainMenuItem =
+        MenuItem(this, EditMenu, "PasteTagMainMenuItem", "Pa&ste Tag", [this] { PasteTagOrFieldMenuItemClick(); });
+    PasteTagToAllMainMenuItem = MenuItem(this, EditMenu, "PasteTagToAllMainMenuItem", "Paste Tag To All",
+                                         [this] { PasteTagOrFieldToAllMenuItemClick(); });
+    DeleteTagMainMenuItem =
+        MenuItem(this, EditMenu, "DeleteTagMainMenuItem", "&Delete Tag", [this] { DeleteTagOrFieldMenuItemClick(); });
     MenuItem(this, EditMenu, "N5", "-");
     ValidateRecordMainMenuItem = MenuItem(this, EditMenu, "ValidateRecordMainMenuItem", "&Validate Record");
-    for (TMenuItem* item : {AddTagMainMenuItem, CopyTagMainMenuItem, PasteTagMainMenuItem, PasteTagToAllMainMenuItem,
-                            DeleteTagMainMenuItem, ValidateRecordMainMenuItem})
-        item->SetEnabled(false);
+    ValidateRecordMainMenuItem->SetEnabled(false);
     MARCEditorMenu = MenuItem(this, MARCEditorMainMenu->GetItems(), "MARCEditorMenu", "&MARC Editor");
     for (const char* caption : {"&Duplicate Record in New Window", "Merge Record with Workform...",
                                 "&Card Screen Preview...", "&Export to Ovel Format...",
@@ -397,6 +406,7 @@ void TEditorWindow::CreateEditBox() {
     EditBox->OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) { ComponentMemoKeyDown(key, shift); };
     EditBox->OnKeyUp = [this](TObject*, TKey& key, TShiftState shift) { ComponentMemoKeyUp(key, shift); };
     EditBox->OnClick = [this](TObject*) { ComponentMemoMouseClick(); };
+    EditBox->OnDblClick = [this](TObject*) { ComponentMemoDblClick(); };
     EditBox->OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) {
         EditorHost().UpdateEditorMenuState();
     };
@@ -643,19 +653,6 @@ void TEditorWindow::RefreshMainCommands() {
     EditorHost().UpdateFixedFieldButton();
 }
 
-// The boxes' full lists come with the record-type commands; until then each
-// shows the record's own code.
-void TEditorWindow::FillTypeBoxes() {
-    TypeComboBox->Clear();
-    BibLevelComboBox->Clear();
-    TMARCRec* record = GetCurrentRecord();
-    if (!record) return;
-    TypeComboBox->GetItems().Add(std::string("(") + TMARCGeneralAdapter::GetRecordType(*record) + ")");
-    TypeComboBox->SetItemIndex(0);
-    BibLevelComboBox->GetItems().Add(std::string("(") + TMARCGeneralAdapter::GetBibLevel(*record) + ")");
-    BibLevelComboBox->SetItemIndex(0);
-}
-
 void TEditorWindow::RefreshDisplay() {
     if (!current_) return;
     TMARCDisplayRow* row = current_->CurrentRow;
@@ -796,7 +793,8 @@ void TEditorWindow::CloseDisplay(TMARCDisplay* display, bool closeWhenEmpty) {
     if (index < 0) return;
     if (typingRunDisplay_ == display) CloseTypingRun();
     // Commands hold rows of the display they were made on.
-    commands_.clear();
+    DropCommandsOf(display);
+    if (tagClipboardSource_ == display) tagClipboardSource_ = nullptr;
     RemoveOpenRecord(display->GetRecord());
     displays_.erase(displays_.begin() + index);
     TabSet->DeleteTab(index);
