@@ -126,6 +126,7 @@ bool TEditorWindow::AddTag(const std::string& tagCode, const std::string& indica
     current_->InsertRow(index, std::move(row));
     current_->SaveTagOrder();
     RefreshDisplay();
+    for (TMARCDisplayRow* made : current_->GetRowsOfField(field)) ApplyNewRowFlags(*made);
     SelectTag(field);
     RefreshModifiedPanel();
     return true;
