@@ -3,6 +3,7 @@
 // and rows, typing and the value menus.
 
 #include <algorithm>
+#include <functional>
 
 #include "client/cat/editor/editor_commands.h"
 #include "client/cat/editor/editor_record_area.h"
@@ -433,6 +434,22 @@ void TEditorWindow::ComponentMemoKeyDown(TKey& key, TShiftState shift) {
     TMARCDisplayRow* row = GetCurrentRow();
     const TElementKind part = GetCurrentPart();
     const TShiftState modifiers = shift & (ssShift | ssAlt | ssCtrl);
+    // The box's own undo, cut and paste keys would change it behind the
+    // command stack: they run the editor's commands instead.
+    std::function<void()> command;
+    if (modifiers == ssCtrl && key == 'Z') command = [this] { UndoMenuItemClick(); };
+    else if ((modifiers == ssCtrl && key == 'X') || (modifiers == ssShift && key == vk::Delete))
+        command = [this] { CutClick(); };
+    else if ((modifiers == ssCtrl && key == 'V') || (modifiers == ssShift && key == vk::Insert))
+        command = [this] { PasteClick(); };
+    else if ((modifiers == ssCtrl && key == 'C') || (modifiers == ssCtrl && key == vk::Insert))
+        command = [this] { CopyClick(); };
+    if (command) {
+        key = 0;
+        keyHandled_ = true;
+        command();
+        return;
+    }
     switch (key) {
         case vk::Back:
             if (EditBox->GetSelLength() > 0) keyHandled_ = true;

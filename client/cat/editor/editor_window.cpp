@@ -1,6 +1,7 @@
 #include "client/cat/editor/editor_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "client/cat/editor/editor_commands.h"
@@ -78,6 +79,14 @@ TMenuItem* MenuItem(TComponent* owner, TMenuItem* parent, const std::string& nam
     if (click) item->OnClick = [click](TObject*) { click(); };
     parent->Add(item);
     return item;
+}
+
+// The text with "&" before the first occurrence of the letter (either
+// case); unchanged when it has none.
+std::string WithAccelerator(const std::string& text, char letter) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) == letter) return text.substr(0, i) + "&" + text.substr(i);
+    return text;
 }
 
 TPanel* MakePanel(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption = "") {
@@ -360,7 +369,7 @@ void TEditorWindow::BuildMenus() {
     AddTagMainMenuItem =
         MenuItem(this, EditMenu, "AddTagMainMenuItem", "&Add Tag...", [this] { AddTagOrFieldMenuItemClick(); });
     CopyTagMainMenuItem =
-        MenuItem(this, EditMenu, "CopyTagMainMenuItem", "Co&py Tag", [this] { CopyTagOrFieldMenuItemClick(); });
+        MenuItem(this, EditMenu, "CopyTagMainMenuItem", "Cop&y Tag", [this] { CopyTagOrFieldMenuItemClick(); });
     PasteTagMainMenuItem =
         MenuItem(this, EditMenu, "PasteTagMainMenuItem", "Pa&ste Tag", [this] { PasteTagOrFieldMenuItemClick(); });
     PasteTagToAllMainMenuItem = MenuItem(this, EditMenu, "PasteTagToAllMainMenuItem", "Paste Tag To All",
@@ -731,11 +740,12 @@ void TEditorWindow::SetMenuCaptionsForMode() {
     PasteTagOrFieldMenuItem->SetCaption(paste);
     PasteTagOrFieldToAllMenuItem->SetCaption(toAll);
     DeleteTagOrFieldMenuItem->SetCaption(remove);
-    AddTagMainMenuItem->SetCaption(add + "...");
-    CopyTagMainMenuItem->SetCaption(copy);
-    PasteTagMainMenuItem->SetCaption(paste);
+    // The "&Edit" items keep their keyboard letters.
+    AddTagMainMenuItem->SetCaption(WithAccelerator(add + "...", 'a'));
+    CopyTagMainMenuItem->SetCaption(WithAccelerator(copy, 'y'));
+    PasteTagMainMenuItem->SetCaption(WithAccelerator(paste, 's'));
     PasteTagToAllMainMenuItem->SetCaption(toAll);
-    DeleteTagMainMenuItem->SetCaption(remove);
+    DeleteTagMainMenuItem->SetCaption(WithAccelerator(remove, 'd'));
 }
 
 // ---- activation and keys
