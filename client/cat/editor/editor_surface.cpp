@@ -131,6 +131,10 @@ void TEditorWindow::PaintRecordArea(TCanvas& canvas) {
     canvas.SetBrushColor(clBtnFace);
     canvas.FillRect(RecordArea->GetClientRect());
     if (paintingSuspended_ || !current_) return;
+    if (!placementPosted_ && PlacementNeeded()) {
+        placementPosted_ = true;
+        PostMessage(kAdjustPlacementMessage);
+    }
     canvas.SetFont(RecordArea->GetFont());
     current_->Paint(canvas, GetRecordArea(), GetScrollPosition());
     // The rows' heights change only where the window recomputes the total

@@ -399,6 +399,49 @@ void TEditorWindow::Place() {
     SetBounds(screen.Left + width / 2, top, width, std::max(200, screen.Bottom - top));
 }
 
+// The top and left read back as set: the position is the frame's (as the
+// getters read it), the size the window's own.
+void TEditorWindow::SetFrameBounds(int left, int top, int width, int height) {
+    SetBounds(left, top, width, height);
+    MoveTo(left, top);
+}
+
+bool TEditorWindow::PlacementNeeded() const {
+    const bool maximised = GetWindowState() == TWindowState::wsMaximized;
+    if (maximised != placedBelowMain_) return true;
+    if (GetDisplayCount() > 1 && EditBox && EditBox->GetVisible())
+        return GetTop() + GetHeight() != Screen().GetWorkArea().Bottom;
+    return false;
+}
+
+void TEditorWindow::AdjustPlacement() {
+    placementPosted_ = false;
+    const TRect strip = EditorHost().GetMainWindowRect();
+    if (GetWindowState() == TWindowState::wsMaximized) {
+        if (!placedBelowMain_) {
+            placedBelowMain_ = true;
+            if (strip.Bottom > strip.Top) {
+                const int top = strip.Bottom;
+                SetFrameBounds(GetLeft(), top, GetWidth(), std::max(kCaptionAndFrameHeight, GetHeight() - top));
+            }
+        }
+    } else {
+        placedBelowMain_ = false;
+    }
+    if (GetDisplayCount() > 1 && EditBox && EditBox->GetVisible()) {
+        const int height = Screen().GetWorkArea().Bottom - GetTop();
+        if (height > 0 && height != GetHeight()) SetFrameBounds(GetLeft(), GetTop(), GetWidth(), height);
+    }
+}
+
+void TEditorWindow::MessageHandler(TMessage& message) {
+    if (message.Msg == kAdjustPlacementMessage) {
+        AdjustPlacement();
+        return;
+    }
+    THalvexForm::MessageHandler(message);
+}
+
 void TEditorWindow::CreateEditBox() {
     if (EditBox) return;
     EditBox = new TMemo(this);

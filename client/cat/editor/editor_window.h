@@ -201,7 +201,15 @@ public:
     void SetMenuCaptionsForMode();
     void ConnectionLost(TConnection* connection);
 
+    // Placement while painting: a maximised window is moved below the main
+    // window once (until it leaves the maximised state), and with more than
+    // one record open and the edit box shown the window reaches the bottom
+    // of the screen's work area.
+    void AdjustPlacement();
+    bool IsPlacedBelowMainWindow() const { return placedBelowMain_; }
+
     // Hooks of the base window.
+    void MessageHandler(ui::TMessage& message) override;
     void LanguageChanged() override;
     void APIErrorHandler(TXarError& notice) override;
     void HandleServerMessage(TXarPDU& pdu) override;
@@ -325,6 +333,13 @@ private:
     bool paintingSuspended_ = true;
     bool settingEditText_ = false;
     bool closing_ = false;
+    bool placedBelowMain_ = false;
+    bool placementPosted_ = false;
+    // Posted by a paint that finds the placement to mend: the window moves
+    // after the paint, not inside it.
+    static constexpr unsigned kAdjustPlacementMessage = 0x0400 + 81;
+    bool PlacementNeeded() const;
+    void SetFrameBounds(int left, int top, int width, int height);
     std::string tagAtEditStart_;
     ui::TBitmap layoutBitmap_;
     std::unique_ptr<TMARCLabels> labels_;
