@@ -2,8 +2,11 @@
 // edited, and then the connection cut in the middle of a reply: the record
 // becomes a local one and the window can still close.
 
+#include "client/cat/editor/add_tag_dialogs.h"
+#include "client/cat/editor/editor_clipboard.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/halvex_form.h"
+#include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -105,6 +108,91 @@ TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
     Responder().VerifyAndClear();
     ui::testing::ProcessEvents();
     EXPECT_TRUE(GetOpenEditors().empty());
+    SetSearchUI(nullptr);
+}
+
+// The clerk of the demo library over loopback: the server's tag permissions
+// keep a 650 from being deleted and an 856 from being added, and parameter
+// 129 asks where a pasted tag goes.
+TEST_F(EditorLoopbackTest, TheClerksTagPermissionsAndPlacementQuestion) {
+    server::TServerOptions options;
+    server::testing::TTestServer server(options, true, false);
+    RegisterOPACRecordClass();
+    RegisterExtendedServicesClasses();
+    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+        return TMARCRecFactory::CreateRecord(octets, syntax);
+    });
+    auto ui = std::make_shared<search_test::TSilentSearchUI>();
+    SetSearchUI(ui);
+    TConnectionHandler handler;
+    TConnectionSettings entry;
+    entry.Name = "halvex";
+    entry.Address = "127.0.0.1";
+    entry.Port = server.Port();
+    entry.DefaultDatabase = "Default";
+    TConnection* connection = handler.AddConnection(entry, true);
+    connection->OpenSession();
+    TXarInitializeRequest init(connection);
+    init.SetString(4, "bob");
+    init.SetString(5, "builder");
+    init.SetBit(10, 2, true);
+    connection->SendRequest(init);
+    ASSERT_TRUE(connection->IsInitialized());
+    SetCurrentConnectionProvider([connection]() -> IParameterConnection* { return connection; });
+    // The login keeps the init's parameters; here they are asked for.
+    connection->RequestParameters(pkGeneral, {91, 128, 129});
+    ASSERT_NE(connection->GetConfigurationParameter(pkGeneral, 91), nullptr);
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101, "1");
+    search->Execute();
+    ASSERT_EQ(search->GetState(), ssReady) << (ui->Errors.empty() ? "" : ui->Errors[0]);
+    TPartialPtr<TXarRecord> found = search->ExtractRecord(1);
+    ASSERT_NE(found->GetMARCRecord(), nullptr);
+    TPartialPtr<TMARCRec> record = found->GetMARCRecord()->Clone();
+    record->SetOwner(connection);
+    const std::string d(1, record->GetSubfieldDelimiter());
+    if (!record->FindTag(650, 0)) record->AppendTag("650", " 0", d + "a Poetry");
+    if (!record->FindTag(500, 0)) record->AppendTag("500", "  ", d + "a A note.");
+
+    // The window reads the permissions of the connection it opens on.
+    TEditorWindow* window = NewWindow();
+    window->SetConnection(connection);
+    window->OpenDatabaseRecord(std::move(record));
+    TMARCDisplay* display = window->GetCurrentDisplay();
+    auto rowOf = [&](int tag) -> TMARCDisplayRow* {
+        for (const auto& row : display->GetRows())
+            if (row->GetTag() && row->GetTag()->GetTagNumber() == tag) return row.get();
+        return nullptr;
+    };
+    const int rows = display->GetRowCount();
+    window->EditPart(ekFieldData, rowOf(500));
+    rowOf(500)->SetSelected(true);
+    rowOf(650)->SetSelected(true);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                              "Sorry, the current user does not have permission to delete tags with this number");
+    window->DeleteTagOrFieldMenuItemClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(display->GetRowCount(), rows);
+    rowOf(500)->SetSelected(false);
+    rowOf(650)->SetSelected(false);
+
+    Responder().ExpectForm("TAddTagDlg", [](ui::TForm& form) {
+        auto& dialog = dynamic_cast<TAddTagDlg&>(form);
+        dialog.TagNumberEdit->SetText("856");
+        EXPECT_EQ(dialog.CheckEntry(), "Sorry, a tag with this number cannot be added to the record");
+    }, ui::mrCancel);
+    window->AddTagOrFieldMenuItemClick();
+    Responder().VerifyAndClear();
+
+    TStoredRowManager::Instance().Reset();
+    window->EditPart(ekFieldData, rowOf(650));
+    window->CopyTagOrFieldMenuItemClick();
+    window->EditPart(ekFieldData, rowOf(245));
+    Responder().ExpectForm("TPasteTagDlg", ui::mrCancel);
+    window->PasteTagOrFieldMenuItemClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(display->GetRowCount(), rows);
+    TStoredRowManager::Instance().Reset();
+    SetCurrentConnectionProvider(nullptr);
     SetSearchUI(nullptr);
 }
 
