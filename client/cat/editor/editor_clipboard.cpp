@@ -109,7 +109,8 @@ void TEditorHelper::Paste(bool alwaysSorted) {
         if (dynamic_cast<const TStandardDisplayRow*>(first)) PasteTags(alwaysSorted);
         else MessageDlg(GetNewMessage("PasteTagOnlyIntoTag"), TMsgDlgType::mtInformation, mbOK);
     }
-    window->RefreshDisplay();
+    // The pasted rows are in place: laid out again, not made anew.
+    window->RedrawRows();
 }
 
 void TEditorHelper::PasteTags(bool alwaysSorted) {

@@ -334,7 +334,8 @@ void TDeleteTagBatchCommand::Execute() {
         record->SetSavedToDatabase(false);
     }
     display_->SaveTagOrder();
-    window_.RefreshDisplay();
+    // The rows are the record's already: laid out again, not made anew.
+    window_.RedrawRows();
 }
 
 void TDeleteTagBatchCommand::Undo() {

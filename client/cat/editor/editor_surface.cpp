@@ -150,6 +150,13 @@ void TEditorWindow::FormResize() {
     FitEditBox();
 }
 
+void TEditorWindow::RedrawRows() {
+    if (!current_) return;
+    LayoutRows();
+    SetUpScrollBar();
+    ShowCurrentPart();
+}
+
 void TEditorWindow::SetUpScrollBar(bool recompute) {
     if (!current_) return;
     TCanvas& canvas = LayoutCanvas();

@@ -120,13 +120,16 @@ bool TEditorWindow::AddTag(const std::string& tagCode, const std::string& indica
     std::unique_ptr<TMARCDisplayRow> row = TDisplayRowFactory::CreateRow(field);
     if (!data.empty()) row->SetText(ekFieldData, data);
     ApplyNewRowFlags(*row);
+    if (applier_ && !applier_->CanEditTag(static_cast<std::uint8_t>(record->GetRecordKind()), number))
+        row->Editable = false;
     TMARCDisplayRow* currentRow = current_->CurrentRow;
     const int index = sorted ? TMARCDisplay::GetInsertionIndex(number, current_->GetRows())
                              : (currentRow ? current_->IndexOfRow(currentRow) + 1 : current_->GetRowCount());
     current_->InsertRow(index, std::move(row));
     current_->SaveTagOrder();
-    RefreshDisplay();
-    for (TMARCDisplayRow* made : current_->GetRowsOfField(field)) ApplyNewRowFlags(*made);
+    // The new row is in place: the rows are laid out again, not made anew.
+    LayoutRows();
+    SetUpScrollBar();
     SelectTag(field);
     RefreshModifiedPanel();
     return true;

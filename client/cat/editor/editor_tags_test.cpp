@@ -331,14 +331,14 @@ TEST_F(EditorTagsTest, PastedTagsGoWhereTheParametersSay) {
 
 TEST_F(EditorTagsTest, PasteRefusalsAndHoldings) {
     Placement(false, true);
-    // The sort field ignored: the question is never shown, and without a
-    // saved order the rows follow the record's tag order.
+    // The sort field ignored: the question is never shown; the place is
+    // parameter 128's (off: after the cursor).
     TCatalogingRegistryInterface().SetIgnoreOvelSORTTag(true);
     TEditorWindow* window = Open(MakeBook());
     Copy650(window);
     window->EditPart(ekFieldData, RowOf(window, 245));
     window->PasteTagOrFieldMenuItemClick();
-    EXPECT_EQ(Tags(window), (std::vector<std::string>{"007", "008", "245", "500", "650", "650"}));
+    EXPECT_EQ(Tags(window), (std::vector<std::string>{"007", "008", "245", "650", "500", "650"}));
     TCatalogingRegistryInterface().SetIgnoreOvelSORTTag(false);
 
     // Into a holdings record: straight in by number, no question.

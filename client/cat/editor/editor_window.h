@@ -155,6 +155,10 @@ public:
     void LayoutRows();
     // The off-screen canvas the rows are laid out on, in the area's font.
     ui::TCanvas& LayoutCanvas();
+    // After rows were inserted or deleted in place: lays them out, sets up
+    // the scroll bar and edits the current part again, without making the
+    // rows anew from the record.
+    void RedrawRows();
     // Recomputes the display's total height unless told not to.
     void SetUpScrollBar(bool recompute = true);
     void FitEditBox();
