@@ -56,6 +56,13 @@ std::string EditorText(const TMARCDisplayRow& row) {
 
 }  // namespace
 
+// Shows why not when a stored 030 names a patron type of another institution.
+static bool PatronTypeAllowsPaste() {
+    if (TEditorHelper::IsPastedPatronTypeValid()) return true;
+    MessageDlg(GetNewMessage("InvalidPatronType"), TMsgDlgType::mtWarning, mbOK);
+    return false;
+}
+
 // ---- the store
 
 TStoredRowManager& TStoredRowManager::Instance() { return TSingleton<TStoredRowManager>::Instance(); }
@@ -116,11 +123,7 @@ void TEditorHelper::Paste(bool alwaysSorted) {
 void TEditorHelper::PasteTags(bool alwaysSorted) {
     TEditorWindow* window = ActiveWindow();
     TMARCDisplay* display = ActiveDisplay();
-    if (!window || !display) return;
-    if (!IsPastedPatronTypeValid()) {
-        MessageDlg(GetNewMessage("InvalidPatronType"), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!window || !display || !PatronTypeAllowsPaste()) return;
     TStoredRowManager& store = TStoredRowManager::Instance();
     if (!store.HasStoredRows()) return;
     const bool holdings = display->GetRecord()->GetRecordKind() == kRecordKindHoldings;
@@ -166,11 +169,7 @@ void TEditorHelper::PasteTags(bool alwaysSorted) {
 void TEditorHelper::PasteField() {
     TEditorWindow* window = ActiveWindow();
     TMARCDisplay* display = ActiveDisplay();
-    if (!window || !display) return;
-    if (!IsPastedPatronTypeValid()) {
-        MessageDlg(GetNewMessage("InvalidPatronType"), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!window || !display || !PatronTypeAllowsPaste()) return;
     TStoredRowManager& store = TStoredRowManager::Instance();
     if (store.GetStoredRows().empty()) return;
     const TMARCDisplayRow& stored = *store.GetStoredRows().front();

@@ -24,36 +24,49 @@
 namespace halvex::editor_test {
 namespace {
 
-class EditorLoopbackTest : public EditorTest {};
+class EditorLoopbackTest : public EditorTest {
+protected:
+    // The record classes and the search answers the tests need.
+    std::shared_ptr<search_test::TSilentSearchUI> Prepare() {
+        RegisterOPACRecordClass();
+        RegisterExtendedServicesClasses();
+        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+            return TMARCRecFactory::CreateRecord(octets, syntax);
+        });
+        auto ui = std::make_shared<search_test::TSilentSearchUI>();
+        SetSearchUI(ui);
+        return ui;
+    }
+    // A connection of the handler to the stand-in server, logged in.
+    static TConnection* LogIn(TConnectionHandler& handler, int port, const std::string& user,
+                              const std::string& password) {
+        TConnectionSettings entry;
+        entry.Name = "halvex";
+        entry.Address = "127.0.0.1";
+        entry.Port = port;
+        entry.DefaultDatabase = "Default";
+        TConnection* connection = handler.AddConnection(entry, true);
+        connection->OnNotice = [](TConnection* from, std::unique_ptr<TXarMessage> notice) {
+            RouteAPINotice(from, std::move(notice));
+        };
+        connection->OpenSession();
+        TXarInitializeRequest init(connection);
+        init.SetString(4, user);
+        init.SetString(5, password);
+        init.SetBit(10, 2, true);
+        connection->SendRequest(init);
+        return connection;
+    }
+};
 
 TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
     server::TServerOptions options;
     // Init, then the search with its record; the next reply is cut short.
     options.Faults.CloseMidPduAt = 3;
     server::testing::TTestServer server(options, true, false);
-    RegisterOPACRecordClass();
-    RegisterExtendedServicesClasses();
-    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
-        return TMARCRecFactory::CreateRecord(octets, syntax);
-    });
-    auto ui = std::make_shared<search_test::TSilentSearchUI>();
-    SetSearchUI(ui);
+    auto ui = Prepare();
     TConnectionHandler handler;
-    TConnectionSettings entry;
-    entry.Name = "halvex";
-    entry.Address = "127.0.0.1";
-    entry.Port = server.Port();
-    entry.DefaultDatabase = "Default";
-    TConnection* connection = handler.AddConnection(entry, true);
-    connection->OnNotice = [](TConnection* from, std::unique_ptr<TXarMessage> notice) {
-        RouteAPINotice(from, std::move(notice));
-    };
-    connection->OpenSession();
-    TXarInitializeRequest init(connection);
-    init.SetString(4, "alice");
-    init.SetString(5, "secret");
-    init.SetBit(10, 2, true);
-    connection->SendRequest(init);
+    TConnection* connection = LogIn(handler, server.Port(), "alice", "secret");
     ASSERT_TRUE(connection->IsInitialized());
 
     auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101, "1");
@@ -117,26 +130,9 @@ TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
 TEST_F(EditorLoopbackTest, TheClerksTagPermissionsAndPlacementQuestion) {
     server::TServerOptions options;
     server::testing::TTestServer server(options, true, false);
-    RegisterOPACRecordClass();
-    RegisterExtendedServicesClasses();
-    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
-        return TMARCRecFactory::CreateRecord(octets, syntax);
-    });
-    auto ui = std::make_shared<search_test::TSilentSearchUI>();
-    SetSearchUI(ui);
+    auto ui = Prepare();
     TConnectionHandler handler;
-    TConnectionSettings entry;
-    entry.Name = "halvex";
-    entry.Address = "127.0.0.1";
-    entry.Port = server.Port();
-    entry.DefaultDatabase = "Default";
-    TConnection* connection = handler.AddConnection(entry, true);
-    connection->OpenSession();
-    TXarInitializeRequest init(connection);
-    init.SetString(4, "bob");
-    init.SetString(5, "builder");
-    init.SetBit(10, 2, true);
-    connection->SendRequest(init);
+    TConnection* connection = LogIn(handler, server.Port(), "bob", "builder");
     ASSERT_TRUE(connection->IsInitialized());
     SetCurrentConnectionProvider([connection]() -> IParameterConnection* { return connection; });
     // The login keeps the init's parameters; here they are asked for.
