@@ -98,7 +98,7 @@ void BM_PasteToAll20RecordsOf1000Fields(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PasteToAll20RecordsOf1000Fields)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PasteToAll20RecordsOf1000Fields)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // state.range(0): 0 deletes, 1 takes back.
 void BM_DeleteAndUndo1000Rows(benchmark::State& state) {
