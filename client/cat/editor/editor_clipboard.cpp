@@ -204,7 +204,9 @@ void TEditorHelper::PasteToAll(TMARCDisplay* sourceDisplay) {
         for (int i = 0; i < window->GetDisplayCount(); ++i) {
             TMARCDisplay* display = window->GetDisplay(i);
             if (display == sourceDisplay) continue;
-            window->SelectDisplay(i);
+            // The rows of every display follow its record: a visit only lays
+            // them out (making 20 large records' rows anew costs seconds).
+            window->SelectDisplay(i, false);
             if (display->GetRowCount() > 0) {
                 const int place = TMARCDisplay::GetInsertionIndex(lastNumber, display->GetRows());
                 TMARCDisplayRow* row = display->RowAt(place > 0 ? place - 1 : 0);
@@ -213,11 +215,11 @@ void TEditorHelper::PasteToAll(TMARCDisplay* sourceDisplay) {
             }
             Paste(true);
         }
-        if (shown >= 0 && shown < window->GetDisplayCount()) window->SelectDisplay(shown);
+        if (shown >= 0 && shown < window->GetDisplayCount()) window->SelectDisplay(shown, false);
     }
     if (TEditorWindow* source = FindEditorForDisplay(sourceDisplay)) {
         for (int i = 0; i < source->GetDisplayCount(); ++i)
-            if (source->GetDisplay(i) == sourceDisplay) source->SelectDisplay(i);
+            if (source->GetDisplay(i) == sourceDisplay) source->SelectDisplay(i, false);
         SetActiveEditor(source);
         source->BringToFront();
     }

@@ -671,7 +671,7 @@ int TEditorWindow::CountOpenRecordsOfFile(const std::string& fileName) {
     }));
 }
 
-void TEditorWindow::SelectDisplay(int index) {
+void TEditorWindow::SelectDisplay(int index, bool rebuild) {
     TMARCDisplay* display = GetDisplay(index);
     if (!display) return;
     if (TabSet->GetTabIndex() != index) TabSet->SetTabIndex(index);
@@ -679,7 +679,8 @@ void TEditorWindow::SelectDisplay(int index) {
     current_ = display;
     AfterCurrentChanged();
     if (TConnection* connection = GetObjectConnection(current_->GetRecord())) SetConnection(connection);
-    RefreshDisplay();
+    if (rebuild) RefreshDisplay();
+    else RedrawRows();
 }
 
 void TEditorWindow::TabSetClick() { SelectDisplay(TabSet->GetTabIndex()); }

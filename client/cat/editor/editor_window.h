@@ -83,8 +83,9 @@ public:
     TMARCDisplay* FindDisplay(const TMARCRec* record) const;
     int GetDisplayCount() const { return static_cast<int>(displays_.size()); }
     TMARCDisplay* GetDisplay(int index) const;
-    // Selects display i as the tab set's click does.
-    void SelectDisplay(int index);
+    // Selects display i as the tab set's click does; without rebuild its
+    // rows, kept in step with the record, are only laid out again.
+    void SelectDisplay(int index, bool rebuild = true);
     static std::string GetRecordCaption(const TMARCRec& record);
 
     // Closing.
