@@ -5,6 +5,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDesktopServices>
@@ -982,7 +983,23 @@ std::string GetClipboardText() {
 
 void SetClipboardText(const std::string& text) {
     detail::EnsureApp();
-    QGuiApplication::clipboard()->setText(Q(text));
+    auto* data = new QMimeData;
+    data->setText(Q(text));
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), QByteArray::fromStdString(text));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool ClipboardOffersUnicodeText() {
+    detail::EnsureApp();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return false;
+    for (const QString& format : data->formats()) {
+        const QString lower = format.toLower();
+        if (lower == QLatin1String("utf8_string") || lower == QLatin1String("text/plain;charset=utf-8") ||
+            lower == QLatin1String("text/plain;charset=utf8"))
+            return true;
+    }
+    return false;
 }
 
 void SetShellOpenHandler(TShellOpenHandler handler) { ShellHandler() = std::move(handler); }

@@ -369,6 +369,9 @@ int GetBeepCount();
 // Clipboard text.
 std::string GetClipboardText();
 void SetClipboardText(const std::string& text);
+// The clipboard offers its text as Unicode (UTF-8), not only as plain text
+// of an unknown character set. Text the program puts there always does.
+bool ClipboardOffersUnicodeText();
 // Opens an address (http, https, mailto) or an existing file with the
 // desktop's handler; anything else is refused. False when it failed.
 bool ShellOpen(const std::string& target);

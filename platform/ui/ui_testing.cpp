@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -363,6 +364,12 @@ void SetClipboardPicture() {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
+}
+
+void SetClipboardPlainText(const std::string& text) {
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), QByteArray::fromStdString(text));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 bool IsDrawn(const TBitmap& shot) {

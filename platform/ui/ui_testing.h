@@ -114,6 +114,9 @@ void ChooseMenuItem(TMenuItem* item);
 void ChooseEditMenuItem(TControl* edit, const std::string& caption);
 // Puts a picture, and no text, on the clipboard.
 void SetClipboardPicture();
+// Puts text on the clipboard as plain text only, without a Unicode flavour
+// (as an older program of another character set offers it).
+void SetClipboardPlainText(const std::string& text);
 // Something is drawn: the picture is not one flat colour (screenshot tests).
 bool IsDrawn(const TBitmap& shot);
 

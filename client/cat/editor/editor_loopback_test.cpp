@@ -2,8 +2,11 @@
 // edited, and then the connection cut in the middle of a reply: the record
 // becomes a local one and the window can still close.
 
+#include "client/cat/editor/add_tag_dialogs.h"
+#include "client/cat/editor/editor_clipboard.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/halvex_form.h"
+#include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -21,36 +24,49 @@
 namespace halvex::editor_test {
 namespace {
 
-class EditorLoopbackTest : public EditorTest {};
+class EditorLoopbackTest : public EditorTest {
+protected:
+    // The record classes and the search answers the tests need.
+    std::shared_ptr<search_test::TSilentSearchUI> Prepare() {
+        RegisterOPACRecordClass();
+        RegisterExtendedServicesClasses();
+        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+            return TMARCRecFactory::CreateRecord(octets, syntax);
+        });
+        auto ui = std::make_shared<search_test::TSilentSearchUI>();
+        SetSearchUI(ui);
+        return ui;
+    }
+    // A connection of the handler to the stand-in server, logged in.
+    static TConnection* LogIn(TConnectionHandler& handler, int port, const std::string& user,
+                              const std::string& password) {
+        TConnectionSettings entry;
+        entry.Name = "halvex";
+        entry.Address = "127.0.0.1";
+        entry.Port = port;
+        entry.DefaultDatabase = "Default";
+        TConnection* connection = handler.AddConnection(entry, true);
+        connection->OnNotice = [](TConnection* from, std::unique_ptr<TXarMessage> notice) {
+            RouteAPINotice(from, std::move(notice));
+        };
+        connection->OpenSession();
+        TXarInitializeRequest init(connection);
+        init.SetString(4, user);
+        init.SetString(5, password);
+        init.SetBit(10, 2, true);
+        connection->SendRequest(init);
+        return connection;
+    }
+};
 
 TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
     server::TServerOptions options;
     // Init, then the search with its record; the next reply is cut short.
     options.Faults.CloseMidPduAt = 3;
     server::testing::TTestServer server(options, true, false);
-    RegisterOPACRecordClass();
-    RegisterExtendedServicesClasses();
-    SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
-        return TMARCRecFactory::CreateRecord(octets, syntax);
-    });
-    auto ui = std::make_shared<search_test::TSilentSearchUI>();
-    SetSearchUI(ui);
+    auto ui = Prepare();
     TConnectionHandler handler;
-    TConnectionSettings entry;
-    entry.Name = "halvex";
-    entry.Address = "127.0.0.1";
-    entry.Port = server.Port();
-    entry.DefaultDatabase = "Default";
-    TConnection* connection = handler.AddConnection(entry, true);
-    connection->OnNotice = [](TConnection* from, std::unique_ptr<TXarMessage> notice) {
-        RouteAPINotice(from, std::move(notice));
-    };
-    connection->OpenSession();
-    TXarInitializeRequest init(connection);
-    init.SetString(4, "alice");
-    init.SetString(5, "secret");
-    init.SetBit(10, 2, true);
-    connection->SendRequest(init);
+    TConnection* connection = LogIn(handler, server.Port(), "alice", "secret");
     ASSERT_TRUE(connection->IsInitialized());
 
     auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101, "1");
@@ -105,6 +121,74 @@ TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
     Responder().VerifyAndClear();
     ui::testing::ProcessEvents();
     EXPECT_TRUE(GetOpenEditors().empty());
+    SetSearchUI(nullptr);
+}
+
+// The clerk of the demo library over loopback: the server's tag permissions
+// keep a 650 from being deleted and an 856 from being added, and parameter
+// 129 asks where a pasted tag goes.
+TEST_F(EditorLoopbackTest, TheClerksTagPermissionsAndPlacementQuestion) {
+    server::TServerOptions options;
+    server::testing::TTestServer server(options, true, false);
+    auto ui = Prepare();
+    TConnectionHandler handler;
+    TConnection* connection = LogIn(handler, server.Port(), "bob", "builder");
+    ASSERT_TRUE(connection->IsInitialized());
+    SetCurrentConnectionProvider([connection]() -> IParameterConnection* { return connection; });
+    // The login keeps the init's parameters; here they are asked for.
+    connection->RequestParameters(pkGeneral, {91, 128, 129});
+    ASSERT_NE(connection->GetConfigurationParameter(pkGeneral, 91), nullptr);
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101, "1");
+    search->Execute();
+    ASSERT_EQ(search->GetState(), ssReady) << (ui->Errors.empty() ? "" : ui->Errors[0]);
+    TPartialPtr<TXarRecord> found = search->ExtractRecord(1);
+    ASSERT_NE(found->GetMARCRecord(), nullptr);
+    TPartialPtr<TMARCRec> record = found->GetMARCRecord()->Clone();
+    record->SetOwner(connection);
+    const std::string d(1, record->GetSubfieldDelimiter());
+    if (!record->FindTag(650, 0)) record->AppendTag("650", " 0", d + "a Poetry");
+    if (!record->FindTag(500, 0)) record->AppendTag("500", "  ", d + "a A note.");
+
+    // The window reads the permissions of the connection it opens on.
+    TEditorWindow* window = NewWindow();
+    window->SetConnection(connection);
+    window->OpenDatabaseRecord(std::move(record));
+    TMARCDisplay* display = window->GetCurrentDisplay();
+    auto rowOf = [&](int tag) -> TMARCDisplayRow* {
+        for (const auto& row : display->GetRows())
+            if (row->GetTag() && row->GetTag()->GetTagNumber() == tag) return row.get();
+        return nullptr;
+    };
+    const int rows = display->GetRowCount();
+    window->EditPart(ekFieldData, rowOf(500));
+    rowOf(500)->SetSelected(true);
+    rowOf(650)->SetSelected(true);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                              "Sorry, the current user does not have permission to delete tags with this number");
+    window->DeleteTagOrFieldMenuItemClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(display->GetRowCount(), rows);
+    rowOf(500)->SetSelected(false);
+    rowOf(650)->SetSelected(false);
+
+    Responder().ExpectForm("TAddTagDlg", [](ui::TForm& form) {
+        auto& dialog = dynamic_cast<TAddTagDlg&>(form);
+        dialog.TagNumberEdit->SetText("856");
+        EXPECT_EQ(dialog.CheckEntry(), "Sorry, a tag with this number cannot be added to the record");
+    }, ui::mrCancel);
+    window->AddTagOrFieldMenuItemClick();
+    Responder().VerifyAndClear();
+
+    TStoredRowManager::Instance().Reset();
+    window->EditPart(ekFieldData, rowOf(650));
+    window->CopyTagOrFieldMenuItemClick();
+    window->EditPart(ekFieldData, rowOf(245));
+    Responder().ExpectForm("TPasteTagDlg", ui::mrCancel);
+    window->PasteTagOrFieldMenuItemClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(display->GetRowCount(), rows);
+    TStoredRowManager::Instance().Reset();
+    SetCurrentConnectionProvider(nullptr);
     SetSearchUI(nullptr);
 }
 

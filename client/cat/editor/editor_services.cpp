@@ -1,5 +1,7 @@
 #include "client/cat/editor/editor_services.h"
 
+#include "client/cat/editor/editor_commands.h"
+
 namespace halvex {
 
 namespace {
@@ -41,9 +43,13 @@ IISSNCenters& ISSNCenters() {
 }
 
 void SetTextCommandFactory(TTextCommandFactory factory) { Factory() = std::move(factory); }
-const TTextCommandFactory& GetTextCommandFactory() { return Factory(); }
+const TTextCommandFactory& GetTextCommandFactory() {
+    static const TTextCommandFactory standard = MakeStandardTextCommand;
+    return Factory() ? Factory() : standard;
+}
 
 void SetFixedFieldServices(std::shared_ptr<IFixedFieldServices> services) { FixedFields() = std::move(services); }
+bool FixedFieldServicesInstalled() { return FixedFields() != nullptr; }
 IFixedFieldServices& FixedFieldServices() {
     static IFixedFieldServices none;
     return FixedFields() ? *FixedFields() : none;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/types.h"
+#include "utilities/object.h"
 
 namespace halvex {
 
@@ -63,18 +64,26 @@ public:
 void SetISSNCenters(std::shared_ptr<IISSNCenters> centers);
 IISSNCenters& ISSNCenters();
 
-// The undoable text commands. Without a factory the keys go straight into
-// the edit box and there is nothing to undo.
+// Every change the editor can take back: made, executed at once and pushed
+// on the window's command stack; undo pops the latest. The text commands
+// (and the row commands) come from one factory, the window's own unless a
+// test installs another.
 enum class TTextCommandKind { tcUpdate, tcCut, tcPaste, tcDelete, tcBackspace };
-class ITextCommand {
+class TMARCDisplay;
+class ICommand : public virtual IInterface {
 public:
-    virtual ~ITextCommand() = default;
     virtual void Execute() = 0;
     virtual void Undo() = 0;
     // The command did the key's work itself: the edit box must not.
     virtual bool SwallowsKey() const { return false; }
+    // The record display the command was made on; its undo makes that
+    // record current first. nullptr: whatever record is current.
+    virtual const TMARCDisplay* GetDisplay() const { return nullptr; }
 };
-using TTextCommandFactory = std::function<std::unique_ptr<ITextCommand>(TEditorWindow& window, TTextCommandKind kind)>;
+using ICommandPtr = std::shared_ptr<ICommand>;
+using ITextCommand = ICommand;
+using TTextCommandFactory = std::function<ICommandPtr(TEditorWindow& window, TTextCommandKind kind)>;
+// nullptr puts the window's own commands back.
 void SetTextCommandFactory(TTextCommandFactory factory);
 const TTextCommandFactory& GetTextCommandFactory();
 
@@ -88,11 +97,14 @@ public:
     virtual std::string Describe(TFixedFieldDescriptor /*descriptor*/, const TMARCTag& /*field*/, int /*caret*/) {
         return {};
     }
-    // Opens the editor that fits the field.
+    // Opens an editor for the field (replaces the window's own).
     virtual void EditFixedField(TEditorWindow& /*window*/, TMARCRec& /*record*/, TMARCTag& /*field*/) {}
 };
 void SetFixedFieldServices(std::shared_ptr<IFixedFieldServices> services);
 IFixedFieldServices& FixedFieldServices();
+// Services were installed: they open the editors instead of the window's
+// own dispatch.
+bool FixedFieldServicesInstalled();
 
 // The handlers of replies the window waits for, filled by the modules that
 // send those requests. An empty slot drops the reply.

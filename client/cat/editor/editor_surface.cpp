@@ -3,10 +3,16 @@
 // and rows, typing and the value menus.
 
 #include <algorithm>
+#include <functional>
 
+#include "client/cat/editor/editor_commands.h"
 #include "client/cat/editor/editor_record_area.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/fixedfield/patron_types.h"
+#include "client/parameters/circulation_parameters.h"
+#include "client/parameters/parameter_flags.h"
+#include "client/protocol/connection/connection.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_labels.h"
 #include "client/protocol/records/marc_rec.h"
@@ -125,6 +131,10 @@ void TEditorWindow::PaintRecordArea(TCanvas& canvas) {
     canvas.SetBrushColor(clBtnFace);
     canvas.FillRect(RecordArea->GetClientRect());
     if (paintingSuspended_ || !current_) return;
+    if (!placementPosted_ && PlacementNeeded()) {
+        placementPosted_ = true;
+        PostMessage(kAdjustPlacementMessage);
+    }
     canvas.SetFont(RecordArea->GetFont());
     current_->Paint(canvas, GetRecordArea(), GetScrollPosition());
     // The rows' heights change only where the window recomputes the total
@@ -138,6 +148,13 @@ void TEditorWindow::FormResize() {
     LayoutRows();
     SetUpScrollBar();
     FitEditBox();
+}
+
+void TEditorWindow::RedrawRows() {
+    if (!current_) return;
+    LayoutRows();
+    SetUpScrollBar();
+    ShowCurrentPart();
 }
 
 void TEditorWindow::SetUpScrollBar(bool recompute) {
@@ -428,6 +445,22 @@ void TEditorWindow::ComponentMemoKeyDown(TKey& key, TShiftState shift) {
     TMARCDisplayRow* row = GetCurrentRow();
     const TElementKind part = GetCurrentPart();
     const TShiftState modifiers = shift & (ssShift | ssAlt | ssCtrl);
+    // The box's own undo, cut and paste keys would change it behind the
+    // command stack: they run the editor's commands instead.
+    std::function<void()> command;
+    if (modifiers == ssCtrl && key == 'Z') command = [this] { UndoMenuItemClick(); };
+    else if ((modifiers == ssCtrl && key == 'X') || (modifiers == ssShift && key == vk::Delete))
+        command = [this] { CutClick(); };
+    else if ((modifiers == ssCtrl && key == 'V') || (modifiers == ssShift && key == vk::Insert))
+        command = [this] { PasteClick(); };
+    else if ((modifiers == ssCtrl && key == 'C') || (modifiers == ssCtrl && key == vk::Insert))
+        command = [this] { CopyClick(); };
+    if (command) {
+        key = 0;
+        keyHandled_ = true;
+        command();
+        return;
+    }
     switch (key) {
         case vk::Back:
             if (EditBox->GetSelLength() > 0) keyHandled_ = true;
@@ -448,7 +481,7 @@ void TEditorWindow::ComponentMemoKeyDown(TKey& key, TShiftState shift) {
             key = 0;
             keyHandled_ = true;
             if ((part == ekFieldData || part == ekSubfieldData) && row && row->UsesFixedFieldEditor) {
-                if (row->GetTag()) FixedFieldServices().EditFixedField(*this, *current_->GetRecord(), *row->GetTag());
+                if (row->GetTag()) EditFixedField(row->GetTag());
             } else {
                 NextPart();
             }
@@ -533,9 +566,9 @@ void TEditorWindow::ComponentMemoKeyPress(char32_t& key) {
         typingRunRow_ = rowIndex;
         typingRunCaret_ = EditBox->GetSelStart();
         if (const auto& factory = GetTextCommandFactory())
-            if (auto command = factory(*this, TTextCommandKind::tcUpdate)) {
+            if (ICommandPtr command = factory(*this, TTextCommandKind::tcUpdate)) {
                 command->Execute();
-                commands_.push_back(std::move(command));
+                PushCommand(std::move(command));
             }
     }
     const std::string text = EditBox->GetText();
@@ -622,13 +655,65 @@ void TEditorWindow::ComponentMemoChange() {
 
 void TEditorWindow::ComponentMemoMouseClick() {
     TMARCDisplayRow* row = GetCurrentRow();
-    if (row && row->GetTag()) {
-        const int number = row->GetTag()->GetTagNumber();
-        const bool direct = TCatalogingRegistryInterface().GetEdit008InMARCEditor();
-        if (number == 8 || ((number == 6 || number == 7) && !direct))
-            FixedFieldServices().EditFixedField(*this, *current_->GetRecord(), *row->GetTag());
+    TMARCTag* tag = row ? row->GetTag() : nullptr;
+    if (tag && ClickOpensFixedFieldEditor(*row)) {
+        const int number = tag->GetTagNumber();
+        EditFixedField(tag);
+        if (current_ && (number == 697 || number == 698 || current_->GetMode() == TMARCDisplay::dmLabels))
+            RefreshDisplay();
     }
     ComponentMemoUpdate008Position();
+}
+
+bool TEditorWindow::ClickOpensFixedFieldEditor(const TMARCDisplayRow& row) const {
+    const TMARCTag* tag = row.GetTag();
+    if (!tag || !current_) return false;
+    const int number = tag->GetTagNumber();
+    const TMARCRec& record = *current_->GetRecord();
+    const bool direct = TCatalogingRegistryInterface().GetEdit008InMARCEditor();
+    if (number == 8 || ((number == 6 || number == 7) && !direct)) return true;
+    if (record.GetRecordKind() == kRecordKindPatron && Connection) {
+        if (number == 30) {
+            const std::string institution = std::to_string(Connection->GetCirculationParameters().GetInstitution());
+            const std::string code = tag->GetSubfield('a', 0);
+            for (const TPatronType& type : TPatronTypeManagerFactory::GetManager().GetPatronTypes(institution))
+                if (type.Code == code) return type.Institution.empty() || type.Institution == institution;
+            return true;
+        }
+        if (number == 302 && TPatronControlledValueValueParameter::IsSet()) return true;
+        if (number == 248 && TQelDatabaseFlag::IsSet()) {
+            const auto* labelled = dynamic_cast<const TFieldDisplayRow*>(&row);
+            const auto* attached = dynamic_cast<const TAttachedFieldDisplayRow*>(&row);
+            if ((labelled && labelled->SubfieldCode == 'a') || (attached && attached->SubfieldCode == 'a')) return true;
+        }
+        if ((number == 997 || number == 998) && TQelDatabaseFlag::IsSet()) return true;
+    }
+    if (record.GetRecordKind() == kRecordKindBib && record.GetRecordFormat() == kFormatMARC21) {
+        const std::string second = tag->GetIndicator2();
+        if ((number == 998 && second == "9") || (number == 697 && second == "8") || (number == 698 && second == "9"))
+            return true;
+    }
+    return false;
+}
+
+void TEditorWindow::ComponentMemoDblClick() {
+    TMARCDisplayRow* row = GetCurrentRow();
+    const TElementKind part = GetCurrentPart();
+    TMARCTag* tag = row ? row->GetTag() : nullptr;
+    bool opens = false;
+    if (tag && current_ && (part == ekFieldData || part == ekSubfieldData)) {
+        const int number = tag->GetTagNumber();
+        const int kind = current_->GetRecord()->GetRecordKind();
+        if (number < 10) {
+            if (kind == kRecordKindBib) opens = number == 6 || number == 7 || number == 8;
+            else if (kind == kRecordKindHoldings || kind == kRecordKindPatron || kind == kRecordKindCommunity)
+                opens = number == 7 || number == 8;
+            else if (kind == kRecordKindAuthority) opens = number == 8;
+        }
+        if (dynamic_cast<const TUNIMARC1xxTag*>(tag)) opens = true;
+    }
+    if (opens) EditFixedField(tag);
+    else EditorHost().UpdateEditorMenuState();
 }
 
 void TEditorWindow::ComponentMemoUpdate008Position() {
@@ -756,12 +841,13 @@ void TEditorWindow::BuildFF007PopupMenu() {
 bool TEditorWindow::RunTextCommand(int kind) {
     const auto& factory = GetTextCommandFactory();
     if (!factory) return false;
-    auto command = factory(*this, static_cast<TTextCommandKind>(kind));
+    ICommandPtr command = factory(*this, static_cast<TTextCommandKind>(kind));
     if (!command) return false;
     CloseTypingRun();
     command->Execute();
     const bool swallows = command->SwallowsKey();
-    commands_.push_back(std::move(command));
+    PushCommand(std::move(command));
+    RefreshModifiedPanel();
     return swallows;
 }
 
@@ -791,12 +877,30 @@ void TEditorWindow::PasteClick() {
     EditBox->SetSelText(GetClipboardText());
 }
 
+void TEditorWindow::PushCommand(ICommandPtr command) {
+    if (command) commands_->Push(std::move(command));
+}
+
+void TEditorWindow::DropCommandsOf(const TMARCDisplay* display) {
+    if (typingRunDisplay_ == display) CloseTypingRun();
+    commands_->DropCommandsOf(display);
+}
+
 void TEditorWindow::UndoMenuItemClick() {
     CloseTypingRun();
-    if (commands_.empty()) return;
-    std::unique_ptr<ITextCommand> command = std::move(commands_.back());
-    commands_.pop_back();
+    auto command = std::dynamic_pointer_cast<ICommand>(commands_->Pop());
+    if (!command) return;
+    // A command changes only the record it was made on: that record comes
+    // to the front first.
+    if (const TMARCDisplay* display = command->GetDisplay()) {
+        const int index = IndexOfDisplay(display);
+        if (index < 0) return;
+        if (display != current_) SelectDisplay(index);
+    }
     command->Undo();
+    CloseTypingRun();
+    RefreshModifiedPanel();
+    RecordArea->Invalidate();
 }
 
 TMARCLabels* TEditorWindow::GetLabels() {

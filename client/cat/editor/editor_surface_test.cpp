@@ -304,7 +304,7 @@ TEST_F(EditorSurfaceTest, TypingRunsBelongToTheirDisplayAndRow) {
     EXPECT_EQ(log.Made.size(), 4u);
 }
 
-TEST_F(EditorSurfaceTest, ClipboardWithoutTextCommandsWorksOnTheBox) {
+TEST_F(EditorSurfaceTest, ClipboardCutAndPasteWorkOnTheBox) {
     TEditorWindow* window = Open(MakeBook());
     window->EditPart(ekFieldData, window->GetCurrentDisplay()->RowAt(RowOf(window, 500)));
     const std::string text = window->EditBox->GetText();

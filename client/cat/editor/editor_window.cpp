@@ -1,8 +1,10 @@
 #include "client/cat/editor/editor_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
+#include "client/cat/editor/editor_commands.h"
 #include "client/cat/editor/editor_record_area.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/connection_configuration.h"
@@ -79,6 +81,14 @@ TMenuItem* MenuItem(TComponent* owner, TMenuItem* parent, const std::string& nam
     return item;
 }
 
+// The text with "&" before the first occurrence of the letter (either
+// case); unchanged when it has none.
+std::string WithAccelerator(const std::string& text, char letter) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) == letter) return text.substr(0, i) + "&" + text.substr(i);
+    return text;
+}
+
 TPanel* MakePanel(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption = "") {
     auto* panel = new TPanel(owner);
     panel->SetName(name);
@@ -122,6 +132,7 @@ TEditorWindow::TEditorWindow(TComponent* owner) : THalvexForm(owner) {
     SetCaption("MARC Editor");
     SetKeyPreview(true);
     applier_ = std::make_shared<TTagPermissionApplier>();
+    commands_ = std::make_shared<TEditorCommandStack>();
     BuildControls();
     BuildMenus();
     // The main window measures the edit margin the rows lay out with.
@@ -144,7 +155,7 @@ TEditorWindow::~TEditorWindow() {
     current_ = nullptr;
     RemoveOpenEditor(this);
     for (auto& entry : displays_) RemoveOpenRecord(entry->Record.get());
-    commands_.clear();
+    commands_->Clear();
     displays_.clear();
 }
 
@@ -232,9 +243,11 @@ void TEditorWindow::BuildControls() {
     TypeComboBox = new TComboBox(this);
     TypeComboBox->SetName("TypeComboBox");
     TypeComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+    TypeComboBox->OnChange = [this](TObject*) { TypeComboBoxChange(); };
     BibLevelComboBox = new TComboBox(this);
     BibLevelComboBox->SetName("BibLevelComboBox");
     BibLevelComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+    BibLevelComboBox->OnChange = [this](TObject*) { BibLevelComboBoxChange(); };
     MaskedCheckBox = new TCheckBox(this);
     MaskedCheckBox->SetName("MaskedCheckBox");
     MaskedCheckBox->SetCaption("Masked");
@@ -294,14 +307,16 @@ void TEditorWindow::BuildMenus() {
              {"EmailMenuItem", "E-mail..."}})
         MenuItem(this, root, name, caption)->SetEnabled(false);
     MenuItem(this, root, "N2", "-");
-    AddTagOrFieldMenuItem = MenuItem(this, root, "AddTagOrFieldMenuItem", "Add Tag...");
-    CopyTagOrFieldMenuItem = MenuItem(this, root, "CopyTagOrFieldMenuItem", "Copy Tag");
-    PasteTagOrFieldMenuItem = MenuItem(this, root, "PasteTagOrFieldMenuItem", "Paste Tag");
-    PasteTagOrFieldToAllMenuItem = MenuItem(this, root, "PasteTagOrFieldToAllMenuItem", "Paste Tag To All");
-    DeleteTagOrFieldMenuItem = MenuItem(this, root, "DeleteTagOrFieldMenuItem", "Delete Tag");
-    for (TMenuItem* item : {AddTagOrFieldMenuItem, CopyTagOrFieldMenuItem, PasteTagOrFieldMenuItem,
-                            PasteTagOrFieldToAllMenuItem, DeleteTagOrFieldMenuItem})
-        item->SetEnabled(false);
+    AddTagOrFieldMenuItem =
+        MenuItem(this, root, "AddTagOrFieldMenuItem", "Add Tag...", [this] { AddTagOrFieldMenuItemClick(); });
+    CopyTagOrFieldMenuItem =
+        MenuItem(this, root, "CopyTagOrFieldMenuItem", "Copy Tag", [this] { CopyTagOrFieldMenuItemClick(); });
+    PasteTagOrFieldMenuItem =
+        MenuItem(this, root, "PasteTagOrFieldMenuItem", "Paste Tag", [this] { PasteTagOrFieldMenuItemClick(); });
+    PasteTagOrFieldToAllMenuItem = MenuItem(this, root, "PasteTagOrFieldToAllMenuItem", "Paste Tag To All",
+                                            [this] { PasteTagOrFieldToAllMenuItemClick(); });
+    DeleteTagOrFieldMenuItem =
+        MenuItem(this, root, "DeleteTagOrFieldMenuItem", "Delete Tag", [this] { DeleteTagOrFieldMenuItemClick(); });
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
              {"DatabaseActionMenuItem", "Database Action"},
              {"CreateAuthRecordsMenuItem", "Create Authority Record(s)..."},
@@ -351,16 +366,19 @@ void TEditorWindow::BuildMenus() {
     CopyMainMenuItem = MenuItem(this, EditMenu, "CopyMainMenuItem", "&Copy", [this] { CopyClick(); });
     PasteMainMenuItem = MenuItem(this, EditMenu, "PasteMainMenuItem", "&Paste", [this] { PasteClick(); });
     MenuItem(this, EditMenu, "N4", "-");
-    AddTagMainMenuItem = MenuItem(this, EditMenu, "AddTagMainMenuItem", "&Add Tag...");
-    CopyTagMainMenuItem = MenuItem(this, EditMenu, "CopyTagMainMenuItem", "Co&py Tag");
-    PasteTagMainMenuItem = MenuItem(this, EditMenu, "PasteTagMainMenuItem", "Pa&ste Tag");
-    PasteTagToAllMainMenuItem = MenuItem(this, EditMenu, "PasteTagToAllMainMenuItem", "Paste Tag To All");
-    DeleteTagMainMenuItem = MenuItem(this, EditMenu, "DeleteTagMainMenuItem", "&Delete Tag");
+    AddTagMainMenuItem =
+        MenuItem(this, EditMenu, "AddTagMainMenuItem", "&Add Tag...", [this] { AddTagOrFieldMenuItemClick(); });
+    CopyTagMainMenuItem =
+        MenuItem(this, EditMenu, "CopyTagMainMenuItem", "Cop&y Tag", [this] { CopyTagOrFieldMenuItemClick(); });
+    PasteTagMainMenuItem =
+        MenuItem(this, EditMenu, "PasteTagMainMenuItem", "Pa&ste Tag", [this] { PasteTagOrFieldMenuItemClick(); });
+    PasteTagToAllMainMenuItem = MenuItem(this, EditMenu, "PasteTagToAllMainMenuItem", "Paste Tag To All",
+                                         [this] { PasteTagOrFieldToAllMenuItemClick(); });
+    DeleteTagMainMenuItem =
+        MenuItem(this, EditMenu, "DeleteTagMainMenuItem", "&Delete Tag", [this] { DeleteTagOrFieldMenuItemClick(); });
     MenuItem(this, EditMenu, "N5", "-");
     ValidateRecordMainMenuItem = MenuItem(this, EditMenu, "ValidateRecordMainMenuItem", "&Validate Record");
-    for (TMenuItem* item : {AddTagMainMenuItem, CopyTagMainMenuItem, PasteTagMainMenuItem, PasteTagToAllMainMenuItem,
-                            DeleteTagMainMenuItem, ValidateRecordMainMenuItem})
-        item->SetEnabled(false);
+    ValidateRecordMainMenuItem->SetEnabled(false);
     MARCEditorMenu = MenuItem(this, MARCEditorMainMenu->GetItems(), "MARCEditorMenu", "&MARC Editor");
     for (const char* caption : {"&Duplicate Record in New Window", "Merge Record with Workform...",
                                 "&Card Screen Preview...", "&Export to Ovel Format...",
@@ -381,6 +399,49 @@ void TEditorWindow::Place() {
     SetBounds(screen.Left + width / 2, top, width, std::max(200, screen.Bottom - top));
 }
 
+// The top and left read back as set: the position is the frame's (as the
+// getters read it), the size the window's own.
+void TEditorWindow::SetFrameBounds(int left, int top, int width, int height) {
+    SetBounds(left, top, width, height);
+    MoveTo(left, top);
+}
+
+bool TEditorWindow::PlacementNeeded() const {
+    const bool maximised = GetWindowState() == TWindowState::wsMaximized;
+    if (maximised != placedBelowMain_) return true;
+    if (GetDisplayCount() > 1 && EditBox && EditBox->GetVisible())
+        return GetTop() + GetHeight() != Screen().GetWorkArea().Bottom;
+    return false;
+}
+
+void TEditorWindow::AdjustPlacement() {
+    placementPosted_ = false;
+    const TRect strip = EditorHost().GetMainWindowRect();
+    if (GetWindowState() == TWindowState::wsMaximized) {
+        if (!placedBelowMain_) {
+            placedBelowMain_ = true;
+            if (strip.Bottom > strip.Top) {
+                const int top = strip.Bottom;
+                SetFrameBounds(GetLeft(), top, GetWidth(), std::max(kCaptionAndFrameHeight, GetHeight() - top));
+            }
+        }
+    } else {
+        placedBelowMain_ = false;
+    }
+    if (GetDisplayCount() > 1 && EditBox && EditBox->GetVisible()) {
+        const int height = Screen().GetWorkArea().Bottom - GetTop();
+        if (height > 0 && height != GetHeight()) SetFrameBounds(GetLeft(), GetTop(), GetWidth(), height);
+    }
+}
+
+void TEditorWindow::MessageHandler(TMessage& message) {
+    if (message.Msg == kAdjustPlacementMessage) {
+        AdjustPlacement();
+        return;
+    }
+    THalvexForm::MessageHandler(message);
+}
+
 void TEditorWindow::CreateEditBox() {
     if (EditBox) return;
     EditBox = new TMemo(this);
@@ -397,6 +458,7 @@ void TEditorWindow::CreateEditBox() {
     EditBox->OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) { ComponentMemoKeyDown(key, shift); };
     EditBox->OnKeyUp = [this](TObject*, TKey& key, TShiftState shift) { ComponentMemoKeyUp(key, shift); };
     EditBox->OnClick = [this](TObject*) { ComponentMemoMouseClick(); };
+    EditBox->OnDblClick = [this](TObject*) { ComponentMemoDblClick(); };
     EditBox->OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) {
         EditorHost().UpdateEditorMenuState();
     };
@@ -609,7 +671,7 @@ int TEditorWindow::CountOpenRecordsOfFile(const std::string& fileName) {
     }));
 }
 
-void TEditorWindow::SelectDisplay(int index) {
+void TEditorWindow::SelectDisplay(int index, bool rebuild) {
     TMARCDisplay* display = GetDisplay(index);
     if (!display) return;
     if (TabSet->GetTabIndex() != index) TabSet->SetTabIndex(index);
@@ -617,7 +679,8 @@ void TEditorWindow::SelectDisplay(int index) {
     current_ = display;
     AfterCurrentChanged();
     if (TConnection* connection = GetObjectConnection(current_->GetRecord())) SetConnection(connection);
-    RefreshDisplay();
+    if (rebuild) RefreshDisplay();
+    else RedrawRows();
 }
 
 void TEditorWindow::TabSetClick() { SelectDisplay(TabSet->GetTabIndex()); }
@@ -641,19 +704,6 @@ void TEditorWindow::RefreshMainCommands() {
     EditorHost().UpdateRecordMenuState();
     EditorHost().UpdateEditorMenuState();
     EditorHost().UpdateFixedFieldButton();
-}
-
-// The boxes' full lists come with the record-type commands; until then each
-// shows the record's own code.
-void TEditorWindow::FillTypeBoxes() {
-    TypeComboBox->Clear();
-    BibLevelComboBox->Clear();
-    TMARCRec* record = GetCurrentRecord();
-    if (!record) return;
-    TypeComboBox->GetItems().Add(std::string("(") + TMARCGeneralAdapter::GetRecordType(*record) + ")");
-    TypeComboBox->SetItemIndex(0);
-    BibLevelComboBox->GetItems().Add(std::string("(") + TMARCGeneralAdapter::GetBibLevel(*record) + ")");
-    BibLevelComboBox->SetItemIndex(0);
 }
 
 void TEditorWindow::RefreshDisplay() {
@@ -734,11 +784,12 @@ void TEditorWindow::SetMenuCaptionsForMode() {
     PasteTagOrFieldMenuItem->SetCaption(paste);
     PasteTagOrFieldToAllMenuItem->SetCaption(toAll);
     DeleteTagOrFieldMenuItem->SetCaption(remove);
-    AddTagMainMenuItem->SetCaption(add + "...");
-    CopyTagMainMenuItem->SetCaption(copy);
-    PasteTagMainMenuItem->SetCaption(paste);
+    // The "&Edit" items keep their keyboard letters.
+    AddTagMainMenuItem->SetCaption(WithAccelerator(add + "...", 'a'));
+    CopyTagMainMenuItem->SetCaption(WithAccelerator(copy, 'y'));
+    PasteTagMainMenuItem->SetCaption(WithAccelerator(paste, 's'));
     PasteTagToAllMainMenuItem->SetCaption(toAll);
-    DeleteTagMainMenuItem->SetCaption(remove);
+    DeleteTagMainMenuItem->SetCaption(WithAccelerator(remove, 'd'));
 }
 
 // ---- activation and keys
@@ -796,7 +847,8 @@ void TEditorWindow::CloseDisplay(TMARCDisplay* display, bool closeWhenEmpty) {
     if (index < 0) return;
     if (typingRunDisplay_ == display) CloseTypingRun();
     // Commands hold rows of the display they were made on.
-    commands_.clear();
+    DropCommandsOf(display);
+    if (tagClipboardSource_ == display) tagClipboardSource_ = nullptr;
     RemoveOpenRecord(display->GetRecord());
     displays_.erase(displays_.begin() + index);
     TabSet->DeleteTab(index);

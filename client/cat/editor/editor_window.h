@@ -26,7 +26,9 @@ class TMARCLabels;
 class TMARCRec;
 class TMARCTag;
 class ITagPermissionApplier;
-class ITextCommand;
+class ICommand;
+class TEditorCommandStack;
+class TFixedFieldEditor;
 
 namespace ui {
 class TButton;
@@ -81,8 +83,9 @@ public:
     TMARCDisplay* FindDisplay(const TMARCRec* record) const;
     int GetDisplayCount() const { return static_cast<int>(displays_.size()); }
     TMARCDisplay* GetDisplay(int index) const;
-    // Selects display i as the tab set's click does.
-    void SelectDisplay(int index);
+    // Selects display i as the tab set's click does; without rebuild its
+    // rows, kept in step with the record, are only laid out again.
+    void SelectDisplay(int index, bool rebuild = true);
     static std::string GetRecordCaption(const TMARCRec& record);
 
     // Closing.
@@ -93,6 +96,46 @@ public:
 
     // A tag code may be added to the current record; shows why not.
     bool CanAddTag(const std::string& tagCode, bool restricted699Option);
+
+    // Fields and rows (tags mode, and labels mode's AddField). AddTag puts
+    // the row at the field's sorted place or after the current row; data is
+    // in the editor's text form; specialType is a 006/007 type.
+    bool AddTag(const std::string& tagCode, const std::string& indicators, bool restricted699Option, bool sorted,
+                const std::string& data, const std::string& specialType);
+    TMARCDisplayRow* InsertTagRow(const std::string& tagCode, const std::string& indicators, const std::string& data,
+                                  const std::string& specialType);
+    bool AddField(const std::string& label, const std::string& tagCode, bool toCurrentField, bool beforeCurrent,
+                  const std::string& data, bool repeatable, char elementCode, const std::string& specialType,
+                  const std::string& indicators);
+    void SelectTag(TMARCTag* field);
+    // Opens the editor that fits the field (fixed fields, patron types, BI
+    // profiles).
+    void EditFixedField(TMARCTag* field);
+    void EditorEdit008Click();
+    // The kind's tag permissions the window asks.
+    const std::shared_ptr<ITagPermissionApplier>& GetTagPermissionApplier() const { return applier_; }
+    void SetTagPermissionApplier(std::shared_ptr<ITagPermissionApplier> applier) { applier_ = std::move(applier); }
+
+    // Tag and field commands of the menus.
+    void AddTagOrFieldMenuItemClick();
+    void CopyTagOrFieldMenuItemClick();
+    void PasteTagOrFieldMenuItemClick();
+    void PasteTagOrFieldToAllMenuItemClick();
+    void PasteTagMenuItemClick();
+    void PasteFieldMenuItemClick();
+    void DeleteTagOrFieldMenuItemClick();
+    void TypeComboBoxChange();
+    void BibLevelComboBoxChange();
+    // The display the stored rows were copied from; nullptr when none is open.
+    TMARCDisplay* GetTagClipboardSource() const;
+    void SetTagClipboardSource(TMARCDisplay* display) { tagClipboardSource_ = display; }
+
+    // Undo.
+    TEditorCommandStack& GetCommandStack() { return *commands_; }
+    void PushCommand(std::shared_ptr<ICommand> command);
+    // A change no command records: the display's commands, which find their
+    // rows by index, can no longer be undone.
+    void DropCommandsOf(const TMARCDisplay* display);
 
     // The editing surface.
     TMARCDisplayRow* GetCurrentRow() const;
@@ -113,6 +156,10 @@ public:
     void LayoutRows();
     // The off-screen canvas the rows are laid out on, in the area's font.
     ui::TCanvas& LayoutCanvas();
+    // After rows were inserted or deleted in place: lays them out, sets up
+    // the scroll bar and edits the current part again, without making the
+    // rows anew from the record.
+    void RedrawRows();
     // Recomputes the display's total height unless told not to.
     void SetUpScrollBar(bool recompute = true);
     void FitEditBox();
@@ -129,6 +176,10 @@ public:
     void ComponentMemoKeyDown(ui::TKey& key, ui::TShiftState shift);
     void ComponentMemoKeyUp(ui::TKey& key, ui::TShiftState shift);
     void ComponentMemoMouseClick();
+    void ComponentMemoDblClick();
+    // The click rules of the fixed-field editors (008, 006/007, patron and
+    // BI profile fields).
+    bool ClickOpensFixedFieldEditor(const TMARCDisplayRow& row) const;
     void ComponentMemoUpdate008Position();
 
     // Value menus and clipboard.
@@ -155,7 +206,15 @@ public:
     void SetMenuCaptionsForMode();
     void ConnectionLost(TConnection* connection);
 
+    // Placement while painting: a maximised window is moved below the main
+    // window once (until it leaves the maximised state), and with more than
+    // one record open and the edit box shown the window reaches the bottom
+    // of the screen's work area.
+    void AdjustPlacement();
+    bool IsPlacedBelowMainWindow() const { return placedBelowMain_; }
+
     // Hooks of the base window.
+    void MessageHandler(ui::TMessage& message) override;
     void LanguageChanged() override;
     void APIErrorHandler(TXarError& notice) override;
     void HandleServerMessage(TXarPDU& pdu) override;
@@ -248,11 +307,12 @@ private:
     void AfterCurrentChanged();
     void RefreshMainCommands();
     void FillTypeBoxes();
+    void FillBibLevelBox();
     TOpenDisplay* Entry(const TMARCDisplay* display) const;
     int IndexOfDisplay(const TMARCDisplay* display) const;
     void SetEditText(const std::string& text);
-    void PushCommand(std::unique_ptr<ITextCommand> command);
     bool RunTextCommand(int kind);
+    void EnableTagCommands();
     void PageBy(int direction);
     void DispatchMovementKey(ui::TKey& key, ui::TShiftState shift);
     bool CaretOnFirstLine() const;
@@ -265,7 +325,9 @@ private:
     std::vector<std::unique_ptr<TOpenDisplay>> displays_;
     TMARCDisplay* current_ = nullptr;
     std::shared_ptr<ITagPermissionApplier> applier_;
-    std::vector<std::unique_ptr<ITextCommand>> commands_;
+    std::shared_ptr<TEditorCommandStack> commands_;
+    TMARCDisplay* tagClipboardSource_ = nullptr;
+    TFixedFieldEditor* fixedFieldEditor_ = nullptr;
     // Typing run: display and row index, and where the caret was.
     const TMARCDisplay* typingRunDisplay_ = nullptr;
     int typingRunRow_ = -1;
@@ -276,6 +338,13 @@ private:
     bool paintingSuspended_ = true;
     bool settingEditText_ = false;
     bool closing_ = false;
+    bool placedBelowMain_ = false;
+    bool placementPosted_ = false;
+    // Posted by a paint that finds the placement to mend: the window moves
+    // after the paint, not inside it.
+    static constexpr unsigned kAdjustPlacementMessage = 0x0400 + 81;
+    bool PlacementNeeded() const;
+    void SetFrameBounds(int left, int top, int width, int height);
     std::string tagAtEditStart_;
     ui::TBitmap layoutBitmap_;
     std::unique_ptr<TMARCLabels> labels_;

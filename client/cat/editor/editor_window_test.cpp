@@ -314,5 +314,43 @@ TEST_F(EditorWindowTest, The699RuleFollowsTheCentreAndTheRecord) {
     Responder().VerifyAndClear();
 }
 
+TEST_F(EditorWindowTest, PlacementWhileMaximisedAndWithSeveralRecords) {
+    class THost : public IEditorHost {
+    public:
+        ui::TRect GetMainWindowRect() override { return {0, 0, 800, 90}; }
+    };
+    SetEditorHost(std::make_shared<THost>());
+    const ui::TRect screen = ui::Screen().GetWorkArea();
+    TEditorWindow* window = NewWindow();
+    window->ShowRecord(MakeBook());
+    // One record: the height is the user's.
+    window->SetBounds(0, 100, 700, 300);
+    window->AdjustPlacement();
+    EXPECT_EQ(window->GetHeight(), 300);
+    // A second record with the edit box shown: down to the work area's bottom.
+    window->ShowRecord(MakeBook());
+    ASSERT_TRUE(window->EditBox->GetVisible());
+    window->AdjustPlacement();
+    EXPECT_EQ(window->GetTop() + window->GetHeight(), screen.Bottom);
+    window->CloseDisplay(window->GetDisplay(1), false);
+    // Maximised: below the main window once, its height less the new top;
+    // leaving the state clears the flag.
+    window->SetWindowState(ui::TWindowState::wsMaximized);
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(window->GetWindowState(), ui::TWindowState::wsMaximized);
+    const int height = window->GetHeight();
+    window->AdjustPlacement();
+    EXPECT_TRUE(window->IsPlacedBelowMainWindow());
+    EXPECT_EQ(window->GetTop(), 90);
+    EXPECT_EQ(window->GetHeight(), height - 90);
+    window->AdjustPlacement();
+    EXPECT_EQ(window->GetTop(), 90);
+    window->SetWindowState(ui::TWindowState::wsNormal);
+    ui::testing::ProcessEvents();
+    window->AdjustPlacement();
+    EXPECT_FALSE(window->IsPlacedBelowMainWindow());
+    SetEditorHost(nullptr);
+}
+
 }  // namespace
 }  // namespace halvex::editor_test
