@@ -29,8 +29,6 @@
 
 namespace halvex {
 
-HALVEX_EXCEPTION(EVariantError, Exception);
-
 enum class TVarType { vtEmpty, vtNull, vtInteger, vtDouble, vtCurrency, vtDate, vtBoolean, vtString, vtObject };
 
 class TVariant {

@@ -35,6 +35,8 @@ HALVEX_EXCEPTION(EInvalidArgument, Exception);
 HALVEX_EXCEPTION(EIntOverflow, Exception);
 HALVEX_EXCEPTION(EListError, Exception);
 HALVEX_EXCEPTION(EFileError, Exception);
+// A value read as a kind it does not hold (grid cells and server parameters).
+HALVEX_EXCEPTION(EVariantError, Exception);
 
 // A failed programming assertion. The text is the system's fixed text; the
 // source unit and line follow it, as "<text> (<unit>, line <n>)".

@@ -11,7 +11,6 @@
 
 namespace halvex {
 
-HALVEX_EXCEPTION(EVariantError, Exception);
 HALVEX_EXCEPTION(EVariantTypeCastError, EVariantError);
 HALVEX_EXCEPTION(EVariantOverflowError, EVariantError);
 
