@@ -194,16 +194,51 @@ bool TGeneralDataModule::IsLanguageEnabled(const std::string& name)
     return true;
 }
 
+namespace {
+
+// The stored language and the enabled languages as the update handlers last
+// read them: the handlers run at every idle pass, the settings change only
+// through the language actions and the language picker.
+struct TLanguageSettingsCache {
+    bool Valid = false;
+    std::string Stored;
+    std::set<std::string> Disabled;
+};
+
+TLanguageSettingsCache& LanguageCache()
+{
+    static TLanguageSettingsCache cache;
+    if (!cache.Valid) {
+        cache.Disabled.clear();
+        try {
+            TLanguageRegistryInterface registry;
+            cache.Stored = registry.GetLanguageName();
+            for (const TLanguageInfo& info : GetLanguageInfos())
+                if (!registry.GetLanguageEnabled(info.RegistryWord)) cache.Disabled.insert(info.LanguageName);
+        } catch (const std::exception&) {
+            cache.Stored = "English";
+        }
+        cache.Valid = true;
+    }
+    return cache;
+}
+
+}  // namespace
+
+void TGeneralDataModule::LanguageSettingsChanged() { LanguageCache().Valid = false; }
+
 void TGeneralDataModule::LanguageActionsExecute(TLanguageAction& action)
 {
     TLanguageRegistryInterface().SetLanguageName(action.GetLanguageName());
+    LanguageSettingsChanged();
     SetLanguage(action.GetLanguageName());
 }
 
 void TGeneralDataModule::LanguageActionUpdateExecute(TLanguageAction& action)
 {
-    action.SetChecked(action.GetLanguageName() == TLanguageRegistryInterface().GetLanguageName());
-    action.SetVisible(IsLanguageEnabled(action.GetLanguageName()));
+    const TLanguageSettingsCache& cache = LanguageCache();
+    action.SetChecked(action.GetLanguageName() == cache.Stored);
+    action.SetVisible(cache.Disabled.count(action.GetLanguageName()) == 0);
 }
 
 void TGeneralDataModule::FillLanguageMenu(ui::TMenuItem* parent)

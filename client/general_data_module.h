@@ -85,6 +85,9 @@ public:
     static bool IsLanguageEnabled(const std::string& name);
     void LanguageActionsExecute(TLanguageAction& action);
     void LanguageActionUpdateExecute(TLanguageAction& action);
+    // The update handlers read the stored language settings again (after
+    // the language picker wrote them).
+    static void LanguageSettingsChanged();
     // One entry per language action under parent.
     void FillLanguageMenu(ui::TMenuItem* parent);
     TLanguageAction* FindLanguageAction(const std::string& languageName) const;

@@ -129,12 +129,14 @@ TEST_F(GeneralDataModuleTest, LanguageActionsSwitchAndFollowTheEnabledLanguages)
     ASSERT_NE(french, nullptr);
     EXPECT_EQ(french->GetName(), "FrenchFranceLanguageAction");
     TLanguageRegistryInterface().SetLanguageEnabled("FrenchFrance", false);
+    TGeneralDataModule::LanguageSettingsChanged();  // as after the language picker
     module->LanguageActionUpdateExecute(*french);
     module->LanguageActionUpdateExecute(*english);
     EXPECT_FALSE(french->GetVisible());
     EXPECT_TRUE(english->GetChecked());
     EXPECT_TRUE(TGeneralDataModule::IsLanguageEnabled("Klingon"));
     TLanguageRegistryInterface().SetLanguageEnabled("FrenchFrance", true);
+    TGeneralDataModule::LanguageSettingsChanged();
     module->LanguageActionUpdateExecute(*french);
     EXPECT_TRUE(french->Execute());
     EXPECT_EQ(TLanguageRegistryInterface().GetLanguageName(), "French (France)");
@@ -150,6 +152,7 @@ TEST_F(GeneralDataModuleTest, LanguageActionsSwitchAndFollowTheEnabledLanguages)
     EXPECT_EQ(languages->GetCount(), 42);
     EXPECT_EQ(languages->GetItem(0)->GetAction(), module->LanguageActions->GetAction(0));
     TLanguageRegistryInterface().SetLanguageName("English");
+    TGeneralDataModule::LanguageSettingsChanged();
     ui::TComponent::Free(module);
 }
 

@@ -8,6 +8,7 @@
 
 #include "client/browse_filter.h"
 #include "client/connection_configuration.h"
+#include "client/general_data_module.h"
 #include "client/hyperlink_color_form.h"
 #include "client/language_picker.h"
 #include "client/main/main_form.h"
@@ -466,6 +467,7 @@ void THalvexMainForm::BindMainEntries()
         auto* picker = ui::Create<TLangDispPickForm>(this);
         picker->ShowModal();
         ui::TComponent::Free(picker);
+        TGeneralDataModule::LanguageSettingsChanged();
     });
     on("HelpPermissionsMenuItem", [] {
         ui::Application().SetHelpFile("PERMISSIONS.HLP");
