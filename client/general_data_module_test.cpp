@@ -9,6 +9,9 @@
 #include "utilities/language/language_table.h"
 #include "utilities/language/language_test_support.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/language/message_string.h"
+#include "utilities/settings/language_registry.h"
+#include "platform/ui/std_ctrls.h"
 
 namespace halvex {
 namespace {
@@ -114,6 +117,62 @@ TEST_F(GeneralDataModuleTest, SetLanguagePostsTheTranslateRequestToEveryWindow) 
     EXPECT_EQ(GetDataModuleMessage(module, "LockMessage"), "Notice verrouillee :");
     EXPECT_EQ(GetDataModuleMessage(module, "NewConnectionStart"),
               "Please wait while a new connection is established for background printing.");
+}
+
+// The language actions: one per language, the stored one checked, the
+// disabled ones hidden; choosing one stores it and switches the table.
+TEST_F(GeneralDataModuleTest, LanguageActionsSwitchAndFollowTheEnabledLanguages) {
+    auto* module = ui::Create<TGeneralDataModule>(&ui::Application());
+    ASSERT_EQ(module->LanguageActions->GetActionCount(), 42);
+    TLanguageAction* french = module->FindLanguageAction("French (France)");
+    TLanguageAction* english = module->FindLanguageAction("English");
+    ASSERT_NE(french, nullptr);
+    EXPECT_EQ(french->GetName(), "FrenchFranceLanguageAction");
+    TLanguageRegistryInterface().SetLanguageEnabled("FrenchFrance", false);
+    TGeneralDataModule::LanguageSettingsChanged();  // as after the language picker
+    module->LanguageActionUpdateExecute(*french);
+    module->LanguageActionUpdateExecute(*english);
+    EXPECT_FALSE(french->GetVisible());
+    EXPECT_TRUE(english->GetChecked());
+    EXPECT_TRUE(TGeneralDataModule::IsLanguageEnabled("Klingon"));
+    TLanguageRegistryInterface().SetLanguageEnabled("FrenchFrance", true);
+    TGeneralDataModule::LanguageSettingsChanged();
+    module->LanguageActionUpdateExecute(*french);
+    EXPECT_TRUE(french->Execute());
+    EXPECT_EQ(TLanguageRegistryInterface().GetLanguageName(), "French (France)");
+    EXPECT_EQ(LanguageTable().LanguageName, "French (France)");
+    module->LanguageActionUpdateExecute(*french);
+    EXPECT_TRUE(french->GetChecked());
+    EXPECT_TRUE(french->GetVisible());
+    // The Language menu takes one entry per action.
+    ui::TMainMenu menu(nullptr);
+    auto* languages = new ui::TMenuItem(&menu);
+    menu.GetItems()->Add(languages);
+    module->FillLanguageMenu(languages);
+    EXPECT_EQ(languages->GetCount(), 42);
+    EXPECT_EQ(languages->GetItem(0)->GetAction(), module->LanguageActions->GetAction(0));
+    TLanguageRegistryInterface().SetLanguageName("English");
+    TGeneralDataModule::LanguageSettingsChanged();
+    ui::TComponent::Free(module);
+}
+
+// A "What's This?" entry hides with its separator on a control without help,
+// also once translated (it is known by what it is, not its caption).
+TEST_F(GeneralDataModuleTest, WhatsThisHidesOnControlsWithoutHelpAlsoWhenTranslated) {
+    auto* module = ui::Create<TGeneralDataModule>(&ui::Application());
+    auto* form = ui::Create<ui::TForm>(&ui::Application());
+    auto* plain = new ui::TLabel(form);
+    auto* helped = new ui::TLabel(form);
+    helped->SetHelpContext(150);
+    module->WhatsThisMenuItem->SetCaption("Qu'est-ce que c'est ?");
+    module->GeneralWhatsThisMenu->SetPopupComponent(plain);
+    module->GeneralWhatsThisMenuPopup();
+    EXPECT_FALSE(module->WhatsThisMenuItem->GetVisible());
+    module->GeneralWhatsThisMenu->SetPopupComponent(helped);
+    module->GeneralWhatsThisMenuPopup();
+    EXPECT_TRUE(module->WhatsThisMenuItem->GetVisible());
+    ui::TComponent::Free(form);
+    ui::TComponent::Free(module);
 }
 
 }  // namespace

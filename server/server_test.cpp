@@ -725,6 +725,14 @@ TEST(AccessControlTest, PromptsForTheLoginAndANewPassword)
     TTestClient wrong(server.Port());
     wrong.Exchange(InitRequest("", ""));
     EXPECT_EQ(wrong.Exchange(answer({{1, "alice"}, {2, "nope"}})).GetAlternative()[5].GetInt(), 0);
+    // Both prompts left blank: the guest is let in; a blank password alone
+    // is no guest.
+    TTestClient guestLogin(server.Port());
+    guestLogin.Exchange(InitRequest("", ""));
+    EXPECT_EQ(guestLogin.Exchange(answer({{1, ""}, {2, ""}})).GetAlternative()[5].GetInt(), 1);
+    TTestClient blankPassword(server.Port());
+    blankPassword.Exchange(InitRequest("", ""));
+    EXPECT_EQ(blankPassword.Exchange(answer({{1, "alice"}, {2, ""}})).GetAlternative()[5].GetInt(), 0);
 
     // A user flagged to change the password is asked for the old and the new
     // one; a wrong or missing old one refuses the login and changes nothing.

@@ -438,6 +438,12 @@ TSessionReply TServerSession::HandleAccessControlResponse(const TBERValue& respo
         }
     }
     if (pending == TPending::Login) {
+        // Both prompts left blank: the guest, who may only read.
+        if (answers[1].empty() && answers[2].empty()) {
+            user_.clear();
+            profile_ = kGuestProfile;
+            return FinishInit(request, true);
+        }
         const std::optional<TUser> found = catalogue_.FindUser(answers[1]);
         if (!found || !VerifyPassword(answers[2], found->PasswordHash)) return FinishInit(request, false);
         user_ = answers[1];

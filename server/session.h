@@ -59,6 +59,8 @@ public:
     // Refused logins on one connection before it is closed: a socket may
     // retry a mistyped password but not guess for ever.
     static constexpr int kMaxRefusedLogins = 5;
+    // The permission profile of a login whose prompts were left blank.
+    static constexpr const char* kGuestProfile = "guest";
 
     TServerSession(TCatalogue& catalogue, const TParameterTable* parameters, TServerIdentity identity,
                    TFaultOptions faults, const TCannedReplies* canned = nullptr);

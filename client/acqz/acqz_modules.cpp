@@ -1,10 +1,224 @@
 #include "client/acqz/acqz_modules.h"
 
+#include <limits>
+#include <map>
+
+#include "client/module_actions.h"
+#include "client/opac/opac_commands.h"
+#include "client/window_registry.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
+#include "utilities/exceptions.h"
 
 namespace halvex {
 
-TAcqModule::TAcqModule(ui::TComponent* owner) : TMessageDataModule(owner, "AcqModule") {}
+namespace {
+
+struct TAcqActionRow {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    const char* Window;  // empty: no window (the action does nothing or has its own handler)
+    char Pattern;
+    int Mode;
+    const char* Mark;
+    bool Modal;
+    bool OnConnection;  // the window is given the current connection
+    int Kind;
+    int ImageIndex;
+};
+
+// In the order of the acquisitions menus.
+const TAcqActionRow kAcqActions[] = {
+    {"AddOrdersAction", "&Add...", "Add Purchase Order", "TAcqzPORequestForm", 'M', wmAdd, "", false, false, -1, 4},
+    {"UpdateOrdersAction", "&Update...", "Update Purchase Order", "TAcqzPORequestForm", 'M', wmUpdate, "", false, false, -1, -1},
+    {"ViewOrdersAction", "&View...", "View Purchase Order", "TAcqzPORequestForm", 'M', wmView, "", false, false, -1, -1},
+    {"DeleteOrdersAction", "&Delete...", "Delete Purchase Order", "TAcqzPORequestForm", 'M', wmDelete, "", false, false, -1, -1},
+    {"CancelOrdersAction", "Ca&ncel...", "Cancel Purchase Order", "TAcqzPORequestForm", 'M', wmCancel, "", false, false, -1, -1},
+    {"SubscriptionRenewalAction", "Renew...", "", "TAcqzPORequestForm", 'M', wmRenew, "", false, false, -1, -1},
+    {"CopyOrdersAction", "&Copy...", "Copy Purchase Order", "TAcqzPORequestForm", 'M', wmAdd, "copy", false, false, -1, -1},
+    {"SendOrdersAction", "&Send Orders...", "Send Purchase Orders", "TAcqzSendOrderForm", 'M', wmNone, "allOutstanding", false, false, -1, -1},
+    {"AddUpdateReceiptsAction", "&Add/Update...", "Add/Update Receipts", "TAcqzReceiptsRequestForm", 'M', wmAdd, "", false, false, -1, 6},
+    {"ViewReceiptsAction", "&View...", "View Receipts", "TAcqzReceiptsRequestForm", 'M', wmView, "", false, false, -1, -1},
+    {"NewCreditsAction", "&New...", "New Credit", "TCreditRequestForm", 'M', wmAdd, "", false, false, -1, 8},
+    {"ViewCreditsAction", "&View...", "View Credit", "TCreditRequestForm", 'M', wmView, "", false, false, -1, -1},
+    {"UpdateCreditsAction", "&Update...", "Update Credit", "TCreditRequestForm", 'M', wmUpdate, "", false, false, -1, -1},
+    {"DeleteCreditsAction", "&Delete...", "Delete Credit", "TCreditRequestForm", 'M', wmDelete, "", false, false, -1, -1},
+    {"AddInvoiceAction", "&Add...", "Add Invoice", "TAcqzInvoiceRequestForm", 'M', wmAdd, "", false, false, -1, 7},
+    {"AddEDIInvoiceAction", "Add EDI...", "", "", 'N', wmNone, "", false, false, -1, -1},
+    {"ViewInvoiceAction", "&View...", "View Invoice", "TAcqzInvoiceRequestForm", 'M', wmView, "", false, false, -1, -1},
+    {"UpdateInvoiceAction", "&Update...", "Update Invoice", "TAcqzInvoiceRequestForm", 'M', wmUpdate, "", false, false, -1, -1},
+    {"DeleteInvoiceAction", "&Delete...", "Delete Invoice", "TAcqzInvoiceRequestForm", 'M', wmDelete, "", false, false, -1, -1},
+    {"NewVoucherAction", "&New...", "New Voucher", "TPaymentRequestForm", 'N', wmNone, "", false, false, -1, 5},
+    {"ViewVoucherAction", "&View...", "View Voucher", "TVoucherRequestForm", 'R', wmView, "", false, false, -1, -1},
+    {"UpdateVoucherAction", "Update...", "", "TVoucherRequestForm", 'R', wmUpdate, "", false, false, -1, -1},
+    {"DeleteVoucherAction", "Delete...", "", "TVoucherRequestForm", 'R', wmDelete, "", false, false, -1, -1},
+    {"PayInvoiceAction", "&Pay...", "Pay Invoices", "TPaymentRequestForm", 'N', wmNone, "", false, false, -1, -1},
+    {"RemindersAction", "Re&minders...", "Reminders", "TSerialsGeneralRemindersRequestForm", 'M', wmNone, "", false, false, -1, 3},
+    {"SetupAccountsAction", "&Setup...", "Setup Accounts", "TAcqzAcctSumForm", 'S', wmNone, "", false, false, -1, -1},
+    {"FundTransferAction", "&Fund Transfer", "Fund Transfer", "TAcqzFundTransferForm", 'N', wmNone, "", false, false, -1, -1},
+    {"TransmitClaimsAction", "&Transmit Claims", "", "TClaimRequestForm", 'N', wmNone, "", false, false, -1, -1},
+    {"SICICheckInAction", "SICI Check-In", "", "TSICICheckinForm", 'S', wmNone, "", false, false, -1, -1},
+    {"NewVendorAction", "New Vendor...", "", "TVendorEditForm", 'N', wmAdd, "", false, true, -1, -1},
+    {"AddTitleAction", "Add...", "", "TPurchaseRequestForm", 'N', wmAdd, "", false, false, -1, 4},
+    {"PurchaseRequestSearchingAction", "Search Purchase Requests", "", "TPurchaseRequestSearchForm", 'N', wmNone, "", false, false, -1, -1},
+    {"ImportRecordsToPurchaseRequestAction", "Import Records To Purchase Request...", "", "TPurchaseRequestImportForm", 'N', wmNone, "", true, true, -1, -1},
+    {"EDIFACTTrackerAction", "EDIFACT Tracker", "", "TEDIFACTRequestForm", 'N', wmNone, "", false, false, -1, -1},
+    {"POSearchByVendorAction", "Search By Vendor", "", "TPOByVendorRequestForm", 'N', wmNone, "", false, false, -1, -1},
+    {"ImportEDIMARCRecordsAction", "Import MARC Orders/Requests", "", "TEDIMARCImportForm", 'N', wmNone, "", true, true, -1, -1},
+    {"VendorSearchAction", "VendorSearchAction", "", "", 'N', wmNone, "", false, false, -1, -1},
+    {"AddSupplementalInvoiceAction", "Add Supplemental", "", "TAcqzInvoiceRequestForm", 'M', wmAdd, "supplemental", false, false, -1, -1},
+    {"AddIssueInvoiceAction", "Add Invoice Issue ", "", "TAcqzInvoiceRequestForm", 'R', wmAdd, "issue", false, false, -1, -1},
+    {"AddFreightInvoice", "Add Freight Invoice", "", "TAcqzInvoiceRequestForm", 'N', wmAdd, "freight", false, false, -1, -1},
+    {"AcqSearchAction", "Search Acquisitions", "Search Acquisitions", "TSearchAcqzForm", 'F', wmNone, "", false, false, -1, -1},
+    {"AcqAuditTrailAction", "&Audit Trail...", "", "TAcqAuditForm", 'F', wmNone, "", false, false, -1, -1},
+    {"AcqTransactionLogAction", "&Transaction Log...", "", "TAcqTransLogForm", 'F', wmNone, "", false, false, -1, -1},
+    {"SearchCreditsAction", "Search Credits", "", "TCreditSearchForm", 'F', wmNone, "", false, false, -1, -1},
+    {"SearchVouchersAction", "Search Vouchers", "", "TVoucherSearchForm", 'F', wmNone, "", false, false, -1, -1},
+    {"ParticipantBlocksAction", "Participant Blocks", "", "TParticipantBlocksForm", 'F', wmNone, "", false, false, -1, -1},
+    {"QelBindingListAction", "Binding List", "", "TBindingListRequestForm", 'R', wmNone, "", false, false, -1, -1},
+    {"QelSearchBindingListAction", "Search Binding List", "", "TBindingListSearchForm", 'R', wmNone, "", false, false, -1, -1},
+    {"QelAddBindingInvoiceAction", "Add", "", "TBindingInvoiceRequestForm", 'N', wmAdd, "", false, false, -1, -1},
+    {"QelUpdateBindingInvoiceAction", "Update", "", "TBindingInvoiceRequestForm", 'N', wmUpdate, "", false, false, -1, -1},
+    {"QelViewBindingInvoiceAction", "View", "", "TBindingInvoiceRequestForm", 'N', wmView, "", false, false, -1, -1},
+    {"QelAddBoxAction", "Add", "", "TAddBoxForm", 'N', wmAdd, "", false, true, -1, -1},
+    {"QelUpdateBoxAction", "Update", "", "TViewUpdateRequestForm", 'N', wmUpdate, "", false, true, 0, -1},
+    {"QelViewBoxAction", "View", "", "TViewUpdateRequestForm", 'N', wmView, "", false, true, 0, -1},
+    {"QelAddBoxShipmentAction", "Add", "", "TBoxShipmentForm", 'N', wmAdd, "", false, true, -1, -1},
+    {"QelUpdateBoxShipmentAction", "Update", "", "TViewUpdateRequestForm", 'N', wmUpdate, "", false, true, 2, -1},
+    {"QelViewBoxShipmentAction", "View", "", "TViewUpdateRequestForm", 'N', wmView, "", false, true, 2, -1},
+    {"QelShipmentInvoiceAction", "Shipment Invoice", "", "TQelShipmentInvRequestForm", 'R', wmNone, "", false, false, -1, -1},
+    {"QelSearchShipmentAction", "Search Shipment", "", "TSearchShipmentsForm", 'R', wmNone, "", false, false, -1, -1},
+};
+
+// The invoice request window's captions are legacy texts of this unit.
+const std::map<std::string, std::pair<const char*, const char*>> kInvoiceCaptions = {
+    {"AddInvoiceAction", {"AddInvoice", "Add Invoice Request"}},
+    {"ViewInvoiceAction", {"ViewInvoice", "View Invoice Request"}},
+    {"UpdateInvoiceAction", {"UpdateInvoice", "Update Invoice Request"}},
+    {"DeleteInvoiceAction", {"DeleteInvoice", "Delete Invoice Request"}},
+};
+
+std::map<std::string, TWindowRequest>& Requests()
+{
+    static std::map<std::string, TWindowRequest> requests = [] {
+        std::map<std::string, TWindowRequest> made;
+        for (const TAcqActionRow& row : kAcqActions) {
+            if (!*row.Window) continue;
+            TWindowRequest request;
+            request.ClassName = row.Window;
+            request.Pattern = row.Pattern;
+            request.Mode = row.Mode;
+            if (*row.Mark) request.Marks.push_back(row.Mark);
+            request.Modal = row.Modal;
+            request.Kind = row.Kind;
+            made[row.Name] = request;
+        }
+        return made;
+    }();
+    return requests;
+}
+
+bool OnConnection(const std::string& name)
+{
+    for (const TAcqActionRow& row : kAcqActions)
+        if (name == row.Name) return row.OnConnection;
+    return false;
+}
+
+// The texts the acquisitions windows read by name (those with a text of
+// their own; the others answer their name).
+std::vector<TMessageEntry> AcqMessages()
+{
+    return {
+        {"ClaimsStatusNone", "None"},
+        {"ClaimsStatusWaiting", "Waiting"},
+        {"ClaimsStatusCreated", "Created"},
+        {"ClaimsStatusSent", "Sent"},
+        {"ClaimsStatusFilled", "Filled"},
+        {"ClaimsStatusCanceled", "Canceled"},
+        {"ClaimsStatusCannotFill", "Unable to fulfill"},
+        {"ClaimsStatusSeekOther", "Seeking other alternatives"},
+        {"ClaimsStatusDraft", "Draft"},
+        {"ClaimsStatusDeleted", "Deleted"},
+        {"ClaimsTransmitMethodPrint", "Print"},
+        {"ClaimsTransmitMethodEmail", "E-mail"},
+        {"ClaimsTransmitMethodEdifact", "EDIFACT"},
+        {"ClaimsTransmitMethodEdifactPrint", "EDIFACT & Print"},
+        {"POCancelError0", "Unknown"},
+        {"POCancelError1", "Not transmitted"},
+        {"POCancelError2", "Already canceled"},
+        {"POCancelError3", "Cannot cancel order lines on COG orders"},
+        {"POCancelError4", "A fund account on the order line does not match location of the order "},
+        {"POCancelError5", "Order line has been received "},
+        {"POCancelError6", "A fund account on the order line has been disabled"},
+        {"CreditType0", "Internal"},
+        {"CreditType1", "Specific"},
+        {"CreditType2", "Prepaid"},
+        {"CreditType3", "Internal Order"},
+        {"QELTempDirectoryCreateFailed", "Could not create C:\\Temp\\QEL directory."},
+        {"InvalidExpectedIssues",
+         "The number of expected issues cannot be less than the number of issues already added:"},
+    };
+}
+
+}  // namespace
+
+TAcqModule::TAcqModule(ui::TComponent* owner) : TMessageDataModule(owner, "AcqModule", AcqMessages())
+{
+    AcqActionList = new ui::TActionList(this);
+    AcqActionList->SetName("AcqActionList");
+    AcqActionList->OnUpdate = [this](ui::TBasicAction*, bool& handled) {
+        AcqActionListUpdate();
+        handled = true;
+    };
+    for (const TAcqActionRow& row : kAcqActions) {
+        const std::string name = row.Name;
+        std::function<void()> execute;
+        if (name == "VendorSearchAction") {
+            execute = [] { OpenSearchPage(107); };
+        } else if (*row.Window) {
+            execute = [name] {
+                TWindowRequest request = *FindRequest(name);
+                if (auto caption = kInvoiceCaptions.find(name); caption != kInvoiceCaptions.end())
+                    request.Caption = LegacyText("TAcqModule", caption->second.first, caption->second.second);
+                if (OnConnection(name)) request.Connection = CurrentModuleConnection();
+                OpenModuleWindow(request);
+            };
+        }
+        ui::TAction* action = AddModuleAction(AcqActionList, name, row.Caption, row.Hint, std::move(execute));
+        action->SetImageIndex(row.ImageIndex);
+    }
+    if (auto* vendor = FindAction("VendorSearchAction")) vendor->SetTag(107);
+}
+
+void TAcqModule::AcqActionListUpdate()
+{
+    const bool connected = CurrentModuleConnection() != nullptr;
+    for (int i = 0; i < AcqActionList->GetActionCount(); ++i) AcqActionList->GetAction(i)->SetEnabled(connected);
+}
+
+void TAcqModule::OpenSearchPage(int tag) { OpenOPACSearchPage(tag); }
+
+bool TAcqModule::IsBelowAddedIssues(int remaining, int expected, int newExpected)
+{
+    int sum = 0;
+    if (__builtin_add_overflow(remaining, newExpected, &sum)) throw EIntOverflow("Integer overflow");
+    return sum < expected;
+}
+
+const TWindowRequest* TAcqModule::FindRequest(const std::string& actionName)
+{
+    auto found = Requests().find(actionName);
+    return found == Requests().end() ? nullptr : &found->second;
+}
+
+ui::TAction* TAcqModule::FindAction(const std::string& name) const
+{
+    for (int i = 0; i < AcqActionList->GetActionCount(); ++i)
+        if (AcqActionList->GetAction(i)->GetName() == name) return AcqActionList->GetAction(i);
+    return nullptr;
+}
 
 TSearchTypesDataModule::TSearchTypesDataModule(ui::TComponent* owner)
     : TMessageDataModule(owner, "SearchTypesDataModule") {}

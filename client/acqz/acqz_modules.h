@@ -1,16 +1,39 @@
 #pragma once
 // The data modules of acquisitions, serials and the customer features that
-// program start makes. Their actions, pictures and texts arrive with the
-// acquisitions windows.
+// program start makes. The acquisitions action module carries the commands
+// of the acquisitions menu and tool bar: each opens its window (by class
+// name, client/window_registry.h) in the right mode.
+
+#include <string>
 
 #include "client/data_modules.h"
 
 namespace halvex {
 
+namespace ui {
+class TAction;
+class TActionList;
+}  // namespace ui
+struct TWindowRequest;
+
 // The acquisitions action module.
 class TAcqModule : public TMessageDataModule {
 public:
     explicit TAcqModule(ui::TComponent* owner);
+
+    // Every action is enabled exactly while there is a current connection.
+    void AcqActionListUpdate();
+    // The OPAC search window on the page of the search command tag.
+    static void OpenSearchPage(int tag);
+    // Remaining + NewExpected < Expected; raises EIntOverflow on overflow.
+    static bool IsBelowAddedIssues(int remaining, int expected, int newExpected);
+    // The window request an action runs (its pattern, class, mode, caption
+    // and marks); an action without one does nothing.
+    static const TWindowRequest* FindRequest(const std::string& actionName);
+
+    ui::TAction* FindAction(const std::string& name) const;
+
+    ui::TActionList* AcqActionList;
 };
 
 // The captions of the search types ("SearchAttributes<kind><use>"); the

@@ -12,6 +12,7 @@
 #include "client/connect/connect.h"
 #include "client/connect/connect_test_support.h"
 #include "client/connect/login_forms.h"
+#include "client/main/command_dispatch.h"
 #include "client/data_modules.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/message_lookup.h"
+#include "utilities/testing/yaz_ztest.h"
 
 namespace halvex {
 namespace {
@@ -47,9 +49,15 @@ protected:
     void LogIn(int port)
     {
         PutIni("[Servers]\nServer0=Halvex Demo\n" + ServerEntry(0, "Halvex Demo", "Halvex demo server", port));
-        Responder().ExpectForm("TServerChoiceForm", [](TForm& form) {
+        ExpectLogin();
+        ASSERT_NE(ConnectToServer(), nullptr);
+    }
+    // The server choice and login windows of one connection as alice.
+    void ExpectLogin(const std::string& info = "Halvex demo server")
+    {
+        Responder().ExpectForm("TServerChoiceForm", [info](TForm& form) {
             auto& choice = static_cast<TServerChoiceForm&>(form);
-            choice.ServerListBox->SetItemIndex(choice.ServerListBox->GetItems().IndexOf("Halvex demo server"));
+            choice.ServerListBox->SetItemIndex(choice.ServerListBox->GetItems().IndexOf(info));
             Click(choice.ConnectBtn);
         });
         Responder().ExpectForm("TLoginDlg", [](TForm& form) {
@@ -58,7 +66,28 @@ protected:
             login.PasswordEdit->SetText("secret");
             Click(login.OKBtn);
         });
-        ASSERT_NE(ConnectToServer(), nullptr);
+    }
+    // The New Connection command, which makes the next control load again.
+    void NewConnection(int port)
+    {
+        // A server of its own name each time: one may not connect twice.
+        const std::string name = "Demo " + std::to_string(port);
+        PutIni("[Servers]\nServer0=" + name + "\n" + ServerEntry(0, name, "Halvex demo server " + name, port));
+        ExpectLogin("Halvex demo server " + name);
+        const TShellCommand* command = FindShellCommand(cmNewConnection);
+        ASSERT_NE(command, nullptr);
+        (*command)(nullptr);
+    }
+    // A control joins the shared controller; the codes it then has.
+    std::vector<std::string> JoinAndListCodes()
+    {
+        auto* form = Create<TForm>(&Application());
+        auto* edit = new TOvelCurrencyEdit(form);
+        edit->SetController(GetSharedCurrencyController());
+        std::vector<std::string> codes;
+        GetSharedCurrencyController()->GetCurrencyCodes(codes);
+        TComponent::Free(form);
+        return codes;
     }
 
     std::unique_ptr<TOldMessagesModule> messages_;
@@ -118,6 +147,52 @@ TEST_F(CurrencyServerTest, AfterTheLoginTemplatesListTheServersInstitutions)
     const TFixedField& element = *file.GetSection("PATLOC998").front();
     EXPECT_EQ(element.GetCodes(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(element.GetDescriptions(), (std::vector<std::string>{"Halvex City Library", "Halvex County Library"}));
+}
+
+// Each login's currencies: the first control after a New Connection loads
+// the new server's table, later ones do not ask again.
+TEST_F(CurrencyServerTest, ALoginToAnotherServerReloadsAtTheNextJoin)
+{
+    TStandInServer first;
+    NewConnection(first.Start());
+    EXPECT_EQ(JoinAndListCodes(), (std::vector<std::string>{"EUR", "USD", "SEK"}));
+    TStandInServer second("0 5 tree [\"NOK\" 1 0 \"Norwegian krone\" \"kr\" 2 \",\" 3 1 3 1 \" \" 1 1 0]", false);
+    NewConnection(second.Start());
+    EXPECT_EQ(JoinAndListCodes(), (std::vector<std::string>{"NOK"}));
+    EXPECT_EQ(GetSharedCurrencyController()->GetDefaultCurrency(), "NOK");
+    EXPECT_TRUE(Responder().Messages().empty());
+}
+
+// A server without the table says so (the message's key: the tables have no
+// text for it) and the next control asks again; a bad row is left out after
+// its own message.
+TEST_F(CurrencyServerTest, AMissingOrBadCurrencyTableIsReported)
+{
+    TStandInServer bare("0 7 tree [\"1\" \"Only\"]", false);
+    NewConnection(bare.Start());
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "NoCurrency");
+    JoinAndListCodes();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "NoCurrency");
+    JoinAndListCodes();
+
+    TStandInServer bad("0 5 tree [\"NOK\" 1 0 \"Norwegian krone\" \"kr\" 2 \",\" 3 1 3 1 \" \" 1 1 0] "
+                       "[\"DKK\" \"one\" 0 \"Danish krone\" \"kr\" 2 \",\" 3 1 3 1 \".\" 0 1 0]",
+                       false);
+    NewConnection(bad.Start());
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "GettingACurrencyFailed");
+    EXPECT_EQ(JoinAndListCodes(), (std::vector<std::string>{"NOK"}));
+}
+
+// A foreign server has no currency table of ours, and that is no error.
+TEST_F(CurrencyServerTest, AForeignServerWithoutCurrenciesIsNoError)
+{
+    if (test_support::TYazZtest::Missing()) GTEST_SKIP() << "yaz-ztest is not installed";
+    test_support::TYazZtest ztest;
+    ASSERT_TRUE(ztest.Start());
+    NewConnection(ztest.GetPort());
+    ASSERT_NE(Handler().GetCurrentConnection(), nullptr);
+    JoinAndListCodes();
+    EXPECT_TRUE(Responder().Messages().empty());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "client/cat/fields/parameter_fields.h"
 #include "client/cat/fields/task_package_reader.h"
 #include "client/cat/cataloging_commands.h"
+#include "client/cat/options_dialog.h"
+#include "client/window_registry.h"
 #include "client/charset/batch_translate_dialog.h"
 #include "client/charset/conversion_manager.h"
 #include "client/connection_configuration.h"
@@ -20,6 +22,8 @@
 #include "client/opac/search_filters.h"
 #include "components/currency_controller.h"
 #include "client/connect/connect.h"
+#include "client/connect/login_forms.h"
+#include "client/connect/server_setup.h"
 #include "client/connect/version_info.h"
 #include "client/main/command_dispatch.h"
 #include "client/main/main_form.h"
@@ -141,24 +145,20 @@ std::unique_ptr<TCurrencyController>& SharedController() {
     return controller;
 }
 
-// The server's formats at the first use after each login; a server without
-// them is asked again at the next use.
-void LoadCurrencyFormats(TCurrencyController& controller) {
-    TConnection* connection = CurrentConnection();
-    if (!connection) return;
-    if (GeneralDataModule && GeneralDataModule->GetCurrencyFormatsLoaded()) return;
-    controller.SetHomeCurrencyLabel(GetUnitMessage("TGeneralDataModule", "HomeCurrencyLabel"));
-    // Set first: loading tells every client, and a client joining then must
-    // not load again.
-    if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(true);
-    bool loaded = false;
-    try {
-        loaded = LoadServerCurrencyFormats(controller, *connection);
-    } catch (...) {
-        if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(false);
-        throw;
-    }
-    if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(loaded);
+// Without the general data module (tests of the services alone) the loaded
+// mark is kept here.
+bool& StandaloneCurrencyMark()
+{
+    static bool loaded = false;
+    return loaded;
+}
+
+// The general data module's loading of the server's formats, at the first use
+// after each login.
+void LoadCurrencyFormats(TCurrencyController& controller)
+{
+    if (GeneralDataModule) GeneralDataModule->CurrencyControllerClientConnect(controller);
+    else TGeneralDataModule::LoadCurrencyFormats(controller, StandaloneCurrencyMark());
 }
 
 // Holdings lists show only the locations the workstation's filter lets through.
@@ -222,9 +222,12 @@ void InstallProgramServices() {
     // The connection commands of the File and Help menus.
     RegisterShellCommand(cmNewConnection, [](ui::TComponent* owner) {
         auto* main = dynamic_cast<THalvexMainForm*>(owner);
+        // Encrypted connections trust the system's roots and the INI file's CA file.
+        TGeneralDataModule::ApplyTLSSettings();
         ConnectToServer(main ? main->GetReplayFileName() : std::string());
         // The next money control loads the currencies of this login.
-        if (GeneralDataModule) GeneralDataModule->SetCurrencyFormatsLoaded(false);
+        if (GeneralDataModule) GeneralDataModule->GeneralDataModuleCreate();
+        StandaloneCurrencyMark() = false;
     });
     RegisterShellCommand(cmConnectionList, [](ui::TComponent*) { ShowConnectionList(); });
     RegisterShellCommand(cmAbout, [](ui::TComponent*) { ShowAboutBox(); });
@@ -232,6 +235,16 @@ void InstallProgramServices() {
     InstallConversionManager(std::make_shared<TConversionManager>());
     RegisterCatalogingCommand(cmTranslateRecords, [](ui::TComponent*) {
         ExecuteBatchCharacterSetTranslation(&ui::Application());
+    });
+    // "Catalo&ging Options...": the open editors read the display settings
+    // again when they are next laid out.
+    RegisterCatalogingCommand(cmCatalogingOptions, [](ui::TComponent*) { ExecuteCatalogingOptions(); });
+    // "Setup" of the server choice edits the program INI file's entries.
+    TServerChoiceForm::OnServerSetup = [](int index) { TServerSetupForm::Execute(index); };
+    // The List of Connections as a window the module commands open.
+    RegisterWindowFactory("TConnectionListForm", [](ui::TComponent*, const TWindowRequest&) -> ui::TForm* {
+        ShowConnectionList();
+        return nullptr;
     });
     // Task-package records of the cataloguing services reach the OPAC record.
     InstallTaskPackageRecordReader();
@@ -241,6 +254,7 @@ void InstallProgramServices() {
     SetCurrencyFormatsLoader(LoadCurrencyFormats);
     // A control joining the controller loads the formats when due.
     SharedController()->OnClientConnect = [](TObject*) { EnsureCurrencyFormatsLoaded(); };
+    StandaloneCurrencyMark() = false;
     // Diagnostics of the shell's exchanges go to the "Messages" window.
     SetMessageWindowFactory([]() -> std::shared_ptr<IMessageReporter> {
         return ui::Create<TMsgDispForm>(&ui::Application())->GetReporter();
@@ -274,6 +288,9 @@ void RemoveProgramServices() {
     SharedController().reset();
     SetMessageWindowFactory(nullptr);
     RegisterCatalogingCommand(cmTranslateRecords, nullptr);
+    RegisterCatalogingCommand(cmCatalogingOptions, nullptr);
+    RegisterWindowFactory("TConnectionListForm", nullptr);
+    TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;

@@ -1,5 +1,7 @@
 #include "client/app/program_start.h"
 
+#include "client/app/module_commands.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -95,6 +97,8 @@ void CreateStartObjects(const TStartHooks& hooks) {
     Make(ItemStringsModule, hooks);
     Make(QelShippingPrintStringsModule, hooks);
     Make(QelShipmentStrings, hooks);
+    // The menus take the modules' actions now that both exist.
+    BindModuleActions(*HalvexMainForm);
 }
 
 void FreeSplashScreen() {

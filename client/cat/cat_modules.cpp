@@ -1,13 +1,112 @@
 #include "client/cat/cat_modules.h"
 
+#include <filesystem>
+
+#include "client/module_actions.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
+#include "utilities/language/utility_routines.h"
+#include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {
 
-TCatModule::TCatModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "CatModule",
-                         {{"RelinkFailed",
-                           "Could not complete record relinking. Some records may not have been relinked."}}) {}
+std::function<void(const std::string&)> TCatModule::OnPrintPublisherLabels;
+
+const TMessageTable& CatModuleMessages()
+{
+    static const TMessageTable table("CatModule", {
+        {"BibLevelMonographicComponentPart", "Monographic Component Part"},
+        {"BibLevelSerialComponentPart", "Serial Component Part"},
+        {"BibLevelCollection", "Collection"},
+        {"BibLevelSubunit", "Subunit"},
+        {"BibLevelMonographItem", "Monograph/Item"},
+        {"BibLevelSerial", "Serial"},
+        {"BibLevelIntegratingResource", "Integrating Resource"},
+        {"CharSetALA", "ALA"},
+        {"CharSetANSI8", "ANSI-8"},
+        {"CharSetANSI8Hebrew", "ANSI-8 + Hebrew"},
+        {"CharSetANSI8Swiss", "ANSI Z39.47 (ANSI8) Swiss Version"},
+        {"CharSetBig5", "Big5"},
+        {"CharSetBig5HKSCS", "Big5 (HKSCS)"},
+        {"CharSetCCCII", "CCCII"},
+        {"CharSetCP850", "CP-850"},
+        {"CharSetEuropa3", "Europa-3"},
+        {"CharSetGB18030", "GB18030"},
+        {"CharSetGB2312", "GB2312"},
+        {"CharSetGBK", "GBK"},
+        {"CharSetISO5426", "ISO-5426"},
+        {"CharSetISO6937_2", "ISO-6937/2"},
+        {"CharSetISO6937_2_Arabic", "ISO-6937/2 + Arabic"},
+        {"CharSetISO6937_2_Greek", "ISO6937/2 + Greek"},
+        {"CharSetMARC8", "MARC-8"},
+        {"CharSetNoMapping", "No mapping"},
+        {"CharSetOCLC", "OCLC"},
+        {"CharSetPC8", "PC-8"},
+        {"CharSetClassicThai", "TIS620-Classic Thai"},
+        {"CharSetUTF8", "UTF-8"},
+        {"CharSetUTF8_MappedOut", "UTF-8 (mapping out separate diacritics)"},
+        {"CharSetUTF8NoMapping", "UTF-8 no mapping"},
+        {"CharSetWinArabic", "Windows Arabic"},
+        {"CharSetWinCataloging", "Windows Cataloging"},
+        {"CharSetWinCyrillic", "Windows Cyrillic"},
+        {"CharSetWinEastEurope", "Windows East Europe"},
+        {"CharSetWinHebrew", "Windows Hebrew"},
+        {"CharSetWinLatin1", "Windows Latin 1"},
+        {"CharSetWinLatin2", "Windows Latin 2"},
+        {"TransactionCanceled", "Transaction Canceled"},
+        {"NoTitle", "NO TITLE"},
+        {"RelinkFailed", "Could not complete record relinking. Some records may not have been relinked."},
+    });
+    return table;
+}
+
+TCatModule::TCatModule(ui::TComponent* owner) : TMessageDataModule(owner, CatModuleMessages())
+{
+    ActionList1 = new ui::TActionList(this);
+    ActionList1->SetName("ActionList1");
+    CreatePublisherAddressLabelsAction =
+        AddModuleAction(ActionList1, "CreatePublisherAddressLabelsAction", "Create Publisher Address Labels", "",
+                        [this] { CreatePublisherAddressLabelsActionExecute(); });
+    ImportXMLRecordsAction = AddModuleAction(ActionList1, "ImportXMLRecordsAction", "Import XML Records...", "",
+                                             [this] { ImportXMLRecordsActionExecute(); });
+    ImportXMLRecordsAction->OnUpdate = [this](TObject*) { ImportXMLRecordsActionUpdate(); };
+}
+
+void TCatModule::CreatePublisherAddressLabelsActionExecute()
+{
+    TCatalogingRegistryInterface settings;
+    if (!settings.GetUsePublisherAuthIDFile()) return;
+    const std::string file = settings.GetPublisherAuthIDFile();
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) return;
+    if (OnPrintPublisherLabels) OnPrintPublisherLabels(file);
+}
+
+void TCatModule::ImportXMLRecordsActionExecute()
+{
+    TWindowRequest request;
+    request.ClassName = "TXMLImportForm";
+    request.Pattern = 'N';
+    OpenModuleWindow(request);
+}
+
+void TCatModule::ImportXMLRecordsActionUpdate() { ImportXMLRecordsAction->SetEnabled(CurrentModuleConnection() != nullptr); }
+
+std::string TCatModule::GetBibLevelName(char code) const
+{
+    const char* name = nullptr;
+    switch (code) {
+    case 'a': name = "BibLevelMonographicComponentPart"; break;
+    case 'b': name = "BibLevelSerialComponentPart"; break;
+    case 'c': name = "BibLevelCollection"; break;
+    case 'd': name = "BibLevelSubunit"; break;
+    case 'i': name = "BibLevelIntegratingResource"; break;
+    case 'm': name = "BibLevelMonographItem"; break;
+    case 's': name = "BibLevelSerial"; break;
+    default: return std::string(1, code);
+    }
+    return GetDataModuleMessage(this, name);
+}
 
 TFRBRImageModule::TFRBRImageModule(ui::TComponent* owner) : TDataModule(owner) {
     SetName("FRBRImageModule");

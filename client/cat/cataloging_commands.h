@@ -7,6 +7,7 @@ namespace halvex {
 namespace ui { class TComponent; }
 
 enum : int {
+    cmCatalogingOptions = 323,
     cmLabelEditor = 331,
     cmTranslateRecords = 352,
 };

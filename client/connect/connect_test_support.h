@@ -2,7 +2,8 @@
 // Test support of the connection windows: a fixture with its own settings
 // folders, program INI file, connection handler and the shell's connection
 // UI installed; the stand-in server on a free port (users alice/secret,
-// bob/builder, carol/changeme who must change it), either as it runs or with
+// bob/builder, carol/changeme who must change it, dora/reasons of the
+// customer profile), either as it runs or with
 // a hook that answers some requests itself and rewrites replies.
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ public:
         catalogue_->SetUser({"alice", server::HashPassword("secret"), false, "librarian"});
         catalogue_->SetUser({"bob", server::HashPassword("builder"), false, "clerk"});
         catalogue_->SetUser({"carol", server::HashPassword("changeme"), true, "librarian"});
+        catalogue_->SetUser({"dora", server::HashPassword("reasons"), false, "customer"});
         if (demoParameters) parameters_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/parameters.txt");
         if (!extraParameters.empty()) parameters_.LoadText(extraParameters, "test");
     }

@@ -88,6 +88,11 @@ TServerChoiceForm::TServerChoiceForm(TComponent* owner) : THalvexForm(owner)
     buttons.Add(CancelBtn);
 
     OnCreate = [this](TObject*) { FormCreate(); };
+    // The list has the focus whenever the window shows (also again after
+    // the server setup).
+    OnShow = [this](TObject*) {
+        if (ServerListBox->GetEnabled()) ServerListBox->SetFocus();
+    };
     ServerListBox->OnDblClick = [this](TObject*) { TryConnect(); };
     ConnectBtn->OnClick = [this](TObject*) { TryConnect(); };
     SetupBtn->OnClick = [this](TObject*) { SetupBtnClick(); };

@@ -1,6 +1,7 @@
 #include "client/main/main_form.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "client/main/command_dispatch.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/types.h"
 #include "utilities/exceptions.h"
 #include "utilities/language/language_table.h"
+#include "utilities/language/message_string.h"
 #include "utilities/message_interface.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/font_manager.h"
@@ -260,6 +262,8 @@ void THalvexMainForm::BuildMenus()
     NewConnectionMenuItem = Item(FileMenu, "NewConnectionMenuItem", "&New Connection...", cmNewConnection);
     CloseConnectionMenuItem = Item(FileMenu, "CloseConnectionMenuItem", "&Close  Connection...", cmCloseConnection);
     ConnectionListMenuItem = Item(FileMenu, "ConnectionListMenuItem", "Connection &List...", cmConnectionList);
+    Item(FileMenu, "RefreshConnectionMenuItem", "Refresh Connection");
+    Item(FileMenu, "SwitchUserMenuItem", "Switch User");
     Item(FileMenu, "", "-");
     PrintMenuItem = Item(FileMenu, "PrintMenuItem", "&Print...", cmPrint, "Ctrl+P");
     SaveMenuItem = Item(FileMenu, "SaveMenuItem", "Sa&ve...", cmSave);
@@ -270,6 +274,8 @@ void THalvexMainForm::BuildMenus()
     Item(labels, "CreateCDInsertsMenuItem", "Create &CD Inserts");
     Item(labels, "CreateAddressLabelsMenuItem", "Create &Address Labels");
     ChangePasswordMenuItem = Item(FileMenu, "ChangePasswordMenuItem", "Change Password", cmChangePassword);
+    Item(FileMenu, "PrinterSetupMenuItem", "Printer Setup");
+    Item(FileMenu, "ReceiptPrinterSetupMenuItem", "Receipt Printer Setup");
     Item(FileMenu, "", "-");
     ExitMenuItem = Item(FileMenu, "ExitMenuItem", "E&xit", cmExit, "Alt+X");
     FileMenu->OnClick = [this](halvex::TObject*) { FileMenuClick(); };
@@ -278,10 +284,13 @@ void THalvexMainForm::BuildMenus()
     rows(SearchMenu, kSearchItems);
     SerialAbbreviationSearchMenuItem =
         Item(SearchMenu, "SerialAbbreviationSearchMenuItem", "Serial Abbreviation");
-    SearchMenu->OnClick = [this](halvex::TObject*) {
-        // Only for the ISSN variant of MARC 21, which arrives with the serials module.
-        SerialAbbreviationSearchMenuItem->SetVisible(false);
-    };
+    // Bound to the OPAC module's actions (short cuts F3, F8, F10 with them).
+    Item(SearchMenu, "PatronSearchMenuItem", "Patron Barcode");
+    Item(SearchMenu, "ItemSearchMenuItem", "Item Barcode");
+    Item(SearchMenu, "PatronNameSearchMenuItem", "Patron Name");
+    Item(SearchMenu, "ISSNSerialsSearchMenuItem", "ISSN Serials");
+    Item(SearchMenu, "SearchByStateMenuItem", "Search by State");
+    SearchMenu->OnClick = [this](halvex::TObject*) { SearchMenuClick(); };
 
     CirculationMenu = Item(root, "CirculationMenu", "&Circulation");
     Item(CirculationMenu, "CheckOutMenuItem", "Check &Out...");
@@ -302,25 +311,59 @@ void THalvexMainForm::BuildMenus()
     Item(TarvikMenuItem, "TarvikProcessConfigMenuItem", "Process Configuration");
 
     AcquisitionsMenu = Item(root, "AcquisitionsMenu", "&Acquisitions");
+    // The entries take their captions and handlers from the acquisitions
+    // module's actions once program start has made it (BindModuleActions).
     auto* orders = Item(AcquisitionsMenu, "OrdersMenu", "&Orders");
-    for (const char* caption : {"&Add...", "&Update...", "&View...", "&Delete...", "Ca&ncel...", "&Copy...",
-                                "&Send Orders..."})
-        Item(orders, "", caption);
+    Item(orders, "AddOrdersMenuItem", "&Add...");
+    Item(orders, "UpdateOrdersMenuItem", "&Update...");
+    Item(orders, "ViewOrdersMenuItem", "&View...");
+    Item(orders, "DeleteOrdersMenuItem", "&Delete...");
+    Item(orders, "CancelOrdersMenuItem", "Ca&ncel...");
+    Item(orders, "CopyOrdersMenuItem", "&Copy...");
+    Item(orders, "SubscriptionRenewalMenuItem", "Renew...");
+    Item(orders, "SendOrdersMenuItem", "&Send Orders...");
+    Item(orders, "POSearchByVendorMenuItem", "Search By Vendor");
     auto* receipts = Item(AcquisitionsMenu, "ReceiptsMenu", "&Receipts");
-    Item(receipts, "", "&Add/Update...");
-    Item(receipts, "", "&View...");
+    Item(receipts, "AddUpdateReceiptsMenuItem", "&Add/Update...");
+    Item(receipts, "ViewReceiptsMenuItem", "&View...");
     auto* invoices = Item(AcquisitionsMenu, "InvoicesMenu", "&Invoices");
-    Item(invoices, "", "&Add...");
+    Item(invoices, "AddInvoiceMenuItem", "&Add...");
+    Item(invoices, "AddSupplementalInvoiceMenuItem", "Add Supplemental");
     Item(invoices, "AddIssueMenuItem", "Add Invoice Issue ");
     AddFreightInvoice = Item(invoices, "AddFreightInvoice", "Add Freight Invoice");
-    Item(invoices, "", "&View...");
+    Item(invoices, "ViewInvoiceMenuItem", "&View...");
+    Item(invoices, "UpdateInvoiceMenuItem", "&Update...");
+    Item(invoices, "DeleteInvoiceMenuItem", "&Delete...");
+    Item(invoices, "PayInvoiceMenuItem", "&Pay...");
     auto* vouchers = Item(AcquisitionsMenu, "VouchersMenu", "&Vouchers");
-    Item(vouchers, "", "&New...");
-    Item(vouchers, "", "&View...");
+    Item(vouchers, "NewVoucherMenuItem", "&New...");
+    Item(vouchers, "ViewVoucherMenuItem", "&View...");
     Item(vouchers, "UpdateVoucherMenuItem", "Update...");
     Item(vouchers, "DeleteVoucherMenuItem", "Delete...");
-    Item(AcquisitionsMenu, "SetupAccountsMenuItem", "&Setup...");
+    Item(vouchers, "SearchVouchersMenuItem", "Search Vouchers");
+    auto* credits = Item(AcquisitionsMenu, "CreditsMenu", "C&redits");
+    Item(credits, "NewCreditsMenuItem", "&New...");
+    Item(credits, "ViewCreditsMenuItem", "&View...");
+    Item(credits, "UpdateCreditsMenuItem", "&Update...");
+    Item(credits, "DeleteCreditsMenuItem", "&Delete...");
+    Item(credits, "SearchCreditsMenuItem", "Search Credits");
+    auto* requests = Item(AcquisitionsMenu, "PurchaseRequestsMenu", "&Purchase Requests");
+    Item(requests, "AddTitleMenuItem", "Add...");
+    Item(requests, "PurchaseRequestSearchingMenuItem", "Search Purchase Requests");
+    Item(requests, "ImportRecordsToPurchaseRequestMenuItem", "Import Records To Purchase Request...");
+    Item(requests, "ImportEDIMARCRecordsMenuItem", "Import MARC Orders/Requests");
+    auto* serials = Item(AcquisitionsMenu, "SerialsMenu", "S&erials");
+    Item(serials, "RemindersMenuItem", "Re&minders...");
+    Item(serials, "TransmitClaimsMenuItem", "&Transmit Claims");
+    Item(serials, "SICICheckInMenuItem", "SICI Check-In");
+    auto* accounts = Item(AcquisitionsMenu, "AccountsMenu", "Acc&ounts");
+    Item(accounts, "SetupAccountsMenuItem", "&Setup...");
+    Item(accounts, "FundTransferMenuItem", "&Fund Transfer");
+    Item(AcquisitionsMenu, "NewVendorMenuItem", "New Vendor...");
     Item(AcquisitionsMenu, "AcqSearchMenuItem", "Search Acquisitions");
+    Item(AcquisitionsMenu, "AcqAuditTrailMenuItem", "&Audit Trail...");
+    Item(AcquisitionsMenu, "AcqTransactionLogMenuItem", "&Transaction Log...");
+    Item(AcquisitionsMenu, "EDIFACTTrackerMenuItem", "EDIFACT Tracker");
     ParticipantBlocksMenuItem = Item(AcquisitionsMenu, "ParticipantBlocksMenuItem", "Participant Blocks");
 
     CatalogingMenu = Item(root, "CatalogingMenu", "Catalo&ging");
@@ -328,6 +371,7 @@ void THalvexMainForm::BuildMenus()
     CreateLineItemAccessionBibMenuItem =
         Item(CatalogingMenu, "CreateLineItemAccessionBibMenuItem", "Create Line Item/Accession Bib");
     Item(CatalogingMenu, "ExtractLocalRecordMenuItem", "E&xtract Local Record...");
+    Item(CatalogingMenu, "ImportXMLRecordsMenuItem", "Import XML Records...");
     SaveCopyToDatabaseMenuItem = MainMenu->FindItemByName("SaveCopyToDatabaseMenuItem");
     SaveAsFRBRRecordMenuItem = MainMenu->FindItemByName("SaveAsFRBRRecordMenuItem");
 
@@ -338,22 +382,42 @@ void THalvexMainForm::BuildMenus()
     Item(ZunMenu, "CreateNewPrinterMenuItem", "Create New Printer");
     Item(ZunMenu, "GenerateBatchReminderLettersMenuItem", "Generate Batch Reminder Letters");
     Item(ZunMenu, "ISBNCheckDigitCalculatorMenuItem", "ISBN Check Digit Calculator");
+    Item(ZunMenu, "ZunUndeliveredPeriodicalNewMenuItem", "Generate Undelivered Periodical Reminder for New Publisher");
+    Item(ZunMenu, "ZunUndeliveredBookNewMenuItem", "Generate Undelivered Book Reminder for New Publisher");
+    Item(ZunMenu, "ZunMissingIncorrectBookNewMenuItem", "Generate Reminder Letter for New Publisher");
+    Item(ZunMenu, "CreatePublisherAddressLabelsMenuItem", "Create Publisher Address Labels");
 
     AddQelMenu = Item(root, "AddQelMenu", "Qel");
     Item(AddQelMenu, "QelBindingListMenuItem", "Binding List");
     Item(AddQelMenu, "QelSearchBindingListMenuItem", "Search Binding List");
     Item(AddQelMenu, "QelShipmentInvoiceMenuItem", "Shipment Invoice");
     Item(AddQelMenu, "QelSearchShipmentMenuItem", "Search Shipment");
+    auto* bindingInvoices = Item(AddQelMenu, "QelBindingInvoiceMenu", "Binding Invoice");
+    Item(bindingInvoices, "QelAddBindingInvoiceMenuItem", "Add");
+    Item(bindingInvoices, "QelUpdateBindingInvoiceMenuItem", "Update");
+    Item(bindingInvoices, "QelViewBindingInvoiceMenuItem", "View");
+    auto* boxes = Item(AddQelMenu, "QelBoxMenu", "Box");
+    Item(boxes, "QelAddBoxMenuItem", "Add");
+    Item(boxes, "QelUpdateBoxMenuItem", "Update");
+    Item(boxes, "QelViewBoxMenuItem", "View");
+    auto* shipments = Item(AddQelMenu, "QelBoxShipmentMenu", "Box Shipment");
+    Item(shipments, "QelAddBoxShipmentMenuItem", "Add");
+    Item(shipments, "QelUpdateBoxShipmentMenuItem", "Update");
+    Item(shipments, "QelViewBoxShipmentMenuItem", "View");
 
     OptionsMenu = Item(root, "OptionsMenu", "&Options");
     ToolbarsMenuItem = Item(OptionsMenu, "ToolbarsMenuItem", "&Toolbars");
     auto* direction = Item(OptionsMenu, "DirectionalityMenuItem", "&Directionality");
-    for (const char* caption : {"&Left To Right", "Left To Right &Soft", "&Right To Left"}) {
-        auto* item = Item(direction, "", caption);
+    for (auto [name, caption] : {std::pair{"LeftToRightMenuItem", "&Left To Right"},
+                                 std::pair{"LeftToRightSoftMenuItem", "Left To Right &Soft"},
+                                 std::pair{"RightToLeftMenuItem", "&Right To Left"}}) {
+        auto* item = Item(direction, name, caption);
         item->SetRadioItem(true);
         item->SetGroupIndex(1);
     }
     Item(OptionsMenu, "FontMenuItem", "&Font...");
+    // One entry per interface language (the general data module's actions).
+    Item(OptionsMenu, "LanguageMenuItem", "&Language");
     Item(OptionsMenu, "AvailableLanguagesMenuItem", "Available Languages...");
     Item(OptionsMenu, "HyperlinkOptionsMenuItem", "Hyperlink Options...");
     auto* display = Item(OptionsMenu, "OPACDisplayMenuItem", "OPAC &Display");
@@ -368,6 +432,7 @@ void THalvexMainForm::BuildMenus()
     auto* circOptions = Item(OptionsMenu, "CirculationOptionsMenuItem", "&Circulation");
     Item(circOptions, "SortPatronAccountMenuItem", "Sort Patron Account by Location");
     Item(circOptions, "AutoPopulateBarcodeMenuItem", "Auto Populate Patron Barcode");
+    Item(circOptions, "ZavoDavizezidIntegrationMenuItem", "Rozedururir Idevivode Integration");
     Item(circOptions, "PatInfoResizeMenuItem", "Smaller Patron Information Resizing");
     ASROptionsMenuItem = Item(OptionsMenu, "ASROptionsMenuItem", "&ASR Options");
 
@@ -507,6 +572,8 @@ void THalvexMainForm::FormCreate()
         return ui::TRect{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
     });
     BuildToolsMenu();
+    BindMainEntries();
+    LoadDirectionality();
     UpdateDefaultConnectionPanel(nullptr);
 
     ConnectionColor = ui::clBtnFace;
@@ -614,7 +681,8 @@ void THalvexMainForm::ShowAllCommands()
         ui::TComponent* component = GetComponent(i);
         if (component == SaveAsFRBRRecordMenuItem || component == SaveAsFRBRRecordBtn) continue;
         if (auto* item = dynamic_cast<ui::TMenuItem*>(component)) {
-            item->SetVisible(true);
+            // A language entry's visibility is its action's (the enabled languages).
+            if (!dynamic_cast<TLanguageAction*>(item->GetAction())) item->SetVisible(true);
         } else if (auto* control = dynamic_cast<ui::TControl*>(component)) {
             if (!dynamic_cast<ui::TForm*>(control) && !dynamic_cast<ui::TToolBar*>(control)) control->SetVisible(true);
         }

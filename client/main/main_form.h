@@ -87,6 +87,59 @@ public:
     void MessageHandler(ui::TMessage& message) override;
     bool CloseQuery() override;
 
+    // ---- The main window's own entries (main_entries.cpp).
+    // Reading direction: "Direction" of the registry section "Directionality".
+    void LoadDirectionality();
+    void LeftToRightMenuItemClick();
+    void LeftToRightSoftMenuItemClick();
+    void RightToLeftMenuItemClick();
+    void BiDiModeChanged() override;
+    // The user font of the program INI file; sizes 6 to 24 are offered.
+    void FontMenuItemClick();
+    // The window list after the first four entries of the Window menu.
+    void WindowMenuItemClick();
+    void ShowWindow(int position);
+    void CloseAllMenuItemClick();
+    void CloseAllMsgsActionExecute();
+    // Visibility of entries by the active server, each time a menu opens;
+    // both ways, so an entry comes back once its condition is gone.
+    void SearchMenuClick();
+    void CirculationMenuClick();
+    void ToolbarsMenuItemClick();
+    void InvoicesMenuClick();
+    void VouchersMenuClick();
+    // The offline circulation program.
+    void LaunchTarvikClientMenuItemClick();
+    void UploadTarvikTransactionsActionExecute();
+    void ProcessLoginLocTarvikTransactionsActionExecute();
+    void ProcessAllTarvikTransactionsActionExecute();
+    void ViewTarvikWarningsActionExecute();
+    void ViewTarvikErrorsActionExecute();
+    void TarvikProcessConfigActionExecute();
+    // The toggles and the other entries of the Options, File, Help and
+    // customer menus.
+    void ShowBlindReferenceActionExecute();
+    void ShowAuthoritySourceActionExecute();
+    void ShowHeadingTypeActionExecute();
+    void FilterHoldingsActionExecute();
+    void FilterHoldingsActionUpdate();
+    void AllHeadingsActionExecute();
+    void PermanentAuthoritiesActionExecute();
+    void ProvisionalAuthoritiesActionExecute();
+    void SortPatronAccountActionExecute();
+    void AutoPopulateBarcodeActionExecute();
+    void ZavoDavizezidIntegrationActionExecute();
+    void PatInfoResizeActionExecute();
+    void UpdateOptionChecks();
+    // Builds the handlers of the entries above onto the menu items.
+    void BindMainEntries();
+    ui::TMenuItem* FindMenuItem(const std::string& name) const;
+
+    // Where the offline program lies; the folder of the running program
+    // unless set (tests).
+    static std::string GetProgramFolder();
+    static void SetProgramFolder(const std::string& folder);
+
     // Components.
     ui::TMainMenu* MainMenu;
     ui::TMenuItem* FileMenu;

@@ -147,4 +147,10 @@ void TServer::SetUserID(const std::string& userID) { Change(userID_, userID); }
 void TServer::SetPassword(const std::string& password) { Change(password_, password); }
 void TServer::SetGenericZ3950(bool genericZ3950) { Change(genericZ3950_, genericZ3950); }
 
+std::string LoaderCharacterSetName(const std::string& stored) {
+    if (stored == "UTF-8") return "UTF8";
+    if (stored == "Big5 (HKSCS)") return "Big5(HKSCS)";
+    return stored;
+}
+
 }  // namespace halvex

@@ -118,4 +118,9 @@ private:
     bool genericZ3950_ = false;
 };
 
+// The character-set name an entry stores as the server setup shows it
+// ("UTF-8", "Big5 (HKSCS)") in the form the record loaders read ("UTF8",
+// "Big5(HKSCS)"); any other name as it is.
+std::string LoaderCharacterSetName(const std::string& stored);
+
 }  // namespace halvex

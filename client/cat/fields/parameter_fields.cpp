@@ -188,6 +188,8 @@ void TParameterFieldMultipleSubfields::StoreValue(TMARCRec* /*record*/, TMARCTag
 
 // --- Currency loading -------------------------------------------------------
 
+TCurrencyCell CurrencyCellOf(const TParameterValue& value) { return CellOf(value); }
+
 bool LoadServerCurrencyFormats(TCurrencyController& controller, IParameterSource& connection)
 {
     const auto parameter = connection.GetConfigurationParameter(pkGeneral, kCurrencyParameter);

@@ -13,11 +13,13 @@
 #include <string>
 
 #include "client/cat/fields/fixed_fields.h"
+#include "components/currency_controller.h"
 
 namespace halvex {
 
 class IParameterSource;
 class TCurrencyController;
+class TParameterValue;
 
 class TParameterField : public TBISubfield {
 public:
@@ -85,5 +87,10 @@ public:
 // parameter is absent or has no rows: false). Program start installs it as
 // the currency loader.
 bool LoadServerCurrencyFormats(TCurrencyController& controller, IParameterSource& connection);
+
+// The general parameter of the currency formats, and one of its cells as the
+// controller reads it (an integer, a text, or empty for anything else).
+inline constexpr int kCurrencyFormatsParameter = 5;
+TCurrencyCell CurrencyCellOf(const TParameterValue& value);
 
 }  // namespace halvex

@@ -26,7 +26,7 @@ TConnectionSettings TConnectionSettings::FromServer(const TServer& server)
     settings.DefaultDatabase = server.GetDefaultDatabase();
     settings.PreferredRecordSyntax = server.GetPreferredRecordSyntax();
     settings.Color = server.GetColor();
-    settings.DefaultCharacterSet = server.GetDefaultCharacterSet();
+    settings.DefaultCharacterSet = LoaderCharacterSetName(server.GetDefaultCharacterSet());
     settings.LoginKind = server.GetLoginKind();
     settings.UserID = server.GetUserID();
     settings.Password = server.GetPassword();

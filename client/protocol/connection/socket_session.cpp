@@ -61,10 +61,21 @@ std::unique_ptr<TXarMessage> TZ3950SocketSession::Open()
         client_.SetPort(port_);
         client_.SetReadTimeout(kReadWait);
         // No fall-back to older TLS versions: the shared handler offers TLS 1.2 or newer only.
-        client_.SetIOHandler(ssl_ ? std::shared_ptr<IIOHandler>(GetSharedTLSHandler()) : nullptr);
+        const std::shared_ptr<TIOHandlerSSL> tls = ssl_ ? GetSharedTLSHandler() : nullptr;
+        client_.SetIOHandler(tls ? std::shared_ptr<IIOHandler>(tls) : nullptr);
         buffer_.clear();
         state_ = ssBusy;
-        client_.Connect();
+        try {
+            client_.Connect();
+        } catch (const ETlsHandshakeError&) {
+            // The first failed handshake of the run is tried once more (the
+            // old client did so after falling back to TLS 1.0; this one asks
+            // for TLS 1.2 or newer again); any later failure is reported.
+            if (!tls || !tls->IsSSLv23()) throw;
+            tls->UseTLSv1();
+            client_.Disconnect();
+            client_.Connect();
+        }
         client_.SetKeepAlive(true, kKeepAliveIdle, kKeepAliveInterval);  // a refusal is of no consequence
         state_ = ssIdle;
         return std::make_unique<TXarConnect>();

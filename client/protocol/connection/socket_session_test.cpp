@@ -160,14 +160,46 @@ TEST(SocketSession, TlsWithYazZtest)
         ASSERT_NE(dynamic_cast<TXarInitializeResponse*>(reply.get()), nullptr) << reply->ClassName();
     }
     {
-        // Without the CA the certificate is refused, and nothing falls back.
-        SetSharedTLSHandler(std::make_shared<TIOHandlerSSL>());
+        // Without the CA the certificate is refused, and nothing falls back:
+        // the one retry of the run asks for the same protocols again.
+        auto untrusting = std::make_shared<TIOHandlerSSL>();
+        SetSharedTLSHandler(untrusting);
         TSessionFixture f(server.GetPort(), "localhost", true);
         auto opened = f.Session->Open();
         auto* error = dynamic_cast<TXarError*>(opened.get());
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->GetText().rfind("Error connecting with SSL.", 0), 0u) << error->GetText();
         EXPECT_EQ(f.Session->GetState(), ssClosed);
+        EXPECT_FALSE(untrusting->IsSSLv23());
+        // With the CA named later the same handler connects.
+        untrusting->SetCAFile(pki.caCert);
+        TSessionFixture again(server.GetPort(), "localhost", true);
+        auto reopened = again.Session->Open();
+        EXPECT_NE(dynamic_cast<TXarConnect*>(reopened.get()), nullptr);
+    }
+    SetSharedTLSHandler(nullptr);
+}
+
+TEST(SocketSession, AFailedHandshakeIsTriedOnceInARun)
+{
+    // A "server" that is no TLS peer: every handshake fails.
+    std::atomic<int> accepted{0};
+    TScriptedServer server([&](TTcpServerConnection& c) {
+        ++accepted;
+        c.Write("not TLS\r\n");
+    });
+    auto tls = std::make_shared<TIOHandlerSSL>();
+    SetSharedTLSHandler(tls);
+    const int expected[] = {2, 1};  // the retry, then none
+    for (int run = 0; run < 2; ++run) {
+        accepted = 0;
+        TSessionFixture f(server.GetPort(), "127.0.0.1", true);
+        auto opened = f.Session->Open();
+        auto* error = dynamic_cast<TXarError*>(opened.get());
+        ASSERT_NE(error, nullptr) << run;
+        EXPECT_EQ(error->GetText().rfind("Error connecting with SSL.", 0), 0u) << error->GetText();
+        EXPECT_EQ(accepted.load(), expected[run]) << run;
+        EXPECT_FALSE(tls->IsSSLv23());
     }
     SetSharedTLSHandler(nullptr);
 }

@@ -1,0 +1,129 @@
+#include "client/app/module_commands.h"
+
+#include <string>
+
+#include "client/acqz/acqz_modules.h"
+#include "client/cat/cat_modules.h"
+#include "client/general_data_module.h"
+#include "client/main/main_form.h"
+#include "client/opac/opac_module.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
+
+namespace halvex {
+
+namespace {
+
+struct TBinding {
+    const char* MenuItem;
+    const char* Action;
+};
+
+// Acquisitions and the customer's menu: the acquisitions module.
+const TBinding kAcqBindings[] = {
+    {"AddOrdersMenuItem", "AddOrdersAction"},
+    {"UpdateOrdersMenuItem", "UpdateOrdersAction"},
+    {"ViewOrdersMenuItem", "ViewOrdersAction"},
+    {"DeleteOrdersMenuItem", "DeleteOrdersAction"},
+    {"CancelOrdersMenuItem", "CancelOrdersAction"},
+    {"CopyOrdersMenuItem", "CopyOrdersAction"},
+    {"SubscriptionRenewalMenuItem", "SubscriptionRenewalAction"},
+    {"SendOrdersMenuItem", "SendOrdersAction"},
+    {"POSearchByVendorMenuItem", "POSearchByVendorAction"},
+    {"AddUpdateReceiptsMenuItem", "AddUpdateReceiptsAction"},
+    {"ViewReceiptsMenuItem", "ViewReceiptsAction"},
+    {"AddInvoiceMenuItem", "AddInvoiceAction"},
+    {"AddSupplementalInvoiceMenuItem", "AddSupplementalInvoiceAction"},
+    {"AddIssueMenuItem", "AddIssueInvoiceAction"},
+    {"AddFreightInvoice", "AddFreightInvoice"},
+    {"ViewInvoiceMenuItem", "ViewInvoiceAction"},
+    {"UpdateInvoiceMenuItem", "UpdateInvoiceAction"},
+    {"DeleteInvoiceMenuItem", "DeleteInvoiceAction"},
+    {"PayInvoiceMenuItem", "PayInvoiceAction"},
+    {"NewVoucherMenuItem", "NewVoucherAction"},
+    {"ViewVoucherMenuItem", "ViewVoucherAction"},
+    {"UpdateVoucherMenuItem", "UpdateVoucherAction"},
+    {"DeleteVoucherMenuItem", "DeleteVoucherAction"},
+    {"SearchVouchersMenuItem", "SearchVouchersAction"},
+    {"NewCreditsMenuItem", "NewCreditsAction"},
+    {"ViewCreditsMenuItem", "ViewCreditsAction"},
+    {"UpdateCreditsMenuItem", "UpdateCreditsAction"},
+    {"DeleteCreditsMenuItem", "DeleteCreditsAction"},
+    {"SearchCreditsMenuItem", "SearchCreditsAction"},
+    {"AddTitleMenuItem", "AddTitleAction"},
+    {"PurchaseRequestSearchingMenuItem", "PurchaseRequestSearchingAction"},
+    {"ImportRecordsToPurchaseRequestMenuItem", "ImportRecordsToPurchaseRequestAction"},
+    {"ImportEDIMARCRecordsMenuItem", "ImportEDIMARCRecordsAction"},
+    {"RemindersMenuItem", "RemindersAction"},
+    {"TransmitClaimsMenuItem", "TransmitClaimsAction"},
+    {"SICICheckInMenuItem", "SICICheckInAction"},
+    {"SetupAccountsMenuItem", "SetupAccountsAction"},
+    {"FundTransferMenuItem", "FundTransferAction"},
+    {"NewVendorMenuItem", "NewVendorAction"},
+    {"AcqSearchMenuItem", "AcqSearchAction"},
+    {"AcqAuditTrailMenuItem", "AcqAuditTrailAction"},
+    {"AcqTransactionLogMenuItem", "AcqTransactionLogAction"},
+    {"EDIFACTTrackerMenuItem", "EDIFACTTrackerAction"},
+    {"ParticipantBlocksMenuItem", "ParticipantBlocksAction"},
+    {"QelBindingListMenuItem", "QelBindingListAction"},
+    {"QelSearchBindingListMenuItem", "QelSearchBindingListAction"},
+    {"QelShipmentInvoiceMenuItem", "QelShipmentInvoiceAction"},
+    {"QelSearchShipmentMenuItem", "QelSearchShipmentAction"},
+    {"QelAddBindingInvoiceMenuItem", "QelAddBindingInvoiceAction"},
+    {"QelUpdateBindingInvoiceMenuItem", "QelUpdateBindingInvoiceAction"},
+    {"QelViewBindingInvoiceMenuItem", "QelViewBindingInvoiceAction"},
+    {"QelAddBoxMenuItem", "QelAddBoxAction"},
+    {"QelUpdateBoxMenuItem", "QelUpdateBoxAction"},
+    {"QelViewBoxMenuItem", "QelViewBoxAction"},
+    {"QelAddBoxShipmentMenuItem", "QelAddBoxShipmentAction"},
+    {"QelUpdateBoxShipmentMenuItem", "QelUpdateBoxShipmentAction"},
+    {"QelViewBoxShipmentMenuItem", "QelViewBoxShipmentAction"},
+};
+
+const TBinding kOPACBindings[] = {
+    {"PatronSearchMenuItem", "PatronSearchAction"},
+    {"ItemSearchMenuItem", "ItemSearchAction"},
+    {"PatronNameSearchMenuItem", "NameSearchAction"},
+    {"ISSNSerialsSearchMenuItem", "ISSNSerialsSearchAction"},
+    {"SearchByStateMenuItem", "SearchByStateAction"},
+    {"SerialAbbreviationSearchMenuItem", "SerialAbbreviationSearchAction"},
+    {"RefreshConnectionMenuItem", "RefreshConnectionAction"},
+    {"SwitchUserMenuItem", "SwitchUserAction"},
+    {"ZunUndeliveredPeriodicalNewMenuItem", "ZunUndeliveredPeriodicalNewAction"},
+    {"ZunUndeliveredBookNewMenuItem", "ZunUndeliveredBookNewAction"},
+    {"ZunMissingIncorrectBookNewMenuItem", "ZunMissingIncorrectBookNewAction"},
+};
+
+template <class TModule>
+void Bind(THalvexMainForm& form, TModule* module, const TBinding* begin, const TBinding* end)
+{
+    if (!module) return;
+    for (const TBinding* binding = begin; binding != end; ++binding) {
+        ui::TMenuItem* item = form.MainMenu->FindItemByName(binding->MenuItem);
+        ui::TAction* action = module->FindAction(binding->Action);
+        if (item && action) item->SetAction(action);
+    }
+}
+
+}  // namespace
+
+void BindModuleActions(THalvexMainForm& form)
+{
+    Bind(form, AcqModule, std::begin(kAcqBindings), std::end(kAcqBindings));
+    Bind(form, OPACModule, std::begin(kOPACBindings), std::end(kOPACBindings));
+    if (GeneralDataModule) {
+        if (auto* item = form.MainMenu->FindItemByName("LanguageMenuItem")) GeneralDataModule->FillLanguageMenu(item);
+        if (auto* item = form.MainMenu->FindItemByName("PrinterSetupMenuItem"))
+            item->SetAction(GeneralDataModule->PrintSetupAction);
+        if (auto* item = form.MainMenu->FindItemByName("ReceiptPrinterSetupMenuItem"))
+            item->SetAction(GeneralDataModule->ReceiptPrintSetupAction);
+    }
+    if (CatModule) {
+        if (auto* item = form.MainMenu->FindItemByName("ImportXMLRecordsMenuItem"))
+            item->SetAction(CatModule->ImportXMLRecordsAction);
+        if (auto* item = form.MainMenu->FindItemByName("CreatePublisherAddressLabelsMenuItem"))
+            item->SetAction(CatModule->CreatePublisherAddressLabelsAction);
+    }
+}
+
+}  // namespace halvex

@@ -1,0 +1,183 @@
+#pragma once
+// "Cataloging Options": the user's cataloguing settings (registry section
+// "Cataloging") on seven pages, five of them lockable by the server, and the
+// editor's keystroke mappings with the small dialog that records a new one.
+// The cataloguing command 323 shows it modally; after OK the caller reads the
+// change flags to refresh the open editors.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/halvex_form.h"
+#include "utilities/settings/editor_shortcuts.h"
+
+namespace halvex {
+
+class TMessageString;
+namespace ui {
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TListView;
+class TMemo;
+class TPageControl;
+class TRadioButton;
+class TRadioGroup;
+class TTabSheet;
+}  // namespace ui
+
+class TAddNewEditorShortcutForm : public THalvexForm {
+public:
+    explicit TAddNewEditorShortcutForm(ui::TComponent* owner);
+
+    // Keys held: the modifiers' text ("Shift+", "Ctrl+", "Alt+"); with a key
+    // that is no modifier, the shortcut and its text.
+    void ShortcutEditKeyDown(ui::TKey key, ui::TShiftState shift);
+    void ShortcutEditKeyUp(ui::TKey key, ui::TShiftState shift);
+    void OKBtnClick();
+    std::string GetText() const;
+    // The platform's value: key | 0x2000 Shift | 0x4000 Ctrl | 0x8000 Alt;
+    // 0 while none was pressed.
+    ui::TShortCut ShortcutCode = 0;
+
+    ui::TLabel* InstructionLabel;
+    ui::TEdit* ShortcutEdit;
+    ui::TMemo* TextMemo;
+    ui::TButton* OKBtn;
+    ui::TButton* CancelBtn;
+    TMessageString* ValidateEntries;
+};
+
+class TOptionsDlg : public THalvexForm {
+public:
+    explicit TOptionsDlg(ui::TComponent* owner);
+
+    void FormCreate();
+    void FormShow();
+    void OKBtnClick();
+    void UseMARCLabelsCheckBoxClick();
+    void LabelLayoutRadioButtonClick();
+    void CopyOptionsTabSheetShow();
+    void FormatComboBoxChange();
+    void AddMappingButtonClick();
+    void DeleteMappingButtonClick();
+    void SelectXMLEditorBitBtnClick();
+
+    bool GetUseMARCLabels() const;
+    char GetSubfieldDelimiter() const;
+    std::string GetNonSortingMarkers() const;
+    int GetMaxLabelExtent() const;
+
+    // The XML editor's check: opens a temporary file in the program and
+    // closes it again (no shell); true when that worked. Replaceable in tests.
+    static std::function<bool(const std::string& program)> XMLEditorCheck;
+
+    bool LabelsModeChanged = false;
+    bool LabelLayoutChanged = false;
+    bool DelimiterChanged = false;
+    bool MarkersChanged = false;
+    bool HiddenTagsChanged = false;
+    bool MaxExtentChanged = false;
+    bool LabelSourceChanged = false;
+
+    std::shared_ptr<TShortCutList> Shortcuts = std::make_shared<TShortCutList>();
+
+    ui::TPageControl* OptionsPageControl;
+    ui::TTabSheet* FileOptionsTabSheet;
+    ui::TTabSheet* WorkformsTabSheet;
+    ui::TTabSheet* DisplayOptionsTabSheet;
+    ui::TTabSheet* CopyOptionsTabSheet;
+    ui::TTabSheet* KeystrokeMappingsTabSheet;
+    ui::TTabSheet* LabelPrintingTabSheet;
+    ui::TTabSheet* OtherOptionsTabSheet;
+    // File Options
+    ui::TEdit* DestSavedCopiesEdit;
+    ui::TComboBox* CharacterSetComboBox;
+    ui::TCheckBox* RetainOVELSORTTagCheckBox;
+    ui::TCheckBox* RetainHALVEXTagCheckBox;
+    ui::TCheckBox* Retain010TagHyphensCheckBox;
+    ui::TCheckBox* ISSNMARCConvertCheckBox;
+    ui::TCheckBox* CopyCatConvertAuthBibLvlsCheckBox;
+    // Workforms
+    ui::TEdit* DefaultWorkformEdit;
+    ui::TEdit* DefaultNotesWkfmEdit;
+    ui::TEdit* DefaultHoldingsWkfmEdit;
+    ui::TEdit* DefaultOtherWkfmEdit;
+    ui::TEdit* DefaultChildWkfmEdit;
+    ui::TLabel* DefaultChildWkfmLabel;
+    // Display Options
+    ui::TCheckBox* UseMARCLabelsCheckBox;
+    ui::TRadioButton* HorizRadioButton;
+    ui::TRadioButton* VertRadioButton;
+    ui::TEdit* LabelSourceFileEdit;
+    ui::TComboBox* MaxLabelExtentComboBox;
+    ui::TRadioGroup* SubfieldDelimiterRadioGroup;
+    ui::TRadioGroup* NonSortingMarkersRadioGroup;
+    ui::TEdit* TagsNotToDisplayEdit;
+    ui::TCheckBox* IgnoreOVELSORTTagCheckBox;
+    ui::TCheckBox* Tag880Display;
+    // Copy Options
+    ui::TEdit* TagsNotToCopyEdit;
+    ui::TEdit* SubfieldsNotToCopyEdit;
+    ui::TEdit* DataNotToCopyEdit;
+    ui::TCheckBox* AddSymbolCheckBox;
+    ui::TEdit* CopyCat003ValuesEdit;
+    // Editor Keystroke Mappings
+    ui::TListView* KeystrokeMappingTree;
+    ui::TButton* AddMappingButton;
+    ui::TButton* DeleteMappingButton;
+    // Label Printing
+    ui::TEdit* SpineLabelTemplateEdit;
+    ui::TEdit* PatronLabelTemplateEdit;
+    ui::TEdit* CDLabelTemplateEdit;
+    ui::TEdit* PropertyLabelTemplateEdit;
+    ui::TEdit* HoldingsSpineLabelTemplateEdit;
+    ui::TEdit* HoldingsSpineSubfieldsEdit;
+    ui::TGroupBox* ZunPublisherGroupBox;
+    ui::TEdit* PublisherLabelTemplateEdit;
+    ui::TEdit* PublisherAuthIDFileEdit;
+    ui::TCheckBox* UseFileOfPublisherAuthIDsCheckBox;
+    // Other Options
+    ui::TComboBox* FormatComboBox;
+    ui::TEdit* DefaultLibrarySymbolEdit;
+    ui::TCheckBox* FileSaveValidationCheckBox;
+    ui::TCheckBox* DatabaseSaveValidationCheckBox;
+    ui::TCheckBox* SpecificRulesCheckBox;
+    ui::TCheckBox* ShowDeleteWarningsCheckBox;
+    ui::TCheckBox* MaskNewRecordsCheckBox;
+    ui::TCheckBox* EditFixedFieldsDirectlyCheckBox;
+    ui::TCheckBox* MultipleEditorsCheckBox;
+    ui::TCheckBox* OverwriteVariableFieldsCheckBox;
+    ui::TCheckBox* UseKamsyEditorCheckBox;
+    ui::TCheckBox* UsePatronEditorCheckBox;
+    ui::TCheckBox* PrintRequestSlipCheckBox;
+    ui::TEdit* EmailReplyToAddressEdit;
+    ui::TEdit* EmailFromAddressEdit;
+    ui::TEdit* XMLEditorEdit;
+    ui::TButton* SelectXMLEditorBitBtn;
+    ui::TRadioButton* AnalyticRecordSourceTag001;
+    ui::TRadioButton* AnalyticRecordSourceTag035;
+
+    ui::TButton* OKBtn;
+    ui::TButton* CancelBtn;
+
+    TMessageString* XMLEditorTestExplanation;
+    TMessageString* XMLEditorTestSuccess;
+    TMessageString* XMLEditorTestFailure;
+
+private:
+    void ApplyLabelRules();
+    void ApplyExtentRule();
+    void FillMappingTree();
+};
+
+// Shows the dialog modally (owned by the main window) and frees it; true
+// after OK. The flags of the dialog reach changed before it goes.
+bool ExecuteCatalogingOptions(const std::function<void(const TOptionsDlg&)>& changed = nullptr);
+
+}  // namespace halvex

@@ -1,0 +1,211 @@
+// "Cataloging Options" and "Add New Editor Shortcut": loading and saving
+// the settings, the label rules, the server's locks and the shortcut keys.
+
+#include "client/cat/options_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "client/parameters/current_connection.h"
+#include "client/parameters/parameter_test_util.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/ui_testing.h"
+#include "utilities/language/language_test_support.h"
+#include "utilities/settings/cataloging_registry.h"
+
+namespace halvex {
+namespace {
+
+using namespace ui;
+using namespace ui::testing;
+namespace tp = testing_parameters;
+
+class OptionsDialogTest : public TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        language_.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n");
+    }
+    void TearDown() override
+    {
+        SetCurrentConnectionProvider(nullptr);
+        SetConnectionHandler(nullptr);
+        handler_.reset();
+        TUiTest::TearDown();
+    }
+    // A connection to the system's own server with these general parameters.
+    void Connect(std::vector<TBERValue> general)
+    {
+        handler_ = std::make_unique<TConnectionHandler>();
+        SetConnectionHandler(handler_.get());
+        TConnectionSettings settings;
+        settings.Name = "Demo";
+        settings.Info = "Demo";
+        settings.Address = "127.0.0.1";
+        settings.Port = 1;
+        TConnection* connection = handler_->AddConnection(settings, true);
+        connection->StoreParameters(tp::OverTheWire(tp::Payload(pkGeneral, std::move(general))));
+        handler_->SetCurrentConnection(connection);
+        SetCurrentConnectionProvider([connection]() -> IParameterConnection* { return connection; });
+    }
+    // The dialog as the user sees it: made and shown.
+    TOptionsDlg* Show()
+    {
+        auto* dialog = Create<TOptionsDlg>(&Application());
+        dialog->Show();
+        return dialog;
+    }
+
+    testing_support::TLanguageFixture language_;
+    std::unique_ptr<TConnectionHandler> handler_;
+};
+
+TEST_F(OptionsDialogTest, StoredExtentAndCharacterSetAreShownAndSavedBack)
+{
+    struct TCase {
+        const char* Stored;
+        const char* Shown;
+    } sets[] = {{"MARC 21", "MARC-8"}, {"MARC-8", "MARC-8"}, {"6", "UTF-8"}, {"Windows Latin 1", "Windows Latin 1"}};
+    for (const TCase& c : sets) {
+        TCatalogingRegistryInterface().WriteString("DestinationCharacterSetByIndex", c.Stored);
+        auto* dialog = Show();
+        EXPECT_EQ(dialog->CharacterSetComboBox->GetText(), c.Shown) << c.Stored;
+        TComponent::Free(dialog);
+    }
+    TCatalogingRegistryInterface settings;
+    settings.WriteBool("MARCEditorUseLabelsMode", true);
+    settings.SetLabelLayout(0);
+    settings.SetMaxLabelExtent(90);
+    auto* dialog = Show();
+    EXPECT_TRUE(dialog->HorizRadioButton->GetChecked());
+    EXPECT_TRUE(dialog->MaxLabelExtentComboBox->GetEnabled());
+    EXPECT_EQ(dialog->MaxLabelExtentComboBox->GetText(), "90%");
+    EXPECT_EQ(dialog->GetMaxLabelExtent(), 90);
+    dialog->MaxLabelExtentComboBox->SetItemIndex(2);
+    dialog->SubfieldDelimiterRadioGroup->SetItemIndex(1);
+    dialog->OKBtnClick();
+    EXPECT_EQ(dialog->GetModalResult(), mrOk);
+    EXPECT_TRUE(dialog->MaxExtentChanged);
+    EXPECT_TRUE(dialog->DelimiterChanged);
+    EXPECT_FALSE(dialog->LabelsModeChanged);
+    EXPECT_EQ(settings.GetMaxLabelExtent(), 30);
+    EXPECT_EQ(settings.GetMARCEditorSubfieldDelimiter(), '$');
+    // The character set is stored as its number.
+    EXPECT_EQ(settings.ReadString("DestinationCharacterSetByIndex", ""), "24");
+    TComponent::Free(dialog);
+}
+
+TEST_F(OptionsDialogTest, LabelsOffKeepTheStoredLayoutAndExtent)
+{
+    TCatalogingRegistryInterface settings;
+    settings.WriteBool("MARCEditorUseLabelsMode", true);
+    settings.SetLabelLayout(1);
+    settings.SetMaxLabelExtent(50);
+    auto* dialog = Show();
+    EXPECT_TRUE(dialog->VertRadioButton->GetChecked());
+    EXPECT_FALSE(dialog->MaxLabelExtentComboBox->GetEnabled());
+    EXPECT_EQ(dialog->MaxLabelExtentComboBox->GetItemIndex(), -1);
+    dialog->UseMARCLabelsCheckBox->SetChecked(false);
+    dialog->UseMARCLabelsCheckBoxClick();
+    EXPECT_FALSE(dialog->HorizRadioButton->GetEnabled());
+    EXPECT_FALSE(dialog->VertRadioButton->GetChecked());
+    dialog->OKBtnClick();
+    EXPECT_TRUE(dialog->LabelsModeChanged);
+    EXPECT_FALSE(settings.ReadBool("MARCEditorUseLabelsMode", true));
+    EXPECT_EQ(settings.GetLabelLayout(), 1);
+    EXPECT_EQ(settings.GetMaxLabelExtent(), 50);
+    TComponent::Free(dialog);
+}
+
+TEST_F(OptionsDialogTest, AnInvalidAddressKeepsTheDialogOnOtherOptions)
+{
+    auto* dialog = Show();
+    dialog->EmailFromAddressEdit->SetText("librarian@localhost");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "An invalid E-Mail address has been entered, please correct.");
+    dialog->OKBtnClick();
+    EXPECT_EQ(dialog->GetModalResult(), mrNone);
+    EXPECT_EQ(dialog->OptionsPageControl->GetActivePage(), dialog->OtherOptionsTabSheet);
+    // Clearing the symbol unchecks and disables "AddSymbol" on the Copy page.
+    dialog->AddSymbolCheckBox->SetChecked(true);
+    dialog->DefaultLibrarySymbolEdit->SetText("");
+    dialog->CopyOptionsTabSheetShow();
+    EXPECT_FALSE(dialog->AddSymbolCheckBox->GetEnabled());
+    EXPECT_FALSE(dialog->AddSymbolCheckBox->GetChecked());
+    TComponent::Free(dialog);
+}
+
+TEST_F(OptionsDialogTest, TheServerLocksOnlyWhatItDoesNotGrant)
+{
+    auto lockedBoxes = [](TOptionsDlg& dialog) {
+        return std::vector<bool>{dialog.FileSaveValidationCheckBox->GetEnabled(),
+                                 dialog.DatabaseSaveValidationCheckBox->GetEnabled(),
+                                 dialog.SpecificRulesCheckBox->GetEnabled(),
+                                 dialog.EditFixedFieldsDirectlyCheckBox->GetEnabled(),
+                                 dialog.UsePatronEditorCheckBox->GetEnabled()};
+    };
+    auto* free = Show();
+    EXPECT_EQ(lockedBoxes(*free), std::vector<bool>(5, true)) << "no connection";
+    TComponent::Free(free);
+
+    std::vector<tp::TItem> rows = {{"cataloging.saveToFileValidation.change", 1},
+                               {"cataloging.saveToDatabaseValidation.change", 0},
+                               {"cataloging.useBibRuleFileValidation.change", 1},
+                               {"cataloging.editFixedFields.change", 0}};
+    Connect({tp::Nested(9, rows)});
+    auto* clerk = Show();
+    // Not listed at all (the patron editor) is not granted either.
+    EXPECT_EQ(lockedBoxes(*clerk), (std::vector<bool>{true, false, true, false, false}));
+    TComponent::Free(clerk);
+}
+
+TEST_F(OptionsDialogTest, ShortcutKeysShowTheirTextAndAMappedKeyIsReplaced)
+{
+    auto* dialog = Create<TAddNewEditorShortcutForm>(&Application());
+    dialog->ShortcutEditKeyDown(vk::Shift, ssShift);
+    EXPECT_EQ(dialog->ShortcutEdit->GetText(), "Shift+");
+    EXPECT_EQ(dialog->ShortcutCode, 0);
+    dialog->ShortcutEditKeyUp(vk::Shift, 0);
+    EXPECT_EQ(dialog->ShortcutEdit->GetText(), "");
+    // A key without a modifier makes no shortcut.
+    dialog->ShortcutEditKeyDown('A', 0);
+    EXPECT_EQ(dialog->ShortcutCode, 0);
+    dialog->ShortcutEditKeyDown(vk::Control, ssCtrl);
+    dialog->ShortcutEditKeyDown(vk::F5, ssCtrl);
+    EXPECT_EQ(dialog->ShortcutCode, 16500);
+    EXPECT_EQ(dialog->ShortcutEdit->GetText(), "Ctrl+F5");
+    // Releasing keeps what was made.
+    dialog->ShortcutEditKeyUp(vk::Control, 0);
+    EXPECT_EQ(dialog->ShortcutEdit->GetText(), "Ctrl+F5");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "Please ensure that both the Shortcut and Text edit areas contain entries.");
+    dialog->OKBtnClick();
+    EXPECT_EQ(dialog->GetModalResult(), mrNone);
+    TComponent::Free(dialog);
+
+    auto* options = Show();
+    for (const char* text : {"first text", "second text"}) {
+        Responder().ExpectForm("TAddNewEditorShortcutForm", [text](TForm& form) {
+            auto& add = static_cast<TAddNewEditorShortcutForm&>(form);
+            add.ShortcutEditKeyDown(vk::F5, ssCtrl);
+            add.TextMemo->SetText(text);
+            add.OKBtnClick();
+        });
+        options->AddMappingButtonClick();
+    }
+    ASSERT_EQ(options->Shortcuts->size(), 1u);
+    EXPECT_EQ(options->Shortcuts->front()->GetText(), "second text");
+    ASSERT_EQ(options->KeystrokeMappingTree->GetItems().GetCount(), 1);
+    EXPECT_EQ(options->KeystrokeMappingTree->GetItems().GetItem(0)->GetCaption(), "Ctrl+F5");
+    options->OKBtnClick();
+    auto stored = TCatalogingRegistryInterface().GetEditorShortCuts();
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ(stored->front()->GetShortCut(), 16500);
+    TComponent::Free(options);
+}
+
+}  // namespace
+}  // namespace halvex
