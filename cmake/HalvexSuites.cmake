@@ -23,9 +23,12 @@ if(NOT EXISTS "${HALVEX_SUITES_FILE}" OR "${HALVEX_SUITES_EXE}" IS_NEWER_THAN "$
   endif()
 
   set(suites "")
-  set(counts "")
   set(suite "")
+  # A parameter printed after a test's name may hold ";" or a lone "[", which
+  # would split or join the list's items; names never hold either.
   string(REPLACE ";" "\\;" listing "${listing}")
+  string(REPLACE "[" "<" listing "${listing}")
+  string(REPLACE "]" ">" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
