@@ -47,10 +47,14 @@ function(halvex_library target)
     if(ARG_TEST_LABELS)
       set(labels LABELS "${ARG_TEST_LABELS}")
     endif()
-    # Listing an instrumented program's tests can take seconds on a busy
-    # machine; the default 5 s limit lost whole programs' tests there.
-    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels})
+    if(HALVEX_TEST_PROCESS STREQUAL "test")
+      # Listing an instrumented program's tests can take seconds on a busy
+      # machine; the default 5 s limit lost whole programs' tests there.
+      gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels})
+    else()
+      halvex_discover_suites(${target}_tests LABELS ${ARG_TEST_LABELS})
+    endif()
   endif()
 
   if(HALVEX_BENCHMARKS AND benchmark_FOUND AND bench_sources)
@@ -60,6 +64,29 @@ function(halvex_library target)
       HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
   endif()
+endfunction()
+
+# How ctest runs the test programs: "suite" (the default) gives each GoogleTest
+# suite one process; "test" gives every test its own (each instrumented
+# process takes about a second to start, which doubles the run on two cores).
+set(HALVEX_TEST_PROCESS "suite" CACHE STRING "One process per test suite (suite) or per test (test)")
+set_property(CACHE HALVEX_TEST_PROCESS PROPERTY STRINGS suite test)
+set(HALVEX_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/HalvexSuites.cmake")
+
+# halvex_discover_suites(<test program target> [LABELS <labels...>])
+#   Registers one ctest test per suite of the program, named after the suite,
+#   listed when ctest starts (cmake/HalvexSuites.cmake).
+function(halvex_discover_suites target)
+  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(HALVEX_SUITES_EXE [==[$<TARGET_FILE:${target}>]==])
+set(HALVEX_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
+set(HALVEX_SUITES_LABELS [==[${ARG_LABELS}]==])
+set(HALVEX_SUITES_PREFIX [==[${target}]==])
+include([==[${HALVEX_SUITES_SCRIPT}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # halvex_xvfb_test(<name> <executable target> [TIMEOUT <seconds>] [ARGS <args...>])
@@ -81,4 +108,47 @@ function(halvex_xvfb_test name target)
   endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} LABELS xvfb)
+endfunction()
+
+# A clean build on a small machine (CI on two cores, no compiler cache):
+#   - a faster linker (HALVEX_LINKER: auto picks lld, then mold, when the
+#     compiler takes them; "default" keeps the system's);
+#   - HALVEX_DEBUG_INFO=lines: line tables only (-g1): sanitizer reports keep
+#     their file:line, the objects shrink and link faster; "full" (-g) for
+#     debugging. (-gsplit-dwarf would link faster still, but the sanitizers'
+#     symbolizer then loses the lines.)
+set(HALVEX_LINKER auto CACHE STRING "Linker: auto (lld or mold when found), lld, mold, gold or default")
+set(HALVEX_DEBUG_INFO full CACHE STRING "Debug information: full (-g) or lines (-g1)")
+
+# Before the first target: the linker and the debug information level.
+function(halvex_build_options)
+  if(HALVEX_DEBUG_INFO STREQUAL "lines")
+    foreach(lang CXX C)
+      foreach(config DEBUG RELWITHDEBINFO)
+        string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" flags "${CMAKE_${lang}_FLAGS_${config}}")
+        set(CMAKE_${lang}_FLAGS_${config} "${flags}" PARENT_SCOPE)
+      endforeach()
+    endforeach()
+  elseif(NOT HALVEX_DEBUG_INFO STREQUAL "full")
+    message(FATAL_ERROR "HALVEX_DEBUG_INFO=${HALVEX_DEBUG_INFO}: full or lines")
+  endif()
+
+  include(CheckLinkerFlag)
+  if(HALVEX_LINKER STREQUAL "default")
+    return()
+  elseif(HALVEX_LINKER STREQUAL "auto")
+    set(candidates lld mold)
+  else()
+    set(candidates ${HALVEX_LINKER})
+  endif()
+  foreach(linker ${candidates})
+    check_linker_flag(CXX "-fuse-ld=${linker}" HALVEX_LINKER_${linker}_WORKS)
+    if(HALVEX_LINKER_${linker}_WORKS)
+      add_link_options("-fuse-ld=${linker}")
+      return()
+    endif()
+  endforeach()
+  if(NOT HALVEX_LINKER STREQUAL "auto")
+    message(FATAL_ERROR "HALVEX_LINKER=${HALVEX_LINKER}: the compiler cannot link with it")
+  endif()
 endfunction()

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev libgl-dev
   libssl-dev libsqlite3-dev libxml2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

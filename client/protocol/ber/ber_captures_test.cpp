@@ -84,33 +84,45 @@ bool HaveProgram(const std::string& name)
     return RunProgram({"sh", "-c", "command -v \"$0\"", name}, &out) == 0 && !out.empty();
 }
 
-// Wireshark's Z39.50 dissection of one PDU carried in a TCP segment to port
-// 210: the lines from "Z39.50 Protocol" on; empty when the tools failed.
-std::string Dissect(const std::string& octets, const fs::path& dir)
+// Wireshark's Z39.50 dissection of PDUs, each carried in a TCP segment to
+// port 210: for each, the lines from "Z39.50 Protocol" on; empty when the
+// tools failed. One tshark run reads them all (its start is the slow part).
+std::vector<std::string> Dissect(const std::vector<std::string>& pdus, const fs::path& dir)
 {
     const fs::path text = dir / "pdu.txt";
     const fs::path pcap = dir / "pdu.pcap";
     {
         std::ofstream out(text);
         static const char digits[] = "0123456789abcdef";
-        for (size_t i = 0; i < octets.size(); i += 16) {
-            char offset[32];
-            std::snprintf(offset, sizeof offset, "%06zx", i);
-            out << offset;
-            for (size_t k = i; k < std::min(i + 16, octets.size()); ++k) {
-                const unsigned char c = static_cast<unsigned char>(octets[k]);
-                out << ' ' << digits[c >> 4] << digits[c & 15];
+        // text2pcap starts a new packet where the offset goes back to 0.
+        for (const std::string& octets : pdus)
+            for (size_t i = 0; i < octets.size(); i += 16) {
+                char offset[32];
+                std::snprintf(offset, sizeof offset, "%06zx", i);
+                out << offset;
+                for (size_t k = i; k < std::min(i + 16, octets.size()); ++k) {
+                    const unsigned char c = static_cast<unsigned char>(octets[k]);
+                    out << ' ' << digits[c >> 4] << digits[c & 15];
+                }
+                out << '\n';
             }
-            out << '\n';
-        }
     }
+    std::vector<std::string> fields(pdus.size());
     std::string ignored;
-    if (RunProgram({"text2pcap", "-q", "-T", "210,40000", text.string(), pcap.string()}, &ignored) != 0) return {};
+    if (RunProgram({"text2pcap", "-q", "-T", "210,40000", text.string(), pcap.string()}, &ignored) != 0) return fields;
     std::string report;
     if (RunProgram({"tshark", "-r", pcap.string(), "-d", "tcp.port==210,z3950", "-O", "z3950", "-V"}, &report, false) != 0)
-        return {};
-    const size_t start = report.find("Z39.50 Protocol");
-    return start == std::string::npos ? std::string() : report.substr(start);
+        return fields;
+    for (size_t n = 0; n < pdus.size(); ++n) {
+        // Frame n+1 runs up to the next frame's heading.
+        const size_t frame = report.find("Frame " + std::to_string(n + 1) + ":");
+        if (frame == std::string::npos) continue;
+        const size_t next = report.find("\nFrame " + std::to_string(n + 2) + ":", frame);
+        const std::string one = report.substr(frame, next == std::string::npos ? std::string::npos : next + 1 - frame);
+        const size_t start = one.find("Z39.50 Protocol");
+        if (start != std::string::npos) fields[n] = one.substr(start);
+    }
+    return fields;
 }
 
 class CaptureTest : public ::testing::TestWithParam<fs::path> {};
@@ -146,8 +158,9 @@ TEST_P(CaptureTest, DecodeReencodeAndReadBack)
     if (!HaveProgram("tshark") || !HaveProgram("text2pcap")) GTEST_SKIP() << "tshark is not installed";
     const fs::path dir = fs::temp_directory_path() / ("halvex-ber-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const std::string original = Dissect(octets, dir);
-    const std::string ours = Dissect(encoded, dir);
+    const std::vector<std::string> both = Dissect({octets, encoded}, dir);
+    const std::string& original = both[0];
+    const std::string& ours = both[1];
     fs::remove_all(dir);
     // The tables hold addinfo as one text, written in its v3 form.
     auto v3 = [](std::string text) {
@@ -253,8 +266,9 @@ TEST(CaptureFields, DeleteResultSet)
     if (!HaveProgram("tshark") || !HaveProgram("text2pcap")) GTEST_SKIP() << "tshark is not installed";
     const fs::path dir = fs::temp_directory_path() / ("halvex-ber-delete-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const std::string requestFields = Dissect(EncodePDU(request), dir);
-    const std::string responseFields = Dissect(EncodePDU(response), dir);
+    const std::vector<std::string> both = Dissect({EncodePDU(request), EncodePDU(response)}, dir);
+    const std::string& requestFields = both[0];
+    const std::string& responseFields = both[1];
     fs::remove_all(dir);
     for (const char* line : {"deleteResultSetRequest", "deleteFunction: list (0)", "ResultSetId: 1"})
         EXPECT_NE(requestFields.find(line), std::string::npos) << line << "\n" << requestFields;
@@ -455,14 +469,19 @@ TEST(OtherAPDUs, WiresharkReadsTheirFields)
     const bool dissect = HaveProgram("tshark") && HaveProgram("text2pcap");
     const fs::path dir = fs::temp_directory_path() / ("halvex-ber-other-" + std::to_string(getpid()));
     if (dissect) fs::create_directories(dir);
+    std::vector<std::string> encoded;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Discriminant);
         const TBERValue pdu = TBERValue::Choice(c.Discriminant, c.APDU);
-        const std::string octets = EncodePDU(pdu);
-        EXPECT_EQ(DecodePDU(octets), pdu);
-        if (!dissect) continue;
-        const std::string fields = Dissect(octets, dir);
-        for (const std::string& line : c.Lines) EXPECT_NE(fields.find(line), std::string::npos) << line << "\n" << fields;
+        encoded.push_back(EncodePDU(pdu));
+        EXPECT_EQ(DecodePDU(encoded.back()), pdu);
+    }
+    const std::vector<std::string> dissected = dissect ? Dissect(encoded, dir) : std::vector<std::string>();
+    for (size_t i = 0; i < dissected.size(); ++i) {
+        SCOPED_TRACE(cases[i].Discriminant);
+        const std::string& fields = dissected[i];
+        for (const std::string& line : cases[i].Lines)
+            EXPECT_NE(fields.find(line), std::string::npos) << line << "\n" << fields;
     }
     if (dissect) fs::remove_all(dir);
     if (!dissect) GTEST_SKIP() << "tshark is not installed";

@@ -19,21 +19,45 @@ if ! clang++ -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" >/dev/null 2>&
     exit 77
 fi
 
-# The record model and every library it stands on: all library sources of
-# those folders (tests, benchmarks and other fuzz targets left out), compiled
-# three at a time.
-flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+# Only the sources the target needs are compiled again with clang: the
+# objects the linker takes for it from the build's own libraries, read from a
+# link map. Should that probe fail, every library source of the record model's
+# folders is compiled instead (tests, benchmarks and fuzz targets left out).
+flags="-std=c++20 -gline-tables-only -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 mkdir "$work/obj"
-for dir in client/protocol/records client/protocol client/protocol/ber utilities utilities/settings \
-           platform/registry; do
-    for f in "$src/$dir"/*.cpp; do
-        case "$f" in
-            *_test.cpp|*_bench.cpp|*_fuzz.cpp) ;;
-            *) [ -e "$f" ] && echo "$f" ;;
-        esac
-    done
-done >"$work/sources"
-echo "$gen/client/protocol/ber/z3950_tables.cpp" >>"$work/sources"
+build=$(dirname "$gen")
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long);\n%s\n' \
+    'int main() { return LLVMFuzzerTestOneInput(nullptr, 0); }' >"$work/probe_main.cpp"
+if c++ -std=c++20 -I"$src" -I"$gen" -c "$src/client/protocol/records/iso2709_reader_fuzz.cpp" \
+        -o "$work/probe_target.o" 2>"$work/probe.log" &&
+   c++ -fsanitize=address,undefined "$work/probe_main.cpp" "$work/probe_target.o" \
+        -Wl,--start-group $(find "$build" -name 'libhalvex_*.a' | sort) -Wl,--end-group \
+        -lsqlite3 -lcrypto -Wl,-Map="$work/probe.map" -o "$work/probe_link" 2>>"$work/probe.log"; then
+    grep -o '[^ (]*/libhalvex_[a-z0-9_]*\.a([^)]*\.cpp\.o)' "$work/probe.map" | sort -u |
+    while IFS= read -r member; do
+        dir=$(dirname "${member%%(*}")
+        dir=${dir#"$build"/}
+        name=${member##*(}
+        name=${name%.o)}
+        if [ -e "$src/$dir/$name" ]; then echo "$src/$dir/$name"
+        elif [ -e "$gen/$dir/$name" ]; then echo "$gen/$dir/$name"
+        else echo "source of $member not found" >&2; exit 1
+        fi
+    done >"$work/sources"
+else
+    cat "$work/probe.log"
+    echo "link probe failed: compiling every source of the record model's folders"
+    for dir in client/protocol/records client/protocol client/protocol/ber utilities utilities/settings \
+               platform/registry; do
+        for f in "$src/$dir"/*.cpp; do
+            case "$f" in
+                *_test.cpp|*_bench.cpp|*_fuzz.cpp) ;;
+                *) [ -e "$f" ] && echo "$f" ;;
+            esac
+        done
+    done >"$work/sources"
+    echo "$gen/client/protocol/ber/z3950_tables.cpp" >>"$work/sources"
+fi
 echo "$src/client/protocol/records/iso2709_reader_fuzz.cpp" >>"$work/sources"
 # shellcheck disable=SC2016
 xargs -P 3 -I{} sh -c 'clang++ $1 -I"$2" -I"$3" -c "$4" -o "$5/obj/$(echo "$4" | tr / _).o"' \

@@ -1,0 +1,69 @@
+# Run by ctest when it reads the test list: registers one test per GoogleTest
+# suite of a test program (`--gtest_filter=<suite>.*`), so that a suite's
+# tests share one process. Listing is redone only when the program is newer
+# than the list it wrote last.
+#
+# Set by the include file that halvex_discover_suites() generates:
+#   HALVEX_SUITES_EXE      the test program
+#   HALVEX_SUITES_FILE     where the add_test() lines are kept
+#   HALVEX_SUITES_LABELS   ctest labels for every suite
+#   HALVEX_SUITES_PREFIX   name of the test that reports a program not built
+if(NOT EXISTS "${HALVEX_SUITES_EXE}")
+  add_test("${HALVEX_SUITES_PREFIX}_NOT_BUILT" "${HALVEX_SUITES_EXE}")
+  return()
+endif()
+
+if(NOT EXISTS "${HALVEX_SUITES_FILE}" OR "${HALVEX_SUITES_EXE}" IS_NEWER_THAN "${HALVEX_SUITES_FILE}")
+  # Listing an instrumented program's tests can take seconds on a busy machine.
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  execute_process(COMMAND "${HALVEX_SUITES_EXE}" --gtest_list_tests
+    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 60)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Listing the tests of ${HALVEX_SUITES_EXE} failed (${rc}):\n${listing}\n${errors}")
+  endif()
+
+  set(suites "")
+  set(suite "")
+  # A parameter printed after a test's name may hold ";" or a lone "[", which
+  # would split or join the list's items; names never hold either.
+  string(REPLACE ";" "\\;" listing "${listing}")
+  string(REPLACE "[" "<" listing "${listing}")
+  string(REPLACE "]" ">" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+      # "Suite." or "Prefix/Suite/0.  # TypeParam = int"
+      set(suite "${CMAKE_MATCH_1}")
+      list(APPEND suites "${suite}")
+      set(count_${suite} 0)
+    elseif(line MATCHES "^  ([^ ]+)" AND suite)
+      if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
+        math(EXPR count_${suite} "${count_${suite}} + 1")
+      endif()
+    endif()
+  endforeach()
+
+  # Named "<program>:<suite>" (halvex_net_tests: "net:TlsTest"): two programs
+  # may have suites of one name.
+  string(REGEX REPLACE "^halvex_(.*)_tests$" "\\1" program "${HALVEX_SUITES_PREFIX}")
+  set(content "")
+  foreach(suite IN LISTS suites)
+    if(count_${suite} EQUAL 0)
+      continue()
+    endif()
+    # Each test of the suite keeps the five minutes it had in a process of its own.
+    math(EXPR limit "300 * ${count_${suite}}")
+    if(limit GREATER 1500)
+      set(limit 1500)
+    endif()
+    string(APPEND content
+      "add_test([==[${program}:${suite}]==] [==[${HALVEX_SUITES_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${program}:${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit}")
+    if(HALVEX_SUITES_LABELS)
+      string(APPEND content " LABELS [==[${HALVEX_SUITES_LABELS}]==]")
+    endif()
+    string(APPEND content ")\n")
+  endforeach()
+  file(WRITE "${HALVEX_SUITES_FILE}" "${content}")
+endif()
+include("${HALVEX_SUITES_FILE}")
