@@ -47,8 +47,8 @@ int OccurrenceOf(IViewMARCTagInformation& spec) {
     return view_text::ParseWholeNumber(spec.GetOccurrence(), occurrence) ? occurrence : 0;
 }
 
-// The tags of the spec's number, by occurrence from 0, whose occurrence and
-// indicators the spec accepts.
+// The tags of the tag information's number, by occurrence from 0, whose
+// occurrence and indicators it accepts.
 template <class Visit>
 void ForEachAcceptedTag(const TMARCRec& record, IViewMARCTagInformation& spec, bool backwards, Visit visit) {
     const int number = spec.GetTagNumber();
@@ -225,7 +225,7 @@ int AddTag(const TMARCRec& record, int mode, const TMARCTag* tag, std::vector<co
     return static_cast<int>(tags.size() - before);
 }
 
-// The 880 fields whose $6 names the spec's tag with occurrence 00.
+// The 880 fields whose $6 names the tag information's tag with occurrence 00.
 void AddUnlinkedAltGraphics(const TMARCRec& record, IViewMARCField& row, IViewMARCTagInformation& spec,
                             std::vector<const TMARCTag*>& tags) {
     if (!row.GetShowUnlinkedAltGraphics()) return;
