@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "client/cat/serials_holdings_notes_form.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -26,16 +27,13 @@ protected:
     {
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(90);
-        char pattern[] = "/tmp/halvex-notes-xvfb-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        setenv("HALVEX_CONFIG_DIR", (dir_ + "/config").c_str(), 1);
-        setenv("HALVEX_DATA_DIR", (dir_ + "/data").c_str(), 1);
+        folders_.emplace("notes-xvfb");
+        ASSERT_TRUE(folders_->Made());
     }
     void TearDown() override
     {
         alarm(0);
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        folders_.reset();
     }
     TSerialsHoldingsNotesForm* Open()
     {
@@ -43,7 +41,7 @@ protected:
         form->ShowNotes(test::SerialHoldingsWithNotes());
         return form;
     }
-    std::string dir_;
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
 };
 
 class NotesScreenshot : public TRealNotesTest {};

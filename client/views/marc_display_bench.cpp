@@ -3,16 +3,15 @@
 // editor repaints on every key, so a pass must stay well under a frame.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/marc_display.h"
 #include "platform/ui/canvas.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -20,18 +19,10 @@ namespace {
 struct TBenchEnvironment {
     TBenchEnvironment() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char pattern[] = "/tmp/halvex-display-bench-XXXXXX";
-        dir = mkdtemp(pattern) ? pattern : "/tmp";
-        setenv("HALVEX_CONFIG_DIR", (dir + "/config").c_str(), 1);
-        setenv("HALVEX_DATA_DIR", (dir + "/data").c_str(), 1);
         RegisterTypedTagClasses();
         SetCustomerDatabaseFlagSource([] { return false; });
     }
-    ~TBenchEnvironment() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
+    testing_support::TTemporaryUserFolders folders{"display-bench"};
 };
 
 // 400 data fields of five subfields: 2,000 labelled rows.

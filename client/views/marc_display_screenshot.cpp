@@ -3,11 +3,9 @@
 // both labelled layouts, each written as a PNG for a look.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -77,13 +76,9 @@ bool Varied(const ui::TBitmap& shot) {
 TEST(MARCDisplayScreenshot, ARealRecordInTagModeAndBothLabelledLayouts) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
-    char pattern[] = "/tmp/halvex-display-shot-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    setenv("HALVEX_CONFIG_DIR", (dir + "/config").c_str(), 1);
-    setenv("HALVEX_DATA_DIR", (dir + "/data").c_str(), 1);
-    std::filesystem::create_directories(dir + "/data/Catalog");
-    const std::string labels = dir + "/data/Catalog/labels.txt";
+    testing_support::TTemporaryUserFolders folders("display-shot");
+    ASSERT_TRUE(folders.Made());
+    const std::string labels = folders.MakeDataFolder("Catalog") + "/labels.txt";
     std::ofstream(labels) << "LANGUAGE$Default$0\n"
                              "LABEL$Bib$0$Fixed-length data elements$008$$NR\n"
                              "LABEL$Bib$0$LC control number$010$a$NR\n"
@@ -148,7 +143,6 @@ TEST(MARCDisplayScreenshot, ARealRecordInTagModeAndBothLabelledLayouts) {
 
     ui::TComponent::Free(form);
     SetCustomerDatabaseFlagSource(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 // 16 ms frame.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "client/cat/editor/editor_window.h"
@@ -17,6 +15,7 @@
 #include "client/views/marc_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -24,19 +23,11 @@ namespace {
 struct TBenchEnvironment {
     TBenchEnvironment() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char pattern[] = "/tmp/halvex-editor-bench-XXXXXX";
-        dir = mkdtemp(pattern) ? pattern : "/tmp";
-        setenv("HALVEX_CONFIG_DIR", (dir + "/config").c_str(), 1);
-        setenv("HALVEX_DATA_DIR", (dir + "/data").c_str(), 1);
         ui::testing::StartApplication();
         RegisterTypedTagClasses();
         SetCustomerDatabaseFlagSource([] { return false; });
     }
-    ~TBenchEnvironment() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
+    testing_support::TTemporaryUserFolders folders{"editor-bench"};
 };
 
 void BM_KeystrokeIn2000Fields(benchmark::State& state) {

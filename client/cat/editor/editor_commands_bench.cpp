@@ -3,11 +3,9 @@
 // (each under 100 ms), and what 10,000 typing runs keep on the command stack.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "client/cat/editor/editor_clipboard.h"
@@ -21,27 +19,21 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
 
 struct TCommandsBenchEnvironment {
+    // The folders come first: the settings written below go into them.
+    testing_support::TTemporaryUserFolders folders{"commands-bench"};
     TCommandsBenchEnvironment() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        char pattern[] = "/tmp/halvex-commands-bench-XXXXXX";
-        dir = mkdtemp(pattern) ? pattern : "/tmp";
-        setenv("HALVEX_CONFIG_DIR", (dir + "/config").c_str(), 1);
-        setenv("HALVEX_DATA_DIR", (dir + "/data").c_str(), 1);
         ui::testing::StartApplication();
         RegisterTypedTagClasses();
         SetCustomerDatabaseFlagSource([] { return false; });
         TCatalogingRegistryInterface().SetShowDeleteWarnings(false);
     }
-    ~TCommandsBenchEnvironment() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string dir;
 };
 
 TCommandsBenchEnvironment& Environment() {

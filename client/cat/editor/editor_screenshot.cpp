@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "client/cat/editor/editor_services.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_set.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -30,12 +31,9 @@ protected:
     void SetUp() override {
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(90);
-        char pattern[] = "/tmp/halvex-editor-xvfb-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        setenv("HALVEX_CONFIG_DIR", (dir_ + "/config").c_str(), 1);
-        setenv("HALVEX_DATA_DIR", (dir_ + "/data").c_str(), 1);
-        std::filesystem::create_directories(dir_ + "/data/Catalog");
+        folders_.emplace("editor-xvfb");
+        ASSERT_TRUE(folders_->Made());
+        folders_->MakeDataFolder("Catalog");
         RegisterTypedTagClasses();
         SetCustomerDatabaseFlagSource([] { return false; });
     }
@@ -47,7 +45,7 @@ protected:
             ui::TComponent::Free(window);
         }
         SetCustomerDatabaseFlagSource(nullptr);
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        folders_.reset();
     }
 
     static TPartialPtr<TMARCRec> Record(const std::string& title, bool full) {
@@ -72,7 +70,7 @@ protected:
         return record;
     }
 
-    std::string dir_;
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
 };
 
 class EditorScreenshot : public TRealEditorTest {};

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 
@@ -23,6 +23,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -35,12 +36,9 @@ protected:
     void SetUp() override {
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(120);
-        char pattern[] = "/tmp/halvex-editor-tags-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        setenv("HALVEX_CONFIG_DIR", (dir_ + "/config").c_str(), 1);
-        setenv("HALVEX_DATA_DIR", (dir_ + "/data").c_str(), 1);
-        std::filesystem::create_directories(dir_ + "/data/Catalog");
+        folders_.emplace("editor-tags");
+        ASSERT_TRUE(folders_->Made());
+        folders_->MakeDataFolder("Catalog");
         RegisterTypedTagClasses();
         SetCustomerDatabaseFlagSource([] { return false; });
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &connection_; });
@@ -56,12 +54,12 @@ protected:
         TStoredRowManager::Instance().Reset();
         SetCurrentConnectionProvider(nullptr);
         SetCustomerDatabaseFlagSource(nullptr);
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        folders_.reset();
     }
 
     void AskForPlacement() { connection_.General({tp::Flat(128, 0), tp::Flat(129, 1)}); }
     void UseLabels() {
-        const std::string file = dir_ + "/data/Catalog/labels.txt";
+        const std::string file = folders_->DataFolder() + "/Catalog/labels.txt";
         std::ofstream(file) << "LANGUAGE$Default$0\n"
                                "LABEL$Bib$0$Title$245$a$NR\n"
                                "LABEL$Bib$0$Remainder of title$245$b$NR\n"
@@ -114,7 +112,7 @@ protected:
         EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
     }
 
-    std::string dir_;
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
     tp::TFakeConnection connection_;
 };
 
