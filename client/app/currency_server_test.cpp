@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "client/app/program_services.h"
+#include "client/app/program_server_test_support.h"
 #include "client/cat/fields/fixed_field_file.h"
 #include "client/connect/connect.h"
 #include "client/connect/connect_test_support.h"
@@ -30,50 +30,15 @@ using namespace ui;
 using namespace ui::testing;
 using connect_test::TStandInServer;
 
-class CurrencyServerTest : public connect_test::TConnectTest {
+class CurrencyServerTest : public app_test::TProgramServerTest {
 protected:
-    void SetUp() override
-    {
-        TConnectTest::SetUp();
-        InstallProgramServices();
-        messages_ = std::make_unique<TOldMessagesModule>(nullptr);
-        SetOldMessagesModule(&messages_->GetMessageTable());
-    }
-    void TearDown() override
-    {
-        RemoveProgramServices();
-        SetOldMessagesModule(nullptr);
-        messages_.reset();
-        TConnectTest::TearDown();
-    }
-    void LogIn(int port)
-    {
-        PutIni("[Servers]\nServer0=Halvex Demo\n" + ServerEntry(0, "Halvex Demo", "Halvex demo server", port));
-        ExpectLogin();
-        ASSERT_NE(ConnectToServer(), nullptr);
-    }
-    // The server choice and login windows of one connection as alice.
-    void ExpectLogin(const std::string& info = "Halvex demo server")
-    {
-        Responder().ExpectForm("TServerChoiceForm", [info](TForm& form) {
-            auto& choice = static_cast<TServerChoiceForm&>(form);
-            choice.ServerListBox->SetItemIndex(choice.ServerListBox->GetItems().IndexOf(info));
-            Click(choice.ConnectBtn);
-        });
-        Responder().ExpectForm("TLoginDlg", [](TForm& form) {
-            auto& login = static_cast<TLoginDlg&>(form);
-            login.UserIDEdit->SetText("alice");
-            login.PasswordEdit->SetText("secret");
-            Click(login.OKBtn);
-        });
-    }
     // The New Connection command, which makes the next control load again.
     void NewConnection(int port)
     {
         // A server of its own name each time: one may not connect twice.
         const std::string name = "Demo " + std::to_string(port);
         PutIni("[Servers]\nServer0=" + name + "\n" + ServerEntry(0, name, "Halvex demo server " + name, port));
-        ExpectLogin("Halvex demo server " + name);
+        ExpectLogin("Halvex demo server " + name, "alice", "secret");
         const TShellCommand* command = FindShellCommand(cmNewConnection);
         ASSERT_NE(command, nullptr);
         (*command)(nullptr);
@@ -90,13 +55,12 @@ protected:
         return codes;
     }
 
-    std::unique_ptr<TOldMessagesModule> messages_;
 };
 
 TEST_F(CurrencyServerTest, AfterTheLoginAmountsTakeTheServersCurrencies)
 {
     TStandInServer server;
-    LogIn(server.Start());
+    ASSERT_NE(LogIn(server.Start()), nullptr);
     TCurrencyController* controller = GetSharedCurrencyController();
     ASSERT_NE(controller, nullptr);
 
@@ -141,7 +105,7 @@ TEST_F(CurrencyServerTest, AfterTheLoginAmountsTakeTheServersCurrencies)
 TEST_F(CurrencyServerTest, AfterTheLoginTemplatesListTheServersInstitutions)
 {
     TStandInServer server;
-    LogIn(server.Start());
+    ASSERT_NE(LogIn(server.Start()), nullptr);
     std::istringstream in("[PATLOC998]\nInstitution@998Pa 0 10 0 1\n PARAMETER_7)\n");
     TFixedFieldFile file(in);
     const TFixedField& element = *file.GetSection("PATLOC998").front();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/program_services.h"
+#include "client/app/program_server_test_support.h"
 #include "client/cat/options_dialog.h"
 #include "client/connect/access_control_forms.h"
 #include "client/connect/connect.h"
@@ -27,50 +27,7 @@ using namespace ui;
 using namespace ui::testing;
 using connect_test::TStandInServer;
 
-class ModuleServerTest : public connect_test::TConnectTest {
-protected:
-    void SetUp() override
-    {
-        TConnectTest::SetUp();
-        InstallProgramServices();
-        messages_ = std::make_unique<TOldMessagesModule>(nullptr);
-        SetOldMessagesModule(&messages_->GetMessageTable());
-    }
-    void TearDown() override
-    {
-        RemoveProgramServices();
-        SetOldMessagesModule(nullptr);
-        messages_.reset();
-        TConnectTest::TearDown();
-    }
-    // user empty: the guest, who leaves the server's login prompts blank.
-    TConnection* LogIn(int port, const std::string& user, const std::string& password)
-    {
-        PutIni("[Servers]\nServer0=Halvex Demo\n" + ServerEntry(0, "Halvex Demo", "Halvex demo server", port));
-        Responder().ExpectForm("TServerChoiceForm", [](TForm& form) {
-            auto& choice = static_cast<TServerChoiceForm&>(form);
-            choice.ServerListBox->SetItemIndex(choice.ServerListBox->GetItems().IndexOf("Halvex demo server"));
-            Click(choice.ConnectBtn);
-        });
-        Responder().ExpectForm("TLoginDlg", [user, password](TForm& form) {
-            auto& login = static_cast<TLoginDlg&>(form);
-            if (user.empty()) {
-                Click(login.GuestRadio);
-            } else {
-                login.UserIDEdit->SetText(user);
-                login.PasswordEdit->SetText(password);
-            }
-            Click(login.OKBtn);
-        });
-        if (user.empty())
-            Responder().ExpectForm("TAccessControlForm", [](TForm& form) {
-                Click(static_cast<TAccessControlForm&>(form).OKBtn);
-            });
-        return ConnectToServer();
-    }
-
-    std::unique_ptr<TOldMessagesModule> messages_;
-};
+class ModuleServerTest : public app_test::TProgramServerTest {};
 
 TEST_F(ModuleServerTest, TheCustomerIsAskedForAReasonFromTheServersList)
 {
