@@ -1,10 +1,12 @@
 #include "client/views/marc_display.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "client/parameters/tag_permissions.h"
 #include "client/protocol/records/globals.h"
@@ -103,13 +105,33 @@ void TMARCDisplay::Refresh() {
     Build();
 }
 
+namespace {
+
+// Each field's ordinal among the record's fields of its tag number, in one
+// pass: asking the record field by field made a rebuild quadratic in fields.
+std::unordered_map<const TMARCTag*, int> TagOccurrences(const TMARCRec& record) {
+    std::unordered_map<int, int> seen;
+    std::unordered_map<const TMARCTag*, int> occurrences;
+    occurrences.reserve(static_cast<std::size_t>(record.GetTagCount()));
+    for (int i = 0; i < record.GetTagCount(); ++i) {
+        const TMARCTag* tag = record.GetTag(i);
+        occurrences[tag] = seen[tag->GetTagNumber()]++;
+    }
+    return occurrences;
+}
+
+}  // namespace
+
 void TMARCDisplay::SaveSelection() {
     savedStates_ = TStdTypedListFactory::CreateList<ITagDisplayAttributes>();
+    if (!record_) return;
+    const auto occurrences = TagOccurrences(*record_);
     for (const auto& row : rows_) {
         const TMARCTag* tag = row->GetTag();
-        if (!tag || !record_) continue;
-        savedStates_->Add(TTagDisplayAttributeFactory::CreateAttributes(tag->GetTagNumber(),
-                                                                        record_->GetTagOccurrence(tag), row->Selected));
+        if (!tag) continue;
+        const auto found = occurrences.find(tag);
+        savedStates_->Add(TTagDisplayAttributeFactory::CreateAttributes(
+            tag->GetTagNumber(), found != occurrences.end() ? found->second : 0, row->Selected));
     }
 }
 
@@ -156,13 +178,16 @@ void TMARCDisplay::Build() {
 }
 
 void TMARCDisplay::BuildTagRows() {
-    std::unordered_map<int, int> seen;
     std::unordered_map<const TMARCTag*, int> occurrences;
-    if (savedStates_)
-        for (int i = 0; i < record_->GetTagCount(); ++i) {
-            const TMARCTag* tag = record_->GetTag(i);
-            occurrences[tag] = seen[tag->GetTagNumber()]++;
-        }
+    // The saved flags by tag number and occurrence, the first one of each
+    // winning as in TTagDisplay::IsSelected, read once instead of per row.
+    std::map<std::pair<int, int>, bool> saved;
+    if (savedStates_) {
+        occurrences = TagOccurrences(*record_);
+        for (auto it = savedStates_->BeginIterator(); !it->IsEqual(savedStates_->EndIterator()); it = it->Next())
+            if (auto item = Supports<ITagDisplayAttributes>(it->GetValue()))
+                saved.emplace(std::make_pair(item->GetTag(), item->GetOccurrence()), item->GetSelected());
+    }
     rows_.reserve(fieldList_.size());
     for (TMARCTag* tag : fieldList_) {
         std::unique_ptr<TMARCDisplayRow> row;
@@ -171,7 +196,10 @@ void TMARCDisplay::BuildTagRows() {
         else if (IsRawField(tag)) row = std::make_unique<TFixedTagDisplayRow>(tag);
         else row = std::make_unique<TTagDisplayRow>(tag);
         row->Editable = CanEdit(tag);
-        if (savedStates_) row->SetSelected(TTagDisplay::IsSelected(tag->GetTagNumber(), occurrences[tag], savedStates_));
+        if (savedStates_) {
+            const auto found = saved.find({tag->GetTagNumber(), occurrences[tag]});
+            row->SetSelected(found != saved.end() && found->second);
+        }
         rows_.push_back(std::move(row));
     }
 }

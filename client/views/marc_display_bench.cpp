@@ -100,5 +100,20 @@ void BM_LabelledDisplayFirstPassAfterRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelledDisplayFirstPassAfterRebuild)->Unit(benchmark::kMillisecond);
 
+// A rebuild in tag mode with rows selected: the selection is saved and given
+// back to the new rows (after an edit, a deletion, a paste).
+void BM_TagDisplayRefreshKeepingTheSelection(benchmark::State& state) {
+    static TBenchEnvironment environment;
+    auto record = MakePartial<TMARCRec>();
+    record->SetLeader("00000nam a2200000 a 4500");
+    record->AppendTag("008", "", "910710s1991    nju           00010 eng  ");
+    for (int i = 0; i < 2000; ++i) record->AppendTag(i % 2 ? "650" : "500", " 0", "\\a Field " + std::to_string(i));
+    TMARCDisplay display(record.get(), nullptr, TMARCDisplay::dmTags);
+    for (int i = 0; i < display.GetRowCount(); i += 2) display.RowAt(i)->SetSelected(true);
+    for (auto _ : state) display.Refresh();
+    state.counters["rows"] = display.GetRowCount();
+}
+BENCHMARK(BM_TagDisplayRefreshKeepingTheSelection)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace halvex
