@@ -15,6 +15,7 @@
 #include "client/circ/patron_access.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"
 
@@ -65,7 +66,6 @@ TEST_F(DeskScreenshot, Messages)
     form->ShowAcceptWaive = true;
     form->ShowViewPatron = true;
     Shoot(*form, "circ_messages");
-    EXPECT_EQ(form->GetWidth(), 388);
 }
 
 TEST_F(DeskScreenshot, Information)

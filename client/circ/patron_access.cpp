@@ -31,9 +31,9 @@ TPatronAccessForm::TPatronAccessForm(TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("PatronAccessForm");
     SetCaption(kPatronAccessCaption);
-    SetBorderStyle(TFormBorderStyle::bsSingle);
+    // A single border: the design size, not sizable.
     SetPosition(TPosition::poScreenCenter);
-    SetBounds(0, 0, 300, 112);
+    SetFixedSize(300, 112);
 
     AccessMethodLabel = new TLabel(this);
     AccessMethodLabel->SetName("AccessMethodLabel");
@@ -268,9 +268,8 @@ TCircItemAccessForm::TCircItemAccessForm(TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("CircItemAccessForm");
     SetCaption("Item Access");
-    SetBorderStyle(TFormBorderStyle::bsSingle);
     SetPosition(TPosition::poScreenCenter);
-    SetBounds(0, 0, 300, 80);
+    SetFixedSize(300, 80);
 
     BarcodeLabel = new TLabel(this);
     BarcodeLabel->SetName("BarcodeLabel");
