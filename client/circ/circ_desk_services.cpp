@@ -1,5 +1,7 @@
 #include "client/circ/circ_desk_services.h"
 
+#include "client/circ/circ_desk_texts.h"
+
 
 namespace halvex {
 
@@ -23,13 +25,6 @@ std::shared_ptr<ICircWindowOpeners>& Openers()
     return openers;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return std::string();
-    return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
-
 }  // namespace
 
 void SetShowGroupManager(std::shared_ptr<IShowGroupManager> manager) { GroupManager() = std::move(manager); }
@@ -40,14 +35,14 @@ bool TZirpInfoHandler::ParseInput(const std::string& text)
     error_.clear();
     id_.clear();
     date_.clear();
-    const std::string input = Trimmed(text);
+    const std::string input = TrimDeskInput(text);
     if (input.size() < 3 || input.compare(input.size() - 3, 3, "END") != 0) return false;
     const std::string body = input.substr(0, input.size() - 3);
     const std::size_t plus = body.find('+');
-    id_ = Trimmed(body.substr(0, plus));
+    id_ = TrimDeskInput(body.substr(0, plus));
     if (plus != std::string::npos) {
         const std::string rest = body.substr(plus + 1);
-        date_ = Trimmed(rest.substr(0, rest.find('+')));
+        date_ = TrimDeskInput(rest.substr(0, rest.find('+')));
     }
     if (id_.empty()) {
         error_ = "the card holds no identity number";

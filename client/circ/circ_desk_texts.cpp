@@ -58,4 +58,12 @@ std::string DeskUnitText(const std::string& section, const std::string& key)
     return OldMessageText(GetUnitMessageKey(section, key));
 }
 
+std::string TrimDeskInput(const std::string& text)
+{
+    std::size_t start = 0, end = text.size();
+    while (start < end && static_cast<unsigned char>(text[start]) <= ' ') ++start;
+    while (end > start && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    return text.substr(start, end - start);
+}
+
 }  // namespace halvex

@@ -13,5 +13,7 @@ std::string OldMessageText(const std::string& key);
 // The text of key in the section of a unit or window ("TCircCkOutForm",
 // "Regular"): the module's text named section + key.
 std::string DeskUnitText(const std::string& section, const std::string& key);
+// A typed or scanned id without the blanks and control characters around it.
+std::string TrimDeskInput(const std::string& text);
 
 }  // namespace halvex

@@ -11,8 +11,8 @@
 
 #include "client/app/windows/windows_support.h"
 #include "client/circ/circ_desk_services.h"
+#include "client/circ/circ_desk_test_support.h"
 #include "client/output_service.h"
-#include "client/protocol/circ/circ_wire.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"
@@ -20,23 +20,9 @@
 namespace halvex {
 namespace {
 
+using desk_testing::TMessages;
 using namespace ui;
 using namespace ui::testing;
-
-// Messages over encoded values the test keeps alive.
-class TMessages {
-public:
-    explicit TMessages(const std::vector<int>& codes)
-    {
-        values_.reserve(codes.size());
-        for (int code : codes) values_.push_back(CircMessageValue(code, "Message " + std::to_string(code)));
-        for (const TBERValue& value : values_) List.push_back(MakePartial<TXarMessageData>(&value));
-    }
-    TXarMessageDataList List;
-
-private:
-    std::vector<TBERValue> values_;
-};
 
 // The shown buttons from right to left, by name.
 std::vector<std::string> ShownButtons(TCircMessageDisplayForm& form)

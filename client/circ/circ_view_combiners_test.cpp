@@ -1,6 +1,6 @@
 // Check-out and check-in replies as rows of the built-in views 20023, 20024
-// and 20028 and of a view naming every computed column: replies built on
-// the wire, then replies of the stand-in's lending desk over loopback.
+// and 20028 and of a view naming every computed column, for replies built
+// on the wire (the stand-in's replies: circ_desk_loopback_test.cpp).
 
 #include "client/circ/circ_view_combiners.h"
 
@@ -8,8 +8,8 @@
 
 #include <map>
 
+#include "client/circ/circ_desk_test_support.h"
 #include "client/circ/circ_result_records.h"
-#include "client/parameters/circulation_parameters.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/checkin_messages.h"
 #include "client/protocol/circ/checkout_messages.h"
@@ -19,15 +19,13 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/views/view_builtin.h"
-#include "server/circulation.h"
-#include "server/client_test_support.h"
-#include "server/server_test_support.h"
 #include "utilities/date_time.h"
 
 namespace halvex {
 namespace {
 
 namespace bt = ber_tables;
+using desk_testing::TRowRecorder;
 
 TBERValue Reply(int operation, TBERValue body)
 {
@@ -35,37 +33,6 @@ TBERValue Reply(int operation, TBERValue body)
 }
 
 TBERValue Text(const std::string& text) { return TBERValue::Text(text, TTagKind::TTbPChar); }
-
-// Every write: "column Label width tag", then "v:text" or "a:text" (with the
-// check-in record attached), and "key:barcode" after a keyed row. Owns the
-// check-in records it was given, as a list row does.
-class TRowRecorder : public IViewPresentation, public ICircRowKeys {
-public:
-    void WriteColumn(const std::string& caption, int width, int tag) override
-    {
-        Writes.push_back("column " + caption + " " + std::to_string(width) + " " + std::to_string(tag));
-    }
-    void WriteValue(const std::string& value) override { Writes.push_back("v:" + value); }
-    void WriteValueWithAttachment(const std::string& value, TObject* attachment) override
-    {
-        Writes.push_back("a:" + value);
-        auto* record = dynamic_cast<TCircCheckInRecord*>(attachment);
-        if (record && (owned_.empty() || owned_.back().get() != record)) owned_.emplace_back(record);
-    }
-    IViewLinkPresentation* AsLinkPresentation() override { return nullptr; }
-    void SetRowKey(const std::string& key) override { Writes.push_back("key:" + key); }
-
-    // The values written since the columns.
-    std::vector<std::string> Values() const
-    {
-        std::vector<std::string> values;
-        for (const std::string& write : Writes)
-            if (write.rfind("column ", 0) != 0) values.push_back(write);
-        return values;
-    }
-    std::vector<std::string> Writes;
-    std::vector<std::unique_ptr<TCircCheckInRecord>> owned_;
-};
 
 class TFakeNames : public ICircDeskNames {
 public:
@@ -263,93 +230,6 @@ TEST_F(CircCombiners, CheckInRowsOfView20024)
     // A check-out reply is not a check-in reply.
     auto wrong = CheckOutReply({});
     EXPECT_THROW(combiner.Combine(*wrong), EInvalidArgument);
-}
-
-// ----------------------------------------------------------- loopback
-
-class CircCombinersLoopback : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCirculationClasses();
-        server_ = new server::testing::TTestServer();
-        Desk().SetClock(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0));
-        Desk().LoadDemo();
-        items_ = Desk().ItemBarcodes(12);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-    static server::TCirculation& Desk() { return server_->Catalogue().Circulation(); }
-
-    template <class T>
-    static std::unique_ptr<T> Send(TConnection& connection, TXarPDU& request)
-    {
-        auto reply = connection.SendRequest(request);
-        auto* typed = dynamic_cast<T*>(reply.get());
-        if (!typed) return nullptr;
-        reply.release();
-        return std::unique_ptr<T>(typed);
-    }
-
-    static server::testing::TTestServer* server_;
-    static std::vector<std::string> items_;
-};
-server::testing::TTestServer* CircCombinersLoopback::server_ = nullptr;
-std::vector<std::string> CircCombinersLoopback::items_;
-
-TEST_F(CircCombinersLoopback, TheDesksRepliesBecomeRowsOfTheBuiltInViews)
-{
-    server::testing::TLoggedInConnection link(server_->Port(), "alice", "secret", "DEFAULT");
-    TConnection& connection = link.Connection();
-    // The locations, statuses and item classes the rows name, as a login fetches them.
-    connection.RequestParameters(0, {2, 3, 18});
-    const std::string item = items_.at(3);
-
-    TXarCkOutRequest out(&connection);
-    out.SetPatronBarcode("P0001");
-    out.SetItem(item);
-    out.SetTransactionType(0);
-    auto lent = Send<TXarCkOutResponse>(connection, out);
-    ASSERT_NE(lent, nullptr);
-    ASSERT_TRUE(lent->IsSuccess());
-
-    auto checkOutRows = std::make_shared<TRowRecorder>();
-    TViewGRS1CircCkOutCombiner checkOut(BuiltIn(20028), &connection, checkOutRows);
-    checkOut.Combine(*lent);
-    const std::vector<std::string> values = checkOutRows->Values();
-    ASSERT_EQ(values.size(), 6u);
-    EXPECT_EQ(values[0], "v:" + item);
-    EXPECT_EQ(values[1], "v:" + connection.GetCirculationParameters().GetCodeDescription(lent->GetField(5)));
-    EXPECT_EQ(values[2], "v:" + lent->GetText(2));
-    EXPECT_FALSE(lent->GetText(2).empty());
-    EXPECT_EQ(values[3], "v:" + FormatDateTime("c", lent->GetDate(1)));
-    EXPECT_EQ(values[4], "v:Regular");
-    EXPECT_EQ(values[5], "key:" + item);
-
-    TXarCkInRequest in(&connection);
-    in.SetText(1, item);
-    auto returned = Send<TXarCkInResponse>(connection, in);
-    ASSERT_NE(returned, nullptr);
-    ASSERT_TRUE(returned->IsSuccess());
-    auto checkInRows = std::make_shared<TRowRecorder>();
-    TViewGRS1CircCkInCombiner checkIn(BuiltIn(20024), &connection, checkInRows);
-    checkIn.Combine(*returned);
-    const std::vector<std::string> row = checkInRows->Values();
-    ASSERT_EQ(row.size(), 5u);
-    EXPECT_EQ(row[0], "a:1");
-    EXPECT_EQ(row[1], "a:" + item);
-    EXPECT_EQ(row[2], "a:" + FormatDateTime("ddddd tt", lent->GetDate(1)));
-    EXPECT_EQ(row[3], "a:");  // returned on time: no fine
-    // Home again, or on its way home: a status text either way, never a bare number.
-    const int status = returned->GetStatus();
-
-    EXPECT_EQ(row[4], status == -1 ? "a:Available"
-                                   : "a:" + connection.GetCirculationParameters().GetNameForInstitution(
-                                                status, connection.GetCirculationParameters().GetLocation()));
-    EXPECT_NE(row[4], "a:" + std::to_string(status));
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include "client/app/windows/windows_support.h"
 #include "client/circ/circ_desk_services.h"
+#include "client/circ/circ_desk_test_support.h"
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_message_display.h"
 #include "client/circ/patron_access.h"
-#include "client/protocol/circ/circ_wire.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "utilities/language/language_test_support.h"
@@ -21,6 +21,7 @@
 namespace halvex {
 namespace {
 
+using desk_testing::TMessages;
 using ui::testing::TKeyScript;
 namespace tp = testing_parameters;
 
@@ -35,20 +36,6 @@ public:
         Calls.push_back("checkout " + a.Id + " " + std::to_string(a.Access));
     }
     std::vector<std::string> Calls;
-};
-
-class TMessages {
-public:
-    explicit TMessages(const std::vector<int>& codes)
-    {
-        values_.reserve(codes.size());
-        for (int code : codes) values_.push_back(CircMessageValue(code, "Message " + std::to_string(code)));
-        for (const TBERValue& value : values_) List.push_back(MakePartial<TXarMessageData>(&value));
-    }
-    TXarMessageDataList List;
-
-private:
-    std::vector<TBERValue> values_;
 };
 
 class DeskKeyboard : public ::testing::Test {

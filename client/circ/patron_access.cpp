@@ -1,6 +1,7 @@
 #include "client/circ/patron_access.h"
 
 #include "client/circ/circ_desk_services.h"
+#include "client/circ/circ_desk_texts.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/new_messages.h"
@@ -15,15 +16,26 @@ using namespace ui;
 
 namespace {
 
-std::string Trim(const std::string& text)
-{
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return std::string();
-    return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
-
 constexpr const char* kPatronAccessCaption = "Patron Access";
 constexpr const char* kInsertZirpCard = "Insert Zirp Card";
+
+// OK (default) and Cancel (Esc, result 2) along the bottom, right-aligned.
+void AddOKCancel(TForm* form, TButton*& ok, TButton*& cancel, int top)
+{
+    ok = new TButton(form);
+    ok->SetName("OKBtn");
+    ok->SetParent(form);
+    ok->SetCaption("OK");
+    ok->SetDefault(true);
+    ok->SetBounds(136, top, 75, 25);
+    cancel = new TButton(form);
+    cancel->SetName("CancelBtn");
+    cancel->SetParent(form);
+    cancel->SetCaption("Cancel");
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetBounds(217, top, 75, 25);
+}
 
 }  // namespace
 
@@ -58,20 +70,8 @@ TPatronAccessForm::TPatronAccessForm(TComponent* owner) : THalvexForm(owner)
     AlternateAccessRadio = radio("AlternateAccessRadio", "Alternate", 100);
     BothAccessRadio = radio("BothAccessRadio", "Both", 200);
 
-    OKBtn = new TButton(this);
-    OKBtn->SetName("OKBtn");
-    OKBtn->SetParent(this);
-    OKBtn->SetCaption("OK");
-    OKBtn->SetDefault(true);
     // OK closes with 1 itself once it has acted: a blank id keeps the dialog.
-    OKBtn->SetBounds(136, 78, 75, 25);
-    CancelBtn = new TButton(this);
-    CancelBtn->SetName("CancelBtn");
-    CancelBtn->SetParent(this);
-    CancelBtn->SetCaption("Cancel");
-    CancelBtn->SetCancel(true);
-    CancelBtn->SetModalResult(mrCancel);
-    CancelBtn->SetBounds(217, 78, 75, 25);
+    AddOKCancel(this, OKBtn, CancelBtn, 78);
 
     // Receives the card reader's input; it shows nothing.
     ZirpInfoEdit = new TEdit(this);
@@ -238,7 +238,7 @@ std::string TPatronAccessForm::UseAttribute() const
 
 void TPatronAccessForm::OKBtnClick(TObject*)
 {
-    const std::string id = Trim(CardText.empty() ? PatronBarcodeEdit->GetText() : CardText);
+    const std::string id = TrimDeskInput(CardText.empty() ? PatronBarcodeEdit->GetText() : CardText);
     if (id.empty()) return;
     std::shared_ptr<ICircWindowOpeners> openers = GetCircWindowOpeners();
     if (AccessKind >= pakPatronRecord && AccessKind <= pakPatronAccount) {
@@ -281,21 +281,9 @@ TCircItemAccessForm::TCircItemAccessForm(TComponent* owner) : THalvexForm(owner)
     InputEdit->SetParent(this);
     InputEdit->SetBounds(112, 8, 180, 23);
     BarcodeLabel->SetFocusControl(InputEdit);
-    OKBtn = new TButton(this);
-    OKBtn->SetName("OKBtn");
-    OKBtn->SetParent(this);
-    OKBtn->SetCaption("OK");
-    OKBtn->SetDefault(true);
+    AddOKCancel(this, OKBtn, CancelBtn, 46);
     OKBtn->SetModalResult(mrOk);
     OKBtn->SetEnabled(false);
-    OKBtn->SetBounds(136, 46, 75, 25);
-    CancelBtn = new TButton(this);
-    CancelBtn->SetName("CancelBtn");
-    CancelBtn->SetParent(this);
-    CancelBtn->SetCaption("Cancel");
-    CancelBtn->SetCancel(true);
-    CancelBtn->SetModalResult(mrCancel);
-    CancelBtn->SetBounds(217, 46, 75, 25);
 
     InputEdit->OnChange = [this](TObject* sender) { InputEditChange(sender); };
     OKBtn->OnClick = [this](TObject* sender) { OKBtnClick(sender); };
