@@ -124,7 +124,9 @@ int User(const std::vector<std::string>& args)
 int Serve(const std::vector<std::string>& args)
 {
     TServerOptions options;
-    std::string data, demo, parametersFile, usersFile, cannedFile;
+    std::string data, demo, usersFile, cannedFile;
+    // Loaded in turn: a later file's line for a parameter replaces the earlier one.
+    std::vector<std::string> parameterFiles;
     std::string config = HALVEX_SERVER_DEMO_DIR;
     std::string clock;  // yyyymmddhhnnss: the lending desk's clock stands there
     for (size_t i = 0; i < args.size(); ++i) {
@@ -138,7 +140,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--port") options.Port = IntOption(name, value);
         else if (name == "--cert") options.CertificateFile = value;
         else if (name == "--key") options.KeyFile = value;
-        else if (name == "--parameters") parametersFile = value;
+        else if (name == "--parameters") parameterFiles.push_back(value);
         else if (name == "--users") usersFile = value;
         else if (name == "--canned") cannedFile = value;
         else if (name == "--delay") options.Faults.DelayMs = IntOption(name, value);
@@ -172,13 +174,13 @@ int Serve(const std::vector<std::string>& args)
         if (const int patrons = catalogue.Circulation().LoadDemo())
             std::cerr << "halvex-server: " << patrons << " demo patrons" << std::endl;
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
-        if (parametersFile.empty() && !config.empty())
-            parametersFile = (fs::path(config) / "parameters.txt").string();
+        if (parameterFiles.empty() && !config.empty())
+            parameterFiles.push_back((fs::path(config) / "parameters.txt").string());
         if (cannedFile.empty() && !config.empty()) cannedFile = (fs::path(config) / "canned-replies.txt").string();
     }
     if (!usersFile.empty()) LoadUsers(catalogue, usersFile);
     TParameterTable parameters;
-    if (!parametersFile.empty()) parameters.LoadFile(parametersFile);
+    for (const std::string& file : parameterFiles) parameters.LoadFile(file);
     TCannedReplies canned;
     if (!cannedFile.empty()) canned.LoadFile(cannedFile);
 
@@ -190,7 +192,7 @@ int Serve(const std::vector<std::string>& args)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    THalvexServer server(catalogue, parametersFile.empty() ? nullptr : &parameters, options,
+    THalvexServer server(catalogue, parameterFiles.empty() ? nullptr : &parameters, options,
                          cannedFile.empty() ? nullptr : &canned);
     server.Start();
     std::cout << "halvex-server listening on " << options.BindAddress << ":" << server.GetPort()

@@ -1,0 +1,99 @@
+// The desk's dialogs on a real X server, one PNG each beside the build
+// output: "Messages" with fines and a patron to look at, "Information" with
+// a wrapped note, "Patron Access" for a check-out. Runs under xvfb-run;
+// skips without a display.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "client/app/windows/windows_support.h"
+#include "client/circ/circ_info_form.h"
+#include "client/circ/circ_message_display.h"
+#include "client/circ/patron_access.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/ui_testing.h"
+#include "utilities/language/language_test_support.h"
+
+namespace halvex {
+namespace {
+
+void Wait(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        ui::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+class DeskScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ui::testing::StartApplication();
+        language_.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n");
+    }
+    void TearDown() override { ui::Application().FreeComponents(); }
+    static void Shoot(ui::TForm& form, const std::string& name)
+    {
+        if (!form.GetVisible()) form.Show();
+        Wait(600);
+        ASSERT_TRUE(form.GetVisible());
+        ui::TBitmap shot = form.Snapshot();
+        ASSERT_GT(shot.GetWidth(), 100);
+        ASSERT_GT(shot.GetHeight(), 50);
+        EXPECT_TRUE(ui::testing::IsDrawn(shot));
+        const std::string file = std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png";
+        EXPECT_TRUE(shot.SaveToFile(file)) << file;
+    }
+    testing_support::TLanguageFixture language_;
+};
+
+TEST_F(DeskScreenshot, Messages)
+{
+    auto* form = ui::Create<TCircMessageDisplayForm>(&ui::Application());
+    form->AddMessage("Patron owes 12.50 in fines");
+    form->AddMessage("Fay Owing has a message waiting at the desk");
+    form->CloseOnly = false;
+    form->ShowAcceptWaive = true;
+    form->ShowViewPatron = true;
+    Shoot(*form, "circ_messages");
+}
+
+TEST_F(DeskScreenshot, Information)
+{
+    TCircInfoForm* form = SharedCircInfoForm(&ui::Application());
+    form->SetSubject("Loan");
+    TItemDataList lines;
+    lines.push_back(std::make_unique<TItemData>("Title", "Emma / Jane Austen"));
+    lines.push_back(std::make_unique<TItemData>("Item Barcode", "39000004"));
+    lines.push_back(std::make_unique<TItemData>("Due Date", "12/29/2026 11:59:00 PM"));
+    lines.push_back(std::make_unique<TItemData>(
+        "Note", "Returned with a damaged cover; the patron was told the repair is charged when the item is "
+                "checked in again & the bill goes out with the next overdue notice."));
+    lines.push_back(std::make_unique<TItemData>("Renewals", "1 of 2"));
+    form->Show();
+    form->SetItems(lines);
+    Shoot(*form, "circ_information");
+}
+
+TEST_F(DeskScreenshot, PatronAccess)
+{
+    windows_test::TCurrentDemoConnection connection({});
+    auto* form = ui::Create<TPatronAccessForm>(&ui::Application());
+    form->AccessKind = pakCheckOut;
+    form->Show();
+    ui::testing::Type(form->PatronBarcodeEdit, "P0001");
+    Shoot(*form, "circ_patron_access");
+}
+
+}  // namespace
+}  // namespace halvex
