@@ -169,9 +169,11 @@ option(HALVEX_SMALL_BUILD "Small build tree: programs without PIE, compressed de
 # Test programs built as unity files (HALVEX_UNITY_TESTS, what scripts/test.sh
 # uses): every test file reads the GoogleTest and GMock headers, about half of
 # a test file's compile time; a unity file of HALVEX_UNITY_BATCH test files
-# reads them once. A test file whose helpers clash with a neighbour's (two
-# files' anonymous namespaces define the same name) is compiled on its own:
-# HALVEX_UNITY_ALONE lists them, by path from the source folder.
+# reads them once. A test file that clashes with a neighbour (two files'
+# anonymous namespaces define the same name; a `using namespace ui` makes a
+# later file's `testing::` ambiguous) is compiled on its own:
+# HALVEX_UNITY_ALONE lists them, by path from the source folder. The list errs
+# on the safe side: a file may leave it once its batch compiles with it.
 option(HALVEX_UNITY_TESTS "Compile a test program's files in unity batches" OFF)
 set(HALVEX_UNITY_BATCH 8 CACHE STRING "Test files in one unity file")
 set(HALVEX_UNITY_ALONE
