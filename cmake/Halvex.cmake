@@ -43,6 +43,7 @@ function(halvex_library target)
     target_compile_definitions(${target}_tests PRIVATE
       HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
+    halvex_unity_tests(${target}_tests ${test_sources})
     set(labels "")
     if(ARG_TEST_LABELS)
       set(labels LABELS "${ARG_TEST_LABELS}")
@@ -122,6 +123,7 @@ set(HALVEX_DEBUG_INFO full CACHE STRING "Debug information: full (-g) or lines (
 
 # Before the first target: the linker and the debug information level.
 function(halvex_build_options)
+  halvex_small_build()
   if(HALVEX_DEBUG_INFO STREQUAL "lines")
     foreach(lang CXX C)
       foreach(config DEBUG RELWITHDEBINFO)
@@ -152,3 +154,116 @@ function(halvex_build_options)
     message(FATAL_ERROR "HALVEX_LINKER=${HALVEX_LINKER}: the compiler cannot link with it")
   endif()
 endfunction()
+
+# A small build tree (HALVEX_SMALL_BUILD, what scripts/test.sh uses): the
+# sanitizers' data (a source location or type for every check) makes most of
+# an object file, and in a position-independent program every pointer in it
+# also needs a dynamic relocation (a third of a test program). So:
+#   - programs are linked without PIE (no dynamic relocations to keep);
+#   - debug sections are compressed (zlib), in objects and programs; gdb and
+#     the sanitizers' symbolizers read them, reports keep their file:line;
+#   - static libraries are thin archives (they name the object files instead
+#     of holding a second copy of them).
+option(HALVEX_SMALL_BUILD "Small build tree: programs without PIE, compressed debug sections, thin archives" OFF)
+
+# Test programs built as unity files (HALVEX_UNITY_TESTS, what scripts/test.sh
+# uses): every test file reads the GoogleTest and GMock headers, about half of
+# a test file's compile time; a unity file of HALVEX_UNITY_BATCH test files
+# reads them once. A test file that clashes with a neighbour (two files'
+# anonymous namespaces define the same name; a `using namespace ui` makes a
+# later file's `testing::` ambiguous) is compiled on its own:
+# HALVEX_UNITY_ALONE lists them, by path from the source folder. The list errs
+# on the safe side: a file may leave it once its batch compiles with it.
+option(HALVEX_UNITY_TESTS "Compile a test program's files in unity batches" OFF)
+set(HALVEX_UNITY_BATCH 8 CACHE STRING "Test files in one unity file")
+set(HALVEX_UNITY_ALONE
+  client/app/currency_server_test.cpp
+  client/cat/editor/editor_commands_test.cpp
+  client/cat/fields/fixed_field_file_test.cpp
+  client/cat/fixedfield/fixed_field_editor_test.cpp
+  client/circ/receipts/circ_printout_config_test.cpp
+  client/circ/receipts/receipt_formatter_test.cpp
+  client/connect/questions_test.cpp
+  client/connect/server_list_test.cpp
+  client/connect/version_info_test.cpp
+  client/general_data_module_test.cpp
+  client/opac/expert_search_parser_test.cpp
+  client/opac/opac_module_test.cpp
+  client/opac/search_filters_test.cpp
+  client/parameters/acquisitions_parameters_test.cpp
+  client/parameters/circulation_parameters_test.cpp
+  client/parameters/isbn_prefix_parameters_test.cpp
+  client/parameters/parameter_flags_test.cpp
+  client/parameters/parameter_retriever_test.cpp
+  client/parameters/permissions_test.cpp
+  client/parameters/tag_permissions_test.cpp
+  client/protocol/add_response_test.cpp
+  client/protocol/ber/ber_codec_test.cpp
+  client/protocol/cat/es_update_test.cpp
+  client/protocol/connection/connection_parameters_test.cpp
+  client/protocol/halvex_ini_file_test.cpp
+  client/protocol/management/holdings_loopback_test.cpp
+  client/protocol/query_test.cpp
+  client/protocol/records/export_copies_test.cpp
+  client/protocol/records/generic_record_test.cpp
+  client/protocol/records/grs1_element_test.cpp
+  client/protocol/records/grs1_tag_adapter_test.cpp
+  client/protocol/records/iso2709_test.cpp
+  client/protocol/records/marc_general_adapter_test.cpp
+  client/protocol/records/opac_record_test.cpp
+  client/protocol/records/record_file_test.cpp
+  client/protocol/records/record_permissions_test.cpp
+  client/protocol/records/system_fields_test.cpp
+  client/protocol/records/tag_factory_test.cpp
+  client/protocol/search/api_search_test.cpp
+  client/protocol/secret_box_test.cpp
+  client/views/item_combiner_test.cpp
+  client/views/marc_view_test.cpp
+  client/views/patron_combiners_test.cpp
+  components/currency_edit_test.cpp
+  components/halvex_grids_test.cpp
+  platform/net/tcp_client_test.cpp
+  platform/net/tcp_server_test.cpp
+  platform/ui/forms_test.cpp
+  server/circulation_test.cpp
+  server/server_test.cpp
+  utilities/char_mapper_oracle_test.cpp
+  utilities/char_mapper_test.cpp
+  utilities/language/form_translator_test.cpp
+  utilities/language/language_table_test.cpp
+  utilities/partial_interface_test.cpp
+  utilities/settings/cataloging_registry_test.cpp
+  utilities/settings/other_settings_test.cpp
+  utilities/settings/printer_configuration_test.cpp
+)
+
+function(halvex_unity_tests target)
+  if(NOT HALVEX_UNITY_TESTS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HALVEX_UNITY_BATCH})
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${src}")
+    if(rel IN_LIST HALVEX_UNITY_ALONE)
+      set_source_files_properties("${src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# Before the first target (in halvex_build_options, whose caller gets the
+# archive rules).
+macro(halvex_small_build)
+  if(HALVEX_SMALL_BUILD)
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+    include(CheckCXXCompilerFlag)
+    check_cxx_compiler_flag(-gz=zlib HALVEX_GZ_WORKS)
+    if(HALVEX_GZ_WORKS)
+      add_compile_options(-gz=zlib)
+      add_link_options(-Wl,--compress-debug-sections=zlib)
+    endif()
+    foreach(lang CXX C)
+      set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>" PARENT_SCOPE)
+      set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>" PARENT_SCOPE)
+    endforeach()
+  endif()
+endmacro()

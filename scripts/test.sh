@@ -14,10 +14,11 @@ jobs=${HALVEX_JOBS:-$(nproc)}
 launcher=()
 [[ -n ${HALVEX_LAUNCHER:-} ]] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$HALVEX_LAUNCHER" -DCMAKE_C_COMPILER_LAUNCHER="$HALVEX_LAUNCHER")
 
-# Line tables only: the sanitizers' reports keep file:line, the build is
-# lighter on a small machine (cmake/Halvex.cmake).
+# Line tables only (the sanitizers' reports keep file:line), a small build
+# tree and test programs in unity batches: lighter on a small machine with
+# little disk (cmake/Halvex.cmake).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON \
-  -DHALVEX_DEBUG_INFO=lines \
+  -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON \
   -DHALVEX_SHARED_DATA="$(cd "$root/.." && pwd)/shared/data" "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
 

@@ -100,7 +100,9 @@ struct TPoolAllocator {
 // One decoded (or to-be-encoded) value. A default value is absent.
 class TBERValue {
 public:
-    using TItems = std::vector<TBERValue, detail::TPoolAllocator<TBERValue>>;
+    // Qualified: in a unity build a file that uses namespace ui (with a detail
+    // of its own) may come first.
+    using TItems = std::vector<TBERValue, halvex::detail::TPoolAllocator<TBERValue>>;
 
     TBERValue() = default;
 

@@ -33,15 +33,19 @@ if c++ -std=c++20 -I"$src" -I"$gen" -c "$src/client/protocol/records/iso2709_rea
    c++ -fsanitize=address,undefined "$work/probe_main.cpp" "$work/probe_target.o" \
         -Wl,--start-group $(find "$build" -name 'libhalvex_*.a' | sort) -Wl,--end-group \
         -lsqlite3 -lcrypto -Wl,-Map="$work/probe.map" -o "$work/probe_link" 2>>"$work/probe.log"; then
-    grep -o '[^ (]*/libhalvex_[a-z0-9_]*\.a([^)]*\.cpp\.o)' "$work/probe.map" | sort -u |
-    while IFS= read -r member; do
-        dir=$(dirname "${member%%(*}")
+    # A member is "<folder>/libhalvex_x.a(name.cpp.o)", or, from a thin
+    # archive, the object itself: "<folder>/CMakeFiles/halvex_x.dir/name.cpp.o".
+    { grep -o '[^ (]*/libhalvex_[a-z0-9_]*\.a([^)]*\.cpp\.o)' "$work/probe.map" |
+        sed -E 's|^(.*)/libhalvex_[a-z0-9_]*\.a\((.*)\)$|\1 \2|'
+      grep -o '[^ ]*/CMakeFiles/halvex_[a-z0-9_]*\.dir/[^ ]*\.cpp\.o' "$work/probe.map" |
+        sed -E 's|^(.*)/CMakeFiles/halvex_[a-z0-9_]*\.dir/(.*)$|\1 \2|'
+    } | sort -u |
+    while read -r dir name; do
         dir=${dir#"$build"/}
-        name=${member##*(}
-        name=${name%.o)}
+        name=${name%.o}
         if [ -e "$src/$dir/$name" ]; then echo "$src/$dir/$name"
-        elif [ -e "$gen/$dir/$name" ]; then echo "$gen/$dir/$name"
-        else echo "source of $member not found" >&2; exit 1
+        elif [ -e "$gen/$dir/${name##*/}" ]; then echo "$gen/$dir/${name##*/}"
+        else echo "source of $dir/$name not found" >&2; exit 1
         fi
     done >"$work/sources"
 else
