@@ -59,6 +59,31 @@ TEST(ChangeFileExtension, TheRuleAppliesToTheFileNameOnly) {
     for (const TCase& c : cases) EXPECT_EQ(ChangeFileExtension(c.Path, c.Extension), c.Result) << c.Path;
 }
 
+TEST(OpenRecords, CountsGoUpToAndIncludeTheRecord) {
+    std::vector<TPartialPtr<TMARCRec>> records;
+    auto add = [&](const std::string& file, bool server) {
+        records.push_back(MakePartial<TMARCRec>(kMARC21RecordSyntax));
+        records.back()->SetFileName(file);
+        records.back()->SetInFile(!file.empty());
+        records.back()->SetInDatabase(server);
+        AddOpenRecord(records.back().get());
+        return records.back().get();
+    };
+    TMARCRec* a = add("f.rec", false);
+    TMARCRec* b = add("", true);
+    TMARCRec* c = add("", false);
+    TMARCRec* d = add("f.rec", false);
+    TMARCRec* e = add("g.rec", true);  // read from a file: not counted as the server's
+    EXPECT_EQ(CountSameFileBefore(a), 1);
+    EXPECT_EQ(CountSameFileBefore(d), 2);
+    EXPECT_EQ(CountSameFileBefore(c), 2);  // the records without a file up to c
+    EXPECT_EQ(CountServerRecordsBefore(e), 1);
+    EXPECT_EQ(CountServerRecordsBefore(b), 1);
+    EXPECT_EQ(CountNewRecordsBefore(e), 1);
+    EXPECT_EQ(CountNewRecordsBefore(a), 0);
+    for (const auto& record : records) RemoveOpenRecord(record.get());
+}
+
 class RecordFiles : public ui::testing::TUiTest {
 protected:
     void SetUp() override {

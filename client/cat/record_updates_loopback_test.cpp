@@ -297,5 +297,39 @@ TEST_F(RecordUpdatesLoopback, ADroppedConnectionSendsNothing) {
     EXPECT_EQ(record->GetUpdateAction(), 0);
 }
 
+TEST_F(RecordUpdatesLoopback, AResultWithoutTaskPackageOrRecordIdOpensNothing) {
+    TTestServer server;
+    TClient alice(server.Port(), "alice", "secret");
+    TFakeCatEditor editor;
+    // Wait action 4: the server sends no task package back.
+    TXarESUpdateRequest request(&alice.Connection(), "Default");
+    request.SetString(3, "Cataloging system bib operation");
+    request.SetInteger(2, 4);
+    request.SetAction(1);
+    auto record = Title(alice.Connection(), "Nopackagetitle");
+    request.AddSuppliedRecord(kNewRecordId, record.get());
+    std::unique_ptr<TXarMessage> reply = alice.Connection().SendRequest(request);
+    auto* pdu = dynamic_cast<TXarPDU*>(reply.get());
+    ASSERT_NE(pdu, nullptr);
+    std::string key;
+    EXPECT_EQ(GetUpdateResultKey(TExtendedServicesValidator(pdu), key), 2);
+    ShowUpdateResult(*pdu);
+    EXPECT_TRUE(editor.reopened.empty());
+    EXPECT_EQ(services_->messages, std::vector<std::string>{"ES Response was missing a task package"});
+
+    // A failed replace of a record without number: a result, but no id.
+    services_->messages.clear();
+    reply = alice.Update(2, "", TitleIso("Nonumbertitle"));
+    pdu = dynamic_cast<TXarPDU*>(reply.get());
+    ASSERT_NE(pdu, nullptr);
+    EXPECT_EQ(GetUpdateResultKey(TExtendedServicesValidator(pdu), key), 1);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "The server did not provide a record ID.  Cannot show the record.");
+    ShowUpdateResult(*pdu);
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(editor.reopened.empty());
+    EXPECT_FALSE(services_->messages.empty());
+}
+
 }  // namespace
 }  // namespace halvex
