@@ -219,6 +219,9 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
 {
     const std::optional<bool> masked = qualifier.Masked;
     std::string iso = supplied;
+    // An XML delete supplies the record itself, not its XML.
+    const size_t first = supplied.find_first_not_of(" \t\r\n");
+    xml = xml && first != std::string::npos && supplied[first] == '<';
     if (xml) {
         std::string error;
         std::optional<std::string> converted = MarcXmlToIso(supplied, error);

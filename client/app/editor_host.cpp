@@ -41,6 +41,7 @@ void InstallEditorServices() {
 }
 
 void RemoveEditorServices() {
+    SetLoadOptionsBuilder(nullptr);
     RegisterEditorWindowFactory(nullptr);
     SetEditorHost(nullptr);
 }

@@ -164,7 +164,7 @@ bool UpdateRecordOnServer(int action, TMARCRec& record, bool masked, bool markFR
         if (deleting && !State().DeletionReason.empty()) request.SetCatalogingText(State().DeletionReason);
         if (markFRBR)
             request.SetFRBRQualifier(&record, [](const TXarRecord& r) {
-                return TFRBRMARCAdapter::IsManifestation(const_cast<TXarRecord&>(r).GetMARCRecord());
+                return TFRBRMARCAdapter::IsManifestation(dynamic_cast<const TMARCRec*>(&r));
             });
         ICatEditor* editor = GetActiveEditor();
         if (record.GetRecordFormat() == kFormatMARC21ISSN && editor && editor->IsCreateMultipleChecked()) {

@@ -276,6 +276,18 @@ TEST_F(RecordUpdatesLoopback, AnXMLRecordReplacesTheStoredOneAndIsKept) {
     }));
     EXPECT_FALSE(success);
     EXPECT_EQ(server::ParseIso(server.Catalogue().GetRecord(id))->Subfield("245", 'a'), "Xmlaftertitle & more");
+
+    // Deleting it asks first; only Yes deletes.
+    const std::string question = "Are you sure you want to delete this XML record from the database?";
+    Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtConfirmation, question);
+    EXPECT_FALSE(DeleteXMLRecord(*record, nullptr));
+    Responder().ExpectMessage(ui::mrYes, ui::TMsgDlgType::mtConfirmation, question);
+    EXPECT_TRUE(DeleteXMLRecord(*record, [&](TObject*, TObject& reply) {
+        success = TExtendedServicesValidator(dynamic_cast<TXarPDU*>(&reply)).GetSuccess();
+    }));
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(server.Catalogue().HasRecord(id));
 }
 
 TEST_F(RecordUpdatesLoopback, ADroppedConnectionSendsNothing) {
