@@ -9,6 +9,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/canned_replies.h"
+#include "server/cat_updates.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
@@ -145,17 +146,6 @@ std::optional<std::string> TextOf(const TBERValue& list, int tag)
     return ContentOf(*element).GetAlternative().GetText();
 }
 
-// The action qualifier's masking flag (4, 1), when it carries one.
-std::optional<bool> QualifierMasking(const TBERValue& qualifier)
-{
-    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != kQualifierOid || qualifier.GetEncoding() != 0 ||
-        qualifier.IsRawContent())
-        return std::nullopt;
-    const TBERValue* element = FindElement(qualifier.GetContent(), 1);
-    if (!element || !ContentOf(*element).IsPresent() || ContentOf(*element).GetChoice() != -1) return std::nullopt;
-    return ContentOf(*element).GetAlternative().GetBool();
-}
-
 // The item fields of a GRS-1 item record over what is stored.
 TItemCopy ItemFields(const TBERValue& list, TItemCopy item)
 {
@@ -224,8 +214,27 @@ bool IsHoldings(const std::string& iso)
 }
 
 TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int action, const std::string& recordId,
-                          const std::string& syntax, const std::string& iso, std::optional<bool> masked)
+                          const std::string& syntax, const std::string& supplied, const TCatQualifier& qualifier,
+                          bool xml)
 {
+    const std::optional<bool> masked = qualifier.Masked;
+    std::string iso = supplied;
+    // An XML delete supplies the record itself, not its XML.
+    const size_t first = supplied.find_first_not_of(" \t\r\n");
+    xml = xml && first != std::string::npos && supplied[first] == '<';
+    if (xml) {
+        std::string error;
+        std::optional<std::string> converted = MarcXmlToIso(supplied, error);
+        if (!converted && !(action == kDelete && supplied.empty())) return Fail(kDiagExecutionFailed, error, recordId);
+        iso = converted.value_or("");
+    }
+    // The loader's options are for the loader, not for the stored record.
+    iso = StripLoadOptions(iso);
+    const std::string type = RecordTypeCodeOf(iso);
+    auto done = [&](int64_t stored, const std::string& what, TBERValue returned = TBERValue()) {
+        if (xml && action != kDelete) KeepRecordXml(catalogue, stored, supplied);
+        return Done(stored, type + " " + what, std::move(returned));
+    };
     const std::optional<TIsoRecord> parsed = action == kDelete && iso.empty() ? std::nullopt : ParseIso(iso);
     if (action != kDelete && action != kSpecialUpdate && !parsed)
         return Fail(kDiagExecutionFailed, "the supplied record is no ISO 2709 record", recordId);
@@ -252,7 +261,7 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         if (stored < 0) return Fail(kDiagExecutionFailed, "the holdings record names no title in 004", recordId);
         if (masked && !holdings) catalogue.SetMasked(stored, *masked);
         if (masked && holdings) catalogue.SetHoldingsMasked(stored, *masked);
-        return Done(stored, std::string(kind) + "inserted", returned(stored));
+        return done(stored, std::string(kind) + "inserted", returned(stored));
     }
     case kReplace: {
         if (id < 0) return Fail(kDiagExecutionFailed, "no record number to replace", recordId);
@@ -261,24 +270,42 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         if (masked && !holdings) catalogue.SetMasked(stored, *masked);
         if (masked && holdings) catalogue.SetHoldingsMasked(stored, *masked);
         release();
-        return Done(stored, std::string(kind) + "replaced", returned(stored));
+        return done(stored, std::string(kind) + "replaced", returned(stored));
     }
     case kDelete: {
         if (id < 0) return Fail(kDiagExecutionFailed, "no record number to delete", recordId);
         const bool removed = holdings ? catalogue.DeleteHoldings(id) : catalogue.DeleteRecord(id);
         if (!removed) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         release();
-        return Done(id, std::string(kind) + "deleted");
+        if (qualifier.DeletionReason) KeepDeletionReason(catalogue, id, *qualifier.DeletionReason, user.Name);
+        return Done(id, type + " " + kind + "deleted");
     }
     case kSpecialUpdate: {
         // Releases the record's lock or validates it: nothing is stored
         // beyond the masking a qualifier asks for.
+        if (qualifier.ValidateOnly) {
+            // Checked against the rules only: nothing stored, no lock given up.
+            if (!parsed) return Fail(kDiagExecutionFailed, "the supplied record is no ISO 2709 record", recordId);
+            const std::string broken = ValidateCatRecord(iso);
+            if (!broken.empty()) return Fail(kDiagExecutionFailed, broken, recordId);
+            TRecordOutcome outcome = Done(id < 0 ? 0 : id, type + " " + kind + "validated");
+            if (id < 0) outcome.Note = (recordId.empty() ? "000000000" : recordId) + " " + type + " " + kind + "validated";
+            return outcome;
+        }
         if (id < 0 || (!holdings && !catalogue.HasRecord(id)) || (holdings && catalogue.TitleOfHoldings(id) < 0))
             return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
+        // A masking change keeps the lock; anything else gives it free.
+        bool maskedNow = false;
+        if (holdings) {
+            for (const THoldingsCopy& copy : catalogue.GetCopies(catalogue.TitleOfHoldings(id)).Holdings)
+                if (copy.Id == id) maskedNow = copy.Masked;
+        } else {
+            maskedNow = catalogue.GetCopies(id).Masked;
+        }
         if (masked && !holdings) catalogue.SetMasked(id, *masked);
         if (masked && holdings) catalogue.SetHoldingsMasked(id, *masked);
-        if (!masked) release();
-        return Done(id, std::string(kind) + "updated");
+        if (!masked || *masked == maskedNow) release();
+        return Done(id, type + " " + kind + "updated");
     }
     default:
         return Fail(kDiagExecutionFailed, "action " + std::to_string(action) + " is not supported", recordId);
@@ -329,14 +356,20 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
     const int action = static_cast<int>(Slot(toKeep, 0).GetInt());
     if (parameters && parameters->IsPermissionDenied(PermissionOf(action), user.Profile))
         return Failure(request, kDiagPermissionDenied, std::string(PermissionOf(action)) + " is not granted");
-    const std::optional<bool> masked = QualifierMasking(Slot(toKeep, 4));
+    const TCatQualifier qualifier = ReadCatQualifier(Slot(toKeep, 4));
+    // The description (slot 7) names an XML save.
+    const bool xml = Slot(request, 7).IsPresent() && Slot(request, 7).GetText() == "Cataloging system XML operation";
 
     TBERValue records = TBERValue::SequenceOf();
     TBERValue globals = TBERValue::SequenceOf();
     int succeeded = 0, failed = 0;
     const TBERValue& supplied = Slot(Slot(esRequest, 1), 0);
     for (const TBERValue& entry : supplied.Items()) {
-        const std::string recordId = RecordIdText(Slot(entry, 0));
+        std::string recordId = RecordIdText(Slot(entry, 0));
+        // A record supplied with a note names itself in the note.
+        if (const TBERValue& correlation = Slot(entry, 2); recordId == "0" && correlation.IsPresent() &&
+                                                            Slot(correlation, 0).IsPresent())
+            recordId = Slot(correlation, 0).GetText();
         const TBERValue& record = Slot(entry, 3);
         TRecordOutcome outcome;
         try {
@@ -344,7 +377,8 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 outcome = Fail(kDiagExecutionFailed, "no record supplied", recordId);
             } else if (record.GetEncoding() == 1) {
                 const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
-                outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), masked);
+                outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
+                                     xml);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent()) {
                 outcome = UpdateItem(catalogue, action, recordId, record.GetContent());
             } else {

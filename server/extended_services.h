@@ -14,7 +14,8 @@
 //
 // A record another session holds open for modification refuses replace and
 // delete with diagnostic 2 "record N is locked by USER"; the holder's
-// replace, delete and special update without qualifier release it.
+// replace, delete and special update release it, unless the special update
+// changes the record's masking or only validates it (cat_updates.h).
 
 #include <string>
 

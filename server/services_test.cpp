@@ -242,7 +242,7 @@ TEST_F(ServerServices, UpdateRoundTrips)
     ASSERT_TRUE(inserted.GetSuccess()) << (inserted.GetMessages().empty() ? "" : inserted.GetMessages()[0]);
     const std::string id = inserted.GetRecordId();
     ASSERT_GT(std::stoll(id), 0);
-    EXPECT_EQ(inserted.GetRecordNote(), "Record inserted");
+    EXPECT_EQ(inserted.GetRecordNote(), "101 Record inserted");
     EXPECT_EQ(Hits(alice, 4, "zyxwvutsrq"), 1);
     EXPECT_EQ(Hits(alice, 12101, id), 1);
     const std::optional<TIsoRecord> stored = ParseIso(server_->Catalogue().GetRecord(std::stoll(id)));

@@ -5,6 +5,7 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
+#include "client/cat/load_options.h"
 #include "client/main/main_form.h"
 
 namespace halvex {
@@ -35,9 +36,12 @@ public:
 void InstallEditorServices() {
     SetEditorHost(std::make_shared<TMainWindowEditorHost>());
     RegisterEditorWindowFactory([]() -> ICatEditor* { return TEditorWindow::CreateWindow(); });
+    TEditorWindow::InstallRecordUpdateReplies();
+    InstallLoadOptionsBuilder();
 }
 
 void RemoveEditorServices() {
+    SetLoadOptionsBuilder(nullptr);
     RegisterEditorWindowFactory(nullptr);
     SetEditorHost(nullptr);
 }

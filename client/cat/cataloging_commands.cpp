@@ -3,6 +3,8 @@
 #include <map>
 
 #include "client/cat/marc_label_editor.h"
+#include "client/cat/record_files.h"
+#include "client/cat/record_updates.h"
 #include "platform/ui/component.h"
 
 namespace halvex {
@@ -29,6 +31,27 @@ void HandleCatalogingCommand(ui::TComponent* sender) {
     if (auto found = Commands().find(tag); found != Commands().end()) {
         found->second(sender);
         return;
+    }
+    switch (tag) {
+        case cmCreateRecordFromWorkform:
+        case cmCreateRecordFromOtherWorkform:
+            return CreateRecordFromWorkform(tag);
+        case cmSaveRecord:
+            return SaveRecord();
+        case cmSaveRecordToDatabase:
+            return SaveRecordToDatabase();
+        case cmDeleteLocalRecord:
+            return DeleteLocalFiles(true);
+        case cmDeleteWorkform:
+            return DeleteLocalFiles(false);
+        case cmSaveRecordAs:
+            return SaveRecordAs();
+        case cmDeleteRecordFromDatabase:
+            return DeleteRecordFromDatabase();
+        case cmAppendRecordTo:
+            return AppendRecordTo();
+        default:
+            break;
     }
     // The MARC editors come with their module: no labels to reload yet.
     if (tag == cmLabelEditor) ExecuteMARCLabelEditor([] {});

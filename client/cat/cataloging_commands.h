@@ -7,6 +7,15 @@ namespace halvex {
 namespace ui { class TComponent; }
 
 enum : int {
+    cmCreateRecordFromWorkform = 301,
+    cmSaveRecord = 303,
+    cmSaveRecordToDatabase = 304,
+    cmDeleteLocalRecord = 313,
+    cmDeleteWorkform = 314,
+    cmSaveRecordAs = 316,
+    cmDeleteRecordFromDatabase = 340,
+    cmAppendRecordTo = 350,
+    cmCreateRecordFromOtherWorkform = 362,
     cmCatalogingOptions = 323,
     cmLabelEditor = 331,
     cmTranslateRecords = 352,

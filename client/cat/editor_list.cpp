@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/halvex_form.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {
@@ -21,6 +22,10 @@ TEditorWindowFactory& Factory() {
     return factory;
 }
 }  // namespace
+
+void ICatEditor::HandleServerReply(TObject* connection, TObject& reply) {
+    if (auto* form = dynamic_cast<THalvexForm*>(GetEditorForm())) form->DispatchAPIMessage(connection, reply);
+}
 
 const std::vector<ICatEditor*>& GetOpenEditors() { return Editors(); }
 

@@ -5,6 +5,7 @@
 // through which EnsureEditorWindow makes a new window (the editor registers
 // it; this layer cannot see the window class).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@
 namespace halvex {
 
 class TConnection;
+class TMARCDisplay;
 class TMARCRec;
+class TObject;
 class TXarPDU;
 namespace ui { class TForm; }
 
@@ -38,6 +41,42 @@ public:
     virtual bool IsRecordOpen(const std::string& controlNumber, TConnection* connection) = 0;
     virtual int CountOpenRecordsOfFile(const std::string& fileName) = 0;
     virtual void CloseCurrentRecord() = 0;
+
+    // What saving, deleting and the file commands use; the defaults suit an
+    // editor without these controls.
+    virtual TMARCDisplay* GetCurrentMARCDisplay() { return nullptr; }
+    virtual void FocusEditor() {}
+    virtual bool IsMaskedChecked() { return false; }
+    // The ISSN range panel: its box enabled and checked, and its two edits.
+    virtual bool IsCreateMultipleChecked() { return false; }
+    virtual std::string GetStartISSN() { return ""; }
+    virtual std::string GetNumberToCreate() { return ""; }
+    // The load option and its number for the current record (-1: none).
+    virtual bool GetLoadOption() { return false; }
+    virtual int GetLoadOptionNumber() { return -1; }
+    // The replies the editor waits for.
+    virtual bool GetSentToDatabase() { return false; }
+    virtual void SetSentToDatabase(bool /*value*/) {}
+    virtual bool GetValidateOnlySent() { return false; }
+    virtual void SetValidateOnlySent(bool /*value*/) {}
+    virtual bool GetDeleteSent() { return false; }
+    virtual void SetDeleteSent(bool /*value*/) {}
+    // Binds the editor to the connection its record is sent on.
+    virtual void SetEditorConnection(TConnection* /*connection*/) {}
+    // A reply to a request the editor sent; the default hands it to the
+    // editor's form when that is a window of the system.
+    virtual void HandleServerReply(TObject* connection, TObject& reply);
+    // The record to its own file, under another name, or appended to a file;
+    // false when nothing was written.
+    virtual bool SaveRecordToFile() { return false; }
+    virtual bool SaveRecordToFileAs(const std::string& /*fileName*/) { return false; }
+    virtual bool AppendRecordToFile(const std::string& /*fileName*/) { return false; }
+    // Broadcasts. The record at offset of the file was deleted, and the
+    // records after it moved back by length; the file itself was deleted.
+    virtual void RebuildDisplays() {}
+    virtual void ForgetFileRecord(const std::string& /*fileName*/, std::int32_t /*offset*/) {}
+    virtual void MoveFileOffsets(const std::string& /*fileName*/, std::int32_t /*offset*/, std::int32_t /*length*/) {}
+    virtual void ForgetFile(const std::string& /*fileName*/) {}
 };
 
 // In creation order; the editor manager adds, a window removes itself.

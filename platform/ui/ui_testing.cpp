@@ -93,6 +93,15 @@ TScriptedResponder& TScriptedResponder::ExpectOpenFile(const std::string& fileNa
     return *this;
 }
 
+TScriptedResponder& TScriptedResponder::ExpectOpenFiles(const std::vector<std::string>& fileNames) {
+    Step s;
+    s.kind = TDialogRequest::Kind::OpenFile;
+    s.fileName = fileNames.empty() ? "" : fileNames.front();
+    s.fileNames = fileNames;
+    script_.push_back(std::move(s));
+    return *this;
+}
+
 TScriptedResponder& TScriptedResponder::ExpectSaveFile(const std::string& fileName) {
     Step s;
     s.kind = TDialogRequest::Kind::SaveFile;
@@ -186,7 +195,7 @@ TModalResult TScriptedResponder::Respond(TDialogRequest& request) {
             auto* dialog = dynamic_cast<TOpenDialog*>(request.dialog);
             if (step.fileName.empty() || !dialog) return mrCancel;
             dialog->FileName = step.fileName;
-            dialog->Files = {step.fileName};
+            dialog->Files = step.fileNames.empty() ? std::vector<std::string>{step.fileName} : step.fileNames;
             return mrOk;
         }
         case TDialogRequest::Kind::Print:

@@ -52,6 +52,8 @@ public:
     // File dialogs: the chosen file, or an empty name to cancel.
     TScriptedResponder& ExpectOpenFile(const std::string& fileName);
     TScriptedResponder& ExpectSaveFile(const std::string& fileName);
+    // An open dialog that allows several files: all of them chosen.
+    TScriptedResponder& ExpectOpenFiles(const std::vector<std::string>& fileNames);
     TScriptedResponder& ExpectPrintDialog(bool accept, int copies = 1);
     TScriptedResponder& ExpectPrinterSetup(bool accept);
     TScriptedResponder& ExpectFontDialog(const std::optional<TFont>& font);
@@ -76,6 +78,7 @@ private:
         TModalResult answer = mrNone;
         std::function<void(TForm&)> act;
         std::string fileName;
+        std::vector<std::string> fileNames;
         std::optional<TFont> font;
         int copies = 1;
     };

@@ -4,7 +4,11 @@
 
 #include "client/cat/editor/add_tag_dialogs.h"
 #include "client/cat/editor/editor_clipboard.h"
+#include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_test_support.h"
+#include "client/cat/record_updates.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/halvex_form.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
@@ -189,6 +193,41 @@ TEST_F(EditorLoopbackTest, TheClerksTagPermissionsAndPlacementQuestion) {
     EXPECT_EQ(display->GetRowCount(), rows);
     TStoredRowManager::Instance().Reset();
     SetCurrentConnectionProvider(nullptr);
+    SetSearchUI(nullptr);
+}
+
+// A new record saved from the editor window: the stand-in gives it a
+// number, the sent tab goes and the record opens again as stored.
+TEST_F(EditorLoopbackTest, ANewRecordSavedToTheServerReopensUnderItsId) {
+    server::TServerOptions options;
+    server::testing::TTestServer server(options, true, false);
+    auto ui = Prepare();
+    TConnectionHandler handler;
+    TConnection* connection = LogIn(handler, server.Port(), "alice", "secret");
+    ASSERT_TRUE(connection->IsInitialized());
+    TEditorWindow::InstallRecordUpdateReplies();
+    TEditorWindow* window = NewWindow();
+    auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
+    record->SetLeader("00000nam a2200000 a 4500");
+    const std::string d(1, record->GetSubfieldDelimiter());
+    record->AppendTag("245", "10", d + "a Qqeditorsavedtitle");
+    record->SetOwner(connection);
+    window->SetConnection(connection);
+    window->OpenRecord(std::move(record), false);
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+
+    SaveRecordToDatabase();
+
+    EXPECT_FALSE(window->Pending.Save);
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+    TMARCRec* open = window->GetCurrentRecord();
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->GetInDatabase());
+    const std::string id = TMARCGeneralAdapter::GetControlNumber(open);
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(server.Catalogue().HasRecord(std::stoll(id)));
+    EXPECT_EQ(open->FindTag(245, 0)->GetSubfield('a', 0), "Qqeditorsavedtitle");
+    EditorReplyHandlers() = TEditorReplyHandlers{};
     SetSearchUI(nullptr);
 }
 

@@ -76,6 +76,31 @@ public:
     int CountOpenRecordsOfFile(const std::string& fileName) override;
     void CloseCurrentRecord() override;
 
+    // What saving, deleting and the file commands use (editor_record_io.cpp).
+    TMARCDisplay* GetCurrentMARCDisplay() override { return current_; }
+    void FocusEditor() override;
+    bool IsMaskedChecked() override;
+    bool IsCreateMultipleChecked() override;
+    std::string GetStartISSN() override;
+    std::string GetNumberToCreate() override;
+    bool GetSentToDatabase() override { return Pending.Save; }
+    void SetSentToDatabase(bool value) override { Pending.Save = value; }
+    bool GetValidateOnlySent() override { return Pending.DatabaseValidation; }
+    void SetValidateOnlySent(bool value) override { Pending.DatabaseValidation = value; }
+    bool GetDeleteSent() override { return Pending.Delete; }
+    void SetDeleteSent(bool value) override { Pending.Delete = value; }
+    void SetEditorConnection(TConnection* connection) override;
+    bool SaveRecordToFile() override;
+    bool SaveRecordToFileAs(const std::string& fileName) override;
+    bool AppendRecordToFile(const std::string& fileName) override;
+    void RebuildDisplays() override;
+    void ForgetFileRecord(const std::string& fileName, std::int32_t offset) override;
+    void MoveFileOffsets(const std::string& fileName, std::int32_t offset, std::int32_t length) override;
+    void ForgetFile(const std::string& fileName) override;
+    // The editor's handlers of save, validation and delete replies, unless
+    // other ones were installed.
+    static void InstallRecordUpdateReplies();
+
     // The common path of every open. False when the record was refused (it
     // is freed then); the window takes the record.
     bool ShowRecord(TPartialPtr<TMARCRec> record);

@@ -91,8 +91,8 @@ void RemoveLoadOptFields(TMARCRec& record);
 
 // The builders of the load-option texts (record management), from the user's
 // load-option settings. Each option is the delimiter, its letter, a blank when
-// withBlank is set, its value and a blank; the result is trimmed and empty
-// when no option applies.
+// withBlank is set, its value and a blank; the result is not trimmed (it ends
+// in that blank) and is empty when no option applies.
 class ILoadOptionsBuilder : public virtual IInterface {
 public:
     virtual std::string BuildCommonLoadOptions(char delimiter, int recordKind, bool withBlank) = 0;

@@ -1,0 +1,53 @@
+#include "client/cat/catalogue_services.h"
+
+#include "client/cat/editor_list.h"
+#include "client/msg_disp_form.h"
+#include "client/protocol/connection/connection_manager.h"
+#include "client/protocol/records/marc_rec.h"
+#include "platform/ui/forms.h"
+#include "utilities/singleton.h"
+
+namespace halvex {
+
+namespace {
+std::shared_ptr<ICatalogueServices>& Services() {
+    static std::shared_ptr<ICatalogueServices> services = std::make_shared<ICatalogueServices>();
+    return services;
+}
+}  // namespace
+
+bool ICatalogueServices::ValidateRecord(TMARCRec&) { return true; }
+
+void ICatalogueServices::ShowTitlesSearch(TAPISearchPtr search, bool, bool) {
+    // Without the OPAC's result windows: the first record goes to the editor.
+    if (!search) return;
+    search->Execute();
+    if (search->GetState() != ssReady || !search->FindRecord(1)) return;
+    TPartialPtr<TXarRecord> found = search->ExtractRecord(1);
+    TMARCRec* marc = found ? found->GetMARCRecord() : nullptr;
+    if (!marc) return;
+    TPartialPtr<TMARCRec> record = marc->Clone();
+    record->SetOwner(found->GetOwner());
+    if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenDatabaseRecord(std::move(record));
+}
+
+void ICatalogueServices::ShowHoldingsSearch(TAPISearchPtr search) { ShowTitlesSearch(std::move(search), true, false); }
+
+void ICatalogueServices::SetCatalogingRequestConnection(TConnection* connection) {
+    TSingleton<TConnectionManager>::Instance().SetCatalogingConnection(connection);
+}
+
+void ICatalogueServices::ShowMessages(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    auto* window = ui::Create<TMsgDispForm>(&ui::Application());
+    window->AddMessages(lines);
+    window->ShowIfNotEmpty();
+}
+
+void SetCatalogueServices(std::shared_ptr<ICatalogueServices> services) {
+    Services() = services ? std::move(services) : std::make_shared<ICatalogueServices>();
+}
+
+ICatalogueServices& CatalogueServices() { return *Services(); }
+
+}  // namespace halvex

@@ -1,0 +1,58 @@
+#pragma once
+// What saving, deleting and the local-file commands of cataloguing use of
+// windows and modules that arrive later: the validation window, the titles
+// search manager, the holdings view, "Records by State", library symbols,
+// the digital-object repository, the patron checks, the "Select Record"
+// window and the message window. The stand-in answers what a library without
+// those parts would see: a search opens its first record in the editor, every
+// check passes, and messages go to a message window.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/protocol/search/api_search.h"
+
+namespace halvex {
+
+class ICatEditor;
+class TConnection;
+class TMARCRec;
+
+class ICatalogueServices {
+public:
+    virtual ~ICatalogueServices() = default;
+
+    // The record validation window: true when the record may be sent or
+    // saved (the window closes itself when it has nothing to show).
+    virtual bool ValidateRecord(TMARCRec& record);
+    // A new titles search manager shows the search's result.
+    virtual void ShowTitlesSearch(TAPISearchPtr search, bool showFlag, bool purchaseOrder);
+    // The single holdings view runs the search and shows it.
+    virtual void ShowHoldingsSearch(TAPISearchPtr search);
+    // The first open "Records by State" window to the front, its list refreshed.
+    virtual void RefreshRecordsByState() {}
+    // The connection's general parameters allow editing library symbols.
+    virtual bool IsSymbolEditingEnabled(TConnection* /*connection*/) { return false; }
+    virtual void AddLibrarySymbol(TConnection* /*connection*/, const std::string& /*key*/,
+                                  const std::string& /*symbol*/) {}
+    // The repository withdraws the object of a deleted record.
+    virtual void WithdrawRepositoryObject(const std::string& /*pid*/) {}
+    // Patron records: the barcode check, the fields rebuilt before sending,
+    // and the new-patron duplicate check (true: go on and insert).
+    virtual bool CheckPatronBarcodes(TMARCRec& /*record*/) { return true; }
+    virtual void PreparePatronRecord(TMARCRec& /*record*/) {}
+    virtual bool CheckNewPatron(ICatEditor& /*editor*/, TMARCRec& /*record*/) { return true; }
+    // The main window's connection with a cataloguing request outstanding.
+    virtual void SetCatalogingRequestConnection(TConnection* connection);
+    // A new message window with the lines, shown when there are any.
+    virtual void ShowMessages(const std::vector<std::string>& lines);
+    // "Select Record": the user picks records of the file to delete.
+    virtual void SelectRecordsToDelete(const std::string& /*fileName*/) {}
+};
+
+// nullptr puts the stand-in back.
+void SetCatalogueServices(std::shared_ptr<ICatalogueServices> services);
+ICatalogueServices& CatalogueServices();
+
+}  // namespace halvex

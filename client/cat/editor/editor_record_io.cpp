@@ -1,0 +1,162 @@
+// The MARC editor's side of saving to the server and to local files: its
+// Masked box, ISSN range panel and reply flags as the cataloguing commands
+// read them, its file saves, the broadcasts about changed record files, and
+// the handlers of the server's save, validation and delete replies.
+
+#include "client/cat/catalogue_services.h"
+#include "client/cat/editor/editor_services.h"
+#include "client/cat/editor/editor_window.h"
+#include "client/cat/record_updates.h"
+#include "client/protocol/cat/es_update.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/record_file.h"
+#include "client/protocol/xar_pdu.h"
+#include "client/views/marc_display.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/std_ctrls.h"
+#include "utilities/exceptions.h"
+
+namespace halvex {
+
+void TEditorWindow::FocusEditor() {
+    if (EditBox && EditBox->GetVisible()) EditBox->SetFocus();
+}
+
+bool TEditorWindow::IsMaskedChecked() { return MaskedCheckBox->GetChecked(); }
+
+bool TEditorWindow::IsCreateMultipleChecked() {
+    return CreateMultipleCheckBox->GetEnabled() && CreateMultipleCheckBox->GetChecked();
+}
+
+std::string TEditorWindow::GetStartISSN() { return StartISSNEdit->GetText(); }
+std::string TEditorWindow::GetNumberToCreate() { return NumberToCreateEdit->GetText(); }
+
+void TEditorWindow::SetEditorConnection(TConnection* connection) { SetConnection(connection); }
+
+namespace {
+bool WriteFile(TEditorWindow& window, const std::function<void(TMARCRec&)>& write) {
+    TMARCRec* record = window.GetCurrentRecord();
+    if (!record) return false;
+    try {
+        write(*record);
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(DescribeException(e), ui::TMsgDlgType::mtError, ui::mbOK);
+        return false;
+    }
+    for (ICatEditor* editor : GetOpenEditors()) editor->RefreshTabCaptions();
+    window.RefreshStatusLine();
+    return true;
+}
+}  // namespace
+
+bool TEditorWindow::SaveRecordToFile() {
+    return WriteFile(*this, [](TMARCRec& record) {
+        if (record.GetInFile())
+            UpdateInFile(record, false);
+        else
+            SaveToFile(record, record.GetFileName(), false);
+    });
+}
+
+bool TEditorWindow::SaveRecordToFileAs(const std::string& fileName) {
+    return WriteFile(*this, [&](TMARCRec& record) { SaveToFile(record, fileName, false); });
+}
+
+bool TEditorWindow::AppendRecordToFile(const std::string& fileName) {
+    return WriteFile(*this, [&](TMARCRec& record) { AppendToFile(record, fileName); });
+}
+
+void TEditorWindow::RebuildDisplays() {
+    for (int i = 0; i < GetDisplayCount(); ++i) GetDisplay(i)->Refresh();
+    RedrawRows();
+}
+
+namespace {
+void Forget(TMARCRec& record) {
+    record.SetFileName("");
+    record.SetInFile(false);
+    record.SetFileOffset(0);
+    record.SetFileLength(0);
+    record.SetSavedToFile(false);
+}
+}  // namespace
+
+void TEditorWindow::ForgetFileRecord(const std::string& fileName, std::int32_t offset) {
+    for (int i = 0; i < GetDisplayCount(); ++i) {
+        TMARCRec* record = GetDisplay(i)->GetRecord();
+        if (record->GetInFile() && record->GetFileName() == fileName && record->GetFileOffset() == offset)
+            Forget(*record);
+    }
+    RefreshTabCaptions();
+}
+
+void TEditorWindow::MoveFileOffsets(const std::string& fileName, std::int32_t offset, std::int32_t length) {
+    for (int i = 0; i < GetDisplayCount(); ++i) {
+        TMARCRec* record = GetDisplay(i)->GetRecord();
+        if (record->GetInFile() && record->GetFileName() == fileName && record->GetFileOffset() > offset)
+            record->SetFileOffset(record->GetFileOffset() - length);
+    }
+}
+
+void TEditorWindow::ForgetFile(const std::string& fileName) {
+    for (int i = 0; i < GetDisplayCount(); ++i) {
+        TMARCRec* record = GetDisplay(i)->GetRecord();
+        if (record->GetFileName() == fileName) Forget(*record);
+    }
+    RefreshTabCaptions();
+}
+
+namespace {
+// The open display whose record waits for the reply, and that record's action.
+TMARCDisplay* SentDisplay(TEditorWindow& window) {
+    for (int i = 0; i < window.GetDisplayCount(); ++i)
+        if (window.GetDisplay(i)->GetRecord()->GetUpdateAction() != 0) return window.GetDisplay(i);
+    return nullptr;
+}
+}  // namespace
+
+void TEditorWindow::InstallRecordUpdateReplies() {
+    TEditorReplyHandlers& handlers = EditorReplyHandlers();
+    if (!handlers.Save)
+        handlers.Save = [](TEditorWindow& window, TXarPDU& pdu) {
+            TMARCDisplay* display = SentDisplay(window);
+            if (display) display->GetRecord()->SetUpdateAction(0);
+            TExtendedServicesValidator validator(&pdu);
+            std::string key;
+            // The saved record comes back under its id: the sent copy goes.
+            if (display && GetUpdateResultKey(validator, key) == 0) {
+                display->GetRecord()->SetSavedToDatabase(true);
+                display->GetRecord()->SetInDatabase(false);
+                window.CloseDisplay(display, false);
+            }
+            ShowUpdateResult(pdu);
+        };
+    if (!handlers.DatabaseValidation)
+        handlers.DatabaseValidation = [](TEditorWindow& window, TXarPDU& pdu) {
+            if (TMARCDisplay* display = SentDisplay(window)) display->GetRecord()->SetUpdateAction(0);
+            TExtendedServicesValidator validator(&pdu);
+            std::vector<std::string> lines = validator.GetMessages();
+            if (validator.GetSuccess() && lines.empty()) lines.push_back("The record is valid.");
+            CatalogueServices().ShowMessages(lines);
+        };
+    if (!handlers.Delete)
+        handlers.Delete = [](TEditorWindow& window, TXarPDU& pdu) {
+            SetLastDeleteSucceeded(false);
+            TMARCDisplay* display = SentDisplay(window);
+            if (display) display->GetRecord()->SetUpdateAction(0);
+            TExtendedServicesValidator validator(&pdu);
+            if (validator.GetSuccess()) {
+                SetLastDeleteSucceeded(true);
+                if (display) {
+                    display->GetRecord()->SetInDatabase(false);
+                    display->GetRecord()->SetSavedToDatabase(true);
+                    window.CloseDisplay(display, false);
+                }
+            }
+            CatalogueServices().ShowMessages(validator.GetMessages());
+        };
+}
+
+}  // namespace halvex
