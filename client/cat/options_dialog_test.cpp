@@ -162,6 +162,78 @@ TEST_F(OptionsDialogTest, TheServerLocksOnlyWhatItDoesNotGrant)
     TComponent::Free(clerk);
 }
 
+// Each "..." button asks its dialog (title and filter by kind) and puts the
+// choice into its edit; Cancel leaves the edit as it was, and what was chosen
+// is saved on OK.
+TEST_F(OptionsDialogTest, FileButtonsFillTheirEditsFromTheirDialogs)
+{
+    auto* dialog = Show();
+    const std::string workforms = "User Workforms (*.wfm)|*.WFM|Default Workforms (*.cat)|*.CAT|All Files (*)|*";
+    struct TCase {
+        TButton* Button;
+        TEdit* Edit;
+        std::string Title;
+        std::string Filter;
+        std::string Chosen;
+        std::string Shown;
+    } cases[] = {
+        {dialog->SelectWorkformBtn, dialog->DefaultWorkformEdit, "Select Default Workform", workforms,
+         "/srv/forms/book.wfm", "/srv/forms/book.wfm"},
+        {dialog->ChooseNoteWkfmBitBtn, dialog->DefaultNotesWkfmEdit, "", workforms, "/srv/forms/notes.cat",
+         "/srv/forms/notes.cat"},
+        {dialog->ChooseHoldingsWkfmBitBtn, dialog->DefaultHoldingsWkfmEdit, "", workforms, "/srv/Holds.WFM",
+         "/srv/Holds.WFM"},
+        {dialog->ChooseOtherWkfmBitBtn, dialog->DefaultOtherWkfmEdit, "", workforms, "/srv/o.wfm", "/srv/o.wfm"},
+        {dialog->ChooseChildWkfmBitBtn, dialog->DefaultChildWkfmEdit, "", workforms, "/srv/c.wfm", "/srv/c.wfm"},
+        {dialog->SelectLabelSourceFileBtn, dialog->LabelSourceFileEdit, "Select Label Source File",
+         "Label Files (*.rec)|*.rec|All Files (*)|*", "/srv/Labels.rec", "/srv/Labels.rec"},
+        {dialog->SelectSpineLabelTemplateButton, dialog->SpineLabelTemplateEdit, "Select a Spine Label Template",
+         "All Files (*)|*", "/srv/spine.lbl", "/srv/spine.lbl"},
+        {dialog->SelectPatronLabelTemplateButton, dialog->PatronLabelTemplateEdit, "Select a Patron Label Template",
+         "All Files (*)|*", "/srv/patron.lbl", "/srv/patron.lbl"},
+        {dialog->SelectCDLabelTemplateButton, dialog->CDLabelTemplateEdit, "Select a CD Insert Template",
+         "All Files (*)|*", "/srv/cd.lbl", "/srv/cd.lbl"},
+        {dialog->SelectPropertyLabelTemplateButton, dialog->PropertyLabelTemplateEdit,
+         "Select a Property Label Template", "All Files (*)|*", "/srv/p.lbl", "/srv/p.lbl"},
+        {dialog->SelectHoldingsSpineLabelTemplateButton, dialog->HoldingsSpineLabelTemplateEdit,
+         "Select a Holdings Spine Label Template", "All Files (*)|*", "/srv/h.lbl", "/srv/h.lbl"},
+        // No message of their own: the message's name stands.
+        {dialog->SelectPublisherLabelTemplateButton, dialog->PublisherLabelTemplateEdit,
+         "PublisherLabelTemplateEditSelectMessageString", "All Files (*)|*", "/srv/pub.lbl", "/srv/pub.lbl"},
+        {dialog->PublisherAuthIDFileButton, dialog->PublisherAuthIDFileEdit,
+         "PublisherAuthIDFileEditSelectMessageString", "All Files (*)|*", "/srv/ids.txt", "/srv/ids.txt"},
+    };
+    for (TCase& c : cases) {
+        const std::string before = c.Edit->GetText();
+        Responder().ExpectOpenFile("");
+        c.Button->Click();
+        EXPECT_EQ(c.Edit->GetText(), before) << c.Button->GetName();
+        Responder().ExpectOpenFile(c.Chosen, [&](TOpenDialog& asked) {
+            EXPECT_EQ(asked.Title, c.Title) << c.Button->GetName();
+            EXPECT_EQ(asked.Filter, c.Filter) << c.Button->GetName();
+        });
+        c.Button->Click();
+        EXPECT_EQ(c.Edit->GetText(), c.Shown) << c.Button->GetName();
+    }
+    // SavedCopies.rec: the name is preset, the file need not exist, its folder is kept.
+    Responder().ExpectSaveFile("/srv/copies/SavedCopies.rec", [](TOpenDialog& asked) {
+        EXPECT_EQ(asked.FileName, "SavedCopies.rec");
+        EXPECT_EQ(asked.Options & ofOverwritePrompt, 0u);
+    });
+    dialog->ChooseSavedCopiesDestBitBtn->Click();
+    EXPECT_EQ(dialog->DestSavedCopiesEdit->GetText(), "/srv/copies/");
+    Responder().VerifyAndClear();
+
+    dialog->OKBtnClick();
+    ASSERT_EQ(dialog->GetModalResult(), mrOk);
+    TCatalogingRegistryInterface settings;
+    EXPECT_EQ(settings.ReadString("MARCEditorDefaultWorkform", ""), "/srv/forms/book.wfm");
+    EXPECT_EQ(settings.ReadString("SavedCopiesRec", ""), "/srv/copies/");
+    EXPECT_EQ(settings.ReadString("PublisherAuthIDFile", ""), "/srv/ids.txt");
+    EXPECT_TRUE(dialog->LabelSourceChanged);
+    TComponent::Free(dialog);
+}
+
 TEST_F(OptionsDialogTest, ShortcutKeysShowTheirTextAndAMappedKeyIsReplaced)
 {
     auto* dialog = Create<TAddNewEditorShortcutForm>(&Application());

@@ -52,6 +52,10 @@ public:
     // File dialogs: the chosen file, or an empty name to cancel.
     TScriptedResponder& ExpectOpenFile(const std::string& fileName);
     TScriptedResponder& ExpectSaveFile(const std::string& fileName);
+    // The same, with a look at the dialog as it was asked (title, filter,
+    // preset name) before the answer goes in.
+    TScriptedResponder& ExpectOpenFile(const std::string& fileName, std::function<void(TOpenDialog&)> check);
+    TScriptedResponder& ExpectSaveFile(const std::string& fileName, std::function<void(TOpenDialog&)> check);
     TScriptedResponder& ExpectPrintDialog(bool accept, int copies = 1);
     TScriptedResponder& ExpectPrinterSetup(bool accept);
     TScriptedResponder& ExpectFontDialog(const std::optional<TFont>& font);
@@ -75,6 +79,7 @@ private:
         std::optional<TMsgDlgType> type;
         TModalResult answer = mrNone;
         std::function<void(TForm&)> act;
+        std::function<void(TOpenDialog&)> fileCheck;
         std::string fileName;
         std::optional<TFont> font;
         int copies = 1;
