@@ -38,6 +38,9 @@ public:
     virtual bool IsRecordOpen(const std::string& controlNumber, TConnection* connection) = 0;
     virtual int CountOpenRecordsOfFile(const std::string& fileName) = 0;
     virtual void CloseCurrentRecord() = 0;
+    // Cataloging Options changed how records show: every display is built
+    // again, with labelsMode taking the stored mode first.
+    virtual void DisplaySettingsChanged(bool /*labelsMode*/) { RefreshDisplay(); }
 };
 
 // In creation order; the editor manager adds, a window removes itself.

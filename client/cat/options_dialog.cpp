@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "client/cat/editor_list.h"
 #include "client/charset/charset_lists.h"
 #include "client/output/email_address.h"
 #include "client/parameters/general_parameters.h"
@@ -20,6 +21,8 @@
 #include "client/parameters/permissions.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_flavour.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/views/display_row.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
@@ -949,12 +952,32 @@ void TOptionsDlg::OKBtnClick()
     SetModalResult(mrOk);
 }
 
+void ApplyCatalogingOptions(const TOptionsDlg& dialog)
+{
+    if (dialog.DelimiterChanged)
+        for (TMARCRec* record : GetOpenRecords()) record->SetSubfieldDelimiter(dialog.GetSubfieldDelimiter());
+    // The rows read these two once.
+    if (dialog.MarkersChanged || dialog.MaxExtentChanged) ResetDisplayRowSettings();
+    const bool rebuild = dialog.LabelsModeChanged || dialog.DelimiterChanged || dialog.MarkersChanged ||
+                         dialog.HiddenTagsChanged || dialog.LabelLayoutChanged || dialog.LabelSourceChanged ||
+                         dialog.MaxExtentChanged;
+    // Copied: a display may close an editor while it is rebuilt.
+    const std::vector<ICatEditor*> editors = GetOpenEditors();
+    if (rebuild)
+        for (ICatEditor* editor : editors)
+            if (std::find(GetOpenEditors().begin(), GetOpenEditors().end(), editor) != GetOpenEditors().end())
+                editor->DisplaySettingsChanged(dialog.LabelsModeChanged);
+    if (ICatEditor* active = GetActiveEditor())
+        if (TForm* form = active->GetEditorForm(); form && form->GetVisible()) form->SetFocus();
+}
+
 bool ExecuteCatalogingOptions(const std::function<void(const TOptionsDlg&)>& changed)
 {
     TComponent* owner = Application().GetMainForm() ? static_cast<TComponent*>(Application().GetMainForm())
                                                      : static_cast<TComponent*>(&Application());
     auto* dialog = Create<TOptionsDlg>(owner);
     const bool ok = dialog->ShowModal() == mrOk;
+    if (ok) ApplyCatalogingOptions(*dialog);
     if (ok && changed) changed(*dialog);
     TComponent::Free(dialog);
     return ok;

@@ -214,8 +214,14 @@ private:
     void ChooseTemplate(ui::TEdit* edit);
 };
 
+// After OK: the open MARC editors take what changed (records their new
+// subfield delimiter, the display rows their markers and label width, every
+// display rebuilt, a new labels mode applied); the active one gets the focus.
+void ApplyCatalogingOptions(const TOptionsDlg& dialog);
+
 // Shows the dialog modally (owned by the main window) and frees it; true
-// after OK. The flags of the dialog reach changed before it goes.
+// after OK, when ApplyCatalogingOptions has run. The flags of the dialog
+// reach changed before it goes.
 bool ExecuteCatalogingOptions(const std::function<void(const TOptionsDlg&)>& changed = nullptr);
 
 }  // namespace halvex

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "client/cat/editor_list.h"
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/views/display_row.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -232,6 +235,71 @@ TEST_F(OptionsDialogTest, FileButtonsFillTheirEditsFromTheirDialogs)
     EXPECT_EQ(settings.ReadString("PublisherAuthIDFile", ""), "/srv/ids.txt");
     EXPECT_TRUE(dialog->LabelSourceChanged);
     TComponent::Free(dialog);
+}
+
+// An open editor as the options see it: what it was told.
+class TRecordingEditor : public ICatEditor {
+public:
+    ui::TForm* GetEditorForm() override { return nullptr; }
+    TMARCRec* GetCurrentRecord() override { return nullptr; }
+    bool OpenRecordFile(const std::string&) override { return false; }
+    bool OpenWorkformFile(const std::string&) override { return false; }
+    void OpenDatabaseRecord(TPartialPtr<TMARCRec>) override {}
+    void OpenRecord(TPartialPtr<TMARCRec>, bool) override {}
+    void RefreshDisplay() override {}
+    void RefreshTabCaptions() override {}
+    bool IsRecordOpen(const std::string&, TConnection*) override { return false; }
+    int CountOpenRecordsOfFile(const std::string&) override { return 0; }
+    void CloseCurrentRecord() override {}
+    void DisplaySettingsChanged(bool labelsMode) override { Calls.push_back(labelsMode); }
+    std::vector<bool> Calls;
+};
+
+// After OK the open editors hear of what changes their displays, and only
+// of that; open records take a new delimiter, the rows new markers.
+TEST_F(OptionsDialogTest, OpenEditorsTakeTheChangedDisplaySettings)
+{
+    TRecordingEditor first, second;
+    AddOpenEditor(&first);
+    AddOpenEditor(&second);
+    auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
+    record->SetSubfieldDelimiter('\\');
+    AddOpenRecord(record.get());
+    enum TFlag { None, Labels, Layout, Delimiter, Markers, Hidden, Extent, Source };
+    struct TCase {
+        TFlag Flag;
+        std::vector<bool> Calls;
+    } cases[] = {{None, {}},          {Labels, {true}},  {Layout, {false}}, {Delimiter, {false}},
+                 {Markers, {false}}, {Hidden, {false}}, {Extent, {false}}, {Source, {false}}};
+    for (const TCase& c : cases) {
+        auto* dialog = Show();
+        dialog->SubfieldDelimiterRadioGroup->SetItemIndex(1);
+        bool* flags[] = {nullptr,
+                         &dialog->LabelsModeChanged,
+                         &dialog->LabelLayoutChanged,
+                         &dialog->DelimiterChanged,
+                         &dialog->MarkersChanged,
+                         &dialog->HiddenTagsChanged,
+                         &dialog->MaxExtentChanged,
+                         &dialog->LabelSourceChanged};
+        if (flags[c.Flag]) *flags[c.Flag] = true;
+        first.Calls.clear();
+        second.Calls.clear();
+        SetDisplayRowSettings({"{ and }", 70});
+        ApplyCatalogingOptions(*dialog);
+        EXPECT_EQ(first.Calls, c.Calls) << c.Flag;
+        EXPECT_EQ(second.Calls, c.Calls) << c.Flag;
+        EXPECT_EQ(record->GetSubfieldDelimiter(), c.Flag == Delimiter ? '$' : '\\') << c.Flag;
+        // Read again from the settings when markers or the label width changed.
+        const bool reread = c.Flag == Markers || c.Flag == Extent;
+        EXPECT_EQ(DisplayRowSettings().NonSortingMarkers, reread ? "|" : "{ and }") << c.Flag;
+        record->SetSubfieldDelimiter('\\');
+        TComponent::Free(dialog);
+    }
+    ResetDisplayRowSettings();
+    RemoveOpenRecord(record.get());
+    RemoveOpenEditor(&first);
+    RemoveOpenEditor(&second);
 }
 
 TEST_F(OptionsDialogTest, ShortcutKeysShowTheirTextAndAMappedKeyIsReplaced)

@@ -75,6 +75,7 @@ public:
     bool IsRecordOpen(const std::string& controlNumber, TConnection* connection) override;
     int CountOpenRecordsOfFile(const std::string& fileName) override;
     void CloseCurrentRecord() override;
+    void DisplaySettingsChanged(bool labelsMode) override;
 
     // The common path of every open. False when the record was refused (it
     // is freed then); the window takes the record.
