@@ -1,7 +1,9 @@
 #include "components/halvex_grid.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include "platform/registry/registry.h"
 #include "utilities/settings/opac_registry.h"
 
 namespace halvex {
@@ -124,25 +126,43 @@ void THalvexCell::SetFont(const TFont& font) {
     if (grid_) grid_->UpdateRowHeights();
 }
 
-TColor THalvexCell::GetHyperlinkColor() {
+namespace {
+
+struct TLinkSettings {
+    TColor Color = TColor(TControlRegistryInterface::DefaultHyperlinkColor);
+    bool Underline = TControlRegistryInterface::DefaultHyperlinkUnderline;
+};
+
+TLinkSettings ReadLinkSettings() {
+    TLinkSettings result;
     try {
         TControlRegistryInterface settings;
-        return TColor(settings.ReadInteger(TControlRegistryInterface::HyperlinkColorKey,
-                                           TControlRegistryInterface::DefaultHyperlinkColor));
+        result.Color = TColor(settings.ReadInteger(TControlRegistryInterface::HyperlinkColorKey,
+                                                   TControlRegistryInterface::DefaultHyperlinkColor));
+        result.Underline = settings.ReadBool(TControlRegistryInterface::HyperlinkUnderlineKey,
+                                             TControlRegistryInterface::DefaultHyperlinkUnderline);
     } catch (const std::exception&) {
-        return TColor(TControlRegistryInterface::DefaultHyperlinkColor);
     }
+    return result;
 }
 
-bool THalvexCell::GetHyperlinkUnderline() {
-    try {
-        TControlRegistryInterface settings;
-        return settings.ReadBool(TControlRegistryInterface::HyperlinkUnderlineKey,
-                                 TControlRegistryInterface::DefaultHyperlinkUnderline);
-    } catch (const std::exception&) {
-        return TControlRegistryInterface::DefaultHyperlinkUnderline;
-    }
+// Every link cell asks for these, so opening the store each time made filling
+// a grid slow; they are read again whenever anything wrote to the store, so
+// the Hyperlink Options (of this program or another) still show at once.
+TLinkSettings LinkSettings() {
+    static std::mutex mutex;
+    static TRegistryChangeWatch watch;
+    static TLinkSettings settings;
+    std::lock_guard lock(mutex);
+    if (watch.Changed()) settings = ReadLinkSettings();
+    return settings;
 }
+
+}  // namespace
+
+TColor THalvexCell::GetHyperlinkColor() { return LinkSettings().Color; }
+
+bool THalvexCell::GetHyperlinkUnderline() { return LinkSettings().Underline; }
 
 // ---- THalvexColumn
 

@@ -103,7 +103,8 @@ public:
     ui::TObject* GetData() const { return data_.get(); }
     void SetData(std::unique_ptr<ui::TObject> data) { data_ = std::move(data); }
 
-    // The link settings of section "Controls", read at every call.
+    // The link settings of section "Controls"; a change of the store shows at
+    // the next call.
     static ui::TColor GetHyperlinkColor();
     static bool GetHyperlinkUnderline();
 

@@ -13,7 +13,7 @@ constexpr int kClosedStackLocation = 20000;
 constexpr int kMaxNumber = 1000000;
 
 // ElementData alternatives.
-enum : int { kOctets = -4, kNumeric = -2, kString = -27, kBoolean = -1, kSubtree = 6 };
+enum : int { kOctets = -4, kNumeric = -2, kDate = -24, kString = -27, kBoolean = -1, kSubtree = 6 };
 
 TBERValue Element(int tag, int occurrence, TBERValue content, int tagType = 4)
 {
@@ -27,6 +27,8 @@ TBERValue Element(int tag, int occurrence, TBERValue content, int tagType = 4)
 
 TBERValue Number(int64_t value) { return TBERValue::Choice(kNumeric, TBERValue::Integer(value)); }
 TBERValue Text(const std::string& text) { return TBERValue::Choice(kString, TBERValue::Text(text)); }
+// A GeneralizedTime as the client reads it: yyyymmddhhnnss.
+TBERValue Date(const std::string& text) { return TBERValue::Choice(kDate, TBERValue::Text(text)); }
 TBERValue Flag(bool value) { return TBERValue::Choice(kBoolean, TBERValue::Boolean(value)); }
 TBERValue Octets(const std::string& octets)
 {
@@ -42,7 +44,8 @@ TBERValue Subtree(std::vector<TBERValue> children)
 // What item lists show beyond the stored columns, for some demo copies, by
 // the item number: a web address (13), the row mark (135), a group (194),
 // free-text units (63, 26), a non-parameterized shelf location (148,
-// general parameter 101) and a collection code (168, general parameter 23).
+// general parameter 101), a collection code (168, general parameter 23) and
+// a booking (167) with its date and time (199).
 void AddDemoItemDetails(std::vector<TBERValue>& children, const TItemCopy& item)
 {
     if (item.Id % 5 == 0) children.push_back(Element(13, 1, Text("https://catalogue.example.org/copies/" + item.Barcode)));
@@ -54,6 +57,11 @@ void AddDemoItemDetails(std::vector<TBERValue>& children, const TItemCopy& item)
     }
     if (item.Id % 3 == 0) children.push_back(Element(148, 1, Number(1 + item.Id % 2)));
     if (item.Id % 4 == 0) children.push_back(Element(168, 1, Number(1 + item.Id % 3)));
+    if (item.Id % 10 == 5) {
+        const int day = static_cast<int>(1 + item.Id % 28);
+        children.push_back(Element(167, 1, Flag(true)));
+        children.push_back(Element(199, 1, Date("202703" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "143000")));
+    }
 }
 
 TBERValue ItemElement(const TItemCopy& item, int occurrence)

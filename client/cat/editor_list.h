@@ -77,6 +77,9 @@ public:
     virtual void ForgetFileRecord(const std::string& /*fileName*/, std::int32_t /*offset*/) {}
     virtual void MoveFileOffsets(const std::string& /*fileName*/, std::int32_t /*offset*/, std::int32_t /*length*/) {}
     virtual void ForgetFile(const std::string& /*fileName*/) {}
+    // Cataloging Options changed how records show: every display is built
+    // again, with labelsMode taking the stored mode first.
+    virtual void DisplaySettingsChanged(bool /*labelsMode*/) { RefreshDisplay(); }
 };
 
 // In creation order; the editor manager adds, a window removes itself.

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "client/cat/editor_list.h"
 #include "client/charset/charset_lists.h"
 #include "client/output/email_address.h"
 #include "client/parameters/general_parameters.h"
@@ -20,6 +21,8 @@
 #include "client/parameters/permissions.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_flavour.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/views/display_row.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
@@ -53,6 +56,42 @@ TCheckBox* MakeCheck(TComponent* owner, const char* name, const char* caption)
     box->SetName(name);
     box->SetCaption(caption);
     return box;
+}
+
+// A "..." button that runs click.
+TButton* MakeChooseButton(TComponent* owner, const char* name, std::function<void()> click)
+{
+    auto* button = new TButton(owner);
+    button->SetName(name);
+    button->SetCaption("...");
+    button->OnClick = [click = std::move(click)](TObject*) { click(); };
+    return button;
+}
+
+// A label, its edit and the edit's "..." button in one row.
+void AddFileRow(TFormLayout& form, TLabel* label, TEdit* edit, TButton* button)
+{
+    auto& row = form.AddBoxRow(label);
+    row.Add(edit, 1);
+    row.Add(button);
+}
+
+// A text of the legacy messages under this dialog's unit name.
+std::string UnitText(const char* key, const char* text)
+{
+    const std::string found = GetUnitMessage("TOptionsDlg", key);
+    if (found.empty() || found == key || found == GetUnitMessageKey("TOptionsDlg", key)) return text;
+    return found;
+}
+
+// The folder a dialog opens in: that of the file an edit names, if any.
+std::string FolderOf(const std::string& file)
+{
+    if (file.empty()) return {};
+    std::filesystem::path path(file);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return path.string();
+    return path.parent_path().string();
 }
 
 // The OK button (default, runs onOk) and the Cancel button (modal result
@@ -234,6 +273,8 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
 
     // File Options
     DestSavedCopiesEdit = MakeEdit(this, "DestSavedCopiesEdit");
+    ChooseSavedCopiesDestBitBtn =
+        MakeChooseButton(this, "ChooseSavedCopiesDestBitBtn", [this] { ChooseSavedCopiesDestBitBtnClick(); });
     CharacterSetComboBox = new TComboBox(this);
     CharacterSetComboBox->SetName("CharacterSetComboBox");
     CharacterSetComboBox->SetStyle(TComboBoxStyle::csDropDownList);
@@ -249,7 +290,8 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     {
         auto& column = FileOptionsTabSheet->SetColumnLayout();
         auto& form = column.AddForm();
-        form.AddRow(MakeLabel(this, "SavedCopies.rec &folder:", DestSavedCopiesEdit), DestSavedCopiesEdit);
+        AddFileRow(form, MakeLabel(this, "SavedCopies.rec &folder:", DestSavedCopiesEdit), DestSavedCopiesEdit,
+                   ChooseSavedCopiesDestBitBtn);
         form.AddRow(MakeLabel(this, "&Character set:", CharacterSetComboBox), CharacterSetComboBox);
         for (TControl* box : std::initializer_list<TControl*>{RetainOVELSORTTagCheckBox, RetainHALVEXTagCheckBox,
                                                               Retain010TagHyphensCheckBox, ISSNMARCConvertCheckBox,
@@ -265,13 +307,23 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     DefaultOtherWkfmEdit = MakeEdit(this, "DefaultOtherWkfmEdit");
     DefaultChildWkfmEdit = MakeEdit(this, "DefaultChildWkfmEdit");
     DefaultChildWkfmLabel = MakeLabel(this, "C&hild workform:", DefaultChildWkfmEdit);
+    SelectWorkformBtn = MakeChooseButton(this, "SelectWorkformBtn", [this] { SelectWorkformBtnClick(); });
+    ChooseNoteWkfmBitBtn = MakeChooseButton(this, "ChooseNoteWkfmBitBtn", [this] { ChooseNoteWkfmBitBtnClick(); });
+    ChooseHoldingsWkfmBitBtn =
+        MakeChooseButton(this, "ChooseHoldingsWkfmBitBtn", [this] { ChooseHoldingsWkfmBitBtnClick(); });
+    ChooseOtherWkfmBitBtn = MakeChooseButton(this, "ChooseOtherWkfmBitBtn", [this] { ChooseOtherWkfmBitBtnClick(); });
+    ChooseChildWkfmBitBtn = MakeChooseButton(this, "ChooseChildWkfmBitBtn", [this] { ChooseChildWkfmBitBtnClick(); });
     {
         auto& form = WorkformsTabSheet->SetFormLayout();
-        form.AddRow(MakeLabel(this, "&Default workform:", DefaultWorkformEdit), DefaultWorkformEdit);
-        form.AddRow(MakeLabel(this, "&Notes workform:", DefaultNotesWkfmEdit), DefaultNotesWkfmEdit);
-        form.AddRow(MakeLabel(this, "&Holdings workform:", DefaultHoldingsWkfmEdit), DefaultHoldingsWkfmEdit);
-        form.AddRow(MakeLabel(this, "&Other workform:", DefaultOtherWkfmEdit), DefaultOtherWkfmEdit);
-        form.AddRow(DefaultChildWkfmLabel, DefaultChildWkfmEdit);
+        AddFileRow(form, MakeLabel(this, "&Default workform:", DefaultWorkformEdit), DefaultWorkformEdit,
+                   SelectWorkformBtn);
+        AddFileRow(form, MakeLabel(this, "&Notes workform:", DefaultNotesWkfmEdit), DefaultNotesWkfmEdit,
+                   ChooseNoteWkfmBitBtn);
+        AddFileRow(form, MakeLabel(this, "&Holdings workform:", DefaultHoldingsWkfmEdit), DefaultHoldingsWkfmEdit,
+                   ChooseHoldingsWkfmBitBtn);
+        AddFileRow(form, MakeLabel(this, "&Other workform:", DefaultOtherWkfmEdit), DefaultOtherWkfmEdit,
+                   ChooseOtherWkfmBitBtn);
+        AddFileRow(form, DefaultChildWkfmLabel, DefaultChildWkfmEdit, ChooseChildWkfmBitBtn);
     }
 
     // Display Options
@@ -283,6 +335,8 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     VertRadioButton->SetName("VertRadioButton");
     VertRadioButton->SetCaption("Vertical");
     LabelSourceFileEdit = MakeEdit(this, "LabelSourceFileEdit");
+    SelectLabelSourceFileBtn =
+        MakeChooseButton(this, "SelectLabelSourceFileBtn", [this] { SelectLabelSourceFileBtnClick(); });
     MaxLabelExtentComboBox = new TComboBox(this);
     MaxLabelExtentComboBox->SetName("MaxLabelExtentComboBox");
     MaxLabelExtentComboBox->SetStyle(TComboBoxStyle::csDropDownList);
@@ -309,7 +363,8 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
         labels.Add(VertRadioButton);
         labels.AddStretch();
         auto& form = column.AddForm();
-        form.AddRow(MakeLabel(this, "Label &source file:", LabelSourceFileEdit), LabelSourceFileEdit);
+        AddFileRow(form, MakeLabel(this, "Label &source file:", LabelSourceFileEdit), LabelSourceFileEdit,
+                   SelectLabelSourceFileBtn);
         form.AddRow(MakeLabel(this, "Maximum label &extent:", MaxLabelExtentComboBox), MaxLabelExtentComboBox);
         form.AddRow(MakeLabel(this, "&Tags not to display:", TagsNotToDisplayEdit), TagsNotToDisplayEdit);
         auto& groups = column.AddRow();
@@ -370,6 +425,16 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     PropertyLabelTemplateEdit = MakeEdit(this, "PropertyLabelTemplateEdit");
     HoldingsSpineLabelTemplateEdit = MakeEdit(this, "HoldingsSpineLabelTemplateEdit");
     HoldingsSpineSubfieldsEdit = MakeEdit(this, "HoldingsSpineSubfieldsEdit");
+    SelectSpineLabelTemplateButton =
+        MakeChooseButton(this, "SelectSpineLabelTemplateButton", [this] { SelectSpineLabelTemplateButtonClick(); });
+    SelectPatronLabelTemplateButton =
+        MakeChooseButton(this, "SelectPatronLabelTemplateButton", [this] { SelectPatronLabelTemplateButtonClick(); });
+    SelectCDLabelTemplateButton =
+        MakeChooseButton(this, "SelectCDLabelTemplateButton", [this] { SelectCDLabelTemplateButtonClick(); });
+    SelectPropertyLabelTemplateButton = MakeChooseButton(this, "SelectPropertyLabelTemplateButton",
+                                                         [this] { SelectPropertyLabelTemplateButtonClick(); });
+    SelectHoldingsSpineLabelTemplateButton = MakeChooseButton(
+        this, "SelectHoldingsSpineLabelTemplateButton", [this] { SelectHoldingsSpineLabelTemplateButtonClick(); });
     ZunPublisherGroupBox = new TGroupBox(this);
     ZunPublisherGroupBox->SetName("ZunPublisherGroupBox");
     ZunPublisherGroupBox->SetCaption("Publisher Labels");
@@ -377,22 +442,30 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     PublisherAuthIDFileEdit = MakeEdit(this, "PublisherAuthIDFileEdit");
     UseFileOfPublisherAuthIDsCheckBox =
         MakeCheck(this, "UseFileOfPublisherAuthIDsCheckBox", "Use file of publisher authority IDs");
+    SelectPublisherLabelTemplateButton = MakeChooseButton(this, "SelectPublisherLabelTemplateButton",
+                                                          [this] { SelectPublisherLabelTemplateButtonClick(); });
+    PublisherAuthIDFileButton =
+        MakeChooseButton(this, "PublisherAuthIDFileButton", [this] { PublisherAuthIDFileButtonClick(); });
     {
         auto& column = LabelPrintingTabSheet->SetColumnLayout();
         auto& form = column.AddForm();
-        form.AddRow(MakeLabel(this, "&Spine label template:", SpineLabelTemplateEdit), SpineLabelTemplateEdit);
-        form.AddRow(MakeLabel(this, "&Patron label template:", PatronLabelTemplateEdit), PatronLabelTemplateEdit);
-        form.AddRow(MakeLabel(this, "&CD insert template:", CDLabelTemplateEdit), CDLabelTemplateEdit);
-        form.AddRow(MakeLabel(this, "P&roperty label template:", PropertyLabelTemplateEdit),
-                    PropertyLabelTemplateEdit);
-        form.AddRow(MakeLabel(this, "&Holdings spine template:", HoldingsSpineLabelTemplateEdit),
-                    HoldingsSpineLabelTemplateEdit);
+        AddFileRow(form, MakeLabel(this, "&Spine label template:", SpineLabelTemplateEdit), SpineLabelTemplateEdit,
+                   SelectSpineLabelTemplateButton);
+        AddFileRow(form, MakeLabel(this, "&Patron label template:", PatronLabelTemplateEdit), PatronLabelTemplateEdit,
+                   SelectPatronLabelTemplateButton);
+        AddFileRow(form, MakeLabel(this, "&CD insert template:", CDLabelTemplateEdit), CDLabelTemplateEdit,
+                   SelectCDLabelTemplateButton);
+        AddFileRow(form, MakeLabel(this, "P&roperty label template:", PropertyLabelTemplateEdit),
+                   PropertyLabelTemplateEdit, SelectPropertyLabelTemplateButton);
+        AddFileRow(form, MakeLabel(this, "&Holdings spine template:", HoldingsSpineLabelTemplateEdit),
+                   HoldingsSpineLabelTemplateEdit, SelectHoldingsSpineLabelTemplateButton);
         form.AddRow(MakeLabel(this, "Holdings spine s&ubfields:", HoldingsSpineSubfieldsEdit),
                     HoldingsSpineSubfieldsEdit);
         auto& zun = ZunPublisherGroupBox->SetFormLayout();
-        zun.AddRow(MakeLabel(this, "Publisher label template:", PublisherLabelTemplateEdit),
-                   PublisherLabelTemplateEdit);
-        zun.AddRow(MakeLabel(this, "Publisher authority ID file:", PublisherAuthIDFileEdit), PublisherAuthIDFileEdit);
+        AddFileRow(zun, MakeLabel(this, "Publisher label template:", PublisherLabelTemplateEdit),
+                   PublisherLabelTemplateEdit, SelectPublisherLabelTemplateButton);
+        AddFileRow(zun, MakeLabel(this, "Publisher authority ID file:", PublisherAuthIDFileEdit),
+                   PublisherAuthIDFileEdit, PublisherAuthIDFileButton);
         zun.AddRow(UseFileOfPublisherAuthIDsCheckBox);
         column.Add(ZunPublisherGroupBox);
         column.AddStretch();
@@ -421,10 +494,8 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     EmailFromAddressEdit = MakeEdit(this, "EmailFromAddressEdit");
     XMLEditorEdit = MakeEdit(this, "XMLEditorEdit");
     XMLEditorEdit->SetReadOnly(true);
-    SelectXMLEditorBitBtn = new TButton(this);
-    SelectXMLEditorBitBtn->SetName("SelectXMLEditorBitBtn");
-    SelectXMLEditorBitBtn->SetCaption("...");
-    SelectXMLEditorBitBtn->OnClick = [this](TObject*) { SelectXMLEditorBitBtnClick(); };
+    SelectXMLEditorBitBtn =
+        MakeChooseButton(this, "SelectXMLEditorBitBtn", [this] { SelectXMLEditorBitBtnClick(); });
     AnalyticRecordSourceTag001 = new TRadioButton(this);
     AnalyticRecordSourceTag001->SetName("AnalyticRecordSourceTag001");
     AnalyticRecordSourceTag001->SetCaption("001");
@@ -438,9 +509,7 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
         form.AddRow(MakeLabel(this, "Default library &symbol:", DefaultLibrarySymbolEdit), DefaultLibrarySymbolEdit);
         form.AddRow(MakeLabel(this, "E-mail &reply-to address:", EmailReplyToAddressEdit), EmailReplyToAddressEdit);
         form.AddRow(MakeLabel(this, "E-mail fro&m address:", EmailFromAddressEdit), EmailFromAddressEdit);
-        auto& xml = form.AddBoxRow(MakeLabel(this, "&XML editor:", XMLEditorEdit));
-        xml.Add(XMLEditorEdit, 1);
-        xml.Add(SelectXMLEditorBitBtn);
+        AddFileRow(form, MakeLabel(this, "&XML editor:", XMLEditorEdit), XMLEditorEdit, SelectXMLEditorBitBtn);
         auto& analytic = form.AddBoxRow(MakeLabel(this, "Analytic control number tag:", AnalyticRecordSourceTag001));
         analytic.Add(AnalyticRecordSourceTag001);
         analytic.Add(AnalyticRecordSourceTag035);
@@ -465,6 +534,17 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
         "an instance of the editor will remain open.");
     XMLEditorTestSuccess = new TMessageString(this, "XMLEditorTestSuccess", "Your selected XML Editor passed the test.");
     XMLEditorTestFailure = new TMessageString(this, "XMLEditorTestFailure", "Your selected XML Editor failed the test.");
+    SelectDefaultWorkform = new TMessageString(this, "SelectDefaultWorkform", "Select Default Workform");
+    SpineLabelTemplateEditSelectMessageString =
+        new TMessageString(this, "SpineLabelTemplateEditSelectMessageString", "Select a Spine Label Template");
+    PatronLabelTemplateEditSelectMessageString =
+        new TMessageString(this, "PatronLabelTemplateEditSelectMessageString", "Select a Patron Label Template");
+    CDLabelTemplateEditSelectMessageString =
+        new TMessageString(this, "CDLabelTemplateEditSelectMessageString", "Select a CD Insert Template");
+    PropertyLabelTemplateEditSelectMessageString =
+        new TMessageString(this, "PropertyLabelTemplateEditSelectMessageString", "Select a Property Label Template");
+    HoldingsSpineLabelTemplateEditSelectMessageString = new TMessageString(
+        this, "HoldingsSpineLabelTemplateEditSelectMessageString", "Select a Holdings Spine Label Template");
 
     auto& column = SetColumnLayout();
     column.Add(OptionsPageControl, 1);
@@ -599,6 +679,7 @@ void TOptionsDlg::FormShow()
     const bool child = !connection || connection->GetGeneralParameters().IsRecordHierarchyEnabled();
     DefaultChildWkfmEdit->SetEnabled(child);
     DefaultChildWkfmLabel->SetEnabled(child);
+    ChooseChildWkfmBitBtn->SetEnabled(child);
 }
 
 void TOptionsDlg::ApplyLabelRules()
@@ -718,6 +799,70 @@ void TOptionsDlg::SelectXMLEditorBitBtnClick()
     }
 }
 
+void TOptionsDlg::ChooseWorkform(TEdit* edit, const std::string& title)
+{
+    TOpenDialog dialog(this);
+    dialog.Title = title;
+    dialog.Filter = UnitText("UserWorkforms", "User Workforms") + " (*.wfm)|*.WFM|" +
+                    UnitText("DefaultWorkforms", "Default Workforms") + " (*.cat)|*.CAT|" +
+                    UnitText("AllFiles", "All Files") + " (*)|*";
+    dialog.InitialDir = FolderOf(edit->GetText());
+    if (dialog.Execute() && !dialog.FileName.empty()) edit->SetText(dialog.FileName);
+}
+
+void TOptionsDlg::SelectWorkformBtnClick()
+{
+    ChooseWorkform(DefaultWorkformEdit, GetFormMessage(this, SelectDefaultWorkform));
+}
+void TOptionsDlg::ChooseNoteWkfmBitBtnClick() { ChooseWorkform(DefaultNotesWkfmEdit, ""); }
+void TOptionsDlg::ChooseHoldingsWkfmBitBtnClick() { ChooseWorkform(DefaultHoldingsWkfmEdit, ""); }
+void TOptionsDlg::ChooseOtherWkfmBitBtnClick() { ChooseWorkform(DefaultOtherWkfmEdit, ""); }
+void TOptionsDlg::ChooseChildWkfmBitBtnClick() { ChooseWorkform(DefaultChildWkfmEdit, ""); }
+
+void TOptionsDlg::ChooseSavedCopiesDestBitBtnClick()
+{
+    // The file need not exist yet: the folder is what counts.
+    TSaveDialog dialog(this);
+    dialog.Options &= ~ofOverwritePrompt;
+    dialog.FileName = "SavedCopies.rec";
+    dialog.Filter = UnitText("AllFiles", "All Files") + " (*)|*";
+    dialog.InitialDir = FolderOf(DestSavedCopiesEdit->GetText());
+    if (!dialog.Execute() || dialog.FileName.empty()) return;
+    std::string folder = std::filesystem::path(dialog.FileName).parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    DestSavedCopiesEdit->SetText(folder);
+}
+
+void TOptionsDlg::SelectLabelSourceFileBtnClick()
+{
+    TOpenDialog dialog(this);
+    dialog.Title = "Select Label Source File";
+    dialog.Filter = "Label Files (*.rec)|*.rec|All Files (*)|*";
+    dialog.InitialDir = FolderOf(LabelSourceFileEdit->GetText());
+    if (dialog.Execute() && !dialog.FileName.empty()) LabelSourceFileEdit->SetText(dialog.FileName);
+}
+
+void TOptionsDlg::ChooseTemplate(TEdit* edit)
+{
+    // The title is the message named after the edit; the name itself where
+    // there is no such message.
+    const std::string name = edit->GetName() + "SelectMessageString";
+    TOpenDialog dialog(this);
+    const auto* message = dynamic_cast<const TMessageString*>(FindComponent(name));
+    dialog.Title = message ? GetFormMessage(this, message) : name;
+    dialog.Filter = UnitText("AllFiles", "All Files") + " (*)|*";
+    dialog.InitialDir = FolderOf(edit->GetText());
+    if (dialog.Execute() && !dialog.FileName.empty()) edit->SetText(dialog.FileName);
+}
+
+void TOptionsDlg::SelectSpineLabelTemplateButtonClick() { ChooseTemplate(SpineLabelTemplateEdit); }
+void TOptionsDlg::SelectPatronLabelTemplateButtonClick() { ChooseTemplate(PatronLabelTemplateEdit); }
+void TOptionsDlg::SelectCDLabelTemplateButtonClick() { ChooseTemplate(CDLabelTemplateEdit); }
+void TOptionsDlg::SelectPropertyLabelTemplateButtonClick() { ChooseTemplate(PropertyLabelTemplateEdit); }
+void TOptionsDlg::SelectHoldingsSpineLabelTemplateButtonClick() { ChooseTemplate(HoldingsSpineLabelTemplateEdit); }
+void TOptionsDlg::SelectPublisherLabelTemplateButtonClick() { ChooseTemplate(PublisherLabelTemplateEdit); }
+void TOptionsDlg::PublisherAuthIDFileButtonClick() { ChooseTemplate(PublisherAuthIDFileEdit); }
+
 void TOptionsDlg::OKBtnClick()
 {
     if (!TEmailAddressValidator::IsValid(EmailFromAddressEdit->GetText()) ||
@@ -807,12 +952,32 @@ void TOptionsDlg::OKBtnClick()
     SetModalResult(mrOk);
 }
 
+void ApplyCatalogingOptions(const TOptionsDlg& dialog)
+{
+    if (dialog.DelimiterChanged)
+        for (TMARCRec* record : GetOpenRecords()) record->SetSubfieldDelimiter(dialog.GetSubfieldDelimiter());
+    // The rows read these two once.
+    if (dialog.MarkersChanged || dialog.MaxExtentChanged) ResetDisplayRowSettings();
+    const bool rebuild = dialog.LabelsModeChanged || dialog.DelimiterChanged || dialog.MarkersChanged ||
+                         dialog.HiddenTagsChanged || dialog.LabelLayoutChanged || dialog.LabelSourceChanged ||
+                         dialog.MaxExtentChanged;
+    // Copied: a display may close an editor while it is rebuilt.
+    const std::vector<ICatEditor*> editors = GetOpenEditors();
+    if (rebuild)
+        for (ICatEditor* editor : editors)
+            if (std::find(GetOpenEditors().begin(), GetOpenEditors().end(), editor) != GetOpenEditors().end())
+                editor->DisplaySettingsChanged(dialog.LabelsModeChanged);
+    if (ICatEditor* active = GetActiveEditor())
+        if (TForm* form = active->GetEditorForm(); form && form->GetVisible()) form->SetFocus();
+}
+
 bool ExecuteCatalogingOptions(const std::function<void(const TOptionsDlg&)>& changed)
 {
     TComponent* owner = Application().GetMainForm() ? static_cast<TComponent*>(Application().GetMainForm())
                                                      : static_cast<TComponent*>(&Application());
     auto* dialog = Create<TOptionsDlg>(owner);
     const bool ok = dialog->ShowModal() == mrOk;
+    if (ok) ApplyCatalogingOptions(*dialog);
     if (ok && changed) changed(*dialog);
     TComponent::Free(dialog);
     return ok;

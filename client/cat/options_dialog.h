@@ -67,6 +67,22 @@ public:
     void AddMappingButtonClick();
     void DeleteMappingButtonClick();
     void SelectXMLEditorBitBtnClick();
+    // The file-choice buttons ("..."): a file dialog whose choice goes into
+    // the edit beside the button.
+    void SelectWorkformBtnClick();
+    void ChooseNoteWkfmBitBtnClick();
+    void ChooseHoldingsWkfmBitBtnClick();
+    void ChooseOtherWkfmBitBtnClick();
+    void ChooseChildWkfmBitBtnClick();
+    void ChooseSavedCopiesDestBitBtnClick();
+    void SelectLabelSourceFileBtnClick();
+    void SelectSpineLabelTemplateButtonClick();
+    void SelectPatronLabelTemplateButtonClick();
+    void SelectCDLabelTemplateButtonClick();
+    void SelectPropertyLabelTemplateButtonClick();
+    void SelectHoldingsSpineLabelTemplateButtonClick();
+    void SelectPublisherLabelTemplateButtonClick();
+    void PublisherAuthIDFileButtonClick();
 
     bool GetUseMARCLabels() const;
     char GetSubfieldDelimiter() const;
@@ -97,6 +113,7 @@ public:
     ui::TTabSheet* OtherOptionsTabSheet;
     // File Options
     ui::TEdit* DestSavedCopiesEdit;
+    ui::TButton* ChooseSavedCopiesDestBitBtn;
     ui::TComboBox* CharacterSetComboBox;
     ui::TCheckBox* RetainOVELSORTTagCheckBox;
     ui::TCheckBox* RetainHALVEXTagCheckBox;
@@ -110,11 +127,17 @@ public:
     ui::TEdit* DefaultOtherWkfmEdit;
     ui::TEdit* DefaultChildWkfmEdit;
     ui::TLabel* DefaultChildWkfmLabel;
+    ui::TButton* SelectWorkformBtn;
+    ui::TButton* ChooseNoteWkfmBitBtn;
+    ui::TButton* ChooseHoldingsWkfmBitBtn;
+    ui::TButton* ChooseOtherWkfmBitBtn;
+    ui::TButton* ChooseChildWkfmBitBtn;
     // Display Options
     ui::TCheckBox* UseMARCLabelsCheckBox;
     ui::TRadioButton* HorizRadioButton;
     ui::TRadioButton* VertRadioButton;
     ui::TEdit* LabelSourceFileEdit;
+    ui::TButton* SelectLabelSourceFileBtn;
     ui::TComboBox* MaxLabelExtentComboBox;
     ui::TRadioGroup* SubfieldDelimiterRadioGroup;
     ui::TRadioGroup* NonSortingMarkersRadioGroup;
@@ -138,10 +161,17 @@ public:
     ui::TEdit* PropertyLabelTemplateEdit;
     ui::TEdit* HoldingsSpineLabelTemplateEdit;
     ui::TEdit* HoldingsSpineSubfieldsEdit;
+    ui::TButton* SelectSpineLabelTemplateButton;
+    ui::TButton* SelectPatronLabelTemplateButton;
+    ui::TButton* SelectCDLabelTemplateButton;
+    ui::TButton* SelectPropertyLabelTemplateButton;
+    ui::TButton* SelectHoldingsSpineLabelTemplateButton;
     ui::TGroupBox* ZunPublisherGroupBox;
     ui::TEdit* PublisherLabelTemplateEdit;
     ui::TEdit* PublisherAuthIDFileEdit;
     ui::TCheckBox* UseFileOfPublisherAuthIDsCheckBox;
+    ui::TButton* SelectPublisherLabelTemplateButton;
+    ui::TButton* PublisherAuthIDFileButton;
     // Other Options
     ui::TComboBox* FormatComboBox;
     ui::TEdit* DefaultLibrarySymbolEdit;
@@ -169,15 +199,29 @@ public:
     TMessageString* XMLEditorTestExplanation;
     TMessageString* XMLEditorTestSuccess;
     TMessageString* XMLEditorTestFailure;
+    TMessageString* SelectDefaultWorkform;
+    TMessageString* SpineLabelTemplateEditSelectMessageString;
+    TMessageString* PatronLabelTemplateEditSelectMessageString;
+    TMessageString* CDLabelTemplateEditSelectMessageString;
+    TMessageString* PropertyLabelTemplateEditSelectMessageString;
+    TMessageString* HoldingsSpineLabelTemplateEditSelectMessageString;
 
 private:
     void ApplyLabelRules();
     void ApplyExtentRule();
     void FillMappingTree();
+    void ChooseWorkform(ui::TEdit* edit, const std::string& title);
+    void ChooseTemplate(ui::TEdit* edit);
 };
 
+// After OK: the open MARC editors take what changed (records their new
+// subfield delimiter, the display rows their markers and label width, every
+// display rebuilt, a new labels mode applied); the active one gets the focus.
+void ApplyCatalogingOptions(const TOptionsDlg& dialog);
+
 // Shows the dialog modally (owned by the main window) and frees it; true
-// after OK. The flags of the dialog reach changed before it goes.
+// after OK, when ApplyCatalogingOptions has run. The flags of the dialog
+// reach changed before it goes.
 bool ExecuteCatalogingOptions(const std::function<void(const TOptionsDlg&)>& changed = nullptr);
 
 }  // namespace halvex

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "client/cat/editor_list.h"
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/views/display_row.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -160,6 +163,143 @@ TEST_F(OptionsDialogTest, TheServerLocksOnlyWhatItDoesNotGrant)
     // Not listed at all (the patron editor) is not granted either.
     EXPECT_EQ(lockedBoxes(*clerk), (std::vector<bool>{true, false, true, false, false}));
     TComponent::Free(clerk);
+}
+
+// Each "..." button asks its dialog (title and filter by kind) and puts the
+// choice into its edit; Cancel leaves the edit as it was, and what was chosen
+// is saved on OK.
+TEST_F(OptionsDialogTest, FileButtonsFillTheirEditsFromTheirDialogs)
+{
+    auto* dialog = Show();
+    const std::string workforms = "User Workforms (*.wfm)|*.WFM|Default Workforms (*.cat)|*.CAT|All Files (*)|*";
+    struct TCase {
+        TButton* Button;
+        TEdit* Edit;
+        std::string Title;
+        std::string Filter;
+        std::string Chosen;
+        std::string Shown;
+    } cases[] = {
+        {dialog->SelectWorkformBtn, dialog->DefaultWorkformEdit, "Select Default Workform", workforms,
+         "/srv/forms/book.wfm", "/srv/forms/book.wfm"},
+        {dialog->ChooseNoteWkfmBitBtn, dialog->DefaultNotesWkfmEdit, "", workforms, "/srv/forms/notes.cat",
+         "/srv/forms/notes.cat"},
+        {dialog->ChooseHoldingsWkfmBitBtn, dialog->DefaultHoldingsWkfmEdit, "", workforms, "/srv/Holds.WFM",
+         "/srv/Holds.WFM"},
+        {dialog->ChooseOtherWkfmBitBtn, dialog->DefaultOtherWkfmEdit, "", workforms, "/srv/o.wfm", "/srv/o.wfm"},
+        {dialog->ChooseChildWkfmBitBtn, dialog->DefaultChildWkfmEdit, "", workforms, "/srv/c.wfm", "/srv/c.wfm"},
+        {dialog->SelectLabelSourceFileBtn, dialog->LabelSourceFileEdit, "Select Label Source File",
+         "Label Files (*.rec)|*.rec|All Files (*)|*", "/srv/Labels.rec", "/srv/Labels.rec"},
+        {dialog->SelectSpineLabelTemplateButton, dialog->SpineLabelTemplateEdit, "Select a Spine Label Template",
+         "All Files (*)|*", "/srv/spine.lbl", "/srv/spine.lbl"},
+        {dialog->SelectPatronLabelTemplateButton, dialog->PatronLabelTemplateEdit, "Select a Patron Label Template",
+         "All Files (*)|*", "/srv/patron.lbl", "/srv/patron.lbl"},
+        {dialog->SelectCDLabelTemplateButton, dialog->CDLabelTemplateEdit, "Select a CD Insert Template",
+         "All Files (*)|*", "/srv/cd.lbl", "/srv/cd.lbl"},
+        {dialog->SelectPropertyLabelTemplateButton, dialog->PropertyLabelTemplateEdit,
+         "Select a Property Label Template", "All Files (*)|*", "/srv/p.lbl", "/srv/p.lbl"},
+        {dialog->SelectHoldingsSpineLabelTemplateButton, dialog->HoldingsSpineLabelTemplateEdit,
+         "Select a Holdings Spine Label Template", "All Files (*)|*", "/srv/h.lbl", "/srv/h.lbl"},
+        // No message of their own: the message's name stands.
+        {dialog->SelectPublisherLabelTemplateButton, dialog->PublisherLabelTemplateEdit,
+         "PublisherLabelTemplateEditSelectMessageString", "All Files (*)|*", "/srv/pub.lbl", "/srv/pub.lbl"},
+        {dialog->PublisherAuthIDFileButton, dialog->PublisherAuthIDFileEdit,
+         "PublisherAuthIDFileEditSelectMessageString", "All Files (*)|*", "/srv/ids.txt", "/srv/ids.txt"},
+    };
+    for (TCase& c : cases) {
+        const std::string before = c.Edit->GetText();
+        Responder().ExpectOpenFile("");
+        c.Button->Click();
+        EXPECT_EQ(c.Edit->GetText(), before) << c.Button->GetName();
+        Responder().ExpectOpenFile(c.Chosen, [&](TOpenDialog& asked) {
+            EXPECT_EQ(asked.Title, c.Title) << c.Button->GetName();
+            EXPECT_EQ(asked.Filter, c.Filter) << c.Button->GetName();
+        });
+        c.Button->Click();
+        EXPECT_EQ(c.Edit->GetText(), c.Shown) << c.Button->GetName();
+    }
+    // SavedCopies.rec: the name is preset, the file need not exist, its folder is kept.
+    Responder().ExpectSaveFile("/srv/copies/SavedCopies.rec", [](TOpenDialog& asked) {
+        EXPECT_EQ(asked.FileName, "SavedCopies.rec");
+        EXPECT_EQ(asked.Options & ofOverwritePrompt, 0u);
+    });
+    dialog->ChooseSavedCopiesDestBitBtn->Click();
+    EXPECT_EQ(dialog->DestSavedCopiesEdit->GetText(), "/srv/copies/");
+    Responder().VerifyAndClear();
+
+    dialog->OKBtnClick();
+    ASSERT_EQ(dialog->GetModalResult(), mrOk);
+    TCatalogingRegistryInterface settings;
+    EXPECT_EQ(settings.ReadString("MARCEditorDefaultWorkform", ""), "/srv/forms/book.wfm");
+    EXPECT_EQ(settings.ReadString("SavedCopiesRec", ""), "/srv/copies/");
+    EXPECT_EQ(settings.ReadString("PublisherAuthIDFile", ""), "/srv/ids.txt");
+    EXPECT_TRUE(dialog->LabelSourceChanged);
+    TComponent::Free(dialog);
+}
+
+// An open editor as the options see it: what it was told.
+class TRecordingEditor : public ICatEditor {
+public:
+    ui::TForm* GetEditorForm() override { return nullptr; }
+    TMARCRec* GetCurrentRecord() override { return nullptr; }
+    bool OpenRecordFile(const std::string&) override { return false; }
+    bool OpenWorkformFile(const std::string&) override { return false; }
+    void OpenDatabaseRecord(TPartialPtr<TMARCRec>) override {}
+    void OpenRecord(TPartialPtr<TMARCRec>, bool) override {}
+    void RefreshDisplay() override {}
+    void RefreshTabCaptions() override {}
+    bool IsRecordOpen(const std::string&, TConnection*) override { return false; }
+    int CountOpenRecordsOfFile(const std::string&) override { return 0; }
+    void CloseCurrentRecord() override {}
+    void DisplaySettingsChanged(bool labelsMode) override { Calls.push_back(labelsMode); }
+    std::vector<bool> Calls;
+};
+
+// After OK the open editors hear of what changes their displays, and only
+// of that; open records take a new delimiter, the rows new markers.
+TEST_F(OptionsDialogTest, OpenEditorsTakeTheChangedDisplaySettings)
+{
+    TRecordingEditor first, second;
+    AddOpenEditor(&first);
+    AddOpenEditor(&second);
+    auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
+    record->SetSubfieldDelimiter('\\');
+    AddOpenRecord(record.get());
+    enum TFlag { None, Labels, Layout, Delimiter, Markers, Hidden, Extent, Source };
+    struct TCase {
+        TFlag Flag;
+        std::vector<bool> Calls;
+    } cases[] = {{None, {}},          {Labels, {true}},  {Layout, {false}}, {Delimiter, {false}},
+                 {Markers, {false}}, {Hidden, {false}}, {Extent, {false}}, {Source, {false}}};
+    for (const TCase& c : cases) {
+        auto* dialog = Show();
+        dialog->SubfieldDelimiterRadioGroup->SetItemIndex(1);
+        bool* flags[] = {nullptr,
+                         &dialog->LabelsModeChanged,
+                         &dialog->LabelLayoutChanged,
+                         &dialog->DelimiterChanged,
+                         &dialog->MarkersChanged,
+                         &dialog->HiddenTagsChanged,
+                         &dialog->MaxExtentChanged,
+                         &dialog->LabelSourceChanged};
+        if (flags[c.Flag]) *flags[c.Flag] = true;
+        first.Calls.clear();
+        second.Calls.clear();
+        SetDisplayRowSettings({"{ and }", 70});
+        ApplyCatalogingOptions(*dialog);
+        EXPECT_EQ(first.Calls, c.Calls) << c.Flag;
+        EXPECT_EQ(second.Calls, c.Calls) << c.Flag;
+        EXPECT_EQ(record->GetSubfieldDelimiter(), c.Flag == Delimiter ? '$' : '\\') << c.Flag;
+        // Read again from the settings when markers or the label width changed.
+        const bool reread = c.Flag == Markers || c.Flag == Extent;
+        EXPECT_EQ(DisplayRowSettings().NonSortingMarkers, reread ? "|" : "{ and }") << c.Flag;
+        record->SetSubfieldDelimiter('\\');
+        TComponent::Free(dialog);
+    }
+    ResetDisplayRowSettings();
+    RemoveOpenRecord(record.get());
+    RemoveOpenEditor(&first);
+    RemoveOpenEditor(&second);
 }
 
 TEST_F(OptionsDialogTest, ShortcutKeysShowTheirTextAndAMappedKeyIsReplaced)

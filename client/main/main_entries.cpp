@@ -30,6 +30,7 @@
 #include "utilities/process_runner.h"
 #include "utilities/settings/circ_registry.h"
 #include "utilities/settings/font_manager.h"
+#include "utilities/settings/language_registry.h"
 #include "utilities/settings/opac_registry.h"
 #include "utilities/singleton.h"
 
@@ -105,6 +106,18 @@ std::string THalvexMainForm::GetProgramFolder()
 void THalvexMainForm::SetProgramFolder(const std::string& folder) { ProgramFolderSlot() = folder; }
 
 ui::TMenuItem* THalvexMainForm::FindMenuItem(const std::string& name) const { return MainMenu->FindItemByName(name); }
+
+// ---- Language
+
+void THalvexMainForm::LoadLanguage()
+{
+    std::string stored = "English";
+    try {
+        stored = TLanguageRegistryInterface().GetLanguageName();
+    } catch (const std::exception&) {
+    }
+    TGeneralDataModule::SetLanguage(stored);
+}
 
 // ---- Directionality
 

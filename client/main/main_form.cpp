@@ -574,6 +574,7 @@ void THalvexMainForm::FormCreate()
     BuildToolsMenu();
     BindMainEntries();
     LoadDirectionality();
+    LoadLanguage();
     UpdateDefaultConnectionPanel(nullptr);
 
     ConnectionColor = ui::clBtnFace;

@@ -90,6 +90,10 @@ public:
     // ---- The main window's own entries (main_entries.cpp).
     // Reading direction: "Direction" of the registry section "Directionality".
     void LoadDirectionality();
+    // The interface language stored by the Language menu ("LanguageName" of
+    // the section "Language"), switched to as that menu does; it replaces a
+    // language the command line set.
+    void LoadLanguage();
     void LeftToRightMenuItemClick();
     void LeftToRightSoftMenuItemClick();
     void RightToLeftMenuItemClick();

@@ -29,6 +29,7 @@
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"
 #include "utilities/process_runner.h"
+#include "utilities/settings/language_registry.h"
 #include "utilities/singleton.h"
 #include "utilities/testing/yaz_ztest.h"
 
@@ -167,6 +168,19 @@ TEST_F(MainFormTest, NewConnectionRunsFromThePostedMessageNotTheConstructor)
     EXPECT_EQ(NewConnections, 1);
     ChooseMenuItem(form->NewConnectionMenuItem);
     EXPECT_EQ(NewConnections, 2);
+}
+
+// The language the Language menu stored is the one the program starts in,
+// over the command line's.
+TEST_F(MainFormTest, StartsInTheStoredLanguage)
+{
+    language.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\tEnglish\tGerman\n"
+                  "HalvexMainForm\tFileMenu\tCaption\t1\t&File\t&File\t&Datei\n");
+    SetProgramArguments({"-Lswedish"});
+    TLanguageRegistryInterface().SetLanguageName("German");
+    THalvexMainForm* form = MakeMainForm();
+    EXPECT_EQ(LanguageTable().LanguageName, "German");
+    EXPECT_EQ(form->FileMenu->GetCaption(), "&Datei");
 }
 
 struct TRouteCase {

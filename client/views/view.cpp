@@ -151,9 +151,13 @@ std::shared_ptr<IViewMARCFieldIterator> TView::GetFields(const std::string& reco
         const int mode = recordSyntax == kUNIMARCRecordSyntax ? 1 : 0;
         const TCurrentConnectionState state = connection_ ? *connection_ : Globals().GetCurrentConnectionState();
         const int count = record_->CountTagsWithIndicators(100 + language_, indicators_);
+        // The i-th language tag goes with the i-th base tag.
+        const std::vector<TMARCTag*> languages = record_->FindViewTags(100 + language_, indicators_, mode, state);
+        const std::vector<TMARCTag*> bases = record_->FindViewTags(100, indicators_, mode, state);
         for (int i = 0; i < count; ++i) {
-            const TMARCTag* language = record_->FindViewTag(100 + language_, indicators_, mode, i, state);
-            const TMARCTag* base = record_->FindViewTag(100, indicators_, mode, i, state);
+            const auto at = static_cast<std::size_t>(i);
+            const TMARCTag* language = at < languages.size() ? languages[at] : nullptr;
+            const TMARCTag* base = at < bases.size() ? bases[at] : nullptr;
             if (!language || !base) continue;
             auto row = std::make_shared<TViewMARCField>();
             row->SetLabel(First(*language, 'a'));

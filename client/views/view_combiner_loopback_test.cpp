@@ -27,6 +27,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
+#include "utilities/date_time.h"
 
 namespace halvex {
 namespace view_testing {
@@ -129,13 +130,19 @@ TEST_F(ViewCombinerLoopbackTest, HoldingsTableOfView20002HasOneRowPerHoldingsWit
 
 TEST_F(ViewCombinerLoopbackTest, ItemsThroughView20009CarryTheirRecordsAndTheSymbolColumn) {
     ASSERT_TRUE(connection_->IsInitialized());
-    // A title with a copy that has a web address (every fifth demo copy).
+    // A title with a copy that has a web address (every fifth demo copy) and
+    // one that is booked (every tenth).
     TXarOvelOPACRecord* opac = nullptr;
-    for (int position = 1; position <= 30 && !opac; ++position) {
+    for (int position = 1; position <= 60 && !opac; ++position) {
         TXarOvelOPACRecord* candidate = Title("", position);
         if (!candidate) break;
-        for (int n = 1; n <= candidate->GetItemCount(); ++n)
-            if (TXarOvelItemRecord* item = candidate->GetItem(n); item && !item->GetItemURL().empty()) opac = candidate;
+        bool url = false, booked = false;
+        for (int n = 1; n <= candidate->GetItemCount(); ++n) {
+            TXarOvelItemRecord* item = candidate->GetItem(n);
+            url = url || (item && !item->GetItemURL().empty());
+            booked = booked || (item && item->IsBooked());
+        }
+        if (url && booked) opac = candidate;
     }
     ASSERT_NE(opac, nullptr);
     std::shared_ptr<IView> view = TViewFactory::CreateView(connection_, 20009, ' ', ' ');
@@ -155,8 +162,17 @@ TEST_F(ViewCombinerLoopbackTest, ItemsThroughView20009CarryTheirRecordsAndTheSym
         ASSERT_EQ(row->GetSubItems().GetCount(), 6);
         // Item number (element 25) and status.
         EXPECT_EQ(row->GetSubItems()[4], item->GetElementText(25));
-        EXPECT_EQ(row->GetSubItems()[3], item->UsesLoanMatrix() && item->GetLoanPeriod() == 0 ? "Non-circulating"
-                                                                                               : "Available");
+        std::string status = "Available";
+        if (item->UsesLoanMatrix() && item->GetLoanPeriod() == 0) {
+            status = "Non-circulating";
+        } else if (item->IsBooked()) {
+            // The server's booking date-time (199) as the user's locale shows it.
+            const TDateTime booked = item->GetBookingDateTime();
+            EXPECT_EQ(FormatDateTime("hh:nn", booked), "14:30");
+            EXPECT_EQ(FormatDateTime("yyyy-mm", booked), "2027-03");
+            status = "Booked " + FormatDateTime("c", booked);
+        }
+        EXPECT_EQ(row->GetSubItems()[3], status);
     }
 }
 

@@ -178,6 +178,16 @@ public:
         return stmt;
     }
 
+    // SQLite's count of the commits of other connections seen by this one.
+    std::optional<sqlite3_int64> DataVersion() {
+        sqlite3_stmt* stmt = db_ ? Statement("PRAGMA data_version") : nullptr;
+        if (!stmt) return std::nullopt;
+        std::optional<sqlite3_int64> version;
+        if (sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int64(stmt, 0);
+        sqlite3_reset(stmt);
+        return version;
+    }
+
     bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
     // The id of the key at path, creating missing keys when asked.
@@ -487,6 +497,47 @@ TRegistryTransaction::~TRegistryTransaction() {
 void TRegistryTransaction::Commit() {
     done_ = true;
     registry_.CommitTransaction();
+}
+
+struct TRegistryChangeWatch::TState {
+    std::string Path;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::unique_ptr<TRegistry::TImpl> Store;
+    sqlite3_int64 Version = 0;
+};
+
+TRegistryChangeWatch::TRegistryChangeWatch() : state_(std::make_unique<TState>()) {}
+
+TRegistryChangeWatch::~TRegistryChangeWatch() = default;
+
+bool TRegistryChangeWatch::Changed() {
+    TState& s = *state_;
+    const std::string path = GetSettingsDatabasePath();
+    struct stat file {};
+    bool same = s.Store && s.Store->IsOpen() && path == s.Path && stat(path.c_str(), &file) == 0 &&
+                file.st_dev == s.Device && file.st_ino == s.Inode;
+    // The open connection keeps its file's inode in use, so a store deleted
+    // and made again always shows another inode.
+    if (!same) {
+        s.Store.reset();
+        s.Store = std::make_unique<TRegistry::TImpl>(path);
+        s.Path = path;
+        if (!s.Store->IsOpen() || stat(path.c_str(), &file) != 0) {
+            s.Store.reset();
+            return true;
+        }
+        s.Device = file.st_dev;
+        s.Inode = file.st_ino;
+    }
+    auto version = s.Store->DataVersion();
+    if (!version) {
+        s.Store.reset();
+        return true;
+    }
+    bool changed = !same || *version != s.Version;
+    s.Version = *version;
+    return changed;
 }
 
 }  // namespace halvex

@@ -115,6 +115,27 @@ private:
     bool done_ = false;
 };
 
+// Tells cheaply whether the user's store may have changed since the last look,
+// so that a reader can keep values between writes instead of opening the store
+// at every read. It keeps one connection to the store open and asks SQLite
+// whether any other connection (of this program or another) committed since.
+class TRegistryChangeWatch {
+public:
+    TRegistryChangeWatch();
+    ~TRegistryChangeWatch();
+    TRegistryChangeWatch(const TRegistryChangeWatch&) = delete;
+    TRegistryChangeWatch& operator=(const TRegistryChangeWatch&) = delete;
+
+    // True at the first call, after a committed write, when the store's path
+    // (GetSettingsDatabasePath) now names another file, and whenever the store
+    // cannot be watched; false when nothing was written since the last call.
+    bool Changed();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
 // Upper-cases a name the way the store compares names (Unicode simple case mapping).
 std::string FoldRegistryName(std::string_view name);
 

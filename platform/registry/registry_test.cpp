@@ -216,6 +216,65 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoValue) {
     }
 }
 
+// A reader may keep its values until the store changes: a write of this
+// program or of another, a store made afresh or another store; a mere read
+// changes nothing.
+TEST_F(RegistryTest, ChangeWatchSeesEveryWriteAndNothingElse) {
+    const char* saved = std::getenv("HALVEX_CONFIG_DIR");
+    const std::string keep = saved ? saved : "";
+    setenv("HALVEX_CONFIG_DIR", (dir_ + "/a").c_str(), 1);
+    auto write = [](const std::string& name) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\K", true));
+        reg.WriteValue(name, TRegDataType::rdString, std::string(1, '\0'));
+    };
+
+    TRegistryChangeWatch watch;
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_FALSE(watch.Changed());
+    write("here");
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_FALSE(watch.Changed());
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\K", false));
+        EXPECT_TRUE(reg.ReadValue("here"));
+    }
+    EXPECT_FALSE(watch.Changed());
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int status = 0;
+        try {
+            TRegistry reg;
+            if (!reg.OpenKey("\\K", false)) _exit(2);
+            reg.WriteValue("there", TRegDataType::rdString, std::string(1, '\0'));
+        } catch (...) {
+            status = 1;
+        }
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_FALSE(watch.Changed());
+
+    std::filesystem::remove_all(dir_ + "/a");
+    write("again");
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_FALSE(watch.Changed());
+
+    setenv("HALVEX_CONFIG_DIR", (dir_ + "/b").c_str(), 1);
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_FALSE(watch.Changed());
+
+    if (saved) setenv("HALVEX_CONFIG_DIR", keep.c_str(), 1);
+    else unsetenv("HALVEX_CONFIG_DIR");
+}
+
 TEST(UserFoldersTest, FollowTheXdgRules) {
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
     const char* savedOverride = std::getenv("HALVEX_CONFIG_DIR");

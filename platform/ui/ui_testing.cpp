@@ -110,6 +110,20 @@ TScriptedResponder& TScriptedResponder::ExpectSaveFile(const std::string& fileNa
     return *this;
 }
 
+TScriptedResponder& TScriptedResponder::ExpectOpenFile(const std::string& fileName,
+                                                       std::function<void(TOpenDialog&)> check) {
+    ExpectOpenFile(fileName);
+    script_.back().fileCheck = std::move(check);
+    return *this;
+}
+
+TScriptedResponder& TScriptedResponder::ExpectSaveFile(const std::string& fileName,
+                                                       std::function<void(TOpenDialog&)> check) {
+    ExpectSaveFile(fileName);
+    script_.back().fileCheck = std::move(check);
+    return *this;
+}
+
 TScriptedResponder& TScriptedResponder::ExpectPrintDialog(bool accept, int copies) {
     Step s;
     s.kind = TDialogRequest::Kind::Print;
@@ -193,6 +207,7 @@ TModalResult TScriptedResponder::Respond(TDialogRequest& request) {
         case TDialogRequest::Kind::OpenFile:
         case TDialogRequest::Kind::SaveFile: {
             auto* dialog = dynamic_cast<TOpenDialog*>(request.dialog);
+            if (dialog && step.fileCheck) step.fileCheck(*dialog);
             if (step.fileName.empty() || !dialog) return mrCancel;
             dialog->FileName = step.fileName;
             dialog->Files = step.fileNames.empty() ? std::vector<std::string>{step.fileName} : step.fileNames;

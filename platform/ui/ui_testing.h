@@ -54,6 +54,10 @@ public:
     TScriptedResponder& ExpectSaveFile(const std::string& fileName);
     // An open dialog that allows several files: all of them chosen.
     TScriptedResponder& ExpectOpenFiles(const std::vector<std::string>& fileNames);
+    // The same, with a look at the dialog as it was asked (title, filter,
+    // preset name) before the answer goes in.
+    TScriptedResponder& ExpectOpenFile(const std::string& fileName, std::function<void(TOpenDialog&)> check);
+    TScriptedResponder& ExpectSaveFile(const std::string& fileName, std::function<void(TOpenDialog&)> check);
     TScriptedResponder& ExpectPrintDialog(bool accept, int copies = 1);
     TScriptedResponder& ExpectPrinterSetup(bool accept);
     TScriptedResponder& ExpectFontDialog(const std::optional<TFont>& font);
@@ -77,6 +81,7 @@ private:
         std::optional<TMsgDlgType> type;
         TModalResult answer = mrNone;
         std::function<void(TForm&)> act;
+        std::function<void(TOpenDialog&)> fileCheck;
         std::string fileName;
         std::vector<std::string> fileNames;
         std::optional<TFont> font;

@@ -907,6 +907,24 @@ void TEditorWindow::LanguageChanged() {
     SetMenuCaptionsForMode();
 }
 
+void TEditorWindow::DisplaySettingsChanged(bool labelsMode) {
+    CloseTypingRun();
+    const bool labels = TCatalogingRegistryInterface().GetMARCEditorUseLabelsMode();
+    for (const auto& entry : displays_) {
+        TMARCDisplay& display = *entry->Display;
+        // As a record opens: a collection-level record always shows labels.
+        TMARCRec* record = display.GetRecord();
+        if (labelsMode && record)
+            display.SetMode(labels || TMARCGeneralAdapter::GetBibLevel(*record) == 'l' ? TMARCDisplay::dmLabels
+                                                                                       : TMARCDisplay::dmTags);
+        else if (&display != current_)
+            display.Refresh();
+    }
+    // The current display keeps its place where its mode stayed.
+    RefreshDisplay();
+    SetMenuCaptionsForMode();
+}
+
 void TEditorWindow::APIErrorHandler(TXarError& notice) {
     ConnectionLost(dynamic_cast<TConnection*>(notice.GetConnection()));
 }

@@ -228,6 +228,32 @@ TEST_F(EditorWindowTest, LevelLOpensInLabelsMode) {
     EXPECT_EQ(window->PasteTagToAllMainMenuItem->GetCaption(), "Paste Tag To All");
 }
 
+// Labels switched in Cataloging Options reach every open record; a
+// collection-level record keeps labels when they go off again.
+TEST_F(EditorWindowTest, LabelsModeFromTheOptionsReachesEveryDisplay) {
+    TEditorWindow* window = NewWindow();
+    window->ShowRecord(MakeBook());
+    auto level = MakeBook();
+    level->SetLeaderChar(8, 'l');
+    window->ShowRecord(std::move(level));
+    window->ShowRecord(MakeBook());
+    struct TCase {
+        bool Labels;
+        std::uint8_t Modes[3];
+        const char* AddCaption;
+    } cases[] = {
+        {true, {TMARCDisplay::dmLabels, TMARCDisplay::dmLabels, TMARCDisplay::dmLabels}, "Add Field..."},
+        {false, {TMARCDisplay::dmTags, TMARCDisplay::dmLabels, TMARCDisplay::dmTags}, "Add Tag..."},
+    };
+    for (const TCase& c : cases) {
+        TCatalogingRegistryInterface().WriteBool("MARCEditorUseLabelsMode", c.Labels);
+        window->DisplaySettingsChanged(true);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(window->GetDisplay(i)->GetMode(), c.Modes[i]) << c.Labels << i;
+        EXPECT_EQ(window->AddTagOrFieldMenuItem->GetCaption(), c.AddCaption);
+        ASSERT_NE(window->GetCurrentDisplay()->CurrentRow, nullptr);
+    }
+}
+
 TEST_F(EditorWindowTest, RepliesGoToThePendingFlagsInOrder) {
     TEditorWindow* window = NewWindow();
     std::vector<std::string> calls;

@@ -220,17 +220,34 @@ TMARCTag* TMARCRec::FindViewTag(int tagNumber, const std::string& indicators, in
     return FindViewTag(tagNumber, indicators, subfield9Mode, occurrence, Globals().GetCurrentConnectionState());
 }
 
+namespace {
+
+bool IsViewTag(const TMARCTag& tag, const std::string& indicators, int subfield9Mode,
+               const TCurrentConnectionState& connection) {
+    if (tag.GetIndicators() != indicators) return false;
+    const int k = IsControlField(&tag) ? 0 : tag.CountSubfields('9');
+    if (subfield9Mode == 0) return k == 0;
+    if (subfield9Mode == 1)
+        return (connection.MultiFormatMARCFlag && k == 1) || (!connection.MultiFormatMARCFlag && k == 0) ||
+               (connection.ForeignServer && k == 1);
+    return false;
+}
+
+}  // namespace
+
 TMARCTag* TMARCRec::FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode, int occurrence,
                                 const TCurrentConnectionState& connection) const {
-    return FindNth(tagNumber, occurrence, [&](const TMARCTag& tag) {
-        if (tag.GetIndicators() != indicators) return false;
-        const int k = IsControlField(&tag) ? 0 : tag.CountSubfields('9');
-        if (subfield9Mode == 0) return k == 0;
-        if (subfield9Mode == 1)
-            return (connection.MultiFormatMARCFlag && k == 1) || (!connection.MultiFormatMARCFlag && k == 0) ||
-                   (connection.ForeignServer && k == 1);
-        return false;
-    });
+    return FindNth(tagNumber, occurrence,
+                   [&](const TMARCTag& tag) { return IsViewTag(tag, indicators, subfield9Mode, connection); });
+}
+
+std::vector<TMARCTag*> TMARCRec::FindViewTags(int tagNumber, const std::string& indicators, int subfield9Mode,
+                                              const TCurrentConnectionState& connection) const {
+    std::vector<TMARCTag*> found;
+    for (const auto& tag : tags_)
+        if (TagNumberMatches(tag->GetTagNumber(), tagNumber) && IsViewTag(*tag, indicators, subfield9Mode, connection))
+            found.push_back(tag.get());
+    return found;
 }
 
 int TMARCRec::IndexOfTag(int tagNumber, int occurrence) const {

@@ -82,6 +82,10 @@ public:
     // connection, not whichever is current).
     TMARCTag* FindViewTag(int tagNumber, const std::string& indicators, int subfield9Mode, int occurrence,
                           const TCurrentConnectionState& connection) const;
+    // Every tag FindViewTag finds, in their order (occurrence i is element
+    // i): one pass for a caller that walks them all.
+    std::vector<TMARCTag*> FindViewTags(int tagNumber, const std::string& indicators, int subfield9Mode,
+                                        const TCurrentConnectionState& connection) const;
     // Exact numbers only; -1 when absent.
     int IndexOfTag(int tagNumber, int occurrence) const;
     // The occurrence among all tags with the number of the n-th one with

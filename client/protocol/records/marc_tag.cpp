@@ -61,8 +61,11 @@ std::vector<std::string> SplitSubfieldParts(const std::string& text, char delimi
 
 std::string RemoveNonFilingMarks(std::string_view text) {
     std::string result(text);
+    // Most texts hold no mark: no copies then.
+    if (text.find('\xC2') == std::string_view::npos) return result;
     for (const char mark : {'\x88', '\x89', '\x98', '\x9C'}) {
         const char pattern[] = {'\xC2', mark};
+        if (result.find(pattern, 0, 2) == std::string::npos) continue;
         std::string out;
         out.reserve(result.size());
         std::size_t pos = 0;
