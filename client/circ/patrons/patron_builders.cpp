@@ -360,29 +360,76 @@ void TPatronNameFieldBuilder::ReadField(IPatronFields& fields, const TMARCRec& r
 
 // ---- 270 ----
 
+namespace {
+
+// A subfield and the text field it carries.
+struct TSubfieldField {
+    char Code;
+    std::string (IPatronFields::*Get)() const;
+    void (IPatronFields::*Set)(const std::string&);
+};
+
+void WriteSubfields(TMARCTag& tag, IPatronFields& fields, const std::vector<TSubfieldField>& table,
+                    bool onlyNonEmpty = false)
+{
+    for (const TSubfieldField& f : table) {
+        const std::string value = (fields.*f.Get)();
+        if (!onlyNonEmpty || !value.empty()) tag.SetSubfield(f.Code, 0, value);
+    }
+}
+
+void ReadSubfields(IPatronFields& fields, const TMARCTag& tag, const std::vector<TSubfieldField>& table)
+{
+    for (const TSubfieldField& f : table) (fields.*f.Set)(tag.GetSubfield(f.Code, 0));
+}
+
+using F = IPatronFields;
+
+const std::vector<TSubfieldField> kPrimaryAddress = {
+    {'b', &F::GetPrimaryCity, &F::SetPrimaryCity},
+    {'c', &F::GetPrimaryCounty, &F::SetPrimaryCounty},
+    {'d', &F::GetPrimaryState, &F::SetPrimaryState},
+    {'e', &F::GetPrimaryPostalCode, &F::SetPrimaryPostalCode},
+    {'f', &F::GetPrimaryCountry, &F::SetPrimaryCountry},
+    {'k', &F::GetPrimaryPhone, &F::SetPrimaryPhone},
+    {'j', &F::GetCellPhone, &F::SetCellPhone},
+    {'q', &F::GetPrimaryAddressMiscellaneous, &F::SetPrimaryAddressMiscellaneous},
+};
+
+const std::vector<TSubfieldField> kSecondaryAddress = {
+    {'b', &F::GetSecondaryCity, &F::SetSecondaryCity},
+    {'c', &F::GetSecondaryCounty, &F::SetSecondaryCounty},
+    {'d', &F::GetSecondaryState, &F::SetSecondaryState},
+    {'e', &F::GetSecondaryPostalCode, &F::SetSecondaryPostalCode},
+    {'f', &F::GetSecondaryCountry, &F::SetSecondaryCountry},
+    {'k', &F::GetSecondaryPhone, &F::SetSecondaryPhone},
+};
+
+// Street lines as repeated $a; empty lines are not written.
+void WriteAddress(TMARCRec& record, IPatronFields& fields, const std::string& indicators,
+                  const std::vector<std::string>& lines, const std::vector<TSubfieldField>& table)
+{
+    TMARCTag* tag = InsertFresh(record, 270, indicators);
+    for (const std::string& line : lines)
+        if (!line.empty()) tag->SetSubfield('a', tag->CountSubfields('a'), line);
+    WriteSubfields(*tag, fields, table);
+}
+
+void ReadStreetLines(const TMARCTag& tag, std::vector<std::string>& lines, bool keepEmpty)
+{
+    for (int i = 0, n = tag.CountSubfields('a'); i < n; ++i) {
+        const std::string line = tag.GetSubfield('a', i);
+        if (keepEmpty || !line.empty()) lines.push_back(line);
+    }
+}
+
+}  // namespace
+
 void TPatronAddressFieldBuilder::WriteField(TMARCRec& record, IPatronFields& fields)
 {
     record.DeleteTags(270);
-    TMARCTag* primary = InsertFresh(record, 270, "1 ");
-    for (const std::string& line : fields.GetPrimaryStreetLines())
-        if (!line.empty()) primary->SetSubfield('a', primary->CountSubfields('a'), line);
-    primary->SetSubfield('b', 0, fields.GetPrimaryCity());
-    primary->SetSubfield('c', 0, fields.GetPrimaryCounty());
-    primary->SetSubfield('d', 0, fields.GetPrimaryState());
-    primary->SetSubfield('e', 0, fields.GetPrimaryPostalCode());
-    primary->SetSubfield('f', 0, fields.GetPrimaryCountry());
-    primary->SetSubfield('k', 0, fields.GetPrimaryPhone());
-    primary->SetSubfield('j', 0, fields.GetCellPhone());
-    primary->SetSubfield('q', 0, fields.GetPrimaryAddressMiscellaneous());
-    TMARCTag* secondary = InsertFresh(record, 270, "2 ");
-    for (const std::string& line : fields.GetSecondaryStreetLines())
-        if (!line.empty()) secondary->SetSubfield('a', secondary->CountSubfields('a'), line);
-    secondary->SetSubfield('b', 0, fields.GetSecondaryCity());
-    secondary->SetSubfield('c', 0, fields.GetSecondaryCounty());
-    secondary->SetSubfield('d', 0, fields.GetSecondaryState());
-    secondary->SetSubfield('e', 0, fields.GetSecondaryPostalCode());
-    secondary->SetSubfield('f', 0, fields.GetSecondaryCountry());
-    secondary->SetSubfield('k', 0, fields.GetSecondaryPhone());
+    WriteAddress(record, fields, "1 ", fields.GetPrimaryStreetLines(), kPrimaryAddress);
+    WriteAddress(record, fields, "2 ", fields.GetSecondaryStreetLines(), kSecondaryAddress);
 }
 
 void TPatronAddressFieldBuilder::ReadField(IPatronFields& fields, const TMARCRec& record)
@@ -390,28 +437,13 @@ void TPatronAddressFieldBuilder::ReadField(IPatronFields& fields, const TMARCRec
     fields.GetPrimaryStreetLines().clear();
     fields.GetSecondaryStreetLines().clear();
     if (const TMARCTag* primary = record.FindTagByIndicator1(270, "1", 0)) {
-        for (int i = 0, n = primary->CountSubfields('a'); i < n; ++i) {
-            const std::string line = primary->GetSubfield('a', i);
-            if (!line.empty()) fields.GetPrimaryStreetLines().push_back(line);
-        }
-        fields.SetPrimaryCity(primary->GetSubfield('b', 0));
-        fields.SetPrimaryCounty(primary->GetSubfield('c', 0));
-        fields.SetPrimaryState(primary->GetSubfield('d', 0));
-        fields.SetPrimaryPostalCode(primary->GetSubfield('e', 0));
-        fields.SetPrimaryCountry(primary->GetSubfield('f', 0));
-        fields.SetPrimaryPhone(primary->GetSubfield('k', 0));
-        fields.SetCellPhone(primary->GetSubfield('j', 0));
-        fields.SetPrimaryAddressMiscellaneous(primary->GetSubfield('q', 0));
+        ReadStreetLines(*primary, fields.GetPrimaryStreetLines(), false);
+        ReadSubfields(fields, *primary, kPrimaryAddress);
     }
+    // The secondary address keeps its empty lines as read.
     if (const TMARCTag* secondary = record.FindTagByIndicator1(270, "2", 0)) {
-        for (int i = 0, n = secondary->CountSubfields('a'); i < n; ++i)
-            fields.GetSecondaryStreetLines().push_back(secondary->GetSubfield('a', i));
-        fields.SetSecondaryCity(secondary->GetSubfield('b', 0));
-        fields.SetSecondaryCounty(secondary->GetSubfield('c', 0));
-        fields.SetSecondaryState(secondary->GetSubfield('d', 0));
-        fields.SetSecondaryPostalCode(secondary->GetSubfield('e', 0));
-        fields.SetSecondaryCountry(secondary->GetSubfield('f', 0));
-        fields.SetSecondaryPhone(secondary->GetSubfield('k', 0));
+        ReadStreetLines(*secondary, fields.GetSecondaryStreetLines(), true);
+        ReadSubfields(fields, *secondary, kSecondaryAddress);
     }
 }
 
@@ -604,67 +636,41 @@ void TPatronLocationFieldBuilder::ReadField(IPatronFields& fields, const TMARCRe
 
 namespace {
 
-struct TGuarantor {
-    std::string Name, ChineseName, Title, HKID, Address, Phone, AlternatePhone, ChineseTitle;
+const std::vector<TSubfieldField> kFirstGuarantor = {
+    {'a', &F::GetGuarantorName, &F::SetGuarantorName},
+    {'b', &F::GetGuarantorChineseName, &F::SetGuarantorChineseName},
+    {'c', &F::GetGuarantorTitle, &F::SetGuarantorTitle},
+    {'d', &F::GetGuarantorHKID, &F::SetGuarantorHKID},
+    {'e', &F::GetGuarantorAddress, &F::SetGuarantorAddress},
+    {'f', &F::GetGuarantorPhone, &F::SetGuarantorPhone},
+    {'g', &F::GetGuarantorAlternatePhone, &F::SetGuarantorAlternatePhone},
+    {'h', &F::GetGuarantorChineseTitle, &F::SetGuarantorChineseTitle},
 };
 
-void WriteGuarantor(TMARCRec& record, const TGuarantor& g)
-{
-    TMARCTag* tag = InsertFresh(record, 719);
-    SetIfNotEmpty(*tag, 'a', g.Name);
-    SetIfNotEmpty(*tag, 'b', g.ChineseName);
-    SetIfNotEmpty(*tag, 'c', g.Title);
-    SetIfNotEmpty(*tag, 'd', g.HKID);
-    SetIfNotEmpty(*tag, 'e', g.Address);
-    SetIfNotEmpty(*tag, 'f', g.Phone);
-    SetIfNotEmpty(*tag, 'g', g.AlternatePhone);
-    SetIfNotEmpty(*tag, 'h', g.ChineseTitle);
-}
-
-TGuarantor ReadGuarantor(const TMARCTag& tag)
-{
-    return {tag.GetSubfield('a', 0), tag.GetSubfield('b', 0), tag.GetSubfield('c', 0), tag.GetSubfield('d', 0),
-            tag.GetSubfield('e', 0), tag.GetSubfield('f', 0), tag.GetSubfield('g', 0), tag.GetSubfield('h', 0)};
-}
+const std::vector<TSubfieldField> kSecondGuarantor = {
+    {'a', &F::GetSecondGuarantorName, &F::SetSecondGuarantorName},
+    {'b', &F::GetSecondGuarantorChineseName, &F::SetSecondGuarantorChineseName},
+    {'c', &F::GetSecondGuarantorTitle, &F::SetSecondGuarantorTitle},
+    {'d', &F::GetSecondGuarantorHKID, &F::SetSecondGuarantorHKID},
+    {'e', &F::GetSecondGuarantorAddress, &F::SetSecondGuarantorAddress},
+    {'f', &F::GetSecondGuarantorPhone, &F::SetSecondGuarantorPhone},
+    {'g', &F::GetSecondGuarantorAlternatePhone, &F::SetSecondGuarantorAlternatePhone},
+    {'h', &F::GetSecondGuarantorChineseTitle, &F::SetSecondGuarantorChineseTitle},
+};
 
 }  // namespace
 
 void TPatronGuarantorFieldBuilder::WriteField(TMARCRec& record, IPatronFields& fields)
 {
     record.DeleteTags(719);
-    WriteGuarantor(record, {fields.GetGuarantorName(), fields.GetGuarantorChineseName(), fields.GetGuarantorTitle(),
-                            fields.GetGuarantorHKID(), fields.GetGuarantorAddress(), fields.GetGuarantorPhone(),
-                            fields.GetGuarantorAlternatePhone(), fields.GetGuarantorChineseTitle()});
-    WriteGuarantor(record, {fields.GetSecondGuarantorName(), fields.GetSecondGuarantorChineseName(),
-                            fields.GetSecondGuarantorTitle(), fields.GetSecondGuarantorHKID(),
-                            fields.GetSecondGuarantorAddress(), fields.GetSecondGuarantorPhone(),
-                            fields.GetSecondGuarantorAlternatePhone(), fields.GetSecondGuarantorChineseTitle()});
+    WriteSubfields(*InsertFresh(record, 719), fields, kFirstGuarantor, true);
+    WriteSubfields(*InsertFresh(record, 719), fields, kSecondGuarantor, true);
 }
 
 void TPatronGuarantorFieldBuilder::ReadField(IPatronFields& fields, const TMARCRec& record)
 {
-    if (const TMARCTag* first = record.FindTag(719, 0)) {
-        const TGuarantor g = ReadGuarantor(*first);
-        fields.SetGuarantorName(g.Name);
-        fields.SetGuarantorChineseName(g.ChineseName);
-        fields.SetGuarantorTitle(g.Title);
-        fields.SetGuarantorHKID(g.HKID);
-        fields.SetGuarantorAddress(g.Address);
-        fields.SetGuarantorPhone(g.Phone);
-        fields.SetGuarantorAlternatePhone(g.AlternatePhone);
-        fields.SetGuarantorChineseTitle(g.ChineseTitle);
-    }
-    if (const TMARCTag* second = record.FindTag(719, 1)) {
-        const TGuarantor g = ReadGuarantor(*second);
-        fields.SetSecondGuarantorName(g.Name);
-        fields.SetSecondGuarantorChineseName(g.ChineseName);
-        fields.SetSecondGuarantorTitle(g.Title);
-        fields.SetSecondGuarantorHKID(g.HKID);
-        fields.SetSecondGuarantorAddress(g.Address);
-        fields.SetSecondGuarantorPhone(g.Phone);
-        fields.SetSecondGuarantorAlternatePhone(g.AlternatePhone);
-        fields.SetSecondGuarantorChineseTitle(g.ChineseTitle);
-    }
+    if (const TMARCTag* first = record.FindTag(719, 0)) ReadSubfields(fields, *first, kFirstGuarantor);
+    if (const TMARCTag* second = record.FindTag(719, 1)) ReadSubfields(fields, *second, kSecondGuarantor);
 }
 
 // ---- 303 ----
@@ -807,22 +813,34 @@ void TAcademicCodesTagBuilder::ReadCodes(TMARCRec& record)
     }
 }
 
+namespace {
+
+const std::vector<TSubfieldField> kAcademicBeforeDegreeDate = {
+    {'a', &F::GetAffiliation, &F::SetAffiliation},
+    {'b', &F::GetInstitutionName, &F::SetInstitutionName},
+    {'c', &F::GetCollege, &F::SetCollege},
+    {'d', &F::GetDepartment, &F::SetDepartment},
+    {'e', &F::GetAcademicClass, &F::SetAcademicClass},
+    {'f', &F::GetMajor, &F::SetMajor},
+    {'g', &F::GetAcademicMinor, &F::SetAcademicMinor},
+};
+
+const std::vector<TSubfieldField> kAcademicAfterDegreeDate = {
+    {'i', &F::GetDegree, &F::SetDegree},
+    {'j', &F::GetCourse, &F::SetCourse},
+    {'q', &F::GetAcademicMiscellaneous, &F::SetAcademicMiscellaneous},
+};
+
+}  // namespace
+
 void TPatronAcademicFieldBuilder::WriteField(TMARCRec& record, IPatronFields& fields, IParameterSource* connection)
 {
     record.DeleteTags(301);
     record.DeleteTags(302);
     TMARCTag* tag = InsertFresh(record, 301);
-    tag->SetSubfield('a', 0, fields.GetAffiliation());
-    tag->SetSubfield('b', 0, fields.GetInstitutionName());
-    tag->SetSubfield('c', 0, fields.GetCollege());
-    tag->SetSubfield('d', 0, fields.GetDepartment());
-    tag->SetSubfield('e', 0, fields.GetAcademicClass());
-    tag->SetSubfield('f', 0, fields.GetMajor());
-    tag->SetSubfield('g', 0, fields.GetAcademicMinor());
+    WriteSubfields(*tag, fields, kAcademicBeforeDegreeDate);
     tag->SetSubfield('h', 0, DateOrKeptText(fields.GetDegreeDate(), fields.GetDateText("301h")));
-    tag->SetSubfield('i', 0, fields.GetDegree());
-    tag->SetSubfield('j', 0, fields.GetCourse());
-    tag->SetSubfield('q', 0, fields.GetAcademicMiscellaneous());
+    WriteSubfields(*tag, fields, kAcademicAfterDegreeDate);
     TAcademicCodesTagBuilder(connection).BuildCodes(record);
 }
 
@@ -830,18 +848,10 @@ void TPatronAcademicFieldBuilder::ReadField(IPatronFields& fields, const TMARCRe
 {
     const TMARCTag* tag = record.FindTag(301, 0);
     if (!tag) return;
-    fields.SetAffiliation(tag->GetSubfield('a', 0));
-    fields.SetInstitutionName(tag->GetSubfield('b', 0));
-    fields.SetCollege(tag->GetSubfield('c', 0));
-    fields.SetDepartment(tag->GetSubfield('d', 0));
-    fields.SetAcademicClass(tag->GetSubfield('e', 0));
-    fields.SetMajor(tag->GetSubfield('f', 0));
-    fields.SetAcademicMinor(tag->GetSubfield('g', 0));
+    ReadSubfields(fields, *tag, kAcademicBeforeDegreeDate);
     const std::string h = tag->GetSubfield('h', 0);
     if (!h.empty()) ReadDateInto(fields, h, "301h", [&](TDateTime v) { fields.SetDegreeDate(v); });
-    fields.SetDegree(tag->GetSubfield('i', 0));
-    fields.SetCourse(tag->GetSubfield('j', 0));
-    fields.SetAcademicMiscellaneous(tag->GetSubfield('q', 0));
+    ReadSubfields(fields, *tag, kAcademicAfterDegreeDate);
 }
 
 // ---- 036 ----

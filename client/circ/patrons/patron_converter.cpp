@@ -21,6 +21,38 @@ void MarkEncryptedOnly(IPatronFields& fields)
 
 TPatronConverter::TPatronConverter(IParameterSource* connection) : connection_(connection) {}
 
+void TPatronConverter::WriteFields(TMARCRec& record, IPatronFields& fields, int institutionNumber,
+                                   const TRegistrationWrite& registration)
+{
+    const auto writeRegistration = [&] {
+        TPatronRegistrationFieldBuilder::WriteField(record, fields, registration.AddTimestamp,
+                                                    registration.WriteRegistrationDate,
+                                                    registration.WriteExpirationDate);
+    };
+    TPatronBlockFieldBuilder::WriteField(record, fields);
+    TPatronFixedLengthFieldBuilder::WriteField(record, fields);
+    TPatronBarcodeFieldBuilder::WriteField(record, fields);
+    TPatronHKIDFieldBuilder::WriteField(record, fields);
+    TPatronPINFieldBuilder::WriteField(record, fields);
+    TPatronAdditionalIDsFieldBuilder::WriteField(record, fields);
+    TPatronTypeFieldBuilder::WriteField(record, fields);
+    // An update writes 042 here, a new record after 250.
+    if (!registration.NewRecord) writeRegistration();
+    TPatronNameFieldBuilder::WriteField(record, fields, connection_);
+    TPatronAddressFieldBuilder::WriteField(record, fields);
+    TPatronEmailFieldBuilder::WriteField(record, fields);
+    TPatronNoteFieldBuilder::WriteField(record, fields);
+    TPatronResponsiblePartyFieldBuilder::WriteField(record, fields);
+    TPatronReferenceFieldBuilder::WriteField(record, fields);
+    TPatronLocationFieldBuilder::WriteField(record, fields, institutionNumber, connection_);
+    TPatronGuarantorFieldBuilder::WriteField(record, fields);
+    TPatronReadingProgramFieldBuilder::WriteField(record, fields);
+    TPatronDistrictFieldBuilder::WriteField(record, fields);
+    if (registration.NewRecord) writeRegistration();
+    TPatronAcademicFieldBuilder::WriteField(record, fields, connection_);
+    TPatronCircCountFieldBuilder::WriteField(record, fields);
+}
+
 TPartialPtr<TMARCRec> TPatronConverter::ToMARC(IPatronFields& fields, bool addTimestamp, bool writeRegistrationDate,
                                                bool writeExpirationDate)
 {
@@ -32,27 +64,7 @@ TPartialPtr<TMARCRec> TPatronConverter::ToMARC(IPatronFields& fields, bool addTi
                                            {10, '2'}, {11, '2'}, {17, ' '}, {18, ' '}, {19, ' '},
                                            {20, '4'}, {21, '5'}, {22, '0'}, {23, '0'}};
     for (const auto& [position, c] : leader) record->SetLeaderChar(position + 1, c);
-    TMARCRec& r = *record;
-    TPatronBlockFieldBuilder::WriteField(r, fields);
-    TPatronFixedLengthFieldBuilder::WriteField(r, fields);
-    TPatronBarcodeFieldBuilder::WriteField(r, fields);
-    TPatronHKIDFieldBuilder::WriteField(r, fields);
-    TPatronPINFieldBuilder::WriteField(r, fields);
-    TPatronAdditionalIDsFieldBuilder::WriteField(r, fields);
-    TPatronTypeFieldBuilder::WriteField(r, fields);
-    TPatronNameFieldBuilder::WriteField(r, fields, connection_);
-    TPatronAddressFieldBuilder::WriteField(r, fields);
-    TPatronEmailFieldBuilder::WriteField(r, fields);
-    TPatronNoteFieldBuilder::WriteField(r, fields);
-    TPatronResponsiblePartyFieldBuilder::WriteField(r, fields);
-    TPatronReferenceFieldBuilder::WriteField(r, fields);
-    TPatronLocationFieldBuilder::WriteField(r, fields, -1, connection_);
-    TPatronGuarantorFieldBuilder::WriteField(r, fields);
-    TPatronReadingProgramFieldBuilder::WriteField(r, fields);
-    TPatronDistrictFieldBuilder::WriteField(r, fields);
-    TPatronRegistrationFieldBuilder::WriteField(r, fields, addTimestamp, writeRegistrationDate, writeExpirationDate);
-    TPatronAcademicFieldBuilder::WriteField(r, fields, connection_);
-    TPatronCircCountFieldBuilder::WriteField(r, fields);
+    WriteFields(*record, fields, -1, TRegistrationWrite{true, addTimestamp, writeRegistrationDate, writeExpirationDate});
     return record;
 }
 
@@ -90,27 +102,7 @@ IPatronFieldsPtr TPatronConverter::FromMARC(TMARCRec& record, int institutionNum
 void TPatronConverter::UpdateMARC(TMARCRec& record, IPatronFields& fields, int institutionNumber,
                                   bool writeRegistrationDate)
 {
-    fields_ = nullptr;
-    TPatronBlockFieldBuilder::WriteField(record, fields);
-    TPatronFixedLengthFieldBuilder::WriteField(record, fields);
-    TPatronBarcodeFieldBuilder::WriteField(record, fields);
-    TPatronHKIDFieldBuilder::WriteField(record, fields);
-    TPatronPINFieldBuilder::WriteField(record, fields);
-    TPatronAdditionalIDsFieldBuilder::WriteField(record, fields);
-    TPatronTypeFieldBuilder::WriteField(record, fields);
-    TPatronRegistrationFieldBuilder::WriteField(record, fields, false, writeRegistrationDate, true);
-    TPatronNameFieldBuilder::WriteField(record, fields, connection_);
-    TPatronAddressFieldBuilder::WriteField(record, fields);
-    TPatronEmailFieldBuilder::WriteField(record, fields);
-    TPatronNoteFieldBuilder::WriteField(record, fields);
-    TPatronResponsiblePartyFieldBuilder::WriteField(record, fields);
-    TPatronReferenceFieldBuilder::WriteField(record, fields);
-    TPatronLocationFieldBuilder::WriteField(record, fields, institutionNumber, connection_);
-    TPatronGuarantorFieldBuilder::WriteField(record, fields);
-    TPatronReadingProgramFieldBuilder::WriteField(record, fields);
-    TPatronDistrictFieldBuilder::WriteField(record, fields);
-    TPatronAcademicFieldBuilder::WriteField(record, fields, connection_);
-    TPatronCircCountFieldBuilder::WriteField(record, fields);
+    WriteFields(record, fields, institutionNumber, TRegistrationWrite{false, false, writeRegistrationDate, true});
 }
 
 }  // namespace halvex

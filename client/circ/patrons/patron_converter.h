@@ -47,6 +47,16 @@ public:
     const IPatronFieldsPtr& GetFields() const { return fields_; }
 
 private:
+    struct TRegistrationWrite {
+        bool NewRecord;
+        bool AddTimestamp;
+        bool WriteRegistrationDate;
+        bool WriteExpirationDate;
+    };
+    // The builders' writes in the order of a new record or of an update.
+    void WriteFields(TMARCRec& record, IPatronFields& fields, int institutionNumber,
+                     const TRegistrationWrite& registration);
+
     IParameterSource* connection_;
     TMARCRec* record_ = nullptr;
     IPatronFieldsPtr fields_;

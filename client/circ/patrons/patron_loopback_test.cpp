@@ -153,12 +153,11 @@ TEST_F(PatronLoopback, WhatTheFirstPatronCarriesSurvivesAnUpdate)
 
 TEST_F(PatronLoopback, NoSecretInTheTraceOrADumpCopy)
 {
+    // The connection handler installed the trace's mask.
     auto logger = std::make_shared<TMemoryLogger>();
-    TPatronSecrets::InstallTraceMask();
     SetLogger(logger);
     auto opened = Open(1);
     SetLogger(nullptr);
-    SetExternalSecretFinder(nullptr);
     ASSERT_NE(opened, nullptr);
     TMARCRec& record = *opened->GetMARCRecord();
     const auto secrets = Secrets(record);
