@@ -426,5 +426,54 @@ TEST_F(PatronConverterTest, HistoryValuesInOrder)
     EXPECT_EQ(history->GetCreatedOperator(), "admin");
 }
 
+// Each fixture read, saved as the editors save and read again gives the
+// same fields; a further update writes the same octets.
+TEST_F(PatronConverterTest, FixturesRoundTrip)
+{
+    // Every fixture has its birth and expiry dates: fresh fields start with
+    // the time of their making.
+    const TFieldRows fixtures[] = {
+        {{"007", "0000100000000000000000000"},
+         {"008", "20240101" "ca1110110111"},
+         {"015", DataField("  ", {{'a', "P1"}, {'b', "pw"}, {'c', kToken}, {'f', "20301231"}})},
+         {"015", DataField("  ", {{'a', "P2"}, {'d', "20240102"}, {'x', "Lost"}})},
+         {"042", DataField("  ", {{'a', "20200101"}, {'b', "20301231"}})},
+         {"043", DataField("  ", {{'a', "30"}, {'b', "Confiscated"}, {'d', "yesterday"}})},
+         {"100", DataField("  ", {{'a', "Reader"}, {'h', "Ada"}, {'d', "19800101"}})}},
+        {{"016", DataField("  ", {{'a', "A1"}, {'c', kToken}})},
+         {"019", DataField("  ", {{'b', kToken}})},
+         {"042", DataField("  ", {{'a', "20200101"}, {'b', "2O3O1231"}})},
+         {"100", DataField("  ", {{'a', "Young"}, {'d', "1980-01-01"}})},
+         {"501", DataField("14", {{'a', "Held"}, {'t', "12"}})},
+         {"711", DataField("1 ", {{'a', "Young"}, {'h', "Carl"}})},
+         {"719", DataField("  ", {{'a', "Carl Young"}, {'d', "B1"}})}},
+        {{"017", DataField("  ", {{'a', "A1"}, {'b', "hk"}, {'o', "2"}, {'d', "20241340"}})},
+         {"022", DataField("  ", {{'a', "X1"}, {'e', "soon"}})},
+         {"042", DataField("  ", {{'b', "20301231123456"}})},
+         {"100", DataField("  ", {{'a', "Lind"}, {'d', "19700101"}})},
+         {"270", DataField("1 ", {{'a', "1 Lane"}, {'a', "Flat 2"}, {'b', "City"}})},
+         {"271", DataField("2 ", {{'a', "x@example.org"}, {'m', "1"}})},
+         {"301", DataField("  ", {{'a', "Student"}, {'c', "College of Arts"}, {'h', "2027"}})},
+         {"303", DataField("  ", {{'a', "SUM"}, {'d', "2024-07"}})}},
+    };
+    for (const TFieldRows& rows : fixtures) {
+        auto record = PatronRecord(rows);
+        auto fields = Read(*record);
+        const std::string read = Describe(*fields);
+        SaveAsTheEditorsDo(*fields);
+        Update(*record, *fields);
+        record->RemoveEmptyFields();
+        auto again = Read(*record);
+        EXPECT_EQ(DescriptionDifference(read, Describe(*again)), "") << rows.front().first;
+        SaveAsTheEditorsDo(*again);
+        Update(*record, *again);
+        const std::string second = OctetsWithoutWriteDate(*record);
+        auto third = Read(*record);
+        SaveAsTheEditorsDo(*third);
+        Update(*record, *third);
+        EXPECT_EQ(OctetsWithoutWriteDate(*record), second) << rows.front().first;
+    }
+}
+
 }  // namespace
 }  // namespace halvex

@@ -1,6 +1,7 @@
 #include "client/protocol/records/patron_secrets.h"
 
 #include <cctype>
+#include <mutex>
 #include <string>
 
 #include "client/protocol/ber/ber_codec.h"
@@ -99,8 +100,12 @@ std::vector<std::pair<size_t, size_t>> TPatronSecrets::FindSecretRanges(std::str
 
 void TPatronSecrets::InstallTraceMask()
 {
-    SetExternalSecretFinder([](std::string_view oid, std::string_view octets) {
-        return oid == kMARC21RecordSyntax ? FindSecretRanges(octets) : std::vector<std::pair<size_t, size_t>>{};
+    // Once: a codec tracing on another thread (a test's server) reads it.
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        SetExternalSecretFinder([](std::string_view oid, std::string_view octets) {
+            return oid == kMARC21RecordSyntax ? FindSecretRanges(octets) : std::vector<std::pair<size_t, size_t>>{};
+        });
     });
 }
 

@@ -32,7 +32,8 @@ public:
     // not hold together is hidden whole.
     static std::vector<std::pair<size_t, size_t>> FindSecretRanges(std::string_view iso);
     // Makes the codec's trace hide them in the MARC records it shows
-    // (syntax 1.2.840.10003.5.10); program start calls it.
+    // (syntax 1.2.840.10003.5.10); the connection handler calls it. Only
+    // the first call installs.
     static void InstallTraceMask();
 };
 

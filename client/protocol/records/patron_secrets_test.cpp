@@ -87,7 +87,6 @@ TEST(PatronSecrets, TraceHidesThemBothWays)
     const std::string octets = EncodeValue(TBERValue::ExternalOctets(kMARC21RecordSyntax, iso), entry);
     const TBERValue decoded = DecodeValue(octets, entry);
     SetLogger(nullptr);
-    SetExternalSecretFinder(nullptr);
     EXPECT_EQ(decoded.GetContent().GetText(), iso);
     const std::string trace = logger->GetText();
     EXPECT_NE(trace.find("Encoded data:"), std::string::npos);
