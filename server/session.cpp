@@ -6,6 +6,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/circulation.h"
+#include "server/demo_patrons.h"
 #include "server/extended_services.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
@@ -233,12 +234,24 @@ TBERValue PresentHoldings(TCatalogue& catalogue, int64_t id, const std::string& 
     return TBERValue::Choice(1, std::move(record));
 }
 
+// "DEFAULT-P": the demo patrons (server/demo_patrons.h); a patron is a MARC
+// record whatever syntax was asked for.
+TBERValue PresentPatron(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
+{
+    const std::string marc = DemoPatronRecord(catalogue, id);
+    if (marc.empty()) return TBERValue::Choice(2, DiagRec(14, "patron " + std::to_string(id) + " was deleted"));
+    TBERValue record = TBERValue::Sequence(bt::T68);
+    record[0] = TBERValue::ExternalOctets(kMarc21Oid, marc);
+    return TBERValue::Choice(1, std::move(record));
+}
+
 }  // namespace
 
 const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
 {
     static const std::map<std::string, TDatabaseRoute> routes = {
         {"DEFAULT-H", {SearchHoldings, PresentHoldings}},
+        {"DEFAULT-P", {SearchDemoPatrons, PresentPatron, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -530,7 +543,8 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);
     const std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
-    if (const auto lock = attributes.find(7); lock != attributes.end() && lock->second == 1)
+    if (const auto lock = attributes.find(7);
+        lock != attributes.end() && lock->second == 1 && !(route_ && route_->NoLocks))
         LockFound(query.Use, query, found);
     return found;
 }

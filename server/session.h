@@ -43,6 +43,7 @@ struct TDatabaseRoute {
     std::function<TBERValue(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                             const std::string& elementSetName)>
         Present;
+    bool NoLocks = false;  // a lock request (attribute 7 = 1) takes no record lock
 };
 // The route of a database name (compared without case); nullptr for the catalogue's.
 const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName);

@@ -36,6 +36,13 @@ bool ReadFlag(int32_t number) {
     return value.IsInteger() && value.GetInteger() != 0;
 }
 
+bool ReadFlag(IParameterSource* connection, int32_t number) {
+    if (!connection) return ReadFlag(number);
+    const auto parameter = connection->GetConfigurationParameter(pkGeneral, number);
+    const TParameterValue value = parameter_reads::ValueAt(parameter.get(), {0});
+    return value.IsInteger() && value.GetInteger() != 0;
+}
+
 std::string ReadRootText(int32_t number) {
     const TParameterValue value = ReadRootValue(number);
     return value.IsText() ? value.GetText() : std::string();

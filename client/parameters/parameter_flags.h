@@ -37,6 +37,7 @@
 //   TOPACHoldingsKeywordFlag           IsSet                           94      false
 //   TOPACPatronSearchFlag              IsSet                           95      false
 //   TNonNormalizedDiacriticalFlag      IsSet                           90      false
+//   TPatronBirthdateRequiredFlag       IsSet (a given connection)      97      false
 
 #include <cstdint>
 #include <string>
@@ -46,12 +47,16 @@
 
 namespace halvex {
 
+class IParameterSource;
+
 namespace parameter_flags {
 // The value at [0] of general parameter `number` of the current connection;
 // empty without one.
 TParameterValue ReadRootValue(int32_t number);
 // The flag reading of that value.
 bool ReadFlag(int32_t number);
+// The same of a given connection; nullptr: the current one.
+bool ReadFlag(IParameterSource* connection, int32_t number);
 // The value when it is a text, else empty.
 std::string ReadRootText(int32_t number);
 }  // namespace parameter_flags
@@ -235,6 +240,13 @@ public:
 class TNonNormalizedDiacriticalFlag {
 public:
     static bool IsSet() { return parameter_flags::ReadFlag(90); }
+};
+
+// The patron's birth date is a date (true) or free text; read from the
+// window's own connection, the current one without.
+class TPatronBirthdateRequiredFlag {
+public:
+    static bool IsSet(IParameterSource* connection = nullptr) { return parameter_flags::ReadFlag(connection, 97); }
 };
 
 }  // namespace halvex

@@ -64,7 +64,10 @@ constexpr int32_t CombinedAcademicCodes = 81;
 
 }  // namespace
 
-TParameterRetriever::TParameterRetriever(const std::string& subfieldTag) {
+TParameterRetriever::TParameterRetriever(const std::string& subfieldTag) : TParameterRetriever(subfieldTag, nullptr) {}
+
+TParameterRetriever::TParameterRetriever(const std::string& subfieldTag, IParameterSource* connection) {
+    connection_ = connection;
     for (const TSourceTable& source : Sources) {
         if (subfieldTag != source.Tag) continue;
         number_ = source.Number;
@@ -80,7 +83,7 @@ TParameterRetriever::TParameterRetriever(int32_t number, bool general) : number_
 }
 
 std::unique_ptr<TConfigurationParameter> TParameterRetriever::FetchParameter() const {
-    IParameterConnection* connection = GetCurrentParameterConnection();
+    IParameterSource* connection = connection_ ? connection_ : GetCurrentParameterConnection();
     if (!connection || number_ < 0) return nullptr;
     if (general_) return connection->GetConfigurationParameter(pkGeneral, number_);
     if (acquisitions_) return connection->GetConfigurationParameter(pkAcquisitions, number_);
@@ -125,7 +128,12 @@ int32_t TParameterRetriever::GetIndex(const std::string& description) const {
 
 // --- TAltControlledValueParameterRetriever ---
 
-TAltControlledValueParameterRetriever::TAltControlledValueParameterRetriever(const std::string& subfieldTag) {
+TAltControlledValueParameterRetriever::TAltControlledValueParameterRetriever(const std::string& subfieldTag)
+    : TAltControlledValueParameterRetriever(subfieldTag, nullptr) {}
+
+TAltControlledValueParameterRetriever::TAltControlledValueParameterRetriever(const std::string& subfieldTag,
+                                                                             IParameterSource* connection) {
+    connection_ = connection;
     for (const TAltSource& source : AltSources) {
         if (subfieldTag != source.Tag) continue;
         number_ = source.Number;

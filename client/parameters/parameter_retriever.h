@@ -20,6 +20,8 @@
 
 namespace halvex {
 
+class IParameterSource;
+
 class IParameterEntry : public virtual IInterface {
 public:
     virtual std::string GetCode() const = 0;
@@ -46,6 +48,8 @@ class TParameterRetriever : public IParameterRetriever {
 public:
     // By the first table; any other subfield gives an empty list.
     explicit TParameterRetriever(const std::string& subfieldTag);
+    // The same from a given connection's parameters (nullptr: the current one).
+    TParameterRetriever(const std::string& subfieldTag, IParameterSource* connection);
     // General parameter `number` when general is true; no list otherwise.
     TParameterRetriever(int32_t number, bool general);
 
@@ -67,6 +71,7 @@ protected:
     std::unique_ptr<class TConfigurationParameter> FetchParameter() const;
 
     int32_t number_ = -1;
+    IParameterSource* connection_ = nullptr;  // nullptr: the current connection
     bool general_ = false;
     bool acquisitions_ = false;
     std::vector<IParameterEntryPtr> entries_;
@@ -76,6 +81,7 @@ class TAltControlledValueParameterRetriever : public TParameterRetriever {
 public:
     // By the second table; any other subfield gives an empty list.
     explicit TAltControlledValueParameterRetriever(const std::string& subfieldTag);
+    TAltControlledValueParameterRetriever(const std::string& subfieldTag, IParameterSource* connection);
     // General 81 with these prefixes.
     static std::shared_ptr<TAltControlledValueParameterRetriever> CreateAffiliations();
     static std::shared_ptr<TAltControlledValueParameterRetriever> CreateInstitutions();

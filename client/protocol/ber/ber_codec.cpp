@@ -315,6 +315,12 @@ struct TNode {
 
 using TRanges = std::vector<std::pair<size_t, size_t>>;
 
+TExternalSecretFinder& ExternalSecretFinder()
+{
+    static TExternalSecretFinder finder;
+    return finder;
+}
+
 // The element view of a buffer, one flat array; every node lies inside its
 // parent and the buffer.
 class TNodeBuilder {
@@ -628,6 +634,9 @@ private:
             content.kind_ = TTagKind::TTbOctets;
             content.present_ = true;
             content.text_.assign(Content(enc));
+            if (secrets_ && ExternalSecretFinder())
+                for (const auto& [from, to] : ExternalSecretFinder()(out.text_, content.text_))
+                    secrets_->emplace_back(enc.Offset + from, enc.Offset + to);
         } else if (enc.Tag == 0) {
             if (!haveOid) throw EXarError("ReadExternal: missing direct-reference");
             if (!enc.Constructed) throw EXarInvalidData("ReadExternal: primitive single-ASN1-type encoding");
@@ -950,7 +959,12 @@ private:
         static const TBERValue absent;
         const TBERValue& content = v.children_.empty() ? absent : v.children_[0];
         if (v.number_ == 1) {
+            const size_t mark = Size();
             PutPrimitive(1, BER_CONTEXT, content.text_);
+            // Written back to front: the content ends where the mark was.
+            if (findSecrets_)
+                for (const auto& [from, to] : ExternalSecretFinder()(v.text_, content.text_))
+                    secrets_.emplace_back(mark + content.text_.size() - to, mark + content.text_.size() - from);
         } else if (v.number_ == 0) {
             if (v.text_.empty()) throw EXarError("WriteExternal: no OID provided for ASN.1 encoding");
             const size_t mark = Size();
@@ -977,6 +991,7 @@ private:
 
     std::string lastOidText_;
     std::string lastOid_;
+    bool findSecrets_ = GetLogger().IsEnabled() && ExternalSecretFinder() != nullptr;
 
     static std::string& Scratch()
     {
@@ -1108,6 +1123,8 @@ void LogDecode(std::string_view buffer, const TRanges& secrets, const TBERValue&
 }
 
 }  // namespace
+
+void SetExternalSecretFinder(TExternalSecretFinder finder) { ExternalSecretFinder() = std::move(finder); }
 
 std::string DumpValue(const TBERValue& value, const TTagEntry& entry)
 {

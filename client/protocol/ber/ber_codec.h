@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -193,5 +194,12 @@ std::string DumpValue(const TBERValue& value, const TTagEntry& entry);
 // "%.2x " per octet, 16 to a line; octets inside the ranges show as "**".
 std::string HexDump(std::string_view octets,
                     const std::vector<std::pair<size_t, size_t>>& masked = {});
+
+// The ranges of an octet-aligned EXTERNAL's octets that the trace must hide
+// (secrets inside records), given its direct reference. Asked only while the
+// trace is on; nullptr removes it.
+using TExternalSecretFinder =
+    std::function<std::vector<std::pair<size_t, size_t>>(std::string_view oid, std::string_view octets)>;
+void SetExternalSecretFinder(TExternalSecretFinder finder);
 
 }  // namespace halvex

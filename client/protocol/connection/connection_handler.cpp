@@ -5,6 +5,7 @@
 
 #include "client/parameters/general_parameters.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/records/patron_secrets.h"
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_message.h"
 #include "client/protocol/xar_pdu.h"
@@ -86,6 +87,8 @@ TConnectionHandler::TConnectionHandler(std::unique_ptr<IConnectionTimer> timer) 
     timer_->SetInterval(kPollInterval);
     timer_->SetEnabled(false);
     timer_->SetOnTimer([this] { PollConnections(); });
+    // The -D trace of every connection hides the secrets of patron records.
+    TPatronSecrets::InstallTraceMask();
     SetSettingsConnectionSource([this]() -> std::shared_ptr<ISettingsConnection> {
         if (current_ == nullptr) return nullptr;
         return std::make_shared<TSettingsConnection>(current_);

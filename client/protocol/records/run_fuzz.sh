@@ -1,13 +1,18 @@
 #!/bin/sh
 # Builds the ISO 2709 reader's fuzz target with clang and libFuzzer and runs it
-# over the shared MARC records for a bounded time.
-#   run_fuzz.sh <source root> <generated dir> <seed dir> [seconds]
+# over the shared MARC records for a bounded time. Another target over ISO
+# 2709 records names its source (from the source root) and the folders whose
+# sources the fallback compiles besides the record model's.
+#   run_fuzz.sh <source root> <generated dir> <seed dir> [seconds] [target source] [folders]
 # Exit 77 (skipped) when clang++ or libFuzzer is not available.
 set -eu
 src=$1
 gen=$2
 seeds=$3
 seconds=${4:-30}
+target=${5:-client/protocol/records/iso2709_reader_fuzz.cpp}
+extra=${6:-}
+binary=$(basename "$target" .cpp)
 
 command -v clang++ >/dev/null 2>&1 || { echo "clang++ not found: skipped"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/halvex-iso2709-fuzz.XXXXXX")
@@ -28,7 +33,7 @@ mkdir "$work/obj"
 build=$(dirname "$gen")
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long);\n%s\n' \
     'int main() { return LLVMFuzzerTestOneInput(nullptr, 0); }' >"$work/probe_main.cpp"
-if c++ -std=c++20 -I"$src" -I"$gen" -c "$src/client/protocol/records/iso2709_reader_fuzz.cpp" \
+if c++ -std=c++20 -I"$src" -I"$gen" -c "$src/$target" \
         -o "$work/probe_target.o" 2>"$work/probe.log" &&
    c++ -fsanitize=address,undefined "$work/probe_main.cpp" "$work/probe_target.o" \
         -Wl,--start-group $(find "$build" -name 'libhalvex_*.a' | sort) -Wl,--end-group \
@@ -52,7 +57,7 @@ else
     cat "$work/probe.log"
     echo "link probe failed: compiling every source of the record model's folders"
     for dir in client/protocol/records client/protocol client/protocol/ber utilities utilities/settings \
-               platform/registry; do
+               platform/registry $extra; do
         for f in "$src/$dir"/*.cpp; do
             case "$f" in
                 *_test.cpp|*_bench.cpp|*_fuzz.cpp) ;;
@@ -62,11 +67,11 @@ else
     done >"$work/sources"
     echo "$gen/client/protocol/ber/z3950_tables.cpp" >>"$work/sources"
 fi
-echo "$src/client/protocol/records/iso2709_reader_fuzz.cpp" >>"$work/sources"
+echo "$src/$target" >>"$work/sources"
 # shellcheck disable=SC2016
 xargs -P 3 -I{} sh -c 'clang++ $1 -I"$2" -I"$3" -c "$4" -o "$5/obj/$(echo "$4" | tr / _).o"' \
     sh "$flags" "$src" "$gen" {} "$work" <"$work/sources"
-clang++ -fsanitize=fuzzer,address,undefined "$work"/obj/*.o -lsqlite3 -lcrypto -o "$work/iso2709_reader_fuzz"
+clang++ -fsanitize=fuzzer,address,undefined "$work"/obj/*.o -lsqlite3 -lcrypto -o "$work/$binary"
 
 # Seeds: the shared records, one record per file; libFuzzer adds what it finds
 # to its first corpus folder, a copy, never the shared data.
@@ -80,5 +85,5 @@ for f in "$seeds"/*.mrc "$seeds"/*.001; do
         'length($0) > 0 { printf "%s", $0 RS > (out "-" NR); close(out "-" NR) }' "$f"
 done
 cd "$work"
-./iso2709_reader_fuzz -max_total_time="$seconds" -max_len=100000 -timeout=10 -rss_limit_mb=2048 \
+"./$binary" -max_total_time="$seconds" -max_len=100000 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 corpus
