@@ -417,6 +417,7 @@ void TOPACResultSetForm::DrawPage()
         rightLabels_[i]->SetVisible(false);
     }
     if (!manager_) return;
+    pageViews_.clear();
     const int position = ResultScrollBar->GetPosition();
     const int count = manager_->GetCount();
     const int slots = std::min(TitlesPerPage(), GetSlotCount());
@@ -445,8 +446,10 @@ void TOPACResultSetForm::DrawTitle(TXarRecord& record, TMARCRec& marc, int slot)
     holdingsLineOffset_ = 0;
     TConnection* connection = GetConnection();
     const auto write = [&](TMARCRec& shown, const std::string& syntax) {
-        const std::shared_ptr<IView> view =
-            TViewFactory::CreateView(connection, kListOfTitlesView, LeaderAt(shown, 6), LeaderAt(shown, 7));
+        // One view per type and level for the whole page.
+        const std::string key{LeaderAt(shown, 6), LeaderAt(shown, 7)};
+        std::shared_ptr<IView>& view = pageViews_[key];
+        if (!view) view = TViewFactory::CreateView(connection, kListOfTitlesView, key[0], key[1]);
         if (!view) return;
         auto presentation = TViewPresentationFactory::CreateListCallbackPresentation(callback_, linesPerTitle_, slot);
         TListViewMARCCombiner combiner(view->GetFields(syntax), presentation, shown);

@@ -6,6 +6,7 @@
 // sort, refine, print, save and e-mail. One instance; the titles search
 // manager opens it and it reads the result only through ISearchManager.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class TPopupMenu;
 class TScrollBar;
 enum class TScrollCode;
 }  // namespace ui
+class IView;
 class TEllipsisLabel;
 class TMARCRec;
 class TMessageString;
@@ -154,6 +156,8 @@ private:
     int mouseY_ = 0;
     int holdingsLineOffset_ = 0;
     bool resizeAttached_ = false;
+    // The views of the page being drawn, by type of record and level.
+    std::map<std::string, std::shared_ptr<IView>> pageViews_;
 };
 
 }  // namespace halvex

@@ -16,6 +16,10 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_set.h"
 #include "platform/ui/ui_testing.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/marc_rec.h"
+#include "utilities/settings/opac_registry.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -136,6 +140,87 @@ TEST_F(ResultSetFormTest, KeysPageAndAClickOpensOnlyAFetchedTitle)
     PressKey(list, ui::vk::Up);
     PressKey(list, ui::vk::Up);
     EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles 1 - " + std::to_string(page) + " / 100");
+}
+
+TEST_F(ResultSetFormTest, DraggingATitleCarriesItToADropTarget)
+{
+    TOPACResultSetForm* list = ShowList(10);
+    ui::TLabel* label = list->RightLabel(0);
+    std::vector<ui::TControl*> dropped;
+    ui::SetDropTarget(list->ResultPanel, [&](ui::TControl* target, ui::TDragObject& object, int, int) {
+        auto* title = dynamic_cast<TMARCRecordDragObject*>(&object);
+        if (title && title->GetControl() == label) dropped.push_back(target);
+    });
+    const int threshold = ui::GetDragThreshold();
+    list->LabelMouseDown(label, 5, 5);
+    list->LabelMouseMove(label, 0, 50, 5);  // no button held
+    list->LabelMouseMove(label, ui::ssLeft, 5 + threshold, 5 + threshold);
+    EXPECT_FALSE(ui::IsDragging());
+    list->LabelMouseMove(label, ui::ssLeft, 6 + threshold, 5);
+    ASSERT_TRUE(ui::IsDragging());
+    auto* object = dynamic_cast<TMARCRecordDragObject*>(ui::GetDragObject());
+    ASSERT_NE(object, nullptr);
+    // The scripted records are no MARC records: nothing to carry.
+    EXPECT_EQ(object->GetRecord(), nullptr);
+    // The release ends the drag, it does not open the title.
+    EXPECT_FALSE(label->OnClick);
+    ui::EndDragAt(list->ResultPanel->ClientToScreen({list->ResultPanel->GetClientWidth() / 2, 2}));
+    EXPECT_FALSE(ui::IsDragging());
+    EXPECT_TRUE(static_cast<bool>(label->OnClick));
+    EXPECT_EQ(dropped, std::vector<ui::TControl*>{list->ResultPanel});
+    EXPECT_TRUE(windows_->Calls.empty());
+    ui::SetDropTarget(list->ResultPanel, nullptr);
+}
+
+TEST_F(ResultSetFormTest, ADiagnosticRecordShowsTheSurrogateMessage)
+{
+    fake_->Diagnostic16 = {2};
+    TOPACResultSetForm* list = ShowList(5);
+    ASSERT_NE(dynamic_cast<TXarDiagRec*>(list->GetManager()->GetRecord(2)), nullptr);
+    const int second = list->GetLinesPerTitle();
+    EXPECT_EQ(list->RightLabel(second)->GetCaption(), "*** System Error in displaying record ***");
+    EXPECT_TRUE(list->RightLabel(second)->GetVisible());
+    EXPECT_EQ(list->LeftLabel(second)->GetCaption(), "");
+    // The title before it stays empty: a record without MARC data shows nothing.
+    EXPECT_FALSE(list->RightLabel(0)->GetVisible());
+}
+
+TEST_F(ResultSetFormTest, TheSizeIsKeptAndTheOutputCommandsReachTheSearch)
+{
+    {
+        TOPACRegistryInterface registry;
+        registry.WriteInteger("LOTHeight", 520);
+        registry.WriteInteger("LOTWidth", 610);
+    }
+    TOPACResultSetForm* list = ShowList(3);
+    EXPECT_EQ(list->GetHeight(), 520);
+    EXPECT_EQ(list->GetWidth(), 610);
+    ChooseMenuItem(list->Print949Item);
+    ChooseMenuItem(list->SaveItem);
+    list->DoOutput(cmEmail);
+    EXPECT_EQ(windows_->Calls, (std::vector<std::string>{"OutputRecords 30 949", "OutputRecords 31", "OutputRecords 32"}));
+    list->SetHeight(480);
+    ui::TComponent::Free(list);
+    EXPECT_EQ(TOPACResultSetForm::Instance(), nullptr);
+    EXPECT_EQ(TOPACRegistryInterface().ReadInteger("LOTHeight", 0), 480);
+}
+
+TEST_F(ResultSetFormTest, AHoldingsRecordNamesItsLanguage)
+{
+    auto holdings = MakePartial<TMARCRec>();
+    holdings->SetLeader("00000nx  a2200000   4500");
+    std::string name;
+    TMARCRecordUtils::GetRecordLanguage(*holdings, name);
+    EXPECT_EQ(name, "English");
+    holdings->AppendTag("008", "", "0612152u    8   4001aafre0000000");
+    TMARCRecordUtils::GetRecordLanguage(*holdings, name);
+    EXPECT_EQ(name, TMARCLanguageNamesModule::Default().GetLanguageName("fre"));
+    EXPECT_NE(name, "English");
+    auto title = MakePartial<TMARCRec>();
+    title->SetLeader("00000nam a2200000 a 4500");
+    title->AppendTag("008", "", "0612152u    8   4001aafre0000000");
+    TMARCRecordUtils::GetRecordLanguage(*title, name);
+    EXPECT_EQ(name, "English");
 }
 
 // A window that counts what the sort manager asks of it.

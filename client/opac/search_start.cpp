@@ -34,6 +34,21 @@ void ShowNewMessage(const char* key, ui::TMsgDlgType type)
     ui::MessageDlg(GetNewMessage(key), type, ui::mbOK);
 }
 
+// All digits, and no more than maxDigits of them when that is above 0;
+// otherwise the message why, and false.
+bool NumericTerm(const std::string& term, size_t maxDigits = 0)
+{
+    if (!AllDigits(term)) {
+        ShowNewMessage("IdNumeric", ui::TMsgDlgType::mtInformation);
+        return false;
+    }
+    if (maxDigits > 0 && term.size() > maxDigits) {
+        ShowNewMessage("IdToLong", ui::TMsgDlgType::mtInformation);
+        return false;
+    }
+    return true;
+}
+
 // The caption of a use attribute among the control-number search types.
 std::string Caption(int useAttribute) { return GetSearchAttributeCaption(std::to_string(useAttribute), 2); }
 
@@ -123,10 +138,7 @@ void StartIdSearch(TConnection& connection, const std::string& term, int useAttr
         if (CheckISSNInput(term, &connection)) StartControlNumberSearch(connection, term, useAttribute, true);
         break;
     case 5107:
-        if (AllDigits(term))
-            StartASNSearch(connection, term);
-        else
-            ShowNewMessage("IdNumeric", ui::TMsgDlgType::mtInformation);
+        if (NumericTerm(term)) StartASNSearch(connection, term);
         break;
     case 12104:
         ShowHoldingsRecord(connection, term, true);
@@ -135,13 +147,8 @@ void StartIdSearch(TConnection& connection, const std::string& term, int useAttr
         GetOPACWindows().ShowPatronByRecordNumber(&connection, term);
         break;
     case 12106:
-        if (!AllDigits(term))
-            ShowNewMessage("IdNumeric", ui::TMsgDlgType::mtInformation);
-        else if (term.size() > 9)
-            // No vendor id has that many digits.
-            ShowNewMessage("IdToLong", ui::TMsgDlgType::mtInformation);
-        else
-            GetOPACWindows().OpenVendor(&connection, std::stoi(term), 0);
+        // No vendor id has more than nine digits.
+        if (NumericTerm(term, 9)) GetOPACWindows().OpenVendor(&connection, std::stoi(term), 0);
         break;
     case 12126:
         patron("126:");
@@ -162,12 +169,7 @@ void StartIdSearch(TConnection& connection, const std::string& term, int useAttr
         item("127");
         break;
     case 12128:
-        if (!AllDigits(term))
-            ShowNewMessage("IdNumeric", ui::TMsgDlgType::mtInformation);
-        else if (term.size() > 10)
-            ShowNewMessage("IdToLong", ui::TMsgDlgType::mtInformation);
-        else
-            item("128");
+        if (NumericTerm(term, 10)) item("128");
         break;
     case 12131:
         item("131");
@@ -182,10 +184,7 @@ void StartIdSearch(TConnection& connection, const std::string& term, int useAttr
         StartISSNSerialsSearch(connection, term);
         break;
     case 12300:
-        if (AllDigits(term))
-            StartControlNumberSearch(connection, term, useAttribute, true);
-        else
-            ShowNewMessage("IdNumeric", ui::TMsgDlgType::mtInformation);
+        if (NumericTerm(term)) StartControlNumberSearch(connection, term, useAttribute, true);
         break;
     default:
         StartControlNumberSearch(connection, term, useAttribute, true);
