@@ -158,7 +158,12 @@ TOPACResultSetForm::TOPACResultSetForm(ui::TComponent* owner) : THalvexForm(owne
     Save949Item->OnClick = [this](TObject*) { Output(cmSave, true); };
     EmailItem->OnClick = [this](TObject*) { Output(cmEmail, false); };
     Email949Item->OnClick = [this](TObject*) { Output(cmEmail, true); };
-    WhatsThisItem->OnClick = [this](TObject*) { Application().HelpContext(GetHelpContext()); };
+    WhatsThisItem->OnClick = [this](TObject*) {
+        // The help page of the control the menu was opened on, else the window's.
+        auto* control = dynamic_cast<TControl*>(ResultsPopup->GetPopupComponent());
+        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
+        if (context != 0) Application().HelpContext(context);
+    };
     SetPopupMenu(ResultsPopup);
     ResultPanel->SetPopupMenu(ResultsPopup);
 

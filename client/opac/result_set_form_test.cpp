@@ -52,10 +52,11 @@ protected:
     }
 
     // A list over hits records of the scripted connection.
-    TOPACResultSetForm* ShowList(int hits)
+    TOPACResultSetForm* ShowList(int hits, std::uint8_t kind = 0)
     {
         fake_->Hits = hits;
         auto search = TAPISearch::CreateTermSearch(fake_, "", 5, 1016, "anything");
+        search->SetSearchKind(kind);
         auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
         manager->GetMARCRecord(1);  // runs the search
         TOPACResultSetForm* list = TOPACResultSetForm::Open();
@@ -92,6 +93,18 @@ TEST_F(ResultSetFormTest, AFewHitsDisableTheScrollBar)
     EXPECT_FALSE(list->ResultScrollBar->GetEnabled());
     EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles 1 - 3 / 3");
     EXPECT_EQ(list->GetSlotCount(), list->TitlesPerPage());
+}
+
+TEST_F(ResultSetFormTest, AHoldingsKeywordResultIsAListOfHoldings)
+{
+    TOPACResultSetForm* list = ShowList(3, 4);
+    EXPECT_EQ(list->GetCaption().rfind("Holdings", 0), 0u) << list->GetCaption();
+    EXPECT_EQ(list->PositionLabel->GetCaption(), "Holdings 1 - 3 / 3");
+    EXPECT_FALSE(list->SortBtn->GetEnabled());
+    EXPECT_FALSE(list->RefineBtn->GetEnabled());
+    // Its records carry no holdings record: a click opens nothing.
+    list->OpenRecordAt(0);
+    EXPECT_TRUE(windows_->Calls.empty());
 }
 
 TEST_F(ResultSetFormTest, TheDraggedThumbMovesOnlyThePositionUntilItIsLetGo)

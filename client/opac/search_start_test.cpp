@@ -258,5 +258,18 @@ TEST_F(SearchStartTest, ADiagnosticWithHitsIsTheOneLineReported)
     SetSearchUI(nullptr);
 }
 
+TEST_F(SearchStartTest, ATransportFailureIsNotReportedAsNoHits)
+{
+    auto fake = std::make_shared<search_test::TFakeConnection>();
+    fake->OnSearch = [&](TXarSearchRequest&) {
+        return std::make_unique<TXarError>("ConnectionClosedByServer", fake.get());
+    };
+    auto ui = std::make_shared<search_test::TSilentSearchUI>();
+    SetSearchUI(ui);
+    TTitlesSearchManager::Create(TAPISearch::CreateTermSearch(fake, "", 5, 1016, "x"), false, -1)->ShowResults(true);
+    EXPECT_TRUE(opac_test::MessageWindowLines().empty());
+    SetSearchUI(nullptr);
+}
+
 }  // namespace
 }  // namespace halvex

@@ -129,6 +129,9 @@ void TTitlesSearchManager::ShowResults(bool showFlag)
         return;
     }
     if (!showFlag) return;
+    // A transport failure reaches the windows through the connection; "no
+    // hits" would be wrong.
+    if (!search_->GetSearchResponse() && search_->InErrorState()) return;
     if (count > 1) {
         switch (GetSearchKind()) {
         case 2:
