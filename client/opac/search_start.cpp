@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "client/connection_configuration.h"
 #include "client/opac/opac_windows.h"
@@ -57,9 +58,19 @@ TAbstractSearchFilter* FiltersOf(TConnection* connection)
     return connection ? connection->GetSearchFilters() : nullptr;
 }
 
-ui::TModalResult AskUseFilters()
+// "Use the filters?": Yes true, No false (that answer is kept), nothing for
+// Cancel or any other way of closing the question, which sends nothing.
+std::optional<bool> AskUseFilters(TAbstractSearchFilter& filters)
 {
-    return ShowUnitMessage(kUnit, "UseFilters", ui::TMsgDlgType::mtConfirmation, ui::mbYesNoCancel);
+    switch (ShowUnitMessage(kUnit, "UseFilters", ui::TMsgDlgType::mtConfirmation, ui::mbYesNoCancel)) {
+    case ui::mrYes:
+        return true;
+    case ui::mrNo:
+        filters.UseFilters = false;
+        return false;
+    default:
+        return std::nullopt;
+    }
 }
 
 TSearchHandOver& HandOver()
@@ -240,19 +251,13 @@ bool AskAndApplyLocationFilter(TConnection* connection, TAPISearch& search)
 {
     TAbstractSearchFilter* filters = FiltersOf(connection);
     if (!filters || !filters->HasLocationFilter()) return true;
-    switch (AskUseFilters()) {
-    case ui::mrYes:
+    const std::optional<bool> use = AskUseFilters(*filters);
+    if (!use) return false;
+    if (*use) {
         filters->UseFilters = true;
         filters->ApplyLocationFilter(search.GetSearchRequest().GetQuery());
-        return true;
-    case ui::mrNo:
-        filters->UseFilters = false;
-        return true;
-    default:
-        // Closed without an answer: as Cancel, so that nothing goes out
-        // unasked for.
-        return false;
     }
+    return true;
 }
 
 bool AskAndApplyFilters(TConnection* connection, TAPISearch& search)
@@ -266,27 +271,21 @@ bool AskAndApplyFilters(TConnection* connection, TAPISearch& search)
     if (!location && !bibliographic && !filters->FondsFilterOn && !groups && !statuses && !filters->NoOrders &&
         !filters->NoCirculars)
         return true;
-    switch (AskUseFilters()) {
-    case ui::mrYes: {
-        TXarQuery& query = search.GetSearchRequest().GetQuery();
-        if (location) {
-            filters->ApplyLocationFilter(query);
-            filters->UseFilters = true;
-        }
-        if (bibliographic) filters->ApplyBibliographicFilters(query);
-        if (groups) filters->ApplyCollectionGroupFilter(query);
-        if (filters->FondsFilterOn) filters->ApplyFondsFilter(query);
-        if (statuses) filters->ApplyCircularStatusFilter(query);
-        if (filters->NoOrders) filters->ApplyNoOrdersFilter(query);
-        if (filters->NoCirculars) filters->ApplyNoCircularsFilter(query);
-        return true;
+    const std::optional<bool> use = AskUseFilters(*filters);
+    if (!use) return false;
+    if (!*use) return true;
+    TXarQuery& query = search.GetSearchRequest().GetQuery();
+    if (location) {
+        filters->ApplyLocationFilter(query);
+        filters->UseFilters = true;
     }
-    case ui::mrNo:
-        filters->UseFilters = false;
-        return true;
-    default:
-        return false;
-    }
+    if (bibliographic) filters->ApplyBibliographicFilters(query);
+    if (groups) filters->ApplyCollectionGroupFilter(query);
+    if (filters->FondsFilterOn) filters->ApplyFondsFilter(query);
+    if (statuses) filters->ApplyCircularStatusFilter(query);
+    if (filters->NoOrders) filters->ApplyNoOrdersFilter(query);
+    if (filters->NoCirculars) filters->ApplyNoCircularsFilter(query);
+    return true;
 }
 
 std::string CheckISSN(const std::string& term)
