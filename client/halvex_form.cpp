@@ -9,6 +9,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/halvex_ini_file.h"
+#include "client/protocol/search/api_search.h"
 #include "client/protocol/xar_message.h"
 #include "client/protocol/xar_pdu.h"
 #include "platform/ui/com_ctrls.h"
@@ -270,6 +271,8 @@ void THalvexForm::DispatchAPIMessage(halvex::TObject* /*sender*/, halvex::TObjec
         DeliverError(*error);
     } else if (auto* pdu = dynamic_cast<TXarPDU*>(&message)) {
         HandleServerMessage(*pdu);
+    } else if (auto* search = dynamic_cast<TAPISearch*>(&message)) {
+        HandleSearchResult(*search);
     } else {
         ui::MessageDlg("API message " + message.ClassName() + " is of unknown type.  " + kRestartAdvice,
                        ui::TMsgDlgType::mtError, ui::mbOK);

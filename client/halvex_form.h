@@ -24,6 +24,7 @@ class TConnection;
 class TXarMessage;
 class TXarError;
 class TXarPDU;
+class TAPISearch;
 
 namespace ui {
 class TMenuItem;
@@ -101,6 +102,9 @@ public:
     virtual void APIErrorHandler(TXarError& notice);
     // A protocol message routed to this window.
     virtual void HandleServerMessage(TXarPDU& /*pdu*/) {}
+    // A search this window ran (ExecuteAndNotify, UpdateAndNotify) has
+    // finished.
+    virtual void HandleSearchResult(TAPISearch& /*search*/) {}
     // Whether Print, Save and E-mail (cmPrint, cmSave, cmEmail) apply.
     virtual bool CanOutput() { return false; }
     virtual void DoOutput(int /*command*/) {}

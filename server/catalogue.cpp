@@ -756,9 +756,10 @@ std::vector<TScanEntry> TCatalogue::Scan(int requestedUse, const std::string& st
 TRecordIds TCatalogue::Sort(const TRecordIds& ids, TSortKey key, bool descending)
 {
     std::lock_guard lock(mutex_);
-    const char* sql = key == TSortKey::Title    ? "SELECT title FROM records WHERE id = ?"
-                      : key == TSortKey::Author ? "SELECT author FROM records WHERE id = ?"
-                                                : "SELECT date FROM records WHERE id = ?";
+    const char* sql = key == TSortKey::Title        ? "SELECT title FROM records WHERE id = ?"
+                      : key == TSortKey::Author     ? "SELECT author FROM records WHERE id = ?"
+                      : key == TSortKey::CallNumber ? "SELECT u20 FROM words WHERE rowid = ?"
+                                                    : "SELECT date FROM records WHERE id = ?";
     TStatement select(db_, sql);
     std::vector<std::pair<std::string, int64_t>> keyed;
     keyed.reserve(ids.size());

@@ -65,6 +65,7 @@ enum : int {
     kUseSeriesTitle = 12162,
     kUsePublisherOwn = 12163,
     kUseHoldingsId = 12104,  // a holdings record's number: finds its title
+    kUseASN = 5107,          // "DEFAULT-H": the holdings records of an ASN
     kUseName = 1002,         // as author
     kUseTitleSeries = 5,     // as series title
     kUseNote = 63,
@@ -110,7 +111,7 @@ struct TScanEntry {
     int64_t Count = 0;
 };
 
-enum class TSortKey { Title, Author, Date };
+enum class TSortKey { Title, Author, Date, CallNumber };
 
 // One copy of a title: an item, with the fields the OPAC record carries.
 struct TItemCopy {

@@ -136,7 +136,7 @@ std::optional<TElementSetName> ParseElementSetName(const std::string& original)
     std::string name;
     for (char c : original) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     TElementSetName set;
-    if (name.empty() || name == "F" || name == "FA") return set;
+    if (name.empty() || name == "F" || name == "FA" || name == "HI") return set;
     if (name == "B") {
         set.Kind = TElementSetName::Brief;
         return set;
@@ -202,6 +202,24 @@ TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const 
         break;
     }
     return TBERValue::SequenceOf(std::move(elements));
+}
+
+int64_t ASNOfHoldings(int64_t holdingsId) { return 1000 + holdingsId / 2; }
+
+TRecordIds HoldingsOfASN(TCatalogue& catalogue, int64_t asn)
+{
+    TRecordIds ids;
+    if (asn < 1000 || asn > 1000 + (int64_t{1} << 40)) return ids;
+    for (int64_t id = (asn - 1000) * 2; id <= (asn - 1000) * 2 + 1; ++id)
+        if (id > 0 && catalogue.TitleOfHoldings(id) >= 0) ids.push_back(id);
+    return ids;
+}
+
+bool IsCatalogueDatabase(const std::string& name)
+{
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.empty() || upper == "DEFAULT";
 }
 
 }  // namespace halvex::server

@@ -5,7 +5,7 @@
 // element-set name asks for:
 //
 //   B                brief: the MARC record, the counts and flags
-//   F, FA (or none)  full: also every item and every holdings record
+//   F, FA, HI (none) full: also every item and every holdings record
 //   I<n>[-<m>]       the title's items n to m (the count with them)
 //   H<n>[-<m>]       holdings n to m, each with its MARC record and items
 //   H<h> HI<n>[-<m>] items n to m of holdings h
@@ -31,6 +31,14 @@ struct TElementSetName {
     int Last = 0;
     int HoldingsNumber = 0;  // HoldingsItems
 };
+
+// The demo ASN (use 5107) of a holdings record: 1000 + its number / 2, so
+// that most ASNs name two holdings records (1000 names only number 1).
+int64_t ASNOfHoldings(int64_t holdingsId);
+// The holdings records of an ASN, in number order.
+TRecordIds HoldingsOfASN(TCatalogue& catalogue, int64_t asn);
+// The catalogue's own database: "DEFAULT" in any case, or none.
+bool IsCatalogueDatabase(const std::string& name);
 
 // nullopt for a name the server does not know.
 std::optional<TElementSetName> ParseElementSetName(const std::string& name);

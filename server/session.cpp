@@ -202,11 +202,13 @@ std::string Upper(std::string text)
     return text;
 }
 
-// "DEFAULT-H": a holdings record by its number (use 12104 only). Presented
+// "DEFAULT-H": a holdings record by its number (use 12104), or those of an
+// ASN (use 5107). Presented
 // as MARC it is the holdings record itself; as GRS-1 the OPAC record of its
 // title holding only this holdings record and its items.
 TRecordIds SearchHoldings(TCatalogue& catalogue, const TTermQuery& query)
 {
+    if (query.Use == kUseASN) return HoldingsOfASN(catalogue, TrailingNumber(query.Term));
     if (query.Use != kUseHoldingsId) throw ESearchError(114, std::to_string(query.Use));
     const int64_t id = TrailingNumber(query.Term);
     if (id < 0 || catalogue.TitleOfHoldings(id) < 0) return {};
@@ -743,6 +745,7 @@ TBERValue TServerSession::Search(const TBERValue& request)
         TResultSet set;
         set.Database = database;
         set.Route = route_ = FindDatabaseRoute(set.Database);
+        if (!set.Route && !IsCatalogueDatabase(set.Database)) throw ESearchError(109, set.Database);
         struct TRouteReset {
             const TDatabaseRoute*& Route;
             ~TRouteReset() { Route = nullptr; }
@@ -952,6 +955,7 @@ TBERValue TServerSession::Sort(const TBERValue& request)
             if (use == kUseTitle) key = TSortKey::Title;
             else if (use == kUseAuthor || use == kUsePersonalName) key = TSortKey::Author;
             else if (use == kUseDate || use == 30) key = TSortKey::Date;
+            else if (use == kUseCallNumber) key = TSortKey::CallNumber;
             else throw ESearchError(207, std::to_string(use));
             const int64_t relation = SlotOf(sortKey, 1).GetInt();
             if (relation != 0 && relation != 1) throw ESearchError(214, std::to_string(relation));

@@ -183,4 +183,10 @@ ui::TAction* TOPACModule::FindAction(const std::string& name) const
     return nullptr;
 }
 
+std::string GetOPACMessage(std::string_view name)
+{
+    static const TMessageTable table("OPACModule", OPACMessages());
+    return GetDataModuleMessage(table, name);
+}
+
 }  // namespace halvex

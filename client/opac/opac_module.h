@@ -4,6 +4,7 @@
 // office's letters, and the texts the OPAC windows read by name.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,5 +35,8 @@ public:
 
     ui::TActionList* OPACActionList;
 };
+
+// The module's text Name (the language table's, else its own).
+std::string GetOPACMessage(std::string_view name);
 
 }  // namespace halvex

@@ -84,20 +84,67 @@ TScrollBar::TScrollBar(TComponent* owner, TScrollBarKind kind) : TControl(owner)
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setTracking(true);
     impl_->Attach(bar);
-    QObject::connect(bar, &QScrollBar::valueChanged, bar, detail::Guarded([this](int value) {
+    max_ = bar->maximum();
+    QObject::connect(bar, &QScrollBar::actionTriggered, bar, detail::Guarded([this](int action) {
+        lastAction_ = action;
+    }));
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, detail::Guarded([this, bar](int value) {
         if (setting_) return;
         int position = value;
         if (OnScroll) OnScroll(this, position);
         if (position != value) SetPosition(position);
+        if (!OnScrollCode) return;
+        if (bar->isSliderDown()) {
+            Scrolled(TScrollCode::scTrack, GetPosition());
+            return;
+        }
+        TScrollCode code = TScrollCode::scPosition;
+        switch (lastAction_) {
+        case QAbstractSlider::SliderSingleStepAdd: code = TScrollCode::scLineDown; break;
+        case QAbstractSlider::SliderSingleStepSub: code = TScrollCode::scLineUp; break;
+        case QAbstractSlider::SliderPageStepAdd: code = TScrollCode::scPageDown; break;
+        case QAbstractSlider::SliderPageStepSub: code = TScrollCode::scPageUp; break;
+        case QAbstractSlider::SliderToMinimum: code = TScrollCode::scTop; break;
+        case QAbstractSlider::SliderToMaximum: code = TScrollCode::scBottom; break;
+        default: break;
+        }
+        lastAction_ = 0;
+        Scrolled(code, GetPosition());
+        Scrolled(TScrollCode::scEndScroll, GetPosition());
+    }));
+    QObject::connect(bar, &QScrollBar::sliderReleased, bar, detail::Guarded([this] {
+        if (OnScrollCode) Scrolled(TScrollCode::scEndScroll, GetPosition());
     }));
 }
 
+void TScrollBar::Scrolled(TScrollCode code, int value) {
+    int position = value;
+    OnScrollCode(this, code, position);
+    if (position != value) SetPosition(position);
+}
+
 int TScrollBar::GetMin() const { return Scroll(this)->minimum(); }
-int TScrollBar::GetMax() const { return Scroll(this)->maximum(); }
+int TScrollBar::GetMax() const { return pageSize_ > 0 ? max_ : Scroll(this)->maximum(); }
+
+void TScrollBar::ApplyRange() {
+    const int min = Scroll(this)->minimum();
+    const int top = pageSize_ > 0 ? max_ - pageSize_ + 1 : max_;
+    Scroll(this)->setRange(min, std::max(min, top));
+    if (pageSize_ > 0) Scroll(this)->setPageStep(pageSize_);
+}
 
 void TScrollBar::SetRange(int min, int max) {
     setting_ = true;
-    Scroll(this)->setRange(min, std::max(min, max));
+    max_ = std::max(min, max);
+    Scroll(this)->setMinimum(min);
+    ApplyRange();
+    setting_ = false;
+}
+
+void TScrollBar::SetPageSize(int pageSize) {
+    setting_ = true;
+    pageSize_ = std::max(0, pageSize);
+    ApplyRange();
     setting_ = false;
 }
 

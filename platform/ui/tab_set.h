@@ -33,6 +33,8 @@ private:
     bool changing_ = false;
 };
 
+enum class TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+
 class TScrollBar : public TControl {
 public:
     TScrollBar(TComponent* owner, TScrollBarKind kind = TScrollBarKind::sbVertical);
@@ -55,9 +57,24 @@ public:
     // position it asks for; the handler may change it before it is taken.
     std::function<void(TObject* sender, int& position)> OnScroll;
 
+    // The part of the range one view shows: the position then runs from
+    // the minimum to max - page size + 1. 0 (the default): no page.
+    int GetPageSize() const { return pageSize_; }
+    void SetPageSize(int pageSize);
+    // Each step of the user's scrolling with its kind: scTrack while the
+    // thumb is dragged, then scEndScroll when it is let go; every other
+    // move (arrows, page clicks, wheel) is followed by scEndScroll at once.
+    std::function<void(TObject* sender, TScrollCode code, int& position)> OnScrollCode;
+
 private:
+    void ApplyRange();
+    void Scrolled(TScrollCode code, int value);
+
     TScrollBarKind kind_;
     bool setting_ = false;
+    int max_ = 0;
+    int pageSize_ = 0;
+    int lastAction_ = 0;
 };
 
 // While a lock lives the control (and its children) do not repaint; the

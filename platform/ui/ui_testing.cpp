@@ -11,11 +11,13 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 
 #include <memory>
 #include <sstream>
 
 #include "platform/ui/menus.h"
+#include "platform/ui/tab_set.h"
 #include "platform/ui/qt/ui_p.h"
 #include "platform/ui/qt/edit_p.h"
 
@@ -342,6 +344,14 @@ void Click(TControl* control) {
 
 void ClickAt(TControl* control, int x, int y) {
     QTest::mouseClick(ClientWidget(control), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    ProcessEvents();
+}
+
+void DragScrollThumb(TScrollBar* bar, int position, bool release) {
+    auto* scroll = static_cast<QScrollBar*>(detail::ControlAccess::Impl(bar)->widget.data());
+    scroll->setSliderDown(true);
+    scroll->setSliderPosition(position);
+    if (release) scroll->setSliderDown(false);
     ProcessEvents();
 }
 

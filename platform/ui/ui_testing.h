@@ -26,6 +26,7 @@
 
 namespace halvex::ui {
 class TMenuItem;
+class TScrollBar;
 }
 
 namespace halvex::ui::testing {
@@ -125,6 +126,9 @@ void SetClipboardPicture();
 // Puts text on the clipboard as plain text only, without a Unicode flavour
 // (as an older program of another character set offers it).
 void SetClipboardPlainText(const std::string& text);
+// Drags a scroll bar's thumb to a position, holding it there, or letting it
+// go there when release is true.
+void DragScrollThumb(TScrollBar* bar, int position, bool release);
 // Something is drawn: the picture is not one flat colour (screenshot tests).
 bool IsDrawn(const TBitmap& shot);
 

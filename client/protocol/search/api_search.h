@@ -142,6 +142,16 @@ public:
     std::uint32_t GetWindowCount() const { return windowCount_; }
     void SetWindowCount(std::uint32_t value) { windowCount_ = value; }
 
+    // The readable text of the query, shown above result lists; set by
+    // whoever builds the search.
+    const std::string& GetQueryText() const { return queryText_; }
+    void SetQueryText(const std::string& text) { queryText_ = text; }
+    // 0 ordinary, 1 ISSN of serials, 2 ASN holdings, 3 titles of a browse
+    // line or a module window's line (as 0), 4 holdings keyword, 5 patron
+    // keyword.
+    std::uint8_t GetSearchKind() const { return searchKind_; }
+    void SetSearchKind(std::uint8_t kind) { searchKind_ = kind; }
+
     TXarSearchRequest& GetSearchRequest() const { return *searchRequest_; }
     TXarPresentRequest& GetPresentRequest() const { return *presentRequest_; }
     const TXarSearchResponse* GetSearchResponse() const { return searchResponse_.get(); }
@@ -185,6 +195,8 @@ private:
     std::uint32_t windowCount_ = 1;
     TResultSetManager* resultSetManager_ = nullptr;
     std::string resultSetName_;
+    std::string queryText_;
+    std::uint8_t searchKind_ = 0;
 };
 
 TAPISearchPtr MakeSearch(ISearchConnectionPtr connection, std::unique_ptr<TXarSearchRequest> request);

@@ -1,0 +1,88 @@
+#pragma once
+// The windows the OPAC's searches open that live in other modules or come
+// later (record view, holdings view and list, patron windows, serials
+// check-in, purchase requests, item information, vendors, the browse window,
+// and output of result lists). Searches reach them through this seam; the
+// default opens nothing until those windows plug themselves in.
+
+#include <memory>
+#include <string>
+
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/search/api_search.h"
+
+namespace halvex {
+
+class ISearchManager;
+class TConnection;
+class TMARCRec;
+class TXarRecord;
+
+class IOPACWindows {
+public:
+    virtual ~IOPACWindows() = default;
+
+    // The single View Record window, shown on the manager at a position.
+    virtual void ShowRecordView(const std::shared_ptr<ISearchManager>& manager, int position) = 0;
+    // Whether it is open; clearing its record and hiding it.
+    virtual bool IsRecordViewOpen() = 0;
+    virtual void HideRecordView() = 0;
+    virtual void CloseRecordView() = 0;
+    // The holdings list of an ASN search, and the patron results.
+    virtual void ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager) = 0;
+    virtual void ShowPatronResults(const std::shared_ptr<ISearchManager>& manager) = 0;
+    // The ISSN register's list of titles.
+    virtual void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>& manager) = 0;
+    // The single View Holdings Record window, receiver of a holdings search
+    // (it runs the search and shows itself when the record arrives).
+    virtual void ShowHoldingsSearch(TConnection* connection, TAPISearchPtr search) = 0;
+    // A new Patron Information window: an extended patron record, or the
+    // patron with an internal record number.
+    virtual void ShowPatronRecord(TConnection* connection, TXarRecord& record) = 0;
+    virtual void ShowPatronByRecordNumber(TConnection* connection, const std::string& number) = 0;
+    // Serials check-in on copies of a title and its one holdings record.
+    virtual void ShowSerialsCheckIn(TConnection* connection, TPartialPtr<TMARCRec> bibliographic,
+                                    TPartialPtr<TMARCRec> holdings) = 0;
+    // A purchase-order request for a copy of the record (the window copies it).
+    virtual void OpenPurchaseRequest(TConnection* connection, const TMARCRec& record) = 0;
+    // Item Information for an item id of a type ("127" barcode, "128" ...).
+    virtual void ShowItem(TConnection* connection, const std::string& id, const std::string& idType) = 0;
+    virtual void OpenVendor(TConnection* connection, int vendorId, int mode) = 0;
+    // The browse window on a term.
+    virtual void OpenBrowse(TConnection* connection, const std::string& term, const std::string& displayText,
+                            int useAttribute) = 0;
+    // The Refine Search window on a result set.
+    virtual void OpenRefineSearch(TConnection* connection, const std::string& queryText,
+                                  const std::string& resultSetName) = 0;
+    // Print (30), save (31) or e-mail (32) the search's records, with their
+    // items as 949 fields when asked.
+    virtual void OutputRecords(int command, bool withItems, TAPISearch& search) = 0;
+};
+
+// Opens nothing.
+class TNoOPACWindows : public IOPACWindows {
+public:
+    void ShowRecordView(const std::shared_ptr<ISearchManager>&, int) override {}
+    bool IsRecordViewOpen() override { return false; }
+    void HideRecordView() override {}
+    void CloseRecordView() override {}
+    void ShowHoldingsList(const std::shared_ptr<ISearchManager>&) override {}
+    void ShowPatronResults(const std::shared_ptr<ISearchManager>&) override {}
+    void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>&) override {}
+    void ShowHoldingsSearch(TConnection*, TAPISearchPtr) override {}
+    void ShowPatronRecord(TConnection*, TXarRecord&) override {}
+    void ShowPatronByRecordNumber(TConnection*, const std::string&) override {}
+    void ShowSerialsCheckIn(TConnection*, TPartialPtr<TMARCRec>, TPartialPtr<TMARCRec>) override {}
+    void OpenPurchaseRequest(TConnection*, const TMARCRec&) override {}
+    void ShowItem(TConnection*, const std::string&, const std::string&) override {}
+    void OpenVendor(TConnection*, int, int) override {}
+    void OpenBrowse(TConnection*, const std::string&, const std::string&, int) override {}
+    void OpenRefineSearch(TConnection*, const std::string&, const std::string&) override {}
+    void OutputRecords(int, bool, TAPISearch&) override {}
+};
+
+// nullptr restores TNoOPACWindows.
+void SetOPACWindows(std::shared_ptr<IOPACWindows> windows);
+IOPACWindows& GetOPACWindows();
+
+}  // namespace halvex

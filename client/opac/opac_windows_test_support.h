@@ -1,0 +1,105 @@
+#pragma once
+// A recording stand-in for the windows the OPAC's searches open elsewhere:
+// each call becomes one line; the holdings view runs its search as the real
+// one does and keeps it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/msg_disp_form.h"
+#include "client/opac/opac_windows.h"
+#include "client/opac/titles_search_manager.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/search_messages.h"
+#include "platform/ui/forms.h"
+
+namespace halvex::opac_test {
+
+class TRecordingOPACWindows : public IOPACWindows {
+public:
+    void ShowRecordView(const std::shared_ptr<ISearchManager>& manager, int position) override
+    {
+        Calls.push_back("ShowRecordView " + std::to_string(position));
+        Manager = manager;
+        RecordViewOpen = true;
+    }
+    bool IsRecordViewOpen() override { return RecordViewOpen; }
+    void HideRecordView() override { Calls.push_back("HideRecordView"); }
+    void CloseRecordView() override { RecordViewOpen = false; }
+    void ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager) override
+    {
+        Calls.push_back("ShowHoldingsList " + std::to_string(manager->GetCount()));
+        Manager = manager;
+    }
+    void ShowPatronResults(const std::shared_ptr<ISearchManager>& manager) override
+    {
+        Calls.push_back("ShowPatronResults " + std::to_string(manager->GetCount()));
+        Manager = manager;
+    }
+    void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>& manager) override
+    {
+        Calls.push_back("ShowISSNListOfTitles");
+        Manager = manager;
+    }
+    void ShowHoldingsSearch(TConnection*, TAPISearchPtr search) override
+    {
+        const TXarSearchRequest& request = search->GetSearchRequest();
+        std::string line = "ShowHoldingsSearch " + request.GetString(2) + " " + request.GetString(4);
+        if (RunHoldingsSearch) {
+            search->Execute();
+            line += " hits " + std::to_string(search->GetResultCount());
+        }
+        Calls.push_back(line);
+        HoldingsSearch = std::move(search);
+    }
+    void ShowPatronRecord(TConnection*, TXarRecord&) override { Calls.push_back("ShowPatronRecord"); }
+    void ShowPatronByRecordNumber(TConnection*, const std::string& number) override
+    {
+        Calls.push_back("ShowPatronByRecordNumber " + number);
+    }
+    void ShowSerialsCheckIn(TConnection*, TPartialPtr<TMARCRec> bibliographic, TPartialPtr<TMARCRec> holdings) override
+    {
+        Calls.push_back(std::string("ShowSerialsCheckIn ") + (bibliographic ? "title" : "-") + " " +
+                        (holdings ? std::to_string(holdings->GetRecordKind()) : "-"));
+    }
+    void OpenPurchaseRequest(TConnection*, const TMARCRec&) override { Calls.push_back("OpenPurchaseRequest"); }
+    void ShowItem(TConnection*, const std::string& id, const std::string& idType) override
+    {
+        Calls.push_back("ShowItem " + id + " " + idType);
+    }
+    void OpenVendor(TConnection*, int vendorId, int mode) override
+    {
+        Calls.push_back("OpenVendor " + std::to_string(vendorId) + " " + std::to_string(mode));
+    }
+    void OpenBrowse(TConnection*, const std::string& term, const std::string&, int useAttribute) override
+    {
+        Calls.push_back("OpenBrowse " + term + " " + std::to_string(useAttribute));
+    }
+    void OpenRefineSearch(TConnection*, const std::string& queryText, const std::string&) override
+    {
+        Calls.push_back("OpenRefineSearch " + queryText);
+    }
+    void OutputRecords(int command, bool withItems, TAPISearch&) override
+    {
+        Calls.push_back("OutputRecords " + std::to_string(command) + (withItems ? " 949" : ""));
+    }
+
+    std::vector<std::string> Calls;
+    std::shared_ptr<ISearchManager> Manager;
+    TAPISearchPtr HoldingsSearch{nullptr, ReleaseSearch};
+    bool RunHoldingsSearch = true;
+    bool RecordViewOpen = false;
+};
+
+// The lines of every open "Messages" window.
+inline std::vector<std::string> MessageWindowLines()
+{
+    std::vector<std::string> lines;
+    for (ui::TForm* form : ui::Screen().GetForms())
+        if (auto* messages = dynamic_cast<TMsgDispForm*>(form))
+            for (const std::string& line : messages->GetMessages()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace halvex::opac_test
