@@ -179,6 +179,7 @@ set(HALVEX_UNITY_BATCH 8 CACHE STRING "Test files in one unity file")
 set(HALVEX_UNITY_ALONE
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
+  client/cat/record_files_test.cpp
   client/cat/fields/fixed_field_file_test.cpp
   client/cat/fixedfield/fixed_field_editor_test.cpp
   client/circ/receipts/circ_printout_config_test.cpp

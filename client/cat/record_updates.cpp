@@ -17,6 +17,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/holdings_marc_adapter.h"
+#include "client/protocol/records/patron_secrets.h"
 #include "client/protocol/records/export_copies.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/protocol/records/globals.h"
@@ -446,7 +447,14 @@ void WriteMARCDump(const TMARCRec& record, const std::string& relativePath) {
         if (!IsSafeRelativePath(relative)) throw EFileError("unsafe dump path " + relativePath);
         for (char& c : relative)
             if (c == '\\') c = '/';
-        WritePrivateFile(GetUserDataFolder() + "/" + relative, BuildRecordText(record, false));
+        // A patron record's passwords and PIN never go into a file.
+        if (TPatronSecrets::IsPatronRecord(record)) {
+            TPartialPtr<TMARCRec> copy = record.Clone();
+            TPatronSecrets::Strip(*copy);
+            WritePrivateFile(GetUserDataFolder() + "/" + relative, BuildRecordText(*copy, false));
+        } else {
+            WritePrivateFile(GetUserDataFolder() + "/" + relative, BuildRecordText(record, false));
+        }
     } catch (const std::exception&) {
         ui::MessageDlg(CatSysMessage("CouldNotWriteToMARCDump",
                                      "Could not write to ../Catalog/MARCDump.rec back-up file. Check to make sure "

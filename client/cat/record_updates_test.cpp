@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "client/cat/cat_test_support.h"
 #include "client/protocol/connection/connection.h"
@@ -216,6 +217,21 @@ TEST_F(CatCommands, ADumpThatCannotBeWrittenOnlyWarns) {
     WriteMARCDump(*record, "../escape.rec");
     Responder().VerifyAndClear();
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/escape.rec"));
+}
+
+TEST_F(CatCommands, APatronsDumpHoldsNoSecretAndLeavesTheRecordAsItWas) {
+    auto record = Record("00000nP  a2200000   4500");
+    record->AppendTag("015", "  ", "\\a 21234000012345 \\b plainpin \\c token-1");
+    record->AppendTag("100", "1 ", "\\a Reader, Rita");
+    WriteMARCDump(*record, kMARCDumpFile);
+    std::ifstream in(dir_ + "/data/Catalog/MARCDump.rec", std::ios::binary);
+    const std::string dumped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(dumped.find("Reader, Rita"), std::string::npos);
+    EXPECT_NE(dumped.find("21234000012345"), std::string::npos);
+    EXPECT_EQ(dumped.find("plainpin"), std::string::npos);
+    EXPECT_EQ(dumped.find("token-1"), std::string::npos);
+    // The editor's own record keeps them.
+    EXPECT_EQ(record->FindTag(15, 0)->GetSubfield('b', 0), "plainpin");
 }
 
 TEST_F(CatCommands, AKeyWithoutAUseAttributeOpensNothing) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "client/circ/patrons/patron_notes.h"
+
 namespace halvex {
 
 TCircModule::TCircModule(ui::TComponent* owner)
@@ -15,7 +17,8 @@ TCircModule::TCircModule(ui::TComponent* owner)
                              {"PatronBarcodeExpired", "Expired"},
                          }) {}
 
-TItemStringsModule::TItemStringsModule(ui::TComponent* owner) : TMessageDataModule(owner, "ItemStringsModule") {}
+TItemStringsModule::TItemStringsModule(ui::TComponent* owner)
+    : TMessageDataModule(owner, PatronNoteIndicatorMessageTable()) {}
 
 namespace {
 
