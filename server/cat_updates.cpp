@@ -8,6 +8,7 @@
 
 #include "client/protocol/xar_pdu.h"
 #include "server/catalogue.h"
+#include "server/extended_services.h"
 #include "server/iso_record.h"
 #include "server/sql_statement.h"
 
@@ -54,16 +55,6 @@ std::optional<int64_t> IntIn(const TBERValue* list, int tag)
 }
 
 bool IsLoadOptions(const TIsoField& field) { return field.Tag == "999" && field.Data.find("LOADOPT") != std::string::npos; }
-
-std::string Now()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
-    return text;
-}
 
 void EnsureTables(sqlite3* db)
 {
@@ -221,7 +212,7 @@ void KeepDeletionReason(TCatalogue& catalogue, int64_t id, const std::string& re
             .Bind(1, id)
             .Bind(2, reason)
             .Bind(3, user)
-            .Bind(4, Now())
+            .Bind(4, UtcTimestamp())
             .Run();
     });
 }

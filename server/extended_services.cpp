@@ -67,16 +67,6 @@ TBERValue Failure(const TBERValue& request, int condition, const std::string& ad
     return pdu;
 }
 
-std::string Now()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
-    return text;
-}
-
 // The task package of a response: the common fields and the package's
 // CHOICE with its taskPackage alternative.
 TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TServiceUser& user, int taskStatus,
@@ -87,7 +77,7 @@ TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TS
     if (Slot(request, 3).IsPresent()) package[1] = TBERValue::Text(request[3].GetText());
     if (!user.Name.empty()) package[2] = TBERValue::Text(user.Name);
     if (Slot(request, 7).IsPresent()) package[5] = TBERValue::Text(request[7].GetText());
-    package[7] = TBERValue::Text(Now());
+    package[7] = TBERValue::Text(UtcTimestamp());
     package[8] = TBERValue::Integer(taskStatus);
     package[10] = TBERValue::ExternalValue(oid, std::move(result));
     return TBERValue::ExternalValue(kTaskPackageOid, std::move(package));
@@ -511,6 +501,16 @@ TBERValue PrivateReply(const TCannedReplies* canned, const TBERValue& request)
     if (Slot(request, 0).IsPresent()) body[0] = request[0];
     body[1] = TBERValue::Choice(subsystem, TBERValue::Choice(reply->ReplyOperation, std::move(record)));
     return TBERValue::Choice(200, std::move(body));
+}
+
+std::string UtcTimestamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
+    return text;
 }
 
 }  // namespace halvex::server

@@ -49,4 +49,7 @@ TBERValue ChangeLocationResponse(const TParameterTable* parameters, const TCanne
 // when there is no table to answer from.
 TBERValue PrivateReply(const TCannedReplies* canned, const TBERValue& request);
 
+// Now in UTC as "yyyymmddhhnnss": the stamp of task packages and stored rows.
+std::string UtcTimestamp();
+
 }  // namespace halvex::server

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "client/cat/cat_test_support.h"
@@ -17,6 +18,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -88,11 +90,9 @@ class RecordFiles : public ui::testing::TUiTest {
 protected:
     void SetUp() override {
         TUiTest::SetUp();
-        char pattern[] = "/tmp/halvex-recfiles-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        setenv("HALVEX_CONFIG_DIR", (dir_ + "/config").c_str(), 1);
-        setenv("HALVEX_DATA_DIR", (dir_ + "/data").c_str(), 1);
+        folders_.emplace("recfiles");
+        ASSERT_TRUE(folders_->Made());
+        dir_ = folders_->Root();
         services_ = std::make_shared<TFakeCatalogueServices>();
         SetCatalogueServices(services_);
         first_ = RecordText("First");
@@ -102,10 +102,10 @@ protected:
     void TearDown() override {
         SetCatalogueServices(nullptr);
         FinalizeCatSys();
-        unsetenv("HALVEX_DATA_DIR");
-        std::filesystem::remove_all(dir_);
+        folders_.reset();
         TUiTest::TearDown();
     }
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::string dir_;
     std::shared_ptr<TFakeCatalogueServices> services_;
     std::string first_, second_, third_;
