@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "client/app/windows/windows_support.h"
 #include "client/circ/circ_info_form.h"
@@ -15,21 +13,13 @@
 #include "client/circ/patron_access.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
-
-void Wait(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        ui::pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 class DeskScreenshot : public ::testing::Test {
 protected:
@@ -45,7 +35,7 @@ protected:
     static void Shoot(ui::TForm& form, const std::string& name)
     {
         if (!form.GetVisible()) form.Show();
-        Wait(600);
+        halvex::ui::testing::PumpFor(600);
         ASSERT_TRUE(form.GetVisible());
         ui::TBitmap shot = form.Snapshot();
         ASSERT_GT(shot.GetWidth(), 100);

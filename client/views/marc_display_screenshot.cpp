@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,16 +16,12 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
-
-void Wait(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) ui::pumpMessages();
-}
 
 TPartialPtr<TMARCRec> SharedRecord(int index) {
     std::ifstream in(std::string(HALVEX_SHARED_DATA) + "/marc/sample-utf8-142.mrc", std::ios::binary);
@@ -110,7 +105,7 @@ TEST(MARCDisplayScreenshot, ARealRecordInTagModeAndBothLabelledLayouts) {
     auto* form = ui::Create<TDisplayForm>(&ui::Application(), marc);
     form->SetBounds(30, 30, 760, 900);
     form->Show();
-    Wait(600);
+    halvex::ui::testing::PumpFor(600);
     ASSERT_TRUE(form->IsShowing());
 
     const struct {
@@ -126,7 +121,7 @@ TEST(MARCDisplayScreenshot, ARealRecordInTagModeAndBothLabelledLayouts) {
         settings.SetLabelLayout(s.Layout);
         marc.SetMode(s.Mode);
         form->Box->Invalidate();
-        Wait(300);
+        halvex::ui::testing::PumpFor(300);
         const ui::TBitmap shot = form->Box->Snapshot();
         ASSERT_GE(shot.GetWidth(), 700) << s.Name;
         EXPECT_TRUE(Varied(shot)) << s.Name;

@@ -1,26 +1,16 @@
 // Shows the currency demonstration window on a real X server and writes a
 // PNG of it. Runs under xvfb-run; skips when no display can be had.
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "components/demo/currency_demo.h"
+#include "platform/ui/real_display.h"
 #include "platform/ui/ui_testing.h"
 
 namespace halvex::demo {
 namespace {
-
-void Wait(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        ui::testing::ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 TEST(CurrencyDemoScreenshot, ShowsEveryControlAsARealWindow)
 {
@@ -36,7 +26,7 @@ TEST(CurrencyDemoScreenshot, ShowsEveryControlAsARealWindow)
     form->DiscountEdit->SetValue(TDecimalAmount{125, 1});
     form->BarcodeEdit->SetText("39000012301");
     form->CurrencyList->SetCurrencyCode("USD");
-    Wait(700);
+    halvex::ui::testing::PumpFor(700);
     ASSERT_TRUE(form->IsShowing());
     ui::TBitmap shot = form->Snapshot();
     ASSERT_GE(shot.GetWidth(), 300);

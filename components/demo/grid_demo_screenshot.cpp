@@ -1,7 +1,6 @@
 // Shows the grids' demonstration window on a real X server and writes a PNG
 // of it. Runs under xvfb-run; skips when no display can be had.
 
-#include <chrono>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -15,11 +14,6 @@ namespace halvex::demo {
 namespace {
 
 using namespace ui;
-
-void Wait(int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) pumpMessages();
-}
 
 TEST(GridDemoScreenshot, ShowsAsARealWindow) {
     const char* display = std::getenv("DISPLAY");
@@ -35,7 +29,7 @@ TEST(GridDemoScreenshot, ShowsAsARealWindow) {
     form->LongGrid->SetColWidths(2, 170);
     form->EditGrid->SetFocus();
     form->EditGrid->SetEditorMode(true);
-    Wait(700);
+    halvex::ui::testing::PumpFor(700);
     ASSERT_TRUE(form->IsShowing());
 
     TBitmap shot = form->Snapshot();

@@ -1,27 +1,18 @@
 // Shows the lists demonstration window on a real X server and writes a PNG
 // of it. Runs under xvfb-run; skips when no display can be had.
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "components/demo/lists_demo.h"
+#include "platform/ui/real_display.h"
 #include "platform/ui/ui_testing.h"
 
 namespace halvex::demo {
 namespace {
 
 using namespace halvex::ui;
-
-void Wait(int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        testing::ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 TEST(ListsScreenshotTest, DemoShowsAsARealWindow) {
     const char* display = std::getenv("DISPLAY");
@@ -37,7 +28,7 @@ TEST(ListsScreenshotTest, DemoShowsAsARealWindow) {
     form->LoansList->SetItemIndex(0);
     form->LocationCombo->SetCurrentIntegerValue(7);
     form->LocationLabel->SetCaption(form->LocationCombo->GetText());
-    Wait(700);
+    halvex::ui::testing::PumpFor(700);
     ASSERT_TRUE(form->IsShowing());
 
     TBitmap shot = form->Snapshot();

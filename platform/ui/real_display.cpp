@@ -178,6 +178,16 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     }
 }
 
+void PumpFor(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        Application().ProcessMessages();
+        Application().Idle();
+        QThread::msleep(5);
+    }
+}
+
 bool ShowAndWait(TForm& form, int timeoutMs) {
     form.Show();
     QWidget* w = form.FormImpl() ? WidgetOf(&form) : nullptr;

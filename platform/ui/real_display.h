@@ -51,6 +51,10 @@ bool ShowAndWait(TForm& form, int timeoutMs = 10000);
 // held.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+// Pumps events for a while: a screenshot gives a freshly mapped window time
+// for its first paint, which no event announces.
+void PumpFor(int milliseconds);
+
 // What the window system says: the title of the window with the input focus
 // (read from the X server, not from Qt).
 std::string FocusedWindowTitle();

@@ -5,10 +5,8 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,18 +16,11 @@
 #include "client/splash_screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
 #include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
-
-void Wait(int milliseconds) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) {
-        ui::Application().ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 std::string ShotPath(const std::string& name) { return std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png"; }
 
@@ -93,7 +84,7 @@ TEST(StartScreenshot, TheProgramsWindowsAsTheyComeUp) {
     hooks.OnCreated = [&](ui::TComponent* object) {
         // The splash is up while the first module is made.
         if (object->ClassName() != "TOldMessagesModule" || !SplashScreen) return;
-        Wait(500);
+        halvex::ui::testing::PumpFor(500);
         ui::TBitmap shot = SplashScreen->Snapshot();
         splashSize = shot.GetWidth() == TSplashScreen::kWidth && shot.GetHeight() == TSplashScreen::kHeight;
         splashDrawn = Drawn(shot);

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "client/app/windows/windows_support.h"
 #include <fstream>
@@ -14,23 +12,15 @@
 #include "client/connect/server_setup.h"
 #include "client/deletion_reasons.h"
 #include "client/protocol/halvex_ini_file.h"
-#include "utilities/singleton.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
 #include "utilities/language/language_test_support.h"
+#include "utilities/singleton.h"
 
 namespace halvex {
 namespace {
-
-void Wait(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        ui::pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 class WindowsScreenshot : public ::testing::Test {
 protected:
@@ -45,7 +35,7 @@ protected:
     static void Shoot(ui::TForm& form, const std::string& name)
     {
         form.Show();
-        Wait(600);
+        halvex::ui::testing::PumpFor(600);
         ASSERT_TRUE(form.GetVisible());
         ui::TBitmap shot = form.Snapshot();
         ASSERT_GT(shot.GetWidth(), 100);

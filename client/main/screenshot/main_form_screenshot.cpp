@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "client/main/command_dispatch.h"
 #include "client/main/main_form.h"
@@ -13,19 +11,11 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
 #include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
-
-void Wait(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        ui::pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 TEST(MainFormScreenshot, ShowsTheStripWithAConnection)
 {
@@ -40,7 +30,7 @@ TEST(MainFormScreenshot, ShowsTheStripWithAConnection)
 
     auto* form = ui::Create<THalvexMainForm>(&ui::Application());
     form->Show();
-    Wait(300);
+    halvex::ui::testing::PumpFor(300);
     TConnectionSettings server;
     server.Name = "Main";
     server.Info = "Main Library";
@@ -50,7 +40,7 @@ TEST(MainFormScreenshot, ShowsTheStripWithAConnection)
     TConnectionHandler* handler = form->GetConnectionHandler();
     handler->SetCurrentConnection(handler->AddConnection(server, true));
     for (int i = 0; i < 4; ++i) form->ShowBusy(true);
-    Wait(700);
+    halvex::ui::testing::PumpFor(700);
     ASSERT_TRUE(form->GetVisible());
 
     ui::TBitmap shot = form->Snapshot();

@@ -2,7 +2,6 @@
 // Runs under xvfb-run; skips when no display can be had.
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -12,15 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/demo/demo_form.h"
+#include "platform/ui/real_display.h"
 
 namespace halvex::ui::demo {
 namespace {
-
-void Wait(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 TEST(ScreenshotTest, DemoFormShowsAsARealWindow) {
     const char* display = std::getenv("DISPLAY");
@@ -38,7 +32,7 @@ TEST(ScreenshotTest, DemoFormShowsAsARealWindow) {
     form->BarcodeEdit->SetText("123456");
     form->CheckOut();
     form->BarcodeEdit->SetText("654");
-    Wait(700);
+    halvex::ui::testing::PumpFor(700);
     ASSERT_TRUE(form->IsShowing());
 
     TBitmap shot = form->Snapshot();
@@ -55,12 +49,12 @@ TEST(ScreenshotTest, DemoFormShowsAsARealWindow) {
     // The other pages, for a look at the list, tree and painted controls.
     form->Book->SetActivePage(form->ItemsTab);
     form->HoldingsTree->SetExpanded(form->HoldingsTree->GetRoot(1), true);
-    Wait(300);
+    halvex::ui::testing::PumpFor(300);
     std::string items = HALVEX_SCREENSHOT_PNG;
     items.replace(items.size() - 4, 4, "_items.png");
     EXPECT_TRUE(form->Snapshot().SaveToFile(items));
     form->Book->SetActivePage(form->MoreTab);
-    Wait(300);
+    halvex::ui::testing::PumpFor(300);
     std::string more = HALVEX_SCREENSHOT_PNG;
     more.replace(more.size() - 4, 4, "_more.png");
     EXPECT_TRUE(form->Snapshot().SaveToFile(more));

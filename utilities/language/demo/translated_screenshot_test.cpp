@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/demo/demo_form.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/language/form_translator.h"
 #include "utilities/language/language_table.h"
@@ -20,14 +19,6 @@ namespace halvex {
 namespace {
 
 using namespace ui;
-
-void Wait(int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        Application().ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 std::string Png(const std::string& suffix) {
     std::string path = HALVEX_SCREENSHOT_PNG;
@@ -61,14 +52,14 @@ TEST(TranslatedScreenshotTest, DemoFormShowsFrenchCaptions) {
     form->NameEdit->SetText("Jeanne Dupont");
     form->BarcodeEdit->SetText("123456");
     form->CheckOut();
-    Wait(700);
+    halvex::ui::testing::PumpFor(700);
     ASSERT_TRUE(form->IsShowing());
     EXPECT_TRUE(form->Snapshot().SaveToFile(Png(""))) << Png("");
     form->Book->SetActivePage(form->ItemsTab);
-    Wait(300);
+    halvex::ui::testing::PumpFor(300);
     EXPECT_TRUE(form->Snapshot().SaveToFile(Png("_items")));
     form->Book->SetActivePage(form->MoreTab);
-    Wait(300);
+    halvex::ui::testing::PumpFor(300);
     EXPECT_TRUE(form->Snapshot().SaveToFile(Png("_more")));
 
     form->ItemsList->GetItems().Clear();
