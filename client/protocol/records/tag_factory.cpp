@@ -1,6 +1,7 @@
 #include "client/protocol/records/tag_factory.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -43,6 +44,24 @@ TMARCTagClass FindTagClassCached(std::string_view name) {
     const TMARCTagClass cls = TMARCTagFactory::FindTagClass(name);
     if (cache.size() < 64) cache.push_back(TClassCacheEntry{name.data(), name.size(), cls});
     return cls;
+}
+
+// The reader asks for the class of every field: the answer for a tag number
+// is the same for all records of one kind and format, except where the table
+// looks at the field or the record's fields (856, 999, the UNIMARC 1xx).
+struct TNumberClassCache {
+    int Kind = -2;
+    int Format = -2;
+    std::array<TMARCTagClass, 1000> Classes{};
+};
+TNumberClassCache& NumberClassCache() {
+    static TNumberClassCache cache;
+    return cache;
+}
+
+void ForgetClasses() {
+    ClassCache().clear();
+    NumberClassCache() = TNumberClassCache();
 }
 
 bool OneOf(int value, std::initializer_list<int> values) {
@@ -126,9 +145,32 @@ std::string_view TMARCTagFactory::GetTagClassName(const TMARCRec* record, int n,
     return ClassNameFor(GetTagClassContext(record), n, content);
 }
 
-TMARCTagClass TMARCTagFactory::GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
+namespace {
+
+TMARCTagClass LookUpTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
     if (TMARCTagClass cls = FindTagClassCached(ClassNameFor(context, tagNumber, content))) return cls;
     return InRange(tagNumber, 1, 9) ? &TRawTag::ClassInfo : &TMARCDataFieldTag::ClassInfo;
+}
+
+bool SameForEveryRecord(const TTagClassContext& context, int n) {
+    if (!context.Record || context.KindPerField || n < 0 || n >= 1000 || n == 856 || n == 999) return false;
+    const bool unimarc = context.Format == kFormatUNIMARCWithMARC21Auth || context.Format == kFormatUNIMARCWithUNIMARCAuth;
+    return !(unimarc && InRange(n, 100, 154));
+}
+
+}  // namespace
+
+TMARCTagClass TMARCTagFactory::GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
+    if (!SameForEveryRecord(context, tagNumber)) return LookUpTagClass(context, tagNumber, content);
+    TNumberClassCache& cache = NumberClassCache();
+    if (cache.Kind != context.Kind || cache.Format != context.Format) {
+        cache = TNumberClassCache();
+        cache.Kind = context.Kind;
+        cache.Format = context.Format;
+    }
+    TMARCTagClass& cls = cache.Classes[static_cast<std::size_t>(tagNumber)];
+    if (!cls) cls = LookUpTagClass(context, tagNumber, content);
+    return cls;
 }
 
 TMARCTagClass TMARCTagFactory::GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content) {
@@ -244,7 +286,7 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTag(TMARCRec* record, int tagNu
 void TMARCTagFactory::RegisterTagClass(TMARCTagClass cls) {
     HX_ASSERT(cls && cls->Create, "TMARCTagFactory: nil tag class");
     auto& classes = Registry();
-    ClassCache().clear();
+    ForgetClasses();
     for (auto& existing : classes) {
         if (existing->Name == cls->Name) {
             existing = cls;
@@ -256,7 +298,7 @@ void TMARCTagFactory::RegisterTagClass(TMARCTagClass cls) {
 
 void TMARCTagFactory::ClearRegisteredTagClasses() {
     Registry().clear();
-    ClassCache().clear();
+    ForgetClasses();
 }
 
 TMARCTagClass TMARCTagFactory::FindTagClass(std::string_view name) {
