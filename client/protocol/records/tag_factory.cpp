@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <vector>
 
@@ -48,20 +49,25 @@ TMARCTagClass FindTagClassCached(std::string_view name) {
 
 // The reader asks for the class of every field: the answer for a tag number
 // is the same for all records of one kind and format, except where the table
-// looks at the field or the record's fields (856, 999, the UNIMARC 1xx).
+// looks at the field or the record's fields (856, 999, the UNIMARC 1xx). Kept
+// per thread (a server reads records on several); registering classes makes
+// every thread's answers stale at once.
+std::atomic<unsigned> gClassGeneration{0};
+
 struct TNumberClassCache {
+    unsigned Generation = 0;
     int Kind = -2;
     int Format = -2;
     std::array<TMARCTagClass, 1000> Classes{};
 };
 TNumberClassCache& NumberClassCache() {
-    static TNumberClassCache cache;
+    thread_local TNumberClassCache cache;
     return cache;
 }
 
 void ForgetClasses() {
     ClassCache().clear();
-    NumberClassCache() = TNumberClassCache();
+    gClassGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool OneOf(int value, std::initializer_list<int> values) {
@@ -163,8 +169,10 @@ bool SameForEveryRecord(const TTagClassContext& context, int n) {
 TMARCTagClass TMARCTagFactory::GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
     if (!SameForEveryRecord(context, tagNumber)) return LookUpTagClass(context, tagNumber, content);
     TNumberClassCache& cache = NumberClassCache();
-    if (cache.Kind != context.Kind || cache.Format != context.Format) {
+    const unsigned generation = gClassGeneration.load(std::memory_order_relaxed);
+    if (cache.Kind != context.Kind || cache.Format != context.Format || cache.Generation != generation) {
         cache = TNumberClassCache();
+        cache.Generation = generation;
         cache.Kind = context.Kind;
         cache.Format = context.Format;
     }
