@@ -1,6 +1,8 @@
 #include "client/protocol/records/tag_factory.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <initializer_list>
 #include <vector>
 
@@ -43,6 +45,29 @@ TMARCTagClass FindTagClassCached(std::string_view name) {
     const TMARCTagClass cls = TMARCTagFactory::FindTagClass(name);
     if (cache.size() < 64) cache.push_back(TClassCacheEntry{name.data(), name.size(), cls});
     return cls;
+}
+
+// The reader asks for the class of every field: the answer for a tag number
+// is the same for all records of one kind and format, except where the table
+// looks at the field or the record's fields (856, 999, the UNIMARC 1xx). Kept
+// per thread (a server reads records on several); registering classes makes
+// every thread's answers stale at once.
+std::atomic<unsigned> gClassGeneration{0};
+
+struct TNumberClassCache {
+    unsigned Generation = 0;
+    int Kind = -2;
+    int Format = -2;
+    std::array<TMARCTagClass, 1000> Classes{};
+};
+TNumberClassCache& NumberClassCache() {
+    thread_local TNumberClassCache cache;
+    return cache;
+}
+
+void ForgetClasses() {
+    ClassCache().clear();
+    gClassGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool OneOf(int value, std::initializer_list<int> values) {
@@ -126,9 +151,34 @@ std::string_view TMARCTagFactory::GetTagClassName(const TMARCRec* record, int n,
     return ClassNameFor(GetTagClassContext(record), n, content);
 }
 
-TMARCTagClass TMARCTagFactory::GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
+namespace {
+
+TMARCTagClass LookUpTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
     if (TMARCTagClass cls = FindTagClassCached(ClassNameFor(context, tagNumber, content))) return cls;
     return InRange(tagNumber, 1, 9) ? &TRawTag::ClassInfo : &TMARCDataFieldTag::ClassInfo;
+}
+
+bool SameForEveryRecord(const TTagClassContext& context, int n) {
+    if (!context.Record || context.KindPerField || n < 0 || n >= 1000 || n == 856 || n == 999) return false;
+    const bool unimarc = context.Format == kFormatUNIMARCWithMARC21Auth || context.Format == kFormatUNIMARCWithUNIMARCAuth;
+    return !(unimarc && InRange(n, 100, 154));
+}
+
+}  // namespace
+
+TMARCTagClass TMARCTagFactory::GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
+    if (!SameForEveryRecord(context, tagNumber)) return LookUpTagClass(context, tagNumber, content);
+    TNumberClassCache& cache = NumberClassCache();
+    const unsigned generation = gClassGeneration.load(std::memory_order_relaxed);
+    if (cache.Kind != context.Kind || cache.Format != context.Format || cache.Generation != generation) {
+        cache = TNumberClassCache();
+        cache.Generation = generation;
+        cache.Kind = context.Kind;
+        cache.Format = context.Format;
+    }
+    TMARCTagClass& cls = cache.Classes[static_cast<std::size_t>(tagNumber)];
+    if (!cls) cls = LookUpTagClass(context, tagNumber, content);
+    return cls;
 }
 
 TMARCTagClass TMARCTagFactory::GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content) {
@@ -244,7 +294,7 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTag(TMARCRec* record, int tagNu
 void TMARCTagFactory::RegisterTagClass(TMARCTagClass cls) {
     HX_ASSERT(cls && cls->Create, "TMARCTagFactory: nil tag class");
     auto& classes = Registry();
-    ClassCache().clear();
+    ForgetClasses();
     for (auto& existing : classes) {
         if (existing->Name == cls->Name) {
             existing = cls;
@@ -256,7 +306,7 @@ void TMARCTagFactory::RegisterTagClass(TMARCTagClass cls) {
 
 void TMARCTagFactory::ClearRegisteredTagClasses() {
     Registry().clear();
-    ClassCache().clear();
+    ForgetClasses();
 }
 
 TMARCTagClass TMARCTagFactory::FindTagClass(std::string_view name) {

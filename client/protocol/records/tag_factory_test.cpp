@@ -106,6 +106,22 @@ TEST(MARCTagFactory, DisplayedTypeFieldsAndRegisteredClasses) {
     // which the other tests of this program allow for.
 }
 
+// The reader's answers per tag number are kept between records: a class
+// that joins later must still reach the next record read.
+TEST(MARCTagFactory, ClassesJoiningAfterAReadReachTheNextRecord) {
+    TMARCTagFactory::ClearRegisteredTagClasses();
+    auto record = MakePartial<TMARCRec>();
+    record->SetLeaderChar(7, 'a');
+    const TTagClassContext context = TMARCTagFactory::GetTagClassContext(record.get());
+    EXPECT_EQ(TMARCTagFactory::GetTagClass(context, 7, "cr"), &TRawTag::ClassInfo);
+    TMARCTagFactory::RegisterTagClass(&T007StandIn::ClassInfo);
+    EXPECT_EQ(TMARCTagFactory::GetTagClass(context, 7, "cr"), &T007StandIn::ClassInfo);
+    TMARCTagFactory::ClearRegisteredTagClasses();
+    EXPECT_EQ(TMARCTagFactory::GetTagClass(context, 7, "cr"), &TRawTag::ClassInfo);
+    // As DisplayedTypeFieldsAndRegisteredClasses leaves it.
+    TMARCTagFactory::RegisterTagClass(&T007StandIn::ClassInfo);
+}
+
 TEST(MARCTagFactory, ClassTable) {
     struct Case {
         int format;
