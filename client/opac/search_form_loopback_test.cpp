@@ -11,6 +11,7 @@
 #include "client/opac/result_set_form.h"
 #include "client/opac/search_filters.h"
 #include "client/opac/search_form.h"
+#include "client/opac/search_form_test_support.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/init_messages.h"
@@ -46,58 +47,22 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        config_ = std::make_unique<server::testing::TTempDir>();
-        setenv("HALVEX_CONFIG_DIR", config_->Path().c_str(), 1);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-        SetOPACWindows(windows_);
-        SetSearchUI(ui_);
-        RegisterOPACRecordClass();
-        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
-            return TMARCRecFactory::CreateRecord(octets, syntax);
-        });
-        InstallSearchFilters();
-        SetConnectionHandler(&handler_);
+        env_ = std::make_unique<opac_test::TSearchFormTestEnvironment>();
+        windows_ = env_->Windows;
         InstallOPACSearchForm();
     }
     void TearDown() override
     {
-        SetOldMessagesModule(nullptr);
-        ui::TComponent::Free(old_);
+        env_->FreeModules();
         TUiTest::TearDown();
         SetOPACSearchPageOpener(nullptr);
-        windows_->Manager.reset();
-        windows_->HeadingSearch.reset();
-        SetConnectionHandler(nullptr);
-        SetSearchFilterFactory(nullptr);
-        SetSearchUI(nullptr);
-        SetOPACWindows(nullptr);
-        unsetenv("HALVEX_CONFIG_DIR");
+        windows_.reset();
+        env_.reset();
     }
 
-    // A login that asks for the option bits the program asks for, scan
-    // (bit 7) only when wanted.
     TConnection* LogIn(const std::string& user, const std::string& password, bool scan = true, bool generic = false)
     {
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = server_->Port();
-        entry.DefaultDatabase = "DEFAULT";
-        entry.GenericZ3950 = generic;
-        TConnection* connection = handler_.AddConnection(entry, false);
-        handler_.SetCurrentConnection(connection);
-        if (!dynamic_cast<TXarConnect*>(connection->OpenSession().get())) return nullptr;
-        TXarInitializeRequest init(connection);
-        init.SetString(4, user);
-        init.SetString(5, password);
-        for (int bit : {0, 1, 10, 8, 6}) init.SetBit(bit, 2, true);
-        init.SetBit(7, 2, scan);
-        connection->SendRequest(init);
-        if (!connection->IsInitialized()) return nullptr;
-        LoadOPACParameters(*connection);
-        return connection->GetParametersLoaded() ? connection : nullptr;
+        return env_->LogIn(server_->Port(), user, password, scan, generic);
     }
 
     TOPACSearchForm* Page(int command)
@@ -123,11 +88,8 @@ protected:
     std::string LastCall() const { return windows_->Calls.empty() ? "<none>" : windows_->Calls.back(); }
 
     static server::testing::TTestServer* server_;
-    std::unique_ptr<server::testing::TTempDir> config_;
-    TOldMessagesModule* old_ = nullptr;
+    std::unique_ptr<opac_test::TSearchFormTestEnvironment> env_;
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    TConnectionHandler handler_;
 };
 server::testing::TTestServer* SearchFormLoopbackTest::server_ = nullptr;
 

@@ -11,6 +11,7 @@
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/search_filters.h"
 #include "client/opac/search_form.h"
+#include "client/opac/search_form_test_support.h"
 #include "client/opac/search_start.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"
@@ -37,38 +38,22 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        config_ = std::make_unique<server::testing::TTempDir>();
-        setenv("HALVEX_CONFIG_DIR", config_->Path().c_str(), 1);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-        SetOPACWindows(windows_);
-        SetSearchUI(ui_);
+        env_ = std::make_unique<opac_test::TSearchFormTestEnvironment>();
+        windows_ = env_->Windows;
         SetSearchHandOver([this](TAPISearchPtr search, bool) { handedOver_.push_back(std::move(search)); });
         TExpertSearchParser::SetSyntaxErrorHandler([this](const std::string& text) { syntaxErrors_.push_back(text); });
-        InstallSearchFilters();
-        SetConnectionHandler(&handler_);
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = 1;
-        connection_ = handler_.AddConnection(entry, false);
-        handler_.SetCurrentConnection(connection_);
+        // Never opened: the parameters are stored by the tests.
+        connection_ = env_->AddConnection(1);
     }
     void TearDown() override
     {
-        SetOldMessagesModule(nullptr);
-        ui::TComponent::Free(old_);
+        env_->FreeModules();
         TUiTest::TearDown();
         handedOver_.clear();
-        windows_->HeadingSearch.reset();
-        SetConnectionHandler(nullptr);
-        SetSearchFilterFactory(nullptr);
         TExpertSearchParser::SetSyntaxErrorHandler(nullptr);
         SetSearchHandOver(nullptr);
-        SetSearchUI(nullptr);
-        SetOPACWindows(nullptr);
-        unsetenv("HALVEX_CONFIG_DIR");
+        windows_.reset();
+        env_.reset();
     }
 
     void Store(std::vector<TBERValue> entries)
@@ -108,13 +93,10 @@ protected:
         return search ? Pqf(search->GetSearchRequest().GetQuery().GetRoot()) : "<no search>";
     }
 
-    std::unique_ptr<server::testing::TTempDir> config_;
-    TOldMessagesModule* old_ = nullptr;
+    std::unique_ptr<opac_test::TSearchFormTestEnvironment> env_;
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
     std::vector<TAPISearchPtr> handedOver_;
     std::vector<std::string> syntaxErrors_;
-    TConnectionHandler handler_;
     TConnection* connection_ = nullptr;
 };
 
@@ -608,6 +590,29 @@ TEST_F(SearchFormTest, ControlNumbersAndBrowsesGoToTheirRoutines)
     form->SearchBtn->Click();
     ASSERT_EQ(windows_->Calls.size(), 1u);
     EXPECT_EQ(windows_->Calls[0], "OpenBrowse Twain 1003");
+}
+
+TEST_F(SearchFormTest, ATranslationKeepsTheChoicesAndDropDownsFitTheirTexts)
+{
+    StoreISSNFormat();
+    StoreHoldingsAndPatronTypes();
+    TOPACSearchForm* form = Open();
+    ASSERT_TRUE(TOPACSearchForm::SelectUseAttribute(form->HoldingsTypeCombos[2], 20));
+    ASSERT_TRUE(TOPACSearchForm::SelectUseAttribute(form->PatronTypeCombos[1], 3038));
+    form->MediumCombo->SetItemIndex(7);
+    const std::string medium = form->MediumCombo->GetText();
+    form->SendMessage(ui::WM_HALVEX_TRANSLATE, 0, 0);
+    EXPECT_EQ(TOPACSearchForm::SelectedUseAttribute(form->HoldingsTypeCombos[2]), 20);
+    EXPECT_EQ(TOPACSearchForm::SelectedUseAttribute(form->PatronTypeCombos[1]), 3038);
+    EXPECT_EQ(form->MediumCombo->GetText(), medium);
+    EXPECT_EQ(form->GetCaption(), "Search - halvex");
+
+    // The widest type caption fits, within 80 % of the screen.
+    ui::TComboBox* box = form->FirstISSNTypeCombo;
+    box->GetItems().Add(std::string(300, 'W'));
+    box->DropDown();
+    EXPECT_GT(box->GetDropDownWidth(), box->GetWidth());
+    EXPECT_LE(box->GetDropDownWidth(), ui::Screen().GetWidth() * 8 / 10);
 }
 
 TEST_F(SearchFormTest, TheCategoryListIsFixed)

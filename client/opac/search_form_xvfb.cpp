@@ -9,12 +9,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/acqz/acqz_modules.h"
 #include "client/data_modules.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/result_set_form.h"
 #include "client/opac/search_form.h"
-#include "client/opac/titles_search_test_support.h"
+#include "client/opac/search_form_test_support.h"
+#include "client/opac/opac_commands.h"
+#include "client/opac/search_filters.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/init_messages.h"
+#include "client/protocol/record_factory.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/opac_record.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/com_ctrls.h"
@@ -35,25 +44,23 @@ protected:
     {
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(120);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
-        SetOPACWindows(windows_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
+        env_ = std::make_unique<opac_test::TSearchFormTestEnvironment>();
+        windows_ = env_->Windows;
+        // The captions of the search types.
+        types_ = ui::Create<TSearchTypesDataModule>(&ui::Application());
+        SetSearchTypesModule(&types_->GetMessageTable());
+        connection_ = env_->LogIn(server_.Port(), "alice", "secret");
+        ASSERT_NE(connection_, nullptr);
     }
     void TearDown() override
     {
         alarm(0);
         if (TOPACSearchForm* form = TOPACSearchForm::Instance()) ui::TComponent::Free(form);
         if (TOPACResultSetForm* list = TOPACResultSetForm::Instance()) ui::TComponent::Free(list);
-        windows_->Manager.reset();
-        SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        SetSearchTypesModule(nullptr);
+        if (types_) ui::TComponent::Free(types_);
+        windows_.reset();
+        env_.reset();
     }
 
     bool Called(const std::string& prefix) const
@@ -64,11 +71,10 @@ protected:
     }
 
     server::testing::TTestServer server_{{}, true, true};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
+    std::unique_ptr<opac_test::TSearchFormTestEnvironment> env_;
+    std::shared_ptr<opac_test::TRecordingOPACWindows> windows_;
+    TSearchTypesDataModule* types_ = nullptr;
+    TConnection* connection_ = nullptr;
 };
 
 class SearchScreenshot : public TRealSearchFormTest {};
@@ -104,7 +110,7 @@ TEST_F(SearchScreenshot, EveryPage)
     ui::pumpMessages();
 
     // The ISSN register's keyword page with its seven limits.
-    session_->Connection().StoreParameters(tp::OverTheWire(tp::Payload(
+    connection_->StoreParameters(tp::OverTheWire(tp::Payload(
         pkGeneral, {tp::Scalar(48, 0), tp::Scalar(49, 6), tp::Nested(10068, {{1, "FR", "France"}, {2, "SE", "Sweden"}}),
                     tp::Nested(10067, {{1, "_0", "International Centre", 1}})})));
     TOPACSearchForm::OpenSearchPage(121);
@@ -122,7 +128,7 @@ class SearchKeyboard : public TRealSearchFormTest {};
 TEST_F(SearchKeyboard, BrowseFromTheTermBox)
 {
     TKeyScript script;
-    script.WaitForWindow("Search - ")
+    script.WaitForWindow("Search - halvex")
         .ExpectFocus("BrowseTermCombo")
         .Type("Twain")
         .Keys("Return")
@@ -139,7 +145,7 @@ TEST_F(SearchKeyboard, KeywordWithASecondRowChosenByKeys)
     TOPACSearchForm* form = nullptr;
     int secondType = -1;
     TKeyScript script;
-    script.WaitForWindow("Search - ")
+    script.WaitForWindow("Search - halvex")
         .ExpectFocus("FirstTermCombo")
         .Do([&] { form = TOPACSearchForm::Instance(); })
         .Type("computer")
@@ -174,7 +180,7 @@ TEST_F(SearchKeyboard, ControlNumberFromTheTermBox)
 {
     // Command 131 chooses Auth ID; Shift+Tab and Up choose Bib ID before it.
     TKeyScript script;
-    script.WaitForWindow("Search - ")
+    script.WaitForWindow("Search - halvex")
         .ExpectFocus("CtlNumTermCombo")
         .Keys("shift+Tab")
         .ExpectFocus("CtlNumTypeCombo")
