@@ -1,5 +1,6 @@
 #include "server/demo_patrons.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -151,8 +152,119 @@ std::string DemoPatronRecord(TCatalogue& catalogue, int64_t id)
     return BuildIso(r);
 }
 
+namespace {
+
+// The patron keyword indexes of the search window's patron page.
+constexpr int kUsePatronName = 1;
+constexpr int kUsePatronPhone = 3033;
+constexpr int kUsePatronBirthdate = 3038;
+
+// The lowercased words of the subfield texts of every field with a tag.
+void AddWords(const TIsoRecord& record, const std::string& tag, std::vector<std::string>& words)
+{
+    for (const TIsoField& field : record.Fields) {
+        if (field.Tag != tag) continue;
+        std::string word;
+        // After the indicators each subfield starts with its delimiter and code.
+        for (size_t i = std::min<size_t>(2, field.Data.size()); i <= field.Data.size(); ++i) {
+            char c = i < field.Data.size() ? field.Data[i] : ' ';
+            if (c == '\x1F') {
+                ++i;
+                c = ' ';
+            }
+            if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
+                word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            } else if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        }
+    }
+}
+
+std::string Digits(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return digits;
+}
+
+// Every word of the term among the words; a trailing mask or right
+// truncation matches the start of a word.
+bool HasWords(const std::vector<std::string>& words, const TTermQuery& query)
+{
+    std::vector<std::string> wanted;
+    std::string word;
+    for (size_t i = 0; i <= query.Term.size(); ++i) {
+        const char c = i < query.Term.size() ? query.Term[i] : ' ';
+        if (c == ' ') {
+            if (!word.empty()) wanted.push_back(word);
+            word.clear();
+        } else {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    if (wanted.empty()) return false;
+    for (std::string w : wanted) {
+        bool prefix = query.RightTruncation;
+        while (!w.empty() && (w.back() == '#' || w.back() == '?')) {
+            w.pop_back();
+            prefix = true;
+        }
+        const bool found = std::any_of(words.begin(), words.end(), [&](const std::string& candidate) {
+            return prefix ? candidate.compare(0, w.size(), w) == 0 : candidate == w;
+        });
+        if (!found) return false;
+    }
+    return true;
+}
+
+bool PatronMatches(const TIsoRecord& record, const TTermQuery& query)
+{
+    switch (query.Use) {
+    case kUsePatronPhone: {
+        const std::string wanted = Digits(query.Term);
+        for (const TIsoField& field : record.Fields)
+            if (field.Tag == "270" && !wanted.empty() && Digits(field.Data).find(wanted) != std::string::npos)
+                return true;
+        return false;
+    }
+    case kUsePatronBirthdate:
+        return record.Subfield("100", 'd') == query.Term;
+    default: {
+        std::vector<std::string> words;
+        AddWords(record, "100", words);
+        if (query.Use == kUseAny)
+            for (const char* tag : {"015", "270", "271", "301"}) AddWords(record, tag, words);
+        return HasWords(words, query);
+    }
+    }
+}
+
+// The patrons whose record the keyword query finds, in id order.
+TRecordIds SearchPatronKeywords(TCatalogue& catalogue, const TTermQuery& query)
+{
+    std::vector<int64_t> ids;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement all(db, "SELECT id FROM patrons ORDER BY id");
+        while (all.Step()) ids.push_back(all.Int(0));
+    });
+    TRecordIds found;
+    for (int64_t id : ids) {
+        const auto record = ParseIso(DemoPatronRecord(catalogue, id));
+        if (record && PatronMatches(*record, query)) found.push_back(id);
+    }
+    return found;
+}
+
+}  // namespace
+
 TRecordIds SearchDemoPatrons(TCatalogue& catalogue, const TTermQuery& query)
 {
+    if (query.Use == kUseAny || query.Use == kUsePatronName || query.Use == kUsePatronPhone ||
+        query.Use == kUsePatronBirthdate)
+        return SearchPatronKeywords(catalogue, query);
     if (query.Use != kUseLocalNumber) throw ESearchError(114, std::to_string(query.Use));
     const std::string prefix = "105:";
     const std::string& term = query.Term;

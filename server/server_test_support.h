@@ -131,6 +131,7 @@ inline void FillCatalogue(TCatalogue& catalogue)
     catalogue.SetUser({"alice", HashPassword("secret"), false, "librarian"});
     catalogue.SetUser({"carol", HashPassword("changeme"), true, "librarian"});
     catalogue.SetUser({"bob", HashPassword("builder"), false, "clerk"});
+    catalogue.SetUser({"iris", HashPassword("register"), false, "issn"});
 }
 
 // A server on a free loopback port.

@@ -526,7 +526,10 @@ TEST_F(ServerServices, DefaultHAnswersOneHoldingsRecordByItsNumber)
     EXPECT_EQ(holdings->FindTag(1, 0)->GetData(), std::to_string(id));
 
     EXPECT_EQ(Find(alice, "DEFAULT-H", 12104, "999999999", false).Hits, 0);
-    EXPECT_EQ(Find(alice, "default-h", 4, "anything", false).Condition, 114);
+    // Title words find holdings records; a use outside the holdings
+    // keyword indexes is refused.
+    EXPECT_GT(Find(alice, "default-h", 4, "computer", false).Hits, 0);
+    EXPECT_EQ(Find(alice, "default-h", 21, "anything", false).Condition, 114);
 }
 
 TEST_F(ServerServices, ALockSearchHoldsTheRecordForItsSessionUntilReleased)

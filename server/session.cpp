@@ -209,6 +209,16 @@ std::string Upper(std::string text)
 TRecordIds SearchHoldings(TCatalogue& catalogue, const TTermQuery& query)
 {
     if (query.Use == kUseASN) return HoldingsOfASN(catalogue, TrailingNumber(query.Term));
+    // The holdings keyword indexes (any word, title, author, call number):
+    // the holdings records of the titles the catalogue's index finds.
+    if (query.Use == kUseAny || query.Use == 4 || query.Use == 1003 || query.Use == 20) {
+        TRecordIds holdings;
+        for (int64_t title : catalogue.Search(query))
+            for (const THoldingsCopy& copy : catalogue.GetCopies(title).Holdings) holdings.push_back(copy.Id);
+        std::sort(holdings.begin(), holdings.end());
+        holdings.erase(std::unique(holdings.begin(), holdings.end()), holdings.end());
+        return holdings;
+    }
     if (query.Use != kUseHoldingsId) throw ESearchError(114, std::to_string(query.Use));
     const int64_t id = TrailingNumber(query.Term);
     if (id < 0 || catalogue.TitleOfHoldings(id) < 0) return {};

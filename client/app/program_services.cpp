@@ -20,6 +20,7 @@
 #include "client/msg_disp_form.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/search_filters.h"
+#include "client/opac/search_form.h"
 #include "components/currency_controller.h"
 #include "client/connect/connect.h"
 #include "client/connect/login_forms.h"
@@ -218,6 +219,8 @@ void InstallProgramServices() {
     // The OPAC's filters on every connection, and its location command.
     InstallSearchFilters();
     SetOPACLocationChanger([] { ChangeLocation(); });
+    // The OPAC's search commands open the Search window on their page.
+    InstallOPACSearchForm();
     SetVersionTextProvider([] { return std::string(TVersionInfo::ProductVersion); });
     // The connection commands of the File and Help menus.
     RegisterShellCommand(cmNewConnection, [](ui::TComponent* owner) {
@@ -267,6 +270,7 @@ void InstallProgramServices() {
 
 void RemoveProgramServices() {
     RemoveEditorServices();
+    SetOPACSearchPageOpener(nullptr);
     SetMessagePump(nullptr);
     SetCurrentConnectionProvider(nullptr);
     TGlobals& globals = Globals();

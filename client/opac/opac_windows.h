@@ -57,6 +57,20 @@ public:
     // Print (30), save (31) or e-mail (32) the search's records, with their
     // items as 949 fields when asked.
     virtual void OutputRecords(int command, bool withItems, TAPISearch& search) = 0;
+
+    // The heading list window on a heading search of a type, with the
+    // filters the search carries.
+    struct THeadingListFlags {
+        bool FiltersUsed = false;
+        bool FondsFilter = false;
+        bool CircularStatusFilter = false;
+        bool NoOrdersFilter = false;
+        bool NoCircularsFilter = false;
+        bool CollectionGroupFilter = false;
+        bool ItemClassFilter = false;
+    };
+    virtual void ShowHeadingList(TConnection* connection, TAPISearchPtr search, int useAttribute,
+                                 const THeadingListFlags& flags) = 0;
 };
 
 // Opens nothing.
@@ -79,6 +93,8 @@ public:
     void OpenBrowse(TConnection*, const std::string&, const std::string&, int) override {}
     void OpenRefineSearch(TConnection*, const std::string&, const std::string&) override {}
     void OutputRecords(int, bool, TAPISearch&) override {}
+
+    void ShowHeadingList(TConnection*, TAPISearchPtr, int, const THeadingListFlags&) override {}
 };
 
 // nullptr restores TNoOPACWindows.

@@ -85,8 +85,24 @@ public:
         Calls.push_back("OutputRecords " + std::to_string(command) + (withItems ? " 949" : ""));
     }
 
+
+    void ShowHeadingList(TConnection*, TAPISearchPtr search, int useAttribute, const THeadingListFlags& flags) override
+    {
+        const TXarSearchRequest& request = search->GetSearchRequest();
+        std::string line = "ShowHeadingList " + std::to_string(useAttribute) + " " + request.GetString(2) + " " +
+                           request.GetString(4);
+        for (const auto& [set, name] : {std::pair{flags.FiltersUsed, "filters"}, {flags.FondsFilter, "fonds"},
+                                        {flags.CircularStatusFilter, "statuses"}, {flags.NoOrdersFilter, "noorders"},
+                                        {flags.NoCircularsFilter, "nocirculars"},
+                                        {flags.CollectionGroupFilter, "groups"}, {flags.ItemClassFilter, "classes"}})
+            if (set) line += std::string(" ") + name;
+        Calls.push_back(line);
+        HeadingSearch = std::move(search);
+    }
+
     std::vector<std::string> Calls;
     std::shared_ptr<ISearchManager> Manager;
+    TAPISearchPtr HeadingSearch{nullptr, ReleaseSearch};
     TAPISearchPtr HoldingsSearch{nullptr, ReleaseSearch};
     bool RunHoldingsSearch = true;
     bool RecordViewOpen = false;

@@ -38,6 +38,7 @@
 //   TOPACPatronSearchFlag              IsSet                           95      false
 //   TNonNormalizedDiacriticalFlag      IsSet                           90      false
 //   TPatronBirthdateRequiredFlag       IsSet (a given connection)      97      false
+//   TPatronPhoneNumberFormatFlag       IsSet (a given connection)      98      false
 
 #include <cstdint>
 #include <string>
@@ -247,6 +248,12 @@ public:
 class TPatronBirthdateRequiredFlag {
 public:
     static bool IsSet(IParameterSource* connection = nullptr) { return parameter_flags::ReadFlag(connection, 97); }
+};
+
+// Patron phone numbers are searched by their digits only.
+class TPatronPhoneNumberFormatFlag {
+public:
+    static bool IsSet(IParameterSource* connection = nullptr) { return parameter_flags::ReadFlag(connection, 98); }
 };
 
 }  // namespace halvex
