@@ -10,7 +10,6 @@
 #include "client/cat/derive/derive_test_support.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/init_messages.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
@@ -18,6 +17,7 @@
 namespace halvex {
 namespace {
 
+using derive_test::LogInLibrarian;
 using derive_test::MakeRecord;
 
 class ChooseConnection : public ui::testing::TUiTest {
@@ -32,22 +32,6 @@ protected:
         SetConnectionHandler(nullptr);
         TUiTest::TearDown();
     }
-    TConnection* Connect(const server::testing::TTestServer& server, const std::string& name)
-    {
-        TConnectionSettings entry;
-        entry.Name = name;
-        entry.Address = "127.0.0.1";
-        entry.Port = server.Port();
-        entry.DefaultDatabase = "Default";
-        TConnection* connection = handler_.AddConnection(entry, false);
-        connection->OpenSession();
-        TXarInitializeRequest init(connection);
-        init.SetString(4, "alice");
-        init.SetString(5, "secret");
-        init.SetBit(10, 2, true);
-        connection->SendRequest(init);
-        return connection;
-    }
     TPartialPtr<TMARCRec> RecordOf(TConnection* connection)
     {
         TPartialPtr<TMARCRec> record = MakeRecord("00000nam a2200000 a 4500", "001 12\n245 10 \\a Copied title");
@@ -60,11 +44,11 @@ protected:
 TEST_F(ChooseConnection, WithOneOtherConnectionNoQuestionIsAsked)
 {
     server::testing::TTestServer first, second;
-    TConnection* own = Connect(first, "halvex");
+    TConnection* own = LogInLibrarian(handler_, first.Port(), "halvex");
     TPartialPtr<TMARCRec> record = RecordOf(own);
     // Alone: the copy goes to the saved-copies file.
     EXPECT_EQ(TCopyToConnectionForm::ChooseDestination(*record), nullptr);
-    TConnection* other = Connect(second, "other");
+    TConnection* other = LogInLibrarian(handler_, second.Port(), "other");
     EXPECT_EQ(TCopyToConnectionForm::ChooseDestination(*record), other);
     // A workform goes nowhere else.
     record->SetIsWorkform(true);
@@ -74,9 +58,9 @@ TEST_F(ChooseConnection, WithOneOtherConnectionNoQuestionIsAsked)
 TEST_F(ChooseConnection, TheUserChoosesAmongTheOthersWhenThereAreSeveral)
 {
     server::testing::TTestServer first, second;
-    TConnection* own = Connect(first, "halvex");
-    TConnection* sameServer = Connect(first, "halvex");
-    TConnection* other = Connect(second, "other");
+    TConnection* own = LogInLibrarian(handler_, first.Port(), "halvex");
+    TConnection* sameServer = LogInLibrarian(handler_, first.Port(), "halvex");
+    TConnection* other = LogInLibrarian(handler_, second.Port(), "other");
     TPartialPtr<TMARCRec> record = RecordOf(own);
 
     ui::testing::Responder().ExpectForm("TCopyToConnectionForm", [&](ui::TForm& form) {

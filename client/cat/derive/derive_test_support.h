@@ -1,11 +1,15 @@
 #pragma once
 // Records for the deriving tests, written the way a cataloguer reads them:
 // one line per field, "245 10 \a Title \b subtitle" for data fields and
-// "001 ovel123" for control fields; the leader comes first.
+// "001 ovel123" for control fields; the leader comes first. And the
+// librarian's connection of a handler to a stand-in server.
 
 #include <sstream>
 #include <string>
 
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/init_messages.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"
@@ -41,6 +45,24 @@ inline std::string FieldText(const TMARCTag* tag)
     for (int i = 0; i < tag->GetSubfieldCount(); ++i)
         text += std::string(" \\") + tag->GetSubfieldCodeAt(i) + " " + tag->GetRawSubfieldAt(i);
     return text;
+}
+
+// A new connection of the handler, under the name, logged in as alice.
+inline TConnection* LogInLibrarian(TConnectionHandler& handler, int port, const std::string& name = "halvex")
+{
+    TConnectionSettings entry;
+    entry.Name = name;
+    entry.Address = "127.0.0.1";
+    entry.Port = port;
+    entry.DefaultDatabase = "Default";
+    TConnection* connection = handler.AddConnection(entry, false);
+    connection->OpenSession();
+    TXarInitializeRequest init(connection);
+    init.SetString(4, "alice");
+    init.SetString(5, "secret");
+    init.SetBit(10, 2, true);  // extended services
+    connection->SendRequest(init);
+    return connection;
 }
 
 }  // namespace halvex::derive_test

@@ -14,7 +14,6 @@
 #include "client/cat/derive/derive_test_support.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/init_messages.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/records_test_support.h"
 #include "platform/ui/canvas.h"
@@ -27,6 +26,7 @@
 namespace halvex {
 namespace {
 
+using derive_test::LogInLibrarian;
 using derive_test::MakeRecord;
 using ui::testing::TKeyScript;
 
@@ -76,22 +76,6 @@ protected:
         folders_.reset();
         alarm(0);
     }
-    TConnection* Connect(const server::testing::TTestServer& server, const std::string& name)
-    {
-        TConnectionSettings entry;
-        entry.Name = name;
-        entry.Address = "127.0.0.1";
-        entry.Port = server.Port();
-        entry.DefaultDatabase = "Default";
-        TConnection* connection = handler_.AddConnection(entry, false);
-        connection->OpenSession();
-        TXarInitializeRequest init(connection);
-        init.SetString(4, "alice");
-        init.SetString(5, "secret");
-        init.SetBit(10, 2, true);
-        connection->SendRequest(init);
-        return connection;
-    }
     std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::optional<test::TSettingsScope> scope_;
     std::shared_ptr<TOpenedRecords> opened_;
@@ -115,9 +99,9 @@ TEST_F(DeriveScreenshot, BothDialogs)
     EXPECT_TRUE(opened_->opened.empty());
 
     server::testing::TTestServer first, second;
-    TConnection* own = Connect(first, "halvex");
-    Connect(first, "halvex");
-    Connect(second, "other");
+    TConnection* own = LogInLibrarian(handler_, first.Port(), "halvex");
+    LogInLibrarian(handler_, first.Port(), "halvex");
+    LogInLibrarian(handler_, second.Port(), "other");
     record_->SetOwner(own);
     TKeyScript choose;
     choose.WaitForWindow("Choose Connection")
@@ -152,9 +136,9 @@ TEST_F(DeriveKeyboard, SpaceTicksALineAndEnterCreatesItsRecord)
 TEST_F(DeriveKeyboard, DownAndEnterChooseTheSecondConnection)
 {
     server::testing::TTestServer first, second;
-    TConnection* own = Connect(first, "halvex");
-    Connect(first, "halvex");
-    TConnection* other = Connect(second, "other");
+    TConnection* own = LogInLibrarian(handler_, first.Port(), "halvex");
+    LogInLibrarian(handler_, first.Port(), "halvex");
+    TConnection* other = LogInLibrarian(handler_, second.Port(), "other");
     record_->SetOwner(own);
     TKeyScript script;
     script.WaitForWindow("Choose Connection").ExpectFocus("ConnectionComboBox").Keys("Down").Keys("Return");

@@ -5,11 +5,11 @@
 #include "client/cat/derive/analytic_records.h"
 #include "client/cat/derive/authority_records.h"
 #include "client/cat/derive/create_auth_choices_dlg.h"
+#include "client/cat/derive/derive_test_support.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/init_messages.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/opac_record.h"
@@ -42,22 +42,6 @@ protected:
         SetMARCRecordFactory(nullptr);
         EditorTest::TearDown();
     }
-    TConnection* LogInAlice(int port)
-    {
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = port;
-        entry.DefaultDatabase = "Default";
-        TConnection* connection = handler_.AddConnection(entry, true);
-        connection->OpenSession();
-        TXarInitializeRequest init(connection);
-        init.SetString(4, "alice");
-        init.SetString(5, "secret");
-        init.SetBit(10, 2, true);
-        connection->SendRequest(init);
-        return connection;
-    }
     // The stored record with the id, as the editor manager hands it over.
     TPartialPtr<TMARCRec> Fetch(TConnection& connection, int64_t id)
     {
@@ -85,7 +69,7 @@ TEST_F(DerivedRecordsLoopback, AnAnalyticAndTwoAuthoritiesFromAHostInTheEditor)
     host.Set("650", server::DataField(" 0", {{'a', "Families"}, {'z', "Colombia"}, {'v', "Fiction."}}));
     const int64_t id = server.Catalogue().StoreRecord(-1, server::BuildIso(host));
     ASSERT_GT(id, 0);
-    TConnection* connection = LogInAlice(server.Port());
+    TConnection* connection = derive_test::LogInLibrarian(handler_, server.Port());
     ASSERT_TRUE(connection->IsInitialized());
     TPartialPtr<TMARCRec> fetched = Fetch(*connection, id);
     ASSERT_NE(fetched, nullptr) << (searchUI_->Errors.empty() ? "" : searchUI_->Errors[0]);
