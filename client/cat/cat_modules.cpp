@@ -56,6 +56,11 @@ const TMessageTable& CatModuleMessages()
         {"TransactionCanceled", "Transaction Canceled"},
         {"NoTitle", "NO TITLE"},
         {"RelinkFailed", "Could not complete record relinking. Some records may not have been relinked."},
+        {"CannotCreateAnalytic",
+         "Sorry, the parent bib record does not contain an 035 tag with subfield 'a'.  An analytic record cannot be "
+         "created. You can change  your Cataloging Option Analytic Record Control Number Source Tag setting or add an "
+         "035 to the parent bib."},
+        {"CreateAuthForMARC21Only", "This feature is only available for MARC21 records."},
     });
     return table;
 }

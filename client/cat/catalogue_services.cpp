@@ -44,6 +44,11 @@ void ICatalogueServices::ShowMessages(const std::vector<std::string>& lines) {
     window->ShowIfNotEmpty();
 }
 
+void ICatalogueServices::EditRecord(TPartialPtr<TMARCRec> record) {
+    if (!record) return;
+    if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenRecord(std::move(record), false);
+}
+
 void SetCatalogueServices(std::shared_ptr<ICatalogueServices> services) {
     Services() = services ? std::move(services) : std::make_shared<ICatalogueServices>();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/protocol/search/api_search.h"
+#include "utilities/partial_interface.h"
 
 namespace halvex {
 
@@ -49,6 +50,11 @@ public:
     virtual void ShowMessages(const std::vector<std::string>& lines);
     // "Select Record": the user picks records of the file to delete.
     virtual void SelectRecordsToDelete(const std::string& /*fileName*/) {}
+    // The editor manager opens a record as a new, unsaved record (the
+    // stand-in: in the active or a new editor window).
+    virtual void EditRecord(TPartialPtr<TMARCRec> record);
+    // The OPAC "Search" window shows the search command with the term put in.
+    virtual void SearchHeading(int /*command*/, const std::string& /*term*/) {}
 };
 
 // nullptr puts the stand-in back.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "client/cat/derive/authority_records.h"
 #include "client/cat/editor/editor_commands.h"
 #include "client/cat/editor/editor_record_area.h"
 #include "client/cat/editor/editor_services.h"
@@ -330,8 +331,14 @@ void TEditorWindow::BuildMenus() {
              {"LoadPatternMenuItem", "Load Pattern from Database..."},
              {"DeletePatternMenuItem", "Delete Pattern from Database..."},
              {"ZAZIVMenuItem", "ZAZIV"},
-             {"CreatePOMenuItem", "Save/Create Purchase Order"}})
-        MenuItem(this, root, name, caption)->SetEnabled(false);
+             {"CreatePOMenuItem", "Save/Create Purchase Order"}}) {
+        TMenuItem* item = MenuItem(this, root, name, caption);
+        // Authority records from the current record's headings, whatever its format.
+        if (std::string(name) == "CreateAuthRecordsMenuItem")
+            item->OnClick = [this](TObject*) { TAuthorityBuilder::CreateAuthoritiesFromEditor(GetCurrentRecord()); };
+        else
+            item->SetEnabled(false);
+    }
     if (!TMARCFlag::IsRegistrationOffice())
         if (TMenuItem* item = EditorPopUpMenu->FindItemByName("CreateISBNPrefixMenuItem")) HideMenuItem(item);
     MenuItem(this, root, "N3", "-");
