@@ -44,10 +44,11 @@ std::vector<std::string> Subfields(const std::string& data, char code)
     return values;
 }
 
-// Trailing ISBD punctuation and blanks off a field text.
+// Trailing ISBD punctuation and blanks off a field text (a full stop may
+// end an abbreviation and stays).
 std::string Clean(std::string text)
 {
-    while (!text.empty() && std::string(" /:;,.=").find(text.back()) != std::string::npos) text.pop_back();
+    while (!text.empty() && std::string(" /:;,=").find(text.back()) != std::string::npos) text.pop_back();
     size_t first = 0;
     while (first < text.size() && text[first] == ' ') ++first;
     return text.substr(first);

@@ -66,10 +66,12 @@ std::string EntityTypeName(char recordType, char bibLevel)
     return ModuleOr(FRBRFieldNamesModule).GetFormName(recordType, bibLevel);
 }
 
+// The code itself when no name is known for it: better than no language.
 std::string LanguageName(const std::string& code)
 {
-    if (Names().LanguageName) return Names().LanguageName(code);
-    return TMARCLanguageNamesModule::Default().ResolveLanguageName(code);
+    const std::string name = Names().LanguageName ? Names().LanguageName(code)
+                                                  : TMARCLanguageNamesModule::Default().ResolveLanguageName(code);
+    return name.empty() ? code : name;
 }
 
 std::string FormOfItemName(const std::string& code)
@@ -290,41 +292,47 @@ bool TGRS1LinkedExpression::LessThan(const ILinkedEntity& other) const
 
 namespace {
 
-template <class TEntity>
-class TEntityCreator : public TObject, public IEntityCreator {
+// Builds the entity of its class from the element, then lets the child
+// creator of the element's tag add the children.
+template <class TEntity, int Tag>
+class TEntityCreatorOf : public TObject, public IEntityCreator {
 public:
-    explicit TEntityCreator(int tag) : tag_(tag) {}
     ILinkedEntityPtr Create(const TXarTaggedElement& element, const TLinkedCreatorFactory& factory) const override
     {
         auto entity = std::make_shared<TEntity>(element);
-        if (IChildCreatorPtr children = factory.GetChildCreator(tag_)) children->AddChildren(*entity, element, factory);
+        if (IChildCreatorPtr children = factory.GetChildCreator(Tag)) children->AddChildren(*entity, element, factory);
         return entity;
     }
-
-private:
-    int tag_;
 };
 
+class TWorkCreator : public TEntityCreatorOf<TGRS1LinkedWork, lkWork> {};
+class TExpressionCreator : public TEntityCreatorOf<TGRS1LinkedExpression, lkExpression> {};
+class TManifestationCreator : public TEntityCreatorOf<TGRS1LinkedManifestation, lkManifestation> {};
+class TLinkedBibCreator : public TEntityCreatorOf<TGRS1LinkedBib, lkLinkedBibTag> {};
+
 // The children of one kind directly under the element, in order.
-class TKindChildCreator : public TObject, public IChildCreator {
+template <int Tag>
+class TChildCreatorOf : public TObject, public IChildCreator {
 public:
-    explicit TKindChildCreator(int tag) : tag_(tag) {}
     void AddChildren(ILinkedEntity& parent, const TXarTaggedElement& element,
                      const TLinkedCreatorFactory& factory) const override
     {
-        const IEntityCreatorPtr creator = factory.GetCreator(tag_);
+        const IEntityCreatorPtr creator = factory.GetCreator(Tag);
         if (!creator) return;
         for (int i = 0; i < element.GetChildCount(); ++i)
-            if (IsTag(*element.GetChild(i), tag_)) parent.AddChild(creator->Create(*element.GetChild(i), factory));
+            if (IsTag(*element.GetChild(i), Tag)) parent.AddChild(creator->Create(*element.GetChild(i), factory));
     }
-
-private:
-    int tag_;
 };
 
-class TMultiChildCreator : public TObject, public IChildCreator {
+class TChildWorkCreator : public TChildCreatorOf<lkWork> {};
+class TChildExpressionCreator : public TChildCreatorOf<lkExpression> {};
+class TChildManifestationCreator : public TChildCreatorOf<lkManifestation> {};
+class TChildBibCreator : public TChildCreatorOf<lkLinkedBibTag> {};
+
+// Its creators in order.
+class TChildMultiCreator : public TObject, public IChildCreator {
 public:
-    explicit TMultiChildCreator(std::vector<IChildCreatorPtr> creators) : creators_(std::move(creators)) {}
+    explicit TChildMultiCreator(std::vector<IChildCreatorPtr> creators) : creators_(std::move(creators)) {}
     void AddChildren(ILinkedEntity& parent, const TXarTaggedElement& element,
                      const TLinkedCreatorFactory& factory) const override
     {
@@ -335,17 +343,15 @@ private:
     std::vector<IChildCreatorPtr> creators_;
 };
 
-IChildCreatorPtr ChildrenOf(int tag) { return std::make_shared<TKindChildCreator>(tag); }
-
 }  // namespace
 
 IEntityCreatorPtr TLinkedCreatorFactory::GetCreator(int kind) const
 {
     switch (kind) {
-    case lkWork: return std::make_shared<TEntityCreator<TGRS1LinkedWork>>(lkWork);
-    case lkExpression: return std::make_shared<TEntityCreator<TGRS1LinkedExpression>>(lkExpression);
-    case lkManifestation: return std::make_shared<TEntityCreator<TGRS1LinkedManifestation>>(lkManifestation);
-    case 4: return std::make_shared<TEntityCreator<TGRS1LinkedBib>>(4);
+    case lkWork: return std::make_shared<TWorkCreator>();
+    case lkExpression: return std::make_shared<TExpressionCreator>();
+    case lkManifestation: return std::make_shared<TManifestationCreator>();
+    case lkLinkedBibTag: return std::make_shared<TLinkedBibCreator>();
     default: return nullptr;
     }
 }
@@ -355,15 +361,17 @@ IChildCreatorPtr TLinkedCreatorFactory::GetChildCreator(int kind) const
     if (schema_ == kLinkedReverseSchema) {
         switch (kind) {
         case lkWork:
-        case lkExpression: return ChildrenOf(lkWork);
-        case lkManifestation: return ChildrenOf(lkExpression);
+        case lkExpression: return std::make_shared<TChildWorkCreator>();
+        case lkManifestation: return std::make_shared<TChildExpressionCreator>();
         default: return nullptr;
         }
     }
     switch (kind) {
-    case lkWork: return std::make_shared<TMultiChildCreator>(std::vector{ChildrenOf(lkWork), ChildrenOf(lkExpression)});
-    case lkExpression: return ChildrenOf(lkManifestation);
-    case 4: return ChildrenOf(4);
+    case lkWork:
+        return std::make_shared<TChildMultiCreator>(
+            std::vector<IChildCreatorPtr>{std::make_shared<TChildWorkCreator>(), std::make_shared<TChildExpressionCreator>()});
+    case lkExpression: return std::make_shared<TChildManifestationCreator>();
+    case lkLinkedBibTag: return std::make_shared<TChildBibCreator>();
     default: return nullptr;
     }
 }
@@ -373,7 +381,7 @@ ILinkedEntityPtr TLinkedEntityFactory::CreateTree(const TXarTaggedElement& root,
     const TXarTaggedElement* top = nullptr;
     if (schema == kLinkedNormalSchema) {
         top = FirstChild(root, lkWork);
-        if (!top) top = FirstChild(root, 4);
+        if (!top) top = FirstChild(root, lkLinkedBibTag);
     } else if (schema == kLinkedReverseSchema) {
         top = FirstChild(root, lkManifestation);
     }

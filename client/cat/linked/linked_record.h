@@ -37,7 +37,8 @@ inline constexpr const char* kUnknownRootText = "Linked Factory: unknown root ta
 
 HALVEX_EXCEPTION(ELinkedFactoryError, Exception);
 
-enum TLinkedEntityKind : int { lkBib = 0, lkWork = 1, lkExpression = 2, lkManifestation = 3 };
+// GetKind; the element tags are the kinds, with 4 for a linked bib.
+enum TLinkedEntityKind : int { lkBib = 0, lkWork = 1, lkExpression = 2, lkManifestation = 3, lkLinkedBibTag = 4 };
 
 class ILinkedEntity;
 using ILinkedEntityPtr = std::shared_ptr<ILinkedEntity>;
@@ -161,8 +162,10 @@ public:
 };
 using IChildCreatorPtr = std::shared_ptr<const IChildCreator>;
 
-// The creators of one view: which entity each tag makes and which children
-// each kind of parent takes.
+// The creators of one view: which entity each tag makes (TWorkCreator,
+// TExpressionCreator, TManifestationCreator, TLinkedBibCreator) and which
+// children each kind of parent takes (TChildWorkCreator ... TChildBibCreator,
+// and TChildMultiCreator running several in order).
 class TLinkedCreatorFactory : public TObject {
 public:
     explicit TLinkedCreatorFactory(std::string schema) : schema_(std::move(schema)) {}
