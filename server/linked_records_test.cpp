@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "server/iso_record.h"
+#include "server/server_test_support.h"
 
 namespace halvex::server {
 namespace {
@@ -140,6 +141,24 @@ TEST_F(LinkedRecords, AChildOfARecordKnownByItsOwnControlNumberIsFound)
     EXPECT_EQ(View(childId, false), (std::vector<std::string>{kLinkedNormalSchemaOid,
                                                               "4:" + std::to_string(childId - 1) + ":0:Loaded parent",
                                                               "  4:" + std::to_string(childId) + ":1:Loaded child"}));
+}
+
+TEST(LinkedRecordsYaz, YazClientReadsTheTreeAsGrs1)
+{
+    testing::TTestServer server;
+    const int64_t work = AddDemoLinkedRecords(server.Catalogue()).first;
+    const auto shown = testing::RunYazClient("auth alice/secret\n" + server.OpenCommand() +
+                                             "\nbase DEFAULT-LINKED\nformat grs-1\nfind @attr 1=12101 " +
+                                             std::to_string(work + 4) + "\nshow 1\nclose\n");
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Output;
+    EXPECT_NE(shown.Output.find("Number of hits: 1"), std::string::npos) << shown.Output;
+    // The work at the top, the manifestation asked for among its descendants.
+    EXPECT_NE(shown.Output.find("Verne, Jules"), std::string::npos) << shown.Output;
+    EXPECT_NE(shown.Output.find("Sampson Low"), std::string::npos) << shown.Output;
+    const auto reverse = testing::RunYazClient("auth alice/secret\n" + server.OpenCommand() +
+                                               "\nbase DEFAULT-REVERSEFRBR\nfind @attr 1=12101 " +
+                                               std::to_string(work + 2) + "\nclose\n");
+    EXPECT_NE(reverse.Output.find("Number of hits: 0"), std::string::npos) << reverse.Output;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 
@@ -36,14 +37,7 @@ enum : int {
 };
 constexpr int kBibIdUse = 12101;
 
-// Blanks and control characters off both ends.
-std::string Trim(const std::string& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return text.substr(first, last - first);
-}
+std::string Trim(const std::string& text) { return TStringWizard::TrimSpaces(text); }
 
 TLinkedEntityNames& Names()
 {

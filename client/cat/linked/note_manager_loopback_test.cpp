@@ -7,7 +7,6 @@
 
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/init_messages.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/ui_testing.h"
@@ -34,18 +33,7 @@ protected:
         server::testing::TClient::Register();
         SetSearchUI(std::make_shared<search_test::TSilentSearchUI>());
         SetConnectionHandler(&handler_);
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = server_.Port();
-        entry.DefaultDatabase = "Default";
-        connection_ = handler_.AddConnection(entry, true);
-        connection_->OpenSession();
-        TXarInitializeRequest init(connection_);
-        init.SetString(4, "alice");
-        init.SetString(5, "secret");
-        init.SetBit(10, 2, true);
-        connection_->SendRequest(init);
+        connection_ = server::testing::LogIn(handler_, server_.Port(), "alice", "secret");
         handler_.SetCurrentConnection(connection_);
         for (int64_t title : server_.Catalogue().AllRecords()) {
             const server::TTitleCopies copies = server_.Catalogue().GetCopies(title);
