@@ -18,23 +18,31 @@
 
 namespace halvex::server::testing {
 
+// A new connection of the handler to the test server, logged in.
+inline TConnection* LogIn(TConnectionHandler& handler, int port, const std::string& user, const std::string& password,
+                          const std::string& database = "Default")
+{
+    TConnectionSettings entry;
+    entry.Name = "halvex";
+    entry.Address = "127.0.0.1";
+    entry.Port = port;
+    entry.DefaultDatabase = database;
+    TConnection* connection = handler.AddConnection(entry, true);
+    connection->OpenSession();
+    TXarInitializeRequest init(connection);
+    init.SetString(4, user);
+    init.SetString(5, password);
+    init.SetBit(10, 2, true);  // extended services
+    connection->SendRequest(init);
+    return connection;
+}
+
 class TLoggedInConnection {
 public:
     TLoggedInConnection(int port, const std::string& user, const std::string& password,
                         const std::string& database = "Default")
+        : connection_(LogIn(handler_, port, user, password, database))
     {
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = port;
-        entry.DefaultDatabase = database;
-        connection_ = handler_.AddConnection(entry, true);
-        connection_->OpenSession();
-        TXarInitializeRequest init(connection_);
-        init.SetString(4, user);
-        init.SetString(5, password);
-        init.SetBit(10, 2, true);  // extended services
-        connection_->SendRequest(init);
     }
     TConnection& Connection() { return *connection_; }
 

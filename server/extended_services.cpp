@@ -9,6 +9,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/canned_replies.h"
+#include "server/linked_records.h"
 #include "server/cat_updates.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
@@ -25,6 +26,8 @@ constexpr const char* kUpdateOidOld = "1.2.840.10003.9.5";
 constexpr const char* kTaskPackageOid = "1.2.840.10003.5.106";
 constexpr const char* kQualifierOid = "1.2.840.10003.10.1000.24.2";
 constexpr const char* kMarc21Oid = "1.2.840.10003.5.10";
+constexpr const char* kChildOrderOid = "1.2.840.10003.9.1000.24.4";
+constexpr const char* kChildDepthOid = "1.2.840.10003.9.1000.24.9";
 
 enum : int { kDone = 1, kFailure = 3 };
 enum : int { kUpdateSuccess = 1, kUpdatePartial = 2, kUpdateFailure = 3 };
@@ -421,6 +424,32 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
     return pdu;
 }
 
+// Set child order (.24.4: the parent, then its children's numbers) and set
+// child depth (.24.9: parent, child, level), kept for the linked-record views.
+TBERValue ChildLinksResponse(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
+                             const TBERValue& request, const std::string& oid)
+{
+    if (parameters && parameters->IsPermissionDenied(PermissionOf(kReplace), user.Profile))
+        return Failure(request, kDiagPermissionDenied, std::string(PermissionOf(kReplace)) + " is not granted");
+    const TBERValue& external = Slot(request, 8);
+    const bool wellFormed = external.IsPresent() && external.GetDirectReference() == oid && external.GetEncoding() == 0 &&
+                            !external.IsRawContent() && external.GetContent().GetChoice() == 1;
+    const TBERValue* fields = wellFormed ? &Slot(Slot(external.GetContent().GetAlternative(), 0), 0) : nullptr;
+    if (!fields || !fields->IsPresent())
+        return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+    const int64_t parent = Slot(*fields, 0).GetInt();
+    std::string refused;
+    if (oid == kChildOrderOid) {
+        std::vector<int64_t> children;
+        if (Slot(*fields, 1).IsPresent())
+            for (const TBERValue& id : Slot(*fields, 1).Items()) children.push_back(id.GetInt());
+        refused = StoreChildOrder(catalogue, parent, children);
+    } else {
+        refused = StoreChildDepth(catalogue, parent, Slot(*fields, 1).GetInt(), Slot(*fields, 2).GetInt());
+    }
+    return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
+}
+
 TBERValue CannedPackage(const TCannedReplies* canned, const TServiceUser& user, const TBERValue& request,
                         const std::string& oid)
 {
@@ -450,6 +479,8 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         return Failure(request, kDiagServiceUnsupported, "function " + std::to_string(function));
     }
     if (oid == kUpdateOid || oid == kUpdateOidOld) return Update(catalogue, parameters, user, request, oid);
+    if (oid == kChildOrderOid || oid == kChildDepthOid)
+        return ChildLinksResponse(catalogue, parameters, user, request, oid);
     return CannedPackage(canned, user, request, oid);
 }
 

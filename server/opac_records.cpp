@@ -204,6 +204,14 @@ TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const 
     return TBERValue::SequenceOf(std::move(elements));
 }
 
+TBERValue GrsElement(int tag, int occurrence, TBERValue content, int tagType)
+{
+    return Element(tag, occurrence, std::move(content), tagType);
+}
+TBERValue GrsNumber(int64_t value) { return Number(value); }
+TBERValue GrsText(const std::string& text) { return Text(text); }
+TBERValue GrsSubtree(std::vector<TBERValue> children) { return Subtree(std::move(children)); }
+
 int64_t ASNOfHoldings(int64_t holdingsId) { return 1000 + holdingsId / 2; }
 
 TRecordIds HoldingsOfASN(TCatalogue& catalogue, int64_t asn)

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
 #include "server/catalogue.h"
@@ -42,6 +43,13 @@ bool IsCatalogueDatabase(const std::string& name);
 
 // nullopt for a name the server does not know.
 std::optional<TElementSetName> ParseElementSetName(const std::string& name);
+
+// GRS-1 building blocks for the other records the server makes: a tagged
+// element (tag type 4 unless given), numeric and text content, a subtree.
+TBERValue GrsElement(int tag, int occurrence, TBERValue content, int tagType = 4);
+TBERValue GrsNumber(int64_t value);
+TBERValue GrsText(const std::string& text);
+TBERValue GrsSubtree(std::vector<TBERValue> children);
 
 // The record's element list: the content of its GRS-1 EXTERNAL.
 TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const TElementSetName& set);

@@ -14,6 +14,7 @@
 #include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/demo_data.h"
+#include "server/linked_records.h"
 #include "client/protocol/optional_fields.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
@@ -80,6 +81,9 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     int count = 0;
     for (const fs::path& file : files) count += catalogue.LoadFile(file.string());
     count += catalogue.LoadRecords(GeneratedRecords());
+    const int64_t before = catalogue.GetRecordCount();
+    AddDemoLinkedRecords(catalogue);
+    count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     return count;
 }

@@ -605,7 +605,9 @@ TEST_F(OwnClientTest, TheClientsParameterSetsReadTheDemoFixture)
     EXPECT_EQ(general.GetRecordStateClass(2), 1);
     EXPECT_TRUE(general.IsConsortium());
     EXPECT_TRUE(general.IsStackRequestEnabled());
-    EXPECT_FALSE(general.IsFRBREnabled());
+    // FRBR and record hierarchies are on for librarians.
+    EXPECT_TRUE(general.IsFRBREnabled());
+    EXPECT_TRUE(general.IsRecordHierarchyEnabled());
 
     source->RequestParameters(2, {10, 11, 12, 13, 18, 22, 35, 2000, 2001, 2999});
     TCirculationParameters circulation(source.get());

@@ -8,6 +8,7 @@
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/extended_services.h"
+#include "server/linked_records.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
@@ -264,6 +265,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
     static const std::map<std::string, TDatabaseRoute> routes = {
         {"DEFAULT-H", {SearchHoldings, PresentHoldings}},
         {"DEFAULT-P", {SearchDemoPatrons, PresentPatron, true}},
+        {"DEFAULT-LINKED", {SearchLinked, PresentLinked, true}},
+        {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

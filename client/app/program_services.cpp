@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/cat/fields/parameter_fields.h"
+#include "client/cat/linked/linked_record.h"
 #include "client/cat/fields/task_package_reader.h"
 #include "client/cat/cataloging_commands.h"
 #include "client/cat/options_dialog.h"
@@ -180,6 +181,7 @@ void InstallProgramServices() {
         return TMARCRecFactory::CreateRecord(octets, syntax);
     });
     RegisterOPACRecordClass();
+    RegisterLinkedRecordClasses();
     RegisterExtendedServicesClasses();
     RegisterAcquisitionsAddResponse();
     RegisterCirculationClasses();
