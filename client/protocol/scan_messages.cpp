@@ -196,6 +196,7 @@ void TXarEntry::ReadOtherInformation(const TBERValue& info)
                 break;
             case 6:
                 if (!ParseInt(text, headingTypeNumber2_)) headingTypeNumber2_ = -1;
+                titleKindPresent_ = true;
                 break;
             case 7:
                 marked_ = text == "1";
@@ -231,6 +232,12 @@ int TXarEntry::GetGlobalOccurrences() const
     if (diagnostic_) return -1;
     if (!entry_->IsPresent() || entry_->GetChoice() != kTermInfo) return 0;
     return static_cast<int>(SlotOf(entry_->GetAlternative(), kGlobalOccurrences).GetInt());
+}
+
+bool TXarEntry::HasOccurrences() const
+{
+    if (diagnostic_ || !entry_->IsPresent() || entry_->GetChoice() != kTermInfo) return false;
+    return SlotOf(entry_->GetAlternative(), kGlobalOccurrences).IsPresent();
 }
 
 bool TXarEntry::IsReferenceOnly() const
