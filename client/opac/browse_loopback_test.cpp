@@ -18,6 +18,7 @@
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
@@ -339,6 +340,120 @@ TEST_F(BrowseLoopbackTest, AForeignServerGetsNoHeadingFilterNoFiltersAndNoQuesti
     EXPECT_FALSE(data->Request->GetTerm().GetTerm().IsFilteredScanTerm());
     EXPECT_EQ(data->Request->GetTerm().GetAttributes().FindByType(10), nullptr);
     ui::TComponent::Free(form);
+}
+
+TEST_F(BrowseLoopbackTest, TheFilterQuestionByUseAttributeAndAnswer)
+{
+    TAbstractSearchFilter* filters = connection_->GetSearchFilters();
+    ASSERT_NE(filters, nullptr);
+    const std::string useFilters = "Filters are turned on.  Do you wish to use them?";
+    const std::string useFonds = "Do you really want to apply fonds level filtering to this search?";
+    struct Case {
+        const char* What;
+        int Use;
+        bool Location, Fonds;
+        std::vector<std::pair<ui::TModalResult, std::string>> Answers;
+        bool Result, Locations, TakesFonds, UseFilters;
+    };
+    const Case cases[] = {
+        {"a location outside its table", 1, true, false, {}, true, false, false, false},
+        {"Yes takes the location", 1003, true, false, {{ui::mrYes, useFilters}}, true, true, false, true},
+        {"No takes nothing", 1003, true, false, {{ui::mrNo, useFilters}}, true, false, false, false},
+        {"Cancel drops the browse", 1003, true, false, {{ui::mrCancel, useFilters}}, false, false, false, false},
+        {"the fonds question alone", 1, false, true, {{ui::mrYes, useFonds}}, true, false, true, false},
+        {"No to the filters, Yes to fonds", 1003, true, true, {{ui::mrNo, useFilters}, {ui::mrYes, useFonds}}, true,
+         false, true, false},
+        {"Cancel at the fonds question", 4, true, true, {{ui::mrYes, useFilters}, {ui::mrCancel, useFonds}}, false,
+         true, false, true},
+    };
+    for (const Case& c : cases) {
+        filters->SetLocationId(0, 10000);
+        filters->SetLocationSelected(0, c.Location);
+        filters->FondsFilterOn = c.Fonds;
+        filters->UseFilters = !c.UseFilters;
+        for (const auto& [answer, text] : c.Answers) Responder().ExpectMessage(answer, text);
+        TBrowseFilterChoice flags;
+        EXPECT_EQ(AskBrowseFilters(c.Use, connection_, flags), c.Result) << c.What;
+        Responder().VerifyAndClear();
+        if (c.Result) {
+            EXPECT_EQ(flags.Locations, c.Locations) << c.What;
+            EXPECT_EQ(flags.Fonds, c.TakesFonds) << c.What;
+        }
+        if (!c.Answers.empty() && c.Location && c.Answers[0].first != ui::mrCancel) {
+            EXPECT_EQ(filters->UseFilters, c.UseFilters) << c.What;
+        }
+    }
+    filters->SetLocationSelected(0, false);
+    filters->FondsFilterOn = false;
+}
+
+TEST_F(BrowseLoopbackTest, HeadingCommandsByHeadingTypeCopyAndMergeHeadings)
+{
+    windows_->HeadingTarget = true;
+    TOPACBrowseForm* form = Browse("hawkins", 1003);
+    ASSERT_NE(form, nullptr);
+    ScanData* data = form->CurrentScanData();
+    int coded = -1;
+    int plain = -1;
+    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount(); ++i) {
+        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
+        if (!entry) continue;
+        if (coded < 0 && entry->GetHeadingType() == 'x' && entry->GetReferenceCount() == 0) coded = i;
+        if (plain < 0 && entry->GetHeadingType() == ' ') plain = i;
+    }
+    ASSERT_GE(coded, 0);
+    const auto select = [form](int row) {
+        for (int i = 0; i < form->BrowseListBox->GetItems().GetCount(); ++i) form->BrowseListBox->SetSelected(i, false);
+        form->BrowseListBox->SetItemIndex(row);
+        form->BrowseListBox->SetSelected(row, true);
+        form->UpdateCommands();
+    };
+    select(coded);
+    EXPECT_TRUE(form->ViewAuthorityItem->GetEnabled());
+    EXPECT_TRUE(form->AddAuthorityItem->GetEnabled());
+    EXPECT_TRUE(form->CopyHeadingItem->GetEnabled());
+    EXPECT_TRUE(form->MergeHeadingItem->GetEnabled());
+    if (plain >= 0) {
+        select(plain);
+        EXPECT_FALSE(form->ViewAuthorityItem->GetEnabled());
+        EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
+        EXPECT_FALSE(form->CopyHeadingItem->GetEnabled());
+        // Merge before any copy does nothing.
+        form->MergeHeadingExecute(form);
+        EXPECT_TRUE(windows_->Calls.empty());
+    }
+    select(coded);
+    const std::string term = form->SelectedEntry()->GetTerm()->GetText();
+    int id = 0;
+    ASSERT_TRUE(TermId(term, 2, id));
+    form->CopyHeadingExecute(form);
+    EXPECT_EQ(form->GetCopiedHeadingId(), std::to_string(id));
+    form->MergeHeadingExecute(form);
+    ASSERT_EQ(windows_->Calls.size(), 1u);
+    EXPECT_EQ(windows_->Calls[0], "MergeHeadings DEFAULT-A " + std::to_string(id) + " 0 " + std::to_string(id));
+    EXPECT_EQ(form->GetTabCount(), 1) << "the page was read again";
+    select(coded);
+    form->ViewAuthorityExecute(form);
+    ASSERT_EQ(Searches.size(), 1u);
+    EXPECT_NE(Searches[0].find("@attr 1=2007"), std::string::npos) << Searches[0];
+    form->AddHeadingToEditor(false);
+    form->AddHeadingToEditor(true);
+    ASSERT_EQ(windows_->Calls.size(), 3u);
+    EXPECT_EQ(windows_->Calls[1], "SendHeadingToTarget add DEFAULT 1003");
+    EXPECT_EQ(windows_->Calls[2], "SendHeadingToTarget replace DEFAULT-HEADINGS 1003");
+    EXPECT_NE(data, nullptr);
+}
+
+TEST_F(BrowseLoopbackTest, ALostConnectionTakesItsBrowsesAndClosesTheWindow)
+{
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    TOPACBrowseForm::OpenBrowse(connection_, "computer", "", 4);
+    ASSERT_EQ(form->GetTabCount(), 2);
+    form->ConnectionLost(connection_);
+    EXPECT_EQ(form->GetTabCount(), 0);
+    ProcessEvents();
+    EXPECT_EQ(TOPACBrowseForm::Instance(), nullptr);
 }
 
 }  // namespace
