@@ -13,6 +13,7 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "client/protocol/scan_messages.h"
 #include "server/catalogue.h"
 #include "server/sql_statement.h"
 #include "utilities/partial_interface.h"
@@ -47,20 +48,6 @@ struct TAuthorities {
     std::map<int, TAuthorityIndex> ByUse;
     std::set<int64_t> Ids;
 };
-
-std::string Subfields(const TMARCTag& tag, const char* codes)
-{
-    std::string text;
-    for (int i = 0; i < tag.GetSubfieldCount(); ++i) {
-        const char code = tag.GetSubfieldCodeAt(i);
-        const bool wanted = *codes ? std::string(codes).find(code) != std::string::npos
-                                   : std::isalpha(static_cast<unsigned char>(code)) != 0;
-        if (!wanted) continue;
-        if (!text.empty()) text += ' ';
-        text += tag.GetSubfieldAt(i);
-    }
-    return text;
-}
 
 std::string TrimHeading(std::string text)
 {
@@ -106,12 +93,12 @@ const TAuthorities& Authorities(TCatalogue& catalogue)
             const int number = tag->GetTagNumber();
             if (use == 0 && (number == 100 || number == 110 || number == 111)) {
                 use = kUseAuthorIndex;
-                heading.Display = TrimHeading(Subfields(*tag, "a"));
+                heading.Display = TrimHeading(SubfieldText(*tag, "a"));
             } else if (use == 0 && (number == 150 || number == 151)) {
                 use = kUseSubjectIndex;
-                heading.Display = TrimHeading(Subfields(*tag, ""));
+                heading.Display = TrimHeading(SubfieldText(*tag, ""));
             } else if (number >= 400 && number < 500) {
-                seeFrom.push_back(TrimHeading(Subfields(*tag, number < 450 ? "a" : "")));
+                seeFrom.push_back(TrimHeading(SubfieldText(*tag, number < 450 ? "a" : "")));
             }
         }
         if (use == 0 || heading.Display.empty()) continue;
@@ -131,9 +118,42 @@ const TAuthorities& Authorities(TCatalogue& catalogue)
     return kept;
 }
 
-std::string TextOfTerm(const TBERValue& term)
+struct TStart {
+    std::string Text;
+    std::vector<int64_t> Locations;
+};
+
+TStart DecodeStart(const TBERValue& term, const TAuthorities& authorities)
 {
-    if (!term.IsPresent()) return "";
+    TStart start;
+    if (term.IsPresent() && term.GetChoice() == 219) {
+        // The filtered term: the inner term, then one list or flag per filter.
+        const TBERValue& content = term.GetAlternative().GetContent();
+        const TBERValue& inner = SlotOf(content, 0);
+        start.Text = inner.IsPresent() ? StartTermText(inner) : "";
+        for (const TBERValue& value : SlotOf(content, 1).Items()) start.Locations.push_back(value.GetInt());
+    } else {
+        start.Text = term.IsPresent() ? StartTermText(term) : "";
+    }
+    if (!start.Text.empty() && start.Text[0] == kCodedTerm) {
+        const std::string digits = start.Text.substr(1, 9);
+        const bool numeric = digits.size() == 9 && std::all_of(digits.begin(), digits.end(), ::isdigit);
+        if (!numeric || !authorities.Ids.count(std::stoll(digits))) throw ESearchError(228, start.Text.substr(1));
+        start.Text = start.Text.substr(10);
+    }
+    return start;
+}
+
+struct TRow {
+    std::string Term;
+    int64_t Count = 0;
+    bool SeeOnly = false;
+};
+
+}  // namespace
+
+std::string StartTermText(const TBERValue& term)
+{
     switch (term.GetChoice()) {
     case 45:
     case 216:
@@ -146,50 +166,6 @@ std::string TextOfTerm(const TBERValue& term)
         throw ESearchError(229, std::to_string(term.GetChoice()));
     }
 }
-
-struct TStart {
-    std::string Text;
-    std::vector<int64_t> Locations;
-};
-
-TStart DecodeStart(const TBERValue& term, const TAuthorities& authorities)
-{
-    TStart start;
-    if (term.IsPresent() && term.GetChoice() == 219) {
-        // The filtered term: the inner term, then one list or flag per filter.
-        const TBERValue& content = term.GetAlternative().GetContent();
-        start.Text = TextOfTerm(SlotOf(content, 0));
-        for (const TBERValue& value : SlotOf(content, 1).Items()) start.Locations.push_back(value.GetInt());
-    } else {
-        start.Text = TextOfTerm(term);
-    }
-    if (!start.Text.empty() && start.Text[0] == kCodedTerm) {
-        const std::string digits = start.Text.substr(1, 9);
-        const bool numeric = digits.size() == 9 && std::all_of(digits.begin(), digits.end(), ::isdigit);
-        if (!numeric || !authorities.Ids.count(std::stoll(digits))) throw ESearchError(228, start.Text.substr(1));
-        start.Text = start.Text.substr(10);
-    }
-    return start;
-}
-
-TBERValue InfoUnit(const char* oid, int value, const std::string& text)
-{
-    TBERValue category = TBERValue::Sequence(bt::T70);
-    category[0] = TBERValue::Text(oid, TTagKind::TTbPOID);
-    category[1] = TBERValue::Integer(value);
-    TBERValue unit = TBERValue::Sequence(bt::T71);
-    unit[0] = std::move(category);
-    unit[1] = TBERValue::Choice(2, TBERValue::Text(text, TTagKind::TTbPChar));
-    return unit;
-}
-
-struct TRow {
-    std::string Term;
-    int64_t Count = 0;
-    bool SeeOnly = false;
-};
-
-}  // namespace
 
 void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse, int maxTerms, TBERValue& response)
 {
@@ -259,7 +235,7 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
         }
         if (row.SeeOnly) {
             info[0] = TBERValue::Choice(45, TBERValue::Text(row.Term, TTagKind::TTbOctets));
-            units.Items().push_back(InfoUnit(kReferenceCountOid, 1, ""));
+            units.Items().push_back(ScanEntryInfo(kReferenceCountOid, 1, ""));
         } else if (heading) {
             char id[16];
             std::snprintf(id, sizeof id, "%09lld", static_cast<long long>(heading->Id));
@@ -267,8 +243,8 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
                                                             TTagKind::TTbOctets));
             info[1] = TBERValue::Text(heading->Display, TTagKind::TTbPChar);
             info[4] = TBERValue::Integer(row.Count);
-            if (heading->References > 0) units.Items().push_back(InfoUnit(kReferenceCountOid, heading->References, ""));
-            units.Items().push_back(InfoUnit(kHeadingInfoOid, 3, index == kUseSubjectIndex ? "s" : "x"));
+            if (heading->References > 0) units.Items().push_back(ScanEntryInfo(kReferenceCountOid, heading->References, ""));
+            units.Items().push_back(ScanEntryInfo(kHeadingInfoOid, 3, index == kUseSubjectIndex ? "s" : "x"));
         } else {
             info[0] = TBERValue::Choice(45, TBERValue::Text(row.Term, TTagKind::TTbOctets));
             info[4] = TBERValue::Integer(row.Count);

@@ -9,6 +9,8 @@
 // the see-from forms of the authority (4XX) are see-only entries. A coded
 // start term whose authority is gone is refused with diagnostic 228.
 
+#include <string>
+
 #include "client/protocol/ber/ber_codec.h"
 
 namespace halvex::server {
@@ -18,5 +20,8 @@ class TCatalogue;
 // Fills the scan response's status, entry count, position and entries from
 // the request; ESearchError for what cannot be scanned.
 void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse, int maxTerms, TBERValue& response);
+// The text of a plain term (general, character string, numeric, null);
+// diagnostic 229 for another kind.
+std::string StartTermText(const TBERValue& term);
 
 }  // namespace halvex::server

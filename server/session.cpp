@@ -111,20 +111,7 @@ std::string Bits(const std::string& requested, const int* granted, size_t count,
     return bits;
 }
 
-std::string TermText(const TBERValue& term)
-{
-    switch (term.GetChoice()) {
-    case 45:
-    case 216:
-        return term.GetAlternative().GetText();
-    case 215:
-        return std::to_string(term.GetAlternative().GetInt());
-    case 221:
-        return "";
-    default:
-        throw ESearchError(229, std::to_string(term.GetChoice()));
-    }
-}
+std::string TermText(const TBERValue& term) { return StartTermText(term); }
 
 TRecordIds Intersect(const TRecordIds& a, const TRecordIds& b)
 {

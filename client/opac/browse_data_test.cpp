@@ -7,25 +7,12 @@
 #include "client/opac/browse_data.h"
 #include "client/opac/browse_heading_types.h"
 #include "client/opac/browse_skip_form.h"
-#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/scan_test_support.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 
 namespace halvex {
 namespace {
-
-namespace bt = ber_tables;
-
-TBERValue BrowseDataInfo(const char* oid, int value, const std::string& text = "")
-{
-    TBERValue category = TBERValue::Sequence(bt::T70);
-    category[0] = TBERValue::Text(oid, TTagKind::TTbPOID);
-    category[1] = TBERValue::Integer(value);
-    TBERValue unit = TBERValue::Sequence(bt::T71);
-    unit[0] = std::move(category);
-    unit[1] = TBERValue::Choice(2, TBERValue::Text(text, TTagKind::TTbPChar));
-    return unit;
-}
 
 struct TBrowseDataEntry {
     std::string Term;
@@ -39,28 +26,18 @@ struct TBrowseDataEntry {
 TBERValue BrowseDataResponse(const std::vector<TBrowseDataEntry>& entries)
 {
     const char* heading = "1.2.840.10003.1.1000.24.3";
-    TBERValue list = TBERValue::SequenceOf();
+    std::vector<TBERValue> list;
     for (const TBrowseDataEntry& e : entries) {
-        TBERValue info = TBERValue::Sequence(bt::T94);
-        info[0] = TBERValue::Choice(45, TBERValue::Text(e.Term, TTagKind::TTbOctets));
-        if (e.Count >= 0) info[4] = TBERValue::Integer(e.Count);
-        TBERValue units = TBERValue::SequenceOf();
-        if (e.References) units.Items().push_back(BrowseDataInfo("1.2.840.10003.1.1000.24.1", e.References));
-        if (e.Blind) units.Items().push_back(BrowseDataInfo("1.2.840.10003.1.1000.24.4", 1));
-        if (e.Type) units.Items().push_back(BrowseDataInfo(heading, 3, std::string(1, e.Type)));
-        if (!e.Source.empty()) units.Items().push_back(BrowseDataInfo(heading, 4, e.Source));
-        if (!e.Annotation.empty()) units.Items().push_back(BrowseDataInfo(heading, 9, e.Annotation));
-        if (!e.MultiLingual.empty()) units.Items().push_back(BrowseDataInfo(heading, 11, e.MultiLingual));
-        if (!units.Items().empty()) info[6] = std::move(units);
-        list.Items().push_back(TBERValue::Choice(1, std::move(info)));
+        std::vector<TBERValue> units;
+        if (e.References) units.push_back(ScanEntryInfo("1.2.840.10003.1.1000.24.1", e.References));
+        if (e.Blind) units.push_back(ScanEntryInfo("1.2.840.10003.1.1000.24.4", 1));
+        if (e.Type) units.push_back(ScanEntryInfo(heading, 3, std::string(1, e.Type)));
+        if (!e.Source.empty()) units.push_back(ScanEntryInfo(heading, 4, e.Source));
+        if (!e.Annotation.empty()) units.push_back(ScanEntryInfo(heading, 9, e.Annotation));
+        if (!e.MultiLingual.empty()) units.push_back(ScanEntryInfo(heading, 11, e.MultiLingual));
+        list.push_back(scan_test::TermEntry(e.Term, e.Count, std::move(units)));
     }
-    TBERValue scan = TBERValue::Sequence(bt::T97);
-    scan[2] = TBERValue::Integer(0);
-    scan[3] = TBERValue::Integer(static_cast<int64_t>(entries.size()));
-    TBERValue lists = TBERValue::Sequence(bt::T96);
-    lists[0] = std::move(list);
-    scan[5] = std::move(lists);
-    return TBERValue::Choice(36, std::move(scan));
+    return scan_test::Response(std::move(list));
 }
 
 TEST(BrowseLine, TextsAndPicturesBySettings)

@@ -535,17 +535,8 @@ void TOPACBrowseForm::ShowList()
     ScanData* data = CurrentScanData();
     const TXarScanResponse* response = data ? data->Response.get() : nullptr;
     const int count = response ? response->GetEntryCount() : 0;
-    if (response) {
-        const TBrowseLineSettings settings = LineSettings();
-        for (int i = 0; i < count; ++i) {
-            TXarEntry& entry = *response->GetEntry(i);
-            const TBrowseLine line = BrowseLineOf(entry, data->UseAttribute, settings);
-            if (!line.Shown) continue;
-            const int row = BrowseListBox->GetItems().AddObject(line.Text, &entry);
-            if (line.Picture == TBrowseLinePicture::Plus) BrowseListBox->SetBitmap(row, &PlusPicture());
-            if (line.Picture == TBrowseLinePicture::Minus) BrowseListBox->SetBitmap(row, &MinusPicture());
-        }
-    }
+    lineSettings_ = LineSettings();
+    for (int i = 0; i < count; ++i) AddEntryLine(*response->GetEntry(i));
     if (count > 0) {
         const std::string start = RemovePunctuation(data->StartTerm ? data->StartTerm->GetText() : "");
         const std::string first = RemovePunctuation(response->GetEntry(0)->GetText());
@@ -575,7 +566,7 @@ void TOPACBrowseForm::ShowList()
 void TOPACBrowseForm::AddEntryLine(const TXarEntry& entry)
 {
     ScanData* data = CurrentScanData();
-    const TBrowseLine line = BrowseLineOf(entry, data ? data->UseAttribute : 0, LineSettings());
+    const TBrowseLine line = BrowseLineOf(entry, data ? data->UseAttribute : 0, lineSettings_);
     if (!line.Shown) return;
     const int row = BrowseListBox->GetItems().AddObject(line.Text, const_cast<TXarEntry*>(&entry));
     if (line.Picture == TBrowseLinePicture::Plus) BrowseListBox->SetBitmap(row, &PlusPicture());

@@ -69,6 +69,7 @@ public:
     std::vector<std::string> PageLines() const;
 
     void ShowList();
+    // By the settings ShowList read last.
     void AddEntryLine(const TXarEntry& entry);
     TXarEntry* SelectedEntry() const;
     ScanData* CurrentScanData() const;
@@ -157,6 +158,8 @@ private:
     std::string copiedHeadingId_;
     bool registrationOffice_ = false;
     std::unique_ptr<ui::THintWindow> hint_;
+    // The OPAC settings the lines of the page being shown are made by.
+    TBrowseLineSettings lineSettings_;
 };
 
 }  // namespace halvex

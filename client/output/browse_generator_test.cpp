@@ -10,43 +10,11 @@
 #include "client/output/browse_generator.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/scan_messages.h"
+#include "client/protocol/scan_test_support.h"
 #include "utilities/settings/opac_registry.h"
 
 namespace halvex {
 namespace {
-
-namespace bt = ber_tables;
-
-TBERValue GeneratorInfo(const char* oid, int value, const std::string& text = "")
-{
-    TBERValue category = TBERValue::Sequence(bt::T70);
-    category[0] = TBERValue::Text(oid, TTagKind::TTbPOID);
-    category[1] = TBERValue::Integer(value);
-    TBERValue unit = TBERValue::Sequence(bt::T71);
-    unit[0] = std::move(category);
-    unit[1] = TBERValue::Choice(2, TBERValue::Text(text, TTagKind::TTbPChar));
-    return unit;
-}
-
-TBERValue GeneratorEntry(const std::string& term, int count, std::vector<TBERValue> units)
-{
-    TBERValue info = TBERValue::Sequence(bt::T94);
-    info[0] = TBERValue::Choice(45, TBERValue::Text(term, TTagKind::TTbOctets));
-    if (count >= 0) info[4] = TBERValue::Integer(count);
-    if (!units.empty()) info[6] = TBERValue::SequenceOf(std::move(units));
-    return TBERValue::Choice(1, std::move(info));
-}
-
-TBERValue GeneratorResponse(std::vector<TBERValue> entries)
-{
-    TBERValue scan = TBERValue::Sequence(bt::T97);
-    scan[2] = TBERValue::Integer(0);
-    scan[3] = TBERValue::Integer(static_cast<int64_t>(entries.size()));
-    TBERValue lists = TBERValue::Sequence(bt::T96);
-    lists[0] = TBERValue::SequenceOf(std::move(entries));
-    scan[5] = std::move(lists);
-    return TBERValue::Choice(36, std::move(scan));
-}
 
 std::string English(std::string_view name)
 {
@@ -79,13 +47,13 @@ TEST_F(BrowseGeneratorTest, HeaderAndOneLinePerShownEntry)
     const char* heading = "1.2.840.10003.1.1000.24.3";
     const char* references = "1.2.840.10003.1.1000.24.1";
     TXarScanResponse response(
-        nullptr, GeneratorResponse({
-                     GeneratorEntry("Smith, John", 12, {GeneratorInfo(references, 3)}),
-                     GeneratorEntry("Smyth, J.", -1, {GeneratorInfo(references, 1)}),
-                     GeneratorEntry("Blind", 2, {GeneratorInfo("1.2.840.10003.1.1000.24.4", 1)}),
-                     GeneratorEntry("Series", 7,
-                                    {GeneratorInfo(heading, 3, "f"), GeneratorInfo(heading, 9, "note"),
-                                     GeneratorInfo(heading, 11, "Serie"), GeneratorInfo(heading, 4, "LC")}),
+        nullptr, scan_test::Response({
+                     scan_test::TermEntry("Smith, John", 12, {ScanEntryInfo(references, 3)}),
+                     scan_test::TermEntry("Smyth, J.", -1, {ScanEntryInfo(references, 1)}),
+                     scan_test::TermEntry("Blind", 2, {ScanEntryInfo("1.2.840.10003.1.1000.24.4", 1)}),
+                     scan_test::TermEntry("Series", 7,
+                                    {ScanEntryInfo(heading, 3, "f"), ScanEntryInfo(heading, 9, "note"),
+                                     ScanEntryInfo(heading, 11, "Serie"), ScanEntryInfo(heading, 4, "LC")}),
                  }));
     const TBrowseExportDataSet dataSet("Author: smith", nullptr, &response, English);
     EXPECT_EQ(dataSet.GetTitle(), "Browse List");
@@ -117,7 +85,7 @@ TEST_F(BrowseGeneratorTest, HeaderAndOneLinePerShownEntry)
 TEST_F(BrowseGeneratorTest, LongHeadingsWrapUnderTheirColumn)
 {
     TXarScanResponse response(nullptr,
-                              GeneratorResponse({GeneratorEntry(std::string(50, 'a') + " " + std::string(30, 'b'), 1, {})}));
+                              scan_test::Response({scan_test::TermEntry(std::string(50, 'a') + " " + std::string(30, 'b'), 1, {})}));
     TBrowseGenerator generator(English);
     TTextPSEFormatter formatter;
     generator.GenerateBody(TBrowseExportDataSet("x", nullptr, &response, English), formatter);

@@ -247,6 +247,17 @@ bool TXarEntry::IsReferenceOnly() const
 
 // ---------------------------------------------------------------------------
 
+TBERValue ScanEntryInfo(const std::string& typeOid, int value, const std::string& text)
+{
+    TBERValue category = TBERValue::Sequence(ber_tables::T70);
+    category[0] = TBERValue::Text(typeOid, TTagKind::TTbPOID);
+    category[1] = TBERValue::Integer(value);
+    TBERValue unit = TBERValue::Sequence(ber_tables::T71);
+    unit[0] = std::move(category);
+    unit[1] = TBERValue::Choice(kCharacterInfo, TBERValue::Text(text, TTagKind::TTbPChar));
+    return unit;
+}
+
 TXarScanResponse::TXarScanResponse(TObject* connection, TBERValue record) : TXarPDU(connection, std::move(record))
 {
     if (!record_.IsPresent() || record_.GetChoice() != kScanResponse)

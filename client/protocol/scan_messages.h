@@ -93,6 +93,11 @@ private:
     std::string displaySuffix_;
 };
 
+// One other-information unit of a scan entry: the category (type OID and
+// value) and a character text; the stand-in server and the tests build
+// entries with it.
+TBERValue ScanEntryInfo(const std::string& typeOid, int value, const std::string& text = "");
+
 // APDU 36.
 class TXarScanResponse : public TXarPDU {
 public:
