@@ -182,6 +182,8 @@ std::string YearOf(const std::string& text)
 
 }  // namespace
 
+std::string SubfieldText(const TMARCTag& tag, const char* codes) { return FieldText(tag, codes); }
+
 int IndexOfUse(int use)
 {
     switch (use) {

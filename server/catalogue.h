@@ -19,6 +19,10 @@
 
 struct sqlite3;
 
+namespace halvex {
+class TMARCTag;
+}
+
 namespace halvex::server {
 
 class TCirculation;
@@ -151,6 +155,9 @@ struct TUser {
 // Lower case ASCII letters, punctuation to blanks, blanks collapsed, trimmed;
 // other UTF-8 octets are kept. ISBN and ISSN keep digits and X only.
 std::string NormalizeTerm(const std::string& text, int use);
+// The field's subfields of the codes (every letter when codes is empty),
+// joined by blanks: the text the indexes read.
+std::string SubfieldText(const TMARCTag& tag, const char* codes);
 
 class TCatalogue {
 public:

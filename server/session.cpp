@@ -1,5 +1,7 @@
 #include "server/session.h"
 
+#include "server/scan_service.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -110,20 +112,7 @@ std::string Bits(const std::string& requested, const int* granted, size_t count,
     return bits;
 }
 
-std::string TermText(const TBERValue& term)
-{
-    switch (term.GetChoice()) {
-    case 45:
-    case 216:
-        return term.GetAlternative().GetText();
-    case 215:
-        return std::to_string(term.GetAlternative().GetInt());
-    case 221:
-        return "";
-    default:
-        throw ESearchError(229, std::to_string(term.GetChoice()));
-    }
-}
+std::string TermText(const TBERValue& term) { return StartTermText(term); }
 
 TRecordIds Intersect(const TRecordIds& a, const TRecordIds& b)
 {
@@ -898,29 +887,8 @@ TBERValue TServerSession::Scan(const TBERValue& request)
     CopyReferenceId(request, response);
     response[1] = TBERValue::Integer(0);
     try {
-        const TBERValue& apt = SlotOf(request, 3);
-        std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
-        const int use = attributes.count(1) ? attributes[1] : kUseTitle;
-        const int requested = std::clamp<int>(static_cast<int>(SlotOf(request, 5).GetInt()), 0, kMaxScanTerms);
-        const TBERValue& preferred = SlotOf(request, 6);
-        int before = preferred.IsPresent() ? static_cast<int>(preferred.GetInt()) - 1 : 0;
-        before = std::clamp(before, 0, requested);
-        int position = 1;
-        const std::vector<TScanEntry> entries =
-            catalogue_.Scan(use, TermText(SlotOf(apt, 1)), before, requested, position);
-        TBERValue list = TBERValue::SequenceOf();
-        for (const TScanEntry& entry : entries) {
-            TBERValue info = TBERValue::Sequence(bt::T94);
-            info[0] = TBERValue::Choice(45, TBERValue::Text(entry.Term, TTagKind::TTbOctets));
-            info[4] = TBERValue::Integer(entry.Count);
-            list.Items().push_back(TBERValue::Choice(1, std::move(info)));
-        }
-        response[2] = TBERValue::Integer(0);
-        response[3] = TBERValue::Integer(static_cast<int64_t>(entries.size()));
-        if (!entries.empty()) response[4] = TBERValue::Integer(position);
-        TBERValue listEntries = TBERValue::Sequence(bt::T96);
-        listEntries[0] = std::move(list);
-        response[5] = std::move(listEntries);
+        Attributes(SlotOf(SlotOf(request, 3), 0));
+        AnswerScan(catalogue_, request, kUseTitle, kMaxScanTerms, response);
     } catch (const ESearchError& e) {
         response[2] = TBERValue::Integer(6);
         response[3] = TBERValue::Integer(0);

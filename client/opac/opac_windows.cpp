@@ -1,5 +1,7 @@
 #include "client/opac/opac_windows.h"
 
+#include "client/opac/browse_form.h"
+
 namespace halvex {
 namespace {
 
@@ -17,5 +19,11 @@ void SetOPACWindows(std::shared_ptr<IOPACWindows> windows)
 }
 
 IOPACWindows& GetOPACWindows() { return *Installed(); }
+
+void TNoOPACWindows::OpenBrowse(TConnection* connection, const std::string& term, const std::string& displayText,
+                                int useAttribute)
+{
+    TOPACBrowseForm::OpenBrowse(connection, term, displayText, useAttribute);
+}
 
 }  // namespace halvex

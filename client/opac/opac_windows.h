@@ -5,8 +5,10 @@
 // and output of result lists). Searches reach them through this seam; the
 // default opens nothing until those windows plug themselves in.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
@@ -17,6 +19,7 @@ class ISearchManager;
 class TConnection;
 class TMARCRec;
 class TXarRecord;
+struct TCrossReferenceStart;
 
 class IOPACWindows {
 public:
@@ -71,9 +74,27 @@ public:
     };
     virtual void ShowHeadingList(TConnection* connection, TAPISearchPtr search, int useAttribute,
                                  const THeadingListFlags& flags) = 0;
+
+    // What the Browse window opens elsewhere: the cross references of a
+    // line; the course reserves of a term by reserve search attribute; the
+    // record being edited as heading target (whether there is one, whether
+    // it can take a replacement, and the heading search it is to receive);
+    // a heading merge on the server, `completed` once answered; and the
+    // registration office's letters (0 undelivered periodical, 1
+    // undelivered book, 2 missing or incorrect book) for a line.
+    virtual void ShowCrossReferences(TConnection* connection, const TCrossReferenceStart& start) = 0;
+    virtual void ShowCourseReserves(TConnection* connection, const std::string& term, int reserveAttribute) = 0;
+    virtual bool HasHeadingTarget() = 0;
+    virtual bool CanReplaceHeading() = 0;
+    virtual void SendHeadingToTarget(TConnection* connection, TAPISearchPtr search, bool replace,
+                                     int useAttribute) = 0;
+    virtual void MergeHeadings(TConnection* connection, const std::string& databaseName, const std::string& copiedId,
+                               int mergeKind, const std::string& currentId, std::function<void()> completed) = 0;
+    virtual void OpenRegistrationLetter(TConnection* connection, int letter, const std::string& term,
+                                        const std::string& displayText) = 0;
 };
 
-// Opens nothing.
+// Opens nothing but the browse window, which lives in this module.
 class TNoOPACWindows : public IOPACWindows {
 public:
     void ShowRecordView(const std::shared_ptr<ISearchManager>&, int) override {}
@@ -90,11 +111,34 @@ public:
     void OpenPurchaseRequest(TConnection*, const TMARCRec&) override {}
     void ShowItem(TConnection*, const std::string&, const std::string&) override {}
     void OpenVendor(TConnection*, int, int) override {}
-    void OpenBrowse(TConnection*, const std::string&, const std::string&, int) override {}
+    // The Browse window of this module.
+    void OpenBrowse(TConnection* connection, const std::string& term, const std::string& displayText,
+                    int useAttribute) override;
     void OpenRefineSearch(TConnection*, const std::string&, const std::string&) override {}
     void OutputRecords(int, bool, TAPISearch&) override {}
 
     void ShowHeadingList(TConnection*, TAPISearchPtr, int, const THeadingListFlags&) override {}
+
+    void ShowCrossReferences(TConnection*, const TCrossReferenceStart&) override {}
+    void ShowCourseReserves(TConnection*, const std::string&, int) override {}
+    bool HasHeadingTarget() override { return false; }
+    bool CanReplaceHeading() override { return false; }
+    void SendHeadingToTarget(TConnection*, TAPISearchPtr, bool, int) override {}
+    void MergeHeadings(TConnection*, const std::string&, const std::string&, int, const std::string&,
+                       std::function<void()>) override {}
+    void OpenRegistrationLetter(TConnection*, int, const std::string&, const std::string&) override {}
+};
+
+// What the cross references of a browse line start from: the carried
+// locations (up to the first 0), whether item classes and collection groups
+// were carried, the fonds flag, the line's term and display text.
+struct TCrossReferenceStart {
+    std::vector<int> LocationValues;
+    bool ItemClasses = false;
+    bool CollectionGroups = false;
+    bool Fonds = false;
+    std::string Term;
+    std::string DisplayText;
 };
 
 // nullptr restores TNoOPACWindows.

@@ -85,7 +85,6 @@ public:
         Calls.push_back("OutputRecords " + std::to_string(command) + (withItems ? " 949" : ""));
     }
 
-
     void ShowHeadingList(TConnection*, TAPISearchPtr search, int useAttribute, const THeadingListFlags& flags) override
     {
         const TXarSearchRequest& request = search->GetSearchRequest();
@@ -99,6 +98,40 @@ public:
         Calls.push_back(line);
         HeadingSearch = std::move(search);
     }
+
+    void ShowCrossReferences(TConnection*, const TCrossReferenceStart& start) override
+    {
+        std::string line = "ShowCrossReferences " + start.Term + " | " + start.DisplayText;
+        for (int value : start.LocationValues) line += " L" + std::to_string(value);
+        if (start.ItemClasses) line += " classes";
+        if (start.CollectionGroups) line += " groups";
+        if (start.Fonds) line += " fonds";
+        Calls.push_back(line);
+    }
+    void ShowCourseReserves(TConnection*, const std::string& term, int reserveAttribute) override
+    {
+        Calls.push_back("ShowCourseReserves " + term + " " + std::to_string(reserveAttribute));
+    }
+    bool HasHeadingTarget() override { return HeadingTarget; }
+    bool CanReplaceHeading() override { return HeadingTarget; }
+    void SendHeadingToTarget(TConnection*, TAPISearchPtr search, bool replace, int useAttribute) override
+    {
+        const TXarSearchRequest& request = search->GetSearchRequest();
+        Calls.push_back(std::string("SendHeadingToTarget ") + (replace ? "replace " : "add ") + request.GetString(2) +
+                        " " + std::to_string(useAttribute));
+    }
+    void MergeHeadings(TConnection*, const std::string& databaseName, const std::string& copiedId, int mergeKind,
+                       const std::string& currentId, std::function<void()> completed) override
+    {
+        Calls.push_back("MergeHeadings " + databaseName + " " + copiedId + " " + std::to_string(mergeKind) + " " +
+                        currentId);
+        if (completed) completed();
+    }
+    void OpenRegistrationLetter(TConnection*, int letter, const std::string& term, const std::string&) override
+    {
+        Calls.push_back("OpenRegistrationLetter " + std::to_string(letter) + " " + term);
+    }
+    bool HeadingTarget = false;
 
     std::vector<std::string> Calls;
     std::shared_ptr<ISearchManager> Manager;

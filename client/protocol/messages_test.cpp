@@ -490,6 +490,22 @@ TEST(ScanResponse, EntryValuesFromTheTermsOtherInformation)
     EXPECT_FALSE(plain.IsReferenceOnly());
 }
 
+TEST(ScanEntry, AnAbsentCountIsToldFromZeroAndAnAbsentTitleKindIsMinusOne)
+{
+    const std::string heading = "1.2.840.10003.1.1000.24.3";
+    const TBERValue refs = TBERValue::SequenceOf({Info("1.2.840.10003.1.1000.24.1", 2)});
+    TXarScanResponse scan(nullptr, ScanResponseWith(3, {TermInfoEntry("see only", -1, refs),
+                                                        TermInfoEntry("none yet", 0, refs),
+                                                        TermInfoEntry("set", 5, TBERValue::SequenceOf({Info(heading, 6, "4")}))}));
+    EXPECT_FALSE(scan.GetEntry(0)->HasOccurrences());
+    EXPECT_TRUE(scan.GetEntry(0)->IsSeeOnly());
+    EXPECT_TRUE(scan.GetEntry(1)->HasOccurrences());
+    EXPECT_FALSE(scan.GetEntry(1)->IsSeeOnly());
+    EXPECT_EQ(scan.GetEntry(1)->GetTitleKind(), -1);
+    EXPECT_EQ(scan.GetEntry(2)->GetTitleKind(), 4);
+    EXPECT_FALSE(scan.GetEntry(2)->IsSeeOnly());
+}
+
 TEST(ScanEntry, BrokenEntries)
 {
     EXPECT_THROW(TXarEntry(nullptr), EInvalidPointer);

@@ -196,6 +196,7 @@ void TXarEntry::ReadOtherInformation(const TBERValue& info)
                 break;
             case 6:
                 if (!ParseInt(text, headingTypeNumber2_)) headingTypeNumber2_ = -1;
+                titleKindPresent_ = true;
                 break;
             case 7:
                 marked_ = text == "1";
@@ -233,12 +234,29 @@ int TXarEntry::GetGlobalOccurrences() const
     return static_cast<int>(SlotOf(entry_->GetAlternative(), kGlobalOccurrences).GetInt());
 }
 
+bool TXarEntry::HasOccurrences() const
+{
+    if (diagnostic_ || !entry_->IsPresent() || entry_->GetChoice() != kTermInfo) return false;
+    return SlotOf(entry_->GetAlternative(), kGlobalOccurrences).IsPresent();
+}
+
 bool TXarEntry::IsReferenceOnly() const
 {
     return GetGlobalOccurrences() == 0 && referenceCount_ > 0;
 }
 
 // ---------------------------------------------------------------------------
+
+TBERValue ScanEntryInfo(const std::string& typeOid, int value, const std::string& text)
+{
+    TBERValue category = TBERValue::Sequence(ber_tables::T70);
+    category[0] = TBERValue::Text(typeOid, TTagKind::TTbPOID);
+    category[1] = TBERValue::Integer(value);
+    TBERValue unit = TBERValue::Sequence(ber_tables::T71);
+    unit[0] = std::move(category);
+    unit[1] = TBERValue::Choice(kCharacterInfo, TBERValue::Text(text, TTagKind::TTbPChar));
+    return unit;
+}
 
 TXarScanResponse::TXarScanResponse(TObject* connection, TBERValue record) : TXarPDU(connection, std::move(record))
 {

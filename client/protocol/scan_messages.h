@@ -47,6 +47,13 @@ public:
     // 0 when absent, -1 for a diagnostic entry.
     int GetGlobalOccurrences() const;
     bool IsReferenceOnly() const;
+    // Whether the server sent a count at all: an entry without one that has
+    // cross references is a see-only line, one with a count of 0 is not.
+    bool HasOccurrences() const;
+    bool IsSeeOnly() const { return !HasOccurrences() && referenceCount_ > 0; }
+    // The title kind of the heading details (4 a multi-volume title), -1
+    // when the server sent none.
+    int GetTitleKind() const { return titleKindPresent_ ? headingTypeNumber2_ : -1; }
 
     bool IsDiagnostic() const { return diagnostic_ != nullptr; }
     TXarDiagRec* GetDiagnostic() const { return diagnostic_.get(); }
@@ -80,10 +87,16 @@ private:
     std::string source_;
     int headingTypeNumber_ = -1;
     int headingTypeNumber2_ = 0;
+    bool titleKindPresent_ = false;
     bool marked_ = false;
     std::string displayPrefix_;
     std::string displaySuffix_;
 };
+
+// One other-information unit of a scan entry: the category (type OID and
+// value) and a character text; the stand-in server and the tests build
+// entries with it.
+TBERValue ScanEntryInfo(const std::string& typeOid, int value, const std::string& text = "");
 
 // APDU 36.
 class TXarScanResponse : public TXarPDU {

@@ -1,0 +1,460 @@
+// The Browse window over the stand-in server on loopback, through the real
+// connection: an author browse of "smith" paged down and up, skipped, moved
+// to the top and bottom, with its location filter on every page; the retry
+// with the display form when the server no longer knows a coded term; the
+// titles and cross references of a line; printing the page.
+
+#include <gtest/gtest.h>
+
+#include "client/browse_filter.h"
+#include "client/data_modules.h"
+#include "client/opac/browse_form.h"
+#include "client/opac/opac_test_support.h"
+#include "client/opac/opac_windows_test_support.h"
+#include "client/opac/search_start.h"
+#include "client/opac/titles_search_test_support.h"
+#include "client/output_service.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/search_filter.h"
+#include "client/protocol/search/search_test_support.h"
+#include "components/multi_column_list_box.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_control.h"
+#include "platform/ui/ui_testing.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/init_messages.h"
+#include "server/server_test_support.h"
+#include "utilities/testing/yaz_ztest.h"
+#include "utilities/message_lookup.h"
+
+namespace halvex {
+namespace {
+
+using namespace ui::testing;
+
+class TBrowseLoopbackOutput : public IOutputService {
+public:
+    void PrintText(const std::vector<std::string>& lines, const std::string& title) override
+    {
+        Title = title;
+        Lines = lines;
+    }
+    void SaveText(const std::vector<std::string>&, const std::string&) override {}
+    void EmailText(const std::vector<std::string>&, const std::string&) override {}
+    std::string Title;
+    std::vector<std::string> Lines;
+};
+
+class BrowseLoopbackTest : public TUiTest {
+protected:
+    static void SetUpTestSuite() { server_ = new server::testing::TTestServer({}, true, false); }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        config_ = std::make_unique<server::testing::TTempDir>();
+        setenv("HALVEX_CONFIG_DIR", config_->Path().c_str(), 1);
+        SetSearchUI(ui_);
+        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
+        SetOldMessagesModule(&old_->GetMessageTable());
+        windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
+        SetOPACWindows(windows_);
+        SetBrowseSearchHandOver([this](TAPISearchPtr search, bool) {
+            Searches.push_back(search->GetQueryText() + " | " +
+                               opac_test::Pqf(search->GetSearchRequest().GetQuery().GetRoot()));
+        });
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+        connection_ = &session_->Connection();
+    }
+    void TearDown() override
+    {
+        if (TOPACBrowseForm* form = TOPACBrowseForm::Instance()) ui::TComponent::Free(form);
+        SetBrowseSearchHandOver(nullptr);
+        SetOutputService(nullptr);
+        SetOldMessagesModule(nullptr);
+        ui::TComponent::Free(old_);
+        TUiTest::TearDown();
+        SetOPACWindows(nullptr);
+        SetSearchUI(nullptr);
+        session_.reset();
+        unsetenv("HALVEX_CONFIG_DIR");
+    }
+
+    TOPACBrowseForm* Browse(const std::string& term, int use)
+    {
+        TOPACBrowseForm::OpenBrowse(connection_, term, "", use);
+        return TOPACBrowseForm::Instance();
+    }
+    // The terms column of every line.
+    static std::vector<std::string> Terms(TOPACBrowseForm& form)
+    {
+        std::vector<std::string> terms;
+        for (int i = 0; i < form.BrowseListBox->GetItems().GetCount(); ++i)
+            terms.push_back(form.BrowseListBox->GetCell(i, 1));
+        return terms;
+    }
+    static std::vector<std::string> Hits(TOPACBrowseForm& form)
+    {
+        std::vector<std::string> hits;
+        for (int i = 0; i < form.BrowseListBox->GetItems().GetCount(); ++i)
+            hits.push_back(form.BrowseListBox->GetCell(i, 0));
+        return hits;
+    }
+
+    static server::testing::TTestServer* server_;
+    std::unique_ptr<server::testing::TTempDir> config_;
+    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
+    TOldMessagesModule* old_ = nullptr;
+    std::shared_ptr<opac_test::TRecordingOPACWindows> windows_;
+    std::unique_ptr<opac_test::TOPACSession> session_;
+    TConnection* connection_ = nullptr;
+    std::vector<std::string> Searches;
+};
+server::testing::TTestServer* BrowseLoopbackTest::server_ = nullptr;
+
+TEST_F(BrowseLoopbackTest, AnAuthorBrowsePagesSkipsAndReachesBothEnds)
+{
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->GetTabCount(), 1);
+    EXPECT_TRUE(form->GetVisible());
+    EXPECT_EQ(form->TermLabel->GetCaption().substr(form->TermLabel->GetCaption().size() - 7), ": smith");
+    const std::vector<std::string> first = Terms(*form);
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_TRUE(form->ViewBtn->GetEnabled());
+
+    PressKey(&form->BrowseListBox->GetList(), ui::vk::Next);
+    const std::vector<std::string> second = Terms(*form);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.front(), first.back());
+    PressKey(&form->BrowseListBox->GetList(), ui::vk::Prior);
+    const std::vector<std::string> back = Terms(*form);
+    ASSERT_EQ(back.size(), 10u);
+    EXPECT_EQ(back.back(), second.front());
+    EXPECT_EQ(back, first);
+
+    form->PageBy(-25);
+    const std::vector<std::string> skipped = Terms(*form);
+    ASSERT_EQ(skipped.size(), 10u);
+    EXPECT_LT(skipped.back(), first.front());
+    form->PageBy(25);
+    EXPECT_EQ(Terms(*form), first);
+    // Skip 0 re-reads the page.
+    form->PageBy(0);
+    EXPECT_EQ(Terms(*form), first);
+
+    form->ScanFrom(" ");
+    const std::vector<std::string> top = Terms(*form);
+    ASSERT_EQ(top.size(), 10u);
+    form->PageBy(-9);
+    EXPECT_EQ(Terms(*form), top) << "nothing comes before the top";
+
+    form->ScanFrom("~");
+    const std::vector<std::string> bottom = Terms(*form);
+    ASSERT_EQ(bottom.size(), 10u);
+    form->PageBy(9);
+    EXPECT_EQ(Terms(*form), std::vector<std::string>{bottom.back()});
+    EXPECT_TRUE(Responder().Messages().empty());
+}
+
+TEST_F(BrowseLoopbackTest, TheLocationFilterStaysOnEveryPageAndNarrowsTheCounts)
+{
+    TOPACBrowseForm* plain = Browse("smith", 1003);
+    ASSERT_NE(plain, nullptr);
+    const std::vector<std::string> unfilteredHits = Hits(*plain);
+    const std::vector<std::string> unfilteredTerms = Terms(*plain);
+    ui::TComponent::Free(plain);
+
+    TAbstractSearchFilter* filters = connection_->GetSearchFilters();
+    ASSERT_NE(filters, nullptr);
+    filters->SetLocationId(0, 20000);
+    filters->SetLocationSelected(0, true);
+    Responder().ExpectMessage(ui::mrYes, "Filters are turned on.  Do you wish to use them?");
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    Responder().VerifyAndClear();
+    ScanData* data = form->CurrentScanData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->LocationValues, std::vector<int>{20000});
+    EXPECT_TRUE(data->Request->GetTerm().GetTerm().IsFilteredScanTerm());
+    const std::vector<std::string> firstTerms = Terms(*form);
+    EXPECT_TRUE(Hits(*form) != unfilteredHits || firstTerms != unfilteredTerms)
+        << "the titles at one location are fewer: " << firstTerms[0] << " " << unfilteredTerms[0];
+    const auto filtered = [&] { return data->Request->GetTerm().GetTerm().IsFilteredScanTerm(); };
+    form->PageBy(9);
+    EXPECT_TRUE(filtered());
+    form->PageBy(-9);
+    EXPECT_TRUE(filtered());
+    EXPECT_EQ(Terms(*form), firstTerms);
+    form->ScanFrom(" ");
+    EXPECT_TRUE(filtered()) << "the top stays filtered";
+    form->ScanFrom("~");
+    EXPECT_TRUE(filtered()) << "the bottom stays filtered";
+    EXPECT_EQ(data->Request->GetTerm().GetTerm().GetText(), "~");
+
+    // The titles of a line carry the location.
+    form->BrowseListBox->SetItemIndex(0);
+    form->BrowseListBox->SetSelected(0, true);
+    form->SearchTitles(*form->SelectedEntry(), 1003, *data);
+    ASSERT_EQ(Searches.size(), 1u);
+    EXPECT_NE(Searches[0].find("@attr 1=8999 20000"), std::string::npos) << Searches[0];
+    filters->SetLocationSelected(0, false);
+}
+
+TEST_F(BrowseLoopbackTest, ACodedTermTheServerNoLongerKnowsIsRetriedOnceWithItsDisplayForm)
+{
+    // Author headings backed by authority records come coded.
+    TOPACBrowseForm* form = Browse("watson", 1003);
+    ASSERT_NE(form, nullptr);
+    ScanData* data = form->CurrentScanData();
+    ASSERT_NE(data, nullptr);
+    const TXarEntry* coded = nullptr;
+    int line = 0;
+    for (; line < data->Response->GetEntryCount(); ++line) {
+        const TXarEntry* entry = data->Response->GetEntry(line);
+        if (entry->GetTerm() && entry->GetTerm()->GetText().rfind("\x01", 0) == 0 && !entry->IsSeeOnly()) {
+            coded = entry;
+            break;
+        }
+    }
+    ASSERT_NE(coded, nullptr) << "no authority-backed author";
+    const std::string display = coded->GetText();
+    int id = 0;
+    ASSERT_TRUE(TermId(coded->GetTerm()->GetText(), 2, id));
+    // Bring the coded line to the top, then take its authority away.
+    form->PageBy(line);
+    ASSERT_EQ(Terms(*form).front(), display);
+    ASSERT_TRUE(server_->Catalogue().DeleteRecord(id));
+    form->PageBy(0);
+    EXPECT_TRUE(Responder().Messages().empty()) << Responder().Messages()[0].text;
+    EXPECT_EQ(form->GetTabCount(), 1);
+    EXPECT_EQ(data->Request->GetTerm().GetTerm().GetText(), display);
+    ASSERT_FALSE(Terms(*form).empty());
+
+    // A refused page that is no case for the retry removes its browse; the
+    // last one gone, the window closes.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+    form->ScanFrom(std::string("\x01") + "999999999zzz");
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetTabCount(), 0);
+    ProcessEvents();
+    EXPECT_EQ(TOPACBrowseForm::Instance(), nullptr);
+}
+
+TEST_F(BrowseLoopbackTest, ViewOpensTitlesOrCrossReferencesAndThePagePrints)
+{
+    TOPACBrowseForm* form = Browse("nuclear", 1003);
+    ASSERT_NE(form, nullptr);
+    ScanData* data = form->CurrentScanData();
+    int titles = -1;
+    int references = -1;
+    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount(); ++i) {
+        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
+        if (!entry) continue;
+        if (titles < 0 && entry->GetReferenceCount() == 0 && entry->GetGlobalOccurrences() > 0) titles = i;
+        if (references < 0 && entry->GetReferenceCount() > 0) references = i;
+    }
+    ASSERT_GE(titles, 0);
+    form->BrowseListBox->SetSelected(0, false);
+    form->BrowseListBox->SetItemIndex(titles);
+    form->BrowseListBox->SetSelected(titles, true);
+    Click(form->ViewBtn);
+    ASSERT_EQ(Searches.size(), 1u);
+    EXPECT_EQ(Searches[0].rfind(GetSearchAttributeCaption("1003", 0) + ": ", 0), 0u) << Searches[0];
+    EXPECT_NE(Searches[0].find("@attr 1=1003"), std::string::npos) << Searches[0];
+    ASSERT_GE(references, 0) << "no heading with see-from forms";
+    {
+        form->BrowseListBox->SetSelected(titles, false);
+        form->BrowseListBox->SetItemIndex(references);
+        form->BrowseListBox->SetSelected(references, true);
+        Click(form->ViewBtn);
+        ASSERT_FALSE(windows_->Calls.empty());
+        EXPECT_EQ(windows_->Calls.back().rfind("ShowCrossReferences ", 0), 0u) << windows_->Calls.back();
+    }
+
+    auto output = std::make_shared<TBrowseLoopbackOutput>();
+    SetOutputService(output);
+    form->DoOutput(cmPrint);
+    EXPECT_EQ(output->Title, "Browse List");
+    ASSERT_EQ(output->Lines.size(), static_cast<size_t>(data->Response->GetEntryCount()) + 1);
+    EXPECT_NE(output->Lines[0].find("Terms"), std::string::npos);
+}
+
+TEST_F(BrowseLoopbackTest, DeletingTheLastTabClosesTheWindowAndTabsCycle)
+{
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    TOPACBrowseForm::OpenBrowse(connection_, "computer", "", 4);
+    ASSERT_EQ(form->GetTabCount(), 2);
+    EXPECT_EQ(form->BrowseTabControl->GetTabIndex(), 1);
+    form->NextSearchExecute(form);
+    EXPECT_EQ(form->BrowseTabControl->GetTabIndex(), 0);
+    form->PreviousSearchExecute(form);
+    EXPECT_EQ(form->BrowseTabControl->GetTabIndex(), 1);
+    Click(form->DeleteBtn);
+    EXPECT_EQ(form->GetTabCount(), 1);
+    EXPECT_NE(form->TermLabel->GetCaption().find("smith"), std::string::npos);
+    Click(form->DeleteBtn);
+    ProcessEvents();
+    EXPECT_EQ(TOPACBrowseForm::Instance(), nullptr);
+}
+
+TEST_F(BrowseLoopbackTest, AForeignServerGetsNoHeadingFilterNoFiltersAndNoQuestion)
+{
+    if (test_support::TYazZtest::Missing()) GTEST_SKIP() << "yaz-ztest is not installed";
+    test_support::TYazZtest ztest;
+    ASSERT_TRUE(ztest.Start());
+    TConnectionHandler handler;
+    TConnectionSettings entry;
+    entry.Name = "ztest";
+    entry.Address = "127.0.0.1";
+    entry.Port = ztest.GetPort();
+    entry.DefaultDatabase = "Default";
+    TConnection* foreign = handler.AddConnection(entry, false);
+    ASSERT_TRUE(opac_test::LogIn(*foreign, "", ""));
+    ASSERT_NE(foreign->GetServerKind(), skHalvex);
+    TAbstractSearchFilter* filters = foreign->GetSearchFilters();
+    ASSERT_NE(filters, nullptr);
+    filters->SetLocationId(0, 20000);
+    filters->SetLocationSelected(0, true);
+    TBrowseFilter::Instance().SetFilter(TBrowseFilter::PermanentAuthorities);
+
+    TOPACBrowseForm::OpenBrowse(foreign, "computer", "", 4);
+    TBrowseFilter::Instance().SetFilter(TBrowseFilter::AllHeadings);
+    EXPECT_TRUE(Responder().Messages().empty()) << Responder().Messages()[0].text;
+    TOPACBrowseForm* form = TOPACBrowseForm::Instance();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->GetTabCount(), 1);
+    ScanData* data = form->CurrentScanData();
+    EXPECT_FALSE(data->Request->GetTerm().GetTerm().IsFilteredScanTerm());
+    EXPECT_TRUE(data->LocationValues.empty());
+    EXPECT_EQ(data->Request->GetTerm().GetAttributes().FindByType(10), nullptr);
+    EXPECT_FALSE(Terms(*form).empty());
+    form->PageBy(9);
+    EXPECT_FALSE(data->Request->GetTerm().GetTerm().IsFilteredScanTerm());
+    EXPECT_EQ(data->Request->GetTerm().GetAttributes().FindByType(10), nullptr);
+    ui::TComponent::Free(form);
+}
+
+TEST_F(BrowseLoopbackTest, TheFilterQuestionByUseAttributeAndAnswer)
+{
+    TAbstractSearchFilter* filters = connection_->GetSearchFilters();
+    ASSERT_NE(filters, nullptr);
+    const std::string useFilters = "Filters are turned on.  Do you wish to use them?";
+    const std::string useFonds = "Do you really want to apply fonds level filtering to this search?";
+    struct Case {
+        const char* What;
+        int Use;
+        bool Location, Fonds;
+        std::vector<std::pair<ui::TModalResult, std::string>> Answers;
+        bool Result, Locations, TakesFonds, UseFilters;
+    };
+    const Case cases[] = {
+        {"a location outside its table", 1, true, false, {}, true, false, false, false},
+        {"Yes takes the location", 1003, true, false, {{ui::mrYes, useFilters}}, true, true, false, true},
+        {"No takes nothing", 1003, true, false, {{ui::mrNo, useFilters}}, true, false, false, false},
+        {"Cancel drops the browse", 1003, true, false, {{ui::mrCancel, useFilters}}, false, false, false, false},
+        {"the fonds question alone", 1, false, true, {{ui::mrYes, useFonds}}, true, false, true, false},
+        {"No to the filters, Yes to fonds", 1003, true, true, {{ui::mrNo, useFilters}, {ui::mrYes, useFonds}}, true,
+         false, true, false},
+        {"Cancel at the fonds question", 4, true, true, {{ui::mrYes, useFilters}, {ui::mrCancel, useFonds}}, false,
+         true, false, true},
+    };
+    for (const Case& c : cases) {
+        filters->SetLocationId(0, 10000);
+        filters->SetLocationSelected(0, c.Location);
+        filters->FondsFilterOn = c.Fonds;
+        filters->UseFilters = !c.UseFilters;
+        for (const auto& [answer, text] : c.Answers) Responder().ExpectMessage(answer, text);
+        TBrowseFilterChoice flags;
+        EXPECT_EQ(AskBrowseFilters(c.Use, connection_, flags), c.Result) << c.What;
+        Responder().VerifyAndClear();
+        if (c.Result) {
+            EXPECT_EQ(flags.Locations, c.Locations) << c.What;
+            EXPECT_EQ(flags.Fonds, c.TakesFonds) << c.What;
+        }
+        if (!c.Answers.empty() && c.Location && c.Answers[0].first != ui::mrCancel) {
+            EXPECT_EQ(filters->UseFilters, c.UseFilters) << c.What;
+        }
+    }
+    filters->SetLocationSelected(0, false);
+    filters->FondsFilterOn = false;
+}
+
+TEST_F(BrowseLoopbackTest, HeadingCommandsByHeadingTypeCopyAndMergeHeadings)
+{
+    windows_->HeadingTarget = true;
+    TOPACBrowseForm* form = Browse("hawkins", 1003);
+    ASSERT_NE(form, nullptr);
+    ScanData* data = form->CurrentScanData();
+    int coded = -1;
+    int plain = -1;
+    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount(); ++i) {
+        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
+        if (!entry) continue;
+        if (coded < 0 && entry->GetHeadingType() == 'x' && entry->GetReferenceCount() == 0) coded = i;
+        if (plain < 0 && entry->GetHeadingType() == ' ') plain = i;
+    }
+    ASSERT_GE(coded, 0);
+    const auto select = [form](int row) {
+        for (int i = 0; i < form->BrowseListBox->GetItems().GetCount(); ++i) form->BrowseListBox->SetSelected(i, false);
+        form->BrowseListBox->SetItemIndex(row);
+        form->BrowseListBox->SetSelected(row, true);
+        form->UpdateCommands();
+    };
+    select(coded);
+    EXPECT_TRUE(form->ViewAuthorityItem->GetEnabled());
+    EXPECT_TRUE(form->AddAuthorityItem->GetEnabled());
+    EXPECT_TRUE(form->CopyHeadingItem->GetEnabled());
+    EXPECT_TRUE(form->MergeHeadingItem->GetEnabled());
+    if (plain >= 0) {
+        select(plain);
+        EXPECT_FALSE(form->ViewAuthorityItem->GetEnabled());
+        EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
+        EXPECT_FALSE(form->CopyHeadingItem->GetEnabled());
+        // Merge before any copy does nothing.
+        form->MergeHeadingExecute(form);
+        EXPECT_TRUE(windows_->Calls.empty());
+    }
+    select(coded);
+    const std::string term = form->SelectedEntry()->GetTerm()->GetText();
+    int id = 0;
+    ASSERT_TRUE(TermId(term, 2, id));
+    form->CopyHeadingExecute(form);
+    EXPECT_EQ(form->GetCopiedHeadingId(), std::to_string(id));
+    form->MergeHeadingExecute(form);
+    ASSERT_EQ(windows_->Calls.size(), 1u);
+    EXPECT_EQ(windows_->Calls[0], "MergeHeadings DEFAULT-A " + std::to_string(id) + " 0 " + std::to_string(id));
+    EXPECT_EQ(form->GetTabCount(), 1) << "the page was read again";
+    select(coded);
+    form->ViewAuthorityExecute(form);
+    ASSERT_EQ(Searches.size(), 1u);
+    EXPECT_NE(Searches[0].find("@attr 1=2007"), std::string::npos) << Searches[0];
+    form->AddHeadingToEditor(false);
+    form->AddHeadingToEditor(true);
+    ASSERT_EQ(windows_->Calls.size(), 3u);
+    EXPECT_EQ(windows_->Calls[1], "SendHeadingToTarget add DEFAULT 1003");
+    EXPECT_EQ(windows_->Calls[2], "SendHeadingToTarget replace DEFAULT-HEADINGS 1003");
+    EXPECT_NE(data, nullptr);
+}
+
+TEST_F(BrowseLoopbackTest, ALostConnectionTakesItsBrowsesAndClosesTheWindow)
+{
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    TOPACBrowseForm::OpenBrowse(connection_, "computer", "", 4);
+    ASSERT_EQ(form->GetTabCount(), 2);
+    form->ConnectionLost(connection_);
+    EXPECT_EQ(form->GetTabCount(), 0);
+    ProcessEvents();
+    EXPECT_EQ(TOPACBrowseForm::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,264 @@
+#include "server/scan_service.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/xar_pdu.h"
+#include "client/protocol/records/iso2709.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
+#include "client/protocol/scan_messages.h"
+#include "server/catalogue.h"
+#include "server/sql_statement.h"
+#include "utilities/partial_interface.h"
+
+namespace halvex::server {
+namespace {
+
+namespace bt = ber_tables;
+
+constexpr int kUseAuthorIndex = 1003;
+constexpr int kUseSubjectIndex = 21;
+constexpr char kCodedTerm = '\x01';
+constexpr const char* kReferenceCountOid = "1.2.840.10003.1.1000.24.1";
+constexpr const char* kHeadingInfoOid = "1.2.840.10003.1.1000.24.3";
+
+struct THeading {
+    int64_t Id = 0;
+    std::string Display;
+    char Level = ' ';  // 008/33, level of establishment
+    int References = 0;
+};
+
+// The authority headings of one index, by their normalized form, and the
+// see-from forms pointing at them.
+struct TAuthorityIndex {
+    std::map<std::string, THeading> Headings;
+    std::map<std::string, int64_t> SeeFrom;
+};
+
+struct TAuthorities {
+    int64_t RecordCount = -1;
+    std::map<int, TAuthorityIndex> ByUse;
+    std::set<int64_t> Ids;
+};
+
+std::string TrimHeading(std::string text)
+{
+    while (!text.empty() && (text.back() == ',' || text.back() == ' ' || text.back() == '.')) text.pop_back();
+    return text;
+}
+
+// Read once per catalogue content (the count of records tells a change).
+const TAuthorities& Authorities(TCatalogue& catalogue)
+{
+    static std::mutex mutex;
+    static std::map<const TCatalogue*, TAuthorities> cache;
+    std::lock_guard lock(mutex);
+    TAuthorities& kept = cache[&catalogue];
+    const int64_t count = catalogue.GetRecordCount();
+    if (kept.RecordCount == count) return kept;
+    TAuthorities fresh;
+    fresh.RecordCount = count;
+    std::vector<std::pair<int64_t, std::string>> records;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement select(db, "SELECT id, marc FROM records");
+        while (select.Step()) {
+            std::string iso = select.Text(1);
+            if (iso.size() > 6 && iso[6] == 'z') records.emplace_back(select.Int(0), std::move(iso));
+        }
+    });
+    for (const auto& [id, iso] : records) {
+        auto rec = MakePartial<TMARCRec>();
+        ParseRecord(*rec, iso);
+        const std::string leader = rec->GetLeader();
+        if (leader.size() < 7 || leader[6] != 'z') continue;
+        THeading heading;
+        heading.Id = id;
+        if (const TMARCTag* fixed = rec->FindTag(8, 0)) {
+            const std::string data = fixed->GetRawData();
+            if (data.size() > 33) heading.Level = data[33];
+        }
+        int use = 0;
+        std::vector<std::string> seeFrom;
+        for (int i = 0; i < rec->GetTagCount(); ++i) {
+            const TMARCTag* tag = rec->GetTag(i);
+            if (!tag) continue;
+            const int number = tag->GetTagNumber();
+            if (use == 0 && (number == 100 || number == 110 || number == 111)) {
+                use = kUseAuthorIndex;
+                heading.Display = TrimHeading(SubfieldText(*tag, "a"));
+            } else if (use == 0 && (number == 150 || number == 151)) {
+                use = kUseSubjectIndex;
+                heading.Display = TrimHeading(SubfieldText(*tag, ""));
+            } else if (number >= 400 && number < 500) {
+                seeFrom.push_back(TrimHeading(SubfieldText(*tag, number < 450 ? "a" : "")));
+            }
+        }
+        if (use == 0 || heading.Display.empty()) continue;
+        const std::string key = NormalizeTerm(heading.Display, use);
+        if (key.empty()) continue;
+        TAuthorityIndex& index = fresh.ByUse[use];
+        for (const std::string& form : seeFrom) {
+            const std::string formKey = NormalizeTerm(form, use);
+            if (formKey.empty() || formKey == key) continue;
+            index.SeeFrom.emplace(formKey, id);
+        }
+        heading.References = static_cast<int>(seeFrom.size());
+        index.Headings.emplace(key, heading);
+        fresh.Ids.insert(id);
+    }
+    kept = std::move(fresh);
+    return kept;
+}
+
+struct TStart {
+    std::string Text;
+    std::vector<int64_t> Locations;
+};
+
+TStart DecodeStart(const TBERValue& term, const TAuthorities& authorities)
+{
+    TStart start;
+    if (term.IsPresent() && term.GetChoice() == 219) {
+        // The filtered term: the inner term, then one list or flag per filter.
+        const TBERValue& content = term.GetAlternative().GetContent();
+        const TBERValue& inner = SlotOf(content, 0);
+        start.Text = inner.IsPresent() ? StartTermText(inner) : "";
+        for (const TBERValue& value : SlotOf(content, 1).Items()) start.Locations.push_back(value.GetInt());
+    } else {
+        start.Text = term.IsPresent() ? StartTermText(term) : "";
+    }
+    if (!start.Text.empty() && start.Text[0] == kCodedTerm) {
+        const std::string digits = start.Text.substr(1, 9);
+        const bool numeric = digits.size() == 9 && std::all_of(digits.begin(), digits.end(), ::isdigit);
+        if (!numeric || !authorities.Ids.count(std::stoll(digits))) throw ESearchError(228, start.Text.substr(1));
+        start.Text = start.Text.substr(10);
+    }
+    return start;
+}
+
+struct TRow {
+    std::string Term;
+    int64_t Count = 0;
+    bool SeeOnly = false;
+};
+
+}  // namespace
+
+std::string StartTermText(const TBERValue& term)
+{
+    switch (term.GetChoice()) {
+    case 45:
+    case 216:
+        return term.GetAlternative().GetText();
+    case 215:
+        return std::to_string(term.GetAlternative().GetInt());
+    case 221:
+        return "";
+    default:
+        throw ESearchError(229, std::to_string(term.GetChoice()));
+    }
+}
+
+void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse, int maxTerms, TBERValue& response)
+{
+    const TBERValue& apt = SlotOf(request, 3);
+    int use = defaultUse;
+    for (const TBERValue& element : SlotOf(apt, 0).Items()) {
+        const TBERValue& value = SlotOf(element, 2);
+        if (SlotOf(element, 1).GetInt() == 1 && value.IsPresent() && value.GetChoice() == 121)
+            use = static_cast<int>(value.GetAlternative().GetInt());
+    }
+    const int index = IndexOfUse(use);
+    if (!IsIndexedUse(index) || index == kUseAny) throw ESearchError(114, std::to_string(use));
+    const TAuthorities& authorities = Authorities(catalogue);
+    const TStart start = DecodeStart(SlotOf(apt, 1), authorities);
+    const bool bottom = start.Text == "~";
+    const std::string term = bottom ? "" : NormalizeTerm(start.Text, index);
+    const int count = std::clamp<int>(static_cast<int>(SlotOf(request, 5).GetInt()), 0, maxTerms);
+    const TBERValue& preferredValue = SlotOf(request, 6);
+    const int preferred = preferredValue.IsPresent() ? static_cast<int>(preferredValue.GetInt()) : 1;
+
+    const auto found = authorities.ByUse.find(index);
+    const TAuthorityIndex* authority = found == authorities.ByUse.end() ? nullptr : &found->second;
+
+    // The index's terms with their counts (narrowed to titles with a copy at
+    // the locations) and the see-only forms, in term order.
+    std::vector<TRow> rows;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        std::string sql = "SELECT term, COUNT(DISTINCT record) FROM terms WHERE use = ?";
+        if (!start.Locations.empty()) {
+            sql += " AND record IN (SELECT record FROM items WHERE location IN (";
+            for (size_t i = 0; i < start.Locations.size(); ++i) sql += i ? ",?" : "?";
+            sql += "))";
+        }
+        sql += " GROUP BY term ORDER BY term";
+        TStatement select(db, sql.c_str());
+        select.Bind(1, static_cast<int64_t>(index));
+        for (size_t i = 0; i < start.Locations.size(); ++i) select.Bind(static_cast<int>(i) + 2, start.Locations[i]);
+        while (select.Step()) rows.push_back(TRow{select.Text(0), select.Int(1), false});
+    });
+    if (authority) {
+        for (const auto& [form, id] : authority->SeeFrom) {
+            const auto at = std::lower_bound(rows.begin(), rows.end(), form,
+                                             [](const TRow& row, const std::string& t) { return row.Term < t; });
+            if (at != rows.end() && at->Term == form) continue;
+            rows.insert(at, TRow{form, 0, true});
+        }
+    }
+    const int total = static_cast<int>(rows.size());
+    const int before = static_cast<int>(std::lower_bound(rows.begin(), rows.end(), term,
+                                                         [](const TRow& row, const std::string& t) {
+                                                             return row.Term < t;
+                                                         }) -
+                                        rows.begin());
+    int first = bottom ? total - count : before - (preferred - 1);
+    first = std::clamp(first, 0, std::max(0, total - 1));
+    const int last = std::min(total, first + count);
+
+    TBERValue list = TBERValue::SequenceOf();
+    for (int i = first; i < last; ++i) {
+        const TRow& row = rows[static_cast<size_t>(i)];
+        TBERValue info = TBERValue::Sequence(bt::T94);
+        TBERValue units = TBERValue::SequenceOf();
+        const THeading* heading = nullptr;
+        if (authority) {
+            const auto h = authority->Headings.find(row.Term);
+            if (h != authority->Headings.end()) heading = &h->second;
+        }
+        if (row.SeeOnly) {
+            info[0] = TBERValue::Choice(45, TBERValue::Text(row.Term, TTagKind::TTbOctets));
+            units.Items().push_back(ScanEntryInfo(kReferenceCountOid, 1, ""));
+        } else if (heading) {
+            char id[16];
+            std::snprintf(id, sizeof id, "%09lld", static_cast<long long>(heading->Id));
+            info[0] = TBERValue::Choice(45, TBERValue::Text(std::string(1, kCodedTerm) + id + row.Term,
+                                                            TTagKind::TTbOctets));
+            info[1] = TBERValue::Text(heading->Display, TTagKind::TTbPChar);
+            info[4] = TBERValue::Integer(row.Count);
+            if (heading->References > 0) units.Items().push_back(ScanEntryInfo(kReferenceCountOid, heading->References, ""));
+            units.Items().push_back(ScanEntryInfo(kHeadingInfoOid, 3, index == kUseSubjectIndex ? "s" : "x"));
+        } else {
+            info[0] = TBERValue::Choice(45, TBERValue::Text(row.Term, TTagKind::TTbOctets));
+            info[4] = TBERValue::Integer(row.Count);
+        }
+        if (!units.Items().empty()) info[6] = std::move(units);
+        list.Items().push_back(TBERValue::Choice(1, std::move(info)));
+    }
+    const int returned = last - first;
+    response[2] = TBERValue::Integer(0);
+    response[3] = TBERValue::Integer(returned);
+    if (returned > 0) response[4] = TBERValue::Integer(std::clamp(before - first + 1, 1, returned));
+    TBERValue listEntries = TBERValue::Sequence(bt::T96);
+    listEntries[0] = std::move(list);
+    response[5] = std::move(listEntries);
+}
+
+}  // namespace halvex::server

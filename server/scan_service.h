@@ -1,0 +1,27 @@
+#pragma once
+// The stand-in's answer to a scan: the terms of one index around a start
+// term, at any preferred position (before the first term or after the last
+// one the list moves by whole terms), from the top (" ") or the bottom
+// ("~"). The Browse window's filtered start term is read: its locations
+// narrow the counts to titles with a copy there. Author and subject entries
+// backed by an authority record (leader/06 z) carry the term "\x01", the
+// 9-digit authority id and the sort form, the heading as display term, and
+// the see-from forms of the authority (4XX) are see-only entries. A coded
+// start term whose authority is gone is refused with diagnostic 228.
+
+#include <string>
+
+#include "client/protocol/ber/ber_codec.h"
+
+namespace halvex::server {
+
+class TCatalogue;
+
+// Fills the scan response's status, entry count, position and entries from
+// the request; ESearchError for what cannot be scanned.
+void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse, int maxTerms, TBERValue& response);
+// The text of a plain term (general, character string, numeric, null);
+// diagnostic 229 for another kind.
+std::string StartTermText(const TBERValue& term);
+
+}  // namespace halvex::server
