@@ -132,6 +132,23 @@ TEST(PasswordTest, HashesAreSaltedAndVerified)
         EXPECT_FALSE(VerifyPassword("secret", broken)) << broken;
 }
 
+// The test users' stored passwords are checked as any stored password.
+TEST(PasswordTest, TheTestUsersStoredPasswordsVerify)
+{
+    const struct {
+        const char* stored;
+        const char* password;
+    } users[] = {{test_passwords::kAlice, "secret"},
+                 {test_passwords::kBob, "builder"},
+                 {test_passwords::kCarol, "changeme"},
+                 {test_passwords::kDora, "reasons"},
+                 {test_passwords::kIris, "register"}};
+    for (const auto& user : users) {
+        EXPECT_TRUE(VerifyPassword(user.password, user.stored)) << user.password;
+        EXPECT_FALSE(VerifyPassword(std::string(user.password) + "x", user.stored)) << user.password;
+    }
+}
+
 TEST(NormalizeTermTest, Cases)
 {
     struct TCase {

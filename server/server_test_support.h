@@ -28,6 +28,7 @@
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
+#include "server/test_passwords.h"
 
 namespace halvex::server::testing {
 
@@ -128,10 +129,10 @@ inline void FillCatalogue(TCatalogue& catalogue)
     for (const char* file : {"sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001", "specials.001"})
         catalogue.LoadFile(SharedMarc(file));
     catalogue.AddDemoCopies();
-    catalogue.SetUser({"alice", HashPassword("secret"), false, "librarian"});
-    catalogue.SetUser({"carol", HashPassword("changeme"), true, "librarian"});
-    catalogue.SetUser({"bob", HashPassword("builder"), false, "clerk"});
-    catalogue.SetUser({"iris", HashPassword("register"), false, "issn"});
+    catalogue.SetUser({"alice", test_passwords::kAlice, false, "librarian"});
+    catalogue.SetUser({"carol", test_passwords::kCarol, true, "librarian"});
+    catalogue.SetUser({"bob", test_passwords::kBob, false, "clerk"});
+    catalogue.SetUser({"iris", test_passwords::kIris, false, "issn"});
 }
 
 // A server on a free loopback port.

@@ -28,6 +28,7 @@
 #include "server/parameter_table.h"
 #include "server/password.h"
 #include "server/session.h"
+#include "server/test_passwords.h"
 #include "utilities/language/language_test_support.h"
 #include "utilities/singleton.h"
 
@@ -51,10 +52,10 @@ public:
         buffer.push_back('\0');
         folder_ = mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
         catalogue_ = std::make_unique<server::TCatalogue>(folder_ + "/catalogue.db");
-        catalogue_->SetUser({"alice", server::HashPassword("secret"), false, "librarian"});
-        catalogue_->SetUser({"bob", server::HashPassword("builder"), false, "clerk"});
-        catalogue_->SetUser({"carol", server::HashPassword("changeme"), true, "librarian"});
-        catalogue_->SetUser({"dora", server::HashPassword("reasons"), false, "customer"});
+        catalogue_->SetUser({"alice", server::test_passwords::kAlice, false, "librarian"});
+        catalogue_->SetUser({"bob", server::test_passwords::kBob, false, "clerk"});
+        catalogue_->SetUser({"carol", server::test_passwords::kCarol, true, "librarian"});
+        catalogue_->SetUser({"dora", server::test_passwords::kDora, false, "customer"});
         if (demoParameters) parameters_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/parameters.txt");
         if (!extraParameters.empty()) parameters_.LoadText(extraParameters, "test");
     }

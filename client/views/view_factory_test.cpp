@@ -20,6 +20,7 @@
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
+#include "server/test_passwords.h"
 #include "utilities/language/language_test_support.h"
 #include "utilities/singleton.h"
 #include "utilities/testing/yaz_ztest.h"
@@ -82,7 +83,7 @@ protected:
         serverFolder_ = ::testing::TempDir() + "/views-server-" + std::to_string(::getpid());
         std::filesystem::create_directories(serverFolder_);
         catalogue_ = std::make_unique<server::TCatalogue>(serverFolder_ + "/catalogue.db");
-        catalogue_->SetUser({"alice", server::HashPassword("secret"), false, "librarian"});
+        catalogue_->SetUser({"alice", server::test_passwords::kAlice, false, "librarian"});
         parameters_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/parameters.txt");
         server::TServerOptions options;
         options.Port = 0;

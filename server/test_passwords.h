@@ -1,0 +1,25 @@
+#pragma once
+// The stored passwords of the test catalogues' users, made with 1000 rounds
+// (the stored form carries its count, so the server checks them as any
+// other). At the full count a login costs seconds under the address
+// sanitizer on a busy machine, and the keyboard tests' waits ran out.
+
+namespace halvex::server::test_passwords {
+
+// alice/secret
+inline constexpr const char* kAlice =
+    "pbkdf2-sha256$1000$1017f59c4d3d2784d3f7420fc7c3e692$eb06d42cfa82a80a2789c5b4fa4e957918c463997fa07322b4448789bf581703";
+// bob/builder
+inline constexpr const char* kBob =
+    "pbkdf2-sha256$1000$780500df78abace57b84d3e6f840fcd9$6a317775a11e18ffcc77cbf208e84cd1d31c9bfc9c33c3a859a5c7185fff38b3";
+// carol/changeme
+inline constexpr const char* kCarol =
+    "pbkdf2-sha256$1000$a0a69a09abb18d62684b1782f6ac5673$25ef2cf3ed8154fac468980728652a57eb1d8d7def2241f5f9e92bfa6324fe60";
+// dora/reasons
+inline constexpr const char* kDora =
+    "pbkdf2-sha256$1000$3b5bdfa18a5c3a58d9e5bbf49a7b579c$afa9c8313bc25ad2a325642dfd0056cbb93cafefc29211f25cdbd975f0c75697";
+// iris/register
+inline constexpr const char* kIris =
+    "pbkdf2-sha256$1000$eb8aa7fa0cebc99e689ce26057b25974$afde9abf18dce95d6c0900c0655ab360f340d9b0473a363b3c94e05965155a70";
+
+}  // namespace halvex::server::test_passwords
