@@ -1,6 +1,7 @@
 // The Browse window, the Skip dialog and the Heading Notes dialog on a real
 // X server (run under xvfb-run) over the stand-in server: a screenshot of
-// each, and browsing by keyboard alone with real key events from the list.
+// each, and browsing by keyboard alone with real key events from the list;
+// the Heading Notes read and closed by keyboard.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -147,6 +148,20 @@ TEST_F(BrowseKeyboard, ViewsPagesSkipsAndChangesTabsFromTheList)
         .WaitFor("the other browse", [form] { return form->BrowseTabControl->GetTabIndex() == 0; });
     script.Start();
     script.Finish();
+}
+
+TEST_F(BrowseKeyboard, TheHeadingNotesReadAndCloseFromTheKeyboard)
+{
+    TKeyScript script;
+    script.WaitForWindow("Heading Notes")
+        .ExpectFocus("NotesMemo")
+        .Keys("ctrl+End")
+        .Keys("Tab")
+        .ExpectFocus("OKBtn")
+        .Keys("Return");
+    script.Start();
+    THeadingNotesForm::ShowNotes("Established from the conference reports.", "Computers; Data processing");
+    EXPECT_TRUE(script.Finish());
 }
 
 }  // namespace
