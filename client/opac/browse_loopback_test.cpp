@@ -9,6 +9,7 @@
 #include "client/browse_filter.h"
 #include "client/data_modules.h"
 #include "client/opac/browse_form.h"
+#include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/search_start.h"
@@ -46,44 +47,23 @@ public:
     std::vector<std::string> Lines;
 };
 
-class BrowseLoopbackTest : public TUiTest {
+class BrowseLoopbackTest : public opac_test::TOPACLoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new server::testing::TTestServer({}, true, false); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { StartServer(false); }
     void SetUp() override
     {
-        TUiTest::SetUp();
-        config_ = std::make_unique<server::testing::TTempDir>();
-        setenv("HALVEX_CONFIG_DIR", config_->Path().c_str(), 1);
-        SetSearchUI(ui_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-        SetOPACWindows(windows_);
+        TOPACLoopbackTest::SetUp();
         SetBrowseSearchHandOver([this](TAPISearchPtr search, bool) {
             Searches.push_back(search->GetQueryText() + " | " +
                                opac_test::Pqf(search->GetSearchRequest().GetQuery().GetRoot()));
         });
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-        connection_ = &session_->Connection();
     }
     void TearDown() override
     {
         if (TOPACBrowseForm* form = TOPACBrowseForm::Instance()) ui::TComponent::Free(form);
         SetBrowseSearchHandOver(nullptr);
         SetOutputService(nullptr);
-        SetOldMessagesModule(nullptr);
-        ui::TComponent::Free(old_);
-        TUiTest::TearDown();
-        SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        session_.reset();
-        unsetenv("HALVEX_CONFIG_DIR");
+        TOPACLoopbackTest::TearDown();
     }
 
     TOPACBrowseForm* Browse(const std::string& term, int use)
@@ -107,16 +87,8 @@ protected:
         return hits;
     }
 
-    static server::testing::TTestServer* server_;
-    std::unique_ptr<server::testing::TTempDir> config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    TOldMessagesModule* old_ = nullptr;
-    std::shared_ptr<opac_test::TRecordingOPACWindows> windows_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    TConnection* connection_ = nullptr;
     std::vector<std::string> Searches;
 };
-server::testing::TTestServer* BrowseLoopbackTest::server_ = nullptr;
 
 TEST_F(BrowseLoopbackTest, AnAuthorBrowsePagesSkipsAndReachesBothEnds)
 {

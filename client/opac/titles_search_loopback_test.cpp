@@ -9,6 +9,7 @@
 
 #include "client/data_modules.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/result_set_form.h"
@@ -43,53 +44,18 @@ std::string Author(ISearchManager& manager, int position)
     return field ? field->GetSubfield('a', 0) : std::string("<none>");
 }
 
-class TitlesSearchLoopbackTest : public TUiTest {
+class TitlesSearchLoopbackTest : public opac_test::TOPACLoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new server::testing::TTestServer({}, true, true); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        config_ = std::make_unique<server::testing::TTempDir>();
-        setenv("HALVEX_CONFIG_DIR", config_->Path().c_str(), 1);
-        SetSearchUI(ui_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-        SetOPACWindows(windows_);
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-        connection_ = &session_->Connection();
-    }
+    static void SetUpTestSuite() { StartServer(true); }
     void TearDown() override
     {
         windows_->Manager.reset();
         windows_->HoldingsSearch.reset();
-        SetOldMessagesModule(nullptr);
-        ui::TComponent::Free(old_);
-        TUiTest::TearDown();
-        SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        session_.reset();
-        unsetenv("HALVEX_CONFIG_DIR");
+        TOPACLoopbackTest::TearDown();
     }
 
     TAPISearchPtr Keyword(const std::string& term) { return session_->Keyword(term); }
-
-    static server::testing::TTestServer* server_;
-    std::unique_ptr<server::testing::TTempDir> config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    TOldMessagesModule* old_ = nullptr;
-    std::shared_ptr<opac_test::TRecordingOPACWindows> windows_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    TConnection* connection_ = nullptr;
 };
-server::testing::TTestServer* TitlesSearchLoopbackTest::server_ = nullptr;
 
 TEST_F(TitlesSearchLoopbackTest, ALargeResultIsListedPagedResizedAndSortedByAuthorDescending)
 {
