@@ -5,13 +5,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config lld
   qt6-base-dev libgl-dev
-  libssl-dev libsqlite3-dev libxml2-dev
+  libssl-dev libsqlite3-dev libxml2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   yaz libyaz-dev
   xvfb xauth libx11-dev libxtst-dev desktop-file-utils
   python3 python3-stdnum openssl tshark
-  poppler-utils
+  poppler-utils libmarc-lint-perl
 )
 
 missing=()
