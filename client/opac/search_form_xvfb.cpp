@@ -70,7 +70,7 @@ protected:
         return false;
     }
 
-    server::testing::TTestServer server_{{}, true, true};
+    server::testing::TTestServer server_{{}, true, false};
     std::unique_ptr<opac_test::TSearchFormTestEnvironment> env_;
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_;
     TSearchTypesDataModule* types_ = nullptr;
