@@ -43,13 +43,18 @@ constexpr TIndexDef kIndexes[] = {
 
 // The version of the index layout; a database made by an older one is
 // indexed again when opened.
-constexpr int kIndexVersion = 2;
+constexpr int kIndexVersion = 3;
 
 // Uses whose terms are codes of the leader and the fixed fields: exact
 // terms (and relations), no words.
 constexpr int kCodeUses[] = {kUseTypeOfRecord, kUseBibLevel,   kUseCategoryOfMaterial, kUseFormOfItem,
                              kUseLanguage,     kUseNatureOfContents, kUseSubjectThesaurus, kUseCreateDate,
-                             kUseModifyDate,   kUseContextYear, kUseNoOrders, kUseNoCirculars, kUseFonds};
+                             kUseModifyDate,   kUseContextYear, kUseNoOrders, kUseNoCirculars, kUseFonds,
+                             kUseIssnCountry,  kUseFrequency,   kUseMedium,   kUseIssnCentre,  kUsePublicationStatus};
+// Codes kept as they stand (lower case, outer blanks trimmed): "|" is a
+// frequency of its own and "_0" a centre.
+constexpr int kVerbatimCodeUses[] = {kUseIssnCountry, kUseFrequency, kUseMedium, kUseIssnCentre,
+                                     kUsePublicationStatus};
 // Uses answered from the copies of the titles.
 constexpr int kCopyUses[] = {kUseLocation, kUseCollectionGroup, kUseItemClass, kUseCircularStatus};
 
@@ -210,6 +215,14 @@ bool IsIndexedUse(int use)
 std::string NormalizeTerm(const std::string& text, int use)
 {
     std::string out;
+    if (IsOneOf(kVerbatimCodeUses, use)) {
+        const size_t first = text.find_first_not_of(' ');
+        if (first == std::string::npos) return out;
+        const size_t last = text.find_last_not_of(' ');
+        for (char c : text.substr(first, last + 1 - first))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
     if (use == kUseIsbn || use == kUseIssn) {
         for (char c : text) {
             if (c >= '0' && c <= '9') out += c;
@@ -370,6 +383,14 @@ std::string EnteredDate(const std::string& fixed)
 
 bool IsCode(char c) { return c != ' ' && c != '|' && c != '#'; }
 
+// The ISSN register's record categories: the digit at leader/07 and the
+// abbreviation the search window's category limit sends.
+const char* IssnCategoryAbbreviation(char digit)
+{
+    static const char* const kAbbreviations[] = {"fre", "leg", "val", "wrk", "reg", "can", "sup", nullptr, "req", "cnd"};
+    return digit >= '0' && digit <= '9' ? kAbbreviations[digit - '0'] : nullptr;
+}
+
 // The code terms of a record (kCodeUses): leader/05-07, 007/00, 008 and 005,
 // and the thesaurus (second indicator) of its subject fields.
 std::vector<std::pair<int, std::string>> CodeTerms(const TMARCRec& rec, std::string& placeCode)
@@ -383,9 +404,13 @@ std::vector<std::pair<int, std::string>> CodeTerms(const TMARCRec& rec, std::str
         terms.emplace_back(use, normalized);
     };
     const std::string leader = rec.GetLeader();
+    // Continuing resources: serials, integrating resources and the ISSN register's records.
+    bool continuing = false;
     if (leader.size() >= 8) {
         if (IsCode(leader[6])) add(kUseTypeOfRecord, std::string(1, leader[6]));
         if (IsCode(leader[7])) add(kUseBibLevel, std::string(1, leader[7]));
+        if (const char* category = IssnCategoryAbbreviation(leader[7])) add(kUseBibLevel, category);
+        continuing = leader[7] == 's' || leader[7] == 'i' || IssnCategoryAbbreviation(leader[7]) != nullptr;
         if (leader[5] != 'p') add(kUseNoOrders, "1");
         if (leader[7] != 's') add(kUseNoCirculars, "1");
         if (leader[7] == 'a' || leader[7] == 'c' || leader[7] == 'm') add(kUseFonds, "1");
@@ -399,6 +424,7 @@ std::vector<std::pair<int, std::string>> CodeTerms(const TMARCRec& rec, std::str
             if (number == 5 && raw.size() >= 12 && std::all_of(raw.begin(), raw.begin() + 12, ::isdigit))
                 add(kUseModifyDate, raw.substr(0, 12));
             if (number == 7 && !raw.empty() && IsCode(raw[0])) add(kUseCategoryOfMaterial, std::string(1, raw[0]));
+            if (number == 7 && raw.size() >= 2 && IsCode(raw[0]) && IsCode(raw[1])) add(kUseMedium, raw.substr(0, 2));
             if (number == 8 && raw.size() >= 38) {
                 add(kUseCreateDate, EnteredDate(raw));
                 const std::string date2 = raw.substr(11, 4);
@@ -411,7 +437,17 @@ std::vector<std::pair<int, std::string>> CodeTerms(const TMARCRec& rec, std::str
                     if (IsCode(c)) add(kUseNatureOfContents, std::string(1, c));
                 if (IsCode(raw[23])) add(kUseFormOfItem, std::string(1, raw[23]));
                 add(kUseLanguage, raw.substr(35, 3));
+                if (continuing) {
+                    if (IsCode(raw[6])) add(kUsePublicationStatus, std::string(1, raw[6]));
+                    if (raw[18] != ' ') add(kUseFrequency, std::string(1, raw[18]));
+                }
             }
+        } else if (number == 22 || number == 44) {
+            // The ISSN centre of an ISSN, the ISO code of a country of publication.
+            const char wanted = number == 22 ? '2' : 'c';
+            for (int s = 0; s < tag->GetSubfieldCount(); ++s)
+                if (tag->GetSubfieldCodeAt(s) == wanted)
+                    add(number == 22 ? kUseIssnCentre : kUseIssnCountry, tag->GetSubfieldAt(s));
         } else if (number >= 600 && number < 700) {
             const std::string indicators = tag->GetIndicators();
             if (indicators.size() == 2 && std::isdigit(static_cast<unsigned char>(indicators[1])))

@@ -87,6 +87,13 @@ enum : int {
     kUseNoOrders = 12156,
     kUseNoCirculars = 12154,
     kUseFonds = 12134,
+    // The ISSN register's limits (the bibliographic level 1021 and the
+    // language 54 serve it too).
+    kUseIssnCountry = 1053,
+    kUseFrequency = 8160,
+    kUseMedium = 6050,
+    kUseIssnCentre = 8700,
+    kUsePublicationStatus = 8111,
     // The copies of a title.
     kUseLocation = 8999,
     kUseCollectionGroup = 1037,

@@ -81,6 +81,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     int count = 0;
     for (const fs::path& file : files) count += catalogue.LoadFile(file.string());
     count += catalogue.LoadRecords(GeneratedRecords());
+    count += catalogue.LoadRecords(IssnRegisterRecords());
     const int64_t before = catalogue.GetRecordCount();
     AddDemoLinkedRecords(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/data_modules.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/opac_windows_test_support.h"
@@ -17,6 +19,8 @@
 #include "client/protocol/init_messages.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/ovel_combo_box.h"
@@ -37,6 +41,7 @@ protected:
     {
         server_ = new server::testing::TTestServer();
         server_->Catalogue().Circulation().LoadDemo();
+        server_->Catalogue().LoadRecords(server::IssnRegisterRecords());
     }
     static void TearDownTestSuite()
     {
@@ -86,6 +91,15 @@ protected:
     }
 
     std::string LastCall() const { return windows_->Calls.empty() ? "<none>" : windows_->Calls.back(); }
+
+    // The 001 of a hit, fetched when missing; empty when none.
+    static std::string ControlNumberOf(ISearchManager& manager, int position)
+    {
+        manager.FetchRange(position, 1);
+        TMARCRec* marc = manager.GetMARCRecord(position);
+        const TMARCTag* tag = marc ? marc->FindTag(1, 0) : nullptr;
+        return tag ? tag->GetRawData() : "";
+    }
 
     static server::testing::TTestServer* server_;
     std::unique_ptr<opac_test::TSearchFormTestEnvironment> env_;
@@ -189,6 +203,63 @@ TEST_F(SearchFormLoopbackTest, TheISSNRegistersUserSearchesWithItsLimits)
     Search(form);
     // The register's titles have a list of their own.
     EXPECT_EQ(LastCall(), "ShowISSNListOfTitles");
+}
+
+TEST_F(SearchFormLoopbackTest, EachISSNLimitSelectsTheRegistersSerialsItNames)
+{
+    ASSERT_NE(LogIn("iris", "register"), nullptr);
+    TOPACSearchForm* form = Page(121);
+    ASSERT_TRUE(form->IsISSNFormat());
+    ui::TComboBox* const limits[] = {form->CategoryCombo, form->CountryCombo,  form->FrequencyCombo,
+                                     form->MediumCombo,   form->CentreCombo,   form->LanguageCombo,
+                                     form->PublicationStatusCombo};
+    // The demo serials are numbered 1-6 in their 001 (hxissn00001 ...).
+    const struct {
+        std::vector<std::pair<ui::TComboBox*, std::string>> Chosen;  // a language without a name shows its code
+        std::set<int> Serials;
+    } cases[] = {
+        {{}, {1, 2, 3, 4, 5, 6}},
+        {{{form->CategoryCombo, "Candidate"}}, {5}},
+        {{{form->CategoryCombo, "Register"}}, {1, 2}},
+        {{{form->CountryCombo, "Sweden"}}, {1, 5}},
+        {{{form->FrequencyCombo, "Quarterly"}}, {2, 3}},
+        {{{form->FrequencyCombo, "No attempt to code"}}, {6}},
+        {{{form->MediumCombo, "Computer: Chip cartridge"}}, {6}},
+        {{{form->CentreCombo, "ISSN International Centre"}}, {3, 6}},
+        {{{form->CentreCombo, "ISSN France"}}, {2, 4}},
+        {{{form->LanguageCombo, "French (France)"}}, {2, 4}},
+        {{{form->LanguageCombo, "swe"}}, {1, 5}},
+        {{{form->PublicationStatusCombo, "Serial item ceased publication"}}, {3, 4}},
+        {{{form->CountryCombo, "Sweden"}, {form->PublicationStatusCombo, "Serial item currently published"},
+          {form->FrequencyCombo, "Monthly"}},
+         {1}},
+        {{{form->CountryCombo, "United States"}, {form->CentreCombo, "ISSN France"}}, {}},
+    };
+    for (const auto& c : cases) {
+        for (ui::TComboBox* box : limits) box->SetItemIndex(0);
+        std::string chosen;
+        for (const auto& [box, text] : c.Chosen) {
+            const int index = box->GetItems().IndexOf(text);
+            ASSERT_GT(index, 0) << text;
+            box->SetItemIndex(index);
+            chosen += text + "; ";
+        }
+        windows_->Calls.clear();
+        windows_->Manager.reset();
+        ASSERT_TRUE(TOPACSearchForm::SelectUseAttribute(form->FirstISSNTypeCombo, 1016));
+        form->FirstISSNTermCombo->SetText("register");
+        Search(form);
+        std::set<int> found;
+        if (windows_->Manager) {
+            EXPECT_GT(windows_->Manager->GetCount(), 0) << LastCall();
+            const std::shared_ptr<ISearchManager> manager = windows_->Manager;
+            for (int i = 1; i <= manager->GetCount(); ++i) {
+                const std::string id = ControlNumberOf(*manager, i);
+                if (id.rfind("hxissn", 0) == 0) found.insert(std::stoi(id.substr(6)));
+            }
+        }
+        EXPECT_EQ(found, c.Serials) << chosen << Messages();
+    }
 }
 
 }  // namespace
