@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "client/protocol/ber/z3950_tables.h"
@@ -118,9 +119,28 @@ const TAuthorities& Authorities(TCatalogue& catalogue)
     return kept;
 }
 
+// A filter of a filtered start term: the records that have one of the
+// values under the use (a flag has the value 1).
+struct TScanFilter {
+    int Use;
+    std::vector<std::string> Values;
+};
+
 struct TStart {
     std::string Text;
-    std::vector<int64_t> Locations;
+    std::vector<TScanFilter> Filters;
+};
+
+// The filters' places in the filtered term and the indexes that answer them.
+struct TFilterSlot {
+    size_t Slot;
+    int Use;
+    bool Flag;
+};
+constexpr TFilterSlot kFilterSlots[] = {
+    {1, kUseLocation, false},        {7, kUseFonds, true},           {8, kUseCollectionGroup, false},
+    {9, kUseSubjectThesaurus, false}, {10, kUseNoOrders, true},       {11, kUseNoCirculars, true},
+    {12, kUseCircularStatus, false},  {13, kUseItemClass, false},
 };
 
 TStart DecodeStart(const TBERValue& term, const TAuthorities& authorities)
@@ -131,7 +151,17 @@ TStart DecodeStart(const TBERValue& term, const TAuthorities& authorities)
         const TBERValue& content = term.GetAlternative().GetContent();
         const TBERValue& inner = SlotOf(content, 0);
         start.Text = inner.IsPresent() ? StartTermText(inner) : "";
-        for (const TBERValue& value : SlotOf(content, 1).Items()) start.Locations.push_back(value.GetInt());
+        for (const TFilterSlot& slot : kFilterSlots) {
+            const TBERValue& value = SlotOf(content, slot.Slot);
+            if (!value.IsPresent()) continue;
+            TScanFilter filter{slot.Use, {}};
+            if (slot.Flag) {
+                if (value.GetBool()) filter.Values.push_back("1");
+            } else {
+                for (const TBERValue& item : value.Items()) filter.Values.push_back(std::to_string(item.GetInt()));
+            }
+            if (!filter.Values.empty()) start.Filters.push_back(std::move(filter));
+        }
     } else {
         start.Text = term.IsPresent() ? StartTermText(term) : "";
     }
@@ -176,6 +206,13 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
         if (SlotOf(element, 1).GetInt() == 1 && value.IsPresent() && value.GetChoice() == 121)
             use = static_cast<int>(value.GetAlternative().GetInt());
     }
+    // Type 10: 1 permanent authorities only, 2 provisional ones only.
+    int authorityFilter = 0;
+    for (const TBERValue& element : SlotOf(apt, 0).Items()) {
+        const TBERValue& value = SlotOf(element, 2);
+        if (SlotOf(element, 1).GetInt() == 10 && value.IsPresent() && value.GetChoice() == 121)
+            authorityFilter = static_cast<int>(value.GetAlternative().GetInt());
+    }
     const int index = IndexOfUse(use);
     if (!IsIndexedUse(index) || index == kUseAny) throw ESearchError(114, std::to_string(use));
     const TAuthorities& authorities = Authorities(catalogue);
@@ -189,21 +226,38 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
     const auto found = authorities.ByUse.find(index);
     const TAuthorityIndex* authority = found == authorities.ByUse.end() ? nullptr : &found->second;
 
-    // The index's terms with their counts (narrowed to titles with a copy at
-    // the locations) and the see-only forms, in term order.
+    // The titles the filters leave: each filter one of its values, all filters.
+    std::optional<std::set<int64_t>> allowed;
+    for (const TScanFilter& filter : start.Filters) {
+        std::set<int64_t> passing;
+        for (const std::string& value : filter.Values) {
+            TTermQuery query;
+            query.Use = filter.Use;
+            query.Term = value;
+            for (const int64_t id : catalogue.Search(query))
+                if (!allowed || allowed->count(id)) passing.insert(id);
+        }
+        allowed = std::move(passing);
+    }
+
+    // The index's terms with their counts (of the titles the filters leave)
+    // and the see-only forms, in term order.
     std::vector<TRow> rows;
     catalogue.WithDatabase([&](sqlite3* db) {
-        std::string sql = "SELECT term, COUNT(DISTINCT record) FROM terms WHERE use = ?";
-        if (!start.Locations.empty()) {
-            sql += " AND record IN (SELECT record FROM items WHERE location IN (";
-            for (size_t i = 0; i < start.Locations.size(); ++i) sql += i ? ",?" : "?";
-            sql += "))";
+        if (!allowed) {
+            TStatement select(db, "SELECT term, COUNT(DISTINCT record) FROM terms WHERE use = ? GROUP BY term ORDER BY term");
+            select.Bind(1, static_cast<int64_t>(index));
+            while (select.Step()) rows.push_back(TRow{select.Text(0), select.Int(1), false});
+            return;
         }
-        sql += " GROUP BY term ORDER BY term";
-        TStatement select(db, sql.c_str());
+        TStatement select(db, "SELECT DISTINCT term, record FROM terms WHERE use = ? ORDER BY term");
         select.Bind(1, static_cast<int64_t>(index));
-        for (size_t i = 0; i < start.Locations.size(); ++i) select.Bind(static_cast<int>(i) + 2, start.Locations[i]);
-        while (select.Step()) rows.push_back(TRow{select.Text(0), select.Int(1), false});
+        while (select.Step()) {
+            if (!allowed->count(select.Int(1))) continue;
+            std::string text = select.Text(0);
+            if (!rows.empty() && rows.back().Term == text) ++rows.back().Count;
+            else rows.push_back(TRow{std::move(text), 1, false});
+        }
     });
     if (authority) {
         for (const auto& [form, id] : authority->SeeFrom) {
@@ -212,6 +266,28 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
             if (at != rows.end() && at->Term == form) continue;
             rows.insert(at, TRow{form, 0, true});
         }
+    }
+    if (authorityFilter == 1 || authorityFilter == 2) {
+        // By the level of establishment (008/33): c and d are provisional.
+        std::map<int64_t, char> levels;
+        if (authority)
+            for (const auto& [key, heading] : authority->Headings) levels[heading.Id] = heading.Level;
+        auto passes = [&](const TRow& row) {
+            int64_t id = -1;
+            if (!authority) return false;
+            if (row.SeeOnly) {
+                const auto form = authority->SeeFrom.find(row.Term);
+                if (form != authority->SeeFrom.end()) id = form->second;
+            } else if (const auto h = authority->Headings.find(row.Term); h != authority->Headings.end()) {
+                id = h->second.Id;
+            }
+            const auto level = levels.find(id);
+            if (level == levels.end()) return false;
+            const bool provisional = level->second == 'c' || level->second == 'd';
+            return provisional == (authorityFilter == 2);
+        };
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const TRow& row) { return !passes(row); }),
+                   rows.end());
     }
     const int total = static_cast<int>(rows.size());
     const int before = static_cast<int>(std::lower_bound(rows.begin(), rows.end(), term,

@@ -2,8 +2,9 @@
 // The stand-in's answer to a scan: the terms of one index around a start
 // term, at any preferred position (before the first term or after the last
 // one the list moves by whole terms), from the top (" ") or the bottom
-// ("~"). The Browse window's filtered start term is read: its locations
-// narrow the counts to titles with a copy there. Author and subject entries
+// ("~"). The Browse window's filtered start term is read: its filters
+// narrow the counts to the titles that pass them, and attribute type 10
+// keeps the headings of permanent or of provisional authorities. Author and subject entries
 // backed by an authority record (leader/06 z) carry the term "\x01", the
 // 9-digit authority id and the sort form, the heading as display term, and
 // the see-from forms of the authority (4XX) are see-only entries. A coded

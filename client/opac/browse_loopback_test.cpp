@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+
 #include "client/browse_filter.h"
 #include "client/data_modules.h"
 #include "client/opac/browse_form.h"
@@ -24,6 +29,8 @@
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/query.h"
+#include "client/protocol/scan_messages.h"
 #include "client/protocol/init_messages.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/yaz_ztest.h"
@@ -177,6 +184,125 @@ TEST_F(BrowseLoopbackTest, TheLocationFilterStaysOnEveryPageAndNarrowsTheCounts)
     ASSERT_EQ(Searches.size(), 1u);
     EXPECT_NE(Searches[0].find("@attr 1=8999 20000"), std::string::npos) << Searches[0];
     filters->SetLocationSelected(0, false);
+}
+
+// Every filter a browse carries narrows each line's count to the titles a
+// search with that filter finds (asked of the server by yaz-client).
+TEST_F(BrowseLoopbackTest, EachCarriedFilterNarrowsTheCountsAsASearchWithItWould)
+{
+    if (test_support::TYazZtest::Missing()) GTEST_SKIP() << "yaz is not installed";
+    const struct {
+        const char* Name;
+        int Use;
+        std::function<void(ScanData&)> Add;
+        std::string Pqf;
+    } cases[] = {
+        {"collection group 2", 1003, [](ScanData& d) { d.CollectionGroupValues = {2}; }, "@attr 1=1037 2"},
+        {"item class", 1003, [](ScanData& d) { d.ItemClassValues = {1}; }, "@attr 1=1038 1"},
+        {"for use in the library", 1003, [](ScanData& d) { d.CircularStatusValues = {1}; }, "@attr 1=12155 1"},
+        {"fonds", 1003, [](ScanData& d) { d.FondsFilter = true; }, "@attr 1=12134 1"},
+        {"no orders", 1003, [](ScanData& d) { d.NoOrdersFilter = true; }, "@attr 1=12156 1"},
+        {"no circulars", 21, [](ScanData& d) { d.NoCircularsFilter = true; }, "@attr 1=12154 1"},
+        {"subject thesaurus 0", 21, [](ScanData& d) { d.LanguageValues = {0}; }, "@attr 1=12157 0"},
+        {"two groups or'ed, and a class", 1003,
+         [](ScanData& d) {
+             d.CollectionGroupValues = {1, 2};
+             d.ItemClassValues = {1};
+         },
+         "@and @or @attr 1=1037 1 @attr 1=1037 2 @attr 1=1038 1"},
+    };
+    bool narrowed = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOPACBrowseForm* form = Browse(c.Use == 21 ? "history" : "smith", c.Use);
+        ASSERT_NE(form, nullptr);
+        ScanData* data = form->CurrentScanData();
+        ASSERT_NE(data, nullptr);
+        std::map<std::string, int> unfiltered;
+        auto lines = [&] {
+            std::vector<std::pair<std::string, int>> found;  // the sort form, the count
+            for (int i = 0; i < form->BrowseListBox->GetItems().GetCount(); ++i) {
+                const auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
+                if (!entry || !entry->HasOccurrences() || !entry->GetTerm()) continue;
+                std::string term = entry->GetTerm()->GetText();
+                if (!term.empty() && term[0] == '\x01') term = term.substr(10);
+                found.emplace_back(term, entry->GetGlobalOccurrences());
+            }
+            return found;
+        };
+        for (const auto& [term, count] : lines()) unfiltered[term] = count;
+        c.Add(*data);
+        form->PageBy(0);
+        ASSERT_EQ(TOPACBrowseForm::Instance(), form);
+        ASSERT_TRUE(data->Request->GetTerm().GetTerm().IsFilteredScanTerm());
+        const auto filtered = lines();
+        std::string commands = "auth alice/secret\n" + server_->OpenCommand() + "\n";
+        for (const auto& [term, count] : filtered)
+            commands += "find @and @attr 1=" + std::to_string(c.Use) + " @attr 6=3 \"" + term + "\" " + c.Pqf + "\n";
+        const auto result = server::testing::RunYazClient(commands + "close\n");
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        std::vector<int> hits;
+        const std::regex number("Number of hits: (\\d+)");
+        for (auto it = std::sregex_iterator(result.Output.begin(), result.Output.end(), number);
+             it != std::sregex_iterator(); ++it)
+            hits.push_back(std::stoi((*it)[1]));
+        ASSERT_EQ(hits.size(), filtered.size()) << result.Output;
+        for (size_t i = 0; i < filtered.size(); ++i) {
+            EXPECT_EQ(filtered[i].second, hits[i]) << filtered[i].first;
+            EXPECT_GT(filtered[i].second, 0) << filtered[i].first << ": a term with no titles left is no line";
+            const auto before = unfiltered.find(filtered[i].first);
+            if (before != unfiltered.end() && before->second > filtered[i].second) narrowed = true;
+        }
+        // A line whose titles all fail the filter is gone from between the others.
+        std::set<std::string> shown;
+        for (const auto& line : filtered) shown.insert(line.first);
+        for (const auto& [term, count] : unfiltered)
+            if (!filtered.empty() && term > filtered.front().first && term < filtered.back().first && !shown.count(term))
+                narrowed = true;
+        ui::TComponent::Free(form);
+    }
+    EXPECT_TRUE(narrowed) << "no filter left fewer titles for any line";
+}
+
+// The main window's heading filter: permanent authorities keep only the lines
+// an authority of full level backs (every demo authority is of level a), so
+// provisional ones find nothing.
+TEST_F(BrowseLoopbackTest, TheHeadingFilterKeepsTheAuthoritiesOfItsLevel)
+{
+    auto coded = [](TOPACBrowseForm& form, bool& anyPlain) {
+        int lines = 0;
+        anyPlain = false;
+        for (int i = 0; i < form.BrowseListBox->GetItems().GetCount(); ++i) {
+            const auto* entry = dynamic_cast<TXarEntry*>(form.BrowseListBox->GetItems().GetObject(i));
+            if (!entry || !entry->GetTerm()) continue;
+            ++lines;
+            const std::string term = entry->GetTerm()->GetText();
+            if (!entry->IsSeeOnly() && (term.empty() || term[0] != '\x01')) anyPlain = true;
+        }
+        return lines;
+    };
+    bool anyPlain = false;
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    EXPECT_GT(coded(*form, anyPlain), 0);
+    EXPECT_TRUE(anyPlain) << "the unfiltered page has headings no authority backs";
+    ui::TComponent::Free(form);
+
+    TBrowseFilter::Instance().SetFilter(TBrowseFilter::PermanentAuthorities);
+    form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    EXPECT_GT(coded(*form, anyPlain), 0);
+    EXPECT_FALSE(anyPlain);
+    ui::TComponent::Free(form);
+
+    // Nothing to show: the page says so.
+    TBrowseFilter::Instance().SetFilter(TBrowseFilter::ProvisionalAuthorities);
+    form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(coded(*form, anyPlain), 0);
+    ASSERT_EQ(form->BrowseListBox->GetItems().GetCount(), 1);
+    EXPECT_EQ(form->BrowseListBox->GetCell(0, 1), "Database does not contain any terms for the browse category you selected.");
+    TBrowseFilter::Instance().SetFilter(TBrowseFilter::AllHeadings);
 }
 
 TEST_F(BrowseLoopbackTest, ACodedTermTheServerNoLongerKnowsIsRetriedOnceWithItsDisplayForm)
