@@ -16,6 +16,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/scan_messages.h"
 #include "server/catalogue.h"
+#include "server/scan_tables.h"
 #include "server/sql_statement.h"
 #include "utilities/partial_interface.h"
 
@@ -180,6 +181,59 @@ struct TRow {
     bool SeeOnly = false;
 };
 
+constexpr const char* kReserveNumberOid = "1.2.840.10003.1.1000.24.2";
+
+// The rows first..last-1 of total that a page of count terms shows: from the
+// bottom, or with the start term (before rows lie ahead of it) at the
+// preferred position.
+std::pair<int, int> PageWindow(int total, int before, int count, int preferred, bool bottom)
+{
+    int first = bottom ? total - count : before - (preferred - 1);
+    first = std::clamp(first, 0, std::max(0, total - 1));
+    return {first, std::min(total, first + count)};
+}
+
+void FinishResponse(TBERValue& response, TBERValue list, int first, int last, int before)
+{
+    const int returned = last - first;
+    response[2] = TBERValue::Integer(0);
+    response[3] = TBERValue::Integer(returned);
+    if (returned > 0) response[4] = TBERValue::Integer(std::clamp(before - first + 1, 1, returned));
+    TBERValue listEntries = TBERValue::Sequence(bt::T96);
+    listEntries[0] = std::move(list);
+    response[5] = std::move(listEntries);
+}
+
+void AnswerTableScan(TCatalogue& catalogue, int use, const std::string& startText, int count, int preferred,
+                     TBERValue& response)
+{
+    const std::vector<TScanTableRow> rows = ScanTableRows(catalogue, use);
+    const bool bottom = startText == "~";
+    const std::string key = bottom ? "" : ScanTableKey(use, startText);
+    const int total = static_cast<int>(rows.size());
+    const int before = static_cast<int>(
+        std::lower_bound(rows.begin(), rows.end(), key, [](const TScanTableRow& row, const std::string& k) {
+            return row.Key < k;
+        }) -
+        rows.begin());
+    const auto [first, last] = PageWindow(total, before, count, preferred, bottom);
+    TBERValue list = TBERValue::SequenceOf();
+    for (int i = first; i < last; ++i) {
+        const TScanTableRow& row = rows[static_cast<size_t>(i)];
+        TBERValue info = TBERValue::Sequence(bt::T94);
+        info[0] = TBERValue::Choice(45, TBERValue::Text(row.Term, TTagKind::TTbOctets));
+        info[1] = TBERValue::Text(row.Display, TTagKind::TTbPChar);
+        info[4] = TBERValue::Integer(row.Count);
+        if (row.ReserveNumber > 0) {
+            TBERValue units = TBERValue::SequenceOf();
+            units.Items().push_back(ScanEntryInfo(kReserveNumberOid, row.ReserveNumber, ""));
+            info[6] = std::move(units);
+        }
+        list.Items().push_back(TBERValue::Choice(1, std::move(info)));
+    }
+    FinishResponse(response, std::move(list), first, last, before);
+}
+
 }  // namespace
 
 std::string StartTermText(const TBERValue& term)
@@ -214,14 +268,22 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
             authorityFilter = static_cast<int>(value.GetAlternative().GetInt());
     }
     const int index = IndexOfUse(use);
+    const int count = std::clamp<int>(static_cast<int>(SlotOf(request, 5).GetInt()), 0, maxTerms);
+    const TBERValue& preferredValue = SlotOf(request, 6);
+    const int preferred = preferredValue.IsPresent() ? static_cast<int>(preferredValue.GetInt()) : 1;
+    if (IsScanTable(use)) {
+        const TBERValue& term = SlotOf(apt, 1);
+        const TBERValue& plain = term.IsPresent() && term.GetChoice() == 219
+                                     ? SlotOf(term.GetAlternative().GetContent(), 0)
+                                     : term;
+        AnswerTableScan(catalogue, use, plain.IsPresent() ? StartTermText(plain) : "", count, preferred, response);
+        return;
+    }
     if (!IsIndexedUse(index) || index == kUseAny) throw ESearchError(114, std::to_string(use));
     const TAuthorities& authorities = Authorities(catalogue);
     const TStart start = DecodeStart(SlotOf(apt, 1), authorities);
     const bool bottom = start.Text == "~";
     const std::string term = bottom ? "" : NormalizeTerm(start.Text, index);
-    const int count = std::clamp<int>(static_cast<int>(SlotOf(request, 5).GetInt()), 0, maxTerms);
-    const TBERValue& preferredValue = SlotOf(request, 6);
-    const int preferred = preferredValue.IsPresent() ? static_cast<int>(preferredValue.GetInt()) : 1;
 
     const auto found = authorities.ByUse.find(index);
     const TAuthorityIndex* authority = found == authorities.ByUse.end() ? nullptr : &found->second;
@@ -295,9 +357,7 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
                                                              return row.Term < t;
                                                          }) -
                                         rows.begin());
-    int first = bottom ? total - count : before - (preferred - 1);
-    first = std::clamp(first, 0, std::max(0, total - 1));
-    const int last = std::min(total, first + count);
+    const auto [first, last] = PageWindow(total, before, count, preferred, bottom);
 
     TBERValue list = TBERValue::SequenceOf();
     for (int i = first; i < last; ++i) {
@@ -328,13 +388,7 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
         if (!units.Items().empty()) info[6] = std::move(units);
         list.Items().push_back(TBERValue::Choice(1, std::move(info)));
     }
-    const int returned = last - first;
-    response[2] = TBERValue::Integer(0);
-    response[3] = TBERValue::Integer(returned);
-    if (returned > 0) response[4] = TBERValue::Integer(std::clamp(before - first + 1, 1, returned));
-    TBERValue listEntries = TBERValue::Sequence(bt::T96);
-    listEntries[0] = std::move(list);
-    response[5] = std::move(listEntries);
+    FinishResponse(response, std::move(list), first, last, before);
 }
 
 }  // namespace halvex::server

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -33,6 +34,8 @@
 #include "client/protocol/scan_messages.h"
 #include "client/protocol/init_messages.h"
 #include "server/server_test_support.h"
+#include "server/circulation.h"
+#include "server/sql_statement.h"
 #include "utilities/testing/yaz_ztest.h"
 #include "utilities/message_lookup.h"
 
@@ -303,6 +306,57 @@ TEST_F(BrowseLoopbackTest, TheHeadingFilterKeepsTheAuthoritiesOfItsLevel)
     ASSERT_EQ(form->BrowseListBox->GetItems().GetCount(), 1);
     EXPECT_EQ(form->BrowseListBox->GetCell(0, 1), "Database does not contain any terms for the browse category you selected.");
     TBrowseFilter::Instance().SetFilter(TBrowseFilter::AllHeadings);
+}
+
+// The lists that are no index: patrons, vendors and course reserves, each
+// line leading View to its own window with the id its term carries.
+TEST_F(BrowseLoopbackTest, PatronVendorAndCourseReserveListsOpenTheirWindows)
+{
+    server_->Catalogue().Circulation().LoadDemo();
+    std::string firstPatron;
+    int64_t firstPatronId = -1;
+    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::TStatement first(db, "SELECT id, name FROM patrons ORDER BY lower(name) LIMIT 1");
+        if (first.Step()) {
+            firstPatronId = first.Int(0);
+            firstPatron = first.Text(1);
+        }
+    });
+    ASSERT_GE(firstPatronId, 0);
+    char patronId[16];
+    std::snprintf(patronId, sizeof patronId, "%09lld", static_cast<long long>(firstPatronId));
+    const struct {
+        int Use;
+        const char* Start;
+        std::vector<std::string> Lines;  // empty: only the first is checked
+        std::string First;
+        std::string Call;
+    } cases[] = {
+        {2004, " ", {}, firstPatron, std::string("ShowPatronByRecordNumber ") + patronId},
+        {2005, " ", {"Acme Library Supply", "Baltic Book Distributors", "Nordic Subscription Agency"},
+         "Acme Library Supply", "OpenVendor 1 0"},
+        {2010, "old", {}, "Old Town Binders", "OpenVendor 4 0"},
+        {2013, "lis", {"LIS101", "LIS205"}, "LIS101", "ShowCourseReserves LIS101 210"},
+        {2014, " ", {}, "Archives and memory", "ShowCourseReserves Archives and memory 211"},
+        {2015, " ", {"Brandt, Helena", "Lindqvist, Maja", "Okafor, Chidi"}, "Brandt, Helena",
+         "ShowCourseReserves 3 105"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Use);
+        TOPACBrowseForm* form = Browse(c.Start, c.Use);
+        ASSERT_NE(form, nullptr);
+        std::vector<std::string> lines = Terms(*form);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.First);
+        if (!c.Lines.empty()) EXPECT_EQ(lines, c.Lines);
+        windows_->Calls.clear();
+        form->BrowseListBox->SetItemIndex(0);
+        form->BrowseListBox->SetSelected(0, true);
+        Click(form->ViewBtn);
+        ASSERT_FALSE(windows_->Calls.empty());
+        EXPECT_EQ(windows_->Calls.back(), c.Call);
+        ui::TComponent::Free(form);
+    }
 }
 
 TEST_F(BrowseLoopbackTest, ACodedTermTheServerNoLongerKnowsIsRetriedOnceWithItsDisplayForm)
