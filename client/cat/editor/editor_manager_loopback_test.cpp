@@ -8,6 +8,7 @@
 
 #include <list>
 
+#include "client/cat/editor/editor_loopback_support.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/record_updates.h"
@@ -54,21 +55,7 @@ protected:
     // to a server.
     TConnection* Connect(const std::string& user, const std::string& password) {
         TConnectionHandler& handler = handlers_.emplace_back();
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = server_->Port();
-        entry.DefaultDatabase = "Default";
-        TConnection* connection = handler.AddConnection(entry, true);
-        connection->OnNotice = [](TConnection* from, std::unique_ptr<TXarMessage> notice) {
-            RouteAPINotice(from, std::move(notice));
-        };
-        connection->OpenSession();
-        TXarInitializeRequest init(connection);
-        init.SetString(4, user);
-        init.SetString(5, password);
-        init.SetBit(10, 2, true);
-        connection->SendRequest(init);
+        TConnection* connection = LogInToStandIn(handler, server_->Port(), user, password);
         EXPECT_TRUE(connection->IsInitialized());
         return connection;
     }
@@ -121,6 +108,11 @@ TEST_F(EditorManagerLoopbackTest, ATitleOpensLockedAndOthersAreRefusedItsLock) {
     EXPECT_TRUE(other->Failed());
     ASSERT_GE(other->GetDiagnosticCount(), 1);
     EXPECT_NE(other->GetDiagnostic(0)->GetMessage().find("locked by alice"), std::string::npos);
+    // yaz-client's lock search too.
+    const std::string yaz = server::testing::RunYazClient("auth bob builder\n" + server_->OpenCommand() +
+                                                          "\nfind @attr 1=12101 @attr 7=1 " + number)
+                                .Output;
+    EXPECT_NE(yaz.find("locked by alice"), std::string::npos) << yaz;
 
     // Closing the record gives the lock up; the other session may take it.
     window->CloseRecord(window->GetCurrentDisplay(), false);

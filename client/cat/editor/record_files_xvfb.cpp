@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "client/cat/editor/editor_export.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor/multi_select_rec_dlg.h"
@@ -118,7 +120,31 @@ TEST_F(RecordFilesScreenshot, SelectRecordPreviewAndValidationErrors) {
     EXPECT_TRUE(errors.Finish());
 }
 
+TEST_F(RecordFilesScreenshot, TheExportQuestion) {
+    const std::string path = BooksFile();
+    TKeyScript script;
+    script.WaitForWindow("Export to Ovel Format")
+        .ExpectFocus("AppendButton")
+        .Pause(300)
+        .Do([] { SaveFront("export_append_replace.png"); })
+        .Keys("Escape");
+    script.Start();
+    EXPECT_FALSE(ExportRecordToOvelFormat(*Book("Ecology", "Alexander, Taylor R."), path));
+    EXPECT_TRUE(script.Finish());
+}
+
 class RecordFilesKeyboard : public TRealRecordFilesTest {};
+
+TEST_F(RecordFilesKeyboard, AppendInTheExportQuestion) {
+    const std::string path = BooksFile();
+    const auto before = std::filesystem::file_size(path);
+    TKeyScript script;
+    script.WaitForWindow("Export to Ovel Format").ExpectFocus("AppendButton").Keys("Return");
+    script.Start();
+    EXPECT_TRUE(ExportRecordToOvelFormat(*Book("Ecology", "Alexander, Taylor R."), path));
+    EXPECT_TRUE(script.Finish());
+    EXPECT_GT(std::filesystem::file_size(path), before);
+}
 
 TEST_F(RecordFilesKeyboard, TwoRecordsChosenInTheListOpen) {
     const std::string path = BooksFile();

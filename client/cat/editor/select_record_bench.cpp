@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -27,6 +28,7 @@ struct TSelectBenchEnvironment {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         ui::testing::StartApplication();
         RegisterTypedTagClasses();
+        std::filesystem::create_directories(folders.DataFolder());
         path = folders.DataFolder() + "/big.rec";
         std::ofstream out(path, std::ios::binary);
         for (int i = 0; i < 20000; ++i) {
@@ -57,7 +59,9 @@ void BM_ListA20000RecordFile(benchmark::State& state) {
         ui::TOwnedPtr<TMultiSelectRecDlg> dialog(ui::Create<TMultiSelectRecDlg>(nullptr));
         dialog->ListRecords(path);
         benchmark::DoNotOptimize(dialog->GetEntryCount());
+        state.counters["records"] = dialog->GetEntryCount();
     }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
 BENCHMARK(BM_ListA20000RecordFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
