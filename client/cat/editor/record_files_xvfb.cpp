@@ -14,6 +14,7 @@
 #include "client/cat/editor/editor_export.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/editor/editor_xvfb_support.h"
 #include "client/cat/editor/multi_select_rec_dlg.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/editor_list.h"
@@ -75,11 +76,7 @@ protected:
         return path;
     }
     static void SaveFront(const std::string& name) {
-        ui::TForm* form = ui::Screen().GetActiveForm();
-        ASSERT_NE(form, nullptr);
-        const ui::TBitmap shot = form->Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
+        editor_test::SaveFrontWindow(HALVEX_SCREENSHOT_DIR, name);
     }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
