@@ -27,6 +27,7 @@
 #include "server/cat_updates.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
+#include "utilities/data_path.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex::editor_test {
@@ -259,6 +260,29 @@ TEST_F(EditorManagerTest, ASecondWindowNumbersBothCaptions) {
     EXPECT_EQ(first->GetCaption(), "MARC Editor:1");
     EXPECT_EQ(second->GetCaption(), "MARC Editor:2");
     EXPECT_EQ(GetActiveEditor(), second);
+}
+
+TEST_F(EditorManagerTest, TheShippedWorkformsAreRecordsOfTheirKinds) {
+    const std::pair<const char*, int> forms[] = {
+        {"Catalog\\book.wfm", kRecordKindBib},          {"Catalog\\serial.wfm", kRecordKindBib},
+        {"Catalog\\authority.wfm", kRecordKindAuthority}, {"Catalog\\holdings.wfm", kRecordKindHoldings},
+        {"Catalog\\note.wfm", kRecordKindNote},          {"Catalog\\Patron.wfm", kRecordKindPatron},
+        {"Catalog\\patrnlab.wfm", kRecordKindPatron},    {"Catalog\\participantQel.wfm", kRecordKindPatron},
+    };
+    for (const auto& [name, kind] : forms) {
+        const std::optional<std::string> path = ResolveDataPath(name);
+        ASSERT_TRUE(path) << name;
+        TPartialPtr<TMARCRec> record = TMARCRecFactory::LoadRecordFromFile(*path, 0);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->GetRecordKind(), kind) << name;
+    }
+    // A new patron record comes from Patron.wfm as a new record.
+    TEditorManager().CreatePatronRecord();
+    ASSERT_NE(GetActiveEditor(), nullptr);
+    TMARCRec* patron = GetActiveEditor()->GetCurrentRecord();
+    ASSERT_NE(patron, nullptr);
+    EXPECT_EQ(patron->GetRecordKind(), kRecordKindPatron);
+    EXPECT_TRUE(patron->GetFileName().empty());
 }
 
 TEST_F(EditorManagerTest, NoteAndChildRecordsFromTheirWorkforms) {
