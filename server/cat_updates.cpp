@@ -61,6 +61,7 @@ void EnsureTables(sqlite3* db)
     TStatement(db, "CREATE TABLE IF NOT EXISTS deletions(record INTEGER NOT NULL, reason TEXT NOT NULL,"
                    " user TEXT NOT NULL, at TEXT NOT NULL)").Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS xml_records(record INTEGER PRIMARY KEY, xml TEXT NOT NULL)").Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS acq_orders(record INTEGER PRIMARY KEY)").Run();
 }
 
 std::string Text(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
@@ -215,6 +216,31 @@ void KeepDeletionReason(TCatalogue& catalogue, int64_t id, const std::string& re
             .Bind(4, UtcTimestamp())
             .Run();
     });
+}
+
+void MarkTitleOrdered(TCatalogue& catalogue, int64_t id)
+{
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureTables(db);
+        TStatement(db, "INSERT OR IGNORE INTO acq_orders(record) VALUES(?)").Bind(1, id).Run();
+    });
+}
+
+void MarkDemoOrders(TCatalogue& catalogue)
+{
+    if (catalogue.HasRecord(kDemoOrderedTitle)) MarkTitleOrdered(catalogue, kDemoOrderedTitle);
+}
+
+bool IsTitleOnOrder(TCatalogue& catalogue, int64_t id)
+{
+    bool ordered = false;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureTables(db);
+        TStatement statement(db, "SELECT 1 FROM acq_orders WHERE record = ?");
+        statement.Bind(1, id);
+        ordered = statement.Step();
+    });
+    return ordered;
 }
 
 std::optional<std::string> FindDeletionReason(TCatalogue& catalogue, int64_t id)

@@ -17,6 +17,8 @@
 // - A text record of "Cataloging system XML operation" is MARCXML: parsed
 //   with libxml2 (no network, no entities, no DTD), stored as ISO 2709, and
 //   its XML kept in xml_records(record, xml).
+// - A title listed in acq_orders(record) is on order: its delete (action 3)
+//   fails with diagnostic 15801; action 14 deletes it despite that.
 
 #include <cstdint>
 #include <optional>
@@ -51,6 +53,17 @@ std::string StripLoadOptions(const std::string& iso);
 // ISO 2709 from a MARCXML record; nullopt with the reason when the text is
 // not one.
 std::optional<std::string> MarcXmlToIso(const std::string& xml, std::string& error);
+
+// Titles on order: deleting one (action 3) fails with the diagnostic
+// 15801 after the failure, which the client may override with action 14.
+inline constexpr int kDiagOrderedTitle = 15801;
+inline constexpr const char* kOrderedTitleText =
+    "Deleting this bib record will remove the Acquisition Status tab. Do you want to continue? ";
+void MarkTitleOrdered(TCatalogue& catalogue, int64_t id);
+bool IsTitleOnOrder(TCatalogue& catalogue, int64_t id);
+// The demo catalogue's title on order (kDemoOrderedTitle).
+inline constexpr int64_t kDemoOrderedTitle = 3;
+void MarkDemoOrders(TCatalogue& catalogue);
 
 void KeepDeletionReason(TCatalogue& catalogue, int64_t id, const std::string& reason, const std::string& user);
 // The reason kept for a record's deletion; nullopt when none.

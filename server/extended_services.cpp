@@ -33,7 +33,7 @@ enum : int { kDone = 1, kFailure = 3 };
 enum : int { kUpdateSuccess = 1, kUpdatePartial = 2, kUpdateFailure = 3 };
 enum : int { kRecordSuccess = 1, kRecordFailure = 4 };
 enum : int { kTaskComplete = 2, kTaskAborted = 3 };
-enum : int { kInsert = 1, kReplace = 2, kDelete = 3, kSpecialUpdate = 5 };
+enum : int { kInsert = 1, kReplace = 2, kDelete = 3, kSpecialUpdate = 5, kDeleteDespiteWarning = 14 };
 // Bib-1 conditions of extended services.
 enum : int {
     kDiagSystemError = 1,
@@ -169,6 +169,7 @@ const char* PermissionOf(int action)
     case kInsert:
         return "recordAccess.insert";
     case kDelete:
+    case kDeleteDespiteWarning:
         return "recordAccess.delete";
     default:
         return "recordAccess.update";
@@ -180,6 +181,7 @@ struct TRecordOutcome {
     std::string Note;       // "<id> <what>"
     int Condition = 0;      // on failure
     std::string AddInfo;
+    std::vector<std::pair<int, std::string>> Warnings;  // further diagnostics of a failure
     TBERValue Returned;     // the record as stored (an EXTERNAL), when there is one
 };
 
@@ -210,6 +212,9 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
                           const std::string& syntax, const std::string& supplied, const TCatQualifier& qualifier,
                           bool xml)
 {
+    // Action 14 is the delete the user confirmed over the order warning.
+    const bool overWarning = action == kDeleteDespiteWarning;
+    if (overWarning) action = kDelete;
     const std::optional<bool> masked = qualifier.Masked;
     std::string iso = supplied;
     // An XML delete supplies the record itself, not its XML.
@@ -267,6 +272,11 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     }
     case kDelete: {
         if (id < 0) return Fail(kDiagExecutionFailed, "no record number to delete", recordId);
+        if (!overWarning && !holdings && IsTitleOnOrder(catalogue, id)) {
+            TRecordOutcome outcome = Fail(kDiagExecutionFailed, "Record " + recordId + " was not deleted", recordId);
+            outcome.Warnings.push_back({kDiagOrderedTitle, kOrderedTitleText});
+            return outcome;
+        }
         const bool removed = holdings ? catalogue.DeleteHoldings(id) : catalogue.DeleteRecord(id);
         if (!removed) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         release();
@@ -392,8 +402,12 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
             ++failed;
             structure[0] = TBERValue::Choice(2, DiagRec(outcome.Condition, outcome.AddInfo));
             structure[2] = TBERValue::Integer(kRecordFailure);
-            structure[3] = TBERValue::SequenceOf({DiagRec(outcome.Condition, outcome.AddInfo)});
-            globals.Items().push_back(DiagRec(outcome.Condition, outcome.AddInfo));
+            TBERValue diagnostics = TBERValue::SequenceOf({DiagRec(outcome.Condition, outcome.AddInfo)});
+            for (const auto& [condition, text] : outcome.Warnings) diagnostics.Items().push_back(DiagRec(condition, text));
+            structure[3] = std::move(diagnostics);
+            // A warning the client may override stands alone after the failure.
+            if (outcome.Warnings.empty()) globals.Items().push_back(DiagRec(outcome.Condition, outcome.AddInfo));
+            for (const auto& [condition, text] : outcome.Warnings) globals.Items().push_back(DiagRec(condition, text));
         }
         if (!outcome.Note.empty()) {
             TBERValue correlation = TBERValue::Sequence(bt::T8);

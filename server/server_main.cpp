@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/canned_replies.h"
+#include "server/cat_updates.h"
 #include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/demo_data.h"
@@ -86,6 +87,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoLinkedRecords(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
+    MarkDemoOrders(catalogue);
     return count;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
@@ -37,10 +38,12 @@ void InstallEditorServices() {
     SetEditorHost(std::make_shared<TMainWindowEditorHost>());
     RegisterEditorWindowFactory([]() -> ICatEditor* { return TEditorWindow::CreateWindow(); });
     TEditorWindow::InstallRecordUpdateReplies();
+    InstallEditorManager();
     InstallLoadOptionsBuilder();
 }
 
 void RemoveEditorServices() {
+    RemoveEditorManager();
     SetLoadOptionsBuilder(nullptr);
     RegisterEditorWindowFactory(nullptr);
     SetEditorHost(nullptr);

@@ -147,6 +147,27 @@ bool IsValidateOnlyUpdate() {
     return settings.GetBibValidateOnlyOverride() && settings.GetBibValidateOnly() == 1;
 }
 
+namespace {
+TMARCRec*& RecordBeingSent() {
+    static TMARCRec* record = nullptr;
+    return record;
+}
+// Names the record for the reply handlers while its request is out; a
+// nested send (a resend from a handler) names its own and gives it back.
+class TSendingRecord {
+public:
+    explicit TSendingRecord(TMARCRec& record) : previous_(RecordBeingSent()) { RecordBeingSent() = &record; }
+    ~TSendingRecord() { RecordBeingSent() = previous_; }
+    TSendingRecord(const TSendingRecord&) = delete;
+    TSendingRecord& operator=(const TSendingRecord&) = delete;
+
+private:
+    TMARCRec* previous_;
+};
+}  // namespace
+
+TMARCRec* GetRecordBeingSent() { return RecordBeingSent(); }
+
 bool UpdateRecordOnServer(int action, TMARCRec& record, bool masked, bool markFRBR,
                           const TUpdateReplyHandler& handler) {
     TConnection* connection = GetObjectConnection(&record);
@@ -185,7 +206,10 @@ bool UpdateRecordOnServer(int action, TMARCRec& record, bool masked, bool markFR
                 editor->SetValidateOnlySent(true);
             }
         }
-        sent = Send(connection, request, handler);
+        {
+            TSendingRecord sending(record);
+            sent = Send(connection, request, handler);
+        }
         if (!sent) record.SetUpdateAction(0);
     } catch (const EAssertionFailed&) {
         throw;

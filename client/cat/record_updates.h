@@ -31,6 +31,11 @@ using TUpdateReplyHandler = std::function<void(TObject* connection, TObject& rep
 bool UpdateRecordOnServer(int action, TMARCRec& record, bool masked, bool markFRBR,
                           const TUpdateReplyHandler& handler);
 
+// The record whose Update request UpdateRecordOnServer is sending: its
+// reply handler runs while this is set, so that the reply goes to the record
+// it was sent for. nullptr otherwise.
+TMARCRec* GetRecordBeingSent();
+
 // The search term and use attribute that open a record of a kind for
 // modification; Exception "Cannot modlock record of unsupported type." for
 // kinds 3 and 7 and above.

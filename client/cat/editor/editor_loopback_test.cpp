@@ -4,6 +4,7 @@
 
 #include "client/cat/editor/add_tag_dialogs.h"
 #include "client/cat/editor/editor_clipboard.h"
+#include "client/cat/editor/editor_loopback_support.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/record_updates.h"
@@ -44,22 +45,7 @@ protected:
     // A connection of the handler to the stand-in server, logged in.
     static TConnection* LogIn(TConnectionHandler& handler, int port, const std::string& user,
                               const std::string& password) {
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = port;
-        entry.DefaultDatabase = "Default";
-        TConnection* connection = handler.AddConnection(entry, true);
-        connection->OnNotice = [](TConnection* from, std::unique_ptr<TXarMessage> notice) {
-            RouteAPINotice(from, std::move(notice));
-        };
-        connection->OpenSession();
-        TXarInitializeRequest init(connection);
-        init.SetString(4, user);
-        init.SetString(5, password);
-        init.SetBit(10, 2, true);
-        connection->SendRequest(init);
-        return connection;
+        return LogInToStandIn(handler, port, user, password);
     }
 };
 

@@ -53,15 +53,23 @@ bool WriteFile(TEditorWindow& window, const std::function<void(TMARCRec&)>& writ
 
 bool TEditorWindow::SaveRecordToFile() {
     return WriteFile(*this, [](TMARCRec& record) {
-        if (record.GetInFile())
-            UpdateInFile(record, false);
-        else
-            SaveToFile(record, record.GetFileName(), false);
+        if (!record.GetInFile()) return SaveToFile(record, record.GetFileName(), false);
+        const std::int32_t offset = record.GetFileOffset();
+        const std::int32_t oldLength = record.GetFileLength();
+        UpdateInFile(record, false);
+        // The records after this one in the file moved with its new length.
+        const std::int32_t change = record.GetFileLength() - oldLength;
+        if (change != 0)
+            for (ICatEditor* editor : GetOpenEditors()) editor->MoveFileOffsets(record.GetFileName(), offset, -change);
     });
 }
 
 bool TEditorWindow::SaveRecordToFileAs(const std::string& fileName) {
-    return WriteFile(*this, [&](TMARCRec& record) { SaveToFile(record, fileName, false); });
+    return WriteFile(*this, [&](TMARCRec& record) {
+        // Records that came from the file it overwrites are no longer in it.
+        for (ICatEditor* editor : GetOpenEditors()) editor->ForgetFile(fileName);
+        SaveToFile(record, fileName, false);
+    });
 }
 
 bool TEditorWindow::AppendRecordToFile(const std::string& fileName) {

@@ -1,6 +1,7 @@
 #include "client/cat/editor/editor_services.h"
 
 #include "client/cat/editor/editor_commands.h"
+#include "client/protocol/records/marc_rec.h"
 
 namespace halvex {
 
@@ -35,6 +36,7 @@ IEditorHost& EditorHost() {
 
 void SetEditorManager(std::shared_ptr<IEditorManager> manager) { Manager() = std::move(manager); }
 IEditorManager* GetEditorManager() { return Manager().get(); }
+void IEditorManager::EditRecord(TPartialPtr<TMARCRec>, TConnection*, bool) {}
 
 void SetISSNCenters(std::shared_ptr<IISSNCenters> centers) { Centers() = std::move(centers); }
 IISSNCenters& ISSNCenters() {

@@ -5,12 +5,15 @@
 // descriptions and editors, and the handlers of the server's replies. Each
 // has a stand-in that does nothing (or allows) until its owner installs one.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/types.h"
 #include "utilities/object.h"
+#include "utilities/partial_interface.h"
 
 namespace halvex {
 
@@ -48,6 +51,30 @@ public:
     virtual ~IEditorManager() = default;
     // Gives up the record's modification lock on the server.
     virtual void CancelModLock(TMARCRec& record) = 0;
+
+    // Opening records and workforms in the MARC editor (TEditorManager,
+    // editor_manager.h); the defaults do nothing.
+    virtual void ReplaceRecordInEditor(TMARCRec& /*record*/) {}
+    virtual void OpenRecord(TMARCRec& /*record*/) {}
+    // The default frees the record.
+    virtual void EditRecord(TPartialPtr<TMARCRec> record, TConnection* connection, bool imported);
+    virtual void ExtractLocalRecords() {}
+    virtual void CreateSiblingRecord(TMARCRec& /*source*/) {}
+    virtual void CreateChildRecord(TMARCRec& /*source*/, int /*level*/) {}
+    virtual void CreateItemNoteRecord(TMARCRec& /*source*/, std::int64_t /*itemNumber*/) {}
+    virtual void CreateHoldingsNoteRecord(TMARCRec& /*source*/, std::int64_t /*holdingsNumber*/) {}
+    virtual void DuplicateRecordInNewWindow() {}
+    virtual void EditWorkform() {}
+    virtual void EditLocalRecord() {}
+    virtual void OpenSavedCopies() {}
+    virtual TEditorWindow* NewEditorWindow(TConnection* /*connection*/) { return nullptr; }
+    virtual bool SaveRecord(TMARCRec& /*record*/, ui::TForm* /*form*/, int /*depositor*/, bool /*masked*/) {
+        return false;
+    }
+    virtual void CreatePatronRecord() {}
+    virtual std::vector<std::string> OpenRecordFiles(const std::vector<std::string>& /*files*/) { return {}; }
+    virtual bool OpenLocalRecordFile(const std::string& /*file*/) { return false; }
+    virtual void OpenWorkformAsNewRecord(const std::string& /*path*/) {}
 };
 void SetEditorManager(std::shared_ptr<IEditorManager> manager);
 IEditorManager* GetEditorManager();

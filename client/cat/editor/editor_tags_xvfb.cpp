@@ -13,6 +13,7 @@
 
 #include "client/cat/editor/editor_clipboard.h"
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/editor/editor_xvfb_support.h"
 #include "client/cat/editor_list.h"
 #include "client/parameters/current_connection_test_util.h"
 #include "client/protocol/records/marc_rec.h"
@@ -105,11 +106,7 @@ protected:
     }
     // The front dialog as a PNG under the build folder.
     static void SaveFront(const std::string& name) {
-        ui::TForm* form = ui::Screen().GetActiveForm();
-        ASSERT_NE(form, nullptr);
-        const ui::TBitmap shot = form->Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
+        editor_test::SaveFrontWindow(HALVEX_SCREENSHOT_DIR, name);
     }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;

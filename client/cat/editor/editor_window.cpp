@@ -1,5 +1,7 @@
 #include "client/cat/editor/editor_window.h"
 
+#include "client/cat/editor/editor_export.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -390,7 +392,11 @@ void TEditorWindow::BuildMenus() {
     for (const char* caption : {"&Duplicate Record in New Window", "Merge Record with Workform...",
                                 "&Card Screen Preview...", "&Export to Ovel Format...",
                                 "&Remember for Thank You Letter"})
-        MenuItem(this, MARCEditorMenu, "", caption)->SetEnabled(false);
+        if (std::string(caption) == "&Export to Ovel Format...")
+            MenuItem(this, MARCEditorMenu, "ExportToOvelFormatMenuItem", caption,
+                     [this] { ExportToOvelFormatMenuItemClick(*this); });
+        else
+            MenuItem(this, MARCEditorMenu, "", caption)->SetEnabled(false);
     SetMenu(MARCEditorMainMenu);
 }
 

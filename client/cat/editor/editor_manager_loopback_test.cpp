@@ -1,0 +1,318 @@
+// The editor manager against the stand-in server: a title opens locked and
+// others are refused its lock, an edited title is validated, saved and
+// opens again, closing gives the lock up, a refused save keeps the edits,
+// and a title on order is deleted after the question. Beside them the
+// window captions and the records made from workforms.
+
+#include "client/cat/editor/editor_manager.h"
+
+#include <list>
+
+#include "client/cat/editor/editor_loopback_support.h"
+#include "client/cat/editor/editor_test_support.h"
+#include "client/cat/editor/record_validation.h"
+#include "client/cat/record_updates.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/init_messages.h"
+#include "client/protocol/record_factory.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/opac_record.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search/search_test_support.h"
+#include "client/protocol/xar_message.h"
+#include "platform/ui/ui_testing.h"
+#include "server/cat_updates.h"
+#include "server/record_locks.h"
+#include "server/server_test_support.h"
+#include "utilities/data_path.h"
+#include "utilities/settings/cataloging_registry.h"
+
+namespace halvex::editor_test {
+namespace {
+
+class EditorManagerLoopbackTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        RegisterOPACRecordClass();
+        RegisterExtendedServicesClasses();
+        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+            return TMARCRecFactory::CreateRecord(octets, syntax);
+        });
+        ui_ = std::make_shared<search_test::TSilentSearchUI>();
+        SetSearchUI(ui_);
+        InstallEditorManager();
+        server_ = std::make_unique<server::testing::TTestServer>(server::TServerOptions{}, true, false);
+    }
+    void TearDown() override {
+        RemoveEditorManager();
+        EditorTest::TearDown();
+        SetSearchUI(nullptr);
+    }
+    // Each session on a handler of its own: a handler holds one connection
+    // to a server.
+    TConnection* Connect(const std::string& user, const std::string& password) {
+        TConnectionHandler& handler = handlers_.emplace_back();
+        TConnection* connection = LogInToStandIn(handler, server_->Port(), user, password);
+        EXPECT_TRUE(connection->IsInitialized());
+        return connection;
+    }
+    // The title as a result list hands it over: no lock taken.
+    TPartialPtr<TMARCRec> Title(TConnection* connection, int64_t id) {
+        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101, std::to_string(id));
+        search->Execute();
+        EXPECT_EQ(search->GetState(), ssReady);
+        TPartialPtr<TXarRecord> found = search->ExtractRecord(1);
+        TPartialPtr<TMARCRec> record = found->GetMARCRecord()->Clone();
+        record->SetOwner(connection);
+        return record;
+    }
+    // A title stored the way the server stores saved ones: its number in 001.
+    int64_t Store(const std::string& title) {
+        return server_->Catalogue().StoreRecord(-1, BuildRecordText(*MakeBook(title), false));
+    }
+    TEditorWindow* Active() {
+        ICatEditor* editor = GetActiveEditor();
+        return editor ? dynamic_cast<TEditorWindow*>(editor->GetEditorForm()) : nullptr;
+    }
+    bool Locked(int64_t id) { return server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Record, id); }
+    std::string D() { return std::string(1, MakePartial<TMARCRec>()->GetSubfieldDelimiter()); }
+
+    std::shared_ptr<search_test::TSilentSearchUI> ui_;
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::list<TConnectionHandler> handlers_;
+};
+
+TEST_F(EditorManagerLoopbackTest, ATitleOpensLockedAndOthersAreRefusedItsLock) {
+    TConnection* alice = Connect("alice", "secret");
+    TConnection* bob = Connect("bob", "builder");
+    const int64_t id = Store("Qqlockedtitle");
+    const std::string number = std::to_string(id);
+    auto title = Title(alice, id);
+    EXPECT_FALSE(Locked(id));
+    TEditorManager().OpenRecord(*title);
+    TEditorWindow* window = Active();
+    ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+    EXPECT_TRUE(window->GetCurrentRecord()->GetInDatabase());
+    EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(window->GetCurrentRecord()), number);
+    EXPECT_FALSE(window->Pending.OpenBySearch);
+    EXPECT_TRUE(Locked(id));
+
+    // The lock search of another session is refused and opens nothing.
+    auto other = TEditorManager::CreateRecordSearch(*title, number, bob);
+    EXPECT_EQ(other->GetSearchRequest().GetString(1), "CATALOG1");
+    other->Execute();
+    EXPECT_TRUE(other->Failed());
+    ASSERT_GE(other->GetDiagnosticCount(), 1);
+    EXPECT_NE(other->GetDiagnostic(0)->GetMessage().find("locked by alice"), std::string::npos);
+    // yaz-client's lock search too.
+    const std::string yaz = server::testing::RunYazClient("auth bob builder\n" + server_->OpenCommand() +
+                                                          "\nfind @attr 1=12101 @attr 7=1 " + number)
+                                .Output;
+    EXPECT_NE(yaz.find("locked by alice"), std::string::npos) << yaz;
+
+    // Closing the record gives the lock up; the other session may take it.
+    window->CloseRecord(window->GetCurrentDisplay(), false);
+    EXPECT_FALSE(Locked(id));
+    auto again = TEditorManager::CreateRecordSearch(*title, number, bob);
+    again->Execute();
+    EXPECT_FALSE(again->Failed());
+    EXPECT_TRUE(Locked(id));
+}
+
+TEST_F(EditorManagerLoopbackTest, AnEditedTitleIsValidatedSavedAndOpensAgain) {
+    TConnection* alice = Connect("alice", "secret");
+    TCatalogingRegistryInterface settings;
+    settings.SetValidateAtSaveToDatabaseTime(true);
+    settings.SetTessumLocation(HALVEX_VALIDATOR_EXE);
+    const int64_t id = Store("Qqeditedtitle");
+    auto title = Title(alice, id);
+    TEditorManager().OpenRecord(*title);
+    TEditorWindow* window = Active();
+    ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
+    TMARCRec* open = window->GetCurrentRecord();
+    ASSERT_NE(open, nullptr);
+    open->AppendTag("500", "  ", D() + "a Qqsavednote");
+    TMARCTag* heading = open->FindTag(245, 0);
+    ASSERT_NE(heading, nullptr);
+    const std::string indicators = heading->GetIndicators();
+    heading->SetIndicators("3" + indicators.substr(1));
+    window->RefreshDisplay();
+
+    // The validator's findings stop the save.
+    SaveRecordToDatabase();
+    TMARCValidationInterface* errors = TMARCValidationInterface::GetInstance();
+    ASSERT_NE(errors, nullptr);
+    EXPECT_TRUE(errors->GetVisible());
+    EXPECT_NE(errors->ErrorMemo->GetText().find("245: Indicator 1"), std::string::npos);
+    EXPECT_FALSE(window->Pending.Save);
+    EXPECT_EQ(server_->Catalogue().GetRecord(id).find("Qqsavednote"), std::string::npos);
+    ui::TComponent::Free(errors);
+
+    heading->SetIndicators(indicators);
+    window->RefreshDisplay();
+    SaveRecordToDatabase();
+    EXPECT_FALSE(window->Pending.Save);
+    EXPECT_NE(server_->Catalogue().GetRecord(id).find("Qqsavednote"), std::string::npos);
+    EXPECT_FALSE(Locked(id));
+    // The sent tab went and the stored record came back.
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetDisplayCount(), 1);
+    TMARCRec* reopened = Active()->GetCurrentRecord();
+    EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(reopened), std::to_string(id));
+    ASSERT_NE(reopened->FindTag(500, 0), nullptr);
+    bool found = false;
+    for (int i = 0; const TMARCTag* note = reopened->FindTag(500, i); ++i)
+        found = found || note->GetSubfield('a', 0) == "Qqsavednote";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(EditorManagerLoopbackTest, ARefusedSaveKeepsTheEdits) {
+    TConnection* alice = Connect("alice", "secret");
+    const int64_t id = Store("Qqrefusedtitle");
+    auto title = Title(alice, id);
+    TEditorManager().OpenRecord(*title);
+    TEditorWindow* window = Active();
+    ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
+    TMARCRec* open = window->GetCurrentRecord();
+    open->AppendTag("500", "  ", D() + "a Qqkeptnote");
+    window->RefreshDisplay();
+    // Gone from the catalogue meanwhile: the replace is refused.
+    ASSERT_TRUE(server_->Catalogue().DeleteRecord(id));
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "The server did not provide a record ID.  Cannot show the record.");
+    SaveRecordToDatabase();
+    Responder().VerifyAndClear();
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+    EXPECT_EQ(window->GetCurrentRecord(), open);
+    EXPECT_EQ(open->GetUpdateAction(), 0);
+    EXPECT_FALSE(window->Pending.Save);
+    bool kept = false;
+    for (int i = 0; const TMARCTag* note = open->FindTag(500, i); ++i)
+        kept = kept || note->GetSubfield('a', 0) == "Qqkeptnote";
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(EditorManagerLoopbackTest, ATitleOnOrderIsDeletedAfterTheQuestion) {
+    TConnection* alice = Connect("alice", "secret");
+    const int64_t id = Store("Qqorderedtitle");
+    server::MarkTitleOrdered(server_->Catalogue(), id);
+    TCatalogingRegistryInterface().SetShowDeleteWarnings(true);
+    auto title = Title(alice, id);
+    TEditorManager().OpenRecord(*title);
+    TEditorWindow* window = Active();
+    ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+
+    // No keeps the title and its window.
+    Responder()
+        .ExpectMessage(ui::mrYes, ui::TMsgDlgType::mtConfirmation,
+                       "Are you sure you want to delete this record from the database?")
+        .ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtWarning,
+                       "Deleting this bib record will remove the Acquisition Status tab. Do you want to continue? ");
+    DeleteRecordFromDatabase();
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(server_->Catalogue().HasRecord(id));
+    EXPECT_EQ(window->GetDisplayCount(), 1);
+    EXPECT_FALSE(GetLastDeleteSucceeded());
+
+    Responder()
+        .ExpectMessage(ui::mrYes, ui::TMsgDlgType::mtConfirmation,
+                       "Are you sure you want to delete this record from the database?")
+        .ExpectMessage(ui::mrYes, ui::TMsgDlgType::mtWarning,
+                       "Deleting this bib record will remove the Acquisition Status tab. Do you want to continue? ")
+        .ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Record has been successfully deleted");
+    DeleteRecordFromDatabase();
+    Responder().VerifyAndClear();
+    EXPECT_FALSE(server_->Catalogue().HasRecord(id));
+    EXPECT_TRUE(GetLastDeleteSucceeded());
+    EXPECT_EQ(window->GetDisplayCount(), 0);
+}
+
+TEST_F(EditorManagerLoopbackTest, AForeignServersRecordOpensAsACopy) {
+    TConnection* alice = Connect("alice", "secret");
+    auto title = Title(alice, 5);
+    // No control number: no lock search, the copy as it came.
+    title->DeleteTag(1, 0);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning,
+                              "This record has no id.  It will be considered to be a new record by the editor, even "
+                              "though it is from the database.");
+    TEditorManager().OpenRecord(*title);
+    Responder().VerifyAndClear();
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetDisplayCount(), 1);
+    EXPECT_FALSE(Locked(5));
+    EXPECT_EQ(GetObjectConnection(Active()->GetCurrentRecord()), alice);
+}
+
+class EditorManagerTest : public EditorTest {};
+
+TEST_F(EditorManagerTest, ASecondWindowNumbersBothCaptions) {
+    TEditorManager manager;
+    TEditorWindow* first = manager.NewEditorWindow(nullptr);
+    EXPECT_EQ(first->GetCaption(), "MARC Editor");
+    EXPECT_FALSE(first->GetVisible());
+    TEditorWindow* second = manager.NewEditorWindow(nullptr);
+    EXPECT_EQ(first->GetCaption(), "MARC Editor:1");
+    EXPECT_EQ(second->GetCaption(), "MARC Editor:2");
+    EXPECT_EQ(GetActiveEditor(), second);
+}
+
+TEST_F(EditorManagerTest, TheShippedWorkformsAreRecordsOfTheirKinds) {
+    const std::pair<const char*, int> forms[] = {
+        {"Catalog\\book.wfm", kRecordKindBib},          {"Catalog\\serial.wfm", kRecordKindBib},
+        {"Catalog\\authority.wfm", kRecordKindAuthority}, {"Catalog\\holdings.wfm", kRecordKindHoldings},
+        {"Catalog\\note.wfm", kRecordKindNote},          {"Catalog\\Patron.wfm", kRecordKindPatron},
+        {"Catalog\\patrnlab.wfm", kRecordKindPatron},    {"Catalog\\participantQel.wfm", kRecordKindPatron},
+    };
+    for (const auto& [name, kind] : forms) {
+        const std::optional<std::string> path = ResolveDataPath(name);
+        ASSERT_TRUE(path) << name;
+        TPartialPtr<TMARCRec> record = TMARCRecFactory::LoadRecordFromFile(*path, 0);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->GetRecordKind(), kind) << name;
+    }
+    // A new patron record comes from Patron.wfm as a new record.
+    TEditorManager().CreatePatronRecord();
+    ASSERT_NE(GetActiveEditor(), nullptr);
+    TMARCRec* patron = GetActiveEditor()->GetCurrentRecord();
+    ASSERT_NE(patron, nullptr);
+    EXPECT_EQ(patron->GetRecordKind(), kRecordKindPatron);
+    EXPECT_TRUE(patron->GetFileName().empty());
+}
+
+TEST_F(EditorManagerTest, NoteAndChildRecordsFromTheirWorkforms) {
+    auto form = MakeBook("Workform");
+    const std::string path = WriteRecordFile("note.wfm", *form);
+    TCatalogingRegistryInterface settings;
+    settings.SetMARCEditorDefaultNoteWorkform(path);
+    settings.SetMARCEditorDefaultChildWorkform(path);
+    auto source = MakeBook("Source");
+    TEditorManager manager;
+    manager.CreateItemNoteRecord(*source, 42);
+    TMARCRec* note = GetActiveEditor()->GetCurrentRecord();
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->FindTag(35, 0), nullptr);
+    EXPECT_EQ(note->FindTag(35, 0)->GetSubfield('a', 0), "OVELNOTEI000000042");
+
+    for (const auto& [level, link] : {std::pair{3, std::string("ocm0001 3")}, std::pair{-1, std::string("ocm0001")}}) {
+        manager.CreateChildRecord(*source, level);
+        TMARCRec* child = GetActiveEditor()->GetCurrentRecord();
+        ASSERT_NE(child->FindTag(4, 0), nullptr);
+        EXPECT_EQ(child->FindTag(4, 0)->GetData(), link);
+    }
+    // A missing default workform with the picker cancelled: the message.
+    settings.SetMARCEditorDefaultWorkform(Dir() + "/none.wfm");
+    SetFileChooser([](const TFileChoice&) { return std::vector<std::string>{}; });
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "The workform does not exist.");
+    manager.CreateSiblingRecord(*source);
+    Responder().VerifyAndClear();
+    SetFileChooser(nullptr);
+}
+
+}  // namespace
+}  // namespace halvex::editor_test
