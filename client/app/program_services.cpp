@@ -238,6 +238,8 @@ void InstallProgramServices() {
     });
     RegisterShellCommand(cmConnectionList, [](ui::TComponent*) { ShowConnectionList(); });
     RegisterShellCommand(cmAbout, [](ui::TComponent*) { ShowAboutBox(); });
+    // The cataloguing module's About (tag 389) is the program's own box.
+    RegisterCatalogingCommand(cmAboutCataloging, [](ui::TComponent*) { ShowAboutBox(); });
     // Records from other servers in other character sets.
     InstallConversionManager(std::make_shared<TConversionManager>());
     RegisterCatalogingCommand(cmTranslateRecords, [](ui::TComponent*) {
@@ -295,6 +297,7 @@ void RemoveProgramServices() {
     SharedController().reset();
     SetMessageWindowFactory(nullptr);
     RegisterCatalogingCommand(cmTranslateRecords, nullptr);
+    RegisterCatalogingCommand(cmAboutCataloging, nullptr);
     RegisterWindowFactory("TConnectionListForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);

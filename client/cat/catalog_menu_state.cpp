@@ -2,6 +2,7 @@
 
 #include "client/cat/connection_permissions.h"
 #include "client/cat/cat_record_view.h"
+#include "client/cat/cataloging_commands.h"
 #include "client/cat/editor_list.h"
 #include "client/halvex_form.h"
 #include "client/parameters/general_parameters.h"
@@ -23,28 +24,6 @@
 namespace halvex {
 
 namespace {
-
-// The main window's command tags.
-enum : int {
-    tgSaveRecord = 303,
-    tgSaveToDatabase = 304,
-    tgCut = 305,
-    tgCopy = 306,
-    tgPaste = 307,
-    tgAddTag = 308,
-    tgDeleteTag = 309,
-    tgCopyTag = 310,
-    tgPasteTag = 311,
-    tgEdit008 = 312,
-    tgCloseRecord = 315,
-    tgSaveRecordAs = 316,
-    tgDeleteFromDatabase = 340,
-    tgAppendRecordTo = 350,
-    tgValidate = 353,
-    tgSaveCopy = 357,
-    tgSaveAsFRBR = 358,
-    tgSaveAsCombined = 359,
-};
 
 constexpr int kFormatUNIMARC = 5;
 constexpr int kFormatUNIMARCMixed = 4;
@@ -210,13 +189,13 @@ void UpdateRecordMenuState()
 {
     ICatEditor* editor = GetActiveEditor();
     const TRecordMenuState state = RecordMenuState(CollectRecordMenuFacts(editor));
-    SetMainCommandState(tgSaveRecord, state.Save);
-    SetMainCommandState(tgSaveRecordAs, state.SaveAs);
-    SetMainCommandState(tgAppendRecordTo, state.AppendTo);
-    SetMainCommandState(tgSaveToDatabase, state.SaveToDatabase);
-    SetMainCommandState(tgDeleteFromDatabase, state.DeleteFromDatabase);
-    SetMainCommandState(tgCloseRecord, state.Close);
-    SetMainCommandState(tgValidate, state.Validate);
+    SetMainCommandState(cmSaveRecord, state.Save);
+    SetMainCommandState(cmSaveRecordAs, state.SaveAs);
+    SetMainCommandState(cmAppendRecordTo, state.AppendTo);
+    SetMainCommandState(cmSaveRecordToDatabase, state.SaveToDatabase);
+    SetMainCommandState(cmDeleteRecordFromDatabase, state.DeleteFromDatabase);
+    SetMainCommandState(cmCloseRecord, state.Close);
+    SetMainCommandState(cmValidate, state.Validate);
     UpdateSaveCopyCommand();
     UpdateSaveAsFRBRCommand();
     UpdateSaveAsCombinedCommand();
@@ -227,14 +206,14 @@ void UpdateEditorMenuState()
 {
     ICatEditor* editor = GetActiveEditor();
     const TEditorMenuState state = EditorMenuState(CollectEditorMenuFacts(editor));
-    SetMainCommandState(tgCut, state.Cut);
-    SetMainCommandState(tgCopy, state.Copy);
-    if (state.Paste) SetMainCommandState(tgPaste, *state.Paste);
-    SetMainCommandState(tgAddTag, state.AddTag);
-    SetMainCommandState(tgCopyTag, state.CopyTag);
-    SetMainCommandState(tgPasteTag, state.PasteTag);
-    SetMainCommandState(tgDeleteTag, state.DeleteTag);
-    SetMainCommandState(tgEdit008, state.Edit008);
+    SetMainCommandState(cmCut, state.Cut);
+    SetMainCommandState(cmCopy, state.Copy);
+    if (state.Paste) SetMainCommandState(cmPaste, *state.Paste);
+    SetMainCommandState(cmAddTag, state.AddTag);
+    SetMainCommandState(cmCopyTag, state.CopyTag);
+    SetMainCommandState(cmPasteTag, state.PasteTag);
+    SetMainCommandState(cmDeleteTag, state.DeleteTag);
+    SetMainCommandState(cmEdit008, state.Edit008);
     UpdateEdit008Image();
     if (editor) editor->ApplyMenuState(RecordMenuState(CollectRecordMenuFacts(editor)), state);
 }
@@ -287,7 +266,7 @@ void UpdateSaveCopyCommand()
             enabled = other != GetObjectConnection(active.Record) && ConnectionMayEdit(other, active.Record);
         }
     }
-    SetMainCommandState(tgSaveCopy, enabled);
+    SetMainCommandState(cmSaveCopyToDatabase, enabled);
 }
 
 void UpdateSaveAsFRBRCommand()
@@ -296,7 +275,7 @@ void UpdateSaveAsFRBRCommand()
     const bool enabled = active.Record && active.Record->GetRecordKind() != kRecordKindPatron &&
                          !TFRBRMARCAdapter::IsFRBRRecord(active.Record) && FRBREnabled(active.Connection) &&
                          ConnectionMayEdit(active.Connection, active.Record);
-    SetMainCommandState(tgSaveAsFRBR, enabled, AnyFRBR());
+    SetMainCommandState(cmSaveAsFRBRRecord, enabled, AnyFRBR());
 }
 
 void UpdateSaveAsCombinedCommand()
@@ -304,7 +283,7 @@ void UpdateSaveAsCombinedCommand()
     const TActiveRecord active = ActiveRecord();
     const bool enabled = active.Record && TFRBRMARCAdapter::IsManifestation(active.Record) &&
                          FRBREnabled(active.Connection) && ConnectionMayEdit(active.Connection, active.Record);
-    SetMainCommandState(tgSaveAsCombined, enabled, AnyFRBR());
+    SetMainCommandState(cmSaveAsCombined, enabled, AnyFRBR());
 }
 
 void UpdateEdit008Image()
@@ -313,7 +292,7 @@ void UpdateEdit008Image()
     TMARCRec* record = editor ? editor->GetCurrentRecord() : nullptr;
     if (!record) return;
     const int image = Edit008ImageIndex(record->GetRecordFormat(), record->GetRecordKind());
-    ForEachMainCommand(tgEdit008, [&](ui::TComponent* component) {
+    ForEachMainCommand(cmEdit008, [&](ui::TComponent* component) {
         if (auto* button = dynamic_cast<ui::TToolButton*>(component)) button->SetImageIndex(image);
     });
 }
@@ -328,10 +307,10 @@ void UpdateTagCommandHints()
         const char* TagKey;
         const char* TagText;
     } hints[] = {
-        {tgAddTag, "AddField", "Add Field", "AddTag", "Add Tag"},
-        {tgDeleteTag, "DeleteField", "Delete Field", "DeleteTag", "Delete Tag"},
-        {tgCopyTag, "CopyField", "Copy Field", "CopyTag", "Copy Tag"},
-        {tgPasteTag, "PasteField", "Paste Field", "PasteTag", "Paste Tag"},
+        {cmAddTag, "AddField", "Add Field", "AddTag", "Add Tag"},
+        {cmDeleteTag, "DeleteField", "Delete Field", "DeleteTag", "Delete Tag"},
+        {cmCopyTag, "CopyField", "Copy Field", "CopyTag", "Copy Tag"},
+        {cmPasteTag, "PasteField", "Paste Field", "PasteTag", "Paste Tag"},
     };
     for (const auto& hint : hints) {
         const std::string text = labels ? CatSysText(hint.Field, hint.FieldText) : CatSysText(hint.TagKey, hint.TagText);

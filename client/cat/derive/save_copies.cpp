@@ -250,54 +250,40 @@ void Send(TMARCRec& record, ui::TForm* form, TConnection* connection, bool combi
         CatalogueServices().SetCatalogingRequestConnection(connection);
 }
 
+// Save as FRBR Record (combined false) and Save as Combined share their
+// checks and the preparation of the window that sends.
+void SaveInOtherForm(TMARCRec* record, ui::TForm* form, bool combined)
+{
+    if (!record) return;
+    if (HasImproperNonSortingArea(*record)) {
+        ReleaseViewLock(*record, form);
+        return;
+    }
+    TConnection* connection = SendingConnection(*record, form);
+    if (!connection) {
+        ReleaseViewLock(*record, form);
+        return;
+    }
+    if (ICatEditor* editor = EditorOf(form)) {
+        PrepareDisplayRecord(editor->GetCurrentMARCDisplay(), false, -1, true);
+        editor->RefreshDisplay();
+        editor->SetSentToDatabase(true);
+    } else if (ICatRecordView* view = ViewOf(form)) {
+        if (!combined) {
+            record->SetInDatabase(true);
+            SetLoadOptions(*record, false, -1);
+        }
+        view->SetSaving(true);
+    }
+    if (!combined) MarkLoadOptions(*record);
+    Send(*record, form, connection, combined);
+}
+
 }  // namespace
 
-void SaveAsFRBRRecord(TMARCRec* record, ui::TForm* form)
-{
-    if (!record) return;
-    if (HasImproperNonSortingArea(*record)) {
-        ReleaseViewLock(*record, form);
-        return;
-    }
-    TConnection* connection = SendingConnection(*record, form);
-    if (!connection) {
-        ReleaseViewLock(*record, form);
-        return;
-    }
-    if (ICatEditor* editor = EditorOf(form)) {
-        PrepareDisplayRecord(editor->GetCurrentMARCDisplay(), false, -1, true);
-        editor->RefreshDisplay();
-        editor->SetSentToDatabase(true);
-    } else if (ICatRecordView* view = ViewOf(form)) {
-        record->SetInDatabase(true);
-        SetLoadOptions(*record, false, -1);
-        view->SetSaving(true);
-    }
-    MarkLoadOptions(*record);
-    Send(*record, form, connection, false);
-}
+void SaveAsFRBRRecord(TMARCRec* record, ui::TForm* form) { SaveInOtherForm(record, form, false); }
 
-void SaveAsCombinedRecord(TMARCRec* record, ui::TForm* form)
-{
-    if (!record) return;
-    if (HasImproperNonSortingArea(*record)) {
-        ReleaseViewLock(*record, form);
-        return;
-    }
-    TConnection* connection = SendingConnection(*record, form);
-    if (!connection) {
-        ReleaseViewLock(*record, form);
-        return;
-    }
-    if (ICatEditor* editor = EditorOf(form)) {
-        PrepareDisplayRecord(editor->GetCurrentMARCDisplay(), false, -1, true);
-        editor->RefreshDisplay();
-        editor->SetSentToDatabase(true);
-    } else if (ICatRecordView* view = ViewOf(form)) {
-        view->SetSaving(true);
-    }
-    Send(*record, form, connection, true);
-}
+void SaveAsCombinedRecord(TMARCRec* record, ui::TForm* form) { SaveInOtherForm(record, form, true); }
 
 void SaveAsFRBRRecord()
 {
@@ -314,12 +300,17 @@ void SaveAsCombinedRecord()
 void InstallSaveCopyCommands(bool install)
 {
     if (!install) {
-        for (int tag : {cmSaveCopyToDatabase, cmSaveAsFRBRRecord, cmSaveAsCombined}) RegisterCatalogingCommand(tag, nullptr);
+        for (int tag : {cmSaveCopyToDatabase, cmSaveAsFRBRRecord, cmSaveAsCombined, cmOpenSavedCopies})
+            RegisterCatalogingCommand(tag, nullptr);
         return;
     }
     RegisterCatalogingCommand(cmSaveCopyToDatabase, [](ui::TComponent*) { SaveCopyToDatabase(); });
     RegisterCatalogingCommand(cmSaveAsFRBRRecord, [](ui::TComponent*) { SaveAsFRBRRecord(); });
     RegisterCatalogingCommand(cmSaveAsCombined, [](ui::TComponent*) { SaveAsCombinedRecord(); });
+    // "&Open SavedCopies.rec": the file the copies without a destination went to.
+    RegisterCatalogingCommand(cmOpenSavedCopies, [](ui::TComponent*) {
+        if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenRecordFile(SavedCopiesFileName());
+    });
 }
 
 }  // namespace halvex

@@ -38,7 +38,7 @@ void RemoveCopyCatIds(TMARCRec& copy);
 // else in the user's data folder + "Catalog/".
 std::string SavedCopiesFileName();
 
-// Registers tags 357-359 with the cataloguing command handler (nullptr
+// Registers tags 357-359 and 361 (open the saved-copies file) with the cataloguing command handler (nullptr
 // removes them).
 void InstallSaveCopyCommands(bool install = true);
 

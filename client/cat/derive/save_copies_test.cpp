@@ -67,7 +67,9 @@ public:
     int GetSpecialState() override { return state; }
     void SetCopying(bool value) override { copying = value; }
     void RequestModLock() override { ++locks; }
+    void HandleViewReply(TObject*, TObject& reply) override { replies.push_back(reply.ClassName()); }
     TPartialPtr<TMARCRec> record;
+    std::vector<std::string> replies;
     int state = -1;
     bool copying = false;
     int locks = 0;
@@ -244,6 +246,49 @@ TEST_F(SaveCopies, AnUnFRBRizeThatFindsNothingFallsBackToTheRecord)
     // A record that is no manifestation is cloned without asking.
     TPartialPtr<TMARCRec> plain = Stored("Qqplaintitle");
     EXPECT_EQ(GetUnFRBRizedClone(*plain)->FindTag(245, 0)->GetSubfield('a', 0), "Qqplaintitle");
+}
+
+TEST_F(SaveCopies, AViewThatCannotSendGivesItsLockBack)
+{
+    auto* view = ui::Create<TCopyTestView>(&ui::Application());
+    view->record = Stored("Qqlockedtitle");
+    // Two start markers: the non-sorting area is not proper.
+    view->record->FindTag(245, 0)->SetSubfield('a', 0, "\xC2\x88The \xC2\x88Locked title");
+    TMARCRec* record = GetRecordOfForm(view);
+    ASSERT_EQ(record, view->record.get());
+    EXPECT_EQ(view->locks, 1);
+    Responder().ExpectMessage(ui::mrOk);
+    SaveAsFRBRRecord(record, view);
+    Responder().VerifyAndClear();
+    // Nothing was saved, and the lock went back by a special update.
+    EXPECT_EQ(view->replies.size(), 1u);
+    EXPECT_EQ(first_.Catalogue().GetRecordText(std::stoll(TMARCGeneralAdapter::GetControlNumber(record))).find("HALVEX"),
+              std::string::npos);
+    ui::TComponent::Free(view);
+}
+
+// An editor that holds every record.
+class TEditorHoldingAll : public TCopyingEditor {
+public:
+    bool IsRecordOpen(const std::string&, TConnection*) override { return true; }
+};
+
+TEST_F(SaveCopies, AViewRecordOpenInAnEditorIsStillSentAfterTheConflictNote)
+{
+    TEditorHoldingAll editor;
+    auto* view = ui::Create<TCopyTestView>(&ui::Application());
+    view->record = Stored("Qqconflicttitle");
+    const int64_t id = std::stoll(TMARCGeneralAdapter::GetControlNumber(view->record.get()));
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                              "This record is open in a MARC Editor Window.  You should save it as a FRBR record from "
+                              "the editor to avoid losing your changes.");
+    TMARCRec* record = GetRecordOfForm(view);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(view->locks, 0);
+    SaveAsFRBRRecord(record, view);
+    EXPECT_NE(first_.Catalogue().GetRecordText(id).find("HALVEXM"), std::string::npos);
+    EXPECT_EQ(view->replies.size(), 1u);
+    ui::TComponent::Free(view);
 }
 
 }  // namespace
