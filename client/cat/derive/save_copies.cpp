@@ -187,6 +187,8 @@ void CopyRecordToDatabase(TMARCRec& record, ui::TForm* form)
         return;
     }
     Inform(GetDataModuleMessage(CatModuleMessages(), "NoConnectionForCopyToDatabase"));
+    // The symbol is added here, not again by a later reply on the source's connection.
+    SetLastCopiedRecord(nullptr, "");
     if (copy->GetRecordKind() == kRecordKindBib && !number.empty() && IsAddSymbolOn(source)) {
         AddDefaultLibrarySymbol(source, number + " 101");
         OpenRecordByKey(source, number + " 101", true);
