@@ -97,6 +97,7 @@ TCatQualifier ReadCatQualifier(const TBERValue& qualifier)
         masked && ContentOf(*masked).IsPresent() && ContentOf(*masked).GetChoice() == -1)
         result.Masked = ContentOf(*masked).GetAlternative().GetBool();
     result.ValidateOnly = FindElement(list, 17) != nullptr;
+    result.FRBR = FindElement(list, 2) != nullptr;
     if (auto reason = TextIn(&list, 32)) result.DeletionReason = *reason;
     if (const TBERValue* range = FindElement(list, 18)) {
         const TBERValue* inner = Children(*range);

@@ -37,6 +37,8 @@ struct TCatQualifier {
     std::optional<std::string> DeletionReason;
     std::optional<std::string> RangeStart;
     std::optional<int64_t> RangeCount;
+    // (4, 2): a manifestation is stored as one combined record.
+    bool FRBR = false;
 };
 TCatQualifier ReadCatQualifier(const TBERValue& qualifier);
 

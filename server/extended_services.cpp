@@ -11,6 +11,7 @@
 #include "server/canned_replies.h"
 #include "server/linked_records.h"
 #include "server/cat_updates.h"
+#include "server/frbr_records.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
@@ -226,8 +227,11 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         if (!converted && !(action == kDelete && supplied.empty())) return Fail(kDiagExecutionFailed, error, recordId);
         iso = converted.value_or("");
     }
-    // The loader's options are for the loader, not for the stored record.
+    // The loader's options are for the loader, not for the stored record;
+    // the FRBR ones are read first (frbr_records.h).
+    const bool split = AsksForFRBRSplit(iso);
     iso = StripLoadOptions(iso);
+    if (qualifier.FRBR) iso = CombinedRecord(catalogue, iso);
     const std::string type = RecordTypeCodeOf(iso);
     auto done = [&](int64_t stored, const std::string& what, TBERValue returned = TBERValue()) {
         if (xml && action != kDelete) KeepRecordXml(catalogue, stored, supplied);
@@ -255,7 +259,9 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     };
     switch (action) {
     case kInsert: {
-        const int64_t stored = holdings ? catalogue.StoreHoldings(-1, iso) : catalogue.StoreRecord(-1, iso);
+        const int64_t stored = holdings ? catalogue.StoreHoldings(-1, iso)
+                               : split  ? StoreAsFRBREntities(catalogue, -1, iso)
+                                        : catalogue.StoreRecord(-1, iso);
         if (stored < 0) return Fail(kDiagExecutionFailed, "the holdings record names no title in 004", recordId);
         if (masked && !holdings) catalogue.SetMasked(stored, *masked);
         if (masked && holdings) catalogue.SetHoldingsMasked(stored, *masked);
@@ -263,7 +269,9 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     }
     case kReplace: {
         if (id < 0) return Fail(kDiagExecutionFailed, "no record number to replace", recordId);
-        const int64_t stored = holdings ? catalogue.StoreHoldings(id, iso) : catalogue.StoreRecord(id, iso);
+        const int64_t stored = holdings ? catalogue.StoreHoldings(id, iso)
+                               : split  ? StoreAsFRBREntities(catalogue, id, iso)
+                                        : catalogue.StoreRecord(id, iso);
         if (stored < 0) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         if (masked && !holdings) catalogue.SetMasked(stored, *masked);
         if (masked && holdings) catalogue.SetHoldingsMasked(stored, *masked);

@@ -136,7 +136,8 @@ std::optional<TElementSetName> ParseElementSetName(const std::string& original)
     std::string name;
     for (char c : original) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     TElementSetName set;
-    if (name.empty() || name == "F" || name == "FA" || name == "HI") return set;
+    // "UF": a full record in its combined form (frbr_records.h).
+    if (name.empty() || name == "F" || name == "FA" || name == "HI" || name == "UF") return set;
     if (name == "B") {
         set.Kind = TElementSetName::Brief;
         return set;

@@ -10,6 +10,8 @@
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/extended_services.h"
+#include "server/frbr_records.h"
+#include "server/library_symbols.h"
 #include "server/linked_records.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
@@ -64,6 +66,12 @@ constexpr int kGrantedOptions[] = {0, 1, 2, 6, 7, 8, 10};
 constexpr int kMaxQueryDepth = 64;
 constexpr int kMaxScanTerms = 200;
 constexpr int kMessageSize = 1048576;
+
+// A record's octets; under element set "UF" a manifestation combined.
+std::string UnFRBRizedOr(TCatalogue& catalogue, int64_t id, const std::string& elementSetName)
+{
+    return elementSetName == kUnFRBRizedElementSet ? UnFRBRizedRecord(catalogue, id) : catalogue.GetRecord(id);
+}
 
 TBERValue Apdu(int tag, const TTagTable& table) { return TBERValue::Choice(tag, TBERValue::Sequence(table)); }
 
@@ -339,6 +347,14 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue lent = catalogue_.Circulation().Handle(pdu, {this, user_, location_});
             if (lent.IsPresent()) {
                 reply.Pdus.push_back(std::move(lent));
+                break;
+            }
+        }
+        if (subsystem.IsPresent() && subsystem.GetChoice() == 6) {
+            // Library symbols of records (library_symbols.h).
+            TBERValue symbols = LibrarySymbolReply(catalogue_, parameters_, profile_, body);
+            if (symbols.IsPresent()) {
+                reply.Pdus.push_back(std::move(symbols));
                 break;
             }
         }
@@ -704,15 +720,15 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
             named[1] = TBERValue::Choice(2, DiagRec(25, elementSetName));
         } else if (grs1) {
             TBERValue record = TBERValue::Sequence(bt::T68);
-            record[0] = TBERValue::ExternalValue(
-                kGRS1Oid, OPACRecord(catalogue_.GetRecord(ids[i]), catalogue_.GetCopies(ids[i]), *set));
+            record[0] = TBERValue::ExternalValue(kGRS1Oid, OPACRecord(UnFRBRizedOr(catalogue_, ids[i], elementSetName),
+                                                                      catalogue_.GetCopies(ids[i]), *set));
             named[1] = TBERValue::Choice(1, std::move(record));
         } else if (!marc && syntax != kSutrsOid) {
             named[1] = TBERValue::Choice(2, DiagRec(239, syntax));
         } else {
             TBERValue record = TBERValue::Sequence(bt::T68);
             if (marc)
-                record[0] = TBERValue::ExternalOctets(kMarc21Oid, catalogue_.GetRecord(ids[i]));
+                record[0] = TBERValue::ExternalOctets(kMarc21Oid, UnFRBRizedOr(catalogue_, ids[i], elementSetName));
             else
                 record[0] = TBERValue::ExternalValue(
                     kSutrsOid, TBERValue::Text(catalogue_.GetRecordText(ids[i]), TTagKind::TTbPChar));

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "client/cat/catalog_menu_state.h"
+#include "client/cat/derive/save_copies.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
@@ -40,10 +42,22 @@ void InstallEditorServices() {
     TEditorWindow::InstallRecordUpdateReplies();
     InstallEditorManager();
     InstallLoadOptionsBuilder();
+    // Save Copy To Database, Save as FRBR Record, Save as Combined.
+    InstallSaveCopyCommands();
+    // The cataloguing window the copy commands work on: the main window's
+    // current record window, else the active editor.
+    SetActiveCatalogingFormSource([]() -> ui::TForm* {
+        THalvexMainForm* main = GetMainForm();
+        if (ui::TForm* window = main ? main->GetCurrentRecordWindow() : nullptr) return window;
+        ICatEditor* editor = GetActiveEditor();
+        return editor ? editor->GetEditorForm() : nullptr;
+    });
 }
 
 void RemoveEditorServices() {
     RemoveEditorManager();
+    InstallSaveCopyCommands(false);
+    SetActiveCatalogingFormSource(nullptr);
     SetLoadOptionsBuilder(nullptr);
     RegisterEditorWindowFactory(nullptr);
     SetEditorHost(nullptr);

@@ -33,6 +33,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/permissions/permission_applicator.h"
+#include "client/protocol/cat/library_symbol_messages.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/circ/circ_response.h"
@@ -184,6 +185,7 @@ void InstallProgramServices() {
     RegisterLinkedRecordClasses();
     RegisterExtendedServicesClasses();
     RegisterAcquisitionsAddResponse();
+    RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());
     RegisterAddInfoFormatters();
@@ -236,14 +238,15 @@ void InstallProgramServices() {
     });
     RegisterShellCommand(cmConnectionList, [](ui::TComponent*) { ShowConnectionList(); });
     RegisterShellCommand(cmAbout, [](ui::TComponent*) { ShowAboutBox(); });
+    // The cataloguing module's About (tag 389) is the program's own box.
+    RegisterCatalogingCommand(cmAboutCataloging, [](ui::TComponent*) { ShowAboutBox(); });
     // Records from other servers in other character sets.
     InstallConversionManager(std::make_shared<TConversionManager>());
     RegisterCatalogingCommand(cmTranslateRecords, [](ui::TComponent*) {
         ExecuteBatchCharacterSetTranslation(&ui::Application());
     });
-    // "Catalo&ging Options...": the open editors read the display settings
-    // again when they are next laid out.
-    RegisterCatalogingCommand(cmCatalogingOptions, [](ui::TComponent*) { ExecuteCatalogingOptions(); });
+    // "Catalo&ging Options..." is the cataloguing handler's own (the tag
+    // buttons' hints follow the labels mode).
     // "Setup" of the server choice edits the program INI file's entries.
     TServerChoiceForm::OnServerSetup = [](int index) { TServerSetupForm::Execute(index); };
     // The List of Connections as a window the module commands open.
@@ -294,7 +297,7 @@ void RemoveProgramServices() {
     SharedController().reset();
     SetMessageWindowFactory(nullptr);
     RegisterCatalogingCommand(cmTranslateRecords, nullptr);
-    RegisterCatalogingCommand(cmCatalogingOptions, nullptr);
+    RegisterCatalogingCommand(cmAboutCataloging, nullptr);
     RegisterWindowFactory("TConnectionListForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);

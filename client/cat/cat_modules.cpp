@@ -61,6 +61,8 @@ const TMessageTable& CatModuleMessages()
          "created. You can change  your Cataloging Option Analytic Record Control Number Source Tag setting or add an "
          "035 to the parent bib."},
         {"CreateAuthForMARC21Only", "This feature is only available for MARC21 records."},
+        {"CopyCatalogingRecordInSpecialState", "This record cannot be copied because it is in a special state."},
+        {"NoConnectionForCopyToDatabase", "The record has been copied to SavedCopies.rec"},
     });
     return table;
 }

@@ -1,8 +1,14 @@
 #include "client/cat/catalogue_services.h"
 
 #include "client/cat/editor_list.h"
+#include "client/cat/library_symbols.h"
+#include "client/parameters/general_parameters.h"
+#include "client/parameters/parameter_manager.h"
+#include "client/protocol/connection/connection.h"
 #include "client/msg_disp_form.h"
 #include "client/protocol/connection/connection_manager.h"
+#include "client/protocol/records/globals.h"
+#include "client/protocol/records/help_service.h"
 #include "client/protocol/records/marc_rec.h"
 #include "platform/ui/forms.h"
 #include "utilities/singleton.h"
@@ -54,5 +60,27 @@ void SetCatalogueServices(std::shared_ptr<ICatalogueServices> services) {
 }
 
 ICatalogueServices& CatalogueServices() { return *Services(); }
+
+void ICatalogueServices::ShowHelpFile(const std::string& fileName) {
+    const std::shared_ptr<IHelpService>& help = Globals().GetHelpService();
+    if (!help) return;
+    // The file's contents page; the program's own help file again afterwards.
+    const std::string previous = help->GetHelpFile();
+    help->SetHelpFile(fileName);
+    help->ShowHelpContext(0);
+    help->SetHelpFile(previous);
+}
+
+bool ICatalogueServices::IsSymbolEditingEnabled(TConnection* connection) {
+    if (!connection) return false;
+    // Not always preloaded at login.
+    if (!connection->GetConfigurationParameter(pkGeneral, 8)) connection->RequestParameters(pkGeneral, {8});
+    return connection->GetGeneralParameters().IsSymbolEditingEnabled();
+}
+
+void ICatalogueServices::AddLibrarySymbol(TConnection* connection, const std::string& key, const std::string&) {
+    // The window sends the user's default symbol itself.
+    if (connection) AddDefaultSymbolQuietly(connection, key);
+}
 
 }  // namespace halvex

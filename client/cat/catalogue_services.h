@@ -16,6 +16,7 @@
 
 namespace halvex {
 
+namespace ui { class TForm; }
 class ICatEditor;
 class TConnection;
 class TMARCRec;
@@ -34,9 +35,10 @@ public:
     // The first open "Records by State" window to the front, its list refreshed.
     virtual void RefreshRecordsByState() {}
     // The connection's general parameters allow editing library symbols.
-    virtual bool IsSymbolEditingEnabled(TConnection* /*connection*/) { return false; }
-    virtual void AddLibrarySymbol(TConnection* /*connection*/, const std::string& /*key*/,
-                                  const std::string& /*symbol*/) {}
+    // (General parameter 8; the stand-in adds through the library symbol
+    // window without showing it or its success message.)
+    virtual bool IsSymbolEditingEnabled(TConnection* connection);
+    virtual void AddLibrarySymbol(TConnection* connection, const std::string& key, const std::string& symbol);
     // The repository withdraws the object of a deleted record.
     virtual void WithdrawRepositoryObject(const std::string& /*pid*/) {}
     // Patron records: the barcode check, the fields rebuilt before sending,
@@ -55,6 +57,19 @@ public:
     virtual void EditRecord(TPartialPtr<TMARCRec> record);
     // The OPAC "Search" window shows the search command with the term put in.
     virtual void SearchHeading(int /*command*/, const std::string& /*term*/) {}
+
+    // ---- The cataloguing menu's commands (cataloging_commands.h).
+    // The record validation window, nullptr when there is none; its Copy.
+    virtual ui::TForm* GetValidationWindow() { return nullptr; }
+    virtual void CopyFromValidationWindow() {}
+    // Validates the record in the validation window; true when the window
+    // then shows findings (the stand-in: when the record may not be sent).
+    virtual bool ShowValidation(TMARCRec& record) { return !ValidateRecord(record); }
+    virtual void CloseValidationWindow() {}
+    // The About box, made once and kept, shown modally.
+    virtual void ShowAboutBox() {}
+    // A help file's contents page through the application's help.
+    virtual void ShowHelpFile(const std::string& fileName);
 };
 
 // nullptr puts the stand-in back.

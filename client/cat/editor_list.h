@@ -20,6 +20,10 @@ class TMARCDisplay;
 class TMARCRec;
 class TObject;
 class TXarPDU;
+struct TEditorMenuFacts;
+struct TEditorMenuState;
+struct TRecordMenuFacts;
+struct TRecordMenuState;
 namespace ui { class TForm; }
 
 // What the cataloguing code uses of an editor window.
@@ -80,6 +84,28 @@ public:
     // Cataloging Options changed how records show: every display is built
     // again, with labelsMode taking the stored mode first.
     virtual void DisplaySettingsChanged(bool /*labelsMode*/) { RefreshDisplay(); }
+
+    // ---- The cataloguing menu (catalog_menu_state.h): the commands the main
+    // window sends to the active editor, and the editor's part of the menu
+    // state. The defaults suit an editor without these controls.
+    virtual void CutText() {}
+    virtual void CopyText() {}
+    virtual void PasteText() {}
+    virtual void AddTagOrField() {}
+    virtual void DeleteTagOrField() {}
+    virtual void CopyTagOrField() {}
+    virtual void PasteTagOrField() {}
+    // "Edit 008": the fixed-field editor on the coded data field.
+    virtual void EditCodedField() {}
+    // What only the editor knows: the record index, the text box and the
+    // clipboard, the stored rows, whether the row may go, whether the record
+    // changed since its file.
+    virtual void AddMenuFacts(TRecordMenuFacts& /*record*/, TEditorMenuFacts& /*editor*/) {}
+    // The editor's own items (Previous/Next Record, its Cut ... Delete Tag,
+    // pop-up items, Validate, ZAZIV) take the states.
+    virtual void ApplyMenuState(const TRecordMenuState& /*record*/, const TEditorMenuState& /*editor*/) {}
+    // Save Copy To Database marks the editor while its copy is on the way.
+    virtual void SetCopying(bool /*value*/) {}
 };
 
 // In creation order; the editor manager adds, a window removes itself.
