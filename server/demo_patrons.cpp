@@ -7,6 +7,7 @@
 
 #include "server/catalogue.h"
 #include "server/iso_record.h"
+#include "server/patron_duplicates.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -265,6 +266,7 @@ TRecordIds SearchDemoPatrons(TCatalogue& catalogue, const TTermQuery& query)
     if (query.Use == kUseAny || query.Use == kUsePatronName || query.Use == kUsePatronPhone ||
         query.Use == kUsePatronBirthdate)
         return SearchPatronKeywords(catalogue, query);
+    if (IsPatronDuplicateUse(query.Use)) return SearchPatronDuplicates(catalogue, query);
     if (query.Use != kUseLocalNumber) throw ESearchError(114, std::to_string(query.Use));
     const std::string prefix = "105:";
     const std::string& term = query.Term;
