@@ -81,6 +81,8 @@ std::string DemoPatronRecord(TCatalogue& catalogue, int64_t id)
 
     TIsoRecord r;
     r.Leader = desk.Leader;
+    // The control number is the patron's id, which opens the patron elsewhere.
+    r.Fields.push_back({"001", std::to_string(id)});
     std::string flags = desk.Find("007") ? desk.Find("007")->Data : std::string(25, '0');
     if (odd) flags[4] = flags[16] = '1';
     r.Fields.push_back({"007", flags});
