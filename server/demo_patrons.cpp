@@ -248,6 +248,13 @@ bool PatronMatches(const TIsoRecord& record, const TTermQuery& query)
 // The patrons whose record the keyword query finds, in id order.
 TRecordIds SearchPatronKeywords(TCatalogue& catalogue, const TTermQuery& query)
 {
+    return FindDemoPatrons(catalogue, [&](const TIsoRecord& record) { return PatronMatches(record, query); });
+}
+
+}  // namespace
+
+TRecordIds FindDemoPatrons(TCatalogue& catalogue, const std::function<bool(const TIsoRecord&)>& matches)
+{
     std::vector<int64_t> ids;
     catalogue.WithDatabase([&](sqlite3* db) {
         TStatement all(db, "SELECT id FROM patrons ORDER BY id");
@@ -256,12 +263,10 @@ TRecordIds SearchPatronKeywords(TCatalogue& catalogue, const TTermQuery& query)
     TRecordIds found;
     for (int64_t id : ids) {
         const auto record = ParseIso(DemoPatronRecord(catalogue, id));
-        if (record && PatronMatches(*record, query)) found.push_back(id);
+        if (record && matches(*record)) found.push_back(id);
     }
     return found;
 }
-
-}  // namespace
 
 TRecordIds SearchDemoPatrons(TCatalogue& catalogue, const TTermQuery& query)
 {

@@ -6,7 +6,6 @@
 
 #include "server/demo_patrons.h"
 #include "server/iso_record.h"
-#include "server/sql_statement.h"
 
 namespace halvex::server {
 
@@ -75,17 +74,7 @@ bool IsPatronDuplicateUse(int use)
 
 TRecordIds SearchPatronDuplicates(TCatalogue& catalogue, const TTermQuery& query)
 {
-    std::vector<int64_t> ids;
-    catalogue.WithDatabase([&](sqlite3* db) {
-        TStatement all(db, "SELECT id FROM patrons ORDER BY id");
-        while (all.Step()) ids.push_back(all.Int(0));
-    });
-    TRecordIds found;
-    for (int64_t id : ids) {
-        const auto record = ParseIso(DemoPatronRecord(catalogue, id));
-        if (record && Matches(*record, query)) found.push_back(id);
-    }
-    return found;
+    return FindDemoPatrons(catalogue, [&](const TIsoRecord& record) { return Matches(record, query); });
 }
 
 }  // namespace halvex::server

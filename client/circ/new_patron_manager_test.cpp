@@ -11,6 +11,11 @@
 #include "client/cat/record_updates.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/circ/patron_results_form.h"
+#include "client/circ/patrons/patron_block_codes.h"
+#include "client/circ/patrons/patron_languages.h"
+#include "client/circ/patrons/postal_codes.h"
+#include "client/parameters/parameter_flags.h"
+#include "platform/ui/strings.h"
 #include "client/circ/patrons/patron_test_support.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows.h"
@@ -180,6 +185,26 @@ TEST_F(NewPatronLoopback, NoCandidateOrNoCheckSavesWithoutAList)
     });
     EXPECT_FALSE(TPatronCatalogueChecks::CheckNewPatron(*reader));
     Responder().VerifyAndClear();
+}
+
+// The demo library's patron parameters as the readers get them over the wire.
+TEST_F(NewPatronLoopback, DemoParametersReachTheReaders)
+{
+    TConnection& connection = client_->Connection();
+    connection.RequestParameters(pkGeneral, {98, 106, 127, 165, 177, 180});
+    EXPECT_EQ(TMARCPhoneNumberAdapter::GetEditMask(&connection), "(000) 000-0000;0");
+    EXPECT_TRUE(TEditRegisterLibraryFlag::IsSet(&connection));
+    EXPECT_EQ(TPostalCodeManagerFactory::GetManager(&connection)->FindByCode("20001")->Count(), 2);
+    TPatronEditorLanguageLoader languages(&connection);
+    ui::TStringList items;
+    languages.FillList(items);
+    EXPECT_EQ(items.GetCount(), 4);   // the fixed English entry and three shown ones
+    EXPECT_EQ(languages.GetDefaultIndex(), 1);
+    const TBlockCodeList blocks(&connection);   // circulation 19 is asked for
+    EXPECT_EQ(blocks.GetDescription("1"), "Card reported lost");
+    ui::TStringList assignable;
+    blocks.ListAssignable(assignable);
+    EXPECT_EQ(assignable.GetCount(), 3);
 }
 
 // The MARC editor's save of a new patron: Cancel in the list sends nothing,

@@ -19,6 +19,9 @@
 
 namespace halvex {
 
+using patrons::IPatronType;
+using patrons::IPatronTypePtr;
+
 namespace {
 
 constexpr const char* kPatronInfoSyntax = "1.2.840.10003.5.1000.24.31";
@@ -51,7 +54,7 @@ TPatronTypeSelection::TPatronTypeSelection(ui::TComponent* owner) : ui::TFrame(o
     PatronTypeCombo->SetBounds(0, 0, 200, 23);
 }
 
-void TPatronTypeSelection::LoadTypes(int institution, IPatronTypeManager& manager)
+void TPatronTypeSelection::LoadTypes(int institution, patrons::IPatronTypeManager& manager)
 {
     PatronTypeCombo->Clear();
     positions_.clear();
@@ -112,7 +115,7 @@ void TPatronAlertManager::CheckExpiry(const TMARCRec* record)
     if (!expiryPending_ || expiryShown_ || !record) return;
     if (!record->FindTag(30, 0)) return;
     const IPatronTypePtr type =
-        TPatronTypeManagerFactory::GetManager(Connection())->FindByCode(FirstSubfield(*record, 30, 'a'));
+        patrons::TPatronTypeManagerFactory::GetManager(Connection())->FindByCode(FirstSubfield(*record, 30, 'a'));
     if (!type) {
         expiryPending_ = false;
         return;

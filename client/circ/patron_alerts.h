@@ -46,9 +46,9 @@ class TPatronTypeSelection : public ui::TFrame {
 public:
     explicit TPatronTypeSelection(ui::TComponent* owner);
 
-    void LoadTypes(int institution, IPatronTypeManager& manager);
+    void LoadTypes(int institution, patrons::IPatronTypeManager& manager);
     // nullptr when nothing is selected.
-    IPatronTypePtr GetSelectedType() const;
+    patrons::IPatronTypePtr GetSelectedType() const;
     // The first entry of the code; the selection stays when none has it.
     void SelectByCode(const std::string& code);
 

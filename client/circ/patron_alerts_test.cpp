@@ -50,7 +50,7 @@ protected:
 TEST_F(PatronAlertsTest, TypeComboOffersOneInstitutionSorted)
 {
     auto* frame = new TPatronTypeSelection(&ui::Application());
-    const auto manager = TPatronTypeManagerFactory::GetManager(&connection_);
+    const auto manager = patrons::TPatronTypeManagerFactory::GetManager(&connection_);
     frame->LoadTypes(1, *manager);
     EXPECT_EQ(frame->PatronTypeCombo->GetItems().ToVector(),
               (std::vector<std::string>{"ADULT -- Adult", "CHILD -- Child", "NOALERT -- No alert"}));

@@ -17,6 +17,8 @@ namespace halvex {
 namespace {
 
 using namespace testing_parameters;
+using patrons::IPatronType;
+using patrons::TPatronTypeManagerFactory;
 
 std::vector<std::string> ItemTexts(const ui::TStrings& items) { return items.ToVector(); }
 

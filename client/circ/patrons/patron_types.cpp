@@ -4,7 +4,7 @@
 #include "client/parameters/parameter_manager.h"
 #include "client/parameters/parameter_reads.h"
 
-namespace halvex {
+namespace halvex::patrons {
 
 namespace {
 
@@ -94,4 +94,4 @@ IPatronTypeManagerPtr TPatronTypeManagerFactory::GetManager(IParameterSource* co
                                                        : nullptr);
 }
 
-}  // namespace halvex
+}  // namespace halvex::patrons

@@ -1,7 +1,9 @@
 #pragma once
 // Patron types as general parameter 13 lists them: per row 0 code, 1 name,
 // 3 institution, 4-8 five switches carried for callers, 9 the days before
-// expiry at which the desk warns (0: never).
+// expiry at which the desk warns (0: never). In namespace halvex::patrons:
+// the cataloguing editor has a small patron-type seam of the same names
+// (client/cat/fixedfield/patron_types.h).
 
 #include <memory>
 #include <string>
@@ -10,9 +12,11 @@
 #include "utilities/typed_list.h"
 
 namespace halvex {
-
 class IParameterSource;
 class TConfigurationParameter;
+}  // namespace halvex
+
+namespace halvex::patrons {
 
 class IPatronType : public virtual IInterface {
 public:
@@ -54,4 +58,4 @@ public:
     static IPatronTypeManagerPtr GetManager(IParameterSource* connection = nullptr);
 };
 
-}  // namespace halvex
+}  // namespace halvex::patrons
