@@ -7,6 +7,7 @@
 
 #include "server/catalogue.h"
 #include "server/iso_record.h"
+#include "server/patron_duplicates.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -80,6 +81,8 @@ std::string DemoPatronRecord(TCatalogue& catalogue, int64_t id)
 
     TIsoRecord r;
     r.Leader = desk.Leader;
+    // The control number is the patron's id, which opens the patron elsewhere.
+    r.Fields.push_back({"001", std::to_string(id)});
     std::string flags = desk.Find("007") ? desk.Find("007")->Data : std::string(25, '0');
     if (odd) flags[4] = flags[16] = '1';
     r.Fields.push_back({"007", flags});
@@ -245,6 +248,13 @@ bool PatronMatches(const TIsoRecord& record, const TTermQuery& query)
 // The patrons whose record the keyword query finds, in id order.
 TRecordIds SearchPatronKeywords(TCatalogue& catalogue, const TTermQuery& query)
 {
+    return FindDemoPatrons(catalogue, [&](const TIsoRecord& record) { return PatronMatches(record, query); });
+}
+
+}  // namespace
+
+TRecordIds FindDemoPatrons(TCatalogue& catalogue, const std::function<bool(const TIsoRecord&)>& matches)
+{
     std::vector<int64_t> ids;
     catalogue.WithDatabase([&](sqlite3* db) {
         TStatement all(db, "SELECT id FROM patrons ORDER BY id");
@@ -253,18 +263,17 @@ TRecordIds SearchPatronKeywords(TCatalogue& catalogue, const TTermQuery& query)
     TRecordIds found;
     for (int64_t id : ids) {
         const auto record = ParseIso(DemoPatronRecord(catalogue, id));
-        if (record && PatronMatches(*record, query)) found.push_back(id);
+        if (record && matches(*record)) found.push_back(id);
     }
     return found;
 }
-
-}  // namespace
 
 TRecordIds SearchDemoPatrons(TCatalogue& catalogue, const TTermQuery& query)
 {
     if (query.Use == kUseAny || query.Use == kUsePatronName || query.Use == kUsePatronPhone ||
         query.Use == kUsePatronBirthdate)
         return SearchPatronKeywords(catalogue, query);
+    if (IsPatronDuplicateUse(query.Use)) return SearchPatronDuplicates(catalogue, query);
     if (query.Use != kUseLocalNumber) throw ESearchError(114, std::to_string(query.Use));
     const std::string prefix = "105:";
     const std::string& term = query.Term;

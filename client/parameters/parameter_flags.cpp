@@ -77,4 +77,13 @@ int32_t TDefaultShipToAddresses::GetDefault(int32_t orderType, int32_t key) {
     return -1;
 }
 
+std::string TPatronPhoneNumberFormatFlag::GetFormat(IParameterSource* connection)
+{
+    if (!IsSet(connection)) return {};
+    if (!connection) return parameter_flags::ReadRootText(165);
+    const auto parameter = connection->GetConfigurationParameter(pkGeneral, 165);
+    const TParameterValue value = parameter_reads::ValueAt(parameter.get(), {0});
+    return value.IsText() ? value.GetText() : std::string();
+}
+
 }  // namespace halvex

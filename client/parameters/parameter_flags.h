@@ -38,7 +38,7 @@
 //   TOPACPatronSearchFlag              IsSet                           95      false
 //   TNonNormalizedDiacriticalFlag      IsSet                           90      false
 //   TPatronBirthdateRequiredFlag       IsSet (a given connection)      97      false
-//   TPatronPhoneNumberFormatFlag       IsSet (a given connection)      98      false
+//   TPatronPhoneNumberFormatFlag       IsSet / GetFormat (a given one) 98 / 165 false / empty
 
 #include <cstdint>
 #include <string>
@@ -254,6 +254,9 @@ public:
 class TPatronPhoneNumberFormatFlag {
 public:
     static bool IsSet(IParameterSource* connection = nullptr) { return parameter_flags::ReadFlag(connection, 98); }
+    // While set: the pattern of 165 when it is a text ("9" one digit, other
+    // characters shown as they stand); empty otherwise.
+    static std::string GetFormat(IParameterSource* connection = nullptr);
 };
 
 }  // namespace halvex
