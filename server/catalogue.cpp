@@ -94,6 +94,8 @@ constexpr TFieldRule kRules[] = {
     {kUseSeriesTitle, 440, "a"}, {kUseSeriesTitle, 490, "a"}, {kUseSeriesTitle, 830, "a"},
     {kUseNote, 500, ""}, {kUseNote, 501, ""}, {kUseNote, 504, ""}, {kUseNote, 505, ""}, {kUseNote, 520, ""},
     {kUseNote, 546, ""}, {kUseNote, 590, ""},
+    // The note key of item and holdings notes ("OVELNOTEI" and the id): one word.
+    {kUseLocalNumber, 35, "a"},
 };
 
 // An item of a row whose first ten columns are id, holdings, barcode,

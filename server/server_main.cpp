@@ -15,11 +15,13 @@
 #include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/demo_data.h"
+#include "server/demo_notes.h"
 #include "server/linked_records.h"
 #include "client/protocol/optional_fields.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
+#include "server/saved_lists.h"
 
 using namespace halvex::server;
 namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ const char* kUsage =
     "  halvex-server [serve] --data DIR [--demo MARCDIR] [--config DIR] [--address ADDR] [--port N]\n"
     "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
-    "                [--question N] [--clock yyyymmddhhnnss]\n"
+    "                [--question N] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n";
 
@@ -85,6 +87,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     count += catalogue.LoadRecords(IssnRegisterRecords());
     const int64_t before = catalogue.GetRecordCount();
     AddDemoLinkedRecords(catalogue);
+    AddDemoNotes(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     MarkDemoOrders(catalogue);
@@ -136,6 +139,9 @@ int Serve(const std::vector<std::string>& args)
     std::vector<std::string> parameterFiles;
     std::string config = HALVEX_SERVER_DEMO_DIR;
     std::string clock;  // yyyymmddhhnnss: the lending desk's clock stands there
+    // The discovery interface's saved lists, on a port of their own.
+    std::string savedListsFile;
+    int savedListsPort = 2101;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -157,6 +163,8 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--diag16") options.Faults.Diag16Position = IntOption(name, value);
         else if (name == "--question") options.Faults.QuestionNumber = IntOption(name, value);
         else if (name == "--clock") clock = value;
+        else if (name == "--saved-lists") savedListsFile = value;
+        else if (name == "--saved-lists-port") savedListsPort = IntOption(name, value);
         else throw TUsageError{"unknown option " + name};
     }
     if (data.empty()) throw TUsageError{"--data DIR is needed"};
@@ -202,11 +210,19 @@ int Serve(const std::vector<std::string>& args)
     THalvexServer server(catalogue, parameterFiles.empty() ? nullptr : &parameters, options,
                          cannedFile.empty() ? nullptr : &canned);
     server.Start();
+    TSavedListService savedLists;
+    if (!savedListsFile.empty()) {
+        savedLists.LoadFile(savedListsFile);
+        savedLists.Start(options.BindAddress, savedListsPort, options.CertificateFile, options.KeyFile);
+        std::cout << "halvex-server: saved lists on " << options.BindAddress << ":" << savedLists.GetPort()
+                  << (options.CertificateFile.empty() ? "" : " (TLS)") << std::endl;
+    }
     std::cout << "halvex-server listening on " << options.BindAddress << ":" << server.GetPort()
               << (options.CertificateFile.empty() ? "" : " (TLS)") << std::endl;
     int received = 0;
     sigwait(&signals, &received);
     std::cerr << "halvex-server: stopping" << std::endl;
+    savedLists.Stop();
     server.Stop();
     return 0;
 }

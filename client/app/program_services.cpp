@@ -19,9 +19,11 @@
 #include "client/data_modules.h"
 #include "client/general_data_module.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/filter_lists.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/search_filters.h"
 #include "client/opac/search_form.h"
+#include "client/opac/search_link.h"
 #include "components/currency_controller.h"
 #include "client/connect/connect.h"
 #include "client/connect/login_forms.h"
@@ -225,6 +227,9 @@ void InstallProgramServices() {
     SetOPACLocationChanger([] { ChangeLocation(); });
     // The OPAC's search commands open the Search window on their page.
     InstallOPACSearchForm();
+    // Its filter and help dialogs, and the search links of record displays.
+    InstallOPACFilterDialogs();
+    InstallSearchLinks();
     SetVersionTextProvider([] { return std::string(TVersionInfo::ProductVersion); });
     // The connection commands of the File and Help menus.
     RegisterShellCommand(cmNewConnection, [](ui::TComponent* owner) {

@@ -578,3 +578,14 @@ void TExpertSearchParser::JoinLeft(std::unique_ptr<TXarQueryNode> node, int op, 
 }
 
 }  // namespace halvex
+
+namespace halvex {
+
+std::vector<std::pair<std::string, int>> BuiltInKeywordCategories()
+{
+    std::vector<std::pair<std::string, int>> categories;
+    for (const TCategory& category : kBuiltInCategories) categories.emplace_back(category.Code, category.Use);
+    return categories;
+}
+
+}  // namespace halvex

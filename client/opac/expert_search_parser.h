@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "client/protocol/query.h"
 #include "utilities/exceptions.h"
@@ -87,5 +88,13 @@ private:
     int32_t categoryParameter_;
     std::unique_ptr<TXarQueryNode> root_;
 };
+
+}  // namespace halvex
+
+namespace halvex {
+
+// The category codes used without the server's table, with their use
+// attributes, in order ("a" 1003 ... "nt" 63).
+std::vector<std::pair<std::string, int>> BuiltInKeywordCategories();
 
 }  // namespace halvex

@@ -27,3 +27,15 @@ void TNoOPACWindows::OpenBrowse(TConnection* connection, const std::string& term
 }
 
 }  // namespace halvex
+
+#include "client/opac/refine_search_form.h"
+
+namespace halvex {
+
+void TNoOPACWindows::OpenRefineSearch(TConnection* connection, const std::string& queryText,
+                                      const std::string& resultSetName)
+{
+    TRefineSearchForm::Execute(connection, queryText, resultSetName);
+}
+
+}  // namespace halvex

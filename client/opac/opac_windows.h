@@ -92,6 +92,11 @@ public:
                                int mergeKind, const std::string& currentId, std::function<void()> completed) = 0;
     virtual void OpenRegistrationLetter(TConnection* connection, int letter, const std::string& term,
                                         const std::string& displayText) = 0;
+    // Notes of items and holdings: the note found by the manager in a View
+    // Record window on its "MARC" page (the one already showing it brought
+    // forward; a new one over the holdings view for a holdings note, over
+    // the item's Item Information for an item note with an id).
+    virtual void ShowNoteRecord(const std::shared_ptr<ISearchManager>& manager, bool holdingsNote, int itemId) = 0;
 };
 
 // Opens nothing but the browse window, which lives in this module.
@@ -114,7 +119,9 @@ public:
     // The Browse window of this module.
     void OpenBrowse(TConnection* connection, const std::string& term, const std::string& displayText,
                     int useAttribute) override;
-    void OpenRefineSearch(TConnection*, const std::string&, const std::string&) override {}
+    // The Refine Search dialog of this module.
+    void OpenRefineSearch(TConnection* connection, const std::string& queryText,
+                          const std::string& resultSetName) override;
     void OutputRecords(int, bool, TAPISearch&) override {}
 
     void ShowHeadingList(TConnection*, TAPISearchPtr, int, const THeadingListFlags&) override {}
@@ -127,6 +134,7 @@ public:
     void MergeHeadings(TConnection*, const std::string&, const std::string&, int, const std::string&,
                        std::function<void()>) override {}
     void OpenRegistrationLetter(TConnection*, int, const std::string&, const std::string&) override {}
+    void ShowNoteRecord(const std::shared_ptr<ISearchManager>&, bool, int) override {}
 };
 
 // What the cross references of a browse line start from: the carried

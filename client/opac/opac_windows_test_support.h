@@ -131,6 +131,12 @@ public:
     {
         Calls.push_back("OpenRegistrationLetter " + std::to_string(letter) + " " + term);
     }
+    void ShowNoteRecord(const std::shared_ptr<ISearchManager>& manager, bool holdingsNote, int itemId) override
+    {
+        Calls.push_back(std::string("ShowNoteRecord ") + (holdingsNote ? "holdings " : "item ") +
+                        std::to_string(itemId));
+        Manager = manager;
+    }
     bool HeadingTarget = false;
 
     std::vector<std::string> Calls;

@@ -357,3 +357,17 @@ bool IsCircularStatusAttribute(int useAttribute)
 }
 
 }  // namespace halvex
+
+namespace halvex {
+
+void SetSearchPresentCount(TAPISearch& search, int count)
+{
+    search.SetWindowCount(static_cast<std::uint32_t>(count));
+    if (search.GetConnection().GetServerKind() == skHalvex) search.GetSearchRequest().SetInteger(3, count);
+}
+
+void ShowSearchResults(TAPISearchPtr search, bool showFlag) { ShowManager(std::move(search), showFlag); }
+
+std::optional<bool> AskUseSearchFilters(TAbstractSearchFilter& filters) { return AskUseFilters(filters); }
+
+}  // namespace halvex

@@ -7,6 +7,7 @@
 // Messages are keys of section "OpacSearches" and texts of "NewMessages".
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "client/protocol/search/api_search.h"
@@ -15,6 +16,7 @@
 namespace halvex {
 
 class TConnection;
+class TAbstractSearchFilter;
 
 // A search that cannot start; what() is a key of "OpacSearches".
 HALVEX_EXCEPTION(ESearchStartErrorMessage, Exception);
@@ -63,5 +65,18 @@ void SetSearchHandOver(TSearchHandOver handOver);
 
 bool IsHeadingLanguageAttribute(int useAttribute);
 bool IsCircularStatusAttribute(int useAttribute);
+
+}  // namespace halvex
+
+namespace halvex {
+
+// The records fetched with the search's response (the system's own server
+// sends that many with it).
+void SetSearchPresentCount(TAPISearch& search, int count);
+// A search prepared elsewhere (refining, search links) to the hand-over above.
+void ShowSearchResults(TAPISearchPtr search, bool showFlag);
+// "Use the filters?" alone: Yes true, No false (kept as the answer), nothing
+// for Cancel.
+std::optional<bool> AskUseSearchFilters(TAbstractSearchFilter& filters);
 
 }  // namespace halvex

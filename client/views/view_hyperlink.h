@@ -31,7 +31,8 @@ public:
     // "BR" browse, "KW" keyword, "CN" control number, "AU" authority heading;
     // other texts start nothing.
     const std::string& GetLinkType() const { return linkType_; }
-    void SetLinkType(const std::string& text) { linkType_ = text; }
+    // Virtual: the OPAC's links also note the kind the type names.
+    virtual void SetLinkType(const std::string& text) { linkType_ = text; }
 
     // Starts the search; nothing here (the OPAC's links override it).
     void Execute() override {}
