@@ -77,7 +77,8 @@ fi
 chmod 0600 "$ini.new"
 mv "$ini.new" "$ini"
 
-server_args=(--data "$data" --demo "$root/../shared/data/marc" --port "$port")
+server_args=(--data "$data" --demo "$root/../shared/data/marc" --port "$port"
+             --saved-lists "$root/server/demo/saved-lists.txt")
 log="$data/server.log"
 "$server" "${server_args[@]}" > "$log" 2>&1 &
 server_pid=$!
