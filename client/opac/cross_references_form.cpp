@@ -164,16 +164,19 @@ TOPACCrossReferencesForm::TOPACCrossReferencesForm(ui::TComponent* owner) : THal
     searched.Add(ViewHeadingBtn);
     searched.Add(HeadingNotesBtn);
 
-    CrossReferencesPageControl = new TPageControl(this);
-    CrossReferencesPageControl->SetName("CrossReferencesPageControl");
-    CrossReferencesTabSheet = new TTabSheet(this);
-    CrossReferencesTabSheet->SetName("CrossReferencesTabSheet");
-    CrossReferencesTabSheet->SetPageControl(CrossReferencesPageControl);
-    CrossReferencesTabSheet->SetTabVisible(false);
-    NotesTabSheet = new TTabSheet(this);
-    NotesTabSheet->SetName("NotesTabSheet");
-    NotesTabSheet->SetPageControl(CrossReferencesPageControl);
-    NotesTabSheet->SetTabVisible(false);
+    // Two pages without tabs: one of them shows at a time.
+    const auto page = [this](const char* name) {
+        auto* panel = new TPanel(this);
+        panel->SetName(name);
+        panel->SetBevelOuter(TBevelCut::bvNone);
+        return panel;
+    };
+    CrossReferencesPageControl = page("CrossReferencesPageControl");
+    CrossReferencesTabSheet = page("CrossReferencesTabSheet");
+    NotesTabSheet = page("NotesTabSheet");
+    auto& pages = CrossReferencesPageControl->SetColumnLayout();
+    pages.Add(CrossReferencesTabSheet, 1);
+    pages.Add(NotesTabSheet, 1);
 
     RefTypeLabel = new TLabel(this);
     RefTypeLabel->SetName("RefTypeLabel");
@@ -201,7 +204,7 @@ TOPACCrossReferencesForm::TOPACCrossReferencesForm(ui::TComponent* owner) : THal
     auto& notes = NotesTabSheet->SetColumnLayout();
     notes.Add(NotesHeadingLabel);
     notes.Add(NotesMemo, 1);
-    CrossReferencesPageControl->SetActivePage(CrossReferencesTabSheet);
+    NotesTabSheet->SetVisible(false);
 
     ViewBtn = button("ViewBtn", "View");
     ViewBtn->SetDefault(true);
@@ -343,6 +346,8 @@ void TOPACCrossReferencesForm::HandleSearchResult(TAPISearch& search)
     FillList();
     SetWindowState(ui::TWindowState::wsNormal);
     Show();
+    // The user goes on from the related headings.
+    if (XRefList->GetItems().GetCount() > 0 && XRefList->GetList().CanFocus()) XRefList->GetList().SetFocus();
 }
 
 TMARCRec* TOPACCrossReferencesForm::SearchedRecord() const { return MARCRecordAt(search_.get(), 1); }
@@ -457,40 +462,31 @@ void TOPACCrossReferencesForm::SearchTitlesOf(const std::string& term, const std
     }
 }
 
+// The authority's control number; empty (and said so) when it has none.
+static std::string AuthorityIdOrError(const TMARCRec* record)
+{
+    const std::string id = record ? TMARCGeneralAdapter::GetControlNumber(record) : "";
+    if (record && id.empty()) Error(Text("MissingID", "You cannot view this record.  The Auth-ID is missing."));
+    return id;
+}
+
 void TOPACCrossReferencesForm::ViewHeadingBtnClick(ui::TObject*)
 {
-    TMARCRec* record = SearchedRecord();
-    if (!record) return;
-    const std::string id = TMARCGeneralAdapter::GetControlNumber(record);
-    if (id.empty()) {
-        Error(Text("MissingID", "You cannot view this record.  The Auth-ID is missing."));
-        return;
-    }
-    SearchTitlesOf(id, headingText_, 2008);
+    const std::string id = AuthorityIdOrError(SearchedRecord());
+    if (!id.empty()) SearchTitlesOf(id, headingText_, 2008);
 }
 
 void TOPACCrossReferencesForm::ViewBtnClick(ui::TObject*)
 {
-    TMARCRec* record = SelectedRecord();
-    if (!record || !ViewBtn->GetEnabled()) return;
-    const std::string id = TMARCGeneralAdapter::GetControlNumber(record);
-    if (id.empty()) {
-        Error(Text("MissingID", "You cannot view this record.  The Auth-ID is missing."));
-        return;
-    }
-    SearchTitlesOf(id, XRefList->GetCell(XRefList->GetItemIndex(), 1), 2008);
+    if (!ViewBtn->GetEnabled()) return;
+    const std::string id = AuthorityIdOrError(SelectedRecord());
+    if (!id.empty()) SearchTitlesOf(id, XRefList->GetCell(XRefList->GetItemIndex(), 1), 2008);
 }
 
 void TOPACCrossReferencesForm::ViewAuthorityClick(ui::TObject*)
 {
-    TMARCRec* record = SelectedRecord();
-    if (!record) return;
-    const std::string id = TMARCGeneralAdapter::GetControlNumber(record);
-    if (id.empty()) {
-        Error(Text("MissingID", "You cannot view this record.  The Auth-ID is missing."));
-        return;
-    }
-    SearchTitlesOf(id, id, 12102);
+    const std::string id = AuthorityIdOrError(SelectedRecord());
+    if (!id.empty()) SearchTitlesOf(id, id, 12102);
 }
 
 void TOPACCrossReferencesForm::BrowseBtnClick(ui::TObject*)
@@ -525,12 +521,14 @@ void TOPACCrossReferencesForm::BrowseBtnClick(ui::TObject*)
 
 bool TOPACCrossReferencesForm::IsNotesPageShown() const
 {
-    return CrossReferencesPageControl->GetActivePage() == NotesTabSheet;
+    return notesShown_;
 }
 
 void TOPACCrossReferencesForm::ShowNotesPage(const std::string& text)
 {
-    CrossReferencesPageControl->SetActivePage(NotesTabSheet);
+    notesShown_ = true;
+    CrossReferencesTabSheet->SetVisible(false);
+    NotesTabSheet->SetVisible(true);
     for (ui::TButton* b : {ViewNotesBtn, HeadingNotesBtn}) b->SetCaption(Text("ViewList", "View List"));
     NotesHeadingLabel->SetCaption(Text("NotesForHeading", "Notes for heading") + ": " + text);
     UpdateButtons();
@@ -538,7 +536,9 @@ void TOPACCrossReferencesForm::ShowNotesPage(const std::string& text)
 
 void TOPACCrossReferencesForm::ShowListPage()
 {
-    CrossReferencesPageControl->SetActivePage(CrossReferencesTabSheet);
+    notesShown_ = false;
+    NotesTabSheet->SetVisible(false);
+    CrossReferencesTabSheet->SetVisible(true);
     // The translated captions of the two buttons, "Notes" without a translation.
     for (ui::TButton* b : {ViewNotesBtn, HeadingNotesBtn}) {
         const std::string caption = GetText("OPACCrossReferencesForm", b->GetName(), "Caption");

@@ -23,9 +23,8 @@ class TGroupBox;
 class TLabel;
 class TMemo;
 class TMenuItem;
-class TPageControl;
+class TPanel;
 class TPopupMenu;
-class TTabSheet;
 }  // namespace ui
 class TMultiColumnListBox;
 class TMARCRec;
@@ -92,9 +91,9 @@ public:
     ui::TLabel* HeadingLabel;
     ui::TButton* ViewHeadingBtn;
     ui::TButton* HeadingNotesBtn;
-    ui::TPageControl* CrossReferencesPageControl;
-    ui::TTabSheet* CrossReferencesTabSheet;
-    ui::TTabSheet* NotesTabSheet;
+    ui::TPanel* CrossReferencesPageControl;
+    ui::TPanel* CrossReferencesTabSheet;
+    ui::TPanel* NotesTabSheet;
     ui::TLabel* RefTypeLabel;
     TMultiColumnListBox* XRefList;
     ui::TLabel* NotesHeadingLabel;
@@ -123,6 +122,7 @@ private:
     bool fondsFilter_ = false;
     bool collectionGroupFilter_ = false;
     bool itemClassFilter_ = false;
+    bool notesShown_ = false;
 };
 
 }  // namespace halvex

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/module_actions.h"
+#include "client/opac/browse_data.h"
 #include "client/opac/browse_heading_types.h"
 #include "client/opac/browse_skip_form.h"
 #include "client/opac/cross_references_form.h"
@@ -83,17 +84,6 @@ ui::TBitmap DrawHeadingPicture(THeadingPicture kind)
         canvas.LineTo(16, 6);
     }
     return picture;
-}
-
-std::string TabCaption(const std::string& text)
-{
-    std::string caption = text.size() > 30 ? text.substr(0, 30) + "..." : text;
-    std::string doubled;
-    for (char c : caption) {
-        doubled += c;
-        if (c == '&') doubled += '&';
-    }
-    return doubled;
 }
 
 std::unique_ptr<TXarQueryNode> FilterLeaf(int use, const std::string& term)
@@ -275,7 +265,8 @@ void THeadingListForm::HandleServerMessage(TXarPDU& pdu)
 
 void THeadingListForm::AddTab(TAPISearchPtr search, int useAttribute)
 {
-    const std::string caption = TabCaption(search->GetQueryText());
+    // The same caption rule as the Browse window's tabs.
+    const std::string caption = BrowseTabCaption(search->GetQueryText());
     containers_.push_back(std::make_unique<TResultSetContainer>(std::move(search), useAttribute));
     HeadingTabControl->AddTabObject(caption, containers_.back().get());
     UpdateActions();

@@ -109,9 +109,9 @@ TEST_F(HeadingScreenshot, TheListOfHeadingsAndItsCrossReferences)
     ASSERT_TRUE(shot.SaveToFile(Shot("heading_list.png")));
     EXPECT_TRUE(ui::testing::IsDrawn(shot));
 
-    THeadingListForm::Instance()->DeleteActionExecute(form);
-    form = Open("embellishment music");
-    ASSERT_NE(form, nullptr);
+    // A second tab, whose heading has references.
+    ASSERT_EQ(Open("embellishment music"), form);
+    ASSERT_EQ(form->GetTabCount(), 2);
     form->ViewActionExecute(form);
     TOPACCrossReferencesForm* xref = CrossReferences();
     ASSERT_NE(xref, nullptr);
