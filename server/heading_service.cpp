@@ -454,11 +454,21 @@ std::string PresentedAuthority(TCatalogue& catalogue, int64_t id, std::string is
     const auto authority = table->Authorities.find(id);
     char count[16];
     std::snprintf(count, sizeof count, "%09d", TitleCount(*table, id));
-    // System data: 15 positions, the 12th the level.
-    std::string system(15, ' ');
-    if (authority != table->Authorities.end()) system[11] = authority->second.Level;
     record->Set("001", std::to_string(id));
-    record->Fields.push_back({"999", DataField("  ", {{'a', "HALVEX" + system + "BIBCOUNT" + count}})});
+    // The record's own system field keeps its data (15 positions, the 12th
+    // the level) and gets the count in place of an old one.
+    TIsoField* system = nullptr;
+    for (TIsoField& field : record->Fields)
+        if (field.Tag == "999" && FirstSubfield(field.Data, 'a').rfind("HALVEX", 0) == 0) system = &field;
+    std::string data = system ? FirstSubfield(system->Data, 'a').substr(6) : std::string();
+    data = data.substr(0, data.find("BIBCOUNT"));
+    if (data.size() < 15) data.resize(15, ' ');
+    if (data[11] == ' ' && authority != table->Authorities.end()) data[11] = authority->second.Level;
+    const std::string field = DataField("  ", {{'a', "HALVEX" + data + "BIBCOUNT" + count}});
+    if (system)
+        system->Data = field;
+    else
+        record->Fields.push_back({"999", field});
     return BuildIso(*record);
 }
 

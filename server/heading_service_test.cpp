@@ -183,6 +183,13 @@ TEST_F(HeadingService, TheDefaultDatabaseLeadsFromAHeadingToItsRecords)
     ASSERT_TRUE(presented);
     EXPECT_EQ(presented->Find("001")->Data, music.at(1));
     EXPECT_EQ(presented->Subfield("999", 'a'), "HALVEX           d   BIBCOUNT000000000");
+    // A record that already has its system field (one saved back) keeps one.
+    const std::optional<TIsoRecord> again = ParseIso(
+        PresentedAuthority(*catalogue_, authority, PresentedAuthority(*catalogue_, authority, catalogue_->GetRecord(authority))));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::count_if(again->Fields.begin(), again->Fields.end(), [](const TIsoField& f) { return f.Tag == "999"; }),
+              1);
+    EXPECT_EQ(again->Subfield("999", 'a'), "HALVEX           d   BIBCOUNT000000000");
     // 2008 by that control number.
     EXPECT_TRUE(Link(kUseAuthorityTitles, music.at(1)).empty());
 }
