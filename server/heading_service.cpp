@@ -243,11 +243,18 @@ std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t c
     return table;
 }
 
-// Made again when the catalogue's record count changes.
-std::shared_ptr<const THeadingTable> Table(TCatalogue& catalogue)
+// Made again when the catalogue's record count changes. Counting the
+// records costs a table scan, so the presents of a result set use the
+// table their search checked.
+std::shared_ptr<const THeadingTable> Table(TCatalogue& catalogue, bool check = true)
 {
     static std::mutex mutex;
     static std::map<const TCatalogue*, std::shared_ptr<const THeadingTable>> cache;
+    {
+        std::lock_guard lock(mutex);
+        const std::shared_ptr<const THeadingTable>& kept = cache[&catalogue];
+        if (kept && !check) return kept;
+    }
     const int64_t count = catalogue.GetRecordCount();
     std::lock_guard lock(mutex);
     std::shared_ptr<const THeadingTable>& kept = cache[&catalogue];
@@ -362,7 +369,7 @@ TRecordIds SearchHeadings(TCatalogue& catalogue, const TTermQuery& query)
 TBERValue PresentHeading(TCatalogue& catalogue, int64_t key, const std::string& syntax, const std::string&)
 {
     if (syntax != kGRS1Oid) return TBERValue::Choice(2, HeadingDiagnostic(239, syntax));
-    const std::shared_ptr<const THeadingTable> table = Table(catalogue);
+    const std::shared_ptr<const THeadingTable> table = Table(catalogue, false);
     if (key < 1 || key > static_cast<int64_t>(table->Rows.size()))
         return TBERValue::Choice(2, HeadingDiagnostic(14, "heading " + std::to_string(key) + " is gone"));
     const THeadingRow& row = table->Rows[static_cast<size_t>(key - 1)];
