@@ -11,6 +11,7 @@
 #include "server/demo_patrons.h"
 #include "server/extended_services.h"
 #include "server/frbr_records.h"
+#include "server/heading_service.h"
 #include "server/library_symbols.h"
 #include "server/linked_records.h"
 #include "server/opac_records.h"
@@ -264,6 +265,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-P", {SearchDemoPatrons, PresentPatron, true}},
         {"DEFAULT-LINKED", {SearchLinked, PresentLinked, true}},
         {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
+        {kHeadingsDatabase, {SearchHeadings, PresentHeading, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -559,6 +561,16 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     bool all = false;
     const TTermQuery query = TermQuery(apt, all);
     if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
+    if (!route_ && IsHeadingLinkUse(query.Use)) {
+        if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
+        return SearchHeadingLink(catalogue_, query);
+    }
+    // The filters a cross-reference search carries do not narrow its authorities.
+    if (!route_ && !crossReferences_.empty()) {
+        TRecordIds kept = crossReferences_;
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
     TRecordIds found = route_ ? route_->Search(catalogue_, query)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);
@@ -728,7 +740,9 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
         } else {
             TBERValue record = TBERValue::Sequence(bt::T68);
             if (marc)
-                record[0] = TBERValue::ExternalOctets(kMarc21Oid, UnFRBRizedOr(catalogue_, ids[i], elementSetName));
+                record[0] = TBERValue::ExternalOctets(
+                    kMarc21Oid,
+                    PresentedAuthority(catalogue_, ids[i], UnFRBRizedOr(catalogue_, ids[i], elementSetName)));
             else
                 record[0] = TBERValue::ExternalValue(
                     kSutrsOid, TBERValue::Text(catalogue_.GetRecordText(ids[i]), TTagKind::TTbPChar));
@@ -768,7 +782,16 @@ TBERValue TServerSession::Search(const TBERValue& request)
             const TDatabaseRoute*& Route;
             ~TRouteReset() { Route = nullptr; }
         } reset{route_};
+        crossReferences_.clear();
         set.Ids = Evaluate(SlotOf(query.GetAlternative(), 1), 0);
+        // A cross-reference search keeps the searched authority first.
+        if (!crossReferences_.empty()) {
+            TRecordIds ordered;
+            for (int64_t id : crossReferences_)
+                if (std::binary_search(set.Ids.begin(), set.Ids.end(), id)) ordered.push_back(id);
+            set.Ids = std::move(ordered);
+            crossReferences_.clear();
+        }
         const TRecordIds& ids = set.Ids;
         const int64_t small = SlotOf(request, 1).GetInt();
         const int64_t large = SlotOf(request, 2).GetInt();

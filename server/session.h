@@ -119,6 +119,7 @@ private:
     std::map<std::string, std::vector<TBERValue>> circulationSets_;
     std::map<std::string, TResultSet> resultSets_;
     const TDatabaseRoute* route_ = nullptr;  // the database of the search being evaluated
+    TRecordIds crossReferences_;             // the order of a cross-reference search being evaluated
 
     enum class TPending { None, Login, NewPassword, Question };
     TPending pending_ = TPending::None;

@@ -47,6 +47,7 @@
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/globals.h"
+#include "client/protocol/records/heading_record.h"
 #include "client/protocol/records/help_service.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_flavour.h"
@@ -184,6 +185,7 @@ void InstallProgramServices() {
         return TMARCRecFactory::CreateRecord(octets, syntax);
     });
     RegisterOPACRecordClass();
+    RegisterHeadingRecordClass();
     RegisterLinkedRecordClasses();
     RegisterExtendedServicesClasses();
     RegisterAcquisitionsAddResponse();

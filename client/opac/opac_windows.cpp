@@ -1,6 +1,8 @@
 #include "client/opac/opac_windows.h"
 
 #include "client/opac/browse_form.h"
+#include "client/opac/cross_references_form.h"
+#include "client/opac/heading_list_form.h"
 
 namespace halvex {
 namespace {
@@ -24,6 +26,18 @@ void TNoOPACWindows::OpenBrowse(TConnection* connection, const std::string& term
                                 int useAttribute)
 {
     TOPACBrowseForm::OpenBrowse(connection, term, displayText, useAttribute);
+}
+
+void TNoOPACWindows::ShowHeadingList(TConnection* connection, TAPISearchPtr search, int useAttribute,
+                                     const THeadingListFlags& flags)
+{
+    THeadingListForm::ShowHeadingList(connection, std::move(search), useAttribute, flags);
+}
+
+void TNoOPACWindows::ShowCrossReferences(TConnection* connection, const TCrossReferenceStart& start)
+{
+    TOPACCrossReferencesForm::StartCrossReferences(connection, start.Term, start.ItemClasses, start.CollectionGroups,
+                                                   start.Fonds, start.LocationValues, start.DisplayText);
 }
 
 }  // namespace halvex

@@ -99,7 +99,8 @@ public:
     virtual void ShowNoteRecord(const std::shared_ptr<ISearchManager>& manager, bool holdingsNote, int itemId) = 0;
 };
 
-// Opens nothing but the browse window, which lives in this module.
+// Opens nothing but the browse, heading list and cross-references windows,
+// which live in this module.
 class TNoOPACWindows : public IOPACWindows {
 public:
     void ShowRecordView(const std::shared_ptr<ISearchManager>&, int) override {}
@@ -124,9 +125,11 @@ public:
                           const std::string& resultSetName) override;
     void OutputRecords(int, bool, TAPISearch&) override {}
 
-    void ShowHeadingList(TConnection*, TAPISearchPtr, int, const THeadingListFlags&) override {}
+    // The List of Headings and the Cross References windows of this module.
+    void ShowHeadingList(TConnection* connection, TAPISearchPtr search, int useAttribute,
+                         const THeadingListFlags& flags) override;
 
-    void ShowCrossReferences(TConnection*, const TCrossReferenceStart&) override {}
+    void ShowCrossReferences(TConnection* connection, const TCrossReferenceStart& start) override;
     void ShowCourseReserves(TConnection*, const std::string&, int) override {}
     bool HasHeadingTarget() override { return false; }
     bool CanReplaceHeading() override { return false; }

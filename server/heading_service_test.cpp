@@ -1,0 +1,210 @@
+// The heading database of the stand-in over the shared demo records (with
+// their name and subject authorities): matching, the heading records, the
+// filters and the default database's heading uses.
+
+#include "server/heading_service.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "server/iso_record.h"
+#include "server/opac_records.h"
+#include "server/server_test_support.h"
+
+namespace halvex::server {
+namespace {
+
+// The (4, n) elements of a presented heading: numbers and texts as text,
+// Booleans as "true"/"false"; several occurrences joined by "|".
+std::map<int, std::string> HeadingElementsOf(TCatalogue& catalogue, int64_t key)
+{
+    const TBERValue present = PresentHeading(catalogue, key, kGRS1Oid, "B");
+    EXPECT_EQ(present.GetChoice(), 1);
+    std::map<int, std::string> out;
+    const TBERValue& list = present.GetAlternative()[0].GetContent();
+    for (const TBERValue& element : list.Items()) {
+        if (element[0].GetInt() != 4) continue;
+        const int tag = static_cast<int>(element[1].GetAlternative().GetInt());
+        const TBERValue& content = element[3];
+        std::string text = content.GetChoice() == -27  ? content.GetAlternative().GetText()
+                           : content.GetChoice() == -1 ? (content.GetAlternative().GetBool() ? "true" : "false")
+                                                       : std::to_string(content.GetAlternative().GetInt());
+        out[tag] = out.count(tag) ? out[tag] + "|" + text : text;
+    }
+    return out;
+}
+
+class HeadingService : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        catalogue_ = new TCatalogue(":memory:");
+        testing::FillCatalogue(*catalogue_);
+    }
+    static void TearDownTestSuite()
+    {
+        delete catalogue_;
+        catalogue_ = nullptr;
+    }
+
+    static TRecordIds Find(int use, const std::string& term, int structure = 1, bool first = true,
+                           bool truncated = false)
+    {
+        TTermQuery query;
+        query.Use = use;
+        query.Term = term;
+        query.Phrase = structure == 1;
+        query.FirstInField = first;
+        query.RightTruncation = truncated;
+        return SearchHeadings(*catalogue_, query);
+    }
+    static std::map<int, std::string> One(int use, const std::string& term)
+    {
+        const TRecordIds found = Find(use, term);
+        EXPECT_EQ(found.size(), 1u) << term;
+        return found.empty() ? std::map<int, std::string>{} : HeadingElementsOf(*catalogue_, found[0]);
+    }
+    static TRecordIds Link(int use, const std::string& term)
+    {
+        TTermQuery query;
+        query.Use = use;
+        query.Term = term;
+        return SearchHeadingLink(*catalogue_, query);
+    }
+
+    static inline TCatalogue* catalogue_ = nullptr;
+};
+
+TEST_F(HeadingService, ASubjectAuthorityCarriesItsCountsNotesAndSource)
+{
+    const std::map<int, std::string> colonization = One(kUseSubject, "Colonization");
+    EXPECT_EQ(colonization.at(2), "Colonization");
+    EXPECT_EQ(colonization.at(3), "s");
+    EXPECT_EQ(colonization.at(4), "0");
+    EXPECT_EQ(colonization.at(5), "false");
+    EXPECT_EQ(colonization.at(6), "6");  // one 450 and five 550
+    EXPECT_EQ(colonization.at(7).rfind("Here are entered works on the policy", 0), 0u) << colonization.at(7);
+    EXPECT_EQ(colonization.at(8).rfind("subdivision Colonization under names", 0), 0u) << colonization.at(8);
+    EXPECT_EQ(colonization.at(9), "DLC");
+    EXPECT_EQ(colonization.count(10), 1u);
+
+    // Its see-from form: no hit count, one reference, blind (no titles).
+    const std::map<int, std::string> seeFrom = One(kUseSubject, "Colonisation");
+    EXPECT_EQ(seeFrom.at(1), colonization.at(1));
+    EXPECT_EQ(seeFrom.count(4), 0u);
+    EXPECT_EQ(seeFrom.at(6), "1");
+    EXPECT_EQ(seeFrom.at(5), "true");
+    EXPECT_EQ(seeFrom.count(7), 0u);
+}
+
+TEST_F(HeadingService, TermsMatchByWordsPhraseStartAndTruncation)
+{
+    const auto headings = [](const TRecordIds& ids) {
+        std::vector<std::string> out;
+        for (int64_t id : ids) out.push_back(HeadingElementsOf(*catalogue_, id).at(2));
+        return out;
+    };
+    const std::vector<std::string> buddhism{"Buddhism--Sacred books--Preservation"};
+    EXPECT_EQ(headings(Find(kUseSubject, "preservation books", 6, false)), buddhism);
+    EXPECT_EQ(headings(Find(kUseSubject, "sacred books", 1, false)), buddhism);
+    EXPECT_TRUE(Find(kUseSubject, "sacred books", 1, true).empty());
+    EXPECT_EQ(headings(Find(kUseSubject, "er hu", 1, true)),
+              (std::vector<std::string>{"Er hu", "Er hu and yang qin music", "Er hu music"}));
+    EXPECT_EQ(headings(Find(kUseSubject, "coloni", 1, true, true)),
+              (std::vector<std::string>{"Colonisation", "Colonization"}));
+
+    // The placeholder finds every heading of the type, in order; the types
+    // without an index none.
+    const TRecordIds all = Find(kUseSubject, "bztzq", 6, false);
+    EXPECT_GT(all.size(), 40u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    EXPECT_TRUE(Find(2009, "bztzq", 6, false).empty());
+    EXPECT_TRUE(Find(12164, "bztzq", 6, false).empty());
+}
+
+TEST_F(HeadingService, UseTwelveFindsAHeadingByItsPaddedOrPlainId)
+{
+    const std::map<int, std::string> kite = One(kUseSubject, "Black-shouldered kite");
+    char padded[16];
+    std::snprintf(padded, sizeof padded, "%09d", std::stoi(kite.at(1)));
+    for (const std::string& term : {kite.at(1), std::string(padded)}) {
+        const TRecordIds found = Find(12, term);
+        ASSERT_EQ(found.size(), 1u) << term;
+        EXPECT_EQ(HeadingElementsOf(*catalogue_, found[0]).at(2), "Black-shouldered kite");
+    }
+    EXPECT_TRUE(Find(12, "999999999").empty());
+}
+
+TEST_F(HeadingService, FilterLeavesKeepTheHeadingsOfTitlesThatPassThem)
+{
+    // An author heading in use and a location where some of its titles stand.
+    const TRecordIds authors = Find(kUseAuthor, "bztzq", 6, false);
+    int64_t key = -1;
+    std::string term;
+    for (int64_t id : authors) {
+        const std::map<int, std::string> heading = HeadingElementsOf(*catalogue_, id);
+        if (heading.count(4) && heading.at(4) != "0") {
+            key = id;
+            term = heading.at(1);
+            break;
+        }
+    }
+    ASSERT_GE(key, 0);
+    const TRecordIds titles = Link(kUseHeadingTitles, std::string("\x01") + term);
+    ASSERT_FALSE(titles.empty());
+    const TTitleCopies copies = catalogue_->GetCopies(titles[0]);
+    ASSERT_FALSE(copies.Items.empty());
+    TTermQuery location;
+    location.Use = kUseLocation;
+    location.Term = std::to_string(copies.Items[0].Location);
+    const TRecordIds kept = SearchHeadings(*catalogue_, location);
+    EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), key));
+    location.Term = "987654";
+    EXPECT_TRUE(SearchHeadings(*catalogue_, location).empty());
+}
+
+TEST_F(HeadingService, TheDefaultDatabaseLeadsFromAHeadingToItsRecords)
+{
+    const std::map<int, std::string> music = One(kUseSubject, "Embellishment (Music)");
+    const std::map<int, std::string> vocal = One(kUseSubject, "Embellishment (Vocal music)");
+    const std::string id = std::string("\x01") + music.at(1);
+    // Cross references: the authority, then the one whose 550 points at it.
+    EXPECT_EQ(CrossReferenceOrder(*catalogue_, id),
+              (TRecordIds{std::stoll(music.at(1)), std::stoll(vocal.at(1))}));
+    EXPECT_EQ(Link(kUseHeadingAuthority, id), TRecordIds{std::stoll(music.at(1))});
+    EXPECT_TRUE(Link(kUseHeadingAuthority, "\x01" "999999").empty());
+    EXPECT_TRUE(Link(kUseHeadingTitles, id).empty());
+
+    // The authority as MARC: its id in 001, its level and title count in the 999.
+    const int64_t authority = std::stoll(music.at(1));
+    const std::optional<TIsoRecord> presented =
+        ParseIso(PresentedAuthority(*catalogue_, authority, catalogue_->GetRecord(authority)));
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->Find("001")->Data, music.at(1));
+    EXPECT_EQ(presented->Subfield("999", 'a'), "HALVEX           d   BIBCOUNT000000000");
+    // A record that already has its system field (one saved back) keeps one.
+    const std::optional<TIsoRecord> again = ParseIso(
+        PresentedAuthority(*catalogue_, authority, PresentedAuthority(*catalogue_, authority, catalogue_->GetRecord(authority))));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::count_if(again->Fields.begin(), again->Fields.end(), [](const TIsoField& f) { return f.Tag == "999"; }),
+              1);
+    EXPECT_EQ(again->Subfield("999", 'a'), "HALVEX           d   BIBCOUNT000000000");
+    // 2008 by that control number.
+    EXPECT_TRUE(Link(kUseAuthorityTitles, music.at(1)).empty());
+}
+
+TEST(HeadingServiceYaz, YazClientReadsHeadingRecords)
+{
+    testing::TTestServer server;
+    const auto shown = testing::RunYazClient("auth alice/secret\n" + server.OpenCommand() +
+                                             "\nbase DEFAULT-HEADINGS\nformat grs-1\nelements B\n"
+                                             "find @attr 1=21 @attr 4=1 @attr 3=1 @attr 5=101 conc#\nshow 1\nclose\n");
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Output;
+    EXPECT_NE(shown.Output.find("Number of hits: "), std::string::npos) << shown.Output;
+    EXPECT_NE(shown.Output.find(kHeadingSchemaOid), std::string::npos) << shown.Output;
+    EXPECT_NE(shown.Output.find("Concert programs"), std::string::npos) << shown.Output;
+}
+
+}  // namespace
+}  // namespace halvex::server
