@@ -100,6 +100,28 @@ TEST_F(NarrowingLoopbackTest, AnExcludedLanguageTakesItsTitlesOutOfAKeywordSearc
     EXPECT_EQ(onlyItalian + withoutItalian, all);
 }
 
+// The demo's formats are listed by their names, and one of them narrows a
+// search like a language does.
+TEST_F(NarrowingLoopbackTest, AFormatChosenByItsNameNarrowsAKeywordSearch)
+{
+    const int all = KeywordHits("recording", false);
+    ASSERT_GT(all, 0);
+    const auto sound = [](TOPACFilterForm& form, bool include) {
+        for (int i = 0; i < form.FormatListBox->GetItems().GetCount(); ++i)
+            EXPECT_FALSE(form.FormatListBox->GetItems().Get(i).empty()) << "format " << i << " has no name";
+        const int index = form.FormatListBox->GetItems().IndexOf("Sound recordings");
+        ASSERT_GE(index, 0);
+        form.FormatListBox->SetSelected(index, true);
+        (include ? form.FormatIncRadio : form.FormatExcRadio)->SetChecked(true);
+    };
+    SetFilters([&](TOPACFilterForm& form) { sound(form, true); });
+    const int onlySound = KeywordHits("recording", true);
+    SetFilters([&](TOPACFilterForm& form) { sound(form, false); });
+    const int withoutSound = KeywordHits("recording", true);
+    EXPECT_GT(onlySound, 0);
+    EXPECT_EQ(onlySound + withoutSound, all);
+}
+
 TEST_F(NarrowingLoopbackTest, TheLocationFilterOpensOnTheCurrentLocation)
 {
     // alice works at 10000, Main Library.
