@@ -196,6 +196,13 @@ TEST_F(ControlsTest, EditLimitsAndPasswordsAndCharCase) {
     EXPECT_EQ(memo->GetText(), "a\r\nb\r\nc");
     memo->GetLines().Delete(0);
     EXPECT_EQ(memo->GetLines().GetText(), "b\r\nc\r\n");
+    // Empty lines added one at a time stay, the last one too.
+    memo->GetLines().Clear();
+    for (const char* line : {"first", "", "second", ""}) memo->GetLines().Add(line);
+    ASSERT_EQ(memo->GetLines().GetCount(), 4);
+    EXPECT_EQ(memo->GetLines().Get(1), "");
+    EXPECT_EQ(memo->GetLines().Get(2), "second");
+    EXPECT_EQ(memo->GetLines().Get(3), "");
 }
 
 TEST_F(ControlsTest, KeysInsideCompositeControlsReachTheirHandlersOnce) {

@@ -368,7 +368,10 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* e) {
 void SetMemoLines(QPlainTextEdit* e, const std::vector<std::string>& lines) {
     QStringList list;
     for (const auto& l : lines) list << Q(l);
-    e->setPlainText(list.join('\n'));
+    // An empty last line needs its own break, or reading the lines back drops it.
+    QString text = list.join('\n');
+    if (!lines.empty() && lines.back().empty()) text += '\n';
+    e->setPlainText(text);
 }
 }  // namespace
 
