@@ -144,14 +144,22 @@ constexpr TFilterSlot kFilterSlots[] = {
     {12, kUseCircularStatus, false},  {13, kUseItemClass, false},
 };
 
+bool IsFilteredTerm(const TBERValue& term) { return term.IsPresent() && term.GetChoice() == 219; }
+
+// The text of a start term, a filtered one's inner term.
+std::string PlainStartText(const TBERValue& term)
+{
+    const TBERValue& plain = IsFilteredTerm(term) ? SlotOf(term.GetAlternative().GetContent(), 0) : term;
+    return plain.IsPresent() ? StartTermText(plain) : "";
+}
+
 TStart DecodeStart(const TBERValue& term, const TAuthorities& authorities)
 {
     TStart start;
-    if (term.IsPresent() && term.GetChoice() == 219) {
+    start.Text = PlainStartText(term);
+    if (IsFilteredTerm(term)) {
         // The filtered term: the inner term, then one list or flag per filter.
         const TBERValue& content = term.GetAlternative().GetContent();
-        const TBERValue& inner = SlotOf(content, 0);
-        start.Text = inner.IsPresent() ? StartTermText(inner) : "";
         for (const TFilterSlot& slot : kFilterSlots) {
             const TBERValue& value = SlotOf(content, slot.Slot);
             if (!value.IsPresent()) continue;
@@ -163,8 +171,6 @@ TStart DecodeStart(const TBERValue& term, const TAuthorities& authorities)
             }
             if (!filter.Values.empty()) start.Filters.push_back(std::move(filter));
         }
-    } else {
-        start.Text = term.IsPresent() ? StartTermText(term) : "";
     }
     if (!start.Text.empty() && start.Text[0] == kCodedTerm) {
         const std::string digits = start.Text.substr(1, 9);
@@ -255,28 +261,21 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
 {
     const TBERValue& apt = SlotOf(request, 3);
     int use = defaultUse;
-    for (const TBERValue& element : SlotOf(apt, 0).Items()) {
-        const TBERValue& value = SlotOf(element, 2);
-        if (SlotOf(element, 1).GetInt() == 1 && value.IsPresent() && value.GetChoice() == 121)
-            use = static_cast<int>(value.GetAlternative().GetInt());
-    }
     // Type 10: 1 permanent authorities only, 2 provisional ones only.
     int authorityFilter = 0;
     for (const TBERValue& element : SlotOf(apt, 0).Items()) {
         const TBERValue& value = SlotOf(element, 2);
-        if (SlotOf(element, 1).GetInt() == 10 && value.IsPresent() && value.GetChoice() == 121)
-            authorityFilter = static_cast<int>(value.GetAlternative().GetInt());
+        if (!value.IsPresent() || value.GetChoice() != 121) continue;
+        const int type = static_cast<int>(SlotOf(element, 1).GetInt());
+        if (type == 1) use = static_cast<int>(value.GetAlternative().GetInt());
+        if (type == 10) authorityFilter = static_cast<int>(value.GetAlternative().GetInt());
     }
     const int index = IndexOfUse(use);
     const int count = std::clamp<int>(static_cast<int>(SlotOf(request, 5).GetInt()), 0, maxTerms);
     const TBERValue& preferredValue = SlotOf(request, 6);
     const int preferred = preferredValue.IsPresent() ? static_cast<int>(preferredValue.GetInt()) : 1;
     if (IsScanTable(use)) {
-        const TBERValue& term = SlotOf(apt, 1);
-        const TBERValue& plain = term.IsPresent() && term.GetChoice() == 219
-                                     ? SlotOf(term.GetAlternative().GetContent(), 0)
-                                     : term;
-        AnswerTableScan(catalogue, use, plain.IsPresent() ? StartTermText(plain) : "", count, preferred, response);
+        AnswerTableScan(catalogue, use, PlainStartText(SlotOf(apt, 1)), count, preferred, response);
         return;
     }
     if (!IsIndexedUse(index) || index == kUseAny) throw ESearchError(114, std::to_string(use));
