@@ -107,13 +107,8 @@ public:
     static int GetCopiesToPrint() { return TReceiptFormatterBase::GetCopiesToPrint(Kind); }
 };
 
-class TCkOutReceiptFormatter : public TReceiptKindFormatter<TReceiptKind::CheckOutRenew> {};
-class TCkInReceiptFormatter : public TReceiptKindFormatter<TReceiptKind::CheckIn> {};
-class TInTransitSlipFormatter : public TReceiptKindFormatter<TReceiptKind::InTransit> {};
-class TInTransitRequestedSlipFormatter : public TReceiptKindFormatter<TReceiptKind::InTransitRequested> {};
-class TSatisfiedRequestSlipFormatter : public TReceiptKindFormatter<TReceiptKind::SatisfiedRequest> {};
-class TBilledMaterialSlipFormatter : public TReceiptKindFormatter<TReceiptKind::BilledMaterial> {};
-class TAgencyRequestSlipFormatter : public TReceiptKindFormatter<TReceiptKind::AgencyRequest> {};
+// The other kinds, with their body operations: ckout_receipt_formatter.h,
+// ckin_receipt_formatter.h and checkin_slip_formatters.h.
 class TFineReceiptFormatter : public TReceiptKindFormatter<TReceiptKind::Fine> {};
 
 class TCircPatronBarcodeReceiptUtil {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "client/circ/receipts/circ_printout_config_manager.h"
+#include "client/circ/receipts/ckin_receipt_formatter.h"
+#include "client/circ/receipts/ckout_receipt_formatter.h"
 #include "client/circ/receipts/receipts_test_support.h"
 #include "client/connect/location_change.h"
 #include "client/parameters/circulation_parameters.h"
