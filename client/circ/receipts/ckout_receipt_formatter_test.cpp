@@ -149,11 +149,7 @@ TEST_F(CkOutReceiptTest, LinesBySettingAndReply)
         TCkOutReplyFields fields = FullCkOutReply();
         c.Reply(fields);
         EXPECT_EQ(ItemLines(fields), c.Expected);
-        // Back to the defaults for the next case.
-        for (const char* name : {"AuthorFieldLabel", "PatronPhoneFieldLabel", "CheckedOutDateFieldLabel",
-                                 "LocationsToShow", "ShowAllPatronBarcodeCharactersLabel", "IncludeCheckedOutTime",
-                                 "IncludeDueTime", "TransactionRefNum", "LocationFieldLabel", "PatronIdFieldLabel"})
-            settings.GetRegistry().DeleteValue(name);
+        receipts_test::ClearSettings(settings);
     }
 }
 

@@ -18,7 +18,9 @@
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/ovel_request.h"
+#include "platform/registry/registry.h"
 #include "utilities/date_time.h"
+#include "utilities/settings/registry_interface.h"
 
 namespace halvex::receipts_test {
 
@@ -26,6 +28,12 @@ inline std::string ShortDate(TDateTime value) { return FormatDateTime(FormatSett
 inline std::string ShortDateTime(TDateTime value)
 {
     return ShortDate(value) + " " + FormatDateTime(FormatSettings().LongTimeFormat, value);
+}
+
+// Every value of a settings section removed: the defaults again.
+inline void ClearSettings(TRegistryInterface& settings)
+{
+    for (const std::string& name : settings.GetRegistry().GetValueNames()) settings.GetRegistry().DeleteValue(name);
 }
 
 inline TBERValue CircReply(int operation, TBERValue body)
