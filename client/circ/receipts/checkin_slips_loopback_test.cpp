@@ -1,0 +1,166 @@
+// The slips and receipts of real replies: the stand-in's lending desk over
+// loopback answers a check-in of a requested item and a check-out, and the
+// replies, decoded as the wire gives them, print with the server's names
+// and layouts.
+
+#include <gtest/gtest.h>
+
+
+#include "client/circ/receipts/checkin_slip_formatters.h"
+#include "client/circ/receipts/checkin_slips.h"
+#include "client/circ/receipts/circ_printout_config_manager.h"
+#include "client/circ/receipts/ckin_receipt_formatter.h"
+#include "client/circ/receipts/ckout_receipt_formatter.h"
+#include "client/circ/receipts/ckout_receipt_sorter.h"
+#include "client/circ/receipts/receipt_replies_test_support.h"
+#include "client/circ/receipts/receipts_test_support.h"
+#include "client/parameters/circulation_parameters.h"
+#include "client/protocol/circ/checkin_messages.h"
+#include "client/protocol/circ/checkout_messages.h"
+#include "server/circulation.h"
+#include "server/server_test_support.h"
+#include "utilities/settings/print_options.h"
+
+namespace halvex {
+namespace {
+
+template <class T>
+std::unique_ptr<T> SendForSlips(TConnection& connection, TXarPDU& request)
+{
+    auto reply = connection.SendRequest(request);
+    auto* typed = dynamic_cast<T*>(reply.get());
+    if (!typed) return nullptr;
+    reply.release();
+    return std::unique_ptr<T>(typed);
+}
+
+class CheckInSlipsLoopback : public receipts_test::TReceiptTest {
+protected:
+    void SetUp() override
+    {
+        TReceiptTest::SetUp();
+        RegisterCirculationClasses();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        server_->Catalogue().Circulation().SetClock(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0));
+        server_->Catalogue().Circulation().LoadDemo();
+        items_ = server_->Catalogue().Circulation().ItemBarcodes(12);
+        TConnectionSettings entry;
+        entry.Name = "halvex";
+        entry.Address = "127.0.0.1";
+        entry.Port = server_->Port();
+        entry.DefaultDatabase = "DEFAULT";
+        connection_ = handler_.AddConnection(entry, true);
+        connection_->OpenSession();
+        // As the connection manager logs in: the parameters come with the answer.
+        ASSERT_TRUE(TSingleton<TConnectionManager>::Instance().Initialize("alice", "secret", *connection_));
+    }
+    void TearDown() override
+    {
+        handler_.FreeConnection(connection_);
+        server_.reset();
+        TReceiptTest::TearDown();
+    }
+    TConnection& Connection() { return *connection_; }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+    std::vector<std::string> items_;
+};
+
+const TReceiptLines kLoopbackTitleLines = {
+    "Author: workshop on computer processing of dynamic images from an anger scintillation camera",
+    "Title: computer processing of dynamic", "  images from an anger scintillation  ",
+    "  camera the proceedings of a workshop  ", "Call No.: RC71.3 .W67 1971"};
+
+TEST_F(CheckInSlipsLoopback, ARequestedItemCheckedInHereTravelsWithItsSlip)
+{
+    // Hana Hill asked for item 3 at the branch; used in the library here,
+    // it goes there.
+    TXarCkInRequest in(&Connection());
+    in.SetText(1, items_.at(2));
+    in.SetField(2, 1);
+    const auto reply = SendForSlips<TXarCkInResponse>(Connection(), in);
+    ASSERT_NE(reply, nullptr);
+    ASSERT_TRUE(reply->IsSuccess());
+    ASSERT_EQ(reply->GetStatus(), kCkInRequestedInTransit);
+    ASSERT_NE(reply->RequestInfo(), nullptr);
+
+    // The first-start options ask for this slip alone.
+    const auto printed = PrintCheckInSlips(*reply, TCheckInSlipOptions::FromPrintOptions(TPrintOptions()),
+                                           &Connection(), nullptr);
+    EXPECT_EQ(printed, std::vector<TCheckInSlip>{TCheckInSlip::RequestedInTransit});
+    ASSERT_EQ(printer->Jobs.size(), 1u);
+
+    const std::string now = receipts_test::ShortDateTime(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0));
+    TReceiptLines expected = {"Halvex City Library - Main Library", "Requested - in transit"};
+    expected.insert(expected.end(), kLoopbackTitleLines.begin(), kLoopbackTitleLines.end());
+    const TReceiptLines rest = {"Copy: 1", "Item: " + items_.at(2), "From: Main Library", "Patron: Hana Hill", "TRN: 1",
+                                "Patron ID: *0008",
+                                // Hana Hill has no address lines: the block prints blank.
+                                "Address:", " ", " ", "Phone: 555-018", "Pick up at: Branch Library",
+                                "Returned: " + now, "Have a nice day!"};
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    std::vector<std::string> drawn;
+    for (const auto& d : printer->Jobs[0].Draws) drawn.push_back(d.Text);
+    ASSERT_GE(drawn.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+
+    // The same reply on the check-in receipt: no patron had it, no loan.
+    TReceiptLines receipt;
+    TCkInReceiptFormatter::AddBodyLines(
+        Connection().GetCirculationParameterSet(), *reply,
+        TCircPrintoutConfigManagerFactory::GetManager(&Connection())->GetCheckInReceiptConfig().get(), receipt);
+    TReceiptLines expectedReceipt = kLoopbackTitleLines;
+    const TReceiptLines receiptRest = {"Item: " + items_.at(2), "Borrowed: Unspecified", "Was due: Unspecified",
+                                       "Returned: " + now, "Location: Main Library -- Unspecified", "TRN: 1"};
+    expectedReceipt.insert(expectedReceipt.end(), receiptRest.begin(), receiptRest.end());
+    EXPECT_EQ(receipt, expectedReceipt);
+}
+
+TEST_F(CheckInSlipsLoopback, ACheckOutPrintsUnderItsDueDayWithTheServersLayout)
+{
+    TXarCkOutRequest out(&Connection());
+    out.SetPatronBarcode("P0001");
+    out.SetItem(items_.at(3));
+    out.SetTransactionType(0);
+    out.SetConfirmation(0);
+    std::shared_ptr<TXarCkOutResponse> lent = SendForSlips<TXarCkOutResponse>(Connection(), out);
+    ASSERT_NE(lent, nullptr);
+    ASSERT_TRUE(lent->IsSuccess());
+    TCkOutReceiptSorter sorter(false);
+    sorter.AddResponse("P0001", lent);
+    lent.reset();
+    sorter.PrintSortedReceipt(&Connection());
+    ASSERT_EQ(printer->Jobs.size(), 1u);
+
+    struct TLine {
+        std::string Text;
+        bool Bold;
+    };
+    std::vector<TLine> expected = {{"Halvex City Library - Main Library", false},
+                                   {"City Library - Loans", false},
+                                   {" ", false},
+                                   {"Due: January 12, 2027", true},
+                                   {"Patron: Ada Reader", false},
+                                   {"Patron ID: *0001", false},
+                                   {"Phone: 555-0101", false}};
+    for (const std::string& line : kLoopbackTitleLines) expected.push_back({line, false});
+    for (const std::string& line :
+         {"Item: " + items_.at(3), std::string("TRN: 1"),
+          "Borrowed: " + receipts_test::ShortDateTime(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0)),
+          "Due: " + receipts_test::ShortDate(EncodeDate(2027, 1, 12)), std::string("Location: Branch Library"),
+          std::string(" "), std::string("Renew online at the library's web site."),
+          std::string("Please return your items on time.")})
+        expected.push_back({line, false});
+    const auto& draws = printer->Jobs[0].Draws;
+    ASSERT_GE(draws.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(draws[i + 1].Text, expected[i].Text) << i;
+        EXPECT_EQ(draws[i + 1].Bold, expected[i].Bold) << i;
+    }
+}
+
+}  // namespace
+}  // namespace halvex
