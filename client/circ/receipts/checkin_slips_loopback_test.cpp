@@ -1,9 +1,12 @@
 // The slips and receipts of real replies: the stand-in's lending desk over
-// loopback answers a check-in of a requested item and a check-out, and the
-// replies, decoded as the wire gives them, print with the server's names
-// and layouts.
+// loopback answers check-ins of requested items (one of them a booking) and
+// a check-out, and the replies, decoded as the wire gives them, print with
+// the server's names and layouts.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
 
 
 #include "client/circ/receipts/checkin_slip_formatters.h"
@@ -17,6 +20,9 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/checkin_messages.h"
 #include "client/protocol/circ/checkout_messages.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/circ/circ_wire.h"
+#include "client/protocol/ovel_request.h"
 #include "server/circulation.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/print_options.h"
@@ -34,20 +40,26 @@ std::unique_ptr<T> SendForSlips(TConnection& connection, TXarPDU& request)
     return std::unique_ptr<T>(typed);
 }
 
+// The stand-in's desk over loopback. The desk lends no bookings, so a test
+// can have a booking part added to the request part of a check-in reply on
+// the server's side, before the reply is encoded: the client still reads
+// it as the wire gives it.
 class CheckInSlipsLoopback : public receipts_test::TReceiptTest {
 protected:
     void SetUp() override
     {
         TReceiptTest::SetUp();
         RegisterCirculationClasses();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        server_->Catalogue().Circulation().SetClock(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0));
-        server_->Catalogue().Circulation().LoadDemo();
-        items_ = server_->Catalogue().Circulation().ItemBarcodes(12);
+        server::testing::FillCatalogue(stand_.Catalogue());
+        server::TCirculation& desk = stand_.Catalogue().Circulation();
+        desk.SetClock(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0));
+        desk.LoadDemo();
+        items_ = desk.ItemBarcodes(12);
+        const int port = stand_.StartScripted(nullptr, [this](TBERValue& reply) { AddBooking(reply); });
         TConnectionSettings entry;
         entry.Name = "halvex";
         entry.Address = "127.0.0.1";
-        entry.Port = server_->Port();
+        entry.Port = port;
         entry.DefaultDatabase = "DEFAULT";
         connection_ = handler_.AddConnection(entry, true);
         connection_->OpenSession();
@@ -57,12 +69,42 @@ protected:
     void TearDown() override
     {
         handler_.FreeConnection(connection_);
-        server_.reset();
         TReceiptTest::TearDown();
     }
     TConnection& Connection() { return *connection_; }
 
-    std::unique_ptr<server::testing::TTestServer> server_;
+    // An in-house check-in: the item needs no loan to come back.
+    std::unique_ptr<TXarCkInResponse> CheckInHere(const std::string& item)
+    {
+        TXarCkInRequest in(&Connection());
+        in.SetText(1, item);
+        in.SetField(2, 1);
+        return SendForSlips<TXarCkInResponse>(Connection(), in);
+    }
+
+    // Runs on the server's thread, between the client's request and its reply.
+    void AddBooking(TBERValue& reply)
+    {
+        namespace bt = ber_tables;
+        if (!withBooking_ || PrivateSubsystemOf(reply) != psCirculation || PrivateOperationOf(reply) != coCkInResponse)
+            return;
+        TBERValue& request = CircFieldForWrite(PrivateOperationRecordOf(reply), bt::T231, 3);
+        if (!request.IsPresent()) return;
+        TBERValue booking = TBERValue::Sequence(bt::T226);
+        CircFieldForWrite(booking, bt::T226, 1) = CircZDateTimeValue(kLoopbackPrep);
+        CircFieldForWrite(booking, bt::T226, 2) = CircZDateTimeValue(kLoopbackStart);
+        CircFieldForWrite(booking, bt::T226, 3) = CircZDateTimeValue(kLoopbackEnd);
+        CircFieldForWrite(booking, bt::T226, 4) = CircZDateTimeValue(kLoopbackEnd);
+        CircFieldForWrite(booking, bt::T226, 5) = TBERValue::Text("Room 2\r\nWith the stand", TTagKind::TTbString);
+        CircFieldForWrite(request, bt::T227, 9) = std::move(booking);
+    }
+
+    static inline const TDateTime kLoopbackPrep = EncodeDate(2027, 1, 4);
+    static inline const TDateTime kLoopbackStart = EncodeDateTime(2027, 1, 4, 14, 30, 0, 0);
+    static inline const TDateTime kLoopbackEnd = EncodeDateTime(2027, 1, 6, 12, 0, 0, 0);
+
+    connect_test::TStandInServer stand_;
+    std::atomic<bool> withBooking_{false};
     TConnectionHandler handler_;
     TConnection* connection_ = nullptr;
     std::vector<std::string> items_;
@@ -77,10 +119,7 @@ TEST_F(CheckInSlipsLoopback, ARequestedItemCheckedInHereTravelsWithItsSlip)
 {
     // Hana Hill asked for item 3 at the branch; used in the library here,
     // it goes there.
-    TXarCkInRequest in(&Connection());
-    in.SetText(1, items_.at(2));
-    in.SetField(2, 1);
-    const auto reply = SendForSlips<TXarCkInResponse>(Connection(), in);
+    const auto reply = CheckInHere(items_.at(2));
     ASSERT_NE(reply, nullptr);
     ASSERT_TRUE(reply->IsSuccess());
     ASSERT_EQ(reply->GetStatus(), kCkInRequestedInTransit);
@@ -160,6 +199,46 @@ TEST_F(CheckInSlipsLoopback, ACheckOutPrintsUnderItsDueDayWithTheServersLayout)
         EXPECT_EQ(draws[i + 1].Text, expected[i].Text) << i;
         EXPECT_EQ(draws[i + 1].Bold, expected[i].Bold) << i;
     }
+}
+
+TEST_F(CheckInSlipsLoopback, ABookingHeldHerePrintsItsTimesInsteadOfTheExpirationDate)
+{
+    stand_.Catalogue().Circulation().AddRequest("P0009", items_.at(4), 10000);
+    withBooking_ = true;
+    const auto reply = CheckInHere(items_.at(4));
+    ASSERT_NE(reply, nullptr);
+    ASSERT_TRUE(reply->IsSuccess());
+    ASSERT_EQ(reply->GetStatus(), kCkInHeldForRequest);
+    ASSERT_NE(reply->RequestInfo(), nullptr);
+    ASSERT_NE(reply->RequestInfo()->BookingInfo(), nullptr);
+
+    const auto printed = PrintCheckInSlips(*reply, TCheckInSlipOptions::FromPrintOptions(TPrintOptions()),
+                                           &Connection(), nullptr);
+    EXPECT_EQ(printed, std::vector<TCheckInSlip>{TCheckInSlip::SatisfiedRequest});
+    ASSERT_EQ(printer->Jobs.size(), 1u);
+    std::vector<std::string> drawn;
+    for (const auto& d : printer->Jobs[0].Draws) drawn.push_back(d.Text);
+    // The layout's own labels; no "Hold until:" for a booking.
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const std::string& t) { return t.rfind("Hold until:", 0) == 0; }), 0);
+    const auto at = std::find(drawn.begin(), drawn.end(), "Patron: Ivo Ives");
+    ASSERT_NE(at, drawn.end());
+    const auto returned = std::find(at, drawn.end(),
+                                    "Returned: " + receipts_test::ShortDateTime(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0)));
+    ASSERT_NE(returned, drawn.end());
+    // The booking follows the body, before the ending: a start at midnight
+    // is a day, the other times carry their time of day.
+    using receipts_test::ShortDate;
+    using receipts_test::ShortDateTime;
+    const std::vector<std::string> booking = {"Prep from: " + ShortDate(kLoopbackPrep),
+                                              "From: " + ShortDateTime(kLoopbackStart),
+                                              "Until: " + ShortDateTime(kLoopbackEnd),
+                                              "Inspect until: " + ShortDateTime(kLoopbackEnd),
+                                              "Notes:",
+                                              "Room 2",
+                                              "With the stand"};
+    ASSERT_GE(drawn.end() - returned, static_cast<std::ptrdiff_t>(booking.size() + 1));
+    EXPECT_EQ(std::vector<std::string>(returned + 1, returned + 1 + static_cast<std::ptrdiff_t>(booking.size())),
+              booking);
 }
 
 }  // namespace
