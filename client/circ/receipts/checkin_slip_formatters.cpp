@@ -78,6 +78,19 @@ public:
         const std::string name = parameters_ ? parameters_->GetLocationName(parameters_->GetLocation()) : std::string();
         AddLabelledLine(lines_, fields_.Text("LogonLocationFieldLabel", &C::GetLogonLocationLabel), name, true);
     }
+    // The lines every slip opens with, through the logon location.
+    void ItemLines(bool withRootTitle, bool titleLabelAlone)
+    {
+        Author();
+        if (withRootTitle) RootTitle();
+        Title(titleLabelAlone);
+        PartTitle();
+        CallNumber();
+        Units();
+        CopyNumber();
+        ItemBarcode();
+        LogonLocation();
+    }
     void ItemClass()
     {
         if (!bib_ || !parameters_) return;
@@ -224,14 +237,7 @@ void TInTransitSlipFormatter::AddBodyLines(TCirculationParameters* parameters, c
                                            const ICircPrintoutConfig* config, TReceiptLines& lines)
 {
     TSlipLineWriter slip(ReceiptKind, config, parameters, response, lines);
-    slip.Author();
-    slip.Title(false);
-    slip.PartTitle();
-    slip.CallNumber();
-    slip.Units();
-    slip.CopyNumber();
-    slip.ItemBarcode();
-    slip.LogonLocation();
+    slip.ItemLines(false, false);
     slip.TransitLocation();
     slip.TransactionReference();
 }
@@ -243,15 +249,7 @@ void TInTransitRequestedSlipFormatter::AddBodyLines(TCirculationParameters* para
 {
     const TPatronPhoneFormatter currentPhone;
     TSlipLineWriter slip(ReceiptKind, config, parameters, response, lines);
-    slip.Author();
-    slip.RootTitle();
-    slip.Title(false);
-    slip.PartTitle();
-    slip.CallNumber();
-    slip.Units();
-    slip.CopyNumber();
-    slip.ItemBarcode();
-    slip.LogonLocation();
+    slip.ItemLines(true, false);
     slip.ItemClass();
     slip.RequestPatronName();
     slip.TransactionReference();
@@ -275,15 +273,7 @@ void TSatisfiedRequestSlipFormatter::AddBodyLines(TCirculationParameters* parame
 {
     const TPatronPhoneFormatter currentPhone;
     TSlipLineWriter slip(ReceiptKind, config, parameters, response, lines);
-    slip.Author();
-    slip.RootTitle();
-    slip.Title(true);
-    slip.PartTitle();
-    slip.CallNumber();
-    slip.Units();
-    slip.CopyNumber();
-    slip.ItemBarcode();
-    slip.LogonLocation();
+    slip.ItemLines(true, true);
     slip.ItemClass();
     slip.TransactionReference();
     slip.RequestExpiration();
@@ -306,14 +296,7 @@ void TBilledMaterialSlipFormatter::AddBodyLines(TCirculationParameters* paramete
                                                 const ICircPrintoutConfig* config, TReceiptLines& lines)
 {
     TSlipLineWriter slip(ReceiptKind, config, parameters, response, lines);
-    slip.Author();
-    slip.Title(false);
-    slip.PartTitle();
-    slip.CallNumber();
-    slip.Units();
-    slip.CopyNumber();
-    slip.ItemBarcode();
-    slip.LogonLocation();
+    slip.ItemLines(false, false);
     slip.TransactionReference();
     slip.PatronName(response.GetPatronName());
     slip.PatronBarcode(response.GetPatronBarcode());
@@ -324,15 +307,7 @@ void TAgencyRequestSlipFormatter::AddBodyLines(TCirculationParameters* parameter
                                                const ICircPrintoutConfig* config, TReceiptLines& lines)
 {
     TSlipLineWriter slip(ReceiptKind, config, parameters, response, lines);
-    slip.Author();
-    slip.RootTitle();
-    slip.Title(true);
-    slip.PartTitle();
-    slip.CallNumber();
-    slip.Units();
-    slip.CopyNumber();
-    slip.ItemBarcode();
-    slip.LogonLocation();
+    slip.ItemLines(true, true);
     slip.ItemClass();
     slip.AgencyExpiration();
     slip.RequestingLocation();

@@ -56,15 +56,7 @@ protected:
         desk.LoadDemo();
         items_ = desk.ItemBarcodes(12);
         const int port = stand_.StartScripted(nullptr, [this](TBERValue& reply) { AddBooking(reply); });
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Address = "127.0.0.1";
-        entry.Port = port;
-        entry.DefaultDatabase = "DEFAULT";
-        connection_ = handler_.AddConnection(entry, true);
-        connection_->OpenSession();
-        // As the connection manager logs in: the parameters come with the answer.
-        ASSERT_TRUE(TSingleton<TConnectionManager>::Instance().Initialize("alice", "secret", *connection_));
+        connection_ = receipts_test::LogInAsAlice(handler_, port);
     }
     void TearDown() override
     {

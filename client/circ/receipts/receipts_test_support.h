@@ -46,26 +46,29 @@ protected:
     std::vector<std::string> failures;
 };
 
+// A connection of the handler to a stand-in server on the port, logged in
+// as alice the way the connection manager logs in: the parameters arrive
+// with the server's answer. The handler's current connection.
+inline TConnection* LogInAsAlice(TConnectionHandler& handler, int port)
+{
+    TConnectionSettings entry;
+    entry.Name = "halvex";
+    entry.Info = "Halvex demo server";
+    entry.Address = "127.0.0.1";
+    entry.Port = port;
+    entry.DefaultDatabase = "Default";
+    TConnection* connection = handler.AddConnection(entry, true);
+    connection->OpenSession();
+    if (!TSingleton<TConnectionManager>::Instance().Initialize("alice", "secret", *connection))
+        ADD_FAILURE() << "no login at the stand-in server";
+    return connection;
+}
+
 // The stand-in server with the demo parameters and a client connection to
 // it, logged in; the connection is the handler's current one.
 class TDemoConnection {
 public:
-    TDemoConnection()
-    {
-        const int port = server_.Start();
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Info = "Halvex demo server";
-        entry.Address = "127.0.0.1";
-        entry.Port = port;
-        entry.DefaultDatabase = "Default";
-        connection_ = handler_.AddConnection(entry, true);
-        connection_->OpenSession();
-        // The login as the connection manager makes it: the parameters
-        // arrive with the server's answer.
-        if (!TSingleton<TConnectionManager>::Instance().Initialize("alice", "secret", *connection_))
-            ADD_FAILURE() << "no login at the stand-in server";
-    }
+    TDemoConnection() { connection_ = LogInAsAlice(handler_, server_.Start()); }
     TConnection& Connection() { return *connection_; }
 
 private:
