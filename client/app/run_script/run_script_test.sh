@@ -15,16 +15,28 @@ mkdir -p "$work/home"
 # Debian's own interpreter, not a version manager's shim found first in PATH.
 py=/usr/bin/python3
 [[ -x $py ]] || py=python3
-port=$("$py" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-[[ $port != 2100 ]] || port=$((port + 1))
+free_port() {
+  local p
+  p=$("$py" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  [[ $p != 2100 ]] || p=$((p + 1))
+  echo "$p"
+}
+# The port is free when picked but may be taken before the server binds it
+# (other tests start servers too): only that failure is tried again.
+port_taken() { grep -qi "in use" "$work/server/server.log" 2>/dev/null; }
 
 cd "$work"
-status=0
-env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-    XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
-    HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$port" HALVEX_SERVER_DATA="$work/server" \
-    HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT="$probe" \
-    timeout 240 "$source_dir/scripts/run.sh" --no-build || status=$?
+for attempt in 1 2 3; do
+  port=$(free_port)
+  status=0
+  env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+      XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
+      HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$port" HALVEX_SERVER_DATA="$work/server" \
+      HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT="$probe" \
+      timeout 240 "$source_dir/scripts/run.sh" --no-build || status=$?
+  ((status != 0)) && port_taken && ((attempt < 3)) || break
+  rm -f "$work/server/server.log"
+done
 
 ini="$work/config/HALVEX.INI"
 if ((status != 0)); then
@@ -38,10 +50,17 @@ grep -qx "Port=$port" "$ini" || { echo "$ini does not name port $port" >&2; cat 
 
 # A second run keeps the user's changes to the file and moves the port again.
 echo "; kept" >> "$ini"
-port2=$((port == 65535 ? port - 1 : port + 1))
-env HOME="$work/home" HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$port2" HALVEX_SERVER_DATA="$work/server" \
-    HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT=/bin/true \
-    timeout 120 "$source_dir/scripts/run.sh" --no-build
+for attempt in 1 2 3; do
+  port2=$(free_port)
+  [[ $port2 != "$port" ]] || continue
+  status=0
+  env HOME="$work/home" HALVEX_BUILD="$build_dir" HALVEX_SERVER_PORT="$port2" HALVEX_SERVER_DATA="$work/server" \
+      HALVEX_RUN_CONFIG="$work/config" HALVEX_RUN_CLIENT=/bin/true \
+      timeout 120 "$source_dir/scripts/run.sh" --no-build || status=$?
+  ((status != 0)) && port_taken && ((attempt < 3)) || break
+  rm -f "$work/server/server.log"
+done
+((status == 0)) || { echo "the second run ended with $status" >&2; cat "$work/server/server.log" >&2 || true; exit 1; }
 grep -qx "Port=$port2" "$ini" && grep -qx "; kept" "$ini" && [[ $(grep -ci '^port=' "$ini") == 1 ]] ||
   { echo "the second run did not update $ini in place" >&2; cat "$ini" >&2; exit 1; }
 
