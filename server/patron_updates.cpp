@@ -414,7 +414,8 @@ TPatronUpdateResult Replace(TCatalogue& catalogue, const TServiceUser& user, int
             TStatement(db, "RELEASE patron_replace").Run();
         }
     });
-    if (!stored_ok) return Failed(kDiagBarcodeInUse, "A barcode of the patron is already in use", "");
+    if (!stored_ok)
+        return Refuse(catalogue, user, kReplace, id, record, {kDiagBarcodeInUse, "A barcode of the patron is already in use"});
     catalogue.GetLocks().Unlock(TRecordLocks::TKind::Patron, id, user.Session);
     return Saved(id, "Patron replaced", marc);
 }
@@ -448,15 +449,15 @@ bool IsPatronRecord(const std::string& iso) { return iso.size() > 6 && iso[6] ==
 TPatronUpdateResult UpdatePatron(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
                                  int action, const std::string& recordId, const std::string& iso, bool validateOnly)
 {
+    std::optional<TIsoRecord> record = ParseIso(iso);
+    const int64_t id = action == kInsert ? -1 : IdOf(recordId, record);
+    const std::string number = id < 0 ? std::string() : std::to_string(id);
     const char* permission = action == kDelete ? kDeletePermission : kEditPermission;
     if (parameters && parameters->IsPermissionDenied(permission, user.Profile))
-        return Failed(kDiagPermissionDenied, std::string(permission) + " is not granted", "");
-    std::optional<TIsoRecord> record = ParseIso(iso);
+        return Failed(kDiagPermissionDenied, std::string(permission) + " is not granted", number);
     if (!record && action != kDelete && action != kSpecialUpdate)
-        return Failed(kDiagExecutionFailed, "the supplied record is no ISO 2709 record", "");
-    const int64_t id = action == kInsert ? -1 : IdOf(recordId, record);
+        return Failed(kDiagExecutionFailed, "the supplied record is no ISO 2709 record", number);
     if (action != kInsert && id < 0) return Failed(kDiagExecutionFailed, "no patron number", "");
-    const std::string number = std::to_string(id);
     if (action == kReplace || action == kDelete) {
         const std::string holder = catalogue.GetLocks().HeldByOther(TRecordLocks::TKind::Patron, id, user.Session);
         if (!holder.empty()) return Failed(kDiagTemporary, TRecordLocks::LockedText(id, holder), number);
@@ -516,10 +517,12 @@ bool IsPatronKeyQuery(const TTermQuery& query)
 TRecordIds SearchStateRecords(TCatalogue& catalogue, const TTermQuery& query)
 {
     std::string sql = "SELECT id FROM patron_states WHERE ";
-    std::string term = query.Term;
+    const std::string& term = query.Term;
+    bool bound = true;
     switch (query.Use) {
     case 7:
-        sql += term.find(' ') == std::string::npos ? "key LIKE '% ' || ?" : "key = ?";
+        // A whole key, or the type code after its blank.
+        sql += term.find(' ') == std::string::npos ? "substr(key, instr(key, ' ') + 1) = ?" : "key = ?";
         break;
     case 1:
         sql += "user = ?";
@@ -532,7 +535,8 @@ TRecordIds SearchStateRecords(TCatalogue& catalogue, const TTermQuery& query)
         std::string lower;
         for (char c : term) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower.find("patron") == std::string::npos && lower.find(kPatronType) == std::string::npos) return {};
-        sql += "? = ?";
+        sql += "1";
+        bound = false;
         break;
     }
     case 3: {
@@ -551,8 +555,7 @@ TRecordIds SearchStateRecords(TCatalogue& catalogue, const TTermQuery& query)
     TRecordIds ids;
     WithTables(catalogue, [&](sqlite3* db) {
         TStatement find(db, sql.c_str());
-        find.Bind(1, term);
-        if (query.Use == 2003) find.Bind(2, term);
+        if (bound) find.Bind(1, term);
         while (find.Step()) ids.push_back(find.Int(0));
     });
     return ids;

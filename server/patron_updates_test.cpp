@@ -338,5 +338,12 @@ TEST_F(PatronUpdates, ThePatronPermissionsDecide)
     EXPECT_FALSE(DemoPatronRecord(Catalogue(), 6).empty());
 }
 
+TEST(PatronUpdatesProgram, TheRefusalSwitchTakesACode)
+{
+    const auto usage = testing::RunProcess({HALVEX_SERVER_EXE, "--patron-diag", "x"}, 10000);
+    EXPECT_EQ(usage.ExitCode, 2) << usage.Output;
+    EXPECT_NE(usage.Output.find("--patron-diag"), std::string::npos) << usage.Output;
+}
+
 }  // namespace
 }  // namespace halvex::server

@@ -144,7 +144,7 @@ int Serve(const std::vector<std::string>& args)
     // The discovery interface's saved lists, on a port of their own.
     std::string savedListsFile;
     int savedListsPort = 2101;
-    int patronRefusal = -1;  // every patron save refused with this code (0: none)
+    int patronRefusal = 0;  // every patron save of this run refused with this code (0: none)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -186,7 +186,8 @@ int Serve(const std::vector<std::string>& args)
         if (at == 0) throw TUsageError{"--clock needs yyyymmddhhnnss"};
         catalogue.Circulation().SetClock(at);
     }
-    if (patronRefusal >= 0) SetPatronRefusal(catalogue, patronRefusal);
+    // Kept in the data folder: a run without the option refuses nothing.
+    SetPatronRefusal(catalogue, patronRefusal);
     if (!demo.empty()) {
         if (catalogue.GetRecordCount() == 0)
             std::cerr << "halvex-server: loaded " << LoadDemo(catalogue, demo) << " demo records from " << demo
