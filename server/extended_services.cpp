@@ -88,16 +88,6 @@ TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TS
     return TBERValue::ExternalValue(kTaskPackageOid, std::move(package));
 }
 
-int64_t NumberOf(const std::string& text)
-{
-    std::string digits;
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    if (digits.empty() || digits.size() > 18) return -1;
-    const int64_t value = std::stoll(digits);
-    return value > 0 ? value : -1;
-}
-
 std::string RecordIdText(const TBERValue& recordId)
 {
     if (!recordId.IsPresent()) return "";
@@ -575,6 +565,16 @@ TBERValue PrivateReply(const TCannedReplies* canned, const TBERValue& request)
     if (Slot(request, 0).IsPresent()) body[0] = request[0];
     body[1] = TBERValue::Choice(subsystem, TBERValue::Choice(reply->ReplyOperation, std::move(record)));
     return TBERValue::Choice(200, std::move(body));
+}
+
+int64_t NumberOf(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    if (digits.empty() || digits.size() > 18) return -1;
+    const int64_t value = std::stoll(digits);
+    return value > 0 ? value : -1;
 }
 
 std::string UtcTimestamp()

@@ -16,6 +16,9 @@
 // delete with diagnostic 2 "record N is locked by USER"; the holder's
 // replace, delete and special update release it, unless the special update
 // changes the record's masking or only validates it (cat_updates.h).
+//
+// A patron record (leader/06 'P') follows the patron rules of
+// patron_updates.h; a refusal kept in a record state makes the update partial.
 
 #include <cstdint>
 #include <string>
@@ -49,6 +52,9 @@ TBERValue ChangeLocationResponse(const TParameterTable* parameters, const TCanne
 // The reply PDU for a private request of subsystem 4 to 7; an absent value
 // when there is no table to answer from.
 TBERValue PrivateReply(const TCannedReplies* canned, const TBERValue& request);
+
+// The record number of a record id: its digits; -1 without any, or for 0.
+int64_t NumberOf(const std::string& text);
 
 // Now in UTC as "yyyymmddhhnnss": the stamp of task packages and stored rows.
 std::string UtcTimestamp();

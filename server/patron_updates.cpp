@@ -260,17 +260,9 @@ TPatronUpdateResult Saved(int64_t id, const std::string& what, std::string store
 
 int64_t IdOf(const std::string& recordId, const std::optional<TIsoRecord>& record)
 {
-    auto number = [](const std::string& text) -> int64_t {
-        std::string digits;
-        for (char c : text)
-            if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-        if (digits.empty() || digits.size() > 18) return -1;
-        const int64_t value = std::stoll(digits);
-        return value > 0 ? value : -1;
-    };
-    int64_t id = number(recordId);
+    int64_t id = NumberOf(recordId);
     if (id < 0 && record)
-        if (const TIsoField* control = record->Find("001")) id = number(control->Data);
+        if (const TIsoField* control = record->Find("001")) id = NumberOf(control->Data);
     return id;
 }
 
@@ -487,26 +479,31 @@ void SetPatronRefusal(TCatalogue& catalogue, int condition)
     });
 }
 
+namespace {
+
+// The first column of the row the one-parameter query finds.
+template <typename TKey>
+std::optional<std::string> FindText(TCatalogue& catalogue, const char* sql, const TKey& key)
+{
+    std::optional<std::string> text;
+    WithTables(catalogue, [&](sqlite3* db) {
+        TStatement find(db, sql);
+        find.Bind(1, key);
+        if (find.Step()) text = find.Text(0);
+    });
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::string> SavedPatronRecord(TCatalogue& catalogue, int64_t id)
 {
-    std::optional<std::string> marc;
-    WithTables(catalogue, [&](sqlite3* db) {
-        TStatement find(db, "SELECT marc FROM patron_records WHERE id = ?");
-        find.Bind(1, id);
-        if (find.Step()) marc = find.Text(0);
-    });
-    return marc;
+    return FindText(catalogue, "SELECT marc FROM patron_records WHERE id = ?", id);
 }
 
 std::optional<std::string> PatronSecretHash(TCatalogue& catalogue, const std::string& token)
 {
-    std::optional<std::string> hash;
-    WithTables(catalogue, [&](sqlite3* db) {
-        TStatement find(db, "SELECT hash FROM patron_secrets WHERE token = ?");
-        find.Bind(1, token);
-        if (find.Step()) hash = find.Text(0);
-    });
-    return hash;
+    return FindText(catalogue, "SELECT hash FROM patron_secrets WHERE token = ?", token);
 }
 
 bool IsPatronKeyQuery(const TTermQuery& query)

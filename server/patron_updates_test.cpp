@@ -224,10 +224,14 @@ TEST_F(PatronUpdates, StateSearchTerms)
         EXPECT_EQ(found, c.Found) << c.Use << " " << c.Term;
     }
     // Dates: from today on, and up to yesterday.
-    TTermQuery from{3, 4};
+    TTermQuery from;
+    from.Use = 3;
+    from.Relation = 4;
     from.Term = today;
     EXPECT_FALSE(SearchStateRecords(Catalogue(), from).empty());
-    TTermQuery until{3, 2};
+    TTermQuery until;
+    until.Use = 3;
+    until.Relation = 2;
     until.Term = "20000101";
     EXPECT_TRUE(SearchStateRecords(Catalogue(), until).empty());
 }
