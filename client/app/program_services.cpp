@@ -36,6 +36,9 @@
 #include "client/parameters/parameter_manager.h"
 #include "client/permissions/permission_applicator.h"
 #include "client/protocol/cat/library_symbol_messages.h"
+#include "client/cat/catalogue_services.h"
+#include "client/circ/new_patron_manager.h"
+#include "client/opac/opac_windows.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/circ/circ_response.h"
@@ -275,6 +278,11 @@ void InstallProgramServices() {
         return ui::Create<TMsgDispForm>(&ui::Application())->GetReporter();
     });
 
+    // A new patron saved from the MARC editor meets the duplicate check, and
+    // a patron search with several hits lists them in the patron results.
+    SetCatalogueServices(std::make_shared<TPatronCatalogueServices>());
+    SetOPACWindows(std::make_shared<TPatronOPACWindows>());
+
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
     TCharMapper::OnError = [](const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); };
@@ -308,6 +316,8 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TConnectionListForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
+    SetCatalogueServices(nullptr);
+    SetOPACWindows(nullptr);
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;
 }

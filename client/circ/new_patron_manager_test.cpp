@@ -135,7 +135,9 @@ protected:
 
     TPartialPtr<TMARCRec> NewPatron(const std::string& surname, const std::string& forename)
     {
-        auto record = PatronRecord({{"100", DataField("1 ", {{'a', surname}, {'h', forename}})}});
+        // A new patron needs a barcode of its own on the server.
+        auto record = PatronRecord({{"015", DataField("  ", {{'a', "29990000000012"}})},
+                                    {"100", DataField("1 ", {{'a', surname}, {'h', forename}})}});
         record->SetOwner(&client_->Connection());
         return record;
     }
