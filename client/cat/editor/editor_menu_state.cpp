@@ -76,6 +76,7 @@ void TEditorWindow::ApplyMenuState(const TRecordMenuState& record, const TEditor
     set(CloseRecordMenuItem, record.Close);
     set(ValidateRecordMainMenuItem, record.Validate);
     UpdateISBNCommands();
+    CreatePOActionUpdate();
     if (ui::TMenuItem* zaziv = EditorPopUpMenu->FindItemByName("ZAZIVMenuItem")) {
         zaziv->SetEnabled(editor.Zaziv);
         zaziv->SetVisible(editor.Zaziv);

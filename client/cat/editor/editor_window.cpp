@@ -310,11 +310,11 @@ void TEditorWindow::BuildMenus() {
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
              {"InsertStringMenuItem", "Insert String"},
              {"InsertUnicodeControlCharacterMenuItem", "&Insert Unicode Control Character"},
-             {"Generate880TagMenuItem", "Generate 880 Tag"},
-             {"PrintMenuItem", "Print..."},
-             {"SaveMenuItem", "Save..."},
-             {"EmailMenuItem", "E-mail..."}})
+             {"Generate880TagMenuItem", "Generate 880 Tag"}})
         MenuItem(this, root, name, caption)->SetEnabled(false);
+    MenuItem(this, root, "PrintMenuItem", "Print...", [this] { DoOutput(cmPrint); });
+    MenuItem(this, root, "SaveMenuItem", "Save...", [this] { DoOutput(cmSave); });
+    MenuItem(this, root, "EmailMenuItem", "E-mail...", [this] { DoOutput(cmEmail); });
     MenuItem(this, root, "N2", "-");
     AddTagOrFieldMenuItem =
         MenuItem(this, root, "AddTagOrFieldMenuItem", "Add Tag...", [this] { AddTagOrFieldMenuItemClick(); });
@@ -348,6 +348,8 @@ void TEditorWindow::BuildMenus() {
             item->OnClick = [this](TObject*) { CreateISBNPrefixActionExecute(); };
         else if (std::string(name) == "GenerateISBNLettersMenuItem")
             item->OnClick = [this](TObject*) { GenerateISBNLettersActionExecute(); };
+        else if (std::string(name) == "CreatePOMenuItem")
+            item->OnClick = [this](TObject*) { CreatePOActionExecute(); };
         else
             item->SetEnabled(false);
     }
@@ -996,8 +998,6 @@ void TEditorWindow::HandleServerMessage(TXarPDU& pdu) {
 
 bool TEditorWindow::CanOutput() { return current_ != nullptr; }
 
-// Printing, saving and e-mailing the record arrive with the output commands.
-void TEditorWindow::DoOutput(int) {}
 void TEditorWindow::HandleCommand(int) {}
 
 // ---- CanAddTag

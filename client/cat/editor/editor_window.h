@@ -55,6 +55,9 @@ std::string EditorMessage(const std::string& key, const std::string& english);
 std::string OrdinalSuffix(int number);
 // A record counts as modified for the status line and the close questions.
 bool IsRecordModified(const TMARCRec& record);
+// The record as text lines for printing, saving and e-mailing: the leader,
+// then each field's tag, indicators and data.
+std::vector<std::string> RecordOutputLines(const TMARCRec& record);
 
 class TEditorWindow : public THalvexForm, public ICatEditor, public IISBNPrefixAdder {
 public:
@@ -137,6 +140,10 @@ public:
     void MergeRecordMenuItemClick();
     void CardScreenPreviewMenuItemClick();
     void DuplicateRecordInNewWindowMenuItemClick();
+    // "Save/Create Purchase Order" (editor_output.cpp): offered for a
+    // record the selection list marked "BI Selected"; true when it is.
+    bool CreatePOActionUpdate();
+    void CreatePOActionExecute();
 
     // ISBN prefixes (editor_isbn_prefixes.cpp): the prefixes as 920 fields,
     // the record then saved and kept open; the two commands of authority
