@@ -1,11 +1,11 @@
 #include "client/cat/editor/editor_isbn_prefixes.h"
 
-#include <cstdio>
-
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/record_files.h"
 #include "client/cat/record_updates.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/new_messages.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/opac_record.h"
@@ -14,8 +14,6 @@
 #include "client/protocol/xar_record.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
-#include "utilities/date_time.h"
-#include "client/protocol/new_messages.h"
 
 namespace halvex {
 
@@ -24,14 +22,6 @@ namespace {
 std::shared_ptr<IISBNPrefixWindows>& Windows() {
     static std::shared_ptr<IISBNPrefixWindows> windows;
     return windows;
-}
-
-std::string Today() {
-    int year = 0, month = 0, day = 0;
-    DecodeDate(Date(), year, month, day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
-    return text;
 }
 
 }  // namespace
@@ -51,7 +41,7 @@ std::string ISBNPrefixFieldData(char delimiter, const std::string& line, const s
 void TEditorWindow::AddPrefixes(const std::vector<std::string>& lines) {
     TMARCRec* record = GetCurrentRecord();
     if (!record) return;
-    const std::string today = Today();
+    const std::string today = TodayText();
     for (const std::string& line : lines)
         record->InsertTag("920", "  ", ISBNPrefixFieldData(record->GetSubfieldDelimiter(), line, today));
     RefreshDisplay();

@@ -6,10 +6,10 @@
 
 #include "client/cat/editor/editor_manager.h"
 
-#include <cstdio>
 #include <list>
 
 #include "client/cat/editor/editor_isbn_prefixes.h"
+#include "client/cat/record_files.h"
 #include "client/cat/editor/editor_loopback_support.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/editor/record_validation.h"
@@ -30,7 +30,6 @@
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "utilities/data_path.h"
-#include "utilities/date_time.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex::editor_test {
@@ -251,10 +250,7 @@ TEST_F(EditorManagerLoopbackTest, IsbnPrefixesAreAddedAsDatedFieldsAndSavedWithT
     TEditorWindow* window = Active();
     ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
     TMARCRec* open = window->GetCurrentRecord();
-    int year = 0, month = 0, day = 0;
-    DecodeDate(Date(), year, month, day);
-    char today[16];
-    std::snprintf(today, sizeof today, "%04d%02d%02d", year, month, day);
+    const std::string today = TodayText();
 
     window->AddPrefixes({"978-91-1", "978-91-2"});
     SetISBNPrefixWindows(nullptr);
