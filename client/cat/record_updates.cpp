@@ -280,7 +280,7 @@ int GetUpdateResultKey(const TExtendedServicesValidator& validator, std::string&
     return validator.GetSuccess() ? 0 : 1;
 }
 
-void ShowUpdateResult(TXarPDU& response) {
+void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
     CatalogueServices().SetCatalogingRequestConnection(nullptr);
     try {
         TExtendedServicesValidator validator(&response);
@@ -300,7 +300,7 @@ void ShowUpdateResult(TXarPDU& response) {
                     state.LastCopyConnection == connection && IsAddSymbolOn(state.LastCopyConnection))
                     AddDefaultLibrarySymbol(state.LastCopyConnection,
                                             state.LastCopyKey.empty() ? id + " 101" : state.LastCopyKey);
-                OpenRecordByKey(connection, id + " " + type, true);
+                OpenRecordByKey(connection, id + " " + type, true, purchaseOrder);
             }
             state.LastCopyConnection = nullptr;
             state.LastCopyKey.clear();

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/cat/catalog_menu_state.h"
 #include "client/main/command_dispatch.h"
 #include "client/main/command_line.h"
 #include "client/connect/server_list.h"
@@ -614,6 +615,8 @@ void THalvexMainForm::ActiveFormChanged(ui::TForm* form)
     if (!window) return;
     if (window != this) Manager().SetCurrentForm(window, window->GetConnection());
     RefreshActiveState();
+    // The cataloguing items follow the window now in front.
+    UpdateRecordMenuState();
 }
 
 void THalvexMainForm::SetCurrentRecordWindow(ui::TForm* window)

@@ -77,20 +77,6 @@ void Remember(std::vector<std::string>& history, const std::string& path) {
     history.insert(history.begin(), name);
 }
 
-std::vector<std::string> ChooseFiles(const TFileChoice& choice) {
-    if (Chooser()) return Chooser()(choice);
-    ui::TOpenDialog dialog(nullptr);
-    dialog.Title = choice.Title;
-    dialog.Filter = choice.Filter;
-    dialog.DefaultExt = choice.DefaultExt;
-    dialog.InitialDir = choice.InitialDir;
-    dialog.FileName = choice.FileName;
-    dialog.Options = ui::ofHideReadOnly | ui::ofFileMustExist | (choice.MultiSelect ? ui::ofAllowMultiSelect : 0u);
-    if (!dialog.Execute()) return {};
-    if (choice.MultiSelect && !dialog.Files.empty()) return dialog.Files;
-    return {dialog.FileName};
-}
-
 std::string RecordFileFilter() {
     const std::string records = CatSysText("RecordFiles", "Record Files");
     return records + " (*.rec)|*.REC|" + records + " (*.dat)|*.DAT|" + CatSysText("AllFiles", "All Files") +
@@ -132,6 +118,21 @@ IRecordEditors& RecordEditors() {
     return EditorsPtr() ? *EditorsPtr() : none;
 }
 void SetFileChooser(TFileChooser chooser) { Chooser() = std::move(chooser); }
+
+std::vector<std::string> ChooseFiles(const TFileChoice& choice) {
+    if (Chooser()) return Chooser()(choice);
+    ui::TOpenDialog dialog(nullptr);
+    dialog.Title = choice.Title;
+    dialog.Filter = choice.Filter;
+    dialog.DefaultExt = choice.DefaultExt;
+    dialog.InitialDir = choice.InitialDir;
+    dialog.FileName = choice.FileName;
+    dialog.Options = ui::ofHideReadOnly | ui::ofFileMustExist | (choice.MultiSelect ? ui::ofAllowMultiSelect : 0u);
+    if (!dialog.Execute()) return {};
+    if (choice.MultiSelect && !dialog.Files.empty()) return dialog.Files;
+    return {dialog.FileName};
+}
+
 void SetRecordSelection(TRecordSelection selection) { Selection() = std::move(selection); }
 
 bool CheckEditorSearchResult(TAPISearch& search) {

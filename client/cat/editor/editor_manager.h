@@ -58,6 +58,8 @@ struct TFileChoice {
 using TFileChooser = std::function<std::vector<std::string>(const TFileChoice& choice)>;
 // nullptr puts the open dialog back.
 void SetFileChooser(TFileChooser chooser);
+// The installed chooser's answer, else the open dialog's.
+std::vector<std::string> ChooseFiles(const TFileChoice& choice);
 
 // The "Select Record" dialog for a file (Edit and Extract); true unless it
 // was cancelled. Installed by the dialog's unit; without one nothing opens.

@@ -8,6 +8,8 @@
 
 #include <list>
 
+#include "client/cat/editor/editor_isbn_prefixes.h"
+#include "client/cat/record_files.h"
 #include "client/cat/editor/editor_loopback_support.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/editor/record_validation.h"
@@ -231,6 +233,67 @@ TEST_F(EditorManagerLoopbackTest, ATitleOnOrderIsDeletedAfterTheQuestion) {
     EXPECT_FALSE(server_->Catalogue().HasRecord(id));
     EXPECT_TRUE(GetLastDeleteSucceeded());
     EXPECT_EQ(window->GetDisplayCount(), 0);
+}
+
+TEST_F(EditorManagerLoopbackTest, IsbnPrefixesAreAddedAsDatedFieldsAndSavedWithTheRecordKeptOpen) {
+    class TPrefixWindows : public IISBNPrefixWindows {
+    public:
+        void BringCreateISBNPrefixToFront() override { ++Fronts; }
+        int Fronts = 0;
+    };
+    auto windows = std::make_shared<TPrefixWindows>();
+    SetISBNPrefixWindows(windows);
+    TConnection* alice = Connect("alice", "secret");
+    const int64_t id = Store("Qqprefixedtitle");
+    auto title = Title(alice, id);
+    TEditorManager().OpenRecord(*title);
+    TEditorWindow* window = Active();
+    ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
+    TMARCRec* open = window->GetCurrentRecord();
+    const std::string today = TodayText();
+
+    window->AddPrefixes({"978-91-1", "978-91-2"});
+    SetISBNPrefixWindows(nullptr);
+    // The window keeps its record (the stored one opens beside it), no
+    // longer waiting for a reply.
+    ASSERT_NE(window->FindDisplay(open), nullptr);
+    EXPECT_FALSE(window->Pending.Save);
+    EXPECT_FALSE(window->KeepAfterSave);
+    EXPECT_TRUE(open->GetSavedToDatabase());
+    EXPECT_EQ(windows->Fronts, 1);
+    ASSERT_EQ(open->CountTags(920), 2);
+    // The blank before the next delimiter only parts the subfields.
+    EXPECT_EQ(open->FindTag(920, 0)->GetSubfield('a', 0), "978-91-1");
+    EXPECT_EQ(open->FindTag(920, 0)->GetSubfield('y', 0), today);
+    const std::string stored = server_->Catalogue().GetRecord(id);
+    const std::string d = "\x1F";  // the ISO 2709 delimiter
+    EXPECT_NE(stored.find(d + "a978-91-1" + d + "y" + today), std::string::npos) << stored;
+    EXPECT_NE(stored.find(d + "a978-91-2" + d + "y" + today), std::string::npos) << stored;
+}
+
+TEST_F(EditorManagerLoopbackTest, TheMaskedBoxShowsTheServersMaskingOfTheTitle) {
+    TConnection* alice = Connect("alice", "secret");
+    const int64_t masked = Store("Qqmaskedtitle");
+    const int64_t open = Store("Qqopentitle");
+    ASSERT_TRUE(server_->Catalogue().SetMasked(masked, true));
+    TEditorManager().OpenRecord(*Title(alice, masked));
+    TEditorWindow* window = Active();
+    ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
+    EXPECT_TRUE(window->MaskedCheckBox->GetVisible());
+    EXPECT_TRUE(window->MaskedCheckBox->GetEnabled());
+    EXPECT_TRUE(window->IsMaskedChecked());
+    TEditorManager().OpenRecord(*Title(alice, open));
+    ASSERT_EQ(Active()->GetDisplayCount(), 2);
+    EXPECT_FALSE(Active()->IsMaskedChecked());
+    // Back on the first: asked again.
+    ASSERT_TRUE(server_->Catalogue().SetMasked(masked, false));
+    Active()->SelectDisplay(0);
+    EXPECT_FALSE(Active()->IsMaskedChecked());
+
+    // A new record follows the setting.
+    TCatalogingRegistryInterface().SetMaskNewRecords(true);
+    Active()->OpenRecord(MakeBook("Qqnewtitle"), false);
+    EXPECT_TRUE(Active()->IsMaskedChecked());
 }
 
 TEST_F(EditorManagerLoopbackTest, AForeignServersRecordOpensAsACopy) {

@@ -4,17 +4,20 @@
 // the handlers of the server's save, validation and delete replies.
 
 #include "client/cat/catalogue_services.h"
+#include "client/cat/editor/editor_export.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/record_updates.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/record_file.h"
+#include "client/protocol/records/system_fields.h"
 #include "client/protocol/xar_pdu.h"
 #include "client/views/marc_display.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/exceptions.h"
+#include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {
 
@@ -34,11 +37,35 @@ std::string TEditorWindow::GetNumberToCreate() { return NumberToCreateEdit->GetT
 void TEditorWindow::SetEditorConnection(TConnection* connection) { SetConnection(connection); }
 
 namespace {
-bool WriteFile(TEditorWindow& window, const std::function<void(TMARCRec&)>& write) {
+// What goes into a local file is a converted copy: the file's character set
+// and, unless the settings keep them, without the system's own 999 fields.
+TPartialPtr<TMARCRec> LocalFileCopy(const TMARCRec& record) {
+    TPartialPtr<TMARCRec> copy = record.Clone();
+    TCatalogingRegistryInterface settings;
+    ConvertForLocalFile(*copy, settings.GetDestinationCharacterSetByIndex(), false);
+    if (!copy->GetIsWorkform()) {
+        if (!settings.GetHalvexTagDesiredInLocalFiles()) RemoveSystem999Fields(*copy);
+        if (!settings.GetSortTagDesiredInLocalFiles()) RemoveSortFields(*copy);
+    }
+    return copy;
+}
+
+// The record takes over where its copy was written.
+void TakeFileBinding(TMARCRec& record, const TMARCRec& copy) {
+    record.SetFileName(copy.GetFileName());
+    record.SetInFile(copy.GetInFile());
+    record.SetFileOffset(copy.GetFileOffset());
+    record.SetFileLength(copy.GetFileLength());
+    record.SetSavedToFile(copy.GetSavedToFile());
+}
+
+bool WriteFile(TEditorWindow& window, const std::function<void(TMARCRec&, TMARCRec&)>& write) {
     TMARCRec* record = window.GetCurrentRecord();
     if (!record) return false;
     try {
-        write(*record);
+        TPartialPtr<TMARCRec> copy = LocalFileCopy(*record);
+        write(*record, *copy);
+        TakeFileBinding(*record, *copy);
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {
@@ -52,28 +79,28 @@ bool WriteFile(TEditorWindow& window, const std::function<void(TMARCRec&)>& writ
 }  // namespace
 
 bool TEditorWindow::SaveRecordToFile() {
-    return WriteFile(*this, [](TMARCRec& record) {
-        if (!record.GetInFile()) return SaveToFile(record, record.GetFileName(), false);
+    return WriteFile(*this, [](TMARCRec& record, TMARCRec& copy) {
+        if (!record.GetInFile()) return SaveToFile(copy, record.GetFileName(), false);
         const std::int32_t offset = record.GetFileOffset();
         const std::int32_t oldLength = record.GetFileLength();
-        UpdateInFile(record, false);
+        UpdateInFile(copy, false);
         // The records after this one in the file moved with its new length.
-        const std::int32_t change = record.GetFileLength() - oldLength;
+        const std::int32_t change = copy.GetFileLength() - oldLength;
         if (change != 0)
             for (ICatEditor* editor : GetOpenEditors()) editor->MoveFileOffsets(record.GetFileName(), offset, -change);
     });
 }
 
 bool TEditorWindow::SaveRecordToFileAs(const std::string& fileName) {
-    return WriteFile(*this, [&](TMARCRec& record) {
+    return WriteFile(*this, [&](TMARCRec&, TMARCRec& copy) {
         // Records that came from the file it overwrites are no longer in it.
         for (ICatEditor* editor : GetOpenEditors()) editor->ForgetFile(fileName);
-        SaveToFile(record, fileName, false);
+        SaveToFile(copy, fileName, false);
     });
 }
 
 bool TEditorWindow::AppendRecordToFile(const std::string& fileName) {
-    return WriteFile(*this, [&](TMARCRec& record) { AppendToFile(record, fileName); });
+    return WriteFile(*this, [&](TMARCRec&, TMARCRec& copy) { AppendToFile(copy, fileName); });
 }
 
 void TEditorWindow::RebuildDisplays() {

@@ -75,7 +75,8 @@ void SaveReply(TEditorWindow& window, TXarPDU& pdu) {
         record->SetInDatabase(false);
         window.CloseDisplay(display, false);
     }
-    ShowUpdateResult(pdu);
+    ShowUpdateResult(pdu, window.CreatePurchaseOrder);
+    window.CreatePurchaseOrder = false;
     if (saved) BroadcastToForms(GetObjectConnection(&pdu), key, true);
 }
 

@@ -91,7 +91,7 @@ void TEditorRecordArea::MouseDown(TMouseButton button, TShiftState shift, int x,
 
 void TEditorRecordArea::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseUp(button, shift, x, y);
-    EditorHost().UpdateEditorMenuState();
+    window_.UpdateEditorMenus();
 }
 
 void TEditorRecordArea::KeyDown(TKey& key, TShiftState shift) {
@@ -329,7 +329,7 @@ void TEditorWindow::EditPart(TElementKind part, TMARCDisplayRow* row) {
     EditBox->Repaint();
     EditBox->SetFocus();
     RecordArea->Invalidate();
-    EditorHost().UpdateEditorMenuState();
+    UpdateEditorMenus();
     DirectEditPanel->SetCaption("");
 }
 
@@ -533,7 +533,7 @@ void TEditorWindow::ComponentMemoKeyDown(TKey& key, TShiftState shift) {
 }
 
 void TEditorWindow::ComponentMemoKeyUp(TKey& key, TShiftState) {
-    if (key == vk::Left || key == vk::Right) EditorHost().UpdateEditorMenuState();
+    if (key == vk::Left || key == vk::Right) UpdateEditorMenus();
     if (key == vk::Left || key == vk::Right || key == vk::Up || key == vk::Down) ComponentMemoUpdate008Position();
 }
 
@@ -650,7 +650,7 @@ void TEditorWindow::ComponentMemoChange() {
         lineCount_ = lines;
     }
     RefreshModifiedPanel();
-    EditorHost().UpdateEditorMenuState();
+    UpdateEditorMenus();
 }
 
 void TEditorWindow::ComponentMemoMouseClick() {
@@ -713,7 +713,7 @@ void TEditorWindow::ComponentMemoDblClick() {
         if (dynamic_cast<const TUNIMARC1xxTag*>(tag)) opens = true;
     }
     if (opens) EditFixedField(tag);
-    else EditorHost().UpdateEditorMenuState();
+    else UpdateEditorMenus();
 }
 
 void TEditorWindow::ComponentMemoUpdate008Position() {

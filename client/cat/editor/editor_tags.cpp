@@ -377,7 +377,10 @@ void TEditorWindow::FillTypeBoxes() {
     TypeComboBox->Clear();
     BibLevelComboBox->Clear();
     TMARCRec* record = GetCurrentRecord();
-    if (!record) return;
+    if (!record) {
+        UpdateCreateMultiplePanel();
+        return;
+    }
     const TMARCLeaderFieldNamesModule& names = LeaderNames();
     const int nameFormat = NameFormat(TCatalogingRegistryInterface().GetBibliographicMARCFormatName());
     TStrings& items = TypeComboBox->GetItems();
@@ -431,11 +434,13 @@ void TEditorWindow::FillBibLevelBox() {
         TypeEntry(level, EditorMessage("UnknownOrInappropriateBibLevel", "Unknown or inappropriate bib level"));
     if (levels.empty()) {
         if (record->GetRecordKind() != kRecordKindHoldings) BibLevelComboBox->SetItemIndex(items.Add(unknown));
+        UpdateCreateMultiplePanel();
         return;
     }
     int index = FindEntry(*BibLevelComboBox, level);
     if (index < 0) index = items.Add(unknown);
     BibLevelComboBox->SetItemIndex(index);
+    UpdateCreateMultiplePanel();
 }
 
 void TEditorWindow::TypeComboBoxChange() {
@@ -468,6 +473,7 @@ void TEditorWindow::BibLevelComboBoxChange() {
     }
     DropCommandsOf(current_);
     if (record->GetRecordKind() != kind && current_->GetMode() == TMARCDisplay::dmLabels) RefreshDisplay();
+    UpdateCreateMultiplePanel();
     RefreshStatusLine();
     RefreshModifiedPanel();
 }

@@ -1,7 +1,8 @@
 // The MARC editor's tag commands on a real X server (run under xvfb-run):
 // screenshots of "Add Tag", "Add Field" and "Paste Tag", and the main paths
 // by real keys: adding a tag and a field, copying and pasting a tag with the
-// placement question, deleting a row and taking it back.
+// placement question, deleting a row (its command following the row the keys
+// reach) and taking it back.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/marc_display.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -239,6 +241,14 @@ TEST_F(EditorTagKeyboard, DeleteARowAndUndoIt) {
     TKeyScript script;
     script.WaitForWindow("MARC Editor")
         .ExpectFocus("EditBox")
+        // The only 008 may not go: Delete Tag follows the row the keys reach.
+        .WaitFor("Delete Tag on the note", [&] { return window->DeleteTagMainMenuItem->GetEnabled(); })
+        .Keys("Up Up Up")
+        .WaitFor("the 008", [&] { return window->GetCurrentRow() == RowOf(window, 8); })
+        .WaitFor("no Delete Tag on the 008", [&] { return !window->DeleteTagMainMenuItem->GetEnabled(); })
+        .Keys("Down Down Down")
+        .WaitFor("the note again", [&] { return window->GetCurrentRow() == RowOf(window, 500); })
+        .WaitFor("Delete Tag back", [&] { return window->DeleteTagMainMenuItem->GetEnabled(); })
         .Keys("alt+e d")
         .WaitForWindow("Confirm")
         .Keys("Return")

@@ -2,6 +2,8 @@
 
 #include "client/cat/editor/editor_export.h"
 
+#include "client/cat/cataloging_commands.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -147,8 +149,7 @@ TEditorWindow::TEditorWindow(TComponent* owner) : THalvexForm(owner) {
         RemoveOpenEditor(this);
         const auto& editors = GetOpenEditors();
         SetActiveEditor(editors.empty() ? nullptr : editors.back());
-        EditorHost().UpdateRecordMenuState();
-        EditorHost().UpdateEditorMenuState();
+        UpdateRecordMenus();
         action = TCloseAction::caFree;
     };
 }
@@ -197,6 +198,11 @@ void TEditorWindow::BuildControls() {
     NumberToCreateLabel->SetCaption("Number");
     NumberToCreateEdit = new TEdit(this);
     NumberToCreateEdit->SetName("NumberToCreateEdit");
+    CreateMultipleCheckBox->OnClick = [this](TObject*) { CreateMultipleCheckBoxClick(); };
+    StartISSNEdit->OnKeyPress = [](TObject*, char32_t& key) { DigitsOnlyKeyPress(key); };
+    NumberToCreateEdit->OnKeyPress = [](TObject*, char32_t& key) { DigitsOnlyKeyPress(key); };
+    StartISSNEdit->SetEnabled(false);
+    NumberToCreateEdit->SetEnabled(false);
     auto& multiple = CreateMultiplePanel->SetRowLayout();
     multiple.Add(CreateMultipleCheckBox);
     multiple.Add(StartISSNLabel);
@@ -304,11 +310,11 @@ void TEditorWindow::BuildMenus() {
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
              {"InsertStringMenuItem", "Insert String"},
              {"InsertUnicodeControlCharacterMenuItem", "&Insert Unicode Control Character"},
-             {"Generate880TagMenuItem", "Generate 880 Tag"},
-             {"PrintMenuItem", "Print..."},
-             {"SaveMenuItem", "Save..."},
-             {"EmailMenuItem", "E-mail..."}})
+             {"Generate880TagMenuItem", "Generate 880 Tag"}})
         MenuItem(this, root, name, caption)->SetEnabled(false);
+    MenuItem(this, root, "PrintMenuItem", "Print...", [this] { DoOutput(cmPrint); });
+    MenuItem(this, root, "SaveMenuItem", "Save...", [this] { DoOutput(cmSave); });
+    MenuItem(this, root, "EmailMenuItem", "E-mail...", [this] { DoOutput(cmEmail); });
     MenuItem(this, root, "N2", "-");
     AddTagOrFieldMenuItem =
         MenuItem(this, root, "AddTagOrFieldMenuItem", "Add Tag...", [this] { AddTagOrFieldMenuItemClick(); });
@@ -338,6 +344,12 @@ void TEditorWindow::BuildMenus() {
         // Authority records from the current record's headings, whatever its format.
         if (std::string(name) == "CreateAuthRecordsMenuItem")
             item->OnClick = [this](TObject*) { TAuthorityBuilder::CreateAuthoritiesFromEditor(GetCurrentRecord()); };
+        else if (std::string(name) == "CreateISBNPrefixMenuItem")
+            item->OnClick = [this](TObject*) { CreateISBNPrefixActionExecute(); };
+        else if (std::string(name) == "GenerateISBNLettersMenuItem")
+            item->OnClick = [this](TObject*) { GenerateISBNLettersActionExecute(); };
+        else if (std::string(name) == "CreatePOMenuItem")
+            item->OnClick = [this](TObject*) { CreatePOActionExecute(); };
         else
             item->SetEnabled(false);
     }
@@ -386,17 +398,26 @@ void TEditorWindow::BuildMenus() {
     DeleteTagMainMenuItem =
         MenuItem(this, EditMenu, "DeleteTagMainMenuItem", "&Delete Tag", [this] { DeleteTagOrFieldMenuItemClick(); });
     MenuItem(this, EditMenu, "N5", "-");
+    // Validates through the cataloguing command of its tag, as the main
+    // window's Validate button does.
     ValidateRecordMainMenuItem = MenuItem(this, EditMenu, "ValidateRecordMainMenuItem", "&Validate Record");
+    ValidateRecordMainMenuItem->SetTag(cmValidate);
+    ValidateRecordMainMenuItem->OnClick = [this](TObject*) {
+        SetActiveEditor(this);
+        HandleCatalogingCommand(ValidateRecordMainMenuItem);
+    };
     ValidateRecordMainMenuItem->SetEnabled(false);
     MARCEditorMenu = MenuItem(this, MARCEditorMainMenu->GetItems(), "MARCEditorMenu", "&MARC Editor");
-    for (const char* caption : {"&Duplicate Record in New Window", "Merge Record with Workform...",
-                                "&Card Screen Preview...", "&Export to Ovel Format...",
-                                "&Remember for Thank You Letter"})
-        if (std::string(caption) == "&Export to Ovel Format...")
-            MenuItem(this, MARCEditorMenu, "ExportToOvelFormatMenuItem", caption,
-                     [this] { ExportToOvelFormatMenuItemClick(*this); });
-        else
-            MenuItem(this, MARCEditorMenu, "", caption)->SetEnabled(false);
+    MenuItem(this, MARCEditorMenu, "DuplicateRecordInNewWindowMenuItem", "&Duplicate Record in New Window",
+             [this] { DuplicateRecordInNewWindowMenuItemClick(); });
+    MenuItem(this, MARCEditorMenu, "MergeRecordMenuItem", "Merge Record with Workform...",
+             [this] { MergeRecordMenuItemClick(); });
+    MenuItem(this, MARCEditorMenu, "CardScreenPreviewMenuItem", "&Card Screen Preview...",
+             [this] { CardScreenPreviewMenuItemClick(); });
+    MenuItem(this, MARCEditorMenu, "ExportToOvelFormatMenuItem", "&Export to Ovel Format...",
+             [this] { ExportToOvelFormatMenuItemClick(*this); });
+    // The thank-you letters arrive with their module.
+    MenuItem(this, MARCEditorMenu, "", "&Remember for Thank You Letter")->SetEnabled(false);
     SetMenu(MARCEditorMainMenu);
 }
 
@@ -472,9 +493,7 @@ void TEditorWindow::CreateEditBox() {
     EditBox->OnKeyUp = [this](TObject*, TKey& key, TShiftState shift) { ComponentMemoKeyUp(key, shift); };
     EditBox->OnClick = [this](TObject*) { ComponentMemoMouseClick(); };
     EditBox->OnDblClick = [this](TObject*) { ComponentMemoDblClick(); };
-    EditBox->OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) {
-        EditorHost().UpdateEditorMenuState();
-    };
+    EditBox->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { UpdateEditorMenus(); };
     DirectEditPanel->Hide();
 }
 
@@ -709,13 +728,13 @@ void TEditorWindow::PreviousButtonClick() {
 void TEditorWindow::AfterCurrentChanged() {
     FillTypeBoxes();
     BuildFF007PopupMenu();
+    UpdateMaskedCheckBox();
     RefreshStatusLine();
     RefreshMainCommands();
 }
 
 void TEditorWindow::RefreshMainCommands() {
-    EditorHost().UpdateRecordMenuState();
-    EditorHost().UpdateEditorMenuState();
+    UpdateRecordMenus();
     EditorHost().UpdateFixedFieldButton();
 }
 
@@ -779,7 +798,7 @@ void TEditorWindow::RefreshStatusLine() {
 void TEditorWindow::RefreshModifiedPanel() {
     TMARCRec* record = GetCurrentRecord();
     ModifiedPanel->SetCaption(record && IsRecordModified(*record) ? EditorMessage("Modified", "Modified") : "");
-    EditorHost().UpdateRecordMenuState();
+    UpdateRecordMenus();
 }
 
 void TEditorWindow::SetMenuCaptionsForMode() {
@@ -979,8 +998,6 @@ void TEditorWindow::HandleServerMessage(TXarPDU& pdu) {
 
 bool TEditorWindow::CanOutput() { return current_ != nullptr; }
 
-// Printing, saving and e-mailing the record arrive with the output commands.
-void TEditorWindow::DoOutput(int) {}
 void TEditorWindow::HandleCommand(int) {}
 
 // ---- CanAddTag

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/editor_list.h"
 #include "client/halvex_form.h"
 #include "client/views/display_row.h"
@@ -54,8 +55,11 @@ std::string EditorMessage(const std::string& key, const std::string& english);
 std::string OrdinalSuffix(int number);
 // A record counts as modified for the status line and the close questions.
 bool IsRecordModified(const TMARCRec& record);
+// The record as text lines for printing, saving and e-mailing: the leader,
+// then each field's tag, indicators and data.
+std::vector<std::string> RecordOutputLines(const TMARCRec& record);
 
-class TEditorWindow : public THalvexForm, public ICatEditor {
+class TEditorWindow : public THalvexForm, public ICatEditor, public IISBNPrefixAdder {
 public:
     explicit TEditorWindow(ui::TComponent* owner);
     ~TEditorWindow() override;
@@ -101,6 +105,56 @@ public:
     // The editor's handlers of save, validation and delete replies, unless
     // other ones were installed.
     static void InstallRecordUpdateReplies();
+
+    // The cataloguing menu's commands and the editor's part of its state
+    // (editor_menu_state.cpp).
+    void CutText() override;
+    void CopyText() override;
+    void PasteText() override;
+    void AddTagOrField() override;
+    void DeleteTagOrField() override;
+    void CopyTagOrField() override;
+    void PasteTagOrField() override;
+    void EditCodedField() override;
+    void AddMenuFacts(TRecordMenuFacts& record, TEditorMenuFacts& editor) override;
+    void ApplyMenuState(const TRecordMenuState& record, const TEditorMenuState& editor) override;
+    void SetCopying(bool value) override { Pending.SaveCopy = value; }
+    // The main window's items and the editor's own follow the record (and
+    // with it the row) or the current row alone.
+    void UpdateRecordMenus();
+    void UpdateEditorMenus();
+
+    // The ISSN register's create-multiple panel (editor_issn_panel.cpp):
+    // shown for ISSN records, usable at the first bibliographic level; both
+    // edits take digits only.
+    void UpdateCreateMultiplePanel();
+    void CreateMultipleCheckBoxClick();
+    static void DigitsOnlyKeyPress(char32_t& key);
+    // The Masked box for the current record (editor_masked_box.cpp): shown
+    // for bibliographic and holdings records, enabled by the masking right,
+    // checked as the server has the record (or by the masking settings for
+    // a record not from the database).
+    void UpdateMaskedCheckBox();
+    // "Merge Record with Workform...", "&Card Screen Preview..." and
+    // "&Duplicate Record in New Window" (editor_merge.cpp).
+    void MergeRecordMenuItemClick();
+    void CardScreenPreviewMenuItemClick();
+    void DuplicateRecordInNewWindowMenuItemClick();
+    // "Save/Create Purchase Order" (editor_output.cpp): offered for a
+    // record the selection list marked "BI Selected"; true when it is.
+    bool CreatePOActionUpdate();
+    void CreatePOActionExecute();
+
+    // ISBN prefixes (editor_isbn_prefixes.cpp): the prefixes as 920 fields,
+    // the record then saved and kept open; the two commands of authority
+    // records.
+    void AddPrefixes(const std::vector<std::string>& lines) override;
+    void UpdateISBNCommands();
+    void CreateISBNPrefixActionExecute();
+    void GenerateISBNLettersActionExecute();
+    // The record's state for the ISBN commands: its state on the server for
+    // an authority record from the database, else -1.
+    static int ISBNRecordState(TMARCRec& record);
 
     // The common path of every open. False when the record was refused (it
     // is freed then); the window takes the record.

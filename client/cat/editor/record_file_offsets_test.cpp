@@ -10,6 +10,7 @@
 #include "client/protocol/records/record_file.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/testing/process.h"
 
 namespace halvex::editor_test {
 namespace {
@@ -109,6 +110,61 @@ TEST_F(FileOffsetsTest, TheLocalFileCharacterSetByNameOrNumber) {
         EXPECT_EQ(record->GetLeader()[9], c.Coding) << c.Setting << (c.Export ? " export" : "");
         // None of these maps the text: UTF-8 stays.
         EXPECT_EQ(record->FindTag(245, 0)->GetSubfield('a', 0), "Caf\xC3\xA9") << c.Setting;
+    }
+}
+
+// yaz-marcdump reads what a save to a local file wrote: the file's character
+// set, its leader coding, and the system field only when the settings keep it.
+TEST_F(FileOffsetsTest, LocalSavesAreWrittenInTheFilesCharacterSet) {
+    const std::string yaz = test_support::FindProgram("yaz-marcdump");
+    if (yaz.empty()) GTEST_SKIP() << "yaz-marcdump is not installed";
+    struct TCase {
+        const char* Setting;
+        bool KeepSystemField;
+        const char* YazFrom;
+        char Coding;  // leader/09 in the file
+    } cases[] = {
+        {"MARC-8", false, "MARC-8", ' '},
+        {"UTF-8", true, "UTF-8", 'a'},
+        {"6", false, "UTF-8", 'a'},
+    };
+    for (const TCase& c : cases) {
+        TCatalogingRegistryInterface settings;
+        settings.SetDestinationCharacterSetByIndex(c.Setting);
+        settings.SetHalvexTagDesiredInLocalFiles(c.KeepSystemField);
+        TEditorWindow* window = NewWindow();
+        window->OpenRecord(MakeBook("Caf\xC3\xA9 au lait"), false);
+        ASSERT_NE(window->GetCurrentRecord()->FindTag(999, 0), nullptr) << "the editor adds its system field";
+        const std::string path = Dir() + "/charset-" + std::string(c.Setting) + ".rec";
+        ASSERT_TRUE(window->SaveRecordToFileAs(path)) << c.Setting;
+        // The record in the editor keeps its UTF-8 text and is bound to the file.
+        TMARCRec* open = window->GetCurrentRecord();
+        EXPECT_EQ(open->FindTag(245, 0)->GetSubfield('a', 0), "Caf\xC3\xA9 au lait");
+        EXPECT_EQ(open->GetFileName(), path);
+        EXPECT_TRUE(open->GetInFile());
+        EXPECT_TRUE(open->GetSavedToFile());
+
+        std::string dump;
+        ASSERT_TRUE(test_support::RunProgram(yaz, {"-f", c.YazFrom, "-t", "UTF-8", path}, dump)) << c.Setting;
+        ASSERT_GT(dump.size(), 10u) << dump;
+        EXPECT_EQ(dump[9], c.Coding) << c.Setting << ": " << dump;
+        // MARC-8 carries the accent as a combining mark before its letter.
+        const bool composed = dump.find("Caf\xC3\xA9 au lait") != std::string::npos;
+        const bool decomposed = dump.find("Cafe\xCC\x81 au lait") != std::string::npos;
+        EXPECT_TRUE(composed || decomposed) << c.Setting << ": " << dump;
+        EXPECT_EQ(dump.find("\n999 ") != std::string::npos, c.KeepSystemField) << c.Setting << ": " << dump;
+        // Saved in place again: the same conversion, the record still in sync.
+        const std::string d(1, open->GetSubfieldDelimiter());
+        open->AppendTag("500", "  ", d + "a Second caf\xC3\xA9.");
+        ASSERT_TRUE(window->SaveRecordToFile());
+        dump.clear();
+        ASSERT_TRUE(test_support::RunProgram(yaz, {"-f", c.YazFrom, "-t", "UTF-8", path}, dump));
+        EXPECT_TRUE(dump.find("Second caf\xC3\xA9.") != std::string::npos ||
+                    dump.find("Second cafe\xCC\x81.") != std::string::npos)
+            << c.Setting << ": " << dump;
+        EXPECT_EQ(open->GetFileLength(), static_cast<std::int32_t>(std::filesystem::file_size(path)));
+        RemoveOpenEditor(window);
+        ui::TComponent::Free(window);
     }
 }
 

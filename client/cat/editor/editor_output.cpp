@@ -1,0 +1,77 @@
+// Print, Save and E-mail of the record being edited through the program's
+// output service, and "Save/Create Purchase Order" of the selection lists.
+
+#include <algorithm>
+
+#include "client/cat/editor/editor_window.h"
+#include "client/cat/record_updates.h"
+#include "client/output_service.h"
+#include "client/parameters/parameter_flags.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+#include "utilities/exceptions.h"
+
+namespace halvex {
+
+std::vector<std::string> RecordOutputLines(const TMARCRec& record) {
+    std::vector<std::string> lines{"LDR " + record.GetLeader()};
+    for (int i = 0; i < record.GetTagCount(); ++i) {
+        const TMARCTag* field = record.GetTag(i);
+        if (!field) continue;
+        std::string line = field->GetTagCode() + " ";
+        if (field->GetSubfieldCount() > 0) line += field->GetIndicators() + " ";
+        lines.push_back(line + field->GetData());
+    }
+    return lines;
+}
+
+void TEditorWindow::DoOutput(int command) {
+    TMARCRec* record = GetCurrentRecord();
+    const std::shared_ptr<IOutputService> service = GetOutputService();
+    if (!record || !service) return;
+    const std::vector<std::string> lines = RecordOutputLines(*record);
+    const std::string title = GetRecordCaption(*record);
+    try {
+        if (command == cmPrint) service->PrintText(lines, title);
+        else if (command == cmSave) service->SaveText(lines, title);
+        else if (command == cmEmail) service->EmailText(lines, title);
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(DescribeException(e), ui::TMsgDlgType::mtError, ui::mbOK);
+    }
+}
+
+namespace {
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+bool TEditorWindow::CreatePOActionUpdate() {
+    TMARCRec* record = GetCurrentRecord();
+    const TMARCTag* selection = record ? record->FindTag(998, 0) : nullptr;
+    const bool offered =
+        TQelDatabaseFlag::IsSet() && selection && Trimmed(selection->GetSubfield('f', 0)) == "BI Selected";
+    if (ui::TMenuItem* item = EditorPopUpMenu->FindItemByName("CreatePOMenuItem")) {
+        item->SetVisible(offered);
+        item->SetEnabled(offered);
+    }
+    return offered;
+}
+
+void TEditorWindow::CreatePOActionExecute() {
+    if (!CreatePOActionUpdate()) return;
+    SetActiveEditor(this);
+    // The reopened record starts its purchase order (the save reply hands
+    // the flag on).
+    CreatePurchaseOrder = true;
+    SaveRecordToDatabase();
+    if (!Pending.Save) CreatePurchaseOrder = false;
+}
+
+}  // namespace halvex
