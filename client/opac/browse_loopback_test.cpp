@@ -38,6 +38,7 @@
 #include "server/sql_statement.h"
 #include "utilities/testing/yaz_ztest.h"
 #include "utilities/message_lookup.h"
+#include "utilities/settings/opac_registry.h"
 
 namespace halvex {
 namespace {
@@ -55,6 +56,12 @@ public:
     void EmailText(const std::vector<std::string>&, const std::string&) override {}
     std::string Title;
     std::vector<std::string> Lines;
+};
+
+// Shows blind references while it lives.
+struct TBrowseBlindShown {
+    TBrowseBlindShown() { TOPACRegistryInterface().SetShowBlindReferences(true); }
+    ~TBrowseBlindShown() { TOPACRegistryInterface().SetShowBlindReferences(false); }
 };
 
 class BrowseLoopbackTest : public opac_test::TOPACLoopbackTest {
@@ -102,6 +109,8 @@ protected:
 
 TEST_F(BrowseLoopbackTest, AnAuthorBrowsePagesSkipsAndReachesBothEnds)
 {
+    // Every line of a page, the blind see-from forms among them.
+    const TBrowseBlindShown blindShown;
     TOPACBrowseForm* form = Browse("smith", 1003);
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->GetTabCount(), 1);
@@ -434,8 +443,41 @@ TEST_F(BrowseLoopbackTest, ViewOpensTitlesOrCrossReferencesAndThePagePrints)
     SetOutputService(output);
     form->DoOutput(cmPrint);
     EXPECT_EQ(output->Title, "Browse List");
-    ASSERT_EQ(output->Lines.size(), static_cast<size_t>(data->Response->GetEntryCount()) + 1);
+    // The header and the lines the window shows (no blind references).
+    ASSERT_EQ(output->Lines.size(), static_cast<size_t>(form->BrowseListBox->GetItems().GetCount()) + 1);
+    EXPECT_LT(form->BrowseListBox->GetItems().GetCount(), data->Response->GetEntryCount());
     EXPECT_NE(output->Lines[0].find("Terms"), std::string::npos);
+}
+
+// An authority heading without titles is listed with no hits; its see-from
+// forms are blind references, hidden unless the setting shows them.
+TEST_F(BrowseLoopbackTest, SeeFromFormsOfAHeadingWithoutTitlesAreBlind)
+{
+    TOPACBrowseForm* form = Browse("colonisation", 21);
+    ASSERT_NE(form, nullptr);
+    const std::vector<std::string> terms = Terms(*form);
+    ASSERT_FALSE(terms.empty());
+    EXPECT_EQ(std::count(terms.begin(), terms.end(), "Colonisation"), 0);
+    const auto colonization = std::find(terms.begin(), terms.end(), "Colonization");
+    ASSERT_NE(colonization, terms.end()) << "the heading stands where its see-from form would";
+    const int row = static_cast<int>(colonization - terms.begin());
+    EXPECT_EQ(Hits(*form)[static_cast<size_t>(row)], "0");
+    EXPECT_EQ(form->BrowseListBox->GetBitmap(row), &TOPACBrowseForm::PlusPicture());
+
+    const TBrowseBlindShown blindShown;
+    form->PageBy(0);
+    const std::vector<std::string> all = Terms(*form);
+    const auto blind = std::find(all.begin(), all.end(), "Colonisation");
+    ASSERT_NE(blind, all.end());
+    const int blindRow = static_cast<int>(blind - all.begin());
+    EXPECT_EQ(Hits(*form)[static_cast<size_t>(blindRow)], "");
+    EXPECT_EQ(form->BrowseListBox->GetBitmap(blindRow), &TOPACBrowseForm::MinusPicture());
+    auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(blindRow));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->GetSuppressed());
+    EXPECT_TRUE(entry->IsSeeOnly());
+    EXPECT_GT(all.size(), terms.size());
+    EXPECT_TRUE(Responder().Messages().empty());
 }
 
 TEST_F(BrowseLoopbackTest, DeletingTheLastTabClosesTheWindowAndTabsCycle)
