@@ -18,7 +18,9 @@
 namespace halvex {
 
 namespace ui {
+class TAction;
 class TBitmap;
+class TMainMenu;
 class TButton;
 class THintWindow;
 class TLabel;
@@ -26,6 +28,7 @@ class TMenuItem;
 class TPopupMenu;
 class TTabControl;
 }  // namespace ui
+class THeadingMenus;
 class TMultiColumnListBox;
 class TXarMessage;
 
@@ -135,6 +138,20 @@ public:
     ui::TMenuItem* ReminderLetterItem;
     ui::TMenuItem* UndeliveredBookItem;
     ui::TMenuItem* UndeliveredPeriodicalItem;
+    ui::TAction* NextSearchAction;
+    ui::TAction* PreviousSearchAction;
+    ui::TAction* NewSearchAction;
+    ui::TAction* CopyHeadingAction;
+    ui::TAction* MergeHeadingAction;
+    ui::TAction* ViewAuthorityAction;
+    ui::TAction* AddAuthorityAction;
+    ui::TAction* ReplaceHeadingAction;
+    ui::TAction* CopyAction;
+    ui::TAction* ZunMissingIncorrectReminderAction;
+    ui::TAction* ZunUndeliveredBookExistingAction;
+    ui::TAction* ZunUndeliveredPeriodicalExistingAction;
+    // "Edit" (group 2) and "Browse" (group 21), merged into the main window's menu.
+    ui::TMainMenu* GetMergedMenu() const;
 
     // The pictures of see-also and see-only lines.
     static const ui::TBitmap& PlusPicture();
@@ -158,6 +175,7 @@ private:
     std::string copiedHeadingId_;
     bool registrationOffice_ = false;
     std::unique_ptr<ui::THintWindow> hint_;
+    std::unique_ptr<THeadingMenus> menus_;
     // The OPAC settings the lines of the page being shown are made by.
     TBrowseLineSettings lineSettings_;
 };

@@ -15,6 +15,7 @@
 #include "client/browse_filter.h"
 #include "client/data_modules.h"
 #include "client/opac/browse_form.h"
+#include "client/opac/heading_manager_test_support.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
@@ -25,6 +26,7 @@
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
@@ -480,6 +482,53 @@ TEST_F(BrowseLoopbackTest, SeeFromFormsOfAHeadingWithoutTitlesAreBlind)
     EXPECT_TRUE(Responder().Messages().empty());
 }
 
+// The window's "Edit" (group 2) and "Browse" (group 21) stand in the main
+// window's menu while the window lives; their items are the window's actions.
+TEST_F(BrowseLoopbackTest, TheEditAndBrowseMenusMergeIntoTheMainWindow)
+{
+    ui::TForm* previous = ui::Application().GetMainForm();
+    auto* mainForm = ui::Create<ui::TForm>(&ui::Application());
+    auto* mainMenu = new ui::TMainMenu(mainForm);
+    for (const auto& [caption, group] : {std::pair{"&File", 0}, std::pair{"&Edit", 2}, std::pair{"&Search", 20}}) {
+        ui::TMenuItem* entry = mainMenu->GetItems()->AddItem(caption);
+        entry->SetGroupIndex(group);
+    }
+    mainForm->SetMenu(mainMenu);
+    ui::Application().SetMainForm(mainForm);
+    const auto captions = [mainMenu] {
+        std::vector<std::string> out;
+        for (const ui::TMenuItem* item : mainMenu->GetShownItems()) out.push_back(item->GetCaption());
+        return out;
+    };
+
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "Edit", "&Search", "Browse"}));
+    ui::TMenuItem* browse = form->GetMergedMenu()->FindItemByName("BrowseMenu");
+    ASSERT_NE(browse, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < browse->GetCount(); ++i) items.push_back(browse->GetItem(i)->GetCaption());
+    EXPECT_EQ(items, (std::vector<std::string>{"Next Search", "Previous Search", "New Search", "-", "View Authority",
+                                               "Add Authority to Editor", "Replace Heading in Editor"}));
+    // The merged items follow the window's commands.
+    ui::TMenuItem* viewAuthority = form->GetMergedMenu()->FindItemByName("BrowseMenuViewAuthorityAction");
+    ASSERT_NE(viewAuthority, nullptr);
+    EXPECT_EQ(viewAuthority->GetEnabled(), form->ViewAuthorityItem->GetEnabled());
+    TOPACBrowseForm::OpenBrowse(connection_, "computer", "", 4);
+    ASSERT_EQ(form->GetTabCount(), 2);
+    ChooseMenuItem(form->GetMergedMenu()->FindItemByName("BrowseMenuNextSearchAction"));
+    EXPECT_EQ(form->BrowseTabControl->GetTabIndex(), 0);
+    ui::TMenuItem* copy = form->GetMergedMenu()->FindItemByName("EditMenuCopyHeadingAction");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetShortCut(), ui::TextToShortCut("Ctrl+C"));
+
+    // Closed, the window takes its menus along.
+    ui::TComponent::Free(form);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "&Edit", "&Search"}));
+    ui::Application().SetMainForm(previous);
+    ui::TComponent::Free(mainForm);
+}
+
 TEST_F(BrowseLoopbackTest, DeletingTheLastTabClosesTheWindowAndTabsCycle)
 {
     TOPACBrowseForm* form = Browse("smith", 1003);
@@ -636,6 +685,46 @@ TEST_F(BrowseLoopbackTest, HeadingCommandsByHeadingTypeCopyAndMergeHeadings)
     EXPECT_EQ(windows_->Calls[1], "SendHeadingToTarget add DEFAULT 1003");
     EXPECT_EQ(windows_->Calls[2], "SendHeadingToTarget replace DEFAULT-HEADINGS 1003");
     EXPECT_NE(data, nullptr);
+}
+
+// Without a MARC editor the open title editor takes the heading, told the
+// mode; with one, the MARC editor does.
+TEST_F(BrowseLoopbackTest, TheTitleEditorTakesTheHeadingWhenNoMarcEditorIsActive)
+{
+    TOPACBrowseForm* form = Browse("hawkins", 1003);
+    ASSERT_NE(form, nullptr);
+    int coded = -1;
+    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount() && coded < 0; ++i) {
+        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
+        if (entry && entry->GetHeadingType() == 'x' && !entry->IsSeeOnly()) coded = i;
+    }
+    ASSERT_GE(coded, 0);
+    form->BrowseListBox->SetSelected(0, false);
+    form->BrowseListBox->SetItemIndex(coded);
+    form->BrowseListBox->SetSelected(coded, true);
+    form->UpdateCommands();
+    EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
+    EXPECT_FALSE(form->ReplaceHeadingItem->GetEnabled());
+    {
+        opac_test::TRecordingTitleEditor editor;
+        form->UpdateCommands();
+        EXPECT_TRUE(form->AddAuthorityItem->GetEnabled());
+        EXPECT_TRUE(form->ReplaceHeadingItem->GetEnabled());
+        form->AddHeadingToEditor(false);
+        form->AddHeadingToEditor(true);
+        EXPECT_EQ(editor.Calls, (std::vector<std::string>{"mode add", "search DEFAULT 1.2.840.10003.5.10", "mode replace",
+                                                          "search DEFAULT-HEADINGS 1.2.840.10003.5.105"}));
+        EXPECT_TRUE(windows_->Calls.empty());
+        windows_->HeadingTarget = true;
+        form->AddHeadingToEditor(false);
+        EXPECT_EQ(editor.Calls.size(), 4u) << "the MARC editor comes first";
+        ASSERT_EQ(windows_->Calls.size(), 1u);
+        EXPECT_EQ(windows_->Calls[0], "SendHeadingToTarget add DEFAULT 1003");
+        windows_->HeadingTarget = false;
+    }
+    form->UpdateCommands();
+    EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
+    EXPECT_TRUE(Responder().Messages().empty());
 }
 
 TEST_F(BrowseLoopbackTest, ALostConnectionTakesItsBrowsesAndClosesTheWindow)

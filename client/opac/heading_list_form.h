@@ -19,7 +19,9 @@
 namespace halvex {
 
 namespace ui {
+class TAction;
 class TBitmap;
+class TMainMenu;
 class TButton;
 class THintWindow;
 class TLabel;
@@ -28,6 +30,7 @@ class TPopupMenu;
 class TScrollBar;
 class TTabControl;
 }  // namespace ui
+class THeadingMenus;
 class TMultiColumnListBox;
 class TXarHeadingRecord;
 
@@ -126,6 +129,16 @@ public:
     ui::TMenuItem* ViewAuthorityItem;
     ui::TMenuItem* AddAuthorityItem;
     ui::TMenuItem* ReplaceHeadingItem;
+    ui::TAction* NextSearchAction;
+    ui::TAction* PreviousSearchAction;
+    ui::TAction* NewSearchAction;
+    ui::TAction* CopyHeadingAction;
+    ui::TAction* MergeHeadingAction;
+    ui::TAction* ViewAuthorityAction;
+    ui::TAction* AddAuthorityAction;
+    ui::TAction* ReplaceHeadingAction;
+    // "List of Headings" (group 21), merged into the main window's menu.
+    ui::TMainMenu* GetMergedMenu() const;
 
     // Pictures 0 to 3: notes, see also, see, notes with see also.
     static const ui::TBitmap& Picture(THeadingPicture picture);
@@ -145,6 +158,7 @@ private:
     bool filling_ = false;
     bool keeping_ = false;
     std::unique_ptr<ui::THintWindow> hint_;
+    std::unique_ptr<THeadingMenus> menus_;
 };
 
 }  // namespace halvex
