@@ -209,18 +209,14 @@ TOPACBrowseForm::TOPACBrowseForm(ui::TComponent* owner) : THalvexForm(owner)
                                const char* shortCut = nullptr) {
         return menus_->AddAction(name, caption, std::move(run), shortCut);
     };
-    NextSearchAction = action("NextSearchAction", "Next Search", [this] { NextSearchExecute(this); }, "Ctrl+Tab");
-    PreviousSearchAction =
-        action("PreviousSearchAction", "Previous Search", [this] { PreviousSearchExecute(this); }, "Ctrl+Shift+Tab");
-    NewSearchAction = action("NewSearchAction", "New Search", [this] { NewSearchExecute(this); });
-    CopyHeadingAction = action("CopyHeadingAction", "Copy Heading", [this] { CopyHeadingExecute(this); }, "Ctrl+C");
-    MergeHeadingAction =
-        action("MergeHeadingAction", "Merge Heading", [this] { MergeHeadingExecute(this); }, "Ctrl+V");
-    ViewAuthorityAction = action("ViewAuthorityAction", "View Authority", [this] { ViewAuthorityExecute(this); });
-    AddAuthorityAction =
-        action("AddAuthorityAction", "Add Authority to Editor", [this] { AddHeadingToEditor(false); });
-    ReplaceHeadingAction =
-        action("ReplaceHeadingAction", "Replace Heading in Editor", [this] { AddHeadingToEditor(true); });
+    HeadingActions = menus_->AddHeadingActions({[this] { NextSearchExecute(this); },
+                                                [this] { PreviousSearchExecute(this); },
+                                                [this] { NewSearchExecute(this); },
+                                                [this] { CopyHeadingExecute(this); },
+                                                [this] { MergeHeadingExecute(this); },
+                                                [this] { ViewAuthorityExecute(this); },
+                                                [this] { AddHeadingToEditor(false); },
+                                                [this] { AddHeadingToEditor(true); }});
     CopyAction = action("CopyAction", "Copy", [this] { CopyActionExecute(this); });
     ZunMissingIncorrectReminderAction = action("ZunMissingIncorrectReminderAction", "Generate Reminder Letter",
                                                [this] { RegistrationLetterExecute(2); });
@@ -232,16 +228,12 @@ TOPACBrowseForm::TOPACBrowseForm(ui::TComponent* owner) : THalvexForm(owner)
 
     menus_->AddWhatsThis();
     menus_->AddPopupItem("", nullptr);
-    NextSearchItem = menus_->AddPopupItem("NextSearchItem", NextSearchAction);
-    PreviousSearchItem = menus_->AddPopupItem("PreviousSearchItem", PreviousSearchAction);
-    NewSearchItem = menus_->AddPopupItem("NewSearchItem", NewSearchAction);
+    NextSearchItem = menus_->AddPopupItem("NextSearchItem", HeadingActions.NextSearch);
+    PreviousSearchItem = menus_->AddPopupItem("PreviousSearchItem", HeadingActions.PreviousSearch);
+    NewSearchItem = menus_->AddPopupItem("NewSearchItem", HeadingActions.NewSearch);
     menus_->AddPopupItem("", nullptr);
-    CopyHeadingItem = menus_->AddPopupItem("CopyHeadingItem", CopyHeadingAction);
-    MergeHeadingItem = menus_->AddPopupItem("MergeHeadingItem", MergeHeadingAction);
-    menus_->AddPopupItem("", nullptr);
-    ViewAuthorityItem = menus_->AddPopupItem("ViewAuthorityItem", ViewAuthorityAction);
-    AddAuthorityItem = menus_->AddPopupItem("AddAuthorityItem", AddAuthorityAction);
-    ReplaceHeadingItem = menus_->AddPopupItem("ReplaceHeadingItem", ReplaceHeadingAction);
+    menus_->AddHeadingItems(HeadingActions, CopyHeadingItem, MergeHeadingItem, ViewAuthorityItem, AddAuthorityItem,
+                            ReplaceHeadingItem);
     menus_->AddPopupItem("", nullptr);
     CopyItem = menus_->AddPopupItem("CopyItem", CopyAction);
     menus_->AddPopupItem("", nullptr);
@@ -253,10 +245,11 @@ TOPACBrowseForm::TOPACBrowseForm(ui::TComponent* owner) : THalvexForm(owner)
     UndeliveredBookItem = menus_->AddPopupItem("UndeliveredBookItem", ZunUndeliveredBookExistingAction);
     UndeliveredPeriodicalItem =
         menus_->AddPopupItem("UndeliveredPeriodicalItem", ZunUndeliveredPeriodicalExistingAction);
-    menus_->AddMenu("EditMenu", "Edit", 2, {CopyHeadingAction, MergeHeadingAction, nullptr, CopyAction});
+    const THeadingActions& a = HeadingActions;
+    menus_->AddMenu("EditMenu", "Edit", 2, {a.CopyHeading, a.MergeHeading, nullptr, CopyAction});
     menus_->AddMenu("BrowseMenu", "Browse", 21,
-                    {NextSearchAction, PreviousSearchAction, NewSearchAction, nullptr, ViewAuthorityAction,
-                     AddAuthorityAction, ReplaceHeadingAction});
+                    {a.NextSearch, a.PreviousSearch, a.NewSearch, nullptr, a.ViewAuthority, a.AddAuthority,
+                     a.ReplaceHeading});
     BrowseListBox->SetPopupMenu(BrowsePopup);
     for (TButton* b : {ViewBtn, PreviousBtn, NextBtn, SkipBtn, DeleteBtn}) b->SetPopupMenu(BrowsePopup);
 
@@ -607,12 +600,13 @@ void TOPACBrowseForm::UpdateCommands()
     const bool seeOnly = entry && entry->IsSeeOnly();
     const bool addAuthority = viewAuthority && HasHeadingEditor() && !seeOnly && code != 'k';
     const bool copyHeading = viewAuthority && entry->GetReferenceCount() <= 0 && !seeOnly && !in("HIKLMhiklm");
-    ViewAuthorityAction->SetEnabled(viewAuthority);
-    AddAuthorityAction->SetEnabled(addAuthority);
-    CopyHeadingAction->SetEnabled(copyHeading);
-    MergeHeadingAction->SetEnabled(copyHeading);
-    ReplaceHeadingAction->SetEnabled((GetOPACWindows().CanReplaceHeading() && entry && !seeOnly && code != 'k') ||
-                                     TKamsyHeadingManager::GetTitleEditor());
+    HeadingActions.ViewAuthority->SetEnabled(viewAuthority);
+    HeadingActions.AddAuthority->SetEnabled(addAuthority);
+    HeadingActions.CopyHeading->SetEnabled(copyHeading);
+    HeadingActions.MergeHeading->SetEnabled(copyHeading);
+    HeadingActions.ReplaceHeading->SetEnabled(
+        (GetOPACWindows().CanReplaceHeading() && entry && !seeOnly && code != 'k') ||
+        TKamsyHeadingManager::GetTitleEditor());
     const bool letters = registrationOffice_ && currentUseAttribute_ == kPublisherUse;
     for (ui::TAction* letter :
          {ZunMissingIncorrectReminderAction, ZunUndeliveredBookExistingAction, ZunUndeliveredPeriodicalExistingAction}) {

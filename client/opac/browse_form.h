@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/halvex_form.h"
+#include "client/opac/heading_menus.h"
 #include "client/opac/browse_data.h"
 #include "client/opac/search_start.h"
 
@@ -138,14 +139,7 @@ public:
     ui::TMenuItem* ReminderLetterItem;
     ui::TMenuItem* UndeliveredBookItem;
     ui::TMenuItem* UndeliveredPeriodicalItem;
-    ui::TAction* NextSearchAction;
-    ui::TAction* PreviousSearchAction;
-    ui::TAction* NewSearchAction;
-    ui::TAction* CopyHeadingAction;
-    ui::TAction* MergeHeadingAction;
-    ui::TAction* ViewAuthorityAction;
-    ui::TAction* AddAuthorityAction;
-    ui::TAction* ReplaceHeadingAction;
+    THeadingActions HeadingActions{};
     ui::TAction* CopyAction;
     ui::TAction* ZunMissingIncorrectReminderAction;
     ui::TAction* ZunUndeliveredBookExistingAction;

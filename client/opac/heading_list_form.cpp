@@ -155,42 +155,28 @@ THeadingListForm::THeadingListForm(ui::TComponent* owner) : THalvexForm(owner)
 
     menus_ = std::make_unique<THeadingMenus>(*this, "Heading", [this] { UpdateActions(); });
     HeadingPopup = menus_->Popup;
-    const auto action = [this](const char* name, const char* caption, std::function<void()> run,
-                               const char* shortCut = nullptr) {
-        return menus_->AddAction(name, caption, std::move(run), shortCut);
-    };
-    NextSearchAction =
-        action("NextSearchAction", "Next Search", [this] { NextSearchActionExecute(this); }, "Ctrl+Tab");
-    PreviousSearchAction = action("PreviousSearchAction", "Previous Search",
-                                  [this] { PreviousSearchActionExecute(this); }, "Ctrl+Shift+Tab");
-    NewSearchAction = action("NewSearchAction", "New Search", [this] { NewSearchActionExecute(this); });
-    CopyHeadingAction =
-        action("CopyHeadingAction", "Copy Heading", [this] { CopyHeadingActionExecute(this); }, "Ctrl+C");
-    MergeHeadingAction =
-        action("MergeHeadingAction", "Merge Heading", [this] { MergeHeadingActionExecute(this); }, "Ctrl+V");
-    ViewAuthorityAction =
-        action("ViewAuthorityAction", "View Authority", [this] { ViewAuthorityActionExecute(this); });
-    AddAuthorityAction =
-        action("AddAuthorityAction", "Add Authority to Editor", [this] { AddHeadingToEditor(false); });
-    ReplaceHeadingAction =
-        action("ReplaceHeadingAction", "Replace Heading in Editor", [this] { AddHeadingToEditor(true); });
+    HeadingActions = menus_->AddHeadingActions({[this] { NextSearchActionExecute(this); },
+                                                [this] { PreviousSearchActionExecute(this); },
+                                                [this] { NewSearchActionExecute(this); },
+                                                [this] { CopyHeadingActionExecute(this); },
+                                                [this] { MergeHeadingActionExecute(this); },
+                                                [this] { ViewAuthorityActionExecute(this); },
+                                                [this] { AddHeadingToEditor(false); },
+                                                [this] { AddHeadingToEditor(true); }});
 
     menus_->AddWhatsThis();
     menus_->AddPopupItem("", nullptr);
-    NextSearchItem = menus_->AddPopupItem("NextSearchItem", NextSearchAction);
-    PreviousSearchItem = menus_->AddPopupItem("PreviousSearchItem", PreviousSearchAction);
+    NextSearchItem = menus_->AddPopupItem("NextSearchItem", HeadingActions.NextSearch);
+    PreviousSearchItem = menus_->AddPopupItem("PreviousSearchItem", HeadingActions.PreviousSearch);
     menus_->AddPopupItem("", nullptr);
-    NewSearchItem = menus_->AddPopupItem("NewSearchItem", NewSearchAction);
+    NewSearchItem = menus_->AddPopupItem("NewSearchItem", HeadingActions.NewSearch);
     menus_->AddPopupItem("", nullptr);
-    CopyHeadingItem = menus_->AddPopupItem("CopyHeadingItem", CopyHeadingAction);
-    MergeHeadingItem = menus_->AddPopupItem("MergeHeadingItem", MergeHeadingAction);
-    menus_->AddPopupItem("", nullptr);
-    ViewAuthorityItem = menus_->AddPopupItem("ViewAuthorityItem", ViewAuthorityAction);
-    AddAuthorityItem = menus_->AddPopupItem("AddAuthorityItem", AddAuthorityAction);
-    ReplaceHeadingItem = menus_->AddPopupItem("ReplaceHeadingItem", ReplaceHeadingAction);
+    menus_->AddHeadingItems(HeadingActions, CopyHeadingItem, MergeHeadingItem, ViewAuthorityItem, AddAuthorityItem,
+                            ReplaceHeadingItem);
+    const THeadingActions& a = HeadingActions;
     menus_->AddMenu("HeadingsMenu", "List of Headings", 21,
-                    {NextSearchAction, PreviousSearchAction, nullptr, NewSearchAction, nullptr, CopyHeadingAction,
-                     MergeHeadingAction, nullptr, ViewAuthorityAction, AddAuthorityAction, ReplaceHeadingAction});
+                    {a.NextSearch, a.PreviousSearch, nullptr, a.NewSearch, nullptr, a.CopyHeading, a.MergeHeading,
+                     nullptr, a.ViewAuthority, a.AddAuthority, a.ReplaceHeading});
     HeadingListBox->SetPopupMenu(HeadingPopup);
     HeadingTabControl->SetPopupMenu(HeadingPopup);
 
@@ -530,18 +516,18 @@ void THeadingListForm::UpdateActions()
     TXarHeadingRecord* heading = SelectedHeading();
     const char code = heading ? TypeCodeOf(*heading) : '\0';
     const bool authority = heading && std::string("lnop").find(code) == std::string::npos;
-    ViewAuthorityAction->SetEnabled(authority);
-    CopyHeadingAction->SetEnabled(authority);
-    MergeHeadingAction->SetEnabled(authority && copiedHeadingId_ != -1);
+    HeadingActions.ViewAuthority->SetEnabled(authority);
+    HeadingActions.CopyHeading->SetEnabled(authority);
+    HeadingActions.MergeHeading->SetEnabled(authority && copiedHeadingId_ != -1);
     const bool insertable = heading && !heading->IsSeeOnly() && code != 'k';
-    AddAuthorityAction->SetEnabled(insertable && HasHeadingEditor());
-    ReplaceHeadingAction->SetEnabled(insertable && GetOPACWindows().CanReplaceHeading());
+    HeadingActions.AddAuthority->SetEnabled(insertable && HasHeadingEditor());
+    HeadingActions.ReplaceHeading->SetEnabled(insertable && GetOPACWindows().CanReplaceHeading());
     NotesBtn->SetEnabled(heading && HasHeadingNotes(*heading));
     ViewBtn->SetEnabled(heading != nullptr);
     BrowseBtn->SetEnabled(heading != nullptr);
     DeleteBtn->SetEnabled(GetTabCount() > 0);
-    NextSearchAction->SetEnabled(GetTabCount() > 1);
-    PreviousSearchAction->SetEnabled(GetTabCount() > 1);
+    HeadingActions.NextSearch->SetEnabled(GetTabCount() > 1);
+    HeadingActions.PreviousSearch->SetEnabled(GetTabCount() > 1);
 }
 
 // ---------------------------------------------------------------------------

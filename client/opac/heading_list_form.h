@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/halvex_form.h"
+#include "client/opac/heading_menus.h"
 #include "client/opac/heading_text.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/search/api_search.h"
@@ -129,14 +130,7 @@ public:
     ui::TMenuItem* ViewAuthorityItem;
     ui::TMenuItem* AddAuthorityItem;
     ui::TMenuItem* ReplaceHeadingItem;
-    ui::TAction* NextSearchAction;
-    ui::TAction* PreviousSearchAction;
-    ui::TAction* NewSearchAction;
-    ui::TAction* CopyHeadingAction;
-    ui::TAction* MergeHeadingAction;
-    ui::TAction* ViewAuthorityAction;
-    ui::TAction* AddAuthorityAction;
-    ui::TAction* ReplaceHeadingAction;
+    THeadingActions HeadingActions{};
     // "List of Headings" (group 21), merged into the main window's menu.
     ui::TMainMenu* GetMergedMenu() const;
 

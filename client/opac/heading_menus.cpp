@@ -32,6 +32,32 @@ ui::TAction* THeadingMenus::AddAction(const char* name, const char* caption, std
     return action;
 }
 
+THeadingActions THeadingMenus::AddHeadingActions(const THeadingCommands& c)
+{
+    THeadingActions a{};
+    a.NextSearch = AddAction("NextSearchAction", "Next Search", c.NextSearch, "Ctrl+Tab");
+    a.PreviousSearch = AddAction("PreviousSearchAction", "Previous Search", c.PreviousSearch, "Ctrl+Shift+Tab");
+    a.NewSearch = AddAction("NewSearchAction", "New Search", c.NewSearch);
+    a.CopyHeading = AddAction("CopyHeadingAction", "Copy Heading", c.CopyHeading, "Ctrl+C");
+    a.MergeHeading = AddAction("MergeHeadingAction", "Merge Heading", c.MergeHeading, "Ctrl+V");
+    a.ViewAuthority = AddAction("ViewAuthorityAction", "View Authority", c.ViewAuthority);
+    a.AddAuthority = AddAction("AddAuthorityAction", "Add Authority to Editor", c.AddAuthority);
+    a.ReplaceHeading = AddAction("ReplaceHeadingAction", "Replace Heading in Editor", c.ReplaceHeading);
+    return a;
+}
+
+void THeadingMenus::AddHeadingItems(const THeadingActions& actions, ui::TMenuItem*& copyHeading,
+                                    ui::TMenuItem*& mergeHeading, ui::TMenuItem*& viewAuthority,
+                                    ui::TMenuItem*& addAuthority, ui::TMenuItem*& replaceHeading)
+{
+    copyHeading = AddPopupItem("CopyHeadingItem", actions.CopyHeading);
+    mergeHeading = AddPopupItem("MergeHeadingItem", actions.MergeHeading);
+    AddPopupItem("", nullptr);
+    viewAuthority = AddPopupItem("ViewAuthorityItem", actions.ViewAuthority);
+    addAuthority = AddPopupItem("AddAuthorityItem", actions.AddAuthority);
+    replaceHeading = AddPopupItem("ReplaceHeadingItem", actions.ReplaceHeading);
+}
+
 ui::TMenuItem* THeadingMenus::AddWhatsThis()
 {
     auto* item = new ui::TMenuItem(&form_);

@@ -20,6 +20,22 @@ class TMenuItem;
 class TPopupMenu;
 }  // namespace ui
 
+// The commands both windows have, and their actions (names "NextSearchAction"
+// and so on, with the short cuts Ctrl+Tab, Shift+Ctrl+Tab, Ctrl+C and Ctrl+V).
+struct THeadingCommands {
+    std::function<void()> NextSearch, PreviousSearch, NewSearch, CopyHeading, MergeHeading, ViewAuthority,
+        AddAuthority, ReplaceHeading;
+};
+struct THeadingActions {
+    ui::TAction* NextSearch;
+    ui::TAction* PreviousSearch;
+    ui::TAction* NewSearch;
+    ui::TAction* CopyHeading;
+    ui::TAction* MergeHeading;
+    ui::TAction* ViewAuthority;
+    ui::TAction* AddAuthority;
+    ui::TAction* ReplaceHeading;
+};
 class THeadingMenus {
 public:
     // Names the action list, the pop-up and the main menu prefix + "Actions",
@@ -29,6 +45,11 @@ public:
     // shortCut as TextToShortCut reads it; nullptr for none.
     ui::TAction* AddAction(const char* name, const char* caption, std::function<void()> run,
                            const char* shortCut = nullptr);
+    THeadingActions AddHeadingActions(const THeadingCommands& commands);
+    // Their pop-up entries, in this order: Copy Heading, Merge Heading, a
+    // separator, View Authority, Add Authority to Editor, Replace Heading in Editor.
+    void AddHeadingItems(const THeadingActions& actions, ui::TMenuItem*& copyHeading, ui::TMenuItem*& mergeHeading,
+                         ui::TMenuItem*& viewAuthority, ui::TMenuItem*& addAuthority, ui::TMenuItem*& replaceHeading);
     // "&What's This?": the help of the control the pop-up was opened on, else the window's.
     ui::TMenuItem* AddWhatsThis();
     // A pop-up entry running the action; a null action makes a separator.
