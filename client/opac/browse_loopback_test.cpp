@@ -16,6 +16,7 @@
 #include "client/data_modules.h"
 #include "client/opac/browse_form.h"
 #include "client/opac/heading_manager_test_support.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
@@ -486,20 +487,8 @@ TEST_F(BrowseLoopbackTest, SeeFromFormsOfAHeadingWithoutTitlesAreBlind)
 // window's menu while the window lives; their items are the window's actions.
 TEST_F(BrowseLoopbackTest, TheEditAndBrowseMenusMergeIntoTheMainWindow)
 {
-    ui::TForm* previous = ui::Application().GetMainForm();
-    auto* mainForm = ui::Create<ui::TForm>(&ui::Application());
-    auto* mainMenu = new ui::TMainMenu(mainForm);
-    for (const auto& [caption, group] : {std::pair{"&File", 0}, std::pair{"&Edit", 2}, std::pair{"&Search", 20}}) {
-        ui::TMenuItem* entry = mainMenu->GetItems()->AddItem(caption);
-        entry->SetGroupIndex(group);
-    }
-    mainForm->SetMenu(mainMenu);
-    ui::Application().SetMainForm(mainForm);
-    const auto captions = [mainMenu] {
-        std::vector<std::string> out;
-        for (const ui::TMenuItem* item : mainMenu->GetShownItems()) out.push_back(item->GetCaption());
-        return out;
-    };
+    const opac_test::TMergeMainWindow main({{"&File", 0}, {"&Edit", 2}, {"&Search", 20}});
+    const auto captions = [&main] { return main.Captions(); };
 
     TOPACBrowseForm* form = Browse("smith", 1003);
     ASSERT_NE(form, nullptr);
@@ -525,8 +514,6 @@ TEST_F(BrowseLoopbackTest, TheEditAndBrowseMenusMergeIntoTheMainWindow)
     // Closed, the window takes its menus along.
     ui::TComponent::Free(form);
     EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "&Edit", "&Search"}));
-    ui::Application().SetMainForm(previous);
-    ui::TComponent::Free(mainForm);
 }
 
 TEST_F(BrowseLoopbackTest, DeletingTheLastTabClosesTheWindowAndTabsCycle)

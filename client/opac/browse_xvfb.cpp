@@ -12,6 +12,7 @@
 #include "client/data_modules.h"
 #include "client/opac/browse_form.h"
 #include "client/opac/browse_skip_form.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/search/search_test_support.h"
@@ -159,17 +160,9 @@ TEST_F(BrowseKeyboard, ViewsPagesSkipsAndChangesTabsFromTheList)
 // typed in the main window turns to the Browse window's other tab.
 TEST_F(BrowseKeyboard, TheMergedBrowseMenuAnswersInTheMainWindow)
 {
-    ui::TForm* previous = ui::Application().GetMainForm();
-    auto* mainForm = ui::Create<ui::TForm>(&ui::Application());
-    mainForm->SetCaption("Halvex");
-    auto* mainMenu = new ui::TMainMenu(mainForm);
-    mainMenu->GetItems()->AddItem("&File");
-    mainMenu->GetItems()->AddItem("&Edit")->SetGroupIndex(2);
-    auto* edit = new ui::TEdit(mainForm);
-    edit->SetName("MainEdit");
-    mainForm->SetGridLayout().Add(edit, 0, 0);
-    mainForm->SetMenu(mainMenu);
-    ui::Application().SetMainForm(mainForm);
+    opac_test::TMergeMainWindow main({{"&File", 0}, {"&Edit", 2}});
+    ui::TMainMenu* mainMenu = main.Menu;
+    ui::TEdit* edit = main.Edit;
 
     TOPACBrowseForm* form = Open("computer", 4);
     ASSERT_NE(form, nullptr);
@@ -177,7 +170,7 @@ TEST_F(BrowseKeyboard, TheMergedBrowseMenuAnswersInTheMainWindow)
     ASSERT_EQ(form->GetTabCount(), 2);
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
     ASSERT_EQ(mainMenu->GetShownItems().size(), 3u);
-    ASSERT_TRUE(ui::testing::ShowAndWait(*mainForm));
+    ASSERT_TRUE(ui::testing::ShowAndWait(*main.Form));
     TKeyScript script;
     script.WaitForWindow("Halvex")
         .Do([edit] { edit->SetFocus(); })
@@ -189,8 +182,6 @@ TEST_F(BrowseKeyboard, TheMergedBrowseMenuAnswersInTheMainWindow)
     script.Start();
     EXPECT_TRUE(script.Finish());
     ui::TComponent::Free(form);
-    ui::Application().SetMainForm(previous);
-    ui::TComponent::Free(mainForm);
 }
 
 TEST_F(BrowseKeyboard, TheHeadingNotesReadAndCloseFromTheKeyboard)

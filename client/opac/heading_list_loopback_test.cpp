@@ -9,6 +9,7 @@
 #include "client/opac/cross_references_form.h"
 #include "client/opac/heading_list_form.h"
 #include "client/opac/heading_manager_test_support.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/heading_seams.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_test_support.h"
@@ -189,18 +190,8 @@ TEST_F(HeadingListLoopbackTest, EachTabKeepsItsOwnCountOfShownHeadings)
 // window lives, its items the window's actions.
 TEST_F(HeadingListLoopbackTest, TheListOfHeadingsMenuMergesIntoTheMainWindow)
 {
-    ui::TForm* previous = ui::Application().GetMainForm();
-    auto* mainForm = ui::Create<ui::TForm>(&ui::Application());
-    auto* mainMenu = new ui::TMainMenu(mainForm);
-    mainMenu->GetItems()->AddItem("&File");
-    mainMenu->GetItems()->AddItem("&Window")->SetGroupIndex(30);
-    mainForm->SetMenu(mainMenu);
-    ui::Application().SetMainForm(mainForm);
-    const auto captions = [mainMenu] {
-        std::vector<std::string> out;
-        for (const ui::TMenuItem* item : mainMenu->GetShownItems()) out.push_back(item->GetCaption());
-        return out;
-    };
+    const opac_test::TMergeMainWindow main({{"&File", 0}, {"&Window", 30}});
+    const auto captions = [&main] { return main.Captions(); };
 
     THeadingListForm* form = List(21, "bztzq");
     ASSERT_NE(form, nullptr);
@@ -223,8 +214,6 @@ TEST_F(HeadingListLoopbackTest, TheListOfHeadingsMenuMergesIntoTheMainWindow)
 
     ui::TComponent::Free(form);
     EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "&Window"}));
-    ui::Application().SetMainForm(previous);
-    ui::TComponent::Free(mainForm);
 }
 
 TEST_F(HeadingListLoopbackTest, ARefillFetchesWhatIsMissingWithoutAGap)

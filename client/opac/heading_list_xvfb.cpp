@@ -13,6 +13,7 @@
 #include "client/data_modules.h"
 #include "client/opac/cross_references_form.h"
 #include "client/opac/heading_list_form.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/heading_seams.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/titles_search_test_support.h"
@@ -174,16 +175,9 @@ TEST_F(HeadingKeyboard, FromTheListToTheCrossReferencesAndOn)
 // typed in the main window turns to the list's other search.
 TEST_F(HeadingKeyboard, TheMergedMenuAnswersInTheMainWindow)
 {
-    ui::TForm* previous = ui::Application().GetMainForm();
-    auto* mainForm = ui::Create<ui::TForm>(&ui::Application());
-    mainForm->SetCaption("Halvex");
-    auto* mainMenu = new ui::TMainMenu(mainForm);
-    mainMenu->GetItems()->AddItem("&File");
-    auto* edit = new ui::TEdit(mainForm);
-    edit->SetName("MainEdit");
-    mainForm->SetGridLayout().Add(edit, 0, 0);
-    mainForm->SetMenu(mainMenu);
-    ui::Application().SetMainForm(mainForm);
+    opac_test::TMergeMainWindow main({{"&File", 0}});
+    ui::TMainMenu* mainMenu = main.Menu;
+    ui::TEdit* edit = main.Edit;
 
     THeadingListForm* form = Open("bztzq");
     ASSERT_NE(form, nullptr);
@@ -191,7 +185,7 @@ TEST_F(HeadingKeyboard, TheMergedMenuAnswersInTheMainWindow)
     ASSERT_EQ(form->GetTabCount(), 2);
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
     ASSERT_EQ(mainMenu->GetShownItems().size(), 2u);
-    ASSERT_TRUE(ui::testing::ShowAndWait(*mainForm));
+    ASSERT_TRUE(ui::testing::ShowAndWait(*main.Form));
     const auto tab = [form] { return form->HeadingTabControl->GetTabIndex(); };
     TKeyScript script;
     script.WaitForWindow("Halvex")
@@ -204,8 +198,6 @@ TEST_F(HeadingKeyboard, TheMergedMenuAnswersInTheMainWindow)
     script.Start();
     EXPECT_TRUE(script.Finish());
     ui::TComponent::Free(form);
-    ui::Application().SetMainForm(previous);
-    ui::TComponent::Free(mainForm);
 }
 
 }  // namespace
