@@ -14,6 +14,7 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "server/authority_store.h"
 #include "server/circulation.h"
 #include "server/iso_record.h"
 #include "server/sql_statement.h"
@@ -43,7 +44,7 @@ constexpr TIndexDef kIndexes[] = {
 
 // The version of the index layout; a database made by an older one is
 // indexed again when opened.
-constexpr int kIndexVersion = 3;
+constexpr int kIndexVersion = 4;
 
 // Uses whose terms are codes of the leader and the fixed fields: exact
 // terms (and relations), no words.
@@ -278,6 +279,7 @@ TCatalogue::TCatalogue(const std::string& path)
     Exec("CREATE TABLE IF NOT EXISTS masked_holdings(holdings INTEGER PRIMARY KEY)");
     Exec("CREATE TABLE IF NOT EXISTS users(name TEXT PRIMARY KEY, hash TEXT NOT NULL,"
          " must_change INTEGER NOT NULL DEFAULT 0, profile TEXT NOT NULL DEFAULT '')");
+    CreateAuthorityTables(db_);
     UpgradeIndexes();
 }
 
@@ -534,6 +536,7 @@ std::string WordsStatement(bool remove)
 
 void TCatalogue::Index(int64_t id, const std::string& isoText)
 {
+    if (IndexAuthority(db_, id, isoText)) return;
     const TIndexData data = IndexData(isoText);
     TStatement term(db_, "INSERT INTO terms(use, term, record) VALUES(?, ?, ?)");
     for (const auto& [use, text] : data.Terms) term.Bind(1, use).Bind(2, text).Bind(3, id).Run();
@@ -549,7 +552,7 @@ void TCatalogue::Unindex(int64_t id)
 {
     TStatement select(db_, "SELECT marc FROM records WHERE id = ?");
     select.Bind(1, id);
-    if (!select.Step()) return;
+    if (!select.Step() || UnindexAuthority(db_, id)) return;
     const TIndexData data = IndexData(select.Text(0));
     TStatement words(db_, WordsStatement(true).c_str());
     words.Bind(1, id);
@@ -569,7 +572,7 @@ int64_t TCatalogue::GetRecordCount()
 TRecordIds TCatalogue::AllRecords()
 {
     std::lock_guard lock(mutex_);
-    TStatement all(db_, "SELECT id FROM records ORDER BY id");
+    TStatement all(db_, "SELECT id FROM records WHERE id NOT IN (SELECT id FROM authorities) ORDER BY id");
     TRecordIds ids;
     while (all.Step()) ids.push_back(all.Int(0));
     return ids;
@@ -1050,7 +1053,8 @@ int TCatalogue::AddDemoCopies()
 {
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
-    TStatement titles(db_, "SELECT id, marc FROM records WHERE id NOT IN (SELECT record FROM holdings) ORDER BY id");
+    TStatement titles(db_, "SELECT id, marc FROM records WHERE id NOT IN (SELECT record FROM holdings)"
+                           " AND id NOT IN (SELECT id FROM authorities) ORDER BY id");
     TStatement insert(db_, "INSERT INTO holdings(record, marc) VALUES(?, ?)");
     TStatement update(db_, "UPDATE holdings SET marc = ? WHERE id = ?");
     int count = 0;

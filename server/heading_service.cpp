@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "client/protocol/ber/z3950_tables.h"
+#include "server/authority_store.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
@@ -112,6 +114,7 @@ struct THeadingRow {
 
 struct THeadingTable {
     int64_t RecordCount = -1;
+    int64_t Stamp = -1;
     std::vector<THeadingRow> Rows;  // the result id of row i is i + 1
     std::map<int64_t, TAuthority> Authorities;
     std::map<int64_t, size_t> RowOfHeadingId;  // headings in use, not see-only forms
@@ -171,18 +174,14 @@ std::optional<TAuthority> ReadAuthority(int64_t id, const std::string& iso)
     return authority;
 }
 
-std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t count)
+std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t count, int64_t stamp)
 {
     auto table = std::make_shared<THeadingTable>();
     table->RecordCount = count;
-    std::vector<std::pair<int64_t, std::string>> authorities;
+    table->Stamp = stamp;
+    const std::vector<std::pair<int64_t, std::string>> authorities = AuthorityRecords(catalogue);
     std::map<std::pair<int, std::string>, TRecordIds> titles;  // (heading use, term) -> records
     catalogue.WithDatabase([&](sqlite3* db) {
-        TStatement select(db, "SELECT id, marc FROM records");
-        while (select.Step()) {
-            std::string iso = select.Text(1);
-            if (iso.size() > 6 && iso[6] == 'z') authorities.emplace_back(select.Int(0), std::move(iso));
-        }
         TStatement terms(db, "SELECT use, term, record FROM terms WHERE use IN (?, ?, ?, ?)");
         terms.Bind(1, int64_t{kUseAuthor}).Bind(2, int64_t{kUseTitle}).Bind(3, int64_t{kUseSubject});
         terms.Bind(4, int64_t{kUsePublisher});
@@ -207,8 +206,7 @@ std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t c
         THeadingRow& row = rows[key];
         row.Use = key.first;
         row.Sort = row.Display = key.second;
-        for (int64_t record : records)
-            if (!table->Authorities.count(record)) row.Titles.push_back(record);
+        row.Titles = records;
         std::sort(row.Titles.begin(), row.Titles.end());
         row.Titles.erase(std::unique(row.Titles.begin(), row.Titles.end()), row.Titles.end());
     }
@@ -243,7 +241,7 @@ std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t c
     return table;
 }
 
-// Made again when the catalogue's record count changes. Counting the
+// Made again when the catalogue's record count or its authorities change. Counting the
 // records costs a table scan, so the presents of a result set use the
 // table their search checked.
 std::shared_ptr<const THeadingTable> Table(TCatalogue& catalogue, bool check = true)
@@ -256,9 +254,10 @@ std::shared_ptr<const THeadingTable> Table(TCatalogue& catalogue, bool check = t
         if (kept && !check) return kept;
     }
     const int64_t count = catalogue.GetRecordCount();
+    const int64_t stamp = AuthorityStamp(catalogue);
     std::lock_guard lock(mutex);
     std::shared_ptr<const THeadingTable>& kept = cache[&catalogue];
-    if (!kept || kept->RecordCount != count) kept = BuildTable(catalogue, count);
+    if (!kept || kept->RecordCount != count || kept->Stamp != stamp) kept = BuildTable(catalogue, count, stamp);
     return kept;
 }
 
@@ -342,7 +341,8 @@ TRecordIds SearchHeadings(TCatalogue& catalogue, const TTermQuery& query)
     if (heading == std::end(kHeadingIndexes)) {
         // A filter: the headings of the titles (or the authorities) that pass it.
         const TRecordIds passing = catalogue.Search(query);
-        const std::set<int64_t> passes(passing.begin(), passing.end());
+        std::set<int64_t> passes(passing.begin(), passing.end());
+        for (const int64_t authority : SearchAuthorities(catalogue, query)) passes.insert(authority);
         for (size_t i = 0; i < table->Rows.size(); ++i) {
             const THeadingRow& row = table->Rows[i];
             const bool authority = row.Authority && passes.count(row.Authority->Id);
@@ -362,6 +362,51 @@ TRecordIds SearchHeadings(TCatalogue& catalogue, const TTermQuery& query)
         const THeadingRow& row = table->Rows[i];
         if (row.Use != query.Use) continue;
         if (everything || Matches(Words(row.Sort), words, query)) ids.push_back(static_cast<int64_t>(i) + 1);
+    }
+    return ids;
+}
+
+TRecordIds HeadingProximity(TCatalogue& catalogue, const TTermQuery& left, const TTermQuery& right, int distance,
+                            int relation, bool ordered, const TRecordIds& candidates)
+{
+    const auto indexOf = [](int use) {
+        const auto heading = std::find_if(std::begin(kHeadingIndexes), std::end(kHeadingIndexes),
+                                          [&](const auto& entry) { return entry.first == use; });
+        return heading == std::end(kHeadingIndexes) ? 0 : heading->second;
+    };
+    const int index = indexOf(left.Use);
+    if (index == 0 || left.Use != right.Use || relation < 1 || relation > 3) throw ESearchError(129, "");
+    // One word each, the first of its term; a truncated one matches a word's beginning.
+    const auto wordOf = [index](const TTermQuery& query) {
+        const std::vector<std::string> words = Words(NormalizeTerm(query.Term, index));
+        return words.empty() ? std::string() : words.front();
+    };
+    const std::string leftWord = wordOf(left), rightWord = wordOf(right);
+    if (leftWord.empty() || rightWord.empty()) return {};
+    const auto near = [&](int leftPosition, int rightPosition) {
+        if (leftPosition == rightPosition || (ordered && rightPosition < leftPosition)) return false;
+        const int between = std::abs(rightPosition - leftPosition) - 1;
+        return relation == 1 ? between < distance : relation == 2 ? between <= distance : between == distance;
+    };
+    const std::shared_ptr<const THeadingTable> table = Table(catalogue, false);
+    TRecordIds ids;
+    for (const int64_t key : candidates) {
+        if (key < 1 || key > static_cast<int64_t>(table->Rows.size())) continue;
+        const THeadingRow& row = table->Rows[static_cast<size_t>(key - 1)];
+        if (row.Use != left.Use) continue;
+        const std::vector<std::string> words = Words(row.Sort);
+        std::vector<int> lefts, rights;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const auto matches = [&](const std::string& wanted, bool truncated) {
+                return truncated ? StartsWith(words[i], wanted) : words[i] == wanted;
+            };
+            if (matches(leftWord, left.RightTruncation)) lefts.push_back(static_cast<int>(i));
+            if (matches(rightWord, right.RightTruncation)) rights.push_back(static_cast<int>(i));
+        }
+        const bool found = std::any_of(lefts.begin(), lefts.end(), [&](int l) {
+            return std::any_of(rights.begin(), rights.end(), [&](int r) { return near(l, r); });
+        });
+        if (found) ids.push_back(key);
     }
     return ids;
 }
@@ -454,7 +499,7 @@ TRecordIds SearchHeadingLink(TCatalogue& catalogue, const TTermQuery& query)
 
 std::string PresentedAuthority(TCatalogue& catalogue, int64_t id, std::string iso)
 {
-    if (iso.size() < 7 || iso[6] != 'z') return iso;
+    if (!IsAuthorityRecord(iso)) return iso;
     std::optional<TIsoRecord> record = ParseIso(iso);
     if (!record) return iso;
     const std::shared_ptr<const THeadingTable> table = Table(catalogue);

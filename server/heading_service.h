@@ -35,6 +35,11 @@ inline constexpr int kUseAuthorityTitles = 2008;
 // The route of "DEFAULT-HEADINGS": result ids are the headings in their
 // index order.
 TRecordIds SearchHeadings(TCatalogue& catalogue, const TTermQuery& query);
+// Two heading terms of one heading type near each other in a heading (in
+// words, as TCatalogue::Proximity counts them) among candidates, result ids
+// of the headings; ESearchError 129 for two types or another relation.
+TRecordIds HeadingProximity(TCatalogue& catalogue, const TTermQuery& left, const TTermQuery& right, int distance,
+                            int relation, bool ordered, const TRecordIds& candidates);
 TBERValue PresentHeading(TCatalogue& catalogue, int64_t key, const std::string& syntax,
                          const std::string& elementSetName);
 

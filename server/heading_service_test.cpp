@@ -206,5 +206,40 @@ TEST(HeadingServiceYaz, YazClientReadsHeadingRecords)
     EXPECT_NE(shown.Output.find("Concert programs"), std::string::npos) << shown.Output;
 }
 
+// Proximity between two heading terms is counted in the heading's words,
+// among the headings (not the titles with the same result numbers).
+TEST(HeadingServiceYaz, ProximityBetweenHeadingTermsCountsTheHeadingsWords)
+{
+    testing::TTestServer server;
+    struct TCase {
+        const char* Query;
+        int Hits;
+    };
+    // "Buddhism--Sacred books--Preservation": buddhism sacred books preservation.
+    const TCase cases[] = {
+        {"@prox 0 0 1 2 k 2 @attr 1=21 sacred @attr 1=21 books", 1},
+        {"@prox 0 0 1 2 k 2 @attr 1=21 books @attr 1=21 sacred", 0},
+        {"@prox 0 0 0 2 k 2 @attr 1=21 books @attr 1=21 sacred", 1},
+        {"@prox 0 1 1 2 k 2 @attr 1=21 buddhism @attr 1=21 preservation", 0},
+        {"@prox 0 2 1 3 k 2 @attr 1=21 buddhism @attr 1=21 preservation", 1},
+        {"@prox 0 2 1 1 k 2 @attr 1=21 buddhism @attr 1=21 preservation", 0},
+    };
+    std::string commands = "auth alice/secret\n" + server.OpenCommand() + "\nbase DEFAULT-HEADINGS\n";
+    for (const TCase& c : cases) commands += std::string("find ") + c.Query + "\n";
+    commands += "find @prox 0 1 1 2 k 2 @attr 1=21 sacred @attr 1=1003 books\nclose\n";
+    const auto shown = testing::RunYazClient(commands);
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Output;
+    std::vector<int> hits;
+    for (size_t at = shown.Output.find("Number of hits: "); at != std::string::npos;
+         at = shown.Output.find("Number of hits: ", at + 1))
+        hits.push_back(std::stoi(shown.Output.substr(at + 16)));
+    ASSERT_EQ(hits.size(), std::size(cases) + 1) << shown.Output;
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(hits[i], cases[i].Hits) << cases[i].Query;
+    // Two heading types cannot be near each other: the last search fails, alone.
+    const size_t failed = shown.Output.find("Search was a bloomin' failure.");
+    ASSERT_NE(failed, std::string::npos) << shown.Output;
+    EXPECT_GT(failed, shown.Output.rfind("Search was a success."));
+}
+
 }  // namespace
 }  // namespace halvex::server

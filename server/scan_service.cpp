@@ -15,6 +15,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/scan_messages.h"
+#include "server/authority_store.h"
 #include "server/catalogue.h"
 #include "server/scan_tables.h"
 #include "server/sql_statement.h"
@@ -30,6 +31,7 @@ constexpr int kUseSubjectIndex = 21;
 constexpr char kCodedTerm = '\x01';
 constexpr const char* kReferenceCountOid = "1.2.840.10003.1.1000.24.1";
 constexpr const char* kHeadingInfoOid = "1.2.840.10003.1.1000.24.3";
+constexpr const char* kBlindOid = "1.2.840.10003.1.1000.24.4";
 
 struct THeading {
     int64_t Id = 0;
@@ -43,10 +45,12 @@ struct THeading {
 struct TAuthorityIndex {
     std::map<std::string, THeading> Headings;
     std::map<std::string, int64_t> SeeFrom;
+    std::map<std::string, std::string> SeeFromDisplay;  // as the authority writes it
 };
 
 struct TAuthorities {
     int64_t RecordCount = -1;
+    int64_t Stamp = -1;
     std::map<int, TAuthorityIndex> ByUse;
     std::set<int64_t> Ids;
 };
@@ -57,7 +61,8 @@ std::string TrimHeading(std::string text)
     return text;
 }
 
-// Read once per catalogue content (the count of records tells a change).
+// Read once per catalogue content (the count of records and the
+// authorities' stamp tell a change).
 const TAuthorities& Authorities(TCatalogue& catalogue)
 {
     static std::mutex mutex;
@@ -65,18 +70,12 @@ const TAuthorities& Authorities(TCatalogue& catalogue)
     std::lock_guard lock(mutex);
     TAuthorities& kept = cache[&catalogue];
     const int64_t count = catalogue.GetRecordCount();
-    if (kept.RecordCount == count) return kept;
+    const int64_t stamp = AuthorityStamp(catalogue);
+    if (kept.RecordCount == count && kept.Stamp == stamp) return kept;
     TAuthorities fresh;
     fresh.RecordCount = count;
-    std::vector<std::pair<int64_t, std::string>> records;
-    catalogue.WithDatabase([&](sqlite3* db) {
-        TStatement select(db, "SELECT id, marc FROM records");
-        while (select.Step()) {
-            std::string iso = select.Text(1);
-            if (iso.size() > 6 && iso[6] == 'z') records.emplace_back(select.Int(0), std::move(iso));
-        }
-    });
-    for (const auto& [id, iso] : records) {
+    fresh.Stamp = stamp;
+    for (const auto& [id, iso] : AuthorityRecords(catalogue)) {
         auto rec = MakePartial<TMARCRec>();
         ParseRecord(*rec, iso);
         const std::string leader = rec->GetLeader();
@@ -111,6 +110,7 @@ const TAuthorities& Authorities(TCatalogue& catalogue)
             const std::string formKey = NormalizeTerm(form, use);
             if (formKey.empty() || formKey == key) continue;
             index.SeeFrom.emplace(formKey, id);
+            index.SeeFromDisplay.emplace(formKey, form);
         }
         heading.References = static_cast<int>(seeFrom.size());
         index.Headings.emplace(key, heading);
@@ -185,6 +185,7 @@ struct TRow {
     std::string Term;
     int64_t Count = 0;
     bool SeeOnly = false;
+    bool Blind = false;  // a see-from form whose heading has no titles (here)
 };
 
 constexpr const char* kReserveNumberOid = "1.2.840.10003.1.1000.24.2";
@@ -321,11 +322,21 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
         }
     });
     if (authority) {
+        // The headings in use: an authority's own heading row exists only
+        // when titles (that pass the filters) carry it.
+        // An authority heading without such titles is listed with no hits.
+        std::set<int64_t> inUse;
+        for (const auto& [key, heading] : authority->Headings) {
+            const auto at = std::lower_bound(rows.begin(), rows.end(), key,
+                                             [](const TRow& row, const std::string& t) { return row.Term < t; });
+            if (at != rows.end() && at->Term == key) inUse.insert(heading.Id);
+            else rows.insert(at, TRow{key, 0, false});
+        }
         for (const auto& [form, id] : authority->SeeFrom) {
             const auto at = std::lower_bound(rows.begin(), rows.end(), form,
                                              [](const TRow& row, const std::string& t) { return row.Term < t; });
             if (at != rows.end() && at->Term == form) continue;
-            rows.insert(at, TRow{form, 0, true});
+            rows.insert(at, TRow{form, 0, true, !inUse.count(id)});
         }
     }
     if (authorityFilter == 1 || authorityFilter == 2) {
@@ -370,7 +381,10 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
         }
         if (row.SeeOnly) {
             info[0] = TBERValue::Choice(45, TBERValue::Text(row.Term, TTagKind::TTbOctets));
+            if (const auto display = authority->SeeFromDisplay.find(row.Term); display != authority->SeeFromDisplay.end())
+                info[1] = TBERValue::Text(display->second, TTagKind::TTbPChar);
             units.Items().push_back(ScanEntryInfo(kReferenceCountOid, 1, ""));
+            if (row.Blind) units.Items().push_back(ScanEntryInfo(kBlindOid, 1, ""));
         } else if (heading) {
             char id[16];
             std::snprintf(id, sizeof id, "%09lld", static_cast<long long>(heading->Id));

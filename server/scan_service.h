@@ -7,8 +7,10 @@
 // keeps the headings of permanent or of provisional authorities. Author and subject entries
 // backed by an authority record (leader/06 z) carry the term "\x01", the
 // 9-digit authority id and the sort form, the heading as display term, and
-// the see-from forms of the authority (4XX) are see-only entries. A coded
-// start term whose authority is gone is refused with diagnostic 228.
+// the see-from forms of the authority (4XX) are see-only entries, marked
+// blind when the heading has no titles (that pass the filters). An
+// authority heading without titles is listed with no hits. A coded start
+// term whose authority is gone is refused with diagnostic 228.
 
 #include <string>
 

@@ -512,9 +512,10 @@ TEST_F(OwnClientTest, SearchRulesResultSetsAndDiagnostics)
     EXPECT_GT(both, 0);
     EXPECT_EQ(either, hits + programs - both);
     EXPECT_EQ(without, hits - both);
-    // The empty term finds every record.
+    // The empty term finds every title (the authorities are no titles).
     EXPECT_EQ(HitCount(client->Exchange(SearchRequest("all", TermOperand({{1, 1016}}, "")))),
-              server_->Catalogue().GetRecordCount());
+              static_cast<int64_t>(server_->Catalogue().AllRecords().size()));
+    EXPECT_LT(static_cast<int64_t>(server_->Catalogue().AllRecords().size()), server_->Catalogue().GetRecordCount());
 
     struct TCase {
         TBERValue Request;

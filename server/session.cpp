@@ -267,7 +267,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"IR-EXTEND-1", {SearchStateRecords, PresentStateRecord, true}},  // kStateRecordsDatabase
         {"DEFAULT-LINKED", {SearchLinked, PresentLinked, true}},
         {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
-        {kHeadingsDatabase, {SearchHeadings, PresentHeading, true}},
+        {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -678,9 +678,12 @@ TRecordIds TServerSession::EvaluateProximity(const TBERValue& operation, int dep
     if (allLeft || allRight) throw ESearchError(129, "");
     const TRecordIds candidates =
         Intersect(Evaluate(leftOperand, depth + 1), Evaluate(rightOperand, depth + 1));
-    return catalogue_.Proximity(leftQuery, rightQuery, static_cast<int>(SlotOf(prox, 1).GetInt()),
-                                static_cast<int>(SlotOf(prox, 3).GetInt()), SlotOf(prox, 2).GetInt() != 0,
-                                candidates);
+    const int distance = static_cast<int>(SlotOf(prox, 1).GetInt());
+    const int relation = static_cast<int>(SlotOf(prox, 3).GetInt());
+    const bool ordered = SlotOf(prox, 2).GetInt() != 0;
+    if (route_ && route_->Proximity)
+        return route_->Proximity(catalogue_, leftQuery, rightQuery, distance, relation, ordered, candidates);
+    return catalogue_.Proximity(leftQuery, rightQuery, distance, relation, ordered, candidates);
 }
 
 TRecordIds TServerSession::Evaluate(const TBERValue& structure, int depth)

@@ -44,6 +44,11 @@ struct TDatabaseRoute {
                             const std::string& elementSetName)>
         Present;
     bool NoLocks = false;  // a lock request (attribute 7 = 1) takes no record lock
+    // Two terms near each other (as TCatalogue::Proximity) among the route's
+    // own result ids; unset: the catalogue's records answer.
+    std::function<TRecordIds(TCatalogue& catalogue, const TTermQuery& left, const TTermQuery& right, int distance,
+                             int relation, bool ordered, const TRecordIds& candidates)>
+        Proximity;
 };
 // The route of a database name (compared without case); nullptr for the catalogue's.
 const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName);

@@ -7,6 +7,8 @@
 #include "client/module_actions.h"
 #include "client/opac/browse_heading_types.h"
 #include "client/opac/browse_skip_form.h"
+#include "client/opac/heading_manager.h"
+#include "client/opac/heading_menus.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/opac_module.h"
 #include "client/opac/opac_windows.h"
@@ -24,6 +26,7 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_message.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -200,49 +203,53 @@ TOPACBrowseForm::TOPACBrowseForm(ui::TComponent* owner) : THalvexForm(owner)
     SkipBtn = button("SkipBtn", "Skip");
     DeleteBtn = button("DeleteBtn", "Delete");
 
-    BrowsePopup = new TPopupMenu(this);
-    BrowsePopup->SetName("BrowsePopup");
-    const auto item = [this](const char* name, const char* caption, std::function<void()> run = {}) {
-        auto* menuItem = new TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (run) menuItem->OnClick = [run](TObject*) { run(); };
-        BrowsePopup->GetItems()->Add(menuItem);
-        return menuItem;
+    menus_ = std::make_unique<THeadingMenus>(*this, "Browse", [this] { UpdateCommands(); });
+    BrowsePopup = menus_->Popup;
+    const auto action = [this](const char* name, const char* caption, std::function<void()> run,
+                               const char* shortCut = nullptr) {
+        return menus_->AddAction(name, caption, std::move(run), shortCut);
     };
-    item("WhatsThisItem", "&What's This?", [this] {
-        auto* control = dynamic_cast<TControl*>(BrowsePopup->GetPopupComponent());
-        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
-        if (context != 0) Application().HelpContext(context);
-    });
-    item("N1", "-");
-    NextSearchItem = item("NextSearchItem", "Next Search", [this] { NextSearchExecute(this); });
-    PreviousSearchItem = item("PreviousSearchItem", "Previous Search", [this] { PreviousSearchExecute(this); });
-    NewSearchItem = item("NewSearchItem", "New Search", [this] { NewSearchExecute(this); });
-    item("N2", "-");
-    CopyHeadingItem = item("CopyHeadingItem", "Copy Heading", [this] { CopyHeadingExecute(this); });
-    MergeHeadingItem = item("MergeHeadingItem", "Merge Heading", [this] { MergeHeadingExecute(this); });
-    item("N3", "-");
-    ViewAuthorityItem = item("ViewAuthorityItem", "View Authority", [this] { ViewAuthorityExecute(this); });
-    AddAuthorityItem = item("AddAuthorityItem", "Add Authority to Editor", [this] { AddHeadingToEditor(false); });
-    ReplaceHeadingItem =
-        item("ReplaceHeadingItem", "Replace Heading in Editor", [this] { AddHeadingToEditor(true); });
-    item("N4", "-");
-    CopyItem = item("CopyItem", "Copy", [this] { CopyActionExecute(this); });
-    item("N5", "-");
-    PrintItem = item("PrintItem", "Print...", [this] { DoOutput(cmPrint); });
-    SaveItem = item("SaveItem", "Save...", [this] { DoOutput(cmSave); });
-    EmailItem = item("EmailItem", "E-mail...", [this] { DoOutput(cmEmail); });
-    item("N6", "-");
-    ReminderLetterItem = item("ReminderLetterItem", "Generate Reminder Letter", [this] { RegistrationLetterExecute(2); });
-    UndeliveredBookItem =
-        item("UndeliveredBookItem", "Generate Undelivered Book Reminder", [this] { RegistrationLetterExecute(1); });
-    UndeliveredPeriodicalItem = item("UndeliveredPeriodicalItem", "Generate Undelivered Periodical Reminder",
-                                     [this] { RegistrationLetterExecute(0); });
-    NextSearchItem->SetShortCut(TextToShortCut("Ctrl+Tab"));
-    PreviousSearchItem->SetShortCut(TextToShortCut("Ctrl+Shift+Tab"));
-    CopyHeadingItem->SetShortCut(TextToShortCut("Ctrl+C"));
-    MergeHeadingItem->SetShortCut(TextToShortCut("Ctrl+V"));
+    HeadingActions = menus_->AddHeadingActions({[this] { NextSearchExecute(this); },
+                                                [this] { PreviousSearchExecute(this); },
+                                                [this] { NewSearchExecute(this); },
+                                                [this] { CopyHeadingExecute(this); },
+                                                [this] { MergeHeadingExecute(this); },
+                                                [this] { ViewAuthorityExecute(this); },
+                                                [this] { AddHeadingToEditor(false); },
+                                                [this] { AddHeadingToEditor(true); }});
+    CopyAction = action("CopyAction", "Copy", [this] { CopyActionExecute(this); });
+    ZunMissingIncorrectReminderAction = action("ZunMissingIncorrectReminderAction", "Generate Reminder Letter",
+                                               [this] { RegistrationLetterExecute(2); });
+    ZunUndeliveredBookExistingAction = action("ZunUndeliveredBookExistingAction",
+                                              "Generate Undelivered Book Reminder", [this] { RegistrationLetterExecute(1); });
+    ZunUndeliveredPeriodicalExistingAction =
+        action("ZunUndeliveredPeriodicalExistingAction", "Generate Undelivered Periodical Reminder",
+               [this] { RegistrationLetterExecute(0); });
+
+    menus_->AddWhatsThis();
+    menus_->AddPopupItem("", nullptr);
+    NextSearchItem = menus_->AddPopupItem("NextSearchItem", HeadingActions.NextSearch);
+    PreviousSearchItem = menus_->AddPopupItem("PreviousSearchItem", HeadingActions.PreviousSearch);
+    NewSearchItem = menus_->AddPopupItem("NewSearchItem", HeadingActions.NewSearch);
+    menus_->AddPopupItem("", nullptr);
+    menus_->AddHeadingItems(HeadingActions, CopyHeadingItem, MergeHeadingItem, ViewAuthorityItem, AddAuthorityItem,
+                            ReplaceHeadingItem);
+    menus_->AddPopupItem("", nullptr);
+    CopyItem = menus_->AddPopupItem("CopyItem", CopyAction);
+    menus_->AddPopupItem("", nullptr);
+    PrintItem = menus_->AddPopupCommand("PrintItem", "Print...", [this] { DoOutput(cmPrint); });
+    SaveItem = menus_->AddPopupCommand("SaveItem", "Save...", [this] { DoOutput(cmSave); });
+    EmailItem = menus_->AddPopupCommand("EmailItem", "E-mail...", [this] { DoOutput(cmEmail); });
+    menus_->AddPopupItem("", nullptr);
+    ReminderLetterItem = menus_->AddPopupItem("ReminderLetterItem", ZunMissingIncorrectReminderAction);
+    UndeliveredBookItem = menus_->AddPopupItem("UndeliveredBookItem", ZunUndeliveredBookExistingAction);
+    UndeliveredPeriodicalItem =
+        menus_->AddPopupItem("UndeliveredPeriodicalItem", ZunUndeliveredPeriodicalExistingAction);
+    const THeadingActions& a = HeadingActions;
+    menus_->AddMenu("EditMenu", "Edit", 2, {a.CopyHeading, a.MergeHeading, nullptr, CopyAction});
+    menus_->AddMenu("BrowseMenu", "Browse", 21,
+                    {a.NextSearch, a.PreviousSearch, a.NewSearch, nullptr, a.ViewAuthority, a.AddAuthority,
+                     a.ReplaceHeading});
     BrowseListBox->SetPopupMenu(BrowsePopup);
     for (TButton* b : {ViewBtn, PreviousBtn, NextBtn, SkipBtn, DeleteBtn}) b->SetPopupMenu(BrowsePopup);
 
@@ -278,7 +285,10 @@ TOPACBrowseForm::TOPACBrowseForm(ui::TComponent* owner) : THalvexForm(owner)
     hint_ = std::make_unique<THintWindow>();
     registrationOffice_ = TMARCFlag::IsRegistrationOffice();
     UpdateCommands();
+    menus_->MergeIntoMainWindow();
 }
+
+ui::TMainMenu* TOPACBrowseForm::GetMergedMenu() const { return menus_->Menu; }
 
 TOPACBrowseForm::~TOPACBrowseForm()
 {
@@ -588,15 +598,18 @@ void TOPACBrowseForm::UpdateCommands()
     const auto in = [code](const char* codes) { return std::string(codes).find(code) != std::string::npos; };
     const bool viewAuthority = entry && code != ' ' && !in("ABCNOPabcnop");
     const bool seeOnly = entry && entry->IsSeeOnly();
-    const bool addAuthority = viewAuthority && GetOPACWindows().HasHeadingTarget() && !seeOnly && code != 'k';
+    const bool addAuthority = viewAuthority && HasHeadingEditor() && !seeOnly && code != 'k';
     const bool copyHeading = viewAuthority && entry->GetReferenceCount() <= 0 && !seeOnly && !in("HIKLMhiklm");
-    ViewAuthorityItem->SetEnabled(viewAuthority);
-    AddAuthorityItem->SetEnabled(addAuthority);
-    CopyHeadingItem->SetEnabled(copyHeading);
-    MergeHeadingItem->SetEnabled(copyHeading);
-    ReplaceHeadingItem->SetEnabled(GetOPACWindows().CanReplaceHeading() && entry && !seeOnly && code != 'k');
+    HeadingActions.ViewAuthority->SetEnabled(viewAuthority);
+    HeadingActions.AddAuthority->SetEnabled(addAuthority);
+    HeadingActions.CopyHeading->SetEnabled(copyHeading);
+    HeadingActions.MergeHeading->SetEnabled(copyHeading);
+    HeadingActions.ReplaceHeading->SetEnabled(
+        (GetOPACWindows().CanReplaceHeading() && entry && !seeOnly && code != 'k') ||
+        TKamsyHeadingManager::GetTitleEditor());
     const bool letters = registrationOffice_ && currentUseAttribute_ == kPublisherUse;
-    for (ui::TMenuItem* letter : {ReminderLetterItem, UndeliveredBookItem, UndeliveredPeriodicalItem}) {
+    for (ui::TAction* letter :
+         {ZunMissingIncorrectReminderAction, ZunUndeliveredBookExistingAction, ZunUndeliveredPeriodicalExistingAction}) {
         letter->SetVisible(registrationOffice_);
         letter->SetEnabled(letters);
     }
@@ -761,7 +774,7 @@ void TOPACBrowseForm::ViewAuthorityExecute(ui::TObject*)
 
 void TOPACBrowseForm::AddHeadingToEditor(bool replace)
 {
-    if (!GetOPACWindows().HasHeadingTarget()) {
+    if (!HasHeadingEditor()) {
         Error(Text("NoEditor"));
         return;
     }
@@ -781,7 +794,7 @@ void TOPACBrowseForm::AddHeadingToEditor(bool replace)
                     : TAPISearch::CreateTermSearch(SearchConnectionOf(connection), "", 1, 2007, term);
         search->GetSearchRequest().SetString(5, syntax);
         search->GetPresentRequest().SetPreferredRecordSyntax(syntax);
-        GetOPACWindows().SendHeadingToTarget(&connection, std::move(search), replace, currentUseAttribute_);
+        SendHeadingSearch(&connection, std::move(search), replace, currentUseAttribute_);
     } catch (const std::exception& e) {
         Error(ExceptionText(e));
     }

@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "client/halvex_form.h"
+#include "client/opac/heading_menus.h"
 #include "client/opac/browse_data.h"
 #include "client/opac/search_start.h"
 
 namespace halvex {
 
 namespace ui {
+class TAction;
 class TBitmap;
+class TMainMenu;
 class TButton;
 class THintWindow;
 class TLabel;
@@ -26,6 +29,7 @@ class TMenuItem;
 class TPopupMenu;
 class TTabControl;
 }  // namespace ui
+class THeadingMenus;
 class TMultiColumnListBox;
 class TXarMessage;
 
@@ -135,6 +139,13 @@ public:
     ui::TMenuItem* ReminderLetterItem;
     ui::TMenuItem* UndeliveredBookItem;
     ui::TMenuItem* UndeliveredPeriodicalItem;
+    THeadingActions HeadingActions{};
+    ui::TAction* CopyAction;
+    ui::TAction* ZunMissingIncorrectReminderAction;
+    ui::TAction* ZunUndeliveredBookExistingAction;
+    ui::TAction* ZunUndeliveredPeriodicalExistingAction;
+    // "Edit" (group 2) and "Browse" (group 21), merged into the main window's menu.
+    ui::TMainMenu* GetMergedMenu() const;
 
     // The pictures of see-also and see-only lines.
     static const ui::TBitmap& PlusPicture();
@@ -158,6 +169,7 @@ private:
     std::string copiedHeadingId_;
     bool registrationOffice_ = false;
     std::unique_ptr<ui::THintWindow> hint_;
+    std::unique_ptr<THeadingMenus> menus_;
     // The OPAC settings the lines of the page being shown are made by.
     TBrowseLineSettings lineSettings_;
 };

@@ -15,6 +15,8 @@
 #include "client/browse_filter.h"
 #include "client/data_modules.h"
 #include "client/opac/browse_form.h"
+#include "client/opac/heading_manager_test_support.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
@@ -25,6 +27,7 @@
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
@@ -38,6 +41,7 @@
 #include "server/sql_statement.h"
 #include "utilities/testing/yaz_ztest.h"
 #include "utilities/message_lookup.h"
+#include "utilities/settings/opac_registry.h"
 
 namespace halvex {
 namespace {
@@ -55,6 +59,12 @@ public:
     void EmailText(const std::vector<std::string>&, const std::string&) override {}
     std::string Title;
     std::vector<std::string> Lines;
+};
+
+// Shows blind references while it lives.
+struct TBrowseBlindShown {
+    TBrowseBlindShown() { TOPACRegistryInterface().SetShowBlindReferences(true); }
+    ~TBrowseBlindShown() { TOPACRegistryInterface().SetShowBlindReferences(false); }
 };
 
 class BrowseLoopbackTest : public opac_test::TOPACLoopbackTest {
@@ -102,6 +112,8 @@ protected:
 
 TEST_F(BrowseLoopbackTest, AnAuthorBrowsePagesSkipsAndReachesBothEnds)
 {
+    // Every line of a page, the blind see-from forms among them.
+    const TBrowseBlindShown blindShown;
     TOPACBrowseForm* form = Browse("smith", 1003);
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->GetTabCount(), 1);
@@ -434,8 +446,74 @@ TEST_F(BrowseLoopbackTest, ViewOpensTitlesOrCrossReferencesAndThePagePrints)
     SetOutputService(output);
     form->DoOutput(cmPrint);
     EXPECT_EQ(output->Title, "Browse List");
-    ASSERT_EQ(output->Lines.size(), static_cast<size_t>(data->Response->GetEntryCount()) + 1);
+    // The header and the lines the window shows (no blind references).
+    ASSERT_EQ(output->Lines.size(), static_cast<size_t>(form->BrowseListBox->GetItems().GetCount()) + 1);
+    EXPECT_LT(form->BrowseListBox->GetItems().GetCount(), data->Response->GetEntryCount());
     EXPECT_NE(output->Lines[0].find("Terms"), std::string::npos);
+}
+
+// An authority heading without titles is listed with no hits; its see-from
+// forms are blind references, hidden unless the setting shows them.
+TEST_F(BrowseLoopbackTest, SeeFromFormsOfAHeadingWithoutTitlesAreBlind)
+{
+    TOPACBrowseForm* form = Browse("colonisation", 21);
+    ASSERT_NE(form, nullptr);
+    const std::vector<std::string> terms = Terms(*form);
+    ASSERT_FALSE(terms.empty());
+    EXPECT_EQ(std::count(terms.begin(), terms.end(), "Colonisation"), 0);
+    const auto colonization = std::find(terms.begin(), terms.end(), "Colonization");
+    ASSERT_NE(colonization, terms.end()) << "the heading stands where its see-from form would";
+    const int row = static_cast<int>(colonization - terms.begin());
+    EXPECT_EQ(Hits(*form)[static_cast<size_t>(row)], "0");
+    EXPECT_EQ(form->BrowseListBox->GetBitmap(row), &TOPACBrowseForm::PlusPicture());
+
+    const TBrowseBlindShown blindShown;
+    form->PageBy(0);
+    const std::vector<std::string> all = Terms(*form);
+    const auto blind = std::find(all.begin(), all.end(), "Colonisation");
+    ASSERT_NE(blind, all.end());
+    const int blindRow = static_cast<int>(blind - all.begin());
+    EXPECT_EQ(Hits(*form)[static_cast<size_t>(blindRow)], "");
+    EXPECT_EQ(form->BrowseListBox->GetBitmap(blindRow), &TOPACBrowseForm::MinusPicture());
+    auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(blindRow));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->GetSuppressed());
+    EXPECT_TRUE(entry->IsSeeOnly());
+    EXPECT_GT(all.size(), terms.size());
+    EXPECT_TRUE(Responder().Messages().empty());
+}
+
+// The window's "Edit" (group 2) and "Browse" (group 21) stand in the main
+// window's menu while the window lives; their items are the window's actions.
+TEST_F(BrowseLoopbackTest, TheEditAndBrowseMenusMergeIntoTheMainWindow)
+{
+    const opac_test::TMergeMainWindow main({{"&File", 0}, {"&Edit", 2}, {"&Search", 20}});
+    const auto captions = [&main] { return main.Captions(); };
+
+    TOPACBrowseForm* form = Browse("smith", 1003);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "Edit", "&Search", "Browse"}));
+    ui::TMenuItem* browse = form->GetMergedMenu()->FindItemByName("BrowseMenu");
+    ASSERT_NE(browse, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < browse->GetCount(); ++i) items.push_back(browse->GetItem(i)->GetCaption());
+    EXPECT_EQ(items, (std::vector<std::string>{"Next Search", "Previous Search", "New Search", "-", "View Authority",
+                                               "Add Authority to Editor", "Replace Heading in Editor"}));
+    // The merged items follow the window's commands.
+    ui::TMenuItem* viewAuthority = form->GetMergedMenu()->FindItemByName("BrowseMenuViewAuthorityAction");
+    ASSERT_NE(viewAuthority, nullptr);
+    EXPECT_EQ(viewAuthority->GetEnabled(), form->ViewAuthorityItem->GetEnabled());
+    TOPACBrowseForm::OpenBrowse(connection_, "computer", "", 4);
+    ASSERT_EQ(form->GetTabCount(), 2);
+    ChooseMenuItem(form->GetMergedMenu()->FindItemByName("BrowseMenuNextSearchAction"));
+    EXPECT_EQ(form->BrowseTabControl->GetTabIndex(), 0);
+    ui::TMenuItem* copy = form->GetMergedMenu()->FindItemByName("EditMenuCopyHeadingAction");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetShortCut(), ui::TextToShortCut("Ctrl+C"));
+
+    // Closed, the window takes its menus along.
+    ui::TComponent::Free(form);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "&Edit", "&Search"}));
 }
 
 TEST_F(BrowseLoopbackTest, DeletingTheLastTabClosesTheWindowAndTabsCycle)
@@ -594,6 +672,46 @@ TEST_F(BrowseLoopbackTest, HeadingCommandsByHeadingTypeCopyAndMergeHeadings)
     EXPECT_EQ(windows_->Calls[1], "SendHeadingToTarget add DEFAULT 1003");
     EXPECT_EQ(windows_->Calls[2], "SendHeadingToTarget replace DEFAULT-HEADINGS 1003");
     EXPECT_NE(data, nullptr);
+}
+
+// Without a MARC editor the open title editor takes the heading, told the
+// mode; with one, the MARC editor does.
+TEST_F(BrowseLoopbackTest, TheTitleEditorTakesTheHeadingWhenNoMarcEditorIsActive)
+{
+    TOPACBrowseForm* form = Browse("hawkins", 1003);
+    ASSERT_NE(form, nullptr);
+    int coded = -1;
+    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount() && coded < 0; ++i) {
+        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
+        if (entry && entry->GetHeadingType() == 'x' && !entry->IsSeeOnly()) coded = i;
+    }
+    ASSERT_GE(coded, 0);
+    form->BrowseListBox->SetSelected(0, false);
+    form->BrowseListBox->SetItemIndex(coded);
+    form->BrowseListBox->SetSelected(coded, true);
+    form->UpdateCommands();
+    EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
+    EXPECT_FALSE(form->ReplaceHeadingItem->GetEnabled());
+    {
+        opac_test::TRecordingTitleEditor editor;
+        form->UpdateCommands();
+        EXPECT_TRUE(form->AddAuthorityItem->GetEnabled());
+        EXPECT_TRUE(form->ReplaceHeadingItem->GetEnabled());
+        form->AddHeadingToEditor(false);
+        form->AddHeadingToEditor(true);
+        EXPECT_EQ(editor.Calls, (std::vector<std::string>{"mode add", "search DEFAULT 1.2.840.10003.5.10", "mode replace",
+                                                          "search DEFAULT-HEADINGS 1.2.840.10003.5.105"}));
+        EXPECT_TRUE(windows_->Calls.empty());
+        windows_->HeadingTarget = true;
+        form->AddHeadingToEditor(false);
+        EXPECT_EQ(editor.Calls.size(), 4u) << "the MARC editor comes first";
+        ASSERT_EQ(windows_->Calls.size(), 1u);
+        EXPECT_EQ(windows_->Calls[0], "SendHeadingToTarget add DEFAULT 1003");
+        windows_->HeadingTarget = false;
+    }
+    form->UpdateCommands();
+    EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
+    EXPECT_TRUE(Responder().Messages().empty());
 }
 
 TEST_F(BrowseLoopbackTest, ALostConnectionTakesItsBrowsesAndClosesTheWindow)

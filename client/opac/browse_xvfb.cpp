@@ -12,16 +12,20 @@
 #include "client/data_modules.h"
 #include "client/opac/browse_form.h"
 #include "client/opac/browse_skip_form.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 #include "utilities/message_lookup.h"
+#include "utilities/settings/opac_registry.h"
 
 namespace halvex {
 namespace {
@@ -109,6 +113,8 @@ class BrowseKeyboard : public TRealBrowseTest {};
 
 TEST_F(BrowseKeyboard, ViewsPagesSkipsAndChangesTabsFromTheList)
 {
+    // Ten lines a page: the blind see-from forms are shown too.
+    TOPACRegistryInterface().SetShowBlindReferences(true);
     TOPACBrowseForm* form = Open("computer", 4);
     ASSERT_NE(form, nullptr);
     TOPACBrowseForm::OpenBrowse(&session_->Connection(), "smith", "", 1003);
@@ -148,6 +154,34 @@ TEST_F(BrowseKeyboard, ViewsPagesSkipsAndChangesTabsFromTheList)
         .WaitFor("the other browse", [form] { return form->BrowseTabControl->GetTabIndex() == 0; });
     script.Start();
     script.Finish();
+}
+
+// The window's menus merged into the main window answer there: Ctrl+Tab
+// typed in the main window turns to the Browse window's other tab.
+TEST_F(BrowseKeyboard, TheMergedBrowseMenuAnswersInTheMainWindow)
+{
+    opac_test::TMergeMainWindow main({{"&File", 0}, {"&Edit", 2}});
+    ui::TMainMenu* mainMenu = main.Menu;
+    ui::TEdit* edit = main.Edit;
+
+    TOPACBrowseForm* form = Open("computer", 4);
+    ASSERT_NE(form, nullptr);
+    TOPACBrowseForm::OpenBrowse(&session_->Connection(), "smith", "", 1003);
+    ASSERT_EQ(form->GetTabCount(), 2);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ASSERT_EQ(mainMenu->GetShownItems().size(), 3u);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*main.Form));
+    TKeyScript script;
+    script.WaitForWindow("Halvex")
+        .Do([edit] { edit->SetFocus(); })
+        .ExpectFocus("MainEdit")
+        .Keys("ctrl+Tab")
+        .WaitFor("the Browse window's first tab", [form] { return form->BrowseTabControl->GetTabIndex() == 0; })
+        .Keys("ctrl+Tab")
+        .WaitFor("its second tab again", [form] { return form->BrowseTabControl->GetTabIndex() == 1; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ui::TComponent::Free(form);
 }
 
 TEST_F(BrowseKeyboard, TheHeadingNotesReadAndCloseFromTheKeyboard)

@@ -7,6 +7,8 @@
 #include "client/opac/browse_heading_types.h"
 #include "client/opac/browse_skip_form.h"
 #include "client/opac/cross_references_form.h"
+#include "client/opac/heading_manager.h"
+#include "client/opac/heading_menus.h"
 #include "client/opac/heading_seams.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/search_start.h"
@@ -20,6 +22,7 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_pdu.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -150,38 +153,30 @@ THeadingListForm::THeadingListForm(ui::TComponent* owner) : THalvexForm(owner)
     NotesBtn = button("NotesBtn", "Notes");
     DeleteBtn = button("DeleteBtn", "Delete");
 
-    HeadingPopup = new TPopupMenu(this);
-    HeadingPopup->SetName("HeadingPopup");
-    const auto item = [this](const char* name, const char* caption, std::function<void()> run = {}) {
-        auto* menuItem = new TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (run) menuItem->OnClick = [run](TObject*) { run(); };
-        HeadingPopup->GetItems()->Add(menuItem);
-        return menuItem;
-    };
-    item("WhatsThisItem", "&What's This?", [this] {
-        auto* control = dynamic_cast<TControl*>(HeadingPopup->GetPopupComponent());
-        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
-        if (context != 0) Application().HelpContext(context);
-    });
-    item("N1", "-");
-    NextSearchItem = item("NextSearchItem", "Next Search", [this] { NextSearchActionExecute(this); });
-    PreviousSearchItem = item("PreviousSearchItem", "Previous Search", [this] { PreviousSearchActionExecute(this); });
-    item("N2", "-");
-    NewSearchItem = item("NewSearchItem", "New Search", [this] { NewSearchActionExecute(this); });
-    item("N3", "-");
-    CopyHeadingItem = item("CopyHeadingItem", "Copy Heading", [this] { CopyHeadingActionExecute(this); });
-    MergeHeadingItem = item("MergeHeadingItem", "Merge Heading", [this] { MergeHeadingActionExecute(this); });
-    item("N4", "-");
-    ViewAuthorityItem = item("ViewAuthorityItem", "View Authority", [this] { ViewAuthorityActionExecute(this); });
-    AddAuthorityItem = item("AddAuthorityItem", "Add Authority to Editor", [this] { AddHeadingToEditor(false); });
-    ReplaceHeadingItem =
-        item("ReplaceHeadingItem", "Replace Heading in Editor", [this] { AddHeadingToEditor(true); });
-    NextSearchItem->SetShortCut(TextToShortCut("Ctrl+Tab"));
-    PreviousSearchItem->SetShortCut(TextToShortCut("Ctrl+Shift+Tab"));
-    CopyHeadingItem->SetShortCut(TextToShortCut("Ctrl+C"));
-    MergeHeadingItem->SetShortCut(TextToShortCut("Ctrl+V"));
+    menus_ = std::make_unique<THeadingMenus>(*this, "Heading", [this] { UpdateActions(); });
+    HeadingPopup = menus_->Popup;
+    HeadingActions = menus_->AddHeadingActions({[this] { NextSearchActionExecute(this); },
+                                                [this] { PreviousSearchActionExecute(this); },
+                                                [this] { NewSearchActionExecute(this); },
+                                                [this] { CopyHeadingActionExecute(this); },
+                                                [this] { MergeHeadingActionExecute(this); },
+                                                [this] { ViewAuthorityActionExecute(this); },
+                                                [this] { AddHeadingToEditor(false); },
+                                                [this] { AddHeadingToEditor(true); }});
+
+    menus_->AddWhatsThis();
+    menus_->AddPopupItem("", nullptr);
+    NextSearchItem = menus_->AddPopupItem("NextSearchItem", HeadingActions.NextSearch);
+    PreviousSearchItem = menus_->AddPopupItem("PreviousSearchItem", HeadingActions.PreviousSearch);
+    menus_->AddPopupItem("", nullptr);
+    NewSearchItem = menus_->AddPopupItem("NewSearchItem", HeadingActions.NewSearch);
+    menus_->AddPopupItem("", nullptr);
+    menus_->AddHeadingItems(HeadingActions, CopyHeadingItem, MergeHeadingItem, ViewAuthorityItem, AddAuthorityItem,
+                            ReplaceHeadingItem);
+    const THeadingActions& a = HeadingActions;
+    menus_->AddMenu("HeadingsMenu", "List of Headings", 21,
+                    {a.NextSearch, a.PreviousSearch, nullptr, a.NewSearch, nullptr, a.CopyHeading, a.MergeHeading,
+                     nullptr, a.ViewAuthority, a.AddAuthority, a.ReplaceHeading});
     HeadingListBox->SetPopupMenu(HeadingPopup);
     HeadingTabControl->SetPopupMenu(HeadingPopup);
 
@@ -221,7 +216,10 @@ THeadingListForm::THeadingListForm(ui::TComponent* owner) : THalvexForm(owner)
     hint_ = std::make_unique<THintWindow>();
     SetMinSize(GetWidth(), GetHeight());
     UpdateActions();
+    menus_->MergeIntoMainWindow();
 }
+
+ui::TMainMenu* THeadingListForm::GetMergedMenu() const { return menus_->Menu; }
 
 THeadingListForm::~THeadingListForm()
 {
@@ -518,18 +516,18 @@ void THeadingListForm::UpdateActions()
     TXarHeadingRecord* heading = SelectedHeading();
     const char code = heading ? TypeCodeOf(*heading) : '\0';
     const bool authority = heading && std::string("lnop").find(code) == std::string::npos;
-    ViewAuthorityItem->SetEnabled(authority);
-    CopyHeadingItem->SetEnabled(authority);
-    MergeHeadingItem->SetEnabled(authority && copiedHeadingId_ != -1);
+    HeadingActions.ViewAuthority->SetEnabled(authority);
+    HeadingActions.CopyHeading->SetEnabled(authority);
+    HeadingActions.MergeHeading->SetEnabled(authority && copiedHeadingId_ != -1);
     const bool insertable = heading && !heading->IsSeeOnly() && code != 'k';
-    AddAuthorityItem->SetEnabled(insertable && GetOPACWindows().HasHeadingTarget());
-    ReplaceHeadingItem->SetEnabled(insertable && GetOPACWindows().CanReplaceHeading());
+    HeadingActions.AddAuthority->SetEnabled(insertable && HasHeadingEditor());
+    HeadingActions.ReplaceHeading->SetEnabled(insertable && GetOPACWindows().CanReplaceHeading());
     NotesBtn->SetEnabled(heading && HasHeadingNotes(*heading));
     ViewBtn->SetEnabled(heading != nullptr);
     BrowseBtn->SetEnabled(heading != nullptr);
     DeleteBtn->SetEnabled(GetTabCount() > 0);
-    NextSearchItem->SetEnabled(GetTabCount() > 1);
-    PreviousSearchItem->SetEnabled(GetTabCount() > 1);
+    HeadingActions.NextSearch->SetEnabled(GetTabCount() > 1);
+    HeadingActions.PreviousSearch->SetEnabled(GetTabCount() > 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -629,7 +627,7 @@ void THeadingListForm::MergeHeadingActionExecute(ui::TObject*)
 
 void THeadingListForm::AddHeadingToEditor(bool replace)
 {
-    if (!GetOPACWindows().HasHeadingTarget()) {
+    if (!HasHeadingEditor()) {
         Error(LegacyText("TOPACBrowseForm", "NoEditor", "No editor window available!"));
         return;
     }
@@ -648,7 +646,7 @@ void THeadingListForm::AddHeadingToEditor(bool replace)
                                                    CodedId(heading->GetHeadingId()));
         search->GetSearchRequest().SetString(5, syntax);
         search->GetPresentRequest().SetPreferredRecordSyntax(syntax);
-        GetOPACWindows().SendHeadingToTarget(&connection, std::move(search), replace, CurrentUseAttribute());
+        SendHeadingSearch(&connection, std::move(search), replace, CurrentUseAttribute());
     } catch (const std::exception& e) {
         Error(DescribeException(e));
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/halvex_form.h"
+#include "client/opac/heading_menus.h"
 #include "client/opac/heading_text.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/search/api_search.h"
@@ -19,7 +20,9 @@
 namespace halvex {
 
 namespace ui {
+class TAction;
 class TBitmap;
+class TMainMenu;
 class TButton;
 class THintWindow;
 class TLabel;
@@ -28,6 +31,7 @@ class TPopupMenu;
 class TScrollBar;
 class TTabControl;
 }  // namespace ui
+class THeadingMenus;
 class TMultiColumnListBox;
 class TXarHeadingRecord;
 
@@ -126,6 +130,9 @@ public:
     ui::TMenuItem* ViewAuthorityItem;
     ui::TMenuItem* AddAuthorityItem;
     ui::TMenuItem* ReplaceHeadingItem;
+    THeadingActions HeadingActions{};
+    // "List of Headings" (group 21), merged into the main window's menu.
+    ui::TMainMenu* GetMergedMenu() const;
 
     // Pictures 0 to 3: notes, see also, see, notes with see also.
     static const ui::TBitmap& Picture(THeadingPicture picture);
@@ -145,6 +152,7 @@ private:
     bool filling_ = false;
     bool keeping_ = false;
     std::unique_ptr<ui::THintWindow> hint_;
+    std::unique_ptr<THeadingMenus> menus_;
 };
 
 }  // namespace halvex

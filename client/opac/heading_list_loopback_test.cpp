@@ -8,6 +8,8 @@
 
 #include "client/opac/cross_references_form.h"
 #include "client/opac/heading_list_form.h"
+#include "client/opac/heading_manager_test_support.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/heading_seams.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_test_support.h"
@@ -184,6 +186,36 @@ TEST_F(HeadingListLoopbackTest, EachTabKeepsItsOwnCountOfShownHeadings)
     EXPECT_EQ(THeadingListForm::Instance(), nullptr);
 }
 
+// "List of Headings" (group 21) stands in the main window's menu while the
+// window lives, its items the window's actions.
+TEST_F(HeadingListLoopbackTest, TheListOfHeadingsMenuMergesIntoTheMainWindow)
+{
+    const opac_test::TMergeMainWindow main({{"&File", 0}, {"&Window", 30}});
+    const auto captions = [&main] { return main.Captions(); };
+
+    THeadingListForm* form = List(21, "bztzq");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "List of Headings", "&Window"}));
+    ui::TMenuItem* headings = form->GetMergedMenu()->FindItemByName("HeadingsMenu");
+    ASSERT_NE(headings, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < headings->GetCount(); ++i) items.push_back(headings->GetItem(i)->GetCaption());
+    EXPECT_EQ(items, (std::vector<std::string>{"Next Search", "Previous Search", "-", "New Search", "-", "Copy Heading",
+                                               "Merge Heading", "-", "View Authority", "Add Authority to Editor",
+                                               "Replace Heading in Editor"}));
+    // One tab: the tab commands are off, in the main menu too.
+    ui::TMenuItem* next = form->GetMergedMenu()->FindItemByName("HeadingsMenuNextSearchAction");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->GetEnabled());
+    THeadingListForm::ShowHeadingList(connection_, HeadingSearch(21, "coloni#"), 21, {});
+    EXPECT_TRUE(next->GetEnabled());
+    ChooseMenuItem(next);
+    EXPECT_GT(Column(*form, 1).size(), 30u) << "the first search's tab";
+
+    ui::TComponent::Free(form);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"&File", "&Window"}));
+}
+
 TEST_F(HeadingListLoopbackTest, ARefillFetchesWhatIsMissingWithoutAGap)
 {
     // Only three headings come with the search; the rest on the first fill.
@@ -320,6 +352,17 @@ TEST_F(HeadingListLoopbackTest, TitlesBrowseAndAuthorityFromTheList)
     EXPECT_EQ(windows_->Calls.back(), "SendHeadingToTarget replace DEFAULT-HEADINGS 1003");
     form->AddHeadingToEditor(false);
     EXPECT_EQ(windows_->Calls.back().rfind("SendHeadingToTarget add ", 0), 0u);
+    // Without a MARC editor the open title editor takes it, told the mode.
+    windows_->HeadingTarget = false;
+    {
+        opac_test::TRecordingTitleEditor editor;
+        form->HeadingListClick(form);
+        EXPECT_TRUE(form->AddAuthorityItem->GetEnabled());
+        form->AddHeadingToEditor(false);
+        EXPECT_EQ(editor.Calls, (std::vector<std::string>{"mode add", "search DEFAULT 1.2.840.10003.5.10"}));
+    }
+    form->HeadingListClick(form);
+    EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
 
     // A heading without titles or references says so.
     THeadingListForm::ShowHeadingList(connection_, HeadingSearch(21, "buddhism"), 21, {});

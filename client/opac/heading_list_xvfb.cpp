@@ -13,6 +13,7 @@
 #include "client/data_modules.h"
 #include "client/opac/cross_references_form.h"
 #include "client/opac/heading_list_form.h"
+#include "client/opac/heading_menus_test_support.h"
 #include "client/opac/heading_seams.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/titles_search_test_support.h"
@@ -23,8 +24,10 @@
 #include "client/protocol/search_messages.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
@@ -166,6 +169,35 @@ TEST_F(HeadingKeyboard, FromTheListToTheCrossReferencesAndOn)
     script.Finish();
     ASSERT_EQ(Searches.size(), 1u);
     EXPECT_NE(Searches[0].find("Embellishment (Vocal music)"), std::string::npos) << Searches[0];
+}
+
+// "List of Headings" merged into the main window answers there: Ctrl+Tab
+// typed in the main window turns to the list's other search.
+TEST_F(HeadingKeyboard, TheMergedMenuAnswersInTheMainWindow)
+{
+    opac_test::TMergeMainWindow main({{"&File", 0}});
+    ui::TMainMenu* mainMenu = main.Menu;
+    ui::TEdit* edit = main.Edit;
+
+    THeadingListForm* form = Open("bztzq");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(Open("embellishment"), form);
+    ASSERT_EQ(form->GetTabCount(), 2);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ASSERT_EQ(mainMenu->GetShownItems().size(), 2u);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*main.Form));
+    const auto tab = [form] { return form->HeadingTabControl->GetTabIndex(); };
+    TKeyScript script;
+    script.WaitForWindow("Halvex")
+        .Do([edit] { edit->SetFocus(); })
+        .ExpectFocus("MainEdit")
+        .Keys("ctrl+Tab")
+        .WaitFor("the list's first search", [&] { return tab() == 0; })
+        .Keys("ctrl+shift+Tab")
+        .WaitFor("its second search again", [&] { return tab() == 1; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ui::TComponent::Free(form);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ QMenuBar* MenuBarOf(TMainMenu* menu, QWidget* parent) {
     auto* impl = root->Impl();
     if (!impl->bar) {
         impl->bar = new QMenuBar(parent);
-        for (int i = 0; i < root->GetCount(); ++i) impl->bar->addAction(root->GetItem(i)->Impl()->action.get());
+        for (TMenuItem* item : menu->GetShownItems()) impl->bar->addAction(item->Impl()->action.get());
     } else if (impl->bar->parentWidget() != parent) {
         impl->bar->setParent(parent);
     }
@@ -160,7 +160,10 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
     items_.insert(items_.begin() + index, item);
     item->parent_ = this;
     if (impl_->isMainRoot) {
-        if (impl_->bar) impl_->bar->insertAction(before, item->impl_->action.get());
+        if (auto* main = dynamic_cast<TMainMenu*>(menu_); main && !main->merged_.empty())
+            main->RefillBar();
+        else if (impl_->bar)
+            impl_->bar->insertAction(before, item->impl_->action.get());
     } else {
         impl_->Container(this)->insertAction(before, item->impl_->action.get());
     }
@@ -249,12 +252,82 @@ TMenuItem* FindByName(TMenuItem* parent, const std::string& name) {
 }  // namespace
 
 TMenuItem* TMenu::FindShortCut(TShortCut shortCut) const {
-    return shortCut ? FindShortCutIn(root_, shortCut) : nullptr;
+    if (!shortCut) return nullptr;
+    // A main menu's merged entries answer too; the entries they replace do not.
+    if (auto* main = dynamic_cast<const TMainMenu*>(this); main && !main->merged_.empty()) {
+        for (TMenuItem* entry : main->GetShownItems()) {
+            if (!entry->GetVisible()) continue;
+            if (entry->GetCount() == 0 && entry->GetShortCut() == shortCut) return entry->GetEnabled() ? entry : nullptr;
+            if (TMenuItem* found = FindShortCutIn(entry, shortCut)) return found;
+        }
+        return nullptr;
+    }
+    return FindShortCutIn(root_, shortCut);
 }
 
 TMenuItem* TMenu::FindItemByName(const std::string& name) const { return FindByName(root_, name); }
 
 TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner) { GetItems()->Impl()->isMainRoot = true; }
+
+TMainMenu::~TMainMenu() {
+    for (TMainMenu* menu : merged_) RemoveFreeNotification(menu);
+}
+
+void TMainMenu::Merge(TMainMenu* menu) {
+    if (!menu || menu == this || IsMerged(menu)) return;
+    merged_.push_back(menu);
+    FreeNotification(menu);
+    RefillBar();
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+    const auto found = std::find(merged_.begin(), merged_.end(), menu);
+    if (found == merged_.end()) return;
+    merged_.erase(found);
+    RemoveFreeNotification(menu);
+    RefillBar();
+}
+
+bool TMainMenu::IsMerged(const TMainMenu* menu) const {
+    return std::find(merged_.begin(), merged_.end(), menu) != merged_.end();
+}
+
+std::vector<TMenuItem*> TMainMenu::GetShownItems() const {
+    std::vector<TMenuItem*> merged;
+    for (const TMainMenu* menu : merged_)
+        for (int i = 0; i < menu->GetItems()->GetCount(); ++i) merged.push_back(menu->GetItems()->GetItem(i));
+    const auto replaced = [&merged](const TMenuItem* item) {
+        return std::any_of(merged.begin(), merged.end(),
+                           [item](const TMenuItem* m) { return m->GetGroupIndex() == item->GetGroupIndex(); });
+    };
+    std::vector<TMenuItem*> shown;
+    for (int i = 0; i < GetItems()->GetCount(); ++i)
+        if (!replaced(GetItems()->GetItem(i))) shown.push_back(GetItems()->GetItem(i));
+    // Each merged entry after the last shown entry of its group index or below.
+    for (TMenuItem* item : merged) {
+        auto at = shown.begin();
+        for (auto i = shown.begin(); i != shown.end(); ++i)
+            if ((*i)->GetGroupIndex() <= item->GetGroupIndex()) at = i + 1;
+        shown.insert(at, item);
+    }
+    return shown;
+}
+
+void TMainMenu::RefillBar() {
+    QMenuBar* bar = GetItems()->Impl()->bar;
+    if (!bar) return;
+    for (QAction* action : bar->actions()) bar->removeAction(action);
+    for (TMenuItem* item : GetShownItems()) bar->addAction(item->Impl()->action.get());
+}
+
+void TMainMenu::Notification(TComponent* component, TOperation operation) {
+    TMenu::Notification(component, operation);
+    if (operation != TOperation::opRemove) return;
+    const auto found = std::find(merged_.begin(), merged_.end(), component);
+    if (found == merged_.end()) return;
+    merged_.erase(found);
+    RefillBar();
+}
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 

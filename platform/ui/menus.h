@@ -96,7 +96,8 @@ public:
     TMenuItem* GetItems() const { return root_; }
     TImageList* GetImages() const { return images_; }
     void SetImages(TImageList* images) { images_ = images; }
-    // The enabled, visible item with this short cut anywhere in the menu.
+    // The enabled, visible item with this short cut anywhere in the menu
+    // (a main menu's merged menus included).
     TMenuItem* FindShortCut(TShortCut shortCut) const;
     // Finds an item by its name anywhere in the menu.
     TMenuItem* FindItemByName(const std::string& name) const;
@@ -112,6 +113,27 @@ private:
 class TMainMenu : public TMenu {
 public:
     explicit TMainMenu(TComponent* owner);
+    ~TMainMenu() override;
+
+    // Shows another form's menu in this one: each of its top entries takes
+    // the place of this menu's entries of the same group index while it is
+    // merged, the others stand in group-index order (after the entries of
+    // their group index). Merging twice does nothing; Unmerge (or freeing
+    // the other menu) puts this menu back.
+    void Merge(TMainMenu* menu);
+    void Unmerge(TMainMenu* menu);
+    bool IsMerged(const TMainMenu* menu) const;
+    // The top entries as the menu bar shows them, merged ones included.
+    std::vector<TMenuItem*> GetShownItems() const;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TMenuItem;
+    friend class TMenu;
+    void RefillBar();
+    std::vector<TMainMenu*> merged_;
 };
 
 class TPopupMenu : public TMenu {
