@@ -16,6 +16,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "server/circulation.h"
 #include "server/iso_record.h"
+#include "server/item_records.h"
 #include "server/sql_statement.h"
 #include "utilities/partial_interface.h"
 
@@ -975,7 +976,8 @@ TTitleCopies TCatalogue::GetCopies(int64_t id)
                      " loan_period FROM items WHERE record = ? ORDER BY id");
     items.Bind(1, id);
     while (items.Step()) {
-        const TItemCopy item = ReadItem(items);
+        TItemCopy item = ReadItem(items);
+        ReadItemDetails(db_, item);
         copies.Items.push_back(item);
         const auto found = byId.find(item.Holdings);
         if (found != byId.end()) copies.Holdings[found->second].Items.push_back(item);

@@ -15,8 +15,8 @@ namespace halvex::server {
 
 class TRecordLocks {
 public:
-    // Titles and authorities share the records table; holdings have their own numbers.
-    enum class TKind { Record, Holdings };
+    // Titles and authorities share the records table; holdings and items have their own numbers.
+    enum class TKind { Record, Holdings, Item };
 
     // True when the record is now held by owner (also when it already was);
     // false with the holder's user name when another session holds it.
