@@ -198,9 +198,11 @@ TItemListFrame::TItemListFrame(ui::TComponent* owner) : ui::TFrame(owner)
     BriefWordWrapCell->SetName("BriefWordWrapCell");
     BriefWordWrapCell->SetWordWrap(true);
     BriefWordWrapCell->SetCanModify(false);
+    BriefWordWrapCell->SetColor(ui::clWindow);
     auto* labelCell = new TWordWrapCell(this);
     labelCell->SetName("BriefLabelCell");
     labelCell->SetCanModify(false);
+    labelCell->SetColor(ui::clWindow);
     ItemsBriefGrid = new TPersistentGrid(this);
     ItemsBriefGrid->SetName("ItemsBriefGrid");
     labelCell->SetGrid(ItemsBriefGrid);
@@ -249,6 +251,7 @@ TItemListFrame::TItemListFrame(ui::TComponent* owner) : ui::TFrame(owner)
     ItemsListView->SetReadOnly(true);
     ItemsListView->SetRowSelect(true);
     ItemsListView->OnSelectItem = [this](TObject*, ui::TListItem*, bool) { UpdateSelection(); };
+    ItemsListView->OnSelectionChange = [this](TObject*) { UpdateSelection(); };
     ItemsListView->OnColumnClick = [this](TObject*, int column) { SortByColumn(column); };
     ItemsListView->OnDblClick = [this](TObject*) { ViewItem(); };
 
@@ -289,8 +292,12 @@ TItemListFrame::TItemListFrame(ui::TComponent* owner) : ui::TFrame(owner)
     ShowGroupAction->OnExecute = [this](TObject*) { ShowGroups(); };
     BookGroupAction->OnExecute = [this](TObject*) { CreateGroups(0); };
     AVGroupAction->OnExecute = [this](TObject*) { CreateGroups(1); };
-    ActionList->OnUpdate = [this](ui::TBasicAction*, bool& handled) {
-        UpdateActions();
+    // Selections the list reports row by row are settled at idle.
+    ActionList->OnUpdate = [this](ui::TBasicAction* action, bool& handled) {
+        if (action == PatronActivityAction) {
+            UpdateButtons();
+            UpdateActions();
+        }
         handled = true;
     };
 
@@ -573,6 +580,13 @@ void TItemListFrame::UpdateSelection()
     ItemSelectionLabel->SetCaption((selected > 0 && index >= 0 ? std::to_string(index + 1) : std::string("0")) +
                                    " / " + std::to_string(UnfilteredCount()));
     LayOutStackRequests();
+    UpdateButtons();
+    UpdateActions();
+}
+
+void TItemListFrame::UpdateButtons()
+{
+    const int selected = ItemsListView->GetSelCount();
     TItemRecord* one = selected == 1 ? GetSelectedItem(true) : nullptr;
     ViewURLBtn->SetEnabled(one && !one->GetItemURL().empty());
     ViewItemBtn->SetEnabled(one != nullptr);
@@ -580,7 +594,6 @@ void TItemListFrame::UpdateSelection()
     ItemsRequestBtn->SetEnabled(one != nullptr && !TPatronFormatFlag::IsSet());
     ShowGroupBtn->SetEnabled(selected <= 1);
     DeleteItemButton->SetEnabled(SelectionDeletable());
-    UpdateActions();
 }
 
 void TItemListFrame::UpdateActions()

@@ -107,6 +107,8 @@ public:
 
     void UpdateActions();
     void UpdateSelection();
+    // The buttons' enabling from the selection.
+    void UpdateButtons();
     void UpdateStatusCounts();
     bool IsLoaded() const { return loaded_; }
     int GetSortColumn() const { return sortColumn_; }

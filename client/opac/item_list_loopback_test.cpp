@@ -11,6 +11,8 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/search/api_search.h"
+#include "components/halvex_grid.h"
+#include "components/variant.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -33,6 +35,12 @@ TEST_F(ItemListLoopback, TheMonographsItemsWithTheirCounts)
     EXPECT_EQ(Frame().ItemSelectionLabel->GetCaption(), "1 / 6");
     // The demo has stack requests on: the button shows.
     EXPECT_TRUE(Frame().StackRequestButton->GetVisible());
+    // The brief display starts with the title's first line.
+    TVariant label, data;
+    Frame().ItemsBriefGrid->GetValue(0, 0, label);
+    Frame().ItemsBriefGrid->GetValue(1, 0, data);
+    EXPECT_EQ(label.IsEmpty() ? "" : label.AsString(), "Author:");
+    EXPECT_EQ((data.IsEmpty() ? "" : data.AsString()).rfind("Nordin, Alma", 0), 0u);
     // The item with a web address has the symbol column.
     EXPECT_EQ(List().GetColumn(0).Caption, "");
 }
