@@ -270,6 +270,20 @@ void AddLabeledGridRow(TPersistentGrid& grid, TTagDataAndDisplayInfo& entry, TCo
     for (size_t i = 1; i < pieces.size(); ++i) grid.AddRow({TVariant(std::string()), TVariant(pieces[i])});
 }
 
+namespace {
+
+// The view with the section for the record and the language chosen.
+std::shared_ptr<IMARCView> RecordView(int viewNumber, TConnection* connection, const TMARCRec& marc)
+{
+    const std::shared_ptr<IMARCView> view = GetItemView(viewNumber, connection);
+    if (!view) return nullptr;
+    view->SelectFormatSection(marc);
+    view->SelectLanguage();
+    return view;
+}
+
+}  // namespace
+
 void FillLabeledGrid(TXarRecord* record, int viewNumber, TConnection* connection, int maxRows,
                      TPersistentGrid& grid)
 {
@@ -279,10 +293,8 @@ void FillLabeledGrid(TXarRecord* record, int viewNumber, TConnection* connection
         return;
     }
     try {
-        const std::shared_ptr<IMARCView> view = GetItemView(viewNumber, connection);
+        const std::shared_ptr<IMARCView> view = RecordView(viewNumber, connection, *marc);
         if (!view) return;
-        view->SelectFormatSection(*marc);
-        view->SelectLanguage();
         std::vector<TTagDataAndDisplayInfo> entries = view->GetTagDataAndDisplayInfo(*marc);
         int added = 0;
         for (TTagDataAndDisplayInfo& entry : entries) {
@@ -304,10 +316,8 @@ void ForEachLabelAndData(TXarRecord* record, int viewNumber, TConnection* connec
         return;
     }
     try {
-        const std::shared_ptr<IMARCView> view = GetItemView(viewNumber, connection);
+        const std::shared_ptr<IMARCView> view = RecordView(viewNumber, connection, *marc);
         if (!view) return;
-        view->SelectFormatSection(*marc);
-        view->SelectLanguage();
         const std::vector<TLabelAndDataPair> pairs = view->GetLabelsAndData(*marc);
         for (size_t i = 0; i < pairs.size(); ++i)
             if (!callback(pairs[i].Label, pairs[i].Data, tag, static_cast<int>(i))) break;

@@ -149,31 +149,58 @@ TItemStatusCounts CalculateSingleItemCounts(const TItemRecord* item)
     return counts;
 }
 
-int CompareEnumeration(const TItemRecord& a, const TItemRecord& b)
+static std::vector<std::vector<int>> LeadingNumbersOf(const TItemRecord& item)
 {
-    const std::vector<std::vector<std::string>> left{a.GetEnumerationValues(), a.GetEnumerationValues2(),
-                                                     a.GetChronologyValues(), a.GetChronologyValues2()};
-    const std::vector<std::vector<std::string>> right{b.GetEnumerationValues(), b.GetEnumerationValues2(),
-                                                      b.GetChronologyValues(), b.GetChronologyValues2()};
-    for (size_t list = 0; list < left.size(); ++list) {
-        const auto& x = left[list];
-        const auto& y = right[list];
+    std::vector<std::vector<int>> lists;
+    for (const std::vector<std::string>& list : {item.GetEnumerationValues(), item.GetEnumerationValues2(),
+                                                 item.GetChronologyValues(), item.GetChronologyValues2()}) {
+        std::vector<int> numbers;
+        for (const std::string& value : list) numbers.push_back(LeadingNumber(value));
+        lists.push_back(std::move(numbers));
+    }
+    return lists;
+}
+
+TUnitsKey TUnitsKey::Of(const TItemRecord& item)
+{
+    TUnitsKey key;
+    key.DisplayOrder = item.GetDisplayOrder();
+    key.UnitsType = item.GetUnitsType();
+    if (key.UnitsType == 1) key.Values = LeadingNumbersOf(item);
+    if (key.UnitsType == 2) key.SortKey = item.GetUnitsSortKey();
+    return key;
+}
+
+int CompareEnumeration(const TUnitsKey& a, const TUnitsKey& b)
+{
+    for (size_t list = 0; list < std::max(a.Values.size(), b.Values.size()); ++list) {
+        static const std::vector<int> kNone;
+        const std::vector<int>& x = list < a.Values.size() ? a.Values[list] : kNone;
+        const std::vector<int>& y = list < b.Values.size() ? b.Values[list] : kNone;
         for (size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
             if (i >= y.size()) return 1;
             if (i >= x.size()) return -1;
-            if (const int order = Sign(LeadingNumber(x[i]) - LeadingNumber(y[i]))) return order;
+            if (const int order = Sign(static_cast<long long>(x[i]) - y[i])) return order;
         }
     }
     return 0;
 }
 
-int CompareUnits(const TItemRecord& a, const TItemRecord& b)
+int CompareEnumeration(const TItemRecord& a, const TItemRecord& b)
 {
-    const int orderA = a.GetDisplayOrder();
-    const int orderB = b.GetDisplayOrder();
+    TUnitsKey x, y;
+    x.Values = LeadingNumbersOf(a);
+    y.Values = LeadingNumbersOf(b);
+    return CompareEnumeration(x, y);
+}
+
+int CompareUnits(const TUnitsKey& a, const TUnitsKey& b)
+{
+    const int orderA = a.DisplayOrder;
+    const int orderB = b.DisplayOrder;
     if (orderA != -1 && orderB != -1) return Sign(static_cast<long long>(orderA) - orderB);
-    const int typeA = a.GetUnitsType();
-    const int typeB = b.GetUnitsType();
+    const int typeA = a.UnitsType;
+    const int typeB = b.UnitsType;
     if (typeA == 0 && typeB != 0) return 1;
     if (typeA != 0 && typeB == 0) return -1;
     if (typeA == 1 && typeB == 1) {
@@ -183,10 +210,15 @@ int CompareUnits(const TItemRecord& a, const TItemRecord& b)
     if (typeA == 1 && typeB == 2) return 1;
     if (typeA == 2 && typeB == 1) return -1;
     if (typeA == 2 && typeB == 2) {
-        if (orderA == -1 && orderB == -1) return Sign(a.GetUnitsSortKey().compare(b.GetUnitsSortKey()));
+        if (orderA == -1 && orderB == -1) return Sign(a.SortKey.compare(b.SortKey));
         return orderA == -1 ? 1 : -1;
     }
     return 0;
+}
+
+int CompareUnits(const TItemRecord& a, const TItemRecord& b)
+{
+    return CompareUnits(TUnitsKey::Of(a), TUnitsKey::Of(b));
 }
 
 // ---------------------------------------------------------------------------
@@ -462,7 +494,12 @@ int TItemListFrame::CompareRows(const ui::TListItem* a, const ui::TListItem* b, 
         };
         order = Sign(key(x).compare(key(y)));
     } else if (element == kUnitsElement) {
-        order = x && y ? CompareUnits(*x, *y) : 0;
+        const auto key = [this](TItemRecord* item) -> const TUnitsKey& {
+            auto found = unitsKeys_.find(item);
+            if (found == unitsKeys_.end()) found = unitsKeys_.emplace(item, TUnitsKey::Of(*item)).first;
+            return found->second;
+        };
+        order = x && y ? CompareUnits(key(x), key(y)) : 0;
     } else if (element == kCopyElement) {
         order = Sign(static_cast<long long>(ToInteger(ColumnText(a, column))) - ToInteger(ColumnText(b, column)));
     } else if (IsDateElement(element)) {
@@ -494,6 +531,7 @@ void TItemListFrame::SortByColumn(int column)
     ItemsListView->CustomSort([this, column](const ui::TListItem* a, const ui::TListItem* b) {
         return CompareRows(a, b, column);
     });
+    unitsKeys_.clear();
     UpdateSelection();
 }
 
@@ -515,6 +553,7 @@ void TItemListFrame::SortByUnits(bool descending, bool always)
         ItemsListView->CustomSort([this, unitsColumn](const ui::TListItem* a, const ui::TListItem* b) {
             return CompareRows(a, b, unitsColumn);
         });
+        unitsKeys_.clear();
     }
 }
 

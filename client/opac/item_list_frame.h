@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,11 +54,23 @@ struct TItemStatusCounts {
 // Asserts "CalculateSingleItemCounts: nil item record" for nullptr.
 TItemStatusCounts CalculateSingleItemCounts(const TItemRecord* item);
 
+// What the units comparison reads of an item, read once per sort.
+struct TUnitsKey {
+    int32_t DisplayOrder = -1;
+    int32_t UnitsType = 0;
+    // The leading numbers of the two enumeration and two chronology lists.
+    std::vector<std::vector<int>> Values;
+    std::string SortKey;
+    static TUnitsKey Of(const TItemRecord& item);
+};
+
 // Negative when a sorts before b: display orders first, then units type
 // (none last, free text before enumerated), then the values themselves.
 int CompareUnits(const TItemRecord& a, const TItemRecord& b);
+int CompareUnits(const TUnitsKey& a, const TUnitsKey& b);
 // The four value lists in turn, each entry by its leading number.
 int CompareEnumeration(const TItemRecord& a, const TItemRecord& b);
+int CompareEnumeration(const TUnitsKey& a, const TUnitsKey& b);
 
 class TItemListFrame : public ui::TFrame {
 public:
@@ -182,6 +195,7 @@ private:
     std::shared_ptr<IHoldingsRecord> holdings_;
     std::vector<int> columnElements_;
     std::vector<int32_t> filterLocations_;  // by combo index; -1 for "ALL"
+    mutable std::map<const TItemRecord*, TUnitsKey> unitsKeys_;  // during a sort by units
 };
 
 }  // namespace halvex
