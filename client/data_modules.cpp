@@ -120,6 +120,11 @@ TOldMessagesModule::TOldMessagesModule(ui::TComponent* owner)
                          {
                              {"CardViewAvailable", "Available"},
                              {"CardViewNonCirculating", "Non-circulating"},
+                             {"TItemCircStatusInHouse", "In-house Due: "},
+                             {"TItemCircStatusRecallableInHouseBy", "Recallable In-house by: "},
+                             {"TItemCircStatusDue", "Due: "},
+                             {"TItemCircStatusRecallableBy", "Recallable by: "},
+                             {"TItemCircStatusReserve", "Reserve Due: "},
                              {"THalvexMainFormCurrentConnection", "Current connection:"},
                              {"THalvexMainFormDefaultConnection", "Default connection:"},
                              {"THalvexMainFormNoConnection", "No Connection"},

@@ -17,6 +17,7 @@
 #include "server/authority_store.h"
 #include "server/circulation.h"
 #include "server/iso_record.h"
+#include "server/item_records.h"
 #include "server/sql_statement.h"
 #include "utilities/partial_interface.h"
 
@@ -978,7 +979,8 @@ TTitleCopies TCatalogue::GetCopies(int64_t id)
                      " loan_period FROM items WHERE record = ? ORDER BY id");
     items.Bind(1, id);
     while (items.Step()) {
-        const TItemCopy item = ReadItem(items);
+        TItemCopy item = ReadItem(items);
+        ReadItemDetails(db_, item);
         copies.Items.push_back(item);
         const auto found = byId.find(item.Holdings);
         if (found != byId.end()) copies.Holdings[found->second].Items.push_back(item);

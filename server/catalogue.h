@@ -26,6 +26,7 @@ class TMARCTag;
 namespace halvex::server {
 
 class TCirculation;
+struct TItemDetails;
 
 // A request the store cannot carry out: a Bib-1 diagnostic condition.
 class ESearchError : public Exception {
@@ -136,6 +137,8 @@ struct TItemCopy {
     int ItemClass = 0;
     std::string Flags = "YNNNN";
     int LoanPeriod = 0;
+    // What the item carries beyond these columns (item_records.h).
+    std::shared_ptr<const TItemDetails> Details;
 };
 
 struct THoldingsCopy {

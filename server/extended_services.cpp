@@ -14,6 +14,7 @@
 #include "server/frbr_records.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
+#include "server/item_records.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/patron_updates.h"
@@ -327,12 +328,17 @@ TRecordOutcome PatronOutcome(TPatronUpdateResult result, const std::string& synt
     return outcome;
 }
 
-TRecordOutcome UpdateItem(TCatalogue& catalogue, int action, const std::string& recordId, const TBERValue& list)
+TRecordOutcome UpdateItem(TCatalogue& catalogue, const TServiceUser& user, int action, const std::string& recordId,
+                          const TBERValue& list)
 {
     const TBERValue* fields = ItemElements(list);
     if (!fields) return Fail(kDiagExecutionFailed, "the GRS-1 record holds no item", recordId);
     int64_t id = -1;
     if (auto own = IntOf(*fields, 1); own && *own > 0) id = *own;
+    if (action != kInsert)
+        if (const std::string refusal = ItemLockRefusal(catalogue, id < 0 ? NumberOf(recordId) : id, user.Session);
+            !refusal.empty())
+            return Fail(kDiagTemporary, refusal, recordId);
     switch (action) {
     case kInsert: {
         // The item's title is the record number it is supplied under.
@@ -347,12 +353,14 @@ TRecordOutcome UpdateItem(TCatalogue& catalogue, int action, const std::string& 
         const std::optional<TItemCopy> item = id < 0 ? std::nullopt : catalogue.GetItem(id);
         if (!item) return Fail(kDiagExecutionFailed, "item " + recordId + " does not exist", recordId);
         catalogue.StoreItem(id, -1, ItemFields(*fields, *item));
+        ApplyItemUpdate(catalogue, id, *fields, user.Session, action == kReplace);
         return Done(id, "Item replaced");
     }
     case kDelete:
         if (id < 0) id = NumberOf(recordId);
         if (id < 0 || !catalogue.DeleteItem(id))
             return Fail(kDiagExecutionFailed, "item " + recordId + " does not exist", recordId);
+        KeepItemDeletion(catalogue, id, *fields, user.Session);
         return Done(id, "Item deleted");
     default:
         return Fail(kDiagExecutionFailed, "action " + std::to_string(action) + " is not supported", recordId);
@@ -399,7 +407,7 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
                                      xml);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent()) {
-                outcome = UpdateItem(catalogue, action, recordId, record.GetContent());
+                outcome = UpdateItem(catalogue, user, action, recordId, record.GetContent());
             } else {
                 outcome = Fail(kDiagExecutionFailed, "records of syntax " + record.GetDirectReference() +
                                                          " cannot be updated", recordId);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "client/protocol/ber/z3950_tables.h"
+#include "server/item_records.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -78,6 +79,7 @@ TBERValue ItemElement(const TItemCopy& item, int occurrence)
     children.push_back(Element(6, 1, Number(item.LoanPeriod)));
     children.push_back(Element(59, 1, Flag(false)));
     AddDemoItemDetails(children, item);
+    AppendItemDetails(children, item);
     return Element(82, occurrence, Subtree(std::move(children)));
 }
 

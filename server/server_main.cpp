@@ -16,6 +16,7 @@
 #include "server/circulation.h"
 #include "server/demo_data.h"
 #include "server/demo_notes.h"
+#include "server/item_records.h"
 #include "server/linked_records.h"
 #include "client/protocol/optional_fields.h"
 #include "server/halvex_server.h"
@@ -92,6 +93,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoNotes(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
+    AddDemoItemRecords(catalogue);
     MarkDemoOrders(catalogue);
     return count;
 }

@@ -13,6 +13,7 @@
 #include "server/extended_services.h"
 #include "server/frbr_records.h"
 #include "server/heading_service.h"
+#include "server/item_records.h"
 #include "server/library_symbols.h"
 #include "server/linked_records.h"
 #include "server/opac_records.h"
@@ -563,6 +564,11 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     bool all = false;
     const TTermQuery query = TermQuery(apt, all);
     if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
+    if (query.Use == kUseItemIdentifier && !route_) {
+        const std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
+        const auto lock = attributes.find(7);
+        return SearchItemTitle(catalogue_, query.Term, lock != attributes.end() && lock->second == 1, this, user_);
+    }
     if (!route_ && IsHeadingLinkUse(query.Use)) {
         if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
         return SearchHeadingLink(catalogue_, query);

@@ -89,6 +89,8 @@ void SetItemViewServices(std::shared_ptr<IItemViewServices> services) {
     Services() = services ? std::move(services) : std::make_shared<TDefaultItemViewServices>();
 }
 
+IItemViewServices& GetItemViewServices() { return *Services(); }
+
 // TItemRecordFormatter
 
 TItemRecordFormatter::TItemRecordFormatter(std::shared_ptr<IViewGRS1ColumnIterator> columns,

@@ -45,6 +45,8 @@ public:
 };
 // nullptr restores the defaults.
 void SetItemViewServices(std::shared_ptr<IItemViewServices> services);
+// The services in force.
+IItemViewServices& GetItemViewServices();
 
 class IItemRecordFormatter : public virtual IInterface {
 public:

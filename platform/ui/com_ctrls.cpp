@@ -444,6 +444,9 @@ TListView::TListView(TComponent* owner) : TControl(owner), items_(new TListItems
                          if (TListItem* b = FromHandle(before)) OnSelectItem(this, b, false);
                          if (TListItem* n = FromHandle(now)) OnSelectItem(this, n, true);
                      });
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, detail::Guarded([this] {
+        if (OnSelectionChange) OnSelectionChange(this);
+    }));
     QObject::connect(tree, &QTreeWidget::itemClicked, tree, detail::Guarded([this] { Click(); }));
     QObject::connect(tree, &QTreeWidget::itemChanged, tree, detail::Guarded([this](QTreeWidgetItem* row, int column) {
         if (column == 0 && checkboxes_ && OnItemChecked)

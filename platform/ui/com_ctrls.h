@@ -202,6 +202,8 @@ public:
 
     // Fires for the item that gained and the one that lost the selection.
     std::function<void(TObject* sender, TListItem* item, bool selected)> OnSelectItem;
+    // The set of selected rows changed (also when Shift or Ctrl extends it).
+    TNotifyEvent OnSelectionChange;
     std::function<void(TObject* sender, int column)> OnColumnClick;
     // The user checked or unchecked an item's box.
     std::function<void(TObject* sender, TListItem* item)> OnItemChecked;

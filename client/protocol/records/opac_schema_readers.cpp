@@ -139,7 +139,35 @@ TGRS1OPACItemReader::~TGRS1OPACItemReader()
 void TGRS1OPACItemReader::Clear()
 {
     items_.clear();
+    elements_.clear();
+    indexedChildren_ = -1;
     count_ = -1;
+}
+
+TXarTaggedElement* TGRS1OPACItemReader::ItemElement(int n)
+{
+    if (!element_) return nullptr;
+    const auto index = [this] {
+        elements_.clear();
+        indexedChildren_ = element_->GetChildCount();
+        for (int i = 0; i < indexedChildren_; ++i) {
+            TXarTaggedElement* child = element_->GetChild(i);
+            if (child->GetTagType() != 4) continue;
+            try {
+                if (child->GetTagValue().AsInteger() != 82) continue;
+            } catch (const std::exception&) {
+                continue;  // a text tag names no item
+            }
+            elements_.emplace(child->GetTagOccurrence(), child);  // the first of an occurrence
+        }
+    };
+    if (indexedChildren_ != element_->GetChildCount()) index();
+    auto found = elements_.find(n);
+    if (found == elements_.end()) {
+        index();
+        found = elements_.find(n);
+    }
+    return found == elements_.end() ? nullptr : found->second;
 }
 
 int TGRS1OPACItemReader::GetCount()
@@ -153,7 +181,7 @@ TXarOvelItemRecord* TGRS1OPACItemReader::GetItem(int n)
     if (n < 1 || n > GetCount()) throw ERangeError("TXarOvelOPACRecord: bad item index");
     auto built = items_.find(n);
     if (built != items_.end()) return built->second.get();
-    TXarTaggedElement* element = FindOwn(element_, 82, n);
+    TXarTaggedElement* element = ItemElement(n);
     if (!element) return nullptr;
     const TItemRecordCreator& creator = ItemRecordCreator();
     TPartialPtr<TXarOvelItemRecord> item = creator ? creator(element) : MakePartial<TXarOvelItemRecord>(element);

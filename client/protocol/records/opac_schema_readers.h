@@ -117,8 +117,15 @@ public:
     TXarOvelItemRecord* GetItem(int n);
 
 private:
+    // The item element of occurrence n, through an index of the children
+    // made in one pass (a title's items are read one after another); the
+    // index is made again when the children changed or it misses.
+    TXarTaggedElement* ItemElement(int n);
+
     int32_t count_ = -1;
     std::map<int, TPartialPtr<TXarOvelItemRecord>> items_;
+    std::map<int, TXarTaggedElement*> elements_;
+    int indexedChildren_ = -1;
 };
 
 class TGRS1OPACHoldingsReader : public TGRS1SchemaReader {
