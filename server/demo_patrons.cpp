@@ -8,6 +8,7 @@
 #include "server/catalogue.h"
 #include "server/iso_record.h"
 #include "server/patron_duplicates.h"
+#include "server/patron_updates.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -70,6 +71,7 @@ std::string DemoPatronRecord(TCatalogue& catalogue, int64_t id)
 {
     const auto stored = FindStoredPatron(catalogue, id);
     if (!stored) return {};
+    if (auto saved = SavedPatronRecord(catalogue, id)) return *saved;
     const TIsoRecord& desk = stored->Record;
     const std::string& barcode = stored->Barcode;
     // The first patron carries what a converter must not lose: flags 05 and

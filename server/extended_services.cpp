@@ -16,6 +16,7 @@
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
+#include "server/patron_updates.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -184,6 +185,7 @@ struct TRecordOutcome {
     std::string AddInfo;
     std::vector<std::pair<int, std::string>> Warnings;  // further diagnostics of a failure
     TBERValue Returned;     // the record as stored (an EXTERNAL), when there is one
+    bool Kept = false;      // refused but kept in a record state: the update is partial
 };
 
 TRecordOutcome Fail(int condition, const std::string& addInfo, const std::string& id = "")
@@ -323,6 +325,18 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     }
 }
 
+TRecordOutcome PatronOutcome(TPatronUpdateResult result, const std::string& syntax)
+{
+    TRecordOutcome outcome;
+    outcome.Success = result.Success;
+    outcome.Kept = result.Kept;
+    outcome.Note = std::move(result.Note);
+    outcome.Condition = result.Condition;
+    outcome.AddInfo = std::move(result.AddInfo);
+    if (!result.Stored.empty()) outcome.Returned = TBERValue::ExternalOctets(syntax, result.Stored);
+    return outcome;
+}
+
 TRecordOutcome UpdateItem(TCatalogue& catalogue, int action, const std::string& recordId, const TBERValue& list)
 {
     const TBERValue* fields = ItemElements(list);
@@ -373,7 +387,7 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
 
     TBERValue records = TBERValue::SequenceOf();
     TBERValue globals = TBERValue::SequenceOf();
-    int succeeded = 0, failed = 0;
+    int succeeded = 0, failed = 0, kept = 0;
     const TBERValue& supplied = Slot(Slot(esRequest, 1), 0);
     for (const TBERValue& entry : supplied.Items()) {
         std::string recordId = RecordIdText(Slot(entry, 0));
@@ -386,6 +400,10 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
         try {
             if (!record.IsPresent()) {
                 outcome = Fail(kDiagExecutionFailed, "no record supplied", recordId);
+            } else if (record.GetEncoding() == 1 && IsPatronRecord(record.GetContent().GetText())) {
+                outcome = PatronOutcome(UpdatePatron(catalogue, parameters, user, action, recordId,
+                                                     record.GetContent().GetText(), qualifier.ValidateOnly),
+                                        record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference());
             } else if (record.GetEncoding() == 1) {
                 const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
                 outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
@@ -408,6 +426,7 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
             structure[2] = TBERValue::Integer(kRecordSuccess);
         } else {
             ++failed;
+            if (outcome.Kept) ++kept;
             structure[0] = TBERValue::Choice(2, DiagRec(outcome.Condition, outcome.AddInfo));
             structure[2] = TBERValue::Integer(kRecordFailure);
             TBERValue diagnostics = TBERValue::SequenceOf({DiagRec(outcome.Condition, outcome.AddInfo)});
@@ -430,7 +449,9 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
     }
 
     TBERValue target = TBERValue::Sequence(bt::T14);
-    target[0] = TBERValue::Integer(failed == 0 ? kUpdateSuccess : succeeded == 0 ? kUpdateFailure : kUpdatePartial);
+    target[0] = TBERValue::Integer(failed == 0                    ? kUpdateSuccess
+                                   : succeeded == 0 && kept == 0 ? kUpdateFailure
+                                                                 : kUpdatePartial);
     if (globals.GetCount()) target[1] = std::move(globals);
     if (records.GetCount()) target[2] = std::move(records);
     TBERValue targetPart = TBERValue::Sequence(bt::T15);
@@ -564,6 +585,43 @@ std::string UtcTimestamp()
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
     return text;
+}
+
+TBERValue KeptUpdateRecord(const TKeptUpdate* kept, int64_t id)
+{
+    if (!kept) return TBERValue::Choice(2, DiagRec(14, "state record " + std::to_string(id) + " was deleted"));
+    TBERValue toKeep = TBERValue::Sequence(bt::T16);
+    toKeep[0] = TBERValue::Integer(kept->Action);
+    toKeep[1] = TBERValue::Text("Default", TTagKind::TTbPChar);
+    TBERValue origin = TBERValue::Sequence(bt::T17);
+    origin[0] = std::move(toKeep);
+
+    TBERValue structure = TBERValue::Sequence(bt::T9);
+    structure[0] = TBERValue::Choice(1, TBERValue::ExternalOctets(kMarc21Oid, kept->Record));
+    TBERValue correlation = TBERValue::Sequence(bt::T8);
+    correlation[0] = TBERValue::Text(kept->Note, TTagKind::TTbPChar);
+    structure[1] = std::move(correlation);
+    structure[2] = TBERValue::Integer(kRecordFailure);
+    structure[3] = TBERValue::SequenceOf({DiagRec(kept->Condition, kept->AddInfo)});
+    TBERValue target = TBERValue::Sequence(bt::T14);
+    target[0] = TBERValue::Integer(kUpdatePartial);
+    target[2] = TBERValue::SequenceOf({std::move(structure)});
+    TBERValue targetPart = TBERValue::Sequence(bt::T15);
+    targetPart[0] = std::move(target);
+    TBERValue result = TBERValue::Sequence(bt::T19);
+    result[0] = std::move(origin);
+    result[1] = std::move(targetPart);
+
+    TBERValue package = TBERValue::Sequence(bt::T128);
+    package[0] = TBERValue::Text(kUpdateOid, TTagKind::TTbOID);
+    if (!kept->User.empty()) package[2] = TBERValue::Text(kept->User);
+    package[5] = TBERValue::Text(kept->Description);
+    package[7] = TBERValue::Text(kept->CreatedAt);
+    package[8] = TBERValue::Integer(kTaskAborted);
+    package[10] = TBERValue::ExternalValue(kUpdateOid, TBERValue::Choice(2, std::move(result)));
+    TBERValue record = TBERValue::Sequence(bt::T68);
+    record[0] = TBERValue::ExternalValue(kTaskPackageOid, std::move(package));
+    return TBERValue::Choice(1, std::move(record));
 }
 
 }  // namespace halvex::server

@@ -17,6 +17,7 @@
 // replace, delete and special update release it, unless the special update
 // changes the record's masking or only validates it (cat_updates.h).
 
+#include <cstdint>
 #include <string>
 
 #include "client/protocol/ber/ber_codec.h"
@@ -51,5 +52,21 @@ TBERValue PrivateReply(const TCannedReplies* canned, const TBERValue& request);
 
 // Now in UTC as "yyyymmddhhnnss": the stamp of task packages and stored rows.
 std::string UtcTimestamp();
+
+// An Update the server refused and kept in a record state, as a search
+// finds it (patron_updates.h).
+struct TKeptUpdate {
+    int Action = 0;
+    std::string User;
+    std::string Description;  // the state number
+    std::string CreatedAt;    // yyyymmddhhnnss
+    std::string Note;         // "<id> <type> <text>"
+    std::string Record;       // ISO 2709
+    int Condition = 0;
+    std::string AddInfo;
+};
+// The record CHOICE of a NamePlusRecord: the kept Update as a task package
+// (1.2.840.10003.5.106); diagnostic 14 for a kept update that is gone (nullptr).
+TBERValue KeptUpdateRecord(const TKeptUpdate* kept, int64_t id);
 
 }  // namespace halvex::server

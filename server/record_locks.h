@@ -15,8 +15,9 @@ namespace halvex::server {
 
 class TRecordLocks {
 public:
-    // Titles and authorities share the records table; holdings have their own numbers.
-    enum class TKind { Record, Holdings };
+    // Titles and authorities share the records table; holdings and patrons
+    // have their own numbers.
+    enum class TKind { Record, Holdings, Patron };
 
     // True when the record is now held by owner (also when it already was);
     // false with the holder's user name when another session holds it.

@@ -21,6 +21,7 @@
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
+#include "server/patron_updates.h"
 #include "server/saved_lists.h"
 
 using namespace halvex::server;
@@ -38,6 +39,7 @@ const char* kUsage =
     "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
     "                [--question N] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
+    "                [--patron-diag N]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n";
 
@@ -142,6 +144,7 @@ int Serve(const std::vector<std::string>& args)
     // The discovery interface's saved lists, on a port of their own.
     std::string savedListsFile;
     int savedListsPort = 2101;
+    int patronRefusal = -1;  // every patron save refused with this code (0: none)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -165,6 +168,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--clock") clock = value;
         else if (name == "--saved-lists") savedListsFile = value;
         else if (name == "--saved-lists-port") savedListsPort = IntOption(name, value);
+        else if (name == "--patron-diag") patronRefusal = IntOption(name, value);
         else throw TUsageError{"unknown option " + name};
     }
     if (data.empty()) throw TUsageError{"--data DIR is needed"};
@@ -182,6 +186,7 @@ int Serve(const std::vector<std::string>& args)
         if (at == 0) throw TUsageError{"--clock needs yyyymmddhhnnss"};
         catalogue.Circulation().SetClock(at);
     }
+    if (patronRefusal >= 0) SetPatronRefusal(catalogue, patronRefusal);
     if (!demo.empty()) {
         if (catalogue.GetRecordCount() == 0)
             std::cerr << "halvex-server: loaded " << LoadDemo(catalogue, demo) << " demo records from " << demo

@@ -9,6 +9,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
+#include "server/patron_updates.h"
 #include "server/extended_services.h"
 #include "server/frbr_records.h"
 #include "server/heading_service.h"
@@ -262,7 +263,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
 {
     static const std::map<std::string, TDatabaseRoute> routes = {
         {"DEFAULT-H", {SearchHoldings, PresentHoldings}},
-        {"DEFAULT-P", {SearchDemoPatrons, PresentPatron, true}},
+        {"DEFAULT-P", {SearchDemoPatrons, PresentPatron}},
+        {"IR-EXTEND-1", {SearchStateRecords, PresentStateRecord, true}},  // kStateRecordsDatabase
         {"DEFAULT-LINKED", {SearchLinked, PresentLinked, true}},
         {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true}},
@@ -571,6 +573,8 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
         std::sort(kept.begin(), kept.end());
         return kept;
     }
+    // A patron opened from the catalogue's database: "105:" and its id under use 12.
+    if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     TRecordIds found = route_ ? route_->Search(catalogue_, query)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);
@@ -583,10 +587,14 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
 
 void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordIds& found)
 {
-    if (found.empty() || (use != kUseBibId && use != kUseAuthId && use != kUseHoldingsId)) return;
+    const bool patron = route_ == FindDatabaseRoute("DEFAULT-P");
+    if (found.empty() || (patron ? use != kUseLocalNumber : use != kUseBibId && use != kUseAuthId && use != kUseHoldingsId))
+        return;
     const int64_t id = TrailingNumber(query.Term);
     if (id < 0) return;
-    const auto kind = use == kUseHoldingsId ? TRecordLocks::TKind::Holdings : TRecordLocks::TKind::Record;
+    const auto kind = patron                 ? TRecordLocks::TKind::Patron
+                      : use == kUseHoldingsId ? TRecordLocks::TKind::Holdings
+                                              : TRecordLocks::TKind::Record;
     std::string holder;
     if (!catalogue_.GetLocks().Lock(kind, id, this, user_, holder))
         throw ESearchError(2, TRecordLocks::LockedText(id, holder));
@@ -784,6 +792,7 @@ TBERValue TServerSession::Search(const TBERValue& request)
         } reset{route_};
         crossReferences_.clear();
         set.Ids = Evaluate(SlotOf(query.GetAlternative(), 1), 0);
+        set.Route = route_;  // a patron key moves the catalogue's search to the patrons
         // A cross-reference search keeps the searched authority first.
         if (!crossReferences_.empty()) {
             TRecordIds ordered;
