@@ -37,6 +37,13 @@ inline std::vector<TBERValue> EditorGeneralParameters(const std::map<int, TBERVa
     return list;
 }
 
+// Circulation 19: two assignable block codes.
+inline void StoreEditorBlockCodes(TConnection& connection)
+{
+    connection.StoreParameters(tp::OverTheWire(
+        tp::Payload(pkCirculation, {tp::Nested(19, {TItem{"30", "Lost card", 1}, TItem{"40", "Owes fees", 1}})})));
+}
+
 class TPatronEditorTestBase : public ui::testing::TUiTest {
 protected:
     void TearDown() override
@@ -52,9 +59,7 @@ protected:
         FreeEditors();
         connection_.reset();
         connection_ = std::make_unique<windows_test::TCurrentDemoConnection>(EditorGeneralParameters(changes));
-        connection_->Get()->StoreParameters(tp::OverTheWire(tp::Payload(
-            pkCirculation, {tp::Nested(19, {TItem{"30", "Lost card", 1},
-                                             TItem{"40", "Owes fees", 1}})})));
+        StoreEditorBlockCodes(*connection_->Get());
     }
 
     static std::vector<TPatronEditor*> OpenEditors()
