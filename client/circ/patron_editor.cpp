@@ -138,7 +138,10 @@ int Institution(TConnection* connection)
 {
     if (!connection || !connection->IsInitialized()) return 0;
     try {
-        return connection->GetCirculationParameters().GetInstitution();
+        TCirculationParameters& parameters = connection->GetCirculationParameters();
+        // The workstation's institution, else that of its location.
+        const int institution = parameters.GetInstitution();
+        return institution != 0 ? institution : parameters.GetInstitutionOfLocation(parameters.GetLocation());
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception&) {
