@@ -19,7 +19,6 @@
 #include "client/parameters/user_list.h"
 #include "client/permissions/permission_applicator.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/patron_secrets.h"
 #include "client/protocol/records/record_copier.h"
@@ -76,13 +75,6 @@ std::string Trimmed(const std::string& text)
 
 bool IsBlank(const std::string& text) { return Trimmed(text).empty(); }
 
-// An entry's library number.
-class TLibraryEntry : public TObject {
-public:
-    explicit TLibraryEntry(int32_t number) : Number(number) {}
-    int32_t Number;
-};
-
 template <class T>
 T* Named(TComponent* owner, const char* name)
 {
@@ -127,13 +119,6 @@ void SelectText(TComboBox* combo, const std::string& text)
     if (index < 0 && combo->GetStyle() == TComboBoxStyle::csDropDown) combo->SetText(text);
 }
 
-std::string SelectedText(const TComboBox* combo)
-{
-    auto* box = const_cast<TComboBox*>(combo);
-    const int index = box->GetItemIndex();
-    return index < 0 ? std::string() : box->GetItems().Get(index);
-}
-
 int Institution(TConnection* connection)
 {
     if (!connection || !connection->IsInitialized()) return 0;
@@ -159,12 +144,6 @@ int Location(TConnection* connection)
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-TConnection* CurrentConnection()
-{
-    TConnectionHandler* handler = GetConnectionHandler();
-    return handler ? handler->GetCurrentConnection() : nullptr;
 }
 
 // The patron editor as the cataloguing editor's record editors see it.
@@ -478,12 +457,6 @@ void TPatronEditor::BuildNamePage()
 
 void TPatronEditor::BuildAddressPages()
 {
-    struct TAddress {
-        TTabSheet** sheet;
-        const char* sheetName;
-        const char* caption;
-        bool primary;
-    };
     // Main address.
     PrimaryAddressTabSheet = Named<TTabSheet>(this, "PrimaryAddressTabSheet");
     PrimaryAddressTabSheet->SetCaption("&Main Address");
