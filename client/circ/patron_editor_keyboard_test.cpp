@@ -14,6 +14,7 @@
 #include "client/circ/patron_alerts.h"
 #include "client/circ/patron_editor.h"
 #include "client/parameters/current_connection.h"
+#include "client/protocol/connection/session.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
@@ -43,6 +44,8 @@ protected:
         server_ = std::make_unique<server::testing::TTestServer>();
         server_->Catalogue().Circulation().LoadDemo();
         server::testing::TClient::Register();
+        // As the program does: the windows keep answering while an exchange waits.
+        SetMessagePump(ui::pumpMessages);
         SetSearchUI(std::make_shared<search_test::TSilentSearchUI>());
         InstallEditorManager();
         SetConnectionHandler(&handler_);
@@ -64,6 +67,7 @@ protected:
         SetConnectionHandler(nullptr);
         SetSearchUI(nullptr);
         SetMARCRecordFactory(nullptr);
+        SetMessagePump(nullptr);
         server_.reset();
     }
     static std::vector<TPatronEditor*> Editors()
