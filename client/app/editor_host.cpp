@@ -9,6 +9,7 @@
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
 #include "client/cat/load_options.h"
+#include "client/circ/patron_editor.h"
 #include "client/main/main_form.h"
 
 namespace halvex {
@@ -41,6 +42,8 @@ void InstallEditorServices() {
     RegisterEditorWindowFactory([]() -> ICatEditor* { return TEditorWindow::CreateWindow(); });
     TEditorWindow::InstallRecordUpdateReplies();
     InstallEditorManager();
+    // Patron records open in the Patron Editor when the settings ask for it.
+    InstallPatronEditors();
     InstallLoadOptionsBuilder();
     // Save Copy To Database, Save as FRBR Record, Save as Combined.
     InstallSaveCopyCommands();
@@ -56,6 +59,7 @@ void InstallEditorServices() {
 
 void RemoveEditorServices() {
     RemoveEditorManager();
+    SetRecordEditors(nullptr);
     InstallSaveCopyCommands(false);
     SetActiveCatalogingFormSource(nullptr);
     SetLoadOptionsBuilder(nullptr);

@@ -1,0 +1,96 @@
+// The Patron Editor on a real X server, one PNG per page group beside the
+// build output: Name, Card Number/Password, Notes (with the history) and
+// Blocks of a loaded patron. Runs under xvfb-run; skips without a display.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "client/circ/patron_editor.h"
+#include "client/circ/patron_editor_test_support.h"
+#include "client/circ/patrons/patron_history.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "utilities/date_time.h"
+#include "utilities/language/language_test_support.h"
+
+namespace halvex {
+namespace {
+
+class PatronEditorScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ui::testing::StartApplication();
+        language_.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n");
+        connection_ = std::make_unique<windows_test::TCurrentDemoConnection>(
+            patron_editor_test::EditorGeneralParameters({}));
+        patron_editor_test::StoreEditorBlockCodes(*connection_->Get());
+    }
+    void TearDown() override
+    {
+        ui::Application().FreeComponents();
+        connection_.reset();
+    }
+    static void Shoot(ui::TForm& form, const std::string& name)
+    {
+        ui::testing::PumpFor(600);
+        ASSERT_TRUE(form.GetVisible());
+        ui::TBitmap shot = form.Snapshot();
+        ASSERT_GT(shot.GetWidth(), 300);
+        ASSERT_GT(shot.GetHeight(), 200);
+        EXPECT_TRUE(ui::testing::IsDrawn(shot));
+        const std::string file = std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png";
+        EXPECT_TRUE(shot.SaveToFile(file)) << file;
+    }
+    testing_support::TLanguageFixture language_;
+    std::unique_ptr<windows_test::TCurrentDemoConnection> connection_;
+};
+
+TEST_F(PatronEditorScreenshot, PageGroups)
+{
+    auto f = std::make_shared<TPatronFields>();
+    f->SetTitle("Ms.");
+    f->SetFirstName("Ada");
+    f->SetLastName("Reader");
+    f->SetGender("F");
+    f->SetPatronType("A");
+    f->SetHomeLibraryName("Main Library");
+    f->GetPrimaryStreetLines() = {"1 Library Lane"};
+    f->SetPrimaryCity("Halvex City");
+    f->SetPrimaryState("HX");
+    f->SetPrimaryPostalCode("10001");
+    f->SetPrimaryPhone("5551234");
+    f->SetPrimaryEmail("ada@example.org");
+    f->SetBirthdateText("1980-04-01");
+    f->GetBarcodes()->Append(TPatronBarcodeFactory::CreateBarcode("P0001"));
+    f->SetEncryptedPassword("enc2:0123");
+    f->SetRegistrationDate(Date() - 400);
+    f->SetExpirationDate(Date() + 330);
+    f->AddNote("500", "Print on notices", "Display to public and alert to note presence", "Prefers large print", "");
+    f->AddNote("503", "Do not print on notices", "0", "Notice of 3 May came back", "");
+    f->AddBlock("30", "Card reported lost on the bus");
+    f->AddBlock("17", "");
+    f->GetHistory()->SetLastChangeDate("20251104");
+    f->GetHistory()->SetLastChangeOperator("alice");
+    f->GetHistory()->SetCreatedDate("20200101");
+    f->GetHistory()->SetCreatedOperator("bob");
+    TPatronEditor* window = TPatronEditor::EditPatron(
+        patron_test::PatronRecord({{"001", "1"}, {"100", server::DataField("1 ", {{'a', "Reader"}})}}), true);
+    window->LoadFields(f, false);
+    window->SetBounds(40, 40, 820, 620);
+    const std::pair<int, const char*> pages[] = {
+        {0, "patron_editor_name"}, {5, "patron_editor_card"}, {6, "patron_editor_notes"}, {7, "patron_editor_blocks"}};
+    for (const auto& [page, name] : pages) {
+        window->PatronPageControl->SetActivePageIndex(page);
+        Shoot(*window, name);
+    }
+}
+
+}  // namespace
+}  // namespace halvex
