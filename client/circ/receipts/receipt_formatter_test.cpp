@@ -282,7 +282,9 @@ TEST_F(ReceiptSettingsTest, TheHeadingIsTheLocationsOwnElseTheStartingText)
     receipts_test::TDemoConnection demo;
     TConnection& connection = demo.Connection();
     const TLocationList locations(connection, -1);
-    ASSERT_EQ(locations.GetCount(), 3);
+    // The librarian also sees the Rare Books Room, which has no heading either.
+    ASSERT_EQ(locations.GetCount(), 4);
+    EXPECT_EQ(locations.FindLocation(10002)->ReceiptHeading, "");
     EXPECT_EQ(locations.FindLocation(10000)->ReceiptHeading, "Halvex City Library - Main Library");
     EXPECT_EQ(locations.FindLocation(10001)->ReceiptHeading, "");
     EXPECT_EQ(locations.FindLocation(10000)->Kind, 0);
