@@ -1,5 +1,7 @@
 #include "client/opac/cross_references_form.h"
 
+#include "client/opac/heading_menus.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "client/protocol/records/system_fields.h"
 #include "client/protocol/search_messages.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -213,26 +216,22 @@ TOPACCrossReferencesForm::TOPACCrossReferencesForm(ui::TComponent* owner) : THal
     ViewNotesBtn = button("ViewNotesBtn", "Notes");
     ViewNotesBtn->SetEnabled(false);
 
-    XRefPopup = new TPopupMenu(this);
-    XRefPopup->SetName("XRefPopup");
-    const auto item = [this](const char* name, const char* caption, std::function<void()> run = {}) {
-        auto* menuItem = new TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (run) menuItem->OnClick = [run](TObject*) { run(); };
-        XRefPopup->GetItems()->Add(menuItem);
-        return menuItem;
-    };
-    item("WhatsThisItem", "&What's This?", [this] {
-        auto* control = dynamic_cast<TControl*>(XRefPopup->GetPopupComponent());
-        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
-        if (context != 0) Application().HelpContext(context);
-    });
-    item("N1", "-");
-    ViewAuthorityItem = item("ViewAuthorityItem", "View Authority...", [this] { ViewAuthorityClick(this); });
-    AddAuthorityItem = item("AddAuthorityItem", "Add Authority to Editor", [this] { AddAuthorityActionExecute(this); });
-    ReplaceHeadingItem =
-        item("ReplaceHeadingItem", "Replace Heading in Editor", [this] { ReplaceHeadingActionExecute(this); });
+    // The three authority commands are actions, so that the pop-up and the
+    // "Cross References" entry merged into the main window's menu agree.
+    menus_ = std::make_unique<THeadingMenus>(*this, "XRef", [this] { UpdateButtons(); });
+    XRefPopup = menus_->Popup;
+    menus_->AddWhatsThis();
+    menus_->AddPopupItem("", nullptr);
+    ViewAuthorityAction = menus_->AddAction("ViewAuthorityAction", "View Authority...", [this] { ViewAuthorityClick(this); });
+    AddAuthorityAction =
+        menus_->AddAction("AddAuthorityAction", "Add Authority to Editor", [this] { AddAuthorityActionExecute(this); });
+    ReplaceHeadingAction = menus_->AddAction("ReplaceHeadingAction", "Replace Heading in Editor",
+                                             [this] { ReplaceHeadingActionExecute(this); });
+    ViewAuthorityItem = menus_->AddPopupItem("ViewAuthorityItem", ViewAuthorityAction);
+    AddAuthorityItem = menus_->AddPopupItem("AddAuthorityItem", AddAuthorityAction);
+    ReplaceHeadingItem = menus_->AddPopupItem("ReplaceHeadingItem", ReplaceHeadingAction);
+    menus_->AddMenu("CrossReferencesMenu", "Cross References", 21,
+                    {ViewAuthorityAction, AddAuthorityAction, ReplaceHeadingAction});
     XRefList->SetPopupMenu(XRefPopup);
 
     auto& grid = SetGridLayout();
@@ -256,9 +255,12 @@ TOPACCrossReferencesForm::TOPACCrossReferencesForm(ui::TComponent* owner) : THal
     XRefList->GetList().OnDblClick = [this](TObject* sender) { ViewBtnClick(sender); };
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
     UpdateButtons();
+    menus_->MergeIntoMainWindow();
 }
 
 TOPACCrossReferencesForm::~TOPACCrossReferencesForm() = default;
+
+ui::TMainMenu* TOPACCrossReferencesForm::GetMergedMenu() const { return menus_->Menu; }
 
 void TOPACCrossReferencesForm::StartCrossReferences(TConnection* connection, const std::string& term,
                                                     bool itemClassFilter, bool collectionGroupFilter, bool fondsFilter,
@@ -427,10 +429,10 @@ void TOPACCrossReferencesForm::UpdateButtons()
     }
     ViewBtn->SetEnabled(selected && count > 0);
     BrowseBtn->SetEnabled(selected);
-    ViewAuthorityItem->SetEnabled(selected);
+    ViewAuthorityAction->SetEnabled(selected);
     ViewNotesBtn->SetEnabled(IsNotesPageShown() || (selected && XRefList->GetBitmap(row) == &NotesPicture()));
-    AddAuthorityItem->SetEnabled(selected && GetOPACWindows().HasHeadingTarget());
-    ReplaceHeadingItem->SetEnabled(GetOPACWindows().CanReplaceHeading());
+    AddAuthorityAction->SetEnabled(selected && GetOPACWindows().HasHeadingTarget());
+    ReplaceHeadingAction->SetEnabled(GetOPACWindows().CanReplaceHeading());
 }
 
 void TOPACCrossReferencesForm::XRefListClick(ui::TObject*) { UpdateButtons(); }

@@ -22,6 +22,8 @@ class TButton;
 class TGroupBox;
 class TLabel;
 class TMemo;
+class TAction;
+class TMainMenu;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
@@ -29,6 +31,7 @@ class TPopupMenu;
 class TMultiColumnListBox;
 class TMARCRec;
 class TXarQuery;
+class THeadingMenus;
 
 // The title count in an authority record's system field: the nine
 // characters after "BIBCOUNT"; 0 when there is none or it is no number.
@@ -105,6 +108,11 @@ public:
     ui::TMenuItem* ViewAuthorityItem;
     ui::TMenuItem* AddAuthorityItem;
     ui::TMenuItem* ReplaceHeadingItem;
+    ui::TAction* ViewAuthorityAction;
+    ui::TAction* AddAuthorityAction;
+    ui::TAction* ReplaceHeadingAction;
+    // "Cross References" (group 21), merged into the main window's menu while the window lives.
+    ui::TMainMenu* GetMergedMenu() const;
 
     // The picture of lines whose authority has notes.
     static const ui::TBitmap& NotesPicture();
@@ -115,6 +123,7 @@ private:
     // The selected line's authority fetched again by its control number.
     void SendAuthorityToEditor(bool replace);
 
+    std::unique_ptr<THeadingMenus> menus_;
     TAPISearchPtr search_{nullptr, ReleaseSearch};
     std::string headingText_;
     bool locationUsed_ = false;

@@ -289,6 +289,44 @@ TEST_F(HeadingListLoopbackTest, ASeeReferenceOpensItsCrossReferences)
     EXPECT_TRUE(Responder().Messages().empty());
 }
 
+TEST_F(HeadingListLoopbackTest, TheCrossReferencesMenuMergesIntoTheMainWindow)
+{
+    const opac_test::TMergeMainWindow main({{"&File", 0}, {"&Window", 30}});
+    TOPACRegistryInterface().SetShowBlindReferences(true);
+    THeadingListForm* form = List(21, "ornaments");
+    TOPACRegistryInterface().SetShowBlindReferences(false);
+    ASSERT_NE(form, nullptr);
+    Select(*form, 0);
+    form->ViewActionExecute(form);
+    TOPACCrossReferencesForm* xref = CrossReferences();
+    ASSERT_NE(xref, nullptr);
+    EXPECT_EQ(main.Captions(), (std::vector<std::string>{"&File", "List of Headings", "Cross References", "&Window"}));
+
+    ui::TMenuItem* entry = xref->GetMergedMenu()->FindItemByName("CrossReferencesMenu");
+    ASSERT_NE(entry, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < entry->GetCount(); ++i) items.push_back(entry->GetItem(i)->GetCaption());
+    EXPECT_EQ(items, (std::vector<std::string>{"View Authority...", "Add Authority to Editor",
+                                               "Replace Heading in Editor"}));
+    // The main menu's items follow the window's line and editor state.
+    ui::TMenuItem* view = entry->GetItem(0);
+    ui::TMenuItem* add = entry->GetItem(1);
+    windows_->HeadingTarget = false;
+    xref->UpdateButtons();
+    EXPECT_TRUE(view->GetEnabled());
+    EXPECT_FALSE(add->GetEnabled());
+    windows_->HeadingTarget = true;
+    xref->UpdateButtons();
+    EXPECT_TRUE(add->GetEnabled());
+    const std::string id = TMARCGeneralAdapter::GetControlNumber(xref->SelectedRecord());
+    ChooseMenuItem(view);
+    ASSERT_FALSE(Searches.empty());
+    EXPECT_NE(Searches.back().find("| @attr 1=12102 " + id), std::string::npos) << Searches.back();
+
+    ui::TComponent::Free(xref);
+    EXPECT_EQ(main.Captions(), (std::vector<std::string>{"&File", "List of Headings", "&Window"}));
+}
+
 TEST_F(HeadingListLoopbackTest, NotesOfTheSearchedHeadingShowOnTheNotesPage)
 {
     THeadingListForm* form = List(21, "colonization");
