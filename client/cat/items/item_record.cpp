@@ -14,6 +14,7 @@
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/opac_schema_readers.h"
 #include "client/views/item_combiner.h"
 #include "utilities/exceptions.h"
 #include "utilities/message_lookup.h"
@@ -45,25 +46,8 @@ TXarTaggedElement* ChildOf(const TXarTaggedElement* parent, int32_t tag)
     return parent ? parent->FindElementByOccurrence({{4, tag, -1}}) : nullptr;
 }
 
-int32_t IntegerOf(const TXarTaggedElement* element, int32_t fallback)
-{
-    if (!element) return fallback;
-    try {
-        return element->GetContent().AsInteger();
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
-
-std::string TextOf(const TXarTaggedElement* element)
-{
-    if (!element) return "";
-    try {
-        return element->GetContent().AsString();
-    } catch (const std::exception&) {
-        return "";
-    }
-}
+using grs1::IntegerOf;
+using grs1::TextOf;
 
 TDateTime DateOf(const TXarTaggedElement* element, TDateTime fallback)
 {

@@ -9,6 +9,9 @@ namespace halvex {
 
 namespace {
 
+using grs1::IntegerOf;
+using grs1::TextOf;
+
 constexpr const char* kMARC21Syntax = "1.2.840.10003.5.10";
 
 TItemRecordCreator& ItemRecordCreator()
@@ -41,9 +44,8 @@ TXarTaggedElement* TXarOvelItemRecord::Child(int32_t tag) const
     return element_ ? element_->FindElementByOccurrence({{4, tag, -1}}) : nullptr;
 }
 
-namespace {
+namespace grs1 {
 
-// A content that does not convert reads as the fallback.
 int32_t IntegerOf(const TXarTaggedElement* element, int32_t fallback)
 {
     if (!element) return fallback;
@@ -51,16 +53,6 @@ int32_t IntegerOf(const TXarTaggedElement* element, int32_t fallback)
         return element->GetContent().AsInteger();
     } catch (const std::exception&) {
         return fallback;
-    }
-}
-
-bool BooleanOf(const TXarTaggedElement* element)
-{
-    if (!element) return false;
-    try {
-        return element->GetContent().AsBoolean();
-    } catch (const std::exception&) {
-        return false;
     }
 }
 
@@ -73,6 +65,22 @@ std::string TextOf(const TXarTaggedElement* element)
         return "";
     }
 }
+
+}  // namespace grs1
+
+namespace {
+
+
+bool BooleanOf(const TXarTaggedElement* element)
+{
+    if (!element) return false;
+    try {
+        return element->GetContent().AsBoolean();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/protocol/xar_record.h"
@@ -20,6 +21,13 @@
 namespace halvex {
 
 class TXarTaggedElement;
+
+namespace grs1 {
+// An element's value; a missing element or one that does not convert reads
+// as the fallback (the empty text).
+int32_t IntegerOf(const TXarTaggedElement* element, int32_t fallback);
+std::string TextOf(const TXarTaggedElement* element);
+}  // namespace grs1
 
 // An item: an element (4, 82) of the title or of a holdings record.
 class TXarOvelItemRecord : public TXarRecord {
