@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "client/app/windows/windows_support.h"
+#include "client/circ/circ_screenshot_support.h"
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_message_display.h"
 #include "client/circ/patron_access.h"
@@ -16,35 +15,11 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
 
-class DeskScreenshot : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ui::testing::StartApplication();
-        language_.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n");
-    }
-    void TearDown() override { ui::Application().FreeComponents(); }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        if (!form.GetVisible()) form.Show();
-        halvex::ui::testing::PumpFor(600);
-        ASSERT_TRUE(form.GetVisible());
-        ui::TBitmap shot = form.Snapshot();
-        ASSERT_GT(shot.GetWidth(), 100);
-        ASSERT_GT(shot.GetHeight(), 50);
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        const std::string file = std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(shot.SaveToFile(file)) << file;
-    }
-    testing_support::TLanguageFixture language_;
+class DeskScreenshot : public circ_screenshot::TScreenshotTest {
 };
 
 TEST_F(DeskScreenshot, Messages)

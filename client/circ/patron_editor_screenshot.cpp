@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "client/circ/circ_screenshot_support.h"
 #include "client/circ/patron_editor.h"
 #include "client/circ/patron_editor_test_support.h"
 #include "client/circ/patrons/patron_history.h"
@@ -14,41 +13,25 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "utilities/date_time.h"
-#include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
 
-class PatronEditorScreenshot : public ::testing::Test {
+class PatronEditorScreenshot : public circ_screenshot::TScreenshotTest {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ui::testing::StartApplication();
-        language_.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n");
+        TScreenshotTest::SetUp();
+        if (IsSkipped()) return;
         connection_ = std::make_unique<windows_test::TCurrentDemoConnection>(
             patron_editor_test::EditorGeneralParameters({}));
         patron_editor_test::StoreEditorBlockCodes(*connection_->Get());
     }
     void TearDown() override
     {
-        ui::Application().FreeComponents();
+        TScreenshotTest::TearDown();
         connection_.reset();
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        ui::testing::PumpFor(600);
-        ASSERT_TRUE(form.GetVisible());
-        ui::TBitmap shot = form.Snapshot();
-        ASSERT_GT(shot.GetWidth(), 300);
-        ASSERT_GT(shot.GetHeight(), 200);
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        const std::string file = std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(shot.SaveToFile(file)) << file;
-    }
-    testing_support::TLanguageFixture language_;
     std::unique_ptr<windows_test::TCurrentDemoConnection> connection_;
 };
 
@@ -88,7 +71,7 @@ TEST_F(PatronEditorScreenshot, PageGroups)
         {0, "patron_editor_name"}, {5, "patron_editor_card"}, {6, "patron_editor_notes"}, {7, "patron_editor_blocks"}};
     for (const auto& [page, name] : pages) {
         window->PatronPageControl->SetActivePageIndex(page);
-        Shoot(*window, name);
+        Shoot(*window, name, 300, 200, false);
     }
 }
 

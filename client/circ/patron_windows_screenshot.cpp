@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "client/circ/circ_screenshot_support.h"
 #include "client/circ/add_patron_block_form.h"
 #include "client/circ/patron_results_form.h"
 #include "client/circ/patron_windows_test_support.h"
@@ -16,35 +15,11 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
 
-class PatronScreenshot : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ui::testing::StartApplication();
-        language_.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n");
-    }
-    void TearDown() override { ui::Application().FreeComponents(); }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        if (!form.GetVisible()) form.Show();
-        ui::testing::PumpFor(600);
-        ASSERT_TRUE(form.GetVisible());
-        ui::TBitmap shot = form.Snapshot();
-        ASSERT_GT(shot.GetWidth(), 100);
-        ASSERT_GT(shot.GetHeight(), 50);
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        const std::string file = std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(shot.SaveToFile(file)) << file;
-    }
-    testing_support::TLanguageFixture language_;
+class PatronScreenshot : public circ_screenshot::TScreenshotTest {
 };
 
 TEST_F(PatronScreenshot, DuplicateList)
