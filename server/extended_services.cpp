@@ -11,6 +11,7 @@
 #include "server/canned_replies.h"
 #include "server/linked_records.h"
 #include "server/cat_updates.h"
+#include "server/depositor_saves.h"
 #include "server/frbr_records.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
@@ -418,6 +419,8 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
         TBERValue structure = TBERValue::Sequence(bt::T9);
         if (outcome.Success) {
             ++succeeded;
+            if (const auto depositor = ReadDepositorQualifier(Slot(toKeep, 4)))
+                KeepDepositor(catalogue, outcome.Note, *depositor);
             if (outcome.Returned.IsPresent()) {
                 structure[0] = TBERValue::Choice(1, std::move(outcome.Returned));
             }

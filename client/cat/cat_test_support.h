@@ -13,9 +13,11 @@
 #include "client/cat/catalogue_services.h"
 #include "client/cat/editor_list.h"
 #include "client/cat/record_updates.h"
+#include "client/cat/thank_you.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/xar_pdu.h"
 #include "client/views/marc_display.h"
@@ -129,6 +131,37 @@ public:
     bool valid = true;
     int validations = 0;
     std::vector<std::string> messages, selected;
+};
+
+// A thank-you secretary maker that records, for each secretary it makes,
+// its connection and what was asked of it ("add <245 $a>", "print",
+// "clear"). Installed while it lives.
+class TRecordingThankYou {
+public:
+    TRecordingThankYou() {
+        TThankYouFactory::SetSecretaryMaker([this](TConnection& connection) -> std::unique_ptr<IThankYouSecretary> {
+            connections.push_back(&connection);
+            return std::make_unique<TSecretary>(calls);
+        });
+    }
+    ~TRecordingThankYou() { TThankYouFactory::SetSecretaryMaker(nullptr); }
+    std::vector<TConnection*> connections;
+    std::vector<std::string> calls;
+
+private:
+    class TSecretary : public IThankYouSecretary {
+    public:
+        explicit TSecretary(std::vector<std::string>& calls) : calls_(calls) {}
+        void AddRecord(TMARCRec& record) override {
+            const TMARCTag* title = record.FindTag(245, 0);
+            calls_.push_back("add " + (title ? title->GetSubfield('a', 0) : std::string()));
+        }
+        void PrintLetters() override { calls_.push_back("print"); }
+        void ClearData() override { calls_.push_back("clear"); }
+
+    private:
+        std::vector<std::string>& calls_;
+    };
 };
 
 }  // namespace halvex::cat_test

@@ -4,6 +4,7 @@
 #include "client/cat/cat_record_view.h"
 #include "client/cat/cataloging_commands.h"
 #include "client/cat/editor_list.h"
+#include "client/cat/items/consortium_locations.h"
 #include "client/halvex_form.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
@@ -129,6 +130,10 @@ TRecordMenuFacts CollectRecordMenuFacts(ICatEditor* editor)
     facts.MayDelete = ConnectionMayDelete(own, record);
     facts.GuestLogin = current && current->GetGuest();
     facts.PatronFormatFlag = facts.Kind == kRecordKindPatron && TPatronFormatFlag::IsSet();
+    // The mode is the current connection's; the locations are those of the
+    // connection the record would be deleted on.
+    if (facts.Kind == kRecordKindHoldings && current && current->GetGeneralParameters().IsConsortium())
+        facts.ConsortiumRefusesHoldings = !TConsortiumLocationManager(own ? own : current).IsRecordAccessible(*record);
     // Without the editor's word a record from a file counts as changed.
     facts.UnchangedSinceFile = false;
     TEditorMenuFacts ignored;

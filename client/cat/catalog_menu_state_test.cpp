@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/cat_test_support.h"
+#include "client/parameters/parameter_manager.h"
 #include "client/protocol/records/globals.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/server_test_support.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -161,6 +165,7 @@ protected:
         main_ = ui::Create<ui::TForm>(&ui::Application());
         ui::Application().SetMainForm(main_);
         auto* menu = new ui::TMainMenu(main_);
+        menu_ = menu;
         auto item = [&](int tag) {
             auto* i = new ui::TMenuItem(main_);
             i->SetTag(tag);
@@ -189,6 +194,7 @@ protected:
     }
     testing_support::TTemporaryUserFolders folders_{"menustate"};
     ui::TForm* main_ = nullptr;
+    ui::TMainMenu* menu_ = nullptr;
     ui::TMenuItem* save_ = nullptr;
     ui::TMenuItem* toDatabase_ = nullptr;
     ui::TMenuItem* append_ = nullptr;
@@ -230,6 +236,66 @@ TEST_F(CatalogMenuMainWindow, TagButtonHintsFollowTheLabelsMode)
     TCatalogingRegistryInterface().SetMARCEditorUseLabelsMode(false);
     UpdateTagCommandHints();
     EXPECT_EQ(addTag_->GetHint(), "Add Tag");
+}
+
+// The demo server is a consortium; its librarian sees the Rare Books Room
+// (10002) but may not work there.
+class CatalogMenuConsortium : public CatalogMenuMainWindow {
+protected:
+    void SetUp() override
+    {
+        CatalogMenuMainWindow::SetUp();
+        auto* menu = menu_;
+        delete_ = new ui::TMenuItem(main_);
+        delete_->SetTag(340);
+        menu->GetItems()->Add(delete_);
+        SetConnectionHandler(&handler_);
+        connection_ = server::testing::LogIn(handler_, server_.Port(), "alice", "secret");
+        // What the program's login preloads: the general parameters.
+        connection_->RequestParameters(pkGeneral, {});
+        handler_.SetCurrentConnection(connection_);
+    }
+    void TearDown() override
+    {
+        SetConnectionHandler(nullptr);
+        CatalogMenuMainWindow::TearDown();
+    }
+    TPartialPtr<TMARCRec> Holdings(const char* location)
+    {
+        TPartialPtr<TMARCRec> record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
+        record->SetLeader("00000nx  a2200000un 4500");
+        record->AppendTag("004", "", "1");
+        const std::string d(1, record->GetSubfieldDelimiter());
+        if (location) record->AppendTag("852", "  ", d + "b" + location + d + "hQA76");
+        record->SetOwner(connection_);
+        return record;
+    }
+    server::testing::TTestServer server_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+    ui::TMenuItem* delete_ = nullptr;
+};
+
+TEST_F(CatalogMenuConsortium, DeletingHoldingsNeedsTheirLocationToBeTheUsers)
+{
+    const struct {
+        const char* Location;
+        bool Enabled;
+    } cases[] = {{"10002", false}, {"10000", true}, {"", true}, {nullptr, true}};
+    for (const auto& c : cases) {
+        cat_test::TFakeCatEditor editor;
+        editor.Hold(Holdings(c.Location));
+        ASSERT_EQ(editor.record->GetRecordKind(), kRecordKindHoldings);
+        UpdateRecordMenuState();
+        EXPECT_EQ(delete_->GetEnabled(), c.Enabled) << (c.Location ? c.Location : "no 852");
+    }
+    // A title names no holdings location: its deletion asks no consent.
+    cat_test::TFakeCatEditor editor;
+    TPartialPtr<TMARCRec> title = Holdings("10002");
+    title->SetLeader("00000nam a2200000 a 4500");
+    editor.Hold(std::move(title));
+    UpdateRecordMenuState();
+    EXPECT_TRUE(delete_->GetEnabled());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "client/cat/marc_label_editor.h"
 #include "client/cat/options_dialog.h"
 #include "client/cat/record_files.h"
+#include "client/cat/thank_you.h"
 #include "client/cat/record_updates.h"
 #include "platform/ui/component.h"
 #include "platform/ui/dialogs.h"
@@ -190,8 +191,14 @@ void HandleCatalogingCommand(ui::TComponent* sender) {
         case cmAppendRecordTo: return AppendRecordTo();
         case cmValidate: return ValidateCommand();
         case cmAboutCataloging: return CatalogueServices().ShowAboutBox();
+        case cmPrintThankYouLetters:
+            if (auto secretary = TThankYouFactory::CreateSecretary()) secretary->PrintLetters();
+            return;
+        case cmClearThankYou:
+            if (auto secretary = TThankYouFactory::CreateSecretary()) secretary->ClearData();
+            return;
         default:
-            // 300, 302, 330, 352, 354-361 are carried out by modules above
+            // 300, 302, 330, 352, 354, 357-361 are carried out by modules above
             // this one, which register them; the tags outside the table do nothing.
             break;
     }

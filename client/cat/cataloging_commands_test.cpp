@@ -254,5 +254,26 @@ TEST_F(CatalogingCommandTable, TileAndCascadePlaceTheEditorsBelowTheMainWindow) 
     ui::TComponent::Free(main);
 }
 
+// Printing and clearing the thank-you letters go to a secretary of the
+// current connection; without one nothing happens.
+TEST_F(CatalogingCommandTable, ThankYouLettersArePrintedAndClearedOnTheCurrentConnection) {
+    cat_test::TRecordingThankYou thankYou;
+    TConnectionHandler handler;
+    SetConnectionHandler(&handler);
+    Run(cmPrintThankYouLetters);
+    EXPECT_TRUE(thankYou.connections.empty());
+    TConnectionSettings entry;
+    entry.Name = "Demo";
+    entry.Address = "127.0.0.1";
+    entry.Port = 1;
+    TConnection* connection = handler.AddConnection(entry, true);
+    handler.SetCurrentConnection(connection);
+    Run(cmPrintThankYouLetters);
+    Run(cmClearThankYou);
+    SetConnectionHandler(nullptr);
+    EXPECT_EQ(thankYou.calls, (std::vector<std::string>{"print", "clear"}));
+    EXPECT_EQ(thankYou.connections, (std::vector<TConnection*>{connection, connection}));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -55,6 +55,10 @@ void ICatalogueServices::EditRecord(TPartialPtr<TMARCRec> record) {
     if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenRecord(std::move(record), false);
 }
 
+void ICatalogueServices::OpenRecordWithEditorManager(TMARCRec& record) {
+    if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenDatabaseRecord(record.Clone());
+}
+
 void SetCatalogueServices(std::shared_ptr<ICatalogueServices> services) {
     Services() = services ? std::move(services) : std::make_shared<ICatalogueServices>();
 }

@@ -70,6 +70,11 @@ public:
     virtual void ShowAboutBox() {}
     // A help file's contents page through the application's help.
     virtual void ShowHelpFile(const std::string& fileName);
+
+    // ---- Opening a record for the record views (record_files.h).
+    // The editor manager opens the record, which stays the caller's (the
+    // stand-in: a copy in the active or a new editor window).
+    virtual void OpenRecordWithEditorManager(TMARCRec& record);
 };
 
 // nullptr puts the stand-in back.

@@ -13,6 +13,9 @@
 
 #include "client/cat/catalogue_services.h"
 #include "client/cat/editor_list.h"
+#include "client/parameters/general_parameters.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/record_file.h"
@@ -183,7 +186,12 @@ TMARCRec* GetActiveEditorRecord() {
 
 void OpenRecordInEditor(TMARCRec* record) {
     if (!record) return;
-    if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenDatabaseRecord(record->Clone());
+    // A consortium keeps patron records in the MARC editor: the switch is
+    // turned off for good, as the options window would.
+    TConnectionHandler* handler = GetConnectionHandler();
+    TConnection* current = handler ? handler->GetCurrentConnection() : nullptr;
+    if (current && current->GetGeneralParameters().IsConsortium()) TCatalogingRegistryInterface().SetUsePatronEditor(false);
+    CatalogueServices().OpenRecordWithEditorManager(*record);
 }
 
 void SaveRecord() {

@@ -16,7 +16,13 @@
 #include "client/cat/cat_test_support.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_tag.h"
+#include "client/parameters/general_parameters.h"
+#include "client/parameters/parameter_manager.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/server_test_support.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -216,6 +222,39 @@ TEST_F(RecordFiles, AnAcquisitionsRecordComesFromItsWorkformWithTodaysDate) {
     NewAcquisitionsRecord(0);
     Responder().VerifyAndClear();
     EXPECT_EQ(editor.workforms.size(), 1u);
+}
+
+// A record view opens its record through the editor manager; only a
+// consortium's server turns the patron editor switch off first.
+TEST_F(RecordFiles, OpeningAViewsRecordTurnsThePatronEditorOffOnlyInAConsortium) {
+    class TOpeningServices : public TFakeCatalogueServices {
+    public:
+        void OpenRecordWithEditorManager(TMARCRec& record) override {
+            opened.push_back(&record);
+            switchOnWhenOpened = TCatalogingRegistryInterface().GetUsePatronEditor();
+        }
+        std::vector<TMARCRec*> opened;
+        bool switchOnWhenOpened = true;
+    };
+    for (const bool consortium : {true, false}) {
+        // Without parameters the server's login names no consortium.
+        server::testing::TTestServer server({}, consortium);
+        TConnectionHandler handler;
+        TConnection* connection = server::testing::LogIn(handler, server.Port(), "alice", "secret");
+        if (consortium) connection->RequestParameters(pkGeneral, {});
+        handler.SetCurrentConnection(connection);
+        ASSERT_EQ(connection->GetGeneralParameters().IsConsortium(), consortium);
+        SetConnectionHandler(&handler);
+        auto services = std::make_shared<TOpeningServices>();
+        SetCatalogueServices(services);
+        TCatalogingRegistryInterface().SetUsePatronEditor(true);
+        auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
+        OpenRecordInEditor(record.get());
+        SetConnectionHandler(nullptr);
+        EXPECT_EQ(services->opened, std::vector<TMARCRec*>{record.get()}) << consortium;
+        EXPECT_EQ(services->switchOnWhenOpened, !consortium);
+        EXPECT_EQ(TCatalogingRegistryInterface().GetUsePatronEditor(), !consortium);
+    }
 }
 
 }  // namespace

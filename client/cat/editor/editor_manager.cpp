@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "client/cat/catalogue_services.h"
+#include "client/cat/edi_import_qualifier.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/editor_list.h"
@@ -12,7 +13,9 @@
 #include "client/connection_configuration.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
+#include "client/msg_disp_form.h"
 #include "client/protocol/cat/es_update.h"
+#include "client/protocol/management/record_commands.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/new_messages.h"
@@ -572,6 +575,26 @@ void TEditorManager::ExtractLocalRecords() {
 
 // ---- saving and locks
 
+namespace {
+// A depositor's record goes to the default database with the import
+// qualifier; the form handles the reply, a message window the failures.
+bool SaveForDepositor(TMARCRec& record, THalvexForm* form, int depositor, bool masked) {
+    TConnection* connection = form ? form->GetConnection() : nullptr;
+    if (!connection) return false;
+    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+    TSimpleRecordManager manager(SearchConnectionOf(*connection), "DEFAULT", messages->GetReporter());
+    const TPartialPtr<TXarGenericRecord> qualifier = TEDIMARCImportQualifier::Create(depositor, 1, masked, 1);
+    const TSaveHandler handler = [form](TObject*, TObject* from, std::unique_ptr<TXarMessage> response) {
+        if (response) form->DispatchAPIMessage(from, *response);
+    };
+    const bool sent = record.GetInDatabase()
+                          ? manager.UpdateRecordAsync(&record, kUpdateQualifierSyntax, qualifier.get(), handler, form)
+                          : manager.InsertRecordAsync(&record, kUpdateQualifierSyntax, qualifier.get(), handler, form);
+    messages->ShowIfNotEmpty();
+    return sent;
+}
+}  // namespace
+
 bool TEditorManager::SaveRecord(TMARCRec& record, ui::TForm* form, int depositor, bool masked) {
     SetLoadOptions(record, false, -1);
     bool result = true;
@@ -582,8 +605,8 @@ bool TEditorManager::SaveRecord(TMARCRec& record, ui::TForm* form, int depositor
     }
     // A record that failed its validation is not sent, with a depositor or not.
     if (!result) return false;
-    if (depositor != -1) return RecordEditors().SaveWithDepositor(record, form, depositor, masked);
     auto* halvexForm = dynamic_cast<THalvexForm*>(form);
+    if (depositor != -1) return SaveForDepositor(record, halvexForm, depositor, masked);
     return UpdateRecordOnServer(record.GetInDatabase() ? 2 : 1, record, masked, false,
                                 [halvexForm](TObject* from, TObject& reply) {
                                     if (halvexForm) halvexForm->DispatchAPIMessage(from, reply);

@@ -36,11 +36,6 @@ public:
     virtual bool EditArchiveRecord(TMARCRec& /*record*/) { return false; }
     // The patron's workstation institution goes into the record.
     virtual void AddInstitution(TMARCRec& /*record*/) {}
-    // Insert (or update) with the depositor's import qualifier; false when
-    // nothing was sent.
-    virtual bool SaveWithDepositor(TMARCRec& /*record*/, ui::TForm* /*form*/, int /*depositor*/, bool /*masked*/) {
-        return false;
-    }
 };
 void SetRecordEditors(std::shared_ptr<IRecordEditors> editors);
 IRecordEditors& RecordEditors();

@@ -14,7 +14,10 @@
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/record_updates.h"
+#include "client/halvex_form.h"
 #include "client/protocol/cat/extended_services.h"
+#include "client/protocol/cat/es_update.h"
+#include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -27,6 +30,7 @@
 #include "client/protocol/xar_message.h"
 #include "platform/ui/ui_testing.h"
 #include "server/cat_updates.h"
+#include "server/depositor_saves.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "utilities/data_path.h"
@@ -296,6 +300,65 @@ TEST_F(EditorManagerLoopbackTest, TheMaskedBoxShowsTheServersMaskingOfTheTitle) 
     EXPECT_TRUE(Active()->IsMaskedChecked());
 }
 
+// A depositor's record goes to the server with the import qualifier: the
+// server keeps the depositor and masks the record as asked; the form gets
+// the reply.
+TEST_F(EditorManagerLoopbackTest, ADepositorsRecordIsSavedWithItsImportQualifier) {
+    class TReplyForm : public THalvexForm {
+    public:
+        using THalvexForm::THalvexForm;
+        void HandleServerMessage(TXarPDU& pdu) override { successes.push_back(TExtendedServicesValidator(&pdu).GetSuccess()); }
+        std::vector<bool> successes;
+    };
+    TConnection* alice = Connect("alice", "secret");
+    auto* form = ui::Create<TReplyForm>(&ui::Application());
+    form->SetConnection(alice);
+    const server::TRecordIds before = server_->Catalogue().AllRecords();
+    auto record = MakeBook("Qqdepositedtitle");
+    record->DeleteTag(1, 0);
+    record->SetOwner(alice);
+    EXPECT_TRUE(TEditorManager().SaveRecord(*record, form, 7, true));
+    EXPECT_EQ(form->successes, std::vector<bool>{true});
+    const server::TRecordIds after = server_->Catalogue().AllRecords();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const int64_t stored = after.back();
+    EXPECT_EQ(server::DepositorOf(server_->Catalogue(), stored), 7);
+    EXPECT_TRUE(server_->Catalogue().GetCopies(stored).Masked);
+    // Without a depositor: no qualifier, nothing kept.
+    auto plain = MakeBook("Qqplaintitle");
+    plain->DeleteTag(1, 0);
+    plain->SetOwner(alice);
+    EXPECT_TRUE(TEditorManager().SaveRecord(*plain, form, -1, false));
+    const int64_t second = server_->Catalogue().AllRecords().back();
+    EXPECT_NE(second, stored);
+    EXPECT_EQ(server::DepositorOf(server_->Catalogue(), second), std::nullopt);
+    // A form without a connection sends nothing.
+    form->SetConnection(nullptr);
+    EXPECT_FALSE(TEditorManager().SaveRecord(*record, form, 7, true));
+    ui::TComponent::Free(form);
+}
+
+// The librarian sees the Rare Books Room (10002) but may not work there.
+TEST_F(EditorManagerLoopbackTest, TheMaskingOfHoldingsElsewhereCannotBeChanged) {
+    TConnection* alice = Connect("alice", "secret");
+    alice->RequestParameters(pkGeneral, {});
+    const struct {
+        const char* Location;
+        bool Enabled;
+    } cases[] = {{"10002", false}, {"10000", true}, {"x", true}};
+    for (const auto& c : cases) {
+        auto holdings = MakePartial<TMARCRec>();
+        holdings->SetLeader("00000nx  a2200000un 4500");
+        holdings->AppendTag("004", "", "5");
+        holdings->AppendTag("852", "  ", D() + "b" + c.Location + D() + "hQA76");
+        holdings->SetOwner(alice);
+        TEditorWindow* window = TEditorManager().NewEditorWindow(nullptr);
+        window->OpenRecord(std::move(holdings), false);
+        EXPECT_TRUE(window->MaskedCheckBox->GetVisible()) << c.Location;
+        EXPECT_EQ(window->MaskedCheckBox->GetEnabled(), c.Enabled) << c.Location;
+    }
+}
+
 TEST_F(EditorManagerLoopbackTest, AForeignServersRecordOpensAsACopy) {
     TConnection* alice = Connect("alice", "secret");
     auto title = Title(alice, 5);
@@ -310,6 +373,43 @@ TEST_F(EditorManagerLoopbackTest, AForeignServersRecordOpensAsACopy) {
     ASSERT_EQ(Active()->GetDisplayCount(), 1);
     EXPECT_FALSE(Locked(5));
     EXPECT_EQ(GetObjectConnection(Active()->GetCurrentRecord()), alice);
+}
+
+// A record view's patron record on the consortium's server: the patron
+// editor switch is turned off and the record opens in the MARC editor.
+TEST_F(EditorManagerLoopbackTest, AConsortiumOpensAViewsPatronRecordInTheMarcEditor) {
+    class TRecordingEditors : public IRecordEditors {
+    public:
+        void ShowPatronEditor(TPartialPtr<TMARCRec>, int mode) override { modes.push_back(mode); }
+        std::vector<int> modes;
+    };
+    auto editors = std::make_shared<TRecordingEditors>();
+    SetRecordEditors(editors);
+    TConnection* alice = Connect("alice", "secret");
+    alice->RequestParameters(pkGeneral, {});
+    handlers_.back().SetCurrentConnection(alice);
+    SetConnectionHandler(&handlers_.back());
+    const std::optional<std::string> path = ResolveDataPath("Catalog\\Patron.wfm");
+    ASSERT_TRUE(path);
+    TPartialPtr<TMARCRec> patron = TMARCRecFactory::LoadRecordFromFile(*path, 0);
+    ASSERT_NE(patron, nullptr);
+    patron->SetOwner(alice);
+    TCatalogingRegistryInterface().SetUsePatronEditor(true);
+
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning,
+                              "This record has no id.  It will be considered to be a new record by the editor, even "
+                              "though it is from the database.");
+    OpenRecordInEditor(patron.get());
+    Responder().VerifyAndClear();
+    SetConnectionHandler(nullptr);
+    SetRecordEditors(nullptr);
+    EXPECT_FALSE(TCatalogingRegistryInterface().GetUsePatronEditor());
+    EXPECT_TRUE(editors->modes.empty());
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetDisplayCount(), 1);
+    EXPECT_EQ(Active()->GetCurrentRecord()->GetRecordKind(), kRecordKindPatron);
+    // The view keeps its own record.
+    EXPECT_NE(Active()->GetCurrentRecord(), patron.get());
 }
 
 class EditorManagerTest : public EditorTest {};

@@ -1,8 +1,9 @@
 // The Masked box of bibliographic and holdings records: whether the user may
-// change the masking, and the record's masking as the server has it (or the
+// change the masking (for holdings, also of their location), and the record's masking as the server has it (or the
 // masking settings for new and imported records). The save command reads it.
 
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/items/consortium_locations.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/globals.h"
@@ -82,7 +83,10 @@ void TEditorWindow::UpdateMaskedCheckBox() {
     }
     const char* right = kind == kRecordKindBib ? "recordAccess.bibliographicMasking.alter"
                                                : "recordAccess.holdingsMasking.alter";
-    MaskedCheckBox->SetEnabled(connection && !connection->PermissionDenied(right));
+    // Holdings of a location the user may not work with keep their masking.
+    MaskedCheckBox->SetEnabled(connection && !connection->PermissionDenied(right) &&
+                               (kind != kRecordKindHoldings ||
+                                TConsortiumLocationManager(connection).IsRecordAccessible(*record)));
     bool masked = false;
     if (record->GetInDatabase() && connection) {
         masked = ServerMasking(*record, *connection);

@@ -1,6 +1,6 @@
 // The editor's record commands of its "MARC Editor" menu that hand the
-// record on: merging it with a workform, the card screen preview and a
-// duplicate in a new window.
+// record on: merging it with a workform, the card screen preview, the
+// thank-you letters and a duplicate in a new window.
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +12,7 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/record_files.h"
+#include "client/cat/thank_you.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
@@ -96,6 +97,12 @@ void TEditorWindow::CardScreenPreviewMenuItemClick() {
     if (!connection)
         if (auto* main = dynamic_cast<THalvexForm*>(ui::Application().GetMainForm())) connection = main->GetConnection();
     TCardPreviewForm::ShowPreview(record, connection);
+}
+
+void TEditorWindow::RememberForThankYouLetterMenuItemClick() {
+    TMARCRec* record = GetCurrentRecord();
+    if (!record) return;
+    if (std::unique_ptr<IThankYouSecretary> secretary = TThankYouFactory::CreateSecretary()) secretary->AddRecord(*record);
 }
 
 void TEditorWindow::DuplicateRecordInNewWindowMenuItemClick() {

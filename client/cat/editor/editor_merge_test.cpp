@@ -4,9 +4,12 @@
 #include <filesystem>
 
 #include "client/cat/card_preview_form.h"
+#include "client/cat/cat_test_support.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/record_files.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
 
@@ -103,6 +106,29 @@ TEST_F(EditorMergeTest, TheCardPreviewShowsTheRecordBeingEdited) {
     window->CardScreenPreviewMenuItemClick();
     Responder().VerifyAndClear();
     EXPECT_TRUE(shown);
+}
+
+TEST_F(EditorMergeTest, RememberingForAThankYouLetterHandsTheRecordToTheSecretary) {
+    cat_test::TRecordingThankYou thankYou;
+    TConnectionHandler handler;
+    SetConnectionHandler(&handler);
+    TEditorWindow* window = NewWindow();
+    window->OpenRecord(MakeBook("A gift"), false);
+    ui::TMenuItem* item = window->MARCEditorMainMenu->FindItemByName("RememberForThankYouLetterMenuItem");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->GetEnabled());
+    // No connection: no secretary.
+    item->Click();
+    EXPECT_TRUE(thankYou.calls.empty());
+    TConnectionSettings entry;
+    entry.Name = "Demo";
+    entry.Address = "127.0.0.1";
+    entry.Port = 1;
+    handler.SetCurrentConnection(handler.AddConnection(entry, true));
+    item->Click();
+    SetConnectionHandler(nullptr);
+    EXPECT_EQ(thankYou.calls, std::vector<std::string>{"add A gift"});
+    EXPECT_EQ(thankYou.connections.size(), 1u);
 }
 
 }  // namespace

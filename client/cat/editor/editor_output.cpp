@@ -61,6 +61,7 @@ bool TEditorWindow::CreatePOActionUpdate() {
         item->SetVisible(offered);
         item->SetEnabled(offered);
     }
+    if (ui::TMenuItem* separator = EditorPopUpMenu->FindItemByName("CreatePOSeparator")) separator->SetVisible(offered);
     return offered;
 }
 

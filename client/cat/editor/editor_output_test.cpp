@@ -95,6 +95,11 @@ TEST_F(EditorOutputTest, PurchaseOrderIsOfferedForBISelectedRecordsOfTheQelDatab
         ui::TMenuItem* item = window->EditorPopUpMenu->FindItemByName("CreatePOMenuItem");
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->GetVisible(), c.Offered) << (c.Selection ? c.Selection : "-") << " qel " << c.Qel;
+        // The separator above it goes with it.
+        ui::TMenuItem* separator = window->EditorPopUpMenu->FindItemByName("CreatePOSeparator");
+        ASSERT_NE(separator, nullptr);
+        EXPECT_EQ(separator->GetVisible(), c.Offered);
+        EXPECT_EQ(separator->GetParent()->IndexOf(separator) + 1, item->GetParent()->IndexOf(item));
         EXPECT_EQ(window->CreatePOActionUpdate(), c.Offered);
         RemoveOpenEditor(window);
         ui::TComponent::Free(window);

@@ -8,7 +8,12 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/record_updates.h"
+#include "client/circ/patrons/patron_builders.h"
 #include "client/protocol/cat/es_update.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/records/export_copies.h"
+#include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/record_file.h"
 #include "client/protocol/records/system_fields.h"
@@ -37,17 +42,45 @@ std::string TEditorWindow::GetNumberToCreate() { return NumberToCreateEdit->GetT
 void TEditorWindow::SetEditorConnection(TConnection* connection) { SetConnection(connection); }
 
 namespace {
-// What goes into a local file is a converted copy: the file's character set
-// and, unless the settings keep them, without the system's own 999 fields.
+// What goes into a local file is a converted copy: the file's character set,
+// LC control numbers without hyphens, and either the ISSN register's record
+// as plain MARC 21 or, unless the settings keep them, no system 999 fields.
 TPartialPtr<TMARCRec> LocalFileCopy(const TMARCRec& record) {
     TPartialPtr<TMARCRec> copy = record.Clone();
     TCatalogingRegistryInterface settings;
     ConvertForLocalFile(*copy, settings.GetDestinationCharacterSetByIndex(), false);
-    if (!copy->GetIsWorkform()) {
+    if (!settings.GetHyphensIn010TagDesiredInLocalFiles()) Normalize010(*copy);
+    if (settings.GetISSNMARCConvert() && copy->GetRecordFormat() == kFormatMARC21ISSN) {
+        ConvertISSNToMARC21(*copy);
+    } else if (!copy->GetIsWorkform()) {
         if (!settings.GetHalvexTagDesiredInLocalFiles()) RemoveSystem999Fields(*copy);
         if (!settings.GetSortTagDesiredInLocalFiles()) RemoveSortFields(*copy);
     }
     return copy;
+}
+
+// Before every save to a file the record itself is tidied: no empty fields
+// (rows included), the holdings' sort fields gone or the display's field
+// order kept in the record, the patron's academic codes rebuilt.
+void PrepareForLocalFile(TEditorWindow& window) {
+    TMARCDisplay* display = window.GetCurrentMARCDisplay();
+    TMARCRec* record = display ? display->GetRecord() : nullptr;
+    if (!record) return;
+    if (!record->GetIsWorkform()) display->RemoveEmptyFields();
+    if (record->GetRecordKind() == kRecordKindHoldings) {
+        for (int i = 0; i < record->GetTagCount(); ++i) {
+            const TMARCTag* tag = record->GetTag(i);
+            if (tag->GetTagNumber() == 999 && tag->GetData().find("OVELSORT") != std::string::npos)
+                display->RemoveRowsOfField(tag);
+        }
+        RemoveSortFields(*record);
+    } else {
+        display->SaveTagOrder();
+    }
+    // Without descriptions there is nothing to rebuild (and no empty 302 to add).
+    if (record->GetRecordKind() == kRecordKindPatron && record->FindTag(301, 0))
+        TAcademicCodesTagBuilder(GetObjectConnection(record)).BuildCodes(*record);
+    window.RefreshDisplay();
 }
 
 // The record takes over where its copy was written.
@@ -63,6 +96,7 @@ bool WriteFile(TEditorWindow& window, const std::function<void(TMARCRec&, TMARCR
     TMARCRec* record = window.GetCurrentRecord();
     if (!record) return false;
     try {
+        PrepareForLocalFile(window);
         TPartialPtr<TMARCRec> copy = LocalFileCopy(*record);
         write(*record, *copy);
         TakeFileBinding(*record, *copy);

@@ -145,6 +145,9 @@ public:
     void EditRecord(TPartialPtr<TMARCRec> record) override {
         if (IEditorManager* manager = GetEditorManager()) manager->EditRecord(std::move(record), nullptr, false);
     }
+    void OpenRecordWithEditorManager(TMARCRec& record) override {
+        if (IEditorManager* manager = GetEditorManager()) manager->OpenRecord(record);
+    }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "client/cat/cat_test_support.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
@@ -16,6 +17,8 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/marc_display.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_set.h"
@@ -136,6 +139,32 @@ TEST_F(EditorKeyboard, TabsThroughARecordTypesAndClosesIt) {
         .WaitFor("the window closed", [] { return GetOpenEditors().empty(); });
     script.Start();
     script.Finish();
+}
+
+// "&Remember for Thank You Letter" from the window's "&MARC Editor" menu.
+TEST_F(EditorKeyboard, RemembersTheRecordForAThankYouLetterByItsMenu) {
+    cat_test::TRecordingThankYou thankYou;
+    TConnectionHandler handler;
+    SetConnectionHandler(&handler);
+    TConnectionSettings entry;
+    entry.Name = "Demo";
+    entry.Address = "127.0.0.1";
+    entry.Port = 1;
+    handler.SetCurrentConnection(handler.AddConnection(entry, true));
+    TEditorWindow* window = TEditorWindow::CreateWindow();
+    window->SetBounds(40, 40, 700, 420);
+    window->ShowRecord(Record("Good morning, America", false));
+    ASSERT_TRUE(ui::testing::ShowAndWait(*window));
+    TKeyScript script;
+    script.WaitForWindow("MARC Editor")
+        .ExpectFocus("EditBox")
+        .Keys("alt+m")
+        .Keys("r")
+        .WaitFor("the gift remembered", [&] { return !thankYou.calls.empty(); });
+    script.Start();
+    script.Finish();
+    SetConnectionHandler(nullptr);
+    EXPECT_EQ(thankYou.calls, std::vector<std::string>{"add " + window->GetCurrentRecord()->FindTag(245, 0)->GetSubfield('a', 0)});
 }
 
 }  // namespace

@@ -339,8 +339,11 @@ void TEditorWindow::BuildMenus() {
              {"LoadPatternMenuItem", "Load Pattern from Database..."},
              {"DeletePatternMenuItem", "Delete Pattern from Database..."},
              {"ZAZIVMenuItem", "ZAZIV"},
+             {"CreatePOSeparator", "-"},
              {"CreatePOMenuItem", "Save/Create Purchase Order"}}) {
         TMenuItem* item = MenuItem(this, root, name, caption);
+        // The purchase order's separator shows and hides with it.
+        if (std::string(name) == "CreatePOSeparator") continue;
         // Authority records from the current record's headings, whatever its format.
         if (std::string(name) == "CreateAuthRecordsMenuItem")
             item->OnClick = [this](TObject*) { TAuthorityBuilder::CreateAuthoritiesFromEditor(GetCurrentRecord()); };
@@ -416,8 +419,8 @@ void TEditorWindow::BuildMenus() {
              [this] { CardScreenPreviewMenuItemClick(); });
     MenuItem(this, MARCEditorMenu, "ExportToOvelFormatMenuItem", "&Export to Ovel Format...",
              [this] { ExportToOvelFormatMenuItemClick(*this); });
-    // The thank-you letters arrive with their module.
-    MenuItem(this, MARCEditorMenu, "", "&Remember for Thank You Letter")->SetEnabled(false);
+    MenuItem(this, MARCEditorMenu, "RememberForThankYouLetterMenuItem", "&Remember for Thank You Letter",
+             [this] { RememberForThankYouLetterMenuItemClick(); });
     SetMenu(MARCEditorMainMenu);
 }
 

@@ -140,6 +140,9 @@ public:
     void MergeRecordMenuItemClick();
     void CardScreenPreviewMenuItemClick();
     void DuplicateRecordInNewWindowMenuItemClick();
+    // "&Remember for Thank You Letter": the thank-you secretary remembers
+    // the current record's gift.
+    void RememberForThankYouLetterMenuItemClick();
     // "Save/Create Purchase Order" (editor_output.cpp): offered for a
     // record the selection list marked "BI Selected"; true when it is.
     bool CreatePOActionUpdate();
