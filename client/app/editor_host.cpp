@@ -8,9 +8,11 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
+#include "client/cat/items/consortium_locations.h"
 #include "client/cat/load_options.h"
 #include "client/circ/patron_editor.h"
 #include "client/main/main_form.h"
+#include "client/protocol/connection/connection.h"
 
 namespace halvex {
 
@@ -55,6 +57,10 @@ void InstallEditorServices() {
         ICatEditor* editor = GetActiveEditor();
         return editor ? editor->GetEditorForm() : nullptr;
     });
+    // Holdings of locations the user may not work with: no delete, no masking.
+    SetHoldingsLocationConsent([](TConnection* connection, const TMARCRec& record) {
+        return TConsortiumLocationManager(connection).IsRecordAccessible(record);
+    });
 }
 
 void RemoveEditorServices() {
@@ -62,6 +68,7 @@ void RemoveEditorServices() {
     SetRecordEditors(nullptr);
     InstallSaveCopyCommands(false);
     SetActiveCatalogingFormSource(nullptr);
+    SetHoldingsLocationConsent(nullptr);
     SetLoadOptionsBuilder(nullptr);
     RegisterEditorWindowFactory(nullptr);
     SetEditorHost(nullptr);

@@ -14,6 +14,8 @@
 #include "client/cat/editor_list.h"
 #include "client/cat/record_updates.h"
 #include "client/cat/thank_you.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
@@ -132,6 +134,18 @@ public:
     int validations = 0;
     std::vector<std::string> messages, selected;
 };
+
+// A connection of the handler that never opens a session, made current:
+// enough for what only asks whether there is one.
+inline TConnection* AddCurrentConnection(TConnectionHandler& handler) {
+    TConnectionSettings entry;
+    entry.Name = "Demo";
+    entry.Address = "127.0.0.1";
+    entry.Port = 1;
+    TConnection* connection = handler.AddConnection(entry, true);
+    handler.SetCurrentConnection(connection);
+    return connection;
+}
 
 // A thank-you secretary maker that records, for each secretary it makes,
 // its connection and what was asked of it ("add <245 $a>", "print",

@@ -4,7 +4,6 @@
 #include "client/cat/cat_record_view.h"
 #include "client/cat/cataloging_commands.h"
 #include "client/cat/editor_list.h"
-#include "client/cat/items/consortium_locations.h"
 #include "client/halvex_form.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
@@ -133,7 +132,7 @@ TRecordMenuFacts CollectRecordMenuFacts(ICatEditor* editor)
     // The mode is the current connection's; the locations are those of the
     // connection the record would be deleted on.
     if (facts.Kind == kRecordKindHoldings && current && current->GetGeneralParameters().IsConsortium())
-        facts.ConsortiumRefusesHoldings = !TConsortiumLocationManager(own ? own : current).IsRecordAccessible(*record);
+        facts.ConsortiumRefusesHoldings = !HoldingsLocationConsents(own ? own : current, *record);
     // Without the editor's word a record from a file counts as changed.
     facts.UnchangedSinceFile = false;
     TEditorMenuFacts ignored;
@@ -323,6 +322,21 @@ void UpdateTagCommandHints()
             if (auto* button = dynamic_cast<ui::TToolButton*>(component)) button->SetHint(text);
         });
     }
+}
+
+namespace {
+THoldingsLocationConsent& Consent()
+{
+    static THoldingsLocationConsent consent;
+    return consent;
+}
+}  // namespace
+
+void SetHoldingsLocationConsent(THoldingsLocationConsent consent) { Consent() = std::move(consent); }
+
+bool HoldingsLocationConsents(TConnection* connection, const TMARCRec& record)
+{
+    return !Consent() || Consent()(connection, record);
 }
 
 }  // namespace halvex

@@ -118,4 +118,12 @@ using TActiveCatalogingFormSource = std::function<ui::TForm*()>;
 void SetActiveCatalogingFormSource(TActiveCatalogingFormSource source);
 ui::TForm* GetActiveCatalogingForm();
 
+// Whether the user may work with a holdings record's location, as the
+// consortium location manager of the connection says (the application
+// installs it; unset, every location may be worked with). Deleting holdings
+// in a consortium and changing their masking ask it.
+using THoldingsLocationConsent = std::function<bool(TConnection* connection, const TMARCRec& record)>;
+void SetHoldingsLocationConsent(THoldingsLocationConsent consent);
+bool HoldingsLocationConsents(TConnection* connection, const TMARCRec& record);
+
 }  // namespace halvex

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/cat_test_support.h"
+#include "client/cat/items/consortium_locations.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/records/globals.h"
 #include "platform/ui/com_ctrls.h"
@@ -254,9 +255,14 @@ protected:
         // What the program's login preloads: the general parameters.
         connection_->RequestParameters(pkGeneral, {});
         handler_.SetCurrentConnection(connection_);
+        // The program's consent: the consortium location manager.
+        SetHoldingsLocationConsent([](TConnection* connection, const TMARCRec& record) {
+            return TConsortiumLocationManager(connection).IsRecordAccessible(record);
+        });
     }
     void TearDown() override
     {
+        SetHoldingsLocationConsent(nullptr);
         SetConnectionHandler(nullptr);
         CatalogMenuMainWindow::TearDown();
     }

@@ -262,12 +262,7 @@ TEST_F(CatalogingCommandTable, ThankYouLettersArePrintedAndClearedOnTheCurrentCo
     SetConnectionHandler(&handler);
     Run(cmPrintThankYouLetters);
     EXPECT_TRUE(thankYou.connections.empty());
-    TConnectionSettings entry;
-    entry.Name = "Demo";
-    entry.Address = "127.0.0.1";
-    entry.Port = 1;
-    TConnection* connection = handler.AddConnection(entry, true);
-    handler.SetCurrentConnection(connection);
+    TConnection* connection = cat_test::AddCurrentConnection(handler);
     Run(cmPrintThankYouLetters);
     Run(cmClearThankYou);
     SetConnectionHandler(nullptr);

@@ -187,7 +187,7 @@ TMARCRec* GetActiveEditorRecord() {
 void OpenRecordInEditor(TMARCRec* record) {
     if (!record) return;
     // A consortium keeps patron records in the MARC editor: the switch is
-    // turned off for good, as the options window would.
+    // written off, not only skipped this once.
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* current = handler ? handler->GetCurrentConnection() : nullptr;
     if (current && current->GetGeneralParameters().IsConsortium()) TCatalogingRegistryInterface().SetUsePatronEditor(false);

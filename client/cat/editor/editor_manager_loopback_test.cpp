@@ -8,7 +8,9 @@
 
 #include <list>
 
+#include "client/cat/catalog_menu_state.h"
 #include "client/cat/editor/editor_isbn_prefixes.h"
+#include "client/cat/items/consortium_locations.h"
 #include "client/cat/record_files.h"
 #include "client/cat/editor/editor_loopback_support.h"
 #include "client/cat/editor/editor_test_support.h"
@@ -342,6 +344,10 @@ TEST_F(EditorManagerLoopbackTest, ADepositorsRecordIsSavedWithItsImportQualifier
 TEST_F(EditorManagerLoopbackTest, TheMaskingOfHoldingsElsewhereCannotBeChanged) {
     TConnection* alice = Connect("alice", "secret");
     alice->RequestParameters(pkGeneral, {});
+    // The program's consent: the consortium location manager.
+    SetHoldingsLocationConsent([](TConnection* connection, const TMARCRec& record) {
+        return TConsortiumLocationManager(connection).IsRecordAccessible(record);
+    });
     const struct {
         const char* Location;
         bool Enabled;
@@ -357,6 +363,7 @@ TEST_F(EditorManagerLoopbackTest, TheMaskingOfHoldingsElsewhereCannotBeChanged) 
         EXPECT_TRUE(window->MaskedCheckBox->GetVisible()) << c.Location;
         EXPECT_EQ(window->MaskedCheckBox->GetEnabled(), c.Enabled) << c.Location;
     }
+    SetHoldingsLocationConsent(nullptr);
 }
 
 TEST_F(EditorManagerLoopbackTest, AForeignServersRecordOpensAsACopy) {

@@ -3,7 +3,7 @@
 // masking settings for new and imported records). The save command reads it.
 
 #include "client/cat/editor/editor_window.h"
-#include "client/cat/items/consortium_locations.h"
+#include "client/cat/catalog_menu_state.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/globals.h"
@@ -85,8 +85,7 @@ void TEditorWindow::UpdateMaskedCheckBox() {
                                                : "recordAccess.holdingsMasking.alter";
     // Holdings of a location the user may not work with keep their masking.
     MaskedCheckBox->SetEnabled(connection && !connection->PermissionDenied(right) &&
-                               (kind != kRecordKindHoldings ||
-                                TConsortiumLocationManager(connection).IsRecordAccessible(*record)));
+                               (kind != kRecordKindHoldings || HoldingsLocationConsents(connection, *record)));
     bool masked = false;
     if (record->GetInDatabase() && connection) {
         masked = ServerMasking(*record, *connection);

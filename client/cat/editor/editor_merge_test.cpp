@@ -120,11 +120,7 @@ TEST_F(EditorMergeTest, RememberingForAThankYouLetterHandsTheRecordToTheSecretar
     // No connection: no secretary.
     item->Click();
     EXPECT_TRUE(thankYou.calls.empty());
-    TConnectionSettings entry;
-    entry.Name = "Demo";
-    entry.Address = "127.0.0.1";
-    entry.Port = 1;
-    handler.SetCurrentConnection(handler.AddConnection(entry, true));
+    cat_test::AddCurrentConnection(handler);
     item->Click();
     SetConnectionHandler(nullptr);
     EXPECT_EQ(thankYou.calls, std::vector<std::string>{"add A gift"});

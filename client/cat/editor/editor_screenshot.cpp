@@ -146,11 +146,7 @@ TEST_F(EditorKeyboard, RemembersTheRecordForAThankYouLetterByItsMenu) {
     cat_test::TRecordingThankYou thankYou;
     TConnectionHandler handler;
     SetConnectionHandler(&handler);
-    TConnectionSettings entry;
-    entry.Name = "Demo";
-    entry.Address = "127.0.0.1";
-    entry.Port = 1;
-    handler.SetCurrentConnection(handler.AddConnection(entry, true));
+    cat_test::AddCurrentConnection(handler);
     TEditorWindow* window = TEditorWindow::CreateWindow();
     window->SetBounds(40, 40, 700, 420);
     window->ShowRecord(Record("Good morning, America", false));
