@@ -10,6 +10,7 @@
 #include "client/cat/editor_list.h"
 #include "client/cat/load_options.h"
 #include "client/circ/patron_editor.h"
+#include "client/circ/patron_editor_dunq.h"
 #include "client/main/main_form.h"
 
 namespace halvex {
@@ -44,6 +45,7 @@ void InstallEditorServices() {
     InstallEditorManager();
     // Patron records open in the Patron Editor when the settings ask for it.
     InstallPatronEditors();
+    InstallCustomerPatronEditor();
     InstallLoadOptionsBuilder();
     // Save Copy To Database, Save as FRBR Record, Save as Combined.
     InstallSaveCopyCommands();
@@ -60,6 +62,7 @@ void InstallEditorServices() {
 void RemoveEditorServices() {
     RemoveEditorManager();
     SetRecordEditors(nullptr);
+    InstallCustomerPatronEditor(false);
     InstallSaveCopyCommands(false);
     SetActiveCatalogingFormSource(nullptr);
     SetLoadOptionsBuilder(nullptr);
