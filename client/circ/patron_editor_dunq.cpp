@@ -639,9 +639,8 @@ void TPatronEditorDunq::BuildIdentificationPage(TTabSheet* page)
             CardTree->InvalidateNode(node);
         }
     };
-    CardTree->OnExit = [this](TObject*) {
-        if (CardTree->IsEditing()) CardTree->EndEditNode();
-    };
+    // Leaving the list commits an open editor: the edit links end their
+    // edit when their editor loses the focus.
     AddCardButton->OnClick = [this](TObject* s) { AddCardClick(s); };
     DeleteCardButton->OnClick = [this](TObject* s) { DeleteCardClick(s); };
     HKIDEdit->OnExit = [this](TObject*) {
@@ -1265,7 +1264,10 @@ void TPatronEditorDunq::AddCardClick(TObject*)
     barcodes_->Append(TPatronBarcodeFactory::CreateBarcode());
     RefreshCardTree();
     TVirtualNode* node = CardTree->GetRoot(CardTree->GetRootNodeCount() - 1);
+    CardTree->ScrollIntoView(node);
     CardTree->SetFocusedNode(node);
+    CardTree->ClearSelection();
+    CardTree->SetSelected(node, true);
     CardTree->SetFocus();
     CardTree->EditNode(node, 0);
 }
@@ -1347,8 +1349,14 @@ void TPatronEditorDunq::FormShow(TObject*)
     if (!IsNew)
         page = dunq::StartPage(TPatronEditorParameters::GetStartPage(), pgCount,
                                Trimmed(Guarantor[0].HKID->GetText()).empty());
-    if (page >= 0) PageControl->SetActivePageIndex(page);
-    if (PageControl->GetActivePageIndex() == pgName) TitleCombo->SetFocus();
+    if (page >= 0) {
+        PageControl->SetActivePageIndex(-1);
+        PageControl->SetActivePageIndex(page);
+    }
+    if (PageControl->GetActivePageIndex() == pgName) {
+        SetActiveControl(TitleCombo);
+        TitleCombo->SetFocus();
+    }
 }
 
 void TPatronEditorDunq::NextActionExecute(TObject*)
