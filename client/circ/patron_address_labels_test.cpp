@@ -169,5 +169,76 @@ TEST_F(PatronLabelsTest, PrintsOneLabelToPdfWithoutAPrinter)
     TPatronAddressLabelPrinter::SetFallbackPdfFile("");
 }
 
+
+// The output module's interpreter and progress window as the labels use them.
+class TRecordingRenderer : public ILabelLayoutRenderer {
+public:
+    std::vector<std::string> Render(const std::string& layout, const std::vector<std::string>& operators,
+                                    const IVariableTokenValues&) override
+    {
+        Layouts.push_back(layout);
+        Operators = operators;
+        return {"one", "two, three"};
+    }
+    std::vector<std::string> Layouts;
+    std::vector<std::string> Operators;
+};
+
+class TRecordingProgress : public ILabelProgress {
+public:
+    void SetTotal(int total) override { Calls.push_back("total " + std::to_string(total)); }
+    void SetCurrent(int current) override { Calls.push_back("current " + std::to_string(current)); }
+    void SetCloseEnabled(bool enabled) override { Calls.push_back(enabled ? "close on" : "close off"); }
+    void SetCompleted() override { Calls.push_back("completed"); }
+    bool IsCancelled() override { return CancelAfter >= 0 && ++asked_ > CancelAfter; }
+    std::vector<std::string> Calls;
+    int CancelAfter = -1;
+
+private:
+    int asked_ = 0;
+};
+
+TEST_F(PatronLabelsTest, TheTemplateGoesToTheInterpreterWithTheTokenNames)
+{
+    auto renderer = std::make_shared<TRecordingRenderer>();
+    SetLabelLayoutRenderer(renderer);
+    const std::string templateFile = Path("merge.tpl");
+    std::ofstream(templateFile, std::ios::binary) << "$PATRON_NAME\n$CITY\n";
+    TPartialPtr<TMARCRec> record = LabelPatron();
+    TPatronLabelGenerator generator(templateFile);
+    EXPECT_TRUE(generator.Generate(record.get()));
+    SetLabelLayoutRenderer(nullptr);
+    ASSERT_EQ(renderer->Layouts.size(), 1u);
+    // Read line by line, each line closed by CR LF.
+    EXPECT_EQ(renderer->Layouts[0], "$PATRON_NAME\r\n$CITY\r\n");
+    EXPECT_EQ(renderer->Operators, TPatronAddressLabelValues(nullptr).GetTokens());
+    EXPECT_EQ(ReadAll(Path("merge.OUT")), "\xEF\xBB\xBF\r\none,\"two, three\"\r\n");
+}
+
+TEST_F(PatronLabelsTest, ProgressAndCancelOfARun)
+{
+    const std::string templateFile = Path("run.tpl");
+    std::ofstream(templateFile, std::ios::binary) << "$PATRON_NAME\n";
+    auto progress = std::make_shared<TRecordingProgress>();
+    SetLabelProgressFactory([progress] { return progress; });
+    // Without a connection no barcode finds a patron; each is listed.
+    TPatronLabelManager manager(nullptr);
+    Responder().ExpectMessage(ui::mrOk, "");
+    EXPECT_TRUE(manager.GenerateLabels({"B1", "B2"}, templateFile));
+    EXPECT_EQ(progress->Calls, (std::vector<std::string>{"total 2", "close off", "current 1", "close on", "close off",
+                                                         "current 2", "completed", "close on"}));
+    EXPECT_EQ(manager.GetUnknownBarcodes(), (std::vector<std::string>{"B1", "B2"}));
+    // Cancelled after the first barcode: the second is not fetched.
+    progress->Calls.clear();
+    progress->CancelAfter = 1;
+    Responder().ExpectMessage(ui::mrOk, "");
+    EXPECT_TRUE(manager.GenerateLabels({"B1", "B2", "B3"}, templateFile));
+    EXPECT_EQ(manager.GetUnknownBarcodes(), (std::vector<std::string>{"B1"}));
+    SetLabelProgressFactory(nullptr);
+    EXPECT_EQ(Responder().Pending(), 0u);
+    // No label was written for a barcode without a patron.
+    EXPECT_FALSE(std::filesystem::exists(Path("run.OUT")));
+}
+
 }  // namespace
 }  // namespace halvex
