@@ -18,6 +18,7 @@
 #include "server/item_records.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
+#include "server/customer_patrons.h"
 #include "server/patron_updates.h"
 
 namespace halvex::server {
@@ -518,7 +519,8 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     const std::string oid = Slot(request, 2).GetText();
     const int64_t function = Slot(request, 1).GetInt();
     if (function != 1) {
-        // Deleting or modifying a kept task package: the server keeps none.
+        // Deleting a kept task package (a refused patron save) by its name.
+        if (function == 2) DeleteKeptPackage(catalogue, Slot(request, 3).GetText());
         if (function == 2 || function == 3) return Response(request, kDone);
         return Failure(request, kDiagServiceUnsupported, "function " + std::to_string(function));
     }
@@ -625,6 +627,7 @@ TBERValue KeptUpdateRecord(const TKeptUpdate* kept, int64_t id)
 
     TBERValue package = TBERValue::Sequence(bt::T128);
     package[0] = TBERValue::Text(kUpdateOid, TTagKind::TTbOID);
+    package[1] = TBERValue::Text(KeptPackageName(id));
     if (!kept->User.empty()) package[2] = TBERValue::Text(kept->User);
     package[5] = TBERValue::Text(kept->Description);
     package[7] = TBERValue::Text(kept->CreatedAt);

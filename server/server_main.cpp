@@ -21,6 +21,7 @@
 #include "client/protocol/optional_fields.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
+#include "server/customer_patrons.h"
 #include "server/password.h"
 #include "server/patron_updates.h"
 #include "server/saved_lists.h"
@@ -196,6 +197,7 @@ int Serve(const std::vector<std::string>& args)
                       << std::endl;
         if (const int patrons = catalogue.Circulation().LoadDemo())
             std::cerr << "halvex-server: " << patrons << " demo patrons" << std::endl;
+        AddCustomerPatrons(catalogue);
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
         if (parameterFiles.empty() && !config.empty())
             parameterFiles.push_back((fs::path(config) / "parameters.txt").string());

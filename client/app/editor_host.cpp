@@ -11,6 +11,7 @@
 #include "client/cat/items/consortium_locations.h"
 #include "client/cat/load_options.h"
 #include "client/circ/patron_editor.h"
+#include "client/circ/patron_editor_dunq.h"
 #include "client/main/main_form.h"
 #include "client/protocol/connection/connection.h"
 
@@ -46,6 +47,7 @@ void InstallEditorServices() {
     InstallEditorManager();
     // Patron records open in the Patron Editor when the settings ask for it.
     InstallPatronEditors();
+    InstallCustomerPatronEditor();
     InstallLoadOptionsBuilder();
     // Save Copy To Database, Save as FRBR Record, Save as Combined.
     InstallSaveCopyCommands();
@@ -66,6 +68,7 @@ void InstallEditorServices() {
 void RemoveEditorServices() {
     RemoveEditorManager();
     SetRecordEditors(nullptr);
+    InstallCustomerPatronEditor(false);
     InstallSaveCopyCommands(false);
     SetActiveCatalogingFormSource(nullptr);
     SetHoldingsLocationConsent(nullptr);
