@@ -15,11 +15,14 @@
 #include "client/parameters/user_list.h"
 #include "client/protocol/circ/checkin_messages.h"
 #include "client/protocol/circ/checkout_messages.h"
+#include "client/protocol/circ/circ_objects.h"
 #include "client/protocol/circ/circulation_search.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/xar_message.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/window_registry.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -268,18 +271,18 @@ void TCircCkInForm::BuildControls()
     CkInBtn->SetCaption("Check In");
     CkInBtn->SetDefault(true);
     CkInBtn->SetEnabled(false);
-    CkInBtn->SetBounds(346, 8, 80, 25);
+    CkInBtn->SetBounds(346, 8, 90, 25);
 
     PatronInformationHeader = new TListView(this);
     PatronInformationHeader->SetName("PatronInformationHeader");
     PatronInformationHeader->SetParent(this);
-    PatronInformationHeader->SetBounds(8, 42, 310, 100);
+    PatronInformationHeader->SetBounds(8, 42, 400, 100);
     PatronInformationHeader->AddColumn("Card Label", 73);
     PatronInformationHeader->AddColumn("Card Text", 229);
     PatronInformationHeader->SetReadOnly(true);
     PatronInformationHeader->SetTabStop(false);
 
-    ActivityGroupBox = group("ActivityGroupBox", "Activity", 324, 38, 150, 104);
+    ActivityGroupBox = group("ActivityGroupBox", "Activity", 416, 38, 176, 104);
     const char* activity[][2] = {{"FinesLabel", "Fines:"},     {"RequestedLabel", "Requested:"},
                                  {"BilledLabel", "Billed:"},   {"OverdueLabel", "Overdue:"},
                                  {"BlocksLabel", "Blocks:"},   {"ItemClassLabel", "Last Item:"}};
@@ -288,17 +291,17 @@ void TCircCkInForm::BuildControls()
                                 "ItemClassData"};
     for (int i = 0; i < 6; ++i) {
         label(ActivityGroupBox, activity[i][0], activity[i][1], 6, 16 + i * 14, 64);
-        *values[i] = label(ActivityGroupBox, valueNames[i], kNoPatronValue, 72, 16 + i * 14, 74);
+        *values[i] = label(ActivityGroupBox, valueNames[i], kNoPatronValue, 72, 16 + i * 14, 100);
     }
 
-    InfoGroup = group("InfoGroup", "Information", 8, 146, 225, 52);
+    InfoGroup = group("InfoGroup", "Information", 8, 146, 272, 52);
     label(InfoGroup, "AmnestyLabel", "Amnesty Flag:", 6, 16, 90);
     AmnestyData = label(InfoGroup, "AmnestyData", "N/A", 100, 16, 120);
     label(InfoGroup, "CkInDateLabel", "Check-in Date:", 6, 32, 90);
     CkInDateData = label(InfoGroup, "CkInDateData", "N/A", 100, 32, 120);
 
-    SettingGroup = group("SettingGroup", "Settings", 8, 202, 225, 178);
-    AutoFineBox = box(SettingGroup, "AutoFineBox", "Skip fines notification", 6, 16, 210);
+    SettingGroup = group("SettingGroup", "Settings", 8, 202, 272, 178);
+    AutoFineBox = box(SettingGroup, "AutoFineBox", "Skip fines notification", 6, 16, 260);
     AutoFineBox->SetChecked(true);
     SelTimeBox = box(SettingGroup, "SelTimeBox", "Select Time:", 6, 36, 92);
     TimeEdit = new TDateTimePicker(this);
@@ -315,32 +318,32 @@ void TCircCkInForm::BuildControls()
     DateEdit->SetKind(TDateTimeKind::dtkDate);
     DateEdit->SetBounds(100, 58, 110, 23);
     DateEdit->SetEnabled(false);
-    InHouseUsageBox = box(SettingGroup, "InHouseUsageBox", "In-house usage", 6, 84, 210);
-    WarnIfAvailableCheckBox = box(SettingGroup, "WarnIfAvailableCheckBox", "Warn if item is not checked out", 6, 102, 210);
+    InHouseUsageBox = box(SettingGroup, "InHouseUsageBox", "In-house usage", 6, 84, 260);
+    WarnIfAvailableCheckBox = box(SettingGroup, "WarnIfAvailableCheckBox", "Warn if item is not checked out", 6, 102, 260);
     WarnIfAvailableCheckBox->SetChecked(true);
-    SuppressPatronNotesCheckBox = box(SettingGroup, "SuppressPatronNotesCheckBox", "Suppress patron notes", 6, 120, 210);
-    SkipRequestedCheckBox = box(SettingGroup, "SkipRequestedCheckBox", "Skip requested activity and 007 info", 6, 138, 215);
-    SuppressInTransitCheckBox = box(SettingGroup, "SuppressInTransitCheckBox", "Suppress In Transit message", 6, 156, 210);
+    SuppressPatronNotesCheckBox = box(SettingGroup, "SuppressPatronNotesCheckBox", "Suppress patron notes", 6, 120, 260);
+    SkipRequestedCheckBox = box(SettingGroup, "SkipRequestedCheckBox", "Skip requested activity and 007 info", 6, 138, 260);
+    SuppressInTransitCheckBox = box(SettingGroup, "SuppressInTransitCheckBox", "Suppress In Transit message", 6, 156, 260);
 
-    PrintOptionsGroupBox = group("PrintOptionsGroupBox", "Printing Options", 238, 146, 236, 178);
-    PrintReceiptCheckBox = box(PrintOptionsGroupBox, "PrintReceiptCheckBox", "Print Receipt", 6, 16, 224);
-    InTransitSlipCheckBox = box(PrintOptionsGroupBox, "InTransitSlipCheckBox", "In-transit Slip", 6, 35, 224);
-    RequestedSlipCheckBox = box(PrintOptionsGroupBox, "RequestedSlipCheckBox", "Requested Slip", 6, 54, 224);
-    BilledMaterialCheckBox = box(PrintOptionsGroupBox, "BilledMaterialCheckBox", "Billed material Slip", 6, 73, 224);
+    PrintOptionsGroupBox = group("PrintOptionsGroupBox", "Printing Options", 288, 146, 304, 178);
+    PrintReceiptCheckBox = box(PrintOptionsGroupBox, "PrintReceiptCheckBox", "Print Receipt", 6, 16, 292);
+    InTransitSlipCheckBox = box(PrintOptionsGroupBox, "InTransitSlipCheckBox", "In-transit Slip", 6, 35, 292);
+    RequestedSlipCheckBox = box(PrintOptionsGroupBox, "RequestedSlipCheckBox", "Requested Slip", 6, 54, 292);
+    BilledMaterialCheckBox = box(PrintOptionsGroupBox, "BilledMaterialCheckBox", "Billed material Slip", 6, 73, 292);
     RequestedInTransitSlipCheckBox =
-        box(PrintOptionsGroupBox, "RequestedInTransitSlipCheckBox", "Requested In-transit Slip", 6, 92, 224);
-    PrintWrapperCheckbox = box(PrintOptionsGroupBox, "PrintWrapperCheckbox", "Print Request Wrapper", 6, 111, 224);
+        box(PrintOptionsGroupBox, "RequestedInTransitSlipCheckBox", "Requested In-transit Slip", 6, 92, 292);
+    PrintWrapperCheckbox = box(PrintOptionsGroupBox, "PrintWrapperCheckbox", "Print Request Wrapper", 6, 111, 292);
     AgencyRequestedSlipCheckBox =
-        box(PrintOptionsGroupBox, "AgencyRequestedSlipCheckBox", "Agency Requested Slip", 6, 130, 224);
+        box(PrintOptionsGroupBox, "AgencyRequestedSlipCheckBox", "Agency Requested Slip", 6, 130, 292);
     PrintWrapperAtAnyCheckinLocCheckBox = box(PrintOptionsGroupBox, "PrintWrapperAtAnyCheckinLocCheckBox",
-                                              "Print Request Wrapper At Any Check In Location", 6, 149, 228);
-    DeleteNextRequest = box(this, "DeleteNextRequest", "Delete next request", 242, 330, 200);
+                                              "Print Request Wrapper At Any Check In Location", 6, 149, 292);
+    DeleteNextRequest = box(this, "DeleteNextRequest", "Delete next request", 292, 330, 200);
 
-    ItemsGroup = group("ItemsGroup", "Items", 8, 384, 466, 150);
+    ItemsGroup = group("ItemsGroup", "Items", 8, 384, 584, 150);
     ItemListView = new TListView(this);
     ItemListView->SetName("ItemListView");
     ItemListView->SetParent(ItemsGroup);
-    ItemListView->SetBounds(6, 18, 454, 92);
+    ItemListView->SetBounds(6, 18, 572, 92);
     ItemListView->SetReadOnly(true);
     ItemListView->SetRowSelect(true);
     ItemListView->SetEnabled(false);
@@ -354,12 +357,12 @@ void TCircCkInForm::BuildControls()
     QuitButton->SetParent(this);
     QuitButton->SetCaption("Quit");
     QuitButton->SetModalResult(mrCancel);
-    QuitButton->SetBounds(398, 540, 75, 25);
+    QuitButton->SetBounds(517, 540, 75, 25);
     PayButton = new TButton(this);
     PayButton->SetName("PayButton");
     PayButton->SetParent(this);
     PayButton->SetCaption("Pay");
-    PayButton->SetBounds(316, 540, 75, 25);
+    PayButton->SetBounds(435, 540, 75, 25);
 
     CheckInPopup = new TPopupMenu(this);
     CheckInPopup->SetName("CheckInPopup");
@@ -406,7 +409,7 @@ void TCircCkInForm::BuildControls()
     ItemReqPopUp->OnClick = [this](TObject* sender) { ItemReqPopUpClick(sender); };
     BibRecPopUp->OnClick = [this](TObject* sender) { BibRecPopUpClick(sender); };
     PayButton->OnClick = [this](TObject* sender) { PayButtonClick(sender); };
-    SetBounds(0, 0, kDesignWidth, 574);
+    SetBounds(0, 0, 600, 620);
 }
 
 void TCircCkInForm::ReadSettings()
@@ -472,7 +475,7 @@ void TCircCkInForm::ApplyRestrictedLayout()
     SettingGroup->SetTop(InfoGroup->GetTop() + InfoGroup->GetHeight() + 8);
     SettingGroup->SetHeight(SelTimeBox->GetHeight() + DateEdit->GetHeight() + 32);
     DeleteNextRequest->SetTop(SettingGroup->GetTop() + SettingGroup->GetHeight() - 22);
-    DeleteNextRequest->SetLeft(242);
+    DeleteNextRequest->SetLeft(292);
     ItemsGroup->SetTop(SettingGroup->GetTop() + SettingGroup->GetHeight() + 8);
     ItemsGroup->SetHeight(ItemsGroup->GetHeight() + 225 - 200);
     ItemListView->SetHeight(ItemListView->GetHeight() + 225 - 200);
@@ -494,7 +497,7 @@ void TCircCkInForm::ApplyRestrictedLayout()
     AgencyRequestedSlipCheckBox->SetChecked(false);
     PrintWrapperCheckbox->SetChecked(false);
     PrintWrapperAtAnyCheckinLocCheckBox->SetChecked(false);
-    SetBounds(0, 0, kDesignWidth, ItemsGroup->GetTop() + ItemsGroup->GetHeight() + 40);
+    SetBounds(0, 0, 600, ItemsGroup->GetTop() + ItemsGroup->GetHeight() + 56);
     loading_ = false;
 }
 
@@ -502,6 +505,23 @@ void TCircCkInForm::ResetPickerLimit()
 {
     // Taken at every check: a window left open over midnight allows the new day.
     DateEdit->SetMaxDate(std::floor(CheckInNow()) + 0.99998);
+}
+
+void TCircCkInForm::FitToControls()
+{
+    // The window holds all its shown controls, whatever the font did to its size.
+    int right = 0, bottom = 0;
+    for (TControl* c : std::initializer_list<TControl*>{ItemNumEditPanel, CkInBtn, PatronInformationHeader,
+                                                        ActivityGroupBox, InfoGroup, SettingGroup,
+                                                        PrintOptionsGroupBox, DeleteNextRequest, ItemsGroup,
+                                                        QuitButton, PayButton}) {
+        if (!c->GetVisible()) continue;
+        right = std::max(right, c->GetLeft() + c->GetWidth());
+        bottom = std::max(bottom, c->GetTop() + c->GetHeight());
+    }
+    const int frameWidth = GetWidth() - GetClientWidth(), frameHeight = GetHeight() - GetClientHeight();
+    if (GetClientWidth() < right + 8) SetWidth(right + 8 + frameWidth);
+    if (GetClientHeight() < bottom + 8) SetHeight(bottom + 8 + frameHeight);
 }
 
 void TCircCkInForm::FormShow(TObject*)
@@ -530,7 +550,7 @@ void TCircCkInForm::FormShow(TObject*)
         SetCaption(caption + " - " + parameters.GetLocationName(parameters.GetLocation()));
         const int32_t amnesty = parameters.GetAmnestyIndicator();
         AmnestyData->SetCaption(amnesty == -1 ? Text("AmnestyFlagNotAvailable", "N/A")
-                                              : OldMessageText(amnesty != 0 ? "CircObjYes" : "CircObjNo"));
+                                              : CircObjText(CircOnOffKey(amnesty != 0 ? 1 : 0)));
         const TDateTime date = parameters.GetCheckInDate();
         CkInDateData->SetCaption(date != 0 ? FormatDateTime("ddddd t", date)
                                            : Text("CheckinDateNotAvailable", "N/A"));
@@ -542,6 +562,7 @@ void TCircCkInForm::FormShow(TObject*)
         QuitButton->Hide();
         if (!combiner_) BindList();
     }
+    FitToControls();
 }
 
 void TCircCkInForm::BindList()
@@ -1232,5 +1253,20 @@ TCircCkInForm* ShowCheckInWindow(TComponent* owner)
 }
 
 TCircCkInForm* GetCheckInWindow() { return gDeskWindow; }
+
+TAction* NewCheckInAction(TComponent* owner)
+{
+    auto* action = new TAction(owner);
+    action->SetName("CheckInAction");
+    action->SetCaption("Check &In...");
+    action->SetHint("Check In");
+    action->SetShortCut(vk::F4);
+    action->SetCategory("&Circ Desk");
+    action->OnExecute = [owner](TObject*) { ShowCheckInWindow(owner); };
+    action->OnUpdate = [action](TObject*) {
+        action->SetEnabled(GetConnectionHandler() && GetConnectionHandler()->GetCurrentConnection());
+    };
+    return action;
+}
 
 }  // namespace halvex

@@ -27,6 +27,7 @@
 namespace halvex {
 
 namespace ui {
+class TAction;
 class TButton;
 class TCheckBox;
 class TDateTimePicker;
@@ -186,6 +187,7 @@ public:
 private:
     void BuildControls();
     void ApplyRestrictedLayout();
+    void FitToControls();
     void ReadSettings();
     void StoreSetting(ui::TCheckBox* box);
     void BindList();
@@ -259,5 +261,8 @@ public:
 TCircCkInForm* ShowCheckInWindow(ui::TComponent* owner);
 // The open desk window, nullptr when none.
 TCircCkInForm* GetCheckInWindow();
+// "Check &In..." on F4, owned by owner: opens the desk window for owner,
+// enabled while there is a current connection.
+ui::TAction* NewCheckInAction(ui::TComponent* owner);
 
 }  // namespace halvex

@@ -11,6 +11,7 @@
 
 #include "client/circ/checkin_form.h"
 #include "client/circ/checkin_services.h"
+#include "client/circ/checkin_test_support.h"
 #include "client/circ/receipts/checkin_slips.h"
 #include "client/circ/receipts/receipts_test_support.h"
 #include "client/protocol/ber/z3950_tables.h"
@@ -121,32 +122,19 @@ protected:
     void SetUp() override
     {
         TReceiptTest::SetUp();
-        RegisterCirculationClasses();
-        server::testing::FillCatalogue(stand_.Catalogue());
-        server::TCirculation& desk = stand_.Catalogue().Circulation();
-        desk.SetClock(kCheckInNow);
-        desk.LoadDemo();
-        items_ = desk.ItemBarcodes(12);
-        // As the program runs: the window loop turns while a reply is awaited.
-        SetMessagePump(ui::pumpMessages);
+        desk_ = std::make_unique<checkin_testing::TCheckInDesk>([this](const TBERValue& pdu) { Watch(pdu); });
+        items_ = desk_->Desk().ItemBarcodes(12);
         SetCheckInClock([this] { return clock_; });
         outcomes_ = std::make_shared<TCheckInOutcomes>();
         SetCheckInOutcomeReporter(outcomes_);
         payments_ = std::make_shared<TCheckInPayments>();
         SetSessionPayment(payments_);
-        port_ = stand_.StartScripted([this](const TBERValue& pdu, server::TServerSession&, std::vector<TBERValue>&) {
-            Watch(pdu);
-            return false;
-        });
     }
     void TearDown() override
     {
         if (window_) TComponent::Free(window_);
-        if (connection_) handler_.FreeConnection(connection_);
-        SetCurrentConnectionProvider(nullptr);
-        SetConnectionHandler(nullptr);
+        desk_.reset();
         SetCheckInClock(nullptr);
-        SetMessagePump(nullptr);
         SetCheckInOutcomeReporter(nullptr);
         SetSessionPayment(nullptr);
         TReceiptTest::TearDown();
@@ -177,21 +165,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex_);
         return seen_;
     }
-    void LogIn(const std::string& user, const std::string& password)
-    {
-        TConnectionSettings entry;
-        entry.Name = "halvex";
-        entry.Info = "Halvex demo server";
-        entry.Address = "127.0.0.1";
-        entry.Port = port_;
-        entry.DefaultDatabase = "Default";
-        SetConnectionHandler(&handler_);
-        connection_ = handler_.AddConnection(entry, true);
-        connection_->OpenSession();
-        ASSERT_TRUE(TSingleton<TConnectionManager>::Instance().Initialize(user, password, *connection_));
-        handler_.SetCurrentConnection(connection_);
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
-    }
+    void LogIn(const std::string& user, const std::string& password) { ASSERT_TRUE(desk_->LogIn(user, password)); }
     TCircCkInForm& OpenWindow()
     {
         window_ = Create<TCircCkInForm>(&Application());
@@ -211,12 +185,8 @@ protected:
         Responder().ExpectForm("TCircMessageDisplayForm", answer);
     }
 
-    static inline const TDateTime kCheckInNow = EncodeDateTime(2026, 12, 15, 10, 0, 0, 0);
-    TDateTime clock_ = kCheckInNow;
-    connect_test::TStandInServer stand_;
-    int port_ = 0;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
+    TDateTime clock_ = checkin_testing::kDeskNow;
+    std::unique_ptr<checkin_testing::TCheckInDesk> desk_;
     TCircCkInForm* window_ = nullptr;
     std::vector<std::string> items_;
     std::shared_ptr<TCheckInOutcomes> outcomes_;
@@ -285,7 +255,7 @@ TEST_F(CheckInDeskLoopback, AnOverdueReturnIsFinedAndItsLoanClosed)
 {
     LogIn("alice", "secret");
     TCircCkInForm& w = OpenWindow();
-    server::TCirculation& desk = stand_.Catalogue().Circulation();
+    server::TCirculation& desk = desk_->Desk();
     ASSERT_EQ(desk.OpenLoans("P0002"), 2);
     // The fine's note.
     ExpectMessagesWindow();
@@ -369,7 +339,7 @@ TEST_F(CheckInDeskLoopback, SelectedTimesAreSentBackdatedButNeverAhead)
     Scan("CIN-HELD");
     // After midnight the new day may be chosen.
     clock_ = EncodeDateTime(2026, 12, 16, 0, 30, 0, 0);
-    stand_.Catalogue().Circulation().SetClock(clock_);
+    desk_->Desk().SetClock(clock_);
     w.SelTimeBox->SetChecked(false);
     w.SelTimeBox->SetChecked(true);
     w.DateEdit->SetDate(EncodeDate(2026, 12, 16));
