@@ -457,6 +457,22 @@ TEST_F(CheckInDeskLoopback, ARefusalAndADeleteNextRequestEachEndTheirScan)
     EXPECT_EQ(outcomes_->Ends[2].second, TCheckInOutcome::Refused);
 }
 
+TEST_F(CheckInDeskLoopback, AScanThatCannotBeSentIsToldAndEndsOnce)
+{
+    // No login: the window has no connection to send on.
+    TCircCkInForm& w = OpenWindow();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "CkIn: no connection");
+    Scan("CIN-HELD");
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(w.Rows().empty());
+    EXPECT_TRUE(w.ItemNumEdit->GetText().empty());
+    const std::vector<std::pair<std::string, TCheckInOutcome>> ends = {{"CIN-HELD", TCheckInOutcome::Failed}};
+    EXPECT_EQ(outcomes_->Ends, ends);
+    // F5 brings the barcode back for another try.
+    PressKey(w.ItemNumEdit, vk::F5);
+    EXPECT_EQ(w.ItemNumEdit->GetText(), "CIN-HELD");
+}
+
 TEST_F(CheckInDeskLoopback, TheClerkGetsTheRestrictedDeskThatStoresNothing)
 {
     LogIn("bob", "builder");
