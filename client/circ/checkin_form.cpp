@@ -468,7 +468,7 @@ void TCircCkInForm::ApplyRestrictedLayout()
         c->Hide();
     // "Select Time:" takes the fines box's place, the date under it.
     SelTimeBox->SetTop(AutoFineBox->GetTop());
-    TimeEdit->SetTop(SelTimeBox->GetTop() - 4 + 2);
+    TimeEdit->SetTop(SelTimeBox->GetTop() - 4);
     DateLabel->SetTop(SelTimeBox->GetTop() + SelTimeBox->GetHeight() + 8);
     DateEdit->SetTop(DateLabel->GetTop() - 4);
     InfoGroup->SetTop(PatronInformationHeader->GetTop());
@@ -477,12 +477,9 @@ void TCircCkInForm::ApplyRestrictedLayout()
     DeleteNextRequest->SetTop(SettingGroup->GetTop() + SettingGroup->GetHeight() - 22);
     DeleteNextRequest->SetLeft(292);
     ItemsGroup->SetTop(SettingGroup->GetTop() + SettingGroup->GetHeight() + 8);
-    ItemsGroup->SetHeight(ItemsGroup->GetHeight() + 225 - 200);
-    ItemListView->SetHeight(ItemListView->GetHeight() + 225 - 200);
-    ReqByLabel->SetTop(ReqByLabel->GetTop() + 25);
-    ReqByData->SetTop(ReqByData->GetTop() + 25);
-    ReqAtLabel->SetTop(ReqAtLabel->GetTop() + 25);
-    ReqAtData->SetTop(ReqAtData->GetTop() + 25);
+    ItemsGroup->SetHeight(ItemsGroup->GetHeight() + 225);
+    ItemListView->SetHeight(ItemListView->GetHeight() + 225);
+    for (TLabel* l : {ReqByLabel, ReqByData, ReqAtLabel, ReqAtData}) l->SetTop(l->GetTop() + 225);
     AutoFineBox->SetChecked(true);
     WarnIfAvailableCheckBox->SetChecked(false);
     InHouseUsageBox->SetChecked(false);
@@ -933,7 +930,7 @@ void TCircCkInForm::MakeSession()
     AutoFineBox->SetChecked(true);
     loading_ = false;
     AutoFineBox->SetEnabled(false);
-    PayButton->SetVisible(payDesign_ && !restricted_);
+    PayButton->SetVisible(payDesign_);
     QuitButton->SetVisible(quitDesign_);
     CkInBtn->SetModalResult(mrNone);
     SetHelpContext(kSessionHelp);
@@ -1048,63 +1045,52 @@ void OpenBibRecordSearch(TConnection* connection, int bibRecord)
                                                         std::to_string(bibRecord));
     TTitlesSearchManager::Create(std::move(search), false, -1)->ShowResults(true);
 }
-// Opens a window of another part through the registry; "This command is
-// not available." until that part registers it.
-void OpenThroughRegistry(const char* className, TConnection* connection, const std::string& caption, int kind)
+// Opens a window of another part through the registry ("This command is
+// not available." until that part registers it), the opener disabled
+// meanwhile. marks: the barcode first, then what the window needs besides.
+void OpenThroughRegistry(TForm& opener, TConnection* connection, const char* className, int kind,
+                         std::vector<std::string> marks)
 {
+    opener.SetEnabled(false);
     TWindowRequest request;
     request.ClassName = className;
     request.Connection = connection;
-    request.Caption = caption;
     request.Kind = kind;
+    request.Marks = std::move(marks);
     OpenModuleWindow(request);
+    opener.SetEnabled(true);
 }
 }  // namespace
+
+std::string TCircCkInForm::SelectedItemBarcode() const
+{
+    const int index = SelectedRow();
+    const auto* list = ListOf(presentation_);
+    if (index < 0 || !list || index >= static_cast<int>(list->Rows.size())) return std::string();
+    return list->Rows[static_cast<size_t>(index)].Record->GetItemBarcode();
+}
 
 void TCircCkInForm::PatRecPopUpClick(TObject* sender)
 {
     const int index = SelectedRow();
     if (index < 0 || rows_[static_cast<size_t>(index)].PatronBarcode.empty()) return;
-    SetEnabled(false);
     // Kind: 1 record, 2 activity, 3 account (with the last Pay choice).
     const int kind = sender == PatActPopUp ? 2 : sender == PatAcctPopUp ? 3 : 1;
-    TWindowRequest request;
-    request.ClassName = "TCircPatInfoForm";
-    request.Connection = GetConnection();
-    request.Kind = kind;
-    request.Caption = std::string();
-    request.Marks = {rows_[static_cast<size_t>(index)].PatronBarcode};
-    if (kind == 3 && pay_) request.Marks.push_back("pay");
-    OpenModuleWindow(request);
-    SetEnabled(true);
+    std::vector<std::string> marks = {rows_[static_cast<size_t>(index)].PatronBarcode};
+    if (kind == 3 && pay_) marks.push_back("pay");
+    OpenThroughRegistry(*this, GetConnection(), "TCircPatInfoForm", kind, std::move(marks));
 }
 
 void TCircCkInForm::ItemRecPopUpClick(TObject*)
 {
-    const int index = SelectedRow();
-    const auto* list = ListOf(presentation_);
-    if (index < 0 || !list || index >= static_cast<int>(list->Rows.size())) return;
-    SetEnabled(false);
-    TWindowRequest request;
-    request.ClassName = "TItemInformationForm";
-    request.Connection = GetConnection();
-    request.Marks = {list->Rows[static_cast<size_t>(index)].Record->GetItemBarcode(), "127"};
-    OpenModuleWindow(request);
-    SetEnabled(true);
+    const std::string item = SelectedItemBarcode();
+    if (!item.empty()) OpenThroughRegistry(*this, GetConnection(), "TItemInformationForm", -1, {item, "127"});
 }
 
 void TCircCkInForm::ItemReqPopUpClick(TObject*)
 {
-    const int index = SelectedRow();
-    const auto* list = ListOf(presentation_);
-    if (index < 0 || !list || index >= static_cast<int>(list->Rows.size())) return;
-    SetEnabled(false);
-    TWindowRequest request;
-    request.ClassName = "TCircViewRequestsForm";
-    request.Connection = GetConnection();
-    request.Marks = {list->Rows[static_cast<size_t>(index)].Record->GetItemBarcode()};
-    OpenModuleWindow(request);
-    SetEnabled(true);
+    const std::string item = SelectedItemBarcode();
+    if (!item.empty()) OpenThroughRegistry(*this, GetConnection(), "TCircViewRequestsForm", -1, {item});
 }
 
 void TCircCkInForm::BibRecPopUpClick(TObject*)
@@ -1231,12 +1217,7 @@ void TPiecesCheckInForm::ViewPatronButtonClick(TObject*)
         SetModalResult(mrCancel);
         return;
     }
-    TWindowRequest request;
-    request.ClassName = "TCircPatInfoForm";
-    request.Connection = GetConnection();
-    request.Kind = 1;
-    request.Marks = {PatronBarcode};
-    OpenModuleWindow(request);
+    OpenThroughRegistry(*this, GetConnection(), "TCircPatInfoForm", 1, {PatronBarcode});
 }
 
 // ---------------------------------------------------------------------------

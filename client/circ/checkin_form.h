@@ -202,6 +202,7 @@ private:
     void SelectRow(int index);
     TCheckInRowInfo RowInfoOf(const TXarCkInResponse& reply);
     int SelectedRow() const;
+    std::string SelectedItemBarcode() const;
     std::string Text(const char* name, const char* text);
     void ResetPickerLimit();
 

@@ -13,6 +13,8 @@
 #include "client/circ/checkin_services.h"
 #include "client/circ/checkin_test_support.h"
 #include "client/circ/receipts/checkin_slips.h"
+#include "client/window_registry.h"
+#include "platform/ui/menus.h"
 #include "client/circ/receipts/receipts_test_support.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/checkin_messages.h"
@@ -238,13 +240,13 @@ TEST_F(CheckInDeskLoopback, EachCaseListsItsRowRoutesTheItemAndPrintsItsSlips)
         EXPECT_EQ(w.ReqAtData->GetCaption(), c.RouteTo) << c.Item;
         EXPECT_EQ(printer->Jobs.size() - jobs, c.Jobs) << c.Item;
         // Without a "Messages" window the default beep tells of the row.
-        if (!c.Messages) EXPECT_GT(GetBeepCount(), beeps) << c.Item;
+        if (!c.Messages) {
+            EXPECT_GT(GetBeepCount(), beeps) << c.Item;
+        }
         EXPECT_EQ(w.ItemListView->GetItems().GetCount(), static_cast<int>(row + 1));
         // A row without a patron shows none; with one, the patron's counts.
-        if (std::string(c.Patron).empty())
-            EXPECT_EQ(w.FinesData->GetCaption(), "-----") << c.Item;
-        else
-            EXPECT_EQ(w.FinesData->GetCaption(), FormatCents(0)) << c.Item;
+        const std::string fines = std::string(c.Patron).empty() ? "-----" : FormatCents(0);
+        EXPECT_EQ(w.FinesData->GetCaption(), fines) << c.Item;
         ++row;
     }
     EXPECT_EQ(outcomes_->Ends.size(), std::size(cases));
@@ -455,6 +457,37 @@ TEST_F(CheckInDeskLoopback, ARefusalAndADeleteNextRequestEachEndTheirScan)
     ASSERT_EQ(outcomes_->Ends.size(), 3u);
     EXPECT_EQ(outcomes_->Ends[1].second, TCheckInOutcome::Refused);
     EXPECT_EQ(outcomes_->Ends[2].second, TCheckInOutcome::Refused);
+}
+
+TEST_F(CheckInDeskLoopback, ThePopUpMenuOpensTheRowsWindowsThroughTheRegistry)
+{
+    LogIn("alice", "secret");
+    TCircCkInForm& w = OpenWindow();
+    Scan("CIN-HELD");
+    w.CheckInPopupPopup(nullptr);
+    EXPECT_TRUE(w.PatRecPopUp->GetVisible());
+    EXPECT_TRUE(w.PatAcctPopUp->GetVisible());
+    EXPECT_TRUE(w.ItemRecPopUp->GetVisible());
+    EXPECT_TRUE(w.ItemReqPopUp->GetVisible());
+    // The case's title part names no bibliographic record.
+    EXPECT_FALSE(w.BibRecPopUp->GetVisible());
+    Responder().ExpectMessage(mrOk, kWindowNotAvailable);
+    ChooseMenuItem(w.ItemRecPopUp);
+    Responder().VerifyAndClear();
+
+    std::vector<TWindowRequest> opened;
+    RegisterWindowFactory("TCircPatInfoForm", [&](TComponent*, const TWindowRequest& request) -> TForm* {
+        opened.push_back(request);
+        return nullptr;
+    });
+    ChooseMenuItem(w.PatAcctPopUp);
+    RegisterWindowFactory("TCircPatInfoForm", nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Kind, 3);
+    EXPECT_EQ(opened[0].Marks, std::vector<std::string>{"P0001"});
+    // The window's own connection.
+    EXPECT_EQ(opened[0].Connection, desk_->Connection());
+    EXPECT_TRUE(w.GetEnabled());
 }
 
 TEST_F(CheckInDeskLoopback, AScanThatCannotBeSentIsToldAndEndsOnce)
