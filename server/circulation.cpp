@@ -13,6 +13,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/catalogue.h"
+#include "server/checkin_cases.h"
 #include "server/iso_record.h"
 #include "server/password.h"
 #include "server/sql_statement.h"
@@ -905,6 +906,7 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
     const bool inHouse = Int(request, in, 4, 0) == 1;
     const bool deleteNextRequest = Int(request, in, 9, 0) == 1;
     const int desk = caller.Location != 0 ? caller.Location : kMainDesk;
+    if (std::optional<TBERValue> canned = CheckInCaseReply(pdu, request, now, desk)) return *canned;
     TDateTime when = now;
     if (!given.empty()) {
         when = FromStamp(given);

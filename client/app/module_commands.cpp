@@ -4,6 +4,7 @@
 
 #include "client/acqz/acqz_modules.h"
 #include "client/cat/cat_modules.h"
+#include "client/circ/checkin_form.h"
 #include "client/general_data_module.h"
 #include "client/main/main_form.h"
 #include "client/opac/opac_module.h"
@@ -124,6 +125,12 @@ void BindModuleActions(THalvexMainForm& form)
         if (auto* item = form.MainMenu->FindItemByName("CreatePublisherAddressLabelsMenuItem"))
             item->SetAction(CatModule->CreatePublisherAddressLabelsAction);
     }
+    BindCheckInAction(form);
+}
+
+void BindCheckInAction(THalvexMainForm& form)
+{
+    if (auto* item = form.MainMenu->FindItemByName("CheckInMenuItem")) item->SetAction(NewCheckInAction(&form));
 }
 
 }  // namespace halvex

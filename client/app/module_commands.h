@@ -9,5 +9,7 @@ class THalvexMainForm;
 
 // Entries whose module or action is missing stay as they are.
 void BindModuleActions(THalvexMainForm& form);
+// "Check &In..." (F4) on the circulation menu: the desk's Check In window.
+void BindCheckInAction(THalvexMainForm& form);
 
 }  // namespace halvex
