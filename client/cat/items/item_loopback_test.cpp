@@ -205,6 +205,28 @@ TEST_F(ItemLoopback, OpeningByBarcodeTakesThatCopyOfTheTitle)
     }
 }
 
+TEST_F(ItemLoopback, MaskingNeedsTheMaskingRight)
+{
+    const std::vector<int64_t> items = TitleWithItems(1);
+    TClient bob(server_->Port(), "bob", "builder");
+    LoadParameters(bob);
+    const struct {
+        TClient* Client;
+        bool Refused;
+    } cases[] = {{&bob, true}, {alice_.get(), false}};
+    for (const auto& c : cases) {
+        auto item = MakePartial<TItemRecord>();
+        item->SetItemID(static_cast<int32_t>(items[0]));
+        auto messages = std::make_shared<TLines>();
+        TRecordManager manager(c.Client->Link(), std::move(item), messages);
+        manager.OpenRecord();
+        ASSERT_EQ(manager.GetState(), rsOpen) << messages->Text();
+        manager.MaskRecord(true);
+        EXPECT_EQ(messages->Text().find("not allowed to change the masking") != std::string::npos, c.Refused)
+            << messages->Text();
+    }
+}
+
 TEST_F(ItemLoopback, ASecondClientIsRefusedTheLock)
 {
     const std::vector<int64_t> items = TitleWithItems(2);
