@@ -105,58 +105,6 @@ int TagOf(const TBERValue& element)
     const TBERValue& tag = Slot(element, 1);
     return tag.IsPresent() && tag.GetChoice() == 2 ? static_cast<int>(tag.GetAlternative().GetInt()) : -1;
 }
-const TBERValue& ContentOf(const TBERValue& element) { return Slot(element, 3); }
-const TBERValue* Children(const TBERValue& element)
-{
-    const TBERValue& content = ContentOf(element);
-    if (!content.IsPresent() || content.GetChoice() != 6) return nullptr;
-    const TBERValue& list = Slot(content.GetAlternative(), 0);
-    return list.IsPresent() ? &list : nullptr;
-}
-const TBERValue* FindElement(const TBERValue& list, int tag)
-{
-    for (const TBERValue& element : list.Items())
-        if (TagTypeOf(element) == 4 && TagOf(element) == tag) return &element;
-    return nullptr;
-}
-std::optional<int64_t> IntOf(const TBERValue& list, int tag)
-{
-    const TBERValue* element = FindElement(list, tag);
-    if (!element || !ContentOf(*element).IsPresent() || ContentOf(*element).GetChoice() != -2) return std::nullopt;
-    return ContentOf(*element).GetAlternative().GetInt();
-}
-std::optional<std::string> TextOf(const TBERValue& list, int tag)
-{
-    const TBERValue* element = FindElement(list, tag);
-    if (!element || !ContentOf(*element).IsPresent()) return std::nullopt;
-    const int kind = ContentOf(*element).GetChoice();
-    if (kind != -27 && kind != -4) return std::nullopt;
-    return ContentOf(*element).GetAlternative().GetText();
-}
-
-// The item fields of a GRS-1 item record over what is stored.
-TItemCopy ItemFields(const TBERValue& list, TItemCopy item)
-{
-    if (auto v = TextOf(list, 25)) item.Barcode = *v;
-    if (auto v = IntOf(list, 2)) item.Location = static_cast<int>(*v);
-    if (auto v = IntOf(list, 4)) item.ShelfLocation = static_cast<int>(*v);
-    if (auto v = IntOf(list, 3)) item.Copy = static_cast<int>(*v);
-    if (auto v = TextOf(list, 27)) item.CallNumber = *v;
-    if (auto v = IntOf(list, 15)) item.ItemClass = static_cast<int>(*v);
-    if (auto v = TextOf(list, 24)) item.Flags = *v;
-    if (auto v = IntOf(list, 6)) item.LoanPeriod = static_cast<int>(*v);
-    return item;
-}
-
-// The item element of a GRS-1 record: (4, 82) or (4, 6) holding a subtree,
-// or the record itself when its elements are item tags.
-const TBERValue* ItemElements(const TBERValue& list)
-{
-    for (const TBERValue& element : list.Items())
-        if (TagTypeOf(element) == 4 && (TagOf(element) == 82 || TagOf(element) == 6) && Children(element))
-            return Children(element);
-    return FindElement(list, 25) || FindElement(list, 1) ? &list : nullptr;
-}
 
 const char* PermissionOf(int action)
 {
@@ -176,7 +124,7 @@ struct TRecordOutcome {
     std::string Note;       // "<id> <what>"
     int Condition = 0;      // on failure
     std::string AddInfo;
-    std::vector<std::pair<int, std::string>> Warnings;  // further diagnostics of a failure
+    std::vector<std::pair<int, std::string>> Warnings;  // further diagnostics of a failure; warnings of a success
     TBERValue Returned;     // the record as stored (an EXTERNAL), when there is one
     bool Kept = false;      // refused but kept in a record state: the update is partial
 };
@@ -330,43 +278,17 @@ TRecordOutcome PatronOutcome(TPatronUpdateResult result, const std::string& synt
     return outcome;
 }
 
-TRecordOutcome UpdateItem(TCatalogue& catalogue, const TServiceUser& user, int action, const std::string& recordId,
-                          const TBERValue& list)
+TRecordOutcome UpdateItem(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
+                          int action, const std::string& recordId, const TBERValue& list, const TBERValue& qualifier)
 {
-    const TBERValue* fields = ItemElements(list);
+    const TBERValue* fields = ItemUpdateFields(list);
     if (!fields) return Fail(kDiagExecutionFailed, "the GRS-1 record holds no item", recordId);
-    int64_t id = -1;
-    if (auto own = IntOf(*fields, 1); own && *own > 0) id = *own;
-    if (action != kInsert)
-        if (const std::string refusal = ItemLockRefusal(catalogue, id < 0 ? NumberOf(recordId) : id, user.Session);
-            !refusal.empty())
-            return Fail(kDiagTemporary, refusal, recordId);
-    switch (action) {
-    case kInsert: {
-        // The item's title is the record number it is supplied under.
-        const int64_t title = NumberOf(recordId);
-        const int64_t stored = title < 0 ? -1 : catalogue.StoreItem(-1, title, ItemFields(*fields, TItemCopy()));
-        if (stored < 0) return Fail(kDiagExecutionFailed, "title " + recordId + " does not exist", recordId);
-        return Done(stored, "Item inserted");
-    }
-    case kReplace:
-    case kSpecialUpdate: {
-        if (id < 0) id = NumberOf(recordId);
-        const std::optional<TItemCopy> item = id < 0 ? std::nullopt : catalogue.GetItem(id);
-        if (!item) return Fail(kDiagExecutionFailed, "item " + recordId + " does not exist", recordId);
-        catalogue.StoreItem(id, -1, ItemFields(*fields, *item));
-        ApplyItemUpdate(catalogue, id, *fields, user.Session, action == kReplace);
-        return Done(id, "Item replaced");
-    }
-    case kDelete:
-        if (id < 0) id = NumberOf(recordId);
-        if (id < 0 || !catalogue.DeleteItem(id))
-            return Fail(kDiagExecutionFailed, "item " + recordId + " does not exist", recordId);
-        KeepItemDeletion(catalogue, id, *fields, user.Session);
-        return Done(id, "Item deleted");
-    default:
-        return Fail(kDiagExecutionFailed, "action " + std::to_string(action) + " is not supported", recordId);
-    }
+    TItemUpdateResult result =
+        UpdateItemRecord(catalogue, parameters, user.Session, action, recordId, *fields, qualifier);
+    TRecordOutcome outcome = result.Success ? Done(result.Id, result.What)
+                                            : Fail(result.Condition, result.AddInfo, recordId);
+    outcome.Warnings = std::move(result.Diagnostics);
+    return outcome;
 }
 
 TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
@@ -409,7 +331,8 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
                                      xml);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent()) {
-                outcome = UpdateItem(catalogue, user, action, recordId, record.GetContent());
+                outcome = UpdateItem(catalogue, parameters, user, action, recordId, record.GetContent(),
+                                     Slot(toKeep, 4));
             } else {
                 outcome = Fail(kDiagExecutionFailed, "records of syntax " + record.GetDirectReference() +
                                                          " cannot be updated", recordId);
@@ -426,6 +349,12 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 structure[0] = TBERValue::Choice(1, std::move(outcome.Returned));
             }
             structure[2] = TBERValue::Integer(kRecordSuccess);
+            // Warnings of a success (an item to check in).
+            if (!outcome.Warnings.empty()) {
+                TBERValue diagnostics = TBERValue::SequenceOf();
+                for (const auto& [condition, text] : outcome.Warnings) diagnostics.Items().push_back(DiagRec(condition, text));
+                structure[3] = std::move(diagnostics);
+            }
         } else {
             ++failed;
             if (outcome.Kept) ++kept;

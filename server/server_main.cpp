@@ -41,7 +41,7 @@ const char* kUsage =
     "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
     "                [--question N] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
-    "                [--patron-diag N]\n"
+    "                [--patron-diag N] [--item-diag N]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n";
 
@@ -148,6 +148,7 @@ int Serve(const std::vector<std::string>& args)
     std::string savedListsFile;
     int savedListsPort = 2101;
     int patronRefusal = 0;  // every patron save of this run refused with this code (0: none)
+    int itemDiagnostic = 0;  // every item update of this run answers 5020, 5021 or 24047 (0: the rules)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -172,6 +173,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--saved-lists") savedListsFile = value;
         else if (name == "--saved-lists-port") savedListsPort = IntOption(name, value);
         else if (name == "--patron-diag") patronRefusal = IntOption(name, value);
+        else if (name == "--item-diag") itemDiagnostic = IntOption(name, value);
         else throw TUsageError{"unknown option " + name};
     }
     if (data.empty()) throw TUsageError{"--data DIR is needed"};
@@ -191,12 +193,15 @@ int Serve(const std::vector<std::string>& args)
     }
     // Kept in the data folder: a run without the option refuses nothing.
     SetPatronRefusal(catalogue, patronRefusal);
+    SetItemDiagnostic(catalogue, itemDiagnostic);
     if (!demo.empty()) {
         if (catalogue.GetRecordCount() == 0)
             std::cerr << "halvex-server: loaded " << LoadDemo(catalogue, demo) << " demo records from " << demo
                       << std::endl;
-        if (const int patrons = catalogue.Circulation().LoadDemo())
+        if (const int patrons = catalogue.Circulation().LoadDemo()) {
             std::cerr << "halvex-server: " << patrons << " demo patrons" << std::endl;
+            AddDemoItemRequest(catalogue);
+        }
         AddCustomerPatrons(catalogue);
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
         if (parameterFiles.empty() && !config.empty())

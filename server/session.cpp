@@ -265,6 +265,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
     static const std::map<std::string, TDatabaseRoute> routes = {
         {"DEFAULT-H", {SearchHoldings, PresentHoldings}},
         {"DEFAULT-P", {SearchDemoPatrons, PresentPatron}},
+        {"DEFAULT-ITEMDEFAULTS", {SearchItemDefaults, PresentItemDefaults, true}},
         {"IR-EXTEND-1", {SearchStateRecords, PresentStateRecord, true}},  // kStateRecordsDatabase
         {"DEFAULT-LINKED", {SearchLinked, PresentLinked, true}},
         {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
@@ -563,12 +564,14 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
 {
     bool all = false;
     const TTermQuery query = TermQuery(apt, all);
-    if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
-    if (query.Use == kUseItemIdentifier && !route_) {
+    if (IsItemSearchUse(query.Use) && !route_) {
         const std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
         const auto lock = attributes.find(7);
-        return SearchItemTitle(catalogue_, query.Term, lock != attributes.end() && lock->second == 1, this, user_);
+        const bool locking = lock != attributes.end() && lock->second == 1;
+        if (query.Use != kUseTitleOfItem || locking)
+            return SearchItemTitle(catalogue_, query.Term, locking, this, user_, query.Use);
     }
+    if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
     if (!route_ && IsHeadingLinkUse(query.Use)) {
         if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
         return SearchHeadingLink(catalogue_, query);

@@ -387,4 +387,6 @@ TDateTime TCirculationParameters::OptionalDateTime(const std::string& text, TDat
     return EncodeDateTime(year, month, day, hour, minute, second, 0);
 }
 
+int32_t TCirculationParameters::GetRecallRule() { return GetInHouseRecallOption(); }
+
 }  // namespace halvex

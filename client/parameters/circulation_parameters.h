@@ -114,6 +114,10 @@ public:
     // number or a date or time that does not exist.
     static TDateTime OptionalDateTime(const std::string& text, TDateTime fallback);
 
+    // Circulation 35 [0, 0]: 1 when checked-out and in-house items are
+    // recallable (their statuses then show the recall date).
+    int32_t GetRecallRule();
+
 private:
     void LoadCurrentLocation();
     void LoadLocations();

@@ -1,7 +1,12 @@
 #include "client/cat/items/item_record.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
+
+#include "client/cat/items/item_reference_lists.h"
+#include "client/cat/items/item_units_formatter.h"
+#include "client/cat/items/item_update_services.h"
 
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_manager.h"
@@ -17,6 +22,7 @@
 #include "client/protocol/records/opac_schema_readers.h"
 #include "client/views/item_combiner.h"
 #include "utilities/exceptions.h"
+#include "utilities/logger.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
@@ -74,6 +80,20 @@ std::string ZeroPadded(const std::string& value)
 }
 
 std::string DateText(TDateTime date) { return FormatDateTime("ddddd tt", date); }
+
+// The legacy message of a circulation status text; its built-in text while
+// no message table carries it.
+std::string CircStatusMessage(const char* key)
+{
+    static const std::pair<const char*, const char*> kDefaults[] = {
+        {"InHouse", "In-house Due: "}, {"RecallableInHouseBy", "Recallable In-house by: "}, {"Due", "Due: "},
+        {"RecallableBy", "Recallable by: "}, {"Reserve", "Reserve Due: "}};
+    const std::string text = GetUnitMessage("TItemCircStatus", key);
+    if (text != std::string("TItemCircStatus") + key && text != key) return text;
+    for (const auto& [name, fallback] : kDefaults)
+        if (std::string(name) == key) return fallback;
+    return text;
+}
 
 }  // namespace
 
@@ -138,13 +158,12 @@ std::string TItemCircStatus::GetText() const
 {
     if (!GetOwner()) return std::to_string(GetCode()) + " ";
     int32_t recallRule = 0;
-    if (TConnection* connection = OwnerConnection())
-        if (auto parameter = connection->GetConfigurationParameter(pkCirculation, kRecallRuleParameter)) try {
-                recallRule = parameter->GetValue({0, 0}).AsInteger();
-            } catch (const std::exception&) {
-                recallRule = 0;
-            }
-    const auto message = [](const char* key) { return GetUnitMessage("TItemCircStatus", key); };
+    if (TConnection* connection = OwnerConnection()) try {
+            recallRule = connection->GetCirculationParameters().GetRecallRule();
+        } catch (const std::exception&) {
+            recallRule = 0;
+        }
+    const auto message = [](const char* key) { return CircStatusMessage(key); };
     const auto withNote = [this](const std::string& text) { return note_.empty() ? text : note_ + ", " + text; };
     switch (GetCode()) {
     case 1:
@@ -172,14 +191,23 @@ TItemSpecialStatus::TItemSpecialStatus(TXarTaggedElement* element) : TItemStatus
 
 TItemSpecialStatus::TItemSpecialStatus() : startDate_(Date()) {}
 
+void TItemSpecialStatus::SetLocation(int32_t location)
+{
+    if (location == location_) return;
+    TXarTaggedElement* child = ChildOf(GetElement(), 51);
+    if (!child) child = GetElement()->AddElement(NewElement(51));
+    child->SetContent(ElementValue(location));
+    location_ = location;
+}
+
 std::string TItemSpecialStatus::GetText() const
 {
     TConnection* connection = OwnerConnection();
     if (IsStackRequestStatus(GetCode())) {
         static const char* const kStackTexts[] = {"Requested to", "In transit to", "At", "Out to reader at",
                                                   "=> Stacks"};
-        // The stack-request module's texts; it brings its translations with it.
-        std::string text = kStackTexts[GetCode() - 9000];
+        const std::string key = "ItemStatus" + std::to_string(GetCode());
+        std::string text = ItemUpdateText("ASRModule", key.c_str(), kStackTexts[GetCode() - 9000]);
         const int32_t place = GetCode() <= 9001 ? toLocation_ : GetCode() <= 9003 ? location_ : -1;
         if (place != -1)
             text += " " + (connection ? connection->GetCirculationParameters().GetLocationName(place)
@@ -194,16 +222,28 @@ std::string TItemSpecialStatus::GetText() const
 
 TItemRecord::TItemRecord() : TItemRecord(NewElement(kItemTag)) {}
 
-TItemRecord::TItemRecord(TXarTaggedElement* element) : TXarOvelItemRecord(element)
+TItemRecord::TItemRecord(TXarTaggedElement* element, TReaderItem) : TXarOvelItemRecord(element)
 {
     if (!element || element->GetTagType() != 4 || (!IsElement(element, kItemTag) && !IsElement(element, 6)))
         throw Exception("TXarOvelItemRecord.Create requires valid ItemElement");
+    if (element->GetRecord()) SetOwner(element->GetRecord());
     LoadStatuses();
 }
 
-TItemRecord::TItemRecord(std::unique_ptr<TXarTaggedElement> element) : TItemRecord(element.get())
+TItemRecord::TItemRecord(TXarTaggedElement* element) : TItemRecord(element, TReaderItem{})
+{
+    // Freed after its record or before it: the record lives as long as we do.
+    if (TXarRecord* record = element->GetRecord()) elementRecord_ = record->GetInterface<IInterface>();
+}
+
+TItemRecord::TItemRecord(std::unique_ptr<TXarTaggedElement> element) : TItemRecord(element.get(), TReaderItem{})
 {
     owned_ = std::move(element);
+}
+
+TPartialPtr<TItemRecord> TItemRecord::CreateForReader(TXarTaggedElement* element)
+{
+    return MakePartial<TItemRecord>(element, TReaderItem{});
 }
 
 TItemRecord::~TItemRecord()
@@ -213,7 +253,25 @@ TItemRecord::~TItemRecord()
 
 TPartialPtr<TItemRecord> TItemRecord::Copy() const
 {
-    return MakePartial<TItemRecord>(TXarTaggedElement::CreateCopy(GetElement()));
+    auto copy = MakePartial<TItemRecord>(TXarTaggedElement::CreateCopy(GetElement()));
+    copy->singleItemSave_ = singleItemSave_;
+    copy->AddHoldings863 = AddHoldings863;
+    return copy;
+}
+
+void TItemRecord::Assign(const TItemRecord* source)
+{
+    if (!source || source == this) return;
+    std::unique_ptr<TXarTaggedElement> copy = TXarTaggedElement::CreateCopy(source->GetElement());
+    SetOwner(nullptr);
+    singleItemSave_ = source->singleItemSave_;
+    statuses_.clear();
+    oldBarcodes_.reset();
+    invoiceFees_.reset();
+    SetElement(copy.get());
+    owned_ = std::move(copy);
+    elementRecord_.reset();
+    LoadStatuses();
 }
 
 void TItemRecord::LoadStatuses()
@@ -229,6 +287,82 @@ void TItemRecord::LoadStatuses()
 
 TXarTaggedElement* TItemRecord::Find(int32_t tag) const { return ChildOf(GetElement(), tag); }
 
+namespace {
+
+void LogUnconverted(int32_t tag, const std::exception& e)
+{
+    TLogger& log = GetLogger();
+    if (log.IsEnabled()) log.Log("item tag %d read as absent: %s\n", static_cast<int>(tag), e.what());
+}
+
+}  // namespace
+
+ElementValue TItemRecord::ReadTag(int32_t tag) const
+{
+    const TXarTaggedElement* element = Find(tag);
+    return element ? element->GetContent() : ElementValue();
+}
+
+std::pair<ElementValue, bool> TItemRecord::ReadOptionalTag(int32_t tag) const
+{
+    const TXarTaggedElement* element = Find(tag);
+    return {element ? element->GetContent() : ElementValue(), element == nullptr};
+}
+
+int32_t TItemRecord::Integer(int32_t tag, int32_t absent) const
+{
+    const TXarTaggedElement* element = Find(tag);
+    if (!element) return absent;
+    try {
+        return element->GetContent().AsInteger();
+    } catch (const std::exception& e) {
+        LogUnconverted(tag, e);
+        return absent;
+    }
+}
+
+std::string TItemRecord::Text(int32_t tag) const
+{
+    const TXarTaggedElement* element = Find(tag);
+    if (!element) return "";
+    try {
+        return element->GetContent().AsString();
+    } catch (const std::exception& e) {
+        LogUnconverted(tag, e);
+        return "";
+    }
+}
+
+bool TItemRecord::Boolean(int32_t tag) const
+{
+    const TXarTaggedElement* element = Find(tag);
+    if (!element) return false;
+    try {
+        return element->GetContent().AsBoolean();
+    } catch (const std::exception& e) {
+        LogUnconverted(tag, e);
+        return false;
+    }
+}
+
+TDateTime TItemRecord::Date(int32_t tag, TDateTime absent) const
+{
+    const TXarTaggedElement* element = Find(tag);
+    if (!element) return absent;
+    const TDateTime date = DateOf(element, -1);
+    if (date == -1) {
+        LogUnconverted(tag, Exception("not a date"));
+        return absent;
+    }
+    return date;
+}
+
+std::unique_ptr<TCurrencyUnit> TItemRecord::Amount(int32_t tag) const
+{
+    const TXarTaggedElement* element = Find(tag);
+    return element ? element->GetCurrencyUnit() : nullptr;
+}
+
 void TItemRecord::RemoveTag(int32_t tag)
 {
     while (TXarTaggedElement* child = Find(tag)) GetElement()->RemoveElement(child);
@@ -236,10 +370,14 @@ void TItemRecord::RemoveTag(int32_t tag)
 
 void TItemRecord::WriteTag(int32_t tag, const ElementValue& value)
 {
-    RemoveTag(tag);
-    if (value.IsUnassigned() || value.IsNull()) return;
+    if (value.IsUnassigned() || value.IsNull()) {
+        RemoveTag(tag);
+        return;
+    }
+    // A content that cannot be written leaves the old one in place.
     std::unique_ptr<TXarTaggedElement> child = NewElement(tag);
     child->SetContent(value);
+    RemoveTag(tag);
     GetElement()->AddElement(std::move(child));
 }
 
@@ -255,12 +393,12 @@ std::vector<std::string> TItemRecord::ReadValueList(int32_t tag) const
 
 void TItemRecord::WriteValueList(int32_t tag, const std::vector<std::string>& values)
 {
-    RemoveTag(tag);
     std::unique_ptr<TXarTaggedElement> list = NewElement(tag);
     // An empty list is an empty subtree.
     list->RemoveElement(list->AddElement(NewElement(kValueTag)));
     int occurrence = 0;
     for (const std::string& value : values) list->AddElement(NewElement(kValueTag, ++occurrence))->SetContent(value);
+    RemoveTag(tag);
     GetElement()->AddElement(std::move(list));
 }
 
@@ -318,6 +456,71 @@ int32_t TItemRecord::GetDisplayOrder() const { return IntegerOf(Find(169), -1); 
 void TItemRecord::SetDisplayOrder(int32_t order) { WriteTag(169, ElementValue(order)); }
 bool TItemRecord::IsStackRequestEligible() const { return IntegerOf(Find(201), 0) == 1; }
 void TItemRecord::SetDeletionReason(const std::string& reason) { WriteTag(202, ElementValue(reason)); }
+void TItemRecord::SetCopyNumber(int32_t number) { WriteTag(3, ElementValue(number)); }
+
+TDecimalAmount TItemRecord::GetPrice() const { return TDecimalAmount{Integer(14, 0), 2}; }
+
+void TItemRecord::SetPrice(const TDecimalAmount& price)
+{
+    const int64_t hundredths = price.Rescaled(2).Digits;
+    if (hundredths < std::numeric_limits<int32_t>::min() || hundredths > std::numeric_limits<int32_t>::max())
+        throw ERangeError("The price " + price.ToString() + " is too large for an item.");
+    WriteTag(14, ElementValue(static_cast<int32_t>(hundredths)));
+}
+
+void TItemRecord::SetShelvingLocationUntil(TDateTime date)
+{
+    if (date == 0) RemoveTag(18);
+    else WriteDate(18, date);
+}
+
+int32_t TItemRecord::GetReserveItemClass() const
+{
+    const std::string text = Text(40);
+    if (text.empty()) return -1;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    return value;
+}
+
+TDateTime TItemRecord::GetReceiptDate() const { return Date(121, halvex::Date()); }
+
+void TItemRecord::SetReceiptDate(TDateTime date)
+{
+    if (date == 0) RemoveTag(121);
+    else WriteDate(121, date);
+}
+
+void TItemRecord::SetOriginalPurchasePrice(const TCurrencyUnit* amount)
+{
+    std::unique_ptr<TXarTaggedElement> child;
+    if (amount) {
+        child = NewElement(175);
+        child->SetIntUnitContent(amount->GetIntUnitRecord());
+    }
+    RemoveTag(175);
+    if (child) GetElement()->AddElement(std::move(child));
+}
+
+int32_t TItemRecord::GetLastInventoriedBy() const
+{
+    const auto [value, absent] = ReadOptionalTag(195);
+    return absent ? -1 : Integer(195, -1);
+}
+
+const TOldItemBarcodeList& TItemRecord::GetOldBarcodes()
+{
+    if (!oldBarcodes_) oldBarcodes_ = std::make_unique<TOldItemBarcodeList>(TOldItemBarcodeFactory::CreateList(GetElement()));
+    return *oldBarcodes_;
+}
+
+const TItemInvoiceFeeList& TItemRecord::GetInvoiceFees()
+{
+    if (!invoiceFees_) invoiceFees_ = std::make_unique<TItemInvoiceFeeList>(TItemInvoiceFeeFactory::CreateList(GetElement()));
+    return *invoiceFees_;
+}
 
 TItemStatus* TItemRecord::GetStatus(int index) const
 {
@@ -386,29 +589,51 @@ IRecordCommandPtr TItemRecord::BuildNew()
     return std::make_shared<TItemRecordSearch>("0", false, "DEFAULT-ITEMDEFAULTS", 0);
 }
 
-IRecordCommandPtr TItemRecord::BuildSave() { return std::make_shared<TItemRecordUpdate>(kActionReplace, Copy()); }
+IRecordCommandPtr TItemRecord::BuildSave() { return std::make_shared<TItemRecordUpdate>(kActionReplace, this); }
 IRecordCommandPtr TItemRecord::BuildDelete() { return std::make_shared<TItemRecordUpdate>(kActionDelete, this); }
 IRecordCommandPtr TItemRecord::BuildMask(bool flag)
 {
-    return std::make_shared<TItemRecordUpdate>(kActionSpecialUpdate, this, flag);
+    auto command = std::make_shared<TItemRecordUpdate>(kActionSpecialUpdate, this, flag);
+    command->SetMaskChange(true);
+    return command;
 }
 IRecordCommandPtr TItemRecord::BuildUnlock()
 {
     return std::make_shared<TItemRecordUpdate>(kActionSpecialUpdate, this, IsMasked());
 }
-IRecordCommandPtr TItemRecord::BuildBatchSave() { throw Exception("Unsupported call to TItemRecord.BuildBatchSave"); }
+IRecordCommandPtr TItemRecord::BuildBatchSave() { return std::make_shared<TBatchItemRecordUpdate>(kActionReplace, this); }
 IRecordCommandPtr TItemRecord::BuildBatchDelete()
 {
-    throw Exception("Unsupported call to TItemRecord.BuildBatchDelete");
+    return std::make_shared<TBatchItemRecordDelete>(kActionDelete, this);
 }
 
 // ---------------------------------------------------------------------------
 
 TItemRecordSearch::TItemRecordSearch(std::string term, bool modLock, std::string databaseName, int useAttribute)
-    : TRecordSearch(std::move(term), modLock, std::move(databaseName), useAttribute)
+    : TRecordSearch(term, modLock, databaseName, useAttribute),
+      modLock_(modLock),
+      databaseName_(std::move(databaseName)),
+      useAttribute_(useAttribute)
 {
     SetRecordSyntax(GRS1RecordSyntax);
 }
+
+namespace {
+
+// Whether the item is the one a search term names (by the use it went under).
+bool ItemMatches(TXarOvelItemRecord& item, const std::string& term, int use)
+{
+    switch (use) {
+    case kUseItemId: return item.GetElementText(1) == term;
+    case kUseItemBarcode: return item.GetElementText(25) == term;
+    case kUseItemEPN: return item.GetElementText(150) == term;
+    case kUseItemAccession: return item.GetElementText(158) == term;
+    case kUseItemSecondCallNumber: return item.GetElementText(33) == term;
+    default: return false;
+    }
+}
+
+}  // namespace
 
 bool TItemRecordSearch::Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter,
                                 TCommandRecord& record)
@@ -419,11 +644,13 @@ bool TItemRecordSearch::Execute(const ISearchConnectionPtr& connection, IMessage
     TXarOvelItemRecord* item = nullptr;
     if (opac && opac->GetItemCount() > 0) {
         item = opac->GetItem(1);
-        // The server puts the item asked for first; a title whose items
-        // come in their own order still yields that one.
+        // A title holding several items yields the one the term names.
         for (int n = 1; n <= opac->GetItemCount(); ++n) {
             TXarOvelItemRecord* candidate = opac->GetItem(n);
-            if (candidate && candidate->GetElementText(1) == GetTerm()) item = candidate;
+            if (candidate && ItemMatches(*candidate, GetTerm(), useAttribute_)) {
+                item = candidate;
+                break;
+            }
         }
     }
     if (!item || !item->GetElement()) {
@@ -446,6 +673,7 @@ TPartialPtr<TXarGenericRecord> UpdateRecordOf(const TItemRecord& item)
 {
     auto record = MakePartial<TXarGenericRecord>(GRS1RecordSyntax);
     record->GetRoot()->AddElement(TXarTaggedElement::CreateCopy(item.GetElement()));
+    if (item.GetSingleItemSave()) record->GetRoot()->AddElement(NewElement(193))->SetContent(ElementValue(false));
     return record;
 }
 
@@ -455,6 +683,13 @@ int EffectiveAction(int action, const TItemRecord& item)
     return action == kActionReplace && item.GetItemID() == 0 ? kActionInsert : action;
 }
 
+bool IsInteger(const std::string& text)
+{
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 }  // namespace
 
 TItemRecordUpdate::TItemRecordUpdate(int action, TItemRecord* item, TPartialPtr<TItemRecord>* owned, bool mask)
@@ -462,7 +697,8 @@ TItemRecordUpdate::TItemRecordUpdate(int action, TItemRecord* item, TPartialPtr<
       TRecordESUpdate(EffectiveAction(action, *item), UpdateRecord.get(), std::to_string(item->GetItemID())),
       item_(item),
       owned_(owned ? std::move(*owned) : nullptr),
-      mask_(mask)
+      mask_(mask),
+      recordIdText_(std::to_string(item->GetItemID()))
 {
 }
 
@@ -478,19 +714,168 @@ TItemRecordUpdate::TItemRecordUpdate(int action, TPartialPtr<TItemRecord> item)
 
 TItemRecordUpdate::~TItemRecordUpdate() = default;
 
-void TItemRecordUpdate::PrepareRequest(TXarESUpdateRequest& request, TObject* connection)
+std::unique_ptr<TXarESUpdateRequest> TItemRecordUpdate::BuildRequest(const ISearchConnectionPtr& connection, TMode mode,
+                                                                     bool longOverdue) const
 {
-    if (GetAction() != kActionSpecialUpdate) return;
-    auto* link = dynamic_cast<TConnection*>(connection);
-    request.SetMasking(mask_, kRecordKindItem,
-                       [link](const std::string& key) { return link && link->PermissionDenied(key); });
+    HX_ASSERT(UpdateRecord != nullptr, "record update: record must be TXarRecord");
+    TObject* link = connection->GetConnectionObject();
+    std::unique_ptr<TXarESUpdateRequest> request = mode == TMode::BatchDelete
+                                                       ? std::make_unique<TXarESItemDeleteRequest>(link)
+                                                       : std::make_unique<TXarESUpdateRequest>(link);
+    request->SetAction(GetAction());
+    request->SetInteger(2, 1);
+    if (mode == TMode::BatchDelete) {
+        request->AddSuppliedRecord(item_->GetBarcode(), UpdateRecord.get());
+        if (longOverdue) request->SetBatchDeleteQualifier();
+        return request;
+    }
+    request->AddSuppliedRecord(recordIdText_, UpdateRecord.get());
+    if (GetAction() == kActionSpecialUpdate) {
+        auto* connectionObject = dynamic_cast<TConnection*>(link);
+        request->SetMasking(mask_, kRecordKindItem, [connectionObject](const std::string& key) {
+            return connectionObject && connectionObject->PermissionDenied(key);
+        });
+    } else if (item_->AddHoldings863) {
+        request->SetItemUpdateQualifier();
+    }
+    return request;
 }
 
-void TItemRecordUpdate::TakeResult(bool success, const std::string& returnedId, TCommandRecord& record)
+bool TItemRecordUpdate::TakeSuccess(const ISearchConnectionPtr& connection, const std::string& returnedId,
+                                    IMessageReporter& out)
 {
-    if (success && GetAction() == kActionInsert && !returnedId.empty()) item_->SetRecordId(returnedId);
+    std::string id = returnedId;
+    const size_t blank = id.find(' ');
+    if (blank != std::string::npos) id.resize(blank);
+    if (GetAction() == kActionInsert && !IsInteger(id)) {
+        out.AddMessage("The server did not provide a record ID.");
+        return false;
+    }
+    if (IsInteger(id)) {
+        recordIdText_ = id;
+        item_->SetRecordIdText(id);
+    }
+    return true;
+}
+
+bool TItemRecordUpdate::Exchange(const ISearchConnectionPtr& connection, IMessageReporter& reporter,
+                                 TCommandRecord& record, TMode mode, bool notifyLastServiceable, bool longOverdue)
+{
+    std::unique_ptr<TXarESUpdateRequest> request = BuildRequest(connection, mode, longOverdue);
+    bool lastItemSent = false, cancelSent = false;
     record.Record = item_;
-    if (success && owned_) record.Owned = std::move(owned_);
+    for (;;) {
+        std::unique_ptr<TXarMessage> reply = connection->SendRequest(*request);
+        std::shared_ptr<IMessageReporter> window =
+            mode == TMode::Interactive ? GetItemUpdateDialogs().NewMessageWindow() : nullptr;
+        IMessageReporter& out = window ? *window : reporter;
+        bool result = false, again = false;
+        if (const auto* error = dynamic_cast<const TXarError*>(reply.get())) {
+            out.AddMessage(error->GetText());
+        } else if (const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get())) {
+            TExtendedServicesValidator validator(response);
+            if (validator.GetSuccess()) {
+                result = TakeSuccess(connection, validator.GetRecordId(), out);
+                out.AddMessages(validator.GetMessages());
+                if (result && validator.HasDiagnostic(kDiagCheckInItem))
+                    TCheckInHandler::CheckIn(item_->GetBarcode(), connection);
+            } else {
+                const bool lastItem = validator.HasDiagnostic(kDiagLastServiceableItem);
+                const bool cancel = validator.HasDiagnostic(kDiagRequestsCancellable);
+                // A refusal that its flag did not lift is final.
+                const bool repeated = (lastItem && lastItemSent) || (cancel && cancelSent);
+                bool asked = false;
+                if (!repeated && mode == TMode::Interactive && (lastItem || cancel)) {
+                    asked = true;
+                    if (lastItem && cancel) {
+                        again = TLastServiceableHandler::Confirm(*request, true) &&
+                                TRequestCancelHandler::Confirm(*request);
+                    } else if (lastItem) {
+                        again = TLastServiceableHandler::Confirm(*request, true);
+                    } else {
+                        again = TRequestCancelHandler::Confirm(*request);
+                    }
+                    lastItemSent = lastItemSent || (again && lastItem);
+                    cancelSent = cancelSent || (again && cancel);
+                } else if (!repeated && mode != TMode::Interactive && lastItem) {
+                    if (notifyLastServiceable) throw ELastServiceableNotification("the last serviceable item");
+                    if (!cancel) {
+                        asked = true;
+                        request->SetLastItemConfirmed();
+                        lastItemSent = again = true;
+                    }
+                }
+                if (!asked) out.AddMessages(validator.GetMessages());
+            }
+        } else {
+            out.AddMessage(std::string(ClassName()) + " received message from unexpected class " +
+                           (reply ? reply->ClassName() : "nil"));
+        }
+        if (window) window->ShowIfNotEmpty();
+        if (!again) return result;
+    }
+}
+
+bool TItemRecordUpdate::Execute(const ISearchConnectionPtr& connection, IMessageReporter& reporter,
+                                TCommandRecord& record)
+{
+    bool result = false;
+    record.Record = item_;
+    try {
+        auto* link = dynamic_cast<TConnection*>(connection->GetConnectionObject());
+        if (maskChange_ && link && link->PermissionDenied("recordAccess.itemMasking.alter")) {
+            reporter.AddMessage("You are not allowed to change the masking of items.");
+        } else {
+            result = Exchange(connection, reporter, record, TMode::Interactive, false, false);
+        }
+    } catch (const std::exception& e) {
+        if (dynamic_cast<const EAssertionFailed*>(&e)) throw;
+        reporter.AddMessage(std::string("Update failed with exception ") + e.what());
+        result = false;
+    }
+    if (result && owned_) record.Owned = std::move(owned_);
+    reporter.ShowIfNotEmpty();
+    return result;
+}
+
+namespace {
+
+template <class F>
+bool RunBatch(IMessageReporter& reporter, F&& exchange)
+{
+    try {
+        return exchange();
+    } catch (const ELastServiceableNotification&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (dynamic_cast<const EAssertionFailed*>(&e)) throw;
+        reporter.AddMessage(std::string("Update failed with exception ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TBatchItemRecordUpdate::BatchExecute(const ISearchConnectionPtr& connection, IMessageReporter& reporter,
+                                          TCommandRecord& record, bool notifyLastServiceable, bool longOverdue)
+{
+    return RunBatch(reporter, [&] {
+        return Exchange(connection, reporter, record, TMode::Batch, notifyLastServiceable, longOverdue);
+    });
+}
+
+bool TBatchItemRecordDelete::BatchExecute(const ISearchConnectionPtr& connection, IMessageReporter& reporter,
+                                          TCommandRecord& record, bool notifyLastServiceable, bool longOverdue)
+{
+    record.Record = GetItem();
+    if (GetItem()->GetBarcode().empty()) {
+        reporter.AddMessage("Item " + std::to_string(GetItem()->GetItemID()) +
+                            " has no barcode and cannot be deleted by barcode.");
+        return false;
+    }
+    return RunBatch(reporter, [&] {
+        return Exchange(connection, reporter, record, TMode::BatchDelete, notifyLastServiceable, longOverdue);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -520,11 +905,17 @@ public:
                 entries.push_back({record->GetStatus(i)->GetText(), record->GetStatus(i)->GetDate()});
         return entries;
     }
-    // Enumerated units: the values joined until the units formatter comes.
-    std::string GetUnitsText(TXarOvelItemRecord& item, const TMARCRec&, TConnection*, const std::string&) override
+    // Enumerated units under the captions of the record's 853.
+    std::string GetUnitsText(TXarOvelItemRecord& item, const TMARCRec& record, TConnection*,
+                             const std::string& language) override
     {
-        auto* record = dynamic_cast<TItemRecord*>(&item);
-        return record ? JoinedUnitsText(*record) : "";
+        auto* own = dynamic_cast<TItemRecord*>(&item);
+        if (!own) return "";
+        TItemUnitsFormatter formatter(own, nullptr, &record);
+        formatter.SetLanguage(language);
+        std::string text;
+        formatter.GetUnitsText(text);
+        return text;
     }
     std::string GetShelfLocationName(TConnection* connection, int32_t number) override
     {
@@ -562,7 +953,7 @@ std::string JoinedUnitsText(const TItemRecord& item)
 void InstallItemRecordClass()
 {
     SetItemRecordCreator([](TXarTaggedElement* element) -> TPartialPtr<TXarOvelItemRecord> {
-        return MakePartial<TItemRecord>(element);
+        return TItemRecord::CreateForReader(element);
     });
     SetItemViewServices(std::make_shared<TItemStatusServices>());
 }

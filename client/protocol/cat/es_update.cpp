@@ -285,6 +285,11 @@ void TXarESUpdateRequest::SetLastItemConfirmed()
     ReplaceElement(30, ValueElement(30, ElementValue::Null()));
 }
 
+void TXarESUpdateRequest::SetRequestCancelConfirmed()
+{
+    ReplaceElement(31, ValueElement(31, ElementValue::Null()));
+}
+
 void TXarESUpdateRequest::SetLoadOptions(bool enabled, const std::string& commonLetters, const std::string& bibLetters)
 {
     std::string text;

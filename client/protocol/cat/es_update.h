@@ -67,6 +67,9 @@ public:
     void SetCatalogingText(const std::string& text);
     void SetBatchDeleteQualifier();
     void SetLastItemConfirmed();
+    // Flag 31: requests may become eligible for the unsatisfied-request
+    // cancellation report; an element of the same qualifier record.
+    void SetRequestCancelConfirmed();
     // commonLetters / bibLetters: the load-option letters built for
     // subfield delimiter 31 by the record-load options.
     void SetLoadOptions(bool enabled, const std::string& commonLetters, const std::string& bibLetters);

@@ -57,6 +57,10 @@ public:
     bool IsFilteredOut() const { return filteredOut_; }
     void SetFilteredOut(bool value) { filteredOut_ = value; }
 
+protected:
+    // The item module's copy replaces the element it wraps.
+    void SetElement(TXarTaggedElement* element) { element_ = element; }
+
 private:
     TXarTaggedElement* Child(int32_t tag) const;
 
