@@ -6,7 +6,12 @@
 #include "client/opac/item_list_frame.h"
 #include "client/opac/record_view_status_frame.h"
 #include "client/opac/titles_search_manager.h"
+#include "client/cat/record_updates.h"
+#include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
+#include "utilities/date_time.h"
+#include "utilities/string_wizard.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/holdings_marc_adapter.h"
@@ -20,6 +25,9 @@
 #include "client/protocol/records/sort_order.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/protocol/search/api_search.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/query.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/view.h"
 #include "client/views/view_hyperlink.h"
@@ -257,6 +265,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     StatusSheet->SetColumnLayout().Add(StatusFrame, 1);
     CircularsTree = NewTree(this, "CircularsTree", {{"Id", 50}, {"Number", 80}, {"Name", 160}, {"Creation Date", 120},
                                                     {"Close Date", 120}, {"Type", 80}, {"Status", 80}});
+    CircularsTree->OnGetText = [this](TObject*, ui::TVirtualNode* node, int column, std::string& text) {
+        if (!node->Parent) text = CircularText(node->Index(), column);
+    };
     CircularsSheet->SetColumnLayout().Add(CircularsTree, 1);
     XMLView = new ui::TXmlView(this);
     XMLView->SetName("XMLView");
@@ -264,6 +275,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     ShipmentTree = NewTree(this, "ShipmentTree",
                            {{"Box ID", 80}, {"Address", 200}, {"Shipping ID", 100}, {"Shipping Date", 100}, {"Status", 80}});
     ShipmentTree->SetMultiSelect(true);
+    ShipmentTree->OnGetText = [this](TObject*, ui::TVirtualNode* node, int column, std::string& text) {
+        if (!node->Parent) text = ShipmentText(node->Index(), column);
+    };
     ShipmentSheet->SetColumnLayout().Add(ShipmentTree, 1);
 
     // Buttons under the tabs.
@@ -810,6 +824,74 @@ void TOPACRecordViewForm::FillCircularsTab()
         CircularsTree->SetRootNodeCount(opac->GetCircularCount());
         CircularsSheet->SetTabVisible(true);
     }
+}
+
+namespace {
+
+std::string ElementDate(TXarTaggedElement* element, int tag, const char* format)
+{
+    const double value = TGRS1TagAdapter::GetFloat(0, 4, tag, -1, false, element);
+    return value == 0 ? std::string() : TStringWizard::FormatDateTimeUTF8(format, value);
+}
+
+}  // namespace
+
+std::string TOPACRecordViewForm::CircularText(int index, int column)
+{
+    IOPACRecord* opac = OPAC();
+    if (!opac || index < 0 || index >= opac->GetCircularCount()) return {};
+    std::shared_ptr<IQelCircular> circular = opac->GetCircular(index);
+    TXarTaggedElement* element = circular ? circular->GetElement() : nullptr;
+    if (!element) return {};
+    switch (column) {
+    case 0:
+        return std::to_string(TGRS1TagAdapter::GetInteger(0, 4, 1, -1, false, element));
+    case 3:
+    case 4:
+        return ElementDate(element, column + 1, "ddddd tt");
+    default:
+        return TGRS1TagAdapter::GetString("", 4, column + 1, -1, false, element);
+    }
+}
+
+std::string TOPACRecordViewForm::ShipmentText(int index, int column)
+{
+    IOPACRecord* opac = OPAC();
+    if (!opac || index < 0 || index >= opac->GetShipmentCount()) return {};
+    std::shared_ptr<IQelShipment> shipment = opac->GetShipment(index);
+    TXarTaggedElement* element = shipment ? shipment->GetElement() : nullptr;
+    if (!element) return {};
+    switch (column) {
+    case 1: {
+        const int32_t location = TGRS1TagAdapter::GetInteger(0, 4, 2, -1, false, element);
+        TConnection* connection = GetConnection();
+        if (!connection || location == 0) return {};
+        const TCodedNames& names = connection->GetCirculationParameters().GetLocationNames();
+        for (const auto& entry : names)
+            if (entry.Code == location) return entry.Name;
+        return {};
+    }
+    case 3:
+        return ElementDate(element, 4, "ddddd");
+    default:
+        return TGRS1TagAdapter::GetString("", 4, column + 1, -1, false, element);
+    }
+}
+
+void TOPACRecordViewForm::RequestModLock()
+{
+    TConnection* connection = GetConnection();
+    if (!currentMARC_ || !connection) return;
+    std::string term;
+    int use = 0;
+    GetModLockTarget(currentMARC_->GetRecordKind(), Trim(TMARCGeneralAdapter::GetControlNumber(currentMARC_)), term,
+                     use);
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection),
+                                                        connection->GetDefaultDatabase(), 1, use, term);
+    search->GetSearchRequest().SetString(1, "CATALOG1");
+    search->GetPresentRequest().SetResultSetId("CATALOG1");
+    search->GetSearchRequest().GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 1));
+    search->Execute();
 }
 
 void TOPACRecordViewForm::FillXMLTab()

@@ -89,6 +89,8 @@ public:
     void SetCopying(bool value) override { awaitingSaveCopy_ = value; }
     void SetSaving(bool value) override { awaitingUpdate_ = value; }
     void HandleViewReply(TObject* connection, TObject& reply) override;
+    // Opens the record for modification on the server (its mod lock).
+    void RequestModLock() override;
     bool GetAwaitingSaveCopy() const { return awaitingSaveCopy_; }
     bool GetAwaitingUpdate() const { return awaitingUpdate_; }
 
@@ -111,6 +113,9 @@ public:
     // The page visibilities, by page index.
     std::array<bool, rvpPageCount> VisiblePages() const;
     int MARCRowCount() const;
+    // A cell of the Circulars and Shipment tabs, row from 0.
+    std::string CircularText(int index, int column);
+    std::string ShipmentText(int index, int column);
     // A cell of the MARC tab (columns Num, First Ind, Sec Ind, Subfield data).
     std::string MARCText(int row, int column) const;
 

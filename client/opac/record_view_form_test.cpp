@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "client/opac/opac_loopback_test_support.h"
+#include "client/opac/item_list_frame.h"
 #include "client/opac/record_view_form.h"
+#include "client/opac/record_view_status_frame.h"
+#include "platform/ui/xml_view.h"
 #include "client/opac/record_view_test_support.h"
 #include "client/opac/result_set_form.h"
 #include "client/protocol/records/marc_general_adapter.h"
@@ -21,6 +24,10 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/demo_data.h"
+#include "server/opac_record_extras.h"
+#include "client/protocol/management/holdings_marc_adapter.h"
+#include "client/protocol/xar_pdu.h"
+#include "client/views/marc_combiners.h"
 #include "utilities/exceptions.h"
 
 namespace halvex {
@@ -31,7 +38,12 @@ using record_view_test::TCountingSearchManager;
 
 class RecordViewFormTest : public opac_test::TOPACLoopbackTest {
 protected:
-    static void SetUpTestSuite() { StartServer(true); }
+    static void SetUpTestSuite()
+    {
+        StartServer(true);
+        demoTitle_ = server::AddDemoRecordViewTitles(server_->Catalogue());
+        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    }
     void SetUp() override
     {
         TOPACLoopbackTest::SetUp();
@@ -66,7 +78,38 @@ protected:
         PressKey(form->GetActiveControl() ? form->GetActiveControl() : form, key, shift);
     }
 
+    // The demo title with 50 items in five holdings, by its number, logged in as user.
+    TOPACRecordViewForm* ShowDemoTitle()
+    {
+        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "DEFAULT", 1, 12101,
+                                                   std::to_string(demoTitle_));
+        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+        auto inner = TTitlesSearchManager::Create(std::move(search), false, -1);
+        inner->GetMARCRecord(1);
+        manager_ = std::make_shared<TCountingSearchManager>(inner);
+        TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+        form->SetSearch(manager_, 1, false);
+        return form;
+    }
+    void LogInAs(const std::string& user, const std::string& password)
+    {
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, password);
+        ASSERT_TRUE(session_->IsInitialized());
+        connection_ = &session_->Connection();
+    }
+
+    static inline int64_t demoTitle_ = -1;
     std::shared_ptr<TCountingSearchManager> manager_;
+};
+
+// The program's holdings filter: the locations of the user's institution.
+class TRecordViewLocationFilter : public IHoldingsLocationFilter {
+public:
+    bool IsLocationShown(const TMARCRec& holdings, TConnection* connection) override
+    {
+        return THoldingsMARCAdapter::IsLocationShown(&holdings, connection);
+    }
 };
 
 TEST_F(RecordViewFormTest, PagingTheGeneratedTitlesFromTheListFetchesEachBriefRecordOnceInFull)
@@ -290,6 +333,94 @@ TEST_F(RecordViewFormTest, ThePlaceAndTabAreRememberedPerRecordKind)
     EXPECT_EQ(form->RecordViewPage->GetActivePageIndex(), form->VisiblePages()[rvpItems] ? rvpItems : rvpMARC);
     EXPECT_EQ(form->GetLeft(), left);
     EXPECT_EQ(form->GetTop(), top);
+}
+
+TEST_F(RecordViewFormTest, TheDemoTitleShowsItsItemsHoldingsStatusesAndXMLAndHidesTheOtherInstitutionsHoldings)
+{
+    SetHoldingsLocationFilter(std::make_shared<TRecordViewLocationFilter>());
+    TOPACRecordViewForm* form = ShowDemoTitle();
+    SetHoldingsLocationFilter(nullptr);
+    ASSERT_NE(form->GetCurrentMARCRecord(), nullptr);
+    const auto visible = form->VisiblePages();
+    for (int page : {rvpFull, rvpItems, rvpHoldings, rvpMARC, rvpStatuses, rvpXML}) EXPECT_TRUE(visible[page]) << page;
+    // Circulars and shipments belong to the customer database mode.
+    EXPECT_FALSE(visible[rvpCirculars]);
+    EXPECT_FALSE(visible[rvpShipment]);
+    EXPECT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpItems);
+    EXPECT_EQ(form->ItemFrame->ItemsListView->GetItems().GetCount(), server::kRecordViewDemoItems);
+    // Four of the five holdings may be shown; the third is the county library's.
+    EXPECT_EQ(form->HoldingsListBox->GetItems().GetCount(), 4);
+    EXPECT_EQ(form->HoldingsSelectionLabel->GetCaption(), "1 / 5");
+    const struct {
+        int Row, Holdings;
+    } rows[] = {{1, 1}, {2, 2}, {3, 4}, {4, 5}};
+    for (const auto& r : rows) EXPECT_EQ(form->MapHoldingsRow(r.Row), r.Holdings) << r.Row;
+    form->HoldingsListBox->SetItemIndex(2);
+    TMARCRec* holdings = form->GetSelectedHoldingsRecord();
+    ASSERT_NE(holdings, nullptr);
+    EXPECT_EQ(holdings->GetRecordKind(), kRecordKindHoldings);
+    EXPECT_TRUE(THoldingsMARCAdapter::IsLocationShown(holdings, connection_));
+    EXPECT_EQ(form->StatusFrame->GetStatusCount(), 2);
+    EXPECT_TRUE(form->ViewArchiveButton->GetEnabled());
+    EXPECT_NE(form->XMLView->GetText().find("\n  <datafield"), std::string::npos) << form->XMLView->GetText();
+    EXPECT_EQ(manager_->Count(1, "FA"), 0);  // the search fetched it in full already
+}
+
+TEST_F(RecordViewFormTest, TheCustomerDatabaseShowsCircularsAndShipments)
+{
+    LogInAs("dora", "reasons");
+    TOPACRecordViewForm* form = ShowDemoTitle();
+    const auto visible = form->VisiblePages();
+    ASSERT_TRUE(visible[rvpCirculars]);
+    ASSERT_TRUE(visible[rvpShipment]);
+    EXPECT_EQ(form->CircularsTree->GetRootNodeCount(), 2);
+    EXPECT_EQ(form->CircularText(0, 0), "71");
+    EXPECT_EQ(form->CircularText(0, 2), "Spring acquisitions");
+    EXPECT_NE(form->CircularText(0, 3).find(':'), std::string::npos) << "date and time: " << form->CircularText(0, 3);
+    EXPECT_EQ(form->ShipmentTree->GetRootNodeCount(), 2);
+    EXPECT_EQ(form->ShipmentText(0, 0), "BOX-0001");
+    EXPECT_EQ(form->ShipmentText(0, 1), "Branch Library");
+    EXPECT_FALSE(form->ShipmentText(0, 3).empty());
+    // An unknown location and no shipping date show nothing.
+    EXPECT_EQ(form->ShipmentText(1, 1), "");
+    EXPECT_EQ(form->ShipmentText(1, 3), "");
+}
+
+TEST_F(RecordViewFormTest, TheClerkSeesNoStatusesAndMayNotChangeTheMask)
+{
+    LogInAs("bob", "builder");
+    TOPACRecordViewForm* form = ShowDemoTitle();
+    form->Show();
+    ProcessEvents();
+    EXPECT_FALSE(form->VisiblePages()[rvpStatuses]);
+    EXPECT_FALSE(form->VisiblePages()[rvpShipment]);
+    EXPECT_TRUE(form->MaskedCheckBox->GetVisible());
+    EXPECT_FALSE(form->MaskedCheckBox->GetEnabled());
+}
+
+TEST_F(RecordViewFormTest, TheCataloguingCommandsReadTheViewAndItsRepliesAreRoutedByTheAwaitingFlags)
+{
+    TOPACRecordViewForm* form = ShowDemoTitle();
+    ICatRecordView* view = form;
+    EXPECT_EQ(view->GetViewRecord(), form->GetCurrentMARCRecord());
+    EXPECT_EQ(view->GetSpecialState(), 0);
+    // A reply while a copy is on the way is taken; an unexpected one is an
+    // internal error that closes the window.
+    view->SetCopying(true);
+    TXarPDU reply(connection_);
+    view->HandleViewReply(connection_, reply);
+    EXPECT_FALSE(form->GetAwaitingSaveCopy());
+    EXPECT_TRUE(Responder().Messages().empty());
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+    view->HandleViewReply(connection_, reply);
+    ASSERT_EQ(Responder().Messages().size(), 1u);
+    EXPECT_EQ(Responder().Messages()[0].text.rfind("Record View: internal error.  A ", 0), 0u);
+    ProcessEvents();
+    EXPECT_EQ(TOPACRecordViewForm::Shared(), nullptr);
+    // Without a record the commands find none.
+    TOPACRecordViewForm* empty = TOPACRecordViewForm::OpenShared();
+    EXPECT_EQ(static_cast<ICatRecordView*>(empty)->GetViewRecord(), nullptr);
+    EXPECT_EQ(static_cast<ICatRecordView*>(empty)->GetSpecialState(), -1);
 }
 
 // ---------------------------------------------------------------------------

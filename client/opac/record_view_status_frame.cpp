@@ -21,8 +21,8 @@ TOPACAcqStatusFrame::TOPACAcqStatusFrame(ui::TComponent* owner) : ui::TFrame(own
 void TOPACAcqStatusFrame::LoadAcqStatus(TConnection*, IOPACRecord& record)
 {
     ClearAcqStatus();
-    for (int i = 1; i <= record.GetAcqStatusCount(); ++i)
-        if (record.GetAcqStatus(i)) StatusListView->GetItems().Add()->SetCaption("Acquisitions status " + std::to_string(i));
+    for (int i = 0; i < record.GetAcqStatusCount(); ++i)
+        if (record.GetAcqStatus(i)) StatusListView->GetItems().Add()->SetCaption("Acquisitions status " + std::to_string(i + 1));
 }
 
 void TOPACAcqStatusFrame::ClearAcqStatus() { StatusListView->GetItems().Clear(); }
