@@ -23,7 +23,7 @@ std::map<int64_t, int> ExtrasByTag(const TBERValue& list)
     return tags;
 }
 
-bool ArchiveFlag(const TBERValue& list)
+bool ExtrasArchiveFlag(const TBERValue& list)
 {
     for (const TBERValue& element : list.Items())
         if (element[0].GetInt() == 4 && element[1].GetAlternative().GetInt() == 60)
@@ -57,7 +57,7 @@ TEST(OPACRecordExtras, TheDemoTitleCarriesItsExtrasAndOtherTitlesNone)
         EXPECT_EQ(tags[217], c.Shipments);
         if (c.Xml) {
             EXPECT_EQ(tags[60], 1);
-            EXPECT_TRUE(ArchiveFlag(list));
+            EXPECT_TRUE(ExtrasArchiveFlag(list));
         }
     }
     // Any other title: the flag stays false and nothing is added.
@@ -67,7 +67,7 @@ TEST(OPACRecordExtras, TheDemoTitleCarriesItsExtrasAndOtherTitlesNone)
                                        *ParseElementSetName("F"));
     std::map<int64_t, int> tags = ExtrasByTag(plain);
     EXPECT_EQ(tags[211] + tags[100] + tags[203] + tags[217], 0);
-    EXPECT_FALSE(ArchiveFlag(plain));
+    EXPECT_FALSE(ExtrasArchiveFlag(plain));
 }
 
 }  // namespace
