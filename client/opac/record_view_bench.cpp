@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/cat/items/item_record.h"
 #include "client/data_modules.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/opac/titles_search_test_support.h"
@@ -29,6 +31,8 @@ void ShowTheNextRecordWithFiftyItems(benchmark::State& state)
     server::testing::TTempDir config;
     setenv("HALVEX_CONFIG_DIR", config.Path().c_str(), 1);
     SetSearchUI(std::make_shared<search_test::TSilentSearchUI>());
+    RegisterExtendedServicesClasses();
+    InstallItemRecordClass();
     auto* old = ui::Create<TOldMessagesModule>(&ui::Application());
     SetOldMessagesModule(&old->GetMessageTable());
     {
@@ -55,6 +59,7 @@ void ShowTheNextRecordWithFiftyItems(benchmark::State& state)
         if (!opac || opac->GetItemCount() != server::kRecordViewDemoItems) state.SkipWithError("not the 50 items");
         ui::TComponent::Free(form);
     }
+    UninstallItemRecordClass();
     SetOldMessagesModule(nullptr);
     ui::TComponent::Free(old);
     SetSearchUI(nullptr);

@@ -57,6 +57,9 @@ constexpr int kHelpContext = 30;
 constexpr int kMenuGroup = 21;
 constexpr int kButtonWidth = 85;
 constexpr int kAgencyRequestsParameter = 137;
+constexpr int kHideRequestButtonParameter = 110;
+constexpr int kCustomerDatabaseParameter = 156;
+constexpr int kPatronFormatParameter = 185;
 
 // The non-sorting and other display markers, as UTF-8.
 std::string WithoutMarkers(std::string text)
@@ -104,6 +107,20 @@ ui::TLabel* NewCaptionLabel(ui::TComponent* owner, const char* name, const std::
     label->SetName(name);
     label->SetCaption(caption);
     return label;
+}
+
+// The connection a record belongs to, also through the search that holds it.
+TConnection* ObjectConnection(TXarRecord* object)
+{
+    if (TConnection* connection = GetObjectConnection(object)) return connection;
+    const TXarRecord* record = object;
+    for (int depth = 0; record && depth < 100; ++depth) {
+        TObject* owner = record->GetOwner();
+        if (auto* search = dynamic_cast<TAPISearch*>(owner))
+            return dynamic_cast<TConnection*>(search->GetConnection().GetConnectionObject());
+        record = dynamic_cast<const TXarRecord*>(owner);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -375,6 +392,12 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
         UpdateAgencyRequestButton();
     };
     OnDeactivate = [this](TObject*) { SavePlacement(); };
+    // While the frame is still there: it lets go of the record's items.
+    OnDestroy = [this](TObject*) {
+        if (Shared() == this) Shared() = nullptr;
+        ItemFrame->OnItemsChanged = nullptr;
+        ItemFrame->Clear();
+    };
     OnShow = [this](TObject*) { RestorePlacement(); };
     OnClose = [this](TObject*, ui::TCloseAction& action) {
         SavePlacement();
@@ -394,9 +417,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
         hyperlinkUnderline_ = controls.ReadBool(TControlRegistryInterface::HyperlinkUnderlineKey,
                                                 TControlRegistryInterface::DefaultHyperlinkUnderline);
     }
-    if (AgencyReqButton->GetVisible()) AgencyReqButton->SetVisible(parameter_flags::ReadFlag(kAgencyRequestsParameter));
+    if (AgencyReqButton->GetVisible()) AgencyReqButton->SetVisible(Flag(kAgencyRequestsParameter));
     agencyRequestsOn_ = AgencyReqButton->GetVisible();
-    if (!TQelDatabaseFlag::IsSet()) ShipmentSheet->SetTabVisible(false);
+    if (!Flag(kCustomerDatabaseParameter)) ShipmentSheet->SetTabVisible(false);
     EditButton->SetEnabled(false);
     PrevButton->SetEnabled(false);
     NextButton->SetEnabled(false);
@@ -408,8 +431,6 @@ TOPACRecordViewForm::~TOPACRecordViewForm()
 {
     if (Shared() == this) Shared() = nullptr;
     if (recordSet_) recordSet_->RemoveObserver(this);
-    ItemFrame->OnItemsChanged = nullptr;
-    ItemFrame->Clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -530,11 +551,13 @@ void TOPACRecordViewForm::RefreshRecord()
     const bool own = search && search->GetConnection().GetServerKind() == 0;
     manager_->RefreshRecord(position_, own ? "FA" : "F");
     SetCurrent(manager_->GetRecord(position_));
-    if (GetObjectConnection(currentObject_)) FillTabs(false);
+    if (ObjectConnection(currentObject_)) FillTabs(false);
 }
 
 // ---------------------------------------------------------------------------
 // Display
+
+bool TOPACRecordViewForm::Flag(int number) const { return parameter_flags::ReadFlag(GetConnection(), number); }
 
 IOPACRecord* TOPACRecordViewForm::OPAC() const { return dynamic_cast<IOPACRecord*>(currentObject_); }
 
@@ -543,8 +566,13 @@ bool TOPACRecordViewForm::OwnServer() const { return GetConnection() && GetConne
 void TOPACRecordViewForm::DisplayCurrentRecord(bool keepTab)
 {
     UpdatePositionLabel();
-    SetConnection(currentObject_ ? GetObjectConnection(currentObject_) : nullptr);
-    if (GetConnection()) FillTabs(keepTab);
+    SetConnection(currentObject_ ? ObjectConnection(currentObject_) : nullptr);
+    if (GetConnection()) {
+        FillTabs(keepTab);
+    } else {
+        // Nothing to show: no tab offers anything.
+        for (ui::TTabSheet* sheet : Sheets) sheet->SetTabVisible(false);
+    }
     if (!keepTab) RestorePlacement();
 }
 
@@ -807,7 +835,7 @@ void TOPACRecordViewForm::FillShipmentTab()
     IOPACRecord* opac = OPAC();
     ShipmentTree->Clear();
     const bool shown = GetConnection() && !IsPermissionDenied("viewBibliographicRecord.shipmentTab") &&
-                       TQelDatabaseFlag::IsSet() && opac && opac->GetShipmentCount() > 0;
+                       Flag(kCustomerDatabaseParameter) && opac && opac->GetShipmentCount() > 0;
     if (shown) ShipmentTree->SetRootNodeCount(opac->GetShipmentCount());
     ShipmentSheet->SetTabVisible(shown);
 }
@@ -815,7 +843,7 @@ void TOPACRecordViewForm::FillShipmentTab()
 void TOPACRecordViewForm::FillCircularsTab()
 {
     IOPACRecord* opac = OPAC();
-    if (!TQelDatabaseFlag::IsSet()) {
+    if (!Flag(kCustomerDatabaseParameter)) {
         CircularsSheet->SetTabVisible(false);
         return;
     }
@@ -997,7 +1025,7 @@ void TOPACRecordViewForm::LayOutButtons()
         AddItemButton->SetVisible(false);
         showCounters(!counters);
         PlaceButton(EditButton, RefreshButton->GetLeft() - gap);
-    } else if ((level == 's' || level == 'i') && THideRequestButtonFlag::IsSet()) {
+    } else if ((level == 's' || level == 'i') && Flag(kHideRequestButtonParameter)) {
         RequestBibButton->SetVisible(false);
     } else {
         ShowControlIfPermitted(RequestBibButton);
@@ -1030,7 +1058,7 @@ void TOPACRecordViewForm::UpdateAddItemButton()
 
 void TOPACRecordViewForm::UpdateRequestButton()
 {
-    RequestBibButton->SetEnabled(OwnServer() && !TPatronFormatFlag::IsSet());
+    RequestBibButton->SetEnabled(OwnServer() && !Flag(kPatronFormatParameter));
 }
 
 void TOPACRecordViewForm::UpdateMaskedCheckBox()
@@ -1050,7 +1078,7 @@ void TOPACRecordViewForm::UpdateAgencyRequestButton()
         return;
     }
     if (agencyRequestsOn_)
-        AgencyReqButton->SetVisible(parameter_flags::ReadFlag(kAgencyRequestsParameter) &&
+        AgencyReqButton->SetVisible(Flag(kAgencyRequestsParameter) &&
                                     currentMARC_->GetRecordKind() == kRecordKindBib);
 }
 

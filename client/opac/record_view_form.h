@@ -202,6 +202,8 @@ private:
     bool PageVisible(int page) const;
     void SetCurrent(TXarRecord* object);
     IOPACRecord* OPAC() const;
+    // A general parameter of the window's connection taken as a flag.
+    bool Flag(int number) const;
     bool OwnServer() const;
     TPlacementKind PlacementKind() const;
     void FormKeyDown(ui::TKey& key, ui::TShiftState shift);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "client/opac/opac_loopback_test_support.h"
+#include "client/cat/items/item_record.h"
 #include "client/opac/item_list_frame.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/record_view_status_frame.h"
 #include "platform/ui/xml_view.h"
@@ -29,6 +31,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "client/views/marc_combiners.h"
 #include "utilities/exceptions.h"
+#include "utilities/settings/opac_registry.h"
 
 namespace halvex {
 namespace {
@@ -47,6 +50,8 @@ protected:
     void SetUp() override
     {
         TOPACLoopbackTest::SetUp();
+        RegisterExtendedServicesClasses();
+        InstallItemRecordClass();
         // The real windows of the module: the list opens the real record view.
         SetOPACWindows(nullptr);
     }
@@ -54,6 +59,7 @@ protected:
     {
         if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
         manager_.reset();
+        UninstallItemRecordClass();
         TOPACLoopbackTest::TearDown();
     }
 
@@ -249,7 +255,7 @@ TEST_F(RecordViewFormTest, AGuestSeesNoMARCTabAndCannotEditOrAddItems)
 
 TEST_F(RecordViewFormTest, ADeletionOfTheShownRecordClosesTheWindowAnUpdateDoesNot)
 {
-    TOPACRecordViewForm* form = ShowFirst(server::kGeneratedKeyword);
+    TOPACRecordViewForm* form = ShowDemoTitle();
     form->Show();
     const std::string control = TMARCGeneralAdapter::GetControlNumber(form->GetCurrentMARCRecord());
     ASSERT_FALSE(control.empty());
@@ -337,6 +343,8 @@ TEST_F(RecordViewFormTest, ThePlaceAndTabAreRememberedPerRecordKind)
 
 TEST_F(RecordViewFormTest, TheDemoTitleShowsItsItemsHoldingsStatusesAndXMLAndHidesTheOtherInstitutionsHoldings)
 {
+    // The user filters the holdings by the institution of the workstation's location.
+    TOPACRegistryInterface().SetFilterHoldingsFlag(true);
     SetHoldingsLocationFilter(std::make_shared<TRecordViewLocationFilter>());
     TOPACRecordViewForm* form = ShowDemoTitle();
     SetHoldingsLocationFilter(nullptr);

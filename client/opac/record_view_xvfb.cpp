@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/cat/items/item_record.h"
 #include "client/data_modules.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/result_set_form.h"
@@ -40,6 +42,8 @@ protected:
         setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
         SetSearchUI(ui_);
         SetOPACWindows(nullptr);
+        RegisterExtendedServicesClasses();
+        InstallItemRecordClass();
         old_ = ui::Create<TOldMessagesModule>(&ui::Application());
         SetOldMessagesModule(&old_->GetMessageTable());
         session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
@@ -50,6 +54,7 @@ protected:
         alarm(0);
         if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
         if (TOPACResultSetForm* list = TOPACResultSetForm::Instance()) ui::TComponent::Free(list);
+        UninstallItemRecordClass();
         SetSearchUI(nullptr);
         SetOldMessagesModule(nullptr);
         if (old_) ui::TComponent::Free(old_);

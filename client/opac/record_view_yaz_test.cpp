@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/cat/items/item_record.h"
 #include "client/data_modules.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/record_view_test_support.h"
 #include "client/opac/titles_search_manager.h"
