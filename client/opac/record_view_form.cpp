@@ -268,7 +268,8 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     }
 
     // MARC.
-    MARCTree = NewTree(this, "MARCTree", {{"Num", 37}, {"First Ind", 15}, {"Sec Ind", 25}, {"Subfield data", 691}});
+    // The indicator columns as wide as their captions need in the user's font.
+    MARCTree = NewTree(this, "MARCTree", {{"Num", 48}, {"First Ind", 62}, {"Sec Ind", 56}, {"Subfield data", 691}});
     MARCTree->OnGetText = [this](TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         if (!node->Parent) text = MARCText(node->Index(), column);
     };
@@ -611,6 +612,9 @@ void TOPACRecordViewForm::FillTabs(bool keepTab)
         if (!keepTab) ChooseStartTab();
         UpdateAddItemButton();
         UpdateRequestButton();
+        // Not only on activation: the next record may be of another kind.
+        UpdateMaskedCheckBox();
+        UpdateAgencyRequestButton();
     } catch (const Exception& e) {
         filling_ = false;
         ui::MessageDlg(std::string(e.what()) + "\r" + "Please report this error.", ui::TMsgDlgType::mtError, ui::mbOK);
