@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "client/cat/catalog_menu_state.h"
 #include "client/cat/connection_permissions.h"
+#include "client/cat/editor/editor_services.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/record_view_status_frame.h"
 #include "client/opac/titles_search_manager.h"
@@ -388,6 +390,11 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
 
     OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState shift) { FormKeyDown(key, shift); };
     OnActivate = [this](TObject*) {
+        // The main window's cataloguing commands work on this window now.
+        EditorHost().SetCurrentRecordWindow(this);
+        UpdateSaveCopyCommand();
+        UpdateSaveAsFRBRCommand();
+        UpdateSaveAsCombinedCommand();
         UpdateEditButton();
         UpdateMaskedCheckBox();
         UpdateAgencyRequestButton();
@@ -407,6 +414,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
         recordSet_ = nullptr;
         currentMARC_ = nullptr;
         if (Shared() == this) Shared() = nullptr;
+        UpdateSaveCopyCommand();
+        UpdateSaveAsFRBRCommand();
+        UpdateSaveAsCombinedCommand();
     };
 
     // Created hidden: every tab waits for a record.

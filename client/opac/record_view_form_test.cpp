@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/opac/opac_loopback_test_support.h"
+#include "client/cat/editor/editor_services.h"
 #include "client/cat/items/item_record.h"
 #include "client/opac/item_list_frame.h"
 #include "client/protocol/cat/extended_services.h"
@@ -406,10 +407,24 @@ TEST_F(RecordViewFormTest, TheClerkSeesNoStatusesAndMayNotChangeTheMask)
     EXPECT_FALSE(form->MaskedCheckBox->GetEnabled());
 }
 
+// The main window's side: which window its cataloguing commands work on.
+class TRecordViewEditorHost : public IEditorHost {
+public:
+    void SetCurrentRecordWindow(ui::TForm* window) override { Current = window; }
+    ui::TForm* Current = nullptr;
+};
+
 TEST_F(RecordViewFormTest, TheCataloguingCommandsReadTheViewAndItsRepliesAreRoutedByTheAwaitingFlags)
 {
+    auto host = std::make_shared<TRecordViewEditorHost>();
+    SetEditorHost(host);
     TOPACRecordViewForm* form = ShowDemoTitle();
-    ICatRecordView* view = form;
+    ASSERT_TRUE(form->OnActivate);
+    form->OnActivate(form);
+    SetEditorHost(nullptr);
+    EXPECT_EQ(host->Current, form);
+    ICatRecordView* view = dynamic_cast<ICatRecordView*>(host->Current);
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetViewRecord(), form->GetCurrentMARCRecord());
     EXPECT_EQ(view->GetSpecialState(), 0);
     // A reply while a copy is on the way is taken; an unexpected one is an
