@@ -7,6 +7,7 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/record_view_status_frame.h"
+#include "client/opac/search_link.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/cat/record_updates.h"
 #include "client/parameters/circulation_parameters.h"
@@ -249,6 +250,7 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     HoldingsListBox->SetMultiSelect(true);
     HoldingsListBox->AddColumn("Location", 560);
     HoldingsListBox->AddColumn("Copy #", 121);
+    HoldingsListBox->OnSelectionChange = [this](TObject*) { UpdateHoldingsSelectionLabel(); };
     HoldingsSelectionLabel = NewCaptionLabel(this, "HoldingsSelectionLabel", "0/0");
     HoldingsBriefTree = NewTree(this, "HoldingsBriefTree", {{"Label", 90}, {"Data", 594}});
     HoldingsBriefTree->OnGetText = [this](TObject*, ui::TVirtualNode* node, int column, std::string& text) {
@@ -362,7 +364,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     copyItem->SetName("CopyMenuItem");
     copyItem->SetAction(CopyAction);
     ViewRecordMenu->Add(copyItem);
-    SetMenu(MainMenu);
+    // The menu shows in the main window's, under its group index.
+    if (ui::TForm* main = ui::Application().GetMainForm(); main && main != this && main->GetMenu())
+        main->GetMenu()->Merge(MainMenu);
     const auto popup = [this](const char* name) {
         auto* menu = new ui::TPopupMenu(this);
         menu->SetName(name);
@@ -1201,13 +1205,17 @@ void TOPACRecordViewForm::FollowGridLink(int col, int row)
     THalvexCell* cell = FullGrid->GetCell(col, row);
     auto* data = cell ? dynamic_cast<TViewLinkData*>(cell->GetData()) : nullptr;
     if (!data || !data->Link) return;
-    if (dynamic_cast<TSearchLink*>(data->Link.get())) {
+    if (auto* search = dynamic_cast<TSearchLink*>(data->Link.get())) {
         SetEnabled(false);
         struct TEnable {
             TOPACRecordViewForm* Form;
             ~TEnable() { Form->SetEnabled(true); }
         } enable{this};
-        data->Link->Execute();
+        // On the window's connection, not whichever is current.
+        if (auto* opac = dynamic_cast<TOPACSearchLink*>(search))
+            opac->Execute(GetConnection());
+        else
+            search->Execute();
         return;
     }
     data->Link->Execute();

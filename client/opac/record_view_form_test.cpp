@@ -15,7 +15,11 @@
 #include "client/opac/record_view_status_frame.h"
 #include "platform/ui/xml_view.h"
 #include "client/opac/record_view_test_support.h"
+#include "client/opac/browse_form.h"
 #include "client/opac/result_set_form.h"
+#include "client/opac/search_link.h"
+#include "components/link_cells.h"
+#include "client/views/view_presentation.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
@@ -23,6 +27,7 @@
 #include "components/halvex_grid.h"
 #include "components/variant.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -373,6 +378,42 @@ TEST_F(RecordViewFormTest, TheDemoTitleShowsItsItemsHoldingsStatusesAndXMLAndHid
     EXPECT_TRUE(form->ViewArchiveButton->GetEnabled());
     EXPECT_NE(form->XMLView->GetText().find("\n  <datafield"), std::string::npos) << form->XMLView->GetText();
     EXPECT_EQ(manager_->Count(1, "FA"), 0);  // the search fetched it in full already
+    EXPECT_EQ(form->XMLView->GetPopupMenu(), form->XMLPopupMenu);
+    EXPECT_FALSE(form->WhatsThisItem->GetVisible());
+    EXPECT_TRUE(form->DeleteXMLItem->GetVisible());
+}
+
+TEST_F(RecordViewFormTest, ASubjectLinkOnTheFullTabBrowsesTheSubjectOnTheWindowsConnection)
+{
+    InstallSearchLinks();
+    TOPACRecordViewForm* form = ShowDemoTitle();
+    SetSearchLinkFactory(nullptr);
+    int subjectRow = -1;
+    for (int row = 0; row < form->FullGrid->GetRowCount() && subjectRow < 0; ++row) {
+        TVariant label;
+        form->FullGrid->GetValue(0, row, label);
+        if (!label.IsEmpty() && !label.IsNull() && label.AsString().rfind("Subject", 0) == 0) subjectRow = row;
+    }
+    std::string labels;
+    for (int row = 0; row < form->FullGrid->GetRowCount(); ++row) {
+        TVariant label;
+        form->FullGrid->GetValue(0, row, label);
+        labels += (label.IsEmpty() || label.IsNull() ? std::string("-") : label.AsString()) + "|";
+    }
+    ASSERT_GE(subjectRow, 0) << labels;
+    ASSERT_NE(dynamic_cast<TSearchCell*>(form->FullGrid->GetCell(1, subjectRow)), nullptr);
+    ASSERT_TRUE(form->FullGrid->OnCellClick);
+    form->FullGrid->OnCellClick(form->FullGrid, 1, subjectRow);
+    TOPACBrowseForm* browse = TOPACBrowseForm::Instance();
+    ASSERT_NE(browse, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors[0]);
+    EXPECT_EQ(browse->GetConnection(), connection_);
+    EXPECT_TRUE(form->GetEnabled());
+    // Copy on the Full tab: the data of the current row.
+    form->RecordViewPage->SetActivePageIndex(rvpFull);
+    form->FullGrid->SetRow(subjectRow);
+    form->CopyToClipboard();
+    EXPECT_EQ(ui::GetClipboardText().rfind("Cataloging", 0), 0u) << ui::GetClipboardText();
+    ui::TComponent::Free(browse);
 }
 
 TEST_F(RecordViewFormTest, TheCustomerDatabaseShowsCircularsAndShipments)
