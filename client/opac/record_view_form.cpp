@@ -1020,7 +1020,6 @@ void TOPACRecordViewForm::LayOutButtons()
         PlaceButton(ViewArchiveButton, EditButton->GetLeft() - gap);
         return;
     }
-    const bool counters = true;
     const auto showCounters = [this](bool show) {
         for (ui::TLabel* label :
              {TotalRequestsLabel, TotalRequestsCountLabel, UnsatisfiedRequestsLabel, UnsatisfiedRequestsCountLabel}) {
@@ -1036,12 +1035,12 @@ void TOPACRecordViewForm::LayOutButtons()
         AddItemButton->SetVisible(false);
         PlaceButton(EditButton, RefreshButton->GetLeft() - gap);
         PlaceButton(ViewArchiveButton, EditButton->GetLeft() - gap);
-        showCounters(!counters);
+        showCounters(false);
     } else if (level == 'l') {
         ViewArchiveButton->SetVisible(false);
         RequestBibButton->SetVisible(false);
         AddItemButton->SetVisible(false);
-        showCounters(!counters);
+        showCounters(false);
         PlaceButton(EditButton, RefreshButton->GetLeft() - gap);
     } else if ((level == 's' || level == 'i') && Flag(kHideRequestButtonParameter)) {
         RequestBibButton->SetVisible(false);
@@ -1050,7 +1049,7 @@ void TOPACRecordViewForm::LayOutButtons()
         ShowControlIfPermitted(AddItemButton);
         PlaceButton(EditButton, RequestBibButton->GetLeft() - gap);
         PlaceButton(ViewArchiveButton, EditButton->GetLeft() - gap);
-        showCounters(counters);
+        showCounters(true);
     }
 }
 
