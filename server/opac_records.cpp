@@ -5,6 +5,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/item_records.h"
+#include "server/opac_record_extras.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -204,7 +205,10 @@ TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const 
                                                set.HoldingsNumber, false, set.First, set.Last));
         break;
     }
-    return TBERValue::SequenceOf(std::move(elements));
+    TBERValue list = TBERValue::SequenceOf(std::move(elements));
+    if (set.Kind == TElementSetName::Brief || set.Kind == TElementSetName::Full)
+        AppendOPACRecordExtras(list, marc, set.Kind == TElementSetName::Full);
+    return list;
 }
 
 TBERValue GrsElement(int tag, int occurrence, TBERValue content, int tagType)

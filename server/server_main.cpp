@@ -16,6 +16,7 @@
 #include "server/circulation.h"
 #include "server/demo_data.h"
 #include "server/demo_notes.h"
+#include "server/opac_record_extras.h"
 #include "server/item_records.h"
 #include "server/linked_records.h"
 #include "client/protocol/optional_fields.h"
@@ -92,6 +93,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     const int64_t before = catalogue.GetRecordCount();
     AddDemoLinkedRecords(catalogue);
     AddDemoNotes(catalogue);
+    AddDemoRecordViewTitles(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);

@@ -99,14 +99,15 @@ public:
     virtual void ShowNoteRecord(const std::shared_ptr<ISearchManager>& manager, bool holdingsNote, int itemId) = 0;
 };
 
-// Opens nothing but the browse, heading list and cross-references windows,
-// which live in this module.
+// Opens nothing but the record view, browse, heading list and
+// cross-references windows, which live in this module.
 class TNoOPACWindows : public IOPACWindows {
 public:
-    void ShowRecordView(const std::shared_ptr<ISearchManager>&, int) override {}
-    bool IsRecordViewOpen() override { return false; }
-    void HideRecordView() override {}
-    void CloseRecordView() override {}
+    // The shared View Record window of this module.
+    void ShowRecordView(const std::shared_ptr<ISearchManager>& manager, int position) override;
+    bool IsRecordViewOpen() override;
+    void HideRecordView() override;
+    void CloseRecordView() override;
     void ShowHoldingsList(const std::shared_ptr<ISearchManager>&) override {}
     void ShowPatronResults(const std::shared_ptr<ISearchManager>&) override {}
     void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>&) override {}

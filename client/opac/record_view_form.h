@@ -1,0 +1,233 @@
+#pragma once
+// "View Record": one catalogue record at a time, from a position of a search
+// manager's result set (paged with "<", ">", Page Up and Page Down), from a
+// client-side record set it observes, or a single record handed over. The
+// record is laid out on the tabs Full, Items, Holdings, MARC, Statuses,
+// Circulars, XML and Shipment as the record and the user's permissions
+// allow; the window remembers per record kind where it was left and on
+// which tab. The program keeps one shared window (Shared()).
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/cat/cat_record_view.h"
+#include "client/halvex_form.h"
+#include "client/opac/item_relinker.h"
+#include "client/opac/record_view_placement.h"
+#include "client/opac/record_view_record_set.h"
+
+namespace halvex {
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TLabel;
+class TListView;
+class TMainMenu;
+class TMenuItem;
+class TPageControl;
+class TPanel;
+class TPopupMenu;
+class TStringTree;
+class TTabSheet;
+class TXmlView;
+class TAction;
+class TActionList;
+}  // namespace ui
+
+class ISearchManager;
+class IOPACRecord;
+class TItemListFrame;
+class TListViewValue;
+class TMARCRec;
+class TMARCTag;
+class TOPACAcqStatusFrame;
+class TPersistentGrid;
+class TXarRecord;
+class IListViewValue;
+
+class TOPACRecordViewForm : public THalvexForm,
+                            public IItemUpdater,
+                            public IRecordSetObserver,
+                            public ICatRecordView {
+public:
+    explicit TOPACRecordViewForm(ui::TComponent* owner);
+    ~TOPACRecordViewForm() override;
+
+    // The program-wide window; nullptr when none is open.
+    static TOPACRecordViewForm*& Shared();
+    // The shared window, made when there is none.
+    static TOPACRecordViewForm* OpenShared();
+
+    // Raises ERangeError "SetSearch: position out of range." before anything
+    // changes when position is outside 1 .. Count.
+    void SetSearch(std::shared_ptr<ISearchManager> manager, int position, bool keepTab);
+    void SetRecordSet(IDynamicRecordSet* recordSet, int position);
+    // nullptr empties the window.
+    void ShowRecord(TXarRecord* object);
+    void GoToPosition(int position);
+    void RefreshRecord();
+
+    TXarRecord* GetCurrentObject() const { return currentObject_; }
+    TMARCRec* GetCurrentMARCRecord() const { return currentMARC_; }
+    int GetPosition() const { return position_; }
+    const std::shared_ptr<ISearchManager>& GetSearchManager() const { return manager_; }
+    bool GetStartTabChosen() const { return startTabChosen_; }
+    // Whether the window's connection is a guest login to the own server
+    // and the Full tab is visible.
+    bool IsGuestView();
+
+    // IItemUpdater.
+    void UpdateItems() override { RefreshRecord(); }
+    // IRecordSetObserver.
+    void RecordSetChanged() override;
+    // ICatRecordView.
+    TMARCRec* GetViewRecord() override { return currentMARC_; }
+    int GetSpecialState() override;
+    void SetCopying(bool value) override { awaitingSaveCopy_ = value; }
+    void SetSaving(bool value) override { awaitingUpdate_ = value; }
+    void HandleViewReply(TObject* connection, TObject& reply) override;
+    // Opens the record for modification on the server (its mod lock).
+    void RequestModLock() override;
+    bool GetAwaitingSaveCopy() const { return awaitingSaveCopy_; }
+    bool GetAwaitingUpdate() const { return awaitingUpdate_; }
+
+    // THalvexForm.
+    void LanguageChanged() override;
+    void HandleServerMessage(TXarPDU& pdu) override;
+    bool CanOutput() override { return currentObject_ != nullptr; }
+    void Broadcast(TConnection* connection, const std::string& notice, bool updated) override;
+
+    // Copy (Ctrl+C) on the Holdings, Items, MARC and Full tabs.
+    void CopyToClipboard();
+    bool CanCopy();
+    void RestorePlacement();
+    void SavePlacement();
+    void LayOutButtons();
+    // The holdings record of the selected Holdings row, nullptr without one.
+    TMARCRec* GetSelectedHoldingsRecord();
+    // The holdings number of the row-th (from 1) shown holdings row.
+    int MapHoldingsRow(int row);
+    // The page visibilities, by page index.
+    std::array<bool, rvpPageCount> VisiblePages() const;
+    int MARCRowCount() const;
+    // A cell of the Circulars and Shipment tabs, row from 0.
+    std::string CircularText(int index, int column);
+    std::string ShipmentText(int index, int column);
+    // A cell of the MARC tab (columns Num, First Ind, Sec Ind, Subfield data).
+    std::string MARCText(int row, int column) const;
+
+    ui::TPanel* HeaderPanel;
+    ui::TButton* PrevButton;
+    ui::TButton* NextButton;
+    ui::TLabel* BiblioPositionLabel;
+    ui::TLabel* RecordStateLabel;
+    ui::TPageControl* RecordViewPage;
+    std::array<ui::TTabSheet*, rvpPageCount> Sheets{};
+    ui::TTabSheet* FullSheet;
+    ui::TTabSheet* BriefSheet;
+    ui::TTabSheet* HoldingsSheet;
+    ui::TTabSheet* MARCSheet;
+    ui::TTabSheet* StatusSheet;
+    ui::TTabSheet* CircularsSheet;
+    ui::TTabSheet* XMLTabSheet;
+    ui::TTabSheet* ShipmentSheet;
+    TPersistentGrid* FullGrid;
+    ui::TLabel* TotalRequestsLabel;
+    ui::TLabel* TotalRequestsCountLabel;
+    ui::TLabel* UnsatisfiedRequestsLabel;
+    ui::TLabel* UnsatisfiedRequestsCountLabel;
+    TItemListFrame* ItemFrame;
+    ui::TListView* HoldingsListBox;
+    ui::TLabel* HoldingsSelectionLabel;
+    ui::TStringTree* HoldingsBriefTree;
+    ui::TStringTree* MARCTree;
+    TOPACAcqStatusFrame* StatusFrame;
+    ui::TStringTree* CircularsTree;
+    ui::TXmlView* XMLView;
+    ui::TStringTree* ShipmentTree;
+    ui::TPanel* ButtonPanel;
+    ui::TButton* ViewArchiveButton;
+    ui::TButton* AgencyReqButton;
+    ui::TButton* CloseButton;
+    ui::TButton* RefreshButton;
+    ui::TButton* RequestBibButton;
+    ui::TButton* AddItemButton;
+    ui::TButton* EditButton;
+    ui::TCheckBox* MaskedCheckBox;
+    ui::TMainMenu* MainMenu;
+    ui::TMenuItem* ViewRecordMenu;
+    ui::TPopupMenu* RecordViewPopup;
+    ui::TPopupMenu* AuthorityPopup;
+    ui::TPopupMenu* XMLPopupMenu;
+    ui::TMenuItem* WhatsThisItem;
+    ui::TMenuItem* DeleteXMLItem;
+    ui::TActionList* ActionList;
+    ui::TAction* CopyAction;
+
+    // Design pixels between the bottom buttons' left edges.
+    static constexpr int kButtonGap = 92;
+
+private:
+    void ClearSource();
+    void ClearDisplay();
+    void DisplayCurrentRecord(bool keepTab);
+    void FillTabs(bool keepTab);
+    void FillFullTab();
+    void FillItemsTab();
+    void FillHoldingsTab();
+    void FillMARCTab();
+    void FillStatusesTab();
+    void FillShipmentTab();
+    void FillCircularsTab();
+    void FillXMLTab();
+    void UpdateRequestCounts();
+    void UpdateHoldingsSelectionLabel();
+    void UpdatePositionLabel();
+    void UpdateStateLabel();
+    void UpdateRecordCaption();
+    void UpdateNavigationButtons();
+    void UpdateEditButton();
+    void UpdateAddItemButton();
+    void UpdateRequestButton();
+    void UpdateMaskedCheckBox();
+    void UpdateAgencyRequestButton();
+    void SelectPopupMenus();
+    void ChooseStartTab();
+    void PageChanged();
+    void ShowPage(int page);
+    void HidePage(int page, bool clearStartTab);
+    bool PageVisible(int page) const;
+    void SetCurrent(TXarRecord* object);
+    IOPACRecord* OPAC() const;
+    // A general parameter of the window's connection taken as a flag.
+    bool Flag(int number) const;
+    bool OwnServer() const;
+    TPlacementKind PlacementKind() const;
+    void FormKeyDown(ui::TKey& key, ui::TShiftState shift);
+    void FollowHoldingsBriefLink();
+    void FollowMARCLink();
+    void FollowGridLink(int col, int row);
+    void PlaceButton(ui::TButton* button, int left);
+
+    std::shared_ptr<ISearchManager> manager_;
+    IDynamicRecordSet* recordSet_ = nullptr;
+    int position_ = -1;
+    TXarRecord* currentObject_ = nullptr;
+    TMARCRec* currentMARC_ = nullptr;
+    bool startTabChosen_ = false;
+    int lastUserPage_ = -1;
+    bool agencyRequestsOn_ = false;
+    bool awaitingSaveCopy_ = false;
+    bool awaitingRefetch_ = false;
+    bool awaitingUpdate_ = false;
+    std::vector<TMARCTag*> marcTags_;
+    std::vector<std::shared_ptr<IListViewValue>> holdingsBriefValues_;
+    int32_t hyperlinkColor_ = 0;
+    bool hyperlinkUnderline_ = true;
+    bool filling_ = false;
+};
+
+}  // namespace halvex

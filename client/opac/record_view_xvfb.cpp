@@ -1,0 +1,190 @@
+// The View Record window on a real X server (run under xvfb-run) over the
+// stand-in server: screenshots of a bibliographic and an authority record,
+// and paging, the tabs, copying a field and closing by keyboard alone with
+// real key events.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "client/cat/items/item_record.h"
+#include "client/data_modules.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/opac/opac_windows.h"
+#include "client/opac/record_view_form.h"
+#include "client/opac/result_set_form.h"
+#include "client/opac/titles_search_manager.h"
+#include "client/opac/titles_search_test_support.h"
+#include "client/protocol/search/search_test_support.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/authority_store.h"
+#include "server/demo_data.h"
+#include "server/iso_record.h"
+#include "server/server_test_support.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class TRealRecordViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(120);
+        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
+        SetSearchUI(ui_);
+        SetOPACWindows(nullptr);
+        RegisterExtendedServicesClasses();
+        InstallItemRecordClass();
+        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
+        SetOldMessagesModule(&old_->GetMessageTable());
+        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        alarm(0);
+        if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
+        if (TOPACResultSetForm* list = TOPACResultSetForm::Instance()) ui::TComponent::Free(list);
+        UninstallItemRecordClass();
+        SetSearchUI(nullptr);
+        SetOldMessagesModule(nullptr);
+        if (old_) ui::TComponent::Free(old_);
+        session_.reset();
+    }
+    std::shared_ptr<ISearchManager> Titles()
+    {
+        auto manager = TTitlesSearchManager::Create(session_->Keyword(server::kGeneratedKeyword), false, -1);
+        manager->GetMARCRecord(1);
+        return manager;
+    }
+    void Save(ui::TForm& form, const char* name)
+    {
+        const ui::TBitmap shot = form.Snapshot();
+        ASSERT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
+        EXPECT_TRUE(ui::testing::IsDrawn(shot));
+    }
+
+    server::testing::TTestServer server_{{}, true, true};
+    server::testing::TTempDir config_;
+    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
+    TOldMessagesModule* old_ = nullptr;
+    std::unique_ptr<opac_test::TOPACSession> session_;
+};
+
+class RecordViewScreenshot : public TRealRecordViewTest {};
+
+TEST_F(RecordViewScreenshot, ABibliographicAndAnAuthorityRecord)
+{
+    auto manager = Titles();
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    Save(*form, "record_view_bibliographic.png");
+
+    // An authority record of the catalogue, found by its number.
+    server::TIsoRecord authority;
+    authority.Leader = "00000nz  a2200000n  4500";
+    authority.Fields.push_back({"001", "hxauth0001"});
+    authority.Fields.push_back({"008", "061215n| azannaabn          |a aaa      "});
+    authority.Fields.push_back({"100", server::DataField("1 ", {{'a', "Brandt, Helena,"}, {'d', "1950-"}})});
+    authority.Fields.push_back({"400", server::DataField("1 ", {{'a', "Brandt, H."}})});
+    authority.Fields.push_back({"670", server::DataField("  ", {{'a', "Demo authority record."}})});
+    ASSERT_EQ(server_.Catalogue().LoadRecords(server::BuildIso(authority)), 1);
+    const auto authorities = server::AuthorityRecords(server_.Catalogue());
+    ASSERT_FALSE(authorities.empty());
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "DEFAULT", 1, 12101,
+                                               std::to_string(authorities.back().first));
+    auto authorityManager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(authorityManager->GetMARCRecord(1), nullptr);
+    form->SetSearch(authorityManager, 1, false);
+    ASSERT_NE(form->GetCurrentMARCRecord(), nullptr);
+    EXPECT_TRUE(form->GetCurrentMARCRecord()->IsAuthority());
+    EXPECT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpMARC);
+    EXPECT_FALSE(form->RequestBibButton->GetVisible());
+    EXPECT_FALSE(form->AddItemButton->GetVisible());
+    EXPECT_FALSE(form->RefreshButton->GetEnabled());
+    ui::testing::ProcessEvents();
+    Save(*form, "record_view_authority.png");
+}
+
+class RecordViewKeyboard : public TRealRecordViewTest {};
+
+TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
+{
+    TOPACResultSetForm* list = TOPACResultSetForm::Open();
+    list->ShowManager(Titles());
+    ASSERT_TRUE(ui::testing::ShowAndWait(*list));
+    // The first title of the list, as a click on it opens it.
+    list->OpenRecordAt(0);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::Shared();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    // How many Tab presses lead from the MARC tab's tree to "Close".
+    form->RecordViewPage->SetActivePageIndex(rvpMARC);
+    form->MARCTree->SetFocus();
+    for (int i = 0; i < 200 && ui::testing::FocusedControl() != form->MARCTree; ++i) ui::testing::ProcessEvents();
+    ASSERT_EQ(ui::testing::FocusedControl(), form->MARCTree);
+    std::string tabs;
+    for (int i = 0; i < 20 && ui::testing::FocusedControl() != form->CloseButton; ++i) {
+        form->SelectNext(ui::testing::FocusedControl(), true);
+        ui::testing::ProcessEvents();
+        tabs += tabs.empty() ? "Tab" : " Tab";
+    }
+    ASSERT_EQ(ui::testing::FocusedControl(), form->CloseButton);
+    form->RecordViewPage->SetActivePageIndex(rvpItems);
+    form->CloseButton->SetFocus();
+    ui::testing::ProcessEvents();
+    const auto page = [form](int index) {
+        return [form, index] { return form->RecordViewPage->GetActivePageIndex() == index; };
+    };
+    std::string copied;
+    TKeyScript script;
+    script.WaitForWindow("View Bibliographic Record")
+        .Keys("Next")
+        .WaitFor("the second title", [form] { return form->BiblioPositionLabel->GetCaption() == "2 / 2600"; })
+        .Keys("Prior")
+        .WaitFor("the first title again", [form] { return form->GetPosition() == 1; })
+        .Keys("ctrl+Tab")
+        .WaitFor("the focus on the tabs",
+                 [form] {
+                     ui::TControl* focused = ui::testing::FocusedControl();
+                     return focused == form->RecordViewPage;
+                 })
+        .Keys("Left")
+        .WaitFor("the Full tab", page(rvpFull))
+        .Keys("Right")
+        .WaitFor("the Items tab", page(rvpItems));
+    if (form->VisiblePages()[rvpHoldings]) script.Keys("Right").WaitFor("the Holdings tab", page(rvpHoldings));
+    script.Keys("Right")
+        .WaitFor("the MARC tab", page(rvpMARC))
+        .Keys("Tab")
+        .ExpectFocus("MARCTree")
+        .Keys("Down")
+        .WaitFor("a field row selected", [form] { return !form->MARCTree->GetSelectedNodes().empty(); })
+        .Keys("ctrl+c")
+        .WaitFor("the field on the clipboard",
+                 [form, &copied] {
+                     const auto selected = form->MARCTree->GetSelectedNodes();
+                     if (selected.empty()) return false;
+                     copied = form->MARCText(selected.front()->Index(), 3);
+                     return !copied.empty() && ui::GetClipboardText() == copied;
+                 })
+        .Keys(tabs)
+        .WaitFor("the focus on Close", [form] { return ui::testing::FocusedControl() == form->CloseButton; })
+        .Keys("space")
+        .WaitFor("the window closed", [] { return TOPACRecordViewForm::Shared() == nullptr; });
+    script.Start();
+    script.Finish();
+}
+
+}  // namespace
+}  // namespace halvex
