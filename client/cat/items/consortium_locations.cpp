@@ -19,7 +19,7 @@ TConsortiumLocationManager::TConsortiumLocationManager(IParameterSource* connect
     const auto parameter = connection->GetConfigurationParameter(pkGeneral, kLocationsParameter);
     if (!parameter) return;
     for (int row = 0; row < parameter->GetCount(); ++row) {
-        TLocationEntry entry;
+        TConsortiumLocation entry;
         entry.Id = parameter->GetValue({row, 0}).AsInteger();
         entry.Name = parameter->GetValue({row, 1}).AsString();
         entry.InstitutionId = parameter->GetValue({row, 5}).AsInteger();
@@ -30,7 +30,7 @@ TConsortiumLocationManager::TConsortiumLocationManager(IParameterSource* connect
 
 bool TConsortiumLocationManager::IsAccessibleLocation(int32_t id) const
 {
-    for (const TLocationEntry& entry : accessible_)
+    for (const TConsortiumLocation& entry : accessible_)
         if (entry.Id == id) return true;
     return false;
 }

@@ -12,7 +12,8 @@ namespace halvex {
 class IParameterSource;
 class TMARCRec;
 
-struct TLocationEntry {
+// A location of general parameter 2 (named apart from the connection's TLocationEntry).
+struct TConsortiumLocation {
     int32_t Id = 0;
     std::string Name;
     int32_t InstitutionId = 0;
@@ -29,12 +30,12 @@ public:
     // A holdings record: accessible when it names no usable location in its
     // first 852 $b (none, empty, not a number, -1), else when that one is.
     bool IsRecordAccessible(const TMARCRec& record) const;
-    const std::vector<TLocationEntry>& GetAccessibleLocations() const { return accessible_; }
-    const std::vector<TLocationEntry>& GetAllLocations() const { return all_; }
+    const std::vector<TConsortiumLocation>& GetAccessibleLocations() const { return accessible_; }
+    const std::vector<TConsortiumLocation>& GetAllLocations() const { return all_; }
 
 private:
-    std::vector<TLocationEntry> accessible_;
-    std::vector<TLocationEntry> all_;
+    std::vector<TConsortiumLocation> accessible_;
+    std::vector<TConsortiumLocation> all_;
 };
 
 }  // namespace halvex
