@@ -692,6 +692,11 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     const int64_t reference = Int(request, in, 11, -1);
     const int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
     int transactionRef = static_cast<int>(reference);
+    if (OnCheckOutRequest)
+        OnCheckOutRequest("patron=" + Text(request, in, 1) + " item=" + itemBarcode + " type=" +
+                          std::to_string(requestedType) + " confirm=" + std::to_string(confirmation) +
+                          " pieces=" + std::to_string(piecesGiven) + " waive=" + (waive ? "1" : "0") +
+                          " ref=" + std::to_string(reference) + " access=" + std::to_string(accessMode));
 
     if (!R(request, in, 1).IsPresent())
         return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "no patron given");
@@ -1062,7 +1067,12 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
         std::optional<TPatronRow> patron;
         if (kind == 126) patron = FindPatron(db, "WHERE barcode = ?", key);
         else if (kind == 125) patron = FindPatron(db, "WHERE alternate = ?", key);
-        else if (kind == 121 || kind == 12105) patron = PatronById(db, std::atoll(key.c_str()));
+        else if (kind == 121) {
+            // Either barcode (the desk's "Both"), else the record number.
+            patron = FindPatron(db, "WHERE barcode = ?", key);
+            if (!patron) patron = FindPatron(db, "WHERE alternate = ?", key);
+            if (!patron) patron = PatronById(db, std::atoll(key.c_str()));
+        } else if (kind == 12105) patron = PatronById(db, std::atoll(key.c_str()));
         else if (const auto item = ItemByBarcode(db, key)) {
             if (const auto loan = OpenLoanOf(db, item->Id)) patron = PatronById(db, loan->Patron);
         }
