@@ -372,6 +372,7 @@ struct TCirculation::TIntent {
     int Code = 0;
     int64_t Patron = -1;
     std::string Item;
+    int Pieces = -1;  // the pieces the first request gave
 };
 
 TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
@@ -690,7 +691,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     const bool fromGroup = Int(request, in, 14, 0) == 1 || Int(request, in, 12, 0) == 1;
     const bool waive = R(request, in, 10).IsPresent();
     const int64_t reference = Int(request, in, 11, -1);
-    const int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
+    int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
     int transactionRef = static_cast<int>(reference);
     if (OnCheckOutRequest)
         OnCheckOutRequest("patron=" + Text(request, in, 1) + " item=" + itemBarcode + " type=" +
@@ -700,6 +701,13 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
 
     if (!R(request, in, 1).IsPresent())
         return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "no patron given");
+    // A confirmation carries out the pending check-out with the pieces its
+    // first request gave.
+    if (confirmation > 0 && piecesGiven < 0) {
+        std::lock_guard lock(mutex_);
+        for (const TIntent& intent : intents_[caller.Session])
+            if (intent.Code == confirmation && intent.Item == itemBarcode) piecesGiven = intent.Pieces;
+    }
     TBERValue reply;
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
@@ -826,7 +834,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             {
                 std::lock_guard lock(mutex_);
                 code = nextCode_++;
-                intents_[caller.Session].push_back({code, patron->Id, itemBarcode});
+                intents_[caller.Session].push_back({code, patron->Id, itemBarcode, piecesGiven});
             }
             F(body, out, 7) = TBERValue::Integer(1);
             F(body, out, 19) = TBERValue::Integer(code);

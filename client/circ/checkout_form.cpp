@@ -299,7 +299,7 @@ TCircCkOutForm::TCircCkOutForm(TComponent* owner) : THalvexForm(owner)
     SetUniqueName("CircCkOutForm");
     SetCaption(kCaption);
     SetKeyPreview(true);
-    SetBounds(0, 0, 640, 480);
+    SetBounds(0, 0, 560, 420);
     SetMinSize(556, 416);
     BuildControls();
     receipts_ = std::make_unique<TReceiptBuffer>(false);
@@ -357,7 +357,7 @@ void TCircCkOutForm::BuildControls()
     CkOutBook = new TPageControl(this);
     CkOutBook->SetName("CkOutBook");
     CkOutBook->SetParent(this);
-    CkOutBook->SetBounds(0, 0, 640, 440);
+    CkOutBook->SetBounds(0, 0, 556, 416);
     PatronCheckOutTab = new TTabSheet(this);
     PatronCheckOutTab->SetName("PatronCheckOutTab");
     PatronCheckOutTab->SetCaption("Patron Check-outs");
@@ -383,37 +383,37 @@ void TCircCkOutForm::BuildControls()
     CkOutBtn->SetEnabled(false);
     CkOutBtn->SetBounds(278, 7, 80, 25);
 
-    CkOutTypeGroup = NewGroup(page, this, "CkOutTypeGroup", "Check-out Type", 8, 38, 300, 72);
-    RegularRadio = NewRadio(CkOutTypeGroup, this, "RegularRadio", "Regular", 8, 18, 80);
-    InHouseRadio = NewRadio(CkOutTypeGroup, this, "InHouseRadio", "In-house", 90, 18, 80);
-    FixedRadio = NewRadio(CkOutTypeGroup, this, "FixedRadio", "Fixed Time", 180, 18, 100);
-    SelRadio = NewRadio(CkOutTypeGroup, this, "SelRadio", "Selected Time:", 8, 44, 110);
+    CkOutTypeGroup = NewGroup(page, this, "CkOutTypeGroup", "Check-out Type", 8, 38, 262, 72);
+    RegularRadio = NewRadio(CkOutTypeGroup, this, "RegularRadio", "Regular", 8, 18, 76);
+    InHouseRadio = NewRadio(CkOutTypeGroup, this, "InHouseRadio", "In-house", 86, 18, 76);
+    FixedRadio = NewRadio(CkOutTypeGroup, this, "FixedRadio", "Fixed Time", 164, 18, 94);
+    SelRadio = NewRadio(CkOutTypeGroup, this, "SelRadio", "Selected Time:", 8, 44, 104);
     DateEdit = new TDateTimePicker(this);
     DateEdit->SetName("DateEdit");
     DateEdit->SetParent(CkOutTypeGroup);
     DateEdit->SetKind(TDateTimeKind::dtkDate);
     DateEdit->SetDateMode(TDTDateMode::dmComboBox);
-    DateEdit->SetBounds(120, 42, 90, 23);
+    DateEdit->SetBounds(112, 42, 80, 23);
     TimeEdit = new TDateTimePicker(this);
     TimeEdit->SetName("TimeEdit");
     TimeEdit->SetParent(CkOutTypeGroup);
     TimeEdit->SetKind(TDateTimeKind::dtkTime);
     TimeEdit->SetDateMode(TDTDateMode::dmUpDown);
-    TimeEdit->SetBounds(212, 42, 80, 23);
+    TimeEdit->SetBounds(194, 42, 62, 23);
 
-    InfoGroup = NewGroup(page, this, "InfoGroup", "Information", 316, 38, 312, 72);
-    NewLabel(InfoGroup, this, "FinesLabel", "Fines:", 8, 16, 40);
-    FinesData = NewLabel(InfoGroup, this, "FinesData", "-----", 50, 16, 50);
-    NewLabel(InfoGroup, this, "RequestedLabel", "Requested:", 104, 16, 66);
-    RequestedData = NewLabel(InfoGroup, this, "RequestedData", "-----", 172, 16, 40);
-    NewLabel(InfoGroup, this, "BilledLabel", "Billed:", 216, 16, 44);
-    BilledData = NewLabel(InfoGroup, this, "BilledData", "-----", 262, 16, 44);
-    NewLabel(InfoGroup, this, "LastItemLabel", "Last Item:", 8, 34, 60);
-    CategoryData = NewLabel(InfoGroup, this, "CategoryData", "-----", 70, 34, 140);
-    NewLabel(InfoGroup, this, "CategoryLabel", "Category Limit:", 8, 50, 90);
-    LimitData = NewLabel(InfoGroup, this, "LimitData", "-----", 100, 50, 90);
-    NewLabel(InfoGroup, this, "OverdueLabel", "Overdue:", 216, 34, 56);
-    OverdueData = NewLabel(InfoGroup, this, "OverdueData", "-----", 274, 34, 34);
+    InfoGroup = NewGroup(page, this, "InfoGroup", "Information", 276, 38, 270, 72);
+    NewLabel(InfoGroup, this, "FinesLabel", "Fines:", 6, 16, 36);
+    FinesData = NewLabel(InfoGroup, this, "FinesData", "-----", 42, 16, 46);
+    NewLabel(InfoGroup, this, "RequestedLabel", "Requested:", 90, 16, 64);
+    RequestedData = NewLabel(InfoGroup, this, "RequestedData", "-----", 154, 16, 40);
+    NewLabel(InfoGroup, this, "BilledLabel", "Billed:", 196, 16, 38);
+    BilledData = NewLabel(InfoGroup, this, "BilledData", "-----", 236, 16, 30);
+    NewLabel(InfoGroup, this, "LastItemLabel", "Last Item:", 6, 34, 58);
+    CategoryData = NewLabel(InfoGroup, this, "CategoryData", "-----", 66, 34, 124);
+    NewLabel(InfoGroup, this, "CategoryLabel", "Category Limit:", 6, 50, 88);
+    LimitData = NewLabel(InfoGroup, this, "LimitData", "-----", 96, 50, 90);
+    NewLabel(InfoGroup, this, "OverdueLabel", "Overdue:", 192, 34, 52);
+    OverdueData = NewLabel(InfoGroup, this, "OverdueData", "-----", 244, 34, 22);
 
     PatronInformationHeader = new TMultiColumnListBox(this);
     PatronInformationHeader->SetName("PatronInformationHeader");
@@ -421,7 +421,7 @@ void TCircCkOutForm::BuildControls()
     PatronInformationHeader->AddSection("Card Label", 78);
     PatronInformationHeader->AddSection("Card Text", 302);
     PatronInformationHeader->SetVisibleHeader(false);
-    PatronInformationHeader->SetBounds(8, 116, 380, 96);
+    PatronInformationHeader->SetBounds(8, 116, 300, 106);
     PatronInformationHeader->SetTabStop(false);
 
     ItemsListView = new TListView(this);
@@ -429,52 +429,52 @@ void TCircCkOutForm::BuildControls()
     ItemsListView->SetParent(page);
     ItemsListView->SetReadOnly(true);
     ItemsListView->SetRowSelect(true);
-    ItemsListView->SetBounds(8, 218, 620, 120);
+    ItemsListView->SetBounds(8, 250, 538, 88);
 
     PrintReceiptCheckBox = new TCheckBox(this);
     PrintReceiptCheckBox->SetName("PrintReceiptCheckBox");
     PrintReceiptCheckBox->SetParent(page);
     PrintReceiptCheckBox->SetCaption("Print Receipts");
-    PrintReceiptCheckBox->SetBounds(396, 116, 120, 19);
-    ReceiptsGroupBox = NewGroup(page, this, "ReceiptsGroupBox", "", 396, 136, 232, 76);
+    PrintReceiptCheckBox->SetBounds(316, 114, 120, 19);
+    ReceiptsGroupBox = NewGroup(page, this, "ReceiptsGroupBox", "", 316, 134, 230, 110);
     PerItemRadio = NewRadio(ReceiptsGroupBox, this, "PerItemRadio", "After Each Item", 8, 6, 200);
     AfterAllCheckoutsRadio =
         NewRadio(ReceiptsGroupBox, this, "AfterAllCheckoutsRadio", "When Check-outs Are Complete", 8, 24, 200);
     ReceiptItemSortOptions = NewGroup(ReceiptsGroupBox, this, "ReceiptItemSortOptions", "Group Receipt Items By",
-                                      4, 42, 150, 32);
+                                      4, 44, 222, 36);
     ByDueDateReceiptItemRadio =
-        NewRadio(ReceiptItemSortOptions, this, "ByDueDateReceiptItemRadio", "Due Date", 4, 12, 70);
+        NewRadio(ReceiptItemSortOptions, this, "ByDueDateReceiptItemRadio", "Due Date", 6, 14, 80);
     ByPatronReceiptItemRadio =
-        NewRadio(ReceiptItemSortOptions, this, "ByPatronReceiptItemRadio", "Patron Barcode", 74, 12, 74);
+        NewRadio(ReceiptItemSortOptions, this, "ByPatronReceiptItemRadio", "Patron Barcode", 92, 14, 120);
     PrintReceiptsButton = new TButton(this);
     PrintReceiptsButton->SetName("PrintReceiptsButton");
     PrintReceiptsButton->SetParent(ReceiptsGroupBox);
     PrintReceiptsButton->SetCaption("&Print");
-    PrintReceiptsButton->SetBounds(158, 46, 68, 25);
+    PrintReceiptsButton->SetBounds(154, 82, 72, 25);
 
     RememberCheckoutTypeCheckbox = new TCheckBox(this);
     RememberCheckoutTypeCheckbox->SetName("RememberCheckoutTypeCheckbox");
     RememberCheckoutTypeCheckbox->SetParent(page);
     RememberCheckoutTypeCheckbox->SetCaption("Remember Last Check-out Type");
-    RememberCheckoutTypeCheckbox->SetBounds(8, 346, 220, 19);
+    RememberCheckoutTypeCheckbox->SetBounds(8, 342, 220, 19);
     SkipRequestedActivityCheckbox = new TCheckBox(this);
     SkipRequestedActivityCheckbox->SetName("SkipRequestedActivityCheckbox");
     SkipRequestedActivityCheckbox->SetParent(page);
     SkipRequestedActivityCheckbox->SetCaption("Skip requested activity and 007 info");
-    SkipRequestedActivityCheckbox->SetBounds(8, 368, 240, 19);
+    SkipRequestedActivityCheckbox->SetBounds(8, 362, 240, 19);
 
     auto button = [this, page](const char* name, const char* caption, int left) {
         auto* b = new TButton(this);
         b->SetName(name);
         b->SetParent(page);
         b->SetCaption(caption);
-        b->SetBounds(left, 356, 80, 25);
+        b->SetBounds(left, 348, 80, 25);
         return b;
     };
-    PaySessionButton = button("PaySessionButton", "Pay", 372);
-    QuitButton = button("QuitButton", "Quit", 460);
+    PaySessionButton = button("PaySessionButton", "Pay", 290);
+    QuitButton = button("QuitButton", "Quit", 376);
     QuitButton->SetModalResult(static_cast<TModalResult>(1));
-    ShowGroupButton = button("ShowGroupButton", "Show Group", 548);
+    ShowGroupButton = button("ShowGroupButton", "Show Group", 462);
 
     PageMenu = new TPopupMenu(this);
     PageMenu->SetName("PageMenu");
@@ -513,7 +513,7 @@ void TCircCkOutForm::BuildLimitsPage()
     LimitsPageControl = new TPageControl(this);
     LimitsPageControl->SetName("LimitsPageControl");
     LimitsPageControl->SetParent(PatronLimitsTab);
-    LimitsPageControl->SetBounds(4, 4, 624, 90);
+    LimitsPageControl->SetBounds(4, 4, 540, 90);
     auto sheet = [this](TTabSheet*& target, const char* name, const char* caption, const char* dataName,
                         TLabel*& data) {
         target = new TTabSheet(this);
@@ -536,7 +536,7 @@ void TCircCkOutForm::BuildLimitsPage()
         box->SetName(name);
         box->SetParent(parent);
         box->SetStyle(TComboBoxStyle::csDropDownList);
-        box->SetBounds(300, 6, 200, 23);
+        box->SetBounds(300, 6, 220, 23);
         return box;
     };
     PatronLocations = combo(PatronLocationTabSheet, "PatronLocations");
@@ -546,7 +546,7 @@ void TCircCkOutForm::BuildLimitsPage()
     LimitTree = new TStringTree(this);
     LimitTree->SetName("LimitTree");
     LimitTree->SetParent(PatronLimitsTab);
-    LimitTree->SetBounds(4, 100, 624, 300);
+    LimitTree->SetBounds(4, 100, 540, 280);
     LimitTree->AddColumn("Category", 250);
     LimitTree->AddColumn("Current Count", 105);
     LimitTree->AddColumn("Max Count", 255);
