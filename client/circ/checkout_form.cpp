@@ -1184,6 +1184,9 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
     int blocksResult = 0;
     groupOffer_ = false;
     bool groupPromptShown = false;
+    // A waiver is this reply's answer only: a re-send after blocks alone
+    // must not waive what an earlier "Messages" window waived.
+    waiveChosen_ = viewItemChosen_ = false;
 
     TCircMessageRefs messages = MessageRefsOf(*response);
     const TXarMessageData* offer = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "utilities/language/language_test_support.h"
+#include "utilities/settings/circ_registry.h"
 #include "utilities/settings/print_options.h"
 
 namespace halvex {
@@ -46,37 +47,21 @@ using ui::testing::ProcessEvents;
 using ui::testing::TUiTest;
 namespace bt = ber_tables;
 
-class CkOutLoopback : public TUiTest {
+class CkOutLoopback : public ckout_testing::TCkOutLoopbackTest {
 protected:
-    static void SetUpTestSuite() { desk_ = new ckout_testing::TCkOutDesk(); }
-    static void TearDownTestSuite()
-    {
-        delete desk_;
-        desk_ = nullptr;
-    }
     void SetUp() override
     {
-        TUiTest::SetUp();
         // Receipts stay out of these tests (their own file has them).
         TPrintOptions().SetCheckOutRenewPrintOption(false);
         links_ = std::make_shared<ckout_testing::TRecordingCkOutWindowLinks>();
         SetCkOutWindowLinks(links_);
-        link_ = std::make_unique<server::testing::TLoggedInConnection>(desk_->Port(), "alice", "secret", "DEFAULT");
-        link_->Connection().RequestParameters(0, {2, 3, 18});
-        link_->Connection().RequestParameters(2, {10, 11, 12, 13, 18, 22, 35});
-        desk_->TakeRequests();
+        TCkOutLoopbackTest::SetUp();
     }
     void TearDown() override
     {
-        Responder().VerifyAndClear();
-        for (TForm* form : Screen().GetForms())
-            if (auto* window = dynamic_cast<TCircCkOutForm*>(form)) window->Release();
-        ProcessEvents();
-        link_.reset();
+        TCkOutLoopbackTest::TearDown();
         SetCkOutWindowLinks(nullptr);
-        TUiTest::TearDown();
     }
-    TConnection* Connection() { return &link_->Connection(); }
     TCircCkOutForm* Open(const std::string& patron, int access = 1)
     {
         TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(Connection(), patron, access, "");
@@ -98,12 +83,8 @@ protected:
         ProcessEvents();
     }
 
-    testing_support::TLanguageFixture language_;
     std::shared_ptr<ckout_testing::TRecordingCkOutWindowLinks> links_;
-    std::unique_ptr<server::testing::TLoggedInConnection> link_;
-    static ckout_testing::TCkOutDesk* desk_;
 };
-ckout_testing::TCkOutDesk* CkOutLoopback::desk_ = nullptr;
 
 std::string PatronOnly(const std::string& patron, int access)
 {
@@ -135,7 +116,7 @@ TEST_F(CkOutLoopback, EachAccessKindFindsThePatronAndSendsItsKind)
         EXPECT_EQ(form->GetPatronIdKind(), c.Kind);
         EXPECT_EQ(form->GetPatronBarcode(), c.Barcode);
         const std::string sent = c.Id.substr(0, c.Id.find(':'));
-        EXPECT_EQ(desk_->TakeRequests(), std::vector<std::string>{PatronOnly(sent, c.Kind)});
+        EXPECT_EQ(Desk()->TakeRequests(), std::vector<std::string>{PatronOnly(sent, c.Kind)});
         EXPECT_NE(form->GetCaption().find(" - " + c.Barcode), std::string::npos) << form->GetCaption();
         form->Close();
         ProcessEvents();
@@ -170,14 +151,14 @@ TEST_F(CkOutLoopback, APatronTheServerRefusesNeverShows)
     Responder().ExpectForm("TBlockDisplayForm", mrCancel);
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction cancelled");
     EXPECT_EQ(Open("P0004"), nullptr);
-    const auto sent = desk_->TakeRequests();
+    const auto sent = Desk()->TakeRequests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[1].find("confirm=-1"), std::string::npos);
     EXPECT_EQ(CheckOutWindows(), 0);
 
     // Nobody of that barcode: the search finds none (and says so itself).
     EXPECT_EQ(Open("P9999"), nullptr);
-    EXPECT_TRUE(desk_->TakeRequests().empty());
+    EXPECT_TRUE(Desk()->TakeRequests().empty());
     EXPECT_EQ(CheckOutWindows(), 0);
 }
 
@@ -219,7 +200,7 @@ TEST_F(CkOutLoopback, TheOperatorsDecisionGoesBackToTheServer)
         }
         TCircCkOutForm* form = Open(c.Patron);
         ASSERT_NE(form, nullptr);
-        desk_->TakeRequests();
+        Desk()->TakeRequests();
         for (const auto& [window, answer] : c.Answers) {
             if (std::string(window) == "waive")
                 Responder().ExpectForm("TCircMessageDisplayForm", [](TForm& shown) {
@@ -233,9 +214,9 @@ TEST_F(CkOutLoopback, TheOperatorsDecisionGoesBackToTheServer)
         if (std::string(c.Confirm) == "-1" && !groupTaken)
             Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "");
         const size_t before = form->GetItems().size();
-        Scan(*form, desk_->Items.at(static_cast<size_t>(c.Item)));
+        Scan(*form, Desk()->Items.at(static_cast<size_t>(c.Item)));
         Responder().VerifyAndClear();
-        const auto sent = desk_->TakeRequests();
+        const auto sent = Desk()->TakeRequests();
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_NE(sent[0].find("confirm=0"), std::string::npos) << sent[0];
         const std::string& again = sent[1];
@@ -247,7 +228,7 @@ TEST_F(CkOutLoopback, TheOperatorsDecisionGoesBackToTheServer)
         // The reply's transaction number rides along.
         EXPECT_EQ(again.find("ref=-1"), std::string::npos) << again;
         EXPECT_EQ(form->GetItems().size(), before + (c.Lent ? 1 : 0));
-        EXPECT_EQ(desk_->Circulation().Borrower(desk_->Items.at(static_cast<size_t>(c.Item))),
+        EXPECT_EQ(Desk()->Circulation().Borrower(Desk()->Items.at(static_cast<size_t>(c.Item))),
                   c.Lent ? c.Patron : std::string());
         EXPECT_EQ(links_->Calls.size(), groupTaken ? 1u : 0u);
         links_->Calls.clear();
@@ -260,13 +241,13 @@ TEST_F(CkOutLoopback, PiecesAreAskedAndTooManyAreRefused)
 {
     TCircCkOutForm* form = Open("P0007");
     ASSERT_NE(form, nullptr);
-    const std::string item = desk_->Items.at(4);  // three pieces
-    desk_->TakeRequests();
+    const std::string item = Desk()->Items.at(4);  // three pieces
+    Desk()->TakeRequests();
 
     // Cancel drops the check-out: nothing more is sent.
     Responder().ExpectForm("TPiecesCheckOutForm", mrCancel);
     Scan(*form, item);
-    EXPECT_EQ(desk_->TakeRequests().size(), 1u);
+    EXPECT_EQ(Desk()->TakeRequests().size(), 1u);
     EXPECT_TRUE(form->GetItems().empty());
 
     // Five of three is refused in the dialog; two are lent.
@@ -282,11 +263,11 @@ TEST_F(CkOutLoopback, PiecesAreAskedAndTooManyAreRefused)
         Click(dialog.OKButton);
     });
     Scan(*form, item);
-    const auto sent = desk_->TakeRequests();
+    const auto sent = Desk()->TakeRequests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[1].find("pieces=2"), std::string::npos) << sent[1];
     ASSERT_EQ(form->GetItems().size(), 1u);
-    EXPECT_EQ(desk_->Circulation().Borrower(item), "P0007");
+    EXPECT_EQ(Desk()->Circulation().Borrower(item), "P0007");
 }
 
 TCircCkOutForm::TResponsePtr FailedReply(std::vector<std::pair<int, std::string>> diagnostics)
@@ -362,7 +343,7 @@ TEST_F(CkOutLoopback, ASecondPatronClosesTheFirstWindowUnlessItsReceiptsAreKept)
     SetReceiptPrinter(printer);
     TCircCkOutForm* first = Open("P0001");
     ASSERT_NE(first, nullptr);
-    Scan(*first, desk_->Items.at(14));
+    Scan(*first, Desk()->Items.at(14));
     ASSERT_EQ(first->GetItems().size(), 1u);
 
     // Cancel keeps the first window with its receipt.
@@ -383,6 +364,35 @@ TEST_F(CkOutLoopback, ASecondPatronClosesTheFirstWindowUnlessItsReceiptsAreKept)
     EXPECT_EQ(CheckOutWindows(), 1);
     EXPECT_TRUE(printer->Jobs.empty());
     SetReceiptPrinter(nullptr);
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// A click on a check-out type always stores it; the next window opens with
+// it only when "Remember Last Check-out Type" is on.
+TEST_F(CkOutLoopback, TheCheckOutTypeIsStoredAndRememberedOnlyWhenAsked)
+{
+    struct TCase {
+        bool Remember;
+        int Opens;
+    };
+    for (const TCase& c : {TCase{false, 0}, TCase{true, 3}}) {
+        TCIRCRegistryInterface().SetRememberCheckoutType(c.Remember);
+        auto* first = Create<TCircCkOutForm>(&Application());
+        Click(first->SelRadio);
+        EXPECT_EQ(TCIRCRegistryInterface().GetDefaultCheckoutType(), 3);
+        EXPECT_TRUE(first->DateEdit->GetEnabled());
+        first->Release();
+        auto* next = Create<TCircCkOutForm>(&Application());
+        EXPECT_EQ(next->GetCheckOutType(), c.Opens);
+        EXPECT_EQ(next->SelRadio->GetChecked(), c.Opens == 3);
+        next->Release();
+        ProcessEvents();
+    }
 }
 
 }  // namespace

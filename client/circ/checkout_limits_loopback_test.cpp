@@ -37,35 +37,17 @@ using ui::testing::Click;
 using ui::testing::ProcessEvents;
 using ui::testing::TUiTest;
 
-class CkOutLimits : public TUiTest {
+class CkOutLimits : public ckout_testing::TCkOutLoopbackTest {
 protected:
-    static void SetUpTestSuite() { desk_ = new ckout_testing::TCkOutDesk(); }
-    static void TearDownTestSuite()
-    {
-        delete desk_;
-        desk_ = nullptr;
-    }
     void SetUp() override
     {
-        TUiTest::SetUp();
         TPrintOptions().SetCheckOutRenewPrintOption(false);
-        link_ = std::make_unique<server::testing::TLoggedInConnection>(desk_->Port(), "alice", "secret", "DEFAULT");
-        link_->Connection().RequestParameters(0, {2, 3, 18});
-        link_->Connection().RequestParameters(2, {10, 11, 12, 13, 18, 22, 35});
-    }
-    void TearDown() override
-    {
-        Responder().VerifyAndClear();
-        for (TForm* form : Screen().GetForms())
-            if (auto* window = dynamic_cast<TCircCkOutForm*>(form)) window->Release();
-        ProcessEvents();
-        link_.reset();
-        TUiTest::TearDown();
+        TCkOutLoopbackTest::SetUp();
     }
     // Ben Borrower (two loans) on the limits page.
     TCircCkOutForm* OpenLimits()
     {
-        TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(&link_->Connection(), "P0002", 1, "");
+        TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(Connection(), "P0002", 1, "");
         if (form) {
             form->CkOutBook->SetActivePage(form->PatronLimitsTab);
             ProcessEvents();
@@ -88,11 +70,7 @@ protected:
         ProcessEvents();
     }
 
-    testing_support::TLanguageFixture language_;
-    std::unique_ptr<server::testing::TLoggedInConnection> link_;
-    static ckout_testing::TCkOutDesk* desk_;
 };
-ckout_testing::TCkOutDesk* CkOutLimits::desk_ = nullptr;
 
 TEST_F(CkOutLimits, EachPageShowsItsRowsAndTheTotal)
 {
@@ -157,7 +135,7 @@ TEST_F(CkOutLimits, NoGroupChosenSendsNothing)
 TEST_F(CkOutLimits, TheSearchAndsItsCriteria)
 {
     RegisterCheckOutLimitRecordClass();
-    TAPISearchPtr search = TCheckOutLimitsSearch::Create(SearchConnectionOf(link_->Connection()),
+    TAPISearchPtr search = TCheckOutLimitsSearch::Create(SearchConnectionOf(*Connection()),
                                                          lkPatronTypeItemLocation, "P0002");
     TCheckOutLimitsSearch::AddLocation(*search, 20000);
     search->Execute();

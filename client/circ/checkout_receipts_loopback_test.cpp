@@ -40,32 +40,18 @@ using ui::testing::TUiTest;
 
 constexpr const char* kAskReceipts = "There are receipts remaining to print.  Do you want to print them?";
 
-class CkOutReceipts : public TUiTest {
+class CkOutReceipts : public ckout_testing::TCkOutLoopbackTest {
 protected:
-    static void SetUpTestSuite() { desk_ = new ckout_testing::TCkOutDesk(); }
-    static void TearDownTestSuite()
-    {
-        delete desk_;
-        desk_ = nullptr;
-    }
     void SetUp() override
     {
-        TUiTest::SetUp();
         printer_ = std::make_shared<TRecordingReceiptPrinter>();
         SetReceiptPrinter(printer_);
-        link_ = std::make_unique<server::testing::TLoggedInConnection>(desk_->Port(), "alice", "secret", "DEFAULT");
-        link_->Connection().RequestParameters(0, {2, 3, 18});
-        link_->Connection().RequestParameters(2, {10, 11, 12, 13, 18, 22, 35});
+        TCkOutLoopbackTest::SetUp();
     }
     void TearDown() override
     {
-        Responder().VerifyAndClear();
-        for (TForm* form : Screen().GetForms())
-            if (auto* window = dynamic_cast<TCircCkOutForm*>(form)) window->Release();
-        ProcessEvents();
-        link_.reset();
+        TCkOutLoopbackTest::TearDown();
         SetReceiptPrinter(nullptr);
-        TUiTest::TearDown();
     }
     // A window for the patron with the receipt options set first.
     TCircCkOutForm* Open(const std::string& patron, bool print, int type, bool byDueDate)
@@ -73,16 +59,16 @@ protected:
         TPrintOptions().SetCheckOutRenewPrintOption(print);
         TPrintOptions().SetCkoutReceiptType(type);
         TCIRCRegistryInterface().SetSortCkoutRenewReceiptItems(byDueDate);
-        TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(&link_->Connection(), patron, 1, "");
+        TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(Connection(), patron, 1, "");
         ProcessEvents();
         return form;
     }
     void Lend(TCircCkOutForm& form, size_t item)
     {
-        form.ItemNumEdit->SetText(desk_->Items.at(item));
+        form.ItemNumEdit->SetText(Desk()->Items.at(item));
         form.CkOutBtnClick(nullptr);
         ProcessEvents();
-        ASSERT_EQ(desk_->Circulation().Borrower(desk_->Items.at(item)), form.GetPatronBarcode());
+        ASSERT_EQ(Desk()->Circulation().Borrower(Desk()->Items.at(item)), form.GetPatronBarcode());
     }
     int Count(const std::string& text, bool boldOnly = false) const
     {
@@ -97,12 +83,8 @@ protected:
         return std::find(forms.begin(), forms.end(), form) != forms.end() && form->GetVisible();
     }
 
-    testing_support::TLanguageFixture language_;
     std::shared_ptr<TRecordingReceiptPrinter> printer_;
-    std::unique_ptr<server::testing::TLoggedInConnection> link_;
-    static ckout_testing::TCkOutDesk* desk_;
 };
-ckout_testing::TCkOutDesk* CkOutReceipts::desk_ = nullptr;
 
 TEST_F(CkOutReceipts, AfterEachItemPrintsOneReceiptPerItemAndAsksNothing)
 {
@@ -111,8 +93,8 @@ TEST_F(CkOutReceipts, AfterEachItemPrintsOneReceiptPerItemAndAsksNothing)
     Lend(*form, 12);
     Lend(*form, 13);
     ASSERT_EQ(printer_->Jobs.size(), 2u);
-    EXPECT_EQ(Count(desk_->Items[12]), 1);
-    EXPECT_EQ(Count(desk_->Items[13]), 1);
+    EXPECT_EQ(Count(Desk()->Items[12]), 1);
+    EXPECT_EQ(Count(Desk()->Items[13]), 1);
     EXPECT_FALSE(form->PrintReceiptsButton->GetEnabled());
     form->Close();  // no question
     ProcessEvents();
@@ -148,7 +130,7 @@ TEST_F(CkOutReceipts, AtTheEndOneReceiptByDueDateOrByPatron)
         EXPECT_TRUE(form->PrintReceiptsButton->GetEnabled());
         Click(form->PrintReceiptsButton);
         ASSERT_EQ(printer_->Jobs.size(), 1u);
-        for (size_t i = c.First; i < c.First + 3; ++i) EXPECT_EQ(Count(desk_->Items[i]), 1);
+        for (size_t i = c.First; i < c.First + 3; ++i) EXPECT_EQ(Count(Desk()->Items[i]), 1);
         // By due date each day has its bold heading; by patron there are none.
         EXPECT_EQ(Count("Due Date:", true) > 0, c.ByDueDate);
         EXPECT_FALSE(form->PrintReceiptsButton->GetEnabled());

@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "client/circ/checkout_form.h"
+#include "client/protocol/connection/connection.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "utilities/language/language_test_support.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/circ_response.h"
 #include "server/circulation.h"
@@ -76,6 +81,41 @@ private:
     server::testing::TTestServer server_;
     std::mutex mutex_;
     std::vector<std::string> requests_;
+};
+
+// A suite against one desk, each test on a fresh login with the locations,
+// item classes and circulation parameters the window names; whatever
+// check-out windows a test leaves are released after it.
+class TCkOutLoopbackTest : public ui::testing::TUiTest {
+protected:
+    static void SetUpTestSuite() { Desk() = std::make_unique<TCkOutDesk>(); }
+    static void TearDownTestSuite() { Desk().reset(); }
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        link_ = std::make_unique<server::testing::TLoggedInConnection>(Desk()->Port(), "alice", "secret", "DEFAULT");
+        link_->Connection().RequestParameters(0, {2, 3, 18});
+        link_->Connection().RequestParameters(2, {10, 11, 12, 13, 18, 22, 35});
+        Desk()->TakeRequests();
+    }
+    void TearDown() override
+    {
+        Responder().VerifyAndClear();
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* window = dynamic_cast<TCircCkOutForm*>(form)) window->Release();
+        ui::testing::ProcessEvents();
+        link_.reset();
+        TUiTest::TearDown();
+    }
+    static std::unique_ptr<TCkOutDesk>& Desk()
+    {
+        static std::unique_ptr<TCkOutDesk> desk;
+        return desk;
+    }
+    TConnection* Connection() { return &link_->Connection(); }
+
+    testing_support::TLanguageFixture language_;
+    std::unique_ptr<server::testing::TLoggedInConnection> link_;
 };
 
 }  // namespace halvex::ckout_testing
