@@ -373,6 +373,7 @@ struct TCirculation::TIntent {
     int Code = 0;
     int64_t Patron = -1;
     std::string Item;
+    int Pieces = -1;  // the pieces the first request gave
 };
 
 TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
@@ -691,11 +692,23 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     const bool fromGroup = Int(request, in, 14, 0) == 1 || Int(request, in, 12, 0) == 1;
     const bool waive = R(request, in, 10).IsPresent();
     const int64_t reference = Int(request, in, 11, -1);
-    const int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
+    int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
     int transactionRef = static_cast<int>(reference);
+    if (OnCheckOutRequest)
+        OnCheckOutRequest("patron=" + Text(request, in, 1) + " item=" + itemBarcode + " type=" +
+                          std::to_string(requestedType) + " confirm=" + std::to_string(confirmation) +
+                          " pieces=" + std::to_string(piecesGiven) + " waive=" + (waive ? "1" : "0") +
+                          " ref=" + std::to_string(reference) + " access=" + std::to_string(accessMode));
 
     if (!R(request, in, 1).IsPresent())
         return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "no patron given");
+    // A confirmation carries out the pending check-out with the pieces its
+    // first request gave.
+    if (confirmation > 0 && piecesGiven < 0) {
+        std::lock_guard lock(mutex_);
+        for (const TIntent& intent : intents_[caller.Session])
+            if (intent.Code == confirmation && intent.Item == itemBarcode) piecesGiven = intent.Pieces;
+    }
     TBERValue reply;
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
@@ -822,7 +835,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             {
                 std::lock_guard lock(mutex_);
                 code = nextCode_++;
-                intents_[caller.Session].push_back({code, patron->Id, itemBarcode});
+                intents_[caller.Session].push_back({code, patron->Id, itemBarcode, piecesGiven});
             }
             F(body, out, 7) = TBERValue::Integer(1);
             F(body, out, 19) = TBERValue::Integer(code);
@@ -1064,7 +1077,12 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
         std::optional<TPatronRow> patron;
         if (kind == 126) patron = FindPatron(db, "WHERE barcode = ?", key);
         else if (kind == 125) patron = FindPatron(db, "WHERE alternate = ?", key);
-        else if (kind == 121 || kind == 12105) patron = PatronById(db, std::atoll(key.c_str()));
+        else if (kind == 121) {
+            // Either barcode (the desk's "Both"), else the record number.
+            patron = FindPatron(db, "WHERE barcode = ?", key);
+            if (!patron) patron = FindPatron(db, "WHERE alternate = ?", key);
+            if (!patron) patron = PatronById(db, std::atoll(key.c_str()));
+        } else if (kind == 12105) patron = PatronById(db, std::atoll(key.c_str()));
         else if (const auto item = ItemByBarcode(db, key)) {
             if (const auto loan = OpenLoanOf(db, item->Id)) patron = PatronById(db, loan->Patron);
         }

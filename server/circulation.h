@@ -7,6 +7,7 @@
 // that searches reach by database name. Codes and rules: docs/server.md.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -95,6 +96,11 @@ public:
     // A session ended: its pending intents go.
     void EndSession(const void* session);
     size_t PendingIntents();
+    // Told each check-out request as it arrives, for tests that follow the
+    // desk's re-sends: "patron=P item=I type=[4] confirm=[6] pieces=[8]
+    // waive=0|1 ref=[11] access=[13]" (-1 for an absent number). Set it
+    // before the first session starts.
+    std::function<void(const std::string& line)> OnCheckOutRequest;
 
     // Database names "<default>:PATINFO", ":CKOUT", ":RENEW" (any case).
     static bool IsCirculationDatabase(const std::string& name);

@@ -12,6 +12,7 @@
 #include "server/patron_updates.h"
 #include "server/extended_services.h"
 #include "server/frbr_records.h"
+#include "server/checkout_limits.h"
 #include "server/heading_service.h"
 #include "server/item_records.h"
 #include "server/library_symbols.h"
@@ -270,6 +271,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-LINKED", {SearchLinked, PresentLinked, true}},
         {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},
+        {kCheckOutLimitsDatabase, {SearchCheckOutLimits, PresentCheckOutLimit, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "client/acqz/acqz_modules.h"
+#include "client/circ/checkout_form.h"
+#include "client/circ/patron_access.h"
 #include "client/cat/cat_modules.h"
 #include "client/circ/checkin_form.h"
 #include "client/general_data_module.h"
 #include "client/main/main_form.h"
 #include "client/opac/opac_module.h"
+#include "client/parameters/parameter_flags.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/menus.h"
 
@@ -95,6 +99,27 @@ const TBinding kOPACBindings[] = {
     {"ZunMissingIncorrectBookNewMenuItem", "ZunMissingIncorrectBookNewAction"},
 };
 
+// Check Out (F5): "Patron Access" for a check-out, which opens the
+// check-out window. Off without a connection, for the guest login and while
+// patrons are kept in the patron format (general parameter 185).
+void BindCheckOutAction(THalvexMainForm& form)
+{
+    auto* action = new ui::TAction(&form);
+    action->SetName("CheckOutAction");
+    action->SetCaption("Check &Out...");
+    action->SetHint("Check Out");
+    action->SetShortCut(ui::ShortCut(ui::vk::F5, 0));
+    action->SetCategory("ValidateUserActions");
+    action->OnExecute = [](halvex::TObject*) { TPatronAccessForm::ShowAccess(pakCheckOut, ""); };
+    action->OnUpdate = [action](halvex::TObject*) {
+        TConnectionHandler* handler = GetConnectionHandler();
+        const bool connected = handler && handler->GetCurrentConnection();
+        action->SetEnabled(connected && IsNotGuestSession() && !TPatronFormatFlag::IsSet());
+    };
+    if (auto* item = form.MainMenu->FindItemByName("CheckOutMenuItem")) item->SetAction(action);
+    InstallCheckOutOpener();
+}
+
 template <class TModule>
 void Bind(THalvexMainForm& form, TModule* module, const TBinding* begin, const TBinding* end)
 {
@@ -126,6 +151,7 @@ void BindModuleActions(THalvexMainForm& form)
             item->SetAction(CatModule->CreatePublisherAddressLabelsAction);
     }
     BindCheckInAction(form);
+    BindCheckOutAction(form);
 }
 
 void BindCheckInAction(THalvexMainForm& form)

@@ -116,13 +116,13 @@ protected:
 
 TEST_F(PatronSaveResponse, EachAnswerKindGivesItsResult)
 {
-    using testing::ESResponseWithPackage;
-    using testing::UpdateTaskPackage;
+    using halvex::testing::ESResponseWithPackage;
+    using halvex::testing::UpdateTaskPackage;
     TObject window;
     const struct {
         const char* name;
         int updateStatus;
-        std::vector<testing::TUpdateRecordSpec> records;
+        std::vector<halvex::testing::TUpdateRecordSpec> records;
         bool withWindow;
         int result;
     } cases[] = {
@@ -155,8 +155,8 @@ TEST_F(PatronSaveResponse, EachAnswerKindGivesItsResult)
 TEST_F(PatronSaveResponse, RefusalMessagesAreListed)
 {
     TXarExtendedServicesResponse response(
-        nullptr, testing::ESResponseWithPackage(1, kUpdatePackageOid,
-                                                testing::UpdateTaskPackage(1, {}, {{4, "4711 105 kept", {5311}}})));
+        nullptr, halvex::testing::ESResponseWithPackage(1, kUpdatePackageOid,
+                                                halvex::testing::UpdateTaskPackage(1, {}, {{4, "4711 105 kept", {5311}}})));
     TObject window;
     TPatronEditorMARCHandler::HandleSaveResponse(response, &window, nullptr);
     EXPECT_EQ(services_->Messages, (std::vector<std::string>{"Record Update failed", "diag 5311"}));

@@ -110,6 +110,13 @@ void TLocationList::ListPickupLocations(TStrings& strings) const
         if (entry->Pickup) strings.AddObject(entry->Name, entry.get());
 }
 
+void TLocationList::ListLibraries(TStrings& strings) const
+{
+    strings.Clear();
+    for (const auto& entry : entries_)
+        if (entry->Id > 0 && entry->Id % 10000 == 0) strings.AddObject(entry->Name, entry.get());
+}
+
 const TLocationEntry* TLocationList::FindLocation(std::int32_t id) const
 {
     for (const auto& entry : entries_)

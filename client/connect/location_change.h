@@ -61,6 +61,10 @@ public:
     // in upper case; the longest prefix wins, the later entry on equal length.
     const TLocationEntry* FindByWorkstationName(const std::string& name) const;
 
+    // Clear strings and add the name (object: the entry) of every library:
+    // the locations whose id is a positive multiple of 10000.
+    void ListLibraries(ui::TStrings& strings) const;
+
 private:
     std::vector<std::unique_ptr<TLocationEntry>> entries_;
 };
