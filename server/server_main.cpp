@@ -16,6 +16,7 @@
 #include "server/circulation.h"
 #include "server/demo_data.h"
 #include "server/demo_notes.h"
+#include "server/holdings_records.h"
 #include "server/item_records.h"
 #include "server/linked_records.h"
 #include "client/protocol/optional_fields.h"
@@ -94,6 +95,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);
+    AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);
     return count;
 }

@@ -461,6 +461,40 @@ void TItemListFrame::ShowBriefRecord(std::shared_ptr<IView> briefView, TMARCRec*
     SortByUnits(true, false);
 }
 
+void TItemListFrame::ShowBriefHoldings(std::shared_ptr<IView> bibView, TMARCRec* bibRecord, TMARCRec* holdingsRecord,
+                                       std::shared_ptr<IView> holdingsView)
+{
+    ItemsBriefGrid->Clear();
+    const auto write = [this](const std::shared_ptr<IView>& view, TMARCRec* record) {
+        if (!view || !record) return;
+        auto presentation = TViewPresentationFactory::CreatePresentation(ItemsBriefGrid, 0);
+        TListViewMARCCombiner combiner(view->GetFields(record->GetRecordSyntax()), presentation, *record);
+        combiner.Write(0);
+    };
+    write(bibView, bibRecord);
+    write(holdingsView, holdingsRecord);
+    TVariant first;
+    if (ItemsBriefGrid->GetRowCount() > 0) ItemsBriefGrid->GetValue(0, 0, first);
+    const bool empty = first.IsEmpty() || first.IsNull() || first.AsString().empty();
+    if (ItemsBriefGrid->GetRowCount() > 1 && empty) ItemsBriefGrid->DeleteRow(0);
+    const std::string leader = holdingsRecord ? holdingsRecord->GetLeader() : "";
+    const char type = leader.size() > 6 ? leader[6] : ' ';
+    if (type == 'v') SortByUnits(false, true);
+    if (type == 'y') SortByUnits(true, true);
+}
+
+void TItemListFrame::CopyBriefLine()
+{
+    const int row = ItemsBriefGrid->GetRow();
+    if (row < 0 || row >= ItemsBriefGrid->GetRowCount()) return;
+    TVariant data;
+    ItemsBriefGrid->GetValue(1, row, data);
+    std::string text = data.IsEmpty() || data.IsNull() ? "" : data.AsString();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    ui::SetClipboardText(text);
+}
+
 TItemRecord* TItemListFrame::ItemOf(const ui::TListItem* item) const
 {
     if (!item) return nullptr;

@@ -99,18 +99,20 @@ public:
     virtual void ShowNoteRecord(const std::shared_ptr<ISearchManager>& manager, bool holdingsNote, int itemId) = 0;
 };
 
-// Opens nothing but the browse, heading list and cross-references windows,
-// which live in this module.
+// Opens nothing but the browse, heading list, cross-references and holdings
+// windows, which live in this module.
 class TNoOPACWindows : public IOPACWindows {
 public:
     void ShowRecordView(const std::shared_ptr<ISearchManager>&, int) override {}
     bool IsRecordViewOpen() override { return false; }
     void HideRecordView() override {}
     void CloseRecordView() override {}
-    void ShowHoldingsList(const std::shared_ptr<ISearchManager>&) override {}
+    // The Holdings List of this module.
+    void ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager) override;
     void ShowPatronResults(const std::shared_ptr<ISearchManager>&) override {}
     void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>&) override {}
-    void ShowHoldingsSearch(TConnection*, TAPISearchPtr) override {}
+    // The View Holdings Record window of this module.
+    void ShowHoldingsSearch(TConnection* connection, TAPISearchPtr search) override;
     void ShowPatronRecord(TConnection*, TXarRecord&) override {}
     void ShowPatronByRecordNumber(TConnection*, const std::string&) override {}
     void ShowSerialsCheckIn(TConnection*, TPartialPtr<TMARCRec>, TPartialPtr<TMARCRec>) override {}
