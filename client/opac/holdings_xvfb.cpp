@@ -143,7 +143,7 @@ TEST_F(HoldingsKeyboard, RefreshFromTheItemsPage)
         .ExpectFocus("ItemsListView")
         .Keys("Down")
         .WaitFor("the second item", [list] { return list->GetItemIndex() == 1; })
-        .Keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab")
+        .Keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab")
         .ExpectFocus("RefreshBtn")
         .Keys("space")
         .WaitFor("the record reloaded on the Items page", [form, before] {

@@ -481,6 +481,13 @@ void TItemListFrame::ShowBriefHoldings(std::shared_ptr<IView> bibView, TMARCRec*
     const char type = leader.size() > 6 ? leader[6] : ' ';
     if (type == 'v') SortByUnits(false, true);
     if (type == 'y') SortByUnits(true, true);
+    // The first row of the sorted list is the current one, as after loading.
+    if ((type == 'v' || type == 'y') && ItemsListView->GetItems().GetCount() > 0) {
+        for (int i = 0; i < ItemsListView->GetItems().GetCount(); ++i)
+            ItemsListView->GetItems().GetItem(i)->SetSelected(false);
+        ItemsListView->SetItemIndex(0);
+        UpdateSelection();
+    }
 }
 
 void TItemListFrame::CopyBriefLine()
