@@ -72,6 +72,22 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
     EXPECT_EQ(form->RecordStateLabel->GetCaption(), "");
     form->EditBtnClick();
     EXPECT_EQ(services_->Edited, std::vector<std::string>{std::to_string(demo_.Main)});
+
+    // The item list's brief display: the title, then the holdings record;
+    // Copy takes the current row's data.
+    TPersistentGrid& brief = *form->ItemFrame->ItemsBriefGrid;
+    int titleRow = -1;
+    for (int row = 0; row < brief.GetRowCount() && titleRow < 0; ++row) {
+        TVariant data;
+        brief.GetValue(1, row, data);
+        if (!data.IsEmpty() && !data.IsNull() && data.AsString().rfind("Holdings quarterly review.", 0) == 0)
+            titleRow = row;
+    }
+    ASSERT_GE(titleRow, 0);
+    brief.SetRow(titleRow);
+    ui::SetClipboardText("");
+    form->ItemFrame->CopyBriefLine();
+    EXPECT_EQ(ui::GetClipboardText(), "Holdings quarterly review.");
 }
 
 TEST_F(HoldingsViewLoopback, ALinkZeroStatementAndTheClosedStack)

@@ -7,6 +7,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/deletion_reasons.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/item_columns.h"
 #include "client/opac/item_services.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
@@ -461,15 +462,34 @@ void TItemListFrame::ShowBriefRecord(std::shared_ptr<IView> briefView, TMARCRec*
     SortByUnits(true, false);
 }
 
+namespace {
+constexpr int kHoldingsItemsView = 20009;
+}  // namespace
+
 void TItemListFrame::ShowBriefHoldings(std::shared_ptr<IView> bibView, TMARCRec* bibRecord, TMARCRec* holdingsRecord,
                                        std::shared_ptr<IView> holdingsView)
 {
     ItemsBriefGrid->Clear();
-    const auto write = [this](const std::shared_ptr<IView>& view, TMARCRec* record) {
-        if (!view || !record) return;
-        auto presentation = TViewPresentationFactory::CreatePresentation(ItemsBriefGrid, 0);
-        TListViewMARCCombiner combiner(view->GetFields(record->GetRecordSyntax()), presentation, *record);
-        combiner.Write(0);
+    const auto filledRows = [this] {
+        int rows = 0;
+        for (int row = 0; row < ItemsBriefGrid->GetRowCount(); ++row) {
+            TVariant label;
+            ItemsBriefGrid->GetValue(0, row, label);
+            rows += !(label.IsEmpty() || label.IsNull() || label.AsString().empty());
+        }
+        return rows;
+    };
+    // One presentation for both records: a new one starts the grid afresh.
+    auto presentation = TViewPresentationFactory::CreatePresentation(ItemsBriefGrid, 0);
+    const auto write = [&](const std::shared_ptr<IView>& view, TMARCRec* record) {
+        if (!record) return;
+        const int before = filledRows();
+        if (view) {
+            TListViewMARCCombiner combiner(view->GetFields(record->GetRecordSyntax()), presentation, *record);
+            combiner.Write(0);
+        }
+        // A view the server does not have shows nothing: the built-in one stands in.
+        if (filledRows() == before) FillLabeledGrid(record, kHoldingsItemsView, connection_, 0, *ItemsBriefGrid);
     };
     write(bibView, bibRecord);
     write(holdingsView, holdingsRecord);
