@@ -119,6 +119,23 @@ std::string HoldingsMaskingRefusal(TCatalogue& catalogue, int64_t holdings, cons
     return holder.empty() ? "" : TRecordLocks::LockedText(holdings, holder);
 }
 
+std::vector<int64_t> AddHoldingsUnderASN(TCatalogue& catalogue, int64_t title, int64_t asn, int count)
+{
+    std::vector<int64_t> ids;
+    for (int n = 0; n < count; ++n) {
+        TIsoRecord record;
+        record.Leader = "00000ny  a2200000   4500";
+        record.Fields.push_back({"001", "0"});
+        record.Fields.push_back({"004", std::to_string(title)});
+        record.Fields.push_back({"852", DataField("0 ", {{'b', n % 2 ? "10001" : "10000"}})});
+        record.Fields.push_back({"866", DataField("40", {{'a', "copy " + std::to_string(n + 1)}})});
+        const int64_t id = catalogue.StoreHoldings(-1, BuildIso(record));
+        SetHoldingsASN(catalogue, id, asn);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 TDemoHoldings AddDemoHoldingsRecords(TCatalogue& catalogue)
 {
     TDemoHoldings demo;

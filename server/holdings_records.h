@@ -50,5 +50,8 @@ struct TDemoHoldings {
 };
 // The serial's holdings share kDemoSerialASN; each has items.
 TDemoHoldings AddDemoHoldingsRecords(TCatalogue& catalogue);
+// count holdings records of a title under an ASN of their own, at the Main
+// and the Branch Library in turn, each with an 866 "copy <n>"; their ids.
+std::vector<int64_t> AddHoldingsUnderASN(TCatalogue& catalogue, int64_t title, int64_t asn, int count);
 
 }  // namespace halvex::server

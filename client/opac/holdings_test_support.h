@@ -19,7 +19,6 @@
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/opac_record.h"
 #include "server/holdings_records.h"
-#include "server/iso_record.h"
 
 namespace halvex::holdings_test {
 
@@ -107,19 +106,7 @@ protected:
     // Holdings records of the demo serial under an ASN of their own.
     std::vector<int64_t> AddHoldingsUnderASN(int64_t asn, int count)
     {
-        std::vector<int64_t> ids;
-        for (int n = 0; n < count; ++n) {
-            server::TIsoRecord record;
-            record.Leader = "00000ny  a2200000   4500";
-            record.Fields.push_back({"001", "0"});
-            record.Fields.push_back({"004", std::to_string(demo_.Serial)});
-            record.Fields.push_back({"852", server::DataField("0 ", {{'b', n % 2 ? "10001" : "10000"}})});
-            record.Fields.push_back({"866", server::DataField("40", {{'a', "copy " + std::to_string(n + 1)}})});
-            const int64_t id = server_->Catalogue().StoreHoldings(-1, server::BuildIso(record));
-            server::SetHoldingsASN(server_->Catalogue(), id, asn);
-            ids.push_back(id);
-        }
-        return ids;
+        return server::AddHoldingsUnderASN(server_->Catalogue(), demo_.Serial, asn, count);
     }
 
     server::TDemoHoldings demo_;

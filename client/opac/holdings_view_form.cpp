@@ -31,6 +31,7 @@
 #include "client/protocol/search_messages.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/view.h"
+#include "client/views/view_hyperlink.h"
 #include "client/views/view_presentation.h"
 #include "components/halvex_grid.h"
 #include "components/multi_column_list_box.h"
@@ -122,6 +123,15 @@ TPersistentGrid* LabelGrid(ui::TComponent* owner, const char* name)
     for (int width : {90, 430}) grid->GetColumns().Add()->SetWidth(width);
     grid->Clear();
     return grid;
+}
+
+// A URL or search-link cell opens its link.
+void FollowGridLink(TPersistentGrid& grid, int col, int row)
+{
+    if (col < 0 || row < 0 || row >= grid.GetRowCount()) return;
+    THalvexCell* cell = grid.GetCell(col, row);
+    auto* data = cell ? dynamic_cast<TViewLinkData*>(cell->GetData()) : nullptr;
+    if (data && data->Link) data->Link->Execute();
 }
 
 // The 852 $b as a location number; -1 when it names none.
@@ -308,6 +318,13 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
                      AddReminderAction, nullptr, holdForRelink, ItemFrame->ReleaseAction, RelinkAction, nullptr,
                      ViewItemStackRequestsAction, ViewHoldingRequestsAction, nullptr, SpineLabelAction,
                      ClearLabelFileAction, nullptr, PrintAction, SaveAction, EmailAction});
+    for (TPersistentGrid* grid : {FullGrid, BibGrid}) {
+        grid->OnCellClick = [grid](TObject*, int col, int row) { FollowGridLink(*grid, col, row); };
+        // A blank or Enter acts as a click on the current cell.
+        grid->OnKeyPress = [grid](TObject*, char32_t& key) {
+            if (key == U' ' || key == U'\r') FollowGridLink(*grid, grid->GetCol(), grid->GetRow());
+        };
+    }
     FullGrid->SetPopupMenu(menus_->Popup);
     BibGrid->SetPopupMenu(menus_->Popup);
     RecordTree->SetPopupMenu(menus_->Popup);

@@ -26,7 +26,6 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/holdings_records.h"
-#include "server/iso_record.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -76,16 +75,7 @@ protected:
     }
     THoldingsResultSetForm* OpenASNList(int count)
     {
-        for (int n = 0; n < count; ++n) {
-            server::TIsoRecord record;
-            record.Leader = "00000ny  a2200000   4500";
-            record.Fields.push_back({"001", "0"});
-            record.Fields.push_back({"004", std::to_string(demo_.Serial)});
-            record.Fields.push_back({"852", server::DataField("0 ", {{'b', n % 2 ? "10001" : "10000"}})});
-            record.Fields.push_back({"866", server::DataField("40", {{'a', "copy " + std::to_string(n + 1)}})});
-            server::SetHoldingsASN(server_.Catalogue(), server_.Catalogue().StoreHoldings(-1, server::BuildIso(record)),
-                                   7900000);
-        }
+        server::AddHoldingsUnderASN(server_.Catalogue(), demo_.Serial, 7900000, count);
         StartASNSearch(session_->Connection(), "7900000");
         for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
             if (auto* form = dynamic_cast<THoldingsResultSetForm*>(ui::Application().GetComponent(i))) return form;
