@@ -17,6 +17,7 @@
 #include "server/authority_store.h"
 #include "server/circulation.h"
 #include "server/iso_record.h"
+#include "server/holdings_records.h"
 #include "server/item_records.h"
 #include "server/sql_statement.h"
 #include "utilities/partial_interface.h"
@@ -974,6 +975,7 @@ TTitleCopies TCatalogue::GetCopies(int64_t id)
         byId[holdings.Int(0)] = copies.Holdings.size();
         copies.Holdings.push_back({holdings.Int(0), holdings.Text(1), {}, holdings.Int(2) != 0});
     }
+    ReadHoldingsStates(db_, copies.Holdings);
     TStatement items(db_,
                      "SELECT id, holdings, barcode, location, shelf, copy, call_number, item_class, flags,"
                      " loan_period FROM items WHERE record = ? ORDER BY id");

@@ -146,6 +146,7 @@ struct THoldingsCopy {
     std::string Marc;  // ISO 2709
     std::vector<TItemCopy> Items;
     bool Masked = false;
+    int RecordState = 0;  // a record state (holdings_records.h); 0 none
 };
 
 // What a title has besides its bibliographic record.

@@ -15,6 +15,7 @@
 #include "server/frbr_records.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
+#include "server/holdings_records.h"
 #include "server/item_records.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
@@ -248,6 +249,9 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         }
         if (id < 0 || (!holdings && !catalogue.HasRecord(id)) || (holdings && catalogue.TitleOfHoldings(id) < 0))
             return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
+        if (masked && holdings)
+            if (const std::string refusal = HoldingsMaskingRefusal(catalogue, id, user.Session); !refusal.empty())
+                return Fail(kDiagTemporary, refusal, recordId);
         // A masking change keeps the lock; anything else gives it free.
         bool maskedNow = false;
         if (holdings) {

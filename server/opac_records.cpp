@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "client/protocol/ber/z3950_tables.h"
+#include "server/holdings_records.h"
 #include "server/item_records.h"
 #include "server/opac_record_extras.h"
 
@@ -102,7 +103,7 @@ TBERValue HoldingsElement(const THoldingsCopy& holdings, int occurrence, bool wi
 {
     std::vector<TBERValue> children;
     if (withRecord) {
-        children.push_back(Element(70, 1, Octets(holdings.Marc)));
+        children.push_back(Element(70, 1, HoldingsRecordContent(holdings)));
         children.push_back(Element(59, 1, Flag(holdings.Masked)));
         children.push_back(Element(135, 1, Flag(false)));
         children.push_back(Element(139, 1, Flag(false)));
@@ -227,6 +228,7 @@ TRecordIds HoldingsOfASN(TCatalogue& catalogue, int64_t asn)
     if (asn < 1000 || asn > 1000 + (int64_t{1} << 40)) return ids;
     for (int64_t id = (asn - 1000) * 2; id <= (asn - 1000) * 2 + 1; ++id)
         if (id > 0 && catalogue.TitleOfHoldings(id) >= 0) ids.push_back(id);
+    AddKeptASNHoldings(catalogue, asn, ids);
     return ids;
 }
 

@@ -17,6 +17,7 @@
 #include "server/demo_data.h"
 #include "server/demo_notes.h"
 #include "server/opac_record_extras.h"
+#include "server/holdings_records.h"
 #include "server/item_records.h"
 #include "server/linked_records.h"
 #include "client/protocol/optional_fields.h"
@@ -97,6 +98,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);
+    AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);
     return count;
 }

@@ -14,6 +14,7 @@
 #include "server/frbr_records.h"
 #include "server/checkout_limits.h"
 #include "server/heading_service.h"
+#include "server/holdings_records.h"
 #include "server/item_records.h"
 #include "server/library_symbols.h"
 #include "server/linked_records.h"
@@ -586,6 +587,7 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     }
     // A patron opened from the catalogue's database: "105:" and its id under use 12.
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
+    if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
     TRecordIds found = route_ ? route_->Search(catalogue_, query)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);

@@ -7,6 +7,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/deletion_reasons.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/item_columns.h"
 #include "client/opac/item_services.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
@@ -459,6 +460,66 @@ void TItemListFrame::ShowBriefRecord(std::shared_ptr<IView> briefView, TMARCRec*
         if (ItemsBriefGrid->GetRowCount() > 1 && empty) ItemsBriefGrid->DeleteRow(0);
     }
     SortByUnits(true, false);
+}
+
+namespace {
+constexpr int kHoldingsItemsView = 20009;
+}  // namespace
+
+void TItemListFrame::ShowBriefHoldings(std::shared_ptr<IView> bibView, TMARCRec* bibRecord, TMARCRec* holdingsRecord,
+                                       std::shared_ptr<IView> holdingsView)
+{
+    ItemsBriefGrid->Clear();
+    const auto filledRows = [this] {
+        int rows = 0;
+        for (int row = 0; row < ItemsBriefGrid->GetRowCount(); ++row) {
+            TVariant label;
+            ItemsBriefGrid->GetValue(0, row, label);
+            rows += !(label.IsEmpty() || label.IsNull() || label.AsString().empty());
+        }
+        return rows;
+    };
+    // One presentation for both records: a new one starts the grid afresh.
+    auto presentation = TViewPresentationFactory::CreatePresentation(ItemsBriefGrid, 0);
+    const auto write = [&](const std::shared_ptr<IView>& view, TMARCRec* record) {
+        if (!record) return;
+        const int before = filledRows();
+        if (view) {
+            TListViewMARCCombiner combiner(view->GetFields(record->GetRecordSyntax()), presentation, *record);
+            combiner.Write(0);
+        }
+        // A view the server does not have shows nothing: the built-in one stands in.
+        if (filledRows() == before) FillLabeledGrid(record, kHoldingsItemsView, connection_, 0, *ItemsBriefGrid);
+    };
+    write(bibView, bibRecord);
+    write(holdingsView, holdingsRecord);
+    TVariant first;
+    if (ItemsBriefGrid->GetRowCount() > 0) ItemsBriefGrid->GetValue(0, 0, first);
+    const bool empty = first.IsEmpty() || first.IsNull() || first.AsString().empty();
+    if (ItemsBriefGrid->GetRowCount() > 1 && empty) ItemsBriefGrid->DeleteRow(0);
+    const std::string leader = holdingsRecord ? holdingsRecord->GetLeader() : "";
+    const char type = leader.size() > 6 ? leader[6] : ' ';
+    if (type == 'v') SortByUnits(false, true);
+    if (type == 'y') SortByUnits(true, true);
+    // The first row of the sorted list is the current one, as after loading.
+    if ((type == 'v' || type == 'y') && ItemsListView->GetItems().GetCount() > 0) {
+        for (int i = 0; i < ItemsListView->GetItems().GetCount(); ++i)
+            ItemsListView->GetItems().GetItem(i)->SetSelected(false);
+        ItemsListView->SetItemIndex(0);
+        UpdateSelection();
+    }
+}
+
+void TItemListFrame::CopyBriefLine()
+{
+    const int row = ItemsBriefGrid->GetRow();
+    if (row < 0 || row >= ItemsBriefGrid->GetRowCount()) return;
+    TVariant data;
+    ItemsBriefGrid->GetValue(1, row, data);
+    std::string text = data.IsEmpty() || data.IsNull() ? "" : data.AsString();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    ui::SetClipboardText(text);
 }
 
 TItemRecord* TItemListFrame::ItemOf(const ui::TListItem* item) const

@@ -85,6 +85,14 @@ public:
     void LoadHoldingsItems(TConnection* connection, std::shared_ptr<IHoldingsRecord> holdings, int groupSelection,
                            TMARCRec* bibRecord, std::shared_ptr<IView> itemView, IOPACRequests* requests);
     void ShowBriefRecord(std::shared_ptr<IView> briefView, TMARCRec* record);
+    // The bibliographic record and then the holdings record in the brief
+    // grid (the holdings view); holdings of serials sort their items by
+    // units (leader/06 "v" ascending, "y" descending), always.
+    void ShowBriefHoldings(std::shared_ptr<IView> bibView, TMARCRec* bibRecord, TMARCRec* holdingsRecord,
+                           std::shared_ptr<IView> holdingsView);
+    // The data of the brief grid's current row, trailing blanks cut, to the
+    // clipboard.
+    void CopyBriefLine();
     void LoadLocationFilter(IItemRecordIterator& items);
     void ApplyLocationFilter(IItemRecordIterator& items);
     void Clear();

@@ -53,3 +53,20 @@ void TNoOPACWindows::OpenRefineSearch(TConnection* connection, const std::string
 }
 
 }  // namespace halvex
+
+#include "client/opac/holdings_result_set_form.h"
+#include "client/opac/holdings_view_form.h"
+
+namespace halvex {
+
+void TNoOPACWindows::ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager)
+{
+    THoldingsResultSetForm::ShowList(manager);
+}
+
+void TNoOPACWindows::ShowHoldingsSearch(TConnection* connection, TAPISearchPtr search)
+{
+    TOPACHoldingsViewForm::ShowHoldingsSearch(connection, std::move(search));
+}
+
+}  // namespace halvex

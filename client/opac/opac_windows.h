@@ -99,8 +99,8 @@ public:
     virtual void ShowNoteRecord(const std::shared_ptr<ISearchManager>& manager, bool holdingsNote, int itemId) = 0;
 };
 
-// Opens nothing but the record view, browse, heading list and
-// cross-references windows, which live in this module.
+// Opens nothing but the record view, browse, heading list, cross-references
+// and holdings windows, which live in this module.
 class TNoOPACWindows : public IOPACWindows {
 public:
     // The shared View Record window of this module.
@@ -108,10 +108,12 @@ public:
     bool IsRecordViewOpen() override;
     void HideRecordView() override;
     void CloseRecordView() override;
-    void ShowHoldingsList(const std::shared_ptr<ISearchManager>&) override {}
+    // The Holdings List of this module.
+    void ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager) override;
     void ShowPatronResults(const std::shared_ptr<ISearchManager>&) override {}
     void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>&) override {}
-    void ShowHoldingsSearch(TConnection*, TAPISearchPtr) override {}
+    // The View Holdings Record window of this module.
+    void ShowHoldingsSearch(TConnection* connection, TAPISearchPtr search) override;
     void ShowPatronRecord(TConnection*, TXarRecord&) override {}
     void ShowPatronByRecordNumber(TConnection*, const std::string&) override {}
     void ShowSerialsCheckIn(TConnection*, TPartialPtr<TMARCRec>, TPartialPtr<TMARCRec>) override {}
