@@ -23,9 +23,10 @@ bool ReadNumber(const std::string& text, int32_t& value)
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// The relink texts belong to the holdings view's section.
 std::string HoldingsViewText(const char* key, const char* text)
 {
-    return LanguageTable().GetTranslation("HoldingsViewForm", key, "Caption", text);
+    return LanguageTable().GetTranslation("OPACHoldingsViewForm", key, "Caption", text);
 }
 
 }  // namespace

@@ -43,13 +43,19 @@ bool RealDisplayAvailable(std::string* why = nullptr);
 // forms run their own loops.
 void StartRealDisplayApplication();
 
+// The waits below are caps, never delays: each returns as soon as its
+// condition holds. They are generous because a server round trip on a small
+// machine running the whole suite can take many seconds.
+constexpr int kRealDisplayWaitMs = 30000;
+constexpr int kRealDisplayFocusWaitMs = 15000;
+
 // Shows a form for real and waits until the window system has mapped and
 // activated it.
-bool ShowAndWait(TForm& form, int timeoutMs = 10000);
+bool ShowAndWait(TForm& form, int timeoutMs = kRealDisplayWaitMs);
 
 // Pumps events until `condition` holds or the time is up; answers whether it
 // held.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kRealDisplayWaitMs);
 
 // Pumps events for a while: a screenshot gives a freshly mapped window time
 // for its first paint, which no event announces.
@@ -76,15 +82,15 @@ public:
 
     // Waits until the window with the input focus has a title starting with
     // `title`.
-    TKeyScript& WaitForWindow(const std::string& title, int timeoutMs = 10000);
+    TKeyScript& WaitForWindow(const std::string& title, int timeoutMs = kRealDisplayWaitMs);
     // Real key presses and releases, one name after another.
     TKeyScript& Keys(const std::string& keys);
     // Types text key by key (characters of the X keyboard map).
     TKeyScript& Type(const std::string& text);
     // Checks, on the windows' thread, that the focused control has this name.
-    TKeyScript& ExpectFocus(const std::string& controlName, int timeoutMs = 5000);
+    TKeyScript& ExpectFocus(const std::string& controlName, int timeoutMs = kRealDisplayFocusWaitMs);
     // Waits until `condition` (run on the windows' thread) holds.
-    TKeyScript& WaitFor(const std::string& what, std::function<bool()> condition, int timeoutMs = 10000);
+    TKeyScript& WaitFor(const std::string& what, std::function<bool()> condition, int timeoutMs = kRealDisplayWaitMs);
     // Moves the pointer to a point of the control, in its client
     // coordinates (its centre for -1), through the X server.
     TKeyScript& MoveMouse(TControl* control, int x = -1, int y = -1);
