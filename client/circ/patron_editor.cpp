@@ -4,6 +4,7 @@
 
 #include "client/cat/editor/editor_manager.h"
 #include "client/circ/patron_alerts.h"
+#include "client/circ/patron_editor_controls.h"
 #include "client/circ/patron_record_handler.h"
 #include "client/circ/patrons/patron_block_codes.h"
 #include "client/circ/patrons/patron_builders.h"
@@ -39,6 +40,11 @@ using namespace ui;
 
 namespace {
 
+using patron_editor_controls::ExactIndex;
+using patron_editor_controls::IsBlank;
+using patron_editor_controls::Named;
+using patron_editor_controls::Trimmed;
+
 constexpr const char* kFiveAsterisks = "*****";
 
 TPatronEditorFactory::TCustomerEditor& CustomerEditor()
@@ -65,24 +71,6 @@ const TMessageTable& PatronEditorFormTexts()
     return table;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-bool IsBlank(const std::string& text) { return Trimmed(text).empty(); }
-
-template <class T>
-T* Named(TComponent* owner, const char* name)
-{
-    auto* control = new T(owner);
-    control->SetName(name);
-    return control;
-}
-
 TLabel* Caption(TComponent* owner, const char* name, const std::string& text, TControl* focus = nullptr)
 {
     auto* label = Named<TLabel>(owner, name);
@@ -102,14 +90,6 @@ void SetItems(TComboBox* combo, const std::vector<std::string>& items)
 {
     combo->GetItems().Clear();
     for (const auto& item : items) combo->GetItems().Add(item);
-}
-
-// The entry equal to the text; -1 when none.
-int ExactIndex(const TStrings& items, const std::string& text)
-{
-    for (int i = 0; i < items.GetCount(); ++i)
-        if (items.Get(i) == text) return i;
-    return -1;
 }
 
 void SelectText(TComboBox* combo, const std::string& text)

@@ -8,6 +8,7 @@
 #include "client/circ/hkid_utils.h"
 #include "client/circ/patron_alerts.h"
 #include "client/circ/patron_editor.h"
+#include "client/circ/patron_editor_controls.h"
 #include "client/circ/patron_editor_dunq_rules.h"
 #include "client/circ/patron_record_handler.h"
 #include "client/circ/patrons/patron_barcode_checks.h"
@@ -42,6 +43,12 @@ namespace halvex {
 using namespace ui;
 
 namespace {
+
+using patron_editor_controls::ExactIndex;
+using patron_editor_controls::IsBlank;
+using patron_editor_controls::ItemAt;
+using patron_editor_controls::Named;
+using patron_editor_controls::Trimmed;
 
 constexpr const char* kFiveAsterisks = "*****";
 constexpr const char* kEncryptedMarker = "GPQKWEHYE_NDYQKSPP";
@@ -100,24 +107,6 @@ std::string DiagnosticText(int condition)
     return key;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-bool IsBlank(const std::string& text) { return Trimmed(text).empty(); }
-
-template <class T>
-T* Named(TComponent* owner, const char* name)
-{
-    auto* control = new T(owner);
-    control->SetName(name);
-    return control;
-}
-
 TLabel* Caption(TComponent* owner, const std::string& name, const std::string& text, TControl* focus = nullptr)
 {
     auto* label = new TLabel(owner);
@@ -136,13 +125,6 @@ TComboBox* ListCombo(TComponent* owner, const std::string& name, const std::vect
     return combo;
 }
 
-int ExactIndex(const TStrings& items, const std::string& text)
-{
-    for (int i = 0; i < items.GetCount(); ++i)
-        if (items.Get(i) == text) return i;
-    return -1;
-}
-
 // At most five lines of a memo, joined by line breaks.
 std::string FirstFiveLines(TMemo* memo)
 {
@@ -159,13 +141,6 @@ std::string ToBeEntered()
 {
     const std::string text = TranslateMessage("CatalogingDataModule", "AddressToBeEnteredString");
     return text.empty() ? "To Be Entered" : text;
-}
-
-template <class I>
-std::shared_ptr<I> ItemAt(const IListPtr& list, TVirtualNode* node)
-{
-    if (!list || !node || node->Index() < 0 || node->Index() >= list->Count()) return nullptr;
-    return std::dynamic_pointer_cast<I>(list->GetItem(node->Index()));
 }
 
 std::string ShortDate(TDateTime date) { return date == 0 ? std::string() : TDateFormatter::FormatDate("ddddd", date); }

@@ -5,6 +5,7 @@
 
 #include "client/circ/add_patron_block_form.h"
 #include "client/circ/patron_editor.h"
+#include "client/circ/patron_editor_controls.h"
 #include "client/circ/patron_record_handler.h"
 #include "client/circ/patrons/patron_barcode_checks.h"
 #include "client/circ/patrons/patron_block_codes.h"
@@ -34,20 +35,8 @@ using namespace ui;
 
 namespace {
 
-template <class T>
-T* NamedControl(TComponent* owner, const char* name)
-{
-    auto* control = new T(owner);
-    control->SetName(name);
-    return control;
-}
-
-template <class I>
-std::shared_ptr<I> ItemOf(const IListPtr& list, TVirtualNode* node)
-{
-    if (!list || !node || node->Index() < 0 || node->Index() >= list->Count()) return nullptr;
-    return std::dynamic_pointer_cast<I>(list->GetItem(node->Index()));
-}
+using patron_editor_controls::ItemAt;
+using patron_editor_controls::Named;
 
 std::string CatText(const char* key) { return GetDataModuleMessage(PatronEditorCatTexts(), key); }
 
@@ -59,11 +48,11 @@ void Information(const std::string& text) { MessageDlg(text, TMsgDlgType::mtInfo
 
 void TPatronEditor::BuildNotesPage()
 {
-    NotesTabSheet = NamedControl<TTabSheet>(this, "NotesTabSheet");
+    NotesTabSheet = Named<TTabSheet>(this, "NotesTabSheet");
     NotesTabSheet->SetCaption("N&otes");
     NotesTabSheet->SetPageControl(PatronPageControl);
     auto& column = NotesTabSheet->SetColumnLayout();
-    NoteTree = NamedControl<TStringTree>(this, "NoteTree");
+    NoteTree = Named<TStringTree>(this, "NoteTree");
     NoteTree->AddColumn("Note Type", 150);
     NoteTree->AddColumn("Print Notices", 150);
     NoteTree->AddColumn("Display/Alert", 200);
@@ -71,25 +60,25 @@ void TPatronEditor::BuildNotesPage()
     NoteTree->SetMultiSelect(true);
     column.Add(NoteTree, 1);
     auto& buttons = column.AddRow();
-    AddNoteButton = NamedControl<TButton>(this, "AddNoteButton");
+    AddNoteButton = Named<TButton>(this, "AddNoteButton");
     AddNoteButton->SetCaption("&Add");
-    DeleteNoteButton = NamedControl<TButton>(this, "DeleteNoteButton");
+    DeleteNoteButton = Named<TButton>(this, "DeleteNoteButton");
     DeleteNoteButton->SetCaption("&Delete");
     buttons.Add(AddNoteButton);
     buttons.Add(DeleteNoteButton);
     buttons.AddStretch();
-    HistoryList = NamedControl<TListBox>(this, "HistoryList");
+    HistoryList = Named<TListBox>(this, "HistoryList");
     HistoryList->SetMinSize(180, 120);
     column.Add(HistoryList);
 
-    NotePopup = NamedControl<TPopupMenu>(this, "NotePopup");
-    DisplayNoteItem = NamedControl<TMenuItem>(this, "DisplayNote");
+    NotePopup = Named<TPopupMenu>(this, "NotePopup");
+    DisplayNoteItem = Named<TMenuItem>(this, "DisplayNote");
     DisplayNoteItem->SetCaption("Display Note");
     NotePopup->GetItems()->Add(DisplayNoteItem);
     NoteTree->SetPopupMenu(NotePopup);
 
     NoteTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
-        const auto note = ItemOf<IPatronNote>(notes_, node);
+        const auto note = ItemAt<IPatronNote>(notes_, node);
         if (!note) return;
         switch (column) {
             case 0: text = note->GetTypeName(); break;
@@ -111,7 +100,7 @@ void TPatronEditor::BuildNotesPage()
         return std::make_shared<TComboEditLink>(strings, false, false);
     };
     NoteTree->OnNewText = [this](TObject*, TVirtualNode* node, int column, const std::string& text) {
-        const auto note = ItemOf<IPatronNote>(notes_, node);
+        const auto note = ItemAt<IPatronNote>(notes_, node);
         if (!note) return;
         try {
             if (column == 0) {
@@ -182,7 +171,7 @@ void TPatronEditor::DeleteNoteButtonClick(TObject*)
     if (selected.empty()) return;
     std::vector<IPatronNotePtr> gone;
     for (TVirtualNode* node : selected)
-        if (auto note = ItemOf<IPatronNote>(notes_, node)) gone.push_back(note);
+        if (auto note = ItemAt<IPatronNote>(notes_, node)) gone.push_back(note);
     for (const auto& note : gone) notes_->Remove(note);
     RefreshNoteTree();
     MarkEdited();
@@ -192,7 +181,7 @@ void TPatronEditor::DisplayNoteClick(TObject*)
 {
     const auto selected = NoteTree->GetSelectedNodes();
     TVirtualNode* node = selected.empty() ? NoteTree->GetFocusedNode() : selected.front();
-    const auto note = ItemOf<IPatronNote>(notes_, node);
+    const auto note = ItemAt<IPatronNote>(notes_, node);
     if (note && !note->GetContent().empty()) Information(note->GetContent());
 }
 
@@ -226,45 +215,45 @@ void TPatronEditor::ShowHistory(const IPatronHistoryPtr& history)
 
 void TPatronEditor::BuildBlocksPage()
 {
-    BlocksTabSheet = NamedControl<TTabSheet>(this, "BlocksTabSheet");
+    BlocksTabSheet = Named<TTabSheet>(this, "BlocksTabSheet");
     BlocksTabSheet->SetCaption("B&locks");
     BlocksTabSheet->SetPageControl(PatronPageControl);
-    BlocksGroupBox = NamedControl<TGroupBox>(this, "BlocksGroupBox");
+    BlocksGroupBox = Named<TGroupBox>(this, "BlocksGroupBox");
     BlocksTabSheet->SetColumnLayout().Add(BlocksGroupBox, 1);
     auto& column = BlocksGroupBox->SetColumnLayout();
-    BlockTree = NamedControl<TStringTree>(this, "BlockTree");
+    BlockTree = Named<TStringTree>(this, "BlockTree");
     BlockTree->AddColumn("Block", 250);
     BlockTree->AddColumn("Note", 400);
     BlockTree->SetMultiSelect(true);
     column.Add(BlockTree, 1);
     auto& buttons = column.AddRow();
-    AddBlockButton = NamedControl<TButton>(this, "AddBlockButton");
+    AddBlockButton = Named<TButton>(this, "AddBlockButton");
     AddBlockButton->SetCaption("&Add");
-    DeleteBlockButton = NamedControl<TButton>(this, "DeleteBlockButton");
+    DeleteBlockButton = Named<TButton>(this, "DeleteBlockButton");
     DeleteBlockButton->SetAction(BlockDeleteAction);
     buttons.Add(AddBlockButton);
     buttons.Add(DeleteBlockButton);
     buttons.AddStretch();
 
-    BlockPopup = NamedControl<TPopupMenu>(this, "BlockPopup");
-    BlocksDisplayNoteItem = NamedControl<TMenuItem>(this, "BlocksDisplayNote");
+    BlockPopup = Named<TPopupMenu>(this, "BlockPopup");
+    BlocksDisplayNoteItem = Named<TMenuItem>(this, "BlocksDisplayNote");
     BlocksDisplayNoteItem->SetCaption("Display Note");
     BlockPopup->GetItems()->Add(BlocksDisplayNoteItem);
     BlockTree->SetPopupMenu(BlockPopup);
 
     BlockTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
-        const auto block = ItemOf<IPatronBlock>(blocks_, node);
+        const auto block = ItemAt<IPatronBlock>(blocks_, node);
         if (!block) return;
         text = column == 0 ? (blockCodes_ ? blockCodes_->GetDescription(block->GetCode()) : block->GetCode())
                            : block->GetText();
     };
     // Flag blocks are stored without text.
     BlockTree->OnEditing = [this](TObject*, TVirtualNode* node, int column, bool& allowed) {
-        const auto block = ItemOf<IPatronBlock>(blocks_, node);
+        const auto block = ItemAt<IPatronBlock>(blocks_, node);
         allowed = column == 1 && block && !TPatronBlockUtils::IsFlagCode(block->GetCode());
     };
     BlockTree->OnNewText = [this](TObject*, TVirtualNode* node, int column, const std::string& text) {
-        const auto block = ItemOf<IPatronBlock>(blocks_, node);
+        const auto block = ItemAt<IPatronBlock>(blocks_, node);
         if (!block || column != 1 || TPatronBlockUtils::IsFlagCode(block->GetCode())) return;
         block->SetText(text);
         MarkEdited();
@@ -302,7 +291,7 @@ void TPatronEditor::BlockDeleteActionExecute(TObject*)
     if (!BlockDeleteAction->GetEnabled()) return;
     std::vector<IPatronBlockPtr> gone;
     for (TVirtualNode* node : BlockTree->GetSelectedNodes())
-        if (auto block = ItemOf<IPatronBlock>(blocks_, node)) gone.push_back(block);
+        if (auto block = ItemAt<IPatronBlock>(blocks_, node)) gone.push_back(block);
     if (gone.empty()) return;
     for (const auto& block : gone) {
         removedBlocks_->Append(block);
@@ -316,7 +305,7 @@ void TPatronEditor::BlockDeleteActionUpdate(TObject*)
 {
     bool enabled = true;
     for (TVirtualNode* node : BlockTree->GetSelectedNodes())
-        if (const auto block = ItemOf<IPatronBlock>(blocks_, node);
+        if (const auto block = ItemAt<IPatronBlock>(blocks_, node);
             block && TPatronBlockUtils::IsSystemBlock(block->GetCode()))
             enabled = false;
     BlockDeleteAction->SetEnabled(enabled);
@@ -326,7 +315,7 @@ void TPatronEditor::BlocksDisplayNoteClick(TObject*)
 {
     const auto selected = BlockTree->GetSelectedNodes();
     TVirtualNode* node = selected.empty() ? BlockTree->GetFocusedNode() : selected.front();
-    const auto block = ItemOf<IPatronBlock>(blocks_, node);
+    const auto block = ItemAt<IPatronBlock>(blocks_, node);
     if (block && !block->GetText().empty()) Information(block->GetText());
 }
 
