@@ -5,6 +5,8 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/checkin_messages.h"
 #include "client/protocol/circ/checkout_messages.h"
+#include "client/protocol/circ/patron_activity_messages.h"
+#include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/record_factory.h"
@@ -184,6 +186,10 @@ void RegisterCirculationClasses()
             return std::make_unique<TXarCkOutResponse>(connection, std::move(record));
         case coCkInResponse:
             return std::make_unique<TXarCkInResponse>(connection, std::move(record));
+        case coPatActivResponse:
+            return std::make_unique<TXarPatActivResponse>(connection, std::move(record));
+        case coPatAcctResponse:
+            return std::make_unique<TXarPatAcctResponse>(connection, std::move(record));
         default:
             break;
         }
@@ -196,6 +202,8 @@ void RegisterCirculationClasses()
     RegisterRecordClassOf<TXarRecCircCkOutPat>(kCircCkOutPatSyntax);
     RegisterRecordClassOf<TXarRecExt2709>(kCircPatronInfoSyntax);
     RegisterRecordClassOf<TXarRecCircCkOutLimit>(kCircCkOutLimitSyntax);
+    RegisterRecordClassOf<TXarRecCircPatAcct>(kCircPatAcctSyntax);
+    RegisterPatronActivityRecord();
 }
 
 }  // namespace halvex
