@@ -15,6 +15,8 @@
 #include "server/catalogue.h"
 #include "server/checkin_cases.h"
 #include "server/iso_record.h"
+#include "server/opac_records.h"
+#include "server/patron_activity.h"
 #include "server/password.h"
 #include "server/sql_statement.h"
 
@@ -305,7 +307,7 @@ int64_t Scalar(sqlite3* db, const char* sql, int64_t a, int64_t b = 0)
 
 int64_t Owed(sqlite3* db, int64_t patron)
 {
-    return Scalar(db, "SELECT IFNULL(SUM(amount), 0) FROM fines WHERE patron = ? AND state = 0", patron);
+    return PatronFeesOwed(db, patron);
 }
 
 int LoansInClass(sqlite3* db, int64_t patron, int itemClass)
@@ -417,6 +419,7 @@ TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
                 throw Exception("SQL error: " + text);
             }
         }
+        CreatePatronActivityTables(db);
     });
 }
 
@@ -602,6 +605,23 @@ int TCirculation::LoadDemo()
         for (size_t i = 9; i < 12; ++i) SetItemGroup(items[i], 1, true);
         for (size_t i = 6; i < 9; ++i) SetItemGroup(items[i], 2, false);
     }
+    // The activity patron, over the last items of the catalogue (patron_activity.h).
+    TPatronData activity;
+    activity.Barcode = "P0021";
+    activity.LastName = "Active";
+    activity.FirstName = "Aino";
+    activity.Expiry = valid;
+    activity.Phone = "555-0121";
+    activity.City = "Halvex City";
+    const int64_t activityId = AddPatron(activity);
+    ++count;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        LoadPatronActivityDemo(db, activityId, now);
+        std::string ignored;
+        RecomputePatronBlocks(db, activity.Barcode, ignored);
+        transaction.Commit();
+    });
     return count;
 }
 
@@ -677,6 +697,14 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
     const TBERValue& body = PrivateOperationRecordOf(privatePdu);
     if (operation == kCheckOutRequest) return CheckOut(pdu, body, caller);
     if (operation == kCheckInRequest) return CheckIn(pdu, body, caller);
+    if (operation == 1 || operation == 7) {
+        TBERValue reply;
+        catalogue_.WithDatabase([&](sqlite3* db) {
+            reply = operation == 1 ? PatronActivityOperation(db, pdu, body, caller.User, Now())
+                                   : PatronAccountOperation(db, pdu, body, caller.User, Now());
+        });
+        return reply;
+    }
     return TBERValue();
 }
 
@@ -1047,7 +1075,8 @@ bool TCirculation::IsCirculationDatabase(const std::string& name)
     const size_t colon = name.rfind(':');
     if (colon == std::string::npos) return false;
     const std::string suffix = Lower(name.substr(colon));
-    return suffix == ":patinfo" || suffix == ":ckout" || suffix == ":renew";
+    return suffix == ":patinfo" || suffix == ":ckout" || suffix == ":renew" || suffix == ":patactiv" ||
+           suffix == ":patacct";
 }
 
 std::vector<TBERValue> TCirculation::Search(const std::string& database, int use, const std::string& term)
@@ -1089,6 +1118,13 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
         if (!patron) return;
         TBERValue messages = TBERValue::SequenceOf();
         if (!patron->BlockCode.empty()) messages.Items().push_back(Message(kBlockPatron, patron->BlockText));
+        if (suffix == ":patactiv" || suffix == ":patacct") {
+            const TActivityPatron who{patron->Id, patron->Barcode, patron->Name};
+            TBERValue elements = suffix == ":patactiv" ? PatronActivityRecord(db, who, now)
+                                                       : PatronAccountRecord(db, who, now);
+            records.push_back(NamePlusRecord(database, kGRS1Oid, std::move(elements)));
+            return;
+        }
         if (suffix == ":patinfo") {
             TBERValue record = TBERValue::Sequence(bt::T224);
             F(record, bt::T224, 1) = TBERValue::Text(patron->Barcode, TTagKind::TTbPChar);

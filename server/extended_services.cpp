@@ -21,6 +21,7 @@
 #include "server/parameter_table.h"
 #include "server/customer_patrons.h"
 #include "server/patron_updates.h"
+#include "server/patron_activity.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -428,6 +429,30 @@ TBERValue ChildLinksResponse(TCatalogue& catalogue, const TParameterTable* param
     return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
 }
 
+// The patron update service: action 0 recomputes the patron's blocks
+// (patron_activity.h); the result says whether it was done.
+TBERValue PatronUpdatePackage(TCatalogue& catalogue, const TServiceUser& user, const TBERValue& request)
+{
+    const TBERValue& parameters = Slot(request, 8);
+    if (!parameters.IsPresent() || parameters.GetDirectReference() != kPatronUpdatePackageOid ||
+        parameters.GetEncoding() != 0 || parameters.IsRawContent() || parameters.GetContent().GetChoice() != 1)
+        return Failure(request, kDiagExecutionFailed, "the request part of the patron update is missing");
+    const TBERValue& part = parameters.GetContent().GetAlternative();
+    const std::string barcode = FieldOfTag(part, bt::T30, 1).IsPresent() ? FieldOfTag(part, bt::T30, 1).GetText() : "";
+    const int64_t action = FieldOfTag(part, bt::T30, 2).IsPresent() ? FieldOfTag(part, bt::T30, 2).GetInt() : -1;
+    if (action != 0) return Failure(request, kDiagExecutionFailed, "patron update action " + std::to_string(action));
+    bool done = false;
+    std::string error;
+    catalogue.WithDatabase([&](sqlite3* db) { done = RecomputePatronBlocks(db, barcode, error); });
+    TBERValue result = TBERValue::Sequence(bt::T31);
+    result[0] = TBERValue::Boolean(done);
+    if (!done) result[1] = TBERValue::SequenceOf({DiagRec(kDiagExecutionFailed, error)});
+    TBERValue pdu = Response(request, kDone);
+    pdu.GetAlternative()[3] =
+        TaskPackage(request, kPatronUpdatePackageOid, user, kTaskComplete, TBERValue::Choice(2, std::move(result)));
+    return pdu;
+}
+
 TBERValue CannedPackage(const TCannedReplies* canned, const TServiceUser& user, const TBERValue& request,
                         const std::string& oid)
 {
@@ -458,6 +483,7 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         return Failure(request, kDiagServiceUnsupported, "function " + std::to_string(function));
     }
     if (oid == kUpdateOid || oid == kUpdateOidOld) return Update(catalogue, parameters, user, request, oid);
+    if (oid == kPatronUpdatePackageOid) return PatronUpdatePackage(catalogue, user, request);
     if (oid == kChildOrderOid || oid == kChildDepthOid)
         return ChildLinksResponse(catalogue, parameters, user, request, oid);
     return CannedPackage(canned, user, request, oid);
