@@ -37,6 +37,7 @@
 #include "client/permissions/permission_applicator.h"
 #include "client/protocol/cat/library_symbol_messages.h"
 #include "client/cat/catalogue_services.h"
+#include "client/circ/circ_pat_info_form.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/add_response.h"
@@ -282,6 +283,8 @@ void InstallProgramServices() {
     // a patron search with several hits lists them in the patron results.
     SetCatalogueServices(std::make_shared<TPatronCatalogueServices>());
     SetOPACWindows(std::make_shared<TPatronOPACWindows>());
+    // Patron Information behind the patron windows' openers.
+    InstallPatronInformationWindow();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
@@ -317,6 +320,7 @@ void RemoveProgramServices() {
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);
+    RemovePatronInformationWindow();
     SetOPACWindows(nullptr);
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;

@@ -1,0 +1,232 @@
+#pragma once
+// "Patron Information": one patron on four pages: the card ("Card Format",
+// the patron card view 20006), the MARC record ("MARC Format"; secrets
+// masked), the circulation activity by category ("Activity") and the fee
+// account ("Account", whose page and commands live behind
+// IPatronAccountPage). The window fetches what it shows with circulation
+// searches on its own connection, shows itself once the first reply is
+// handled, and frees itself when closed. Loading a patron closes the older
+// windows of the same patron on the same connection.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/circ/categ_info.h"
+#include "client/halvex_form.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/search/api_search.h"
+
+namespace halvex {
+
+class IPatronAlertManager;
+class TActivCategInfo;
+class TMultiColumnListBox;
+class TMessageString;
+class TXarPatActivItem;
+class TXarPatronActivityRecord;
+class TXarRecExt2709;
+class TXarRecord;
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TLabel;
+class TListView;
+class TMainMenu;
+class TMenuItem;
+class TPageControl;
+class TPopupMenu;
+class TTabControl;
+class TTabSheet;
+class TAction;
+}  // namespace ui
+
+class TCircPatInfoForm;
+
+// The account page (its tabs, totals and commands) and the window's other
+// openers that come with later work: routing, address labels, request
+// windows, the transaction log, item bookings. Nothing is installed until
+// then: the page shows nothing and the openers do nothing.
+class IPatronAccountPage : public virtual IInterface {
+public:
+    // The account record arrived (owned by the window); newest: open on the
+    // newest fee.
+    virtual void LoadAccountRecord(TCircPatInfoForm& form, TXarRecord& record, bool newest) = 0;
+    virtual void Clear(TCircPatInfoForm& form) = 0;
+};
+void SetPatronAccountPage(std::shared_ptr<IPatronAccountPage> page);
+std::shared_ptr<IPatronAccountPage> GetPatronAccountPage();
+
+class IPatronInfoLinks : public virtual IInterface {
+public:
+    virtual void ShowItemRequests(TConnection* connection, const std::string& itemBarcode) = 0;
+    virtual void ShowHoldingsRequests(TConnection* connection, int holdingsId) = 0;
+    virtual void ShowTransactionLog(TConnection* connection, const std::string& itemBarcode,
+                                    const std::string& patronBarcode) = 0;
+    virtual void ShowItemBookings(TConnection* connection, const std::string& itemBarcode) = 0;
+    virtual void OpenPatronRouting(TConnection* connection, const TMARCRec& patron) = 0;
+    virtual void PrintAddressLabel(const TMARCRec& patron) = 0;
+    // The bibliographic record of a number, opened in a record view.
+    virtual void ShowBibliographicRecord(TConnection* connection, int bibId) = 0;
+};
+void SetPatronInfoLinks(std::shared_ptr<IPatronInfoLinks> links);
+std::shared_ptr<IPatronInfoLinks> GetPatronInfoLinks();
+
+// Pages.
+enum : int { piCard = 0, piMARC = 1, piActivity = 2, piAccount = 3 };
+
+class TCircPatInfoForm : public THalvexForm {
+public:
+    explicit TCircPatInfoForm(ui::TComponent* owner);
+    ~TCircPatInfoForm() override;
+
+    // A new hidden window on the connection; the openers show it.
+    static TCircPatInfoForm* CreateFor(TConnection* connection);
+
+    // The openers: each runs one exchange on the window's connection.
+    void ShowPatronRecord(const std::string& barcode);
+    void ShowPatronActivity(const std::string& barcode, const std::string& useAttribute = "");
+    void ShowPatronAccount(const std::string& barcode, bool selectNewestFee, const std::string& useAttribute = "");
+    // A plain search of use 12105 on "<default>:PATINFO".
+    void ShowPatronByRecordNumber(const std::string& recordNumber);
+    // 126 access mode 1; 125 mode 3 with the alternate barcode while general
+    // parameter 143 is set, else 2.
+    void SearchPatron(const std::string& term, const std::string& suffix, const std::string& recordSyntax,
+                      const std::string& useAttribute);
+    // A patron information record the caller holds (copied).
+    void LoadPatronRecord(const TXarRecExt2709& record);
+
+    // State the pages and the tests read.
+    const std::string& GetPatronBarcode() const { return barcode_; }
+    int GetAccessMode() const { return accessMode_; }
+    const std::string& GetAlternateBarcode() const { return alternateBarcode_; }
+    TMARCRec* GetMARCRecord() const { return marc_.get(); }
+    TXarPatronActivityRecord* GetActivityRecord() const;
+    int GetRecordState() const { return state_; }
+    bool IsStatePending() const { return statePending_; }
+    int GetCurrentCategory() const;
+    // The items of the selected rows, in row order.
+    std::vector<TXarPatActivItem*> SelectedActivityItems() const;
+    ui::TButton* GetCommandButton(int command) const;
+    const std::vector<ui::TButton*>& PlacedActivityButtons() const { return placedActivity_; }
+
+    // Commands.
+    void RefreshButtonClick(ui::TObject* sender);
+    void UpdateButtonClick(ui::TObject* sender);
+    void CARDEditBtnClick(ui::TObject* sender);
+    void CopyActionExecute(ui::TObject* sender);
+    void ShowActivityCategory(int tabIndex);
+    void ItemsListBoxClick(ui::TObject* sender);
+    void ItemsListBoxDblClick(ui::TObject* sender);
+    void ActivityCommandButtonClick(ui::TButton* button);
+    void PatInfoMenuPopup(ui::TObject* sender);
+    void SortByColumn(int column);
+
+    void LanguageChanged() override;
+    void ConnectionChanged() override;
+    bool CanOutput() override { return true; }
+    void DoOutput(int command) override;
+    void Broadcast(TConnection* connection, const std::string& notice, bool flag) override;
+
+    // Controls.
+    ui::TPageControl* PatronInfoPageControl = nullptr;
+    ui::TTabSheet* CardTabSheet = nullptr;
+    ui::TTabSheet* MARCTabSheet = nullptr;
+    ui::TTabSheet* ActivityTabSheet = nullptr;
+    ui::TTabSheet* AccountTabSheet = nullptr;
+    ui::TListView* CardDisplay = nullptr;
+    ui::TLabel* CardStateLabel = nullptr;
+    ui::TButton* CARDEditBtn = nullptr;
+    ui::TListView* MARCTree = nullptr;
+    ui::TLabel* MARCStateLabel = nullptr;
+    ui::TButton* MARCEditBtn = nullptr;
+    ui::TTabControl* ItemsTab = nullptr;
+    TMultiColumnListBox* ItemsListBox = nullptr;
+    ui::TLabel* ItemsTotalLabel = nullptr;
+    ui::TLabel* ActivityStateLabel = nullptr;
+    ui::TLabel* AccountStateLabel = nullptr;
+    ui::TLabel* DepositAccountBalanceLabel = nullptr;
+    ui::TButton* RefreshButton = nullptr;
+    ui::TButton* CloseButton = nullptr;
+    ui::TCheckBox* PrintReceiptCheckBox = nullptr;
+    ui::TButton* RenewAllButton = nullptr;
+    ui::TButton* UpdateButton = nullptr;
+    ui::TPopupMenu* PatInfoMenu = nullptr;
+    ui::TMenuItem* ItemRecordMenuItem = nullptr;
+    ui::TMenuItem* ItemRequestsMenuItem = nullptr;
+    ui::TMenuItem* HoldingsRequestsMenuItem = nullptr;
+    ui::TMenuItem* TransactionLogMenuItem = nullptr;
+    ui::TMenuItem* AuditTrailMenuItem = nullptr;
+    ui::TMenuItem* BibliographicRecordMenuItem = nullptr;
+    ui::TMenuItem* ItemBookingsMenuItem = nullptr;
+    ui::TMenuItem* LostDamagedNoteMenuItem = nullptr;
+    ui::TMenuItem* ItemSeparator = nullptr;
+    ui::TMenuItem* CopyMenuItem = nullptr;
+    ui::TAction* CopyAction = nullptr;
+
+private:
+    struct TActivityRow;
+    void BuildControls();
+    void BuildMenus();
+    // Runs a circulation search (or the plain record-number search) and
+    // hands its first record on; false when nothing came.
+    bool RunCirculationSearch(const std::string& suffix, const std::string& syntax, int use,
+                              const std::string& term);
+    bool RunSearch(TAPISearchPtr search);
+    void HandleRecord(TPartialPtr<TXarRecord> record);
+    void ShowRecord(TPartialPtr<TXarRecord> record);
+    void LoadPatronInfo(TPartialPtr<TXarRecord> record);
+    void LoadActivityRecord(TPartialPtr<TXarRecord> record);
+    void LoadAccountRecord(TPartialPtr<TXarRecord> record);
+    void FetchStateIfPending();
+    void SetRecordState(int state);
+    void UpdateCaption();
+    void UpdateEditButtons();
+    bool SelfCheckPasses();
+    void FillCard();
+    void FillMARC();
+    void CloseOlderWindows();
+    void PageChanged();
+    void ShowItself();
+    void RebuildActivityTabs();
+    void ShowInfo();
+    int CompareCells(int column, const std::string& a, const std::string& b) const;
+    std::string PatronCardRowData(int row) const;
+
+    std::string barcode_, name_, alternateBarcode_, openingTerm_;
+    int accessMode_ = 1;
+    int patronId_ = -1;
+    TPartialPtr<TMARCRec> marc_;
+    TPartialPtr<TXarRecord> patronInfo_;
+    TPartialPtr<TXarRecord> activity_;
+    TPartialPtr<TXarRecord> account_;
+    bool activityLoaded_ = false, accountLoaded_ = false;
+    bool selectNewestFee_ = false;
+    int rememberedPage_ = -1;
+    int rememberedCategory_ = -1;
+    int state_ = 0;
+    bool statePending_ = true;
+    bool patronRecordNeeded_ = false;
+    bool routingPending_ = false, labelPending_ = false;
+    bool loadingState_ = false;
+    std::vector<std::unique_ptr<TActivCategInfo>> activityTabs_;
+    std::vector<ui::TButton*> activityButtons_;
+    std::vector<ui::TButton*> placedActivity_;
+    std::vector<int> columnElements_;
+    std::vector<std::string> marcRowData_;
+    int currentView_ = 0;
+    std::shared_ptr<IPatronAlertManager> alerts_;
+    bool alertsSuppressed_ = false;
+    int designWidth_ = 0, designHeight_ = 0;
+    bool allowResize_ = false;
+};
+
+// Installs the window behind the openers of the other windows: the OPAC's
+// patron windows, "Patron Access", the check-out window's links, the item
+// list's activity search and the "TCircPatInfoForm" window factory.
+void InstallPatronInformationWindow();
+void RemovePatronInformationWindow();
+
+}  // namespace halvex

@@ -1,0 +1,100 @@
+#pragma once
+// What the patron information window's tests share: the stand-in's desk
+// with the demo patrons (P0021 the activity patron) at 15 December 2026,
+// a fresh login per test with the parameters the window reads, and
+// recording stand-ins for the account page and the window's other links.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/circ/circ_info_form.h"
+#include "client/circ/circ_pat_info_form.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/circ/circ_response.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/records/schema_factory.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/ui_testing.h"
+#include "server/circulation.h"
+#include "server/client_test_support.h"
+#include "server/server_test_support.h"
+#include "utilities/date_time.h"
+#include "utilities/language/language_test_support.h"
+
+namespace halvex::patinfo_testing {
+
+class TRecordingAccountPage : public IPatronAccountPage {
+public:
+    void LoadAccountRecord(TCircPatInfoForm&, TXarRecord&, bool newest) override
+    {
+        Calls.push_back(std::string("account") + (newest ? " newest" : ""));
+    }
+    void Clear(TCircPatInfoForm&) override { Calls.push_back("clear"); }
+    std::vector<std::string> Calls;
+};
+
+class TRecordingPatronInfoLinks : public IPatronInfoLinks {
+public:
+    void ShowItemRequests(TConnection*, const std::string& item) override { Calls.push_back("requests " + item); }
+    void ShowHoldingsRequests(TConnection*, int id) override { Calls.push_back("holdings " + std::to_string(id)); }
+    void ShowTransactionLog(TConnection*, const std::string& item, const std::string& patron) override
+    {
+        Calls.push_back("log " + item + " " + patron);
+    }
+    void ShowItemBookings(TConnection*, const std::string& item) override { Calls.push_back("bookings " + item); }
+    void OpenPatronRouting(TConnection*, const TMARCRec&) override { Calls.push_back("routing"); }
+    void PrintAddressLabel(const TMARCRec&) override { Calls.push_back("label"); }
+    void ShowBibliographicRecord(TConnection*, int id) override { Calls.push_back("bib " + std::to_string(id)); }
+    std::vector<std::string> Calls;
+};
+
+inline const TDateTime kPatInfoClock = EncodeDateTime(2026, 12, 15, 10, 0, 0, 0);
+
+class TPatInfoDesk {
+public:
+    explicit TPatInfoDesk(server::TServerOptions options = {}) : server_(options)
+    {
+        RegisterCirculationClasses();
+        RegisterGRS1RecordClass();
+        RegisterExtendedServicesClasses();
+        server_.Catalogue().Circulation().SetClock(kPatInfoClock);
+        server_.Catalogue().Circulation().LoadDemo();
+    }
+    int Port() const { return server_.Port(); }
+    server::TCirculation& Circulation() { return server_.Catalogue().Circulation(); }
+
+private:
+    server::testing::TTestServer server_;
+};
+
+// Logs in as a user and asks for what the window reads: locations,
+// record states, the alternate-barcode flag and the views.
+inline std::unique_ptr<server::testing::TLoggedInConnection> PatInfoLogIn(int port, const std::string& user = "alice",
+                                                                          const std::string& password = "secret")
+{
+    auto link = std::make_unique<server::testing::TLoggedInConnection>(port, user, password, "DEFAULT");
+    link->Connection().RequestParameters(0, {2, 3, 9, 14, 18, 143, 20006, 20010, 20011, 20015});
+    link->Connection().RequestParameters(2, {10, 11, 12, 13, 18});
+    return link;
+}
+
+inline std::vector<TCircPatInfoForm*> OpenPatInfoWindows()
+{
+    std::vector<TCircPatInfoForm*> windows;
+    for (ui::TForm* form : ui::Screen().GetForms())
+        if (auto* window = dynamic_cast<TCircPatInfoForm*>(form); window && window->GetVisible())
+            windows.push_back(window);
+    return windows;
+}
+
+inline void ReleasePatInfoWindows()
+{
+    for (ui::TForm* form : ui::Screen().GetForms()) {
+        if (auto* window = dynamic_cast<TCircPatInfoForm*>(form)) window->Release();
+        else if (auto* info = dynamic_cast<TCircInfoForm*>(form)) info->Release();
+    }
+    ui::testing::ProcessEvents();
+}
+
+}  // namespace halvex::patinfo_testing
