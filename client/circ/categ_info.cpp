@@ -5,6 +5,7 @@
 #include "client/protocol/circ/circ_objects.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/date_time.h"
+#include "utilities/message_lookup.h"
 
 namespace halvex {
 
@@ -39,7 +40,19 @@ void TCategInfo::PlaceCommandButtons(ui::TWinControl& page, std::vector<ui::TBut
 
 std::string TActivCategInfo::GetTabName() const
 {
-    return CircObjText(CircActivityGroupKey(GetCategory()));
+    const std::string key = CircActivityGroupKey(GetCategory());
+    const std::string name = GetUnitMessageKey("CircObj", key);
+    const std::string text = GetDataModuleMessage(GetOldMessagesModule(), name);
+    if (!text.empty() && text != name) return CircObjText(key);
+    // The English texts of the keys that are not words.
+    switch (GetCategory()) {
+    case 1: return "Checked Out";
+    case 12: return "Recalled Overdue";
+    case 14: return "Stack Requests";
+    case 18: return "Requested Overdue";
+    case 19: return "In Transit";
+    default: return key;
+    }
 }
 
 std::vector<int> TActivCategInfo::GetCommands() const

@@ -62,7 +62,7 @@ constexpr const char* kPatronInfoSyntaxText = "1.2.840.10003.5.1000.24.31";
 constexpr const char* kGRS1 = "1.2.840.10003.5.105";
 constexpr int kUseBarcode = 126, kUseAlternate = 125, kUseRecordNumber = 12105;
 constexpr int kCardViewNumber = 20006;
-constexpr int kDesignWidth = 640, kDesignHeight = 470;
+constexpr int kDesignWidth = 720, kDesignHeight = 470;
 
 // A unit message with its English text when the language tables have none.
 std::string UnitText(const char* section, const char* key, const char* fallback)
@@ -189,6 +189,8 @@ TCircPatInfoForm::TCircPatInfoForm(TComponent* owner) : THalvexForm(owner)
             key = 0;
         }
     };
+    // The pages take the keyboard first: Ctrl+Tab walks them.
+    OnShow = [this](TObject*) { PatronInfoPageControl->SetFocus(); };
     DepositAccountBalanceLabel->SetCaption("");
 }
 
@@ -304,7 +306,7 @@ void TCircPatInfoForm::BuildControls()
     };
     for (const auto& [name, caption] : kCommands) {
         TButton* command = button(ActivityTabSheet, name, caption, 0, 0, 0);
-        command->SetWidth(std::max(60, 8 + 7 * static_cast<int>(std::string(caption).size())));
+        command->SetWidth(std::max(48, 12 + 6 * static_cast<int>(std::string(caption).size())));
         command->Hide();
         activityButtons_.push_back(command);
     }
@@ -638,7 +640,11 @@ void TCircPatInfoForm::FillCard()
     std::shared_ptr<IView> view = TViewFactory::CreateView(Connection, kCardViewNumber,
                                                            TMARCGeneralAdapter::GetRecordType(*shown),
                                                            TMARCGeneralAdapter::GetBibLevel(*shown));
+    // The presentation clears the columns; the card has its two.
     auto presentation = TViewPresentationFactory::CreatePresentation(CardDisplay, 0);
+    CardDisplay->AddColumn("Label", 150);
+    CardDisplay->AddColumn("Data", CardDisplay->GetWidth() - 170);
+    CardDisplay->UpdateColumns();
     if (view && presentation) TListViewMARCCombiner(view->GetFields(""), presentation, *shown).Write(0);
 }
 
@@ -983,10 +989,7 @@ void TCircPatInfoForm::ShowInfo()
     lines.push_back(std::make_unique<TItemData>(UnitText(kSection, "Category", "Category") + ":",
                                                 CircObjText(CircActivityGroupKey(category))));
     items.front()->GetInfoLines(lines);
-    TCircInfoForm* info = nullptr;
-    for (TForm* form : Screen().GetForms())
-        if (auto* open = dynamic_cast<TCircInfoForm*>(form)) info = open;
-    if (!info) info = ui::Create<TCircInfoForm>(&Application());
+    TCircInfoForm* info = SharedCircInfoForm(&Application());
     info->SetSubject(UnitText(kSection, "PatronActivity", "Patron Activity"));
     info->SetItems(lines);
     info->LayOut();

@@ -97,6 +97,9 @@ public:
                       const std::string& useAttribute);
     // A patron information record the caller holds (copied).
     void LoadPatronRecord(const TXarRecExt2709& record);
+    // An activity record (the window keeps it): the tabs anew, the
+    // remembered category shown.
+    void LoadActivityRecord(TPartialPtr<TXarRecord> record);
 
     // State the pages and the tests read.
     const std::string& GetPatronBarcode() const { return barcode_; }
@@ -178,7 +181,6 @@ private:
     void HandleRecord(TPartialPtr<TXarRecord> record);
     void ShowRecord(TPartialPtr<TXarRecord> record);
     void LoadPatronInfo(TPartialPtr<TXarRecord> record);
-    void LoadActivityRecord(TPartialPtr<TXarRecord> record);
     void LoadAccountRecord(TPartialPtr<TXarRecord> record);
     void FetchStateIfPending();
     void SetRecordState(int state);
