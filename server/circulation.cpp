@@ -14,6 +14,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/catalogue.h"
 #include "server/checkin_cases.h"
+#include "server/circ_wire.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/patron_activity.h"
@@ -24,9 +25,7 @@ namespace halvex::server {
 namespace bt = ber_tables;
 namespace {
 
-constexpr int kCirculation = 5;
 constexpr int kCheckOutRequest = 3, kCheckOutResponse = 4, kCheckInRequest = 5, kCheckInResponse = 6;
-constexpr const char* kBib1 = "1.2.840.10003.4.1";
 constexpr const char* kPatronInfoSyntax = "1.2.840.10003.5.1000.24.31";
 constexpr const char* kCkOutPatSyntax = "1.2.840.10003.5.1000.24.30";
 
@@ -84,56 +83,8 @@ std::string Lower(std::string text)
     return text;
 }
 
-TBERValue& F(TBERValue& seq, const TTagTable& table, int tag)
-{
-    const int slot = SlotOfTag(table, tag);
-    if (seq.GetCount() < table.Count) seq.Items().resize(table.Count);
-    return seq[static_cast<size_t>(slot)];
-}
-const TBERValue& R(const TBERValue& seq, const TTagTable& table, int tag) { return FieldOfTag(seq, table, tag); }
-std::string Text(const TBERValue& seq, const TTagTable& table, int tag)
-{
-    const TBERValue& v = R(seq, table, tag);
-    return v.IsPresent() ? v.GetText() : std::string();
-}
-int64_t Int(const TBERValue& seq, const TTagTable& table, int tag, int64_t absent)
-{
-    const TBERValue& v = R(seq, table, tag);
-    return v.IsPresent() ? v.GetInt() : absent;
-}
-
-TBERValue DiagRec(int condition, const std::string& addInfo)
-{
-    TBERValue diag = TBERValue::Sequence(bt::T5);
-    diag[0] = TBERValue::Text(kBib1, TTagKind::TTbPOID);
-    diag[1] = TBERValue::Integer(condition);
-    diag[2] = TBERValue::Text(addInfo, TTagKind::TTbPChar);
-    return TBERValue::Choice(-16, std::move(diag));
-}
-
-TBERValue Message(int code, const std::string& text)
-{
-    TBERValue message = TBERValue::Sequence(bt::T48);
-    message[0] = TBERValue::Integer(code);
-    if (!text.empty()) message[1] = TBERValue::Text(text, TTagKind::TTbPChar);
-    return message;
-}
-
-TBERValue Amount(int64_t cents)
-{
-    TBERValue amount = TBERValue::Sequence(bt::T49);
-    amount[0] = TBERValue::Integer(-1);
-    amount[1] = TBERValue::Integer(cents);
-    return amount;
-}
-
-TBERValue ReplyPdu(const TBERValue& request, int operation, TBERValue body)
-{
-    TBERValue pdu = TBERValue::Sequence(bt::PrivatePDU);
-    if (SlotOf(request, 0).IsPresent()) pdu[0] = request[0];
-    pdu[1] = TBERValue::Choice(kCirculation, TBERValue::Choice(operation, std::move(body)));
-    return TBERValue::Choice(200, std::move(pdu));
-}
+// The wire helpers the desk's operations share (circ_wire.h).
+using namespace circ_wire;
 
 TBERValue NamePlusRecord(const std::string& database, const std::string& syntax, TBERValue content)
 {

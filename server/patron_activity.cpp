@@ -11,6 +11,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/optional_fields.h"
 #include "client/protocol/ovel_request.h"
+#include "server/circ_wire.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
@@ -19,10 +20,9 @@ namespace halvex::server {
 namespace {
 
 namespace bt = ber_tables;
+using namespace circ_wire;
 
-constexpr int kCirculation = 5;
 constexpr int kActivityResponse = 2, kAccountResponse = 8;
-constexpr const char* kBib1 = "1.2.840.10003.4.1";
 
 enum : int { kDiagNoPatron = 4001, kDiagNoItem = 4002, kDiagCommand = 4111 };
 enum : int { kAskDeleteRequestFees = 14043, kAskDueDateConflict = 14044, kMessageDone = 24000 };
@@ -53,57 +53,6 @@ TBERValue MoneyContent(int64_t cents)
 }
 
 std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
-
-TBERValue& W(TBERValue& seq, const TTagTable& table, int tag)
-{
-    const int slot = SlotOfTag(table, tag);
-    if (seq.GetCount() < table.Count) seq.Items().resize(table.Count);
-    return seq[static_cast<size_t>(slot)];
-}
-const TBERValue& R(const TBERValue& seq, const TTagTable& table, int tag) { return FieldOfTag(seq, table, tag); }
-std::string RText(const TBERValue& seq, const TTagTable& table, int tag)
-{
-    const TBERValue& v = R(seq, table, tag);
-    return v.IsPresent() ? v.GetText() : std::string();
-}
-int64_t RInt(const TBERValue& seq, const TTagTable& table, int tag, int64_t absent)
-{
-    const TBERValue& v = R(seq, table, tag);
-    return v.IsPresent() ? v.GetInt() : absent;
-}
-
-TBERValue DiagRec(int condition, const std::string& addInfo)
-{
-    TBERValue diag = TBERValue::Sequence(bt::T5);
-    diag[0] = TBERValue::Text(kBib1, TTagKind::TTbPOID);
-    diag[1] = TBERValue::Integer(condition);
-    diag[2] = TBERValue::Text(addInfo, TTagKind::TTbPChar);
-    return TBERValue::Choice(-16, std::move(diag));
-}
-
-TBERValue MessageValue(int code, const std::string& text)
-{
-    TBERValue message = TBERValue::Sequence(bt::T48);
-    message[0] = TBERValue::Integer(code);
-    if (!text.empty()) message[1] = TBERValue::Text(text, TTagKind::TTbPChar);
-    return message;
-}
-
-TBERValue AmountValue(int64_t cents)
-{
-    TBERValue amount = TBERValue::Sequence(bt::T49);
-    amount[0] = TBERValue::Integer(-1);
-    amount[1] = TBERValue::Integer(cents);
-    return amount;
-}
-
-TBERValue ReplyPdu(const TBERValue& request, int operation, TBERValue body)
-{
-    TBERValue pdu = TBERValue::Sequence(bt::PrivatePDU);
-    if (SlotOf(request, 0).IsPresent()) pdu[0] = request[0];
-    pdu[1] = TBERValue::Choice(kCirculation, TBERValue::Choice(operation, std::move(body)));
-    return TBERValue::Choice(200, std::move(pdu));
-}
 
 std::optional<TActivityPatron> PatronOf(sqlite3* db, const std::string& barcode)
 {
@@ -444,25 +393,25 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
 {
     const TTagTable& in = bt::T223;
     const TTagTable& out = bt::T222;
-    const std::string barcode = RText(request, in, 1);
-    const int category = static_cast<int>(RInt(request, in, 2, -1));
-    const std::string number = RText(request, in, 3);
-    const int command = static_cast<int>(RInt(request, in, 4, -1));
-    const int confirmation = static_cast<int>(RInt(request, in, 5, 0));
+    const std::string barcode = Text(request, in, 1);
+    const int category = static_cast<int>(Int(request, in, 2, -1));
+    const std::string number = Text(request, in, 3);
+    const int command = static_cast<int>(Int(request, in, 4, -1));
+    const int confirmation = static_cast<int>(Int(request, in, 5, 0));
     const TBERValue& deleteFees = R(request, in, 8);
     TBERValue body = TBERValue::Sequence(out);
-    W(body, out, 1) = TBERValue::Text(barcode, TTagKind::TTbPChar);
-    if (category >= 0) W(body, out, 2) = TBERValue::Integer(category);
-    W(body, out, 3) = TBERValue::Text(number, TTagKind::TTbPChar);
-    W(body, out, 4) = TBERValue::Integer(command);
-    W(body, out, 5) = TBERValue::Integer(0);
-    W(body, out, 8) = TBERValue::Integer(RInt(request, in, 7, -1));
+    F(body, out, 1) = TBERValue::Text(barcode, TTagKind::TTbPChar);
+    if (category >= 0) F(body, out, 2) = TBERValue::Integer(category);
+    F(body, out, 3) = TBERValue::Text(number, TTagKind::TTbPChar);
+    F(body, out, 4) = TBERValue::Integer(command);
+    F(body, out, 5) = TBERValue::Integer(0);
+    F(body, out, 8) = TBERValue::Integer(Int(request, in, 7, -1));
     auto fail = [&](int condition, const std::string& text) {
-        W(body, out, 6) = TBERValue::SequenceOf({DiagRec(condition, text)});
+        F(body, out, 6) = TBERValue::SequenceOf({DiagRec(condition, text)});
         return ReplyPdu(pdu, kActivityResponse, std::move(body));
     };
     auto ask = [&](int code, const std::string& text) {
-        W(body, out, 7) = TBERValue::SequenceOf({MessageValue(code, text)});
+        F(body, out, 7) = TBERValue::SequenceOf({Message(code, text)});
         return ReplyPdu(pdu, kActivityResponse, std::move(body));
     };
     const auto patron = PatronOf(db, barcode);
@@ -474,8 +423,8 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
     auto done = [&](const std::string& action, int64_t item) {
         const int64_t ref = Log(db, user, action, patron->Id, item, number, now);
         transaction.Commit();
-        W(body, out, 5) = TBERValue::Integer(1);
-        W(body, out, 8) = TBERValue::Integer(ref);
+        F(body, out, 5) = TBERValue::Integer(1);
+        F(body, out, 8) = TBERValue::Integer(ref);
         return ReplyPdu(pdu, kActivityResponse, std::move(body));
     };
     if (kind == 'L') {
@@ -533,7 +482,7 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
         }
         case kCmdDueDate: {
             TDateTime due = 0;
-            if (!ParseStamp(RText(request, in, 9), due)) return fail(kDiagCommand, "no new due date given");
+            if (!ParseStamp(Text(request, in, 9), due)) return fail(kDiagCommand, "no new due date given");
             const int64_t waiting = [&] {
                 TStatement others(db, "SELECT COUNT(*) FROM requests WHERE item = ? AND patron <> ? AND status = 1");
                 others.Bind(1, item).Bind(2, patron->Id);
@@ -585,22 +534,22 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
                                " suspend_from = excluded.suspend_from, suspend_to = excluded.suspend_to");
             set.Bind(1, id).Bind(2, int64_t{command == kCmdDeactivate ? 1 : 0});
             if (command == kCmdDeactivate) {
-                set.Bind(3, RText(request, in, 10).empty() ? Stamp(now) : RText(request, in, 10));
-                if (!RText(request, in, 11).empty()) set.Bind(4, RText(request, in, 11));
+                set.Bind(3, Text(request, in, 10).empty() ? Stamp(now) : Text(request, in, 10));
+                if (!Text(request, in, 11).empty()) set.Bind(4, Text(request, in, 11));
             }
             set.Run();
             return done(command == kCmdDeactivate ? "deactivate" : "activate", item);
         }
         case kCmdExpireDate: {
             TDateTime expires = 0;
-            if (!ParseStamp(RText(request, in, 9), expires)) return fail(kDiagCommand, "no new expiry date given");
+            if (!ParseStamp(Text(request, in, 9), expires)) return fail(kDiagCommand, "no new expiry date given");
             TStatement set(db, "UPDATE requests SET expires = ? WHERE id = ?");
             set.Bind(1, Stamp(expires)).Bind(2, id);
             set.Run();
             return done("expiry date", item);
         }
         case kCmdPickup: {
-            const int64_t pickup = RInt(request, in, 12, -1);
+            const int64_t pickup = Int(request, in, 12, -1);
             if (pickup <= 0) return fail(kDiagCommand, "no pickup location given");
             TStatement set(db, "UPDATE requests SET pickup = ? WHERE id = ?");
             set.Bind(1, pickup).Bind(2, id);
@@ -622,24 +571,24 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
 {
     const TTagTable& in = bt::T206;
     const TTagTable& out = bt::T207;
-    const std::string barcode = RText(request, in, 1);
-    const int64_t fine = RInt(request, in, 4, -1);
-    const int64_t category = RInt(request, in, 5, -1);
-    const int64_t method = RInt(request, in, 6, 0);
+    const std::string barcode = Text(request, in, 1);
+    const int64_t fine = Int(request, in, 4, -1);
+    const int64_t category = Int(request, in, 5, -1);
+    const int64_t method = Int(request, in, 6, 0);
     const TBERValue& amountField = R(request, in, 7);
     const int64_t amount = amountField.IsPresent() ? FieldOfTag(amountField, bt::T49, 2).GetInt() : 0;
-    const int command = static_cast<int>(RInt(request, in, 9, -1));
-    const int level = static_cast<int>(RInt(request, in, 10, -1));
+    const int command = static_cast<int>(Int(request, in, 9, -1));
+    const int level = static_cast<int>(Int(request, in, 10, -1));
     TBERValue body = TBERValue::Sequence(out);
-    W(body, out, 2) = TBERValue::Text(barcode, TTagKind::TTbPChar);
-    W(body, out, 3) = TBERValue::Integer(0);
+    F(body, out, 2) = TBERValue::Text(barcode, TTagKind::TTbPChar);
+    F(body, out, 3) = TBERValue::Integer(0);
     auto fail = [&](int condition, const std::string& text) {
-        W(body, out, 4) = TBERValue::SequenceOf({DiagRec(condition, text)});
+        F(body, out, 4) = TBERValue::SequenceOf({DiagRec(condition, text)});
         return ReplyPdu(pdu, kAccountResponse, std::move(body));
     };
     const auto patron = PatronOf(db, barcode);
     if (!patron) return fail(kDiagNoPatron, "patron " + barcode + " is not known");
-    W(body, out, 1) = TBERValue::Text(patron->Name, TTagKind::TTbPChar);
+    F(body, out, 1) = TBERValue::Text(patron->Name, TTagKind::TTbPChar);
     // The fees concerned: one fee (level 1), a category, or the account.
     struct TFee {
         int64_t Id, Balance;
@@ -719,16 +668,16 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
     if (command == kAcctPayment) {
         TStatement tx(db, "SELECT MAX(id) FROM account_tx WHERE patron = ?");
         tx.Bind(1, patron->Id);
-        W(body, out, 10) = TBERValue::Text("R" + std::to_string(tx.Step() ? tx.Int(0) : 0), TTagKind::TTbPChar);
-        W(body, out, 6) = AmountValue(paid);
-        W(body, out, 12) = TBERValue::Text(Stamp(now));
+        F(body, out, 10) = TBERValue::Text("R" + std::to_string(tx.Step() ? tx.Int(0) : 0), TTagKind::TTbPChar);
+        F(body, out, 6) = Amount(paid);
+        F(body, out, 12) = TBERValue::Text(Stamp(now));
     }
     transaction.Commit();
     // 0 one fee, 1 a category, 2 the account.
-    W(body, out, 5) = TBERValue::Integer(level == 1 ? 0 : category > 0 ? 1 : 2);
-    W(body, out, 7) = AmountValue(PatronFeesOwed(db, patron->Id));
-    W(body, out, 3) = TBERValue::Integer(1);
-    W(body, out, 11) = TBERValue::Integer(ref);
+    F(body, out, 5) = TBERValue::Integer(level == 1 ? 0 : category > 0 ? 1 : 2);
+    F(body, out, 7) = Amount(PatronFeesOwed(db, patron->Id));
+    F(body, out, 3) = TBERValue::Integer(1);
+    F(body, out, 11) = TBERValue::Integer(ref);
     return ReplyPdu(pdu, kAccountResponse, std::move(body));
 }
 

@@ -232,29 +232,26 @@ void TCircPatInfoForm::BuildControls()
     AccountTabSheet = page("AccountTabSheet", "Account");
     const int pageWidth = kDesignWidth - 24, pageHeight = kDesignHeight - 112;
 
-    CardDisplay = new TListView(this);
-    CardDisplay->SetName("CardDisplay");
-    CardDisplay->SetParent(CardTabSheet);
-    CardDisplay->SetBounds(4, 4, pageWidth - 8, pageHeight - 40);
-    CardDisplay->AddColumn("Label", 150);
-    CardDisplay->AddColumn("Data", pageWidth - 170);
-    CardDisplay->SetReadOnly(true);
-    CardDisplay->SetRowSelect(true);
-    CardStateLabel = label(CardTabSheet, "CardStateLabel", 6, pageHeight - 28, 300);
-    CARDEditBtn = button(CardTabSheet, "CARDEditBtn", "Edit...", pageWidth - 84, pageHeight - 32, 80);
-
-    MARCTree = new TListView(this);
-    MARCTree->SetName("MARCTree");
-    MARCTree->SetParent(MARCTabSheet);
-    MARCTree->SetBounds(4, 4, pageWidth - 8, pageHeight - 40);
-    MARCTree->AddColumn("Num", 50);
-    MARCTree->AddColumn("First Ind", 60);
-    MARCTree->AddColumn("Sec Ind", 60);
-    MARCTree->AddColumn("Subfield data", pageWidth - 190);
-    MARCTree->SetReadOnly(true);
-    MARCTree->SetRowSelect(true);
-    MARCStateLabel = label(MARCTabSheet, "MARCStateLabel", 6, pageHeight - 28, 300);
-    MARCEditBtn = button(MARCTabSheet, "MARCEditBtn", "Edit...", pageWidth - 84, pageHeight - 32, 80);
+    // The two record pages: a read-only list over the page, its state label
+    // and its Edit button.
+    auto recordPage = [&](TTabSheet* sheet, const char* listName, const char* labelName, const char* editName,
+                          const std::vector<std::pair<const char*, int>>& columns, TListView*& list, TLabel*& state,
+                          TButton*& edit) {
+        list = new TListView(this);
+        list->SetName(listName);
+        list->SetParent(sheet);
+        list->SetBounds(4, 4, pageWidth - 8, pageHeight - 40);
+        for (const auto& [caption, width] : columns) list->AddColumn(caption, width);
+        list->SetReadOnly(true);
+        list->SetRowSelect(true);
+        state = label(sheet, labelName, 6, pageHeight - 28, 300);
+        edit = button(sheet, editName, "Edit...", pageWidth - 84, pageHeight - 32, 80);
+    };
+    recordPage(CardTabSheet, "CardDisplay", "CardStateLabel", "CARDEditBtn", {{"Label", 150}, {"Data", pageWidth - 170}},
+               CardDisplay, CardStateLabel, CARDEditBtn);
+    recordPage(MARCTabSheet, "MARCTree", "MARCStateLabel", "MARCEditBtn",
+               {{"Num", 50}, {"First Ind", 60}, {"Sec Ind", 60}, {"Subfield data", pageWidth - 190}}, MARCTree,
+               MARCStateLabel, MARCEditBtn);
 
     ItemsListBox = new TMultiColumnListBox(this);
     ItemsListBox->SetName("ItemsListBox");
