@@ -1,6 +1,7 @@
 #include "client/app/program_services.h"
 
 #include "client/app/editor_host.h"
+#include "client/app/item_information_services.h"
 
 #include <memory>
 #include <optional>
@@ -282,6 +283,8 @@ void InstallProgramServices() {
     // a patron search with several hits lists them in the patron results.
     SetCatalogueServices(std::make_shared<TPatronCatalogueServices>());
     SetOPACWindows(std::make_shared<TPatronOPACWindows>());
+    // Items open in "Item Information".
+    InstallItemInformationWindows();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
@@ -318,6 +321,7 @@ void RemoveProgramServices() {
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);
     SetOPACWindows(nullptr);
+    RemoveItemInformationWindows();
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;
 }
