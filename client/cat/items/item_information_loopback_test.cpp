@@ -660,6 +660,43 @@ TEST_F(ItemInformationLoopback, WithdrawalFieldsShowTheirQuarterAndAnUnknownType
     EXPECT_EQ(form->WithdrawalTypeLabel->GetCaption(), "lost");
 }
 
+TEST_F(ItemInformationLoopback, WhatMayBeChangedFollowsTheModeTheBookingAndTheGroup)
+{
+    std::vector<int64_t> items;
+    TitleWithItems(3, &items);
+    const TBERValue booked = TBERValue::Choice(-24, TBERValue::Text("20261220100000"));
+    server::SetItemDetails(Catalogue(), items[1], {server::GrsElement(199, 1, booked)});
+    server::SetItemDetails(Catalogue(), items[2], {server::GrsElement(194, 1, server::GrsNumber(7))});
+    const struct {
+        const char* name;
+        int64_t item;
+        bool edit;
+        bool barcode, pieces, price, saveButton, editButton, deleteButton;
+    } cases[] = {
+        {"viewing", items[0], false, false, false, false, false, true, true},
+        {"editing", items[0], true, true, true, true, true, false, true},
+        {"booked", items[1], true, false, true, true, true, false, true},
+        {"grouped", items[2], true, true, false, true, true, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TItemInformationForm* form =
+            TItemInformationForm::ShowItem(std::to_string(test.item), "128", &alice_->Connection(), nullptr, nullptr);
+        ASSERT_NE(form, nullptr);
+        if (test.edit) form->EditItem();
+        EXPECT_EQ(form->BarcodeEdit->GetEnabled(), test.barcode);
+        EXPECT_EQ(form->CirculatePiecesCheckBox->GetEnabled(), test.pieces);
+        EXPECT_EQ(form->PriceEdit->GetEnabled(), test.price);
+        EXPECT_EQ(form->SaveBtn->GetEnabled(), test.saveButton);
+        EXPECT_EQ(form->EditBtn->GetEnabled(), test.editButton);
+        EXPECT_EQ(form->DeleteBtn->GetEnabled(), test.deleteButton);
+        EXPECT_EQ(form->RefreshBtn->GetEnabled(), !test.edit);
+        if (test.edit) Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "");
+        form->Close();
+        ProcessEvents();
+    }
+}
+
 TEST(ItemInformationBarcodes, TheNextBarcodeKeepsItsWidthForAnyLength)
 {
     const struct {
