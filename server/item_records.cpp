@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <set>
 
 #include "client/protocol/ber/z3950_tables.h"
@@ -530,6 +531,14 @@ TItemUpdateResult UpdateItemRecord(TCatalogue& catalogue, const TParameterTable*
         const std::optional<TItemCopy> item = id < 0 ? std::nullopt : catalogue.GetItem(id);
         if (!item) return Refused(kDiagFailed, "item " + recordId + " does not exist");
         if (action == kSpecialUpdate) {
+            // The item's masking (4,59) travels with every special update: a
+            // mask change, and the release of a lock with the stored state.
+            std::vector<TBERValue> kept = StoredElements(catalogue, id);
+            kept.erase(std::remove_if(kept.begin(), kept.end(), [](const TBERValue& e) { return TagOf(e) == 59; }),
+                       kept.end());
+            for (const TBERValue& element : fields.Items())
+                if (TagOf(element) == 59) kept.push_back(element);
+            SetItemDetails(catalogue, id, kept);
             catalogue.GetLocks().Unlock(TRecordLocks::TKind::Item, id, session);
             return Saved(id, "Item unlocked");
         }

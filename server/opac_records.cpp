@@ -146,6 +146,12 @@ std::optional<TElementSetName> ParseElementSetName(const std::string& original)
         set.Kind = TElementSetName::Brief;
         return set;
     }
+    // "B I1": the brief record with a range of its items (the item window's parent record).
+    if (name.rfind("B I", 0) == 0) {
+        set.Kind = TElementSetName::Brief;
+        if (ReadRange(name, 3, set.First, set.Last)) return set;
+        return std::nullopt;
+    }
     if (name[0] == 'I') {
         set.Kind = TElementSetName::Items;
         if (ReadRange(name, 1, set.First, set.Last)) return set;
@@ -179,7 +185,9 @@ TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const 
         elements.push_back(Element(60, 1, Flag(false)));
         elements.push_back(Element(87, 1, Number(0)));
         elements.push_back(Element(88, 1, Number(0)));
-        AddItems(elements, copies.Items, 1, full ? static_cast<int>(copies.Items.size()) : 0);
+        if (full) AddItems(elements, copies.Items, 1, static_cast<int>(copies.Items.size()));
+        else if (set.Last > 0) AddItems(elements, copies.Items, set.First, set.Last);
+        else AddItems(elements, copies.Items, 1, 0);
         elements.push_back(Element(86, 1, Number(holdingsCount)));
         if (full)
             for (int h = 1; h <= holdingsCount; ++h) {

@@ -1,6 +1,7 @@
 #include "client/app/program_services.h"
 
 #include "client/app/editor_host.h"
+#include "client/app/item_information_services.h"
 
 #include <memory>
 #include <optional>
@@ -285,6 +286,8 @@ void InstallProgramServices() {
     SetOPACWindows(std::make_shared<TPatronOPACWindows>());
     // Patron Information behind the patron windows' openers.
     InstallPatronInformationWindow();
+    // Items open in "Item Information".
+    InstallItemInformationWindows();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
@@ -322,6 +325,7 @@ void RemoveProgramServices() {
     SetCatalogueServices(nullptr);
     RemovePatronInformationWindow();
     SetOPACWindows(nullptr);
+    RemoveItemInformationWindows();
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;
 }

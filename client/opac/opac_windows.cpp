@@ -3,6 +3,7 @@
 #include "client/opac/browse_form.h"
 #include "client/opac/cross_references_form.h"
 #include "client/opac/heading_list_form.h"
+#include "client/opac/item_services.h"
 
 namespace halvex {
 namespace {
@@ -62,6 +63,11 @@ namespace halvex {
 void TNoOPACWindows::ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager)
 {
     THoldingsResultSetForm::ShowList(manager);
+}
+
+void TNoOPACWindows::ShowItem(TConnection* connection, const std::string& id, const std::string& idType)
+{
+    if (auto service = GetItemWindowService()) service->ShowItem(id, idType, nullptr, nullptr, connection, nullptr);
 }
 
 void TNoOPACWindows::ShowHoldingsSearch(TConnection* connection, TAPISearchPtr search)

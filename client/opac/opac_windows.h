@@ -118,7 +118,8 @@ public:
     void ShowPatronByRecordNumber(TConnection*, const std::string&) override {}
     void ShowSerialsCheckIn(TConnection*, TPartialPtr<TMARCRec>, TPartialPtr<TMARCRec>) override {}
     void OpenPurchaseRequest(TConnection*, const TMARCRec&) override {}
-    void ShowItem(TConnection*, const std::string&, const std::string&) override {}
+    // The installed item window service ("Item Information").
+    void ShowItem(TConnection* connection, const std::string& id, const std::string& idType) override;
     void OpenVendor(TConnection*, int, int) override {}
     // The Browse window of this module.
     void OpenBrowse(TConnection* connection, const std::string& term, const std::string& displayText,

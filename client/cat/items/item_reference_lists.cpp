@@ -5,6 +5,8 @@
 #include "client/parameters/parameter_value.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/grs1_element.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/opac_record.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/search_messages.h"
 #include "utilities/exceptions.h"
@@ -227,6 +229,25 @@ TAPISearchPtr TAPIHoldingsSearch::CreateSearch(ISearchConnectionPtr connection, 
     search->GetSearchRequest().SetString(3, "HI");
     search->GetSearchRequest().SetString(4, "HI");
     return search;
+}
+
+TPartialPtr<TMARCRec> TAPIHoldingsSearch::FetchRecord(ISearchConnectionPtr connection, const std::string& term,
+                                                     int count, int useAttribute)
+{
+    if (!connection) return {};
+    try {
+        TAPISearchPtr search = CreateSearch(std::move(connection), term, count, useAttribute);
+        search->Execute();
+        TXarRecord* found = search->GetResultCount() > 0 ? search->FindRecord(1) : nullptr;
+        const TMARCRec* marc = dynamic_cast<const TMARCRec*>(found);
+        if (!marc)
+            if (auto* opac = dynamic_cast<IOPACRecord*>(found); opac && opac->GetHoldingsCount() > 0)
+                if (TXarRecord* holdings = opac->GetHoldingsRecord(1)) marc = holdings->GetMARCRecord();
+        if (marc) return marc->Clone();
+    } catch (const std::exception&) {
+        // no holdings record
+    }
+    return {};
 }
 
 }  // namespace halvex

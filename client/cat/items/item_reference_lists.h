@@ -20,6 +20,7 @@
 namespace halvex {
 
 class TConnection;
+class TMARCRec;
 class TXarTaggedElement;
 
 // A name with what it stands for, as a combo box's strings carry them.
@@ -161,6 +162,10 @@ public:
     // count records, element set "HI"; the caller runs and frees it.
     static TAPISearchPtr CreateSearch(ISearchConnectionPtr connection, const std::string& term, int count,
                                       int useAttribute);
+    // The holdings record the search finds first: a MARC record, else the
+    // first holdings of an OPAC record, cloned; nullptr when none or on error.
+    static TPartialPtr<TMARCRec> FetchRecord(ISearchConnectionPtr connection, const std::string& term, int count,
+                                             int useAttribute);
 };
 
 }  // namespace halvex

@@ -126,20 +126,9 @@ void TItemUnitsFormatter::GetUnitsText(std::string& text)
 void TItemUnitsFormatter::FetchHoldings(int32_t holdingsId)
 {
     if (!connection_) return;
-    try {
-        TAPISearchPtr search =
-            TAPIHoldingsSearch::CreateSearch(connection_, std::to_string(holdingsId), kHoldingsFetchCount, kUseHoldingsId);
-        search->Execute();
-        TXarRecord* found = search->GetResultCount() > 0 ? search->FindRecord(1) : nullptr;
-        const TMARCRec* marc = dynamic_cast<const TMARCRec*>(found);
-        if (!marc)
-            if (auto* opac = dynamic_cast<IOPACRecord*>(found); opac && opac->GetHoldingsCount() > 0)
-                if (TXarRecord* holdings = opac->GetHoldingsRecord(1)) marc = holdings->GetMARCRecord();
-        if (marc) fetched_ = marc->Clone();
-    } catch (const std::exception&) {
-        // No holdings record: no pattern, no text.
-        fetched_.reset();
-    }
+    // No holdings record: no pattern, no text.
+    fetched_ = TAPIHoldingsSearch::FetchRecord(connection_, std::to_string(holdingsId), kHoldingsFetchCount,
+                                               kUseHoldingsId);
     if (fetched_) record_ = fetched_.get();
 }
 

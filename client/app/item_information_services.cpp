@@ -1,0 +1,56 @@
+#include "client/app/item_information_services.h"
+
+#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_update_services.h"
+#include "client/opac/item_services.h"
+#include "platform/ui/dialogs.h"
+
+namespace halvex {
+
+namespace {
+
+class TItemInformationWindowService : public IItemWindowService {
+public:
+    void ShowItem(const std::string& id, const std::string& idType, TMARCRec* holdings, TMARCRec* bib,
+                  TConnection* connection, std::function<void()> itemChanged) override
+    {
+        TItemInformationForm* window = TItemInformationForm::ShowItem(id, idType, connection, bib, holdings);
+        if (window && itemChanged)
+            window->OnItemChanged = [itemChanged](TItemInformationForm*, int32_t) { itemChanged(); };
+    }
+    // The group windows come with their own module.
+    void CreateItemGroup(TMARCRec*, TObject*, std::shared_ptr<IHoldingsRecord>) override {}
+    void ShowItemGroups(TMARCRec*, TObject*, std::shared_ptr<IHoldingsRecord>, int32_t) override {}
+    int CreateGroups(int, TObject*) override { return 0; }
+};
+
+class TShellItemUpdateDialogs : public IItemUpdateDialogs {
+public:
+    bool Confirm(const std::string& text) override
+    {
+        return ui::MessageDlg(text, ui::TMsgDlgType::mtConfirmation, ui::mbYesNo) == ui::mrYes;
+    }
+    bool Warn(const std::string& text) override
+    {
+        return ui::MessageDlg(text, ui::TMsgDlgType::mtWarning, ui::mbYesNo) == ui::mrYes;
+    }
+    void ShowError(const std::string& text) override { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
+    // The window's own "Messages" window takes the lines.
+    std::shared_ptr<IMessageReporter> NewMessageWindow() override { return nullptr; }
+};
+
+}  // namespace
+
+void InstallItemInformationWindows()
+{
+    SetItemWindowService(std::make_shared<TItemInformationWindowService>());
+    SetItemUpdateDialogs(std::make_shared<TShellItemUpdateDialogs>());
+}
+
+void RemoveItemInformationWindows()
+{
+    SetItemWindowService(nullptr);
+    SetItemUpdateDialogs(nullptr);
+}
+
+}  // namespace halvex
