@@ -158,6 +158,12 @@ TBatchItemEditorForm::TBatchItemEditorForm(TComponent* owner, TConnection* conne
     OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
         if (key == vk::Tab && (shift & ssCtrl)) {
             PageControl->SelectNextPage(!(shift & ssShift));
+            // The focus goes with the page: to its first field.
+            TTabSheet* page = PageControl->GetActivePage();
+            TControl* first = page == StatusesSheet ? static_cast<TControl*>(AddStatusCombo)
+                              : page == NotesSheet  ? static_cast<TControl*>(NoteMemos[0])
+                                                    : static_cast<TControl*>(ItemIdEdit);
+            if (first->CanFocus()) first->SetFocus();
             key = 0;
         }
     };
