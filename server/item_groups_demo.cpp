@@ -28,7 +28,9 @@ TBatchItemDemo AddBatchItemDemo(TCatalogue& catalogue)
         copy.ItemClass = 1;
         copy.LoanPeriod = 28;
         const int64_t id = catalogue.StoreItem(-1, parent, copy);
-        if (!details.empty()) SetItemDetails(catalogue, id, details);
+        // In no group: the stored 0 keeps the item lists' demo group away.
+        details.push_back(GrsElement(194, 1, GrsNumber(0)));
+        SetItemDetails(catalogue, id, details);
         return barcode;
     };
     const auto note = [](const std::string& text) { return GrsElement(28, 1, GrsText(text)); };
