@@ -84,6 +84,8 @@ void TItemGroupFormBase::Fill(int filter)
         ItemList->LoadHoldingsItems(Connection, holdings_, filter, marc_, view_, nullptr);
     }
     ItemList->ShowBriefRecord(view_, marc_);
+    // Filling shows the list's own buttons again.
+    HideFrameButtons();
 }
 
 int TItemGroupFormBase::RowCount() const { return ItemList->ItemsListView->GetItems().GetCount(); }
@@ -145,7 +147,7 @@ void TCreateItemGroupForm::FormShow()
 {
     Fill(1);
     UpdateButtons();
-    if (RowCount() > 0 && !ItemList->ItemsListView->GetSelected()) ItemList->ItemsListView->SetFocus();
+    if (RowCount() > 0 && ItemList->ItemsListView->CanFocus()) ItemList->ItemsListView->SetFocus();
 }
 
 void TCreateItemGroupForm::UpdateButtons()
@@ -251,6 +253,7 @@ void TShowItemGroupForm::FormShow()
     }
     UpdateCaption();
     UpdateButtons();
+    if (RowCount() > 0 && ItemList->ItemsListView->CanFocus()) ItemList->ItemsListView->SetFocus();
 }
 
 void TShowItemGroupForm::UpdateButtons()
