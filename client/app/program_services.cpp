@@ -41,6 +41,7 @@
 #include "client/cat/items/batch_item_editor.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
+#include "client/opac/saved_list_search_form.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/circ/circ_response.h"
@@ -274,6 +275,7 @@ void InstallProgramServices() {
         }
         return ui::Create<TBatchItemEditorForm>(owner, request.Connection);
     });
+    TBatchItemEditorForm::OnLoadFromList = [] { TSavedListSearchForm::Open(3); };
     // Task-package records of the cataloguing services reach the OPAC record.
     InstallTaskPackageRecordReader();
     // Money: one controller for every amount, formats from the server.
@@ -325,6 +327,7 @@ void RemoveProgramServices() {
     RegisterCatalogingCommand(cmAboutCataloging, nullptr);
     RegisterWindowFactory("TConnectionListForm", nullptr);
     RegisterWindowFactory("TBatchItemEditorForm", nullptr);
+    TBatchItemEditorForm::OnLoadFromList = nullptr;
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);

@@ -131,6 +131,17 @@ std::string TBatchItemEditorForm::Message(const std::string& name)
 
 TBatchItemEditorForm* TBatchItemEditorForm::FindOpen() { return gOpenEditor; }
 
+bool TBatchItemEditorForm::StartWithdrawal(const std::vector<std::string>& barcodes, const std::string& listName,
+                                           const std::string& withdrawalType)
+{
+    if (!gOpenEditor) return false;
+    gOpenEditor->WithdrawalBarcodes = barcodes;
+    gOpenEditor->SavedListName = listName;
+    gOpenEditor->WithdrawalType = withdrawalType;
+    gOpenEditor->ProcessWithdrawalsButtonClick();
+    return true;
+}
+
 TBatchItemEditorForm* TBatchItemEditorForm::Open(TConnection* connection)
 {
     if (gOpenEditor) {
@@ -659,18 +670,25 @@ std::string TBatchItemEditorForm::LocationNameOf(int32_t number) const
     return Connection && number >= 0 ? Connection->GetCirculationParameters().GetLocationName(number) : std::string();
 }
 
+// The checks of the queue buttons; false when the user was told why not.
+bool TBatchItemEditorForm::CanQueueCommand(int32_t status, int32_t location, const TComboBox* locationCombo)
+{
+    if (status < 0 || (locationCombo && locationCombo->GetItemIndex() < 0)) {
+        MessageDlg(Message(locationCombo ? "SelectStatusAndLocation" : "SelectStatus"), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    if (!admission_.CanQueue(status, queue_, location)) {
+        MessageDlg(Message("StatusAlreadyInQueue"), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
 void TBatchItemEditorForm::QueueAddStatus()
 {
     const int32_t status = ChosenStatus(AddStatusCombo);
     const int32_t location = ChosenLocation(AddLocationCombo);
-    if (status < 0 || AddLocationCombo->GetItemIndex() < 0) {
-        MessageDlg(Message("SelectStatusAndLocation"), TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    if (!admission_.CanQueue(status, queue_, location)) {
-        MessageDlg(Message("StatusAlreadyInQueue"), TMsgDlgType::mtError, mbOK);
-        return;
-    }
+    if (!CanQueueCommand(status, location, AddLocationCombo)) return;
     queue_.push_back(std::make_shared<TAddStatusCommand>(status, location, names_));
     RefreshQueueDisplay();
 }
@@ -679,14 +697,7 @@ void TBatchItemEditorForm::QueueModifyStatus()
 {
     const int32_t status = ChosenStatus(ModifyStatusCombo);
     const int32_t location = ChosenLocation(ModifyLocationCombo);
-    if (status < 0 || ModifyLocationCombo->GetItemIndex() < 0) {
-        MessageDlg(Message("SelectStatusAndLocation"), TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    if (!admission_.CanQueue(status, queue_, location)) {
-        MessageDlg(Message("StatusAlreadyInQueue"), TMsgDlgType::mtError, mbOK);
-        return;
-    }
+    if (!CanQueueCommand(status, location, ModifyLocationCombo)) return;
     queue_.push_back(
         std::make_shared<TModifyStatusCommand>(status, report_, ModifyLatestCheckBox->GetChecked(), location));
     RefreshQueueDisplay();
@@ -695,14 +706,7 @@ void TBatchItemEditorForm::QueueModifyStatus()
 void TBatchItemEditorForm::QueueDeleteStatus()
 {
     const int32_t status = ChosenStatus(DeleteStatusCombo);
-    if (status < 0) {
-        MessageDlg(Message("SelectStatus"), TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    if (!admission_.CanQueue(status, queue_, -1)) {
-        MessageDlg(Message("StatusAlreadyInQueue"), TMsgDlgType::mtError, mbOK);
-        return;
-    }
+    if (!CanQueueCommand(status, -1, nullptr)) return;
     queue_.push_back(std::make_shared<TDeleteStatusCommand>(status, report_, DeleteLatestCheckBox->GetChecked()));
     RefreshQueueDisplay();
 }
@@ -836,6 +840,28 @@ void TBatchItemEditorForm::ShowLastServiceableNotice(const std::string& action)
     lastServiceable_ = false;
 }
 
+void TBatchItemEditorForm::NewItemManager(const std::string& barcode, const std::shared_ptr<IMessageReporter>& reporter,
+                                          bool notify)
+{
+    auto item = MakePartial<TItemRecord>();
+    item->SetBarcode(barcode);
+    current_.reset();
+    current_ = std::make_unique<TBatchItemRecordManager>(SearchConnectionOf(*Connection), std::move(item), reporter);
+    current_->NotifyLastServiceable = notify;
+}
+
+void TBatchItemEditorForm::FinishRun(IMessageReporter& reporter)
+{
+    current_.reset();
+    // Once per run: the report holds every line since the window opened.
+    try {
+        report_->WriteReport();
+    } catch (const std::exception& e) {
+        reporter.AddMessage(e.what());
+    }
+    reporter.ShowIfNotEmpty();
+}
+
 void TBatchItemEditorForm::SaveItems()
 {
     struct TEnableAgain {
@@ -860,11 +886,7 @@ void TBatchItemEditorForm::SaveItems()
     const bool notify = NotifyCheckBox->GetEnabled() && NotifyCheckBox->GetChecked();
     int done = 0;
     for (const std::string& barcode : barcodes) {
-        auto item = MakePartial<TItemRecord>();
-        item->SetBarcode(barcode);
-        current_.reset();
-        current_ = std::make_unique<TBatchItemRecordManager>(SearchConnectionOf(*Connection), std::move(item), reporter);
-        current_->NotifyLastServiceable = notify;
+        NewItemManager(barcode, reporter, notify);
         try {
             current_->OpenRecord();
             if (current_->GetState() == rsOpen) {
@@ -891,14 +913,7 @@ void TBatchItemEditorForm::SaveItems()
         if (current_->GetState() == rsLocked) current_->UnlockRecord();
         SetProgress(++done, static_cast<int>(barcodes.size()));
     }
-    current_.reset();
-    // Once per run: the report holds every line since the window opened.
-    try {
-        report_->WriteReport();
-    } catch (const std::exception& e) {
-        reporter->AddMessage(e.what());
-    }
-    reporter->ShowIfNotEmpty();
+    FinishRun(*reporter);
     ShowLastServiceableNotice("ADD");
 }
 
@@ -915,11 +930,7 @@ bool TBatchItemEditorForm::DeleteItems()
     const bool notify = NotifyCheckBox->GetEnabled() && NotifyCheckBox->GetChecked();
     int mark = 0;
     for (const std::string& barcode : barcodes) {
-        auto item = MakePartial<TItemRecord>();
-        item->SetBarcode(barcode);
-        current_.reset();
-        current_ = std::make_unique<TBatchItemRecordManager>(SearchConnectionOf(*Connection), std::move(item), reporter);
-        current_->NotifyLastServiceable = notify;
+        NewItemManager(barcode, reporter, notify);
         current_->LongOverdue = WithdrawalType == "longOverdue";
         try {
             current_->BatchDelete();
@@ -935,13 +946,7 @@ bool TBatchItemEditorForm::DeleteItems()
             mark = messages->GetMessageCount();
         }
     }
-    current_.reset();
-    try {
-        report_->WriteReport();
-    } catch (const std::exception& e) {
-        reporter->AddMessage(e.what());
-    }
-    reporter->ShowIfNotEmpty();
+    FinishRun(*reporter);
     ShowLastServiceableNotice("DELETE");
     return true;
 }

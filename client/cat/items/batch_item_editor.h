@@ -38,6 +38,7 @@ class TBatchItemRecordManager;
 class TItemRecord;
 class TItemStatusReportBuilder;
 class TMsgDispForm;
+class IMessageReporter;
 
 class TBatchItemEditorForm : public THalvexForm {
 public:
@@ -49,6 +50,11 @@ public:
     // The open window brought to the front, else a new one on the connection, shown.
     static TBatchItemEditorForm* Open(TConnection* connection);
     static TBatchItemEditorForm* FindOpen();
+    // The saved-list window's hand-over of a withdrawal list to the open
+    // editor (withdrawal barcodes, list name, withdrawal type, then
+    // ProcessWithdrawalsButtonClick); false when no editor is open.
+    static bool StartWithdrawal(const std::vector<std::string>& barcodes, const std::string& listName,
+                                const std::string& withdrawalType);
 
     void ConnectionChanged() override;
     void LoadLists();
@@ -173,6 +179,9 @@ private:
     void ShowLastServiceableNotice(const std::string& action);
     bool CheckPACCode();
     void RefreshQueueDisplay();
+    bool CanQueueCommand(int32_t status, int32_t location, const ui::TComboBox* locationCombo);
+    void NewItemManager(const std::string& barcode, const std::shared_ptr<IMessageReporter>& reporter, bool notify);
+    void FinishRun(IMessageReporter& reporter);
     TMsgDispForm* NewRunMessages();
     void SetProgress(int done, int count);
     std::string StatusNameOf(int32_t code) const;

@@ -11,25 +11,13 @@
 #include <fstream>
 
 #include "client/cat/items/batch_item_editor.h"
-#include "client/cat/items/item_record.h"
+#include "client/cat/items/item_group_test_support.h"
 #include "client/cat/items/item_status_report.h"
-#include "client/cat/items/item_update_test_support.h"
 #include "client/msg_disp_form.h"
-#include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/management/record_manager.h"
-#include "client/protocol/search/search_test_support.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
-#include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
-#include "server/client_test_support.h"
-#include "server/item_groups_demo.h"
 #include "server/iso_record.h"
 #include "server/item_records.h"
-#include "server/record_locks.h"
-#include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -38,41 +26,15 @@ using namespace ui;
 using namespace ui::testing;
 
 constexpr int kBatchDamaged = 5702;
-constexpr int kBatchMissing = 5701;
 
-class BatchEditorLoopback : public TUiTest {
+class BatchEditorLoopback : public test::TBatchItemDemoTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        ASSERT_TRUE(folders_.Made());
-        SetSearchUI(searchUI_);
-        InstallItemRecordClass();
-        server::testing::TClient::Register();
-        server_.Catalogue().Circulation().LoadDemo();
-        demo_ = server::AddBatchItemDemo(server_.Catalogue());
-        SetConnectionHandler(&handler_);
-        connection_ = LogIn("alice");
-        handler_.SetCurrentConnection(connection_);
-    }
+    BatchEditorLoopback() : TBatchItemDemoTest("batch-editor") {}
     void TearDown() override
     {
         if (TBatchItemEditorForm* open = TBatchItemEditorForm::FindOpen()) delete open;
-        SetConnectionHandler(nullptr);
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-        if (HasFailure())
-            for (const std::string& line : server_.Log()) std::cerr << "server: " << line << "\n";
-        TUiTest::TearDown();
+        TBatchItemDemoTest::TearDown();
     }
-    TConnection* LogIn(const std::string& user)
-    {
-        TConnection* connection = server::testing::LogIn(handler_, server_.Port(), user, "secret");
-        connection->RequestParameters(pkGeneral, {});
-        connection->RequestParameters(pkCirculation, {});
-        return connection;
-    }
-    server::TCatalogue& Catalogue() { return server_.Catalogue(); }
     // A title of its own with count items at the main library.
     std::vector<std::pair<int64_t, std::string>> TitleWithItems(int count)
     {
@@ -90,29 +52,6 @@ protected:
         }
         return items;
     }
-    int64_t IdOfBarcode(int64_t title, const std::string& barcode)
-    {
-        for (const server::TItemCopy& item : Catalogue().GetCopies(title).Items)
-            if (item.Barcode == barcode) return item.Id;
-        return -1;
-    }
-    std::vector<int> StoredStatuses(int64_t id)
-    {
-        std::vector<int> codes;
-        const std::optional<server::TItemCopy> copy = Catalogue().GetItem(id);
-        if (!copy) return codes;
-        server::TItemCopy item = *copy;
-        Catalogue().WithDatabase([&](sqlite3* db) { server::ReadItemDetails(db, item); });
-        if (!item.Details) return codes;
-        for (const TBERValue& element : item.Details->Elements)
-            if (element[1].GetAlternative().GetInt() == 5)
-                for (const TBERValue& child : element[3].GetAlternative()[0].Items())
-                    if (child[1].GetAlternative().GetInt() == 47)
-                        codes.push_back(static_cast<int>(child[3].GetAlternative().GetInt()));
-        return codes;
-    }
-    bool Locked(int64_t id) { return Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Item, id); }
-
     TBatchItemEditorForm* Editor(TConnection* connection = nullptr)
     {
         return Create<TBatchItemEditorForm>(&Application(), connection ? connection : connection_);
@@ -139,13 +78,6 @@ protected:
         return lines;
     }
 
-    testing_support::TTemporaryUserFolders folders_{"batch-editor"};
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
-    test::TItemUpdateFakes fakes_;
-    server::testing::TTestServer server_;
-    server::TBatchItemDemo demo_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
 };
 
 TEST_F(BatchEditorLoopback, TwentyItemsChangedInOneRunAndNoLockLeft)
@@ -153,7 +85,7 @@ TEST_F(BatchEditorLoopback, TwentyItemsChangedInOneRunAndNoLockLeft)
     for (const bool notify : {true, false}) {
         SCOPED_TRACE(notify ? "notify" : "no notify");
         const auto items = TitleWithItems(17);
-        const int64_t lastCopy = IdOfBarcode(demo_.LastCopyTitle, demo_.LastCopy);
+        const int64_t lastCopy = IdOf(demo_.LastCopyTitle, demo_.LastCopy);
         ASSERT_GT(lastCopy, 0);
         // Another librarian holds one of them.
         server::testing::TClient bobClient(server_.Port(), "bob", "builder");
@@ -202,12 +134,12 @@ TEST_F(BatchEditorLoopback, TwentyItemsChangedInOneRunAndNoLockLeft)
             ASSERT_TRUE(stored);
             if (i == 3) {
                 EXPECT_EQ(stored->Location, 10000);
-                EXPECT_TRUE(StoredStatuses(items[i].first).empty());
+                EXPECT_TRUE(Statuses(items[i].first).empty());
                 continue;
             }
             EXPECT_EQ(stored->Location, 10001) << items[i].second;
             EXPECT_EQ(stored->ShelfLocation, 10001) << items[i].second;
-            EXPECT_EQ(StoredStatuses(items[i].first), std::vector<int>{kBatchDamaged}) << items[i].second;
+            EXPECT_EQ(Statuses(items[i].first), std::vector<int>{kBatchDamaged}) << items[i].second;
             EXPECT_FALSE(Locked(items[i].first)) << items[i].second;
         }
         auto reread = MakePartial<TItemRecord>();
@@ -218,7 +150,7 @@ TEST_F(BatchEditorLoopback, TwentyItemsChangedInOneRunAndNoLockLeft)
         ASSERT_NE(changed, nullptr);
         EXPECT_EQ(changed->ReadTag(14).AsInteger(), 125000);
         EXPECT_EQ(changed->GetStaffNote(), "Checked in the batch run");
-        EXPECT_EQ(StoredStatuses(lastCopy), notify ? std::vector<int>{} : std::vector<int>{kBatchDamaged});
+        EXPECT_EQ(Statuses(lastCopy), notify ? std::vector<int>{} : std::vector<int>{kBatchDamaged});
         EXPECT_FALSE(Locked(lastCopy));
         EXPECT_TRUE(Locked(items[3].first));
 
@@ -258,10 +190,8 @@ TEST_F(BatchEditorLoopback, ALongOverdueWithdrawalListIsDeletedAndTheControlsCom
 {
     TBatchItemEditorForm* form = Editor();
     // What the saved-list window hands over for "Long overdue December".
-    form->WithdrawalBarcodes = {demo_.OverdueItems[0], demo_.OverdueItems[1]};
-    form->SavedListName = "Long overdue December";
-    form->WithdrawalType = "longOverdue";
-    form->ProcessWithdrawalsButtonClick();
+    ASSERT_TRUE(TBatchItemEditorForm::StartWithdrawal({demo_.OverdueItems[0], demo_.OverdueItems[1]},
+                                                      "Long overdue December", "longOverdue"));
     EXPECT_TRUE(form->InWithdrawalMode());
     EXPECT_EQ(form->GetBarcodes(), form->WithdrawalBarcodes);
     EXPECT_EQ(form->SavedListNameValue->GetCaption(), "Long overdue December");
@@ -269,9 +199,9 @@ TEST_F(BatchEditorLoopback, ALongOverdueWithdrawalListIsDeletedAndTheControlsCom
     EXPECT_FALSE(form->ItemIdEdit->GetEnabled());
     EXPECT_FALSE(form->NotifyCheckBox->GetChecked());
     EXPECT_TRUE(form->DeleteButton->GetEnabled());
-    const int64_t first = IdOfBarcode(demo_.OverdueTitle, demo_.OverdueItems[0]);
-    const int64_t second = IdOfBarcode(demo_.OverdueTitle, demo_.OverdueItems[1]);
-    const int64_t kept = IdOfBarcode(demo_.OverdueTitle, demo_.OverdueItems[2]);
+    const int64_t first = IdOf(demo_.OverdueTitle, demo_.OverdueItems[0]);
+    const int64_t second = IdOf(demo_.OverdueTitle, demo_.OverdueItems[1]);
+    const int64_t kept = IdOf(demo_.OverdueTitle, demo_.OverdueItems[2]);
 
     Responder().ExpectMessage(mrNo, TMsgDlgType::mtConfirmation,
                               "Are you sure you want to delete the specified item records from the database?");
@@ -302,7 +232,7 @@ TEST_F(BatchEditorLoopback, OtherWithdrawalTypesAndFailuresNameTheBarcode)
     form->ProcessWithdrawalsButtonClick();
     Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "");
     form->DeleteButtonClick();
-    const int64_t kept = IdOfBarcode(demo_.OverdueTitle, demo_.OverdueItems[2]);
+    const int64_t kept = IdOf(demo_.OverdueTitle, demo_.OverdueItems[2]);
     EXPECT_EQ(kept, -1);
     std::vector<std::string> lines = form->GetRunMessages()->GetMessages();
     ASSERT_FALSE(lines.empty());

@@ -8,21 +8,7 @@
 #include <map>
 
 #include "client/cat/items/item_group_creator.h"
-#include "client/cat/items/item_record.h"
-#include "client/cat/items/item_update_test_support.h"
-#include "client/protocol/management/management_test_support.h"
-#include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/records/opac_record.h"
-#include "client/protocol/search/api_search.h"
-#include "client/protocol/search/search_test_support.h"
-#include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
-#include "server/client_test_support.h"
-#include "server/item_groups_demo.h"
-#include "server/record_locks.h"
-#include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
+#include "client/cat/items/item_group_test_support.h"
 
 namespace halvex {
 namespace {
@@ -49,72 +35,9 @@ TEST(ItemGroupNotes, PrimaryBarcodeOfAStaffNote)
     for (const TCase& c : cases) EXPECT_EQ(BookGroupPrimaryBarcode(c.Note), c.Barcode) << c.Note;
 }
 
-class ItemGroupLoopback : public TUiTest {
+class ItemGroupLoopback : public test::TBatchItemDemoTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        ASSERT_TRUE(folders_.Made());
-        SetSearchUI(searchUI_);
-        InstallItemRecordClass();
-        server::testing::TClient::Register();
-        server_.Catalogue().Circulation().LoadDemo();
-        demo_ = server::AddBatchItemDemo(server_.Catalogue());
-        SetConnectionHandler(&handler_);
-        connection_ = server::testing::LogIn(handler_, server_.Port(), "alice", "secret");
-        handler_.SetCurrentConnection(connection_);
-    }
-    void TearDown() override
-    {
-        search_.reset();
-        SetConnectionHandler(nullptr);
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-        TUiTest::TearDown();
-    }
-    // The title's OPAC record with its items.
-    TObject* Title(int64_t id)
-    {
-        search_ = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 5, 12101, std::to_string(id));
-        search_->Execute();
-        if (search_->GetResultCount() < 1) return nullptr;
-        search_->Refresh(1, "F");
-        return dynamic_cast<TObject*>(search_->FindRecord(1));
-    }
-    // Element 194 of each item of the title, by barcode.
-    std::map<std::string, int32_t> Groups(int64_t title)
-    {
-        std::map<std::string, int32_t> groups;
-        auto* opac = dynamic_cast<IOPACRecord*>(Title(title));
-        if (!opac) return groups;
-        auto items = opac->GetItemIterator();
-        for (items->First(); !items->IsDone(); items->Next())
-            groups[dynamic_cast<TItemRecord*>(items->CurrentItem())->GetBarcode()] =
-                dynamic_cast<TItemRecord*>(items->CurrentItem())->GetGroupID();
-        return groups;
-    }
-    int32_t IdOf(int64_t title, const std::string& barcode)
-    {
-        for (const server::TItemCopy& item : server_.Catalogue().GetCopies(title).Items)
-            if (item.Barcode == barcode) return static_cast<int32_t>(item.Id);
-        return -1;
-    }
-    bool AnyLocked(int64_t title)
-    {
-        for (const server::TItemCopy& item : server_.Catalogue().GetCopies(title).Items)
-            if (server_.Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Item, item.Id)) return true;
-        return false;
-    }
-
-    testing_support::TTemporaryUserFolders folders_{"item-groups"};
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
-    test::TItemUpdateFakes fakes_;
-    server::testing::TTestServer server_;
-    server::TBatchItemDemo demo_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
-    TAPISearchPtr search_{nullptr, nullptr};
-    std::shared_ptr<test::TMessageLines> messages_ = std::make_shared<test::TMessageLines>();
+    ItemGroupLoopback() : TBatchItemDemoTest("item-groups") {}
 };
 
 TEST_F(ItemGroupLoopback, BookGroupsFromStaffNotesAndOneSeparatedAgain)

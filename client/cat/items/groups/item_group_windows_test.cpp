@@ -9,23 +9,10 @@
 #include <map>
 
 #include "client/cat/items/groups/item_group_windows.h"
-#include "client/cat/items/item_record.h"
-#include "client/cat/items/item_update_test_support.h"
+#include "client/cat/items/item_group_test_support.h"
 #include "client/opac/item_list_frame.h"
-#include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/records/opac_record.h"
-#include "client/protocol/search/api_search.h"
-#include "client/protocol/search/search_test_support.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
-#include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
-#include "server/client_test_support.h"
-#include "server/item_groups_demo.h"
-#include "server/record_locks.h"
-#include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -33,54 +20,11 @@ namespace {
 using namespace ui;
 using namespace ui::testing;
 
-class GroupWindowsLoopback : public TUiTest {
+class GroupWindowsLoopback : public test::TBatchItemDemoTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        ASSERT_TRUE(folders_.Made());
-        SetSearchUI(searchUI_);
-        InstallItemRecordClass();
-        server::testing::TClient::Register();
-        server_.Catalogue().Circulation().LoadDemo();
-        demo_ = server::AddBatchItemDemo(server_.Catalogue());
-        SetConnectionHandler(&handler_);
-        connection_ = server::testing::LogIn(handler_, server_.Port(), "alice", "secret");
-        handler_.SetCurrentConnection(connection_);
-    }
-    void TearDown() override
-    {
-        search_.reset();
-        SetConnectionHandler(nullptr);
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-        TUiTest::TearDown();
-    }
-    TObject* Title(int64_t id)
-    {
-        search_ = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 5, 12101, std::to_string(id));
-        search_->Execute();
-        if (search_->GetResultCount() < 1) return nullptr;
-        search_->Refresh(1, "F");
-        return dynamic_cast<TObject*>(search_->FindRecord(1));
-    }
-    std::map<std::string, int32_t> Groups()
-    {
-        std::map<std::string, int32_t> groups;
-        auto* opac = dynamic_cast<IOPACRecord*>(Title(demo_.BookTitle));
-        auto items = opac->GetItemIterator();
-        for (items->First(); !items->IsDone(); items->Next()) {
-            auto* item = dynamic_cast<TItemRecord*>(items->CurrentItem());
-            groups[item->GetBarcode()] = item->GetGroupID();
-        }
-        return groups;
-    }
-    int32_t IdOf(const std::string& barcode)
-    {
-        for (const server::TItemCopy& item : server_.Catalogue().GetCopies(demo_.BookTitle).Items)
-            if (item.Barcode == barcode) return static_cast<int32_t>(item.Id);
-        return -1;
-    }
+    GroupWindowsLoopback() : TBatchItemDemoTest("group-windows") {}
+    std::map<std::string, int32_t> Groups() { return TBatchItemDemoTest::Groups(demo_.BookTitle); }
+    int32_t IdOf(const std::string& barcode) { return TBatchItemDemoTest::IdOf(demo_.BookTitle, barcode); }
     static void SelectRows(TItemGroupFormBase& form, const std::vector<std::string>& barcodes)
     {
         for (int row = 0; row < form.RowCount(); ++row) {
@@ -90,14 +34,6 @@ protected:
         }
     }
 
-    testing_support::TTemporaryUserFolders folders_{"group-windows"};
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
-    test::TItemUpdateFakes fakes_;
-    server::testing::TTestServer server_;
-    server::TBatchItemDemo demo_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
-    TAPISearchPtr search_{nullptr, nullptr};
 };
 
 TEST_F(GroupWindowsLoopback, CreateShowAndSeparateAGroup)
@@ -175,8 +111,7 @@ TEST_F(GroupWindowsLoopback, CreateShowAndSeparateAGroup)
     groups = Groups();
     EXPECT_EQ(groups[b[6]], 0);
     EXPECT_EQ(groups[b[7]], 0);
-    for (const server::TItemCopy& item : server_.Catalogue().GetCopies(demo_.BookTitle).Items)
-        EXPECT_FALSE(server_.Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Item, item.Id));
+    EXPECT_FALSE(AnyLocked(demo_.BookTitle));
 }
 
 }  // namespace
