@@ -481,14 +481,15 @@ TItemUpdateResult UpdateItemRecord(TCatalogue& catalogue, const TParameterTable*
     const int forced = ItemDiagnostic(catalogue);
     int64_t id = -1;
     if (auto own = NumberOf(fields, 1); own && *own > 0) id = *own;
-    if (action != kInsert && id < 0) id = server::NumberOf(recordId);
-    // A delete by barcode names the item by its barcode only.
+    // A delete by barcode names the item by its barcode only; barcodes are
+    // often all digits, so the barcode is looked up before the number.
     if (action == kDelete && id < 0 && !recordId.empty())
         catalogue.WithDatabase([&](sqlite3* db) {
             TStatement find(db, "SELECT id FROM items WHERE barcode = ?");
             find.Bind(1, recordId);
             if (find.Step()) id = find.Int(0);
         });
+    if (action != kInsert && id < 0) id = server::NumberOf(recordId);
     if (action != kInsert && id > 0)
         if (const std::string refusal = ItemLockRefusal(catalogue, id, session); !refusal.empty())
             return Refused(kDiagTemporaryRefusal, refusal);

@@ -53,7 +53,15 @@ void AddDemoItemDetails(std::vector<TBERValue>& children, const TItemCopy& item)
 {
     if (item.Id % 5 == 0) children.push_back(Element(13, 1, Text("https://catalogue.example.org/copies/" + item.Barcode)));
     if (item.Id % 7 == 0) children.push_back(Element(135, 1, Flag(true)));
-    if (item.Id % 6 == 0) children.push_back(Element(194, 1, Number(1)));
+    // A group the item carries, or any save through the client (which
+    // stamps 23), replaces the demo one.
+    const auto stored = [&item](int tag) {
+        if (!item.Details) return false;
+        for (const TBERValue& element : item.Details->Elements)
+            if (element[1].GetAlternative().GetInt() == tag) return true;
+        return false;
+    };
+    if (item.Id % 6 == 0 && !stored(194) && !stored(23)) children.push_back(Element(194, 1, Number(1)));
     if (item.Copy > 1) {
         children.push_back(Element(63, 1, Number(2)));
         children.push_back(Element(26, 1, Text("v." + std::to_string(item.Copy))));

@@ -27,6 +27,7 @@
 #include "server/password.h"
 #include "server/patron_updates.h"
 #include "server/saved_lists.h"
+#include "server/item_groups_demo.h"
 
 using namespace halvex::server;
 namespace fs = std::filesystem;
@@ -98,6 +99,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);
+    AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);
     return count;

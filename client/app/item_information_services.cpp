@@ -1,8 +1,10 @@
 #include "client/app/item_information_services.h"
 
+#include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/opac/item_services.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/dialogs.h"
 
 namespace halvex {
@@ -18,10 +20,28 @@ public:
         if (window && itemChanged)
             window->OnItemChanged = [itemChanged](TItemInformationForm*, int32_t) { itemChanged(); };
     }
-    // The group windows come with their own module.
-    void CreateItemGroup(TMARCRec*, TObject*, std::shared_ptr<IHoldingsRecord>) override {}
-    void ShowItemGroups(TMARCRec*, TObject*, std::shared_ptr<IHoldingsRecord>, int32_t) override {}
-    int CreateGroups(int, TObject*) override { return 0; }
+    // The item list asks for groups without a connection: they go over the
+    // current one.
+    void CreateItemGroup(TMARCRec* bib, TObject* groupOwner, std::shared_ptr<IHoldingsRecord> holdings) override
+    {
+        TItemGroupWindows(CurrentConnection()).CreateItemGroup(bib, groupOwner, std::move(holdings));
+    }
+    void ShowItemGroups(TMARCRec* bib, TObject* groupOwner, std::shared_ptr<IHoldingsRecord> holdings,
+                        int32_t groupId) override
+    {
+        TItemGroupWindows(CurrentConnection()).ShowItemGroups(bib, groupOwner, std::move(holdings), groupId);
+    }
+    int CreateGroups(int kind, TObject* groupOwner) override
+    {
+        return TItemGroupWindows(CurrentConnection()).CreateGroups(kind, groupOwner);
+    }
+
+private:
+    static TConnection* CurrentConnection()
+    {
+        TConnectionHandler* handler = GetConnectionHandler();
+        return handler ? handler->GetCurrentConnection() : nullptr;
+    }
 };
 
 class TShellItemUpdateDialogs : public IItemUpdateDialogs {

@@ -149,6 +149,8 @@ void BindModuleActions(THalvexMainForm& form)
             item->SetAction(CatModule->ImportXMLRecordsAction);
         if (auto* item = form.MainMenu->FindItemByName("CreatePublisherAddressLabelsMenuItem"))
             item->SetAction(CatModule->CreatePublisherAddressLabelsAction);
+        if (auto* item = form.MainMenu->FindItemByName("BatchItemEditorMenuItem"))
+            item->SetAction(CatModule->BatchItemEditorAction);
     }
     BindCheckInAction(form);
     BindCheckOutAction(form);

@@ -13,6 +13,7 @@
 #include "client/cat/fields/task_package_reader.h"
 #include "client/cat/cataloging_commands.h"
 #include "client/cat/options_dialog.h"
+#include "client/module_actions.h"
 #include "client/window_registry.h"
 #include "client/charset/batch_translate_dialog.h"
 #include "client/charset/conversion_manager.h"
@@ -38,9 +39,11 @@
 #include "client/permissions/permission_applicator.h"
 #include "client/protocol/cat/library_symbol_messages.h"
 #include "client/cat/catalogue_services.h"
+#include "client/cat/items/batch_item_editor.h"
 #include "client/circ/circ_pat_info_form.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
+#include "client/opac/saved_list_search_form.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/circ/circ_response.h"
@@ -266,6 +269,15 @@ void InstallProgramServices() {
         ShowConnectionList();
         return nullptr;
     });
+    // The Batch Item Editor, opened from the cataloguing menu on the current connection.
+    RegisterWindowFactory("TBatchItemEditorForm", [](ui::TComponent* owner, const TWindowRequest& request) -> ui::TForm* {
+        if (!request.Connection) {
+            ShowNoConnection();
+            return nullptr;
+        }
+        return ui::Create<TBatchItemEditorForm>(owner, request.Connection);
+    });
+    TBatchItemEditorForm::OnLoadFromList = [] { TSavedListSearchForm::Open(3); };
     // Task-package records of the cataloguing services reach the OPAC record.
     InstallTaskPackageRecordReader();
     // Money: one controller for every amount, formats from the server.
@@ -320,6 +332,8 @@ void RemoveProgramServices() {
     RegisterCatalogingCommand(cmTranslateRecords, nullptr);
     RegisterCatalogingCommand(cmAboutCataloging, nullptr);
     RegisterWindowFactory("TConnectionListForm", nullptr);
+    RegisterWindowFactory("TBatchItemEditorForm", nullptr);
+    TBatchItemEditorForm::OnLoadFromList = nullptr;
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);

@@ -77,6 +77,8 @@ TCatModule::TCatModule(ui::TComponent* owner) : TMessageDataModule(owner, CatMod
     ImportXMLRecordsAction = AddModuleAction(ActionList1, "ImportXMLRecordsAction", "Import XML Records...", "",
                                              [this] { ImportXMLRecordsActionExecute(); });
     ImportXMLRecordsAction->OnUpdate = [this](TObject*) { ImportXMLRecordsActionUpdate(); };
+    BatchItemEditorAction = AddModuleAction(ActionList1, "BatchItemEditorAction", "Batch Item Editor...", "",
+                                            [this] { BatchItemEditorActionExecute(); });
 }
 
 void TCatModule::CreatePublisherAddressLabelsActionExecute()
@@ -94,6 +96,16 @@ void TCatModule::ImportXMLRecordsActionExecute()
     TWindowRequest request;
     request.ClassName = "TXMLImportForm";
     request.Pattern = 'N';
+    OpenModuleWindow(request);
+}
+
+// One editor at a time: an open one comes to the front.
+void TCatModule::BatchItemEditorActionExecute()
+{
+    TWindowRequest request;
+    request.ClassName = "TBatchItemEditorForm";
+    request.Pattern = 'F';
+    request.Connection = CurrentModuleConnection();
     OpenModuleWindow(request);
 }
 

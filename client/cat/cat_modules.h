@@ -29,6 +29,7 @@ public:
     void ImportXMLRecordsActionExecute();
     // Enabled exactly while there is a current connection.
     void ImportXMLRecordsActionUpdate();
+    void BatchItemEditorActionExecute();
     // The name of bibliographic level a, b, c, d, i, m or s; any other code
     // answers itself.
     std::string GetBibLevelName(char code) const;
@@ -39,6 +40,7 @@ public:
     ui::TActionList* ActionList1;
     ui::TAction* CreatePublisherAddressLabelsAction;
     ui::TAction* ImportXMLRecordsAction;
+    ui::TAction* BatchItemEditorAction;
 };
 
 // The module's texts as a table, for lookups without the module.

@@ -373,6 +373,7 @@ void THalvexMainForm::BuildMenus()
         Item(CatalogingMenu, "CreateLineItemAccessionBibMenuItem", "Create Line Item/Accession Bib");
     Item(CatalogingMenu, "ExtractLocalRecordMenuItem", "E&xtract Local Record...");
     Item(CatalogingMenu, "ImportXMLRecordsMenuItem", "Import XML Records...");
+    Item(CatalogingMenu, "BatchItemEditorMenuItem", "Batch Item Editor...");
     SaveCopyToDatabaseMenuItem = MainMenu->FindItemByName("SaveCopyToDatabaseMenuItem");
     SaveAsFRBRRecordMenuItem = MainMenu->FindItemByName("SaveAsFRBRRecordMenuItem");
 

@@ -1,0 +1,77 @@
+#pragma once
+// What the batch item editor writes into every item: the values of its
+// element controls, taken once per run, and the rules that turn them into
+// item elements. Also the barcode file and the queue display's texts.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "utilities/date_time.h"
+
+namespace halvex {
+
+class TItemRecord;
+class IStatusCommand;
+class IParameterSource;
+
+// An unset optional, an empty text or a 0 leaves its element unchanged.
+struct TBatchItemFieldValues {
+    std::optional<int32_t> ItemClass;
+    std::optional<int32_t> CollectionCode;  // a code other than the blank first entry
+    std::string URL;
+    std::optional<int32_t> Location;
+    std::optional<int32_t> ShelfLocation;
+    bool LocationsDiffer = false;           // as list positions
+    bool UntilChecked = false;
+    TDateTime UntilDate = 0;
+    bool RemoveUntil = false;
+    int32_t Pieces = 0;
+    double Price = 0;
+    std::string Copy;
+    int CallNumberMode = 2;
+    std::string CallNumber;
+    std::string SecondCallNumber;
+    std::string Units;
+    std::optional<int32_t> PACCode;         // checked and chosen
+    bool UseLoanPeriod = false;
+    int32_t LoanPeriod = 0;
+    std::optional<bool> AllowRequest;       // unset: the box is undetermined
+    bool ApplyMask = false;
+    bool Mask = false;
+    // Public notes (17), staff notes (28), check-out alert (29), check-in alert (30).
+    std::array<std::string, 4> Notes;
+    std::array<bool, 4> DeleteNotes{};
+};
+
+// Writes the values into the item in the editor's fixed order.
+void ApplyBatchItemFields(const TBatchItemFieldValues& values, TItemRecord& item);
+
+// The price element the batch editor writes: the price times 10000, rounded.
+int32_t BatchItemPriceElement(double price);
+
+// The flag string after the circulation rules: position 1 Y/N from allow
+// request (kept while undetermined), 2 "N", 3 "Y" with a loan period of the
+// item's own; one "N" appended when then shorter than 5.
+std::string BatchItemFlags(std::string flags, std::optional<bool> allowRequest, bool useLoanPeriod);
+
+// The barcodes of a ".mie" file: one a line, blanks and line ends trimmed,
+// empty lines skipped. EFileError when the file cannot be read.
+std::vector<std::string> ReadBatchBarcodeFile(const std::string& path);
+
+// General parameter 6: 0, 1 or 2 as given; anything else (or none) 2.
+int ReadBatchCallNumberMode(IParameterSource* connection);
+// General parameter 141 holds the integer 1.
+bool ReadBatchNotifyPreset(IParameterSource* connection);
+// General parameter 156 (customer database) is set.
+bool ReadBatchCustomerDatabase(IParameterSource* connection);
+
+// The queue display's lines of a command, joined by a carriage return.
+// statusName and locationName name its codes (a location without a name
+// shows as its number).
+std::string BatchQueueEntryText(const IStatusCommand& command, const std::string& statusName,
+                                const std::string& locationName);
+
+}  // namespace halvex
