@@ -26,6 +26,8 @@
 #include "server/customer_patrons.h"
 #include "server/password.h"
 #include "server/patron_updates.h"
+#include "server/heading_merge.h"
+#include "server/record_states.h"
 #include "server/saved_lists.h"
 
 using namespace halvex::server;
@@ -100,6 +102,8 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoItemRecords(catalogue);
     AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);
+    AddDemoStateRecords(catalogue);
+    AddDemoHeadingAuthorities(catalogue);
     return count;
 }
 
