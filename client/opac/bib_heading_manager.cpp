@@ -36,35 +36,6 @@ std::string HeadingMessage(const std::string& key, const std::string& english)
     return text.empty() ? english : text;
 }
 
-std::string SubfieldOf(const TMARCRec& record, int tagNumber, char code)
-{
-    const TMARCTag* tag = record.FindTag(tagNumber, 0);
-    return tag ? tag->GetSubfield(code, 0) : std::string();
-}
-
-// 008/11, the subject heading system; blank when 008 is shorter.
-char SubjectSystem(const TMARCRec& record)
-{
-    const TMARCTag* tag = record.FindTag(8, 0);
-    const std::string data = tag ? tag->GetRawData() : std::string();
-    return data.size() > 11 ? data[11] : ' ';
-}
-
-char SecondIndicatorFor(char system)
-{
-    switch (system) {
-    case 'a': return '0';
-    case 'b': return '1';
-    case 'c': return '2';
-    case 'd': return '3';
-    case 'k': return '5';
-    case 'v': return '6';
-    case 'r': case 's': case 'z': return '7';
-    case '4': case '8': case '9': return system;
-    }
-    return ' ';
-}
-
 bool IsSubjectLevel(char level) { return std::string("egxwytu").find(level) != std::string::npos && level != 0; }
 
 std::unique_ptr<TMARCTag> FirstFieldBetween(const TMARCRec& record, int low, int high)
@@ -253,7 +224,7 @@ std::unique_ptr<TMARCTag> TBibHeadingManager::BuildBibField(const TMARCRec& auth
     if (IsSubjectUse(context.UseAttribute)) {
         if (IsSubjectLevel(level)) {
             field->SetTagNumber(field->GetTagNumber() + 500);
-            field->SetIndicator2(std::string(1, SecondIndicatorFor(SubjectSystem(authority))));
+            field->SetIndicator2(std::string(1, TMARCGeneralAdapter::GetSubjectIndicator2(&authority)));
         }
     } else if (context.UseAttribute == 1003 && field->GetTagNumber() == 151) {
         field->SetTagNumber(110);
@@ -274,12 +245,7 @@ std::unique_ptr<TMARCTag> TBibHeadingManager::BuildBibField(const TMARCRec& auth
 
 std::string TBibHeadingManager::SourceCode(const TMARCRec& authority)
 {
-    switch (SubjectSystem(authority)) {
-    case 'r': return "aat";
-    case 's': return "sears";
-    case 'z': return SubfieldOf(authority, 40, 'f');
-    }
-    return std::string();
+    return TMARCGeneralAdapter::GetSubjectSource(&authority);
 }
 
 bool TBibHeadingManager::NeedsSourceSubfield(int recordKind, int tagNumber, const TMARCRec& authority,
@@ -287,7 +253,7 @@ bool TBibHeadingManager::NeedsSourceSubfield(int recordKind, int tagNumber, cons
 {
     // A $2 without a code says nothing: only a known system gets one.
     return recordKind == kRecordKindBibliographic && tagNumber >= 600 && tagNumber <= 699 && indicator2 == '7' &&
-           !SubfieldOf(authority, 40, 'f').empty() && !SourceCode(authority).empty();
+           !TMARCGeneralAdapter::GetSubjectConventions(&authority).empty() && !SourceCode(authority).empty();
 }
 
 bool TBibHeadingManager::UseLanguageSubfield(bool subjectUse)
@@ -311,7 +277,7 @@ void TBibHeadingManager::AddAuthority(const TMARCRec& authority, bool subjectUse
     }
     const int kind = record->GetRecordKind();
     const char delimiter = authority.GetSubfieldDelimiter();
-    const std::string language = SubfieldOf(authority, 40, 'b');
+    const std::string language = TMARCGeneralAdapter::GetCatalogingLanguage(&authority);
     const bool withLanguage = UseLanguageSubfield(subjectUse) && !language.empty();
     if (!editor->IsLabelsMode()) {
         if (field->GetRawData().empty()) return;
