@@ -1,4 +1,6 @@
 #include "server/extended_services.h"
+#include "server/heading_merge.h"
+#include "server/record_states.h"
 
 #include <cctype>
 #include <cstdint>
@@ -478,7 +480,8 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     const int64_t function = Slot(request, 1).GetInt();
     if (function != 1) {
         // Deleting a kept task package (a refused patron save) by its name.
-        if (function == 2) DeleteKeptPackage(catalogue, Slot(request, 3).GetText());
+        if (function == 2 && !DeleteKeptPackage(catalogue, Slot(request, 3).GetText()))
+            DeleteRecordStatePackage(catalogue, Slot(request, 3).GetText());
         if (function == 2 || function == 3) return Response(request, kDone);
         return Failure(request, kDiagServiceUnsupported, "function " + std::to_string(function));
     }
@@ -486,6 +489,21 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     if (oid == kPatronUpdatePackageOid) return PatronUpdatePackage(catalogue, user, request);
     if (oid == kChildOrderOid || oid == kChildDepthOid)
         return ChildLinksResponse(catalogue, parameters, user, request, oid);
+    if (oid == kMergeOid) {
+        // Headings the stand-in merges itself (heading_merge.h).
+        const TBERValue& external = Slot(request, 8);
+        const TBERValue* fields = external.IsPresent() && external.GetDirectReference() == oid &&
+                                          !external.IsRawContent() && external.GetContent().GetChoice() == 1
+                                      ? &Slot(Slot(external.GetContent().GetAlternative(), 0), 0)
+                                      : nullptr;
+        // A request without both numbers is left to the canned replies.
+        if (fields && fields->IsPresent() && Slot(*fields, 2).IsPresent() && Slot(*fields, 3).IsPresent() &&
+            Slot(*fields, 2).GetInt() > 0 && Slot(*fields, 3).GetInt() > 0 &&
+            IsHeadingMerge(Slot(*fields, 0).GetText(), Slot(*fields, 1).GetInt())) {
+            const std::string refused = MergeHeadings(catalogue, Slot(*fields, 2).GetInt(), Slot(*fields, 3).GetInt());
+            return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
+        }
+    }
     return CannedPackage(canned, user, request, oid);
 }
 
@@ -569,12 +587,15 @@ TBERValue KeptUpdateRecord(const TKeptUpdate* kept, int64_t id)
     origin[0] = std::move(toKeep);
 
     TBERValue structure = TBERValue::Sequence(bt::T9);
-    structure[0] = TBERValue::Choice(1, TBERValue::ExternalOctets(kMarc21Oid, kept->Record));
+    // A kept update without a record (its record lost) carries none.
+    if (!kept->Record.empty())
+        structure[0] = TBERValue::Choice(1, TBERValue::ExternalOctets(kMarc21Oid, kept->Record));
     TBERValue correlation = TBERValue::Sequence(bt::T8);
     correlation[0] = TBERValue::Text(kept->Note, TTagKind::TTbPChar);
     structure[1] = std::move(correlation);
     structure[2] = TBERValue::Integer(kRecordFailure);
     structure[3] = TBERValue::SequenceOf({DiagRec(kept->Condition, kept->AddInfo)});
+    if (!kept->Xml.empty()) structure[4] = TBERValue::Text(kept->Xml, TTagKind::TTbPChar);
     TBERValue target = TBERValue::Sequence(bt::T14);
     target[0] = TBERValue::Integer(kUpdatePartial);
     target[2] = TBERValue::SequenceOf({std::move(structure)});

@@ -70,6 +70,7 @@ struct TKeptUpdate {
     std::string Record;       // ISO 2709
     int Condition = 0;
     std::string AddInfo;
+    std::string Xml;  // the record's XML version, empty when none
 };
 // The record CHOICE of a NamePlusRecord: the kept Update as a task package
 // (1.2.840.10003.5.106); diagnostic 14 for a kept update that is gone (nullptr).

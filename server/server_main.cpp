@@ -26,6 +26,8 @@
 #include "server/customer_patrons.h"
 #include "server/password.h"
 #include "server/patron_updates.h"
+#include "server/heading_merge.h"
+#include "server/record_states.h"
 #include "server/saved_lists.h"
 #include "server/item_groups_demo.h"
 
@@ -102,6 +104,8 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);
+    AddDemoStateRecords(catalogue);
+    AddDemoHeadingAuthorities(catalogue);
     return count;
 }
 

@@ -10,6 +10,7 @@
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/patron_updates.h"
+#include "server/record_states.h"
 #include "server/extended_services.h"
 #include "server/frbr_records.h"
 #include "server/checkout_limits.h"
@@ -268,7 +269,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-H", {SearchHoldings, PresentHoldings}},
         {"DEFAULT-P", {SearchDemoPatrons, PresentPatron}},
         {"DEFAULT-ITEMDEFAULTS", {SearchItemDefaults, PresentItemDefaults, true}},
-        {"IR-EXTEND-1", {SearchStateRecords, PresentStateRecord, true}},  // kStateRecordsDatabase
+        {"IR-EXTEND-1", {SearchKeptStateRecords, PresentKeptStateRecord, true}},  // kStateRecordsDatabase
         {"DEFAULT-LINKED", {SearchLinked, PresentLinked, true}},
         {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},

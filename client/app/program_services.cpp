@@ -21,11 +21,14 @@
 #include "client/data_modules.h"
 #include "client/general_data_module.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/authority_marc_adapter.h"
+#include "client/opac/bib_heading_manager.h"
 #include "client/opac/filter_lists.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/search_filters.h"
 #include "client/opac/search_form.h"
 #include "client/opac/search_link.h"
+#include "client/opac/search_state_records_form.h"
 #include "components/currency_controller.h"
 #include "client/connect/connect.h"
 #include "client/connect/login_forms.h"
@@ -300,6 +303,12 @@ void InstallProgramServices() {
     InstallPatronInformationWindow();
     // Items open in "Item Information".
     InstallItemInformationWindows();
+    // The heading windows' notes of authorities and their headings into the
+    // record open in the MARC editor.
+    SetAuthorityMARCAdapter(CreateAuthorityMARCAdapter());
+    SetBibHeadingManager(CreateEditorBibHeadingManager());
+    // "Search by State" of the OPAC module.
+    RegisterSearchByStateWindow(true);
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
@@ -340,6 +349,9 @@ void RemoveProgramServices() {
     RemovePatronInformationWindow();
     SetOPACWindows(nullptr);
     RemoveItemInformationWindows();
+    SetAuthorityMARCAdapter(nullptr);
+    SetBibHeadingManager(nullptr);
+    RegisterSearchByStateWindow(false);
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;
 }

@@ -76,3 +76,35 @@ void TNoOPACWindows::ShowHoldingsSearch(TConnection* connection, TAPISearchPtr s
 }
 
 }  // namespace halvex
+
+#include "client/opac/bib_heading_manager.h"
+#include "client/opac/heading_merger.h"
+#include "client/opac/heading_seams.h"
+
+namespace halvex {
+
+bool TNoOPACWindows::HasHeadingTarget() { return GetBibHeadingManager().HasEditor(); }
+
+bool TNoOPACWindows::CanReplaceHeading() { return GetBibHeadingManager().CanReplaceHeading(); }
+
+void TNoOPACWindows::SendHeadingToTarget(TConnection*, TAPISearchPtr search, bool replace, int useAttribute)
+{
+    TBibHeadingManager::TakeHeadingSearch(std::move(search), replace, useAttribute);
+}
+
+void TNoOPACWindows::MergeHeadings(TConnection* connection, const std::string& databaseName,
+                                   const std::string& copiedId, int mergeKind, const std::string& currentId,
+                                   std::function<void()> completed)
+{
+    struct TCompleted : IHeadingMergerInterface {
+        std::function<void()> Done;
+        void MergeCompleted() override
+        {
+            if (Done) Done();
+        }
+    } told;
+    told.Done = std::move(completed);
+    TMerger(connection, &told).Merge(databaseName, copiedId, mergeKind, currentId);
+}
+
+}  // namespace halvex

@@ -135,11 +135,13 @@ public:
 
     void ShowCrossReferences(TConnection* connection, const TCrossReferenceStart& start) override;
     void ShowCourseReserves(TConnection*, const std::string&, int) override {}
-    bool HasHeadingTarget() override { return false; }
-    bool CanReplaceHeading() override { return false; }
-    void SendHeadingToTarget(TConnection*, TAPISearchPtr, bool, int) override {}
-    void MergeHeadings(TConnection*, const std::string&, const std::string&, int, const std::string&,
-                       std::function<void()>) override {}
+    // The record open in the MARC editor (heading_seams.h's manager).
+    bool HasHeadingTarget() override;
+    bool CanReplaceHeading() override;
+    void SendHeadingToTarget(TConnection* connection, TAPISearchPtr search, bool replace, int useAttribute) override;
+    // TMerger on the connection; completed once the server answered.
+    void MergeHeadings(TConnection* connection, const std::string& databaseName, const std::string& copiedId,
+                       int mergeKind, const std::string& currentId, std::function<void()> completed) override;
     void OpenRegistrationLetter(TConnection*, int, const std::string&, const std::string&) override {}
     void ShowNoteRecord(const std::shared_ptr<ISearchManager>&, bool, int) override {}
 };
