@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "utilities/process_runner.h"
 
@@ -62,6 +63,24 @@ TEST(ChildProcess, AProgramThatIsNotThereIsRefused)
 {
     EXPECT_THROW(TChildProcess::Start({"/nonexistent/halvex-editor"}), EOSError);
     EXPECT_THROW(TChildProcess::Start({}), EOSError);
+    EXPECT_THROW(StartProgram({"/nonexistent/halvex-editor"}), EOSError);
+}
+
+TEST(ChildProcess, AProgramStartedUnwatchedRunsOnItsOwn)
+{
+    char folder[] = "/tmp/halvex-child-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string marker = std::string(folder) + "/ran";
+    StartProgram({"sh", "-c", "sleep 0.2; touch \"$0\"", marker});
+    bool ran = false;
+    for (int step = 0; step < 6000 && !ran; ++step) {
+        ran = access(marker.c_str(), F_OK) == 0;
+        timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    EXPECT_TRUE(ran);
+    unlink(marker.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

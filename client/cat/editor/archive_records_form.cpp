@@ -391,26 +391,6 @@ void TOPACViewArchiveRecordsForm::DisplayVersion()
     PageControl->SetActivePage(xmlWasActive && XMLSheet->GetTabVisible() ? XMLSheet : MARCSheet);
 }
 
-bool TOPACViewArchiveRecordsForm::LockForRestore(TMARCRec& record)
-{
-    TConnection* connection = GetConnection();
-    if (!connection) return false;
-    try {
-        TAPISearchPtr search =
-            TEditorManager::CreateRecordSearch(record, TMARCGeneralAdapter::GetControlNumber(&record), connection);
-        const std::string syntax = ArchiveMARCSyntax();
-        search->GetSearchRequest().SetString(5, syntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(syntax);
-        search->Execute();
-        return CheckEditorSearchResult(*search);
-    } catch (const EAssertionFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        ui::Application().ShowException(e);
-        return false;
-    }
-}
-
 void TOPACViewArchiveRecordsForm::OpenInEditor(TMARCRec& record)
 {
     ICatEditor* editor = EnsureEditorWindow();
@@ -451,7 +431,8 @@ void TOPACViewArchiveRecordsForm::RestoreClick()
         }
         if (!settings.GetSkipMARCEditWithXMLWarning() && !TMARCEditWithXMLWarningForm::Ask()) return;
     }
-    if (LockForRestore(*marcForm_)) OpenInEditor(*marcForm_);
+    // The version's MARC form is bound to this window's connection.
+    if (TXMLEditUtils::LockRecord(*marcForm_, ArchiveMARCSyntax())) OpenInEditor(*marcForm_);
 }
 
 void TOPACViewArchiveRecordsForm::EndXMLEdit(bool unlock)

@@ -104,7 +104,6 @@ private:
     int FocusedIndex() const;
     // The MARC form of a version, bound to the window's connection.
     TPartialPtr<TMARCRec> FetchMARCForm(const TArchiveRecord& version);
-    bool LockForRestore(TMARCRec& record);
     void OpenInEditor(TMARCRec& record);
     void ForgetTempFile();
     void EndXMLEdit(bool unlock);

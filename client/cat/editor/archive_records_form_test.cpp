@@ -293,17 +293,6 @@ TEST_F(ArchiveRecordsTest, TheClerkMayNotRestoreAVersionWithXMLAsMARC)
 
 // ---- the XML in a scripted outside editor
 
-// Waits (with a cap for a broken test) until a file is there.
-bool AppearsWithin(const std::string& path, int seconds)
-{
-    for (int step = 0; step < seconds * 100; ++step) {
-        if (std::filesystem::exists(path)) return true;
-        timespec pause{0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-    }
-    return false;
-}
-
 // Blocks until the child has ended, leaving it for its watcher to reap.
 void WaitUntilEnded(pid_t pid)
 {
@@ -360,7 +349,7 @@ TEST_F(ArchiveXMLEditTest, TwoSavesBeforeATickAreSentOnceAsTheLastOne)
               "touch \"$D/saved\"\nwhile [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACViewArchiveRecordsForm* form = StartEdit();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(AppearsWithin(Marker("saved"), 60));
+    ASSERT_TRUE(FileAppearsWithin(Marker("saved"), 60));
     const std::string file = form->GetXMLEditWatch()->GetPath();
     const pid_t editor = form->GetXMLEditWatch()->GetEditor()->GetPid();
     ui::testing::AdvanceTime(1000);
@@ -386,7 +375,7 @@ TEST_F(ArchiveXMLEditTest, QuittingWithoutSavingGivesTheLockUpAndSendsNothing)
     UseEditor("touch \"$D/started\"\nwhile [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACViewArchiveRecordsForm* form = StartEdit();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(AppearsWithin(Marker("started"), 60));
+    ASSERT_TRUE(FileAppearsWithin(Marker("started"), 60));
     ui::testing::AdvanceTime(1000);
     EXPECT_TRUE(Locked(id_));
     Touch("quit");
@@ -407,12 +396,12 @@ TEST_F(ArchiveXMLEditTest, AHalfWrittenFileWaitsUntilItParses)
               "while [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACViewArchiveRecordsForm* form = StartEdit();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(AppearsWithin(Marker("half"), 60));
+    ASSERT_TRUE(FileAppearsWithin(Marker("half"), 60));
     for (int tick = 0; tick < 3; ++tick) ui::testing::AdvanceTime(1000);
     EXPECT_EQ(NewVersions(), 0u);
     EXPECT_TRUE(Locked(id_));
     Touch("go");
-    ASSERT_TRUE(AppearsWithin(Marker("full"), 60));
+    ASSERT_TRUE(FileAppearsWithin(Marker("full"), 60));
     ui::testing::AdvanceTime(1000);
     ui::testing::AdvanceTime(1000);
     EXPECT_EQ(NewVersions(), 1u);

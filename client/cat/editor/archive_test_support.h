@@ -1,9 +1,13 @@
 #pragma once
 // Titles with archived versions on the stand-in server, for the tests of
 // "View Archive Records" and the XML editing: a title stored, then replaced
-// as MARC or as MARCXML through the client's own requests.
+// as MARC or as MARCXML through the client's own requests; and the wait for
+// what a scripted outside editor writes.
+
+#include <time.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "client/cat/editor/editor_manager.h"
@@ -67,6 +71,18 @@ inline bool ReplaceArchiveTitleXml(TConnection* connection, int64_t id, const st
         stored = TExtendedServicesValidator(dynamic_cast<TXarPDU*>(&reply)).GetSuccess();
     });
     return sent && stored;
+}
+
+// Waits (with a cap for a broken test) until a scripted editor has made a
+// file.
+inline bool FileAppearsWithin(const std::string& path, int seconds)
+{
+    for (int step = 0; step < seconds * 100; ++step) {
+        if (std::filesystem::exists(path)) return true;
+        timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
 }
 
 }  // namespace halvex::archive_test

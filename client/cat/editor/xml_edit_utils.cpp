@@ -15,6 +15,8 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/new_messages.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
@@ -190,13 +192,17 @@ bool TXMLEditUtils::CloseEditorWindow(TChildProcess* editor, TMARCRec* record)
 
 bool TXMLEditUtils::IsEditorClosed(TChildProcess* editor) { return !editor || !editor->Poll(); }
 
-bool TXMLEditUtils::LockRecord(TMARCRec& record)
+bool TXMLEditUtils::LockRecord(TMARCRec& record, const std::string& syntax)
 {
     TConnection* connection = GetObjectConnection(&record);
     const std::string controlNumber = TMARCGeneralAdapter::GetControlNumber(&record);
     if (!connection) return false;
     try {
         TAPISearchPtr search = TEditorManager::CreateRecordSearch(record, controlNumber, connection);
+        if (!syntax.empty()) {
+            search->GetSearchRequest().SetString(5, syntax);
+            search->GetPresentRequest().SetPreferredRecordSyntax(syntax);
+        }
         search->Execute();
         return CheckEditorSearchResult(*search);
     } catch (const EAssertionFailed&) {

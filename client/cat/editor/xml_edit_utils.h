@@ -63,9 +63,10 @@ public:
     static bool CloseEditorWindow(TChildProcess* editor, TMARCRec* record);
     // The editor the program started has ended (or there is none).
     static bool IsEditorClosed(TChildProcess* editor);
-    // Opens the record for modification on its own connection; true when
-    // the lock search gave a MARC record.
-    static bool LockRecord(TMARCRec& record);
+    // Opens the record for modification on its own connection, presented in
+    // syntax (empty: the syntax of the record's format); true when the lock
+    // search gave a MARC record. An exception is shown and is a failure.
+    static bool LockRecord(TMARCRec& record, const std::string& syntax = "");
     static void UnlockRecord(TMARCRec& record);
 
     // The Cataloging Options check of an editor program: it is started on a

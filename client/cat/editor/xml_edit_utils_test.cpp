@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/cat/editor/archive_test_support.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
@@ -25,15 +26,6 @@ protected:
         std::ofstream(path) << "#!/bin/sh\nD='" << Dir() << "'\n" << body << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
-    }
-    bool AppearsWithin(const std::string& path, int seconds)
-    {
-        for (int step = 0; step < seconds * 100; ++step) {
-            if (std::filesystem::exists(path)) return true;
-            timespec pause{0, 10 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-        }
-        return false;
     }
     size_t TempFiles()
     {
@@ -93,7 +85,7 @@ TEST_F(XMLEditUtilsTest, TheEditorTestPassesARunningEditorAndEndsIt)
             done = true;
             passed = result;
         });
-        ASSERT_TRUE(AppearsWithin(Dir() + "/seen", 60));
+        ASSERT_TRUE(archive_test::FileAppearsWithin(Dir() + "/seen", 60));
         EXPECT_EQ(TempFiles(), 1u);
         ui::testing::AdvanceTime(1999);
         EXPECT_FALSE(done);
