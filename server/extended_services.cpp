@@ -10,6 +10,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/archive_records.h"
 #include "server/canned_replies.h"
 #include "server/linked_records.h"
 #include "server/cat_updates.h"
@@ -216,6 +217,7 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     }
     case kReplace: {
         if (id < 0) return Fail(kDiagExecutionFailed, "no record number to replace", recordId);
+        if (!holdings) ArchiveTitle(catalogue, id, user.Name);
         const int64_t stored = holdings ? catalogue.StoreHoldings(id, iso)
                                : split  ? StoreAsFRBREntities(catalogue, id, iso)
                                         : catalogue.StoreRecord(id, iso);
@@ -232,6 +234,7 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
             outcome.Warnings.push_back({kDiagOrderedTitle, kOrderedTitleText});
             return outcome;
         }
+        if (!holdings) ArchiveTitle(catalogue, id, user.Name);
         const bool removed = holdings ? catalogue.DeleteHoldings(id) : catalogue.DeleteRecord(id);
         if (!removed) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         release();

@@ -28,6 +28,7 @@
 #include "server/patron_updates.h"
 #include "server/heading_merge.h"
 #include "server/record_states.h"
+#include "server/repository_server.h"
 #include "server/saved_lists.h"
 #include "server/item_groups_demo.h"
 
@@ -48,7 +49,9 @@ const char* kUsage =
     "                [--question N] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "                [--patron-diag N] [--item-diag N]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
-    "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n";
+    "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
+    "  halvex-server repository [--address ADDR] [--port N] [--cert FILE --key FILE] [--user NAME]\n"
+    "                (the repository's password on standard input)\n";
 
 struct TUsageError {
     std::string Text;
@@ -143,6 +146,42 @@ int User(const std::vector<std::string>& args)
     user.PasswordHash = HashPassword(password);
     TCatalogue catalogue(db);
     catalogue.SetUser(user);
+    return 0;
+}
+
+// The digital-object repository stand-in, until SIGINT or SIGTERM.
+int Repository(const std::vector<std::string>& args)
+{
+    std::string address = "127.0.0.1", cert, key, user = "fenra";
+    int port = 2102;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
+        const std::string& value = args[++i];
+        if (name == "--address") address = value;
+        else if (name == "--port") port = IntOption(name, value);
+        else if (name == "--cert") cert = value;
+        else if (name == "--key") key = value;
+        else if (name == "--user") user = value;
+        else throw TUsageError{"unknown option " + name};
+    }
+    if (cert.empty() != key.empty()) throw TUsageError{"--cert and --key go together"};
+    std::string password;
+    std::getline(std::cin, password);
+    if (password.empty()) throw TUsageError{"no password on standard input"};
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    TRepositoryService repository(user, password);
+    repository.Start(address, port, cert, key);
+    std::cout << "halvex-server repository on " << address << ":" << repository.GetPort()
+              << (cert.empty() ? "" : " (TLS)") << std::endl;
+    int received = 0;
+    sigwait(&signals, &received);
+    repository.Stop();
     return 0;
 }
 
@@ -258,13 +297,14 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "serve";
-    if (!args.empty() && (args[0] == "serve" || args[0] == "load" || args[0] == "user")) {
+    if (!args.empty() && (args[0] == "serve" || args[0] == "load" || args[0] == "user" || args[0] == "repository")) {
         command = args[0];
         args.erase(args.begin());
     }
     try {
         if (command == "load") return Load(args);
         if (command == "user") return User(args);
+        if (command == "repository") return Repository(args);
         return Serve(args);
     } catch (const TUsageError& e) {
         std::cerr << "halvex-server: " << e.Text << "\n" << kUsage;

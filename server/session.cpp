@@ -13,6 +13,7 @@
 #include "server/record_states.h"
 #include "server/extended_services.h"
 #include "server/frbr_records.h"
+#include "server/archive_records.h"
 #include "server/checkout_limits.h"
 #include "server/heading_service.h"
 #include "server/holdings_records.h"
@@ -241,7 +242,9 @@ TBERValue PresentHoldings(TCatalogue& catalogue, int64_t id, const std::string& 
     if (syntax == kGRS1Oid) {
         const std::optional<TElementSetName> set = ParseElementSetName(elementSetName);
         if (!set) return TBERValue::Choice(2, DiagRec(25, elementSetName));
-        record[0] = TBERValue::ExternalValue(kGRS1Oid, OPACRecord(catalogue.GetRecord(title), copies, *set));
+        TBERValue elements = OPACRecord(catalogue.GetRecord(title), copies, *set);
+        MarkArchivedTitle(catalogue, title, elements);
+        record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(elements));
     } else if (syntax.empty() || syntax == kMarc21Oid) {
         record[0] = TBERValue::ExternalOctets(kMarc21Oid, copies.Holdings.empty() ? "" : copies.Holdings[0].Marc);
     } else {
@@ -274,6 +277,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-REVERSEFRBR", {SearchReverseFRBR, PresentReverseFRBR, true}},
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},
         {kCheckOutLimitsDatabase, {SearchCheckOutLimits, PresentCheckOutLimit, true}},
+        {kArchiveDatabase, {SearchArchive, PresentArchive, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

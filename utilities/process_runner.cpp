@@ -1,16 +1,11 @@
 #include "utilities/process_runner.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <thread>
 
-extern char** environ;
+#include "utilities/child_process.h"
 
 namespace halvex {
 
@@ -70,21 +65,8 @@ std::string FindExecutable(const std::string& name)
 
 void StartProgram(const std::vector<std::string>& argv)
 {
-    if (argv.empty()) throw EOSError(std::strerror(ENOENT));
-    const std::string program = FindExecutable(argv[0]);
-    if (program.empty()) throw EOSError(std::strerror(ENOENT));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ);
-    if (rc != 0) throw EOSError(std::strerror(rc));
-    // The program runs on its own; a waiting thread keeps it from lingering as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    // Nobody watches it: the child's end is reaped by a waiting thread.
+    TChildProcess::Start(argv);
 }
 
 }  // namespace halvex

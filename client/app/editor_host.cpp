@@ -7,9 +7,11 @@
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/editor/xml_edit_utils.h"
 #include "client/cat/editor_list.h"
 #include "client/cat/items/consortium_locations.h"
 #include "client/cat/load_options.h"
+#include "client/cat/options_dialog.h"
 #include "client/circ/patron_editor.h"
 #include "client/circ/patron_editor_dunq.h"
 #include "client/main/main_form.h"
@@ -63,6 +65,8 @@ void InstallEditorServices() {
     SetHoldingsLocationConsent([](TConnection* connection, const TMARCRec& record) {
         return TConsortiumLocationManager(connection).IsRecordAccessible(record);
     });
+    // Cataloging Options tries an XML editor on a timer and ends it again.
+    TOptionsDlg::XMLEditorCheck = TXMLEditUtils::TestXMLEditor;
 }
 
 void RemoveEditorServices() {

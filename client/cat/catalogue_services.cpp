@@ -1,5 +1,6 @@
 #include "client/cat/catalogue_services.h"
 
+#include "client/cat/digital_content.h"
 #include "client/cat/editor_list.h"
 #include "client/cat/library_symbols.h"
 #include "client/parameters/general_parameters.h"
@@ -64,6 +65,8 @@ void SetCatalogueServices(std::shared_ptr<ICatalogueServices> services) {
 }
 
 ICatalogueServices& CatalogueServices() { return *Services(); }
+
+void ICatalogueServices::WithdrawRepositoryObject(const std::string& pid) { WithdrawRepositoryObjectOf(pid); }
 
 void ICatalogueServices::ShowHelpFile(const std::string& fileName) {
     const std::shared_ptr<IHelpService>& help = Globals().GetHelpService();

@@ -39,8 +39,9 @@ public:
     // window without showing it or its success message.)
     virtual bool IsSymbolEditingEnabled(TConnection* connection);
     virtual void AddLibrarySymbol(TConnection* connection, const std::string& key, const std::string& symbol);
-    // The repository withdraws the object of a deleted record.
-    virtual void WithdrawRepositoryObject(const std::string& /*pid*/) {}
+    // The repository withdraws the object of a deleted record (the stand-in:
+    // the object manager sets it inactive).
+    virtual void WithdrawRepositoryObject(const std::string& pid);
     // Patron records: the barcode check, the fields rebuilt before sending,
     // and the new-patron duplicate check (true: go on and insert).
     virtual bool CheckPatronBarcodes(TMARCRec& /*record*/) { return true; }

@@ -4,6 +4,8 @@
 
 #include "client/cat/catalog_menu_state.h"
 #include "client/cat/connection_permissions.h"
+#include "client/cat/digital_content.h"
+#include "client/cat/editor/archive_records_form.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/record_view_status_frame.h"
@@ -391,6 +393,21 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     // The XML view is no browser: its menu never offers "What's This?".
     WhatsThisItem->SetVisible(false);
     XMLView->SetPopupMenu(XMLPopupMenu);
+    // The archived versions and the repository's digital content of the record.
+    ViewArchiveButton->OnClick = [this](TObject*) {
+        if (currentMARC_) TOPACViewArchiveRecordsForm::ShowArchive(ArchiveRecordIdOf(*currentMARC_), GetConnection());
+    };
+    auto* digitalContentItem = new ui::TMenuItem(this);
+    digitalContentItem->SetName("AddDigitalContentItem");
+    digitalContentItem->SetCaption("Add &Digital Content");
+    digitalContentItem->OnClick = [this](TObject*) {
+        if (!currentMARC_ || !GetConnection()) return;
+        TPartialPtr<TMARCRec> copy = currentMARC_->Clone();
+        copy->SetOwner(GetConnection());
+        copy->SetInDatabase(true);
+        AddDigitalContent(*copy, nullptr, [this] { RefreshRecord(); });
+    };
+    ViewRecordMenu->Add(digitalContentItem);
 
     OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState shift) { FormKeyDown(key, shift); };
     OnActivate = [this](TObject*) {
