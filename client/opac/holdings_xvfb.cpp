@@ -21,11 +21,14 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/search/search_test_support.h"
+#include "client/protocol/records/typed_tags.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/holdings_records.h"
+#include "server/iso_record.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -142,6 +145,45 @@ TEST_F(HoldingsKeyboard, RefreshFromTheItemsPage)
         });
     script.Start();
     script.Finish();
+}
+
+TEST_F(HoldingsKeyboard, EnterOnTheMARCPagesLinkOpensItsAddress)
+{
+    RegisterTypedTagClasses();   // as the program does: 856 is an electronic location
+    server::TIsoRecord record;
+    record.Leader = "00000ny  a2200000   4500";
+    record.Fields = {{"001", "0"},
+                     {"004", std::to_string(demo_.Serial)},
+                     {"852", server::DataField("0 ", {{'b', "10000"}, {'h', "Z 671 .H65"}})},
+                     {"856", server::DataField("40", {{'u', "https://serials.example.org/hqr"}})}};
+    const int64_t id = server_.Catalogue().StoreHoldings(-1, server::BuildIso(record));
+    server::SetHoldingsASN(server_.Catalogue(), id, server::kDemoSerialASN);
+    std::vector<std::string> opened;
+    ui::SetShellOpenHandler([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TOPACHoldingsViewForm* form = OpenHoldings(id);
+    ASSERT_NE(form, nullptr);
+    // A holdings record without items opens on its Full page; the walk
+    // starts on the MARC tab.
+    form->ViewHoldingsRecordPageControl->SetActivePage(form->MARCTabSheet);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    form->ViewHoldingsRecordPageControl->SetFocus();
+    ui::TStringTree* tree = form->RecordTree;
+    TKeyScript script;
+    script.WaitForWindow("View Holdings Record")
+        .ExpectFocus("ViewHoldingsRecordPageControl")
+        .Keys("Tab Tab")
+        .ExpectFocus("RecordTree")
+        .Keys("End")
+        .WaitFor("the 856 row", [tree] { return tree->GetText(tree->GetFocusedNode(), 0) == "856"; })
+        .Keys("Return")
+        .WaitFor("the address opened", [&opened] { return !opened.empty(); });
+    script.Start();
+    script.Finish();
+    ui::SetShellOpenHandler(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://serials.example.org/hqr"});
 }
 
 TEST_F(HoldingsKeyboard, TheListOpensTheHoldingsView)
