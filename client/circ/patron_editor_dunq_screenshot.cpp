@@ -68,13 +68,7 @@ TEST_F(DunqScreenshot, EditorPagesAndTheCardDialog)
     f->SetGuarantorHKID("C6688991");
     f->SetGuarantorAddress("1 Harbour Road\r\nFlat 8");
     f->SetGuarantorPhone("2345-6700");
-    f->AddNote("500", "Print on notices", "Display to public and alert to note presence", "Prefers large print", "");
-    f->AddBlock("30", "Card reported lost on the bus");
-    f->AddBlock("17", "");
-    f->GetHistory()->SetLastChangeDate("20251104");
-    f->GetHistory()->SetLastChangeOperator("alice");
-    f->GetHistory()->SetCreatedDate("20200101");
-    f->GetHistory()->SetCreatedOperator("bob");
+    patron_editor_test::AddShownNotesBlocksAndHistory(*f);
     TPatronEditorDunq* window = TPatronEditorDunq::EditPatron(
         patron_test::PatronRecord({{"001", "1"}, {"100", server::DataField("1 ", {{'a', "Chan"}})}}), true);
     window->LoadFields(f);

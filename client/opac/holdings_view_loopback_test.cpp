@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/opac/holdings_link_test_support.h"
 #include "client/opac/holdings_test_support.h"
 #include "client/opac/titles_search_manager.h"
 #include "components/halvex_grid.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/iso_record.h"
 
 namespace halvex::holdings_test {
 namespace {
@@ -99,15 +99,8 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
 TEST_F(HoldingsViewLoopback, TheMARCPageOpensAnElectronicLocationByClickOrEnter)
 {
     RegisterTypedTagClasses();   // as the program does: 856 is an electronic location
-    server::TIsoRecord record;
-    record.Leader = "00000ny  a2200000   4500";
-    record.Fields = {{"001", "0"},
-                     {"004", std::to_string(demo_.Serial)},
-                     {"852", server::DataField("0 ", {{'b', "10000"}, {'h', "Z 671 .H65"}})},
-                     {"856", server::DataField("40", {{'u', "https://serials.example.org/hqr"}})},
-                     {"856", server::DataField("40", {{'u', "file:///etc/passwd"}})}};
-    const int64_t id = server_->Catalogue().StoreHoldings(-1, server::BuildIso(record));
-    server::SetHoldingsASN(server_->Catalogue(), id, server::kDemoSerialASN);
+    const int64_t id = holdings_link_test::AddHoldingsWithLinks(
+        server_->Catalogue(), demo_.Serial, {"https://serials.example.org/hqr", "file:///etc/passwd"});
     std::vector<std::string> opened;
     ui::SetShellOpenHandler([&](const std::string& url) {
         opened.push_back(url);

@@ -12,6 +12,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/data_modules.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/holdings_link_test_support.h"
 #include "client/opac/holdings_result_set_form.h"
 #include "client/opac/holdings_view_form.h"
 #include "client/opac/item_list_frame.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/holdings_records.h"
-#include "server/iso_record.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -150,14 +150,8 @@ TEST_F(HoldingsKeyboard, RefreshFromTheItemsPage)
 TEST_F(HoldingsKeyboard, EnterOnTheMARCPagesLinkOpensItsAddress)
 {
     RegisterTypedTagClasses();   // as the program does: 856 is an electronic location
-    server::TIsoRecord record;
-    record.Leader = "00000ny  a2200000   4500";
-    record.Fields = {{"001", "0"},
-                     {"004", std::to_string(demo_.Serial)},
-                     {"852", server::DataField("0 ", {{'b', "10000"}, {'h', "Z 671 .H65"}})},
-                     {"856", server::DataField("40", {{'u', "https://serials.example.org/hqr"}})}};
-    const int64_t id = server_.Catalogue().StoreHoldings(-1, server::BuildIso(record));
-    server::SetHoldingsASN(server_.Catalogue(), id, server::kDemoSerialASN);
+    const int64_t id =
+        holdings_link_test::AddHoldingsWithLinks(server_.Catalogue(), demo_.Serial, {"https://serials.example.org/hqr"});
     std::vector<std::string> opened;
     ui::SetShellOpenHandler([&opened](const std::string& url) {
         opened.push_back(url);
