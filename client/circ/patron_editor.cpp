@@ -29,6 +29,8 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/whats_this.h"
+#include "components/multi_column_list_box.h"
 #include "utilities/date_formatter.h"
 #include "utilities/language/language_table.h"
 #include "utilities/message_lookup.h"
@@ -272,7 +274,9 @@ TPatronEditor::TPatronEditor(TComponent* owner) : THalvexForm(owner)
     auto* duplicate = Named<TMenuItem>(this, "DuplicateRecordItem");
     duplicate->SetAction(DuplicateRecordAction);
     FormPopup->GetItems()->Add(duplicate);
+    FormWhatsThisItem = AddWhatsThisItem(*FormPopup, this, "FormWhatsThisItem");
     SetPopupMenu(FormPopup);
+    AssignHelpContexts();
 
     auto& column = SetColumnLayout();
     column.Add(HeaderGroupBox);
@@ -1383,6 +1387,13 @@ void TPatronEditor::FormShow(TObject*)
         else
             FirstNameEdit->SetFocus();
     }
+}
+
+void TPatronEditor::AssignHelpContexts()
+{
+    for (int i = 0; i < PatronPageControl->GetPageCount(); ++i) PatronPageControl->GetPage(i)->SetHelpContext(2214 + i);
+    SetHelpContexts({{NoteTree, 2225}, {HistoryList, 2226}, {BlockTree, 2227}, {HeaderGroupBox, 2228},
+                     {SubmitButton, 2229}, {NextButton, 2230}, {CloseButton, 2231}, {DeleteButton, 2232}});
 }
 
 void TPatronEditor::ApplyFieldPermissions()

@@ -27,6 +27,7 @@ class TLocationList;
 class TMARCRec;
 class TMessageTable;
 class TPatronTypeSelection;
+class TMultiColumnListBox;
 
 namespace ui {
 class TAction;
@@ -213,9 +214,10 @@ public:
     // Notes and history.
     ui::TStringTree* NoteTree = nullptr;
     ui::TButton *AddNoteButton = nullptr, *DeleteNoteButton = nullptr;
-    ui::TListBox* HistoryList = nullptr;
+    TMultiColumnListBox* HistoryList = nullptr;
     ui::TPopupMenu* NotePopup = nullptr;
     ui::TMenuItem* DisplayNoteItem = nullptr;
+    ui::TMenuItem* NoteWhatsThisItem = nullptr;
     // Blocks.
     ui::TGroupBox* BlocksGroupBox = nullptr;
     ui::TStringTree* BlockTree = nullptr;
@@ -223,6 +225,7 @@ public:
     ui::TAction* BlockDeleteAction = nullptr;
     ui::TPopupMenu* BlockPopup = nullptr;
     ui::TMenuItem* BlocksDisplayNoteItem = nullptr;
+    ui::TMenuItem* BlockWhatsThisItem = nullptr;
     // Passport.
     ui::TGroupBox* PassportGroupBox = nullptr;
     ui::TEdit *PassportNumberEdit = nullptr, *IssuingCountryEdit = nullptr, *VisaNumberEdit = nullptr;
@@ -244,6 +247,7 @@ public:
     ui::TAction *SaveRecordAction = nullptr, *NextTabAction = nullptr, *DuplicateRecordAction = nullptr;
     ui::TButton *SubmitButton = nullptr, *NextButton = nullptr, *CloseButton = nullptr, *DeleteButton = nullptr;
     ui::TPopupMenu* FormPopup = nullptr;
+    ui::TMenuItem* FormWhatsThisItem = nullptr;
 
 private:
     void BuildNamePage();
@@ -270,6 +274,9 @@ private:
     void CheckZip(ui::TEdit* zip, ui::TComboBox* city, ui::TComboBox* state, ui::TComboBox* county,
                   ui::TComboBox* country);
     void ApplyFieldPermissions();
+    // The "What's This?" contexts: each page its own (2214 on), the lists,
+    // the header and the buttons theirs; the rest take their page's.
+    void AssignHelpContexts();
     int InitialPage();
     void SelectPage(int index);
     void ConvertAndKeep(TPartialPtr<TMARCRec> record);

@@ -28,10 +28,12 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/records/marc_rec.h"
+#include "components/multi_column_list_box.h"
 #include "components/tree_edit_links.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/data_path.h"
 #include "utilities/date_formatter.h"
@@ -44,10 +46,19 @@ using namespace ui;
 
 namespace {
 
+using patron_editor_controls::AddListButtons;
+using patron_editor_controls::ChosenNode;
+using patron_editor_controls::DisplayNoteText;
 using patron_editor_controls::ExactIndex;
+using patron_editor_controls::FillHistoryList;
 using patron_editor_controls::IsBlank;
 using patron_editor_controls::ItemAt;
 using patron_editor_controls::Named;
+using patron_editor_controls::NewBlockTree;
+using patron_editor_controls::NewDisplayNotePopup;
+using patron_editor_controls::NewHistoryList;
+using patron_editor_controls::NewNoteTree;
+using patron_editor_controls::SetNoteColumnText;
 using patron_editor_controls::Trimmed;
 
 constexpr const char* kFiveAsterisks = "*****";
@@ -631,73 +642,30 @@ void TPatronEditorDunq::BuildListsPages()
 {
     {
         auto& column = Pages[pgBlocks]->SetColumnLayout();
-        BlockTree = Named<TStringTree>(this, "BlockTree");
-        BlockTree->AddColumn("Block", 250);
-        BlockTree->AddColumn("Note", 400);
-        BlockTree->SetMultiSelect(true);
-        column.Add(BlockTree, 1);
-        auto& buttons = column.AddRow();
-        AddBlockButton = Named<TButton>(this, "AddBlockButton");
-        AddBlockButton->SetCaption("&Add");
-        DeleteBlockButton = Named<TButton>(this, "DeleteBlockButton");
-        DeleteBlockButton->SetCaption("&Delete");
-        buttons.Add(AddBlockButton);
-        buttons.Add(DeleteBlockButton);
-        buttons.AddStretch();
-        BlockTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
-            const auto block = ItemAt<IPatronBlock>(blocks_, node);
-            if (!block) return;
-            text = column == 0 ? (blockCodes_ ? blockCodes_->GetDescription(block->GetCode()) : block->GetCode())
-                               : block->GetText();
-        };
-        BlockTree->OnEditing = [this](TObject*, TVirtualNode* node, int column, bool& allowed) {
-            const auto block = ItemAt<IPatronBlock>(blocks_, node);
-            allowed = column == 1 && block && !TPatronBlockUtils::IsFlagCode(block->GetCode());
-        };
+        BlockTree = NewBlockTree(this, column, blocks_, blockCodes_);
+        AddListButtons(this, column, "AddBlockButton", "DeleteBlockButton", AddBlockButton, DeleteBlockButton);
         BlockTree->OnNewText = [this](TObject*, TVirtualNode* node, int column, const std::string& text) {
             const auto block = ItemAt<IPatronBlock>(blocks_, node);
             if (block && column == 1) block->SetText(text);
         };
         AddBlockButton->OnClick = [this](TObject* s) { AddBlockClick(s); };
         DeleteBlockButton->OnClick = [this](TObject* s) { DeleteBlockClick(s); };
+        BlockPopup = NewDisplayNotePopup(this, *BlockTree, "BlockPopup", "BlocksDisplayNote", BlocksDisplayNoteItem);
+        BlocksDisplayNoteItem->OnClick = [this](TObject* s) { BlocksDisplayNoteClick(s); };
     }
     {
         auto& column = Pages[pgNotes]->SetColumnLayout();
-        NoteTree = Named<TStringTree>(this, "NoteTree");
-        NoteTree->AddColumn("Note Type", 150);
-        NoteTree->AddColumn("Print Notices", 150);
-        NoteTree->AddColumn("Display/Alert", 200);
-        NoteTree->AddColumn("Note Content", 300);
-        NoteTree->SetMultiSelect(true);
-        column.Add(NoteTree, 1);
-        auto& buttons = column.AddRow();
-        AddNoteButton = Named<TButton>(this, "AddNoteButton");
-        AddNoteButton->SetCaption("&Add");
-        DeleteNoteButton = Named<TButton>(this, "DeleteNoteButton");
-        DeleteNoteButton->SetCaption("&Delete");
-        buttons.Add(AddNoteButton);
-        buttons.Add(DeleteNoteButton);
-        buttons.AddStretch();
-        HistoryList = Named<TListBox>(this, "HistoryList");
-        HistoryList->SetMinSize(180, 110);
+        NoteTree = NewNoteTree(this, column, notes_);
+        AddListButtons(this, column, "AddNoteButton", "DeleteNoteButton", AddNoteButton, DeleteNoteButton);
+        HistoryList = NewHistoryList(this);
         column.Add(HistoryList);
-        NoteTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
-            const auto note = ItemAt<IPatronNote>(notes_, node);
-            if (!note) return;
-            switch (column) {
-                case 0: text = note->GetTypeName(); break;
-                case 1: text = note->GetFirstIndicatorCaption(); break;
-                case 2: text = note->GetSecondIndicatorCaption(); break;
-                default: text = note->GetContent(); break;
-            }
-        };
-        NoteTree->OnEditing = [](TObject*, TVirtualNode*, int column, bool& allowed) { allowed = column == 3; };
         NoteTree->OnNewText = [this](TObject*, TVirtualNode* node, int column, const std::string& text) {
-            const auto note = ItemAt<IPatronNote>(notes_, node);
-            if (note && column == 3) note->SetContent(text);
+            if (const auto note = ItemAt<IPatronNote>(notes_, node)) SetNoteColumnText(*note, column, text);
         };
         AddNoteButton->OnClick = [this](TObject* s) { AddNoteClick(s); };
         DeleteNoteButton->OnClick = [this](TObject* s) { DeleteNoteClick(s); };
+        NotePopup = NewDisplayNotePopup(this, *NoteTree, "NotePopup", "DisplayNote", DisplayNoteItem);
+        DisplayNoteItem->OnClick = [this](TObject* s) { DisplayNoteClick(s); };
     }
 }
 
@@ -1035,21 +1003,7 @@ void TPatronEditorDunq::LoadFields(IPatronFieldsPtr fields)
     RefreshHeader();
 }
 
-void TPatronEditorDunq::ShowHistory(const IPatronHistoryPtr& history)
-{
-    HistoryList->SetVisible(true);
-    TStrings& lines = HistoryList->GetItems();
-    lines.Clear();
-    if (!history) return;
-    auto add = [&](const std::string& date, const std::string& who) {
-        if (!date.empty()) lines.Add(date + "\t" + who);
-    };
-    add(history->GetLastChangeDate(), history->GetLastChangeOperator());
-    add(history->GetPreviousChangeDate1(), history->GetPreviousChangeOperator1());
-    add(history->GetPreviousChangeDate2(), history->GetPreviousChangeOperator2());
-    add(history->GetPreviousChangeDate3(), history->GetPreviousChangeOperator3());
-    add(history->GetCreatedDate(), history->GetCreatedOperator());
-}
+void TPatronEditorDunq::ShowHistory(const IPatronHistoryPtr& history) { FillHistoryList(*HistoryList, history); }
 
 void TPatronEditorDunq::RefreshCardTree()
 {
@@ -1293,6 +1247,16 @@ void TPatronEditorDunq::DeleteBlockClick(TObject*)
         blocks_->Remove(block);
     }
     RefreshBlockTree();
+}
+
+void TPatronEditorDunq::BlocksDisplayNoteClick(TObject*)
+{
+    if (const auto block = ItemAt<IPatronBlock>(blocks_, ChosenNode(*BlockTree))) DisplayNoteText(block->GetText());
+}
+
+void TPatronEditorDunq::DisplayNoteClick(TObject*)
+{
+    if (const auto note = ItemAt<IPatronNote>(notes_, ChosenNode(*NoteTree))) DisplayNoteText(note->GetContent());
 }
 
 void TPatronEditorDunq::AddNoteClick(TObject*)

@@ -28,6 +28,7 @@ class TDistrictList;
 class TLocationList;
 class TMARCRec;
 class TNominatorList;
+class TMultiColumnListBox;
 class TPatronTypeSelection;
 class TXarTaskPackageRecord;
 
@@ -42,7 +43,9 @@ class TLabel;
 class TListBox;
 class TMaskEdit;
 class TMemo;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TStringTree;
 class TTabSheet;
 }  // namespace ui
@@ -72,6 +75,8 @@ public:
     void DeleteBlockClick(ui::TObject* sender);
     void AddNoteClick(ui::TObject* sender);
     void DeleteNoteClick(ui::TObject* sender);
+    void BlocksDisplayNoteClick(ui::TObject* sender);
+    void DisplayNoteClick(ui::TObject* sender);
     void FormShow(ui::TObject* sender);
     void FormCloseQuery(ui::TObject* sender, bool& canClose);
     void FormClose(ui::TObject* sender, ui::TCloseAction& action);
@@ -170,7 +175,10 @@ public:
     ui::TStringTree *BlockTree = nullptr, *NoteTree = nullptr;
     ui::TButton *AddBlockButton = nullptr, *DeleteBlockButton = nullptr, *AddNoteButton = nullptr,
                 *DeleteNoteButton = nullptr;
-    ui::TListBox* HistoryList = nullptr;
+    TMultiColumnListBox* HistoryList = nullptr;
+    // "Display Note" on both lists.
+    ui::TPopupMenu *BlockPopup = nullptr, *NotePopup = nullptr;
+    ui::TMenuItem *BlocksDisplayNoteItem = nullptr, *DisplayNoteItem = nullptr;
     // Reading programme.
     ui::TCheckBox* JoinedCheckBox = nullptr;
     ui::TGroupBox* ReadingGroup = nullptr;

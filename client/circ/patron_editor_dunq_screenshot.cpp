@@ -68,13 +68,16 @@ TEST_F(DunqScreenshot, EditorPagesAndTheCardDialog)
     f->SetGuarantorHKID("C6688991");
     f->SetGuarantorAddress("1 Harbour Road\r\nFlat 8");
     f->SetGuarantorPhone("2345-6700");
+    patron_editor_test::AddShownNotesBlocksAndHistory(*f);
     TPatronEditorDunq* window = TPatronEditorDunq::EditPatron(
         patron_test::PatronRecord({{"001", "1"}, {"100", server::DataField("1 ", {{'a', "Chan"}})}}), true);
     window->LoadFields(f);
     window->SetBounds(40, 40, 860, 660);
     const std::pair<int, const char*> pages[] = {{TPatronEditorDunq::pgName, "dunq_editor_name"},
                                                  {TPatronEditorDunq::pgIdentification, "dunq_editor_identification"},
-                                                 {TPatronEditorDunq::pgGuarantor, "dunq_editor_guarantor"}};
+                                                 {TPatronEditorDunq::pgGuarantor, "dunq_editor_guarantor"},
+                                                 {TPatronEditorDunq::pgBlocks, "dunq_editor_blocks"},
+                                                 {TPatronEditorDunq::pgNotes, "dunq_editor_notes"}};
     for (const auto& [page, name] : pages) {
         window->PageControl->SetActivePageIndex(page);
         Shoot(*window, name, 300, 200, false);

@@ -14,6 +14,8 @@
 #include "client/circ/patron_editor_test_support.h"
 #include "client/circ/patrons/patron_notes.h"
 #include "client/circ/zirp_input_form.h"
+#include "components/multi_column_list_box.h"
+#include "components/tree_edit_links.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -417,6 +419,78 @@ TEST_F(PatronEditorDunqTest, AllBlocksAlreadySet)
     w->AddBlockClick(nullptr);
     EXPECT_EQ(Responder().Pending(), 0u);
     EXPECT_EQ(w->GetBlocks()->Count(), 2);
+}
+
+// The notes list edits a note's type and indicators with drop-downs and its
+// content in a plain edit; "Display Note" on both lists shows the text, a
+// flag block's grey note shows nothing; the history has its two columns.
+TEST_F(PatronEditorDunqTest, NotesAndBlocksEditDisplayAndPaintAsInTheStandardEditor)
+{
+    IPatronFieldsPtr fields = Valid();
+    fields->AddNote("500", "Do not print on notices", "0", "Prefers large print", "");
+    fields->AddBlock("30", "Lost card");
+    fields->AddBlock("05", "");
+    fields->GetHistory()->SetCreatedDate("20210304");
+    fields->GetHistory()->SetCreatedOperator("carol");
+    TPatronEditorDunq* w = Open(fields);
+    w->Show();
+    w->PageControl->SetActivePageIndex(TPatronEditorDunq::pgNotes);
+    ui::testing::ProcessEvents();
+    ui::TStringTree* notes = w->NoteTree;
+    TVirtualNode* note = notes->GetRoot(0);
+    // Chooses entry `index` of the column's drop-down; its text.
+    const auto edit = [&](int column, int index) {
+        std::string chosen;
+        EXPECT_TRUE(notes->EditNode(note, column)) << column;
+        auto* link = dynamic_cast<TComboEditLink*>(notes->GetEditLink());
+        if (!link) {
+            ADD_FAILURE() << "no drop-down for column " << column;
+            return chosen;
+        }
+        EXPECT_GT(link->Box()->GetItems().GetCount(), index) << column;
+        link->Box()->SetItemIndex(index);
+        chosen = link->Box()->GetItems().Get(index);
+        notes->EndEditNode();
+        return chosen;
+    };
+    const std::string budget = edit(0, 6);   // the seventh type offered: 551
+    const std::string printed = edit(1, 1);
+    const auto written = std::dynamic_pointer_cast<IPatronNote>(w->GetNotes()->GetItem(0));
+    EXPECT_EQ(written->GetTag(), "551");
+    EXPECT_EQ(notes->GetText(note, 0), budget);
+    EXPECT_EQ(written->GetFirstIndicatorCaption(), printed);
+    EXPECT_NE(printed, "Do not print on notices");
+    ASSERT_TRUE(notes->EditNode(note, 3));
+    EXPECT_EQ(notes->GetEditLink(), nullptr);
+    notes->CancelEditNode();
+
+    notes->SetSelected(note, true);
+    Responder().ExpectPopup("Display Note").ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                                                          "Prefers large print");
+    ui::testing::OpenPopup(notes);
+    EXPECT_EQ(Responder().Pending(), 0u);
+
+    w->PageControl->SetActivePageIndex(TPatronEditorDunq::pgBlocks);
+    ui::testing::ProcessEvents();
+    ui::TStringTree* blocks = w->BlockTree;
+    ASSERT_EQ(blocks->GetRootNodeCount(), 2);
+    EXPECT_EQ(blocks->GetCellStyle(blocks->GetRoot(0), 1).Background, ui::clDefault);
+    EXPECT_EQ(blocks->GetCellStyle(blocks->GetRoot(1), 1).Background, ui::clSilver);
+    blocks->SetSelected(blocks->GetRoot(0), true);
+    Responder().ExpectPopup("Display Note").ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Lost card");
+    ui::testing::OpenPopup(blocks);
+    blocks->ClearSelection();
+    blocks->SetSelected(blocks->GetRoot(1), true);
+    Responder().ClearMessages();
+    Responder().ExpectPopup("Display Note");
+    ui::testing::OpenPopup(blocks);
+    EXPECT_TRUE(Responder().Messages().empty());
+
+    EXPECT_EQ(w->HistoryList->GetItems().ToVector(),
+              (std::vector<std::string>{"Record Created", "Date\tOperator", "20210304\tcarol"}));
+    ASSERT_EQ(w->HistoryList->GetSectionCount(), 2);
+    EXPECT_EQ(w->HistoryList->GetHeader().GetSection(0).Width, 90);
+    EXPECT_EQ(w->HistoryList->GetHeader().GetSection(1).Width, 79);
 }
 
 TEST_F(PatronEditorDunqTest, GetZirpDataFillsTheIdentity)

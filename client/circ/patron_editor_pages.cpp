@@ -20,6 +20,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/records/marc_rec.h"
+#include "components/multi_column_list_box.h"
 #include "components/tree_edit_links.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
@@ -35,12 +37,19 @@ using namespace ui;
 
 namespace {
 
+using patron_editor_controls::AddListButtons;
+using patron_editor_controls::ChosenNode;
+using patron_editor_controls::DisplayNoteText;
+using patron_editor_controls::FillHistoryList;
 using patron_editor_controls::ItemAt;
 using patron_editor_controls::Named;
+using patron_editor_controls::NewBlockTree;
+using patron_editor_controls::NewDisplayNotePopup;
+using patron_editor_controls::NewHistoryList;
+using patron_editor_controls::NewNoteTree;
+using patron_editor_controls::SetNoteColumnText;
 
 std::string CatText(const char* key) { return GetDataModuleMessage(PatronEditorCatTexts(), key); }
-
-void Information(const std::string& text) { MessageDlg(text, TMsgDlgType::mtInformation, mbOK); }
 
 }  // namespace
 
@@ -52,76 +61,15 @@ void TPatronEditor::BuildNotesPage()
     NotesTabSheet->SetCaption("N&otes");
     NotesTabSheet->SetPageControl(PatronPageControl);
     auto& column = NotesTabSheet->SetColumnLayout();
-    NoteTree = Named<TStringTree>(this, "NoteTree");
-    NoteTree->AddColumn("Note Type", 150);
-    NoteTree->AddColumn("Print Notices", 150);
-    NoteTree->AddColumn("Display/Alert", 200);
-    NoteTree->AddColumn("Note Content", 300);
-    NoteTree->SetMultiSelect(true);
-    column.Add(NoteTree, 1);
-    auto& buttons = column.AddRow();
-    AddNoteButton = Named<TButton>(this, "AddNoteButton");
-    AddNoteButton->SetCaption("&Add");
-    DeleteNoteButton = Named<TButton>(this, "DeleteNoteButton");
-    DeleteNoteButton->SetCaption("&Delete");
-    buttons.Add(AddNoteButton);
-    buttons.Add(DeleteNoteButton);
-    buttons.AddStretch();
-    HistoryList = Named<TListBox>(this, "HistoryList");
-    HistoryList->SetMinSize(180, 120);
+    NoteTree = NewNoteTree(this, column, notes_);
+    AddListButtons(this, column, "AddNoteButton", "DeleteNoteButton", AddNoteButton, DeleteNoteButton);
+    HistoryList = NewHistoryList(this);
     column.Add(HistoryList);
-
-    NotePopup = Named<TPopupMenu>(this, "NotePopup");
-    DisplayNoteItem = Named<TMenuItem>(this, "DisplayNote");
-    DisplayNoteItem->SetCaption("Display Note");
-    NotePopup->GetItems()->Add(DisplayNoteItem);
-    NoteTree->SetPopupMenu(NotePopup);
-
-    NoteTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
-        const auto note = ItemAt<IPatronNote>(notes_, node);
-        if (!note) return;
-        switch (column) {
-            case 0: text = note->GetTypeName(); break;
-            case 1: text = note->GetFirstIndicatorCaption(); break;
-            case 2: text = note->GetSecondIndicatorCaption(); break;
-            default: text = note->GetContent(); break;
-        }
-    };
-    // The drop-downs are made for each edit, so a language change shows in
-    // the next one.
-    NoteTree->OnCreateEditLink = [](TObject*, TVirtualNode*, int column) -> std::shared_ptr<IStringTreeEditLink> {
-        if (column > 2) return nullptr;
-        std::vector<std::string> captions;
-        if (column == 0) TPatronNoteTypeManager().FillCaptions(captions);
-        if (column == 1) TPatronNoteIndicatorManager().FillFirstCaptions(captions);
-        if (column == 2) TPatronNoteIndicatorManager().FillSecondCaptions(captions);
-        TStringList strings;
-        for (const auto& caption : captions) strings.Add(caption);
-        return std::make_shared<TComboEditLink>(strings, false, false);
-    };
+    NotePopup = NewDisplayNotePopup(this, *NoteTree, "NotePopup", "DisplayNote", DisplayNoteItem);
+    NoteWhatsThisItem = AddWhatsThisItem(*NotePopup, this, "NoteWhatsThisItem");
     NoteTree->OnNewText = [this](TObject*, TVirtualNode* node, int column, const std::string& text) {
         const auto note = ItemAt<IPatronNote>(notes_, node);
-        if (!note) return;
-        try {
-            if (column == 0) {
-                std::vector<std::string> captions;
-                TPatronNoteTypeManager().FillCaptions(captions);
-                const auto it = std::find(captions.begin(), captions.end(), text);
-                if (it == captions.end()) return;
-                note->SetTypeIndex(static_cast<int>(it - captions.begin()));
-            } else if (column == 1) {
-                note->SetFirstIndicatorCaption(text);
-            } else if (column == 2) {
-                note->SetSecondIndicatorCaption(text);
-            } else {
-                note->SetContent(text);
-            }
-        } catch (const EAssertionFailed&) {
-            throw;
-        } catch (const std::exception&) {
-            return;
-        }
-        MarkEdited();
+        if (note && SetNoteColumnText(*note, column, text)) MarkEdited();
     };
     AddNoteButton->OnClick = [this](TObject* s) { AddNoteButtonClick(s); };
     DeleteNoteButton->OnClick = [this](TObject* s) { DeleteNoteButtonClick(s); };
@@ -179,37 +127,10 @@ void TPatronEditor::DeleteNoteButtonClick(TObject*)
 
 void TPatronEditor::DisplayNoteClick(TObject*)
 {
-    const auto selected = NoteTree->GetSelectedNodes();
-    TVirtualNode* node = selected.empty() ? NoteTree->GetFocusedNode() : selected.front();
-    const auto note = ItemAt<IPatronNote>(notes_, node);
-    if (note && !note->GetContent().empty()) Information(note->GetContent());
+    if (const auto note = ItemAt<IPatronNote>(notes_, ChosenNode(*NoteTree))) DisplayNoteText(note->GetContent());
 }
 
-void TPatronEditor::ShowHistory(const IPatronHistoryPtr& history)
-{
-    HistoryList->SetVisible(true);
-    TStrings& lines = HistoryList->GetItems();
-    lines.Clear();
-    const std::string heading = CatText("PatronEditorNotesDate") + "\t" + CatText("PatronEditorNotesOperator");
-    auto pair = [](const std::string& a, const std::string& b) { return a + "\t" + b; };
-    if (history && !history->GetLastChangeDate().empty()) {
-        lines.Add(CatText("PatronEditorNotesMostRecentChange"));
-        lines.Add(heading);
-        lines.Add(pair(history->GetLastChangeDate(), history->GetLastChangeOperator()));
-        lines.Add("");
-    }
-    if (history && !history->GetPreviousChangeDate1().empty()) {
-        lines.Add(CatText("PatronEditorNotesPreviousChanges"));
-        lines.Add(heading);
-        lines.Add(pair(history->GetPreviousChangeDate1(), history->GetPreviousChangeOperator1()));
-        lines.Add(pair(history->GetPreviousChangeDate2(), history->GetPreviousChangeOperator2()));
-        lines.Add(pair(history->GetPreviousChangeDate3(), history->GetPreviousChangeOperator3()));
-        lines.Add("");
-    }
-    lines.Add(CatText("PatronEditorNotesRecordCreated"));
-    lines.Add(heading);
-    lines.Add(history ? pair(history->GetCreatedDate(), history->GetCreatedOperator()) : "\t");
-}
+void TPatronEditor::ShowHistory(const IPatronHistoryPtr& history) { FillHistoryList(*HistoryList, history); }
 
 // ---- blocks
 
@@ -221,37 +142,11 @@ void TPatronEditor::BuildBlocksPage()
     BlocksGroupBox = Named<TGroupBox>(this, "BlocksGroupBox");
     BlocksTabSheet->SetColumnLayout().Add(BlocksGroupBox, 1);
     auto& column = BlocksGroupBox->SetColumnLayout();
-    BlockTree = Named<TStringTree>(this, "BlockTree");
-    BlockTree->AddColumn("Block", 250);
-    BlockTree->AddColumn("Note", 400);
-    BlockTree->SetMultiSelect(true);
-    column.Add(BlockTree, 1);
-    auto& buttons = column.AddRow();
-    AddBlockButton = Named<TButton>(this, "AddBlockButton");
-    AddBlockButton->SetCaption("&Add");
-    DeleteBlockButton = Named<TButton>(this, "DeleteBlockButton");
+    BlockTree = NewBlockTree(this, column, blocks_, blockCodes_);
+    AddListButtons(this, column, "AddBlockButton", "DeleteBlockButton", AddBlockButton, DeleteBlockButton);
     DeleteBlockButton->SetAction(BlockDeleteAction);
-    buttons.Add(AddBlockButton);
-    buttons.Add(DeleteBlockButton);
-    buttons.AddStretch();
-
-    BlockPopup = Named<TPopupMenu>(this, "BlockPopup");
-    BlocksDisplayNoteItem = Named<TMenuItem>(this, "BlocksDisplayNote");
-    BlocksDisplayNoteItem->SetCaption("Display Note");
-    BlockPopup->GetItems()->Add(BlocksDisplayNoteItem);
-    BlockTree->SetPopupMenu(BlockPopup);
-
-    BlockTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
-        const auto block = ItemAt<IPatronBlock>(blocks_, node);
-        if (!block) return;
-        text = column == 0 ? (blockCodes_ ? blockCodes_->GetDescription(block->GetCode()) : block->GetCode())
-                           : block->GetText();
-    };
-    // Flag blocks are stored without text.
-    BlockTree->OnEditing = [this](TObject*, TVirtualNode* node, int column, bool& allowed) {
-        const auto block = ItemAt<IPatronBlock>(blocks_, node);
-        allowed = column == 1 && block && !TPatronBlockUtils::IsFlagCode(block->GetCode());
-    };
+    BlockPopup = NewDisplayNotePopup(this, *BlockTree, "BlockPopup", "BlocksDisplayNote", BlocksDisplayNoteItem);
+    BlockWhatsThisItem = AddWhatsThisItem(*BlockPopup, this, "BlockWhatsThisItem");
     BlockTree->OnNewText = [this](TObject*, TVirtualNode* node, int column, const std::string& text) {
         const auto block = ItemAt<IPatronBlock>(blocks_, node);
         if (!block || column != 1 || TPatronBlockUtils::IsFlagCode(block->GetCode())) return;
@@ -313,10 +208,7 @@ void TPatronEditor::BlockDeleteActionUpdate(TObject*)
 
 void TPatronEditor::BlocksDisplayNoteClick(TObject*)
 {
-    const auto selected = BlockTree->GetSelectedNodes();
-    TVirtualNode* node = selected.empty() ? BlockTree->GetFocusedNode() : selected.front();
-    const auto block = ItemAt<IPatronBlock>(blocks_, node);
-    if (block && !block->GetText().empty()) Information(block->GetText());
+    if (const auto block = ItemAt<IPatronBlock>(blocks_, ChosenNode(*BlockTree))) DisplayNoteText(block->GetText());
 }
 
 // ---- submitting

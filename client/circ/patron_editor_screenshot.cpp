@@ -55,14 +55,8 @@ TEST_F(PatronEditorScreenshot, PageGroups)
     f->SetEncryptedPassword("enc2:0123");
     f->SetRegistrationDate(Date() - 400);
     f->SetExpirationDate(Date() + 330);
-    f->AddNote("500", "Print on notices", "Display to public and alert to note presence", "Prefers large print", "");
+    patron_editor_test::AddShownNotesBlocksAndHistory(*f);
     f->AddNote("503", "Do not print on notices", "0", "Notice of 3 May came back", "");
-    f->AddBlock("30", "Card reported lost on the bus");
-    f->AddBlock("17", "");
-    f->GetHistory()->SetLastChangeDate("20251104");
-    f->GetHistory()->SetLastChangeOperator("alice");
-    f->GetHistory()->SetCreatedDate("20200101");
-    f->GetHistory()->SetCreatedOperator("bob");
     TPatronEditor* window = TPatronEditor::EditPatron(
         patron_test::PatronRecord({{"001", "1"}, {"100", server::DataField("1 ", {{'a', "Reader"}})}}), true);
     window->LoadFields(f, false);

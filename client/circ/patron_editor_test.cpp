@@ -13,7 +13,9 @@
 #include "client/circ/patrons/patron_notes.h"
 #include "client/circ/patron_alerts.h"
 #include "platform/ui/actions.h"
+#include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/date_time.h"
@@ -476,9 +478,9 @@ TEST_F(PatronEditorTest, FirstPageOfAnExistingPatronFallsBackWhenItsGroupIsHidde
         bool hideGroup;
         int shown;
     };
-    // The page control always shows a page: an index outside them leaves the first.
+    // An index outside the pages selects none.
     const TCase cases[] = {{3, false, 3}, {7, false, 7}, {7, true, 0}, {8, true, 0},
-                           {9, true, 0},  {10, true, 0}, {12, false, 0}};
+                           {9, true, 0},  {10, true, 0}, {12, false, -1}, {-2, false, -1}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.page) + (c.hideGroup ? " hidden" : ""));
         Connect({{130, tp::Flat(130, c.page)}});
@@ -647,6 +649,69 @@ TEST_F(PatronEditorTest, HistoryShowsItsBlocksOfLines)
               (std::vector<std::string>{"Most Recent Change", "Date\tOperator", "20240101\tbob", "",
                                         "Previous Changes", "Date\tOperator", "20230101\t", "\t", "\t", "",
                                         "Record Created", "Date\tOperator", "20200101\talice"}));
+    // Two columns of 90 and 79 pixels, no header.
+    ASSERT_EQ(w->HistoryList->GetSectionCount(), 2);
+    EXPECT_EQ(w->HistoryList->GetHeader().GetSection(0).Width, 90);
+    EXPECT_EQ(w->HistoryList->GetHeader().GetSection(1).Width, 79);
+    EXPECT_FALSE(w->HistoryList->GetVisibleHeader());
+    EXPECT_FALSE(w->HistoryList->GetVisibleLines());
+    EXPECT_EQ(w->HistoryList->GetCell(2, 0), "20240101");
+    EXPECT_EQ(w->HistoryList->GetCell(2, 1), "bob");
+}
+
+// A flag block's note holds no text: its cell is grey, the others are not.
+TEST_F(PatronEditorTest, FlagBlockNotesArePaintedGrey)
+{
+    IPatronFieldsPtr fields = FullPatron();
+    fields->AddBlock("17", "");
+    fields->AddBlock("05", "");
+    fields->AddBlock("CLAIM", "Claims returned");
+    TPatronEditor* w = EditFields(fields);
+    const struct {
+        int Row;
+        bool Grey;
+    } rows[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+    ASSERT_EQ(w->BlockTree->GetRootNodeCount(), 4);
+    for (const auto& r : rows) {
+        TVirtualNode* node = w->BlockTree->GetRoot(r.Row);
+        EXPECT_EQ(w->BlockTree->GetCellStyle(node, 1).Background, r.Grey ? ui::clSilver : ui::clDefault) << r.Row;
+        EXPECT_EQ(w->BlockTree->GetCellStyle(node, 0), ui::TStringTreeCellStyle{}) << r.Row;
+    }
+}
+
+// "What's This?" on each of the three pop-ups shows the help of the control
+// it was opened on: the lists and the header their own, a page's controls
+// their page's.
+TEST_F(PatronEditorTest, WhatsThisShowsTheHelpOfTheControlThePopupWasOpenedOn)
+{
+    std::vector<int> shown;
+    ui::Application().OnHelp = [&](unsigned, std::intptr_t context, bool& callHelp) {
+        shown.push_back(static_cast<int>(context));
+        callHelp = false;
+        return true;
+    };
+    TPatronEditor* w = EditFields(FullPatron());
+    w->Show();
+    EXPECT_EQ(w->GetHelpContext(), 2213);
+    for (ui::TMenuItem* item : {w->FormWhatsThisItem, w->NoteWhatsThisItem, w->BlockWhatsThisItem}) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetCaption(), "&What's This?");
+    }
+    const struct {
+        TControl* OpenedOn;
+        int Page;
+        int Context;
+    } cases[] = {{w->NoteTree, 6, 2225}, {w->BlockTree, 7, 2227}, {w->HeaderGroupBox, 0, 2228},
+                 {w->ValidNameCheckBox, 0, 2214}, {w->PassportNumberEdit, 8, 2222}};
+    for (const auto& c : cases) {
+        w->PatronPageControl->SetActivePageIndex(c.Page);
+        ProcessEvents();
+        shown.clear();
+        Responder().ExpectPopup("What's This?");
+        ui::testing::OpenPopup(c.OpenedOn);
+        EXPECT_EQ(shown, std::vector<int>{c.Context}) << c.OpenedOn->GetName();
+    }
+    ui::Application().OnHelp = nullptr;
 }
 
 TEST_F(PatronEditorTest, ALanguageChangeKeepsTheChosenCodeListEntries)

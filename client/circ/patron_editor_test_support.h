@@ -37,6 +37,19 @@ inline std::vector<TBERValue> EditorGeneralParameters(const std::map<int, TBERVa
     return list;
 }
 
+// What the screenshots show on the Notes and Blocks pages: a general note, a
+// block with its note and a flag block, a recent change and the creation.
+inline void AddShownNotesBlocksAndHistory(IPatronFields& f)
+{
+    f.AddNote("500", "Print on notices", "Display to public and alert to note presence", "Prefers large print", "");
+    f.AddBlock("30", "Card reported lost on the bus");
+    f.AddBlock("17", "");
+    f.GetHistory()->SetLastChangeDate("20251104");
+    f.GetHistory()->SetLastChangeOperator("alice");
+    f.GetHistory()->SetCreatedDate("20200101");
+    f.GetHistory()->SetCreatedOperator("bob");
+}
+
 // Circulation 19: two assignable block codes.
 inline void StoreEditorBlockCodes(TConnection& connection)
 {

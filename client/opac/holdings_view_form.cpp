@@ -11,6 +11,7 @@
 #include "client/opac/item_columns.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/item_services.h"
+#include "client/opac/marc_tree_links.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/output_service.h"
@@ -248,6 +249,15 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
             if (tag->GetClass() == &TRawTypeDisplayedTag::ClassInfo) text = tag->GetMaterialTypeCode() + " " + text;
         }
     };
+    RecordTree->OnGetCellStyle = [this](TObject*, ui::TVirtualNode* node, int column, ui::TStringTreeCellStyle& style) {
+        if (column == 3 && !MARCRowLink(node).empty()) style = HyperlinkCellStyle();
+    };
+    RecordTree->OnCellClick = [this](TObject*, ui::TVirtualNode* node, int column) {
+        if (column == 3 && node == RecordTree->GetFocusedNode()) FollowMARCLink();
+    };
+    RecordTree->OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState) {
+        if (key == ui::vk::Return) FollowMARCLink();
+    };
     auto& marc = MARCTabSheet->SetColumnLayout();
     marc.Add(BibGrid, 1);
     marc.Add(RecordTree, 2);
@@ -313,11 +323,17 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
                                 SaveAction, EmailAction, ItemFrame->CreateGroupAction, addItem})
         menus_->AddPopupItem((action->GetName() + "PopupItem").c_str(), action);
     menus_->AddWhatsThis();
-    menus_->AddMenu("ViewHoldingsMenu", "View Holdings", 21,
+    ui::TMenuItem* viewMenu = menus_->AddMenu("ViewHoldingsMenu", "View Holdings", 21,
                     {BibRecordAction, MoreNotesAction, SerialsCheckInAction, RoutingListAction, RemindersAction,
                      AddReminderAction, nullptr, holdForRelink, ItemFrame->ReleaseAction, RelinkAction, nullptr,
                      ViewItemStackRequestsAction, ViewHoldingRequestsAction, nullptr, SpineLabelAction,
                      ClearLabelFileAction, nullptr, PrintAction, SaveAction, EmailAction});
+    // Patron activity runs from the pop-up (the frame's selection); the main menu only shows it.
+    PatronActivityMenuItem = new ui::TMenuItem(this);
+    PatronActivityMenuItem->SetName("ViewHoldingsMenuPatronActivityItem");
+    PatronActivityMenuItem->SetCaption("Patron &Activity");
+    PatronActivityMenuItem->SetEnabled(false);
+    viewMenu->Insert(2, PatronActivityMenuItem);
     for (TPersistentGrid* grid : {FullGrid, BibGrid}) {
         grid->OnCellClick = [grid](TObject*, int col, int row) { FollowGridLink(*grid, col, row); };
         // A blank or Enter acts as a click on the current cell.
@@ -554,6 +570,19 @@ void TOPACHoldingsViewForm::FillMARCPage()
     TOvelSortAdapter::GetTagsInSortOrder(*holdingsRecord_, fieldList_);
     RecordTree->Clear();
     RecordTree->SetRootNodeCount(static_cast<int>(fieldList_.size()) + 1);
+}
+
+std::string TOPACHoldingsViewForm::MARCRowLink(ui::TVirtualNode* node) const
+{
+    const int row = node && !node->Parent ? node->Index() : -1;
+    if (row < 1 || row > static_cast<int>(fieldList_.size())) return {};
+    return MARCTreeLinkAddress(fieldList_[static_cast<size_t>(row - 1)]);
+}
+
+void TOPACHoldingsViewForm::FollowMARCLink()
+{
+    const std::string address = MARCRowLink(RecordTree->GetFocusedNode());
+    if (!address.empty()) TURLLink(address).Open();
 }
 
 bool TOPACHoldingsViewForm::IsRestricted()

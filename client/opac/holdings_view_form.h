@@ -26,6 +26,7 @@ class TMenuItem;
 class TPageControl;
 class TStringTree;
 class TTabSheet;
+struct TVirtualNode;
 class TAction;
 }  // namespace ui
 
@@ -131,6 +132,8 @@ public:
 
     bool IsRestricted();
     bool IsEditAllowed();
+    // Opens the address of the focused MARC row's electronic-location field.
+    void FollowMARCLink();
     void UpdateButtons();
     void UpdateRecordState();
     TMARCRec* GetHoldingsRecord() const { return holdingsRecord_; }
@@ -175,6 +178,7 @@ public:
     ui::TAction* EmailAction = nullptr;
     ui::TMenuItem* StackRequestSeparator;
     ui::TMenuItem* ViewItemStackRequestsItem;
+    ui::TMenuItem* PatronActivityMenuItem = nullptr;
 
 private:
     void ClearDisplay();
@@ -189,6 +193,7 @@ private:
     std::string HoldingsControlNumber() const;
     std::shared_ptr<IHoldingsRecord> FirstHoldings() const;
     bool CanEditNotes();
+    std::string MARCRowLink(ui::TVirtualNode* node) const;
 
     TAPISearchPtr search_{nullptr, ReleaseSearch};
     TXarRecord* record_ = nullptr;

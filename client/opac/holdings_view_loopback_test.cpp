@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "client/opac/holdings_link_test_support.h"
 #include "client/opac/holdings_test_support.h"
 #include "client/opac/titles_search_manager.h"
 #include "components/halvex_grid.h"
 #include "components/variant.h"
 #include "components/multi_column_list_box.h"
+#include "client/protocol/records/typed_tags.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
 
 namespace halvex::holdings_test {
 namespace {
@@ -88,6 +91,67 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
     ui::SetClipboardText("");
     form->ItemFrame->CopyBriefLine();
     EXPECT_EQ(ui::GetClipboardText(), "Holdings quarterly review.");
+}
+
+// The MARC page paints an 856 address as a link; a click on its data or
+// Enter on its row opens it. Only web addresses go to the desktop; the main
+// menu's patron activity entry is there, disabled.
+TEST_F(HoldingsViewLoopback, TheMARCPageOpensAnElectronicLocationByClickOrEnter)
+{
+    RegisterTypedTagClasses();   // as the program does: 856 is an electronic location
+    const int64_t id = holdings_link_test::AddHoldingsWithLinks(
+        server_->Catalogue(), demo_.Serial, {"https://serials.example.org/hqr", "file:///etc/passwd"});
+    std::vector<std::string> opened;
+    ui::SetShellOpenHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TOPACHoldingsViewForm* form = OpenHoldings(id);
+    ASSERT_NE(form, nullptr);
+    form->ViewHoldingsRecordPageControl->SetActivePage(form->MARCTabSheet);
+    ui::testing::ProcessEvents();
+    ui::TStringTree* tree = form->RecordTree;
+    std::vector<ui::TVirtualNode*> links;
+    ui::TVirtualNode* location = nullptr;
+    for (ui::TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+        if (tree->GetText(node, 0) == "856") links.push_back(node);
+        if (tree->GetText(node, 0) == "852") location = node;
+    }
+    ASSERT_EQ(links.size(), 2u);
+    ASSERT_NE(location, nullptr);
+    if (tree->GetText(links[0], 3).find("https") == std::string::npos) std::swap(links[0], links[1]);
+    for (ui::TVirtualNode* link : links) {
+        EXPECT_EQ(tree->GetCellStyle(link, 3).Color, ui::clBlue);
+        EXPECT_TRUE(tree->GetCellStyle(link, 3).Underline);
+        EXPECT_EQ(tree->GetCellStyle(link, 0), ui::TStringTreeCellStyle{});
+    }
+    EXPECT_EQ(tree->GetCellStyle(location, 3), ui::TStringTreeCellStyle{});
+
+    const auto clickCell = [&](ui::TVirtualNode* node, int column) {
+        tree->ScrollIntoView(node);
+        const ui::TRect cell = tree->GetDisplayRect(node, column);
+        ui::testing::ClickAt(tree, cell.Left + 4, (cell.Top + cell.Bottom) / 2);
+    };
+    clickCell(links[0], 1);
+    clickCell(location, 3);
+    EXPECT_TRUE(opened.empty());
+    clickCell(links[0], 3);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://serials.example.org/hqr"});
+    // A local file named by a record is refused with the operation message.
+    tree->SetFocusedNode(links[1]);
+    ui::testing::Responder().ClearMessages();
+    ui::testing::Responder().ExpectMessage(ui::mrOk);
+    ui::testing::PressKey(tree, ui::vk::Return);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(ui::testing::Responder().Messages().size(), 1u);
+    ui::SetShellOpenHandler(nullptr);
+
+    ASSERT_NE(form->PatronActivityMenuItem, nullptr);
+    EXPECT_EQ(form->PatronActivityMenuItem->GetCaption(), "Patron &Activity");
+    EXPECT_FALSE(form->PatronActivityMenuItem->GetEnabled());
+    ASSERT_NE(form->PatronActivityMenuItem->GetParent(), nullptr);
+    EXPECT_EQ(form->PatronActivityMenuItem->GetParent()->GetName(), "ViewHoldingsMenu");
+    EXPECT_EQ(form->PatronActivityMenuItem->GetParent()->IndexOf(form->PatronActivityMenuItem), 2);
 }
 
 TEST_F(HoldingsViewLoopback, ALinkZeroStatementAndTheClosedStack)

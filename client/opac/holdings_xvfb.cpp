@@ -12,6 +12,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/data_modules.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/holdings_link_test_support.h"
 #include "client/opac/holdings_result_set_form.h"
 #include "client/opac/holdings_view_form.h"
 #include "client/opac/item_list_frame.h"
@@ -21,7 +22,9 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/search/search_test_support.h"
+#include "client/protocol/records/typed_tags.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -142,6 +145,39 @@ TEST_F(HoldingsKeyboard, RefreshFromTheItemsPage)
         });
     script.Start();
     script.Finish();
+}
+
+TEST_F(HoldingsKeyboard, EnterOnTheMARCPagesLinkOpensItsAddress)
+{
+    RegisterTypedTagClasses();   // as the program does: 856 is an electronic location
+    const int64_t id =
+        holdings_link_test::AddHoldingsWithLinks(server_.Catalogue(), demo_.Serial, {"https://serials.example.org/hqr"});
+    std::vector<std::string> opened;
+    ui::SetShellOpenHandler([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TOPACHoldingsViewForm* form = OpenHoldings(id);
+    ASSERT_NE(form, nullptr);
+    // A holdings record without items opens on its Full page; the walk
+    // starts on the MARC tab.
+    form->ViewHoldingsRecordPageControl->SetActivePage(form->MARCTabSheet);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    form->ViewHoldingsRecordPageControl->SetFocus();
+    ui::TStringTree* tree = form->RecordTree;
+    TKeyScript script;
+    script.WaitForWindow("View Holdings Record")
+        .ExpectFocus("ViewHoldingsRecordPageControl")
+        .Keys("Tab Tab")
+        .ExpectFocus("RecordTree")
+        .Keys("End")
+        .WaitFor("the 856 row", [tree] { return tree->GetText(tree->GetFocusedNode(), 0) == "856"; })
+        .Keys("Return")
+        .WaitFor("the address opened", [&opened] { return !opened.empty(); });
+    script.Start();
+    script.Finish();
+    ui::SetShellOpenHandler(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://serials.example.org/hqr"});
 }
 
 TEST_F(HoldingsKeyboard, TheListOpensTheHoldingsView)

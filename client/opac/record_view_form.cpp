@@ -8,6 +8,7 @@
 #include "client/cat/editor/archive_records_form.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/opac/item_list_frame.h"
+#include "client/opac/marc_tree_links.h"
 #include "client/opac/record_view_status_frame.h"
 #include "client/opac/search_link.h"
 #include "client/opac/titles_search_manager.h"
@@ -263,6 +264,16 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     HoldingsBriefTree->OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState) {
         if (key == ui::vk::Return) FollowHoldingsBriefLink();
     };
+    HoldingsBriefTree->OnGetCellStyle = [this](TObject*, ui::TVirtualNode* node, int column,
+                                               ui::TStringTreeCellStyle& style) {
+        const size_t index = static_cast<size_t>(node->Index());
+        if (column == 1 && !node->Parent && index < holdingsBriefValues_.size() &&
+            holdingsBriefValues_[index]->HasLink())
+            style = HyperlinkCellStyle();
+    };
+    HoldingsBriefTree->OnCellClick = [this](TObject*, ui::TVirtualNode*, int column) {
+        if (column == 1) FollowHoldingsBriefLink();
+    };
     {
         auto& column = HoldingsSheet->SetColumnLayout();
         column.Add(HoldingsBriefTree, 1);
@@ -281,6 +292,15 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     };
     MARCTree->OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState) {
         if (key == ui::vk::Return) FollowMARCLink();
+    };
+    MARCTree->OnGetCellStyle = [this](TObject*, ui::TVirtualNode* node, int column, ui::TStringTreeCellStyle& style) {
+        const int row = node->Index();
+        if (column == 3 && !node->Parent && row >= 1 && row <= static_cast<int>(marcTags_.size()) &&
+            !MARCTreeLinkAddress(marcTags_[static_cast<size_t>(row - 1)]).empty())
+            style = HyperlinkCellStyle();
+    };
+    MARCTree->OnCellClick = [this](TObject*, ui::TVirtualNode*, int column) {
+        if (column == 3) FollowMARCLink();
     };
     MARCSheet->SetColumnLayout().Add(MARCTree, 1);
 
@@ -1252,8 +1272,8 @@ void TOPACRecordViewForm::FollowMARCLink()
     if (selected.empty() || selected.front()->Index() == 0) return;
     const size_t index = static_cast<size_t>(selected.front()->Index() - 1);
     if (index >= marcTags_.size()) return;
-    if (auto* location = dynamic_cast<TElectronicLocationTag*>(marcTags_[index]))
-        if (!location->GetURL().empty()) TURLLink(location->GetURL()).Open();
+    const std::string address = MARCTreeLinkAddress(marcTags_[index]);
+    if (!address.empty()) TURLLink(address).Open();
 }
 
 bool TOPACRecordViewForm::CanCopy()

@@ -13,6 +13,7 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/record_view_status_frame.h"
+#include "client/protocol/records/typed_tags.h"
 #include "platform/ui/xml_view.h"
 #include "client/opac/record_view_test_support.h"
 #include "client/opac/browse_form.h"
@@ -414,6 +415,48 @@ TEST_F(RecordViewFormTest, ASubjectLinkOnTheFullTabBrowsesTheSubjectOnTheWindows
     form->CopyToClipboard();
     EXPECT_EQ(ui::GetClipboardText().rfind("Cataloging", 0), 0u) << ui::GetClipboardText();
     ui::TComponent::Free(browse);
+}
+
+// The MARC tab paints the 856 address as a link in the user's link colour;
+// a click on its data opens it, a click elsewhere or on another row does not.
+TEST_F(RecordViewFormTest, TheMARCTabPaintsTheElectronicLocationAsALinkAndAClickOnItsDataOpensIt)
+{
+    RegisterTypedTagClasses();   // as the program does: 856 is an electronic location
+    std::vector<std::string> opened;
+    ui::SetShellOpenHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TOPACRecordViewForm* form = ShowDemoTitle();
+    form->Show();
+    form->RecordViewPage->SetActivePageIndex(rvpMARC);
+    ProcessEvents();
+    ui::TVirtualNode* link = nullptr;
+    ui::TVirtualNode* title = nullptr;
+    for (ui::TVirtualNode* node = form->MARCTree->GetFirst(); node; node = form->MARCTree->GetNext(node)) {
+        if (form->MARCTree->GetText(node, 0) == "856") link = node;
+        if (form->MARCTree->GetText(node, 0) == "245") title = node;
+    }
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(title, nullptr);
+    const ui::TStringTreeCellStyle linkStyle = form->MARCTree->GetCellStyle(link, 3);
+    EXPECT_EQ(linkStyle.Color, ui::clBlue);
+    EXPECT_TRUE(linkStyle.Underline);
+    EXPECT_EQ(form->MARCTree->GetCellStyle(link, 0), ui::TStringTreeCellStyle{});
+    EXPECT_EQ(form->MARCTree->GetCellStyle(title, 3), ui::TStringTreeCellStyle{});
+    EXPECT_EQ(form->MARCTree->GetCellStyle(form->MARCTree->GetRoot(0), 3), ui::TStringTreeCellStyle{});
+
+    const auto clickCell = [&](ui::TVirtualNode* node, int column) {
+        form->MARCTree->ScrollIntoView(node);
+        const ui::TRect cell = form->MARCTree->GetDisplayRect(node, column);
+        ClickAt(form->MARCTree, cell.Left + 4, (cell.Top + cell.Bottom) / 2);
+    };
+    clickCell(link, 0);
+    clickCell(title, 3);
+    EXPECT_TRUE(opened.empty());
+    clickCell(link, 3);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://catalogue.example.org/view-demo"});
+    ui::SetShellOpenHandler(nullptr);
 }
 
 TEST_F(RecordViewFormTest, TheCustomerDatabaseShowsCircularsAndShipments)

@@ -125,6 +125,8 @@ TOPACResultSetForm::TOPACResultSetForm(ui::TComponent* owner) : THalvexForm(owne
     ResultPanel->SetName("ResultPanel");
     ResultPanel->SetBevelOuter(TBevelCut::bvLowered);
     ResultPanel->SetColor(clWindow);
+    // The titles take the focus, so Enter opens one rather than pressing a button.
+    ResultPanel->SetTabStop(true);
     ResultScrollBar = new TScrollBar(this, TScrollBarKind::sbVertical);
     ResultScrollBar->SetName("ResultScrollBar");
     ResultScrollBar->SetRange(1, 1);
@@ -250,6 +252,7 @@ void TOPACResultSetForm::ShowManager(const std::shared_ptr<ISearchManager>& mana
         ShowPosition();
         SetWindowState(ui::TWindowState::wsNormal);
         Show();
+        ResultPanel->SetFocus();
         FetchPage();
         DrawPage();
     } catch (const std::exception&) {
@@ -537,6 +540,12 @@ void TOPACResultSetForm::FormKeyDown(ui::TObject*, ui::TKey& key, ui::TShiftStat
     case ui::vk::Down:
         delta = ResultScrollBar->GetSmallChange();
         break;
+    case ui::vk::Return:
+        // The title at the top of the page opens, as a click on it does (the
+        // buttons still take Space and their accelerators).
+        key = 0;
+        OpenRecordAt(0);
+        return;
     default:
         return;
     }

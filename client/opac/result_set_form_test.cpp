@@ -153,6 +153,13 @@ TEST_F(ResultSetFormTest, KeysPageAndAClickOpensOnlyAFetchedTitle)
     PressKey(list, ui::vk::Up);
     PressKey(list, ui::vk::Up);
     EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles 1 - " + std::to_string(page) + " / 100");
+    // Enter opens the title at the top of the page.
+    windows_->Calls.clear();
+    PressKey(list, ui::vk::Down);
+    PressKey(list, ui::vk::Down);
+    PressKey(list, ui::vk::Return);
+    EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowRecordView 3"});
+    EXPECT_TRUE(list->GetEnabled());
 }
 
 TEST_F(ResultSetFormTest, DraggingATitleCarriesItToADropTarget)

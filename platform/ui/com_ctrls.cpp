@@ -137,11 +137,29 @@ int TTabSheet::GetPageIndex() const {
     return it == pc->pages_.end() ? -1 : int(it - pc->pages_.begin());
 }
 
+namespace {
+// Once a page is chosen the page control is as it was before the empty state:
+// the hidden no-page tab goes.
+void DropNoPageTab(QTabWidget* tabs, int pageCount, bool& noPageTab, bool& changing, int& current) {
+    if (!noPageTab) return;
+    noPageTab = false;
+    const bool wasChanging = changing;
+    changing = true;
+    QWidget* empty = tabs->widget(pageCount);
+    tabs->removeTab(pageCount);
+    delete empty;
+    current = tabs->currentIndex();
+    changing = wasChanging;
+}
+}  // namespace
+
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
     auto* tabs = new QTabWidget;
     impl_->Attach(tabs);
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, detail::Guarded([this](int index) {
         if (changing_) return;
+        if (index >= 0 && index < GetPageCount())
+            DropNoPageTab(Tabs(this), GetPageCount(), noPageTab_, changing_, current_);
         if (OnChanging) {
             bool allow = true;
             OnChanging(this, allow);
@@ -160,12 +178,15 @@ TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
 void TPageControl::ChildAdded(TControl* child) {
     auto* sheet = dynamic_cast<TTabSheet*>(child);
     if (!sheet) return;
+    const bool noPage = noPageTab_ && Tabs(this)->currentIndex() == GetPageCount();
     pages_.push_back(sheet);
     changing_ = true;
-    Tabs(this)->addTab(detail::ControlAccess::Impl(sheet)->widget, Q(sheet->GetCaption()));
+    // Before the hidden no-page tab, when there is one.
+    Tabs(this)->insertTab(int(pages_.size()) - 1, detail::ControlAccess::Impl(sheet)->widget, Q(sheet->GetCaption()));
     SyncTab(sheet);
     current_ = Tabs(this)->currentIndex();
     changing_ = false;
+    if (noPage) ShowNoPage();
 }
 
 void TPageControl::ChildRemoved(TControl* child) {
@@ -182,8 +203,14 @@ void TPageControl::ChildRemoved(TControl* child) {
 void TPageControl::SyncTab(TTabSheet* sheet) {
     int index = sheet->GetPageIndex();
     if (index < 0) return;
+    // Qt moves the current tab off the hidden no-page tab; the empty state stays.
+    const bool noPage = noPageTab_ && Tabs(this)->currentIndex() == GetPageCount();
+    const bool wasChanging = changing_;
+    if (noPage) changing_ = true;
     Tabs(this)->setTabText(index, Q(sheet->GetCaption()));
     Tabs(this)->setTabVisible(index, sheet->GetTabVisible());
+    changing_ = wasChanging;
+    if (noPage && Tabs(this)->currentIndex() != GetPageCount()) ShowNoPage();
 }
 
 TTabSheet* TPageControl::GetPage(int index) const {
@@ -206,10 +233,29 @@ int TPageControl::GetActivePageIndex() const {
 }
 
 void TPageControl::SetActivePageIndex(int index) {
+    if (index == -1 && GetPageCount() > 0) {
+        ShowNoPage();
+        return;
+    }
     if (index < 0 || index >= GetPageCount()) return;
+    DropNoPageTab(Tabs(this), GetPageCount(), noPageTab_, changing_, current_);
     changing_ = true;
     Tabs(this)->setCurrentIndex(index);
     current_ = index;
+    changing_ = false;
+}
+
+void TPageControl::ShowNoPage() {
+    QTabWidget* tabs = Tabs(this);
+    changing_ = true;
+    if (!noPageTab_) {
+        noPageTab_ = true;
+        int at = tabs->addTab(new QWidget, QString());
+        tabs->setTabVisible(at, false);
+        tabs->setTabEnabled(at, false);   // Ctrl+Tab and the arrows pass it by
+    }
+    tabs->setCurrentIndex(GetPageCount());
+    current_ = tabs->currentIndex();
     changing_ = false;
 }
 

@@ -64,6 +64,8 @@ public:
     TTabSheet* GetActivePage() const;
     void SetActivePage(TTabSheet* page);
     int GetActivePageIndex() const;
+    // -1 selects no page: no tab is current and no page shows until the user
+    // or the program chooses one.
     void SetActivePageIndex(int index);
     // The next (or previous) page whose tab is visible, wrapping around.
     void SelectNextPage(bool forward);
@@ -79,9 +81,12 @@ protected:
 private:
     friend class TTabSheet;
     void SyncTab(TTabSheet* sheet);
+    void ShowNoPage();
     std::vector<TTabSheet*> pages_;
     int current_ = -1;
     bool changing_ = false;
+    // A hidden empty tab after the pages, current while no page is selected.
+    bool noPageTab_ = false;
 };
 
 class TListView;

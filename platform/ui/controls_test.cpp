@@ -149,6 +149,138 @@ TEST_F(ControlsTest, StringTreeFetchesTextsWhenNodesAreMadeNotWhenPainted) {
     EXPECT_EQ(tree->GetFirst(), nullptr);
 }
 
+// The longest horizontal run of strongly red pixels in the picture (an
+// underline makes one as long as its text; glyph strokes stay short).
+int LongestRedRunInStringTreeShot(const TBitmap& shot, int& redPixels) {
+    int longest = 0;
+    redPixels = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            TColor c = shot.GetPixel(x, y);
+            int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
+            bool red = r > 170 && g < 90 && b < 90;
+            redPixels += red;
+            run = red ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+int CountStringTreeShotPixels(const TBitmap& shot, TColor colour) {
+    int n = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) n += shot.GetPixel(x, y) == colour;
+    return n;
+}
+
+// Link cells are painted in their colour and underlined, grey cells get
+// their background, and a click reports the cell under the mouse.
+TEST_F(ControlsTest, StringTreeCellStylesAreAskedWithTheTextsAndPaintedAndClicksNameTheCell) {
+    auto* tree = Add<TStringTree>();
+    tree->AddColumn("Tag", 60);
+    tree->AddColumn("Data", 260);
+    struct Row {
+        std::string tag, data;
+        TStringTreeCellStyle style;
+    };
+    const TColor grey = RGBColor(0xC8, 0xC8, 0xC8);
+    std::vector<Row> rows = {{"245", "Plain title", {}},
+                             {"856", "http://example.org/a/long/address", {clRed, clDefault, true}},
+                             {"500", "Note kept by the system", {clDefault, grey, false}}};
+    int styleCalls = 0;
+    tree->OnGetText = [&](TObject*, TVirtualNode* node, int column, std::string& text) {
+        text = column == 0 ? rows[size_t(node->Index())].tag : rows[size_t(node->Index())].data;
+    };
+    tree->OnGetCellStyle = [&](TObject*, TVirtualNode* node, int column, TStringTreeCellStyle& style) {
+        ++styleCalls;
+        if (column == 1) style = rows[size_t(node->Index())].style;
+    };
+    std::vector<std::pair<int, int>> clicks;
+    tree->OnCellClick = [&](TObject*, TVirtualNode* node, int column) { clicks.emplace_back(node->Index(), column); };
+    form->SetBounds(0, 0, 400, 200);
+    tree->SetRootNodeCount(3);
+    EXPECT_EQ(styleCalls, 6);
+    form->Show();
+    ProcessEvents();
+    EXPECT_EQ(styleCalls, 6);   // painting asks for nothing
+    EXPECT_EQ(tree->GetCellStyle(tree->GetRoot(1), 1), rows[1].style);
+    EXPECT_EQ(tree->GetCellStyle(tree->GetRoot(1), 0), TStringTreeCellStyle{});
+    EXPECT_EQ(tree->GetCellStyle(nullptr, 1), TStringTreeCellStyle{});
+
+    int red = 0;
+    TBitmap shot = form->Snapshot();
+    const int underlined = LongestRedRunInStringTreeShot(shot, red);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(underlined, 60);
+    EXPECT_GT(CountStringTreeShotPixels(shot, grey), 200);
+
+    // Without underline the red text has no long run; without styles no red.
+    rows[1].style.Underline = false;
+    tree->InvalidateNode(tree->GetRoot(1));
+    ProcessEvents();
+    EXPECT_LT(LongestRedRunInStringTreeShot(form->Snapshot(), red), 20);
+    EXPECT_GT(red, 0);
+    tree->OnGetCellStyle = nullptr;
+    tree->Refresh();
+    ProcessEvents();
+    shot = form->Snapshot();
+    LongestRedRunInStringTreeShot(shot, red);
+    EXPECT_EQ(red, 0);
+    EXPECT_LT(CountStringTreeShotPixels(shot, grey), 50);   // a few edge pixels of the text
+
+    TRect cell = tree->GetDisplayRect(tree->GetRoot(1), 1);
+    ClickAt(tree, cell.Left + 10, (cell.Top + cell.Bottom) / 2);
+    cell = tree->GetDisplayRect(tree->GetRoot(2), 0);
+    ClickAt(tree, cell.Left + 5, (cell.Top + cell.Bottom) / 2);
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 1}, {2, 0}}));
+    EXPECT_EQ(tree->GetFocusedNode(), tree->GetRoot(2));
+}
+
+// -1 selects no page; a page added afterwards and any page chosen later
+// work as before, and the keys pass the empty state by.
+TEST_F(ControlsTest, APageControlCanShowNoPageUntilOneIsChosen) {
+    auto* pages = Add<TPageControl>();
+    std::vector<TTabSheet*> sheets;
+    for (const char* caption : {"One", "Two", "Three"}) {
+        auto* sheet = new TTabSheet(form);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    int changes = 0;
+    pages->OnChange = [&](TObject*) { ++changes; };
+    form->Show();
+    pages->SetActivePageIndex(1);
+    EXPECT_EQ(pages->GetActivePageIndex(), 1);
+    pages->SetActivePageIndex(-1);
+    EXPECT_EQ(pages->GetActivePageIndex(), -1);
+    EXPECT_EQ(pages->GetActivePage(), nullptr);
+    pages->SetActivePageIndex(7);   // outside: nothing changes
+    EXPECT_EQ(pages->GetActivePageIndex(), -1);
+    // Showing and hiding tabs keeps the empty state.
+    for (TTabSheet* sheet : sheets) sheet->SetTabVisible(true);
+    sheets[2]->SetTabVisible(false);
+    EXPECT_EQ(pages->GetActivePageIndex(), -1);
+    sheets[2]->SetTabVisible(true);
+    auto* fourth = new TTabSheet(form);
+    fourth->SetCaption("Four");
+    fourth->SetPageControl(pages);
+    EXPECT_EQ(fourth->GetPageIndex(), 3);
+    EXPECT_EQ(pages->GetActivePageIndex(), -1);
+    pages->SetActivePage(fourth);
+    EXPECT_EQ(pages->GetActivePage(), fourth);
+    pages->SetActivePageIndex(-1);
+    pages->SetActivePageIndex(0);
+    EXPECT_EQ(pages->GetActivePage(), sheets[0]);
+    EXPECT_EQ(changes, 0);   // the program's choices raise no change
+    // Next from the last page wraps to the first, never to the empty state.
+    pages->SetActivePage(fourth);
+    pages->SelectNextPage(true);
+    EXPECT_EQ(pages->GetActivePage(), sheets[0]);
+}
+
 TEST_F(ControlsTest, RealModalLoopEndsWithTheButtonsResult) {
     // Without the responder the form runs its own event loop.
     SetModalResponder(nullptr);

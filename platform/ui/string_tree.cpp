@@ -2,6 +2,8 @@
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QTimer>
+#include <QtGui/QBrush>
+#include <QtGui/QFont>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -124,6 +126,20 @@ public:
                 if (column == 0 && tree_->images_ && node->imageIndex >= 0 && node->imageIndex < tree_->images_->GetCount())
                     return QPixmap::fromImage(tree_->images_->GetBitmap(node->imageIndex).Impl()->image);
                 return {};
+            case Qt::ForegroundRole:
+            case Qt::BackgroundRole: {
+                if (size_t(column) >= node->styles.size()) return {};
+                TColor c = role == Qt::ForegroundRole ? node->styles[size_t(column)].Color
+                                                      : node->styles[size_t(column)].Background;
+                if (c == clDefault || c == clNone) return {};
+                return QBrush(ToQColor(c));
+            }
+            case Qt::FontRole: {
+                if (size_t(column) >= node->styles.size() || !node->styles[size_t(column)].Underline) return {};
+                QFont font = detail::ControlAccess::Impl(tree_)->widget->font();
+                font.setUnderline(true);
+                return font;
+            }
             case Qt::TextAlignmentRole:
                 if (column < tree_->GetColumnCount()) {
                     switch (tree_->columns_[size_t(column)].Alignment) {
@@ -240,7 +256,11 @@ TStringTree::TStringTree(TComponent* owner) : TControl(owner) {
                          if (now.internalPointer() == before.internalPointer() && now.isValid() == before.isValid()) return;
                          if (OnFocusChanged) OnFocusChanged(this, detail::StringTreeModel::NodeOf(now));
                      });
-    QObject::connect(view, &QTreeView::clicked, view, detail::Guarded([this] { Click(); }));
+    QObject::connect(view, &QTreeView::clicked, view, detail::Guarded([this](const QModelIndex& index) {
+        Click();
+        if (TVirtualNode* node = detail::StringTreeModel::NodeOf(index); node && OnCellClick)
+            OnCellClick(this, node, index.column());
+    }));
     QObject::connect(view->header(), &QHeaderView::sectionClicked, view, detail::Guarded([this](int column) {
         if (OnHeaderClick) OnHeaderClick(this, column);
     }));
@@ -292,6 +312,11 @@ void TStringTree::FetchTexts(TVirtualNode* node) {
     if (OnGetText)
         for (int c = 0; c < columns; ++c) OnGetText(this, node, c, node->texts[size_t(c)]);
     if (OnGetImageIndex) OnGetImageIndex(this, node, 0, node->imageIndex);
+    node->styles.clear();
+    if (OnGetCellStyle) {
+        node->styles.assign(size_t(columns), TStringTreeCellStyle{});
+        for (int c = 0; c < columns; ++c) OnGetCellStyle(this, node, c, node->styles[size_t(c)]);
+    }
 }
 
 void TStringTree::InitNode(TVirtualNode* parent, TVirtualNode* node) {
@@ -659,6 +684,13 @@ void TStringTree::KeyDown(TKey& key, TShiftState shift) {
         EditNode(GetFocusedNode(), GetFocusedColumn());
         key = 0;
     }
+}
+
+// ---- Cell styles
+
+TStringTreeCellStyle TStringTree::GetCellStyle(TVirtualNode* node, int column) const {
+    if (!node || column < 0 || size_t(column) >= node->styles.size()) return {};
+    return node->styles[size_t(column)];
 }
 
 // ---- Edit links

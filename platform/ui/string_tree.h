@@ -19,6 +19,15 @@ namespace detail { class StringTreeModel; }
 
 class TImageList;
 
+// How one cell is painted: its text colour, background and underline.
+// clDefault keeps the tree's own colour.
+struct TStringTreeCellStyle {
+    TColor Color = clDefault;
+    TColor Background = clDefault;
+    bool Underline = false;
+    bool operator==(const TStringTreeCellStyle&) const = default;
+};
+
 // One node; the tree owns it. Pointers stay valid until the node is deleted.
 struct TVirtualNode {
     TVirtualNode* Parent = nullptr;
@@ -36,7 +45,9 @@ struct TVirtualNode {
     int checkState = 0;   // 0 unchecked, 1 checked, 2 mixed
     int imageIndex = -1;
     int index = 0;
+    std::vector<TStringTreeCellStyle> styles;
 };
+
 
 struct TStringTreeColumn {
     std::string Text;
@@ -162,6 +173,15 @@ public:
     std::function<void(TObject* sender, TVirtualNode* node, int column, const std::string& text)> OnNewText;
 
     void KeyDown(TKey& key, TShiftState shift) override;
+
+    // ---- Cell styles and cell clicks
+    // A cell's colours and underline, asked for with its texts (so never
+    // while the tree paints).
+    std::function<void(TObject* sender, TVirtualNode* node, int column, TStringTreeCellStyle& style)> OnGetCellStyle;
+    // The style the cell was last given (the default for an unknown cell).
+    TStringTreeCellStyle GetCellStyle(TVirtualNode* node, int column) const;
+    // A left click on a cell, after the focus moved to it (OnClick still runs).
+    std::function<void(TObject* sender, TVirtualNode* node, int column)> OnCellClick;
 
     // ---- Edit links (see IStringTreeEditLink)
     // Answers the link for a cell; none falls back to OnCreateEditor and the
