@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "client/cat/items/holdings_search.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/exceptions.h"
 
@@ -23,13 +24,6 @@ HALVEX_EXCEPTION(ESearchStartErrorMessage, Exception);
 // The text of an ESearchStartErrorMessage for the catcher to show.
 std::string SearchStartErrorText(const ESearchStartErrorMessage& e);
 
-// Holdings searches: a term search in "DEFAULT-H", element set "HI" for the
-// small and medium sets.
-class TAPIHoldingsSearch {
-public:
-    static TAPISearchPtr CreateSearch(TConnection& connection, const std::string& term, int useAttribute,
-                                      int presentCount);
-};
 
 // Keyword, ISSN keyword, holdings keyword and patron keyword pages, and
 // search links: the search is taken over (and freed when not started).

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/cat/items/holdings_search.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/date_time.h"
 #include "utilities/int_unit.h"
@@ -154,18 +155,6 @@ public:
 class TItemInvoiceFeeFactory {
 public:
     static std::vector<std::shared_ptr<IItemInvoiceFee>> CreateList(const TXarTaggedElement* element);
-};
-
-class TAPIHoldingsSearch {
-public:
-    // A search of "DEFAULT-H" for the term under the use attribute, fetching
-    // count records, element set "HI"; the caller runs and frees it.
-    static TAPISearchPtr CreateSearch(ISearchConnectionPtr connection, const std::string& term, int count,
-                                      int useAttribute);
-    // The holdings record the search finds first: a MARC record, else the
-    // first holdings of an OPAC record, cloned; nullptr when none or on error.
-    static TPartialPtr<TMARCRec> FetchRecord(ISearchConnectionPtr connection, const std::string& term, int count,
-                                             int useAttribute);
 };
 
 }  // namespace halvex
