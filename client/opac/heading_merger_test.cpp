@@ -10,6 +10,7 @@
 #include "client/opac/authority_marc_adapter.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_windows.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
@@ -47,7 +48,12 @@ std::vector<TMsgDispForm*> MergerMessageWindows()
 
 class HeadingMergerLoopback : public opac_test::TOPACLoopbackTest {
 protected:
-    static void SetUpTestSuite() { StartServer(false); }
+    // The merge reply is an extended-services response, as the program registers it.
+    static void SetUpTestSuite()
+    {
+        RegisterExtendedServicesClasses();
+        StartServer(false);
+    }
 };
 
 TEST_F(HeadingMergerLoopback, TwoHeadingsMergedAndAMergeRefused)

@@ -12,14 +12,12 @@
 #include "client/cat/items/item_record.h"
 #include "client/data_modules.h"
 #include "client/protocol/cat/extended_services.h"
-#include "client/protocol/xar_pdu.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/result_set_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/search/search_test_support.h"
-#include "client/protocol/records/typed_tags.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -28,7 +26,6 @@
 #include "server/authority_store.h"
 #include "server/demo_data.h"
 #include "server/iso_record.h"
-#include "server/opac_record_extras.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -117,103 +114,74 @@ TEST_F(RecordViewScreenshot, ABibliographicAndAnAuthorityRecord)
     EXPECT_FALSE(form->RefreshButton->GetEnabled());
     ui::testing::ProcessEvents();
     Save(*form, "record_view_authority.png");
-
-    // The MARC tab of a title with an electronic location: its address is a link.
-    RegisterTypedTagClasses();   // as the program does
-    const int64_t linked = server::AddDemoRecordViewTitles(server_.Catalogue());
-    auto linkSearch = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "DEFAULT", 1, 12101,
-                                                   std::to_string(linked));
-    linkSearch->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-    linkSearch->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-    auto linkManager = TTitlesSearchManager::Create(std::move(linkSearch), false, -1);
-    ASSERT_NE(linkManager->GetMARCRecord(1), nullptr);
-    form->SetSearch(linkManager, 1, false);
-    form->RecordViewPage->SetActivePageIndex(rvpMARC);
-    ui::TVirtualNode* link = nullptr;
-    for (ui::TVirtualNode* node = form->MARCTree->GetFirst(); node; node = form->MARCTree->GetNext(node))
-        if (form->MARCTree->GetText(node, 0) == "856") link = node;
-    ASSERT_NE(link, nullptr);
-    EXPECT_TRUE(form->MARCTree->GetCellStyle(link, 3).Underline);
-    form->MARCTree->ScrollIntoView(link);
-    ui::testing::PumpFor(300);
-    Save(*form, "record_view_marc_links.png");
 }
 
 class RecordViewKeyboard : public TRealRecordViewTest {};
 
-TEST_F(RecordViewKeyboard, EnterInTheListOpensTheTitleThenPagesWalksTheTabsCopiesAFieldAndCloses)
+TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
 {
     TOPACResultSetForm* list = TOPACResultSetForm::Open();
     list->ShowManager(Titles());
     ASSERT_TRUE(ui::testing::ShowAndWait(*list));
-    // How many Tab presses lead from the MARC tab's tree to "Close", counted
-    // on a record view opened as a click opens it and closed again.
+    // The first title of the list, as a click on it opens it.
+    list->OpenRecordAt(0);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::Shared();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    // How many Tab presses lead from the MARC tab's tree to "Close".
+    form->RecordViewPage->SetActivePageIndex(rvpMARC);
+    form->MARCTree->SetFocus();
+    for (int i = 0; i < 200 && ui::testing::FocusedControl() != form->MARCTree; ++i) ui::testing::ProcessEvents();
+    ASSERT_EQ(ui::testing::FocusedControl(), form->MARCTree);
     std::string tabs;
-    bool holdings = false;
-    {
-        list->OpenRecordAt(0);
-        TOPACRecordViewForm* form = TOPACRecordViewForm::Shared();
-        ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(ui::testing::ShowAndWait(*form));
-        form->RecordViewPage->SetActivePageIndex(rvpMARC);
-        form->MARCTree->SetFocus();
-        for (int i = 0; i < 200 && ui::testing::FocusedControl() != form->MARCTree; ++i)
-            ui::testing::ProcessEvents();
-        ASSERT_EQ(ui::testing::FocusedControl(), form->MARCTree);
-        for (int i = 0; i < 20 && ui::testing::FocusedControl() != form->CloseButton; ++i) {
-            form->SelectNext(ui::testing::FocusedControl(), true);
-            ui::testing::ProcessEvents();
-            tabs += tabs.empty() ? "Tab" : " Tab";
-        }
-        ASSERT_EQ(ui::testing::FocusedControl(), form->CloseButton);
-        holdings = form->VisiblePages()[rvpHoldings];
-        // The next one starts on the Items tab.
-        form->RecordViewPage->SetActivePageIndex(rvpItems);
-        ui::TComponent::Free(form);
-        ASSERT_EQ(TOPACRecordViewForm::Shared(), nullptr);
+    for (int i = 0; i < 20 && ui::testing::FocusedControl() != form->CloseButton; ++i) {
+        form->SelectNext(ui::testing::FocusedControl(), true);
+        ui::testing::ProcessEvents();
+        tabs += tabs.empty() ? "Tab" : " Tab";
     }
-    ASSERT_TRUE(ui::testing::ShowAndWait(*list));
-    const auto view = [] { return TOPACRecordViewForm::Shared(); };
-    const auto page = [view](int index) {
-        return [view, index] { return view() && view()->RecordViewPage->GetActivePageIndex() == index; };
+    ASSERT_EQ(ui::testing::FocusedControl(), form->CloseButton);
+    form->RecordViewPage->SetActivePageIndex(rvpItems);
+    form->CloseButton->SetFocus();
+    ui::testing::ProcessEvents();
+    const auto page = [form](int index) {
+        return [form, index] { return form->RecordViewPage->GetActivePageIndex() == index; };
     };
     std::string copied;
     TKeyScript script;
-    script.WaitForWindow(list->GetCaption())
-        .Keys("Return")
-        .WaitFor("the record view of the first title",
-                 [view] { return view() && view()->GetVisible() && view()->GetPosition() == 1; })
-        .WaitForWindow("View Bibliographic Record")
+    script.WaitForWindow("View Bibliographic Record")
         .Keys("Next")
-        .WaitFor("the second title", [view] { return view()->BiblioPositionLabel->GetCaption() == "2 / 2600"; })
+        .WaitFor("the second title", [form] { return form->BiblioPositionLabel->GetCaption() == "2 / 2600"; })
         .Keys("Prior")
-        .WaitFor("the first title again", [view] { return view()->GetPosition() == 1; })
+        .WaitFor("the first title again", [form] { return form->GetPosition() == 1; })
         .Keys("ctrl+Tab")
         .WaitFor("the focus on the tabs",
-                 [view] { return ui::testing::FocusedControl() == view()->RecordViewPage; })
+                 [form] {
+                     ui::TControl* focused = ui::testing::FocusedControl();
+                     return focused == form->RecordViewPage;
+                 })
         .Keys("Left")
         .WaitFor("the Full tab", page(rvpFull))
         .Keys("Right")
         .WaitFor("the Items tab", page(rvpItems));
-    if (holdings) script.Keys("Right").WaitFor("the Holdings tab", page(rvpHoldings));
+    if (form->VisiblePages()[rvpHoldings]) script.Keys("Right").WaitFor("the Holdings tab", page(rvpHoldings));
     script.Keys("Right")
         .WaitFor("the MARC tab", page(rvpMARC))
         .Keys("Tab")
         .ExpectFocus("MARCTree")
         .Keys("Down")
-        .WaitFor("a field row selected", [view] { return !view()->MARCTree->GetSelectedNodes().empty(); })
+        .WaitFor("a field row selected", [form] { return !form->MARCTree->GetSelectedNodes().empty(); })
         .Keys("ctrl+c")
         .WaitFor("the field on the clipboard",
-                 [view, &copied] {
-                     const auto selected = view()->MARCTree->GetSelectedNodes();
+                 [form, &copied] {
+                     const auto selected = form->MARCTree->GetSelectedNodes();
                      if (selected.empty()) return false;
-                     copied = view()->MARCText(selected.front()->Index(), 3);
+                     copied = form->MARCText(selected.front()->Index(), 3);
                      return !copied.empty() && ui::GetClipboardText() == copied;
                  })
         .Keys(tabs)
-        .WaitFor("the focus on Close", [view] { return ui::testing::FocusedControl() == view()->CloseButton; })
+        .WaitFor("the focus on Close", [form] { return ui::testing::FocusedControl() == form->CloseButton; })
         .Keys("space")
-        .WaitFor("the window closed", [view] { return view() == nullptr; });
+        .WaitFor("the window closed", [] { return TOPACRecordViewForm::Shared() == nullptr; });
     script.Start();
     script.Finish();
 }

@@ -125,8 +125,6 @@ TOPACResultSetForm::TOPACResultSetForm(ui::TComponent* owner) : THalvexForm(owne
     ResultPanel->SetName("ResultPanel");
     ResultPanel->SetBevelOuter(TBevelCut::bvLowered);
     ResultPanel->SetColor(clWindow);
-    // The titles take the focus, so Enter opens one rather than pressing a button.
-    ResultPanel->SetTabStop(true);
     ResultScrollBar = new TScrollBar(this, TScrollBarKind::sbVertical);
     ResultScrollBar->SetName("ResultScrollBar");
     ResultScrollBar->SetRange(1, 1);
@@ -252,7 +250,6 @@ void TOPACResultSetForm::ShowManager(const std::shared_ptr<ISearchManager>& mana
         ShowPosition();
         SetWindowState(ui::TWindowState::wsNormal);
         Show();
-        ResultPanel->SetFocus();
         FetchPage();
         DrawPage();
     } catch (const std::exception&) {

@@ -662,10 +662,18 @@ TEST_F(ItemInformationLoopback, WithdrawalFieldsShowTheirQuarterAndAnUnknownType
 
 TEST_F(ItemInformationLoopback, WhatMayBeChangedFollowsTheModeTheBookingAndTheGroup)
 {
-    std::vector<int64_t> items;
-    TitleWithItems(3, &items);
+    // Items the stand-in's demo decorations leave plain (no demo booking for
+    // ids ending in 5, no demo group for multiples of 6).
+    std::vector<int64_t> pool, items;
+    TitleWithItems(12, &pool);
+    for (int64_t id : pool)
+        if (id % 10 != 5 && id % 6 != 0 && items.size() < 3) items.push_back(id);
+    ASSERT_EQ(items.size(), 3u);
     const TBERValue booked = TBERValue::Choice(-24, TBERValue::Text("20261220100000"));
-    server::SetItemDetails(Catalogue(), items[1], {server::GrsElement(199, 1, booked)});
+    // Group 0 keeps the first two out of the stand-in's demo groups, whatever their ids.
+    server::SetItemDetails(Catalogue(), items[0], {server::GrsElement(194, 1, server::GrsNumber(0))});
+    server::SetItemDetails(Catalogue(), items[1],
+                           {server::GrsElement(199, 1, booked), server::GrsElement(194, 1, server::GrsNumber(0))});
     server::SetItemDetails(Catalogue(), items[2], {server::GrsElement(194, 1, server::GrsNumber(7))});
     const struct {
         const char* name;
