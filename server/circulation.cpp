@@ -1,4 +1,6 @@
 #include "server/circulation.h"
+#include "server/circ_history.h"
+#include "server/reserves.h"
 
 #include <sqlite3.h>
 
@@ -269,12 +271,25 @@ int LoansInClass(sqlite3* db, int64_t patron, int itemClass)
                                    patron, itemClass));
 }
 
-void Log(sqlite3* db, TDateTime now, const std::string& user, const std::string& action, int64_t patron,
-         int64_t item, const std::string& detail)
+int64_t Log(sqlite3* db, TDateTime now, const std::string& user, const std::string& action, int64_t patron,
+            int64_t item, const std::string& detail)
 {
     TStatement insert(db, "INSERT INTO translog(at, user, action, patron, item, detail) VALUES (?, ?, ?, ?, ?, ?)");
     insert.Bind(1, Stamp(now)).Bind(2, user).Bind(3, action).Bind(4, patron).Bind(5, item).Bind(6, detail);
     insert.Run();
+    return sqlite3_last_insert_rowid(db);
+}
+
+// The blocks of a check-out as the log keeps them: an overridden or denying
+// patron block is condition 4004 with the block's text.
+std::vector<std::pair<int, std::string>> LoggedBlocks(const std::vector<TBERValue>& blocks)
+{
+    std::vector<std::pair<int, std::string>> conditions;
+    for (const TBERValue& block : blocks) {
+        const TBERValue& diag = block.GetAlternative();
+        conditions.emplace_back(4004, diag.GetCount() > 2 && diag[2].IsPresent() ? diag[2].GetText() : std::string());
+    }
+    return conditions;
 }
 
 // The item barcodes of a group, one a line.
@@ -371,6 +386,7 @@ TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
             }
         }
         CreatePatronActivityTables(db);
+        CreateReserveTables(db);
     });
 }
 
@@ -569,6 +585,7 @@ int TCirculation::LoadDemo()
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         LoadPatronActivityDemo(db, activityId, now);
+        LoadReservesDemo(db, now);
         std::string ignored;
         RecomputePatronBlocks(db, activity.Barcode, ignored);
         transaction.Commit();
@@ -648,6 +665,13 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
     const TBERValue& body = PrivateOperationRecordOf(privatePdu);
     if (operation == kCheckOutRequest) return CheckOut(pdu, body, caller);
     if (operation == kCheckInRequest) return CheckIn(pdu, body, caller);
+    if (operation == 9 || operation == 15) {
+        TBERValue reply;
+        catalogue_.WithDatabase([&](sqlite3* db) {
+            reply = operation == 9 ? AuditTrailOperation(db, pdu, body) : TransLogOperation(db, pdu, body);
+        });
+        return reply;
+    }
     if (operation == 1 || operation == 7) {
         TBERValue reply;
         catalogue_.WithDatabase([&](sqlite3* db) {
@@ -796,6 +820,18 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                                       [&](const TIntent& i) { return i.Patron == patron->Id && i.Item == itemBarcode; }),
                        list.end());
             reply = Failure(pdu, kCheckOutResponse, kDiagCancelled, "Transaction cancelled");
+            if (!blocks.empty() && item) {
+                // A blocked check-out the operator did not override is a denied transaction.
+                TTransFacts facts;
+                facts.Type = kTransCheckOut + type;
+                facts.Location = caller.Location != 0 ? caller.Location : kMainDesk;
+                facts.FirstDate = due;
+                facts.SecondDate = now;
+                facts.Denied = true;
+                facts.Conditions = LoggedBlocks(blocks);
+                NoteTransaction(db, Log(db, now, caller.User, "checkout denied", patron->Id, item->Id, Stamp(due)), facts);
+                transaction.Commit();
+            }
             return;
         }
         if (confirmation != 0) {
@@ -844,7 +880,15 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             TStatement renew(db, "UPDATE loans SET due_at = ?, renewals = renewals + 1, kind = ? WHERE id = ?");
             renew.Bind(1, Stamp(due)).Bind(2, kRenewal + type).Bind(3, loan->Id);
             renew.Run();
-            Log(db, now, caller.User, "renew", patron->Id, item->Id, Stamp(due));
+            TTransFacts facts;
+            facts.Type = kTransRenewal + type;
+            facts.Location = caller.Location != 0 ? caller.Location : kMainDesk;
+            facts.FirstDate = due;
+            facts.SecondDate = FromStamp(loan->OutAt);
+            facts.FourthNumber = loan->Renewals + 1;
+            if (confirmation != 0 && !blocks.empty()) facts.OverrideUser = DeskUserNumber(caller.User);
+            facts.Conditions = LoggedBlocks(blocks);
+            NoteTransaction(db, Log(db, now, caller.User, "renew", patron->Id, item->Id, Stamp(due)), facts);
         } else {
             if (loan) {
                 // Confirmed over another borrower: that loan ends here.
@@ -867,7 +911,14 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             TStatement status(db, "UPDATE item_status SET transit_to = 0 WHERE item = ?");
             status.Bind(1, item->Id);
             status.Run();
-            Log(db, now, caller.User, "checkout", patron->Id, item->Id, Stamp(due));
+            TTransFacts facts;
+            facts.Type = kTransCheckOut + type;
+            facts.Location = caller.Location != 0 ? caller.Location : kMainDesk;
+            facts.FirstDate = due;
+            facts.SecondDate = now;
+            if (confirmation != 0 && !blocks.empty()) facts.OverrideUser = DeskUserNumber(caller.User);
+            facts.Conditions = LoggedBlocks(blocks);
+            NoteTransaction(db, Log(db, now, caller.User, "checkout", patron->Id, item->Id, Stamp(due)), facts);
             F(body, out, 17) = TBERValue::Integer(LoansInClass(db, patron->Id, item->ItemClass));
         }
         F(body, out, 1) = TBERValue::Text(item->Title, TTagKind::TTbPChar);
@@ -966,7 +1017,13 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
             TStatement close(db, "UPDATE loans SET returned_at = ? WHERE id = ?");
             close.Bind(1, Stamp(when)).Bind(2, loan->Id);
             close.Run();
-            Log(db, now, caller.User, "checkin", loan->Patron, item->Id, Stamp(when));
+            TTransFacts facts;
+            facts.Type = given.empty() ? kTransCheckIn : kTransSelectedDateCheckIn;
+            facts.Location = desk;
+            facts.FirstDate = due;
+            facts.SecondDate = FromStamp(loan->OutAt);
+            if (!given.empty()) facts.ThirdDate = when;
+            NoteTransaction(db, Log(db, now, caller.User, "checkin", loan->Patron, item->Id, Stamp(when)), facts);
         } else {
             Log(db, now, caller.User, "inhouse", -1, item->Id, "");
         }
@@ -1027,7 +1084,7 @@ bool TCirculation::IsCirculationDatabase(const std::string& name)
     if (colon == std::string::npos) return false;
     const std::string suffix = Lower(name.substr(colon));
     return suffix == ":patinfo" || suffix == ":ckout" || suffix == ":renew" || suffix == ":patactiv" ||
-           suffix == ":patacct";
+           suffix == ":patacct" || IsReserveDatabase(suffix);
 }
 
 std::vector<TBERValue> TCirculation::Search(const std::string& database, int use, const std::string& term)
@@ -1047,6 +1104,18 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
             ignoreRecalls = true;
             key = key.substr(0, flag);
         }
+    }
+    if (IsReserveDatabase(suffix)) {
+        std::vector<TBERValue> found;
+        const TDateTime when = Now();
+        catalogue_.WithDatabase([&](sqlite3* db) {
+            TBERValue content = ReserveSearch(db, suffix, kind, key, when);
+            if (content.IsPresent())
+                found.push_back(NamePlusRecord(database, suffix.find("rsrv") != std::string::npos ? kRsrvOnOffSyntaxOid
+                                                                                                  : kReserveSyntaxOid,
+                                               std::move(content)));
+        });
+        return found;
     }
     const bool byItem = kind == 127;
     if (kind != 126 && kind != 125 && kind != 121 && kind != 12105 && !(byItem && suffix == ":renew"))

@@ -11,6 +11,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/optional_fields.h"
 #include "client/protocol/ovel_request.h"
+#include "server/circ_history.h"
 #include "server/circ_wire.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
@@ -167,7 +168,10 @@ void CreatePatronActivityTables(sqlite3* db)
             throw Exception("SQL error: " + text);
         }
     }
+    CreateCircHistoryTables(db);
 }
+
+int FeeCodeOfReason(const std::string& reason) { return FeeCategory(kFeeOwed, reason, false); }
 
 int64_t PatronFeesOwed(sqlite3* db, int64_t patron)
 {
@@ -624,6 +628,10 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
         return changed;
     };
     int64_t paid = 0;
+    const int64_t firstPayment = [&] {
+        TStatement next(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM account_tx");
+        return next.Step() ? next.Int(0) : 1;
+    }();
     switch (command) {
     case kAcctPayment: {
         if (amount <= 0) return fail(kDiagCommand, "a payment needs an amount");
@@ -666,6 +674,7 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
     const int64_t ref = Log(db, user, "account " + std::to_string(command), patron->Id, 0,
                             "amount=" + std::to_string(paid), now);
     if (command == kAcctPayment) {
+        NoteAccountReference(db, patron->Id, firstPayment, ref);
         TStatement tx(db, "SELECT MAX(id) FROM account_tx WHERE patron = ?");
         tx.Bind(1, patron->Id);
         F(body, out, 10) = TBERValue::Text("R" + std::to_string(tx.Step() ? tx.Int(0) : 0), TTagKind::TTbPChar);

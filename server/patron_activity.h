@@ -54,6 +54,9 @@ void LoadPatronActivityDemo(sqlite3* db, int64_t patron, TDateTime now);
 TBERValue PatronActivityRecord(sqlite3* db, const TActivityPatron& patron, TDateTime now);
 TBERValue PatronAccountRecord(sqlite3* db, const TActivityPatron& patron, TDateTime now);
 
+// The fee code of a fee's reason, as the account record gives it.
+int FeeCodeOfReason(const std::string& reason);
+
 // Hundredths the patron owes: unpaid fees less their payments.
 int64_t PatronFeesOwed(sqlite3* db, int64_t patron);
 

@@ -4,9 +4,12 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/checkin_messages.h"
+#include "client/protocol/circ/audit_trail.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/circ/patron_activity_record.h"
+#include "client/protocol/circ/reserve_messages.h"
+#include "client/protocol/circ/translog_messages.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/record_factory.h"
@@ -190,6 +193,16 @@ void RegisterCirculationClasses()
             return std::make_unique<TXarPatActivResponse>(connection, std::move(record));
         case coPatAcctResponse:
             return std::make_unique<TXarPatAcctResponse>(connection, std::move(record));
+        case coAuditResponse:
+            return std::make_unique<TXarAuditResponse>(connection, std::move(record));
+        case coTransLogResponse:
+            return std::make_unique<TXarTransLogResponse>(connection, std::move(record));
+        case coRsrvDueResponse:
+            return std::make_unique<TXarRsrvDueResponse>(connection, std::move(record));
+        case coReserveResponse:
+            return std::make_unique<TXarReserveResponse>(connection, std::move(record));
+        case coRsrvOnOffResponse:
+            return std::make_unique<TXarRsrvOnOffResponse>(connection, std::move(record));
         default:
             break;
         }
@@ -204,6 +217,8 @@ void RegisterCirculationClasses()
     RegisterRecordClassOf<TXarRecCircCkOutLimit>(kCircCkOutLimitSyntax);
     RegisterRecordClassOf<TXarRecCircPatAcct>(kCircPatAcctSyntax);
     RegisterPatronActivityRecord();
+    RegisterRecordClassOf<TXarRecCircReserve>(kCircReserveSyntax);
+    RegisterRecordClassOf<TXarRecCircRsrvOnOff>(kCircRsrvOnOffSyntax);
 }
 
 }  // namespace halvex

@@ -1,0 +1,250 @@
+#include "server/reserves.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "server/catalogue.h"
+#include "server/circ_wire.h"
+#include "server/sql_statement.h"
+
+namespace halvex::server {
+namespace {
+
+namespace bt = ber_tables;
+using namespace circ_wire;
+
+enum : int { kUseItem = 127, kUseCourse = 210, kUseInstructor = 211, kUseRecord = 105 };
+
+std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
+
+TDateTime FromStamp(const std::string& text)
+{
+    if (text.size() < 8) return 0;
+    auto part = [&](size_t at) { return at + 2 <= text.size() ? std::atoi(text.substr(at, 2).c_str()) : 0; };
+    TDateTime day = 0;
+    if (!TryEncodeDate(std::atoi(text.substr(0, 4).c_str()), part(4), part(6), day)) return 0;
+    return day + (part(8) * 60 + part(10)) / 1440.0;
+}
+
+TBERValue DateAndTime(const std::string& stamp)
+{
+    const TDateTime value = FromStamp(stamp);
+    int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0, ms = 0;
+    DecodeDate(value, y, m, d);
+    DecodeTime(value, h, n, s, ms);
+    TBERValue v = TBERValue::Sequence(bt::T47);
+    v[0] = TBERValue::Integer(y);
+    v[1] = TBERValue::Integer(m);
+    v[2] = TBERValue::Integer(d);
+    v[3] = TBERValue::Integer(h);
+    v[4] = TBERValue::Integer(n);
+    return v;
+}
+
+TBERValue PChar(const std::string& text) { return TBERValue::Text(text, TTagKind::TTbPChar); }
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "unknown";
+        sqlite3_free(error);
+        throw Exception("SQL error: " + text);
+    }
+}
+
+TBERValue ReserveItem(TStatement& row)
+{
+    // Columns: barcode, title, author, item class, begin, end, reserve location, call number, allow requests,
+    // copy, record, owning location, pull date, notes.
+    const TTagTable& t = bt::T153;
+    TBERValue item = TBERValue::Sequence(t);
+    F(item, t, 1) = PChar(row.Text(0));
+    if (!row.Text(1).empty()) F(item, t, 2) = PChar(row.Text(1));
+    F(item, t, 3) = TBERValue::Integer(1);
+    F(item, t, 4) = TBERValue::Integer(row.Int(3));
+    F(item, t, 5) = PChar("");
+    F(item, t, 6) = DateAndTime(row.Text(4));
+    F(item, t, 7) = DateAndTime(row.Text(5));
+    F(item, t, 8) = TBERValue::Integer(row.Int(6));
+    if (!row.Text(7).empty()) F(item, t, 9) = PChar(row.Text(7));
+    F(item, t, 10) = TBERValue::Integer(row.Int(8));
+    if (!row.Text(2).empty()) F(item, t, 11) = PChar(row.Text(2));
+    F(item, t, 13) = TBERValue::Integer(row.Int(9));
+    F(item, t, 14) = TBERValue::Integer(row.Int(10));
+    F(item, t, 15) = TBERValue::Integer(row.Int(11));
+    F(item, t, 16) = DateAndTime(row.Text(12));
+    if (!row.Text(13).empty()) F(item, t, 17) = PChar(row.Text(13));
+    F(item, t, 23) = TBERValue::Integer(0);
+    return item;
+}
+
+constexpr const char* kItemColumns =
+    "SELECT i.barcode, IFNULL(r.title, ''), IFNULL(r.author, ''), i.item_class, c.begins, c.ends, c.location,"
+    " i.call_number, c.allow_requests, i.copy, i.record, i.location, c.pull, c.notes, c.course"
+    " FROM course_items c JOIN items i ON i.id = c.item LEFT JOIN records r ON r.id = i.record";
+
+// One reserve: the course, its instructors and items.
+TBERValue Reserve(sqlite3* db, int64_t course)
+{
+    const TTagTable& t = bt::T155;
+    TStatement find(db, "SELECT id, code, title, section FROM courses WHERE id = ?");
+    find.Bind(1, course);
+    TBERValue reserve = TBERValue::Sequence(t);
+    if (!find.Step()) return reserve;
+    F(reserve, t, 1) = TBERValue::Integer(find.Int(0));
+    F(reserve, t, 2) = PChar(find.Text(1));
+    F(reserve, t, 3) = PChar(find.Text(2));
+    std::vector<TBERValue> instructors;
+    TStatement people(db, "SELECT ident, name FROM course_instructors WHERE course = ? ORDER BY position");
+    people.Bind(1, course);
+    while (people.Step()) {
+        TBERValue instructor = TBERValue::Sequence(bt::T154);
+        instructor[0] = PChar(people.Text(0));
+        if (!people.Text(1).empty()) instructor[1] = PChar(people.Text(1));
+        instructors.push_back(std::move(instructor));
+    }
+    F(reserve, t, 4) = TBERValue::SequenceOf(std::move(instructors));
+    if (!find.Text(3).empty()) F(reserve, t, 6) = PChar(find.Text(3));
+    std::vector<TBERValue> items;
+    const std::string sql = std::string(kItemColumns) + " WHERE c.course = ? ORDER BY c.rowid";
+    TStatement list(db, sql.c_str());
+    list.Bind(1, course);
+    while (list.Step()) items.push_back(ReserveItem(list));
+    if (!items.empty()) F(reserve, t, 7) = TBERValue::SequenceOf(std::move(items));
+    return reserve;
+}
+
+// The courses a key finds among the active or inactive ones.
+std::vector<int64_t> Courses(sqlite3* db, bool active, int use, const std::string& term)
+{
+    const char* sql = nullptr;
+    switch (use) {
+    case kUseItem:
+        sql = "SELECT DISTINCT k.id FROM courses k JOIN course_items c ON c.course = k.id JOIN items i ON i.id = c.item"
+              " WHERE k.active = ?1 AND (i.barcode = ?2 OR ?2 = '*') ORDER BY k.id";
+        break;
+    case kUseCourse:
+        sql = "SELECT id FROM courses WHERE active = ?1 AND (code = ?2 OR ?2 = '*') ORDER BY id";
+        break;
+    case kUseInstructor:
+        sql = "SELECT DISTINCT k.id FROM courses k JOIN course_instructors p ON p.course = k.id"
+              " WHERE k.active = ?1 AND (p.ident = ?2 OR ?2 = '*') ORDER BY k.id";
+        break;
+    case kUseRecord:
+        sql = "SELECT DISTINCT k.id FROM courses k JOIN course_items c ON c.course = k.id JOIN items i ON i.id = c.item"
+              " WHERE k.active = ?1 AND (CAST(i.record AS TEXT) = ?2 OR ?2 = '*') ORDER BY k.id";
+        break;
+    default:
+        throw ESearchError(114, std::to_string(use));
+    }
+    TStatement find(db, sql);
+    find.Bind(1, int64_t{active ? 1 : 0}).Bind(2, term);
+    std::vector<int64_t> ids;
+    while (find.Step()) ids.push_back(find.Int(0));
+    return ids;
+}
+
+}  // namespace
+
+void CreateReserveTables(sqlite3* db)
+{
+    Exec(db, "CREATE TABLE IF NOT EXISTS courses(id INTEGER PRIMARY KEY, code TEXT NOT NULL, title TEXT NOT NULL,"
+             " section TEXT NOT NULL DEFAULT '', active INTEGER NOT NULL DEFAULT 1)");
+    Exec(db, "CREATE TABLE IF NOT EXISTS course_instructors(course INTEGER NOT NULL, position INTEGER NOT NULL,"
+             " ident TEXT NOT NULL, name TEXT NOT NULL DEFAULT '')");
+    Exec(db, "CREATE TABLE IF NOT EXISTS course_items(course INTEGER NOT NULL, item INTEGER NOT NULL,"
+             " begins TEXT NOT NULL, ends TEXT NOT NULL, pull TEXT NOT NULL, location INTEGER NOT NULL,"
+             " allow_requests INTEGER NOT NULL DEFAULT 0, notes TEXT NOT NULL DEFAULT '')");
+}
+
+void LoadReservesDemo(sqlite3* db, TDateTime now)
+{
+    TStatement count(db, "SELECT COUNT(*) FROM courses");
+    if (count.Step() && count.Int(0) > 0) return;
+    // Lendable items well past those the other demo rows use.
+    std::vector<int64_t> items;
+    {
+        TStatement find(db, "SELECT id FROM items WHERE loan_period > 0 ORDER BY id LIMIT 4 OFFSET 30");
+        while (find.Step()) items.push_back(find.Int(0));
+    }
+    if (items.size() < 4) return;
+    auto course = [&](const char* code, const char* title, const char* section, bool active) {
+        TStatement add(db, "INSERT INTO courses(code, title, section, active) VALUES (?, ?, ?, ?)");
+        add.Bind(1, std::string(code)).Bind(2, std::string(title)).Bind(3, std::string(section));
+        add.Bind(4, int64_t{active ? 1 : 0});
+        add.Run();
+        return sqlite3_last_insert_rowid(db);
+    };
+    auto put = [&](int64_t id, int64_t item, bool allowRequests, const char* notes) {
+        TStatement add(db, "INSERT INTO course_items(course, item, begins, ends, pull, location, allow_requests, notes)"
+                           " VALUES (?, ?, ?, ?, ?, 10000, ?, ?)");
+        add.Bind(1, id).Bind(2, item).Bind(3, Stamp(std::floor(now) - 7)).Bind(4, Stamp(std::floor(now) + 90));
+        add.Bind(5, Stamp(std::floor(now) + 91)).Bind(6, int64_t{allowRequests ? 1 : 0}).Bind(7, std::string(notes));
+        add.Run();
+    };
+    const int64_t history = course("HIST-101", "Introduction to Local History", "A", true);
+    const char* people[][2] = {{"I-0001", "Archer, Ann"}, {"I-0002", "Baker, Bo"}};
+    for (int i = 0; i < 2; ++i) {
+        TStatement add(db, "INSERT INTO course_instructors(course, position, ident, name) VALUES (?, ?, ?, ?)");
+        add.Bind(1, history).Bind(2, int64_t{i}).Bind(3, std::string(people[i][0])).Bind(4, std::string(people[i][1]));
+        add.Run();
+    }
+    put(history, items[0], false, "Two-hour loan");
+    put(history, items[1], true, "");
+    put(history, items[2], false, "");
+    const int64_t literature = course("LIT-205", "Nordic Literature", "", false);
+    put(literature, items[3], false, "");
+}
+
+bool IsReserveDatabase(const std::string& suffix)
+{
+    return suffix == ":reserve1" || suffix == ":reserve0" || suffix == ":rsrv_on" || suffix == ":rsrv_off";
+}
+
+TBERValue ReserveSearch(sqlite3* db, const std::string& suffix, int use, const std::string& term, TDateTime now)
+{
+    if (suffix == ":reserve1" || suffix == ":reserve0") {
+        const bool active = suffix == ":reserve1";
+        const std::vector<int64_t> ids = Courses(db, active, use, term);
+        if (ids.empty()) return TBERValue();
+        const TTagTable& t = bt::T156;
+        TBERValue record = TBERValue::Sequence(t);
+        F(record, t, 1) = TBERValue::Integer(use);
+        F(record, t, 2) = PChar(term);
+        F(record, t, 4) = TBERValue::Integer(active ? 1 : 0);
+        std::vector<TBERValue> reserves;
+        for (int64_t id : ids) reserves.push_back(Reserve(db, id));
+        F(record, t, 5) = TBERValue::SequenceOf(std::move(reserves));
+        return record;
+    }
+    // On: the items of active courses (1 while their period runs, 2 before
+    // it); off: those of inactive courses (0).
+    const bool on = suffix == ":rsrv_on";
+    const std::vector<int64_t> ids = Courses(db, on, use, term);
+    std::vector<TBERValue> entries;
+    const std::string stamp = Stamp(now);
+    for (int64_t id : ids) {
+        const std::string sql = std::string(kItemColumns) + " WHERE c.course = ? ORDER BY c.rowid";
+        TStatement list(db, sql.c_str());
+        list.Bind(1, id);
+        while (list.Step()) {
+            if (use == kUseItem && term != "*" && list.Text(0) != term) continue;
+            TBERValue entry = TBERValue::Sequence(bt::T164);
+            const bool running = list.Text(4) <= stamp && stamp <= list.Text(5);
+            entry[0] = TBERValue::Integer(on ? (running ? 1 : 2) : 0);
+            entry[1] = ReserveItem(list);
+            entry[2] = TBERValue::SequenceOf({Reserve(db, id)});
+            entries.push_back(std::move(entry));
+        }
+    }
+    if (entries.empty()) return TBERValue();
+    TBERValue record = TBERValue::Sequence(bt::T165);
+    record[0] = TBERValue::SequenceOf(std::move(entries));
+    return record;
+}
+
+}  // namespace halvex::server

@@ -1,0 +1,37 @@
+#pragma once
+// Course reserves at the stand-in's desk: courses with their instructors
+// and the items put aside for them, read by the ":RESERVE1"/":RESERVE0"
+// searches (record 1.2.840.10003.5.1000.24.38: the active or inactive
+// reserves of a course, an instructor or an item) and the
+// ":RSRV_ON"/":RSRV_OFF" searches (record .39: the items going on or off
+// reserve, with their reserves). Changing reserves (operations 17 to 22)
+// stays canned. Codes and rules: docs/server.md, "Course reserves".
+
+#include <string>
+#include <vector>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "utilities/date_time.h"
+
+struct sqlite3;
+
+namespace halvex::server {
+
+inline constexpr const char* kReserveSyntaxOid = "1.2.840.10003.5.1000.24.38";
+inline constexpr const char* kRsrvOnOffSyntaxOid = "1.2.840.10003.5.1000.24.39";
+
+void CreateReserveTables(sqlite3* db);
+// The demo courses: "HIST-101" with two instructors and three items, on
+// reserve from a week ago for three months, and "LIT-205" without
+// instructors and with one item, inactive.
+void LoadReservesDemo(sqlite3* db, TDateTime now);
+
+// suffix: ":reserve1", ":reserve0", ":rsrv_on" or ":rsrv_off" (lower case).
+bool IsReserveDatabase(const std::string& suffix);
+// The content of the record a search finds (absent when nothing matches):
+// use 127 an item barcode, 210 a course identifier, 211 an instructor
+// identifier, 105 a bibliographic record number; term "*" every course.
+// Raises ESearchError 114 for another use.
+TBERValue ReserveSearch(sqlite3* db, const std::string& suffix, int use, const std::string& term, TDateTime now);
+
+}  // namespace halvex::server
