@@ -452,11 +452,20 @@ void TXarReserveRequest::SetItem(const TXarReserveReqItemData* item)
     else f->Clear();
 }
 
-TXarReserveResponse::TXarReserveResponse(TObject* connection, TBERValue record)
-    : TXarCircResponse(connection, std::move(record))
+namespace {
+
+TBERValue CheckedReserveReply(TBERValue record)
 {
-    HX_ASSERT(GetPDURecord().IsPresent(), "TXarReserveResponse: constructor received nil response");
-    HX_ASSERT(GetOperation() > 0, "TXarReserveResponse: constructor received nil PDU");
+    HX_ASSERT(record.IsPresent(), "TXarReserveResponse: constructor received nil response");
+    HX_ASSERT(PrivateOperationOf(record) > 0, "TXarReserveResponse: constructor received nil PDU");
+    return record;
+}
+
+}  // namespace
+
+TXarReserveResponse::TXarReserveResponse(TObject* connection, TBERValue record)
+    : TXarCircResponse(connection, CheckedReserveReply(std::move(record)))
+{
     RequireCircOperation(coReserveResponse, "TXarReserveResponse: PDU sent to constructor is not a Reserve Response");
     const TBERValue& body = GetOperationBody();
     SetSuccess(Int(body, bt::T160, 1, 0) != 0);
