@@ -41,6 +41,9 @@
 #include "client/parameters/parameter_manager.h"
 #include "client/permissions/permission_applicator.h"
 #include "client/protocol/cat/library_symbol_messages.h"
+#include "client/protocol/circ/reserve_messages.h"
+#include "client/circ/circ_result_records.h"
+#include "client/cat/items/item_record.h"
 #include "client/cat/catalogue_services.h"
 #include "client/cat/items/batch_item_editor.h"
 #include "client/circ/circ_pat_info_form.h"
@@ -303,6 +306,8 @@ void InstallProgramServices() {
     InstallPatronInformationWindow();
     // Items open in "Item Information".
     InstallItemInformationWindows();
+    // Course reserves name letter types and circulation statuses as the desk does.
+    SetReserveNameHooks(&TCircLetterTypeTranslator::GetLetterTypeName, &TItemStatus::IsCirculationStatus);
     // The heading windows' notes of authorities and their headings into the
     // record open in the MARC editor.
     SetAuthorityMARCAdapter(CreateAuthorityMARCAdapter());
@@ -349,6 +354,7 @@ void RemoveProgramServices() {
     RemovePatronInformationWindow();
     SetOPACWindows(nullptr);
     RemoveItemInformationWindows();
+    SetReserveNameHooks(nullptr, nullptr);
     SetAuthorityMARCAdapter(nullptr);
     SetBibHeadingManager(nullptr);
     RegisterSearchByStateWindow(false);
