@@ -9,6 +9,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/circ_wire.h"
+#include "server/iso_record.h"
 #include "server/patron_activity.h"
 #include "server/sql_statement.h"
 
@@ -169,6 +170,62 @@ void NoteAccountReference(sqlite3* db, int64_t patron, int64_t firstRow, int64_t
                         " SELECT id, ? FROM account_tx WHERE patron = ? AND id >= ?");
     note.Bind(1, ref).Bind(2, patron).Bind(3, firstRow);
     note.Run();
+}
+
+namespace {
+
+// The note tags by note type 0-8, as the patron editor numbers them.
+constexpr const char* kNoteTags[] = {"500", "501", "502", "506", "515", "541", "551", "503", "504"};
+
+int NoteTypeOf(const std::string& tag)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kNoteTags)); ++i)
+        if (tag == kNoteTags[i]) return i;
+    return -1;
+}
+
+// The note's text: its $a, else everything after the indicators.
+std::string NoteText(const std::string& data)
+{
+    const size_t a = data.find("\x1f" "a");
+    if (a == std::string::npos) return data.size() > 2 ? data.substr(2) : std::string();
+    const size_t end = data.find('\x1f', a + 2);
+    return data.substr(a + 2, end == std::string::npos ? std::string::npos : end - a - 2);
+}
+
+std::vector<std::pair<int, std::string>> NotesOf(const TIsoRecord& record)
+{
+    std::vector<std::pair<int, std::string>> notes;
+    for (const TIsoField& field : record.Fields)
+        if (const int type = NoteTypeOf(field.Tag); type >= 0) notes.emplace_back(type, NoteText(field.Data));
+    return notes;
+}
+
+}  // namespace
+
+void NotePatronNoteChanges(sqlite3* db, int64_t patron, const std::string& user, const TIsoRecord& before,
+                           const TIsoRecord& after, TDateTime now)
+{
+    std::vector<std::pair<int, std::string>> old = NotesOf(before), added = NotesOf(after), deleted;
+    // What both hold is unchanged; the rest of the old ones went, the rest of the new ones came.
+    for (const auto& note : old) {
+        const auto same = std::find(added.begin(), added.end(), note);
+        if (same != added.end()) added.erase(same);
+        else deleted.push_back(note);
+    }
+    auto log = [&](int type, const std::pair<int, std::string>& note) {
+        TStatement insert(db, "INSERT INTO translog(at, user, action, patron, item, detail) VALUES (?, ?, ?, ?, NULL, ?)");
+        insert.Bind(1, Stamp(now)).Bind(2, user).Bind(3, std::string(type == kTransPatronNoteAdded ? "note added" : "note deleted"));
+        insert.Bind(4, patron).Bind(5, std::to_string(note.first));
+        insert.Run();
+        TTransFacts facts;
+        facts.Type = type;
+        facts.FirstNumber = note.first;
+        facts.Notes = note.second;
+        NoteTransaction(db, sqlite3_last_insert_rowid(db), facts);
+    };
+    for (const auto& note : deleted) log(kTransPatronNoteDeleted, note);
+    for (const auto& note : added) log(kTransPatronNoteAdded, note);
 }
 
 int DeskUserNumber(const std::string& login)

@@ -56,6 +56,12 @@ void NoteTransaction(sqlite3* db, int64_t logRow, const TTransFacts& facts);
 // log row ref (their transaction reference and receipt).
 void NoteAccountReference(sqlite3* db, int64_t patron, int64_t firstRow, int64_t ref);
 
+// Logs the patron notes a save added (56) and deleted (57): the note fields
+// (500-551) of before and after, compared as tag and text.
+struct TIsoRecord;
+void NotePatronNoteChanges(sqlite3* db, int64_t patron, const std::string& user, const TIsoRecord& before,
+                           const TIsoRecord& after, TDateTime now);
+
 // The staff user numbers of general parameter 138 by login name; -1 for a
 // login the demo does not list.
 int DeskUserNumber(const std::string& login);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 
+#include "client/protocol/cat/es_update.h"
 #include "client/protocol/circ/audit_trail.h"
 #include "client/protocol/circ/checkin_messages.h"
 #include "client/protocol/circ/circulation_search.h"
@@ -21,6 +22,8 @@
 #include "client/protocol/search/search_test_support.h"
 #include "server/circulation.h"
 #include "server/client_test_support.h"
+#include "server/demo_patrons.h"
+#include "server/iso_record.h"
 #include "server/server_test_support.h"
 #include "utilities/string_wizard.h"
 
@@ -341,6 +344,42 @@ TEST_F(CircHistoryDesk, AReserveSearchDecodesTheDemoCourse)
     offEntry->GetInfoLines(offLines);
     EXPECT_EQ(ValueOf(offLines, CircObjText("InstructorName")), "");
     EXPECT_EQ(Fetch(":RESERVE1", "NONE-1", 210, kCircReserveSyntax), nullptr);
+}
+
+TEST_F(CircHistoryDesk, PatronNoteChangesAreLoggedAsNotesOnly)
+{
+    auto save = [&](const std::function<void(TIsoRecord&)>& edit) {
+        std::optional<TIsoRecord> record = ParseIso(DemoPatronRecord(server_->Catalogue(), 1));
+        ASSERT_TRUE(record);
+        ASSERT_EQ(record->Subfield("015", 'a'), "P0001");
+        edit(*record);
+        testing::TClient alice(server_->Port(), "alice", "secret");
+        auto reply = alice.Update(2, "1", BuildIso(*record));
+        TExtendedServicesValidator saved(dynamic_cast<const TXarPDU*>(reply.get()));
+        ASSERT_TRUE(saved.GetSuccess());
+    };
+    save([](TIsoRecord& r) {
+        r.Fields.push_back({"500", DataField("  ", {{'a', "Prefers e-mail"}})});
+        r.Fields.push_back({"503", DataField("  ", {{'a', "Letter returned"}})});
+    });
+    save([](TIsoRecord& r) {
+        std::erase_if(r.Fields, [](const TIsoField& f) {
+            return f.Tag == "500" && f.Data.find("Prefers e-mail") != std::string::npos;
+        });
+    });
+    auto log = Log([](TXarTransLogRequest& r) { r.SetText(1, "P0001"); });
+    ASSERT_NE(log, nullptr);
+    std::vector<int> types;
+    for (int i = 0; i < log->GetCount(1); ++i) types.push_back(log->Line(i)->TransactionType);
+    EXPECT_EQ(types, (std::vector<int>{56, 56, 57}));
+    auto deleted = log->GetItem(2);
+    EXPECT_EQ(deleted->FirstNumber, 0);
+    TItemDataList lines;
+    deleted->GetInfoLines(lines);
+    EXPECT_EQ(ValueOf(lines, GetNewMessage("PatronNoteType")), GetNewMessage("PatronNoteGeneral"));
+    EXPECT_EQ(ValueOf(lines, GetNewMessage("PatronNote")), "Prefers e-mail");
+    EXPECT_EQ(ValueOf(lines, "Block Override"), "<none>");
+    EXPECT_EQ(ValueOf(lines, GetNewMessage("Notes")), "<none>");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/circ_history.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/extended_services.h"
@@ -393,12 +394,14 @@ TPatronUpdateResult Replace(TCatalogue& catalogue, const TServiceUser& user, int
     ReplaceSecrets(record, &secrets);
     const std::string marc = BuildIso(record);
     bool stored_ok = false;
+    const TDateTime now = catalogue.Circulation().Now();
     WithTables(catalogue, [&](sqlite3* db) {
         TStatement(db, "SAVEPOINT patron_replace").Run();
         stored_ok = UpdateDeskRow(db, id, record);
         if (stored_ok) {
             TStatement(db, "INSERT OR REPLACE INTO patron_records(id, marc) VALUES(?, ?)").Bind(1, id).BindBlob(2, marc).Run();
             StoreSecrets(db, id, secrets);
+            NotePatronNoteChanges(db, id, user.Name, *stored, record, now);
             TStatement(db, "DELETE FROM patron_states WHERE key = ?").Bind(1, std::to_string(id) + " " + kPatronType).Run();
             TStatement(db, "RELEASE patron_replace").Run();
         } else {
