@@ -582,6 +582,16 @@ int TCirculation::LoadDemo()
     activity.City = "Halvex City";
     const int64_t activityId = AddPatron(activity);
     ++count;
+    // A card that runs out ten days from now: the desk's expiry warning.
+    TPatronData expiring;
+    expiring.Barcode = "P0090";
+    expiring.LastName = "Soon";
+    expiring.FirstName = "Sara";
+    expiring.Expiry = FormatDateTime("yyyymmdd", now + 10);
+    expiring.Phone = "555-0190";
+    expiring.City = "Halvex City";
+    AddPatron(expiring);
+    ++count;
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         LoadPatronActivityDemo(db, activityId, now);

@@ -46,7 +46,29 @@ void THalvexServer::Start()
 
 void THalvexServer::Stop() noexcept
 {
+    ReleaseReplies();
     if (tcp_) tcp_->Stop();
+}
+
+void THalvexServer::HoldReplies()
+{
+    std::lock_guard lock(holdMutex_);
+    holding_ = true;
+}
+
+void THalvexServer::ReleaseReplies()
+{
+    {
+        std::lock_guard lock(holdMutex_);
+        holding_ = false;
+    }
+    holdChanged_.notify_all();
+}
+
+int THalvexServer::GetHeldReplyCount() const
+{
+    std::lock_guard lock(holdMutex_);
+    return held_;
 }
 
 int THalvexServer::GetPort() const { return tcp_->GetPort(); }
@@ -62,6 +84,12 @@ void THalvexServer::Log(const std::string& line)
 void THalvexServer::Write(TTcpServerConnection& connection, const std::string& octets, int replyNumber)
 {
     const TFaultOptions& faults = options_.Faults;
+    {
+        std::unique_lock lock(holdMutex_);
+        ++held_;
+        holdChanged_.wait(lock, [this] { return !holding_; });
+        --held_;
+    }
     if (faults.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.DelayMs));
     if (faults.CloseMidPduAt > 0 && faults.CloseMidPduAt == replyNumber) {
         connection.Write(std::string_view(octets).substr(0, octets.size() / 2));

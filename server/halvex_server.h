@@ -3,7 +3,9 @@
 // thread per client, on one catalogue database.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -49,6 +51,13 @@ public:
     std::function<void(const std::string& line)> OnLog;
     int GetRefusedPduCount() const { return refusedPdus_.load(); }
 
+    // For tests of a client's time-out: while held, every reply waits
+    // unsent; releasing sends the waiting ones. Stop releases them too.
+    void HoldReplies();
+    void ReleaseReplies();
+    // Replies waiting now.
+    int GetHeldReplyCount() const;
+
 private:
     void Serve(TTcpServerConnection& connection);
     void Write(TTcpServerConnection& connection, const std::string& octets, int replyNumber);
@@ -60,6 +69,10 @@ private:
     TServerOptions options_;
     std::unique_ptr<TTcpServer> tcp_;
     std::atomic<int> refusedPdus_{0};
+    mutable std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool holding_ = false;
+    int held_ = 0;
 };
 
 }  // namespace halvex::server

@@ -160,6 +160,8 @@ public:
     int Port() const { return server_->GetPort(); }
     TCatalogue& Catalogue() { return *catalogue_; }
     THalvexServer& Server() { return *server_; }
+    // The parameters the server hands out; a test may add lines (LoadText) before it logs in.
+    TParameterTable& Parameters() { return parameters_; }
     std::vector<std::string> Log()
     {
         std::lock_guard lock(logMutex_);

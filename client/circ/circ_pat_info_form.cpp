@@ -717,9 +717,14 @@ void TCircPatInfoForm::ShowItself()
 void TCircPatInfoForm::FetchStateIfPending()
 {
     if (!statePending_ || !Connection) return;
+    // The state's record may fill the card; the page being opened stays in front.
+    const int page = PatronInfoPageControl->GetActivePageIndex();
+    const int remembered = rememberedPage_;
     loadingState_ = true;
     RunCirculationSearch(kPatronInfoSuffix, kPatronInfoSyntaxText, kUseBarcode, barcode_);
     loadingState_ = false;
+    PatronInfoPageControl->SetActivePageIndex(page);
+    rememberedPage_ = remembered;
     // A search that failed or timed out leaves the page without a state.
     statePending_ = false;
 }
@@ -1172,7 +1177,10 @@ void TCircPatInfoForm::PatInfoMenuPopup(TObject*)
 void TCircPatInfoForm::LanguageChanged()
 {
     UpdateCaption();
+    // New texts for the state labels; a state still to be fetched stays pending.
+    const bool pending = statePending_;
     SetRecordState(state_);
+    statePending_ = pending;
     FillCard();
     if (activity_) RebuildActivityTabs();
 }

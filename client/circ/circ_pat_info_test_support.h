@@ -53,16 +53,17 @@ inline const TDateTime kPatInfoClock = EncodeDateTime(2026, 12, 15, 10, 0, 0, 0)
 
 class TPatInfoDesk {
 public:
-    explicit TPatInfoDesk(server::TServerOptions options = {}) : server_(options)
+    explicit TPatInfoDesk(server::TServerOptions options = {}, TDateTime clock = kPatInfoClock) : server_(options)
     {
         RegisterCirculationClasses();
         RegisterGRS1RecordClass();
         RegisterExtendedServicesClasses();
-        server_.Catalogue().Circulation().SetClock(kPatInfoClock);
+        server_.Catalogue().Circulation().SetClock(clock);
         server_.Catalogue().Circulation().LoadDemo();
     }
     int Port() const { return server_.Port(); }
     server::TCirculation& Circulation() { return server_.Catalogue().Circulation(); }
+    server::testing::TTestServer& Server() { return server_; }
 
 private:
     server::testing::TTestServer server_;
