@@ -127,18 +127,9 @@ bool Known(sqlite3* db, const char* sql, const std::string& barcode)
 
 }  // namespace
 
-void CreateCircHistoryTables(sqlite3* db)
+void RunSchema(sqlite3* db, std::initializer_list<const char*> statements)
 {
-    const char* schema[] = {
-        "CREATE TABLE IF NOT EXISTS translog_facts(log INTEGER PRIMARY KEY, type INTEGER NOT NULL,"
-        " location INTEGER NOT NULL, date1 TEXT, date2 TEXT, date3 TEXT, n1 INTEGER NOT NULL DEFAULT 0,"
-        " n2 INTEGER NOT NULL DEFAULT 0, n3 INTEGER NOT NULL DEFAULT 0, n4 INTEGER NOT NULL DEFAULT -1,"
-        " text1 TEXT NOT NULL DEFAULT '', denied INTEGER NOT NULL DEFAULT 0,"
-        " override_user INTEGER NOT NULL DEFAULT -1, conditions TEXT NOT NULL DEFAULT '',"
-        " channel INTEGER NOT NULL DEFAULT 5, notes TEXT NOT NULL DEFAULT '')",
-        "CREATE TABLE IF NOT EXISTS account_tx_refs(tx INTEGER PRIMARY KEY, ref INTEGER NOT NULL)",
-    };
-    for (const char* sql : schema) {
+    for (const char* sql : statements) {
         char* error = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
             const std::string text = error ? error : "unknown";
@@ -146,6 +137,19 @@ void CreateCircHistoryTables(sqlite3* db)
             throw Exception("SQL error: " + text);
         }
     }
+}
+
+void CreateCircHistoryTables(sqlite3* db)
+{
+    RunSchema(db, {
+        "CREATE TABLE IF NOT EXISTS translog_facts(log INTEGER PRIMARY KEY, type INTEGER NOT NULL,"
+        " location INTEGER NOT NULL, date1 TEXT, date2 TEXT, date3 TEXT, n1 INTEGER NOT NULL DEFAULT 0,"
+        " n2 INTEGER NOT NULL DEFAULT 0, n3 INTEGER NOT NULL DEFAULT 0, n4 INTEGER NOT NULL DEFAULT -1,"
+        " text1 TEXT NOT NULL DEFAULT '', denied INTEGER NOT NULL DEFAULT 0,"
+        " override_user INTEGER NOT NULL DEFAULT -1, conditions TEXT NOT NULL DEFAULT '',"
+        " channel INTEGER NOT NULL DEFAULT 5, notes TEXT NOT NULL DEFAULT '')",
+        "CREATE TABLE IF NOT EXISTS account_tx_refs(tx INTEGER PRIMARY KEY, ref INTEGER NOT NULL)",
+    });
 }
 
 void NoteTransaction(sqlite3* db, int64_t logRow, const TTransFacts& facts)

@@ -13,6 +13,7 @@
 // Codes and rules: docs/server.md, "Circulation history".
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,8 @@ enum : int {
 };
 
 void CreateCircHistoryTables(sqlite3* db);
+// Runs each statement; raises Exception "SQL error: ..." for one that fails.
+void RunSchema(sqlite3* db, std::initializer_list<const char*> statements);
 void NoteTransaction(sqlite3* db, int64_t logRow, const TTransFacts& facts);
 // The payments of a patron from account_tx row firstRow on belong to the
 // log row ref (their transaction reference and receipt).

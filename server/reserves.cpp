@@ -7,6 +7,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/catalogue.h"
+#include "server/circ_history.h"
 #include "server/circ_wire.h"
 #include "server/sql_statement.h"
 
@@ -45,16 +46,6 @@ TBERValue DateAndTime(const std::string& stamp)
 }
 
 TBERValue PChar(const std::string& text) { return TBERValue::Text(text, TTagKind::TTbPChar); }
-
-void Exec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "unknown";
-        sqlite3_free(error);
-        throw Exception("SQL error: " + text);
-    }
-}
 
 TBERValue ReserveItem(TStatement& row)
 {
@@ -152,13 +143,15 @@ std::vector<int64_t> Courses(sqlite3* db, bool active, int use, const std::strin
 
 void CreateReserveTables(sqlite3* db)
 {
-    Exec(db, "CREATE TABLE IF NOT EXISTS courses(id INTEGER PRIMARY KEY, code TEXT NOT NULL, title TEXT NOT NULL,"
-             " section TEXT NOT NULL DEFAULT '', active INTEGER NOT NULL DEFAULT 1)");
-    Exec(db, "CREATE TABLE IF NOT EXISTS course_instructors(course INTEGER NOT NULL, position INTEGER NOT NULL,"
-             " ident TEXT NOT NULL, name TEXT NOT NULL DEFAULT '')");
-    Exec(db, "CREATE TABLE IF NOT EXISTS course_items(course INTEGER NOT NULL, item INTEGER NOT NULL,"
-             " begins TEXT NOT NULL, ends TEXT NOT NULL, pull TEXT NOT NULL, location INTEGER NOT NULL,"
-             " allow_requests INTEGER NOT NULL DEFAULT 0, notes TEXT NOT NULL DEFAULT '')");
+    RunSchema(db, {
+        "CREATE TABLE IF NOT EXISTS courses(id INTEGER PRIMARY KEY, code TEXT NOT NULL, title TEXT NOT NULL,"
+        " section TEXT NOT NULL DEFAULT '', active INTEGER NOT NULL DEFAULT 1)",
+        "CREATE TABLE IF NOT EXISTS course_instructors(course INTEGER NOT NULL, position INTEGER NOT NULL,"
+        " ident TEXT NOT NULL, name TEXT NOT NULL DEFAULT '')",
+        "CREATE TABLE IF NOT EXISTS course_items(course INTEGER NOT NULL, item INTEGER NOT NULL,"
+        " begins TEXT NOT NULL, ends TEXT NOT NULL, pull TEXT NOT NULL, location INTEGER NOT NULL,"
+        " allow_requests INTEGER NOT NULL DEFAULT 0, notes TEXT NOT NULL DEFAULT '')",
+    });
 }
 
 void LoadReservesDemo(sqlite3* db, TDateTime now)

@@ -33,14 +33,14 @@ bool IsKind(int tag, std::initializer_list<TAuditKind> kinds)
     return std::find(kinds.begin(), kinds.end(), kAuditKinds[tag]) != kinds.end();
 }
 
-std::string Blanked(std::string text)
+}  // namespace
+
+std::string CircBlankedText(std::string text)
 {
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
     return text;
 }
-
-}  // namespace
 
 TBERValue CircLocationListValue(const TCircLocationList& list)
 {
@@ -50,24 +50,46 @@ TBERValue CircLocationListValue(const TCircLocationList& list)
     return TBERValue::SequenceOf(std::move(numbers));
 }
 
-// ------------------------------------------------------------ request
+// ------------------------------------------------------------ requests
 
-TXarAuditRequest::TXarAuditRequest(TObject* connection) : TXarCircRequest(connection, coAuditRequest, bt::T198) {}
-
-void TXarAuditRequest::SetText(int index, const std::string& text)
+TXarCircHistoryRequest::TXarCircHistoryRequest(TObject* connection, int operation, const TTagTable& table,
+                                               int locationsTag)
+    : TXarCircRequest(connection, operation, table), locationsTag_(locationsTag)
 {
-    static constexpr int kTags[] = {0, 1, 2, 8, 10};
-    if (index < 1 || index > 4) return;
-    TBERValue* f = Field(kTags[index]);
+}
+
+void TXarCircHistoryRequest::SetOptionalText(int tag, const std::string& text)
+{
+    TBERValue* f = Field(tag);
     if (!f) return;
     if (text.empty()) f->Clear();
     else SetCircText(*f, text);
 }
 
-void TXarAuditRequest::SetDate(int index, TDateTime value)
+void TXarCircHistoryRequest::SetDate(int index, TDateTime value)
 {
     if (index < 1 || index > 2) return;
     if (TBERValue* f = Field(2 + index)) SetCircDateTimeText(*f, value);
+}
+
+void TXarCircHistoryRequest::SetLocations(std::unique_ptr<TCircLocationList> list)
+{
+    TBERValue* f = Field(locationsTag_);
+    if (!f) return;
+    locations_ = std::move(list);
+    if (locations_) *f = CircLocationListValue(*locations_);
+    else f->Clear();
+}
+
+TXarAuditRequest::TXarAuditRequest(TObject* connection)
+    : TXarCircHistoryRequest(connection, coAuditRequest, bt::T198, 7)
+{
+}
+
+void TXarAuditRequest::SetText(int index, const std::string& text)
+{
+    static constexpr int kTags[] = {0, 1, 2, 8, 10};
+    if (index >= 1 && index <= 4) SetOptionalText(kTags[index], text);
 }
 
 void TXarAuditRequest::SetField(int index, int value)
@@ -75,15 +97,6 @@ void TXarAuditRequest::SetField(int index, int value)
     static constexpr int kTags[] = {0, 5, 6, 9};
     if (index < 1 || index > 3) return;
     if (TBERValue* f = Field(kTags[index])) SetCircOptionalInteger(*f, value, -1);
-}
-
-void TXarAuditRequest::SetLocations(std::unique_ptr<TCircLocationList> list)
-{
-    TBERValue* f = Field(7);
-    if (!f) return;
-    locations_ = std::move(list);
-    if (locations_) *f = CircLocationListValue(*locations_);
-    else f->Clear();
 }
 
 // ------------------------------------------------------------ line
@@ -94,7 +107,7 @@ TXarAuditData::TXarAuditData(const TBERValue& line)
         const TBERValue& f = CircField(line, bt::T197, tag);
         switch (kAuditKinds[tag]) {
         case TAuditKind::Text: texts_[tag] = CircText(f); break;
-        case TAuditKind::BlankedText: texts_[tag] = Blanked(CircText(f)); break;
+        case TAuditKind::BlankedText: texts_[tag] = CircBlankedText(CircText(f)); break;
         case TAuditKind::Integer: numbers_[tag] = CircInteger(f, -1); break;
         case TAuditKind::Amount: numbers_[tag] = CircAmount(f, 0); break;
         case TAuditKind::Date: dateTime_ = CircDateTimeText(f); break;

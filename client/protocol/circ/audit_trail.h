@@ -17,7 +17,27 @@ namespace halvex {
 // Location numbers of a search, in the order of the selection.
 using TCircLocationList = std::vector<int>;
 
-class TXarAuditRequest : public TXarCircRequest {
+// The base of the two history searches: their optional texts, the period
+// (tags 3 and 4 in both) and the location list, which the request takes
+// over from the caller, keeps and sends; nullptr removes it.
+class TXarCircHistoryRequest : public TXarCircRequest {
+public:
+    // 1 from [3], 2 to [4]; absent for 0.
+    void SetDate(int index, TDateTime value);
+    void SetLocations(std::unique_ptr<TCircLocationList> list);
+    const TCircLocationList* GetLocations() const { return locations_.get(); }
+
+protected:
+    TXarCircHistoryRequest(TObject* connection, int operation, const TTagTable& table, int locationsTag);
+    // Absent when empty.
+    void SetOptionalText(int tag, const std::string& text);
+
+private:
+    int locationsTag_;
+    std::unique_ptr<TCircLocationList> locations_;
+};
+
+class TXarAuditRequest : public TXarCircHistoryRequest {
 public:
     // Every field absent.
     explicit TXarAuditRequest(TObject* connection);
@@ -25,16 +45,9 @@ public:
     // 1 patron barcode [1], 2 item barcode [2], 3 receipt number [8], 4
     // electronic reference [10]; absent when empty.
     void SetText(int index, const std::string& text);
-    // 1 from [3], 2 to [4]; absent for 0.
-    void SetDate(int index, TDateTime value);
     // 1 [5], 2 [6], 3 transaction reference [9]; absent for -1.
     void SetField(int index, int value);
-    // [7]: the request keeps the list and sends it; nullptr removes it.
-    void SetLocations(std::unique_ptr<TCircLocationList> list);
-    const TCircLocationList* GetLocations() const { return locations_.get(); }
-
-private:
-    std::unique_ptr<TCircLocationList> locations_;
+    // SetDate and SetLocations ([7]) as the base has them.
 };
 
 // One audit line, its values copied out of the reply: empty texts, -1 for
@@ -82,5 +95,7 @@ private:
 
 // The wire form of a location list: SEQUENCE OF INTEGER.
 TBERValue CircLocationListValue(const TCircLocationList& list);
+// A text with its line breaks turned into blanks.
+std::string CircBlankedText(std::string text);
 
 }  // namespace halvex

@@ -43,13 +43,6 @@ std::string C(const char* key) { return GetDataModuleMessage(CircModuleTexts(), 
 std::string N(const std::string& key) { return GetNewMessage(key); }
 std::string K(const char* key) { return CircObjText(key); }
 
-std::string Blanked(std::string text)
-{
-    for (char& c : text)
-        if (c == '\r' || c == '\n') c = ' ';
-    return text;
-}
-
 bool In(int t, int first, int last) { return t >= first && t <= last; }
 
 std::string When(TDateTime value) { return TStringWizard::FormatDateTimeUTF8("ddddd tt", value); }
@@ -89,7 +82,7 @@ bool NumberOf(const std::string& text, int& value)
 // ------------------------------------------------------------ request
 
 TXarTransLogRequest::TXarTransLogRequest(TObject* connection)
-    : TXarCircRequest(connection, coTransLogRequest, bt::T184)
+    : TXarCircHistoryRequest(connection, coTransLogRequest, bt::T184, 5)
 {
     SetCircInteger(*Field(7), 0);
     SetCircInteger(*Field(8), 0);
@@ -97,17 +90,7 @@ TXarTransLogRequest::TXarTransLogRequest(TObject* connection)
 
 void TXarTransLogRequest::SetText(int index, const std::string& text)
 {
-    if (index < 1 || index > 2) return;
-    TBERValue* f = Field(index);
-    if (!f) return;
-    if (text.empty()) f->Clear();
-    else SetCircText(*f, text);
-}
-
-void TXarTransLogRequest::SetDate(int index, TDateTime value)
-{
-    if (index < 1 || index > 2) return;
-    if (TBERValue* f = Field(2 + index)) SetCircDateTimeText(*f, value);
+    if (index >= 1 && index <= 2) SetOptionalText(index, text);
 }
 
 void TXarTransLogRequest::SetField(int index, int value)
@@ -117,15 +100,6 @@ void TXarTransLogRequest::SetField(int index, int value)
     if (!f) return;
     if (index == 1) SetCircOptionalInteger(*f, value, -1);
     else SetCircInteger(*f, value);
-}
-
-void TXarTransLogRequest::SetLocations(std::unique_ptr<TCircLocationList> list)
-{
-    TBERValue* f = Field(5);
-    if (!f) return;
-    locations_ = std::move(list);
-    if (locations_) *f = CircLocationListValue(*locations_);
-    else f->Clear();
 }
 
 // ------------------------------------------------------------ line
@@ -160,7 +134,7 @@ TXarTransLogData::TXarTransLogData(TObject* connection, const TBERValue& line) :
     HostName = CircText(f(26));
     PreviousDueDate = CircDateTimeText(f(27));
     Channel = i(28, -1);
-    Notes = Blanked(CircText(f(29)));
+    Notes = CircBlankedText(CircText(f(29)));
     OverrideOperator = i(30, -1);
     const TBERValue& diagnostics = f(31);
     if (diagnostics.IsPresent())

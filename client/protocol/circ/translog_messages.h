@@ -15,24 +15,17 @@
 
 namespace halvex {
 
-class TXarTransLogRequest : public TXarCircRequest {
+class TXarTransLogRequest : public TXarCircHistoryRequest {
 public:
     // Denied [7] and patron-initiated [8] 0; the rest absent.
     explicit TXarTransLogRequest(TObject* connection);
 
     // 1 patron barcode [1], 2 item barcode [2]; absent when empty.
     void SetText(int index, const std::string& text);
-    // 1 from [3], 2 to [4]; absent for 0.
-    void SetDate(int index, TDateTime value);
     // 1 transaction reference [6] (absent for -1), 2 denied only [7], 3
     // patron-initiated only [8].
     void SetField(int index, int value);
-    // [5]: the request keeps the list and sends it; nullptr removes it.
-    void SetLocations(std::unique_ptr<TCircLocationList> list);
-    const TCircLocationList* GetLocations() const { return locations_.get(); }
-
-private:
-    std::unique_ptr<TCircLocationList> locations_;
+    // SetDate and SetLocations ([5]) as the base has them.
 };
 
 // One transaction line, its values copied out of the reply: empty texts,
