@@ -10,6 +10,7 @@
 #include "client/circ/circ_message_display.h"
 #include "client/circ/circ_view_combiners.h"
 #include "client/circ/receipts/circ_printout_config_manager.h"
+#include "client/circ/renew_group_scan.h"
 #include "client/circ/receipts/ckout_receipt_formatter.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/connect/location_change.h"
@@ -1323,9 +1324,7 @@ void TCircCkOutForm::AddCheckedOutItem(TCircCkOutForm& target, const TResponsePt
         (void)kRowHeight;
     }
     if (target.groupWindow_) {
-        const std::string item = response->GetText(1);
-        const auto at = std::lower_bound(target.groupEntered_.begin(), target.groupEntered_.end(), item);
-        if (!item.empty() && (at == target.groupEntered_.end() || *at != item)) target.groupEntered_.insert(at, item);
+        InsertSortedOnce(target.groupEntered_, response->GetText(1));
     }
     target.AddReceipt();
     if (fcaActive_ && !target.groupWindow_ && !response->GetText(1).empty()) {
@@ -1736,20 +1735,16 @@ void TCircCkOutForm::SessionCheckOutItem()
 void TCircCkOutForm::GroupCheckOutItem()
 {
     const std::string barcode = TrimDeskInput(ItemNumEdit->GetText());
-    if (std::find(groupItems_.begin(), groupItems_.end(), barcode) == groupItems_.end()) {
-        MessageDlg(FormText("NonGroupedItemMessage", NonGroupedItemMessage), TMsgDlgType::mtError, mbOK);
-        ItemNumEdit->SetText("");
-        return;
-    }
-    const auto at = std::lower_bound(groupEntered_.begin(), groupEntered_.end(), barcode);
-    if (at != groupEntered_.end() && *at == barcode) {
-        MessageDlg(FormText("GroupedItemAlreadyEnteredMessage", GroupedItemAlreadyEnteredMessage),
+    const TGroupScan scan = EnterGroupItem(groupItems_, groupEntered_, barcode);
+    if (scan == TGroupScan::NotInGroup || scan == TGroupScan::AlreadyEntered) {
+        MessageDlg(scan == TGroupScan::NotInGroup
+                       ? FormText("NonGroupedItemMessage", NonGroupedItemMessage)
+                       : FormText("GroupedItemAlreadyEnteredMessage", GroupedItemAlreadyEnteredMessage),
                    TMsgDlgType::mtError, mbOK);
         ItemNumEdit->SetText("");
         return;
     }
-    groupEntered_.insert(at, barcode);
-    if (groupEntered_.size() < groupItems_.size()) {
+    if (scan == TGroupScan::Entered) {
         TListItem* row = ItemsListView->GetItems().Add();
         row->SetCaption(barcode);
         ItemNumEdit->SetText("");

@@ -11,6 +11,7 @@
 #include "client/circ/circ_message_display.h"
 #include "client/circ/circ_view_combiners.h"
 #include "client/circ/receipts/circ_printout_config_manager.h"
+#include "client/circ/renew_group_scan.h"
 #include "client/circ/receipts/ckout_receipt_formatter.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/opac/titles_search_manager.h"
@@ -750,20 +751,16 @@ void TCircRenewForm::RenewSessionItem()
 void TCircRenewForm::ProcessGroupItem()
 {
     const std::string barcode = TrimDeskInput(ItemNumEdit->GetText());
-    if (std::find(groupItems_.begin(), groupItems_.end(), barcode) == groupItems_.end()) {
-        MessageDlg(Text("NonGroupedItemMessage", NonGroupedItemMessage), TMsgDlgType::mtError, mbOK);
+    const TGroupScan scan = EnterGroupItem(groupItems_, groupEntered_, barcode);
+    if (scan == TGroupScan::NotInGroup || scan == TGroupScan::AlreadyEntered) {
+        MessageDlg(scan == TGroupScan::NotInGroup
+                       ? Text("NonGroupedItemMessage", NonGroupedItemMessage)
+                       : Text("GroupedItemAlreadyEnteredMessage", GroupedItemAlreadyEnteredMessage),
+                   TMsgDlgType::mtError, mbOK);
         ItemNumEdit->SetText("");
         return;
     }
-    const auto at = std::lower_bound(groupEntered_.begin(), groupEntered_.end(), barcode);
-    if (at != groupEntered_.end() && *at == barcode) {
-        MessageDlg(Text("GroupedItemAlreadyEnteredMessage", GroupedItemAlreadyEnteredMessage), TMsgDlgType::mtError,
-                   mbOK);
-        ItemNumEdit->SetText("");
-        return;
-    }
-    groupEntered_.insert(at, barcode);
-    if (groupEntered_.size() < groupItems_.size()) {
+    if (scan == TGroupScan::Entered) {
         TListItem* row = ItemsListView->GetItems().Add();
         row->SetCaption(barcode);
         ItemNumEdit->SetText("");
@@ -1048,9 +1045,7 @@ void TCircRenewForm::AddRenewal(TCircRenewForm& target, const TResponsePtr& repl
                                      (limit < 0 ? std::string("/ NA") : "/" + std::to_string(limit)));
     }
     if (target.groupMode_) {
-        const std::string item = reply->GetText(1);
-        const auto at = std::lower_bound(target.groupEntered_.begin(), target.groupEntered_.end(), item);
-        if (!item.empty() && (at == target.groupEntered_.end() || *at != item)) target.groupEntered_.insert(at, item);
+        InsertSortedOnce(target.groupEntered_, reply->GetText(1));
     }
 }
 

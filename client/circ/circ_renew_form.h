@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/circ/checkout_form.h"
 #include "client/circ/receipts/ckout_receipt_sorter.h"
 #include "client/halvex_form.h"
 #include "client/protocol/search/api_search.h"
@@ -185,15 +186,12 @@ public:
     ui::TMenuItem* BibRecordMenuItem = nullptr;
 
     // The window's texts.
-    static constexpr const char* MakePatronSelection =
-        "Please make a selection before attempting to access patron information.";
-    static constexpr const char* GroupCheckoutRenewCaption = "Group Checkout/Renew";
-    static constexpr const char* NonGroupedItemMessage =
-        "This item is not required for this transaction. Please process separately.";
-    static constexpr const char* GroupedItemAlreadyEnteredMessage =
-        "This item has already been entered for checkout, please enter the remaining items for the group.";
-    static constexpr const char* GroupCheckoutCloseConfirm =
-        "Not all group items are present. Are you sure you want to cancel this group checkout?";
+    // The texts it shares with the check-out window.
+    static constexpr const char* MakePatronSelection = TCircCkOutForm::MakePatronSelection;
+    static constexpr const char* GroupCheckoutRenewCaption = TCircCkOutForm::GroupCheckoutRenewCaption;
+    static constexpr const char* NonGroupedItemMessage = TCircCkOutForm::NonGroupedItemMessage;
+    static constexpr const char* GroupedItemAlreadyEnteredMessage = TCircCkOutForm::GroupedItemAlreadyEnteredMessage;
+    static constexpr const char* GroupCheckoutCloseConfirm = TCircCkOutForm::GroupCheckoutCloseConfirm;
     static constexpr const char* RequestedActivityInfoSkipped = "skipped";
     static constexpr const char* AskReceiptsText = "There are receipts remaining to print.  Do you want to print them?";
     static constexpr const char* NoReceipts = "There are no receipts to print.";
