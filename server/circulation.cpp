@@ -20,6 +20,7 @@
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/patron_activity.h"
+#include "server/renewals.h"
 #include "server/password.h"
 #include "server/sql_statement.h"
 
@@ -713,8 +714,16 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                           " pieces=" + std::to_string(piecesGiven) + " waive=" + (waive ? "1" : "0") +
                           " ref=" + std::to_string(reference) + " access=" + std::to_string(accessMode));
 
-    if (!R(request, in, 1).IsPresent())
+    // A renewal from the Renew window names the item alone: its borrower renews.
+    const bool renewWindow = IsRenewalType(requestedType);
+    std::string patronGiven = Text(request, in, 1);
+    if (!R(request, in, 1).IsPresent() && renewWindow && !itemBarcode.empty()) {
+        patronGiven = Borrower(itemBarcode);
+        if (patronGiven.empty())
+            return Failure(pdu, kCheckOutResponse, kDiagNotCheckedOut, "item " + itemBarcode + " is not checked out");
+    } else if (!R(request, in, 1).IsPresent()) {
         return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "no patron given");
+    }
     // A confirmation carries out the pending check-out with the pieces its
     // first request gave.
     if (confirmation > 0 && piecesGiven < 0) {
@@ -726,9 +735,9 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         if (transactionRef < 0) transactionRef = static_cast<int>(Scalar(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM translog", 0));
-        const auto patron = PatronByBarcode(db, Text(request, in, 1), accessMode);
+        const auto patron = PatronByBarcode(db, patronGiven, accessMode);
         if (!patron) {
-            reply = Failure(pdu, kCheckOutResponse, kDiagNoPatron, "patron " + Text(request, in, 1) + " is not known");
+            reply = Failure(pdu, kCheckOutResponse, kDiagNoPatron, "patron " + patronGiven + " is not known");
             return;
         }
         TBERValue body = TBERValue::Sequence(out);
@@ -761,7 +770,16 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             rule = RuleFor(db, patron->Type, item->ItemClass);
             loan = OpenLoanOf(db, item->Id);
             renewal = loan && loan->Patron == patron->Id;
-            if (renewal && loan->Renewals >= rule.Renewals) {
+            if (renewWindow && !renewal) {
+                reply = Failure(pdu, kCheckOutResponse, kDiagNotCheckedOut,
+                                "item " + itemBarcode + " is not checked out to " + patronGiven);
+                return;
+            }
+            if (renewWindow && loan->Renewals >= rule.Renewals) {
+                // At the Renew window the limit is the operator's to override.
+                blocks.push_back(DiagRec(kBlockRenewalLimit, "Item has been renewed " +
+                                                                 std::to_string(loan->Renewals) + " times, the limit"));
+            } else if (renewal && loan->Renewals >= rule.Renewals) {
                 reply = Failure(pdu, kCheckOutResponse, kDiagRenewalLimit,
                                 "item " + itemBarcode + " has been renewed " + std::to_string(loan->Renewals) +
                                     " times, the limit");
@@ -777,7 +795,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                                 });
                 return;
             }
-            if (item->Group != 0 && item->GroupOnly && !fromGroup && !renewal) {
+            if (item->Group != 0 && item->GroupOnly && !fromGroup && (!renewal || (renewWindow && confirmation == 0))) {
                 reply = Failure(pdu, kCheckOutResponse, kDiagGroupOnly, "the item is lent only with its group",
                                 [&](TBERValue& b) {
                                     F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
@@ -799,7 +817,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                     return;
                 }
             } else due = EndOfDay(now + rule.Days);
-            if (item->Group != 0 && !item->GroupOnly && !fromGroup && !renewal)
+            if (item->Group != 0 && !item->GroupOnly && !fromGroup && (!renewal || (renewWindow && confirmation == 0)))
                 messages.push_back(Message(kMessageGroupOffer, "The item belongs to a group"));
             if (loan && !renewal) {
                 const auto other = PatronById(db, loan->Patron);
@@ -816,6 +834,13 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                                                               " loans of this class reached"));
                 if (NextRequest(db, *item, patron->Id))
                     messages.push_back(Message(kMessageRequested, "The item is requested by another patron"));
+            } else if (renewWindow) {
+                const int count = LoansInClass(db, patron->Id, item->ItemClass);
+                F(body, out, 16) = TBERValue::Integer(item->ItemClass);
+                F(body, out, 17) = TBERValue::Integer(count);
+                F(body, out, 18) = TBERValue::Integer(rule.Limit);
+                if (NextRequest(db, *item, patron->Id))
+                    messages.push_back(Message(kMessageRequested, "The item is requested by another patron"));
             }
             if (item->Group != 0)
                 F(body, out, 32) = TBERValue::Text(GroupLines(db, item->Group), TTagKind::TTbString);
@@ -829,7 +854,9 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const TIntent& i) { return i.Patron == patron->Id && i.Item == itemBarcode; }),
                        list.end());
-            reply = Failure(pdu, kCheckOutResponse, kDiagCancelled, "Transaction cancelled");
+            reply = Failure(pdu, kCheckOutResponse, kDiagCancelled, "Transaction cancelled", [&](TBERValue& b) {
+                if (!itemBarcode.empty()) F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
+            });
             if (!blocks.empty() && item) {
                 // A blocked check-out the operator did not override is a denied transaction.
                 TTransFacts facts;
@@ -899,6 +926,12 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             if (confirmation != 0 && !blocks.empty()) facts.OverrideUser = DeskUserNumber(caller.User);
             facts.Conditions = LoggedBlocks(blocks);
             NoteTransaction(db, Log(db, now, caller.User, "renew", patron->Id, item->Id, Stamp(due)), facts);
+            // A note for the operator alone: nothing to confirm.
+            if (renewWindow && FromStamp(loan->DueAt) < now) {
+                std::vector<TBERValue> notes;
+                notes.push_back(Message(kNoteRenewedOverdue, "The item was overdue when renewed"));
+                F(body, out, 12) = TBERValue::SequenceOf(std::move(notes));
+            }
         } else {
             if (loan) {
                 // Confirmed over another borrower: that loan ends here.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/renewals.h"
 #include "server/canned_replies.h"
 #include "server/cat_updates.h"
 #include "server/catalogue.h"
@@ -250,6 +251,7 @@ int Serve(const std::vector<std::string>& args)
         if (const int patrons = catalogue.Circulation().LoadDemo()) {
             std::cerr << "halvex-server: " << patrons << " demo patrons" << std::endl;
             AddDemoItemRequest(catalogue);
+            AddRenewalDemo(catalogue);
         }
         AddCustomerPatrons(catalogue);
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();

@@ -7,6 +7,7 @@
 #include "client/circ/patron_access.h"
 #include "client/cat/cat_modules.h"
 #include "client/circ/checkin_form.h"
+#include "client/circ/circ_renew_form.h"
 #include "client/general_data_module.h"
 #include "client/main/main_form.h"
 #include "client/opac/opac_module.h"
@@ -154,11 +155,18 @@ void BindModuleActions(THalvexMainForm& form)
     }
     BindCheckInAction(form);
     BindCheckOutAction(form);
+    BindRenewAction(form);
 }
 
 void BindCheckInAction(THalvexMainForm& form)
 {
     if (auto* item = form.MainMenu->FindItemByName("CheckInMenuItem")) item->SetAction(NewCheckInAction(&form));
+}
+
+// Renew (F6): a new Renew window on the current connection.
+void BindRenewAction(THalvexMainForm& form)
+{
+    if (auto* item = form.MainMenu->FindItemByName("RenewMenuItem")) item->SetAction(NewRenewAction(&form));
 }
 
 }  // namespace halvex

@@ -11,5 +11,6 @@ class THalvexMainForm;
 void BindModuleActions(THalvexMainForm& form);
 // "Check &In..." (F4) on the circulation menu: the desk's Check In window.
 void BindCheckInAction(THalvexMainForm& form);
+void BindRenewAction(THalvexMainForm& form);
 
 }  // namespace halvex

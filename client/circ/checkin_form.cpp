@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/circ/circ_desk_texts.h"
+#include "client/circ/fca_checkin.h"
 #include "client/circ/circ_message_display.h"
 #include "client/circ/circ_result_records.h"
 #include "client/circ/circ_view_combiners.h"
@@ -1226,6 +1227,7 @@ TCircCkInForm* ShowCheckInWindow(TComponent* owner)
 {
     if (!gDeskWindow) {
         gDeskWindow = Create<TCircCkInForm>(owner);
+        TFCACheckInAssistant::Attach(*gDeskWindow);
     }
     if (gDeskWindow->GetWindowState() == TWindowState::wsMinimized) gDeskWindow->SetWindowState(TWindowState::wsNormal);
     gDeskWindow->Show();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/circ/checkin_services.h"
 #include "client/circ/checkout_limits.h"
 #include "client/circ/circ_desk_services.h"
 #include "client/circ/circ_desk_texts.h"
 #include "client/circ/circ_message_display.h"
 #include "client/circ/circ_view_combiners.h"
 #include "client/circ/receipts/circ_printout_config_manager.h"
+#include "client/circ/renew_group_scan.h"
 #include "client/circ/receipts/ckout_receipt_formatter.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/connect/location_change.h"
@@ -165,6 +167,9 @@ private:
 
 void InstallCheckOutOpener()
 {
+    // The group and renew session windows open from the check-out window itself.
+    if (!std::dynamic_pointer_cast<TCkOutDeskLinks>(GetCkOutWindowLinks()))
+        SetCkOutWindowLinks(std::make_shared<TCkOutDeskLinks>(GetCkOutWindowLinks()));
     if (std::dynamic_pointer_cast<TCheckOutOpener>(GetCircWindowOpeners())) return;
     SetCircWindowOpeners(std::make_shared<TCheckOutOpener>(GetCircWindowOpeners()));
 }
@@ -345,6 +350,14 @@ TCircCkOutForm::TCircCkOutForm(TComponent* owner) : THalvexForm(owner)
     PatronItemLocations->OnChange = [this](TObject*) { RunLimitsSearch(); };
     ItemClassGroups->OnChange = [this](TObject*) { RunLimitsSearch(); };
     OnKeyDown = [this](TObject* sender, TKey& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
+    PaySessionButton->OnClick = [this](TObject* sender) { PaySessionButtonClick(sender); };
+    ShowGroupButton->OnClick = [this](TObject* sender) { ShowGroupButtonClick(sender); };
+    fcaQueue_ = std::make_shared<TFCAQueue>();
+    ZavoDavizezidTimer = new TTimer(this);
+    ZavoDavizezidTimer->SetEnabled(false);
+    ZavoDavizezidTimer->SetInterval(1000);
+    ZavoDavizezidTimer->OnTimer = [this](TObject* sender) { ZavoDavizezidTimerTimer(sender); };
+    OnActivate = [this](TObject* sender) { FormActivate(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
@@ -1000,6 +1013,17 @@ void TCircCkOutForm::BibRecordMenuItemClick(TObject*)
 
 void TCircCkOutForm::FormCloseQuery(TObject*, bool& canClose)
 {
+    if (groupWindow_ && groupEntered_.size() < groupItems_.size()) {
+        canClose = MessageDlg(FormText("GroupCheckoutCloseConfirm", GroupCheckoutCloseConfirm),
+                              TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+        if (canClose && fcaActive_)
+            for (const std::string& item : groupEntered_) {
+                TFCAUtils::WriteResult(TFCAUtils::CheckOut, item, false, *fcaQueue_, false, fcaFolder_);
+                ItemNumEdit->SetText("");
+            }
+        closing_ = canClose;
+        return;
+    }
     canClose = AskPrintReceipts();
     closing_ = canClose;
 }
@@ -1007,7 +1031,9 @@ void TCircCkOutForm::FormCloseQuery(TObject*, bool& canClose)
 void TCircCkOutForm::FormClose(TObject*, TCloseAction& action)
 {
     StoreSelectedTime();
-    action = TCloseAction::caFree;
+    ZavoDavizezidTimer->SetEnabled(false);
+    // A session or group window is released by its opener, which takes its receipts first.
+    action = renewSession_ || groupWindow_ ? TCloseAction::caHide : TCloseAction::caFree;
 }
 
 // ------------------------------------------------------------------ Check-out
@@ -1019,8 +1045,12 @@ std::string TCircCkOutForm::PatronToSend() const
 
 void TCircCkOutForm::CkOutBtnClick(TObject*)
 {
-    // The group and renew-session steps belong to those windows.
-    CheckOutItem();
+    if (groupWindow_)
+        GroupCheckOutItem();
+    else if (renewSession_)
+        SessionCheckOutItem();
+    else
+        CheckOutItem();
 }
 
 bool TCircCkOutForm::CheckOutItem(const std::string& itemBarcode)
@@ -1050,6 +1080,10 @@ bool TCircCkOutForm::CheckOutItem(const std::string& itemBarcode)
         }
         const TResponsePtr response = SendCheckOut(request);
         success = response && response->IsSuccess();
+        if (groupWindow_ && fcaActive_ && response) {
+            WriteMarker(response->GetText(1), response->GetField(1), success);
+            ItemNumEdit->SetText("");
+        }
         if (success && !renewSession_ && !groupWindow_ && !lastItemBarcode_.empty() && !closedUnseen_) RefreshFines();
     } catch (const std::exception& e) {
         SetEnabled(true);
@@ -1112,16 +1146,23 @@ void TCircCkOutForm::HandleCheckOutResponse(const TResponsePtr& response)
             const int condition = diagnostic->GetCondition();
             if (condition == kDiagGroupOnly) {
                 groupSeen = true;
+                ZavoDavizezidTimer->SetEnabled(false);
                 MessageDlg(DiagnosticText("Diagnostic4156", "This item can only be checked out with its group."),
                            TMsgDlgType::mtInformation, mbOK);
+                linkReplyPtr_ = response;
                 if (auto links = GetCkOutWindowLinks())
                     links->OpenGroupWindow(*this, *response, response->GetItemList(15));
+                linkReplyPtr_.reset();
             } else if (groupSeen) {
                 continue;
             } else if (condition == kDiagCancelled) {
                 MessageDlg(diagnostic->GetMessage(), TMsgDlgType::mtInformation, mbOK);
             } else {
                 MessageDlg(diagnostic->GetMessage(), TMsgDlgType::mtError, mbOK);
+                if (fcaActive_ && !groupWindow_) {
+                    WriteMarker(response->GetText(1), response->GetField(1), false);
+                    ItemNumEdit->SetText("");
+                }
             }
         }
     } else {
@@ -1166,7 +1207,9 @@ void TCircCkOutForm::HandleSuccess(const TResponsePtr& response)
         if (!GetVisible()) Show();
     } else if (sessionChosen_) {
         ItemNumEdit->SetText("");
+        linkReplyPtr_ = response;
         if (auto links = GetCkOutWindowLinks()) links->OpenRenewSession(*this, *response);
+        linkReplyPtr_.reset();
     } else {
         AddCheckedOutItem(*this, response, true);
         if (!messagesShown) Beep();
@@ -1254,8 +1297,12 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
     const TResponsePtr second = SendCheckOut(request);
     if (decision == 2) {
         if (offerTaken && groupPromptShown && second) {
+            linkReplyPtr_ = second;
             if (auto links = GetCkOutWindowLinks())
                 links->OpenGroupWindow(*this, *second, response->GetItemList(15));
+            linkReplyPtr_.reset();
+        } else if (fcaActive_) {
+            WriteMarker(response->GetText(1), response->GetField(1), false);
         }
         groupOffer_ = false;
         ItemNumEdit->SetText("");
@@ -1276,7 +1323,14 @@ void TCircCkOutForm::AddCheckedOutItem(TCircCkOutForm& target, const TResponsePt
         last->MakeVisible();
         (void)kRowHeight;
     }
+    if (target.groupWindow_) {
+        InsertSortedOnce(target.groupEntered_, response->GetText(1));
+    }
     target.AddReceipt();
+    if (fcaActive_ && !target.groupWindow_ && !response->GetText(1).empty()) {
+        WriteMarker(response->GetText(1), response->GetField(1), true);
+        ItemNumEdit->SetText("");
+    }
     std::string category;
     if (Connection) category = Connection->GetCirculationParameters().GetCodeDescription(response->GetField(5));
     CategoryData->SetCaption(category);
@@ -1350,7 +1404,11 @@ void TCircCkOutForm::SortReceiptItemRadioClick(TObject*)
 void TCircCkOutForm::AddReceipt()
 {
     TResponsePtr response;
-    if (GetVisible())
+    // A group window's list always names its first row: the receipt is the
+    // item just lent.
+    if (GetVisible() && groupWindow_)
+        response = items_.empty() ? nullptr : items_.back();
+    else if (GetVisible())
         response = SelectedResponse();
     else if (renewSession_ && !items_.empty())
         response = items_.front();
@@ -1528,6 +1586,296 @@ void TCircCkOutForm::FillLimitRow(TVirtualNode* node)
         }
     }
     node->Data = row;
+}
+
+// ------------------------------------------------------------------ Group and renew session windows
+
+std::function<void(TCircCkOutForm& child)>& TCircCkOutForm::OnChildWindow()
+{
+    static std::function<void(TCircCkOutForm&)> hook;
+    return hook;
+}
+
+TCircCkOutForm::TResponsePtr TCircCkOutForm::SharedReply(const TXarCkOutResponse& reply) const
+{
+    if (linkReplyPtr_.get() == &reply) return linkReplyPtr_;
+    for (const TResponsePtr& item : items_)
+        if (item.get() == &reply) return item;
+    return nullptr;
+}
+
+void TCircCkOutForm::MakeRenewSession()
+{
+    renewSession_ = true;
+    PatronLimitsTab->SetTabVisible(false);
+    PatronInformationHeader->Hide();
+    InfoGroup->Hide();
+    if (checkOutType_ == 2) SetCheckOutType(0);
+    FixedRadio->Hide();
+    NextPageMenuItem->SetVisible(false);
+    PreviousPageMenuItem->SetVisible(false);
+    // The separator that follows them.
+    const int next = PageMenu->GetItems()->IndexOf(PreviousPageMenuItem) + 1;
+    if (next > 0 && next < PageMenu->GetItems()->GetCount()) PageMenu->GetItems()->GetItem(next)->SetVisible(false);
+    // The card and the counts are gone; the list takes their place below
+    // the type group.
+    const int listTop = std::max(CkOutTypeGroup->GetTop() + CkOutTypeGroup->GetHeight(),
+                                 ReceiptsGroupBox->GetTop() + ReceiptsGroupBox->GetHeight()) + 6;
+    ItemsListView->SetBounds(ItemsListView->GetLeft(), listTop, ItemsListView->GetWidth(),
+                             ItemsListView->GetTop() + ItemsListView->GetHeight() - listTop);
+    PaySessionButton->SetVisible(payDesigned_);
+    QuitButton->SetVisible(quitDesigned_);
+    SetCaption(FormText("RenewSessionCaption", RenewSessionCaption));
+    SetHelpContext(2381);
+    RememberCheckoutTypeCheckbox->SetHelpContext(2388);
+    PrintReceiptCheckBox->SetHelpContext(2384);
+    PerItemRadio->SetHelpContext(2385);
+    AfterAllCheckoutsRadio->SetHelpContext(2386);
+    PrintReceiptsButton->SetHelpContext(2387);
+}
+
+void TCircCkOutForm::MakeGroupWindow(const TMARCRec* patronRecord, const std::string& patronBarcode,
+                                     TDateTime selectedTime, TDateTime selectedDate, int checkOutType,
+                                     const std::string& limit, const std::string& category, const std::string& billed,
+                                     const std::string& overdue, const std::string& requested,
+                                     const std::string& fines)
+{
+    groupWindow_ = true;
+    patronRecord_ = patronRecord ? patronRecord->Clone() : TPartialPtr<TMARCRec>();
+    patronBarcode_ = patronBarcode;
+    LimitData->SetCaption(limit);
+    CategoryData->SetCaption(category);
+    CategoryData->SetHint(category);
+    BilledData->SetCaption(billed);
+    OverdueData->SetCaption(overdue);
+    RequestedData->SetCaption(requested);
+    FinesData->SetCaption(fines);
+    ShowPatronCard();
+    SetCheckOutType(checkOutType);
+    if (checkOutType == 3) {
+        DateEdit->SetDateTime(selectedDate);
+        TimeEdit->SetDateTime(selectedTime);
+    }
+    PaySessionButton->Hide();
+    ShowGroupButton->SetVisible(showGroupDesigned_);
+    PrintReceiptsButton->Hide();
+    QuitButton->SetVisible(quitDesigned_);
+    QuitButton->SetCaption(FormText("CancelCaption", CancelCaption));
+    SetCaption(FormText("GroupCheckoutRenewCaption", GroupCheckoutRenewCaption));
+    groupEntered_.clear();
+    // Collected for the opener; the stored choices stay as they are.
+    suppressSortStore_ = true;
+    if (PerItemRadio->GetChecked()) {
+        AfterAllCheckoutsRadio->SetChecked(true);
+        TPrintOptions().SetCkoutReceiptType(TPrintOptions::ReceiptPerItem);
+    }
+    ByPatronReceiptItemRadio->SetChecked(true);
+    suppressSortStore_ = false;
+    for (TRadioButton* radio :
+         {PerItemRadio, AfterAllCheckoutsRadio, ByDueDateReceiptItemRadio, ByPatronReceiptItemRadio})
+        radio->SetEnabled(false);
+}
+
+void TCircCkOutForm::OpenRenewSessionWindow(const TResponsePtr& reply)
+{
+    ItemNumEdit->SetText("");
+    auto* session = Create<TCircCkOutForm>(&Application());
+    session->Bind(Connection);
+    session->MakeRenewSession();
+    session->patronBarcode_ = patronBarcode_;
+    AddCheckedOutItem(*session, reply, false);
+    session->sessionPatrons_.push_back(patronBarcode_);
+    session->fcaQueue_ = fcaQueue_;
+    ++session->enteredCount_;
+    if (OnChildWindow()) OnChildWindow()(*session);
+    session->ShowModal();
+    session->Release();
+}
+
+void TCircCkOutForm::OpenGroupWindow(const TResponsePtr& reply, const std::vector<std::string>& groupItems)
+{
+    auto* group = Create<TCircCkOutForm>(&Application());
+    group->Bind(Connection);
+    const bool selected = checkOutType_ == 3;
+    group->MakeGroupWindow(patronRecord_.get(), patronBarcode_, selected ? TimeEdit->GetTime() : 0,
+                           selected ? DateEdit->GetDate() : 0, checkOutType_, LimitData->GetCaption(),
+                           CategoryData->GetCaption(), BilledData->GetCaption(), OverdueData->GetCaption(),
+                           RequestedData->GetCaption(), FinesData->GetCaption());
+    group->requestedPatronId_ = requestedPatronId_;
+    group->patronIdKind_ = patronIdKind_;
+    AddCheckedOutItem(*group, reply, false);
+    group->groupItems_ = groupItems;
+    group->fcaQueue_ = fcaQueue_;
+    ++group->enteredCount_;
+    groupOffer_ = false;
+    if (OnChildWindow()) OnChildWindow()(*group);
+    group->ShowModal();
+    // The replies are shared: the group window's going leaves nothing of
+    // this window's dangling.
+    receipts_->AppendBuffer(*group->groupReceipts_);
+    if (receipts_->GetLineCount() > 0 && PrintReceiptCheckBox->GetChecked()) PrintReceiptsButton->SetEnabled(true);
+    group->Release();
+}
+
+void TCircCkOutForm::SessionCheckOutItem()
+{
+    if (!Connection) return;
+    const std::string barcode = TrimDeskInput(ItemNumEdit->GetText());
+    TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*Connection), kRenewSuffix, barcode,
+                                                      kUseItemBarcode, kCircCkOutPatSyntax, false);
+    search->Execute();
+    if (!HandlePatronSearch(*search, 0)) {
+        if (fcaActive_) TFCAUtils::WriteResult(TFCAUtils::Renewal, barcode, true, *fcaQueue_, false, fcaFolder_);
+        ItemNumEdit->SetText("");
+        return;
+    }
+    if (CheckOutItem()) sessionPatrons_.push_back(patronBarcode_);
+}
+
+void TCircCkOutForm::GroupCheckOutItem()
+{
+    const std::string barcode = TrimDeskInput(ItemNumEdit->GetText());
+    const TGroupScan scan = EnterGroupItem(groupItems_, groupEntered_, barcode);
+    if (scan == TGroupScan::NotInGroup || scan == TGroupScan::AlreadyEntered) {
+        MessageDlg(scan == TGroupScan::NotInGroup
+                       ? FormText("NonGroupedItemMessage", NonGroupedItemMessage)
+                       : FormText("GroupedItemAlreadyEnteredMessage", GroupedItemAlreadyEnteredMessage),
+                   TMsgDlgType::mtError, mbOK);
+        ItemNumEdit->SetText("");
+        return;
+    }
+    if (scan == TGroupScan::Entered) {
+        TListItem* row = ItemsListView->GetItems().Add();
+        row->SetCaption(barcode);
+        ItemNumEdit->SetText("");
+        SetEnabled(true);
+        if (ItemNumEdit->CanFocus()) SetActiveControl(ItemNumEdit);
+        ++enteredCount_;
+        return;
+    }
+    // All present: each in the server's order until one fails, or the
+    // operator cancels the first.
+    ItemsListView->GetItems().Clear();
+    items_.clear();
+    stopGroupBatch_ = false;
+    for (size_t i = 0; i < groupItems_.size(); ++i) {
+        const bool ok = CheckOutItem(groupItems_[i]);
+        const bool stop = !ok || (i == 0 && stopGroupBatch_);
+        stopGroupBatch_ = false;
+        if (stop) break;
+    }
+    ItemNumEdit->SetEnabled(false);
+}
+
+void TCircCkOutForm::PaySessionButtonClick(TObject*)
+{
+    if (auto payment = GetSessionPayment()) payment->ShowSessionPayment(sessionPatrons_);
+    SetModalResult(static_cast<TModalResult>(1));
+}
+
+void TCircCkOutForm::ShowGroupButtonClick(TObject*)
+{
+    if (groupItems_.empty()) return;
+    if (auto manager = GetShowGroupManager()) manager->ShowItemGroup(groupItems_.front());
+}
+
+// ------------------------------------------------------------------ The assistant
+
+void TCircCkOutForm::FormActivate(TObject*)
+{
+    ZavoDavizezidTimer->SetEnabled(false);
+    fcaIntegration_ = TCIRCRegistryInterface().GetZavoDavizezidIntegration();
+    fcaActive_ = fcaIntegration_;
+    fcaFolder_ = TFCAUtils::ConfiguredFolder();
+    ZavoDavizezidTimer->SetEnabled(true);
+}
+
+void TCircCkOutForm::WriteMarker(const std::string& itemId, int replyType, bool success)
+{
+    if (!fcaActive_ || !fcaQueue_ || itemId.empty()) return;
+    const bool renewal = replyType >= 6 && replyType <= 11;
+    TFCAUtils::WriteResult(TFCAUtils::CheckOut, itemId, renewal, *fcaQueue_, success, fcaFolder_);
+}
+
+void TCircCkOutForm::DropUnansweredMarker(const std::string& itemId, bool renewal)
+{
+    // Whatever ended the attempt without an answer (a transport error, an
+    // exception, a refusal without diagnostics, pieces cancelled) answers it
+    // as failed: otherwise the same item would come back every second.
+    if (std::find(fcaQueue_->begin(), fcaQueue_->end(), itemId) == fcaQueue_->end()) return;
+    TFCAUtils::WriteResult(TFCAUtils::CheckOut, itemId, renewal, *fcaQueue_, false, fcaFolder_);
+}
+
+void TCircCkOutForm::ZavoDavizezidTimerTimer(TObject*)
+{
+    if (!fcaIntegration_ || Screen().GetActiveForm() != this) return;
+    ZavoDavizezidTimer->SetEnabled(false);
+    struct TRestart {
+        TTimer* timer;
+        ~TRestart() { timer->SetEnabled(true); }
+    } restart{ZavoDavizezidTimer};
+    TFCAQueue& queue = *fcaQueue_;
+    TFCAUtils::CollectQueued(queue, fcaFolder_);
+    if (!groupWindow_) TFCAUtils::CollectRequeued(queue, fcaFolder_);
+    if (queue.empty()) return;
+    fcaActive_ = true;
+    if (!groupWindow_) {
+        if (CkOutBook->GetActivePage() != PatronCheckOutTab) CkOutBook->SetActivePage(PatronCheckOutTab);
+        const std::string id = queue.front();
+        ItemNumEdit->SetText(id);
+        if (renewSession_)
+            SessionCheckOutItem();
+        else
+            CheckOutItem();
+        DropUnansweredMarker(id, renewSession_);
+        return;
+    }
+    // The group window looks at the queue from its entered count on: items
+    // of other groups go back for another window.
+    const size_t n = static_cast<size_t>(std::max(enteredCount_, 1));
+    if (groupEntered_.size() > n) return;
+    while (queue.size() >= n &&
+           std::find(groupItems_.begin(), groupItems_.end(), queue[n - 1]) == groupItems_.end())
+        TFCAUtils::HandBack(queue[n - 1], queue, fcaFolder_);
+    if (queue.size() < n) return;
+    const std::string id = queue[n - 1];
+    if (std::binary_search(groupEntered_.begin(), groupEntered_.end(), id)) {
+        ++enteredCount_;
+        return;
+    }
+    ItemNumEdit->SetText(id);
+    GroupCheckOutItem();
+    // Once the batch ran, every item has its answer; one left unanswered failed.
+    if (!ItemNumEdit->GetEnabled())
+        for (const std::string& item : groupItems_) DropUnansweredMarker(item, false);
+}
+
+// ------------------------------------------------------------------ Links
+
+void TCkOutDeskLinks::ShowPatron(TConnection* connection, int page, const std::string& patronBarcode)
+{
+    if (others_) others_->ShowPatron(connection, page, patronBarcode);
+}
+
+void TCkOutDeskLinks::ShowItem(TConnection* connection, const std::string& itemBarcode)
+{
+    if (others_) others_->ShowItem(connection, itemBarcode);
+}
+
+void TCkOutDeskLinks::ShowItemRequests(TConnection* connection, const std::string& itemBarcode)
+{
+    if (others_) others_->ShowItemRequests(connection, itemBarcode);
+}
+
+void TCkOutDeskLinks::OpenGroupWindow(TCircCkOutForm& opener, const TXarCkOutResponse& reply,
+                                      const std::vector<std::string>& groupItems)
+{
+    if (TCircCkOutForm::TResponsePtr shared = opener.SharedReply(reply)) opener.OpenGroupWindow(shared, groupItems);
+}
+
+void TCkOutDeskLinks::OpenRenewSession(TCircCkOutForm& opener, const TXarCkOutResponse& reply)
+{
+    if (TCircCkOutForm::TResponsePtr shared = opener.SharedReply(reply)) opener.OpenRenewSessionWindow(shared);
 }
 
 }  // namespace halvex

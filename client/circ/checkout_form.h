@@ -15,10 +15,12 @@
 // The patron information, item, requests, group and renew-session windows
 // are reached through ICkOutWindowLinks.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/circ/fca_utils.h"
 #include "client/circ/receipts/ckout_receipt_sorter.h"
 #include "client/halvex_form.h"
 #include "client/protocol/search/api_search.h"
@@ -53,6 +55,7 @@ class TPopupMenu;
 class TRadioButton;
 class TStringTree;
 class TTabSheet;
+class TTimer;
 class TUpDown;
 struct TVirtualNode;
 }  // namespace ui
@@ -271,6 +274,46 @@ public:
     static constexpr const char* MakePatronSelection =
         "Please make a selection before attempting to access patron information.";
 
+    // ---- Group and renew session windows, and the circulation assistant.
+    // Turns a new window into a renew session or a group window.
+    void MakeRenewSession();
+    void MakeGroupWindow(const TMARCRec* patronRecord, const std::string& patronBarcode, TDateTime selectedTime,
+                         TDateTime selectedDate, int checkOutType, const std::string& limit,
+                         const std::string& category, const std::string& billed, const std::string& overdue,
+                         const std::string& requested, const std::string& fines);
+    // The Check Out command in those windows.
+    void SessionCheckOutItem();
+    void GroupCheckOutItem();
+    void PaySessionButtonClick(ui::TObject* sender);
+    void ShowGroupButtonClick(ui::TObject* sender);
+    // A modal renew session or group window for a reply of this window.
+    void OpenRenewSessionWindow(const TResponsePtr& reply);
+    void OpenGroupWindow(const TResponsePtr& reply, const std::vector<std::string>& groupItems);
+    // The reply in hand at that address (the window links get a reference).
+    TResponsePtr SharedReply(const TXarCkOutResponse& reply) const;
+    // Activation reads "ZavoDavizezidIntegration"; the tick takes markers.
+    void FormActivate(ui::TObject* sender);
+    void ZavoDavizezidTimerTimer(ui::TObject* sender);
+    const TFCAQueuePtr& GetFCAQueue() const { return fcaQueue_; }
+    bool IsAssistantActive() const { return fcaActive_; }
+    const std::vector<std::string>& GetGroupItems() const { return groupItems_; }
+    const std::vector<std::string>& GetGroupEntered() const { return groupEntered_; }
+    const std::vector<std::string>& GetSessionPatrons() const { return sessionPatrons_; }
+    const TReceiptBuffer* GetGroupReceiptBuffer() const { return groupReceipts_.get(); }
+    // Told each session or group window before it is shown (tests answer it).
+    static std::function<void(TCircCkOutForm& child)>& OnChildWindow();
+
+    ui::TTimer* ZavoDavizezidTimer = nullptr;
+    static constexpr const char* RenewSessionCaption = "Renew Session";
+    static constexpr const char* GroupCheckoutRenewCaption = "Group Checkout/Renew";
+    static constexpr const char* CancelCaption = "Cancel";
+    static constexpr const char* NonGroupedItemMessage =
+        "This item is not required for this transaction. Please process separately.";
+    static constexpr const char* GroupedItemAlreadyEnteredMessage =
+        "This item has already been entered for checkout, please enter the remaining items for the group.";
+    static constexpr const char* GroupCheckoutCloseConfirm =
+        "Not all group items are present. Are you sure you want to cancel this group checkout?";
+
 private:
     struct TLimitRow {
         std::string Label;
@@ -342,6 +385,36 @@ private:
     // The server refused the patron while the window was hidden.
     bool closedUnseen_ = false;
     bool closing_ = false;
+    // Group and renew session windows, and the assistant.
+    void WriteMarker(const std::string& itemId, int replyType, bool success);
+    void DropUnansweredMarker(const std::string& itemId, bool renewal);
+    std::vector<std::string> groupItems_;
+    std::vector<std::string> groupEntered_;  // sorted
+    int enteredCount_ = 0;
+    TResponsePtr linkReplyPtr_;
+    TFCAQueuePtr fcaQueue_;
+    std::string fcaFolder_;
+    bool fcaIntegration_ = false;
+    bool fcaActive_ = false;
+    bool payDesigned_ = true;
+    bool quitDesigned_ = true;
+    bool showGroupDesigned_ = true;
+};
+
+// The group and renew session windows the check-out window opens itself;
+// the patron, item and requests windows go on to the links given (none: nothing).
+class TCkOutDeskLinks : public ICkOutWindowLinks {
+public:
+    explicit TCkOutDeskLinks(std::shared_ptr<ICkOutWindowLinks> others = nullptr) : others_(std::move(others)) {}
+    void ShowPatron(TConnection* connection, int page, const std::string& patronBarcode) override;
+    void ShowItem(TConnection* connection, const std::string& itemBarcode) override;
+    void ShowItemRequests(TConnection* connection, const std::string& itemBarcode) override;
+    void OpenGroupWindow(TCircCkOutForm& opener, const TXarCkOutResponse& reply,
+                         const std::vector<std::string>& groupItems) override;
+    void OpenRenewSession(TCircCkOutForm& opener, const TXarCkOutResponse& reply) override;
+
+private:
+    std::shared_ptr<ICkOutWindowLinks> others_;
 };
 
 }  // namespace halvex

@@ -296,6 +296,7 @@ void THalvexMainForm::BuildMenus()
     CirculationMenu = Item(root, "CirculationMenu", "&Circulation");
     Item(CirculationMenu, "CheckOutMenuItem", "Check &Out...");
     Item(CirculationMenu, "CheckInMenuItem", "Check &In...");
+    Item(CirculationMenu, "RenewMenuItem", "&Renew...");
     Item(CirculationMenu, "PatronInformationMenuItem", "&Patron Information...");
     Item(CirculationMenu, "ItemInformationMenuItem", "I&tem Information...");
     Item(CirculationMenu, "ReservesMenuItem", "&Reserves...");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "utilities/date_time.h"
 #include "utilities/settings/registry_interface.h"
@@ -80,6 +81,10 @@ public:
     void SetSkipRenewRequestedActivityInfo(bool value) { registry_->WriteBool("SkipRenewRequestedActivityInfo", value); }
     bool GetSuppressInTransit() const { return registry_->ReadBool("SuppressInTransit", false); }
     void SetSuppressInTransit(bool value) { registry_->WriteBool("SuppressInTransit", value); }
+    // The circulation assistant's private marker folder; empty: the default
+    // under the user's runtime folder.
+    std::string GetFCAFolder() const { return registry_->ReadString("FCAFolder", ""); }
+    void SetFCAFolder(const std::string& value) { registry_->WriteString("FCAFolder", value); }
 
 private:
     std::unique_ptr<TRegistryInterface> registry_;
