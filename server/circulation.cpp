@@ -19,6 +19,7 @@
 #include "server/opac_records.h"
 #include "server/patron_activity.h"
 #include "server/password.h"
+#include "server/requests.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -371,6 +372,7 @@ TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
             }
         }
         CreatePatronActivityTables(db);
+        CreateRequestQueueTables(db);
     });
 }
 
@@ -573,6 +575,23 @@ int TCirculation::LoadDemo()
         RecomputePatronBlocks(db, activity.Barcode, ignored);
         transaction.Commit();
     });
+    // The request queue's patrons and their requests (requests.h).
+    const char* queueNames[] = {"Quinn", "Rhea", "Sami", "Tove"};
+    for (int i = 0; i < 4; ++i) {
+        TPatronData queued;
+        queued.Barcode = "P003" + std::to_string(i + 1);
+        queued.LastName = "Queue";
+        queued.FirstName = queueNames[i];
+        queued.Expiry = valid;
+        queued.City = "Halvex City";
+        AddPatron(queued);
+        ++count;
+    }
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        LoadRequestQueueDemo(db, now);
+        transaction.Commit();
+    });
     return count;
 }
 
@@ -648,6 +667,12 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
     const TBERValue& body = PrivateOperationRecordOf(privatePdu);
     if (operation == kCheckOutRequest) return CheckOut(pdu, body, caller);
     if (operation == kCheckInRequest) return CheckIn(pdu, body, caller);
+    if (operation == 11) {
+        TBERValue reply;
+        catalogue_.WithDatabase(
+            [&](sqlite3* db) { reply = PlaceRequestOperation(db, pdu, body, caller.User, caller.Location == 0 ? kMainDesk : caller.Location, Now()); });
+        return reply;
+    }
     if (operation == 1 || operation == 7) {
         TBERValue reply;
         catalogue_.WithDatabase([&](sqlite3* db) {
@@ -1027,12 +1052,17 @@ bool TCirculation::IsCirculationDatabase(const std::string& name)
     if (colon == std::string::npos) return false;
     const std::string suffix = Lower(name.substr(colon));
     return suffix == ":patinfo" || suffix == ":ckout" || suffix == ":renew" || suffix == ":patactiv" ||
-           suffix == ":patacct";
+           suffix == ":patacct" || IsViewRequestsDatabase(name);
 }
 
 std::vector<TBERValue> TCirculation::Search(const std::string& database, int use, const std::string& term)
 {
     const std::string suffix = Lower(database.substr(database.rfind(':')));
+    if (IsViewRequestsDatabase(database)) {
+        std::vector<TBERValue> found;
+        catalogue_.WithDatabase([&](sqlite3* db) { found = ViewRequestsSearch(db, database, use, term); });
+        return found;
+    }
     // Use 12 carries "use:term[:ignoreRecalls]"; the record number may also come under its own use.
     int kind = use;
     std::string key = term;

@@ -43,6 +43,7 @@
 #include "client/protocol/cat/library_symbol_messages.h"
 #include "client/cat/catalogue_services.h"
 #include "client/cat/items/batch_item_editor.h"
+#include "client/circ/circ_item_req_form.h"
 #include "client/circ/circ_pat_info_form.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
@@ -303,6 +304,8 @@ void InstallProgramServices() {
     InstallPatronInformationWindow();
     // Items open in "Item Information".
     InstallItemInformationWindows();
+    // "View Requests" and "New Request" behind the desk's and the catalogue's openers.
+    InstallRequestWindows();
     // The heading windows' notes of authorities and their headings into the
     // record open in the MARC editor.
     SetAuthorityMARCAdapter(CreateAuthorityMARCAdapter());
@@ -349,6 +352,7 @@ void RemoveProgramServices() {
     RemovePatronInformationWindow();
     SetOPACWindows(nullptr);
     RemoveItemInformationWindows();
+    RemoveRequestWindows();
     SetAuthorityMARCAdapter(nullptr);
     SetBibHeadingManager(nullptr);
     RegisterSearchByStateWindow(false);

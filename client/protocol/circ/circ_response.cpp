@@ -7,6 +7,7 @@
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/circ/patron_activity_record.h"
+#include "client/protocol/circ/place_request.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/record_factory.h"
@@ -190,6 +191,8 @@ void RegisterCirculationClasses()
             return std::make_unique<TXarPatActivResponse>(connection, std::move(record));
         case coPatAcctResponse:
             return std::make_unique<TXarPatAcctResponse>(connection, std::move(record));
+        case coHRLPResponse:
+            return std::make_unique<TXarHRLPResponse>(connection, std::move(record));
         default:
             break;
         }
@@ -204,6 +207,7 @@ void RegisterCirculationClasses()
     RegisterRecordClassOf<TXarRecCircCkOutLimit>(kCircCkOutLimitSyntax);
     RegisterRecordClassOf<TXarRecCircPatAcct>(kCircPatAcctSyntax);
     RegisterPatronActivityRecord();
+    RegisterPlaceRequestClasses();
 }
 
 }  // namespace halvex
