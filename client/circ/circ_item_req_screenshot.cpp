@@ -5,6 +5,7 @@
 
 #include "client/circ/circ_item_req_test_support.h"
 #include "client/circ/circ_screenshot_support.h"
+#include "client/protocol/circ/place_request.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 

@@ -348,6 +348,9 @@ TTabSheet* TCircNewReqDlg::GetCurrentPage() const { return WizardBook->GetActive
 
 void TCircNewReqDlg::FormShow(TObject*)
 {
+    // The tabs are hidden, which leaves the first page unshown until a page
+    // is chosen again.
+    WizardBook->SetActivePageIndex(-1);
     WizardBook->SetActivePage(PatronTab);
     if (PatronNumEdit->GetEnabled()) SetActiveControl(PatronNumEdit);
     LastNeedEdit->SetDateTime(Date());
@@ -418,6 +421,9 @@ void TCircNewReqDlg::FormShow(TObject*)
     }
     transactionReference_ = -1;
     if (Connection && Connection->PermissionDenied("circulation.allowRequestFeeExemption")) FeeExemptCheck->Hide();
+    // After the header search, which ran the message loop.
+    if (PatronNumEdit->GetEnabled()) SetActiveControl(PatronNumEdit);
+    else SetActiveControl(NextBtn);
 }
 
 void TCircNewReqDlg::HandleSearchResult(TAPISearch& search)

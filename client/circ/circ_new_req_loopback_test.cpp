@@ -83,6 +83,7 @@ TEST_F(RequestLoopback, HoldOnATitleThroughEveryPage)
     ASSERT_EQ(CountWindows<TCircNewReqDlg>(), 1);
     EXPECT_GT(dialog->HeaderGrid->GetItems().GetCount(), 0);
     EXPECT_EQ(dialog->GetCurrentPage(), dialog->PatronTab);
+    EXPECT_EQ(dialog->GetActiveControl(), dialog->PatronNumEdit) << dialog->GetActiveControl()->GetName();
 
     Type(dialog->PatronNumEdit, "P0001");
     Click(dialog->NextBtn);
