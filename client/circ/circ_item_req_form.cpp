@@ -54,17 +54,12 @@ const std::map<std::string, std::string>& FormDefaults()
 
 TButton* NewButton(TComponent* owner, const char* name, const char* caption)
 {
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
+    return NewRequestControl<TButton>(owner, name, caption);
 }
 
 TMenuItem* NewMenuItem(TPopupMenu* menu, TComponent* owner, const char* name, const char* caption)
 {
-    auto* item = new TMenuItem(owner);
-    item->SetName(name);
-    item->SetCaption(caption);
+    auto* item = NewRequestControl<TMenuItem>(owner, name, caption);
     menu->GetItems()->Add(item);
     return item;
 }
@@ -263,17 +258,13 @@ TCircItemReqForm::TCircItemReqForm(TComponent* owner) : THalvexForm(owner), aliv
 TCircItemReqForm::~TCircItemReqForm()
 {
     *alive_ = false;
+    TCircNewReqDlg::ForgetCallback(this);
     DisableListViewRowDrag(RequestsView);
 }
 
 std::string TCircItemReqForm::Text(const std::string& key) const
 {
-    std::string text = DeskUnitText("TCircItemReqForm", key);
-    if (text.empty() || text == GetUnitMessageKey("TCircItemReqForm", key)) {
-        const auto found = FormDefaults().find(key);
-        if (found != FormDefaults().end()) text = found->second;
-    }
-    return text;
+    return RequestWindowText("TCircItemReqForm", key, FormDefaults());
 }
 
 TXarViewReqData* TCircItemReqForm::RequestOf(const TListItem* item) const
@@ -316,8 +307,7 @@ bool TCircItemReqForm::Search(int target, const std::string& identifier)
         UpdateCaption();
         AuthorData->SetCaption(record->GetText(1));
         TitleData->SetCaption(record->GetText(2));
-        requests_.clear();
-        for (int i = 0; i < record->GetField(3); ++i) requests_.push_back(record->GetEntry(i, Connection));
+        requests_ = record->TakeEntries(Connection);
         if (GetVisible()) FillList();
         else {
             FillList();

@@ -62,10 +62,7 @@ int TypeOfRadios(const TCircNewReqDlg& d)
 
 TRadioButton* NewRadio(TComponent* owner, const char* name, const char* caption)
 {
-    auto* radio = new TRadioButton(owner);
-    radio->SetName(name);
-    radio->SetCaption(caption);
-    return radio;
+    return NewRequestControl<TRadioButton>(owner, name, caption);
 }
 
 TTabSheet* NewPage(TComponent* owner, TPageControl* book, const char* name, const char* caption)
@@ -331,12 +328,7 @@ TCircNewReqDlg::~TCircNewReqDlg()
 
 std::string TCircNewReqDlg::Text(const std::string& key) const
 {
-    std::string text = DeskUnitText("TCircNewReqDlg", key);
-    if (text.empty() || text == GetUnitMessageKey("TCircNewReqDlg", key)) {
-        const auto found = WizardDefaults().find(key);
-        if (found != WizardDefaults().end()) text = found->second;
-    }
-    return text;
+    return RequestWindowText("TCircNewReqDlg", key, WizardDefaults());
 }
 
 void TCircNewReqDlg::SetRequest(std::unique_ptr<TXarHRLPRequest> request)
@@ -766,7 +758,7 @@ void TCircNewReqDlg::HandlePlaceReply(TXarHRLPResponse& reply)
             databaseItems_ = data->DatabaseItems;
             groupsAllowed_ = data->GroupsAllowed;
         }
-        DatabaseItemsEdit->SetText(std::to_string(databaseItems_));
+        DatabaseItemsEdit->SetText(databaseItems_ >= 0 ? std::to_string(databaseItems_) : std::string());
         QualifiedItemsEdit->SetText("?");
         patronConfirmed_ = true;
         NextBtnClick(this);
@@ -794,6 +786,13 @@ void TCircNewReqDlg::HandlePlaceReply(TXarHRLPResponse& reply)
         CloseWizard();
         break;
     }
+}
+
+void TCircNewReqDlg::ForgetCallback(IRequestCallback* callback)
+{
+    for (TForm* form : Screen().GetForms())
+        if (auto* dialog = dynamic_cast<TCircNewReqDlg*>(form); dialog && dialog->callback_ == callback)
+            dialog->callback_ = nullptr;
 }
 
 void TCircNewReqDlg::Place()

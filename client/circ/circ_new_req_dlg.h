@@ -49,6 +49,9 @@ public:
     TXarHRLPRequest* GetRequest() const { return request_.get(); }
     void SetVolumeChoice(bool choice) { volumeChoice_ = choice; }
     void SetRequestCallback(IRequestCallback* callback) { callback_ = callback; }
+    // A window that goes away while its wizards are open: they place their
+    // requests themselves from then on.
+    static void ForgetCallback(IRequestCallback* callback);
 
     void FormShow(ui::TObject* sender);
     void NextBtnClick(ui::TObject* sender);

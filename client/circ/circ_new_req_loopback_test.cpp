@@ -333,5 +333,71 @@ TEST_F(RequestLoopback, DraggingStaysInsideAQueueAndAnItemHasOneWindow)
     EXPECT_EQ(data.GetPatronBarcode(5), "");
 }
 
+TEST_F(RequestLoopback, AMoveOntoAnotherPriorityRenumbersTheQueue)
+{
+    const std::string item = desk_->QueueItem();
+    const std::vector<int64_t> start = desk_->QueueOf(item);
+    // The last request given the first one's priority goes right after it.
+    TXarHRLPRequest move(Connection());
+    move.SetField(2, 127);
+    move.SetText(2, item);
+    move.SetField(7, start[3]);
+    move.SetField(8, 10000);
+    move.SetField(6, haMove);
+    std::unique_ptr<TXarMessage> reply = Connection()->SendRequest(move);
+    auto* moved = dynamic_cast<TXarHRLPResponse*>(reply.get());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(moved->IsSuccess());
+    EXPECT_EQ(desk_->QueueOf(item), (std::vector<int64_t>{start[0], start[3], start[1], start[2]}));
+    std::vector<int64_t> priorities;
+    desk_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::TStatement s(db, "SELECT priority FROM request_queue WHERE queue = (SELECT id FROM items WHERE barcode = ?)"
+                                 " ORDER BY priority");
+        s.Bind(1, item);
+        while (s.Step()) priorities.push_back(s.Int(0));
+    });
+    EXPECT_EQ(priorities, (std::vector<int64_t>{10000, 20000, 30000, 40000}));
+}
+
+TEST_F(RequestLoopback, AnItemWithoutRequestsOffersOnlyAdd)
+{
+    std::string item;
+    desk_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::TStatement s(db, "SELECT barcode FROM items WHERE record NOT IN (SELECT record FROM requests)"
+                                 " ORDER BY id LIMIT 1");
+        if (s.Step()) item = s.Text(0);
+    });
+    ASSERT_FALSE(item.empty());
+    TCircItemReqForm* form = ShowItemRequests(Connection(), item);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->RequestsView->GetItems().GetCount(), 0);
+    EXPECT_FALSE(form->ModifyBtn->GetEnabled());
+    EXPECT_FALSE(form->DeleteBtn->GetEnabled());
+    EXPECT_EQ(form->GetActiveControl(), form->AddBtn);
+    EXPECT_EQ(form->GetCaption().rfind("View Requests for Item: " + item, 0), 0u) << form->GetCaption();
+}
+
+TEST_F(RequestLoopback, AWizardOutlivingItsWindowPlacesTheRequestItself)
+{
+    const std::string item = desk_->QueueItem();
+    TCircItemReqForm* form = ShowItemRequests(Connection(), item);
+    ASSERT_NE(form, nullptr);
+    Click(form->AddBtn);
+    auto* dialog = request_testing::OpenWindow<TCircNewReqDlg>();
+    ASSERT_NE(dialog, nullptr);
+    form->Close();
+    ProcessEvents();
+    EXPECT_EQ(CountWindows<TCircItemReqForm>(), 0);
+    Type(dialog->PatronNumEdit, "P0002");
+    Click(dialog->NextBtn);
+    Click(dialog->HoldRadio);
+    Click(dialog->NextBtn);
+    Click(dialog->NextBtn);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "A new request has been added successfully!");
+    Click(dialog->NextBtn);
+    ProcessEvents();
+    EXPECT_EQ(desk_->QueueOf(item).size(), 5u);
+}
+
 }  // namespace
 }  // namespace halvex

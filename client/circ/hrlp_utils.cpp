@@ -2,16 +2,29 @@
 
 #include <memory>
 
+#include "client/circ/circ_desk_texts.h"
 #include "client/circ/circ_message_display.h"
 #include "client/circ/message_utils.h"
 #include "client/protocol/circ/place_request.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
 #include "platform/ui/dialogs.h"
+#include "utilities/message_lookup.h"
 
 namespace halvex {
 
 using namespace ui;
+
+std::string RequestWindowText(const std::string& section, const std::string& key,
+                              const std::map<std::string, std::string>& defaults)
+{
+    std::string text = DeskUnitText(section, key);
+    if (text.empty() || text == GetUnitMessageKey(section, key)) {
+        const auto found = defaults.find(key);
+        if (found != defaults.end()) text = found->second;
+    }
+    return text;
+}
 
 bool THRLPUtils::AsksConfirmation(const TXarHRLPResponse& reply)
 {

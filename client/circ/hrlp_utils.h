@@ -4,6 +4,7 @@
 // sent again with the operator's answer or confirmation, and the outcome is
 // reported. The wizard, the View Requests window and the record view use it.
 
+#include <map>
 #include <string>
 
 namespace halvex {
@@ -28,5 +29,20 @@ public:
 private:
     static bool Handle(TXarHRLPResponse& reply, const std::string& title, bool resend, bool showMessages, bool resent);
 };
+
+// A text of the request windows: the old messages module's entry for the
+// window's section and key, else the English default of the key.
+std::string RequestWindowText(const std::string& section, const std::string& key,
+                              const std::map<std::string, std::string>& defaults);
+
+// A control of the request windows, named and captioned.
+template <class T, class Owner>
+T* NewRequestControl(Owner* owner, const char* name, const char* caption)
+{
+    auto* control = new T(owner);
+    control->SetName(name);
+    control->SetCaption(caption);
+    return control;
+}
 
 }  // namespace halvex

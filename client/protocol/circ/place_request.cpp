@@ -405,7 +405,10 @@ int TXarRecCircViewReq::GetField(int index) const
 {
     if (index == 1) return static_cast<int>(CircInteger(CircField(GetData(), bt::T196, 3)));
     if (index == 2) return static_cast<int>(messages_.size());
-    if (index == 3) return static_cast<int>(entries_.size());
+    if (index == 3) {
+        const TBERValue& list = CircField(GetData(), bt::T196, 5);
+        return list.IsPresent() ? static_cast<int>(list.GetCount()) : 0;
+    }
     return -1;
 }
 
@@ -415,6 +418,14 @@ std::string TXarRecCircViewReq::GetText(int index) const
     if (index == 2) return CircText(CircField(GetData(), bt::T196, 2));
     if (index == 3) return CircText(CircField(GetData(), bt::T196, 4));
     return std::string();
+}
+
+std::vector<std::unique_ptr<TXarViewReqData>> TXarRecCircViewReq::TakeEntries(TObject* connection)
+{
+    std::vector<std::unique_ptr<TXarViewReqData>> taken = std::move(entries_);
+    entries_.clear();
+    for (auto& entry : taken) entry->SetConnection(connection);
+    return taken;
 }
 
 std::unique_ptr<TXarViewReqData> TXarRecCircViewReq::GetEntry(int index, TObject* connection) const

@@ -192,6 +192,9 @@ public:
     // A new copy the caller owns, bound to connection; nullptr beyond the last.
     std::unique_ptr<TXarViewReqData> GetEntry(int index, TObject* connection = nullptr) const;
     const std::vector<std::unique_ptr<TXarViewReqData>>& Entries() const { return entries_; }
+    // Hands the record's own entries over, bound to connection; the record
+    // keeps none afterwards (GetEntry still reads the data).
+    std::vector<std::unique_ptr<TXarViewReqData>> TakeEntries(TObject* connection);
     const TXarMessageDataList& Messages() const { return messages_; }
 
 private:

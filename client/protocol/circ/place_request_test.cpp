@@ -220,6 +220,10 @@ TEST(PlaceRequest, RequestsRecordKeepsEntriesInServerOrder)
     EXPECT_EQ(requests.GetEntry(0)->PatronBarcode, "P0003");
     EXPECT_EQ(requests.GetEntry(1)->RequestNumber, 1);
     EXPECT_EQ(requests.GetEntry(2), nullptr);
+    const auto taken = requests.TakeEntries(nullptr);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1]->PatronBarcode, "P0001");
+    EXPECT_EQ(requests.GetEntry(1)->RequestNumber, 1);
     // An entry without units text or record shows no "Units" line.
     TItemDataList lines;
     requests.GetEntry(0)->GetInfoLines(lines);
