@@ -22,6 +22,7 @@
 #include "server/patron_activity.h"
 #include "server/renewals.h"
 #include "server/password.h"
+#include "server/requests.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -388,6 +389,7 @@ TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
         }
         CreatePatronActivityTables(db);
         CreateReserveTables(db);
+        CreateRequestQueueTables(db);
     });
 }
 
@@ -601,6 +603,23 @@ int TCirculation::LoadDemo()
         RecomputePatronBlocks(db, activity.Barcode, ignored);
         transaction.Commit();
     });
+    // The request queue's patrons and their requests (requests.h).
+    const char* queueNames[] = {"Quinn", "Rhea", "Sami", "Tove"};
+    for (int i = 0; i < 4; ++i) {
+        TPatronData queued;
+        queued.Barcode = "P003" + std::to_string(i + 1);
+        queued.LastName = "Queue";
+        queued.FirstName = queueNames[i];
+        queued.Expiry = valid;
+        queued.City = "Halvex City";
+        AddPatron(queued);
+        ++count;
+    }
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        LoadRequestQueueDemo(db, now);
+        transaction.Commit();
+    });
     return count;
 }
 
@@ -681,6 +700,12 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
         catalogue_.WithDatabase([&](sqlite3* db) {
             reply = operation == 9 ? AuditTrailOperation(db, pdu, body) : TransLogOperation(db, pdu, body);
         });
+        return reply;
+    }
+    if (operation == 11) {
+        TBERValue reply;
+        catalogue_.WithDatabase(
+            [&](sqlite3* db) { reply = PlaceRequestOperation(db, pdu, body, caller.User, caller.Location == 0 ? kMainDesk : caller.Location, Now()); });
         return reply;
     }
     if (operation == 1 || operation == 7) {
@@ -1127,12 +1152,17 @@ bool TCirculation::IsCirculationDatabase(const std::string& name)
     if (colon == std::string::npos) return false;
     const std::string suffix = Lower(name.substr(colon));
     return suffix == ":patinfo" || suffix == ":ckout" || suffix == ":renew" || suffix == ":patactiv" ||
-           suffix == ":patacct" || IsReserveDatabase(suffix);
+           suffix == ":patacct" || IsReserveDatabase(suffix) || IsViewRequestsDatabase(name);
 }
 
 std::vector<TBERValue> TCirculation::Search(const std::string& database, int use, const std::string& term)
 {
     const std::string suffix = Lower(database.substr(database.rfind(':')));
+    if (IsViewRequestsDatabase(database)) {
+        std::vector<TBERValue> found;
+        catalogue_.WithDatabase([&](sqlite3* db) { found = ViewRequestsSearch(db, database, use, term); });
+        return found;
+    }
     // Use 12 carries "use:term[:ignoreRecalls]"; the record number may also come under its own use.
     int kind = use;
     std::string key = term;

@@ -1,8 +1,13 @@
 #include "client/app/item_information_services.h"
 
+#include <typeinfo>
+
 #include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
+#include "client/cat/items/item_window_links.h"
+#include "client/circ/circ_item_req_form.h"
+#include "client/circ/circ_pat_info_form.h"
 #include "client/opac/item_services.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/dialogs.h"
@@ -59,18 +64,52 @@ public:
     std::shared_ptr<IMessageReporter> NewMessageWindow() override { return nullptr; }
 };
 
+// "Item Requests" and "Bib Requests" of Item Information, and the request
+// windows of Patron Information, open "View Requests"; the other links stay
+// as they were until their windows arrive.
+class TRequestItemWindowLinks : public TNoItemWindowLinks {
+public:
+    void ShowItemRequests(TConnection* connection, const std::string& barcode) override
+    {
+        halvex::ShowItemRequests(connection, barcode);
+    }
+    void ShowBibRequests(TConnection* connection, int32_t bibId) override { halvex::ShowBibRequests(connection, bibId); }
+};
+
+class TRequestPatronInfoLinks : public IPatronInfoLinks {
+public:
+    void ShowItemRequests(TConnection* connection, const std::string& itemBarcode) override
+    {
+        halvex::ShowItemRequests(connection, itemBarcode);
+    }
+    void ShowHoldingsRequests(TConnection* connection, int holdingsId) override
+    {
+        halvex::ShowHoldingsRequests(connection, holdingsId);
+    }
+    void ShowTransactionLog(TConnection*, const std::string&, const std::string&) override {}
+    void ShowItemBookings(TConnection*, const std::string&) override {}
+    void OpenPatronRouting(TConnection*, const TMARCRec&) override {}
+    void PrintAddressLabel(const TMARCRec&) override {}
+    void ShowBibliographicRecord(TConnection*, int) override {}
+};
+
 }  // namespace
 
 void InstallItemInformationWindows()
 {
     SetItemWindowService(std::make_shared<TItemInformationWindowService>());
     SetItemUpdateDialogs(std::make_shared<TShellItemUpdateDialogs>());
+    if (typeid(GetItemWindowLinks()) == typeid(TNoItemWindowLinks))
+        SetItemWindowLinks(std::make_shared<TRequestItemWindowLinks>());
+    if (!GetPatronInfoLinks()) SetPatronInfoLinks(std::make_shared<TRequestPatronInfoLinks>());
 }
 
 void RemoveItemInformationWindows()
 {
     SetItemWindowService(nullptr);
     SetItemUpdateDialogs(nullptr);
+    if (typeid(GetItemWindowLinks()) == typeid(TRequestItemWindowLinks)) SetItemWindowLinks(nullptr);
+    if (std::dynamic_pointer_cast<TRequestPatronInfoLinks>(GetPatronInfoLinks())) SetPatronInfoLinks(nullptr);
 }
 
 }  // namespace halvex

@@ -46,6 +46,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/cat/catalogue_services.h"
 #include "client/cat/items/batch_item_editor.h"
+#include "client/circ/circ_item_req_form.h"
 #include "client/circ/circ_pat_info_form.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
@@ -308,6 +309,8 @@ void InstallProgramServices() {
     InstallItemInformationWindows();
     // Course reserves name letter types and circulation statuses as the desk does.
     SetReserveNameHooks(&TCircLetterTypeTranslator::GetLetterTypeName, &TItemStatus::IsCirculationStatus);
+    // "View Requests" and "New Request" behind the desk's and the catalogue's openers.
+    InstallRequestWindows();
     // The heading windows' notes of authorities and their headings into the
     // record open in the MARC editor.
     SetAuthorityMARCAdapter(CreateAuthorityMARCAdapter());
@@ -355,6 +358,7 @@ void RemoveProgramServices() {
     SetOPACWindows(nullptr);
     RemoveItemInformationWindows();
     SetReserveNameHooks(nullptr, nullptr);
+    RemoveRequestWindows();
     SetAuthorityMARCAdapter(nullptr);
     SetBibHeadingManager(nullptr);
     RegisterSearchByStateWindow(false);

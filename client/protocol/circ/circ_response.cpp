@@ -10,6 +10,7 @@
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/circ/reserve_messages.h"
 #include "client/protocol/circ/translog_messages.h"
+#include "client/protocol/circ/place_request.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/record_factory.h"
@@ -203,6 +204,8 @@ void RegisterCirculationClasses()
             return std::make_unique<TXarReserveResponse>(connection, std::move(record));
         case coRsrvOnOffResponse:
             return std::make_unique<TXarRsrvOnOffResponse>(connection, std::move(record));
+        case coHRLPResponse:
+            return std::make_unique<TXarHRLPResponse>(connection, std::move(record));
         default:
             break;
         }
@@ -219,6 +222,7 @@ void RegisterCirculationClasses()
     RegisterPatronActivityRecord();
     RegisterRecordClassOf<TXarRecCircReserve>(kCircReserveSyntax);
     RegisterRecordClassOf<TXarRecCircRsrvOnOff>(kCircRsrvOnOffSyntax);
+    RegisterPlaceRequestClasses();
 }
 
 }  // namespace halvex

@@ -34,6 +34,7 @@ int ActivityGroupTag(int group)
 }
 
 void SetActivityUnitsFormatter(TActivityUnitsFormatter formatter) { UnitsFormatter() = std::move(formatter); }
+const TActivityUnitsFormatter& GetActivityUnitsFormatter() { return UnitsFormatter(); }
 
 const std::vector<TActivityInfoLine>& ActivityInfoLines()
 {

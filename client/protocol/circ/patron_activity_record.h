@@ -99,6 +99,8 @@ struct TActivityUnits {
 };
 using TActivityUnitsFormatter = std::function<std::string(const TActivityUnits&)>;
 void SetActivityUnitsFormatter(TActivityUnitsFormatter formatter);
+// The installed formatter (empty when none); the request entries use it too.
+const TActivityUnitsFormatter& GetActivityUnitsFormatter();
 
 class TXarPatronActivityRecord : public TXarGenericRecord {
 public:
