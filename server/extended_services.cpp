@@ -25,6 +25,7 @@
 #include "server/customer_patrons.h"
 #include "server/patron_updates.h"
 #include "server/patron_activity.h"
+#include "server/lost_damaged.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -492,6 +493,12 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     if (oid == kPatronUpdatePackageOid) return PatronUpdatePackage(catalogue, user, request);
     if (oid == kChildOrderOid || oid == kChildDepthOid)
         return ChildLinksResponse(catalogue, parameters, user, request, oid);
+    if (oid == kLostDamagedPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, kTaskComplete, LostDamagedResult(catalogue, user.Name, request));
+        return pdu;
+    }
     if (oid == kMergeOid) {
         // Headings the stand-in merges itself (heading_merge.h).
         const TBERValue& external = Slot(request, 8);

@@ -23,6 +23,7 @@
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
+#include "server/lost_damaged.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -278,6 +279,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},
         {kCheckOutLimitsDatabase, {SearchCheckOutLimits, PresentCheckOutLimit, true}},
         {kArchiveDatabase, {SearchArchive, PresentArchive, true}},
+        {"DEFAULT-LOST", {SearchLostDamaged, PresentLostDamaged, true}},
+        {"DEFAULT-DAMAGED", {SearchLostDamaged, PresentLostDamaged, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -579,7 +582,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
         if (query.Use != kUseTitleOfItem || locking)
             return SearchItemTitle(catalogue_, query.Term, locking, this, user_, query.Use);
     }
-    if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
+    // The lost and damaged databases find the item itself by its barcode.
+    const bool itemRoute = route_ && (route_ == FindDatabaseRoute("DEFAULT-LOST") || route_ == FindDatabaseRoute("DEFAULT-DAMAGED"));
+    if (query.Use == kUseTitleOfItem && !itemRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
     if (!route_ && IsHeadingLinkUse(query.Use)) {
         if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
         return SearchHeadingLink(catalogue_, query);

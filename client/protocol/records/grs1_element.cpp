@@ -368,6 +368,9 @@ std::shared_ptr<IGRS1DisplayServices>& DisplayServices()
 
 }  // namespace
 
+TBERValue IntUnitToBER(const TIntUnitRecord& record) { return IntUnitValue(record); }
+TIntUnitRecord IntUnitFromBER(const TBERValue& value) { return IntUnitOf(value); }
+
 void SetGRS1DisplayServices(std::shared_ptr<IGRS1DisplayServices> services)
 {
     DisplayServices() = std::move(services);
