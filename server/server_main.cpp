@@ -32,6 +32,7 @@
 #include "server/saved_lists.h"
 #include "server/item_groups_demo.h"
 #include "server/lost_damaged.h"
+#include "server/dup_barcode.h"
 
 using namespace halvex::server;
 namespace fs = std::filesystem;
@@ -47,7 +48,7 @@ const char* kUsage =
     "  halvex-server [serve] --data DIR [--demo MARCDIR] [--config DIR] [--address ADDR] [--port N]\n"
     "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
-    "                [--question N] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
+    "                [--question N] [--dup-barcode] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "                [--patron-diag N] [--item-diag N]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
@@ -106,6 +107,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);
     AddDemoLostDamagedItems(catalogue);
+    AddDemoDuplicateItems(catalogue);
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);
@@ -202,6 +204,14 @@ int Serve(const std::vector<std::string>& args)
     int itemDiagnostic = 0;  // every item update of this run answers 5020, 5021 or 24047 (0: the rules)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--dup-barcode") {
+            options.Faults.DuplicateBarcodes = true;
+            continue;
+        }
+        if (name == "--dup-barcode") {
+            options.Faults.DuplicateBarcodes = true;
+            continue;
+        }
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
         const std::string& value = args[++i];
         if (name == "--data") data = value;

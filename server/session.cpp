@@ -24,6 +24,7 @@
 #include "server/parameter_table.h"
 #include "server/password.h"
 #include "server/lost_damaged.h"
+#include "server/dup_barcode.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -313,7 +314,9 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
     }
     if (kind == kInitRequest) return HandleInit(body);
     if (kind == kAccessControlResponse)
-        return pending_ == TPending::Question ? HandleQuestionAnswer(body) : HandleAccessControlResponse(body);
+        return pending_ == TPending::Question           ? HandleQuestionAnswer(body)
+               : pending_ == TPending::DuplicateBarcode ? HandleDuplicateBarcodeAnswer(body)
+                                                        : HandleAccessControlResponse(body);
     if (!initialized_ || pending_ != TPending::None) {
         TSessionReply reply;
         reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "The session is not initialized"));
@@ -330,6 +333,15 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             pending_ = TPending::Question;
             reply.Pdus.push_back(QuestionChallenge(faults_.QuestionNumber));
             break;
+        }
+        if (faults_.DuplicateBarcodes) {
+            duplicateBarcode_ = DuplicateItemBarcodeOf(catalogue_, body);
+            if (!duplicateBarcode_.empty()) {
+                pendingSearch_ = body;
+                pending_ = TPending::DuplicateBarcode;
+                reply.Pdus.push_back(DuplicateItemChallenge(catalogue_, duplicateBarcode_));
+                break;
+            }
         }
         reply.Pdus.push_back(Search(body));
         break;
@@ -519,6 +531,18 @@ TSessionReply TServerSession::HandleAccessControlResponse(const TBERValue& respo
     return FinishInit(request, true);
 }
 
+TSessionReply TServerSession::HandleDuplicateBarcodeAnswer(const TBERValue& answer)
+{
+    pending_ = TPending::None;
+    const TBERValue search = std::move(pendingSearch_);
+    pendingSearch_.Clear();
+    duplicateChoice_ = ChosenDuplicateItem(catalogue_, duplicateBarcode_, answer);
+    TSessionReply reply;
+    reply.Pdus.push_back(Search(search));
+    duplicateChoice_ = 0;
+    return reply;
+}
+
 TSessionReply TServerSession::HandleQuestionAnswer(const TBERValue& /*answer*/)
 {
     // The stand-in takes any answer, a refusal too: the held search goes on.
@@ -575,6 +599,11 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
 {
     bool all = false;
     const TTermQuery query = TermQuery(apt, all);
+    // The search held back for a duplicate barcode: the chosen item's title alone.
+    if (duplicateChoice_ != 0 && query.Use == kUseTitleOfItem && !route_) {
+        if (duplicateChoice_ < 0) throw ESearchError(1, "the barcode " + duplicateBarcode_ + " names several items");
+        return SearchItemTitle(catalogue_, std::to_string(duplicateChoice_), false, this, user_, kUseItemIdentifier);
+    }
     if (IsItemSearchUse(query.Use) && !route_) {
         const std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
         const auto lock = attributes.find(7);

@@ -1,5 +1,6 @@
 #include "client/app/item_information_services.h"
 
+#include "client/cat/items/duplicate_barcode_records.h"
 #include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
@@ -65,6 +66,8 @@ void InstallItemInformationWindows()
 {
     SetItemWindowService(std::make_shared<TItemInformationWindowService>());
     SetItemUpdateDialogs(std::make_shared<TShellItemUpdateDialogs>());
+    // The server's challenge for a barcode on several patrons or items.
+    RegisterDuplicateBarcodeRecordClasses();
 }
 
 void RemoveItemInformationWindows()
