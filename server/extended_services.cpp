@@ -26,6 +26,7 @@
 #include "server/patron_updates.h"
 #include "server/patron_activity.h"
 #include "server/lost_damaged.h"
+#include "server/item_bookings.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -341,6 +342,12 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
                 outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
                                      xml);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsItemBookingDatabase(Slot(toKeep, 1).GetText())) {
+                const TBookingUpdateResult booking =
+                    UpdateItemBooking(catalogue, action, recordId, record.GetContent());
+                outcome = booking.Success ? Done(booking.Id, "booking")
+                                          : Fail(kDiagExecutionFailed, booking.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent()) {
                 outcome = UpdateItem(catalogue, parameters, user, action, recordId, record.GetContent(),
                                      Slot(toKeep, 4));

@@ -32,6 +32,8 @@
 #include "server/saved_lists.h"
 #include "server/item_groups_demo.h"
 #include "server/lost_damaged.h"
+#include "server/item_bookings.h"
+#include "utilities/date_time.h"
 #include "server/dup_barcode.h"
 
 using namespace halvex::server;
@@ -106,7 +108,12 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);
-    AddDemoLostDamagedItems(catalogue);
+    // One of the priced copies is booked a week ahead, for three days.
+    const std::vector<std::string> priced = AddDemoLostDamagedItems(catalogue);
+    const halvex::TDateTime week = halvex::Date() + 7;
+    AddDemoBooking(catalogue, priced[1], "P0001", halvex::FormatDateTime("yyyymmdd", week) + "090000",
+                   halvex::FormatDateTime("yyyymmdd", week) + "100000", halvex::FormatDateTime("yyyymmdd", week + 3) + "100000",
+                   halvex::FormatDateTime("yyyymmdd", week + 3) + "103000", 10000);
     AddDemoDuplicateItems(catalogue);
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);

@@ -24,6 +24,7 @@
 #include "server/parameter_table.h"
 #include "server/password.h"
 #include "server/lost_damaged.h"
+#include "server/item_bookings.h"
 #include "server/dup_barcode.h"
 
 namespace halvex::server {
@@ -282,6 +283,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kArchiveDatabase, {SearchArchive, PresentArchive, true}},
         {"DEFAULT-LOST", {SearchLostDamaged, PresentLostDamaged, true}},
         {"DEFAULT-DAMAGED", {SearchLostDamaged, PresentLostDamaged, true}},
+        {kItemBookingDatabase, {SearchItemBookings, PresentItemBooking, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
