@@ -1,5 +1,6 @@
 #include "client/cat/items/item_booking_record.h"
 
+#include "client/cat/items/lost_damaged_record.h"
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
@@ -90,17 +91,7 @@ void TItemBookingRecord::SetNotes(const std::string& notes)
 
 std::string TItemBookingRecord::GetRecordId() { return std::to_string(GetBookingId()); }
 
-void TItemBookingRecord::SetRecordId(const std::string& text)
-{
-    std::int32_t id = -1;
-    try {
-        size_t used = 0;
-        const long value = std::stol(text, &used);
-        if (used == text.size() && value >= INT32_MIN && value <= INT32_MAX) id = static_cast<std::int32_t>(value);
-    } catch (const std::exception&) {
-    }
-    SetBookingId(id);
-}
+void TItemBookingRecord::SetRecordId(const std::string& text) { SetBookingId(RecordIdNumberOrMinusOne(text)); }
 
 void RegisterItemBookingRecordClass()
 {

@@ -248,7 +248,6 @@ void TLostDamagedForm::Clear()
 void TLostDamagedForm::LoadItem()
 {
     RegisterLostDamagedRecordClass();
-    const bool reused = record_ != nullptr;
     Clear();
     if (!Connection) {
         Close();
@@ -267,9 +266,10 @@ void TLostDamagedForm::LoadItem()
     if (search_->GetResultCount() > 0)
         record_ = dynamic_cast<TPatronLostDamagedItem*>(search_->FindRecord(1));
     if (!record_) {
-        // A window that showed another item must not charge it now.
+        // A window that showed another item must not charge it now; a new
+        // one goes without having been shown.
         search_.reset();
-        if (reused || GetVisible()) Close();
+        Close();
         return;
     }
     ShowItem();

@@ -9,6 +9,10 @@
 #include "client/cat/items/lost_damaged_form.h"
 #include "client/cat/items/lost_damaged_record.h"
 #include "client/msg_disp_form.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/diag_rec.h"
+#include "utilities/int_unit.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
@@ -222,6 +226,42 @@ TEST_F(LostDamagedLoopback, CancelChargesNothing)
     ProcessEvents();
     EXPECT_EQ(TLostDamagedForm::FindOpenWindow(), nullptr);
     EXPECT_EQ(Charges().size(), before);
+}
+
+TEST_F(LostDamagedLoopback, TheServerRefusesAChargeOfNothing)
+{
+    // The request as the window sends it, with a cost of 0: the task says
+    // false and gives the reason; nothing is kept.
+    const size_t before = Charges().size();
+    TXarESLostDamagedItemRequest request(Connection());
+    request.SetRecordId(1);
+    request.SetLost(true);
+    TCurrencyUnit zero;
+    zero.SetCurrencyCode("USD");
+    zero.SetValue(TDecimalAmount{0, 2});
+    request.SetReplacementCost(zero);
+    request.SetNote("Total Replacement Cost: $0.00");
+    std::unique_ptr<TXarMessage> reply = Connection()->SendRequest(request);
+    auto* response = dynamic_cast<TXarExtendedServicesResponse*>(reply.get());
+    ASSERT_NE(response, nullptr);
+    ASSERT_NE(response->GetTaskPackage(), nullptr);
+    EXPECT_EQ(response->GetTaskPackage()->GetPackageType(), kLostDamagedPackageOid);
+    TXarLostDamagedItemResponse& result = response->GetTaskPackage()->AsLostDamaged();
+    EXPECT_FALSE(result.GetSuccess());
+    ASSERT_EQ(result.GetDiagnosticCount(), 1);
+    EXPECT_NE(result.GetDiagnostic(0)->GetMessage().find("is not above 0"), std::string::npos)
+        << result.GetDiagnostic(0)->GetMessage();
+    EXPECT_EQ(Charges().size(), before);
+}
+
+TEST(LostDamagedRequest, SettersNeedTheRequestPart)
+{
+    TXarESLostDamagedItemRequest request(nullptr);
+    EXPECT_EQ(request.GetPackageType(), kLostDamagedPackageOid);
+    request.SetRecordId(42);
+    request.SetLost(false);
+    EXPECT_EQ(request.GetRequestPart()[0].GetInt(), 42);
+    EXPECT_FALSE(request.GetRequestPart()[1].GetBool());
 }
 
 class ChangeDateDialog : public TUiTest {};

@@ -1,6 +1,7 @@
 #include "client/cat/items/lost_damaged_record.h"
 
 #include "client/protocol/records/grs1_tag_adapter.h"
+#include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/records/schema_factory.h"
 #include "utilities/exceptions.h"
 #include "utilities/int_unit.h"
@@ -96,16 +97,20 @@ bool TPatronLostDamagedItem::IsPurchaseDataLocked() const
 
 std::string TPatronLostDamagedItem::GetRecordId() { return std::to_string(GetRecordIdentifier()); }
 
-void TPatronLostDamagedItem::SetRecordId(const std::string& text)
+std::int32_t RecordIdNumberOrMinusOne(const std::string& text)
 {
-    std::int32_t id = -1;
     try {
         size_t used = 0;
         const long value = std::stol(text, &used);
-        if (used == text.size() && value >= INT32_MIN && value <= INT32_MAX) id = static_cast<std::int32_t>(value);
+        if (used == text.size() && value >= INT32_MIN && value <= INT32_MAX) return static_cast<std::int32_t>(value);
     } catch (const std::exception&) {
     }
-    TGRS1TagAdapter::SetValue(ElementValue(id), kTagType, 1, -1, false, GetRoot());
+    return -1;
+}
+
+void TPatronLostDamagedItem::SetRecordId(const std::string& text)
+{
+    TGRS1TagAdapter::SetValue(ElementValue(RecordIdNumberOrMinusOne(text)), kTagType, 1, -1, false, GetRoot());
 }
 
 void RegisterLostDamagedRecordClass()

@@ -46,6 +46,10 @@ public:
     void SetRecordId(const std::string& text) override;
 };
 
+// A record id text as the number element 1 holds: -1 when it is not a
+// whole 32-bit number (the item records' small GRS-1 records share it).
+std::int32_t RecordIdNumberOrMinusOne(const std::string& text);
+
 // The lost/damaged record class for its schema. Idempotent.
 void RegisterLostDamagedRecordClass();
 

@@ -33,7 +33,7 @@ std::string BpDescribe(const std::vector<TPlanRow>& plan, TDateTime day)
     return text;
 }
 
-// The booking of the Part's examples: prep from 09:00, booked Monday 10:00
+// The booking of the examples: prep from 09:00, booked Monday 10:00
 // to Wednesday 10:00, inspected until 10:30.
 TBookingPeriod BpMondayBooking() { return {BpAt(0, 9), BpAt(0, 10), BpAt(2, 10), BpAt(2, 10, 30)}; }
 

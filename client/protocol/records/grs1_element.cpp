@@ -1,4 +1,5 @@
 #include "client/protocol/records/grs1_element.h"
+#include "client/protocol/records/int_unit_ber.h"
 
 #include <cerrno>
 #include <cmath>

@@ -248,9 +248,4 @@ public:
 
 void SetGRS1DisplayServices(std::shared_ptr<IGRS1DisplayServices> services);
 
-// The protocol's IntUnit (table IntUnit) of an amount record, and back: for
-// the requests that carry an amount outside a GRS-1 element.
-TBERValue IntUnitToBER(const TIntUnitRecord& record);
-TIntUnitRecord IntUnitFromBER(const TBERValue& value);
-
 }  // namespace halvex
