@@ -25,6 +25,8 @@
 #include "server/customer_patrons.h"
 #include "server/patron_updates.h"
 #include "server/patron_activity.h"
+#include "server/lost_damaged.h"
+#include "server/item_bookings.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -340,6 +342,12 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
                 outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
                                      xml);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsItemBookingDatabase(Slot(toKeep, 1).GetText())) {
+                const TBookingUpdateResult booking =
+                    UpdateItemBooking(catalogue, action, recordId, record.GetContent());
+                outcome = booking.Success ? Done(booking.Id, "booking")
+                                          : Fail(kDiagExecutionFailed, booking.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent()) {
                 outcome = UpdateItem(catalogue, parameters, user, action, recordId, record.GetContent(),
                                      Slot(toKeep, 4));
@@ -492,6 +500,12 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     if (oid == kPatronUpdatePackageOid) return PatronUpdatePackage(catalogue, user, request);
     if (oid == kChildOrderOid || oid == kChildDepthOid)
         return ChildLinksResponse(catalogue, parameters, user, request, oid);
+    if (oid == kLostDamagedPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, kTaskComplete, LostDamagedResult(catalogue, user.Name, request));
+        return pdu;
+    }
     if (oid == kMergeOid) {
         // Headings the stand-in merges itself (heading_merge.h).
         const TBERValue& external = Slot(request, 8);

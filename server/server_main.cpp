@@ -32,6 +32,10 @@
 #include "server/repository_server.h"
 #include "server/saved_lists.h"
 #include "server/item_groups_demo.h"
+#include "server/lost_damaged.h"
+#include "server/item_bookings.h"
+#include "utilities/date_time.h"
+#include "server/dup_barcode.h"
 
 using namespace halvex::server;
 namespace fs = std::filesystem;
@@ -47,7 +51,7 @@ const char* kUsage =
     "  halvex-server [serve] --data DIR [--demo MARCDIR] [--config DIR] [--address ADDR] [--port N]\n"
     "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
-    "                [--question N] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
+    "                [--question N] [--dup-barcode] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "                [--patron-diag N] [--item-diag N]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
@@ -105,6 +109,13 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);
+    // One of the priced copies is booked a week ahead, for three days.
+    const std::vector<std::string> priced = AddDemoLostDamagedItems(catalogue);
+    const halvex::TDateTime week = halvex::Date() + 7;
+    AddDemoBooking(catalogue, priced[1], "P0001", halvex::FormatDateTime("yyyymmdd", week) + "090000",
+                   halvex::FormatDateTime("yyyymmdd", week) + "100000", halvex::FormatDateTime("yyyymmdd", week + 3) + "100000",
+                   halvex::FormatDateTime("yyyymmdd", week + 3) + "103000", 10000);
+    AddDemoDuplicateItems(catalogue);
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);
@@ -201,6 +212,14 @@ int Serve(const std::vector<std::string>& args)
     int itemDiagnostic = 0;  // every item update of this run answers 5020, 5021 or 24047 (0: the rules)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--dup-barcode") {
+            options.Faults.DuplicateBarcodes = true;
+            continue;
+        }
+        if (name == "--dup-barcode") {
+            options.Faults.DuplicateBarcodes = true;
+            continue;
+        }
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
         const std::string& value = args[++i];
         if (name == "--data") data = value;

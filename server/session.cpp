@@ -23,6 +23,9 @@
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
+#include "server/lost_damaged.h"
+#include "server/item_bookings.h"
+#include "server/dup_barcode.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -278,6 +281,9 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},
         {kCheckOutLimitsDatabase, {SearchCheckOutLimits, PresentCheckOutLimit, true}},
         {kArchiveDatabase, {SearchArchive, PresentArchive, true}},
+        {"DEFAULT-LOST", {SearchLostDamaged, PresentLostDamaged, true}},
+        {"DEFAULT-DAMAGED", {SearchLostDamaged, PresentLostDamaged, true}},
+        {kItemBookingDatabase, {SearchItemBookings, PresentItemBooking, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -310,7 +316,9 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
     }
     if (kind == kInitRequest) return HandleInit(body);
     if (kind == kAccessControlResponse)
-        return pending_ == TPending::Question ? HandleQuestionAnswer(body) : HandleAccessControlResponse(body);
+        return pending_ == TPending::Question           ? HandleQuestionAnswer(body)
+               : pending_ == TPending::DuplicateBarcode ? HandleDuplicateBarcodeAnswer(body)
+                                                        : HandleAccessControlResponse(body);
     if (!initialized_ || pending_ != TPending::None) {
         TSessionReply reply;
         reply.Pdus.push_back(CloseRequest(kCloseProtocolError, "The session is not initialized"));
@@ -327,6 +335,15 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             pending_ = TPending::Question;
             reply.Pdus.push_back(QuestionChallenge(faults_.QuestionNumber));
             break;
+        }
+        if (faults_.DuplicateBarcodes) {
+            duplicateBarcode_ = DuplicateItemBarcodeOf(catalogue_, body);
+            if (!duplicateBarcode_.empty()) {
+                pendingSearch_ = body;
+                pending_ = TPending::DuplicateBarcode;
+                reply.Pdus.push_back(DuplicateItemChallenge(catalogue_, duplicateBarcode_));
+                break;
+            }
         }
         reply.Pdus.push_back(Search(body));
         break;
@@ -516,6 +533,18 @@ TSessionReply TServerSession::HandleAccessControlResponse(const TBERValue& respo
     return FinishInit(request, true);
 }
 
+TSessionReply TServerSession::HandleDuplicateBarcodeAnswer(const TBERValue& answer)
+{
+    pending_ = TPending::None;
+    const TBERValue search = std::move(pendingSearch_);
+    pendingSearch_.Clear();
+    duplicateChoice_ = ChosenDuplicateItem(catalogue_, duplicateBarcode_, answer);
+    TSessionReply reply;
+    reply.Pdus.push_back(Search(search));
+    duplicateChoice_ = 0;
+    return reply;
+}
+
 TSessionReply TServerSession::HandleQuestionAnswer(const TBERValue& /*answer*/)
 {
     // The stand-in takes any answer, a refusal too: the held search goes on.
@@ -572,6 +601,11 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
 {
     bool all = false;
     const TTermQuery query = TermQuery(apt, all);
+    // The search held back for a duplicate barcode: the chosen item's title alone.
+    if (duplicateChoice_ != 0 && query.Use == kUseTitleOfItem && !route_) {
+        if (duplicateChoice_ < 0) throw ESearchError(1, "the barcode " + duplicateBarcode_ + " names several items");
+        return SearchItemTitle(catalogue_, std::to_string(duplicateChoice_), false, this, user_, kUseItemIdentifier);
+    }
     if (IsItemSearchUse(query.Use) && !route_) {
         const std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
         const auto lock = attributes.find(7);
@@ -579,7 +613,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
         if (query.Use != kUseTitleOfItem || locking)
             return SearchItemTitle(catalogue_, query.Term, locking, this, user_, query.Use);
     }
-    if (query.Use == kUseTitleOfItem) return catalogue_.Circulation().TitlesOfItem(query.Term);
+    // The lost and damaged databases find the item itself by its barcode.
+    const bool itemRoute = route_ && (route_ == FindDatabaseRoute("DEFAULT-LOST") || route_ == FindDatabaseRoute("DEFAULT-DAMAGED"));
+    if (query.Use == kUseTitleOfItem && !itemRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
     if (!route_ && IsHeadingLinkUse(query.Use)) {
         if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
         return SearchHeadingLink(catalogue_, query);

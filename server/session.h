@@ -32,6 +32,7 @@ struct TFaultOptions {
     int SendCloseAt = 0;     // instead of the n-th reply, a Close
     int Diag16Position = 0;  // the record at this result-set position is refused with diagnostic 16
     int QuestionNumber = 0;  // the first search of a session is met with this numbered question first
+    bool DuplicateBarcodes = false;  // a barcode on several items is challenged (dup_barcode.h)
 };
 
 // A database that answers searches its own way ("DEFAULT-H": holdings
@@ -88,6 +89,7 @@ private:
     TBERValue Sort(const TBERValue& request);
     TBERValue Delete(const TBERValue& request);
     TBERValue ParameterResponse(const TBERValue& request);
+    TSessionReply HandleDuplicateBarcodeAnswer(const TBERValue& answer);
     TSessionReply HandleQuestionAnswer(const TBERValue& answer);
     // A Prompt-1 access-control request for these prompts: type (1 user, 2
     // password, 3 new password) and the text shown beside it.
@@ -126,13 +128,15 @@ private:
     const TDatabaseRoute* route_ = nullptr;  // the database of the search being evaluated
     TRecordIds crossReferences_;             // the order of a cross-reference search being evaluated
 
-    enum class TPending { None, Login, NewPassword, Question };
+    enum class TPending { None, Login, NewPassword, Question, DuplicateBarcode };
     TPending pending_ = TPending::None;
     TBERValue pendingInit_;
     TBERValue pendingSearch_;  // held back while a question is open
     int refusedLogins_ = 0;
     int location_ = 0;
     bool questionAsked_ = false;
+    std::string duplicateBarcode_;  // the barcode of the search held back
+    int64_t duplicateChoice_ = 0;   // while it runs again: the chosen item, -1 declined
 };
 
 }  // namespace halvex::server

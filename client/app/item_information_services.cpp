@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "client/cat/items/duplicate_barcode_records.h"
 #include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
@@ -102,6 +103,8 @@ void InstallItemInformationWindows()
     if (typeid(GetItemWindowLinks()) == typeid(TNoItemWindowLinks))
         SetItemWindowLinks(std::make_shared<TRequestItemWindowLinks>());
     if (!GetPatronInfoLinks()) SetPatronInfoLinks(std::make_shared<TRequestPatronInfoLinks>());
+    // The server's challenge for a barcode on several patrons or items.
+    RegisterDuplicateBarcodeRecordClasses();
 }
 
 void RemoveItemInformationWindows()

@@ -1,4 +1,5 @@
 #include "client/protocol/records/grs1_element.h"
+#include "client/protocol/records/int_unit_ber.h"
 
 #include <cerrno>
 #include <cmath>
@@ -367,6 +368,9 @@ std::shared_ptr<IGRS1DisplayServices>& DisplayServices()
 }
 
 }  // namespace
+
+TBERValue IntUnitToBER(const TIntUnitRecord& record) { return IntUnitValue(record); }
+TIntUnitRecord IntUnitFromBER(const TBERValue& value) { return IntUnitOf(value); }
 
 void SetGRS1DisplayServices(std::shared_ptr<IGRS1DisplayServices> services)
 {

@@ -1,0 +1,137 @@
+// "Process Lost/Damaged Item" and "Change Date" on a real X server (run
+// under xvfb-run), logged in to the stand-in server as alice: screenshots
+// of the window with an original price and with an invoice price and of the
+// dialog, and the librarian's main path by real keys: Alt+E, a binding cost
+// typed, Tab, Enter on Continue, Enter on the confirmation.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "client/cat/items/change_date_form.h"
+#include "client/cat/items/lost_damaged_form.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "components/currency_controller.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/lost_damaged.h"
+#include "server/server_test_support.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class LostDamagedXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(150);
+        folders_.emplace("lostdamagedxvfb");
+        RegisterExtendedServicesClasses();
+        controller_.LoadFormats({{std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"),
+                                  int64_t(2), std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0),
+                                  std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
+        InstallSharedCurrencyController(&controller_);
+        SetConnectionHandler(&handler_);
+        server_.emplace();
+        barcodes_ = server::AddDemoLostDamagedItems(server_->Catalogue());
+        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
+        connection_->RequestParameters(pkGeneral, {});
+        handler_.SetCurrentConnection(connection_);
+    }
+    void TearDown() override
+    {
+        for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
+            if (auto* form = dynamic_cast<ui::TForm*>(ui::Application().GetComponent(i))) ui::TComponent::Free(form);
+        InstallSharedCurrencyController(nullptr);
+        SetConnectionHandler(nullptr);
+        if (connection_) handler_.FreeConnection(connection_);
+        server_.reset();
+        folders_.reset();
+        alarm(0);
+    }
+    static void Shoot(ui::TForm& form, const std::string& name)
+    {
+        const ui::TBitmap shot = form.Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    std::optional<server::testing::TTestServer> server_;
+    TCurrencyController controller_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+    std::vector<std::string> barcodes_;
+};
+
+using LostDamagedScreenshot = LostDamagedXvfb;
+using LostDamagedKeyboard = LostDamagedXvfb;
+
+TEST_F(LostDamagedScreenshot, BothPriceLayoutsAndChangeDate)
+{
+    TLostDamagedForm* form = TLostDamagedForm::ProcessItem(connection_, true, barcodes_[0]);
+    ASSERT_TRUE(form && form->GetVisible());
+    TKeyScript script;
+    script.WaitForWindow("Process Lost/Damaged Item")
+        .Pause(300)
+        .Do([form] { Shoot(*form, "lost_damaged_original_price"); })
+        .Do([this] { TLostDamagedForm::ProcessItem(connection_, false, barcodes_[1]); })
+        .Pause(300)
+        .Do([] { Shoot(*TLostDamagedForm::FindOpenWindow(), "lost_damaged_invoice_price"); })
+        .Do([] { TLostDamagedForm::FindOpenWindow()->Close(); })
+        .Do([] {
+            auto* dialog = ui::Create<TChangeDateForm>(&ui::Application(), TChangeDateForm::kExpirationDateMode,
+                                                       Now() + 30);
+            dialog->Show();
+        })
+        .WaitForWindow("Change Date")
+        .Pause(200)
+        .Do([] {
+            for (ui::TForm* each : ui::Screen().GetForms())
+                if (auto* dialog = dynamic_cast<TChangeDateForm*>(each)) {
+                    Shoot(*dialog, "change_date");
+                    dialog->Close();
+                }
+        });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(LostDamagedKeyboard, ADamagedItemChargedWithATypedBindingCost)
+{
+    const auto charged = [this] {
+        for (const auto& charge : server::LostDamagedCharges(server_->Catalogue()))
+            if (!charge.Lost && charge.Amount == "43.5") return true;
+        return false;
+    };
+    TLostDamagedForm* form = TLostDamagedForm::ProcessItem(connection_, false, barcodes_[1]);
+    ASSERT_TRUE(form && form->GetVisible());
+    TKeyScript script;
+    script.WaitForWindow("Process Lost/Damaged Item")
+        .Keys("alt+e")
+        .ExpectFocus("BindingCostEdit")
+        .Type("3.50")
+        .Keys("Tab")
+        .WaitFor("the total recomputed",
+                 [form] { return form->TotalReplacementCostLabel->GetCaption() == "$43.50"; })
+        .Keys("Return")
+        .WaitFor("the charge kept", charged)
+        .Keys("Return")
+        .WaitFor("the window closed", [] { return TLostDamagedForm::FindOpenWindow() == nullptr; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+}  // namespace
+}  // namespace halvex
