@@ -31,6 +31,7 @@
 #include "server/repository_server.h"
 #include "server/saved_lists.h"
 #include "server/item_groups_demo.h"
+#include "server/item_units.h"
 
 using namespace halvex::server;
 namespace fs = std::filesystem;
@@ -104,6 +105,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);
+    AddDemoUnitsSerial(catalogue);
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);

@@ -15,6 +15,7 @@
 #include "server/frbr_records.h"
 #include "server/archive_records.h"
 #include "server/checkout_limits.h"
+#include "server/item_units.h"
 #include "server/heading_service.h"
 #include "server/holdings_records.h"
 #include "server/item_records.h"
@@ -278,6 +279,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},
         {kCheckOutLimitsDatabase, {SearchCheckOutLimits, PresentCheckOutLimit, true}},
         {kArchiveDatabase, {SearchArchive, PresentArchive, true}},
+        {kItemUnitsDatabase, {SearchItemUnits, PresentItemUnits, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
