@@ -145,13 +145,16 @@ TChangeItemOrderForm::TChangeItemOrderForm(TComponent* owner, std::vector<IItemU
     // Drag a row onto another: it goes before that one (after the last).
     dragObject_ = std::make_unique<TDragControlObject>(UnitsTree);
     UnitsTree->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-        if (button != TMouseButton::mbLeft || !UnitsTree->GetNodeAt(x, y)) return;
+        TVirtualNode* node = button == TMouseButton::mbLeft ? UnitsTree->GetNodeAt(x, y) : nullptr;
+        if (!node) return;
+        // The row pressed is the one dragged (it becomes the focused one).
+        dragFrom_ = node->Index();
         BeginDrag(UnitsTree, static_cast<TDragObject*>(dragObject_.get()), nullptr);
     };
     SetDropTarget(UnitsTree, [this](TControl*, TDragObject&, int x, int y) {
         TVirtualNode* target = UnitsTree->GetNodeAt(x, y);
-        TVirtualNode* focused = UnitsTree->GetFocusedNode();
-        if (target && focused) MoveNode(focused->Index(), target->Index());
+        if (target && dragFrom_ >= 0) MoveNode(dragFrom_, target->Index());
+        dragFrom_ = -1;
     });
 
     MoveUpButton = new TButton(this);

@@ -149,6 +149,7 @@ private:
     std::vector<IItemUnitsSetPtr> sets_;
     std::shared_ptr<TChangeItemOrderManager> manager_;
     std::unique_ptr<TObject> dragObject_;
+    int dragFrom_ = -1;
 };
 
 }  // namespace halvex

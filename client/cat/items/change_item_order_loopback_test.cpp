@@ -8,59 +8,27 @@
 
 #include "client/cat/items/change_item_order.h"
 #include "client/cat/items/item_record.h"
-#include "client/msg_disp_form.h"
-#include "client/protocol/management/management_test_support.h"
+#include "client/cat/items/item_units_test_support.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/opac_record.h"
-#include "client/protocol/search/search_test_support.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/item_records.h"
 #include "server/item_units.h"
 #include "server/record_locks.h"
-#include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
 
 using ui::Application;
-using server::testing::TClient;
-using server::testing::TTestServer;
 
-class ChangeItemOrderLoopback : public ui::testing::TUiTest {
+class ChangeItemOrderLoopback : public TItemUnitsLoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new TTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
-        InstallItemRecordClass();
-        serial_ = server::AddDemoUnitsSerial(server_->Catalogue());
-        alice_ = Login("alice");
-    }
     void TearDown() override
     {
-        if (HasFailure())
-            for (const std::string& line : server_->Log()) std::cerr << "server: " << line << "\n";
         search_.reset();
-        TUiTest::TearDown();
-        alice_.reset();
-        bob_.reset();
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-    }
-    static std::unique_ptr<TClient> Login(const std::string& user, const std::string& password = "secret")
-    {
-        auto client = std::make_unique<TClient>(server_->Port(), user, password);
-        client->Connection().RequestParameters(pkGeneral, {});
-        return client;
+        TItemUnitsLoopbackTest::TearDown();
     }
     // The title's OPAC record with its holdings and their items.
     IOPACRecord* Title()
@@ -81,14 +49,7 @@ protected:
     std::map<int64_t, int32_t> StoredOrders()
     {
         std::map<int64_t, int32_t> orders;
-        auto probe = std::make_shared<test::TMessageLines>();
-        for (int64_t id : serial_.Items) {
-            auto item = MakePartial<TItemRecord>();
-            item->SetItemID(static_cast<int32_t>(id));
-            TRecordManager manager(alice_->Link(), std::move(item), probe);
-            manager.OpenRecord();
-            orders[id] = dynamic_cast<TItemRecord&>(*manager.GetRecord()).GetDisplayOrder();
-        }
+        for (int64_t id : serial_.Items) orders[id] = Stored(id).GetDisplayOrder();
         return orders;
     }
     bool AnyLocked()
@@ -97,20 +58,6 @@ protected:
             if (server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Item, id)) return true;
         return false;
     }
-    static std::vector<std::string> MessageLines()
-    {
-        std::vector<std::string> lines;
-        for (int i = 0; i < Application().GetComponentCount(); ++i)
-            if (auto* window = dynamic_cast<TMsgDispForm*>(Application().GetComponent(i)))
-                for (const std::string& line : window->GetMessages()) lines.push_back(line);
-        return lines;
-    }
-
-    static inline TTestServer* server_ = nullptr;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
-    server::TDemoUnitsSerial serial_;
-    std::unique_ptr<TClient> alice_;
-    std::unique_ptr<TClient> bob_;
     TAPISearchPtr search_{nullptr, ReleaseSearch};
 };
 

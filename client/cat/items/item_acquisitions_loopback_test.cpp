@@ -7,24 +7,18 @@
 #include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_record.h"
-#include "client/protocol/management/management_test_support.h"
-#include "client/protocol/management/record_manager.h"
-#include "client/protocol/search/search_test_support.h"
+#include "client/cat/items/item_units_test_support.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/item_units.h"
-#include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
 
 using ui::TVirtualNode;
-using server::testing::TClient;
-using server::testing::TTestServer;
 
 class TRecordingAcquisitions : public IItemAcquisitionsLookup {
 public:
@@ -50,58 +44,25 @@ public:
     std::vector<std::string> Calls;
 };
 
-class ItemAcquisitionsLoopback : public ui::testing::TUiTest {
+class ItemAcquisitionsLoopback : public TItemUnitsLoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new TTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
-        InstallItemRecordClass();
+        TItemUnitsLoopbackTest::SetUp();
         SetItemAcquisitionsLookup(lookup_);
-        serial_ = server::AddDemoUnitsSerial(server_->Catalogue());
-        alice_ = std::make_unique<TClient>(server_->Port(), "alice", "secret");
-        alice_->Connection().RequestParameters(pkGeneral, {});
-        alice_->Connection().RequestParameters(pkCirculation, {});
     }
     void TearDown() override
     {
-        TUiTest::TearDown();
-        alice_.reset();
+        TItemUnitsLoopbackTest::TearDown();
         SetItemAcquisitionsLookup(nullptr);
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
     }
-    TItemInformationForm* Open(int64_t id)
-    {
-        return TItemInformationForm::ShowItem(std::to_string(id), "128", &alice_->Connection(), nullptr, nullptr);
-    }
-    void Stored(int64_t id)
-    {
-        auto lines = std::make_shared<test::TMessageLines>();
-        auto probe = MakePartial<TItemRecord>();
-        probe->SetItemID(static_cast<int32_t>(id));
-        manager_ = std::make_unique<TRecordManager>(alice_->Link(), std::move(probe), lines);
-        manager_->OpenRecord();
-    }
-    TItemRecord& StoredItem() { return dynamic_cast<TItemRecord&>(*manager_->GetRecord()); }
 
-    static inline TTestServer* server_ = nullptr;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<TRecordingAcquisitions> lookup_ = std::make_shared<TRecordingAcquisitions>();
-    server::TDemoUnitsSerial serial_;
-    std::unique_ptr<TClient> alice_;
-    std::unique_ptr<TRecordManager> manager_;
 };
 
 TEST_F(ItemAcquisitionsLoopback, TheTabShowsForALockedItemAndForAnOpenOneWithDataOnly)
 {
-    TItemInformationForm* form = Open(serial_.Items[3]);
+    TItemInformationForm* form = OpenItem(serial_.Items[3]);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->AcquisitionsTabSheet->GetTabVisible());  // open, no data
     form->EditItem();
@@ -121,13 +82,13 @@ TEST_F(ItemAcquisitionsLoopback, TheTabShowsForALockedItemAndForAnOpenOneWithDat
     ASSERT_TRUE(form->IsReleased());
     ui::testing::ProcessEvents();
 
-    Stored(serial_.Items[3]);
-    EXPECT_EQ(StoredItem().GetPOLineNumber(), -1);
-    EXPECT_FALSE(StoredItem().HasReceiptDate());
-    ASSERT_NE(StoredItem().GetOriginalPurchasePrice(), nullptr);
-    EXPECT_EQ(StoredItem().GetOriginalPurchasePrice()->GetValue().Rescaled(2).ToString(), "31.90");
+    TItemRecord& stored = Stored(serial_.Items[3]);
+    EXPECT_EQ(stored.GetPOLineNumber(), -1);
+    EXPECT_FALSE(stored.HasReceiptDate());
+    ASSERT_NE(stored.GetOriginalPurchasePrice(), nullptr);
+    EXPECT_EQ(stored.GetOriginalPurchasePrice()->GetValue().Rescaled(2).ToString(), "31.90");
     // Open with only an original purchase price: shown.
-    TItemInformationForm* again = Open(serial_.Items[3]);
+    TItemInformationForm* again = OpenItem(serial_.Items[3]);
     EXPECT_TRUE(again->AcquisitionsTabSheet->GetTabVisible());
     EXPECT_TRUE(again->OriginalPriceCheckBox->GetChecked());
     EXPECT_FALSE(again->PurchaseOrderIdEdit->GetEnabled());
@@ -135,7 +96,7 @@ TEST_F(ItemAcquisitionsLoopback, TheTabShowsForALockedItemAndForAnOpenOneWithDat
 
 TEST_F(ItemAcquisitionsLoopback, OrderDataIsShownAndTheCommandsOpenTheirWindows)
 {
-    TItemInformationForm* form = Open(serial_.Items[4]);
+    TItemInformationForm* form = OpenItem(serial_.Items[4]);
     form->EditItem();
     ASSERT_EQ(form->GetState(), rsLocked);
     form->GetItemRecord().WriteTag(107, ElementValue(17));
@@ -147,7 +108,7 @@ TEST_F(ItemAcquisitionsLoopback, OrderDataIsShownAndTheCommandsOpenTheirWindows)
     ASSERT_TRUE(form->IsReleased());
     ui::testing::ProcessEvents();
 
-    TItemInformationForm* shown = Open(serial_.Items[4]);
+    TItemInformationForm* shown = OpenItem(serial_.Items[4]);
     ASSERT_TRUE(shown->AcquisitionsTabSheet->GetTabVisible());
     EXPECT_EQ(shown->PurchaseOrderIdEdit->GetText(), "PO-2025-117");
     EXPECT_EQ(shown->POLineNumberEdit->GetText(), "3");
@@ -169,7 +130,7 @@ TEST_F(ItemAcquisitionsLoopback, OrderDataIsShownAndTheCommandsOpenTheirWindows)
 
 TEST_F(ItemAcquisitionsLoopback, TheOldBarcodesAreListedAndSortBothWays)
 {
-    TItemInformationForm* form = Open(serial_.Items[0]);
+    TItemInformationForm* form = OpenItem(serial_.Items[0]);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->BarcodeHistoryTabSheet->GetTabVisible());
     const auto column = [form](int index) {
@@ -187,7 +148,7 @@ TEST_F(ItemAcquisitionsLoopback, TheOldBarcodesAreListedAndSortBothWays)
     form->BarcodeHistoryHeaderClick(0);
     EXPECT_EQ(column(0), (std::vector<std::string>{"39511OLD0001", "39511old0002"}));
 
-    TItemInformationForm* plain = Open(serial_.Items[2]);
+    TItemInformationForm* plain = OpenItem(serial_.Items[2]);
     EXPECT_FALSE(plain->BarcodeHistoryTabSheet->GetTabVisible());
 }
 

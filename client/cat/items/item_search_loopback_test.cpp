@@ -9,31 +9,25 @@
 #include <set>
 
 #include "client/cat/items/item_information_form.h"
-#include "client/cat/items/item_record.h"
 #include "client/cat/items/item_search_form.h"
 #include "client/cat/items/item_search_manager.h"
+#include "client/cat/items/item_units_test_support.h"
 #include "client/cat/items/item_window_links.h"
-#include "client/msg_disp_form.h"
 #include "client/protocol/diagnostic_messages.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/search/search_test_support.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/iso_record.h"
 #include "server/item_units.h"
-#include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
 
 using ui::Application;
 using ui::TVirtualNode;
-using server::testing::TClient;
-using server::testing::TTestServer;
 
 // Passes every request on and keeps the size of each present.
 class TPresentCountingLink : public ISearchConnection {
@@ -68,33 +62,17 @@ public:
     std::vector<int32_t> Holdings;
 };
 
-class ItemUnitsSearchLoopback : public ui::testing::TUiTest {
+class ItemUnitsSearchLoopback : public TItemUnitsLoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new TTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
-        InstallItemRecordClass();
+        TItemUnitsLoopbackTest::SetUp();
         SetItemWindowLinks(links_);
-        serial_ = server::AddDemoUnitsSerial(server_->Catalogue());
-        alice_ = std::make_unique<TClient>(server_->Port(), "alice", "secret");
-        alice_->Connection().RequestParameters(pkGeneral, {});
     }
     void TearDown() override
     {
-        if (HasFailure())
-            for (const std::string& line : server_->Log()) std::cerr << "server: " << line << "\n";
-        TUiTest::TearDown();
-        alice_.reset();
+        TItemUnitsLoopbackTest::TearDown();
         SetItemWindowLinks(nullptr);
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
     }
     TItemSearchForm* SearchWindow(const std::string& minEnum, const std::string& maxEnum,
                                   const std::string& minChrono, const std::string& maxChrono,
@@ -115,20 +93,7 @@ protected:
             texts.push_back(results.ItemTree->GetText(node, column));
         return texts;
     }
-    static std::vector<std::string> MessageLines()
-    {
-        std::vector<std::string> lines;
-        for (int i = 0; i < Application().GetComponentCount(); ++i)
-            if (auto* window = dynamic_cast<TMsgDispForm*>(Application().GetComponent(i)))
-                for (const std::string& line : window->GetMessages()) lines.push_back(line);
-        return lines;
-    }
-
-    static inline TTestServer* server_ = nullptr;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<TUnitsSearchLinks> links_ = std::make_shared<TUnitsSearchLinks>();
-    server::TDemoUnitsSerial serial_;
-    std::unique_ptr<TClient> alice_;
 };
 
 TEST_F(ItemUnitsSearchLoopback, AnEnumerationRangeListsThatVolumeWithItsUnitsAndClosesTheSearch)

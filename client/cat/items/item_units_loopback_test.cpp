@@ -8,27 +8,20 @@
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_units_editor.h"
+#include "client/cat/items/item_units_test_support.h"
 #include "client/cat/items/item_update_services.h"
-#include "client/msg_disp_form.h"
-#include "client/protocol/management/management_test_support.h"
-#include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/search/search_test_support.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/iso_record.h"
 #include "server/item_units.h"
-#include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
 
 using ui::Application;
 using ui::TForm;
-using server::testing::TClient;
-using server::testing::TTestServer;
 
 TPartialPtr<TMARCRec> HoldingsWithPatterns(const std::vector<std::vector<std::pair<char, std::string>>>& patterns)
 {
@@ -89,41 +82,8 @@ TEST_F(ItemUnitsEditorTest, SelectingByLinkChoosesThatPatternAndItsCaptions)
     EXPECT_EQ(editor.GetChronologyValues2(), std::vector<std::string>{"spring"});
 }
 
-class ItemUnitsLoopback : public ui::testing::TUiTest {
+class ItemUnitsLoopback : public TItemUnitsLoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new TTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
-        InstallItemRecordClass();
-        serial_ = server::AddDemoUnitsSerial(server_->Catalogue());
-        alice_ = std::make_unique<TClient>(server_->Port(), "alice", "secret");
-        alice_->Connection().RequestParameters(pkGeneral, {});
-        alice_->Connection().RequestParameters(pkCirculation, {});
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            for (int i = 0; i < Application().GetComponentCount(); ++i)
-                if (auto* window = dynamic_cast<TMsgDispForm*>(Application().GetComponent(i)))
-                    for (const std::string& line : window->GetMessages()) std::cerr << "messages: " << line << "\n";
-        if (HasFailure())
-            for (const auto& message : Responder().Messages()) std::cerr << "box: " << message.text << "\n";
-        TUiTest::TearDown();
-        alice_.reset();
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-    }
-    TItemInformationForm* Open(int64_t id)
-    {
-        return TItemInformationForm::ShowItem(std::to_string(id), "128", &alice_->Connection(), nullptr, nullptr);
-    }
     std::string HoldingsMarc()
     {
         for (const server::THoldingsCopy& copy : server_->Catalogue().GetCopies(serial_.Title).Holdings)
@@ -131,15 +91,11 @@ protected:
         return "";
     }
 
-    static inline TTestServer* server_ = nullptr;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
-    server::TDemoUnitsSerial serial_;
-    std::unique_ptr<TClient> alice_;
 };
 
 TEST_F(ItemUnitsLoopback, EnumeratedUnitsShowFormattedAndEditTextMakesThemFreeText)
 {
-    TItemInformationForm* form = Open(serial_.Items[7]);
+    TItemInformationForm* form = OpenItem(serial_.Items[7]);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->UnitsEnumRadio->GetChecked());
     EXPECT_EQ(form->UnitsEdit->GetText(), "v. 1   2024");
@@ -172,14 +128,14 @@ TEST_F(ItemUnitsLoopback, EnumeratedUnitsShowFormattedAndEditTextMakesThemFreeTe
     form->SaveItem();
     EXPECT_TRUE(form->IsReleased());
     ui::testing::ProcessEvents();
-    TItemInformationForm* again = Open(serial_.Items[7]);
+    TItemInformationForm* again = OpenItem(serial_.Items[7]);
     EXPECT_TRUE(again->UnitsFreeTextRadio->GetChecked());
     EXPECT_EQ(again->UnitsEdit->GetText(), "v. 1 (2024) reprint");
 }
 
 TEST_F(ItemUnitsLoopback, TheUnitsEditorsValuesGoIntoTheItemAndTheHoldingsRecordGetsAn863)
 {
-    TItemInformationForm* form = Open(serial_.Items[0]);
+    TItemInformationForm* form = OpenItem(serial_.Items[0]);
     ASSERT_NE(form, nullptr);
     form->EditItem();
     ASSERT_EQ(form->GetState(), rsLocked);
@@ -214,12 +170,7 @@ TEST_F(ItemUnitsLoopback, TheUnitsEditorsValuesGoIntoTheItemAndTheHoldingsRecord
     EXPECT_TRUE(form->IsReleased());
     ui::testing::ProcessEvents();
     EXPECT_NE(HoldingsMarc().find("863"), std::string::npos);
-    auto lines = std::make_shared<test::TMessageLines>();
-    auto probe = MakePartial<TItemRecord>();
-    probe->SetItemID(static_cast<int32_t>(serial_.Items[0]));
-    TRecordManager manager(alice_->Link(), std::move(probe), lines);
-    manager.OpenRecord();
-    auto& stored = dynamic_cast<TItemRecord&>(*manager.GetRecord());
+    TItemRecord& stored = Stored(serial_.Items[0]);
     EXPECT_EQ(stored.GetPatternLink(), 2);
     EXPECT_EQ(stored.GetEnumerationValues(), std::vector<std::string>{"3"});
     EXPECT_EQ(stored.GetChronologyValues2(), std::vector<std::string>{"spring"});
@@ -236,7 +187,7 @@ TEST_F(ItemUnitsLoopback, AnItemOfABibliographicRecordCannotUseEnumerationOrTheE
     copy.Location = copy.ShelfLocation = 10000;
     copy.ItemClass = 1;
     const int64_t id = server_->Catalogue().StoreItem(-1, title, copy);
-    TItemInformationForm* form = Open(id);
+    TItemInformationForm* form = OpenItem(id);
     ASSERT_NE(form, nullptr);
     form->EditItem();
     ASSERT_TRUE(form->IsEditing());

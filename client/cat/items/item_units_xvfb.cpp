@@ -1,7 +1,7 @@
 // The units windows on a real X server (run under xvfb-run), logged in to
 // the stand-in server as alice with its demo serial: screenshots of the
-// Units group, the units editor, both search windows and "Change Item
-// Order" beside the build output; the search by typed ranges and opening a
+// Units group, the Acquisitions and Barcode History tabs, the units editor,
+// both search windows and "Change Item Order" beside the build output; the search by typed ranges and opening a
 // found item by keys; and a title's units reordered by keys.
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -119,6 +120,10 @@ TEST_F(ItemUnitsScreenshot, UnitsGroupEditorSearchResultsAndChangeItemOrder)
     ASSERT_NE(title, nullptr);
     TKeyScript script;
     script.WaitForWindow("Item Information").Pause(300).Do([item] { Shoot(*item, "item_units_group"); });
+    for (ui::TTabSheet* sheet : {item->AcquisitionsTabSheet, item->BarcodeHistoryTabSheet})
+        script.Do([item, sheet] { item->ItemPageControl->SetActivePage(sheet); })
+            .Pause(200)
+            .Do([item, sheet] { Shoot(*item, "item_" + sheet->GetName()); });
     script.Do([item] {
         auto* editor = ui::Create<TItemUnitsEditor>(item);
         editor->SetHoldingsRecord(item->GetHoldingsRecord());
