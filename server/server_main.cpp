@@ -36,6 +36,7 @@
 #include "server/item_bookings.h"
 #include "utilities/date_time.h"
 #include "server/dup_barcode.h"
+#include "server/item_units.h"
 
 using namespace halvex::server;
 namespace fs = std::filesystem;
@@ -116,6 +117,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
                    halvex::FormatDateTime("yyyymmdd", week) + "100000", halvex::FormatDateTime("yyyymmdd", week + 3) + "100000",
                    halvex::FormatDateTime("yyyymmdd", week + 3) + "103000", 10000);
     AddDemoDuplicateItems(catalogue);
+    AddDemoUnitsSerial(catalogue);
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     MarkDemoOrders(catalogue);

@@ -15,6 +15,7 @@
 #include "server/frbr_records.h"
 #include "server/archive_records.h"
 #include "server/checkout_limits.h"
+#include "server/item_units.h"
 #include "server/heading_service.h"
 #include "server/holdings_records.h"
 #include "server/item_records.h"
@@ -284,6 +285,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-LOST", {SearchLostDamaged, PresentLostDamaged, true}},
         {"DEFAULT-DAMAGED", {SearchLostDamaged, PresentLostDamaged, true}},
         {kItemBookingDatabase, {SearchItemBookings, PresentItemBooking, true}},
+        {kItemUnitsDatabase, {SearchItemUnits, PresentItemUnits, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

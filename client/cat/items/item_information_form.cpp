@@ -4,10 +4,13 @@
 #include <cctype>
 
 #include "client/cat/items/consortium_locations.h"
+#include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/cat/items/item_creation_status_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_status_formatter.h"
+#include "client/cat/items/item_units_editor.h"
+#include "client/cat/items/item_units_formatter.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
 #include "client/circ/patrons/patron_barcode_checks.h"
@@ -32,6 +35,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "utilities/date_time.h"
 #include "utilities/exceptions.h"
 #include "utilities/int_unit.h"
@@ -323,6 +327,8 @@ void TItemInformationForm::BuildControls()
     NotesTabSheet = NewSheet(this, ItemPageControl, "NotesTabSheet", "Notes");
     StatisticsTabSheet = NewSheet(this, ItemPageControl, "StatisticsTabSheet", "Statistics");
     StatusTabSheet = NewSheet(this, ItemPageControl, "StatusTabSheet", "Status");
+    BuildBarcodeHistory();
+    BuildAcquisitions();
 
     // Item Elements.
     BarcodeEdit = NewEdit(this, "BarcodeEdit", kMaxBarcodeLength);
@@ -360,12 +366,23 @@ void TItemInformationForm::BuildControls()
     UnitsFreeTextRadio = NewRadio(this, "UnitsFreeTextRadio", "Free Text");
     UnitsEnumRadio = NewRadio(this, "UnitsEnumRadio", "Enumeration and Chronology");
     UnitsEdit = NewEdit(this, "UnitsEdit");
+    UnitsEditBtn = new TButton(this);
+    UnitsEditBtn->SetName("UnitsEditBtn");
+    UnitsEditBtn->SetCaption("Edi&t");
+    UnitsEditBtn->OnClick = [this](TObject*) { EditUnitsClick(); };
+    UnitsEditTextBtn = new TButton(this);
+    UnitsEditTextBtn->SetName("UnitsEditTextBtn");
+    UnitsEditTextBtn->SetCaption("Edit Te&xt");
+    UnitsEditTextBtn->OnClick = [this](TObject*) { EditUnitsText(); };
     {
         auto& units = UnitsGroup->SetColumnLayout();
         auto& radios = units.AddRow();
         radios.Add(UnitsNoneRadio);
         radios.Add(UnitsFreeTextRadio);
         radios.Add(UnitsEnumRadio);
+        radios.AddStretch();
+        radios.Add(UnitsEditBtn);
+        radios.Add(UnitsEditTextBtn);
         units.Add(UnitsEdit);
     }
 
@@ -593,10 +610,9 @@ void TItemInformationForm::BuildControls()
     };
     noTabs(CallNumberEdit);
     noTabs(SecondCallNumberEdit);
-    for (TRadioButton* units : {UnitsNoneRadio, UnitsFreeTextRadio, UnitsEnumRadio})
-        units->OnClick = [this](TObject*) {
-            UnitsEdit->SetEnabled(ItemElementsEnabled() && UnitsFreeTextRadio->GetChecked());
-        };
+    UnitsNoneRadio->OnClick = [this](TObject*) { UnitsRadioClick(0); };
+    UnitsEnumRadio->OnClick = [this](TObject*) { UnitsRadioClick(1); };
+    UnitsFreeTextRadio->OnClick = [this](TObject*) { UnitsRadioClick(2); };
     UseMatrixRadio->OnClick = [this](TObject*) { LoanPeriodEdit->SetEnabled(false); };
     UseLoanPeriodRadio->OnClick = [this](TObject*) { LoanPeriodEdit->SetEnabled(UseLoanPeriodRadio->GetEnabled()); };
     PACCheckBox->OnClick = [this](TObject*) {
@@ -911,6 +927,8 @@ void TItemInformationForm::UpdateDisplay()
     ShowNotes();
     ShowStatistics();
     ShowStatuses();
+    ShowBarcodeHistory();
+    ShowAcquisitions();
     ShowBibliographicInformation();
     ApplyEditMode();
     CopyNotesLabel->SetVisible(GetItemRecord().HasCopyNotes());
@@ -993,13 +1011,7 @@ void TItemInformationForm::ShowItemElements()
     if (callNumberMode_ == 2) SecondCallNumberEdit->SetText(item.GetSecondCallNumber());
     else SecondCallNumberEdit->SetText("");
 
-    // Units: whatever the item holds; the units editor is elsewhere.
-    switch (item.GetUnitsType()) {
-    case 1: UnitsEnumRadio->SetChecked(true); break;
-    case 2: UnitsFreeTextRadio->SetChecked(true); break;
-    default: UnitsNoneRadio->SetChecked(true); break;
-    }
-    UnitsEdit->SetText(item.GetUnits());
+    ShowUnits();
 
     const int32_t pac = item.GetPACCode();
     PACCheckBox->SetChecked(pac != -1);
@@ -1287,7 +1299,6 @@ void TItemInformationForm::ApplyEditMode()
     ShelvingUntilCheckBox->SetEnabled(elements && !reserves);
     ShelvingUntilPicker->SetEnabled(elements && !reserves && ShelvingUntilCheckBox->GetChecked());
     CirculatePiecesCheckBox->SetEnabled(elements && (!manager_ || TagInteger(GetItemRecord(), 194, 0) == 0));
-    UnitsEdit->SetEnabled(elements && UnitsFreeTextRadio->GetChecked());
     MaskedCheckBox->SetEnabled(!statusOnly_ && !IsPermissionDenied("recordAccess.itemMasking.alter"));
     ReserveItemClassCombo->SetEnabled(false);
     for (TControl* control :
@@ -1299,8 +1310,10 @@ void TItemInformationForm::ApplyEditMode()
           static_cast<TControl*>(UseLoanPeriodRadio), static_cast<TControl*>(AllowRequestCheckBox),
           static_cast<TControl*>(FloatsCheckBox), static_cast<TControl*>(CollectionCodeCombo),
           static_cast<TControl*>(SourceEdit), static_cast<TControl*>(UnitsNoneRadio),
-          static_cast<TControl*>(UnitsFreeTextRadio), static_cast<TControl*>(UnitsEnumRadio)})
+          static_cast<TControl*>(UnitsFreeTextRadio)})
         control->SetEnabled(elements);
+    EnableUnitsActions();
+    EnableAcquisitionsFields();
     SecondCallNumberEdit->SetEnabled(elements && callNumberMode_ == 2);
     SecondCallNumberLabel->SetEnabled(callNumberMode_ == 2);
     CallNumberEdit->SetEnabled(elements && callNumberMode_ != 0);
@@ -1488,10 +1501,8 @@ void TItemInformationForm::StoreItemElements()
     item.SetCopyNumber(copy.empty() || !AllDigits(copy) ? 0 : static_cast<int32_t>(std::stol(copy)));
     if (callNumberMode_ != 0) item.SetCallNumber(CallNumberEdit->GetText());
     if (callNumberMode_ == 2) item.SetSecondCallNumber(SecondCallNumberEdit->GetText());
-    if (UnitsFreeTextRadio->GetChecked()) {
-        item.SetUnits(UnitsEdit->GetText());
-        item.SetUnitsType(2);
-    } else if (UnitsNoneRadio->GetChecked()) item.SetUnitsType(0);
+    StoreUnits();
+    StoreAcquisitions();
     try {
         item.SetLoanPeriod(std::clamp(std::stoi(LoanPeriodEdit->GetText()), 0, 65535));
     } catch (const std::exception&) {
@@ -1926,6 +1937,447 @@ void TItemInformationForm::ConnectionChanged()
     if (Connection) {
         listsFilled_ = false;
         FillLists();
+    }
+}
+
+// --- Units ------------------------------------------------------------------
+
+bool TItemInformationForm::HoldingsHas853()
+{
+    if (!manager_ || GetItemRecord().GetParentRecordType() != kHoldingsType) return false;
+    LoadHoldingsRecord();
+    return holdingsRecord_ && holdingsRecord_->FindTag(853, 0) != nullptr;
+}
+
+std::string TItemInformationForm::FormattedUnits(const TMARCRec* record)
+{
+    std::string text;
+    TItemUnitsFormatter(&GetItemRecord(), Connection ? SearchConnectionOf(*Connection) : nullptr, record)
+        .GetUnitsText(text);
+    return text;
+}
+
+void TItemInformationForm::SetUnitsDisplay(bool formatted, bool enabled)
+{
+    formattedUnits_ = formatted;
+    UnitsEdit->SetEnabled(enabled);
+    UnitsEdit->SetReadOnly(formatted);
+    UnitsEdit->SetColor(formatted ? clBtnFace : clDefault);
+}
+
+void TItemInformationForm::ShowUnits()
+{
+    TItemRecord& item = GetItemRecord();
+    showingUnits_ = true;
+    switch (item.GetUnitsType()) {
+    case 1:
+        UnitsEnumRadio->SetChecked(true);
+        UnitsEdit->SetText(FormattedUnits(item.GetParentRecordType() == kHoldingsType ? holdingsRecord_.get()
+                                                                                      : bibRecord_.get()));
+        SetUnitsDisplay(true, true);
+        break;
+    case 2:
+        UnitsFreeTextRadio->SetChecked(true);
+        UnitsEdit->SetText(item.GetUnits());
+        SetUnitsDisplay(false, ItemElementsEnabled());
+        break;
+    default:
+        UnitsNoneRadio->SetChecked(true);
+        UnitsEdit->SetText("");
+        SetUnitsDisplay(false, false);
+        break;
+    }
+    showingUnits_ = false;
+    EnableUnitsActions();
+}
+
+void TItemInformationForm::UnitsRadioClick(int type)
+{
+    if (showingUnits_ || !manager_) return;
+    TItemRecord& item = GetItemRecord();
+    switch (type) {
+    case 2:
+        item.SetUnitsType(2);
+        UnitsEdit->SetText(item.GetUnits());
+        SetUnitsDisplay(false, ItemElementsEnabled());
+        break;
+    case 1: {
+        item.SetUnitsType(1);
+        const int32_t parent = item.GetParentRecordType();
+        const TMARCRec* record =
+            parent == kBibType ? bibRecord_.get() : parent == kHoldingsType ? holdingsRecord_.get() : nullptr;
+        UnitsEdit->SetText(FormattedUnits(record));
+        SetUnitsDisplay(true, true);
+        break;
+    }
+    default:
+        item.SetUnitsType(0);
+        UnitsEdit->SetText("");
+        SetUnitsDisplay(false, false);
+        break;
+    }
+    EnableUnitsActions();
+}
+
+void TItemInformationForm::EnableUnitsActions()
+{
+    const bool elements = ItemElementsEnabled();
+    const bool patterned = elements && HoldingsHas853();
+    UnitsEnumRadio->SetEnabled(patterned);
+    UnitsEditBtn->SetEnabled(patterned && UnitsEnumRadio->GetChecked());
+    UnitsEditTextBtn->SetEnabled(elements);
+    if (!formattedUnits_) UnitsEdit->SetEnabled(elements && UnitsFreeTextRadio->GetChecked());
+}
+
+void TItemInformationForm::EditUnitsText()
+{
+    if (!manager_ || !ItemElementsEnabled()) return;
+    const std::string text = UnitsEdit->GetText();
+    showingUnits_ = true;
+    UnitsFreeTextRadio->SetChecked(true);
+    showingUnits_ = false;
+    GetItemRecord().SetUnitsType(2);
+    SetUnitsDisplay(false, true);
+    UnitsEdit->SetText(text);
+    EnableUnitsActions();
+}
+
+void TItemInformationForm::EditUnitsClick()
+{
+    if (!manager_) return;
+    auto* editor = Create<TItemUnitsEditor>(this);
+    LoadHoldingsRecord();
+    if (!holdingsRecord_) {
+        delete editor;
+        return;
+    }
+    TItemRecord& item = GetItemRecord();
+    editor->SetHoldingsRecord(holdingsRecord_.get());
+    editor->SelectPatternByLink(item.GetPatternLink());
+    editor->SetAdd863(item.AddsHoldings863());
+    editor->SetEnumerationValues(item.GetEnumerationValues());
+    editor->SetEnumerationValues2(item.GetEnumerationValues2());
+    editor->SetChronologyValues(item.GetChronologyValues());
+    editor->SetChronologyValues2(item.GetChronologyValues2());
+    if (editor->ShowModal() == mrOk) {
+        item.SetPatternLink(editor->GetPatternLink());
+        item.AddHoldings863 = editor->GetAdd863();
+        if (editor->GetAdd863()) item.WriteTag(200, ElementValue(1));
+        else
+            item.RemoveTag(200);
+        if (auto values = editor->GetEnumerationValues(); !values.empty()) item.SetEnumerationValues(values);
+        if (auto values = editor->GetEnumerationValues2(); !values.empty()) item.SetEnumerationValues2(values);
+        if (auto values = editor->GetChronologyValues(); !values.empty()) item.SetChronologyValues(values);
+        if (auto values = editor->GetChronologyValues2(); !values.empty()) item.SetChronologyValues2(values);
+        UnitsEdit->SetText(FormattedUnits(nullptr));
+    }
+    delete editor;
+}
+
+void TItemInformationForm::StoreUnits()
+{
+    TItemRecord& item = GetItemRecord();
+    if (UnitsFreeTextRadio->GetChecked()) {
+        item.SetUnits(UnitsEdit->GetText());
+        item.SetUnitsType(2);
+    } else if (UnitsEnumRadio->GetChecked()) {
+        item.SetUnitsType(1);
+    } else {
+        item.SetUnitsType(0);
+    }
+}
+
+// --- Barcode History ----------------------------------------------------------
+
+void TItemInformationForm::BuildBarcodeHistory()
+{
+    BarcodeHistoryTabSheet = NewSheet(this, ItemPageControl, "BarcodeHistoryTabSheet", "Barcode History");
+    BarcodeHistoryTree = new TStringTree(this);
+    BarcodeHistoryTree->SetName("BarcodeHistoryTree");
+    BarcodeHistoryTree->AddColumn("Old Barcode", 160);
+    BarcodeHistoryTree->AddColumn("First Used Date", 170);
+    BarcodeHistoryTree->AddColumn("Last Used Date", 170);
+    BarcodeHistoryTree->SetHeaderVisible(true);
+    BarcodeHistoryTree->SetRowSelect(true);
+    BarcodeHistoryTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
+        const auto index = static_cast<std::size_t>(std::any_cast<int>(node->Data));
+        if (index >= oldBarcodes_.size()) return;
+        IOldItemBarcode& entry = *oldBarcodes_[index];
+        if (column == 0) text = entry.GetBarcode();
+        else
+            text = FormatDateTime("ddddd tt", column == 1 ? entry.GetFirstUsedDate() : entry.GetLastUsedDate());
+    };
+    BarcodeHistoryTree->OnCompareNodes = [this](TObject*, TVirtualNode* a, TVirtualNode* b, int column) {
+        IOldItemBarcode& x = *oldBarcodes_[static_cast<std::size_t>(std::any_cast<int>(a->Data))];
+        IOldItemBarcode& y = *oldBarcodes_[static_cast<std::size_t>(std::any_cast<int>(b->Data))];
+        if (column == 0) {
+            std::string left = x.GetBarcode(), right = y.GetBarcode();
+            for (std::string* text : {&left, &right})
+                for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return left < right ? -1 : left > right ? 1 : 0;
+        }
+        const TDateTime left = column == 1 ? x.GetFirstUsedDate() : x.GetLastUsedDate();
+        const TDateTime right = column == 1 ? y.GetFirstUsedDate() : y.GetLastUsedDate();
+        return left < right ? -1 : left > right ? 1 : 0;
+    };
+    BarcodeHistoryTree->OnHeaderClick = [this](TObject*, int column) { BarcodeHistoryHeaderClick(column); };
+    BarcodeHistoryTabSheet->SetColumnLayout().Add(BarcodeHistoryTree, 1);
+}
+
+void TItemInformationForm::ShowBarcodeHistory()
+{
+    oldBarcodes_.clear();
+    for (const auto& entry : GetItemRecord().GetOldBarcodes()) oldBarcodes_.push_back(entry);
+    BarcodeHistoryTabSheet->SetTabVisible(!oldBarcodes_.empty());
+    BarcodeHistoryTree->Clear();
+    for (int i = 0; i < static_cast<int>(oldBarcodes_.size()); ++i) BarcodeHistoryTree->AddChild(nullptr, i);
+}
+
+void TItemInformationForm::BarcodeHistoryHeaderClick(int column)
+{
+    // Each click on a column reverses its direction.
+    historyDescending_ = column == historySortColumn_ ? !historyDescending_ : false;
+    historySortColumn_ = column;
+    BarcodeHistoryTree->SortTree(column, historyDescending_ ? TSortDirection::sdDescending : TSortDirection::sdAscending);
+}
+
+// --- Acquisitions -------------------------------------------------------------
+
+namespace {
+
+// An amount as "<value> <code>" with the workstation's decimal separator.
+std::string AmountText(const TCurrencyUnit& amount)
+{
+    std::string text = amount.GetValue().ToString();
+    const char separator = FormatSettings().DecimalSeparator;
+    for (char& c : text)
+        if (c == '.') c = separator;
+    return text + " " + amount.GetCurrencyCode();
+}
+
+void ShowAmount(TLabel* label, TComboBox* currency, const std::unique_ptr<TCurrencyUnit>& amount)
+{
+    label->SetCaption(amount ? AmountText(*amount) : "");
+    if (!currency) return;
+    currency->GetItems().Clear();
+    if (amount) currency->GetItems().Add(amount->GetCurrencyCode());
+    currency->SetItemIndex(amount ? 0 : -1);
+}
+
+}  // namespace
+
+void TItemInformationForm::BuildAcquisitions()
+{
+    AcquisitionsTabSheet = NewSheet(this, ItemPageControl, "AcquisitionsTabSheet", "Acquisitions");
+    PurchaseOrderIdEdit = NewEdit(this, "PurchaseOrderIdEdit");
+    POLineNumberEdit = NewEdit(this, "POLineNumberEdit");
+    UseDateCheckBox = NewCheck(this, "UseDateCheckBox", "Use Date:");
+    ReceiptDatePicker = new TDateTimePicker(this);
+    ReceiptDatePicker->SetName("ReceiptDatePicker");
+    InvoiceNumberEdit = NewEdit(this, "InvoiceNumberEdit");
+    VendorLabel = NewLabel(this, "VendorLabel", "");
+    InvoiceCurrencyCombo = NewCombo(this, "InvoiceCurrencyCombo", TComboBoxStyle::csDropDownList);
+    InvoiceCurrencyCombo->SetEnabled(false);
+    InvoiceUnitPriceLabel = NewLabel(this, "InvoiceUnitPriceLabel", "");
+    InvoiceUnitDiscountLabel = NewLabel(this, "InvoiceUnitDiscountLabel", "");
+    InvoiceUnitFeeLabel = NewLabel(this, "InvoiceUnitFeeLabel", "");
+    InvoiceFeesTree = new TStringTree(this);
+    InvoiceFeesTree->SetName("InvoiceFeesTree");
+    InvoiceFeesTree->AddColumn("Fee", 160);
+    InvoiceFeesTree->AddColumn("Amount", 120);
+    InvoiceFeesTree->SetHeaderVisible(true);
+    InvoiceFeesTree->SetMinSize(0, 70);
+    InvoiceFeesTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
+        const auto index = static_cast<std::size_t>(std::any_cast<int>(node->Data));
+        if (index < feeTexts_.size()) text = column == 0 ? feeTexts_[index].first : feeTexts_[index].second;
+    };
+    ReaderSuggestionStatusLabel = NewLabel(this, "ReaderSuggestionStatusLabel", "");
+    RecommendationReasonMemo = NewMemo(this, "RecommendationReasonMemo");
+    RecommendationReasonMemo->SetReadOnly(true);
+    AdditionalRemarksMemo = NewMemo(this, "AdditionalRemarksMemo");
+    AdditionalRemarksMemo->SetReadOnly(true);
+    DepreciationRateLabel = NewLabel(this, "DepreciationRateLabel", "");
+    MaximumDepreciationLabel = NewLabel(this, "MaximumDepreciationLabel", "");
+    BindingCostLabel = NewLabel(this, "BindingCostLabel", "");
+    LaminationCostLabel = NewLabel(this, "LaminationCostLabel", "");
+    SurchargeLabel = NewLabel(this, "SurchargeLabel", "");
+    OriginalPriceCheckBox = NewCheck(this, "OriginalPriceCheckBox", "Original Purchase Price:");
+    OriginalPriceCurrencyCombo = NewCombo(this, "OriginalPriceCurrencyCombo", TComboBoxStyle::csDropDownList);
+    OriginalPriceEdit = NewEdit(this, "OriginalPriceEdit");
+    UseDateCheckBox->OnClick = [this](TObject*) { EnableAcquisitionsFields(); };
+    OriginalPriceCheckBox->OnClick = [this](TObject*) { EnableAcquisitionsFields(); };
+
+    auto& grid = AcquisitionsTabSheet->SetGridLayout();
+    int row = 0;
+    const auto add = [&](const std::string& caption, TControl* field, int column) {
+        grid.Add(NewLabel(this, "", caption, field), row, column);
+        grid.Add(field, row, column + 1);
+    };
+    add("Purchase Order Id:", PurchaseOrderIdEdit, 0);
+    add("PO Line Number:", POLineNumberEdit, 2);
+    ++row;
+    grid.Add(UseDateCheckBox, row, 0);
+    grid.Add(ReceiptDatePicker, row, 1);
+    add("Invoice Number:", InvoiceNumberEdit, 2);
+    ++row;
+    add("Vendor:", VendorLabel, 0);
+    add("Invoice Currency:", InvoiceCurrencyCombo, 2);
+    ++row;
+    add("Invoice Unit Price:", InvoiceUnitPriceLabel, 0);
+    add("Invoice Unit Discount:", InvoiceUnitDiscountLabel, 2);
+    ++row;
+    add("Invoice Unit Fee:", InvoiceUnitFeeLabel, 0);
+    add("Reader Suggestion Status:", ReaderSuggestionStatusLabel, 2);
+    ++row;
+    grid.Add(NewLabel(this, "", "Invoice Line Fee(s):", InvoiceFeesTree), row, 0);
+    grid.Add(InvoiceFeesTree, row, 1, 1, 3);
+    ++row;
+    add("Reason For Recommendation:", RecommendationReasonMemo, 0);
+    add("Additional Remarks:", AdditionalRemarksMemo, 2);
+    ++row;
+    add("Depreciation Rate (Per Year) :", DepreciationRateLabel, 0);
+    add("Maximum Depreciation:", MaximumDepreciationLabel, 2);
+    ++row;
+    add("Binding Cost:", BindingCostLabel, 0);
+    add("Lamination Cost:", LaminationCostLabel, 2);
+    ++row;
+    add("Surcharge:", SurchargeLabel, 0);
+    ++row;
+    grid.Add(OriginalPriceCheckBox, row, 0);
+    grid.Add(OriginalPriceCurrencyCombo, row, 1);
+    grid.Add(OriginalPriceEdit, row, 2);
+
+    AcquisitionsPopup = new TPopupMenu(this);
+    AcquisitionsPopup->SetName("AcquisitionsPopup");
+    const auto entry = [this](const std::string& name, const std::string& caption) {
+        auto* item = new TMenuItem(AcquisitionsPopup);
+        item->SetName(name);
+        item->SetCaption(caption);
+        AcquisitionsPopup->GetItems()->Add(item);
+        return item;
+    };
+    InvoiceMenuItem = entry("InvoiceMenuItem", "Invoice");
+    InvoiceMenuItem->OnClick = [this](TObject*) { OpenAcquisitionsWindow(0); };
+    PurchaseOrderMenuItem = entry("PurchaseOrderMenuItem", "Purchase Order");
+    PurchaseOrderMenuItem->OnClick = [this](TObject*) { OpenAcquisitionsWindow(1); };
+    VendorMenuItem = entry("VendorMenuItem", "Vendor");
+    VendorMenuItem->OnClick = [this](TObject*) { OpenAcquisitionsWindow(2); };
+    AcquisitionsPopup->OnPopup = [this](TObject*) {
+        InvoiceMenuItem->SetEnabled(manager_ && !GetItemRecord().GetInvoiceNumber().empty());
+    };
+    AcquisitionsTabSheet->SetPopupMenu(AcquisitionsPopup);
+}
+
+bool TItemInformationForm::HasAcquisitionsData()
+{
+    if (!manager_ || GetState() != rsOpen) return false;
+    TItemRecord& item = GetItemRecord();
+    return !item.GetPurchaseOrderID().empty() || item.GetPOLineNumber() != -1 || item.HasReceiptDate() ||
+           !item.GetInvoiceNumber().empty() || item.GetInvoiceUnitPrice() || item.GetOriginalPurchasePrice();
+}
+
+bool TItemInformationForm::AcquisitionsTabWanted()
+{
+    if (!manager_ || IsPermissionDenied("itemInformation.acquisitionsTab")) return false;
+    const int state = GetState();
+    return state == rsNew || state == rsLocked || HasAcquisitionsData();
+}
+
+void TItemInformationForm::ShowAcquisitions()
+{
+    const bool visible = AcquisitionsTabWanted();
+    AcquisitionsTabSheet->SetTabVisible(visible);
+    if (!visible) return;
+    TItemRecord& item = GetItemRecord();
+    PurchaseOrderIdEdit->SetText(item.GetPurchaseOrderID());
+    POLineNumberEdit->SetText(item.GetPOLineNumber() == -1 ? "" : std::to_string(item.GetPOLineNumber()));
+    UseDateCheckBox->SetChecked(item.HasReceiptDate());
+    ReceiptDatePicker->SetDate(item.GetReceiptDate());
+    InvoiceNumberEdit->SetText(item.GetInvoiceNumber());
+    IItemAcquisitionsLookup& lookup = GetItemAcquisitionsLookup();
+    // A vendor or status not found shows nothing, not the last item's.
+    VendorLabel->SetCaption(lookup.VendorName(Connection, item.GetVendorID()).value_or(""));
+    ShowAmount(InvoiceUnitPriceLabel, InvoiceCurrencyCombo, item.GetInvoiceUnitPrice());
+    ShowAmount(InvoiceUnitDiscountLabel, nullptr, item.GetInvoiceUnitDiscount());
+    ShowAmount(InvoiceUnitFeeLabel, nullptr, item.GetInvoiceUnitFee());
+    feeTexts_.clear();
+    for (const auto& fee : item.GetInvoiceFees())
+        feeTexts_.emplace_back(lookup.FeeName(Connection, fee->GetFeeType()).value_or(""), AmountText(fee->GetAmount()));
+    if (!feeTexts_.empty()) {
+        InvoiceFeesTree->Clear();
+        for (int i = 0; i < static_cast<int>(feeTexts_.size()); ++i) InvoiceFeesTree->AddChild(nullptr, i);
+    }
+    ReaderSuggestionStatusLabel->SetCaption(
+        lookup.ReaderSuggestionStatusName(Connection, item.GetReaderSuggestionStatus()).value_or(""));
+    RecommendationReasonMemo->SetText(item.GetRecommendationReason());
+    AdditionalRemarksMemo->SetText(item.GetAdditionalRemarks());
+    const char separator = FormatSettings().DecimalSeparator;
+    DepreciationRateLabel->SetCaption(DepreciationText(item.GetDepreciationRate(), separator));
+    MaximumDepreciationLabel->SetCaption(DepreciationText(item.GetMaximumDepreciation(), separator));
+    ShowAmount(BindingCostLabel, nullptr, item.GetBindingCost());
+    ShowAmount(LaminationCostLabel, nullptr, item.GetLaminationCost());
+    ShowAmount(SurchargeLabel, nullptr, item.GetSurcharge());
+    const std::unique_ptr<TCurrencyUnit> original = item.GetOriginalPurchasePrice();
+    OriginalPriceCurrencyCombo->GetItems().Clear();
+    OriginalPriceCurrencyCombo->GetItems().Add(original ? original->GetCurrencyCode() : TCurrencyUnit().GetCurrencyCode());
+    OriginalPriceCheckBox->SetChecked(original != nullptr);
+    OriginalPriceCurrencyCombo->SetItemIndex(original ? 0 : -1);
+    OriginalPriceEdit->SetText(original ? original->GetValue().ToString() : "");
+    EnableAcquisitionsFields();
+}
+
+void TItemInformationForm::EnableAcquisitionsFields()
+{
+    if (!AcquisitionsTabSheet) return;
+    const bool editing = ItemElementsEnabled();
+    for (TControl* control : {static_cast<TControl*>(PurchaseOrderIdEdit), static_cast<TControl*>(POLineNumberEdit),
+                              static_cast<TControl*>(InvoiceNumberEdit), static_cast<TControl*>(UseDateCheckBox),
+                              static_cast<TControl*>(OriginalPriceCheckBox)})
+        control->SetEnabled(editing);
+    ReceiptDatePicker->SetEnabled(editing && UseDateCheckBox->GetChecked());
+    OriginalPriceEdit->SetEnabled(OriginalPriceCheckBox->GetChecked());
+    OriginalPriceCurrencyCombo->SetEnabled(OriginalPriceCheckBox->GetChecked());
+}
+
+void TItemInformationForm::StoreAcquisitions()
+{
+    if (!AcquisitionsTabSheet->GetTabVisible()) return;
+    TItemRecord& item = GetItemRecord();
+    item.SetPurchaseOrderID(PurchaseOrderIdEdit->GetText());
+    const std::string line = POLineNumberEdit->GetText();
+    if (line.empty() || line.size() > 9 || !AllDigits(line)) item.ClearPOLineNumber();
+    else
+        item.SetPOLineNumber(static_cast<int32_t>(std::stol(line)));
+    item.SetInvoiceNumber(InvoiceNumberEdit->GetText());
+    item.SetReceiptDate(UseDateCheckBox->GetChecked() ? ReceiptDatePicker->GetDate() : 0);
+    if (OriginalPriceCheckBox->GetChecked()) {
+        TCurrencyUnit amount;
+        const int index = OriginalPriceCurrencyCombo->GetItemIndex();
+        if (index >= 0) amount.SetCurrencyCode(OriginalPriceCurrencyCombo->GetItems()[index]);
+        std::string text = OriginalPriceEdit->GetText();
+        for (char& c : text)
+            if (c == FormatSettings().DecimalSeparator) c = '.';
+        try {
+            amount.SetValue(TDecimalAmount::Parse(text));
+        } catch (const std::exception&) {
+        }
+        item.SetOriginalPurchasePrice(&amount);
+    } else {
+        item.SetOriginalPurchasePrice(nullptr);
+    }
+}
+
+void TItemInformationForm::OpenAcquisitionsWindow(int which)
+{
+    if (!manager_) return;
+    TItemRecord& item = GetItemRecord();
+    IItemAcquisitionsLookup& lookup = GetItemAcquisitionsLookup();
+    switch (which) {
+    case 0:
+        if (!item.GetInvoiceNumber().empty()) lookup.OpenInvoice(Connection, item.GetVendorID(), item.GetInvoiceNumber());
+        break;
+    case 1: lookup.OpenPurchaseOrder(Connection, item.GetPurchaseOrderID(), 1, 5001); break;
+    default: lookup.OpenVendor(Connection, std::to_string(item.GetVendorID()), 0); break;
     }
 }
 

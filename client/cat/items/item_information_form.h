@@ -20,6 +20,7 @@
 namespace halvex {
 
 class IMessageReporter;
+class IOldItemBarcode;
 class TItemClasses;
 class TItemRecord;
 class TMARCRec;
@@ -42,6 +43,7 @@ class TPageControl;
 class TPanel;
 class TPopupMenu;
 class TRadioButton;
+class TStringTree;
 class TTabSheet;
 }  // namespace ui
 
@@ -220,6 +222,66 @@ public:
     // The value a statistics label shows; empty when there is no such label.
     std::string StatisticsText(const std::string& caption) const;
 
+    // Units group: the radio buttons write tag 63 at once; "Edit" opens the
+    // units editor for an item under a holdings record with an 853; "Edit
+    // Text" makes the formatted units free text.
+    ui::TButton* UnitsEditBtn = nullptr;
+    ui::TButton* UnitsEditTextBtn = nullptr;
+    void ShowUnits();
+    void UnitsRadioClick(int type);
+    void EnableUnitsActions();
+    void EditUnitsClick();
+    void EditUnitsText();
+    void StoreUnits();
+    // The units field shows formatted enumeration and chronology (grey,
+    // read-only).
+    bool IsFormattedUnits() const { return formattedUnits_; }
+    bool HoldingsHas853();
+
+    // Barcode History: one row per old barcode, shown when there is one;
+    // a header click sorts by that column, reversing on each click.
+    ui::TTabSheet* BarcodeHistoryTabSheet = nullptr;
+    ui::TStringTree* BarcodeHistoryTree = nullptr;
+    void ShowBarcodeHistory();
+    void BarcodeHistoryHeaderClick(int column);
+
+    // Acquisitions: shown when allowed and the item is new, locked or holds
+    // order, invoice or price data; written back at save while shown.
+    ui::TTabSheet* AcquisitionsTabSheet = nullptr;
+    ui::TEdit* PurchaseOrderIdEdit = nullptr;
+    ui::TEdit* POLineNumberEdit = nullptr;
+    ui::TCheckBox* UseDateCheckBox = nullptr;
+    ui::TDateTimePicker* ReceiptDatePicker = nullptr;
+    ui::TEdit* InvoiceNumberEdit = nullptr;
+    ui::TLabel* VendorLabel = nullptr;
+    ui::TComboBox* InvoiceCurrencyCombo = nullptr;
+    ui::TLabel* InvoiceUnitPriceLabel = nullptr;
+    ui::TLabel* InvoiceUnitDiscountLabel = nullptr;
+    ui::TLabel* InvoiceUnitFeeLabel = nullptr;
+    ui::TStringTree* InvoiceFeesTree = nullptr;
+    ui::TLabel* ReaderSuggestionStatusLabel = nullptr;
+    ui::TMemo* RecommendationReasonMemo = nullptr;
+    ui::TMemo* AdditionalRemarksMemo = nullptr;
+    ui::TLabel* DepreciationRateLabel = nullptr;
+    ui::TLabel* MaximumDepreciationLabel = nullptr;
+    ui::TLabel* BindingCostLabel = nullptr;
+    ui::TLabel* LaminationCostLabel = nullptr;
+    ui::TLabel* SurchargeLabel = nullptr;
+    ui::TCheckBox* OriginalPriceCheckBox = nullptr;
+    ui::TComboBox* OriginalPriceCurrencyCombo = nullptr;
+    ui::TEdit* OriginalPriceEdit = nullptr;
+    ui::TPopupMenu* AcquisitionsPopup = nullptr;
+    ui::TMenuItem* InvoiceMenuItem = nullptr;
+    ui::TMenuItem* PurchaseOrderMenuItem = nullptr;
+    ui::TMenuItem* VendorMenuItem = nullptr;
+    bool HasAcquisitionsData();
+    bool AcquisitionsTabWanted();
+    void ShowAcquisitions();
+    void EnableAcquisitionsFields();
+    void StoreAcquisitions();
+    // 0 invoice, 1 purchase order, 2 vendor.
+    void OpenAcquisitionsWindow(int which);
+
 private:
     class TBibCallback;
     friend class TBibCallback;
@@ -269,6 +331,17 @@ private:
     std::vector<int32_t> itemClassCodes_, locationNumbers_, shelfNumbers_, pacCodes_, nonParamNumbers_,
         collectionCodes_;
     std::vector<ui::TMenuItem*> menuItems_, popupItems_;
+    // Units group.
+    std::string FormattedUnits(const TMARCRec* record);
+    void SetUnitsDisplay(bool formatted, bool enabled);
+    bool formattedUnits_ = false;
+    bool showingUnits_ = false;
+    void BuildBarcodeHistory();
+    std::vector<std::shared_ptr<IOldItemBarcode>> oldBarcodes_;
+    int historySortColumn_ = -1;
+    bool historyDescending_ = false;
+    void BuildAcquisitions();
+    std::vector<std::pair<std::string, std::string>> feeTexts_;
 };
 
 }  // namespace halvex

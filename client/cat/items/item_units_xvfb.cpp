@@ -1,0 +1,213 @@
+// The units windows on a real X server (run under xvfb-run), logged in to
+// the stand-in server as alice with its demo serial: screenshots of the
+// Units group, the Acquisitions and Barcode History tabs, the units editor,
+// both search windows and "Change Item Order" beside the build output; the search by typed ranges and opening a
+// found item by keys; and a title's units reordered by keys.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "client/cat/items/change_item_order.h"
+#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_record.h"
+#include "client/cat/items/item_search_form.h"
+#include "client/cat/items/item_search_manager.h"
+#include "client/cat/items/item_units_editor.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/management/record_manager.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/opac_record.h"
+#include "client/protocol/search/api_search.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/item_units.h"
+#include "server/server_test_support.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class ItemUnitsXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(150);
+        folders_.emplace("itemunitsxvfb");
+        RegisterOPACRecordClass();
+        RegisterExtendedServicesClasses();
+        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
+            return TMARCRecFactory::CreateRecord(octets, syntax);
+        });
+        InstallItemRecordClass();
+        SetConnectionHandler(&handler_);
+        server_.emplace();
+        serial_ = server::AddDemoUnitsSerial(server_->Catalogue());
+        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
+        connection_->RequestParameters(pkGeneral, {});
+        connection_->RequestParameters(pkCirculation, {});
+        handler_.SetCurrentConnection(connection_);
+    }
+    void TearDown() override
+    {
+        search_.reset();
+        for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
+            if (auto* form = dynamic_cast<ui::TForm*>(ui::Application().GetComponent(i))) ui::TComponent::Free(form);
+        UninstallItemRecordClass();
+        SetMARCRecordFactory(nullptr);
+        SetConnectionHandler(nullptr);
+        if (connection_) handler_.FreeConnection(connection_);
+        server_.reset();
+        folders_.reset();
+        alarm(0);
+    }
+    static void Shoot(ui::TForm& form, const std::string& name)
+    {
+        const ui::TBitmap shot = form.Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+    }
+    // The title's OPAC record with its holdings and items.
+    IOPACRecord* Title()
+    {
+        search_ = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 5, 12101,
+                                               std::to_string(serial_.Title));
+        search_->Execute();
+        if (search_->GetResultCount() < 1) return nullptr;
+        search_->Refresh(1, "F");
+        return dynamic_cast<IOPACRecord*>(search_->FindRecord(1));
+    }
+    int32_t StoredOrder(int64_t id)
+    {
+        auto probe = MakePartial<TItemRecord>();
+        probe->SetItemID(static_cast<int32_t>(id));
+        TRecordManager manager(SearchConnectionOf(*connection_), std::move(probe), std::make_shared<TMessageSink>());
+        manager.OpenRecord();
+        return dynamic_cast<TItemRecord&>(*manager.GetRecord()).GetDisplayOrder();
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    std::optional<server::testing::TTestServer> server_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+    server::TDemoUnitsSerial serial_;
+    TAPISearchPtr search_{nullptr, ReleaseSearch};
+};
+
+using ItemUnitsScreenshot = ItemUnitsXvfb;
+using ItemUnitsKeyboard = ItemUnitsXvfb;
+
+TEST_F(ItemUnitsScreenshot, UnitsGroupEditorSearchResultsAndChangeItemOrder)
+{
+    TItemInformationForm* item =
+        TItemInformationForm::ShowItem(std::to_string(serial_.Items[0]), "128", connection_, nullptr, nullptr);
+    ASSERT_NE(item, nullptr);
+    item->EditItem();
+    IOPACRecord* title = Title();
+    ASSERT_NE(title, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("Item Information").Pause(300).Do([item] { Shoot(*item, "item_units_group"); });
+    for (ui::TTabSheet* sheet : {item->AcquisitionsTabSheet, item->BarcodeHistoryTabSheet})
+        script.Do([item, sheet] { item->ItemPageControl->SetActivePage(sheet); })
+            .Pause(200)
+            .Do([item, sheet] { Shoot(*item, "item_" + sheet->GetName()); });
+    script.Do([item] {
+        auto* editor = ui::Create<TItemUnitsEditor>(item);
+        editor->SetHoldingsRecord(item->GetHoldingsRecord());
+        editor->SelectPatternByLink(1);
+        editor->SetEnumerationValues({"1"});
+        editor->SetChronologyValues({"2023"});
+        editor->Show();
+        Shoot(*editor, "item_units_editor");
+        ui::TComponent::Free(editor);
+    });
+    script.Do([this] {
+        auto* search = ui::Create<TItemSearchForm>(&ui::Application(), connection_);
+        search->SetRecordId(std::to_string(serial_.Title));
+        search->MinEnumEdit->SetText("1");
+        search->MaxEnumEdit->SetText("2");
+        search->MinChronoEdit->SetText("2024");
+        search->Show();
+        Shoot(*search, "item_units_search");
+        search->RunSearch();
+        ASSERT_NE(search->GetResultsForm(), nullptr);
+        Shoot(*search->GetResultsForm(), "item_units_search_results");
+    });
+    script.Do([this, title] {
+        auto manager = std::make_shared<TChangeItemOrderManager>(connection_, *title, nullptr);
+        auto* order = ui::Create<TChangeItemOrderForm>(&ui::Application(), manager->GetSets(), manager);
+        order->Show();
+        Shoot(*order, "change_item_order");
+        ui::TComponent::Free(order);
+    });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(ItemUnitsKeyboard, RangesTypedFindTheItemsAndDownEnterOpensOne)
+{
+    auto marc = MakePartial<TMARCRec>();
+    marc->AppendTag("001", "", std::to_string(serial_.Title));
+    TItemSearchResultsForm* results = nullptr;
+    TKeyScript script;
+    script.WaitForWindow("Item Units Search")
+        .ExpectFocus("MinEnumEdit")
+        .Type("1")
+        .Keys("Tab")
+        .ExpectFocus("MaxEnumEdit")
+        .Type("2")
+        .Keys("Return")
+        .WaitForWindow("Item Units Search Results")
+        .ExpectFocus("ItemTree")
+        .Do([&] {
+            for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+                if (auto* form = dynamic_cast<TItemSearchResultsForm*>(ui::Application().GetComponent(i))) results = form;
+        })
+        .WaitFor("the rows", [&] { return results && results->GetResults().size() == 30; })
+        .Keys("Down")
+        .Keys("Return")
+        .WaitForWindow("Item Information")
+        .WaitFor("the second row's item",
+                 [&] { return TItemInformationForm::FindItemWindow(std::to_string(serial_.Items[1]), "128") != nullptr; });
+    script.Start();
+    ShowItemUnitsSearch(&ui::Application(), connection_, marc.get());
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(ItemUnitsKeyboard, TheFirstUnitsMoveDownAndApplyByKeys)
+{
+    IOPACRecord* title = Title();
+    ASSERT_NE(title, nullptr);
+    int refreshed = 0;
+    TKeyScript script;
+    script.WaitForWindow("Change Item Order")
+        .ExpectFocus("UnitsTree")
+        .Keys("ctrl+Down")
+        .Keys("Tab")
+        .ExpectFocus("ApplyButton")
+        .Keys("Return")
+        .WaitFor("the items refreshed", [&] { return refreshed == 1; });
+    script.Start();
+    ShowChangeItemOrder(connection_, *title, [&] { ++refreshed; });
+    EXPECT_TRUE(script.Finish());
+    // Volume 1 2024 first, 2023 second.
+    EXPECT_EQ(StoredOrder(serial_.Items[5]), 0);
+    EXPECT_EQ(StoredOrder(serial_.Items[0]), 1);
+    EXPECT_EQ(StoredOrder(serial_.Items[10]), 2);
+}
+
+}  // namespace
+}  // namespace halvex
