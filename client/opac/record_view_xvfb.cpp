@@ -14,6 +14,8 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/record_view_form.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/opac/result_set_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/opac/titles_search_test_support.h"
@@ -26,6 +28,8 @@
 #include "server/authority_store.h"
 #include "server/demo_data.h"
 #include "server/iso_record.h"
+#include "server/linked_records.h"
+#include "client/cat/linked/linked_record.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -184,6 +188,84 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
         .WaitFor("the window closed", [] { return TOPACRecordViewForm::Shared() == nullptr; });
     script.Start();
     script.Finish();
+}
+
+// The linked-record tree: a screenshot of a work's group opened from one of
+// its manifestations, and a walk through a parent's children and gap rows by
+// keyboard that ends by masking a child.
+class RecordViewTreeScreenshot : public TRealRecordViewTest {};
+
+TEST_F(RecordViewTreeScreenshot, AWorkWithItsExpressionsAndManifestations)
+{
+    RegisterLinkedRecordClasses();
+    const int64_t work = server::AddDemoLinkedRecords(server_.Catalogue()).first;
+    const int64_t english = server::ChildrenOf(server_.Catalogue(), work).at(1);
+    const int64_t manifestation = server::ChildrenOf(server_.Catalogue(), english).at(0);
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "", 1, 12101,
+                                               std::to_string(manifestation));
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(form->TreePanelShown());
+    form->LinkedBibStringTree->FullExpand();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ui::testing::ProcessEvents();
+    Save(*form, "record_view_tree.png");
+}
+
+class RecordViewTreeKeyboard : public TRealRecordViewTest {};
+
+TEST_F(RecordViewTreeKeyboard, DownThroughTheNodesIntoAGapRowAndMaskTheChild)
+{
+    RegisterLinkedRecordClasses();
+    const int64_t parent = server::AddDemoGapRecords(server_.Catalogue()).first;
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "", 1, 12101,
+                                               std::to_string(parent + 1));
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(form->TreePanelShown());
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    const auto shown = [form](int64_t id) {
+        return [form, id] {
+            TMARCRec* record = form->GetCurrentMARCRecord();
+            return record && std::to_string(id) == TMARCGeneralAdapter::GetControlNumber(record);
+        };
+    };
+    const auto onGap = [form] {
+        TLinkedTreeNode* node = TOPACRecordViewForm::LinkedNodeOf(form->LinkedBibStringTree->GetFocusedNode());
+        return node && node->Data.IsGap;
+    };
+    // The focus in the tree, on the shown child.
+    form->LinkedBibStringTree->SetFocus();
+    ui::testing::ProcessEvents();
+    TKeyScript script;
+    script.WaitForWindow("View Bibliographic Record")
+        .ExpectFocus("LinkedBibStringTree")
+        .Keys("Down")
+        .WaitFor("the gap row", onGap)
+        .Keys("Right")
+        .WaitFor("the gap row open",
+                 [form] { return form->LinkedBibStringTree->GetExpanded(form->LinkedBibStringTree->GetFocusedNode()); })
+        .Keys("Down")
+        .WaitFor("child 2 on the tabs", shown(parent + 2))
+        .Keys("Down")
+        .WaitFor("child 3 on the tabs", shown(parent + 3))
+        .Keys("ctrl+Tab")
+        .WaitFor("the focus on the tabs", [form] { return ui::testing::FocusedControl() == form->RecordViewPage; })
+        // The child's record opens on Full: Tab goes through its grid to "Masked".
+        .Keys("Tab")
+        .ExpectFocus("FullGrid")
+        .Keys("Tab")
+        .ExpectFocus("MaskedCheckBox")
+        .Keys("space")
+        .WaitFor("child 3 masked on the server",
+                 [this, parent] { return server_.Catalogue().GetCopies(parent + 3).Masked; });
+    script.Start();
+    script.Finish();
+    EXPECT_TRUE(form->MaskedCheckBox->GetChecked());
 }
 
 }  // namespace
