@@ -23,6 +23,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_set.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/authority_store.h"
@@ -127,8 +128,21 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
     TOPACResultSetForm* list = TOPACResultSetForm::Open();
     list->ShowManager(Titles());
     ASSERT_TRUE(ui::testing::ShowAndWait(*list));
-    // The first title of the list, as a click on it opens it.
-    list->OpenRecordAt(0);
+    // From the list by keyboard: Down puts the second title on top, Enter
+    // opens it, wherever the list's focus rests.
+    {
+        TKeyScript open;
+        open.WaitForWindow("List of Titles")
+            // The focus rests on the first button; Enter is still the list's.
+            .ExpectFocus("SortBtn")
+            .Keys("Down")
+            .WaitFor("the second title on top", [list] { return list->ResultScrollBar->GetPosition() == 2; })
+            .Keys("Return")
+            .WaitFor("the second title open",
+                     [] { return TOPACRecordViewForm::Shared() && TOPACRecordViewForm::Shared()->GetPosition() == 2; });
+        open.Start();
+        open.Finish();
+    }
     TOPACRecordViewForm* form = TOPACRecordViewForm::Shared();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
@@ -154,9 +168,9 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
     TKeyScript script;
     script.WaitForWindow("View Bibliographic Record")
         .Keys("Next")
-        .WaitFor("the second title", [form] { return form->BiblioPositionLabel->GetCaption() == "2 / 2600"; })
+        .WaitFor("the third title", [form] { return form->BiblioPositionLabel->GetCaption() == "3 / 2600"; })
         .Keys("Prior")
-        .WaitFor("the first title again", [form] { return form->GetPosition() == 1; })
+        .WaitFor("the second title again", [form] { return form->GetPosition() == 2; })
         .Keys("ctrl+Tab")
         .WaitFor("the focus on the tabs",
                  [form] {
