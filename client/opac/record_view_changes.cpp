@@ -16,6 +16,7 @@
 #include "client/cat/record_updates.h"
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/msg_disp_form.h"
+#include "client/opac/masking_request.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/protocol/cat/es_update.h"
@@ -47,6 +48,17 @@ constexpr const char* kEditMARCWhenXMLPresent = "recordAccess.bibliographic.edit
 void ShowFamilyException(const std::exception& e)
 {
     ui::MessageDlg(DescribeException(e), ui::TMsgDlgType::mtError, ui::mbOK);
+}
+
+// A copy of the shown record bound to the window's connection: locks and
+// updates go there whichever connection is current (the shown record is its
+// search's).
+TPartialPtr<TMARCRec> BoundCopy(TMARCRec& record, TConnection* connection)
+{
+    TPartialPtr<TMARCRec> copy = record.Clone();
+    copy->SetOwner(connection);
+    copy->SetInDatabase(true);
+    return copy;
 }
 
 // Clears a flag when the scope ends, whether or not the reply took it.
@@ -115,15 +127,7 @@ void TOPACRecordViewForm::SetMasking(bool masked)
     };
     auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
     try {
-        TXarESUpdateRequest request(connection, connection->GetDefaultDatabase());
-        request.SetString(2, "");
-        request.SetString(3, "Record masking operation");
-        request.SetInteger(2, 1);
-        request.SetAction(TXarESUpdateRequest::uaSpecialUpdate);
-        request.AddSuppliedRecord(TMARCGeneralAdapter::GetControlNumber(currentMARC_), currentMARC_);
-        request.SetMasking(masked, currentMARC_->GetRecordKind(),
-                           [connection](const std::string& key) { return connection->PermissionDenied(key); });
-        std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
+        std::unique_ptr<TXarMessage> reply = SendMaskingRequest(*connection, *currentMARC_, masked);
         if (auto* error = dynamic_cast<TXarError*>(reply.get())) {
             messages->AddMessage(error->GetText());
             putBack();
@@ -172,11 +176,7 @@ void TOPACRecordViewForm::EditRecord()
 void TOPACRecordViewForm::EditXML()
 {
     if (!currentMARC_ || !GetConnection() || xmlWatch_) return;
-    // The edit works on a copy bound to the window's connection: the lock
-    // and the update go there whichever connection is current.
-    TPartialPtr<TMARCRec> record = currentMARC_->Clone();
-    record->SetOwner(GetConnection());
-    record->SetInDatabase(true);
+    TPartialPtr<TMARCRec> record = BoundCopy(*currentMARC_, GetConnection());
     TXMLFileStamp age;
     std::unique_ptr<TChildProcess> editor;
     if (xmlFileName_.empty() || !TXMLEditUtils::StartXMLEditor(xmlFileName_, record.get(), "", age, editor)) return;
@@ -232,9 +232,7 @@ void TOPACRecordViewForm::XMLEditTimerTimer()
 void TOPACRecordViewForm::DeleteXMLFromDatabase()
 {
     if (!currentMARC_ || !GetConnection()) return;
-    TPartialPtr<TMARCRec> record = currentMARC_->Clone();
-    record->SetOwner(GetConnection());
-    record->SetInDatabase(true);
+    TPartialPtr<TMARCRec> record = BoundCopy(*currentMARC_, GetConnection());
     awaitingUpdate_ = true;
     TFlagReset reset{awaitingUpdate_};
     DeleteXMLRecord(*record, [this](TObject*, TObject& reply) {
@@ -324,11 +322,7 @@ void TOPACRecordViewForm::ReplaceRecordInEditor()
 void TOPACRecordViewForm::SendUpdate(int action)
 {
     if (!currentMARC_ || !GetConnection()) return;
-    // Sent as a copy bound to the window's connection (the shown record is
-    // its search's).
-    TPartialPtr<TMARCRec> record = currentMARC_->Clone();
-    record->SetOwner(GetConnection());
-    record->SetInDatabase(true);
+    TPartialPtr<TMARCRec> record = BoundCopy(*currentMARC_, GetConnection());
     awaitingUpdate_ = true;
     TFlagReset reset{awaitingUpdate_};
     UpdateRecordOnServer(action, *record, false, false, [this](TObject*, TObject& reply) {
