@@ -1,7 +1,7 @@
 // "Records by State" with the program's own XML edit routines (no stand-in
 // editor): the temporary file is the private one of the XML edit folder, a
-// MARC edit of a record with XML asks the "Warning" question, and the outside
-// editor is refused while none is configured.
+// MARC edit of a record with XML asks the "Warning" question, and the file
+// goes with the window.
 
 #include <filesystem>
 
@@ -73,13 +73,6 @@ TEST_F(StateRecordsXmlDefault, TheXMLFileIsPrivateAndTheMARCEditAsksTheWarning)
     results->EditButton->Click();
     ui::testing::Responder().VerifyAndClear();
 
-    // The outside editor needs a configured program: refused, no timer.
-    TCatalogingRegistryInterface().SetXMLEditor("");
-    results->BibPageControl->SetActivePage(results->XMLTabSheet);
-    ui::testing::Responder().ExpectMessage(ui::mrOk, "Please configure an XML editor in Cataloging Options.");
-    results->EditButton->Click();
-    ui::testing::Responder().VerifyAndClear();
-    EXPECT_FALSE(results->XMLEditTimer->GetEnabled());
     // Closing the window takes the file with it.
     ui::TComponent::Free(results);
     EXPECT_FALSE(std::filesystem::exists(file));

@@ -108,7 +108,11 @@ public:
     }
     bool OpenInXMLEditor(const std::string& file, TMARCRec& record, int64_t& fileAge) override
     {
+        // A task package's record names no connection of its own: the
+        // current one then (the window's, while it is active).
         TConnection* connection = GetObjectConnection(&record);
+        if (!connection)
+            if (TConnectionHandler* handler = GetConnectionHandler()) connection = handler->GetCurrentConnection();
         if (!connection) return false;
         // The lock and the update go on the record's connection, on a copy
         // bound to it.
