@@ -98,6 +98,7 @@ TCatQualifier ReadCatQualifier(const TBERValue& qualifier)
         result.Masked = ContentOf(*masked).GetAlternative().GetBool();
     result.ValidateOnly = FindElement(list, 17) != nullptr;
     result.FRBR = FindElement(list, 2) != nullptr;
+    result.LoadOptions = TextIn(&list, 34);
     if (auto reason = TextIn(&list, 32)) result.DeletionReason = *reason;
     if (const TBERValue* range = FindElement(list, 18)) {
         const TBERValue* inner = Children(*range);

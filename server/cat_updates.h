@@ -39,6 +39,8 @@ struct TCatQualifier {
     std::optional<int64_t> RangeCount;
     // (4, 2): a manifestation is stored as one combined record.
     bool FRBR = false;
+    // (4, 34): the record-load options; empty on an XML delete.
+    std::optional<std::string> LoadOptions;
 };
 TCatQualifier ReadCatQualifier(const TBERValue& qualifier);
 

@@ -19,6 +19,7 @@
 #include "server/catalogue.h"
 #include "server/iso_record.h"
 #include "server/holdings_records.h"
+#include "server/record_masking.h"
 #include "server/item_records.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
@@ -167,6 +168,8 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     const bool overWarning = action == kDeleteDespiteWarning;
     if (overWarning) action = kDelete;
     const std::optional<bool> masked = qualifier.Masked;
+    // An XML delete without load options drops the title's XML only.
+    const bool xmlOnlyDelete = xml && action == kDelete && qualifier.LoadOptions && qualifier.LoadOptions->empty();
     std::string iso = supplied;
     // An XML delete supplies the record itself, not its XML.
     const size_t first = supplied.find_first_not_of(" \t\r\n");
@@ -231,6 +234,11 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     }
     case kDelete: {
         if (id < 0) return Fail(kDiagExecutionFailed, "no record number to delete", recordId);
+        if (xmlOnlyDelete && !holdings) {
+            if (!DeleteRecordXml(catalogue, id)) return Fail(kDiagExecutionFailed, "record " + recordId + " has no XML", recordId);
+            release();
+            return Done(id, type + " XML deleted");
+        }
         if (!overWarning && !holdings && IsTitleOnOrder(catalogue, id)) {
             TRecordOutcome outcome = Fail(kDiagExecutionFailed, "Record " + recordId + " was not deleted", recordId);
             outcome.Warnings.push_back({kDiagOrderedTitle, kOrderedTitleText});
@@ -259,6 +267,9 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
             return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         if (masked && holdings)
             if (const std::string refusal = HoldingsMaskingRefusal(catalogue, id, user.Session); !refusal.empty())
+                return Fail(kDiagTemporary, refusal, recordId);
+        if (masked && !holdings)
+            if (const std::string refusal = TitleMaskingRefusal(catalogue, id, user.Session); !refusal.empty())
                 return Fail(kDiagTemporary, refusal, recordId);
         // A masking change keeps the lock; anything else gives it free.
         bool maskedNow = false;

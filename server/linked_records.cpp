@@ -488,4 +488,27 @@ std::pair<int64_t, int64_t> AddDemoLinkedRecords(TCatalogue& catalogue)
     return {work, parent};
 }
 
+bool HasLinkedTitles(TCatalogue& catalogue, int64_t id)
+{
+    const std::optional<TLinkedTitle> title = LoadTitle(catalogue, id);
+    if (!title) return false;
+    return ParentOf(catalogue, *title) >= 0 || !Children(catalogue, *title).empty();
+}
+
+std::pair<int64_t, int64_t> AddDemoGapRecords(TCatalogue& catalogue)
+{
+    const auto group = [&](const char* title, const std::vector<const char*>& levels) {
+        const int64_t parent =
+            catalogue.StoreRecord(-1, DemoTitle("ac", "", "", {{"245", DataField("10", {{'a', title}})}}));
+        for (size_t i = 0; i < levels.size(); ++i)
+            catalogue.StoreRecord(-1, DemoTitle("am", std::to_string(parent) + " " + levels[i], "",
+                                                {{"245", DataField("10", {{'a', std::string(title) + ", part " +
+                                                                                    std::to_string(i + 1)}})}}));
+        return parent;
+    };
+    const int64_t shared = group("Gap rows shared", {"0", "1", "1", "0", "2"});
+    const int64_t separate = group("Gap rows separate", {"0", "1", "0", "1", "1"});
+    return {shared, separate};
+}
+
 }  // namespace halvex::server

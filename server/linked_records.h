@@ -58,4 +58,12 @@ std::string StoreChildDepth(TCatalogue& catalogue, int64_t parent, int64_t child
 // numbers of the work and the parent.
 std::pair<int64_t, int64_t> AddDemoLinkedRecords(TCatalogue& catalogue);
 
+// Whether the title belongs to a hierarchy (it has a parent or children):
+// its OPAC record then says so with (4, 89).
+bool HasLinkedTitles(TCatalogue& catalogue, int64_t id);
+
+// The demo's gap rows: two parents whose five children have the levels
+// 0, 1, 1, 0, 2 and 0, 1, 0, 1, 1. Returns the parents' numbers.
+std::pair<int64_t, int64_t> AddDemoGapRecords(TCatalogue& catalogue);
+
 }  // namespace halvex::server

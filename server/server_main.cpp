@@ -21,6 +21,7 @@
 #include "server/holdings_records.h"
 #include "server/item_records.h"
 #include "server/linked_records.h"
+#include "server/record_masking.h"
 #include "client/protocol/optional_fields.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
@@ -107,6 +108,8 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoLinkedRecords(catalogue);
     AddDemoNotes(catalogue);
     AddDemoRecordViewTitles(catalogue);
+    AddDemoGapRecords(catalogue);
+    AddDemoMaskedTitle(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);

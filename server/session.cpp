@@ -21,6 +21,7 @@
 #include "server/item_records.h"
 #include "server/library_symbols.h"
 #include "server/linked_records.h"
+#include "server/record_masking.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
@@ -799,8 +800,11 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
             named[1] = TBERValue::Choice(2, DiagRec(25, elementSetName));
         } else if (grs1) {
             TBERValue record = TBERValue::Sequence(bt::T68);
-            record[0] = TBERValue::ExternalValue(kGRS1Oid, OPACRecord(UnFRBRizedOr(catalogue_, ids[i], elementSetName),
-                                                                      catalogue_.GetCopies(ids[i]), *set));
+            TBERValue elements = OPACRecord(UnFRBRizedOr(catalogue_, ids[i], elementSetName),
+                                            catalogue_.GetCopies(ids[i]), *set);
+            if (set->Kind == TElementSetName::Brief || set->Kind == TElementSetName::Full)
+                AppendStoredRecordXml(catalogue_, ids[i], elements);
+            record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(elements));
             named[1] = TBERValue::Choice(1, std::move(record));
         } else if (!marc && syntax != kSutrsOid) {
             named[1] = TBERValue::Choice(2, DiagRec(239, syntax));

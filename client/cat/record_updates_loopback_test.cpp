@@ -287,7 +287,10 @@ TEST_F(RecordUpdatesLoopback, AnXMLRecordReplacesTheStoredOneAndIsKept) {
     }));
     Responder().VerifyAndClear();
     EXPECT_TRUE(success);
-    EXPECT_FALSE(server.Catalogue().HasRecord(id));
+    // The XML version goes; the record stays.
+    EXPECT_FALSE(server::FindRecordXml(server.Catalogue(), id).has_value());
+    EXPECT_TRUE(server.Catalogue().HasRecord(id));
+    EXPECT_EQ(server::ParseIso(server.Catalogue().GetRecord(id))->Subfield("245", 'a'), "Xmlaftertitle & more");
 }
 
 TEST_F(RecordUpdatesLoopback, ADroppedConnectionSendsNothing) {

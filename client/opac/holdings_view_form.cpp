@@ -12,6 +12,7 @@
 #include "client/opac/item_list_frame.h"
 #include "client/opac/item_services.h"
 #include "client/opac/marc_tree_links.h"
+#include "client/opac/masking_request.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/output_service.h"
@@ -658,15 +659,7 @@ void TOPACHoldingsViewForm::MaskedCheckBoxClick()
     TConnection* connection = GetConnection();
     auto* window = ui::Create<TMsgDispForm>(&ui::Application());
     try {
-        TXarESUpdateRequest request(connection, connection->GetDefaultDatabase());
-        request.SetString(2, "");
-        request.SetString(3, "Record masking operation");
-        request.SetInteger(2, 1);
-        request.SetAction(TXarESUpdateRequest::uaSpecialUpdate);
-        request.AddSuppliedRecord(TMARCGeneralAdapter::GetControlNumber(holdingsRecord_), holdingsRecord_);
-        request.SetMasking(masked, holdingsRecord_->GetRecordKind(),
-                           [connection](const std::string& key) { return connection->PermissionDenied(key); });
-        std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
+        std::unique_ptr<TXarMessage> reply = SendMaskingRequest(*connection, *holdingsRecord_, masked);
         if (auto* error = dynamic_cast<TXarError*>(reply.get())) {
             window->AddMessage(error->GetText());
             SetMaskedQuietly(!masked);

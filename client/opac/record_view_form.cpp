@@ -7,6 +7,9 @@
 #include "client/cat/digital_content.h"
 #include "client/cat/editor/archive_records_form.h"
 #include "client/cat/editor/editor_services.h"
+#include "client/cat/editor/xml_edit_utils.h"
+#include "client/cat/linked/linked_order.h"
+#include "client/cat/linked/linked_record.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/marc_tree_links.h"
 #include "client/opac/record_view_status_frame.h"
@@ -22,6 +25,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/holdings_marc_adapter.h"
 #include "client/protocol/xar_pdu.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/protocol/records/marc_general_adapter.h"
@@ -360,9 +364,12 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
                            RefreshButton, CloseButton})
         b->SetBounds(0, 4, kButtonWidth, 26);
 
+    // The linked tree above the tabs, in a splitter with them (its commands
+    // join the menu further down).
+    BuildTreeControls();
     auto& layout = SetColumnLayout();
     layout.Add(HeaderPanel);
-    layout.Add(RecordViewPage, 1);
+    layout.Add(TreeSplitter, 1);
     layout.Add(ButtonPanel);
 
     // Menus and the Copy action.
@@ -429,6 +436,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     };
     ViewRecordMenu->Add(digitalContentItem);
 
+    BuildTreeActions();
+    BuildChangeControls();
+
     OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState shift) { FormKeyDown(key, shift); };
     OnActivate = [this](TObject*) {
         // The main window's cataloguing commands work on this window now.
@@ -444,6 +454,10 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     // While the frame is still there: it lets go of the record's items.
     OnDestroy = [this](TObject*) {
         if (Shared() == this) Shared() = nullptr;
+        // An edit still open gives its lock up; the temporary files go.
+        EndXMLEdit(true);
+        if (!xmlFileName_.empty()) TXMLEditUtils::DeleteTempFile(xmlFileName_);
+        xmlFileName_.clear();
         ItemFrame->OnItemsChanged = nullptr;
         ItemFrame->Clear();
     };
@@ -483,6 +497,7 @@ TOPACRecordViewForm::~TOPACRecordViewForm()
 {
     if (Shared() == this) Shared() = nullptr;
     if (recordSet_) recordSet_->RemoveObserver(this);
+    GetLinkedOrderHooks().OrderChanged = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -552,6 +567,11 @@ void TOPACRecordViewForm::ClearDisplay()
 {
     currentObject_ = nullptr;
     currentMARC_ = nullptr;
+    // The frames let go of the entities' records before the group goes.
+    ItemFrame->OnItemsChanged = nullptr;
+    ItemFrame->Clear();
+    StatusFrame->ClearAcqStatus();
+    ClearLinkedTree();
     FullGrid->Clear();
     MARCTree->Clear();
     marcTags_.clear();
@@ -598,6 +618,10 @@ void TOPACRecordViewForm::RefreshRecord()
     MARCTree->Clear();
     CircularsTree->Clear();
     ShipmentTree->Clear();
+    if (linkedRecord_ && LinkedNodeOf(SelectedLinkedNode())) {
+        ShowLinkedNode(SelectedLinkedNode(), true);
+        return;
+    }
     if (!manager_) return;
     TAPISearch* search = manager_->GetSearch();
     const bool own = search && search->GetConnection().GetServerKind() == 0;
@@ -620,7 +644,27 @@ void TOPACRecordViewForm::DisplayCurrentRecord(bool keepTab)
     UpdatePositionLabel();
     SetConnection(currentObject_ ? ObjectConnection(currentObject_) : nullptr);
     if (GetConnection()) {
-        FillTabs(keepTab);
+        reverseFRBR_ = false;
+        IOPACRecord* opac = OPAC();
+        if (opac && opac->HasLinkedRecords() && currentMARC_) {
+            TXarRecord* object = currentObject_;
+            LoadLinkedTree(TMARCGeneralAdapter::GetControlNumber(currentMARC_));
+            if (!linkedRecord_ || !LinkedBibStringTree->GetFirst()) {
+                // The group could not be fetched: the record is shown as one
+                // without links (the search's messages were shown).
+                ClearLinkedTree();
+                HideTreePanel();
+                SetCurrent(object);
+                FillTabs(keepTab);
+            }
+        } else {
+            ClearLinkedTree();
+            HideTreePanel();
+            FillTabs(keepTab);
+        }
+        UpdateSaveAsFRBRCommand();
+        UpdateSaveAsCombinedCommand();
+        UpdateTreeActions();
     } else {
         // Nothing to show: no tab offers anything.
         for (ui::TTabSheet* sheet : Sheets) sheet->SetTabVisible(false);
@@ -980,11 +1024,16 @@ void TOPACRecordViewForm::RequestModLock()
 void TOPACRecordViewForm::FillXMLTab()
 {
     XMLTabSheet->SetTabVisible(false);
+    // The outside editor works on a private copy of the shown XML.
+    if (!xmlFileName_.empty()) TXMLEditUtils::DeleteTempFile(xmlFileName_);
+    xmlFileName_.clear();
     IOPACRecord* opac = OPAC();
     if (!opac) return;
     const std::string text = Trim(opac->GetXMLText());
     XMLView->SetXml(text);
-    if (!text.empty()) XMLTabSheet->SetTabVisible(true);
+    if (text.empty()) return;
+    TXMLEditUtils::WriteTempXMLFile(text, xmlFileName_);
+    XMLTabSheet->SetTabVisible(true);
 }
 
 void TOPACRecordViewForm::UpdatePositionLabel()
@@ -1347,16 +1396,20 @@ void TOPACRecordViewForm::HandleViewReply(TObject*, TObject& reply)
 
 void TOPACRecordViewForm::HandleServerMessage(TXarPDU& pdu)
 {
+    auto* response = dynamic_cast<TXarExtendedServicesResponse*>(&pdu);
     if (awaitingSaveCopy_) {
         awaitingSaveCopy_ = false;
+        if (response) halvex::ShowUpdateResult(*response);
         return;
     }
     if (awaitingRefetch_) {
         awaitingRefetch_ = false;
         return;
     }
-    if (awaitingUpdate_) {
+    // Only the reply of an update: a later message is not taken for it.
+    if (awaitingUpdate_ && response) {
         awaitingUpdate_ = false;
+        ShowUpdateResult(pdu);
         return;
     }
     ui::MessageDlg("Record View: internal error.  A " + pdu.ClassName() + " PDU was received. " +
@@ -1367,7 +1420,7 @@ void TOPACRecordViewForm::HandleServerMessage(TXarPDU& pdu)
 
 void TOPACRecordViewForm::Broadcast(TConnection* connection, const std::string& notice, bool updated)
 {
-    if (updated || !currentMARC_ || connection != GetConnection()) return;
+    if (updated || !currentMARC_ || connection != GetConnection() || TreePanelShown()) return;
     const size_t blank = notice.find(' ');
     const std::string id = notice.substr(0, blank);
     const std::string type = blank == std::string::npos ? std::string() : notice.substr(blank + 1);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "client/cat/cat_record_view.h"
+#include "client/opac/linked_bib_tree.h"
+#include "utilities/partial_interface.h"
 #include "client/halvex_form.h"
 #include "client/opac/item_relinker.h"
 #include "client/opac/record_view_placement.h"
@@ -31,7 +33,10 @@ class TPageControl;
 class TPanel;
 class TPopupMenu;
 class TStringTree;
+class TSplitter;
 class TTabSheet;
+class TTimer;
+struct TVirtualNode;
 class TXmlView;
 class TAction;
 class TActionList;
@@ -47,6 +52,8 @@ class TOPACAcqStatusFrame;
 class TPersistentGrid;
 class TXarRecord;
 class IListViewValue;
+class TLinkedBibRecord;
+class TXMLEditWatch;
 
 class TOPACRecordViewForm : public THalvexForm,
                             public IItemUpdater,
@@ -170,7 +177,82 @@ public:
     // Design pixels between the bottom buttons' left edges.
     static constexpr int kButtonGap = 92;
 
+    // ---- Linked and FRBR record tree (record_view_tree.cpp)
+    // Loads the group of the record with that control number and shows the
+    // record's node (the first node when none has that id).
+    void LoadLinkedTree(const std::string& controlNumber);
+    void ShowLinkedNode(ui::TVirtualNode* node, bool refresh);
+    // Reloads the group for the selected node's entity.
+    void RefreshLinkedTree();
+    void ShowTreePanel();
+    void HideTreePanel();
+    bool GetReverseFRBR() const { return reverseFRBR_; }
+    TLinkedBibRecord* GetLinkedRecord() const { return linkedRecord_.get(); }
+    const TLinkedTree& GetLinkedTree() const { return linkedTree_; }
+    // The model node behind a node of LinkedBibStringTree.
+    static TLinkedTreeNode* LinkedNodeOf(ui::TVirtualNode* node);
+    ui::TVirtualNode* SelectedLinkedNode() const;
+    const std::vector<std::string>& GetExpandedNodeIds() const { return expandedNodeIds_; }
+    bool TreePanelShown() const;
+    void ShowReverseFRBR();
+    void ShowNormalFRBR();
+    void InsertChildRecord();
+    void CreateChildRecord();
+    // step +1 adds a level, -1 removes one.
+    void ChangeChildLevel(int step);
+    void ChangeOrder();
+    // Brings the tree actions' enabled and visible states up to date.
+    void UpdateTreeActions();
+
+    ui::TSplitter* TreeSplitter;
+    ui::TPanel* TreePanel;
+    ui::TStringTree* LinkedBibStringTree;
+    ui::TAction* ShowReverseFRBRAction;
+    ui::TAction* ShowNormalFRBRAction;
+    ui::TAction* ExpandAllAction;
+    ui::TAction* CollapseAllAction;
+    ui::TAction* InsertChildRecordAction;
+    ui::TAction* CreateChildRecordAction;
+    ui::TAction* AddChildLevelAction;
+    ui::TAction* RemoveChildLevelAction;
+    ui::TAction* ChangeOrderAction;
+    ui::TMenuItem* N3;
+    ui::TMenuItem* ChangeOrderItem;
+    static constexpr int kTreePanelHeight = 84;
+
+    // ---- Record changes (record_view_changes.cpp)
+    void SetMasking(bool masked);
+    void EditRecord();
+    void EditXML();
+    void XMLEditTimerTimer();
+    void DeleteXMLFromDatabase();
+    void ShowUpdateResult(TXarPDU& reply);
+    void RefetchRecordForUpdate();
+    void HandleRefetchResult(TXarPDU& reply);
+    void SaveCopyToDatabase();
+    void ReplaceRecordInEditor();
+    void AddPrefixes(const std::vector<std::string>& lines);
+    const std::string& GetXMLFileName() const { return xmlFileName_; }
+    bool GetAwaitingRefetch() const { return awaitingRefetch_; }
+    bool XMLEditRunning() const { return xmlWatch_ != nullptr; }
+    ui::TTimer* XMLEditTimer;
+    ui::TAction* SaveCopyAction;
+    ui::TAction* ReplaceRecordAction;
+
 private:
+    void BuildTreeControls();
+    void BuildTreeActions();
+    void BuildChangeControls();
+    void FillLinkedStringTree();
+    void RememberExpandedNodes();
+    void RestoreExpandedNodes();
+    void ClearLinkedTree();
+    TPartialPtr<TLinkedBibRecord> LoadLinkedRecord(const std::string& controlNumber);
+    bool HierarchiesEnabled() const;
+    bool FRBREnabled() const;
+    void EndXMLEdit(bool unlock);
+    void SendUpdate(int action);
+
     void ClearSource();
     void ClearDisplay();
     void DisplayCurrentRecord(bool keepTab);
@@ -228,6 +310,20 @@ private:
     int32_t hyperlinkColor_ = 0;
     bool hyperlinkUnderline_ = true;
     bool filling_ = false;
+
+    // Linked tree.
+    TPartialPtr<TLinkedBibRecord> linkedRecord_;
+    TLinkedTree linkedTree_;
+    bool reverseFRBR_ = false;
+    bool loadingTree_ = false;
+    std::vector<std::string> expandedNodeIds_;
+    int treePanelHeight_ = kTreePanelHeight;
+
+    // XML edit.
+    std::string xmlFileName_;
+    std::unique_ptr<TXMLEditWatch> xmlWatch_;
+    TPartialPtr<TMARCRec> xmlRecord_;
+    bool xmlUpdateRunning_ = false;
 };
 
 }  // namespace halvex

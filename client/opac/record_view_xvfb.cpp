@@ -14,6 +14,8 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/record_view_form.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/opac/result_set_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/opac/titles_search_test_support.h"
@@ -21,11 +23,14 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_set.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/authority_store.h"
 #include "server/demo_data.h"
 #include "server/iso_record.h"
+#include "server/linked_records.h"
+#include "client/cat/linked/linked_record.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -123,8 +128,21 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
     TOPACResultSetForm* list = TOPACResultSetForm::Open();
     list->ShowManager(Titles());
     ASSERT_TRUE(ui::testing::ShowAndWait(*list));
-    // The first title of the list, as a click on it opens it.
-    list->OpenRecordAt(0);
+    // From the list by keyboard: Down puts the second title on top, Enter
+    // opens it, wherever the list's focus rests.
+    {
+        TKeyScript open;
+        open.WaitForWindow("List of Titles")
+            // The focus rests on the first button; Enter is still the list's.
+            .ExpectFocus("SortBtn")
+            .Keys("Down")
+            .WaitFor("the second title on top", [list] { return list->ResultScrollBar->GetPosition() == 2; })
+            .Keys("Return")
+            .WaitFor("the second title open",
+                     [] { return TOPACRecordViewForm::Shared() && TOPACRecordViewForm::Shared()->GetPosition() == 2; });
+        open.Start();
+        open.Finish();
+    }
     TOPACRecordViewForm* form = TOPACRecordViewForm::Shared();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
@@ -150,9 +168,9 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
     TKeyScript script;
     script.WaitForWindow("View Bibliographic Record")
         .Keys("Next")
-        .WaitFor("the second title", [form] { return form->BiblioPositionLabel->GetCaption() == "2 / 2600"; })
+        .WaitFor("the third title", [form] { return form->BiblioPositionLabel->GetCaption() == "3 / 2600"; })
         .Keys("Prior")
-        .WaitFor("the first title again", [form] { return form->GetPosition() == 1; })
+        .WaitFor("the second title again", [form] { return form->GetPosition() == 2; })
         .Keys("ctrl+Tab")
         .WaitFor("the focus on the tabs",
                  [form] {
@@ -184,6 +202,84 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
         .WaitFor("the window closed", [] { return TOPACRecordViewForm::Shared() == nullptr; });
     script.Start();
     script.Finish();
+}
+
+// The linked-record tree: a screenshot of a work's group opened from one of
+// its manifestations, and a walk through a parent's children and gap rows by
+// keyboard that ends by masking a child.
+class RecordViewTreeScreenshot : public TRealRecordViewTest {};
+
+TEST_F(RecordViewTreeScreenshot, AWorkWithItsExpressionsAndManifestations)
+{
+    RegisterLinkedRecordClasses();
+    const int64_t work = server::AddDemoLinkedRecords(server_.Catalogue()).first;
+    const int64_t english = server::ChildrenOf(server_.Catalogue(), work).at(1);
+    const int64_t manifestation = server::ChildrenOf(server_.Catalogue(), english).at(0);
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "", 1, 12101,
+                                               std::to_string(manifestation));
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(form->TreePanelShown());
+    form->LinkedBibStringTree->FullExpand();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ui::testing::ProcessEvents();
+    Save(*form, "record_view_tree.png");
+}
+
+class RecordViewTreeKeyboard : public TRealRecordViewTest {};
+
+TEST_F(RecordViewTreeKeyboard, DownThroughTheNodesIntoAGapRowAndMaskTheChild)
+{
+    RegisterLinkedRecordClasses();
+    const int64_t parent = server::AddDemoGapRecords(server_.Catalogue()).first;
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "", 1, 12101,
+                                               std::to_string(parent + 1));
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(form->TreePanelShown());
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    const auto shown = [form](int64_t id) {
+        return [form, id] {
+            TMARCRec* record = form->GetCurrentMARCRecord();
+            return record && std::to_string(id) == TMARCGeneralAdapter::GetControlNumber(record);
+        };
+    };
+    const auto onGap = [form] {
+        TLinkedTreeNode* node = TOPACRecordViewForm::LinkedNodeOf(form->LinkedBibStringTree->GetFocusedNode());
+        return node && node->Data.IsGap;
+    };
+    // The focus in the tree, on the shown child.
+    form->LinkedBibStringTree->SetFocus();
+    ui::testing::ProcessEvents();
+    TKeyScript script;
+    script.WaitForWindow("View Bibliographic Record")
+        .ExpectFocus("LinkedBibStringTree")
+        .Keys("Down")
+        .WaitFor("the gap row", onGap)
+        .Keys("Right")
+        .WaitFor("the gap row open",
+                 [form] { return form->LinkedBibStringTree->GetExpanded(form->LinkedBibStringTree->GetFocusedNode()); })
+        .Keys("Down")
+        .WaitFor("child 2 on the tabs", shown(parent + 2))
+        .Keys("Down")
+        .WaitFor("child 3 on the tabs", shown(parent + 3))
+        .Keys("ctrl+Tab")
+        .WaitFor("the focus on the tabs", [form] { return ui::testing::FocusedControl() == form->RecordViewPage; })
+        // The child's record opens on Full: Tab goes through its grid to "Masked".
+        .Keys("Tab")
+        .ExpectFocus("FullGrid")
+        .Keys("Tab")
+        .ExpectFocus("MaskedCheckBox")
+        .Keys("space")
+        .WaitFor("child 3 masked on the server",
+                 [this, parent] { return server_.Catalogue().GetCopies(parent + 3).Masked; });
+    script.Start();
+    script.Finish();
+    EXPECT_TRUE(form->MaskedCheckBox->GetChecked());
 }
 
 }  // namespace

@@ -56,6 +56,14 @@ char LeaderAt(const TMARCRec& record, size_t index)
     return index < leader.size() ? leader[index] : ' ';
 }
 
+// The list's buttons leave Enter to the form: with the focus on one of
+// them, Enter still opens the title (Space presses the button).
+class TListButton : public ui::TButton {
+public:
+    using ui::TButton::TButton;
+    bool WantsKey(ui::TKey key) const override { return key == ui::vk::Return || ui::TButton::WantsKey(key); }
+};
+
 }  // namespace
 
 // The view's lines reach the window through this; the window outlives
@@ -128,10 +136,10 @@ TOPACResultSetForm::TOPACResultSetForm(ui::TComponent* owner) : THalvexForm(owne
     ResultScrollBar = new TScrollBar(this, TScrollBarKind::sbVertical);
     ResultScrollBar->SetName("ResultScrollBar");
     ResultScrollBar->SetRange(1, 1);
-    SortBtn = new TButton(this);
+    SortBtn = new TListButton(this);
     SortBtn->SetName("SortBtn");
     SortBtn->SetCaption("So&rt");
-    RefineBtn = new TButton(this);
+    RefineBtn = new TListButton(this);
     RefineBtn->SetName("RefineBtn");
     RefineBtn->SetCaption("Refine");
 

@@ -8,7 +8,12 @@
 
 #include "client/cat/connection_permissions.h"
 #include "client/cat/items/consortium_locations.h"
+#include "client/cat/editor/xml_edit_utils.h"
+#include "client/cat/editor/xml_warning_form.h"
 #include "client/cat/record_files.h"
+#include "client/cat/record_updates.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/xar_pdu.h"
 #include "client/msg_disp_form.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_manager.h"
@@ -70,50 +75,113 @@ int StateNumber(const std::string& text)
     return value > 0 ? value : -1;
 }
 
-class TFileXmlEditor : public IStateRecordXmlEditor {
+// The XML edit routines of the cataloguing editor: a private temporary file,
+// the editor started as a watched child on it, the file read once it changed,
+// held still and parses, and sent before the record's lock goes.
+class TUtilsXmlEditor : public IStateRecordXmlEditor {
 public:
     std::string WriteTempXMLFile(const std::string& xml) override
     {
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        if (error) return std::string();
-        static int serial = 0;
-        const std::filesystem::path file =
-            folder / ("halvex-state-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".xml");
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << xml;
-        return out ? file.string() : std::string();
+        std::string path;
+        return TXMLEditUtils::WriteTempXMLFile(xml, path) ? path : std::string();
     }
+    // While an edit is watched, the age moves only once the watch has a
+    // settled, well-formed file; each call is one tick of the watch.
     int64_t FileAge(const std::string& file) override
     {
-        std::error_code error;
-        const auto time = std::filesystem::last_write_time(file, error);
-        return error ? -1 : static_cast<int64_t>(time.time_since_epoch().count());
+        if (!watch_ || watch_->GetPath() != file) {
+            const TXMLFileStamp stamp = StampOfXMLFile(file);
+            return stamp.Exists ? stamp.Modified : -1;
+        }
+        closed_ = false;
+        switch (watch_->Tick()) {
+        case TXMLEditWatch::xwSaved:
+            text_ = watch_->GetText();
+            return original_.Modified + 1;
+        case TXMLEditWatch::xwClosed:
+            closed_ = true;
+            return original_.Modified;
+        case TXMLEditWatch::xwWaiting:
+            break;
+        }
+        return original_.Modified;
     }
-    bool OpenInXMLEditor(const std::string&, TMARCRec&, int64_t&) override { return false; }
+    bool OpenInXMLEditor(const std::string& file, TMARCRec& record, int64_t& fileAge) override
+    {
+        // A task package's record names no connection of its own: the
+        // current one then (the window's, while it is active).
+        TConnection* connection = GetObjectConnection(&record);
+        if (!connection)
+            if (TConnectionHandler* handler = GetConnectionHandler()) connection = handler->GetCurrentConnection();
+        if (!connection) return false;
+        // The lock and the update go on the record's connection, on a copy
+        // bound to it.
+        TPartialPtr<TMARCRec> copy = record.Clone();
+        copy->SetOwner(connection);
+        copy->SetInDatabase(true);
+        TXMLFileStamp age;
+        std::unique_ptr<TChildProcess> editor;
+        if (!TXMLEditUtils::StartXMLEditor(file, copy.get(), "", age, editor)) return false;
+        watch_ = std::make_unique<TXMLEditWatch>(file, age, std::move(editor));
+        original_ = age;
+        record_ = std::move(copy);
+        text_.clear();
+        closed_ = false;
+        fileAge = age.Modified;
+        return true;
+    }
     std::string ReadXMLFile(const std::string& file) override
     {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        if (watch_ && watch_->GetPath() == file && !text_.empty()) return text_;
+        return TXMLEditUtils::ReadXMLFile(file);
     }
-    void CloseEditorWindow(TMARCRec&) override {}
-    bool IsEditorClosed() override { return true; }
-    void UnlockRecord(TMARCRec&) override {}
-    void SendXMLUpdate(TMARCRec&, const std::string&, THalvexForm&) override {}
-    bool ConfirmMARCEditWithXML() override
+    // Only the editor is asked to end: the lock goes with the update.
+    void CloseEditorWindow(TMARCRec&) override
     {
-        return ui::MessageDlg("This record has an XML version. Changes made to the MARC record are not made to the "
-                              "XML version. Do you want to edit the MARC record?",
-                              ui::TMsgDlgType::mtWarning, ui::mbYes | ui::mbNo) == ui::mrYes;
+        if (watch_) TXMLEditUtils::CloseEditorWindow(watch_->GetEditor(), nullptr);
     }
+    bool IsEditorClosed() override { return !watch_ || closed_; }
+    void UnlockRecord(TMARCRec& record) override
+    {
+        TXMLEditUtils::UnlockRecord(record_ ? *record_ : record);
+        End();
+    }
+    void SendXMLUpdate(TMARCRec& record, const std::string& xml, THalvexForm& receiver) override
+    {
+        TMARCRec& sent = record_ ? *record_ : record;
+        bool stored = false;
+        const bool went = SendXMLRecord(sent, xml, [&receiver, &stored](TObject*, TObject& reply) {
+            auto* pdu = dynamic_cast<TXarPDU*>(&reply);
+            if (!pdu) return;
+            stored = TExtendedServicesValidator(pdu).GetSuccess();
+            receiver.HandleServerMessage(*pdu);
+        });
+        // The replace gave the lock up on the server; otherwise it goes here.
+        if (!went || !stored) TXMLEditUtils::UnlockRecord(sent);
+        End();
+    }
+    bool ConfirmMARCEditWithXML() override { return TMARCEditWithXMLWarningForm::Ask(); }
     void OpenRecordInEditor(TMARCRec& record) override { halvex::OpenRecordInEditor(&record); }
+
+private:
+    void End()
+    {
+        watch_.reset();
+        record_.reset();
+        text_.clear();
+        closed_ = false;
+    }
+
+    std::unique_ptr<TXMLEditWatch> watch_;
+    TXMLFileStamp original_;
+    TPartialPtr<TMARCRec> record_;
+    std::string text_;
+    bool closed_ = false;
 };
 
 std::shared_ptr<IStateRecordXmlEditor>& InstalledXmlEditor()
 {
-    static std::shared_ptr<IStateRecordXmlEditor> editor = std::make_shared<TFileXmlEditor>();
+    static std::shared_ptr<IStateRecordXmlEditor> editor = std::make_shared<TUtilsXmlEditor>();
     return editor;
 }
 
@@ -121,7 +189,7 @@ std::shared_ptr<IStateRecordXmlEditor>& InstalledXmlEditor()
 
 void SetStateRecordXmlEditor(std::shared_ptr<IStateRecordXmlEditor> editor)
 {
-    InstalledXmlEditor() = editor ? std::move(editor) : std::make_shared<TFileXmlEditor>();
+    InstalledXmlEditor() = editor ? std::move(editor) : std::make_shared<TUtilsXmlEditor>();
 }
 
 IStateRecordXmlEditor& GetStateRecordXmlEditor() { return *InstalledXmlEditor(); }

@@ -35,8 +35,9 @@ class TXmlView;
 }  // namespace ui
 
 // What the window uses of the XML edit routines and the MARC editor; the
-// default writes and reads the temporary XML file itself, starts no XML
-// editor and asks before a MARC edit of a record with XML.
+// default is the cataloguing editor's outside-editor cycle (a private
+// temporary file, a watched editor, the file sent once it settled and
+// parses) and its "Warning" before a MARC edit of a record with XML.
 class IStateRecordXmlEditor {
 public:
     virtual ~IStateRecordXmlEditor() = default;

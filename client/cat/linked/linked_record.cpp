@@ -121,6 +121,8 @@ char FirstCharOf(const TXarTaggedElement* element, char absent)
     return text.empty() ? absent : text[0];
 }
 
+}  // namespace
+
 // The connection's OPAC search filters, when the user chose to use them.
 void ApplyActiveFilters(TConnection& connection, TAPISearch& search)
 {
@@ -135,8 +137,6 @@ void ApplyActiveFilters(TConnection& connection, TAPISearch& search)
     if (filters->NoOrders) filters->ApplyNoOrdersFilter(query);
     if (filters->NoCirculars) filters->ApplyNoCircularsFilter(query);
 }
-
-}  // namespace
 
 void SetLinkedEntityNames(TLinkedEntityNames names) { Names() = std::move(names); }
 

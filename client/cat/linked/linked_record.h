@@ -213,6 +213,11 @@ private:
 // nullptr when the server finds none. The record is bound to the connection.
 TPartialPtr<TLinkedBibRecord> FetchLinkedRecord(TConnection& connection, int recordId, bool reverse);
 
+// The connection's OPAC search filters on the search, when the user chose
+// to use them.
+class TAPISearch;
+void ApplyActiveFilters(TConnection& connection, TAPISearch& search);
+
 // Joins TLinkedBibRecord to the schema table for both views. Idempotent.
 void RegisterLinkedRecordClasses();
 
