@@ -416,10 +416,16 @@ TEST_F(CheckInDeskLoopback, FastScansWhileTheServerIsSlowAreQueuedAndSentInOrder
     TCircCkInForm& w = OpenWindow();
     delayMs_ = 500;
     auto* scanner = Create<TLateScanner>(&Application(), w);
-    // The two scans come once the first request is on its way.
+    // The two scans come once the first request is on its way. Posted once by a
+    // flag of its own: the server may not have read the first request yet when
+    // the late scans click, and asking it would post them again and again.
     auto send = w.CkInBtn->OnClick;
+    bool posted = false;
     w.CkInBtn->OnClick = [&, send](TObject* sender) {
-        if (Seen().empty()) scanner->PostMessage(TLateScanner::kScanMessage);
+        if (!posted) {
+            posted = true;
+            scanner->PostMessage(TLateScanner::kScanMessage);
+        }
         send(sender);
     };
     Scan("CIN-HELD");
