@@ -25,8 +25,8 @@ inline constexpr int kNoteRenewedOverdue = 24013;
 
 // The demo of the Renew window: patrons and loans of items made for it.
 struct TRenewalDemo {
-    std::string Renewer = "P0031";  // Rolf Renewer: every case below
-    std::string Owing = "P0032";    // Sara Settle: owes 4.00 (14002)
+    std::string Renewer = "P0041";  // Rolf Renewer: every case below
+    std::string Owing = "P0042";    // Sara Settle: owes 4.00 (14002)
     std::string Plain;              // renews at once
     std::string Overdue;            // due yesterday: renewed with note 24013 (Close only)
     std::string Requested;          // another patron (P0008) waits for it: 14021
