@@ -10,6 +10,7 @@
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/circ/reserve_messages.h"
 #include "client/protocol/circ/translog_messages.h"
+#include "client/protocol/circ/loan_messages.h"
 #include "client/protocol/circ/place_request.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/protocol_errors.h"
@@ -206,6 +207,8 @@ void RegisterCirculationClasses()
             return std::make_unique<TXarRsrvOnOffResponse>(connection, std::move(record));
         case coHRLPResponse:
             return std::make_unique<TXarHRLPResponse>(connection, std::move(record));
+        case coLoanResponse:
+            return std::make_unique<TXarLoanResponse>(connection, std::move(record));
         default:
             break;
         }
@@ -223,6 +226,7 @@ void RegisterCirculationClasses()
     RegisterRecordClassOf<TXarRecCircReserve>(kCircReserveSyntax);
     RegisterRecordClassOf<TXarRecCircRsrvOnOff>(kCircRsrvOnOffSyntax);
     RegisterPlaceRequestClasses();
+    RegisterLoanClasses();
 }
 
 }  // namespace halvex
