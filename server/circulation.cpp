@@ -22,6 +22,7 @@
 #include "server/patron_activity.h"
 #include "server/renewals.h"
 #include "server/password.h"
+#include "server/loans.h"
 #include "server/requests.h"
 #include "server/sql_statement.h"
 
@@ -390,6 +391,7 @@ TCirculation::TCirculation(TCatalogue& catalogue) : catalogue_(catalogue)
         CreatePatronActivityTables(db);
         CreateReserveTables(db);
         CreateRequestQueueTables(db);
+        CreateLoanTables(db);
     });
 }
 
@@ -618,6 +620,7 @@ int TCirculation::LoadDemo()
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         LoadRequestQueueDemo(db, now);
+        LoadLoansDemo(db, now);
         transaction.Commit();
     });
     return count;
@@ -708,6 +711,7 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
             [&](sqlite3* db) { reply = PlaceRequestOperation(db, pdu, body, caller.User, caller.Location == 0 ? kMainDesk : caller.Location, Now()); });
         return reply;
     }
+    if (operation == 13) return LoanReply(catalogue_, pdu, body, caller.User, Now());
     if (operation == 1 || operation == 7) {
         TBERValue reply;
         catalogue_.WithDatabase([&](sqlite3* db) {
@@ -1152,12 +1156,13 @@ bool TCirculation::IsCirculationDatabase(const std::string& name)
     if (colon == std::string::npos) return false;
     const std::string suffix = Lower(name.substr(colon));
     return suffix == ":patinfo" || suffix == ":ckout" || suffix == ":renew" || suffix == ":patactiv" ||
-           suffix == ":patacct" || IsReserveDatabase(suffix) || IsViewRequestsDatabase(name);
+           suffix == ":patacct" || IsReserveDatabase(suffix) || IsViewRequestsDatabase(name) || IsLoansDatabase(name);
 }
 
 std::vector<TBERValue> TCirculation::Search(const std::string& database, int use, const std::string& term)
 {
     const std::string suffix = Lower(database.substr(database.rfind(':')));
+    if (IsLoansDatabase(database)) return LoansRecords(catalogue_, database, use, term);
     if (IsViewRequestsDatabase(database)) {
         std::vector<TBERValue> found;
         catalogue_.WithDatabase([&](sqlite3* db) { found = ViewRequestsSearch(db, database, use, term); });
