@@ -1,5 +1,6 @@
 #include "server/extended_services.h"
 #include "server/heading_merge.h"
+#include "server/bib_merge.h"
 #include "server/record_states.h"
 
 #include <cctype>
@@ -529,6 +530,10 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
             Slot(*fields, 2).GetInt() > 0 && Slot(*fields, 3).GetInt() > 0 &&
             IsHeadingMerge(Slot(*fields, 0).GetText(), Slot(*fields, 1).GetInt())) {
             const std::string refused = MergeHeadings(catalogue, Slot(*fields, 2).GetInt(), Slot(*fields, 3).GetInt());
+            return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
+        }
+        if (fields && fields->IsPresent() && IsBibMerge(Slot(*fields, 0).GetText(), Slot(*fields, 1).GetInt())) {
+            const std::string refused = MergeBibRecords(catalogue, Slot(*fields, 2).GetInt(), Slot(*fields, 3).GetInt());
             return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
         }
     }

@@ -1,5 +1,6 @@
 #include "server/opac_record_extras.h"
 
+#include "server/acq_status_demo.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
@@ -24,13 +25,6 @@ std::string Holdings(int64_t title, int institution, int location)
                                                    {'b', std::to_string(location)},
                                                    {'h', "Z 699 .H35 2026"}})});
     return BuildIso(marc);
-}
-
-TBERValue Status(int order, int line, std::vector<TBERValue> inner)
-{
-    std::vector<TBERValue> children = {GrsElement(1, 1, GrsNumber(order)), GrsElement(2, 1, GrsNumber(line))};
-    for (TBERValue& element : inner) children.push_back(std::move(element));
-    return GrsElement(100, 1, GrsSubtree(std::move(children)));
 }
 
 TBERValue Circular(int id, const char* number, const char* name, const char* created, const char* closed,
@@ -123,7 +117,7 @@ void AppendOPACRecordExtras(TBERValue& elements, const std::string& marc, bool f
             element[3] = Flag(true);
     list.push_back(GrsElement(211, 1, GrsText(kDemoXml)));
     if (!full) return;
-    list.push_back(Status(5001, 1, {Status(5001, 2, {})}));
+    list.push_back(DemoAcqStatuses());
     list.push_back(GrsElement(203, 1, Circular(71, "C-2026-01", "Spring acquisitions", "20260302093000",
                                                "20260331170000", "Order", "Closed")));
     list.push_back(GrsElement(203, 2, Circular(72, "C-2026-02", "Summer reading", "20260601080000",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/bib_merge.h"
 #include "server/renewals.h"
 #include "server/canned_replies.h"
 #include "server/cat_updates.h"
@@ -108,6 +109,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoLinkedRecords(catalogue);
     AddDemoNotes(catalogue);
     AddDemoRecordViewTitles(catalogue);
+    AddDemoMergeTitles(catalogue);
     AddDemoGapRecords(catalogue);
     AddDemoMaskedTitle(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/protocol/records/acq_bib_status.h"
 #include "client/protocol/xar_record.h"
 #include "utilities/date_time.h"
 #include "utilities/partial_interface.h"
@@ -70,16 +71,6 @@ private:
 using TItemRecordCreator = std::function<TPartialPtr<TXarOvelItemRecord>(TXarTaggedElement* element)>;
 // The item module's class; nullptr restores the plain one.
 void SetItemRecordCreator(TItemRecordCreator creator);
-
-// An acquisitions status (4, 100); the element stays in the record's tree.
-class TXarAcqzBibStatusRecord : public TObject {
-public:
-    explicit TXarAcqzBibStatusRecord(TXarTaggedElement* element) : element_(element) {}
-    TXarTaggedElement* GetElement() const { return element_; }
-
-private:
-    TXarTaggedElement* element_;
-};
 
 class IQelCircular : public virtual IInterface {
 public:
