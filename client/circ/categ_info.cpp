@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "client/protocol/circ/circ_objects.h"
+#include "client/protocol/circ/patron_activity_messages.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/date_time.h"
 #include "utilities/message_lookup.h"
@@ -35,6 +36,21 @@ void TCategInfo::PlaceCommandButtons(ui::TWinControl& page, std::vector<ui::TBut
         };
         button->Show();
         placed.push_back(button);
+    }
+}
+
+std::string TAcctCategInfo::GetTabName() const { return GetFineCodeName(GetCategory()); }
+
+std::vector<int> TAcctCategInfo::GetCommands() const
+{
+    switch (GetCategory()) {
+    case 0:
+        if (depositAccounts_) return {adAdjust, adPayment, adDepositAccount};
+        return {adAdjust, adPayment};
+    case 1: return {adInfo, adWaive, adReinstate};
+    case 2: return {adInfo, adReinstate, adDelete};
+    case 11: return {adInfo, adAdjust};
+    default: return {adInfo, adDispute, adAdjust, adPayment};
     }
 }
 

@@ -26,6 +26,12 @@ enum : int {
     acChangeRequestPkupLocation = 17,
 };
 
+// Account commands (button tags).
+enum : int {
+    adInfo = 0, adPayment = 1, adModify = 2, adAdd = 3, adWaive = 4, adDelete = 5, adDispute = 6, adNotes = 7,
+    adReinstate = 8, adAdjust = 9, adDepositAccount = 10, adDamaged = 11, adLost = 12,
+};
+
 class TCategInfo {
 public:
     TCategInfo(TConnection* connection, int category) : connection_(connection), category_(category) {}
@@ -62,6 +68,20 @@ public:
     // The "CircObj" text of the category's key.
     std::string GetTabName() const override;
     std::vector<int> GetCommands() const override;
+};
+
+// A fee category of the account page: the fee code's name, and the
+// commands the category offers ("Deposit Acct" on the Summary only while
+// patron deposit accounts are enabled).
+class TAcctCategInfo : public TCategInfo {
+public:
+    TAcctCategInfo(TConnection* connection, int category, bool depositAccounts = false)
+        : TCategInfo(connection, category), depositAccounts_(depositAccounts) {}
+    std::string GetTabName() const override;
+    std::vector<int> GetCommands() const override;
+
+private:
+    bool depositAccounts_;
 };
 
 class TDateSorter {

@@ -37,6 +37,28 @@ TEST(ActivityCategories, CommandsAndTabTexts)
     }
 }
 
+TEST(AccountCategories, CommandsPerCategory)
+{
+    struct TCase {
+        int Category;
+        bool Deposit;
+        std::vector<int> Commands;
+        const char* Tab;
+    } cases[] = {
+        {0, false, {adAdjust, adPayment}, "Summary"},
+        {0, true, {adAdjust, adPayment, adDepositAccount}, "Summary"},
+        {1, true, {adInfo, adWaive, adReinstate}, "Dispute"},
+        {2, false, {adInfo, adReinstate, adDelete}, "Waive"},
+        {11, false, {adInfo, adAdjust}, "Checked Out Overdue"},
+        {6, true, {adInfo, adDispute, adAdjust, adPayment}, "Overdue"},
+    };
+    for (const TCase& c : cases) {
+        TAcctCategInfo info(nullptr, c.Category, c.Deposit);
+        EXPECT_EQ(info.GetCommands(), c.Commands) << c.Category;
+        EXPECT_EQ(info.GetTabName(), c.Tab) << c.Category;
+    }
+}
+
 class CategoryButtons : public ui::testing::TUiTest {};
 
 TEST_F(CategoryButtons, PlacedRightToLeftOnlyWhenPermittedAndTheOldOnesHidden)

@@ -267,6 +267,7 @@ void TCircPatInfoForm::BuildControls()
 
     AccountStateLabel = label(AccountTabSheet, "AccountStateLabel", 6, pageHeight - 60, 300);
     DepositAccountBalanceLabel = label(AccountTabSheet, "DepositAccountBalanceLabel", 6, pageHeight - 80, 300);
+    BuildAccountControls();
 
     const int bottom = kDesignHeight - 66;
     PrintReceiptCheckBox = new TCheckBox(this);
@@ -1019,6 +1020,7 @@ void TCircPatInfoForm::LoadAccountRecord(TPartialPtr<TXarRecord> record)
         }
     }
     if (auto page = GetPatronAccountPage()) page->LoadAccountRecord(*this, *account_, selectNewestFee_);
+    ShowAccountRecord(selectNewestFee_);
     if (rememberedPage_ >= 0 && rememberedPage_ != piAccount) PatronInfoPageControl->SetActivePageIndex(rememberedPage_);
     else PatronInfoPageControl->SetActivePage(AccountTabSheet);
     UpdateCaption();

@@ -8,6 +8,7 @@
 // handled, and frees itself when closed. Loading a patron closes the older
 // windows of the same patron on the same connection.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ class TXarPatActivItem;
 class TXarPatronActivityRecord;
 class TXarRecExt2709;
 class TXarRecord;
+class TXarPatAccountItem;
+class TXarPatAccountRecord;
+class TXarPatAcctRequest;
+class TXarPatAcctResponse;
+struct TAccountInstitution;
 
 namespace ui {
 class TButton;
@@ -74,6 +80,36 @@ public:
 void SetPatronInfoLinks(std::shared_ptr<IPatronInfoLinks> links);
 std::shared_ptr<IPatronInfoLinks> GetPatronInfoLinks();
 
+// What the account page's dialogs give back: the payment method (-1 none),
+// the amounts in cents and the scope the balances are shown for (0 the
+// item, 1 the category, 2 the account).
+struct TAccountPaymentResult {
+    int Method = -1;
+    int64_t TenderedCents = 0, ChangeCents = 0, NewBalanceCents = 0, BalanceDueCents = 0;
+    int Scope = 2;
+    // The fine adjustment wizard chose "Accept a payment".
+    bool AcceptPayment = false;
+};
+
+// The account page's dialogs: "Account Payment", "Fine Adjustment Wizard",
+// the adjustment reason and the deposit account window. Each fills the
+// request it is given; false means the operator cancelled. Without them
+// installed the page's Payment and Adjust commands do nothing and no reason
+// is asked.
+class IPatronAccountDialogs : public virtual IInterface {
+public:
+    virtual bool TakePayment(TXarPatAcctRequest& request, TXarPatAccountRecord& record, const std::string& caption,
+                             int64_t payableCents, TAccountPaymentResult& result) = 0;
+    virtual bool AdjustFees(TXarPatAcctRequest& request, int64_t payableCents, bool restricted,
+                            const std::string& caption, const std::string& categoryLabel,
+                            TAccountPaymentResult& result) = 0;
+    virtual bool AskReason(TXarPatAcctRequest& request) = 0;
+    virtual void ShowDepositAccount(TConnection* connection, const std::string& patronName, int patronId,
+                                    TCircPatInfoForm& display) = 0;
+};
+void SetPatronAccountDialogs(std::shared_ptr<IPatronAccountDialogs> dialogs);
+std::shared_ptr<IPatronAccountDialogs> GetPatronAccountDialogs();
+
 // Pages.
 enum : int { piCard = 0, piMARC = 1, piActivity = 2, piAccount = 3 };
 
@@ -115,6 +151,18 @@ public:
     ui::TButton* GetCommandButton(int command) const;
     const std::vector<ui::TButton*>& PlacedActivityButtons() const { return placedActivity_; }
 
+    // The account page.
+    TXarPatAccountRecord* GetAccountRecord() const;
+    int GetAccountCategory() const;
+    int64_t GetAccountTotalCents() const { return accountTotal_; }
+    int64_t GetPayableTotalCents() const { return accountPayable_; }
+    ui::TButton* GetAccountButton(int command) const;
+    const std::vector<ui::TButton*>& PlacedAccountButtons() const { return placedAccount_; }
+    void FinesTabClick(int tabIndex);
+    void AccountItemsClick();
+    void AccountItemsDblClick();
+    void AccountCommandButtonClick(ui::TButton* button);
+
     // Commands.
     void RefreshButtonClick(ui::TObject* sender);
     void UpdateButtonClick(ui::TObject* sender);
@@ -151,6 +199,10 @@ public:
     ui::TLabel* ActivityStateLabel = nullptr;
     ui::TLabel* AccountStateLabel = nullptr;
     ui::TLabel* DepositAccountBalanceLabel = nullptr;
+    ui::TTabControl* FinesTab = nullptr;
+    TMultiColumnListBox* AccountItems = nullptr;
+    ui::TLabel* FinesTotalLabel = nullptr;
+    ui::TLabel* PayableFinesLabel = nullptr;
     ui::TButton* RefreshButton = nullptr;
     ui::TButton* CloseButton = nullptr;
     ui::TCheckBox* PrintReceiptCheckBox = nullptr;
@@ -195,6 +247,21 @@ private:
     void RebuildActivityTabs();
     void ShowInfo();
     int CompareCells(int column, const std::string& a, const std::string& b) const;
+    void BuildAccountControls();
+    void ShowAccountRecord(bool newest);
+    TXarPatAccountItem* CurrentAccountItem() const;
+    TAccountInstitution Institution() const;
+    bool DepositAccountsEnabled() const;
+    // Raises ERangeError for an amount beyond the wire's whole cents.
+    std::unique_ptr<TXarPatAcctRequest> BuildAccountRequest(int command);
+    // Sends on the window's connection and handles the reply; true when the
+    // server applied it.
+    bool SendAccountRequest(TXarPatAcctRequest& request);
+    void PrintFeeReceipt(const TXarPatAcctResponse& response);
+    void TakePayment(TXarPatAcctRequest& request);
+    void AdjustFees(TXarPatAcctRequest& request, const std::string& categoryName);
+    void ShowPaymentSummary(const TAccountPaymentResult& result);
+    void ShowAccountInfo();
     std::string PatronCardRowData(int row) const;
 
     std::string barcode_, name_, alternateBarcode_, openingTerm_;
@@ -214,6 +281,14 @@ private:
     bool routingPending_ = false, labelPending_ = false;
     bool loadingState_ = false;
     std::vector<std::unique_ptr<TActivCategInfo>> activityTabs_;
+    std::vector<std::unique_ptr<TAcctCategInfo>> accountTabs_;
+    std::vector<ui::TButton*> accountButtons_, placedAccount_;
+    std::vector<int> accountColumnElements_;
+    int accountLocationColumn_ = -1;
+    int64_t accountTotal_ = 0, accountPayable_ = 0;
+    int rememberedAccountCategory_ = -1;
+    bool receiptWanted_ = false;
+    int paymentMethod_ = -1;
     std::vector<ui::TButton*> activityButtons_;
     std::vector<ui::TButton*> placedActivity_;
     std::vector<int> columnElements_;

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "client/circ/receipts/fee_receipt_file.h"
 #include "client/msg_disp_form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/printer.h"
-#include "utilities/data_path.h"
 #include "utilities/exceptions.h"
 #include "utilities/logger.h"
 #include "utilities/text_routines.h"
@@ -29,7 +29,6 @@ constexpr int kIndentMargin = 40;
 constexpr int kTopOffset = 10;
 constexpr int kTrailingBlankLines = 8;
 constexpr std::uintmax_t kMaxReceiptFileSize = 1024 * 1024;
-constexpr const char* kFeeReceiptFileName = "fee_receipt.txt";
 
 // The platform's printer, with the canvas font kept between jobs.
 class TPlatformReceiptPrinter : public IReceiptPrinter {
@@ -258,41 +257,13 @@ void PrintReceiptLines(const std::vector<std::string>& lines, int copies)
     PrintReceiptLines(*GetReceiptPrinter(), lines, copies);
 }
 
-std::string FeeReceiptPath()
-{
-    return (std::filesystem::path(GetUserDataFolder()) / kFeeReceiptFileName).string();
-}
+std::string FeeReceiptPath() { return StoredFeeReceiptPath(); }
 
 void WriteFeeReceipt(const std::string& marker, const std::vector<std::string>& lines)
 {
-    const std::filesystem::path target = FeeReceiptPath();
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    std::string pattern = target.string() + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw EFileError("Cannot create file \"" + target.string() + "\". " + std::strerror(errno));
-    fchmod(fd, S_IRUSR | S_IWUSR);
     std::string text = (marker.empty() ? std::string(" ") : marker) + "\r\n";
     for (const std::string& line : lines) text += line + "\r\n";
-    const char* data = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    const int saved = errno;
-    if (close(fd) != 0) ok = false;
-    if (!ok || std::rename(pattern.c_str(), target.c_str()) != 0) {
-        unlink(pattern.c_str());
-        throw EFileError("Cannot write file \"" + target.string() + "\". " + std::strerror(ok ? errno : saved));
-    }
+    if (!StoreFeeReceipt(text)) throw EFileError("Cannot write file \"" + FeeReceiptPath() + "\".");
 }
 
 // ---------------------------------------------------------------------------

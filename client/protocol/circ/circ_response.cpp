@@ -6,6 +6,8 @@
 #include "client/protocol/circ/checkin_messages.h"
 #include "client/protocol/circ/audit_trail.h"
 #include "client/protocol/circ/checkout_messages.h"
+#include "client/protocol/circ/deposit_account_record.h"
+#include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/circ/reserve_messages.h"
@@ -223,6 +225,8 @@ void RegisterCirculationClasses()
     RegisterRecordClassOf<TXarRecCircCkOutLimit>(kCircCkOutLimitSyntax);
     RegisterRecordClassOf<TXarRecCircPatAcct>(kCircPatAcctSyntax);
     RegisterPatronActivityRecord();
+    RegisterPatronAccountRecord();
+    RegisterRecordClassOf<TXarRecCircDepAcct>(kCircDepAcctSyntax);
     RegisterRecordClassOf<TXarRecCircReserve>(kCircReserveSyntax);
     RegisterRecordClassOf<TXarRecCircRsrvOnOff>(kCircRsrvOnOffSyntax);
     RegisterPlaceRequestClasses();

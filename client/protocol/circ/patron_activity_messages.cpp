@@ -9,6 +9,7 @@
 #include "client/protocol/protocol_errors.h"
 #include "utilities/exceptions.h"
 #include "utilities/logger.h"
+#include "utilities/message_lookup.h"
 #include "utilities/string_wizard.h"
 #include "utilities/text_routines.h"
 
@@ -222,10 +223,46 @@ TFineCodeNamer& FineCodeNamer()
 
 void SetFineCodeNamer(TFineCodeNamer namer) { FineCodeNamer() = std::move(namer); }
 
+namespace {
+
+const TMessageTable& FinesMessages()
+{
+    static const TMessageTable table("FinesModule",
+                                     {{"FineCode0", "Summary"},
+                                      {"FineCode1", "Dispute"},
+                                      {"FineCode2", "Waive"},
+                                      {"FineCode3", "Item Price Fee"},
+                                      {"FineCode4", "Late Renewal"},
+                                      {"FineCode5", "Materials Booking"},
+                                      {"FineCode6", "Overdue"},
+                                      {"FineCode7", "Recalled Overdue"},
+                                      {"FineCode8", "Processing Fee"},
+                                      {"FineCode9", "Collection Fee"},
+                                      {"FineCode10", "Booking Fines"},
+                                      {"FineCode11", "Checked Out Overdue"},
+                                      {"FineCode12", "Checked Out Requested"},
+                                      {"FineCode13", "Request Placed"},
+                                      {"FineCode14", "Request Trapped"},
+                                      {"FineCode15", "Request Picked Up"},
+                                      {"FineCode16", "Request Not Picked Up"},
+                                      {"FineCode17", "Request Canceled"},
+                                      {"FineCode18", "Lost Item Replacement Fee"},
+                                      {"FineCode19", "Replacement Card"},
+                                      {"FineCode20", "Miscellaneous Fee"},
+                                      {"FineCode21", "Billed Overdue"},
+                                      {"FineCode22", "Billed Lost/Damaged Replacement Fee"},
+                                      {"FineCode23", "Damaged Item Replacement Fee"},
+                                      {"NotTranslatableString", "Sorry, the fine code could not be translated:"}});
+    return table;
+}
+
+}  // namespace
+
 std::string GetFineCodeName(int code)
 {
     if (FineCodeNamer()) return FineCodeNamer()(code);
-    return "Sorry, the fine code could not be translated: " + std::to_string(code);
+    if (code >= 0 && code <= 23) return GetDataModuleMessage(FinesMessages(), "FineCode" + std::to_string(code));
+    return GetDataModuleMessage(FinesMessages(), "NotTranslatableString") + " " + std::to_string(code);
 }
 
 TXarPatAcctSummary::TXarPatAcctSummary(TObject* connection, const TBERValue& entry)

@@ -108,8 +108,10 @@ private:
     int group_, count_;
 };
 
-// The name of a fee code (0-23 the fine-code texts, higher codes the
-// server's list); installed by the accounts module.
+// The name of a fee code: the installed namer's (the accounts module's,
+// which also knows the server's list); without one the built-in names of
+// 0-23 ("FinesModule" texts) and "Sorry, the fine code could not be
+// translated: <code>" for the rest.
 using TFineCodeNamer = std::function<std::string(int code)>;
 void SetFineCodeNamer(TFineCodeNamer namer);
 std::string GetFineCodeName(int code);
