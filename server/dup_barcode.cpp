@@ -8,6 +8,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
+#include "server/circulation.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -40,7 +41,108 @@ std::vector<TDuplicate> ItemsOfBarcode(TCatalogue& catalogue, const std::string&
     return items;
 }
 
+constexpr const char* kDuplicatePatronSchema = "1.2.840.10003.13.1000.24.31";
+
+struct TDuplicatePatron {
+    int64_t Id = 0;
+    std::string Name;
+};
+
+std::vector<TDuplicatePatron> PatronsOfBarcode(TCatalogue& catalogue, const std::string& barcode)
+{
+    std::vector<TDuplicatePatron> patrons;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement find(db, "SELECT id, name FROM patrons WHERE barcode = ? OR alternate = ? ORDER BY id");
+        find.Bind(1, barcode);
+        find.Bind(2, barcode);
+        while (find.Step()) patrons.push_back({find.Int(0), find.Text(1)});
+    });
+    return patrons;
+}
+
+// The attributes-plus-term of a one-term type-1 (or 101) query; nullptr otherwise.
+const TBERValue* SingleTerm(const TBERValue& searchRequest)
+{
+    const TBERValue& query = SlotOf(searchRequest, 10);
+    if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101)) return nullptr;
+    const TBERValue& structure = SlotOf(query.GetAlternative(), 1);
+    if (!structure.IsPresent() || structure.GetChoice() != 0) return nullptr;
+    const TBERValue& operand = structure.GetAlternative();
+    if (operand.GetChoice() != 102) return nullptr;
+    return &operand.GetAlternative();
+}
+
 }  // namespace
+
+std::string DuplicatePatronBarcodeOf(TCatalogue& catalogue, const TBERValue& searchRequest)
+{
+    const TBERValue& databases = SlotOf(searchRequest, 6);
+    const std::string database = databases.GetCount() ? databases[0].GetText() : std::string();
+    if (!TCirculation::IsCirculationDatabase(database)) return "";
+    const TBERValue* apt = SingleTerm(searchRequest);
+    if (!apt || !SlotOf(*apt, 1).IsPresent()) return "";
+    const std::string term = SlotOf(*apt, 1).GetAlternative().GetText();
+    if (term.rfind("126:", 0) != 0 && term.rfind("121:", 0) != 0) return "";
+    std::string barcode = term.substr(4);
+    if (const size_t colon = barcode.find(':'); colon != std::string::npos) barcode.resize(colon);
+    return !barcode.empty() && PatronsOfBarcode(catalogue, barcode).size() >= 2 ? barcode : "";
+}
+
+TBERValue DuplicatePatronChallenge(TCatalogue& catalogue, const std::string& barcode)
+{
+    std::vector<TBERValue> elements;
+    elements.push_back(GrsElement(1, 1, GrsText(kDuplicatePatronSchema), 1));
+    elements.push_back(GrsElement(1, 1, GrsText(barcode)));
+    int occurrence = 0;
+    for (const TDuplicatePatron& patron : PatronsOfBarcode(catalogue, barcode))
+        elements.push_back(GrsElement(100, ++occurrence,
+                                      GrsSubtree({GrsElement(4, 1, GrsText(std::to_string(patron.Id))),
+                                                  GrsElement(101, 1, GrsText(patron.Name)),
+                                                  GrsElement(2, 1, GrsText("10000"))})));
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue(kDuplicateBarcodeFormat, TBERValue::SequenceOf(std::move(elements)));
+    TBERValue pdu = TBERValue::Choice(kAccessControlRequestTag, TBERValue::Sequence(bt::T139));
+    pdu.GetAlternative()[1] = TBERValue::Choice(0, std::move(external));
+    return pdu;
+}
+
+TBERValue SearchForChosenPatron(TCatalogue& catalogue, const std::string& barcode, const TBERValue& response,
+                                TBERValue searchRequest)
+{
+    int64_t chosen = 0;
+    const TBERValue& challenge = SlotOf(response, 1);
+    if (!SlotOf(response, 2).IsPresent() && challenge.IsPresent() && challenge.GetChoice() == kSimpleForm) {
+        const std::string text = challenge.GetAlternative().GetText();
+        char* end = nullptr;
+        const long long id = std::strtoll(text.c_str(), &end, 10);
+        if (!text.empty() && *end == '\0')
+            for (const TDuplicatePatron& patron : PatronsOfBarcode(catalogue, barcode))
+                if (patron.Id == id) chosen = id;
+    }
+    // Record number 0 names no patron: a decline finds nothing.
+    TBERValue& term = searchRequest[10].GetAlternative()[1].GetAlternative().GetAlternative()[1].GetAlternative();
+    term = TBERValue::Text("12105:" + std::to_string(chosen), term.GetKind());
+    return searchRequest;
+}
+
+std::string AddDemoDuplicatePatrons(TCatalogue& catalogue)
+{
+    const std::string barcode = "P0200";
+    const std::string valid = FormatDateTime("yyyymmdd", Now() + 730);
+    TPatronData first;
+    first.Barcode = barcode;
+    first.LastName = "Twin";
+    first.FirstName = "Tove";
+    first.Expiry = valid;
+    first.City = "Halvex City";
+    catalogue.Circulation().AddPatron(first);
+    TPatronData second = first;
+    second.Barcode = "P0201";
+    second.Alternate = barcode;
+    second.FirstName = "Tomas";
+    catalogue.Circulation().AddPatron(second);
+    return barcode;
+}
 
 std::string DuplicateItemBarcodeOf(TCatalogue& catalogue, const TBERValue& searchRequest)
 {

@@ -30,4 +30,20 @@ int64_t ChosenDuplicateItem(TCatalogue& catalogue, const std::string& barcode, c
 // Three copies on three titles that share the barcode returned.
 std::string AddDemoDuplicateItems(TCatalogue& catalogue);
 
+// Duplicate patron barcodes, under the same switch: a lending-desk search
+// ("<database>:PATINFO" and the other desk databases) for "126:" or "121:"
+// and a barcode that is the barcode of one patron and the alternate barcode
+// of another is held back and challenged with a record of schema
+// .13.1000.24.31: (4, 1) the barcode, one (4, 100) per patron with (4, 4) its
+// record number, (4, 101) the name and (4, 2) the institution. The chosen
+// number continues the search as "12105:<number>"; a decline (prompt 101,
+// or a number that is no candidate) finds nothing.
+std::string DuplicatePatronBarcodeOf(TCatalogue& catalogue, const TBERValue& searchRequest);
+TBERValue DuplicatePatronChallenge(TCatalogue& catalogue, const std::string& barcode);
+// The held search with its term replaced as the answer chose.
+TBERValue SearchForChosenPatron(TCatalogue& catalogue, const std::string& barcode, const TBERValue& response,
+                                TBERValue searchRequest);
+// Two patrons under the barcode returned (P0200, also P0201's alternate barcode).
+std::string AddDemoDuplicatePatrons(TCatalogue& catalogue);
+
 }  // namespace halvex::server

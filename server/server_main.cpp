@@ -122,6 +122,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
                    halvex::FormatDateTime("yyyymmdd", week) + "100000", halvex::FormatDateTime("yyyymmdd", week + 3) + "100000",
                    halvex::FormatDateTime("yyyymmdd", week + 3) + "103000", 10000);
     AddDemoDuplicateItems(catalogue);
+    AddDemoDuplicatePatrons(catalogue);
     AddDemoUnitsSerial(catalogue);
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);

@@ -321,6 +321,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
     if (kind == kAccessControlResponse)
         return pending_ == TPending::Question           ? HandleQuestionAnswer(body)
                : pending_ == TPending::DuplicateBarcode ? HandleDuplicateBarcodeAnswer(body)
+               : pending_ == TPending::DuplicatePatron  ? HandleDuplicatePatronAnswer(body)
                                                         : HandleAccessControlResponse(body);
     if (!initialized_ || pending_ != TPending::None) {
         TSessionReply reply;
@@ -345,6 +346,13 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
                 pendingSearch_ = body;
                 pending_ = TPending::DuplicateBarcode;
                 reply.Pdus.push_back(DuplicateItemChallenge(catalogue_, duplicateBarcode_));
+                break;
+            }
+            duplicatePatron_ = DuplicatePatronBarcodeOf(catalogue_, body);
+            if (!duplicatePatron_.empty()) {
+                pendingSearch_ = body;
+                pending_ = TPending::DuplicatePatron;
+                reply.Pdus.push_back(DuplicatePatronChallenge(catalogue_, duplicatePatron_));
                 break;
             }
         }
@@ -545,6 +553,16 @@ TSessionReply TServerSession::HandleDuplicateBarcodeAnswer(const TBERValue& answ
     TSessionReply reply;
     reply.Pdus.push_back(Search(search));
     duplicateChoice_ = 0;
+    return reply;
+}
+
+TSessionReply TServerSession::HandleDuplicatePatronAnswer(const TBERValue& answer)
+{
+    pending_ = TPending::None;
+    TBERValue search = std::move(pendingSearch_);
+    pendingSearch_.Clear();
+    TSessionReply reply;
+    reply.Pdus.push_back(Search(SearchForChosenPatron(catalogue_, duplicatePatron_, answer, std::move(search))));
     return reply;
 }
 

@@ -90,6 +90,7 @@ private:
     TBERValue Delete(const TBERValue& request);
     TBERValue ParameterResponse(const TBERValue& request);
     TSessionReply HandleDuplicateBarcodeAnswer(const TBERValue& answer);
+    TSessionReply HandleDuplicatePatronAnswer(const TBERValue& answer);
     TSessionReply HandleQuestionAnswer(const TBERValue& answer);
     // A Prompt-1 access-control request for these prompts: type (1 user, 2
     // password, 3 new password) and the text shown beside it.
@@ -128,7 +129,7 @@ private:
     const TDatabaseRoute* route_ = nullptr;  // the database of the search being evaluated
     TRecordIds crossReferences_;             // the order of a cross-reference search being evaluated
 
-    enum class TPending { None, Login, NewPassword, Question, DuplicateBarcode };
+    enum class TPending { None, Login, NewPassword, Question, DuplicateBarcode, DuplicatePatron };
     TPending pending_ = TPending::None;
     TBERValue pendingInit_;
     TBERValue pendingSearch_;  // held back while a question is open
@@ -136,6 +137,7 @@ private:
     int location_ = 0;
     bool questionAsked_ = false;
     std::string duplicateBarcode_;  // the barcode of the search held back
+    std::string duplicatePatron_;   // the patron barcode of the search held back
     int64_t duplicateChoice_ = 0;   // while it runs again: the chosen item, -1 declined
 };
 

@@ -4,6 +4,7 @@
 
 #include "client/cat/items/duplicate_barcode_records.h"
 #include "client/cat/items/groups/item_group_windows.h"
+#include "client/cat/items/item_booking_form.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
@@ -66,10 +67,15 @@ public:
 };
 
 // "Item Requests" and "Bib Requests" of Item Information, and the request
-// windows of Patron Information, open "View Requests"; the other links stay
-// as they were until their windows arrive.
+// windows of Patron Information, open "View Requests"; "Item Bookings" opens
+// "Bookings For Item"; the other links stay as they were until their windows
+// arrive.
 class TRequestItemWindowLinks : public TNoItemWindowLinks {
 public:
+    void ShowBookings(TConnection* connection, const std::string& barcode) override
+    {
+        TItemBookingForm::ShowForBarcode(connection, barcode);
+    }
     void ShowItemRequests(TConnection* connection, const std::string& barcode) override
     {
         halvex::ShowItemRequests(connection, barcode);
@@ -88,7 +94,10 @@ public:
         halvex::ShowHoldingsRequests(connection, holdingsId);
     }
     void ShowTransactionLog(TConnection*, const std::string&, const std::string&) override {}
-    void ShowItemBookings(TConnection*, const std::string&) override {}
+    void ShowItemBookings(TConnection* connection, const std::string& itemBarcode) override
+    {
+        TItemBookingForm::ShowForBarcode(connection, itemBarcode);
+    }
     void OpenPatronRouting(TConnection*, const TMARCRec&) override {}
     void PrintAddressLabel(const TMARCRec&) override {}
     void ShowBibliographicRecord(TConnection*, int) override {}
@@ -105,12 +114,19 @@ void InstallItemInformationWindows()
     if (!GetPatronInfoLinks()) SetPatronInfoLinks(std::make_shared<TRequestPatronInfoLinks>());
     // The server's challenge for a barcode on several patrons or items.
     RegisterDuplicateBarcodeRecordClasses();
+    // "Patron Record" of the booking window; a window that found nothing goes.
+    TItemBookingForm::SetPatronWindowOpener([](TConnection* connection, const std::string& barcode) {
+        TCircPatInfoForm* window = TCircPatInfoForm::CreateFor(connection);
+        window->ShowPatronRecord(barcode);
+        if (!window->GetVisible()) window->Release();
+    });
 }
 
 void RemoveItemInformationWindows()
 {
     SetItemWindowService(nullptr);
     SetItemUpdateDialogs(nullptr);
+    TItemBookingForm::SetPatronWindowOpener(nullptr);
     if (typeid(GetItemWindowLinks()) == typeid(TRequestItemWindowLinks)) SetItemWindowLinks(nullptr);
     if (std::dynamic_pointer_cast<TRequestPatronInfoLinks>(GetPatronInfoLinks())) SetPatronInfoLinks(nullptr);
 }

@@ -8,6 +8,8 @@
 #include "client/cat/items/duplicate_barcode_records.h"
 #include "client/protocol/ber/ber_errors.h"
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/circ/checkout_messages.h"
+#include "client/protocol/circ/circulation_search.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/schema_factory.h"
@@ -226,6 +228,55 @@ TEST_F(DuplicateBarcodeLoopback, CancelDeclines)
                            },
                            mrOk);
     EXPECT_EQ(SearchBarcode()->GetResultCount(), 1);
+}
+
+// A patron barcode on two patrons: the desk's patron search is challenged
+// with "Duplicate Patron"; the chosen patron comes back, Cancel finds none.
+class DuplicatePatronLoopback : public DuplicateBarcodeLoopback {
+protected:
+    static void SetUpTestSuite()
+    {
+        DuplicateBarcodeLoopback::SetUpTestSuite();
+        patronBarcode_ = server::AddDemoDuplicatePatrons(server_->Catalogue());
+    }
+    TAPISearchPtr SearchPatron(int use)
+    {
+        TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(client_->Connection()), kPatronInfoSuffix,
+                                                          patronBarcode_, use, "1.2.840.10003.5.1000.24.31");
+        search->Execute();
+        return search;
+    }
+    static std::string patronBarcode_;
+};
+
+std::string DuplicatePatronLoopback::patronBarcode_;
+
+TEST_F(DuplicatePatronLoopback, TheChosenPatronIsFoundAndCancelFindsNone)
+{
+    for (const int use : {126, 121}) {
+        Responder().ExpectForm("TDuplicateBarcodeForm",
+                               [](ui::TForm& form) {
+                                   auto& window = dynamic_cast<TDuplicateBarcodeForm&>(form);
+                                   ASSERT_EQ(window.CandidateList->GetItems().GetCount(), 2);
+                                   EXPECT_EQ(window.CandidateList->GetItems().GetItem(1)->GetCaption(), "Tomas Twin");
+                                   window.CandidateList->SetItemIndex(1);
+                                   window.UpdateOkButton();
+                                   Click(window.OkButton);
+                               },
+                               mrOk);
+        TAPISearchPtr search = SearchPatron(use);
+        ASSERT_EQ(search->GetResultCount(), 1) << use;
+        auto* patron = dynamic_cast<TXarGeneralRecord*>(search->FindRecord(1));
+        ASSERT_NE(patron, nullptr);
+        EXPECT_EQ(TXarRecExt2709(patron->GetRecordSyntax(), patron->GetData()).PatronBarcode(), "P0201");
+    }
+    Responder().ExpectForm("TDuplicateBarcodeForm", [](ui::TForm&) {}, mrCancel);
+    EXPECT_EQ(SearchPatron(126)->GetResultCount(), 0);
+    // A barcode on one patron is not challenged.
+    TAPISearchPtr single = TCirculationSearch::Create(SearchConnectionOf(client_->Connection()), kPatronInfoSuffix,
+                                                      "P0201", 126, "1.2.840.10003.5.1000.24.31");
+    single->Execute();
+    EXPECT_EQ(single->GetResultCount(), 1);
 }
 
 }  // namespace

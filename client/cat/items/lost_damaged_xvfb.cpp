@@ -1,12 +1,14 @@
 // "Process Lost/Damaged Item" and "Change Date" on a real X server (run
 // under xvfb-run), logged in to the stand-in server as alice: screenshots
 // of the window with an original price and with an invoice price and of the
-// dialog, and the librarian's main path by real keys: Alt+E, a binding cost
-// typed, Tab, Enter on Continue, Enter on the confirmation.
+// dialog, and the librarian's main paths by real keys: Alt+E, a binding cost
+// typed, Tab, Enter on Continue, Enter on the confirmation; in "Change Date"
+// a day later by Up and Enter (the default button, Save).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <optional>
 
 #include "client/cat/items/change_date_form.h"
@@ -16,6 +18,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "components/currency_controller.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -131,6 +134,28 @@ TEST_F(LostDamagedKeyboard, ADamagedItemChargedWithATypedBindingCost)
         .WaitFor("the window closed", [] { return TLostDamagedForm::FindOpenWindow() == nullptr; });
     script.Start();
     EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(LostDamagedKeyboard, ChangeDateTakesADayLaterByEnter)
+{
+    // Noon of the 10th of a month ahead: one day up stays in that month.
+    int year = 0, month = 0, day = 0;
+    DecodeDate(Date() + 40, year, month, day);
+    const TDateTime start = EncodeDate(year, month, 10) + 0.5;
+    auto* dialog = ui::Create<TChangeDateForm>(&ui::Application(), TChangeDateForm::kExpirationDateMode, start);
+    dialog->DatePicker->SetFormat("dd.MM.yyyy");
+    TKeyScript script;
+    script.WaitForWindow("Change Date")
+        .ExpectFocus("DatePicker")
+        .Keys("Up")
+        .WaitFor("the day moved", [dialog, start] { return dialog->DatePicker->GetDate() == std::floor(start) + 1; })
+        .Keys("Return");
+    script.Start();
+    const int result = dialog->ShowModal();
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_NEAR(dialog->GetDateTime(), start + 1, 1.0 / 86400);
+    ui::TComponent::Free(dialog);
 }
 
 }  // namespace

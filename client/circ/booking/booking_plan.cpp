@@ -19,7 +19,7 @@ std::string PlanKindText(int kind)
     return kKindTexts[kind];
 }
 
-void TBookingPlanner::ResetTimes(const TBookingTimes& times)
+void TBookingPlanner::ResetTimes(const TRequestedTimes& times)
 {
     Times = times;
     AutoShorten = true;

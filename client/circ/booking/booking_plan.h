@@ -53,13 +53,13 @@ public:
     // The item's loan: check-out and due date, 0 when it is not on loan.
     TDateTime CheckOut = 0;
     TDateTime Due = 0;
-    TBookingTimes Times;
+    TRequestedTimes Times;
     // Allowed once after each reset of the requested times.
     bool AutoShorten = true;
 
     // The requested times (from parameter 51 or the defaults); shortening
     // is allowed again.
-    void ResetTimes(const TBookingTimes& times);
+    void ResetTimes(const TRequestedTimes& times);
     // The plan of the day that holds day. A window that is too short may
     // shorten Times.Duration (the window shows the new one) and the plan is
     // then made again from the start with it, until it fits or may not be

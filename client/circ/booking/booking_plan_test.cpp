@@ -90,7 +90,7 @@ TEST(BookingPlan, Examples)
         planner.Bookings = c.Bookings;
         planner.CheckOut = c.CheckOut;
         planner.Due = c.Due;
-        TBookingTimes times;
+        TRequestedTimes times;
         times.Duration = c.Duration;
         planner.ResetTimes(times);
         const TDateTime day = kBpMonday + c.Day;
@@ -103,12 +103,12 @@ TEST(BookingPlan, ShortensOnlyOnceBetweenBookingsUntilReset)
 {
     TBookingPlanner planner;
     planner.Bookings = {BpMondayBooking()};
-    planner.ResetTimes(TBookingTimes{});
+    planner.ResetTimes(TRequestedTimes{});
     planner.BuildPlan(kBpMonday);
     EXPECT_FALSE(planner.AutoShorten);
     planner.BuildPlan(kBpMonday);
     EXPECT_EQ(planner.Times.Duration, (TBookingInterval{2, TBookingUnit::Days}));
-    planner.ResetTimes(TBookingTimes{});
+    planner.ResetTimes(TRequestedTimes{});
     EXPECT_TRUE(planner.AutoShorten);
     EXPECT_EQ(planner.Times.Duration, (TBookingInterval{3, TBookingUnit::Days}));
 }
@@ -117,7 +117,7 @@ TEST(BookingPlan, FreeDayStopsAtTheMinimum)
 {
     TBookingPlanner planner;
     planner.Bookings = {{BpAt(1, 1), BpAt(1, 2), BpAt(2, 2), BpAt(2, 3)}};
-    TBookingTimes times;
+    TRequestedTimes times;
     times.Duration = {1, TBookingUnit::Days};
     times.MinDuration = {20, TBookingUnit::Hours};
     planner.ResetTimes(times);
@@ -145,7 +145,7 @@ TEST(BookingPlan, DaysAreHalfOpen)
     // from midnight, and the midnight belongs to it alone.
     TBookingPlanner planner;
     planner.Bookings = {{BpAt(0, 8), BpAt(0, 9), BpAt(0, 23), BpAt(1, 0)}};
-    planner.ResetTimes(TBookingTimes{});
+    planner.ResetTimes(TRequestedTimes{});
     EXPECT_EQ(BpDescribe(planner.BuildPlan(kBpMonday + 1), kBpMonday + 1),
               "12:00 AM Earliest Prep, 1:00 AM Available");
     EXPECT_TRUE(planner.IsMarkedInCalendar(kBpMonday));

@@ -19,13 +19,13 @@ TBookingUnit UnitOf(std::int64_t number)
 
 }  // namespace
 
-std::optional<TBookingTimes> FindBookingTimes(const std::vector<std::vector<std::int64_t>>& rows,
+std::optional<TRequestedTimes> FindBookingTimes(const std::vector<std::vector<std::int64_t>>& rows,
                                               std::int64_t location, std::int64_t itemClass)
 {
     for (const std::vector<std::int64_t>& row : rows) {
         if (row.size() < 10) continue;
         if (row[0] / 10000 != location / 10000 || row[1] != itemClass) continue;
-        TBookingTimes times;
+        TRequestedTimes times;
         times.Prep = {static_cast<int>(row[2]), UnitOf(row[3])};
         times.Inspect = {static_cast<int>(row[4]), UnitOf(row[5])};
         times.Duration = {static_cast<int>(row[6]), UnitOf(row[7])};

@@ -24,7 +24,7 @@ struct TBookingInterval {
     bool operator==(const TBookingInterval&) const = default;
 };
 
-struct TBookingTimes {
+struct TRequestedTimes {
     TBookingInterval Prep{1, TBookingUnit::Hours};
     TBookingInterval Duration{3, TBookingUnit::Days};
     TBookingInterval Inspect{30, TBookingUnit::Minutes};
@@ -35,7 +35,7 @@ struct TBookingTimes {
 // The first row of parameter 51 (columns: location, item class, prep, unit,
 // inspect, unit, duration, unit, minimum duration, unit) in the block of
 // 10000 of the location with the item class; none when no row matches.
-std::optional<TBookingTimes> FindBookingTimes(const std::vector<std::vector<std::int64_t>>& rows,
+std::optional<TRequestedTimes> FindBookingTimes(const std::vector<std::vector<std::int64_t>>& rows,
                                               std::int64_t location, std::int64_t itemClass);
 
 // The interval's length in days.

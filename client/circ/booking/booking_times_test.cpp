@@ -84,7 +84,7 @@ TEST(BookingTimes, ParameterRows)
         {10010, 5, 7, 2, 7, 2, 7, 3, 7, 3},
         {10000, 6, 1, 3},  // short: not read
     };
-    const std::optional<TBookingTimes> times = FindBookingTimes(rows, 10020, 5);
+    const std::optional<TRequestedTimes> times = FindBookingTimes(rows, 10020, 5);
     ASSERT_TRUE(times.has_value());
     EXPECT_EQ(times->Prep, (TBookingInterval{90, TBookingUnit::Minutes}));
     EXPECT_EQ(times->Inspect, (TBookingInterval{2, TBookingUnit::Hours}));
