@@ -23,6 +23,7 @@
 #include "server/item_records.h"
 #include "server/linked_records.h"
 #include "server/record_masking.h"
+#include "server/title_states.h"
 #include "client/protocol/optional_fields.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
@@ -112,6 +113,7 @@ int LoadDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoMergeTitles(catalogue);
     AddDemoGapRecords(catalogue);
     AddDemoMaskedTitle(catalogue);
+    AddDemoStateTitle(catalogue);
     count += static_cast<int>(catalogue.GetRecordCount() - before);
     catalogue.AddDemoCopies();
     AddDemoItemRecords(catalogue);

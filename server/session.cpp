@@ -22,6 +22,7 @@
 #include "server/library_symbols.h"
 #include "server/linked_records.h"
 #include "server/record_masking.h"
+#include "server/title_states.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/password.h"
@@ -820,8 +821,10 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
             TBERValue record = TBERValue::Sequence(bt::T68);
             TBERValue elements = OPACRecord(UnFRBRizedOr(catalogue_, ids[i], elementSetName),
                                             catalogue_.GetCopies(ids[i]), *set);
-            if (set->Kind == TElementSetName::Brief || set->Kind == TElementSetName::Full)
+            if (set->Kind == TElementSetName::Brief || set->Kind == TElementSetName::Full) {
                 AppendStoredRecordXml(catalogue_, ids[i], elements);
+                MarkTitleInState(catalogue_, ids[i], elements);
+            }
             record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(elements));
             named[1] = TBERValue::Choice(1, std::move(record));
         } else if (!marc && syntax != kSutrsOid) {

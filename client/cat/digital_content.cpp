@@ -17,13 +17,13 @@ TFenraManagerFactory& Factory()
     return factory;
 }
 
-TFenraObjectManager MakeManager(const std::string& pid)
+}  // namespace
+
+TFenraObjectManager MakeFenraObjectManager(const std::string& pid)
 {
     if (Factory()) return Factory()(pid);
     return TFenraObjectManager(pid);
 }
-
-}  // namespace
 
 void SetFenraManagerFactory(TFenraManagerFactory factory) { Factory() = std::move(factory); }
 
@@ -36,7 +36,7 @@ void AddRepositoryLink(TMARCRec& record, const std::string& pid)
 bool AddDigitalContent(TMARCRec& record, const TUpdateReplyHandler& reply, const std::function<void()>& refresh)
 {
     const std::string pid = TMARCGeneralAdapter::Get856w(&record);
-    TFenraObjectManager manager = MakeManager(pid);
+    TFenraObjectManager manager = MakeFenraObjectManager(pid);
     bool added = false;
     if (pid.empty()) {
         if (manager.IsValidPID()) {
@@ -60,7 +60,7 @@ bool AddDigitalContent(TMARCRec& record, const TUpdateReplyHandler& reply, const
 
 void WithdrawRepositoryObjectOf(const std::string& pid)
 {
-    if (!pid.empty()) MakeManager(pid).DeactivateObject();
+    if (!pid.empty()) MakeFenraObjectManager(pid).DeactivateObject();
 }
 
 }  // namespace halvex

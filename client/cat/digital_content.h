@@ -24,6 +24,8 @@ inline constexpr const char* kDigitalContentFailedText =
 // The manager the routine uses; tests give one of their own repository.
 using TFenraManagerFactory = std::function<TFenraObjectManager(const std::string& pid)>;
 void SetFenraManagerFactory(TFenraManagerFactory factory);
+// The installed factory's manager, else the current connection's repository.
+TFenraObjectManager MakeFenraObjectManager(const std::string& pid);
 
 // reply: the view's response handler for the save (none: a refused save
 // lists the server's messages); refresh: redraws the view.

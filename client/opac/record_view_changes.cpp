@@ -8,6 +8,8 @@
 // is taken for another's.
 
 #include "client/cat/derive/save_copies.h"
+#include "client/cat/digital_content.h"
+#include "client/cat/library_symbols.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/xml_edit_utils.h"
@@ -19,6 +21,8 @@
 #include "client/opac/masking_request.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/titles_search_manager.h"
+#include "client/parameters/general_parameters.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
@@ -105,6 +109,57 @@ void TOPACRecordViewForm::BuildChangeControls()
     replace->SetName("ReplaceRecordItem");
     replace->SetAction(ReplaceRecordAction);
     RecordViewPopup->GetItems()->Add(replace);
+
+    const auto symbolAction = [this](const char* name, const char* caption, int mode) {
+        auto* action = new ui::TAction(this);
+        action->SetName(name);
+        action->SetCaption(caption);
+        action->SetActionList(ActionList);
+        action->OnExecute = [this, mode](TObject*) { ModifySymbol(mode); };
+        action->OnUpdate = [this, action](TObject*) {
+            TConnection* connection = GetConnection();
+            action->SetEnabled(currentMARC_ && !currentMARC_->IsAuthority() && connection &&
+                               connection->GetGeneralParameters().IsSymbolEditingEnabled());
+        };
+        for (ui::TMenuItem* parent : {ViewRecordMenu, static_cast<ui::TMenuItem*>(nullptr)}) {
+            auto* item = new ui::TMenuItem(this);
+            item->SetName(std::string(name) + (parent ? "Item" : "PopupItem"));
+            item->SetAction(action);
+            if (parent) parent->Add(item);
+            else RecordViewPopup->GetItems()->Add(item);
+        }
+        return action;
+    };
+    AddSymbolAction = symbolAction("AddSymbolAction", "A&dd Symbol...", lsmAdd);
+    DeleteSymbolAction = symbolAction("DeleteSymbolAction", "&Delete Symbol...", lsmDelete);
+
+    FenraObjectManagementAction = new ui::TAction(this);
+    FenraObjectManagementAction->SetName("FenraObjectManagementAction");
+    FenraObjectManagementAction->SetCaption("Add Digital Content");
+    FenraObjectManagementAction->SetActionList(ActionList);
+    FenraObjectManagementAction->OnExecute = [this](TObject*) { AddDigitalContent(); };
+    FenraObjectManagementAction->OnUpdate = [this](TObject*) {
+        const bool bibliographic = currentMARC_ && currentMARC_->GetRecordKind() == kRecordKindBib;
+        FenraObjectManagementAction->SetCaption(bibliographic && TMARCGeneralAdapter::HasFenraObject(currentMARC_)
+                                                    ? "Modify Digital Content"
+                                                    : "Add Digital Content");
+        const bool shown = bibliographic && TFenraParams::IsConfigured();
+        FenraObjectManagementAction->SetVisible(shown);
+        FenraSeparatorPopUpMenuItem->SetVisible(shown);
+    };
+    FenraSeparatorPopUpMenuItem = new ui::TMenuItem(this);
+    FenraSeparatorPopUpMenuItem->SetName("FenraSeparatorPopUpMenuItem");
+    FenraSeparatorPopUpMenuItem->SetCaption("-");
+    FenraSeparatorPopUpMenuItem->SetVisible(false);
+    RecordViewPopup->GetItems()->Add(FenraSeparatorPopUpMenuItem);
+    auto* fenraPopup = new ui::TMenuItem(this);
+    fenraPopup->SetName("FenraObjectManagementPopupItem");
+    fenraPopup->SetAction(FenraObjectManagementAction);
+    RecordViewPopup->GetItems()->Add(fenraPopup);
+    auto* fenraItem = new ui::TMenuItem(this);
+    fenraItem->SetName("AddDigitalContentItem");
+    fenraItem->SetAction(FenraObjectManagementAction);
+    ViewRecordMenu->Add(fenraItem);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,6 +394,57 @@ void TOPACRecordViewForm::AddPrefixes(const std::vector<std::string>& lines)
     RefetchRecordForUpdate();
     SendUpdate(2);
     RefreshRecord();
+}
+
+// ---------------------------------------------------------------------------
+// Library symbols and the repository's digital content
+
+void TOPACRecordViewForm::AddSymbol() { ModifySymbol(lsmAdd); }
+
+void TOPACRecordViewForm::DeleteSymbol() { ModifySymbol(lsmDelete); }
+
+void TOPACRecordViewForm::ModifySymbol(int mode)
+{
+    // A record in a state keeps its symbols until it leaves the state.
+    const int state = GetSpecialState();
+    if (state != 0 && state != -1) {
+        ui::MessageDlg("Sorry, a library symbol cannot be added to/deleted from records in a state.",
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    if (!currentMARC_ || !GetConnection()) return;
+    auto* form = ui::Create<TModifyLibrarySymbolForm>(&ui::Application(), GetConnection());
+    struct TFree {
+        ui::TComponent* Form;
+        ~TFree() { ui::TComponent::Free(Form); }
+    } freeing{form};
+    form->SetRecordKey(TMARCGeneralAdapter::GetControlNumber(currentMARC_) + " 101");
+    form->SetMode(mode);
+    if (form->Execute()) RefreshRecord();
+}
+
+void TOPACRecordViewForm::AddDigitalContent()
+{
+    if (!currentMARC_ || !GetConnection()) return;
+    SetEnabled(false);
+    struct TEnable {
+        TOPACRecordViewForm* Form;
+        ~TEnable() { Form->SetEnabled(true); }
+    } enable{this};
+    const std::string pid = TMARCGeneralAdapter::Get856w(currentMARC_);
+    TFenraObjectManager manager = MakeFenraObjectManager(pid);
+    // A record tied to an object already only opens its page.
+    if (pid.empty()) {
+        if (manager.IsValidPID()) {
+            AddRepositoryLink(*currentMARC_, manager.GetPID());
+            RefetchRecordForUpdate();
+            SendUpdate(2);
+            RefreshRecord();
+        } else {
+            ui::MessageDlg(kDigitalContentFailedText, ui::TMsgDlgType::mtError, ui::mbOK);
+        }
+    }
+    manager.ShowObject();
 }
 
 }  // namespace halvex

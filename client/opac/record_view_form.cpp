@@ -4,7 +4,6 @@
 
 #include "client/cat/catalog_menu_state.h"
 #include "client/cat/connection_permissions.h"
-#include "client/cat/digital_content.h"
 #include "client/cat/editor/archive_records_form.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/xml_edit_utils.h"
@@ -17,6 +16,7 @@
 #include "client/opac/titles_search_manager.h"
 #include "client/cat/record_updates.h"
 #include "client/parameters/circulation_parameters.h"
+#include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "utilities/date_time.h"
@@ -420,21 +420,10 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     // The XML view is no browser: its menu never offers "What's This?".
     WhatsThisItem->SetVisible(false);
     XMLView->SetPopupMenu(XMLPopupMenu);
-    // The archived versions and the repository's digital content of the record.
+    // The archived versions of the record.
     ViewArchiveButton->OnClick = [this](TObject*) {
         if (currentMARC_) TOPACViewArchiveRecordsForm::ShowArchive(ArchiveRecordIdOf(*currentMARC_), GetConnection());
     };
-    auto* digitalContentItem = new ui::TMenuItem(this);
-    digitalContentItem->SetName("AddDigitalContentItem");
-    digitalContentItem->SetCaption("Add &Digital Content");
-    digitalContentItem->OnClick = [this](TObject*) {
-        if (!currentMARC_ || !GetConnection()) return;
-        TPartialPtr<TMARCRec> copy = currentMARC_->Clone();
-        copy->SetOwner(GetConnection());
-        copy->SetInDatabase(true);
-        AddDigitalContent(*copy, nullptr, [this] { RefreshRecord(); });
-    };
-    ViewRecordMenu->Add(digitalContentItem);
 
     BuildTreeActions();
     BuildChangeControls();
@@ -1061,7 +1050,10 @@ void TOPACRecordViewForm::UpdateStateLabel()
         state = opac->GetRecordState();
     else
         state = TaskPackageRecordState(currentObject_);
-    RecordStateLabel->SetCaption(state == 0 ? std::string() : "Record is in state: " + std::to_string(state));
+    // The state's name from the connection's state table (the number when unnamed).
+    const std::string name = state == 0 || !GetConnection() ? std::to_string(state)
+                                                            : GetConnection()->GetGeneralParameters().GetRecordStateName(state);
+    RecordStateLabel->SetCaption(state == 0 ? std::string() : std::string("Record is in state: ") + " " + name);
 }
 
 void TOPACRecordViewForm::UpdateRecordCaption()

@@ -232,12 +232,21 @@ public:
     void SaveCopyToDatabase();
     void ReplaceRecordInEditor();
     void AddPrefixes(const std::vector<std::string>& lines);
+    // mode: lsmAdd or lsmDelete of the library symbol window.
+    void ModifySymbol(int mode);
+    void AddSymbol();
+    void DeleteSymbol();
+    void AddDigitalContent();
     const std::string& GetXMLFileName() const { return xmlFileName_; }
     bool GetAwaitingRefetch() const { return awaitingRefetch_; }
     bool XMLEditRunning() const { return xmlWatch_ != nullptr; }
     ui::TTimer* XMLEditTimer;
     ui::TAction* SaveCopyAction;
     ui::TAction* ReplaceRecordAction;
+    ui::TAction* AddSymbolAction;
+    ui::TAction* DeleteSymbolAction;
+    ui::TAction* FenraObjectManagementAction;
+    ui::TMenuItem* FenraSeparatorPopUpMenuItem;
 
 private:
     void BuildTreeControls();

@@ -24,7 +24,7 @@ public:
         return "/nonexistent/state-record.xml";
     }
     int64_t FileAge(const std::string&) override { return Age; }
-    bool OpenInXMLEditor(const std::string& file, TMARCRec&, int64_t& fileAge) override
+    bool OpenInXMLEditor(const std::string& file, TMARCRec&, TConnection*, int64_t& fileAge) override
     {
         Calls.push_back("xml-editor " + file);
         fileAge = Age;

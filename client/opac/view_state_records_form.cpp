@@ -106,13 +106,12 @@ public:
         }
         return original_.Modified;
     }
-    bool OpenInXMLEditor(const std::string& file, TMARCRec& record, int64_t& fileAge) override
+    bool OpenInXMLEditor(const std::string& file, TMARCRec& record, TConnection* window, int64_t& fileAge) override
     {
         // A task package's record names no connection of its own: the
-        // current one then (the window's, while it is active).
+        // window's then, which found it.
         TConnection* connection = GetObjectConnection(&record);
-        if (!connection)
-            if (TConnectionHandler* handler = GetConnectionHandler()) connection = handler->GetCurrentConnection();
+        if (!connection) connection = window;
         if (!connection) return false;
         // The lock and the update go on the record's connection, on a copy
         // bound to it.
@@ -541,7 +540,7 @@ void TOPACViewStateRecordsForm::EditButtonClick()
     IStateRecordXmlEditor& editor = GetStateRecordXmlEditor();
     if (BibPageControl->GetActivePage() == XMLTabSheet && !xmlFile_.empty()) {
         int64_t age = -1;
-        const bool started = editor.OpenInXMLEditor(xmlFile_, *selectedRecord_, age);
+        const bool started = editor.OpenInXMLEditor(xmlFile_, *selectedRecord_, GetConnection(), age);
         xmlFileAge_ = age;
         XMLEditTimer->SetEnabled(started);
         return;

@@ -16,6 +16,8 @@
 
 namespace halvex {
 
+class TConnection;
+
 class TConfigurationParameter;
 class TCustomHalvexGrid;
 class THalvexGrid;
@@ -45,9 +47,11 @@ public:
     virtual std::string WriteTempXMLFile(const std::string& xml) = 0;
     // The file's age (modification time); -1 when it is gone.
     virtual int64_t FileAge(const std::string& file) = 0;
-    // Starts the configured editor on the file (the record locked); false
-    // when none started. fileAge: the file's age at the start.
-    virtual bool OpenInXMLEditor(const std::string& file, TMARCRec& record, int64_t& fileAge) = 0;
+    // Starts the configured editor on the file (the record locked on
+    // connection, the window's); false when none started. fileAge: the
+    // file's age at the start.
+    virtual bool OpenInXMLEditor(const std::string& file, TMARCRec& record, TConnection* connection,
+                                 int64_t& fileAge) = 0;
     virtual std::string ReadXMLFile(const std::string& file) = 0;
     virtual void CloseEditorWindow(TMARCRec& record) = 0;
     virtual bool IsEditorClosed() = 0;
