@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "utilities/block_pool.h"
+
 namespace halvex {
 
 enum class TTagKind : uint8_t {
@@ -74,28 +76,10 @@ struct TExternalType {
 const TExternalType* FindExternalType(std::string_view oid);
 
 namespace detail {
-// Per-thread free lists for the small child arrays of decoded values: a
-// decoded PDU holds many of them and malloc dominated decoding.
-void* PoolAllocate(size_t bytes);
-void PoolFree(void* block, size_t bytes);
-
+// The small child arrays of decoded values come from the per-thread free
+// lists: a decoded PDU holds many of them and malloc dominated decoding.
 template <class T>
-struct TPoolAllocator {
-    using value_type = T;
-    using is_always_equal = std::true_type;
-    TPoolAllocator() = default;
-    template <class U>
-    TPoolAllocator(const TPoolAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) noexcept { PoolFree(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const TPoolAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-};
+using TPoolAllocator = TBlockAllocator<T>;
 }  // namespace detail
 
 // One decoded (or to-be-encoded) value. A default value is absent.

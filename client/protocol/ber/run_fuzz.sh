@@ -24,7 +24,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -I"$src" -I"$gen" \
     "$ber/ber_decode_fuzz.cpp" "$ber/ber_codec.cpp" "$ber/ber_tag.cpp" "$ber/big_int.cpp" \
     "$gen/client/protocol/ber/z3950_tables.cpp" \
-    "$src/utilities/logger.cpp" "$src/utilities/exceptions.cpp" \
+    "$src/utilities/logger.cpp" "$src/utilities/exceptions.cpp" "$src/utilities/block_pool.cpp" \
     -o "$work/ber_decode_fuzz"
 
 # libFuzzer adds what it finds to its first corpus folder: a copy, never the seeds.

@@ -1,5 +1,6 @@
 #include "client/protocol/records/iso2709.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
+#include "utilities/block_pool.h"
 
 namespace halvex {
 
@@ -183,6 +185,12 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     const int entries = base > 36 ? (base - 25) / 12 : 0;
     const TTagClassContext context = quiet ? TMARCTagFactory::GetTagClassContext(&record) : TTagClassContext{};
     record.ReserveTags(entries);
+    // In a quiet load the plain fields read their content from one copy of
+    // the record's data area, not from a copy each.
+    std::shared_ptr<const std::string> text;
+    if (quiet && entries > 0)
+        text = std::allocate_shared<const std::string>(
+            TBlockAllocator<std::string>(), data.substr(std::min(static_cast<std::size_t>(base), length)));
     for (int i = 0; i < entries; ++i) {
         const std::size_t p = kLeaderSize + kEntrySize * static_cast<std::size_t>(i);  // 0-based entry start
         const int tagNumber = DigitsValue(data, p, 3);
@@ -203,10 +211,11 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
                                      std::string(data));
             continue;
         }
-        const std::string_view content =
-            data.substr(first, fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0);
+        const std::size_t contentLength = fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0;
+        const std::string_view content = text ? std::string_view(*text).substr(static_cast<std::size_t>(start), contentLength)
+                                              : data.substr(first, contentLength);
         bool untrimmed = false;
-        auto tag = quiet ? TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed)
+        auto tag = quiet ? TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed, text)
                          : TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
         if (!untrimmed && !IsControlFieldClass(tag->GetClass()) && HasBlankAtSubfieldEdge(content))
             RestoreUntrimmedSubfields(*tag, content);

@@ -27,6 +27,7 @@
 
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
+#include "utilities/block_pool.h"
 
 extern char** environ;
 
@@ -166,7 +167,9 @@ void BM_Iso2709Parse(benchmark::State& state) {
     SetRates(state);
     // Untimed: the most heap one record takes while it is read and held
     // (the record text itself not counted), on average and at most.
+    // The block pool is off meanwhile, so that every object is a heap block.
     std::int64_t sum = 0, most = 0, records = 0;
+    SetBlockPooling(false);
     gAllocations = 0;
     gCounting = true;
     ForEachRecord(file.path, [&](std::string_view text) {
@@ -181,6 +184,7 @@ void BM_Iso2709Parse(benchmark::State& state) {
         ++records;
     });
     gCounting = false;
+    SetBlockPooling(true);
     state.counters["peak B/record"] = benchmark::Counter(records ? static_cast<double>(sum) / static_cast<double>(records) : 0);
     state.counters["allocs/record"] =
         benchmark::Counter(records ? static_cast<double>(gAllocations) / static_cast<double>(records) : 0);

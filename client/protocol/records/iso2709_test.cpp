@@ -438,6 +438,83 @@ TEST_F(Iso2709, FreedRecordLeavesWhatOthersHoldSound) {
     }
 }
 
+// The fields of a record read without observers share the record's text
+// until they are changed: every change gives what it gives on a record read
+// with an observer (which copies each field), the other fields stay as read,
+// and a field kept after its record is freed still reads its subfields.
+TEST_F(Iso2709, FieldsChangedAfterAQuietReadingMatchAnObservedReading) {
+    const std::string text = SampleText();
+    struct Change {
+        const char* Name;
+        std::function<void(TMARCTag&)> Apply;
+    };
+    const Change changes[] = {
+        {"set a subfield", [](TMARCTag& t) { t.SetSubfieldAt(0, "New title /"); }},
+        {"copy a subfield onto another", [](TMARCTag& t) { t.SetRawSubfield('a', 0, t.GetRawSubfieldAt(1)); }},
+        {"insert", [](TMARCTag& t) { t.InsertSubfieldAt(1, "b", "subtitle"); }},
+        {"delete", [](TMARCTag& t) { t.DeleteSubfieldAt(0); }},
+        {"set the data", [](TMARCTag& t) { t.SetData("$a Other $c Someone"); }},
+        {"indicators only", [](TMARCTag& t) { t.SetIndicators("00"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.Name);
+        auto quiet = MakePartial<TMARCRec>();
+        ParseRecord(*quiet, text);
+        auto observed = MakePartial<TMARCRec>();
+        auto watcher = std::make_shared<TCountingObserver>();
+        Supports<ISubject>(observed->GetMARCRecordInterface())->Attach(watcher);
+        ParseRecord(*observed, text);
+        ASSERT_EQ(quiet->GetTagCount(), 4);
+        ASSERT_EQ(observed->GetTagCount(), 4);
+        quiet->SetSubfieldDelimiter('$');
+        observed->SetSubfieldDelimiter('$');
+
+        change.Apply(*quiet->GetTag(2));
+        change.Apply(*observed->GetTag(2));
+        EXPECT_EQ(BuildRecordText(*quiet, false), BuildRecordText(*observed, false));
+        EXPECT_EQ(quiet->GetTag(3)->GetRawSubfieldAt(0), "Subject.");
+
+        // Fields kept past the record: the changed one and an unchanged one.
+        auto* changedTag = dynamic_cast<TMARCDataFieldTag*>(quiet->GetTag(2));
+        auto* keptTag = dynamic_cast<TMARCDataFieldTag*>(quiet->GetTag(3));
+        ASSERT_NE(changedTag, nullptr);
+        ASSERT_NE(keptTag, nullptr);
+        const std::shared_ptr<IDataField> changed = changedTag->GetField();
+        const std::shared_ptr<IDataField> kept = keptTag->GetField();
+        const std::string expected = observed->GetTag(2)->GetFieldPrefix() + observed->GetTag(2)->GetFieldData(false);
+        quiet = nullptr;
+        std::string written = std::string(1, kFieldTerminator) + changed->GetIndicator1() + changed->GetIndicator2();
+        IListPtr subfields = changed->GetSubfields();
+        for (int i = 0; i < subfields->Count(); ++i) {
+            auto subfield = Supports<ISubfield>(subfields->GetItem(i));
+            written += std::string(1, kSubfieldMark) + subfield->GetCode() + subfield->GetData();
+        }
+        EXPECT_EQ(written, expected);
+        ASSERT_EQ(kept->GetSubfields()->Count(), 1);
+        EXPECT_EQ(Supports<ISubfield>(kept->GetSubfields()->GetItem(0))->GetData(), "Subject.");
+        Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
+    }
+
+    // The control field: setting what it holds is no change; kept past its
+    // record it still reads what was read, and another text is a change.
+    auto record = MakePartial<TMARCRec>();
+    ParseRecord(*record, text);
+    auto* control = dynamic_cast<TRawTag*>(record->GetTag(0));
+    ASSERT_NE(control, nullptr);
+    const std::shared_ptr<IControlField> field = control->GetField();
+    auto later = std::make_shared<TCountingObserver>();
+    Supports<ISubject>(field)->Attach(later);
+    control->SetData(control->GetData());
+    EXPECT_EQ(later->Count, 0);
+    EXPECT_EQ(control->GetData(), "ocm00012345");
+    record = nullptr;
+    EXPECT_EQ(field->GetData(), "ocm00012345");
+    field->SetData("ocm99999999");
+    EXPECT_EQ(later->Count, 1);
+    EXPECT_EQ(field->GetData(), "ocm99999999");
+    Supports<ISubject>(field)->Detach(later);
+}
+
 TEST_P(SharedRecords, YazReadsOurOutputAsItReadsTheOriginal) {
     const std::string yaz = FindProgram("yaz-marcdump");
     if (yaz.empty()) GTEST_SKIP() << "yaz-marcdump is not installed";

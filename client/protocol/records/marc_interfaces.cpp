@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "utilities/block_pool.h"
 #include "utilities/observer.h"
 
 namespace halvex {
@@ -42,9 +43,14 @@ public:
     void AttachNextAt(int slot) { nextSlot_ = slot; }
     bool HasOnly(const IObserver* observer) const { return Count() == 1 && At(0).get() == observer; }
 
+    // Most changes (a file being read) have nobody to tell: that test inline.
     void Notify() {
+        if (Count() != 0) NotifyObservers();
+    }
+
+private:
+    [[gnu::noinline]] void NotifyObservers() {
         const int n = Count();
-        if (n == 0) return;
         if (n == 1) {
             const std::shared_ptr<IObserver> observer = At(0);
             if (observer) observer->Update(source_);
@@ -62,7 +68,6 @@ public:
             if (observer) observer->Update(source_);
     }
 
-private:
     const std::shared_ptr<IObserver>& At(int i) const {
         return heap_ ? more_[static_cast<std::size_t>(i)] : inline_[static_cast<std::size_t>(i)];
     }
@@ -112,7 +117,7 @@ protected:
     TModelSubject subject_;
 };
 
-class TSubfield : public ISubfield, public TSubjectPart {
+class TSubfield final : public ISubfield, public TSubjectPart {
 public:
     TSubfield(char code, std::string data)
         : TSubjectPart(static_cast<ISubfield*>(this)), code_(code), data_(std::move(data)) {}
@@ -150,7 +155,7 @@ protected:
 
 namespace {
 
-class TControlField : public IControlField,
+class TControlField final : public IControlField,
                       public TSubjectPart,
                       public TMARCFieldNode,
                       public std::enable_shared_from_this<TControlField> {
@@ -164,12 +169,28 @@ public:
         Notify();
     }
     void SetData(const std::string& data) override {
-        if (data == data_) return;
+        if (shared_) {
+            if (data == shared_view_) return;
+            shared_.reset();
+        } else if (data == data_) {
+            return;
+        }
         data_ = data;
         Notify();
     }
     std::int32_t GetTag() const override { return tag_; }
-    std::string GetData() const override { return data_; }
+    std::string GetData() const override { return shared_ ? std::string(shared_view_) : data_; }
+
+    // SetData with length bytes of text at offset, read from there (not
+    // copied) until the data is set again.
+    void AssignSharedData(const std::shared_ptr<const std::string>& text, std::size_t offset, std::size_t length) {
+        const std::string_view data = std::string_view(*text).substr(offset, length);
+        if (data == (shared_ ? shared_view_ : std::string_view(data_))) return;
+        data_.clear();
+        shared_ = text;
+        shared_view_ = data;
+        Notify();
+    }
 
     bool IsDataFieldNode() const override { return false; }
     std::shared_ptr<IInterface> GetNodeItem() override { return shared_from_this(); }
@@ -178,6 +199,8 @@ public:
 private:
     std::int32_t tag_;
     std::string data_;
+    std::shared_ptr<const std::string> shared_;  // the record text the reader read the data from
+    std::string_view shared_view_;                // the data's range of it
 };
 
 // A compact subfield: its code and a byte range of the field's text.
@@ -244,7 +267,7 @@ private:
     std::vector<TCompactSubfield> more_;
 };
 
-class TDataField : public IDataField,
+class TDataField final : public IDataField,
                    public IObserver,
                    public TSubjectPart,
                    public TMARCFieldNode,
@@ -284,7 +307,7 @@ public:
     char CodeAt(int index) const override { return compact_[static_cast<std::size_t>(index)].Code; }
     std::string_view DataAt(int index) const override {
         const TCompactSubfield& s = compact_[static_cast<std::size_t>(index)];
-        return std::string_view(text_).substr(s.Offset, s.Length);
+        return std::string_view(Text()).substr(s.Offset, s.Length);
     }
     void SetCodeAt(int index, char code) override {
         char& stored = compact_[static_cast<std::size_t>(index)].Code;
@@ -312,11 +335,21 @@ public:
     void Clear() override {
         compact_.clear();
         text_.clear();
+        shared_.reset();
     }
     void AssignText(std::string text, int expectedCount) override {
         compact_.clear();
         if (expectedCount > 0) compact_.reserve(static_cast<std::size_t>(expectedCount));
+        shared_.reset();
         text_ = std::move(text);
+    }
+    void AssignSharedText(std::shared_ptr<const std::string> text, std::size_t offset, std::size_t length,
+                          int expectedCount) override {
+        compact_.clear();
+        if (expectedCount > 0) compact_.reserve(static_cast<std::size_t>(expectedCount));
+        text_.clear();
+        shared_ = std::move(text);
+        shared_view_ = std::string_view(*shared_).substr(offset, length);
     }
     void AppendSpan(char code, std::size_t offset, std::size_t length) override {
         compact_.push_back(
@@ -331,9 +364,19 @@ private:
         Notify();
     }
 
+    // The subfields' backing: the shared record text, or the field's own.
+    std::string_view Text() const { return shared_ ? shared_view_ : std::string_view(text_); }
+
     // Data goes to the end of the text; text no longer used is dropped when
-    // it outweighs what is used.
+    // it outweighs what is used. A field still reading the shared text
+    // takes a copy of its range first (same offsets).
     TCompactSubfield Store(std::string_view data) {
+        if (shared_) {
+            const std::string copy(data);  // may be a range of the shared text
+            text_.assign(shared_view_);
+            shared_.reset();
+            return Store(copy);
+        }
         if (!data.empty() && data.data() >= text_.data() && data.data() < text_.data() + text_.size()) {
             const std::string copy(data);  // a range of the text itself
             return Store(copy);
@@ -369,6 +412,7 @@ private:
         compact_.release();
         text_.clear();
         text_.shrink_to_fit();
+        shared_.reset();
         observer_ = std::make_shared<TNonCyclicObserver>(this);
         Supports<ISubject>(subfields_)->Attach(observer_);
     }
@@ -378,6 +422,8 @@ private:
     std::int32_t tag_;
     TCompactSubfields compact_;
     std::string text_;
+    std::shared_ptr<const std::string> shared_;  // the record text the reader read the field from
+    std::string_view shared_view_;                // the field's range of it
     IListPtr subfields_;
     std::shared_ptr<IObserver> observer_;
 };
@@ -427,7 +473,7 @@ private:
     std::size_t front_ = 0;
 };
 
-class TMARCRecord : public IMARCRecord,
+class TMARCRecord final : public IMARCRecord,
                     public IObserver,
                     public TSubjectPart,
                     public IMARCRecordStore,
@@ -436,7 +482,7 @@ public:
     TMARCRecord()
         : TSubjectPart(static_cast<IMARCRecord*>(this)),
           leader_(kLeaderLength, ' '),
-          observer_(std::make_shared<TNonCyclicObserver>(this)) {}
+          observer_(std::allocate_shared<TNonCyclicObserver>(TBlockAllocator<TNonCyclicObserver>(), this)) {}
     ~TMARCRecord() override {
         if (controlFields_) {
             Supports<ISubject>(controlFields_)->Detach(observer_);
@@ -517,6 +563,7 @@ public:
         ObserveUnobserved();
         quiet_ = false;
     }
+    ISubject& GetSubject() override { return *this; }
     bool BeginRelease(long holders) override {
         if (controlFields_ || quiet_ || subject_.Count() != 0 || weak_from_this().use_count() != holders) return false;
         releasing_ = true;
@@ -572,39 +619,44 @@ private:
 
 }  // namespace
 
-std::shared_ptr<IMARCRecord> TMARCRecordFactory::CreateRecord() { return std::make_shared<TMARCRecord>(); }
+std::shared_ptr<IMARCRecord> TMARCRecordFactory::CreateRecord() { return std::allocate_shared<TMARCRecord>(TBlockAllocator<TMARCRecord>()); }
 
 std::shared_ptr<IMARCRecord> TMARCRecordFactory::CreateRecord(IMARCRecordStore*& store) {
-    auto record = std::make_shared<TMARCRecord>();
+    auto record = std::allocate_shared<TMARCRecord>(TBlockAllocator<TMARCRecord>());
     store = record.get();
     return record;
 }
 
 std::shared_ptr<IControlField> TMARCRecordFactory::CreateControlField(std::int32_t tag, const std::string& data) {
-    return std::make_shared<TControlField>(tag, data);
+    return std::allocate_shared<TControlField>(TBlockAllocator<TControlField>(), tag, data);
 }
 
 std::shared_ptr<IControlField> TMARCRecordFactory::CreateControlField(std::int32_t tag, const std::string& data,
                                                                       TMARCFieldNode*& node) {
-    auto field = std::make_shared<TControlField>(tag, data);
+    auto field = std::allocate_shared<TControlField>(TBlockAllocator<TControlField>(), tag, data);
     node = field.get();
     return field;
 }
 
+void TMARCRecordFactory::AssignSharedControlData(TMARCFieldNode* node, const std::shared_ptr<const std::string>& text,
+                                                 std::size_t offset, std::size_t length) {
+    static_cast<TControlField*>(node)->AssignSharedData(text, offset, length);
+}
+
 std::shared_ptr<IDataField> TMARCRecordFactory::CreateDataField(std::int32_t tag) {
-    return std::make_shared<TDataField>(tag);
+    return std::allocate_shared<TDataField>(TBlockAllocator<TDataField>(), tag);
 }
 
 std::shared_ptr<IDataField> TMARCRecordFactory::CreateDataField(std::int32_t tag, TMARCFieldNode*& node,
                                                                 IMARCSubfieldStore*& store) {
-    auto field = std::make_shared<TDataField>(tag);
+    auto field = std::allocate_shared<TDataField>(TBlockAllocator<TDataField>(), tag);
     node = field.get();
     store = field.get();
     return field;
 }
 
 std::shared_ptr<ISubfield> TMARCRecordFactory::CreateSubfield(char code, const std::string& data) {
-    return std::make_shared<TSubfield>(code, data);
+    return std::allocate_shared<TSubfield>(TBlockAllocator<TSubfield>(), code, data);
 }
 
 }  // namespace halvex

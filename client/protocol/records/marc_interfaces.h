@@ -88,6 +88,12 @@ public:
     // backing of the subfields that AppendSpan adds (each notifies as an
     // append) from byte ranges of it.
     virtual void AssignText(std::string text, int expectedCount) = 0;
+    // The same without a copy: the subfields are read from length bytes of
+    // text at offset, kept while the field needs them; the field takes a
+    // text of its own when it changes.
+    virtual void AssignSharedText(std::shared_ptr<const std::string> text, std::size_t offset, std::size_t length,
+                                  int expectedCount) = 0;
+    // offset counts from the start of the assigned text (or range).
     virtual void AppendSpan(char code, std::size_t offset, std::size_t length) = 0;
 
 protected:
@@ -117,6 +123,8 @@ public:
     // when the removals could be seen (an observer, lists handed out, another
     // owner).
     virtual bool BeginRelease(long holders) = 0;
+    // The record as a subject (what Supports<ISubject> on it answers).
+    virtual ISubject& GetSubject() = 0;
 
 protected:
     ~IMARCRecordStore() = default;
@@ -138,6 +146,11 @@ public:
                                                              TMARCFieldNode*& node);
     static std::shared_ptr<IDataField> CreateDataField(std::int32_t tag, TMARCFieldNode*& node,
                                                        IMARCSubfieldStore*& store);
+    // SetData on the control field of node with length bytes of text at
+    // offset, which the field reads from text (kept, not copied) until its
+    // data is set again.
+    static void AssignSharedControlData(TMARCFieldNode* node, const std::shared_ptr<const std::string>& text,
+                                        std::size_t offset, std::size_t length);
 };
 
 }  // namespace halvex

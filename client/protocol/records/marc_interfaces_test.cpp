@@ -116,5 +116,48 @@ TEST(MARCRecordModel, RefCountCountsInterfaceReferences) {
     EXPECT_EQ(record->GetRefCount(), 1);
 }
 
+// Fields that read their subfields from one shared text (as the file reader
+// fills them) take a copy of their own on the first change, also when the
+// change copies one of their own subfields and nobody else holds the text;
+// the other field keeps reading the text.
+TEST(MARCRecordModel, FieldsReadingASharedTextChangeOnTheirOwnCopy) {
+    TMARCFieldNode* node = nullptr;
+    IMARCSubfieldStore* first = nullptr;
+    IMARCSubfieldStore* second = nullptr;
+    auto field = TMARCRecordFactory::CreateDataField(245, node, first);
+    auto otherField = TMARCRecordFactory::CreateDataField(650, node, second);
+    const std::string content = "\x1F" "aOne\x1F" "bTwo";
+    auto text = std::make_shared<const std::string>("leader\x1E" "10" + content + "\x1E\x1D");
+    const std::size_t start = text->find(content);
+    first->AssignSharedText(text, start, content.size(), 2);
+    first->AppendSpan('a', 2, 3);
+    first->AppendSpan('b', 7, 3);
+    second->AssignSharedText(text, start, content.size(), 2);
+    second->AppendSpan('a', 2, 3);
+    second->AppendSpan('b', 7, 3);
+    text.reset();
+    auto observer = Observe(field);
+
+    first->SetDataAt(0, first->DataAt(1));
+    EXPECT_EQ(observer->count, 1);
+    first->SetDataAt(1, first->DataAt(1));  // no change: no notification
+    EXPECT_EQ(observer->count, 1);
+    first->InsertAt(0, 'c', first->DataAt(1));
+    first->SetCodeAt(2, 'd');
+    ASSERT_EQ(first->Count(), 3);
+    EXPECT_EQ(std::string(first->DataAt(0)) + std::string(first->DataAt(1)) + std::string(first->DataAt(2)),
+              "TwoTwoTwo");
+    EXPECT_EQ(std::string() + first->CodeAt(0) + first->CodeAt(1) + first->CodeAt(2), "cad");
+    EXPECT_EQ(observer->count, 3);
+    EXPECT_EQ(std::string(second->DataAt(0)) + "|" + std::string(second->DataAt(1)), "One|Two");
+
+    // The second field outlives the first and hands its subfields to a list.
+    field.reset();
+    IListPtr list = otherField->GetSubfields();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(Supports<ISubfield>(list->GetItem(0))->GetData(), "One");
+    EXPECT_EQ(Supports<ISubfield>(list->GetItem(1))->GetData(), "Two");
+}
+
 }  // namespace
 }  // namespace halvex

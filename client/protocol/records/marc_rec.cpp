@@ -90,13 +90,13 @@ TMARCRec::TMARCRec(const std::string& recordSyntaxOid)
       subfieldDelimiter_(Globals().GetSubfieldDelimiter()),
       marcRecord_(TMARCRecordFactory::CreateRecord(store_)),
       observer_(std::make_shared<TNonCyclicObserver>(this)) {
-    Supports<ISubject>(marcRecord_)->Attach(observer_);
+    store_->GetSubject().Attach(observer_);
 }
 
 // Stop observing first: freeing the tags changes the record model. A model
 // nobody else can see goes with the tags at once, not field by field.
 TMARCRec::~TMARCRec() {
-    Supports<ISubject>(marcRecord_)->Detach(observer_);
+    store_->GetSubject().Detach(observer_);
     store_->BeginRelease(1);
     tags_.clear();
 }

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "utilities/algorithms.h"
+#include "utilities/block_pool.h"
 #include "utilities/exceptions.h"
 
 namespace halvex {
@@ -75,6 +76,10 @@ public:
     ~TMARCTag() override = default;
     TMARCTag(const TMARCTag&) = delete;
     TMARCTag& operator=(const TMARCTag&) = delete;
+
+    // Tags come and go by the thousand when record files are read.
+    static void* operator new(std::size_t size) { return AllocateBlock(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { FreeBlock(p, size); }
 
     TMARCRec* GetOwner() const { return owner_; }
     // Moves the tag's field into the new owner's record model, so that the

@@ -187,14 +187,21 @@ TMARCTagClass TMARCTagFactory::GetTagClass(const TMARCRec* record, int tagNumber
 
 std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, const TTagClassContext& context,
                                                             int tagNumber, std::string_view fieldData,
-                                                            bool& untrimmed) {
+                                                            bool& untrimmed,
+                                                            const std::shared_ptr<const std::string>& recordText) {
     untrimmed = false;
     const TMARCTagClass cls = GetTagClass(context, tagNumber, fieldData);
     if (cls == &TRawTag::ClassInfo) {
         // The tag is not in the record yet: SetTagNumber's repositioning would find nothing to move.
         auto tag = std::make_unique<TRawTag>(&record);
         tag->field_->SetTag(tagNumber);
-        tag->SetData(std::string(fieldData));
+        if (recordText && fieldData.data() >= recordText->data() &&
+            fieldData.data() + fieldData.size() <= recordText->data() + recordText->size())
+            TMARCRecordFactory::AssignSharedControlData(
+                tag->node_, recordText, static_cast<std::size_t>(fieldData.data() - recordText->data()),
+                fieldData.size());
+        else
+            tag->SetData(std::string(fieldData));
         return tag;
     }
     // Only the plain data field is filled directly: its filling (indicators,
@@ -214,11 +221,15 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, co
     }
     if (p >= length) return tag;
     IMARCSubfieldStore& store = *tag->store_;
-    int expected = 1;
-    for (std::size_t i = p; i < length; ++i)
-        if (fieldData[i] == kSubfieldMark) ++expected;
-    store.AssignText(std::string(fieldData), expected);
-    // The split of CreateTagFromText, with the data as it stands.
+    // The split of CreateTagFromText, with the data as it stands: one pass
+    // over the content, then the subfields in one go.
+    struct TSpan {
+        char Code;
+        std::size_t Start;
+        std::size_t Length;
+    };
+    thread_local std::vector<TSpan> spans;
+    spans.clear();
     while (p < length) {
         char code = 'a';
         std::size_t start = p;
@@ -229,9 +240,17 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, co
         }
         std::size_t end = fieldData.find(kSubfieldMark, start);
         if (end == std::string_view::npos) end = length;
-        store.AppendSpan(code, start, end - start);
+        spans.push_back(TSpan{code, start, end - start});
         p = end;
     }
+    const int expected = static_cast<int>(spans.size());
+    if (recordText && fieldData.data() >= recordText->data() &&
+        fieldData.data() + length <= recordText->data() + recordText->size())
+        store.AssignSharedText(recordText, static_cast<std::size_t>(fieldData.data() - recordText->data()), length,
+                               expected);
+    else
+        store.AssignText(std::string(fieldData), expected);
+    for (const TSpan& span : spans) store.AppendSpan(span.Code, span.Start, span.Length);
     return tag;
 }
 

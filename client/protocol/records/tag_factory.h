@@ -38,9 +38,12 @@ public:
     // (TMARCRec::BeginQuietLoad), owned by record: CreateTagFromText's tag,
     // except that a plain data field (untrimmed set true) is filled with its
     // subfields' data as it stands, as the reader restores it after
-    // CreateTagFromText for the other classes.
+    // CreateTagFromText for the other classes. When fieldData lies in
+    // recordText, that data field (and a plain control field) reads its
+    // content from recordText (shared, not copied) until it is changed.
     static std::unique_ptr<TMARCTag> CreateTagForLoad(TMARCRec& record, const TTagClassContext& context,
-                                                      int tagNumber, std::string_view fieldData, bool& untrimmed);
+                                                      int tagNumber, std::string_view fieldData, bool& untrimmed,
+                                                      const std::shared_ptr<const std::string>& recordText = nullptr);
 
     // The class for the field; record may be nullptr.
     static TMARCTagClass GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content);
