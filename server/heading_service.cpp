@@ -27,6 +27,9 @@ namespace bt = ber_tables;
 
 constexpr int64_t kOwnIdBase = 500000000;
 constexpr int kUseHeadingId = 12;
+// Term "1": the headings that have an authority record of their own; "0":
+// those that have none.
+constexpr int kUseHasAuthority = 12172;
 constexpr int kUsePrinter = 12164;
 constexpr int kUseUserDefined = 2009;
 constexpr char kCodedTerm = '\x01';
@@ -334,6 +337,16 @@ TRecordIds SearchHeadings(TCatalogue& catalogue, const TTermQuery& query)
     if (query.Use == kUseHeadingId) {
         const THeadingRow* row = RowOfHeading(*table, IdOfTerm(query.Term));
         if (row) ids.push_back(row - table->Rows.data() + 1);
+        return ids;
+    }
+    if (query.Use == kUseHasAuthority) {
+        const std::string term = Trimmed(query.Term);
+        if (term != "0" && term != "1") return ids;
+        for (size_t i = 0; i < table->Rows.size(); ++i) {
+            const THeadingRow& row = table->Rows[i];
+            const bool authorised = row.Authority && !row.SeeOnly;
+            if (authorised == (term == "1")) ids.push_back(static_cast<int64_t>(i) + 1);
+        }
         return ids;
     }
     const auto heading = std::find_if(std::begin(kHeadingIndexes), std::end(kHeadingIndexes),

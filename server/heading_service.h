@@ -13,7 +13,9 @@
 // form is a see-only heading, blind when the authority has no titles. Other
 // headings carry an id of their own from 500000000 on. Terms match by words
 // (4=6), as a phrase (4=1) or a phrase at the start (3=1), "#" truncates,
-// and "bztzq" finds every heading; use 12 finds a heading by its id. Any
+// and "bztzq" finds every heading; use 12 finds a heading by its id; use
+// 12172 with term "1" keeps the headings backed by an authority record (the
+// editor ANDs it with its heading suggestion term), "0" the others. Any
 // other leaf is a filter: it keeps the headings with a title (or an
 // authority) that passes it.
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "server/iso_record.h"
@@ -136,6 +138,29 @@ TEST_F(HeadingService, UseTwelveFindsAHeadingByItsPaddedOrPlainId)
     EXPECT_TRUE(Find(12, "999999999").empty());
 }
 
+// 12172 "1" keeps the headings with an authority record of their own: no
+// see-only form and no heading without authority; "0" is the rest.
+TEST_F(HeadingService, UseTwelveOneSevenTwoSeparatesHeadingsWithAnAuthority)
+{
+    const TRecordIds with = Find(12172, "1");
+    const TRecordIds without = Find(12172, "0");
+    ASSERT_FALSE(with.empty());
+    ASSERT_FALSE(without.empty());
+    for (int64_t id : with) {
+        const std::map<int, std::string> heading = HeadingElementsOf(*catalogue_, id);
+        EXPECT_NE(heading.at(3), "n") << heading.at(2);
+        EXPECT_EQ(heading.count(4), 1u) << heading.at(2) << " is a see-only form";
+    }
+    std::vector<int64_t> both;
+    std::set_intersection(with.begin(), with.end(), without.begin(), without.end(), std::back_inserter(both));
+    EXPECT_TRUE(both.empty());
+    EXPECT_EQ(with.size() + without.size(), Find(kUseSubject, "bztzq", 6, false).size() +
+                                                Find(kUseAuthor, "bztzq", 6, false).size() +
+                                                Find(kUseTitle, "bztzq", 6, false).size() +
+                                                Find(12163, "bztzq", 6, false).size());
+    EXPECT_TRUE(Find(12172, "yes").empty());
+}
+
 TEST_F(HeadingService, FilterLeavesKeepTheHeadingsOfTitlesThatPassThem)
 {
     // An author heading in use and a location where some of its titles stand.
@@ -204,6 +229,25 @@ TEST(HeadingServiceYaz, YazClientReadsHeadingRecords)
     EXPECT_NE(shown.Output.find("Number of hits: "), std::string::npos) << shown.Output;
     EXPECT_NE(shown.Output.find(kHeadingSchemaOid), std::string::npos) << shown.Output;
     EXPECT_NE(shown.Output.find("Concert programs"), std::string::npos) << shown.Output;
+}
+
+// The editor's suggestion query: the heading term ANDed with 12172 "1"
+// leaves the authority heading and drops its see-from form.
+TEST(HeadingServiceYaz, TheAuthorityLeafKeepsOnlyAuthorityHeadings)
+{
+    testing::TTestServer server;
+    const auto shown = testing::RunYazClient(
+        "auth alice/secret\n" + server.OpenCommand() +
+        "\nbase DEFAULT-HEADINGS\nformat grs-1\nelements B\n"
+        "find @attr 1=21 @attr 4=1 @attr 3=1 @attr 5=101 coloni#\n"
+        "find @and @attr 1=21 @attr 4=1 @attr 3=1 @attr 5=101 coloni# @attr 1=12172 1\nshow 1\nclose\n");
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Output;
+    std::vector<int> hits;
+    for (size_t at = shown.Output.find("Number of hits: "); at != std::string::npos;
+         at = shown.Output.find("Number of hits: ", at + 1))
+        hits.push_back(std::stoi(shown.Output.substr(at + 16)));
+    EXPECT_EQ(hits, (std::vector<int>{2, 1})) << shown.Output;
+    EXPECT_NE(shown.Output.find("Colonization"), std::string::npos) << shown.Output;
 }
 
 // Proximity between two heading terms is counted in the heading's words,

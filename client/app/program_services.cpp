@@ -23,6 +23,7 @@
 #include "client/msg_disp_form.h"
 #include "client/opac/authority_marc_adapter.h"
 #include "client/opac/bib_heading_manager.h"
+#include "client/opac/editor_search_links.h"
 #include "client/opac/filter_lists.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/search_filters.h"
@@ -244,6 +245,7 @@ void InstallProgramServices() {
     SetOPACLocationChanger([] { ChangeLocation(); });
     // The OPAC's search commands open the Search window on their page.
     InstallOPACSearchForm();
+    InstallEditorSearchLinks();
     // Its filter and help dialogs, and the search links of record displays.
     InstallOPACFilterDialogs();
     InstallSearchLinks();

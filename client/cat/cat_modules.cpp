@@ -63,6 +63,13 @@ const TMessageTable& CatModuleMessages()
         {"CreateAuthForMARC21Only", "This feature is only available for MARC21 records."},
         {"CopyCatalogingRecordInSpecialState", "This record cannot be copied because it is in a special state."},
         {"NoConnectionForCopyToDatabase", "The record has been copied to SavedCopies.rec"},
+        {"ReceivingHeadings", "Receiving heading information..."},
+        {"NoHeadings", "Sorry, no heading information was found. Please try a different search term."},
+        {"InvalidTagForHeadingSuggestions",
+         "Sorry, heading suggestions are not available for the active MARC Editor tag."},
+        {"InvalidHeadingSuggestionsSearchTerm",
+         "The heading suggestion search term must consist of two or more characters. Please correct and try again."},
+        {"NoAuthorityForHeading", "Sorry, that heading does not appear to be under authority control."},
     });
     return table;
 }

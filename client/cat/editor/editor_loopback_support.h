@@ -13,8 +13,10 @@
 
 namespace halvex::editor_test {
 
+// fieldSearches: the session asks for option 7 too (heading searches from
+// the editor's fields).
 inline TConnection* LogInToStandIn(TConnectionHandler& handler, int port, const std::string& user,
-                                   const std::string& password) {
+                                   const std::string& password, bool fieldSearches = false) {
     TConnectionSettings entry;
     entry.Name = "halvex";
     entry.Address = "127.0.0.1";
@@ -28,6 +30,7 @@ inline TConnection* LogInToStandIn(TConnectionHandler& handler, int port, const 
     TXarInitializeRequest init(connection);
     init.SetString(4, user);
     init.SetString(5, password);
+    if (fieldSearches) init.SetBit(7, 2, true);
     init.SetBit(10, 2, true);
     connection->SendRequest(init);
     return connection;

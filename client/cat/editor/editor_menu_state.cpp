@@ -77,6 +77,7 @@ void TEditorWindow::ApplyMenuState(const TRecordMenuState& record, const TEditor
     set(ValidateRecordMainMenuItem, record.Validate);
     UpdateISBNCommands();
     CreatePOActionUpdate();
+    UpdateFieldActions();
     if (ui::TMenuItem* zaziv = EditorPopUpMenu->FindItemByName("ZAZIVMenuItem")) {
         zaziv->SetEnabled(editor.Zaziv);
         zaziv->SetVisible(editor.Zaziv);

@@ -133,6 +133,19 @@ IFixedFieldServices& FixedFieldServices();
 // own dispatch.
 bool FixedFieldServicesInstalled();
 
+// What the field actions use of the OPAC and the ISSN register, which live
+// above the editor: the Search window on a search command and term, and
+// the title-word abbreviations of a word. The defaults do nothing.
+class IEditorSearches {
+public:
+    virtual ~IEditorSearches() = default;
+    virtual void OpenSearch(int /*command*/, const std::string& /*term*/) {}
+    virtual void LookUpTitleWord(const std::string& /*word*/) {}
+};
+// nullptr puts the defaults back.
+void SetEditorSearches(std::shared_ptr<IEditorSearches> searches);
+IEditorSearches& EditorSearches();
+
 // The handlers of replies the window waits for, filled by the modules that
 // send those requests. An empty slot drops the reply.
 struct TEditorReplyHandlers {

@@ -461,6 +461,18 @@ void TEditorWindow::ComponentMemoKeyDown(TKey& key, TShiftState shift) {
         command();
         return;
     }
+    const bool inData = part == ekFieldData || part == ekSubfieldData;
+    if (modifiers == (ssCtrl | ssShift) && key == 'S' && inData && row && row->GetTag()) {
+        key = 0;
+        keyHandled_ = true;
+        SuggestHeadings();
+        return;
+    }
+    if (modifiers != 0 && inData && HandleShortCutKey(key, modifiers)) {
+        key = 0;
+        keyHandled_ = true;
+        return;
+    }
     switch (key) {
         case vk::Back:
             if (EditBox->GetSelLength() > 0) keyHandled_ = true;

@@ -79,28 +79,6 @@ protected:
     tp::TFakeConnection Connection;
 };
 
-// The bibliographic format of the settings for the life of the scope (the
-// UNIMARC record classes follow it).
-class TFormatScope {
-public:
-    explicit TFormatScope(int format) : old_(Globals().GetSettingsSource()) {
-        Globals().SetSettingsSource(std::make_shared<TSettings>(Globals().GetFormatName(format)));
-    }
-    ~TFormatScope() { Globals().SetSettingsSource(old_); }
-
-private:
-    class TSettings : public ICatalogingSettingsSource {
-    public:
-        explicit TSettings(std::string name) : name_(std::move(name)) {}
-        char GetMARCEditorSubfieldDelimiter() override { return '\\'; }
-        std::string GetBibliographicMARCFormatName() override { return name_; }
-
-    private:
-        std::string name_;
-    };
-    std::shared_ptr<ICatalogingSettingsSource> old_;
-};
-
 // The demo book (as written before the scope) in the record class of a format.
 TPartialPtr<TMARCRec> OfFormat(int format, const std::string& book) {
     return TMARCRecFactory::CreateRecord(book, Globals().GetRecordSyntaxOid(format));

@@ -11,6 +11,7 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
+#include "client/protocol/records/globals.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
@@ -40,6 +41,28 @@ inline TPartialPtr<TMARCRec> MakeBook(const std::string& title = "A title") {
     record->SetSavedToDatabase(true);
     return record;
 }
+
+// The bibliographic format of the settings for the life of the scope (the
+// UNIMARC record classes follow it).
+class TFormatScope {
+public:
+    explicit TFormatScope(int format) : old_(Globals().GetSettingsSource()) {
+        Globals().SetSettingsSource(std::make_shared<TSettings>(Globals().GetFormatName(format)));
+    }
+    ~TFormatScope() { Globals().SetSettingsSource(old_); }
+
+private:
+    class TSettings : public ICatalogingSettingsSource {
+    public:
+        explicit TSettings(std::string name) : name_(std::move(name)) {}
+        char GetMARCEditorSubfieldDelimiter() override { return '\\'; }
+        std::string GetBibliographicMARCFormatName() override { return name_; }
+
+    private:
+        std::string name_;
+    };
+    std::shared_ptr<ICatalogingSettingsSource> old_;
+};
 
 class EditorTest : public views_test::DisplayTest {
 protected:

@@ -30,6 +30,7 @@
 #include "client/protocol/xar_message.h"
 #include "client/views/marc_display.h"
 #include "platform/ui/dialogs.h"
+#include "utilities/exceptions.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_set.h"
@@ -421,6 +422,8 @@ void TEditorWindow::BuildMenus() {
              [this] { ExportToOvelFormatMenuItemClick(*this); });
     MenuItem(this, MARCEditorMenu, "RememberForThankYouLetterMenuItem", "&Remember for Thank You Letter",
              [this] { RememberForThankYouLetterMenuItemClick(); });
+    BuildFieldActionMenus();
+    BuildInsertMenus();
     SetMenu(MARCEditorMainMenu);
 }
 
@@ -497,6 +500,7 @@ void TEditorWindow::CreateEditBox() {
     EditBox->OnClick = [this](TObject*) { ComponentMemoMouseClick(); };
     EditBox->OnDblClick = [this](TObject*) { ComponentMemoDblClick(); };
     EditBox->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { UpdateEditorMenus(); };
+    EditBox->OnMouseMove = [this](TObject*, TShiftState, int, int) { ComponentMemoMouseMove(); };
     DirectEditPanel->Hide();
 }
 
@@ -729,6 +733,7 @@ void TEditorWindow::PreviousButtonClick() {
 }
 
 void TEditorWindow::AfterCurrentChanged() {
+    ResetDatabaseActions();
     FillTypeBoxes();
     BuildFF007PopupMenu();
     UpdateMaskedCheckBox();
@@ -988,11 +993,22 @@ void TEditorWindow::HandleServerMessage(TXarPDU& pdu) {
         flag = false;
         if (handler) handler(*this, pdu);
     };
+    // A heading reply that raises is shown; its handler still owns (and
+    // releases) the search.
+    auto heading = [&](const std::function<void()>& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            MessageDlg(DescribeException(e), TMsgDlgType::mtError, mbOK);
+        }
+    };
     if (Pending.OpenBySearch) hand(Pending.OpenBySearch, handlers.OpenBySearch);
-    else if (Pending.HeadingForInsertion) hand(Pending.HeadingForInsertion, handlers.HeadingForInsertion);
+    else if (Pending.HeadingForInsertion)
+        heading([&] { hand(Pending.HeadingForInsertion, handlers.HeadingForInsertion); });
     else if (Pending.HeadingInsertionBySearch) {
         Pending.HeadingInsertionBySearch = false;
-        if (handlers.HeadingInsertionBySearch) handlers.HeadingInsertionBySearch(*this, pdu, HeadingInsertionOption2);
+        if (handlers.HeadingInsertionBySearch)
+            heading([&] { handlers.HeadingInsertionBySearch(*this, pdu, HeadingInsertionOption2); });
     } else if (Pending.DatabaseValidation) hand(Pending.DatabaseValidation, handlers.DatabaseValidation);
     else if (Pending.Save) hand(Pending.Save, handlers.Save);
     else if (Pending.SaveCopy) hand(Pending.SaveCopy, handlers.SaveCopy);

@@ -159,6 +159,57 @@ public:
     // an authority record from the database, else -1.
     static int ISBNRecordState(TMARCRec& record);
 
+    // Searches and headings from the current field, the authority
+    // database action, 880 fields and title-word abbreviations
+    // (editor_field_actions.cpp).
+    // A window connection that is initialised and supports option 7, and a
+    // field numbered 10 to 998 that is not the UNIMARC coded 100.
+    bool CanSearchCurrentTag();
+    bool HasSearchedTag() const { return SearchedTagNumber != -1 && SearchedTagOccurrence != -1; }
+    // The current field's heading text; with subfieldB its $b when it has
+    // one; a 240 takes the record's first 130.
+    std::string GetFieldHeadingText(bool subfieldB);
+    // One of the search actions (browse 101-116, keyword 151-156): the
+    // OPAC search window on the heading, the field remembered as searched.
+    void StartFieldSearch(int command, bool subfieldB);
+    // Ctrl+Shift+S: heading suggestions for the current field.
+    void SuggestHeadings();
+    bool IsAuthorityRecord();
+    // 5 merge, 6 override, -1 neither (or not an authority record).
+    int GetAuthorityDatabaseAction();
+    void AuthorityDBActionMergeActionExecute();
+    void AuthorityDBActionOverrideActionExecute();
+    // Both marks cleared, then set from the load options for an authority.
+    void ResetDatabaseActions();
+    bool Generate880ActionUpdate();
+    void Generate880ActionExecute();
+    void ZAZIVMenuItemClick();
+    // The word around the caret between the nearest blanks.
+    static std::string WordAround(const std::string& text, int caret);
+    void ComponentMemoMouseMove();
+    // The enabled states of the field actions for the current row.
+    void UpdateFieldActions();
+
+    // Editor shortcuts, "Insert String" and control characters
+    // (editor_shortcuts.cpp).
+    // Inserts text at the caret as one undoable step.
+    void InsertTextAtCaret(const std::string& text);
+    // A shortcut key with a modifier in tag or field data; true when a
+    // shortcut took it.
+    bool HandleShortCutKey(ui::TKey key, ui::TShiftState shift);
+    void InsertControlCharacter(char32_t character);
+    // Every display in labels mode (on) or tags mode; the first row's first
+    // part is edited.
+    void SetLabelsMode(bool on);
+    // F1 in the type box (TypeComboBoxKeyDown) and the level box.
+    void TypeComboBoxKeyDown(ui::TKey& key, ui::TShiftState shift);
+    void BibLevelComboBoxKeyDown(ui::TKey& key, ui::TShiftState shift);
+    ui::TMenuItem* InsertStringMenuItem = nullptr;
+    ui::TMenuItem* InsertUnicodeControlCharacterMenuItem = nullptr;
+    ui::TMenuItem* Generate880TagMenuItem = nullptr;
+    ui::TMenuItem* AuthorityDBActionMergeMenuItem = nullptr;
+    ui::TMenuItem* AuthorityDBActionOverrideMenuItem = nullptr;
+
     // The common path of every open. False when the record was refused (it
     // is freed then); the window takes the record.
     bool ShowRecord(TPartialPtr<TMARCRec> record);
@@ -384,6 +435,9 @@ private:
     struct TOpenDisplay;
     void BuildControls();
     void BuildMenus();
+    void BuildFieldActionMenus();
+    void BuildInsertMenus();
+    void FillFieldSearchMenu(ui::TMenuItem* parent, bool keyword, bool popup);
     void CreateEditBox();
     void Place();
     std::string FormMessage(const std::string& component, const std::string& english);
@@ -429,6 +483,8 @@ private:
     bool PlacementNeeded() const;
     void SetFrameBounds(int left, int top, int width, int height);
     std::string tagAtEditStart_;
+    std::string wordUnderMouse_;
+    std::vector<ui::TMenuItem*> fieldSearchItems_;
     ui::TBitmap layoutBitmap_;
     std::unique_ptr<TMARCLabels> labels_;
 };

@@ -1,0 +1,10 @@
+#pragma once
+// The MARC editor's field searches reach the OPAC's Search window, and its
+// heading finder opens authority records through the OPAC's control-number
+// search.
+
+namespace halvex {
+
+void InstallEditorSearchLinks();
+
+}  // namespace halvex
