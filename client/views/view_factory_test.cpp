@@ -155,10 +155,14 @@ TEST_F(ViewFactoryTest, TheOwnServersViewsInBothLanguagesAndTheBuiltInOnesForThe
     ASSERT_EQ(columns->GetCount(), 1);
     EXPECT_EQ(columns->Current()->GetWidth(), 40);
 
-    // The server has no 20019: the built-in fee columns.
+    // The server has no 20024: the built-in check-in columns.
+    auto lines = TViewFactory::CreateView(own, 20024, ' ', ' ');
+    EXPECT_EQ(GRS1Labels(*lines), (std::vector<std::string>{"Line 17", "Item Barcode 8", "Due Date/Time 6",
+                                                            "Fine 7", "New Status 3"}));
+    // 20019 is the server's own now, with the location the account page sorts by.
     auto fees = TViewFactory::CreateView(own, 20019, ' ', ' ');
-    EXPECT_EQ(GRS1Labels(*fees), (std::vector<std::string>{"Item Number 28", "Title 34", "Date Posted 23",
-                                                           "Fee Amount 24", "Balance 25"}));
+    EXPECT_EQ(GRS1Labels(*fees), (std::vector<std::string>{"Posted 23", "Item Barcode 28", "Title 34",
+                                                           "Location 27", "Balance 25"}));
     // 20003 is the server's too (no formats: the rows with blank indicators).
     auto display = TViewFactory::CreateView(own, 20003, 'a', 'm');
     const std::vector<std::string> labels = FieldLabels(*display);
