@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/msg_disp_test_support.h"
 #include "client/cat/items/item_record.h"
 #include "client/msg_disp_form.h"
 #include "client/protocol/cat/extended_services.h"
@@ -62,11 +63,7 @@ protected:
     }
     static std::vector<std::string> MessageLines()
     {
-        std::vector<std::string> lines;
-        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-            if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
-                for (const std::string& line : window->GetMessages()) lines.push_back(line);
-        return lines;
+        return ::halvex::test::OpenMessageWindowLines();
     }
     static bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text)
     {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "client/msg_disp_test_support.h"
 #include "client/cat/items/item_booking_form.h"
 #include "client/cat/items/item_booking_record.h"
 #include "client/msg_disp_form.h"
@@ -44,11 +45,7 @@ using server::testing::TTestServer;
 
 std::vector<std::string> BookingMessageLines()
 {
-    std::vector<std::string> lines;
-    for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-        if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
-            for (const std::string& line : window->GetMessages()) lines.push_back(line);
-    return lines;
+    return ::halvex::test::OpenMessageWindowLines();
 }
 
 int OpenBookingWindows()

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/msg_disp_test_support.h"
 #include "client/cat/items/edit_item_status_form.h"
 #include "client/cat/items/item_creation_status_form.h"
 #include "client/cat/items/item_information_form.h"
@@ -173,11 +174,7 @@ protected:
     }
     static std::vector<std::string> MessageLines()
     {
-        std::vector<std::string> lines;
-        for (int i = 0; i < Application().GetComponentCount(); ++i)
-            if (auto* window = dynamic_cast<TMsgDispForm*>(Application().GetComponent(i)))
-                for (const std::string& line : window->GetMessages()) lines.push_back(line);
-        return lines;
+        return ::halvex::test::OpenMessageWindowLines();
     }
 
     static inline TTestServer* server_ = nullptr;

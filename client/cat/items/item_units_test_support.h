@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/msg_disp_test_support.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/msg_disp_form.h"
@@ -65,11 +66,7 @@ protected:
     // Every line of the open Messages windows.
     static std::vector<std::string> MessageLines()
     {
-        std::vector<std::string> lines;
-        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-            if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
-                for (const std::string& line : window->GetMessages()) lines.push_back(line);
-        return lines;
+        return ::halvex::test::OpenMessageWindowLines();
     }
     TItemInformationForm* OpenItem(int64_t id)
     {

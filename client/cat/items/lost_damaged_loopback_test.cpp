@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/msg_disp_test_support.h"
 #include "client/cat/items/change_date_form.h"
 #include "client/cat/items/lost_damaged_form.h"
 #include "client/cat/items/lost_damaged_record.h"
@@ -38,11 +39,7 @@ using server::testing::TTestServer;
 
 std::vector<std::string> LdMessageLines()
 {
-    std::vector<std::string> lines;
-    for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-        if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
-            for (const std::string& line : window->GetMessages()) lines.push_back(line);
-    return lines;
+    return ::halvex::test::OpenMessageWindowLines();
 }
 
 class LostDamagedLoopback : public TUiTest {
