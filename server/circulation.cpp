@@ -424,7 +424,8 @@ int64_t TCirculation::AddPatron(const TPatronData& patron)
 {
     const std::string today = FormatDateTime("yyyymmdd", Now());
     int64_t id = -1;
-    const std::string pinHash = patron.Pin.empty() ? std::string() : HashPassword(patron.Pin);
+    const std::string pinHash =
+        !patron.PinHash.empty() ? patron.PinHash : patron.Pin.empty() ? std::string() : HashPassword(patron.Pin);
     catalogue_.WithDatabase([&](sqlite3* db) {
         TStatement insert(db, "INSERT INTO patrons(barcode, alternate, marc, type, expiry, state, block_code,"
                               " block_text, name, phone, street, pin_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -501,6 +502,28 @@ std::vector<std::string> TCirculation::ItemBarcodes(int count)
     return barcodes;
 }
 
+namespace {
+
+// The demo PINs, hashed once beforehand: hashing them at every demo load
+// cost more than the rest of the load, in every test that loads it.
+std::string DemoPinHash(const std::string& pin)
+{
+    static const std::pair<const char*, const char*> hashes[] = {
+        {"1111", "pbkdf2-sha256$100000$0726394b38df251e03346b87a2c9e4f9$2e75381928618f316133bed0611b626c04f439afb57e67ef215dbc65feee6ef4"},
+        {"2222", "pbkdf2-sha256$100000$b679374f0df23b061209d636d8de0c0b$38779ccdc1fe8607bb45662a084a69fd0b27f45ca133b5f0e55f4fce235edae4"},
+        {"3333", "pbkdf2-sha256$100000$3c96a5888a5438fb4b2d4b0d4352b2d3$31cbaae14a468de6f4dcb80925e365da56dbf4408026bda57b6be62fa2b40832"},
+        {"4444", "pbkdf2-sha256$100000$c9dcfd28f0c84e1b0bda3a486ffc1fe1$daa6883ed467bf8181143f509aa088ef6540bd128390bb55b2a735cf8bfb5451"},
+        {"5555", "pbkdf2-sha256$100000$a1d5fd6e1ca34306d77d94ba6fb8cee2$ba7efe3a32eea7fe8ea3a96eae099f78ebec51e064d7ac1e666f7f947a130176"},
+        {"6666", "pbkdf2-sha256$100000$745842c964eccce58cd7a338ff363ea1$e6dc24c4da0686e520b04de3699636f9e1f9b0be567e24899b18ca011571b37e"},
+        {"7777", "pbkdf2-sha256$100000$1a3bdf2ee598789cdeb177c73f8e556a$8dcfc055f6cf9b465b6a1ab58feb77c7ba9d2b9ed3eb40f0c2e0fc7e4667d942"},
+    };
+    for (const auto& [plain, hash] : hashes)
+        if (pin == plain) return hash;
+    return std::string();
+}
+
+}  // namespace
+
 int TCirculation::LoadDemo()
 {
     bool empty = false;
@@ -526,7 +549,8 @@ int TCirculation::LoadDemo()
         {"P0007", "A0007", "Staff", "Gus", "S", valid, "", "", "555-0107", "7 Desk Place", "Halvex City", "gus@example.org", "7777"},
     };
     int count = 0;
-    for (const TPatronData& p : demo) {
+    for (TPatronData& p : demo) {
+        p.PinHash = DemoPinHash(p.Pin);
         AddPatron(p);
         ++count;
     }

@@ -39,6 +39,7 @@ struct TPatronData {
     std::string BlockText;
     std::string Phone, Street, City, Email;
     std::string Pin;          // stored hashed only
+    std::string PinHash;      // the stored form of Pin, when it is hashed already
     int State = 0;
 };
 

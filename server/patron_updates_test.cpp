@@ -350,4 +350,23 @@ TEST(PatronUpdatesProgram, TheRefusalSwitchTakesACode)
 }
 
 }  // namespace
+// The demo's PINs are stored hashed beforehand: each must verify against
+// its plain PIN and only that.
+TEST(DemoPins, EachDemoPatronsStoredPinVerifies)
+{
+    testing::TTestServer server;
+    server.Catalogue().Circulation().LoadDemo();
+    for (char digit = '1'; digit <= '7'; ++digit) {
+        const std::string barcode = std::string("P000") + digit;
+        std::string hash;
+        server.Catalogue().WithDatabase([&](sqlite3* db) {
+            TStatement find(db, "SELECT pin_hash FROM patrons WHERE barcode = ?");
+            find.Bind(1, barcode);
+            if (find.Step()) hash = find.Text(0);
+        });
+        EXPECT_TRUE(VerifyPassword(std::string(4, digit), hash)) << barcode;
+        EXPECT_FALSE(VerifyPassword("0000", hash)) << barcode;
+    }
+}
+
 }  // namespace halvex::server

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/ber_tag.h"
@@ -135,14 +138,59 @@ inline void FillCatalogue(TCatalogue& catalogue)
     catalogue.SetUser({"iris", test_passwords::kIris, false, "issn"});
 }
 
+// The generated titles, indexed: seconds of a sanitizer build in every
+// program whose server carries them. Each test program indexes them once and
+// keeps the file beside itself, named after the program's size and time, so
+// that a rebuilt program indexes them again. Empty when that fails: the
+// caller then loads them itself.
+inline fs::path GeneratedCatalogueFile()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    struct stat info {};
+    if (error || stat(program.c_str(), &info) != 0) return {};
+    const std::string prefix = program.filename().string() + ".generated-";
+    const fs::path file = program.parent_path() / (prefix + std::to_string(info.st_mtim.tv_sec) + "-" +
+                                                   std::to_string(info.st_size) + ".db");
+    if (fs::is_regular_file(file, error)) return file;
+    // Another program's run may be writing its own copy: each writes a file
+    // of its own and renames it into place.
+    const fs::path temporary = file.string() + "." + std::to_string(getpid());
+    try {
+        TCatalogue catalogue(temporary.string());
+        catalogue.LoadRecords(GeneratedRecords());
+        catalogue.WithDatabase(
+            [](sqlite3* db) { sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr); });
+    } catch (const std::exception&) {
+        fs::remove(temporary, error);
+        return {};
+    }
+    for (const char* side : {"-wal", "-shm"}) fs::remove(temporary.string() + side, error);
+    fs::rename(temporary, file, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return {};
+    }
+    // The files of earlier builds of this program.
+    for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.ends_with(".db") && entry.path() != file) fs::remove(entry.path(), error);
+    }
+    return file;
+}
+
 // A server on a free loopback port.
 class TTestServer {
 public:
     // generated: the synthetic titles too (kGeneratedRecordCount hits for kGeneratedKeyword).
     explicit TTestServer(TServerOptions options = {}, bool withParameters = true, bool generated = false)
     {
-        catalogue_ = std::make_unique<TCatalogue>((dir_.Path() / "catalogue.db").string());
-        if (generated) catalogue_->LoadRecords(GeneratedRecords());
+        const fs::path database = dir_.Path() / "catalogue.db";
+        const fs::path indexed = generated ? GeneratedCatalogueFile() : fs::path();
+        std::error_code error;
+        const bool copied = !indexed.empty() && fs::copy_file(indexed, database, error);
+        catalogue_ = std::make_unique<TCatalogue>(database.string());
+        if (generated && !copied) catalogue_->LoadRecords(GeneratedRecords());
         FillCatalogue(*catalogue_);
         canned_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/canned-replies.txt");
         if (withParameters) parameters_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/parameters.txt");
