@@ -25,28 +25,14 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class BatchEditorXvfb : public TItemXvfbTest {
+class BatchEditorXvfb : public TBatchDemoXvfbTest {
 protected:
-    BatchEditorXvfb() : TItemXvfbTest("batchxvfb") {}
-    void SetUp() override
-    {
-        TItemXvfbTest::SetUp();
-        if (IsSkipped()) return;
-        InstallItemRecordClass();
-        server::testing::TClient::Register();
-        server::TCatalogue& catalogue = StartServer();
-        catalogue.Circulation().LoadDemo();
-        demo_ = server::AddBatchItemDemo(catalogue);
-        LogIn({pkGeneral, pkCirculation});
-    }
+    BatchEditorXvfb() : TBatchDemoXvfbTest("batchxvfb", {pkGeneral, pkCirculation}) {}
     void TearDown() override
     {
         if (TBatchItemEditorForm* open = TBatchItemEditorForm::FindOpen()) delete open;
-        TItemXvfbTest::TearDown();
-        UninstallItemRecordClass();
+        TBatchDemoXvfbTest::TearDown();
     }
-
-    server::TBatchItemDemo demo_;
 };
 
 TEST_F(BatchEditorXvfb, ScreenshotsOfThePages)

@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "client/cat/items/item_record.h"
 #include "client/msg_disp_test_support.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/ui_testing.h"
+#include "server/circulation.h"
 #include "server/client_test_support.h"
+#include "server/item_groups_demo.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -64,7 +67,7 @@ protected:
     }
     // alice's session as the program's current connection, with the
     // parameter sets of those kinds read as the login reads them.
-    void LogIn(std::initializer_list<int> kinds)
+    void LogIn(const std::vector<int>& kinds)
     {
         SetConnectionHandler(&handler_);
         connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
@@ -94,6 +97,38 @@ protected:
 private:
     std::string folderName_;
     std::optional<testing_support::TTemporaryUserFolders> folders_;
+};
+
+// Over the stand-in's batch item demo, its circulation demo loaded, with the
+// item record class installed: the Batch Item Editor's and the item groups'.
+class TBatchDemoXvfbTest : public TItemXvfbTest {
+protected:
+    // kinds: the parameter sets alice's login reads.
+    TBatchDemoXvfbTest(std::string folders, std::vector<int> kinds)
+        : TItemXvfbTest(std::move(folders)), kinds_(std::move(kinds))
+    {
+    }
+    void SetUp() override
+    {
+        TItemXvfbTest::SetUp();
+        if (IsSkipped()) return;
+        InstallItemRecordClass();
+        server::testing::TClient::Register();
+        server::TCatalogue& catalogue = StartServer();
+        catalogue.Circulation().LoadDemo();
+        demo_ = server::AddBatchItemDemo(catalogue);
+        LogIn(kinds_);
+    }
+    void TearDown() override
+    {
+        TItemXvfbTest::TearDown();
+        UninstallItemRecordClass();
+    }
+
+    server::TBatchItemDemo demo_;
+
+private:
+    std::vector<int> kinds_;
 };
 
 }  // namespace halvex

@@ -27,25 +27,13 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class GroupWindowsXvfb : public TItemXvfbTest {
+class GroupWindowsXvfb : public TBatchDemoXvfbTest {
 protected:
-    GroupWindowsXvfb() : TItemXvfbTest("groupxvfb") {}
-    void SetUp() override
-    {
-        TItemXvfbTest::SetUp();
-        if (IsSkipped()) return;
-        InstallItemRecordClass();
-        server::testing::TClient::Register();
-        server::TCatalogue& catalogue = StartServer();
-        catalogue.Circulation().LoadDemo();
-        demo_ = server::AddBatchItemDemo(catalogue);
-        LogIn({});
-    }
+    GroupWindowsXvfb() : TBatchDemoXvfbTest("groupxvfb", {}) {}
     void TearDown() override
     {
         search_.reset();
-        TItemXvfbTest::TearDown();
-        UninstallItemRecordClass();
+        TBatchDemoXvfbTest::TearDown();
     }
     TObject* Title()
     {
@@ -68,7 +56,6 @@ protected:
     }
     TMARCRec* Bib(TObject* title) { return dynamic_cast<IOPACRecord*>(title)->GetMARCRecord(); }
 
-    server::TBatchItemDemo demo_;
     TAPISearchPtr search_{nullptr, nullptr};
 };
 
