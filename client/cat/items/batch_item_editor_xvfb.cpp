@@ -5,65 +5,34 @@
 // Queue, Alt+S; the progress label and the run's Messages window appear.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <optional>
 
 #include "client/cat/items/batch_item_editor.h"
 #include "client/cat/items/item_record.h"
+#include "client/cat/items/item_xvfb_test_support.h"
 #include "client/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/record_manager.h"
 #include "platform/ui/com_ctrls.h"
-#include "platform/ui/real_display.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/circulation.h"
 #include "server/client_test_support.h"
 #include "server/item_groups_demo.h"
 #include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
 
-class BatchEditorXvfb : public ::testing::Test {
+class BatchEditorXvfb : public TBatchDemoXvfbTest {
 protected:
-    void SetUp() override
-    {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("batchxvfb");
-        InstallItemRecordClass();
-        server::testing::TClient::Register();
-        server_.emplace();
-        server_->Catalogue().Circulation().LoadDemo();
-        demo_ = server::AddBatchItemDemo(server_->Catalogue());
-        SetConnectionHandler(&handler_);
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        connection_->RequestParameters(pkGeneral, {});
-        connection_->RequestParameters(pkCirculation, {});
-        handler_.SetCurrentConnection(connection_);
-    }
+    BatchEditorXvfb() : TBatchDemoXvfbTest("batchxvfb", {pkGeneral, pkCirculation}) {}
     void TearDown() override
     {
         if (TBatchItemEditorForm* open = TBatchItemEditorForm::FindOpen()) delete open;
-        SetConnectionHandler(nullptr);
-        handler_.FreeConnection(connection_);
-        server_.reset();
-        UninstallItemRecordClass();
-        folders_.reset();
-        alarm(0);
+        TBatchDemoXvfbTest::TearDown();
     }
-
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TBatchItemDemo demo_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
 };
 
 TEST_F(BatchEditorXvfb, ScreenshotsOfThePages)

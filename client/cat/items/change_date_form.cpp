@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/cat/items/dialog_buttons.h"
 #include "client/cat/items/item_update_services.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -33,11 +34,7 @@ TChangeDateForm::TChangeDateForm(TComponent* owner, int mode, TDateTime value) :
     SaveButton->SetCaption("Save");
     SaveButton->SetDefault(true);
     SaveButton->OnClick = [this](TObject*) { SaveButtonClick(); };
-    CancelButton = new TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
-    CancelButton->SetCancel(true);
-    CancelButton->SetModalResult(mrCancel);
+    CancelButton = NewCancelButton(this);
 
     auto& column = SetColumnLayout();
     auto& row = column.AddRow();

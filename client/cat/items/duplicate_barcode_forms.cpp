@@ -1,5 +1,6 @@
 #include "client/cat/items/duplicate_barcode_forms.h"
 
+#include "client/cat/items/dialog_buttons.h"
 #include "client/cat/items/duplicate_barcode_records.h"
 #include "client/cat/items/item_update_services.h"
 #include "platform/ui/com_ctrls.h"
@@ -35,11 +36,7 @@ TDuplicateChoiceForm::TDuplicateChoiceForm(TComponent* owner, const char* name, 
     OkButton->SetDefault(true);
     OkButton->SetEnabled(false);
     OkButton->OnClick = [this](TObject*) { OkButtonClick(); };
-    CancelButton = new TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
-    CancelButton->SetCancel(true);
-    CancelButton->SetModalResult(mrCancel);
+    CancelButton = NewCancelButton(this);
 
     auto& column = SetColumnLayout();
     column.Add(InstructionLabel);

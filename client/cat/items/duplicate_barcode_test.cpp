@@ -6,6 +6,7 @@
 
 #include "client/cat/items/duplicate_barcode_forms.h"
 #include "client/cat/items/duplicate_barcode_records.h"
+#include "client/cat/items/item_loopback_test_support.h"
 #include "client/protocol/ber/ber_errors.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/checkout_messages.h"
@@ -145,51 +146,30 @@ TEST_F(DuplicateBarcode, ItemWindowHasARowPerCandidate)
     EXPECT_EQ(window->GetChosenIdentifier(), "13");
 }
 
-class DuplicateBarcodeLoopback : public TUiTest {
+class DuplicateBarcodeLoopback : public TItemLoopbackTest {
 protected:
     static void SetUpTestSuite()
     {
         server::TServerOptions options;
         options.Faults.DuplicateBarcodes = true;
-        server_ = new server::testing::TTestServer(options);
-        barcode_ = server::AddDemoDuplicateItems(server_->Catalogue());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
+        barcode_ = server::AddDemoDuplicateItems(StartServer(options));
     }
     void SetUp() override
     {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
+        TItemLoopbackTest::SetUp();
         RegisterDuplicateBarcodeRecordClasses();
-        client_ = std::make_unique<server::testing::TClient>(server_->Port(), "alice", "secret");
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            for (const std::string& line : server_->Log()) std::cerr << "server: " << line << "\n";
-        TUiTest::TearDown();
-        client_.reset();
-        SetSearchUI(nullptr);
+        alice_ = Login("alice", "secret", {});
     }
     TAPISearchPtr SearchBarcode()
     {
         TAPISearchPtr search =
-            TAPISearch::CreateTermSearch(SearchConnectionOf(client_->Connection()), "", 10, 12127, barcode_);
+            TAPISearch::CreateTermSearch(SearchConnectionOf(alice_->Connection()), "", 10, 12127, barcode_);
         search->Execute();
         return search;
     }
 
-    static server::testing::TTestServer* server_;
-    static std::string barcode_;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
-    std::unique_ptr<server::testing::TClient> client_;
+    static inline std::string barcode_;
 };
-
-server::testing::TTestServer* DuplicateBarcodeLoopback::server_ = nullptr;
-std::string DuplicateBarcodeLoopback::barcode_;
 
 TEST_F(DuplicateBarcodeLoopback, TheThirdCopyChosen)
 {
@@ -241,7 +221,7 @@ protected:
     }
     TAPISearchPtr SearchPatron(int use)
     {
-        TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(client_->Connection()), kPatronInfoSuffix,
+        TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(alice_->Connection()), kPatronInfoSuffix,
                                                           patronBarcode_, use, "1.2.840.10003.5.1000.24.31");
         search->Execute();
         return search;
@@ -273,7 +253,7 @@ TEST_F(DuplicatePatronLoopback, TheChosenPatronIsFoundAndCancelFindsNone)
     Responder().ExpectForm("TDuplicateBarcodeForm", [](ui::TForm&) {}, mrCancel);
     EXPECT_EQ(SearchPatron(126)->GetResultCount(), 0);
     // A barcode on one patron is not challenged.
-    TAPISearchPtr single = TCirculationSearch::Create(SearchConnectionOf(client_->Connection()), kPatronInfoSuffix,
+    TAPISearchPtr single = TCirculationSearch::Create(SearchConnectionOf(alice_->Connection()), kPatronInfoSuffix,
                                                       "P0201", 126, "1.2.840.10003.5.1000.24.31");
     single->Execute();
     EXPECT_EQ(single->GetResultCount(), 1);

@@ -4,70 +4,48 @@
 // Down, Down, Enter, which the held search then answers with that copy.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <optional>
 
 #include "client/cat/items/duplicate_barcode_forms.h"
 #include "client/cat/items/duplicate_barcode_records.h"
+#include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/search/api_search.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/dup_barcode.h"
 #include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
 
-class DuplicateBarcodeXvfb : public ::testing::Test {
+class DuplicateBarcodeXvfb : public TItemXvfbTest {
 protected:
+    DuplicateBarcodeXvfb() : TItemXvfbTest("dupbarcodexvfb") {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("dupbarcodexvfb");
+        TItemXvfbTest::SetUp();
+        if (IsSkipped()) return;
         RegisterDuplicateBarcodeRecordClasses();
+        server::testing::TClient::Register();
         server::TServerOptions options;
         options.Faults.DuplicateBarcodes = true;
-        server_.emplace(options);
-        barcode_ = server::AddDemoDuplicateItems(server_->Catalogue());
-        client_.emplace(server_->Port(), "alice", "secret");
-        connection_ = &client_->Connection();
+        barcode_ = server::AddDemoDuplicateItems(StartServer(options));
+        LogIn({});
     }
     void TearDown() override
     {
-        for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
-            if (auto* form = dynamic_cast<ui::TForm*>(ui::Application().GetComponent(i))) ui::TComponent::Free(form);
-        client_.reset();
-        server_.reset();
-        folders_.reset();
-        alarm(0);
+        TItemXvfbTest::TearDown();
+        SetMARCRecordFactory(nullptr);
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-    }
-    static TDuplicateChoiceForm* OpenChoice()
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* choice = dynamic_cast<TDuplicateChoiceForm*>(form)) return choice;
-        return nullptr;
-    }
+    static TDuplicateChoiceForm* OpenChoice() { return Open<TDuplicateChoiceForm>(); }
     TAPISearchPtr Search()
     {
         TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 10, 12127, barcode_);
@@ -75,10 +53,6 @@ protected:
         return search;
     }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    std::optional<server::testing::TClient> client_;
-    TConnection* connection_ = nullptr;
     std::string barcode_;
 };
 

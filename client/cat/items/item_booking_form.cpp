@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/cat/items/consortium_locations.h"
+#include "client/cat/items/dialog_buttons.h"
 #include "client/cat/items/item_booking_record.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_services.h"
@@ -130,11 +131,7 @@ TPatronBarcodeForm::TPatronBarcodeForm(TComponent* owner) : THalvexForm(owner)
     OKButton->SetDefault(true);
     OKButton->SetModalResult(mrOk);
     OKButton->SetEnabled(false);
-    CancelButton = new TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
-    CancelButton->SetCancel(true);
-    CancelButton->SetModalResult(mrCancel);
+    CancelButton = NewCancelButton(this);
     auto& column = SetColumnLayout();
     column.AddRow().Add(PatronBarcodeLabel);
     column.Add(PatronBarcodeEdit);

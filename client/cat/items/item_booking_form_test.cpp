@@ -7,13 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 #include "client/msg_disp_test_support.h"
 #include "client/cat/items/item_booking_form.h"
 #include "client/cat/items/item_booking_record.h"
+#include "client/cat/items/item_loopback_test_support.h"
 #include "client/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/search/search_test_support.h"
@@ -24,12 +23,10 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/item_bookings.h"
 #include "server/item_records.h"
 #include "server/lost_damaged.h"
 #include "server/server_test_support.h"
-#include "server/sql_statement.h"
 
 namespace halvex {
 namespace {
@@ -39,14 +36,6 @@ using ui::mrOk;
 using ui::TMsgDlgType;
 using ui::testing::Click;
 using ui::testing::ProcessEvents;
-using ui::testing::TUiTest;
-using server::testing::TClient;
-using server::testing::TTestServer;
-
-std::vector<std::string> BookingMessageLines()
-{
-    return ::halvex::test::OpenMessageWindowLines();
-}
 
 int OpenBookingWindows()
 {
@@ -55,58 +44,19 @@ int OpenBookingWindows()
     return count;
 }
 
-class ItemBookingWindow : public TUiTest {
+class ItemBookingWindow : public TItemLoopbackTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new TTestServer();
-        barcodes_ = server::AddDemoLostDamagedItems(server_->Catalogue());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { barcodes_ = server::AddDemoLostDamagedItems(StartServer()); }
     void SetUp() override
     {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
-        client_ = std::make_unique<TClient>(server_->Port(), "alice", "secret");
-        client_->Connection().RequestParameters(pkGeneral, {});
+        TItemLoopbackTest::SetUp();
+        alice_ = Login("alice", "secret", {pkGeneral});
     }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            for (const std::string& line : server_->Log()) std::cerr << "server: " << line << "\n";
-            for (const std::string& line : searchUI_->Errors) std::cerr << "search: " << line << "\n";
-            for (const std::string& line : BookingMessageLines()) std::cerr << "messages: " << line << "\n";
-        }
-        TUiTest::TearDown();
-        client_.reset();
-        SetSearchUI(nullptr);
-    }
-    TConnection* Connection() { return &client_->Connection(); }
 
     // The item's (4, tag) as the server keeps it; empty when absent.
     static std::string StoredItemTag(const std::string& barcode, int tag)
     {
-        server::TItemCopy copy;
-        server_->Catalogue().WithDatabase([&](sqlite3* db) {
-            server::TStatement find(db, "SELECT id FROM items WHERE barcode = ?");
-            find.Bind(1, barcode);
-            if (find.Step()) copy.Id = find.Int(0);
-            server::ReadItemDetails(db, copy);
-        });
-        if (!copy.Details) return "";
-        for (const TBERValue& element : copy.Details->Elements) {
-            const TBERValue& value = SlotOf(element, 1);
-            if (SlotOf(element, 0).GetInt() != 4 || value.GetChoice() != 2 || value.GetAlternative().GetInt() != tag)
-                continue;
-            const TBERValue& content = SlotOf(element, 3);
-            return content.GetChoice() == -2 ? std::to_string(content.GetAlternative().GetInt())
-                                             : content.GetAlternative().GetText();
-        }
-        return "";
+        return ::halvex::StoredItemTag(Catalogue(), StoredItemId(Catalogue(), barcode), tag);
     }
     static void ChooseDay(TItemBookingForm& window, TDateTime day)
     {
@@ -131,14 +81,8 @@ protected:
         }, mrOk);
     }
 
-    static TTestServer* server_;
-    static std::vector<std::string> barcodes_;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
-    std::unique_ptr<TClient> client_;
+    static inline std::vector<std::string> barcodes_;
 };
-
-TTestServer* ItemBookingWindow::server_ = nullptr;
-std::vector<std::string> ItemBookingWindow::barcodes_;
 
 TEST_F(ItemBookingWindow, BookingAddedUpdatedRefusedForOverlapAndDeleted)
 {
@@ -160,7 +104,7 @@ TEST_F(ItemBookingWindow, BookingAddedUpdatedRefusedForOverlapAndDeleted)
     EXPECT_NEAR(window->StartTimePicker->GetDateTime(), day + 1.0 / 24, 1.0 / 86400);
     ExpectPatronDialog("P0001");
     Click(window->AddButton);
-    EXPECT_TRUE(BookingMessageLines().empty());
+    EXPECT_TRUE(MessageLines().empty());
     ASSERT_EQ(window->GetBookingCount(), 1);
     TItemBookingRecord* booking = window->GetBooking(0);
     EXPECT_EQ(booking->GetPatronBarcode(), "P0001");
@@ -192,7 +136,7 @@ TEST_F(ItemBookingWindow, BookingAddedUpdatedRefusedForOverlapAndDeleted)
     window->DurationEdit->SetText("2");
     window->NotesMemo->SetText("Collect at the desk");
     Click(window->UpdateButton);
-    EXPECT_TRUE(BookingMessageLines().empty());
+    EXPECT_TRUE(MessageLines().empty());
     ASSERT_EQ(window->GetBookingCount(), 1);
     EXPECT_EQ(window->GetBooking(0)->GetNotes(), "Collect at the desk");
     EXPECT_NEAR(window->GetBooking(0)->GetBookedEnd(), day + 2 + 1.0 / 24, 1.0 / 86400);
@@ -207,7 +151,7 @@ TEST_F(ItemBookingWindow, BookingAddedUpdatedRefusedForOverlapAndDeleted)
     ExpectPatronDialog("P0002");
     Click(window->AddButton);
     bool refused = false;
-    for (const std::string& line : BookingMessageLines())
+    for (const std::string& line : MessageLines())
         refused = refused || line.find("the item is booked from") != std::string::npos;
     EXPECT_TRUE(refused);
     EXPECT_EQ(window->GetBookingCount(), 1);

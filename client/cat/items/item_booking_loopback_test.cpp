@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 #include "client/cat/items/item_booking_record.h"
+#include "client/cat/items/item_loopback_test_support.h"
 #include "client/circ/booking/booking_plan.h"
 #include "client/protocol/management/management_test_support.h"
 #include "client/protocol/management/record_commands.h"
@@ -19,10 +18,8 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search_messages.h"
 #include "server/client_test_support.h"
-#include "server/item_records.h"
 #include "server/lost_damaged.h"
 #include "server/server_test_support.h"
-#include "server/sql_statement.h"
 
 namespace halvex {
 namespace {
@@ -33,11 +30,7 @@ protected:
     {
         server_ = new server::testing::TTestServer();
         barcode_ = server::AddDemoLostDamagedItems(server_->Catalogue())[0];
-        server_->Catalogue().WithDatabase([](sqlite3* db) {
-            server::TStatement find(db, "SELECT id FROM items WHERE barcode = ?");
-            find.Bind(1, barcode_);
-            if (find.Step()) itemId_ = find.Int(0);
-        });
+        itemId_ = StoredItemId(server_->Catalogue(), barcode_);
     }
     static void TearDownTestSuite()
     {
@@ -82,22 +75,7 @@ protected:
         return search;
     }
     // The item's (4, tag) as the server keeps it; empty when absent.
-    static std::string ItemTag(int tag)
-    {
-        server::TItemCopy copy;
-        copy.Id = itemId_;
-        server_->Catalogue().WithDatabase([&](sqlite3* db) { server::ReadItemDetails(db, copy); });
-        if (!copy.Details) return "";
-        for (const TBERValue& element : copy.Details->Elements) {
-            const TBERValue& value = SlotOf(element, 1);
-            if (SlotOf(element, 0).GetInt() != 4 || value.GetChoice() != 2 || value.GetAlternative().GetInt() != tag)
-                continue;
-            const TBERValue& content = SlotOf(element, 3);
-            return content.GetChoice() == -2 ? std::to_string(content.GetAlternative().GetInt())
-                                             : content.GetAlternative().GetText();
-        }
-        return "";
-    }
+    static std::string ItemTag(int tag) { return StoredItemTag(server_->Catalogue(), itemId_, tag); }
 
     static server::testing::TTestServer* server_;
     static std::string barcode_;

@@ -5,89 +5,45 @@
 // Tab to Add, the patron barcode typed, Enter.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <optional>
 
 #include "client/cat/items/item_booking_form.h"
 #include "client/cat/items/item_booking_record.h"
-#include "client/msg_disp_form.h"
 #include "client/cat/items/item_record.h"
+#include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/opac_record.h"
-#include "client/protocol/connection/connection_handler.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/month_calendar.h"
-#include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/item_bookings.h"
 #include "server/lost_damaged.h"
 #include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
 
-class ItemBookingXvfb : public ::testing::Test {
+class ItemBookingXvfb : public TItemXvfbTest {
 protected:
+    ItemBookingXvfb() : TItemXvfbTest("itembookingxvfb") {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("itembookingxvfb");
+        TItemXvfbTest::SetUp();
+        if (IsSkipped()) return;
         // What the program registers at start: the item inside the OPAC record.
         RegisterOPACRecordClass();
         InstallItemRecordClass();
         RegisterExtendedServicesClasses();
-        SetConnectionHandler(&handler_);
-        server_.emplace();
-        barcodes_ = server::AddDemoLostDamagedItems(server_->Catalogue());
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        connection_->RequestParameters(pkGeneral, {});
-        handler_.SetCurrentConnection(connection_);
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && server_) {
-            for (const std::string& line : server_->Log()) std::cerr << "server: " << line << "\n";
-            for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-                if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
-                    for (const std::string& line : window->GetMessages()) std::cerr << "messages: " << line << "\n";
-        }
-        for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
-            if (auto* form = dynamic_cast<ui::TForm*>(ui::Application().GetComponent(i))) ui::TComponent::Free(form);
-        SetConnectionHandler(nullptr);
-        if (connection_) handler_.FreeConnection(connection_);
-        server_.reset();
-        folders_.reset();
-        alarm(0);
-    }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-    }
-    template <class T>
-    static T* Open()
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* found = dynamic_cast<T*>(form)) return found;
-        return nullptr;
+        barcodes_ = server::AddDemoLostDamagedItems(StartServer());
+        LogIn({pkGeneral});
     }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
     std::vector<std::string> barcodes_;
 };
 

@@ -68,6 +68,25 @@ std::string FormText(const char* key, const char* fallback)
 
 void ErrorBox(const std::string& text) { MessageDlg(text, TMsgDlgType::mtError, mbOK); }
 
+// Editing, deleting and masking an item all need its locations to be the user's.
+void RefuseWrongLocation()
+{
+    ErrorBox(FormText("WrongLocation", "Sorry, you are not allowed to edit or delete items at this record's location."));
+}
+
+// "Edit Item Status" over status, for an item kept at itemLocation; true on OK.
+bool RunStatusDialog(TConnection* connection, int32_t itemLocation, TItemSpecialStatus* status, bool add)
+{
+    auto* dialog = Create<TEditItemStatusForm>(&Application());
+    dialog->SetConnection(connection);
+    dialog->SetAddMode(add);
+    dialog->ItemLocation = itemLocation;
+    dialog->SetStatus(status);
+    const TModalResult result = dialog->ShowModal();
+    TComponent::Free(dialog);
+    return result == mrOk;
+}
+
 bool AllDigits(const std::string& text)
 {
     return !text.empty() &&
@@ -140,11 +159,19 @@ int32_t SelectedNumber(TComboBox* combo, const std::vector<int32_t>& numbers, in
     return index >= 0 && index < static_cast<int>(numbers.size()) ? numbers[index] : none;
 }
 
+// A control of class T with its name and caption.
+template <class T>
+T* NewCaptioned(TComponent* owner, const std::string& name, const std::string& caption)
+{
+    auto* control = new T(owner);
+    control->SetName(name);
+    control->SetCaption(caption);
+    return control;
+}
+
 TLabel* NewLabel(TComponent* owner, const std::string& name, const std::string& caption, TControl* focus = nullptr)
 {
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
+    auto* label = NewCaptioned<TLabel>(owner, name, caption);
     if (focus) label->SetFocusControl(focus);
     return label;
 }
@@ -168,26 +195,17 @@ TComboBox* NewCombo(TComponent* owner, const std::string& name, TComboBoxStyle s
 
 TCheckBox* NewCheck(TComponent* owner, const std::string& name, const std::string& caption)
 {
-    auto* box = new TCheckBox(owner);
-    box->SetName(name);
-    box->SetCaption(caption);
-    return box;
+    return NewCaptioned<TCheckBox>(owner, name, caption);
 }
 
 TRadioButton* NewRadio(TComponent* owner, const std::string& name, const std::string& caption)
 {
-    auto* radio = new TRadioButton(owner);
-    radio->SetName(name);
-    radio->SetCaption(caption);
-    return radio;
+    return NewCaptioned<TRadioButton>(owner, name, caption);
 }
 
 TButton* NewButton(TComponent* owner, const std::string& name, const std::string& caption)
 {
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
+    return NewCaptioned<TButton>(owner, name, caption);
 }
 
 TMemo* NewMemo(TComponent* owner, const std::string& name)
@@ -200,9 +218,7 @@ TMemo* NewMemo(TComponent* owner, const std::string& name)
 
 TTabSheet* NewSheet(TComponent* owner, TPageControl* pages, const std::string& name, const std::string& caption)
 {
-    auto* sheet = new TTabSheet(owner);
-    sheet->SetName(name);
-    sheet->SetCaption(caption);
+    auto* sheet = NewCaptioned<TTabSheet>(owner, name, caption);
     sheet->SetPageControl(pages);
     return sheet;
 }
@@ -359,20 +375,14 @@ void TItemInformationForm::BuildControls()
     NonParamCheckBox = NewCheck(this, "NonParamCheckBox", "Non-Parameterized Shelf Location");
     NonParamCombo = NewCombo(this, "NonParamCombo", TComboBoxStyle::csDropDownList);
     CollectionCodeCombo = NewCombo(this, "CollectionCodeCombo");
-    UnitsGroup = new TGroupBox(this);
-    UnitsGroup->SetName("UnitsGroup");
-    UnitsGroup->SetCaption("Units");
+    UnitsGroup = NewCaptioned<TGroupBox>(this, "UnitsGroup", "Units");
     UnitsNoneRadio = NewRadio(this, "UnitsNoneRadio", "None");
     UnitsFreeTextRadio = NewRadio(this, "UnitsFreeTextRadio", "Free Text");
     UnitsEnumRadio = NewRadio(this, "UnitsEnumRadio", "Enumeration and Chronology");
     UnitsEdit = NewEdit(this, "UnitsEdit");
-    UnitsEditBtn = new TButton(this);
-    UnitsEditBtn->SetName("UnitsEditBtn");
-    UnitsEditBtn->SetCaption("Edi&t");
+    UnitsEditBtn = NewButton(this, "UnitsEditBtn", "Edi&t");
     UnitsEditBtn->OnClick = [this](TObject*) { EditUnitsClick(); };
-    UnitsEditTextBtn = new TButton(this);
-    UnitsEditTextBtn->SetName("UnitsEditTextBtn");
-    UnitsEditTextBtn->SetCaption("Edit Te&xt");
+    UnitsEditTextBtn = NewButton(this, "UnitsEditTextBtn", "Edit Te&xt");
     UnitsEditTextBtn->OnClick = [this](TObject*) { EditUnitsText(); };
     {
         auto& units = UnitsGroup->SetColumnLayout();
@@ -496,9 +506,7 @@ void TItemInformationForm::BuildControls()
             StatisticsLabels.emplace_back(caption, value);
             ++index;
         }
-        ASRStatisticsGroup = new TGroupBox(this);
-        ASRStatisticsGroup->SetName("ASRStatisticsGroup");
-        ASRStatisticsGroup->SetCaption("ASR Statistics");
+        ASRStatisticsGroup = NewCaptioned<TGroupBox>(this, "ASRStatisticsGroup", "ASR Statistics");
         auto& asr = ASRStatisticsGroup->SetFormLayout();
         int asrIndex = 0;
         for (const char* caption : {"Stack Request Count:", "Stack Reservation Count:", "Issued to Reader Count:",
@@ -533,9 +541,7 @@ void TItemInformationForm::BuildControls()
 
     // Multiple items.
     CreateMultipleCheckBox = NewCheck(this, "CreateMultipleCheckBox", "Create &Multiple Items");
-    MultipleItemsPanel = new TPanel(this);
-    MultipleItemsPanel->SetName("MultipleItemsPanel");
-    MultipleItemsPanel->SetCaption("");
+    MultipleItemsPanel = NewCaptioned<TPanel>(this, "MultipleItemsPanel", "");
     IncrementCopyCheckBox = NewCheck(this, "IncrementCopyCheckBox", "Increment Copy Number");
     IncrementCopyCheckBox->SetChecked(true);
     IncrementBarcodeCheckBox = NewCheck(this, "IncrementBarcodeCheckBox", "Increment Barcode");
@@ -1700,7 +1706,7 @@ void TItemInformationForm::EditItem()
         return;
     }
     EditBtn->SetEnabled(!editing_);
-    ErrorBox(FormText("WrongLocation", "Sorry, you are not allowed to edit or delete items at this record's location."));
+    RefuseWrongLocation();
 }
 
 bool TItemInformationForm::LocationsAccessible()
@@ -1723,7 +1729,7 @@ void TItemInformationForm::DeleteItem()
 {
     if (!Connection) return;
     if (!LocationsAccessible()) {
-        ErrorBox(FormText("WrongLocation", "Sorry, you are not allowed to edit or delete items at this record's location."));
+        RefuseWrongLocation();
         return;
     }
     DeleteBtn->SetEnabled(false);
@@ -1776,14 +1782,7 @@ void TItemInformationForm::AddStatusClick()
     if (!Connection) return;
     auto status = std::make_unique<TItemSpecialStatus>();
     status->SetLocation(Connection->GetCirculationParameters().GetLocation());
-    auto* dialog = Create<TEditItemStatusForm>(&Application());
-    dialog->SetConnection(Connection);
-    dialog->SetAddMode(true);
-    dialog->ItemLocation = GetItemRecord().GetLocation();
-    dialog->SetStatus(status.get());
-    const TModalResult result = dialog->ShowModal();
-    TComponent::Free(dialog);
-    if (result == mrOk) {
+    if (RunStatusDialog(Connection, GetItemRecord().GetLocation(), status.get(), true)) {
         GetItemRecord().AddStatus(std::move(status));
         ShowStatuses();
     }
@@ -1795,14 +1794,7 @@ void TItemInformationForm::ModifyStatusClick()
     if (!Connection || !editing_ || row < 0) return;
     auto* status = dynamic_cast<TItemSpecialStatus*>(GetItemRecord().GetStatus(row + 1));
     if (!status || status->GetCode() == kNoStatusEditCode) return;
-    auto* dialog = Create<TEditItemStatusForm>(&Application());
-    dialog->SetConnection(Connection);
-    dialog->SetAddMode(false);
-    dialog->ItemLocation = GetItemRecord().GetLocation();
-    dialog->SetStatus(status);
-    const TModalResult result = dialog->ShowModal();
-    TComponent::Free(dialog);
-    if (result == mrOk) ShowStatuses();
+    if (RunStatusDialog(Connection, GetItemRecord().GetLocation(), status, false)) ShowStatuses();
 }
 
 void TItemInformationForm::DeleteStatusClick()
@@ -1823,7 +1815,7 @@ void TItemInformationForm::MaskedClick()
     if (wanted == item.IsMasked()) return;
     if (!LocationsAccessible()) {
         MaskedCheckBox->SetChecked(item.IsMasked());
-        ErrorBox(FormText("WrongLocation", "Sorry, you are not allowed to edit or delete items at this record's location."));
+        RefuseWrongLocation();
         return;
     }
     item.SetMasked(wanted);

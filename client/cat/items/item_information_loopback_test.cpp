@@ -10,6 +10,7 @@
 #include "client/cat/items/edit_item_status_form.h"
 #include "client/cat/items/item_creation_status_form.h"
 #include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_loopback_test_support.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
@@ -47,9 +48,7 @@ using ui::mrNo;
 using ui::mrOk;
 using ui::mrYes;
 using ui::testing::ProcessEvents;
-using ui::testing::TUiTest;
 using server::testing::TClient;
-using server::testing::TTestServer;
 
 // Every link the window used, as "name argument".
 class TRecordingItemLinks : public TNoItemWindowLinks {
@@ -75,18 +74,11 @@ public:
     std::shared_ptr<IMessageReporter> NewMessageWindow() override { return nullptr; }
 };
 
-class ItemInformationLoopback : public TUiTest {
+class ItemInformationLoopback : public TItemLoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new TTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
+        TItemLoopbackTest::SetUp();
         InstallItemRecordClass();
         SetItemWindowLinks(links_);
         SetItemUpdateDialogs(std::make_shared<TItemInfoDialogs>());
@@ -95,27 +87,10 @@ protected:
     }
     void TearDown() override
     {
-        if (HasFailure())
-            for (const std::string& line : MessageLines()) std::cerr << "messages: " << line << "\n";
-        if (HasFailure())
-            for (const std::string& line : searchUI_->Errors) std::cerr << "search: " << line << "\n";
-        if (HasFailure())
-            for (const std::string& line : server_->Log()) std::cerr << "server: " << line << "\n";
-        TUiTest::TearDown();
-        alice_.reset();
-        bob_.reset();
+        TItemLoopbackTest::TearDown();
         SetItemUpdateDialogs(nullptr);
         SetItemWindowLinks(nullptr);
         UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-    }
-    static server::TCatalogue& Catalogue() { return server_->Catalogue(); }
-    static std::unique_ptr<TClient> Login(const std::string& user, const std::string& password = "secret")
-    {
-        auto client = std::make_unique<TClient>(server_->Port(), user, password);
-        client->Connection().RequestParameters(pkGeneral, {});
-        client->Connection().RequestParameters(pkCirculation, {});
-        return client;
     }
     // A title of its own, with a 020 $c price, and count items at location.
     int64_t TitleWithItems(int count, std::vector<int64_t>* items = nullptr, int location = 10000)
@@ -172,17 +147,8 @@ protected:
         form.LocationChanged();
         form.PriceEdit->SetText("24.50");
     }
-    static std::vector<std::string> MessageLines()
-    {
-        return ::halvex::test::OpenMessageWindowLines();
-    }
-
-    static inline TTestServer* server_ = nullptr;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<TRecordingItemLinks> links_ = std::make_shared<TRecordingItemLinks>();
     server::TDemoItemTitles titles_;
-    std::unique_ptr<TClient> alice_;
-    std::unique_ptr<TClient> bob_;
 };
 
 TEST_F(ItemInformationLoopback, ANewItemUnderATitleTakesItsDefaultsAndIsSavedOnce)

@@ -5,9 +5,6 @@
 // found item by keys; and a title's units reordered by keys.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <optional>
 
 #include "client/cat/items/change_item_order.h"
 #include "client/cat/items/item_information_form.h"
@@ -15,70 +12,46 @@
 #include "client/cat/items/item_search_form.h"
 #include "client/cat/items/item_search_manager.h"
 #include "client/cat/items/item_units_editor.h"
+#include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/search/api_search.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/item_units.h"
 #include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
 
-class ItemUnitsXvfb : public ::testing::Test {
+class ItemUnitsXvfb : public TItemXvfbTest {
 protected:
+    ItemUnitsXvfb() : TItemXvfbTest("itemunitsxvfb") {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("itemunitsxvfb");
-        RegisterOPACRecordClass();
-        RegisterExtendedServicesClasses();
-        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
-            return TMARCRecFactory::CreateRecord(octets, syntax);
-        });
+        TItemXvfbTest::SetUp();
+        if (IsSkipped()) return;
+        server::testing::TClient::Register();
         InstallItemRecordClass();
-        SetConnectionHandler(&handler_);
-        server_.emplace();
-        serial_ = server::AddDemoUnitsSerial(server_->Catalogue());
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        connection_->RequestParameters(pkGeneral, {});
-        connection_->RequestParameters(pkCirculation, {});
-        handler_.SetCurrentConnection(connection_);
+        serial_ = server::AddDemoUnitsSerial(StartServer());
+        LogIn({pkGeneral, pkCirculation});
     }
     void TearDown() override
     {
         search_.reset();
-        for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
-            if (auto* form = dynamic_cast<ui::TForm*>(ui::Application().GetComponent(i))) ui::TComponent::Free(form);
+        TItemXvfbTest::TearDown();
         UninstallItemRecordClass();
         SetMARCRecordFactory(nullptr);
-        SetConnectionHandler(nullptr);
-        if (connection_) handler_.FreeConnection(connection_);
-        server_.reset();
-        folders_.reset();
-        alarm(0);
-    }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
     }
     // The title's OPAC record with its holdings and items.
     IOPACRecord* Title()
@@ -99,10 +72,6 @@ protected:
         return dynamic_cast<TItemRecord&>(*manager.GetRecord()).GetDisplayOrder();
     }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
     server::TDemoUnitsSerial serial_;
     TAPISearchPtr search_{nullptr, ReleaseSearch};
 };

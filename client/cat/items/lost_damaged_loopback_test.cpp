@@ -7,6 +7,7 @@
 
 #include "client/msg_disp_test_support.h"
 #include "client/cat/items/change_date_form.h"
+#include "client/cat/items/item_loopback_test_support.h"
 #include "client/cat/items/lost_damaged_form.h"
 #include "client/cat/items/lost_damaged_record.h"
 #include "client/msg_disp_form.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/lost_damaged.h"
 #include "server/server_test_support.h"
 
@@ -34,30 +34,13 @@ using ui::TMsgDlgType;
 using ui::testing::Click;
 using ui::testing::ProcessEvents;
 using ui::testing::TUiTest;
-using server::testing::TClient;
-using server::testing::TTestServer;
 
-std::vector<std::string> LdMessageLines()
-{
-    return ::halvex::test::OpenMessageWindowLines();
-}
-
-class LostDamagedLoopback : public TUiTest {
+class LostDamagedLoopback : public TItemLoopbackTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new TTestServer();
-        barcodes_ = server::AddDemoLostDamagedItems(server_->Catalogue());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { barcodes_ = server::AddDemoLostDamagedItems(StartServer()); }
     void SetUp() override
     {
-        TUiTest::SetUp();
-        SetSearchUI(searchUI_);
+        TItemLoopbackTest::SetUp();
         controller_ = std::make_unique<TCurrencyController>();
         // USD, the default, and a pound worth 1.25 dollars.
         controller_->LoadFormats({
@@ -69,23 +52,14 @@ protected:
              int64_t(125), int64_t(2)},
         });
         InstallSharedCurrencyController(controller_.get());
-        client_ = std::make_unique<TClient>(server_->Port(), "alice", "secret");
-        client_->Connection().RequestParameters(pkGeneral, {});
+        alice_ = Login("alice", "secret", {pkGeneral});
     }
     void TearDown() override
     {
-        if (HasFailure()) {
-            for (const std::string& line : server_->Log()) std::cerr << "server: " << line << "\n";
-            for (const std::string& line : searchUI_->Errors) std::cerr << "search: " << line << "\n";
-            for (const std::string& line : LdMessageLines()) std::cerr << "messages: " << line << "\n";
-        }
-        TUiTest::TearDown();
-        client_.reset();
+        TItemLoopbackTest::TearDown();
         InstallSharedCurrencyController(nullptr);
         controller_.reset();
-        SetSearchUI(nullptr);
     }
-    TConnection* Connection() { return &client_->Connection(); }
     static std::vector<server::TLostDamagedCharge> Charges() { return server::LostDamagedCharges(server_->Catalogue()); }
     static size_t ChargesOf(const std::string& amount, bool lost)
     {
@@ -94,15 +68,9 @@ protected:
         return count;
     }
 
-    static TTestServer* server_;
-    static std::vector<std::string> barcodes_;
-    std::shared_ptr<search_test::TSilentSearchUI> searchUI_ = std::make_shared<search_test::TSilentSearchUI>();
+    static inline std::vector<std::string> barcodes_;
     std::unique_ptr<TCurrencyController> controller_;
-    std::unique_ptr<TClient> client_;
 };
-
-TTestServer* LostDamagedLoopback::server_ = nullptr;
-std::vector<std::string> LostDamagedLoopback::barcodes_;
 
 TEST_F(LostDamagedLoopback, ChargesALostItemWithTheComputedCost)
 {
@@ -138,7 +106,7 @@ TEST_F(LostDamagedLoopback, ChargesALostItemWithTheComputedCost)
     Click(window->ContinueButton);
     ProcessEvents();
     EXPECT_EQ(TLostDamagedForm::FindOpenWindow(), window);
-    const std::vector<std::string> lines = LdMessageLines();
+    const std::vector<std::string> lines = MessageLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("already charged as lost"), std::string::npos) << lines.back();
     EXPECT_EQ(ChargesOf("82.5", true), 1u);

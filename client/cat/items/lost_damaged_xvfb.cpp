@@ -6,75 +6,49 @@
 // a day later by Up and Enter (the default button, Save).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <optional>
 
 #include "client/cat/items/change_date_form.h"
+#include "client/cat/items/item_xvfb_test_support.h"
 #include "client/cat/items/lost_damaged_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
 #include "components/currency_controller.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
 #include "server/lost_damaged.h"
 #include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
 
-class LostDamagedXvfb : public ::testing::Test {
+class LostDamagedXvfb : public TItemXvfbTest {
 protected:
+    LostDamagedXvfb() : TItemXvfbTest("lostdamagedxvfb") {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("lostdamagedxvfb");
+        TItemXvfbTest::SetUp();
+        if (IsSkipped()) return;
         RegisterExtendedServicesClasses();
         controller_.LoadFormats({{std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"),
                                   int64_t(2), std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0),
                                   std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
         InstallSharedCurrencyController(&controller_);
-        SetConnectionHandler(&handler_);
-        server_.emplace();
-        barcodes_ = server::AddDemoLostDamagedItems(server_->Catalogue());
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        connection_->RequestParameters(pkGeneral, {});
-        handler_.SetCurrentConnection(connection_);
+        barcodes_ = server::AddDemoLostDamagedItems(StartServer());
+        LogIn({pkGeneral});
     }
     void TearDown() override
     {
-        for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
-            if (auto* form = dynamic_cast<ui::TForm*>(ui::Application().GetComponent(i))) ui::TComponent::Free(form);
+        TItemXvfbTest::TearDown();
         InstallSharedCurrencyController(nullptr);
-        SetConnectionHandler(nullptr);
-        if (connection_) handler_.FreeConnection(connection_);
-        server_.reset();
-        folders_.reset();
-        alarm(0);
-    }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
     }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
     TCurrencyController controller_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
     std::vector<std::string> barcodes_;
 };
 

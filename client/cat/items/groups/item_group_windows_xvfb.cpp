@@ -5,58 +5,35 @@
 // and Enter on the question separate it again.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <optional>
 
 #include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_group_creator.h"
 #include "client/cat/items/item_record.h"
+#include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/management_test_support.h"
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/real_display.h"
 #include "client/opac/item_list_frame.h"
 #include "platform/ui/ui_testing.h"
 #include "server/circulation.h"
 #include "server/client_test_support.h"
 #include "server/item_groups_demo.h"
 #include "server/server_test_support.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
 
-class GroupWindowsXvfb : public ::testing::Test {
+class GroupWindowsXvfb : public TBatchDemoXvfbTest {
 protected:
-    void SetUp() override
-    {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("groupxvfb");
-        InstallItemRecordClass();
-        server::testing::TClient::Register();
-        server_.emplace();
-        server_->Catalogue().Circulation().LoadDemo();
-        demo_ = server::AddBatchItemDemo(server_->Catalogue());
-        SetConnectionHandler(&handler_);
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        handler_.SetCurrentConnection(connection_);
-    }
+    GroupWindowsXvfb() : TBatchDemoXvfbTest("groupxvfb", {}) {}
     void TearDown() override
     {
         search_.reset();
-        SetConnectionHandler(nullptr);
-        handler_.FreeConnection(connection_);
-        server_.reset();
-        UninstallItemRecordClass();
-        folders_.reset();
-        alarm(0);
+        TBatchDemoXvfbTest::TearDown();
     }
     TObject* Title()
     {
@@ -79,11 +56,6 @@ protected:
     }
     TMARCRec* Bib(TObject* title) { return dynamic_cast<IOPACRecord*>(title)->GetMARCRecord(); }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TBatchItemDemo demo_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
     TAPISearchPtr search_{nullptr, nullptr};
 };
 
