@@ -116,6 +116,20 @@ protected:
         return hits;
     }
 
+    // The first name with an authority of its own becomes the only line selected.
+    static bool SelectFirstName(TOPACBrowseForm& form)
+    {
+        for (int i = 0; i < form.BrowseListBox->GetItems().GetCount(); ++i) {
+            auto* entry = dynamic_cast<TXarEntry*>(form.BrowseListBox->GetItems().GetObject(i));
+            if (!entry || entry->GetHeadingType() != 'x' || entry->IsSeeOnly()) continue;
+            form.BrowseListBox->SetSelected(0, false);
+            form.BrowseListBox->SetItemIndex(i);
+            form.BrowseListBox->SetSelected(i, true);
+            return true;
+        }
+        return false;
+    }
+
     std::vector<std::string> Searches;
 };
 
@@ -689,15 +703,7 @@ TEST_F(BrowseLoopbackTest, TheTitleEditorTakesTheHeadingWhenNoMarcEditorIsActive
 {
     TOPACBrowseForm* form = Browse("hawkins", 1003);
     ASSERT_NE(form, nullptr);
-    int coded = -1;
-    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount() && coded < 0; ++i) {
-        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
-        if (entry && entry->GetHeadingType() == 'x' && !entry->IsSeeOnly()) coded = i;
-    }
-    ASSERT_GE(coded, 0);
-    form->BrowseListBox->SetSelected(0, false);
-    form->BrowseListBox->SetItemIndex(coded);
-    form->BrowseListBox->SetSelected(coded, true);
+    ASSERT_TRUE(SelectFirstName(*form));
     form->UpdateCommands();
     EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
     EXPECT_FALSE(form->ReplaceHeadingItem->GetEnabled());
@@ -731,15 +737,7 @@ TEST_F(BrowseLoopbackTest, AChosenNameGoesIntoTheEditorThroughItsHeadingReplies)
 {
     TOPACBrowseForm* form = Browse("hawkins", 1003);
     ASSERT_NE(form, nullptr);
-    int coded = -1;
-    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount() && coded < 0; ++i) {
-        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
-        if (entry && entry->GetHeadingType() == 'x' && !entry->IsSeeOnly()) coded = i;
-    }
-    ASSERT_GE(coded, 0);
-    form->BrowseListBox->SetSelected(0, false);
-    form->BrowseListBox->SetItemIndex(coded);
-    form->BrowseListBox->SetSelected(coded, true);
+    ASSERT_TRUE(SelectFirstName(*form));
     RegisterHeadingRecordClass();
     SetOPACWindows(std::make_shared<TNoOPACWindows>());
     SetBibHeadingManager(CreateEditorBibHeadingManager());

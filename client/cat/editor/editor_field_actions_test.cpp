@@ -14,6 +14,7 @@
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/xar_pdu.h"
 #include "utilities/exceptions.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -681,6 +682,42 @@ TEST_F(EditorFieldActionsTest, F1InTheTypeAndLevelBoxesShowsTheKindsHelp) {
     ASSERT_EQ(help->Shown.size(), 3u);
     EXPECT_EQ(help->Shown[2].second, 879);
     Globals().SetHelpService(nullptr);
+}
+
+// Alt+F1 in a field's data opens the cataloguing rules for MARC 21
+// bibliographic and authority records, the tag in three digits; a UNIMARC
+// record opens nothing.
+TEST_F(EditorFieldActionsTest, AltF1OpensTheRulesOfTheFieldInMARC21Records) {
+    std::vector<std::string> opened;
+    ui::SetShellOpenHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TCatalogingRegistryInterface().SetCatalogingRulesAddress("https://rules.example/lookup");
+    struct TCase {
+        int Format;
+        const char* Leader;
+        const char* Tag;
+        const char* Opened;  // empty: nothing
+    };
+    const TCase cases[] = {
+        {kFormatMARC21, "00000nam a2200000 a 4500", "650", "https://rules.example/lookup?encode=marc&rec=Bib&tag=650&subfld=*"},
+        {kFormatMARC21, "00000nz  a2200000n  4500", "020", "https://rules.example/lookup?encode=marc&rec=Auth&tag=020&subfld=*"},
+        {kFormatUNIMARCWithUNIMARCAuth, "00000nam a2200000 a 4500", "606", ""},
+    };
+    for (const TCase& c : cases) {
+        opened.clear();
+        TFormatScope scope(c.Format);
+        auto record = MakePartial<TMARCRec>();
+        record->SetLeader(c.Leader);
+        record->AppendTag(c.Tag, "  ", D() + "a Something");
+        TEditorWindow* window = Open(std::move(record));
+        EditData(window, std::stoi(c.Tag));
+        ui::testing::PressKey(window->EditBox, ui::vk::F1, ui::ssAlt);
+        EXPECT_EQ(opened, *c.Opened ? std::vector<std::string>{c.Opened} : std::vector<std::string>{}) << c.Tag;
+    }
+    TCatalogingRegistryInterface().SetCatalogingRulesAddress("");
+    ui::SetShellOpenHandler(nullptr);
 }
 
 // ---- labels mode

@@ -36,10 +36,12 @@ inline void SaveFrontWindow(const std::string& folder, const std::string& name) 
 // two minutes: a user folder named for the test with its data folder
 // "Catalog", the record classes, the server parameters of a fake
 // connection; the windows a test leaves open go without their questions.
-// A derived SetUp goes on only when IsSkipped() is false.
+// A derived SetUp goes on only when IsSkipped() is false. Without
+// fakeParameters the program's own parameter source stays.
 class TRealEditorTest : public ::testing::Test {
 protected:
-    explicit TRealEditorTest(std::string folder) : folder_(std::move(folder)) {}
+    explicit TRealEditorTest(std::string folder, bool fakeParameters = true)
+        : folder_(std::move(folder)), fakeParameters_(fakeParameters) {}
 
     void SetUp() override {
         HALVEX_REQUIRE_REAL_DISPLAY();
@@ -48,7 +50,8 @@ protected:
         ASSERT_TRUE(folders_->Made());
         folders_->MakeDataFolder("Catalog");
         RegisterTypedTagClasses();
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &parameters_; });
+        if (fakeParameters_)
+            SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &parameters_; });
     }
     void TearDown() override {
         alarm(0);
@@ -57,7 +60,7 @@ protected:
             RemoveOpenEditor(window);
             ui::TComponent::Free(window);
         }
-        SetCurrentConnectionProvider(nullptr);
+        if (fakeParameters_) SetCurrentConnectionProvider(nullptr);
         folders_.reset();
     }
 
@@ -84,6 +87,7 @@ protected:
 
 private:
     std::string folder_;
+    bool fakeParameters_;
 };
 
 }  // namespace halvex::editor_test
