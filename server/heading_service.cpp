@@ -304,7 +304,12 @@ bool Matches(const std::vector<std::string>& heading, const std::vector<std::str
 
 int64_t IdOfTerm(const std::string& term)
 {
-    const std::string digits = !term.empty() && term[0] == kCodedTerm ? term.substr(1) : term;
+    std::string digits = !term.empty() && term[0] == kCodedTerm ? term.substr(1) : term;
+    // A scan line's term comes back as it went out: the id in nine digits,
+    // then the heading's text.
+    if (digits.size() > 9 && !::isdigit(static_cast<unsigned char>(digits[9])) &&
+        std::all_of(digits.begin(), digits.begin() + 9, ::isdigit))
+        digits.resize(9);
     if (digits.empty() || digits.size() > 18 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return -1;
     return std::stoll(digits);
 }

@@ -198,6 +198,11 @@ TEST_F(HeadingService, TheDefaultDatabaseLeadsFromAHeadingToItsRecords)
     EXPECT_EQ(CrossReferenceOrder(*catalogue_, id),
               (TRecordIds{std::stoll(music.at(1)), std::stoll(vocal.at(1))}));
     EXPECT_EQ(Link(kUseHeadingAuthority, id), TRecordIds{std::stoll(music.at(1))});
+    // The coded term of a scan line: nine digits, then the heading.
+    char line[64];
+    std::snprintf(line, sizeof line, "\x01%09lldembellishment music", std::stoll(music.at(1)));
+    EXPECT_EQ(Link(kUseHeadingAuthority, line), TRecordIds{std::stoll(music.at(1))});
+    EXPECT_EQ(Find(12, line + 1).size(), 1u);
     EXPECT_TRUE(Link(kUseHeadingAuthority, "\x01" "999999").empty());
     EXPECT_TRUE(Link(kUseHeadingTitles, id).empty());
 

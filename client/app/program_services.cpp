@@ -363,6 +363,7 @@ void RemoveProgramServices() {
     RemoveRequestWindows();
     SetAuthorityMARCAdapter(nullptr);
     SetBibHeadingManager(nullptr);
+    RemoveHeadingReplies();
     RegisterSearchByStateWindow(false);
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "client/cat/editor/add_tag_dialogs.h"
+#include "client/cat/editor/editor_manager.h"
+#include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
 #include "client/opac/authority_tag_mapper.h"
@@ -341,15 +343,28 @@ void TBibHeadingManager::ReplaceFromSearch(TAPISearch* search, bool publisherUse
 {
     if (!search) return;
     TAPISearchPtr released(search, ReleaseSearch);
+    ReplaceFromSearchResult(*search, publisherUse);
+}
+
+void TBibHeadingManager::ReplaceFromSearchResult(TAPISearch& search, bool publisherUse)
+{
     try {
-        if (search->ShowErrors()) return;
+        if (search.ShowErrors()) return;
         const std::shared_ptr<IBibHeadingEditor> editor = ActiveEditor();
         if (!editor || editor->GetSearchedTagNumber() == -1) return;
-        if (auto* heading = dynamic_cast<TXarHeadingRecord*>(search->FindRecord(1)))
+        if (auto* heading = dynamic_cast<TXarHeadingRecord*>(search.FindRecord(1)))
             ReplaceFromHeadingRecord(*heading, publisherUse);
+    } catch (const EAssertionFailed&) {
+        throw;
     } catch (const std::exception& e) {
         ui::MessageDlg(DescribeException(e), ui::TMsgDlgType::mtError, ui::mbOK);
     }
+}
+
+void TBibHeadingManager::AddFromSearchResult(TAPISearch& search, bool subjectUse)
+{
+    if (!CheckEditorSearchResult(search)) return;
+    AddAuthority(*search.FindRecord(1)->GetMARCRecord(), subjectUse);
 }
 
 void TBibHeadingManager::ReplaceFromHeadingRecord(const TXarHeadingRecord& heading, bool publisherUse)
@@ -386,40 +401,45 @@ void TBibHeadingManager::PutIntoTarget(const std::string& data, bool publisherMo
 
 void TBibHeadingManager::TakeHeadingSearch(TAPISearchPtr search, bool replace, int useAttribute)
 {
-    if (!search) return;
-    struct TAnswer : TObject {
-        bool Replace = false;
-        int UseAttribute = -1;
-    };
-    // The answer's particulars ride with the search as its target.
-    auto* answer = new TAnswer;
-    answer->Replace = replace;
-    answer->UseAttribute = useAttribute;
-    search.release()->ExecuteAndNotify(
-        [](TObject* target, TObject*, TAPISearch* done) {
-            std::unique_ptr<TAnswer> particulars(static_cast<TAnswer*>(target));
-            if (particulars->Replace) {
-                ReplaceFromSearch(done, particulars->UseAttribute == 12163);
-                return;
-            }
-            TAPISearchPtr released(done, ReleaseSearch);
-            try {
-                if (done->ShowErrors()) return;
-                TXarRecord* record = done->FindRecord(1);
-                if (TMARCRec* authority = record ? record->GetMARCRecord() : nullptr)
-                    AddAuthority(*authority, particulars->UseAttribute == 21);
-            } catch (const EAssertionFailed&) {
-                throw;
-            } catch (const std::exception& e) {
-                ui::MessageDlg(DescribeException(e), ui::TMsgDlgType::mtError, ui::mbOK);
-            }
-        },
-        answer);
+    auto* window = dynamic_cast<TEditorWindow*>(GetActiveEditor());
+    if (!search || !window) return;
+    window->RunHeadingSearch(std::move(search), replace, useAttribute == 21, useAttribute == 12163);
 }
 
 std::shared_ptr<IBibHeadingManager> CreateEditorBibHeadingManager()
 {
     return std::make_shared<TEditorBibHeadingManager>();
+}
+
+namespace {
+
+// A heading reply is the search the editor ran; anything else is reported.
+TAPISearch* HeadingSearchOf(TObject& reply)
+{
+    auto* search = dynamic_cast<TAPISearch*>(&reply);
+    if (!search)
+        ui::MessageDlg("Received illegal PDU class " + reply.ClassName(), ui::TMsgDlgType::mtError, ui::mbOK);
+    return search;
+}
+
+}  // namespace
+
+void InstallHeadingReplies()
+{
+    TEditorReplyHandlers& handlers = EditorReplyHandlers();
+    handlers.HeadingForInsertion = [](TEditorWindow&, TObject& reply, bool subjectUse) {
+        if (TAPISearch* search = HeadingSearchOf(reply)) TBibHeadingManager::AddFromSearchResult(*search, subjectUse);
+    };
+    handlers.HeadingInsertionBySearch = [](TEditorWindow&, TObject& reply, bool publisherUse) {
+        if (TAPISearch* search = HeadingSearchOf(reply))
+            TBibHeadingManager::ReplaceFromSearchResult(*search, publisherUse);
+    };
+}
+
+void RemoveHeadingReplies()
+{
+    EditorReplyHandlers().HeadingForInsertion = nullptr;
+    EditorReplyHandlers().HeadingInsertionBySearch = nullptr;
 }
 
 }  // namespace halvex

@@ -86,12 +86,19 @@ public:
     // The answer of the heading search started for a replace; the search
     // is released here.
     static void ReplaceFromSearch(TAPISearch* search, bool publisherUse);
+    // The same, the search staying its owner's.
+    static void ReplaceFromSearchResult(TAPISearch& search, bool publisherUse);
+    // The answer of the authority search started for an add: its first
+    // record, a MARC authority, is added (NoHeading when it has no heading).
+    static void AddFromSearchResult(TAPISearch& search, bool subjectUse);
     static void ReplaceFromHeadingRecord(const TXarHeadingRecord& heading, bool publisherUse);
     static void PutIntoTarget(const std::string& data, bool publisherMode, bool stripB);
-    // Runs the heading search a browse or heading list window started for
-    // the editor: its authority is added (a subject heading when the list
-    // was a subject list, use 21), or its heading replaces the searched one
-    // (publisher mode for the publisher index, use 12163).
+    // Hands the heading search a browse or heading list window started to
+    // the active MARC editor, which runs it with its pending flags set: its
+    // authority is added (a subject heading when the list was a subject
+    // list, use 21), or its heading replaces the searched one (publisher
+    // mode for the publisher index, use 12163). Without an editor the
+    // search is dropped.
     static void TakeHeadingSearch(TAPISearchPtr search, bool replace, int useAttribute);
 
     // The bibliographic field of the authority's heading, nullptr when it
@@ -117,5 +124,10 @@ public:
 
 // The heading windows' seam (heading_seams.h) over TBibHeadingManager.
 std::shared_ptr<IBibHeadingManager> CreateEditorBibHeadingManager();
+
+// The MARC editor's handlers of its two heading replies (editor_services.h)
+// over TBibHeadingManager; Remove empties them.
+void InstallHeadingReplies();
+void RemoveHeadingReplies();
 
 }  // namespace halvex

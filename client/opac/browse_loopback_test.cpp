@@ -14,7 +14,16 @@
 
 #include "client/browse_filter.h"
 #include "client/data_modules.h"
+#include "client/cat/editor/add_tag_dialogs.h"
+#include "client/cat/editor/editor_window.h"
+#include "client/cat/editor_list.h"
+#include "client/opac/bib_heading_manager.h"
 #include "client/opac/browse_form.h"
+#include "client/opac/heading_seams.h"
+#include "client/opac/opac_windows.h"
+#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/opac/heading_manager_test_support.h"
 #include "client/opac/heading_menus_test_support.h"
 #include "client/opac/opac_loopback_test_support.h"
@@ -105,6 +114,20 @@ protected:
         for (int i = 0; i < form.BrowseListBox->GetItems().GetCount(); ++i)
             hits.push_back(form.BrowseListBox->GetCell(i, 0));
         return hits;
+    }
+
+    // The first name with an authority of its own becomes the only line selected.
+    static bool SelectFirstName(TOPACBrowseForm& form)
+    {
+        for (int i = 0; i < form.BrowseListBox->GetItems().GetCount(); ++i) {
+            auto* entry = dynamic_cast<TXarEntry*>(form.BrowseListBox->GetItems().GetObject(i));
+            if (!entry || entry->GetHeadingType() != 'x' || entry->IsSeeOnly()) continue;
+            form.BrowseListBox->SetSelected(0, false);
+            form.BrowseListBox->SetItemIndex(i);
+            form.BrowseListBox->SetSelected(i, true);
+            return true;
+        }
+        return false;
     }
 
     std::vector<std::string> Searches;
@@ -680,15 +703,7 @@ TEST_F(BrowseLoopbackTest, TheTitleEditorTakesTheHeadingWhenNoMarcEditorIsActive
 {
     TOPACBrowseForm* form = Browse("hawkins", 1003);
     ASSERT_NE(form, nullptr);
-    int coded = -1;
-    for (int i = 0; i < form->BrowseListBox->GetItems().GetCount() && coded < 0; ++i) {
-        auto* entry = dynamic_cast<TXarEntry*>(form->BrowseListBox->GetItems().GetObject(i));
-        if (entry && entry->GetHeadingType() == 'x' && !entry->IsSeeOnly()) coded = i;
-    }
-    ASSERT_GE(coded, 0);
-    form->BrowseListBox->SetSelected(0, false);
-    form->BrowseListBox->SetItemIndex(coded);
-    form->BrowseListBox->SetSelected(coded, true);
+    ASSERT_TRUE(SelectFirstName(*form));
     form->UpdateCommands();
     EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
     EXPECT_FALSE(form->ReplaceHeadingItem->GetEnabled());
@@ -712,6 +727,64 @@ TEST_F(BrowseLoopbackTest, TheTitleEditorTakesTheHeadingWhenNoMarcEditorIsActive
     form->UpdateCommands();
     EXPECT_FALSE(form->AddAuthorityItem->GetEnabled());
     EXPECT_TRUE(Responder().Messages().empty());
+}
+
+// A name chosen in the browse goes into the record open in the MARC
+// editor through the editor's heading replies: added through the Add Tag
+// dialog from its authority record, then in place of the searched field
+// from its heading record.
+TEST_F(BrowseLoopbackTest, AChosenNameGoesIntoTheEditorThroughItsHeadingReplies)
+{
+    TOPACBrowseForm* form = Browse("hawkins", 1003);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(SelectFirstName(*form));
+    RegisterHeadingRecordClass();
+    SetOPACWindows(std::make_shared<TNoOPACWindows>());
+    SetBibHeadingManager(CreateEditorBibHeadingManager());
+    InstallHeadingReplies();
+    auto book = MakePartial<TMARCRec>();
+    book->SetLeader("00000nam a2200000 a 4500");
+    const std::string d(1, book->GetSubfieldDelimiter());
+    book->AppendTag("100", "1 ", d + "a Somebody");
+    book->AppendTag("245", "10", d + "a A title");
+    TEditorWindow* window = TEditorWindow::CreateWindow();
+    window->ShowRecord(std::move(book));
+    SetActiveEditor(window);
+    TMARCRec* record = window->GetCurrentRecord();
+    const auto names = [record] {
+        std::vector<std::string> out;
+        for (int i = 0; i < record->CountTags(100); ++i) out.push_back(record->FindTag(100, i)->GetSubfield('a', 0));
+        return out;
+    };
+
+    Responder().ExpectForm("TAddTagDlg", [](ui::TForm& dialog) {
+        EXPECT_EQ(dynamic_cast<TAddTagDlg&>(dialog).GetTagNumber(), "100");
+        dynamic_cast<TAddTagDlg&>(dialog).OKBtnClick();
+    });
+    form->AddHeadingToEditor(false);
+    Responder().VerifyAndClear();
+    std::vector<std::string> now = names();
+    ASSERT_EQ(now.size(), 2u);
+    const std::string hawkins = now[0] == "Somebody" ? now[1] : now[0];
+    EXPECT_EQ(hawkins.rfind("Hawkins", 0), 0u) << hawkins;
+    EXPECT_FALSE(window->Pending.HeadingForInsertion);
+
+    const int somebody = now[0] == "Somebody" ? 0 : 1;
+    window->SearchedTagNumber = 100;
+    window->SearchedTagOccurrence = somebody;
+    form->AddHeadingToEditor(true);
+    EXPECT_TRUE(Responder().Messages().empty());
+    now = names();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[static_cast<std::size_t>(somebody)].rfind("Hawkins", 0), 0u) << now[static_cast<std::size_t>(somebody)];
+    EXPECT_EQ(window->SearchedTagNumber, -1);
+    EXPECT_FALSE(window->Pending.HeadingInsertionBySearch);
+
+    RemoveHeadingReplies();
+    SetBibHeadingManager(nullptr);
+    RemoveOpenEditor(window);
+    SetActiveEditor(nullptr);
+    ui::TComponent::Free(window);
 }
 
 TEST_F(BrowseLoopbackTest, ALostConnectionTakesItsBrowsesAndClosesTheWindow)

@@ -4,6 +4,7 @@
 
 #include "client/cat/editor/auth_heading_finder.h"
 #include "client/cat/editor/editor_services.h"
+#include "client/opac/bib_heading_manager.h"
 #include "client/opac/search_form.h"
 #include "client/opac/search_start.h"
 
@@ -30,6 +31,7 @@ void InstallEditorSearchLinks()
     SetAuthorityRecordOpener([](TConnection& connection, const std::string& number, int use) {
         StartControlNumberSearch(connection, number, use, true);
     });
+    InstallHeadingReplies();
 }
 
 }  // namespace halvex

@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "client/cat/derive/authority_records.h"
 #include "client/cat/editor/alt_graphic_tag_builder.h"
 #include "client/cat/editor/auth_heading_finder.h"
 #include "client/cat/editor/editor_services.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/load_options_registry.h"
 #include "utilities/string_wizard.h"
@@ -155,16 +157,32 @@ void TEditorWindow::BuildFieldActionMenus() {
     FillFieldSearchMenu(AddItem(this, MARCEditorMenu, "AuthorityKeywordMainMenuItem", "Authority Keyword", nullptr),
                         true, false);
 
-    if (TMenuItem* action = EditorPopUpMenu->FindItemByName("DatabaseActionMenuItem")) {
-        AuthorityDBActionMergeMenuItem = AddItem(this, action, "AuthorityDBActionMergeMenuItem", "Merge",
-                                                 [this] { AuthorityDBActionMergeActionExecute(); });
-        AuthorityDBActionOverrideMenuItem = AddItem(this, action, "AuthorityDBActionOverrideMenuItem", "Override",
-                                                    [this] { AuthorityDBActionOverrideActionExecute(); });
+    // "Database Action" and "Create Authority Record(s)..." on both menus;
+    // the two marks of either menu stay in step.
+    TMenuItem* popupAction = EditorPopUpMenu->FindItemByName("DatabaseActionMenuItem");
+    TMenuItem* mainAction = AddItem(this, MARCEditorMenu, "DatabaseActionMainMenuItem", "Database Action", nullptr);
+    for (TMenuItem* action : {popupAction, mainAction}) {
+        if (!action) continue;
+        const std::string suffix = action == mainAction ? "MainMenuItem" : "MenuItem";
+        TMenuItem* merge = AddItem(this, action, "AuthorityDBActionMerge" + suffix, "Merge",
+                                   [this] { AuthorityDBActionMergeActionExecute(); });
+        TMenuItem* override_ = AddItem(this, action, "AuthorityDBActionOverride" + suffix, "Override",
+                                       [this] { AuthorityDBActionOverrideActionExecute(); });
+        if (action == popupAction) {
+            AuthorityDBActionMergeMenuItem = merge;
+            AuthorityDBActionOverrideMenuItem = override_;
+        } else {
+            AuthorityDBActionMergeMainMenuItem = merge;
+            AuthorityDBActionOverrideMainMenuItem = override_;
+        }
     }
+    AddItem(this, MARCEditorMenu, "CreateAuthRecordsMainMenuItem", "Create Authority Record(s)...",
+            [this] { CreateAuthRecordsMenuItemClick(); });
     Generate880TagMenuItem = EditorPopUpMenu->FindItemByName("Generate880TagMenuItem");
     if (Generate880TagMenuItem) Generate880TagMenuItem->OnClick = [this](TObject*) { Generate880ActionExecute(); };
     if (TMenuItem* zaziv = EditorPopUpMenu->FindItemByName("ZAZIVMenuItem"))
         zaziv->OnClick = [this](TObject*) { ZAZIVMenuItemClick(); };
+    BuildSerialPatternMenus();
     EditorPopUpMenu->OnPopup = [this](TObject*) { UpdateFieldActions(); };
 }
 
@@ -177,7 +195,15 @@ void TEditorWindow::UpdateFieldActions() {
         if (TMenuItem* item = MARCEditorMainMenu->FindItemByName(name)) item->SetEnabled(searchable);
     if (TMenuItem* action = EditorPopUpMenu->FindItemByName("DatabaseActionMenuItem"))
         action->SetEnabled(IsAuthorityRecord());
+    if (TMenuItem* action = MARCEditorMainMenu->FindItemByName("DatabaseActionMainMenuItem"))
+        action->SetEnabled(IsAuthorityRecord());
+    const bool createAuthorities = CreateAuthRecordsActionUpdate();
+    if (TMenuItem* item = EditorPopUpMenu->FindItemByName("CreateAuthRecordsMenuItem"))
+        item->SetEnabled(createAuthorities);
+    if (TMenuItem* item = MARCEditorMainMenu->FindItemByName("CreateAuthRecordsMainMenuItem"))
+        item->SetEnabled(createAuthorities);
     if (Generate880TagMenuItem) Generate880TagMenuItem->SetEnabled(Generate880ActionUpdate());
+    UpdateSerialPatternItems();
 }
 
 // ---- searches from the field
@@ -250,6 +276,23 @@ void TEditorWindow::SuggestHeadings() {
     RefreshModifiedPanel();
 }
 
+// ---- heading searches for the record
+
+void TEditorWindow::RunHeadingSearch(TAPISearchPtr search, bool bySearch, bool option1, bool option2) {
+    if (!search) return;
+    (bySearch ? Pending.HeadingInsertionBySearch : Pending.HeadingForInsertion) = true;
+    HeadingInsertionOption1 = option1;
+    HeadingInsertionOption2 = option2;
+    // A search that fails still answers, in its error state.
+    search.release()->ExecuteAndNotify(
+        [this](TObject*, TObject*, TAPISearch* done) {
+            // The window may have closed while the search ran.
+            if (IsFormOpen(this)) DispatchAPIMessage(nullptr, *done);
+            done->Release();
+        },
+        this);
+}
+
 // ---- the authority database action
 
 bool TEditorWindow::IsAuthorityRecord() {
@@ -264,28 +307,46 @@ int TEditorWindow::GetAuthorityDatabaseAction() {
     return -1;
 }
 
+void TEditorWindow::SetDatabaseActionMarks(bool merge, bool override_) {
+    for (TMenuItem* item : {AuthorityDBActionMergeMenuItem, AuthorityDBActionMergeMainMenuItem})
+        if (item) item->SetChecked(merge);
+    for (TMenuItem* item : {AuthorityDBActionOverrideMenuItem, AuthorityDBActionOverrideMainMenuItem})
+        if (item) item->SetChecked(override_);
+}
+
 void TEditorWindow::AuthorityDBActionMergeActionExecute() {
     if (!AuthorityDBActionMergeMenuItem) return;
-    AuthorityDBActionMergeMenuItem->SetChecked(!AuthorityDBActionMergeMenuItem->GetChecked());
-    AuthorityDBActionOverrideMenuItem->SetChecked(false);
+    SetDatabaseActionMarks(!AuthorityDBActionMergeMenuItem->GetChecked(), false);
 }
 
 void TEditorWindow::AuthorityDBActionOverrideActionExecute() {
     if (!AuthorityDBActionOverrideMenuItem) return;
-    AuthorityDBActionOverrideMenuItem->SetChecked(!AuthorityDBActionOverrideMenuItem->GetChecked());
-    AuthorityDBActionMergeMenuItem->SetChecked(false);
+    SetDatabaseActionMarks(false, !AuthorityDBActionOverrideMenuItem->GetChecked());
 }
 
 void TEditorWindow::ResetDatabaseActions() {
     if (!AuthorityDBActionMergeMenuItem) return;
-    AuthorityDBActionMergeMenuItem->SetChecked(false);
-    AuthorityDBActionOverrideMenuItem->SetChecked(false);
+    SetDatabaseActionMarks(false, false);
     if (!IsAuthorityRecord()) return;
     const TLoadOptionsRegistryInterface options;
     if (!options.GetAuthorityDbActionOverride()) return;
     const int action = options.GetAuthorityDbAction();
-    if (action == 5) AuthorityDBActionMergeMenuItem->SetChecked(true);
-    else if (action == 6) AuthorityDBActionOverrideMenuItem->SetChecked(true);
+    SetDatabaseActionMarks(action == 5, action == 6);
+}
+
+// ---- authority records from the headings
+
+bool TEditorWindow::CreateAuthRecordsActionUpdate() {
+    const TMARCRec* record = GetCurrentRecord();
+    if (!record || record->GetRecordKind() != kRecordKindBib) return false;
+    const int format = record->GetRecordFormat();
+    return format == kFormatMARC21 || format == kFormatMARC21ISSN || format == kFormatUNIMARCWithUNIMARCAuth;
+}
+
+void TEditorWindow::CreateAuthRecordsMenuItemClick() {
+    if (!CreateAuthRecordsActionUpdate()) return;
+    CloseTypingRun();
+    TAuthorityBuilder::CreateAuthoritiesFromEditor(GetCurrentRecord());
 }
 
 // ---- 880 fields

@@ -10,8 +10,11 @@
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/help_service.h"
 #include "client/protocol/records/typed_tags.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search/search_test_support.h"
 #include "client/protocol/xar_pdu.h"
 #include "utilities/exceptions.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -205,6 +208,241 @@ TEST_F(EditorFieldActionsTest, MergeAndOverrideExcludeEachOther) {
     EXPECT_FALSE(window->AuthorityDBActionMergeMenuItem->GetChecked());
 }
 
+// The "&MARC Editor" menu carries the same marks as the pop-up menu, and
+// only for authority records.
+TEST_F(EditorFieldActionsTest, TheMainMenusDatabaseActionKeepsInStepWithThePopupMenus) {
+    TPartialPtr<TMARCRec> authority = MakeBook();
+    authority->SetLeader("00000nz  a2200000n  4500");
+    TEditorWindow* window = Open(std::move(authority));
+    ui::TMenuItem* action = window->MARCEditorMainMenu->FindItemByName("DatabaseActionMainMenuItem");
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->GetCount(), 2);
+    window->UpdateFieldActions();
+    EXPECT_TRUE(action->GetEnabled());
+    ui::testing::ChooseMenuItem(action->GetItem(0));
+    EXPECT_TRUE(window->AuthorityDBActionMergeMenuItem->GetChecked());
+    EXPECT_EQ(window->GetAuthorityDatabaseAction(), 5);
+    ui::testing::ChooseMenuItem(window->AuthorityDBActionOverrideMenuItem);
+    EXPECT_FALSE(action->GetItem(0)->GetChecked());
+    EXPECT_TRUE(action->GetItem(1)->GetChecked());
+    EXPECT_EQ(window->GetAuthorityDatabaseAction(), 6);
+    window->ShowRecord(MakeBook("A book"));
+    window->UpdateFieldActions();
+    EXPECT_FALSE(action->GetEnabled());
+    EXPECT_FALSE(action->GetItem(1)->GetChecked());
+}
+
+// ---- authority records from the headings
+
+TEST_F(EditorFieldActionsTest, CreateAuthorityRecordsIsOfferedForBibliographicRecordsOfThreeFormats) {
+    struct TCase {
+        int Format;
+        bool Authority;
+        bool Offered;
+    };
+    const TCase cases[] = {
+        {kFormatMARC21, false, true},
+        {kFormatMARC21ISSN, false, true},
+        {kFormatUNIMARCWithUNIMARCAuth, false, true},
+        {kFormatUNIMARCWithMARC21Auth, false, false},
+        {kFormatCATMARC, false, false},
+        {kFormatMARC21, true, false},
+    };
+    TEditorWindow* window = NewWindow();
+    ui::TMenuItem* popup = window->EditorPopUpMenu->FindItemByName("CreateAuthRecordsMenuItem");
+    ui::TMenuItem* main = window->MARCEditorMainMenu->FindItemByName("CreateAuthRecordsMainMenuItem");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetCaption(), "Create Authority Record(s)...");
+    window->UpdateFieldActions();
+    EXPECT_FALSE(main->GetEnabled()) << "no record open";
+    for (const TCase& c : cases) {
+        TFormatScope scope(c.Format);
+        auto record = MakePartial<TMARCRec>();
+        record->SetLeader(c.Authority ? "00000nz  a2200000n  4500" : "00000nam a2200000 a 4500");
+        record->AppendTag("245", "10", D() + "a A title");
+        record->AppendTag("650", " 0", D() + "a Libraries");
+        window->ShowRecord(std::move(record));
+        ASSERT_EQ(window->GetCurrentRecord()->GetRecordFormat(), c.Format);
+        window->UpdateFieldActions();
+        EXPECT_EQ(popup->GetEnabled(), c.Offered) << c.Format << c.Authority;
+        EXPECT_EQ(main->GetEnabled(), c.Offered) << c.Format << c.Authority;
+    }
+    // Offered: the headings dialog; cancelled, no record is made.
+    window->SelectDisplay(0);
+    const int open = window->GetDisplayCount();
+    Responder().ExpectForm("TCreateAuthChoicesDlg", mrCancel);
+    ui::testing::ChooseMenuItem(main);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(window->GetDisplayCount(), open);
+}
+
+// ---- serial patterns
+
+// The pattern windows: what they were asked, a pattern to give, and an
+// editor that adds or rewrites an 853 as the serials module's would.
+class TRecordingPatterns : public ISerialPatterns {
+public:
+    void EditPattern(TEditorWindow&, TMARCRec& record, TMARCTag* field, std::function<void()> updated) override {
+        Calls.push_back(field ? "edit " + TEditorWindow::PatternText(*field) : std::string("new"));
+        if (!Apply) return;
+        if (field) field->SetSubfield('w', 0, "q");
+        else record.InsertTag("853", "20", Data);
+        updated();
+    }
+    void SavePattern(TConnection*, const std::string& text) override { Calls.push_back("save " + text); }
+    std::string LoadPattern(TConnection*) override {
+        Calls.push_back("load");
+        return Loaded;
+    }
+    void DeletePattern(TConnection*) override { Calls.push_back("delete"); }
+    std::vector<std::string> Calls;
+    bool Apply = false;
+    std::string Data;
+    std::string Loaded;
+};
+
+class EditorSerialPatternsTest : public EditorFieldActionsTest {
+protected:
+    void SetUp() override {
+        EditorFieldActionsTest::SetUp();
+        SetSerialPatterns(patterns_);
+    }
+    void TearDown() override {
+        SetSerialPatterns(nullptr);
+        EditorFieldActionsTest::TearDown();
+    }
+    TEditorWindow* OpenHoldings(const std::string& pattern) {
+        auto record = MakePartial<TMARCRec>();
+        record->SetLeader("00000nx  a2200000un 4500");
+        record->AppendTag("008", "", "0001014p    8   4001aueng0000000");
+        record->AppendTag("852", "  ", D() + "b Main");
+        if (!pattern.empty()) record->AppendTag("853", "20", pattern);
+        TEditorWindow* window = Open(std::move(record));
+        window->GetCurrentRecord()->SetSavedToFile(true);
+        return window;
+    }
+    std::vector<bool> Enabled(TEditorWindow* window, bool main) {
+        std::vector<bool> out;
+        for (const char* name : {"AddNewSerialsPattern", "Edit853TagPattern", "SavePattern", "LoadPattern",
+                                 "DeletePattern"}) {
+            ui::TMenuItem* item =
+                main ? window->MARCEditorMainMenu->FindItemByName(std::string(name) + "MainMenuItem")
+                     : window->EditorPopUpMenu->FindItemByName(std::string(name) + "MenuItem");
+            EXPECT_NE(item, nullptr) << name;
+            out.push_back(item && item->GetEnabled());
+        }
+        return out;
+    }
+    std::shared_ptr<TRecordingPatterns> patterns_ = std::make_shared<TRecordingPatterns>();
+};
+
+TEST_F(EditorSerialPatternsTest, ThePatternItemsFollowTheRecordAndTheRow) {
+    TEditorWindow* window = Open(MakeBook());
+    window->UpdateFieldActions();
+    const std::vector<bool> none(5, false);
+    EXPECT_EQ(Enabled(window, false), none);
+    EXPECT_EQ(Enabled(window, true), none);
+    TEditorWindow* holdings = OpenHoldings(D() + "a v. " + D() + "i (year)");
+    EditData(holdings, 852);
+    holdings->UpdateFieldActions();
+    const std::vector<bool> onOther{true, false, false, true, true};
+    EXPECT_EQ(Enabled(holdings, false), onOther);
+    EXPECT_EQ(Enabled(holdings, true), onOther);
+    EditData(holdings, 853);
+    holdings->UpdateFieldActions();
+    const std::vector<bool> all(5, true);
+    EXPECT_EQ(Enabled(holdings, false), all);
+    EXPECT_EQ(Enabled(holdings, true), all);
+}
+
+// "Edit 853 Tag Pattern" asks first when the pattern editor would lose
+// some of the field; No opens nothing.
+TEST_F(EditorSerialPatternsTest, AnUnsupportedPatternAsksBeforeTheEditorOpens) {
+    struct TCase {
+        const char* Name;
+        std::string Pattern;
+        int Answer;  // 0: no question
+        bool Opens;
+    };
+    const std::string d = D();
+    const TCase cases[] = {
+        {"supported", d + "8 1 " + d + "a v. " + d + "b no. " + d + "u 12 " + d + "v r " + d + "i (year) " + d +
+                          "w m " + d + "z note",
+         0, true},
+        {"unsupported, no", d + "8 1 " + d + "a v. " + d + "n a lost note", ui::mrNo, false},
+        {"unsupported, yes", d + "8 1 " + d + "a v. " + d + "p 3", ui::mrYes, true},
+    };
+    for (const TCase& c : cases) {
+        patterns_->Calls.clear();
+        TEditorWindow* window = OpenHoldings(c.Pattern);
+        EditData(window, 853);
+        if (c.Answer)
+            Responder().ExpectMessage(c.Answer, ui::TMsgDlgType::mtWarning,
+                                      "Some data from the existing 853 tag cannot be displayed in the Pattern "
+                                      "Editor - data may be lost from the 853 tag if you proceed.  Continue?");
+        ui::testing::ChooseMenuItem(window->EditorPopUpMenu->FindItemByName("Edit853TagPatternMenuItem"));
+        Responder().VerifyAndClear();
+        ASSERT_EQ(patterns_->Calls.size(), c.Opens ? 1u : 0u) << c.Name;
+        if (c.Opens) EXPECT_EQ(patterns_->Calls[0].rfind("edit 20", 0), 0u) << patterns_->Calls[0];
+    }
+}
+
+// What the pattern editor writes shows at once and counts as a change.
+TEST_F(EditorSerialPatternsTest, APatternTheEditorAddsShowsInTheRecord) {
+    TEditorWindow* window = OpenHoldings("");
+    patterns_->Apply = true;
+    patterns_->Data = D() + "8 1 " + D() + "a v. " + D() + "i (year)";
+    ui::testing::ChooseMenuItem(window->MARCEditorMainMenu->FindItemByName("AddNewSerialsPatternMainMenuItem"));
+    EXPECT_EQ(patterns_->Calls, (std::vector<std::string>{"new"}));
+    TMARCRec* record = window->GetCurrentRecord();
+    ASSERT_NE(record->FindTag(853, 0), nullptr);
+    EXPECT_FALSE(record->GetSavedToFile());
+    EXPECT_FALSE(window->GetCurrentDisplay()->GetRowsOfTag(853, 0).empty());
+    // The editor closed without a change: the record stays as it was saved.
+    record->SetSavedToFile(true);
+    patterns_->Apply = false;
+    EditData(window, 853);
+    window->Edit853TagPatternClick();
+    window->HandleUpdateEvent();
+    EXPECT_TRUE(record->GetSavedToFile());
+}
+
+// The pattern store: the current 853 as indicators and data, a loaded
+// pattern into the record's 853 (or a new one), and the delete window.
+TEST_F(EditorSerialPatternsTest, SaveLoadAndDeleteGoToThePatternStore) {
+    const std::string d = D();
+    TEditorWindow* window = OpenHoldings(d + "a v. " + d + "i (year)");
+    TMARCRec* record = window->GetCurrentRecord();
+    record->FindTag(853, 0)->SetIndicator2(" ");
+    EditData(window, 853);
+    window->SavePatternMenuItemClick();
+    ASSERT_EQ(patterns_->Calls.size(), 1u);
+    EXPECT_EQ(patterns_->Calls[0], "save 2 " + record->FindTag(853, 0)->GetData());
+
+    // Nothing chosen: nothing changes.
+    record->SetSavedToFile(true);
+    window->LoadPatternMenuItemClick();
+    EXPECT_TRUE(record->GetSavedToFile());
+    patterns_->Loaded = "31" + d + "a no. " + d + "w m";
+    window->LoadPatternMenuItemClick();
+    const TMARCTag* loaded = record->FindTag(853, 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(record->CountTags(853), 1);
+    EXPECT_EQ(loaded->GetIndicators(), "31");
+    EXPECT_EQ(loaded->GetSubfield('a', 0), "no.");
+    EXPECT_EQ(loaded->GetSubfield('w', 0), "m");
+    EXPECT_FALSE(record->GetSavedToFile());
+
+    TEditorWindow* other = OpenHoldings("");
+    patterns_->Loaded = "20" + d + "a v.";
+    other->LoadPatternMenuItemClick();
+    ASSERT_NE(other->GetCurrentRecord()->FindTag(853, 0), nullptr);
+    EXPECT_EQ(other->GetCurrentRecord()->FindTag(853, 0)->GetSubfield('a', 0), "v.");
+    other->DeletePatternMenuItemClick();
+    EXPECT_EQ(patterns_->Calls.back(), "delete");
+}
+
 // ---- title-word abbreviations
 
 class TRecordingSearches : public IEditorSearches {
@@ -317,7 +555,7 @@ TEST_F(EditorFieldActionsTest, AHeadingReplyThatRaisesIsShownAndTheNextReplyStil
     TEditorReplyHandlers& handlers = EditorReplyHandlers();
     const TEditorReplyHandlers saved = handlers;
     int saves = 0;
-    handlers.HeadingForInsertion = [](TEditorWindow&, TXarPDU&) { throw Exception("no heading record"); };
+    handlers.HeadingForInsertion = [](TEditorWindow&, TObject&, bool) { throw Exception("no heading record"); };
     handlers.Save = [&](TEditorWindow&, TXarPDU&) { ++saves; };
     window->Pending.HeadingForInsertion = true;
     window->Pending.Save = true;
@@ -333,6 +571,81 @@ TEST_F(EditorFieldActionsTest, AHeadingReplyThatRaisesIsShownAndTheNextReplyStil
     window->HandleServerMessage(reply);
     handlers = saved;
     EXPECT_EQ(saves, 1);
+}
+
+// A search that counts its own end.
+class TCountedSearch : public TAPISearch {
+public:
+    TCountedSearch(const std::shared_ptr<search_test::TFakeConnection>& connection, int& freed)
+        : TAPISearch(connection, TAPISearch::BuildSearchRequest(*connection, 1, 2007, "")), freed_(freed) {}
+    ~TCountedSearch() override { ++freed_; }
+
+private:
+    int& freed_;
+};
+
+// The heading searches a browse or heading list window runs for the
+// editor: each flag takes its own reply with its own option, and the
+// search is released whether its handler returns, raises or never gets an
+// answer.
+TEST_F(EditorFieldActionsTest, AHeadingSearchReplyGoesToItsFlagAndItsSearchIsAlwaysReleased) {
+    TEditorWindow* window = Open(MakeBook());
+    TEditorReplyHandlers& handlers = EditorReplyHandlers();
+    const TEditorReplyHandlers saved = handlers;
+    std::vector<std::string> calls;
+    bool raise = false;
+    auto record = [&](const char* name) {
+        return [&calls, &raise, name](TEditorWindow&, TObject& reply, bool option) {
+            auto* search = dynamic_cast<TAPISearch*>(&reply);
+            calls.push_back(std::string(name) + (option ? "+" : "-") +
+                            (search && search->GetState() == ssReady ? " ready" : " other"));
+            if (raise) throw Exception("no heading record");
+        };
+    };
+    auto searchUI = std::make_shared<search_test::TSilentSearchUI>();
+    SetSearchUI(searchUI);
+    handlers.HeadingForInsertion = record("add");
+    handlers.HeadingInsertionBySearch = record("replace");
+    struct TCase {
+        bool BySearch, Option1, Option2, Raise, Busy;
+        const char* Call;
+    };
+    const TCase cases[] = {
+        {false, true, false, false, false, "add+ ready"},
+        {true, true, false, false, false, "replace- ready"},
+        {true, false, true, true, false, "replace+ ready"},
+        {false, false, true, true, false, "add- ready"},
+        // A busy client: the search fails and still answers.
+        {false, true, true, false, true, "add+ other"},
+    };
+    for (const TCase& c : cases) {
+        calls.clear();
+        raise = c.Raise;
+        auto connection = std::make_shared<search_test::TFakeConnection>();
+        connection->Hits = 1;
+        if (c.Busy)
+            connection->OnSearch = [](TXarSearchRequest&) -> std::unique_ptr<TXarMessage> {
+                throw EClientIsBusy("The client is currently busy.");
+            };
+        int freed = 0;
+        if (c.Raise) Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+        window->RunHeadingSearch(TAPISearchPtr(new TCountedSearch(connection, freed), ReleaseSearch), c.BySearch,
+                                 c.Option1, c.Option2);
+        ASSERT_EQ(calls.size(), 1u) << c.Call;
+        EXPECT_EQ(calls[0], c.Call);
+        if (c.Raise) {
+            ASSERT_FALSE(Responder().Messages().empty()) << c.Call;
+            EXPECT_NE(Responder().Messages().back().text.find(" has been raised: no heading record"),
+                      std::string::npos);
+        }
+        Responder().VerifyAndClear();
+        EXPECT_EQ(freed, 1) << c.Call;
+        EXPECT_FALSE(window->Pending.HeadingForInsertion);
+        EXPECT_FALSE(window->Pending.HeadingInsertionBySearch);
+    }
+    handlers = saved;
+    SetSearchUI(nullptr);
+    EXPECT_EQ(searchUI->Errors.size(), 1u);
 }
 
 // ---- help keys
@@ -369,6 +682,42 @@ TEST_F(EditorFieldActionsTest, F1InTheTypeAndLevelBoxesShowsTheKindsHelp) {
     ASSERT_EQ(help->Shown.size(), 3u);
     EXPECT_EQ(help->Shown[2].second, 879);
     Globals().SetHelpService(nullptr);
+}
+
+// Alt+F1 in a field's data opens the cataloguing rules for MARC 21
+// bibliographic and authority records, the tag in three digits; a UNIMARC
+// record opens nothing.
+TEST_F(EditorFieldActionsTest, AltF1OpensTheRulesOfTheFieldInMARC21Records) {
+    std::vector<std::string> opened;
+    ui::SetShellOpenHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TCatalogingRegistryInterface().SetCatalogingRulesAddress("https://rules.example/lookup");
+    struct TCase {
+        int Format;
+        const char* Leader;
+        const char* Tag;
+        const char* Opened;  // empty: nothing
+    };
+    const TCase cases[] = {
+        {kFormatMARC21, "00000nam a2200000 a 4500", "650", "https://rules.example/lookup?encode=marc&rec=Bib&tag=650&subfld=*"},
+        {kFormatMARC21, "00000nz  a2200000n  4500", "020", "https://rules.example/lookup?encode=marc&rec=Auth&tag=020&subfld=*"},
+        {kFormatUNIMARCWithUNIMARCAuth, "00000nam a2200000 a 4500", "606", ""},
+    };
+    for (const TCase& c : cases) {
+        opened.clear();
+        TFormatScope scope(c.Format);
+        auto record = MakePartial<TMARCRec>();
+        record->SetLeader(c.Leader);
+        record->AppendTag(c.Tag, "  ", D() + "a Something");
+        TEditorWindow* window = Open(std::move(record));
+        EditData(window, std::stoi(c.Tag));
+        ui::testing::PressKey(window->EditBox, ui::vk::F1, ui::ssAlt);
+        EXPECT_EQ(opened, *c.Opened ? std::vector<std::string>{c.Opened} : std::vector<std::string>{}) << c.Tag;
+    }
+    TCatalogingRegistryInterface().SetCatalogingRulesAddress("");
+    ui::SetShellOpenHandler(nullptr);
 }
 
 // ---- labels mode

@@ -40,29 +40,18 @@ namespace {
 namespace tp = testing_parameters;
 using ui::testing::TKeyScript;
 
-class TRealFieldActionsTest : public ::testing::Test {
+class TRealFieldActionsTest : public editor_test::TRealEditorTest {
 protected:
+    TRealFieldActionsTest() : TRealEditorTest("editor-field-actions") {}
     void SetUp() override {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        folders_.emplace("editor-field-actions");
-        ASSERT_TRUE(folders_->Made());
-        folders_->MakeDataFolder("Catalog");
-        RegisterTypedTagClasses();
+        TRealEditorTest::SetUp();
+        if (IsSkipped()) return;
         RegisterHeadingRecordClass();
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &parameters_; });
     }
     void TearDown() override {
-        alarm(0);
-        while (!GetOpenEditors().empty()) {
-            auto* window = dynamic_cast<TEditorWindow*>(GetOpenEditors().front());
-            RemoveOpenEditor(window);
-            ui::TComponent::Free(window);
-        }
-        SetCurrentConnectionProvider(nullptr);
+        TRealEditorTest::TearDown();
         SetSearchUI(nullptr);
         server_.reset();
-        folders_.reset();
     }
 
     static TPartialPtr<TMARCRec> Record(const std::string& name) {
@@ -75,23 +64,13 @@ protected:
         record->AppendTag("650", " 0", d + "a American poetry " + d + "x History");
         return record;
     }
-    TEditorWindow* Open(const std::string& name, TConnection* connection = nullptr) {
-        TEditorWindow* window = TEditorWindow::CreateWindow();
-        window->SetBounds(40, 40, 720, 460);
-        window->SetConnection(connection);
-        window->ShowRecord(Record(name));
-        return window;
-    }
-    static TMARCDisplayRow* RowOf(TEditorWindow* window, int tagNumber) {
-        for (const auto& row : window->GetCurrentDisplay()->GetRows())
-            if (row->GetTag() && row->GetTag()->GetTagNumber() == tagNumber) return row.get();
-        return nullptr;
+    static TEditorWindow* Open(const std::string& name, TConnection* connection = nullptr) {
+        return OpenWindow(Record(name), connection);
     }
     static bool FrontDrawn() {
         ui::TForm* form = ui::Screen().GetActiveForm();
         return form && ui::testing::IsDrawn(form->Snapshot());
     }
-    static void SaveFront(const std::string& name) { editor_test::SaveFrontWindow(HALVEX_SCREENSHOT_DIR, name); }
     // A session on the stand-in that grants heading searches from fields.
     TConnection* Connect() {
         SetSearchUI(std::make_shared<search_test::TSilentSearchUI>());
@@ -99,8 +78,6 @@ protected:
         return editor_test::LogInToStandIn(handler_, server_->Port(), "alice", "secret", true);
     }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    tp::TFakeConnection parameters_;
     std::optional<server::testing::TTestServer> server_;
     TConnectionHandler handler_;
 };

@@ -19,6 +19,7 @@
 #include "client/views/marc_display.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/cat/editor/editor_xvfb_support.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_set.h"
@@ -29,26 +30,17 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealEditorTest : public ::testing::Test {
+class TRealEditorScreenTest : public editor_test::TRealEditorTest {
 protected:
+    TRealEditorScreenTest() : TRealEditorTest("editor-xvfb", false) {}
     void SetUp() override {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(90);
-        folders_.emplace("editor-xvfb");
-        ASSERT_TRUE(folders_->Made());
-        folders_->MakeDataFolder("Catalog");
-        RegisterTypedTagClasses();
+        TRealEditorTest::SetUp();
+        if (IsSkipped()) return;
         SetCustomerDatabaseFlagSource([] { return false; });
     }
     void TearDown() override {
-        alarm(0);
-        while (!GetOpenEditors().empty()) {
-            auto* window = dynamic_cast<TEditorWindow*>(GetOpenEditors().front());
-            RemoveOpenEditor(window);
-            ui::TComponent::Free(window);
-        }
+        TRealEditorTest::TearDown();
         SetCustomerDatabaseFlagSource(nullptr);
-        folders_.reset();
     }
 
     static TPartialPtr<TMARCRec> Record(const std::string& title, bool full) {
@@ -72,11 +64,9 @@ protected:
         }
         return record;
     }
-
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
 };
 
-class EditorScreenshot : public TRealEditorTest {};
+class EditorScreenshot : public TRealEditorScreenTest {};
 
 TEST_F(EditorScreenshot, TwoRecordsInTabs) {
     TEditorWindow* window = TEditorWindow::CreateWindow();
@@ -93,7 +83,7 @@ TEST_F(EditorScreenshot, TwoRecordsInTabs) {
     EXPECT_GT(shot.GetWidth(), 400);
 }
 
-class EditorKeyboard : public TRealEditorTest {};
+class EditorKeyboard : public TRealEditorScreenTest {};
 
 TEST_F(EditorKeyboard, TabsThroughARecordTypesAndClosesIt) {
     TEditorWindow* window = TEditorWindow::CreateWindow();

@@ -146,12 +146,35 @@ public:
 void SetEditorSearches(std::shared_ptr<IEditorSearches> searches);
 IEditorSearches& EditorSearches();
 
+// The serials module's pattern windows, which live above the editor: the
+// pattern editor over a new pattern (no field) or an existing 853 of the
+// record, which changes the record itself and calls updated after each
+// change and when it closes; and the pattern store's Save, Load (the
+// chosen pattern text, empty when none) and Delete windows. The defaults
+// do nothing.
+class ISerialPatterns {
+public:
+    virtual ~ISerialPatterns() = default;
+    virtual void EditPattern(TEditorWindow& /*owner*/, TMARCRec& /*record*/, TMARCTag* /*field*/,
+                             std::function<void()> /*updated*/) {}
+    virtual void SavePattern(TConnection* /*connection*/, const std::string& /*patternText*/) {}
+    virtual std::string LoadPattern(TConnection* /*connection*/) { return {}; }
+    virtual void DeletePattern(TConnection* /*connection*/) {}
+};
+// nullptr puts the defaults back.
+void SetSerialPatterns(std::shared_ptr<ISerialPatterns> patterns);
+ISerialPatterns& SerialPatterns();
+
 // The handlers of replies the window waits for, filled by the modules that
-// send those requests. An empty slot drops the reply.
+// send those requests. An empty slot drops the reply. The heading replies
+// are the heading searches the browse and heading windows run for the
+// window (RunHeadingSearch), or whatever came instead; they get the
+// window's first or second heading-insertion option. The window releases
+// those searches itself, also when their handler raises.
 struct TEditorReplyHandlers {
     std::function<void(TEditorWindow&, TXarPDU&)> OpenBySearch;
-    std::function<void(TEditorWindow&, TXarPDU&)> HeadingForInsertion;
-    std::function<void(TEditorWindow&, TXarPDU&, bool option)> HeadingInsertionBySearch;
+    std::function<void(TEditorWindow&, TObject& reply, bool option)> HeadingForInsertion;
+    std::function<void(TEditorWindow&, TObject& reply, bool option)> HeadingInsertionBySearch;
     std::function<void(TEditorWindow&, TXarPDU&)> DatabaseValidation;
     std::function<void(TEditorWindow&, TXarPDU&)> Save;
     std::function<void(TEditorWindow&, TXarPDU&)> SaveCopy;

@@ -34,33 +34,22 @@ namespace {
 namespace tp = testing_parameters;
 using ui::testing::TKeyScript;
 
-class TRealTagsTest : public ::testing::Test {
+class TRealTagsTest : public editor_test::TRealEditorTest {
 protected:
+    TRealTagsTest() : TRealEditorTest("editor-tags") {}
     void SetUp() override {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        folders_.emplace("editor-tags");
-        ASSERT_TRUE(folders_->Made());
-        folders_->MakeDataFolder("Catalog");
-        RegisterTypedTagClasses();
+        TRealEditorTest::SetUp();
+        if (IsSkipped()) return;
         SetCustomerDatabaseFlagSource([] { return false; });
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &connection_; });
         TStoredRowManager::Instance().Reset();
     }
     void TearDown() override {
-        alarm(0);
-        while (!GetOpenEditors().empty()) {
-            auto* window = dynamic_cast<TEditorWindow*>(GetOpenEditors().front());
-            RemoveOpenEditor(window);
-            ui::TComponent::Free(window);
-        }
+        TRealEditorTest::TearDown();
         TStoredRowManager::Instance().Reset();
-        SetCurrentConnectionProvider(nullptr);
         SetCustomerDatabaseFlagSource(nullptr);
-        folders_.reset();
     }
 
-    void AskForPlacement() { connection_.General({tp::Flat(128, 0), tp::Flat(129, 1)}); }
+    void AskForPlacement() { parameters_.General({tp::Flat(128, 0), tp::Flat(129, 1)}); }
     void UseLabels() {
         const std::string file = folders_->DataFolder() + "/Catalog/labels.txt";
         std::ofstream(file) << "LANGUAGE$Default$0\n"
@@ -85,17 +74,7 @@ protected:
         record->AppendTag("650", " 0", d + "a American poetry " + d + "x History");
         return record;
     }
-    TEditorWindow* Open() {
-        TEditorWindow* window = TEditorWindow::CreateWindow();
-        window->SetBounds(40, 40, 720, 460);
-        window->ShowRecord(Record());
-        return window;
-    }
-    static TMARCDisplayRow* RowOf(TEditorWindow* window, int tagNumber, int nth = 0) {
-        for (const auto& row : window->GetCurrentDisplay()->GetRows())
-            if (row->GetTag() && row->GetTag()->GetTagNumber() == tagNumber && nth-- == 0) return row.get();
-        return nullptr;
-    }
+    static TEditorWindow* Open() { return OpenWindow(Record()); }
     static std::string Tags(TEditorWindow* window) {
         std::string tags;
         TMARCTag* previous = nullptr;
@@ -106,13 +85,6 @@ protected:
         }
         return tags;
     }
-    // The front dialog as a PNG under the build folder.
-    static void SaveFront(const std::string& name) {
-        editor_test::SaveFrontWindow(HALVEX_SCREENSHOT_DIR, name);
-    }
-
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    tp::TFakeConnection connection_;
 };
 
 class EditorTagDialogScreenshot : public TRealTagsTest {};

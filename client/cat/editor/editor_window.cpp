@@ -8,7 +8,6 @@
 #include <cctype>
 #include <filesystem>
 
-#include "client/cat/derive/authority_records.h"
 #include "client/cat/editor/editor_commands.h"
 #include "client/cat/editor/editor_record_area.h"
 #include "client/cat/editor/editor_services.h"
@@ -28,6 +27,7 @@
 #include "client/protocol/records/system_fields.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/protocol/xar_message.h"
+#include "client/protocol/xar_pdu.h"
 #include "client/views/marc_display.h"
 #include "platform/ui/dialogs.h"
 #include "utilities/exceptions.h"
@@ -345,9 +345,9 @@ void TEditorWindow::BuildMenus() {
         TMenuItem* item = MenuItem(this, root, name, caption);
         // The purchase order's separator shows and hides with it.
         if (std::string(name) == "CreatePOSeparator") continue;
-        // Authority records from the current record's headings, whatever its format.
+        // Authority records from the current record's headings.
         if (std::string(name) == "CreateAuthRecordsMenuItem")
-            item->OnClick = [this](TObject*) { TAuthorityBuilder::CreateAuthoritiesFromEditor(GetCurrentRecord()); };
+            item->OnClick = [this](TObject*) { CreateAuthRecordsMenuItemClick(); };
         else if (std::string(name) == "CreateISBNPrefixMenuItem")
             item->OnClick = [this](TObject*) { CreateISBNPrefixActionExecute(); };
         else if (std::string(name) == "GenerateISBNLettersMenuItem")
@@ -987,29 +987,38 @@ void TEditorWindow::ConnectionLost(TConnection* connection) {
     RefreshStatusLine();
 }
 
-void TEditorWindow::HandleServerMessage(TXarPDU& pdu) {
+void TEditorWindow::HandleServerMessage(TXarPDU& pdu) { HandleReply(pdu, &pdu); }
+
+void TEditorWindow::HandleSearchResult(TAPISearch& search) { HandleReply(search, nullptr); }
+
+void TEditorWindow::HandleReply(TObject& reply, TXarPDU* pdu) {
     TEditorReplyHandlers& handlers = EditorReplyHandlers();
     auto hand = [&](bool& flag, const std::function<void(TEditorWindow&, TXarPDU&)>& handler) {
         flag = false;
-        if (handler) handler(*this, pdu);
+        if (!handler) return;
+        if (pdu) handler(*this, *pdu);
+        else MessageDlg("Received illegal PDU class " + reply.ClassName(), TMsgDlgType::mtError, mbOK);
     };
-    // A heading reply that raises is shown; its handler still owns (and
-    // releases) the search.
-    auto heading = [&](const std::function<void()>& body) {
+    // A heading reply that raises is shown; its search is released by
+    // whoever ran it all the same (RunHeadingSearch).
+    auto heading = [&](bool& flag, const std::function<void(TEditorWindow&, TObject&, bool)>& handler,
+                       bool option) {
+        flag = false;
+        if (!handler) return;
         try {
-            body();
+            handler(*this, reply, option);
+        } catch (const EAssertionFailed&) {
+            throw;
         } catch (const std::exception& e) {
             MessageDlg(DescribeException(e), TMsgDlgType::mtError, mbOK);
         }
     };
     if (Pending.OpenBySearch) hand(Pending.OpenBySearch, handlers.OpenBySearch);
     else if (Pending.HeadingForInsertion)
-        heading([&] { hand(Pending.HeadingForInsertion, handlers.HeadingForInsertion); });
-    else if (Pending.HeadingInsertionBySearch) {
-        Pending.HeadingInsertionBySearch = false;
-        if (handlers.HeadingInsertionBySearch)
-            heading([&] { handlers.HeadingInsertionBySearch(*this, pdu, HeadingInsertionOption2); });
-    } else if (Pending.DatabaseValidation) hand(Pending.DatabaseValidation, handlers.DatabaseValidation);
+        heading(Pending.HeadingForInsertion, handlers.HeadingForInsertion, HeadingInsertionOption1);
+    else if (Pending.HeadingInsertionBySearch)
+        heading(Pending.HeadingInsertionBySearch, handlers.HeadingInsertionBySearch, HeadingInsertionOption2);
+    else if (Pending.DatabaseValidation) hand(Pending.DatabaseValidation, handlers.DatabaseValidation);
     else if (Pending.Save) hand(Pending.Save, handlers.Save);
     else if (Pending.SaveCopy) hand(Pending.SaveCopy, handlers.SaveCopy);
     else if (Pending.Delete) hand(Pending.Delete, handlers.Delete);

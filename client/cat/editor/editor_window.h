@@ -15,6 +15,7 @@
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/editor_list.h"
 #include "client/halvex_form.h"
+#include "client/protocol/search/api_search.h"
 #include "client/views/display_row.h"
 #include "platform/ui/canvas.h"
 #include "utilities/partial_interface.h"
@@ -174,6 +175,12 @@ public:
     void StartFieldSearch(int command, bool subfieldB);
     // Ctrl+Shift+S: heading suggestions for the current field.
     void SuggestHeadings();
+    // A heading search a browse or heading list window starts for this
+    // window: bySearch sets the heading-insertion-by-search flag (a heading
+    // record replaces the searched field), else heading-for-insertion (an
+    // authority record is added); the reply comes back through the flags.
+    // The window owns the search and releases it.
+    void RunHeadingSearch(TAPISearchPtr search, bool bySearch, bool option1, bool option2);
     bool IsAuthorityRecord();
     // 5 merge, 6 override, -1 neither (or not an authority record).
     int GetAuthorityDatabaseAction();
@@ -181,6 +188,10 @@ public:
     void AuthorityDBActionOverrideActionExecute();
     // Both marks cleared, then set from the load options for an authority.
     void ResetDatabaseActions();
+    // "Create Authority Record(s)...": a bibliographic record of MARC 21,
+    // the ISSN profile or UNIMARC with UNIMARC authorities.
+    bool CreateAuthRecordsActionUpdate();
+    void CreateAuthRecordsMenuItemClick();
     bool Generate880ActionUpdate();
     void Generate880ActionExecute();
     void ZAZIVMenuItemClick();
@@ -189,6 +200,22 @@ public:
     void ComponentMemoMouseMove();
     // The enabled states of the field actions for the current row.
     void UpdateFieldActions();
+
+    // Serial patterns of holdings records (editor_serial_patterns.cpp).
+    // The pattern text of an 853: its two indicators (a blank for each
+    // blank one) and its data text.
+    static std::string PatternText(const TMARCTag& field);
+    // The pattern editor keeps every subfield of the field: those of the
+    // pattern itself and the link, materials, note and public note ones.
+    static bool PassesPatternTest(const TMARCTag& field);
+    void AddNewSerialsPatternClick();
+    void Edit853TagPatternClick();
+    void SavePatternMenuItemClick();
+    void LoadPatternMenuItemClick();
+    void DeletePatternMenuItemClick();
+    // The pattern editor changed the record or closed.
+    void HandleUpdateEvent();
+    void UpdateSerialPatternItems();
 
     // Editor shortcuts, "Insert String" and control characters
     // (editor_shortcuts.cpp).
@@ -209,6 +236,8 @@ public:
     ui::TMenuItem* Generate880TagMenuItem = nullptr;
     ui::TMenuItem* AuthorityDBActionMergeMenuItem = nullptr;
     ui::TMenuItem* AuthorityDBActionOverrideMenuItem = nullptr;
+    ui::TMenuItem* AuthorityDBActionMergeMainMenuItem = nullptr;
+    ui::TMenuItem* AuthorityDBActionOverrideMainMenuItem = nullptr;
 
     // The common path of every open. False when the record was refused (it
     // is freed then); the window takes the record.
@@ -352,6 +381,7 @@ public:
     void LanguageChanged() override;
     void APIErrorHandler(TXarError& notice) override;
     void HandleServerMessage(TXarPDU& pdu) override;
+    void HandleSearchResult(TAPISearch& search) override;
     bool CanOutput() override;
     void DoOutput(int command) override;
     void HandleCommand(int tag) override;
@@ -438,7 +468,13 @@ private:
     void BuildFieldActionMenus();
     void BuildInsertMenus();
     void FillFieldSearchMenu(ui::TMenuItem* parent, bool keyword, bool popup);
+    void SetDatabaseActionMarks(bool merge, bool override_);
+    void BuildSerialPatternMenus();
+    void EditSerialsPattern(TMARCTag* field);
+    TConnection* PatternConnection();
     void CreateEditBox();
+    // The pending flags in their fixed order, for a PDU or a search.
+    void HandleReply(TObject& reply, TXarPDU* pdu);
     void Place();
     std::string FormMessage(const std::string& component, const std::string& english);
     void AfterCurrentChanged();
@@ -484,6 +520,8 @@ private:
     void SetFrameBounds(int left, int top, int width, int height);
     std::string tagAtEditStart_;
     std::string wordUnderMouse_;
+    // The record's 853 fields as the pattern editor found them.
+    std::string patternFieldsBefore_;
     std::vector<ui::TMenuItem*> fieldSearchItems_;
     ui::TBitmap layoutBitmap_;
     std::unique_ptr<TMARCLabels> labels_;

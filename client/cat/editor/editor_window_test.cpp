@@ -261,7 +261,7 @@ TEST_F(EditorWindowTest, RepliesGoToThePendingFlagsInOrder) {
     const TEditorReplyHandlers saved = handlers;
     handlers.Save = [&](TEditorWindow&, TXarPDU&) { calls.push_back("save"); };
     handlers.Delete = [&](TEditorWindow&, TXarPDU&) { calls.push_back("delete"); };
-    handlers.HeadingInsertionBySearch = [&](TEditorWindow&, TXarPDU&, bool option) {
+    handlers.HeadingInsertionBySearch = [&](TEditorWindow&, TObject&, bool option) {
         calls.push_back(option ? "heading+" : "heading");
     };
     window->Pending.Delete = true;

@@ -33,27 +33,18 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealRecordFilesTest : public ::testing::Test {
+class TRealRecordFilesTest : public editor_test::TRealEditorTest {
 protected:
+    TRealRecordFilesTest() : TRealEditorTest("editor-record-files", false) {}
     void SetUp() override {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        folders_.emplace("editor-record-files");
-        ASSERT_TRUE(folders_->Made());
-        folders_->MakeDataFolder("Catalog");
-        RegisterTypedTagClasses();
+        TRealEditorTest::SetUp();
+        if (IsSkipped()) return;
         SetEditorManager(std::make_shared<TEditorManager>());
     }
     void TearDown() override {
-        alarm(0);
         if (TMARCValidationInterface* window = TMARCValidationInterface::GetInstance()) ui::TComponent::Free(window);
-        while (!GetOpenEditors().empty()) {
-            auto* window = dynamic_cast<TEditorWindow*>(GetOpenEditors().front());
-            RemoveOpenEditor(window);
-            ui::TComponent::Free(window);
-        }
+        TRealEditorTest::TearDown();
         SetEditorManager(nullptr);
-        folders_.reset();
     }
     static TPartialPtr<TMARCRec> Book(const std::string& title, const std::string& author) {
         auto record = MakePartial<TMARCRec>();
@@ -75,11 +66,6 @@ protected:
         for (const auto& [title, author] : titles) out << BuildRecordText(*Book(title, author), false);
         return path;
     }
-    static void SaveFront(const std::string& name) {
-        editor_test::SaveFrontWindow(HALVEX_SCREENSHOT_DIR, name);
-    }
-
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
 };
 
 class RecordFilesScreenshot : public TRealRecordFilesTest {};
