@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+#include "client/cat/items/change_date_form.h"
 #include "client/circ/categ_info.h"
 #include "client/circ/checkin_form.h"
 #include "client/circ/circ_message_display.h"
@@ -19,6 +20,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
 #include "server/parameter_table.h"
@@ -437,6 +439,54 @@ TEST_F(PatInfoCommands, DeletingARequestWithAFeeAsksAboutTheFeesAndResendsTheAns
     });
     EXPECT_EQ(left, 0);
     EXPECT_EQ(feeState, 4);
+    EXPECT_TRUE(form->GetEnabled());
+}
+
+TEST_F(PatInfoCommands, NewDatesComeFromChangeDateAndANewExpiryWarns)
+{
+    LogIn();
+    TCircPatInfoForm* form = Activity("P0021");
+    auto only = [form](int category, const std::function<bool(TXarPatActivItem&)>& wanted) {
+        if (!SelectAll(*form, category)) return std::string();
+        const int rows = form->ItemsListBox->GetItems().GetCount();
+        for (int r = 0; r < rows; ++r) form->ItemsListBox->SetSelected(r, false);
+        for (int r = 0; r < rows; ++r) {
+            form->ItemsListBox->SetSelected(r, true);
+            if (wanted(*form->SelectedActivityItems().front())) return form->SelectedActivityItems().front()->GetItemNumber();
+            form->ItemsListBox->SetSelected(r, false);
+        }
+        return std::string();
+    };
+    auto pick = [this](int mode, TDateTime date) {
+        Responder().ExpectForm("TChangeDateForm", [mode, date](ui::TForm& window) {
+            auto& change = dynamic_cast<TChangeDateForm&>(window);
+            EXPECT_EQ(change.GetMode(), mode);
+            change.DatePicker->SetDateTime(date);
+            change.SaveButton->Click();
+        });
+    };
+    auto stored = [this](const char* sql, const std::string& number) {
+        return desk_->Text(sql, number.substr(1)).substr(0, 8);
+    };
+
+    const std::string loan = only(1, [](TXarPatActivItem&) { return true; });
+    ASSERT_FALSE(loan.empty());
+    pick(acChangeDueDate, EncodeDate(2027, 2, 1));
+    Click(*form, acChangeDueDate);
+    EXPECT_EQ(stored("SELECT due_at FROM loans WHERE id = ?", loan), "20270201");
+
+    const std::string request = only(5, [](TXarPatActivItem& item) { return item.GetRequestStatus() != 2; });
+    ASSERT_FALSE(request.empty());
+    pick(acChangeRequestExpireDate, EncodeDate(2027, 3, 1));
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning,
+                              "Please note that the request expiration date may be changed if an availability notice "
+                              "is sent.");
+    Click(*form, acChangeRequestExpireDate);
+    EXPECT_EQ(stored("SELECT expires FROM requests WHERE id = ?", request), "20270301");
+
+    ASSERT_TRUE(SelectAll(*form, 1));
+    Click(*form, acExtractToFile);
+    EXPECT_EQ(dialogs_->Calls, (std::vector<std::string>{"extract 3 P0021"}));
     EXPECT_TRUE(form->GetEnabled());
 }
 
