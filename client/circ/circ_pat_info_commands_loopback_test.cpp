@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "client/cat/items/change_date_form.h"
+#include "client/cat/items/lost_damaged_form.h"
 #include "client/circ/categ_info.h"
 #include "client/circ/checkin_form.h"
 #include "client/circ/circ_message_display.h"
@@ -488,6 +489,23 @@ TEST_F(PatInfoCommands, NewDatesComeFromChangeDateAndANewExpiryWarns)
     Click(*form, acExtractToFile);
     EXPECT_EQ(dialogs_->Calls, (std::vector<std::string>{"extract 3 P0021"}));
     EXPECT_TRUE(form->GetEnabled());
+}
+
+TEST_F(PatInfoCommands, LostAndDamagedOpenProcessLostDamagedItemForTheFirstSelectedItem)
+{
+    LogIn();
+    TCircPatInfoForm* form = Activity("P0021");
+    for (const int command : {acLost, acDamaged}) {
+        ASSERT_TRUE(SelectAll(*form, 1));
+        const std::string barcode = form->SelectedActivityItems().front()->GetItemBarcode();
+        Click(*form, command);
+        TLostDamagedForm* window = TLostDamagedForm::FindOpenWindow();
+        ASSERT_NE(window, nullptr) << command;
+        EXPECT_EQ(window->GetBarcode(), barcode);
+        EXPECT_EQ(window->IsLost(), command == acLost);
+        window->Release();
+        ui::testing::ProcessEvents();
+    }
 }
 
 TEST_F(PatInfoCommands, ARenewalFromAWindowOfServerBIsRenewedAtBWhileAIsCurrent)
