@@ -247,11 +247,14 @@ TEST_F(PatInfoCommands, RenewAllRenewsEveryLoanEvenBeforeTheActivityIsLoaded)
     TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
     form->ShowPatronRecord("P0101");
     ASSERT_TRUE(form->GetVisible());
+    form->PrintReceiptCheckBox->SetChecked(false);
     form->RenewAllButtonClick(nullptr);
     EXPECT_EQ(desk_->CheckOuts().size(), 2u);
     EXPECT_EQ(desk_->Renewals(items[0]), 1);
     EXPECT_EQ(desk_->Renewals(items[1]), 1);
     EXPECT_EQ(form->GetRenewAllCounter(), -1);
+    // "Print Receipt" unchecked: no receipt.
+    EXPECT_TRUE(printer_->Jobs.empty());
     EXPECT_EQ(form->PatronInfoPageControl->GetActivePage(), form->ActivityTabSheet);
 
     TCircPatInfoForm* empty = Activity("P0102");
