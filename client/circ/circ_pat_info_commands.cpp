@@ -282,6 +282,7 @@ void TCircPatInfoForm::SendActivityCommand(const std::vector<TXarPatActivItem*>&
         if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
     }
     StartBatch();
+    renewAllCounter_ = -1;
     batchCommand_ = command;
     selectedRows_ = static_cast<int>(items.size());
     if (command == acChangeDueDate) newDueDate_ = newDate;
