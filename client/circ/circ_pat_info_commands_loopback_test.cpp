@@ -164,7 +164,7 @@ protected:
     void LogIn()
     {
         link_ = PatInfoLogIn(desk_->Desk().Port());
-        link_->Connection().RequestParameters(0, {142, 20012, 20013, 20014});
+        link_->Connection().RequestParameters(0, {142, 20012, 20013, 20014, 20025});
     }
     TCircPatInfoForm* Activity(const std::string& barcode, TConnection* connection = nullptr)
     {
@@ -509,6 +509,25 @@ TEST_F(PatInfoCommands, LostAndDamagedOpenProcessLostDamagedItemForTheFirstSelec
         window->Release();
         ui::testing::ProcessEvents();
     }
+}
+
+TEST_F(PatInfoCommands, AStackRequestIsRenewedAndCancelledThroughItsWindows)
+{
+    LogIn();
+    TCircPatInfoForm* form = Activity("P0021");
+    ASSERT_TRUE(SelectAll(*form, 14));
+    ASSERT_EQ(form->SelectedActivityItems().size(), 1u);
+    const TXarPatActivItem& stack = *form->SelectedActivityItems().front();
+    const std::string id = std::to_string(stack.GetStackRequestId());
+    const std::string question = "Cancel stack request " + id + " - " + stack.GetTitle();
+    Click(*form, acRenew);
+    ASSERT_TRUE(SelectAll(*form, 14));
+    Responder().ExpectMessage(ui::mrNo, question);
+    Click(*form, acCancel);
+    ASSERT_TRUE(SelectAll(*form, 14));
+    Responder().ExpectMessage(ui::mrYes, question);
+    Click(*form, acCancel);
+    EXPECT_EQ(dialogs_->Calls, (std::vector<std::string>{"renew stack " + id, "cancel stack " + id}));
 }
 
 TEST_F(PatInfoCommands, ARenewalFromAWindowOfServerBIsRenewedAtBWhileAIsCurrent)
