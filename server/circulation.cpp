@@ -20,6 +20,7 @@
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/patron_activity.h"
+#include "server/patinfo_desk.h"
 #include "server/renewals.h"
 #include "server/password.h"
 #include "server/loans.h"
@@ -758,6 +759,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     const int accessMode = static_cast<int>(Int(request, in, 13, 0));
     const bool fromGroup = Int(request, in, 14, 0) == 1 || Int(request, in, 12, 0) == 1;
     const bool waive = R(request, in, 10).IsPresent();
+    const bool fromPatronInformation = Int(request, in, 15, 0) == 1;
     const int64_t reference = Int(request, in, 11, -1);
     int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
     int transactionRef = static_cast<int>(reference);
@@ -895,6 +897,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 if (NextRequest(db, *item, patron->Id))
                     messages.push_back(Message(kMessageRequested, "The item is requested by another patron"));
             }
+            if (renewal && fromPatronInformation) AddPatronInformationRenewalMessages(db, patron->Id, item->Id, messages);
             if (item->Group != 0)
                 F(body, out, 32) = TBERValue::Text(GroupLines(db, item->Group), TTagKind::TTbString);
         }
@@ -970,6 +973,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             TStatement renew(db, "UPDATE loans SET due_at = ?, renewals = renewals + 1, kind = ? WHERE id = ?");
             renew.Bind(1, Stamp(due)).Bind(2, kRenewal + type).Bind(3, loan->Id);
             renew.Run();
+            if (fromPatronInformation) RenewRenewalKeyPartners(db, patron->Id, item->Id, Stamp(due), kRenewal + type, caller.User, Stamp(now));
             TTransFacts facts;
             facts.Type = kTransRenewal + type;
             facts.Location = caller.Location != 0 ? caller.Location : kMainDesk;
@@ -1081,6 +1085,16 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
             F(body, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
         }
         const auto loan = OpenLoanOf(db, item->Id);
+        if (loan && Int(request, in, 6, -1) < 0 && PiecesMissingOnLoan(db, loan->Id, item->Pieces)) {
+            const auto borrower = PatronById(db, loan->Patron);
+            reply = Failure(pdu, kCheckInResponse, kDiagPieces, "the number of pieces must be given", [&](TBERValue& b) {
+                F(b, out, 6) = TBERValue::Text(borrower ? borrower->Barcode : std::string(), TTagKind::TTbString);
+                F(b, out, 11) = TBERValue::Text(item->Barcode, TTagKind::TTbString);
+                F(b, out, 16) = TBERValue::Integer(item->Pieces);
+                F(b, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
+            });
+            return;
+        }
         if (!loan && !inHouse) {
             reply = Failure(pdu, kCheckInResponse, kDiagNotCheckedOut, "item " + itemBarcode + " is not checked out");
             return;

@@ -15,6 +15,7 @@
 #include "server/circ_wire.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
+#include "server/patinfo_desk.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -281,7 +282,7 @@ TBERValue PatronActivityRecord(sqlite3* db, const TActivityPatron& patron, TDate
         std::vector<TBERValue> data;
         data.push_back(GrsElement(100, 1, GrsText("L" + std::to_string(loans.Int(0)))));
         if (facts) AddTitle(data, *facts);
-        data.push_back(GrsElement(111, 1, GrsNumber(0)));
+        data.push_back(GrsElement(111, 1, GrsNumber(RenewalKeyOfItem(db, loans.Int(1)))));
         data.push_back(GrsElement(150, 1, DateContent(loans.Text(2))));
         data.push_back(GrsElement(151, 1, DateContent(loans.Text(3))));
         const std::string returned = loans.Text(4), disputedAt = loans.Text(6), waivedAt = loans.Text(7),
@@ -415,6 +416,8 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
         return ReplyPdu(pdu, kActivityResponse, std::move(body));
     };
     auto ask = [&](int code, const std::string& text) {
+        // Understood, not yet carried out: the answer comes as a new request.
+        F(body, out, 5) = TBERValue::Integer(1);
         F(body, out, 7) = TBERValue::SequenceOf({Message(code, text)});
         return ReplyPdu(pdu, kActivityResponse, std::move(body));
     };

@@ -152,7 +152,9 @@ TEST_F(PatronActivityDesk, DeletingARequestWithFeesAsksFirstAndChangesNothingUnt
     first.SetField(2, 3);
     auto asked = Send<TXarPatActivResponse>(first);
     ASSERT_NE(asked, nullptr);
-    EXPECT_FALSE(asked->IsSuccess());
+    // A question is no failure: the desk asks the operator and sends the answer.
+    EXPECT_TRUE(asked->IsSuccess());
+    EXPECT_EQ(asked->GetCount(1), 0);
     ASSERT_EQ(asked->GetCount(2), 1);
     EXPECT_EQ(asked->GetMessage(0)->GetCode(), 14043);
     EXPECT_EQ(asked->GetText(2), withFee);

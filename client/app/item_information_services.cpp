@@ -101,6 +101,7 @@ public:
     void OpenPatronRouting(TConnection*, const TMARCRec&) override {}
     void PrintAddressLabel(const TMARCRec&) override {}
     void ShowBibliographicRecord(TConnection*, int) override {}
+    void ShowAuditTrail(TConnection*, const std::string&, const std::string&) override {}
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_pat_info_form.h"
+#include "client/circ/circ_pat_info_texts.h"
 #include "client/circ/receipts/circ_printout_config_manager.h"
 #include "client/circ/receipts/fee_receipt_file.h"
 #include "client/circ/receipts/receipt_formatter.h"
@@ -32,6 +33,7 @@
 #include "client/views/view_rows.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
 #include "utilities/date_time.h"
@@ -57,20 +59,8 @@ std::shared_ptr<IPatronAccountDialogs>& AccountDialogs()
     return dialogs;
 }
 
-// A unit message with its English text when the language tables have none.
-std::string AccountText(const char* section, const char* key, const char* fallback)
-{
-    const std::string name = GetUnitMessageKey(section, key);
-    const std::string text = GetDataModuleMessage(GetOldMessagesModule(), name);
-    if (text.empty() || text == name) return fallback;
-    return GetUnitMessage(section, key);
-}
-
-std::string NewText(const char* name, const char* fallback)
-{
-    const std::string text = GetNewMessage(name);
-    return text.empty() || text == name ? fallback : text;
-}
+constexpr auto AccountText = patinfo_texts::UnitOrDefault;
+constexpr auto NewText = patinfo_texts::NewOrDefault;
 
 std::string NoDiagnosticText(const std::string& text, const char* fallback)
 {
@@ -559,6 +549,8 @@ void TCircPatInfoForm::ShowPaymentSummary(const TAccountPaymentResult& result)
     font.Size = 12;
     form->MessageMemo->SetFont(font);
     form->AddMessages(PaymentSummaryLines(summary));
+    // The summary is read and dismissed, Esc as well as Enter.
+    form->CloseBtn->SetCancel(true);
     form->KeepOnClose();
     form->ShowModal();
     TComponent::Free(form);
@@ -578,6 +570,34 @@ void TCircPatInfoForm::ShowAccountInfo()
     info->LayOut();
     info->Show();
     info->BringToFront();
+}
+
+void TCircPatInfoForm::AccountMenuPopup()
+{
+    ShowMenuItemIfPermitted(ItemSeparator);
+    for (TMenuItem* item : {ItemRecordMenuItem, AuditTrailMenuItem, LostDamagedNoteMenuItem}) {
+        ShowMenuItemIfPermitted(item);
+        item->SetEnabled(false);
+    }
+    const int category = GetAccountCategory();
+    if (category < 0) return;
+    AuditTrailMenuItem->SetEnabled(Connection && Connection->GetCirculationParameters().GetAuditTrailOption() != 0);
+    const TXarPatAccountItem* item = category > 0 ? CurrentAccountItem() : nullptr;
+    ItemRecordMenuItem->SetEnabled(item && !item->GetItemBarcode().empty());
+    LostDamagedNoteMenuItem->SetEnabled(category == 18 || category == 23);
+}
+
+void TCircPatInfoForm::ShowLostDamagedNote()
+{
+    const TXarPatAccountItem* item = CurrentAccountItem();
+    if (!item) return;
+    TMsgDispForm* form = ui::Create<TMsgDispForm>(this);
+    form->AddMessages({AccountText(kAccountSection, "LostDamagedItemBarcode", "Lost/Damaged Notes for Item barcode: ") +
+                           item->GetItemBarcode(),
+                       item->GetLostDamagedNote()});
+    form->KeepOnClose();
+    form->ShowModal();
+    TComponent::Free(form);
 }
 
 void TCircPatInfoForm::AccountCommandButtonClick(TButton* button)

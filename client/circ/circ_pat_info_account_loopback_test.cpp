@@ -15,6 +15,7 @@
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "components/multi_column_list_box.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
 #include "utilities/settings/print_options.h"
@@ -197,6 +198,36 @@ TEST_F(PatInfoAccount, AWaiveTheServerRefusesLeavesTheWindowUsable)
     EXPECT_TRUE(form->GetEnabled());
     EXPECT_TRUE(printer_->Jobs.empty());
     EXPECT_EQ(dialogs_->Calls, (std::vector<std::string>{"reason"}));
+}
+
+TEST_F(PatInfoAccount, TheMenuOffersTheItemRecordAuditTrailAndNotesOfTheCurrentFee)
+{
+    auto links = std::make_shared<TRecordingPatronInfoLinks>();
+    SetPatronInfoLinks(links);
+    // The audit-trail menus are on (circulation parameter 22).
+    link_->Connection().RequestParameters(2, {22});
+    TCircPatInfoForm* form = Account();
+    ASSERT_TRUE(form->GetVisible());
+    form->PatInfoMenuPopup(nullptr);
+    for (ui::TMenuItem* hidden : {form->ItemRequestsMenuItem, form->HoldingsRequestsMenuItem,
+                                  form->TransactionLogMenuItem, form->BibliographicRecordMenuItem,
+                                  form->ItemBookingsMenuItem})
+        EXPECT_FALSE(hidden->GetVisible()) << hidden->GetName();
+    EXPECT_TRUE(form->ItemRecordMenuItem->GetVisible());
+    // The Summary has no current fee.
+    EXPECT_FALSE(form->ItemRecordMenuItem->GetEnabled());
+    EXPECT_FALSE(form->LostDamagedNoteMenuItem->GetEnabled());
+
+    ASSERT_TRUE(ShowFeeCategory(*form, 6));
+    form->PatInfoMenuPopup(nullptr);
+    EXPECT_TRUE(form->ItemRecordMenuItem->GetEnabled());
+    EXPECT_FALSE(form->LostDamagedNoteMenuItem->GetEnabled());
+    form->AuditTrailMenuItem->Click();
+    ASSERT_EQ(links->Calls.size(), 1u);
+    EXPECT_EQ(links->Calls[0].rfind("audit ", 0), 0u);
+    EXPECT_EQ(links->Calls[0].substr(links->Calls[0].size() - 6), " P0021");
+    EXPECT_GT(links->Calls[0].size(), std::string("audit  P0021").size());
+    SetPatronInfoLinks(nullptr);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "client/cat/record_files.h"
+#include "client/circ/account_payment_form.h"
 #include "client/circ/checkout_form.h"
 #include "client/circ/circ_desk_services.h"
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_message_display.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/circ/patron_alerts.h"
+#include "client/circ/receipts/receipt_printer.h"
 #include "client/opac/item_columns.h"
 #include "client/opac/item_services.h"
 #include "client/opac/opac_windows.h"
@@ -21,6 +23,7 @@
 #include "client/protocol/cat/circ_task_packages.h"
 #include "client/protocol/circ/circulation_search.h"
 #include "client/protocol/circ/place_request.h"
+#include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/connection/connection.h"
@@ -314,6 +317,7 @@ void TCircPatInfoForm::BuildControls()
     CARDEditBtn->OnClick = [this](TObject* sender) { CARDEditBtnClick(sender); };
     MARCEditBtn->OnClick = [this](TObject* sender) { CARDEditBtnClick(sender); };
     RefreshButton->OnClick = [this](TObject* sender) { RefreshButtonClick(sender); };
+    RenewAllButton->OnClick = [this](TObject* sender) { RenewAllButtonClick(sender); };
     UpdateButton->OnClick = [this](TObject* sender) { UpdateButtonClick(sender); };
     CloseButton->OnClick = [this](TObject*) { Close(); };
     ItemsTab->OnChange() = [this](TObject*) {
@@ -380,6 +384,11 @@ void TCircPatInfoForm::BuildMenus()
         return items.empty() ? nullptr : items.front();
     };
     ItemRecordMenuItem->OnClick = [this, selectedItem](TObject*) {
+        if (PatronInfoPageControl->GetActivePageIndex() == piAccount) {
+            if (TXarPatAccountItem* item = CurrentAccountItem())
+                GetOPACWindows().ShowItem(GetConnection(), item->GetItemBarcode(), "127");
+            return;
+        }
         if (TXarPatActivItem* item = selectedItem())
             GetOPACWindows().ShowItem(GetConnection(), item->GetItemBarcode(), "127");
     };
@@ -402,6 +411,12 @@ void TCircPatInfoForm::BuildMenus()
         if (TXarPatActivItem* item = selectedItem())
             if (auto links = GetPatronInfoLinks()) links->ShowBibliographicRecord(GetConnection(), item->GetBibId());
     };
+    AuditTrailMenuItem->OnClick = [this](TObject*) {
+        TXarPatAccountItem* item = GetAccountCategory() > 0 ? CurrentAccountItem() : nullptr;
+        if (auto links = GetPatronInfoLinks())
+            links->ShowAuditTrail(GetConnection(), item ? item->GetItemBarcode() : std::string(), barcode_);
+    };
+    LostDamagedNoteMenuItem->OnClick = [this](TObject*) { ShowLostDamagedNote(); };
     ItemBookingsMenuItem->OnClick = [this, selectedItem](TObject*) {
         if (TXarPatActivItem* item = selectedItem())
             if (auto links = GetPatronInfoLinks()) links->ShowItemBookings(GetConnection(), item->GetItemBarcode());
@@ -748,6 +763,8 @@ void TCircPatInfoForm::LoadActivityRecord(TPartialPtr<TXarRecord> record)
     UpdateCaption();
     FetchStateIfPending();
     ShowItself();
+    // Renew All asked for before the activity was here.
+    if (renewAllCounter_ >= 0) RenewAllButtonClick(nullptr);
 }
 
 void TCircPatInfoForm::RebuildActivityTabs()
@@ -971,18 +988,6 @@ void TCircPatInfoForm::ItemsListBoxDblClick(TObject*)
         ActivityCommandButtonClick(info);
 }
 
-void TCircPatInfoForm::ActivityCommandButtonClick(TButton* button)
-{
-    if (!button) return;
-    switch (static_cast<int>(button->GetTag())) {
-    case acInfo: ShowInfo(); break;
-    case acNotes: ShowMessage("Modify notes not implemented."); break;
-    default:
-        // The other commands come with the activity commands' own work.
-        break;
-    }
-}
-
 void TCircPatInfoForm::ShowInfo()
 {
     const auto items = SelectedActivityItems();
@@ -1146,6 +1151,7 @@ void TCircPatInfoForm::PatInfoMenuPopup(TObject*)
                             TransactionLogMenuItem, AuditTrailMenuItem, LostDamagedNoteMenuItem,
                             BibliographicRecordMenuItem, ItemBookingsMenuItem})
         item->SetVisible(false);
+    if (page == piAccount) AccountMenuPopup();
     if (page != piActivity) return;
     ShowMenuItemIfPermitted(ItemSeparator);
     ShowMenuItemIfPermitted(TransactionLogMenuItem);
@@ -1328,6 +1334,7 @@ void InstallPatronInformationWindow()
         SetCircDeskWindowService(std::make_shared<TPatInfoDeskService>(GetCircDeskWindowService()));
     if (!std::dynamic_pointer_cast<TPatInfoCkOutLinks>(GetCkOutWindowLinks()))
         SetCkOutWindowLinks(std::make_shared<TPatInfoCkOutLinks>(GetCkOutWindowLinks()));
+    if (!GetPatronAccountDialogs()) SetPatronAccountDialogs(std::make_shared<TAccountPaymentDialogs>());
     // Kind 1 record, 2 activity, 3 account; marks: the barcode, "pay".
     RegisterWindowFactory("TCircPatInfoForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
         if (request.Marks.empty()) return nullptr;
@@ -1340,6 +1347,7 @@ void RemovePatronInformationWindow()
 {
     RegisterWindowFactory("TCircPatInfoForm", nullptr);
     if (dynamic_cast<TPatInfoOPACWindows*>(&GetOPACWindows())) SetOPACWindows(std::make_shared<TPatronOPACWindows>());
+    if (std::dynamic_pointer_cast<TAccountPaymentDialogs>(GetPatronAccountDialogs())) SetPatronAccountDialogs(nullptr);
 }
 
 }  // namespace halvex

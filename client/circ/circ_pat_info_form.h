@@ -18,6 +18,7 @@
 #include "client/halvex_form.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
+#include "utilities/date_time.h"
 
 namespace halvex {
 
@@ -33,6 +34,13 @@ class TXarPatAccountItem;
 class TXarPatAccountRecord;
 class TXarPatAcctRequest;
 class TXarPatAcctResponse;
+class TXarPatActivRequest;
+class TXarPatActivResponse;
+class TXarCkOutResponse;
+class TXarCkInResponse;
+class TXarCircResponse;
+class TCircMessageDisplayForm;
+class TReceiptBuffer;
 struct TAccountInstitution;
 
 namespace ui {
@@ -76,6 +84,9 @@ public:
     virtual void PrintAddressLabel(const TMARCRec& patron) = 0;
     // The bibliographic record of a number, opened in a record view.
     virtual void ShowBibliographicRecord(TConnection* connection, int bibId) = 0;
+    // The fines audit trail of an item (empty: every item) of a patron, searched at once.
+    virtual void ShowAuditTrail(TConnection* connection, const std::string& itemBarcode,
+                                const std::string& patronBarcode) = 0;
 };
 void SetPatronInfoLinks(std::shared_ptr<IPatronInfoLinks> links);
 std::shared_ptr<IPatronInfoLinks> GetPatronInfoLinks();
@@ -109,6 +120,24 @@ public:
 };
 void SetPatronAccountDialogs(std::shared_ptr<IPatronAccountDialogs> dialogs);
 std::shared_ptr<IPatronAccountDialogs> GetPatronAccountDialogs();
+
+// The activity page's dialogs of other modules: the "Dispute/Waive/Reinstate
+// Note" dialog, the stack-request windows ("Renew Stack Request", "Cancel
+// Stack Request" and the reservation's cancel manager) and "Check Out Date
+// Range". Without them installed a required note counts as cancelled and the
+// other commands do nothing.
+class IPatronActivityDialogs : public virtual IInterface {
+public:
+    // False unless the operator pressed OK; note: what was typed.
+    virtual bool AskActivityNote(int command, std::string& note) = 0;
+    virtual void RenewStackRequest(TConnection* connection, int stackRequestId) = 0;
+    virtual void CancelStackRequest(TConnection* connection, int stackRequestId, const std::string& title) = 0;
+    virtual void CancelReservation(TConnection* connection, int stackRequestId) = 0;
+    virtual void ExtractToFile(TConnection* connection, const std::vector<TXarPatActivItem*>& items,
+                               const std::string& patronBarcode) = 0;
+};
+void SetPatronActivityDialogs(std::shared_ptr<IPatronActivityDialogs> dialogs);
+std::shared_ptr<IPatronActivityDialogs> GetPatronActivityDialogs();
 
 // Pages.
 enum : int { piCard = 0, piMARC = 1, piActivity = 2, piAccount = 3 };
@@ -172,6 +201,17 @@ public:
     void ItemsListBoxClick(ui::TObject* sender);
     void ItemsListBoxDblClick(ui::TObject* sender);
     void ActivityCommandButtonClick(ui::TButton* button);
+    void RenewAllButtonClick(ui::TObject* sender);
+    // The activity commands. Every request goes over the window's own
+    // connection and its reply is handled before the next one is sent; the
+    // batch ends with a Refresh.
+    void SendActivityCommand(const std::vector<TXarPatActivItem*>& items, int command, int location = -1,
+                             TDateTime suspensionEnd = 0, TDateTime suspensionStart = 0, TDateTime newDate = 0,
+                             const std::string& note = std::string());
+    void RenewItems(const std::vector<TXarPatActivItem*>& items);
+    void CheckInItems(const std::vector<TXarPatActivItem*>& items);
+    // The Renew All run (-1 none) and whether "View Patron" stopped a batch.
+    int GetRenewAllCounter() const { return renewAllCounter_; }
     void PatInfoMenuPopup(ui::TObject* sender);
     void SortByColumn(int column);
 
@@ -263,6 +303,25 @@ private:
     void ShowPaymentSummary(const TAccountPaymentResult& result);
     void ShowAccountInfo();
     std::string PatronCardRowData(int row) const;
+    // Activity commands (circ_pat_info_commands.cpp).
+    void AccountMenuPopup();
+    void ShowLostDamagedNote();
+    void StartBatch();
+    void HandleActivityResponse(TXarPatActivResponse& response);
+    void HandleCheckOutResponse(TXarCkOutResponse& response);
+    void HandleCheckInResponse(TXarCkInResponse& response);
+    void CollectItemMessages(const std::string& itemNumber, const TXarCircResponse& response);
+    void AddToBatchWindow(bool failures, const std::string& heading, const std::vector<std::string>& lines);
+    void ItemReplyCounted();
+    void ShowBatchWindows();
+    void PrintBatchReceipt(bool checkIn);
+    void SendRenewal(const std::string& itemBarcode);
+    void SendCheckIn(const std::string& itemBarcode, int pieces, const std::string& piecesText);
+    void SendActivityRequest(TXarPatActivRequest& request);
+    void ChangeDate(int command);
+    void CancelStackRequest();
+    void Deactivate();
+    void ChangePickupLocation();
 
     std::string barcode_, name_, alternateBarcode_, openingTerm_;
     int accessMode_ = 1;
@@ -296,13 +355,24 @@ private:
     int currentView_ = 0;
     std::shared_ptr<IPatronAlertManager> alerts_;
     bool alertsSuppressed_ = false;
+    // One activity command's batch.
+    int replyCounter_ = 0, renewAllCounter_ = -1, selectedRows_ = 0, batchCommand_ = -1;
+    size_t renewalCount_ = 0;
+    bool viewPatron_ = false;
+    int transactionRef_ = -1;
+    TDateTime newDueDate_ = 0;
+    std::string processedTitle_;
+    TCircMessageDisplayForm* warnings_ = nullptr;
+    TCircMessageDisplayForm* failures_ = nullptr;
+    std::unique_ptr<TReceiptBuffer> batchReceipt_;
     int designWidth_ = 0, designHeight_ = 0;
     bool allowResize_ = false;
 };
 
 // Installs the window behind the openers of the other windows: the OPAC's
 // patron windows, "Patron Access", the check-out window's links, the item
-// list's activity search and the "TCircPatInfoForm" window factory.
+// list's activity search, the "TCircPatInfoForm" window factory and, unless
+// another is installed, "Account Payment" behind the account page's dialogs.
 void InstallPatronInformationWindow();
 void RemovePatronInformationWindow();
 

@@ -3,16 +3,25 @@
 // Ctrl+Tab to the MARC record and on to the activity, Tab into the list,
 // Down to the second summary line and Enter to its category, Ctrl+A, Enter
 // for the item's information, Enter to close that, Esc to close the window.
+// On the Account page, from the fee list: Down, Tab to Payment, Enter, the
+// amount tendered typed, Enter: the payment summary shows; Esc closes it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "client/circ/account_payment_form.h"
+#include "client/circ/categ_info.h"
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_pat_info_test_support.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_control.h"
+#include "client/msg_disp_form.h"
+#include "client/circ/receipts/receipt_printer.h"
+#include "client/circ/receipts/recording_receipt_printer.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -85,6 +94,61 @@ TEST_F(PatInfoKeyboard, CardToActivityToAnItemsInformation)
     script.Start();
     form->ShowPatronRecord("P0021");
     ASSERT_TRUE(script.Finish(120000));
+}
+
+TMsgDispForm* PaymentSummary()
+{
+    for (ui::TForm* form : ui::Screen().GetForms())
+        if (auto* summary = dynamic_cast<TMsgDispForm*>(form); summary && summary->GetVisible()) return summary;
+    return nullptr;
+}
+
+TEST_F(PatInfoKeyboard, ACashPaymentFromTheFeeList)
+{
+    testing_support::TTemporaryUserFolders folders{"patinfo-keyboard-payment"};
+    SetPatronAccountDialogs(std::make_shared<TAccountPaymentDialogs>());
+    auto printer = std::make_shared<TRecordingReceiptPrinter>();
+    SetReceiptPrinter(printer);
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
+    std::vector<std::string> summary;
+    TKeyScript script;
+    script.WaitForWindow("Patron Information")
+        .Do([form] {
+            // The Overdue fees (12.00 owed), the list focused.
+            for (int i = 0; i < form->FinesTab->GetTabCount(); ++i) {
+                form->FinesTab->SetTabIndex(i);
+                if (form->FinesTab->GetTabCaption(i) == "Overdue") break;
+            }
+            form->FinesTabClick(form->FinesTab->GetTabIndex());
+            form->AccountItems->GetList().SetFocus();
+        })
+        .WaitFor("the fee list", [form] { return form->AccountItems->GetList().Focused(); })
+        .Keys("Down")
+        .WaitFor("the fee", [form] { return form->AccountItems->GetItemIndex() == 0; })
+        .Keys("Tab")
+        .WaitFor("Info", [form] { return form->GetAccountButton(adInfo)->Focused(); })
+        .Keys("Tab")
+        .WaitFor("Payment", [form] { return form->GetAccountButton(adPayment)->Focused(); })
+        .Keys("Return")
+        .WaitForWindow("Account Payment for:P0021")
+        .ExpectFocus("TenderedEdit")
+        .Type("20")
+        .Keys("Return")
+        .WaitFor("the payment summary", [] { return PaymentSummary() != nullptr; })
+        .Do([&summary] { summary = PaymentSummary()->GetMessages(); })
+        .Keys("Escape")
+        .WaitFor("the summary closed", [] { return PaymentSummary() == nullptr; });
+    script.Start();
+    form->ShowPatronAccount("P0021", false);
+    ASSERT_TRUE(script.Finish(120000));
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(summary[1].rfind("Amount Tendered: \t", 0), 0u) << summary[1];
+    EXPECT_NE(summary[3].find("8.00"), std::string::npos) << summary[3];
+    // 1.00 of the request fee is still owed.
+    EXPECT_EQ(form->GetPayableTotalCents(), 100);
+    EXPECT_EQ(printer->Jobs.size(), 1u);
+    SetPatronAccountDialogs(nullptr);
+    SetReceiptPrinter(nullptr);
 }
 
 }  // namespace

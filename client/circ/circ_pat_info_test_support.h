@@ -46,6 +46,10 @@ public:
     void OpenPatronRouting(TConnection*, const TMARCRec&) override { Calls.push_back("routing"); }
     void PrintAddressLabel(const TMARCRec&) override { Calls.push_back("label"); }
     void ShowBibliographicRecord(TConnection*, int id) override { Calls.push_back("bib " + std::to_string(id)); }
+    void ShowAuditTrail(TConnection*, const std::string& item, const std::string& patron) override
+    {
+        Calls.push_back("audit " + item + " " + patron);
+    }
     std::vector<std::string> Calls;
 };
 
