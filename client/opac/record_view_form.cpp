@@ -11,6 +11,7 @@
 #include "client/cat/linked/linked_record.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/marc_tree_links.h"
+#include "client/protocol/circ/place_request.h"
 #include "client/opac/record_view_status_frame.h"
 #include "client/opac/search_link.h"
 #include "client/opac/titles_search_manager.h"
@@ -427,6 +428,7 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
 
     BuildTreeActions();
     BuildChangeControls();
+    BuildCommandActions();
 
     OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState shift) { FormKeyDown(key, shift); };
     OnActivate = [this](TObject*) {
@@ -1148,7 +1150,7 @@ void TOPACRecordViewForm::UpdateEditButton()
 void TOPACRecordViewForm::UpdateAddItemButton()
 {
     AddItemButton->SetEnabled(currentMARC_ && !TFRBRMARCAdapter::IsWork(currentMARC_) &&
-                              !TFRBRMARCAdapter::IsExpression(currentMARC_) && !IsGuestView());
+                              !TFRBRMARCAdapter::IsExpression(currentMARC_) && !IsGuestView() && !addItemWindow_);
 }
 
 void TOPACRecordViewForm::UpdateRequestButton()
@@ -1402,6 +1404,11 @@ void TOPACRecordViewForm::HandleServerMessage(TXarPDU& pdu)
     if (awaitingUpdate_ && response) {
         awaitingUpdate_ = false;
         ShowUpdateResult(pdu);
+        return;
+    }
+    if (awaitingRequest_ && dynamic_cast<TXarHRLPResponse*>(&pdu)) {
+        awaitingRequest_ = false;
+        HandleRequestResponse(pdu);
         return;
     }
     ui::MessageDlg("Record View: internal error.  A " + pdu.ClassName() + " PDU was received. " +

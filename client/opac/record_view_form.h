@@ -19,6 +19,7 @@
 #include "client/opac/item_relinker.h"
 #include "client/opac/record_view_placement.h"
 #include "client/opac/record_view_record_set.h"
+#include "client/opac/record_view_seams.h"
 
 namespace halvex {
 
@@ -248,7 +249,78 @@ public:
     ui::TAction* FenraObjectManagementAction;
     ui::TMenuItem* FenraSeparatorPopUpMenuItem;
 
+    // ---- Requests, items, holdings and merge (record_view_commands.cpp)
+    void PlaceTitleRequest();
+    void HandleRequestResponse(TXarPDU& response);
+    void ShowRequests();
+    void PlaceAgencyRequest();
+    void AddItem();
+    void ShowItemBookings();
+    void SearchItemUnits();
+    void RelinkItems();
+    void ChangeItemOrder();
+    void ViewHoldingsRecord();
+    void CheckInSerials();
+    void HoldHoldingsForRelink();
+    void RelinkHoldings();
+    void ReleaseHoldings();
+    void StartBulkCheckIn();
+    void HoldBibForMerge();
+    void MergeBib();
+    void ReleaseBib();
+    void AddToPurchaseOrder();
+    // The record-creation commands, by the k...Create constants.
+    enum {
+        kCreateHoldings,
+        kCreateHoldingsFromWorkform,
+        kCreateExpression,
+        kCreateExpressionFromWorkform,
+        kCreateManifestation,
+        kCreateManifestationFromWorkform,
+        kCreateAnalytic,
+        kCreateAuthority
+    };
+    void CreateRecord(int command);
+    // Print, Print Tree, Save and E-mail (the main window's 30, 31, 32).
+    enum { kOutputPrint, kOutputPrintTree, kOutputSave, kOutputEmail };
+    void OutputRecord(int command);
+    void DoOutput(int command) override
+    {
+        OutputRecord(command == 31 ? kOutputSave : command == 32 ? kOutputEmail : kOutputPrint);
+    }
+    // What an output command hands on: the tree as shown when printing with
+    // a tree, the whole tree for Print Tree, the record with its items or
+    // holdings on those tabs, else the record.
+    TRecordExport ExportData(bool forPrint, bool wholeTree);
+    // Brings the command actions' captions and enabled states up to date.
+    void UpdateCommandActions();
+    int32_t GetHeldBibForMerge() const { return heldBibForMerge_; }
+    bool GetAwaitingRequest() const { return awaitingRequest_; }
+    bool AddItemWindowOpen() const { return addItemWindow_ != nullptr; }
+    ui::TAction* RequestsAction;
+    ui::TAction* ItemBookingsAction;
+    ui::TAction* RelinkItemsAction;
+    ui::TAction* ChangeItemOrderAction;
+    ui::TAction* HoldHoldingsAction;
+    ui::TAction* RelinkHoldingsAction;
+    ui::TAction* ReleaseHoldingsAction;
+    ui::TAction* HoldBibAction;
+    ui::TAction* MergeBibAction;
+    ui::TAction* ReleaseBibAction;
+    ui::TAction* AddToPurchaseOrderAction;
+    ui::TAction* BulkCheckInAction;
+    // In the order of the creation commands.
+    std::vector<ui::TAction*> CreationActions;
+    std::vector<ui::TAction*> OutputActions;
+
 private:
+    void BuildCommandActions();
+    bool HasControlNumberForCreation();
+    int32_t heldBibForMerge_ = -1;
+    bool awaitingRequest_ = false;
+    ui::TForm* addItemWindow_ = nullptr;
+    std::shared_ptr<bool> commandsAlive_ = std::make_shared<bool>(true);
+
     void BuildTreeControls();
     void BuildTreeActions();
     void BuildChangeControls();

@@ -1,0 +1,20 @@
+#pragma once
+// Which of the View Record window's record-creation commands a record
+// allows, as one rule for the window and its tests.
+
+namespace halvex {
+
+class TMARCRec;
+
+struct TRecordCreationStates {
+    bool Holdings = false;       // "&Create Holdings Record", "Create Holdings from Workform"
+    bool Expression = false;     // "Create &Expression Record" and from a workform: an FRBR work
+    bool Manifestation = false;  // "Create &Manifestation Record" and from a workform: an FRBR expression
+    bool Analytic = false;       // levels M, S, m, s in a format below 3
+    bool Authority = false;      // a bibliographic record
+};
+
+// format: the record's MARC format (0 MARC 21 .. 5 UNIMARC).
+TRecordCreationStates RecordCreationStates(const TMARCRec* record, int format);
+
+}  // namespace halvex
