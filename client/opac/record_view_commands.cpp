@@ -15,6 +15,7 @@
 #include "client/cat/items/consortium_locations.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_record.h"
+#include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_search_form.h"
 #include "client/opac/heading_merger.h"
 #include "client/opac/item_list_frame.h"
@@ -25,6 +26,7 @@
 #include "client/opac/record_view_form.h"
 #include "client/opac/record_view_seams.h"
 #include "client/opac/search_start.h"
+#include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/circ/place_request.h"
 #include "client/protocol/connection/connection.h"
@@ -210,53 +212,6 @@ void TOPACRecordViewForm::BuildCommandActions()
     RequestBibButton->OnClick = [this](TObject*) { PlaceTitleRequest(); };
     AgencyReqButton->OnClick = [this](TObject*) { PlaceAgencyRequest(); };
     AddItemButton->OnClick = [this](TObject*) { AddItem(); };
-
-    // Main menu and popup, in the window's order.
-    const auto add = [this](ui::TMenuItem* parent, ui::TAction* a, const std::string& prefix) {
-        auto* item = new ui::TMenuItem(this);
-        item->SetName(prefix + a->GetName());
-        item->SetAction(a);
-        parent->Add(item);
-    };
-    const auto separator = [this](ui::TMenuItem* parent) {
-        auto* item = new ui::TMenuItem(this);
-        item->SetCaption("-");
-        parent->Add(item);
-    };
-    separator(RecordViewPopup->GetItems());
-    for (ui::TAction* a : OutputActions) add(RecordViewPopup->GetItems(), a, "Popup");
-    separator(AuthorityPopup->GetItems());
-    for (ui::TAction* a : OutputActions)
-        if (a->GetName() != "PrintTreeAction") add(AuthorityPopup->GetItems(), a, "Authority");
-    for (ui::TMenuItem* parent : {ViewRecordMenu, RecordViewPopup->GetItems()}) {
-        const std::string prefix = parent == ViewRecordMenu ? "Menu" : "Popup";
-        separator(parent);
-        add(parent, ItemBookingsAction, prefix);
-        add(parent, RequestsAction, prefix);
-        separator(parent);
-        add(parent, HoldBibAction, prefix);
-        add(parent, MergeBibAction, prefix);
-        add(parent, ReleaseBibAction, prefix);
-        separator(parent);
-        add(parent, RelinkItemsAction, prefix);
-        add(parent, ChangeItemOrderAction, prefix);
-        separator(parent);
-        add(parent, HoldHoldingsAction, prefix);
-        add(parent, RelinkHoldingsAction, prefix);
-        add(parent, ReleaseHoldingsAction, prefix);
-        if (parent != ViewRecordMenu) add(parent, BulkCheckInAction, prefix);
-        separator(parent);
-        for (ui::TAction* a : CreationActions) {
-            // The workform variants of the FRBR records are the popup's.
-            const std::string name = a->GetName();
-            if (parent == ViewRecordMenu && (name == "CreateExpressionFromWorkformAction" ||
-                                             name == "CreateManifestationFromWorkformAction"))
-                continue;
-            add(parent, a, prefix);
-        }
-        separator(parent);
-        add(parent, AddToPurchaseOrderAction, prefix);
-    }
 }
 
 void TOPACRecordViewForm::UpdateCommandActions()
@@ -274,7 +229,10 @@ void TOPACRecordViewForm::UpdateCommandActions()
             RequestsAction->SetCaption("Bib Requests");
         }
     }
-    ItemBookingsAction->SetEnabled(tab == rvpItems && !patronFormat && ItemFrame->GetSelectedItem(false));
+    // Bookings: an item whose class offers them (third value 2 of its general 18 entry).
+    const TItemRecord* selected = tab == rvpItems && !patronFormat ? ItemFrame->GetSelectedItem(false) : nullptr;
+    ItemBookingsAction->SetEnabled(selected &&
+                                   TItemClasses(GetConnection()).FindByCode(selected->GetItemClass()).Booking == 2);
 
     // Merge: on Full or MARC, a bibliographic record; in a consortium only
     // when every item lies where the user may go.
@@ -306,7 +264,6 @@ void TOPACRecordViewForm::PlaceTitleRequest()
         request->SetField(1, 1);
         request->SetField(6, 3);
         request->SetText(2, TMARCGeneralAdapter::GetControlNumber(currentMARC_));
-        awaitingRequest_ = true;
         if (auto service = GetCircDeskWindowService())
             service->ShowNewRequestDialog(GetConnection(), std::move(request), nullptr, 0);
     } catch (const EAssertionFailed&) {
@@ -355,6 +312,12 @@ void TOPACRecordViewForm::PlaceAgencyRequest()
             start.Title = TMARCGeneralAdapter::GetTitle(currentMARC_, false);
             start.Author = TMARCGeneralAdapter::GetAuthor(currentMARC_);
             start.ItemCount = items;
+            if (TConnection* connection = GetConnection()) {
+                TCirculationParameters& circulation = connection->GetCirculationParameters();
+                start.Location = circulation.GetLocation();
+                if (start.Location <= 0) start.Location = TCirculationParameters::DefaultLocation;
+                start.LocationName = circulation.GetLocationName(start.Location);
+            }
             GetRecordRequestService()->ShowAgencyRequest(this, GetConnection(), start);
         } else if (items > 0) {
             CommandErrorBox("An agency request cannot be placed because another agency request exists for this title.");
@@ -467,7 +430,7 @@ void TOPACRecordViewForm::HoldHoldingsForRelink()
     for (int index = 0; index < HoldingsListBox->GetItems().GetCount(); ++index) {
         if (!HoldingsListBox->GetItems().GetItem(index)->GetSelected()) continue;
         TXarRecord* holdings = opac->GetHoldingsRecord(MapHoldingsRow(index + 1));
-        if (TMARCRec* marc = holdings ? holdings->GetMARCRecord() : nullptr) relinker.AddHoldings(marc);
+        if (TMARCRec* marc = holdings ? holdings->GetMARCRecord() : nullptr) relinker.AddHoldings(marc, GetConnection());
     }
 }
 

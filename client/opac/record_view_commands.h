@@ -17,4 +17,9 @@ struct TRecordCreationStates {
 // format: the record's MARC format (0 MARC 21 .. 5 UNIMARC).
 TRecordCreationStates RecordCreationStates(const TMARCRec* record, int format);
 
+// The archive's creation commands by the record's level; holdingsCount:
+// the holdings records of the shown title.
+enum class TArchiveCreation;
+bool ArchiveCreationAllowed(TArchiveCreation kind, const TMARCRec* record, int holdingsCount);
+
 }  // namespace halvex

@@ -7,17 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/cat/holdings_relinker.h"
 #include "client/cat/linked/linked_record.h"
+#include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/item_services.h"
-#include "client/opac/opac_loopback_test_support.h"
+#include "client/opac/record_view_loopback_test_support.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/record_view_commands.h"
 #include "client/opac/record_view_seams.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/protocol/cat/extended_services.h"
+#include "client/protocol/circ/circ_response.h"
 #include "client/protocol/circ/place_request.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_general_adapter.h"
@@ -28,8 +32,10 @@
 #include "client/protocol/xar_pdu.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/bib_merge.h"
+#include "server/circulation.h"
 #include "server/iso_record.h"
 #include "server/linked_records.h"
 #include "server/opac_record_extras.h"
@@ -49,6 +55,8 @@ public:
         Caller = caller;
         Called = true;
         Mode = mode;
+        // The librarian names the patron in the dialog.
+        request->SetText(1, Patron);
         std::unique_ptr<TXarMessage> reply = connection->SendRequest(*request);
         if (auto* pdu = dynamic_cast<TXarPDU*>(reply.get())) TOPACRecordViewForm::Shared()->HandleServerMessage(*pdu);
     }
@@ -56,6 +64,7 @@ public:
                               const std::string&) override
     {
     }
+    std::string Patron = "P0300";
     int64_t Target = 0;
     std::string Identifier;
     TObject* Caller = nullptr;
@@ -71,11 +80,14 @@ public:
     TAgencyPrerequisites LoadAgencyPrerequisites(TConnection*, const std::string&) override { return Prerequisites; }
     void ShowAgencyRequest(ui::TComponent*, TConnection*, const TAgencyRequestStart& start) override
     {
-        Calls.push_back("agency " + start.ControlNumber + " items " + std::to_string(start.ItemCount));
+        Calls.push_back("agency " + start.ControlNumber + " items " + std::to_string(start.ItemCount) + " at " +
+                        std::to_string(start.Location) + " " + start.LocationName);
+        Started = start;
     }
     void ShowStackRequestSearch(TConnection*, const std::string&) override {}
-    void ShowItemBookings(TConnection*, const std::string&) override {}
+    void ShowItemBookings(TConnection*, const std::string& barcode) override { Calls.push_back("bookings " + barcode); }
     TAgencyPrerequisites Prerequisites;
+    TAgencyRequestStart Started;
     std::vector<std::string> Calls;
 };
 
@@ -108,7 +120,7 @@ public:
     std::vector<TRecordExport> Data;
 };
 
-class RecordViewCommandsTest : public opac_test::TOPACLoopbackTest {
+class RecordViewCommandsTest : public opac_test::TRecordViewLoopbackTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -116,11 +128,18 @@ protected:
         viewTitle_ = server::AddDemoRecordViewTitles(server_->Catalogue());
         merge_ = server::AddDemoMergeTitles(server_->Catalogue());
         work_ = server::AddDemoLinkedRecords(server_->Catalogue()).first;
+        server::TPatronData patron;
+        patron.Barcode = "P0300";
+        patron.LastName = "Requester";
+        patron.FirstName = "Rita";
+        patron.Expiry = "20991231";
+        server_->Catalogue().Circulation().AddPatron(patron);
     }
     void SetUp() override
     {
-        TOPACLoopbackTest::SetUp();
+        TRecordViewLoopbackTest::SetUp();
         RegisterExtendedServicesClasses();
+        RegisterCirculationClasses();
         InstallItemRecordClass();
         SetOPACWindows(nullptr);
         SetCircDeskWindowService(dialog_);
@@ -133,27 +152,18 @@ protected:
     void TearDown() override
     {
         if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
-        managers_.clear();
         THoldingsRelinker::Instance().Clear();
         SetCircDeskWindowService(nullptr);
         SetRecordRequestService(nullptr);
         SetRecordViewModuleService(nullptr);
         SetRecordOutputService(nullptr);
         UninstallItemRecordClass();
-        TOPACLoopbackTest::TearDown();
+        TRecordViewLoopbackTest::TearDown();
     }
     // The title with that number in the shared window, on a tab.
     TOPACRecordViewForm* Show(int64_t id, int tab = rvpFull)
     {
-        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "DEFAULT", 1, 12101,
-                                                   std::to_string(id));
-        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-        auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
-        EXPECT_NE(manager->GetMARCRecord(1), nullptr) << id;
-        managers_.push_back(manager);
-        TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
-        form->SetSearch(manager, 1, false);
+        TOPACRecordViewForm* form = Open(id);
         if (form->VisiblePages()[tab]) form->RecordViewPage->SetActivePageIndex(tab);
         form->UpdateCommandActions();
         return form;
@@ -170,7 +180,6 @@ protected:
     static inline server::TDemoMergeTitles merge_;
     static inline int64_t work_ = 0;
     std::shared_ptr<TRecordingOutput> output_ = std::make_shared<TRecordingOutput>();
-    std::vector<std::shared_ptr<ISearchManager>> managers_;
     std::shared_ptr<TSendingRequestDialog> dialog_ = std::make_shared<TSendingRequestDialog>();
     std::shared_ptr<TFakeRequests> requests_ = std::make_shared<TFakeRequests>();
     std::shared_ptr<TFakeOrders> orders_ = std::make_shared<TFakeOrders>();
@@ -188,9 +197,13 @@ TEST_F(RecordViewCommandsTest, ATitleRequestComesBackThroughTheWindowAndSaysItWa
     EXPECT_TRUE(dialog_->Called);
     EXPECT_EQ(dialog_->Caller, nullptr);
     EXPECT_EQ(dialog_->Mode, 0);
-    EXPECT_FALSE(form->GetAwaitingRequest());
-    // A reply nobody waits for is still the window's internal error.
-    ASSERT_NE(TOPACRecordViewForm::Shared(), nullptr);
+    ASSERT_EQ(TOPACRecordViewForm::Shared(), form);
+
+    // A refused placement (no such patron) says nothing here and keeps the window.
+    dialog_->Patron = "NO-SUCH-PATRON";
+    form->RequestBibButton->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(TOPACRecordViewForm::Shared(), form);
 }
 
 TEST_F(RecordViewCommandsTest, HoldingATitleAndMergingTheShownDuplicateMovesItsItemsAndDeletesIt)
@@ -243,6 +256,13 @@ TEST_F(RecordViewCommandsTest, ThreeHeldHoldingsRecordsAreRelinkedToAnotherTitle
     ASSERT_TRUE(form->HoldHoldingsAction->GetEnabled());
     form->HoldHoldingsAction->Execute();
     EXPECT_EQ(THoldingsRelinker::Instance().GetHoldingsIds().size(), 3u);
+    // Released, nothing is held; held again for the relink.
+    form->ReleaseHoldingsAction->Update();
+    ASSERT_TRUE(form->ReleaseHoldingsAction->GetEnabled());
+    form->ReleaseHoldingsAction->Execute();
+    EXPECT_FALSE(THoldingsRelinker::Instance().HasHoldings());
+    form->HoldHoldingsAction->Execute();
+    EXPECT_EQ(THoldingsRelinker::Instance().GetHoldingsIds().size(), 3u);
 
     const int64_t destination = server_->Catalogue().StoreRecord(-1, [] {
         server::TIsoRecord record;
@@ -293,6 +313,66 @@ TEST_F(RecordViewCommandsTest, RequestsFollowTheTabAndTheRecord)
     EXPECT_EQ(requests_->Calls, std::vector<std::string>{"bib " + std::to_string(viewTitle_)});
 }
 
+TEST_F(RecordViewCommandsTest, ItemBookingsNeedTheItemsTabAndAClassThatOffersThem)
+{
+    // The demo's classes: 1 books and 2 periodicals without bookings, 3 audio-visual with.
+    TOPACRecordViewForm* form = Show(viewTitle_, rvpItems);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpItems);
+    std::set<int> seen;
+    std::string bookable;
+    for (int row = 0; row < 6; ++row) {
+        form->ItemFrame->ItemsListView->SetItemIndex(row);
+        TItemRecord* item = form->ItemFrame->GetSelectedItem(false);
+        ASSERT_NE(item, nullptr) << row;
+        seen.insert(item->GetItemClass());
+        form->UpdateCommandActions();
+        EXPECT_EQ(form->ItemBookingsAction->GetEnabled(), item->GetItemClass() == 3) << row;
+        if (item->GetItemClass() == 3 && bookable.empty()) {
+            bookable = item->GetBarcode();
+            form->ItemBookingsAction->Execute();
+        }
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(requests_->Calls, std::vector<std::string>{"bookings " + bookable});
+    // Elsewhere than on the Items tab there is no item to book.
+    form->RecordViewPage->SetActivePageIndex(rvpFull);
+    form->UpdateCommandActions();
+    EXPECT_FALSE(form->ItemBookingsAction->GetEnabled());
+}
+
+TEST_F(RecordViewCommandsTest, AddItemStaysOffWhileTheItemWindowItOpenedIsOpen)
+{
+    TOPACRecordViewForm* form = Show(viewTitle_, rvpItems);
+    ASSERT_TRUE(form->AddItemButton->GetEnabled());
+    const auto itemWindows = [] {
+        std::vector<TItemInformationForm*> windows;
+        for (ui::TForm* window : ui::Screen().GetForms())
+            if (auto* item = dynamic_cast<TItemInformationForm*>(window)) windows.push_back(item);
+        return windows;
+    };
+    form->AddItemButton->Click();
+    ASSERT_TRUE(form->AddItemWindowOpen());
+    EXPECT_FALSE(form->AddItemButton->GetEnabled());
+    form->AddItem();
+    ASSERT_EQ(itemWindows().size(), 1u);
+    ui::TComponent::Free(itemWindows().front());
+    EXPECT_FALSE(form->AddItemWindowOpen());
+    EXPECT_TRUE(form->AddItemButton->GetEnabled());
+}
+
+TEST_F(RecordViewCommandsTest, BulkCheckInStartsFromTheControlNumberWithoutLeadingZeros)
+{
+    TOPACRecordViewForm* form = Show(viewTitle_, rvpHoldings);
+    TMARCRec* record = form->GetCurrentMARCRecord();
+    ASSERT_NE(record, nullptr);
+    record->FindTag(1, 0)->SetData("000" + std::to_string(viewTitle_));
+    form->StartBulkCheckIn();
+    record->FindTag(1, 0)->SetData("hx-" + std::to_string(viewTitle_));
+    form->StartBulkCheckIn();
+    EXPECT_EQ(orders_->Calls, (std::vector<std::string>{"bulk " + std::to_string(viewTitle_),
+                                                         "bulk hx-" + std::to_string(viewTitle_)}));
+}
+
 TEST_F(RecordViewCommandsTest, AnAgencyRequestIsRefusedWhenOneExistsOrTheTitleHasNoItems)
 {
     const int64_t bare = server_->Catalogue().StoreRecord(-1, [] {
@@ -306,7 +386,7 @@ TEST_F(RecordViewCommandsTest, AnAgencyRequestIsRefusedWhenOneExistsOrTheTitleHa
         bool Exists;
         const char* Refusal;
     } cases[] = {
-        {merge_.First, true, "An agency request cannot be placed because another agency request exists for this title."},
+        {merge_.Agency, true, "An agency request cannot be placed because another agency request exists for this title."},
         {bare, false,
          "An agency request cannot be placed because there are no items attached to this bibliographic record."},
     };
@@ -320,8 +400,12 @@ TEST_F(RecordViewCommandsTest, AnAgencyRequestIsRefusedWhenOneExistsOrTheTitleHa
         EXPECT_TRUE(requests_->Calls.empty());
     }
     requests_->Prerequisites = {true, false, "9780000000000"};
-    Show(merge_.First)->PlaceAgencyRequest();
-    EXPECT_EQ(requests_->Calls, std::vector<std::string>{"agency " + std::to_string(merge_.First) + " items 2"});
+    Show(merge_.Agency)->PlaceAgencyRequest();
+    // The desk's own location (the clerk's session is at Main).
+    EXPECT_EQ(requests_->Calls,
+              std::vector<std::string>{"agency " + std::to_string(merge_.Agency) + " items 2 at 10000 Main Library"});
+    EXPECT_EQ(requests_->Started.ISBN, "9780000000000");
+    EXPECT_EQ(requests_->Started.Title.rfind("Requesting from another library", 0), 0u) << requests_->Started.Title;
 }
 
 TEST_F(RecordViewCommandsTest, AddToPurchaseOrderWithNoneOneAndTwoOpenOrders)

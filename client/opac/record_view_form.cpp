@@ -10,6 +10,7 @@
 #include "client/cat/linked/linked_order.h"
 #include "client/cat/linked/linked_record.h"
 #include "client/opac/item_list_frame.h"
+#include "client/opac/result_set_form.h"
 #include "client/opac/marc_tree_links.h"
 #include "client/protocol/circ/place_request.h"
 #include "client/opac/record_view_status_frame.h"
@@ -20,6 +21,7 @@
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
+#include "platform/ui/drag.h"
 #include "utilities/date_time.h"
 #include "utilities/string_wizard.h"
 #include "client/protocol/connection/connection.h"
@@ -286,6 +288,16 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
         selection.Add(NewCaptionLabel(this, "HoldingsSelectionCaption", "Current Selection:"));
         selection.Add(HoldingsSelectionLabel);
         selection.AddStretch();
+        const auto holdingsButton = [this, &selection](const char* name, const char* caption) {
+            auto* b = new ui::TButton(this);
+            b->SetName(name);
+            b->SetCaption(caption);
+            selection.Add(b);
+            return b;
+        };
+        HoldingsViewRecordButton = holdingsButton("HoldingsViewRecordButton", "View Record");
+        HoldingsCheckInButton = holdingsButton("HoldingsCheckInButton", "Check-In");
+        HoldingsItemSearchButton = holdingsButton("HoldingsItemSearchButton", "Item Search");
         column.Add(HoldingsListBox, 2);
     }
 
@@ -390,20 +402,13 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     ViewRecordMenu->SetCaption("&View Record");
     ViewRecordMenu->SetGroupIndex(kMenuGroup);
     MainMenu->GetItems()->Add(ViewRecordMenu);
-    auto* copyItem = new ui::TMenuItem(this);
-    copyItem->SetName("CopyMenuItem");
-    copyItem->SetAction(CopyAction);
-    ViewRecordMenu->Add(copyItem);
     // The menu shows in the main window's, under its group index.
     if (ui::TForm* main = ui::Application().GetMainForm(); main && main != this && main->GetMenu())
         main->GetMenu()->Merge(MainMenu);
+    // Their entries are laid out once every command exists (ArrangeMenus).
     const auto popup = [this](const char* name) {
         auto* menu = new ui::TPopupMenu(this);
         menu->SetName(name);
-        auto* item = new ui::TMenuItem(this);
-        item->SetName(std::string(name) + "Copy");
-        item->SetAction(CopyAction);
-        menu->GetItems()->Add(item);
         return menu;
     };
     RecordViewPopup = popup("RecordViewPopup");
@@ -429,6 +434,7 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     BuildTreeActions();
     BuildChangeControls();
     BuildCommandActions();
+    BuildMenuCommands();
 
     OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState shift) { FormKeyDown(key, shift); };
     OnActivate = [this](TObject*) {
@@ -489,6 +495,8 @@ TOPACRecordViewForm::~TOPACRecordViewForm()
     if (Shared() == this) Shared() = nullptr;
     if (recordSet_) recordSet_->RemoveObserver(this);
     GetLinkedOrderHooks().OrderChanged = nullptr;
+    // A drag of this window's record ends with it.
+    if (dragObject_ && ui::IsDragging() && ui::GetDragObject() == dragObject_.get()) ui::EndDragAt({-1, -1});
 }
 
 // ---------------------------------------------------------------------------
@@ -1406,8 +1414,8 @@ void TOPACRecordViewForm::HandleServerMessage(TXarPDU& pdu)
         ShowUpdateResult(pdu);
         return;
     }
-    if (awaitingRequest_ && dynamic_cast<TXarHRLPResponse*>(&pdu)) {
-        awaitingRequest_ = false;
+    // Place-request replies come without a flag of their own.
+    if (dynamic_cast<TXarHRLPResponse*>(&pdu)) {
         HandleRequestResponse(pdu);
         return;
     }

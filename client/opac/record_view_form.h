@@ -54,6 +54,7 @@ class TPersistentGrid;
 class TXarRecord;
 class IListViewValue;
 class TLinkedBibRecord;
+class TMARCRecordDragObject;
 class TXMLEditWatch;
 
 class TOPACRecordViewForm : public THalvexForm,
@@ -295,7 +296,6 @@ public:
     // Brings the command actions' captions and enabled states up to date.
     void UpdateCommandActions();
     int32_t GetHeldBibForMerge() const { return heldBibForMerge_; }
-    bool GetAwaitingRequest() const { return awaitingRequest_; }
     bool AddItemWindowOpen() const { return addItemWindow_ != nullptr; }
     ui::TAction* RequestsAction;
     ui::TAction* ItemBookingsAction;
@@ -313,11 +313,70 @@ public:
     std::vector<ui::TAction*> CreationActions;
     std::vector<ui::TAction*> OutputActions;
 
+    // ---- The menus, the remaining commands and dragging (record_view_menus.cpp)
+    void ShowHoldingsNotes();
+    void ShowBibStackRequests();
+    void AddAuthorityToEditor();
+    void ReplaceHeadingInEditor();
+    bool ArchiveCreationEnabled(TArchiveCreation kind);
+    void CreateArchiveRecord(TArchiveCreation kind);
+    // The registration office's commands, by RegistrationActions' order.
+    enum {
+        kCreateISBNPrefix,
+        kHoldPublisher,
+        kClearPublisherLabels,
+        kGenerateISBNLetters,
+        kGenerateReminder,
+        kGenerateUndeliveredBook,
+        kGenerateUndeliveredPeriodical,
+        kAddToUndeliveredBook,
+        kAddToUndeliveredPeriodical
+    };
+    void RunRegistrationCommand(int command);
+    // "What's This?" of the popup the item belongs to.
+    void WhatsThis(TObject* item);
+    // Starts dragging the record from source; the drag object lives until the drag ends.
+    void StartRecordDrag(ui::TControl* source);
+    TMARCRecordDragObject* GetDragObject() const { return dragObject_.get(); }
+    bool GetRegistrationOfficeMode() const { return registrationOfficeMode_; }
+    // The entries only a registration office sees.
+    std::vector<ui::TMenuItem*> RegistrationOfficeMenuItems() const;
+    ui::TAction* NotesAction;
+    ui::TAction* BibStackRequestsAction;
+    ui::TAction* ItemStackRequestsAction;
+    ui::TAction* ReserveListMenuAction;
+    ui::TAction* AddAuthorityAction;
+    ui::TAction* ReplaceHeadingAction;
+    std::vector<ui::TAction*> ArchiveActions;
+    std::vector<ui::TAction*> RegistrationActions;
+    ui::TMenuItem* RecordViewWhatsThisItem = nullptr;
+    ui::TMenuItem* AuthorityWhatsThisItem = nullptr;
+    ui::TMenuItem* N5 = nullptr;
+    ui::TMenuItem* ViewItemStackRequestsMenuItem = nullptr;
+    ui::TMenuItem* ViewBibStackRequestsMenuItem = nullptr;
+    ui::TMenuItem* BulkCheckInSeparator = nullptr;
+    ui::TMenuItem* BulkCheckInMenuItem = nullptr;
+    ui::TMenuItem* Separator4 = nullptr;
+    ui::TMenuItem* ZunUndeliverableLetterSeparatorPopUpMenuItem = nullptr;
+    ui::TMenuItem* AddToUndeliveredBookMenuItem = nullptr;
+    ui::TMenuItem* AddToUndeliveredPeriodicalMenuItem = nullptr;
+    ui::TButton* HoldingsViewRecordButton;
+    ui::TButton* HoldingsCheckInButton;
+    ui::TButton* HoldingsItemSearchButton;
+
 private:
     void BuildCommandActions();
+    void BuildMenuCommands();
+    void ArrangeMenus();
+    // What the window's creation hides: stack requests, bulk check-in, the registration office's entries.
+    void ApplyMenuVisibility();
+    TMARCRec* DraggedRecordOf(TMARCRec* record);
+    TPartialPtr<TMARCRec> dragRecord_;
+    std::shared_ptr<TMARCRecordDragObject> dragObject_;
+    int dragStartX_ = 0, dragStartY_ = 0;
+    bool registrationOfficeMode_ = false;
     bool HasControlNumberForCreation();
     int32_t heldBibForMerge_ = -1;
-    bool awaitingRequest_ = false;
     ui::TForm* addItemWindow_ = nullptr;
     std::shared_ptr<bool> commandsAlive_ = std::make_shared<bool>(true);
 

@@ -93,4 +93,42 @@ void SetRecordOutputService(std::shared_ptr<IRecordOutputService> service)
 }
 std::shared_ptr<IRecordOutputService> GetRecordOutputService() { return Outputs(); }
 
+namespace {
+
+class TNoArchive : public IArchiveRecordService {
+public:
+    void Create(TArchiveCreation, TConnection*, const TMARCRec&) override {}
+};
+class TNoRegistrationOffice : public IRegistrationOfficeService {
+public:
+    void HoldPublisherForLabels(const TMARCRec&) override {}
+    void ClearPublisherLabels() override {}
+    void OpenLetter(TRegistrationLetter, TConnection*, int64_t) override {}
+    void AddToLetter(TRegistrationLetter, TConnection*, const std::vector<std::string>&) override {}
+};
+template <class I, class Default>
+std::shared_ptr<I>& Slot()
+{
+    static std::shared_ptr<I> service = std::make_shared<Default>();
+    return service;
+}
+
+}  // namespace
+
+void SetArchiveRecordService(std::shared_ptr<IArchiveRecordService> service)
+{
+    Slot<IArchiveRecordService, TNoArchive>() = service ? std::move(service) : std::make_shared<TNoArchive>();
+}
+std::shared_ptr<IArchiveRecordService> GetArchiveRecordService() { return Slot<IArchiveRecordService, TNoArchive>(); }
+
+void SetRegistrationOfficeService(std::shared_ptr<IRegistrationOfficeService> service)
+{
+    Slot<IRegistrationOfficeService, TNoRegistrationOffice>() =
+        service ? std::move(service) : std::make_shared<TNoRegistrationOffice>();
+}
+std::shared_ptr<IRegistrationOfficeService> GetRegistrationOfficeService()
+{
+    return Slot<IRegistrationOfficeService, TNoRegistrationOffice>();
+}
+
 }  // namespace halvex

@@ -3,6 +3,7 @@
 // tab open, one small interface per module (as item_services.h does).
 // Until a module installs its own, the calls do nothing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,5 +107,43 @@ public:
 };
 void SetRecordOutputService(std::shared_ptr<IRecordOutputService> service);
 std::shared_ptr<IRecordOutputService> GetRecordOutputService();
+
+// The archive's editors, started from a record at its level.
+enum class TArchiveCreation {
+    ReelBib,              // "Edit Reel Bib" on a copy marked new (accession level)
+    ReelHoldings,         // "Edit Reel Holdings" for a holdings record built from a reel
+    TitleBib,             // "Edit Title Bib" with a reel
+    ViewingReelHoldings,  // "Edit Viewing Reel Holdings" with a title
+};
+class IArchiveRecordService : public virtual IInterface {
+public:
+    virtual void Create(TArchiveCreation kind, TConnection* connection, const TMARCRec& record) = 0;
+};
+void SetArchiveRecordService(std::shared_ptr<IArchiveRecordService> service);
+std::shared_ptr<IArchiveRecordService> GetArchiveRecordService();
+
+// The registration office's letters and publisher labels.
+enum class TRegistrationLetter {
+    MissingBook,            // "Generate Letter For Missing/Incorrect Book"
+    UndeliveredBooks,       // "Generate Letter For Undelivered Books"
+    UndeliveredPeriodicals  // "Generate Letter For Undelivered Periodical"
+};
+class IRegistrationOfficeService : public virtual IInterface {
+public:
+    // "Append Label" with a publisher label for the record.
+    virtual void HoldPublisherForLabels(const TMARCRec& record) = 0;
+    // Empties the publisher label file.
+    virtual void ClearPublisherLabels() = 0;
+    // The letter's window for a title; controlNumber -1 when it is no number.
+    virtual void OpenLetter(TRegistrationLetter letter, TConnection* connection, int64_t controlNumber) = 0;
+    // A line for the open letter window of the kind, or a new one: the
+    // undelivered books' title, ISBN, date of publication and now; the
+    // periodicals' title and series volume.
+    virtual void AddToLetter(TRegistrationLetter letter, TConnection* connection,
+                             const std::vector<std::string>& line) = 0;
+};
+void SetRegistrationOfficeService(std::shared_ptr<IRegistrationOfficeService> service);
+std::shared_ptr<IRegistrationOfficeService> GetRegistrationOfficeService();
+
 
 }  // namespace halvex

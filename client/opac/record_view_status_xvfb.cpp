@@ -23,6 +23,7 @@
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/search/search_test_support.h"
+#include "components/currency_controller.h"
 #include "components/halvex_grid.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
@@ -47,6 +48,11 @@ protected:
         SetOPACWindows(nullptr);
         RegisterExtendedServicesClasses();
         InstallItemRecordClass();
+        // Amounts in dollars, as the server's currency formats give them.
+        controller_.LoadFormats({{std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"),
+                                  int64_t(2), std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0),
+                                  std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
+        InstallSharedCurrencyController(&controller_);
         old_ = ui::Create<TOldMessagesModule>(&ui::Application());
         SetOldMessagesModule(&old_->GetMessageTable());
         title_ = server::AddDemoRecordViewTitles(server_.Catalogue());
@@ -58,13 +64,14 @@ protected:
         alarm(0);
         if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
         UninstallItemRecordClass();
+        InstallSharedCurrencyController(nullptr);
         SetSearchUI(nullptr);
         SetOldMessagesModule(nullptr);
         if (old_) ui::TComponent::Free(old_);
         session_.reset();
     }
-    // The demonstration title on its Statuses tab.
-    TOPACRecordViewForm* ShowStatuses()
+    // The demonstration title shown on a tab (the Statuses tab unless told).
+    TOPACRecordViewForm* ShowStatuses(int tab = rvpStatuses)
     {
         auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "DEFAULT", 1, 12101,
                                                    std::to_string(title_));
@@ -74,10 +81,14 @@ protected:
         manager_->GetMARCRecord(1);
         TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
         form->SetSearch(manager_, 1, false);
-        form->RecordViewPage->SetActivePageIndex(rvpStatuses);
+        // Shown, the window goes to its start tab; the tab wanted comes after.
+        EXPECT_TRUE(ui::testing::ShowAndWait(*form));
+        form->RecordViewPage->SetActivePageIndex(tab);
+        ui::testing::ProcessEvents();
         return form;
     }
 
+    TCurrencyController controller_;
     server::testing::TTestServer server_{{}, true, false};
     server::testing::TTempDir config_;
     std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
@@ -96,7 +107,7 @@ TEST_F(RecordViewStatusScreenshot, TheSecondOrderLineWithItsReceiptsInvoicesPaym
     frame->NextPOBtnClick();
     frame->NextInvoiceBtnClick();
     ASSERT_EQ(frame->InvoiceIDLabel->GetCaption(), "INV-7002");
-    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpStatuses);
     ui::testing::PumpFor(200);
     const ui::TBitmap shot = form->Snapshot();
     ASSERT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/record_view_statuses.png"));
@@ -109,7 +120,7 @@ TEST_F(RecordViewStatusKeyboard, TabToTheOrderLinesDownTabToTheInvoicesNextAndSp
 {
     TOPACRecordViewForm* form = ShowStatuses();
     TOPACAcqStatusFrame* frame = form->StatusFrame;
-    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpStatuses);
     // How many Tab presses lead from the order lines to the invoices' ">"
     // while the second line is shown; then back to the first line.
     frame->NextPOBtnClick();
@@ -166,11 +177,11 @@ TEST_F(RecordViewCommandsKeyboard, TheMenuKeyOpensThePopupAndTheArrowsAndEnterRe
 {
     auto requests = std::make_shared<TKeyRequests>();
     SetRecordRequestService(requests);
-    TOPACRecordViewForm* form = ShowStatuses();
-    form->RecordViewPage->SetActivePageIndex(rvpFull);
-    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    TOPACRecordViewForm* form = ShowStatuses(rvpFull);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpFull);
     form->UpdateCommandActions();
     ASSERT_TRUE(form->RequestsAction->GetEnabled());
+    ASSERT_EQ(form->RequestsAction->GetCaption(), "Bib Requests");
     // The arrows pass the enabled, visible entries above "&Requests".
     ui::TMenuItem* items = form->RecordViewPopup->GetItems();
     std::string downs;
