@@ -59,8 +59,9 @@ std::string TrimmedText(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The control number as a number; -1 when it is none.
-int64_t ControlNumberValue(const std::string& text)
+}  // namespace
+
+int64_t NumberOrNone(const std::string& text)
 {
     const std::string trimmed = TrimmedText(text);
     if (trimmed.empty()) return -1;
@@ -72,8 +73,6 @@ int64_t ControlNumberValue(const std::string& text)
         return -1;
     }
 }
-
-}  // namespace
 
 TRecordCreationStates RecordCreationStates(const TMARCRec* record, int format)
 {
@@ -246,7 +245,7 @@ void TOPACRecordViewForm::UpdateCommandActions()
             if (auto* item = dynamic_cast<TItemRecord*>(opac->GetItem(n)))
                 itemsAccessible = locations.IsAccessibleLocation(item->GetLocation());
     }
-    const int64_t shown = currentMARC_ ? ControlNumberValue(TMARCGeneralAdapter::GetControlNumber(currentMARC_)) : -1;
+    const int64_t shown = currentMARC_ ? NumberOrNone(TMARCGeneralAdapter::GetControlNumber(currentMARC_)) : -1;
     HoldBibAction->SetEnabled(mergeTab && bib && itemsAccessible);
     MergeBibAction->SetEnabled(mergeTab && bib && itemsAccessible && heldBibForMerge_ != -1 &&
                                heldBibForMerge_ != shown);
@@ -293,7 +292,7 @@ void TOPACRecordViewForm::ShowRequests()
         return;
     }
     GetRecordRequestService()->ShowBibRequests(
-        GetConnection(), static_cast<int32_t>(ControlNumberValue(TMARCGeneralAdapter::GetControlNumber(currentMARC_))));
+        GetConnection(), static_cast<int32_t>(NumberOrNone(TMARCGeneralAdapter::GetControlNumber(currentMARC_))));
 }
 
 void TOPACRecordViewForm::PlaceAgencyRequest()
@@ -448,7 +447,7 @@ void TOPACRecordViewForm::StartBulkCheckIn()
     if (!currentMARC_) return;
     std::string control = TrimmedText(TMARCGeneralAdapter::GetControlNumber(currentMARC_));
     // A numeric control number goes without its leading zeros.
-    if (const int64_t number = ControlNumberValue(control); number >= 0) control = std::to_string(number);
+    if (const int64_t number = NumberOrNone(control); number >= 0) control = std::to_string(number);
     GetRecordViewModuleService()->StartBulkCheckIn(GetConnection(), control);
 }
 
@@ -457,14 +456,14 @@ void TOPACRecordViewForm::StartBulkCheckIn()
 void TOPACRecordViewForm::HoldBibForMerge()
 {
     if (currentMARC_)
-        heldBibForMerge_ = static_cast<int32_t>(ControlNumberValue(TMARCGeneralAdapter::GetControlNumber(currentMARC_)));
+        heldBibForMerge_ = static_cast<int32_t>(NumberOrNone(TMARCGeneralAdapter::GetControlNumber(currentMARC_)));
 }
 
 void TOPACRecordViewForm::MergeBib()
 {
     if (!currentMARC_ || heldBibForMerge_ == -1) return;
     const std::string shown = TrimmedText(TMARCGeneralAdapter::GetControlNumber(currentMARC_));
-    if (ControlNumberValue(shown) == heldBibForMerge_) return;
+    if (NumberOrNone(shown) == heldBibForMerge_) return;
     // The held record is kept; the shown one is merged into it.
     TMerger(GetConnection(), nullptr).Merge("DEFAULT", std::to_string(heldBibForMerge_), 1, shown);
 }

@@ -2,9 +2,16 @@
 // Which of the View Record window's record-creation commands a record
 // allows, as one rule for the window and its tests.
 
+#include <cstdint>
+#include <string>
+
 namespace halvex {
 
 class TMARCRec;
+
+// The text, blanks around it dropped, as a number; -1 when it is none (a
+// control number that is no number, say).
+int64_t NumberOrNone(const std::string& text);
 
 struct TRecordCreationStates {
     bool Holdings = false;       // "&Create Holdings Record", "Create Holdings from Workform"

@@ -10,6 +10,7 @@
 #include "client/cat/linked/linked_order.h"
 #include "client/cat/linked/linked_record.h"
 #include "client/opac/item_list_frame.h"
+#include "client/opac/record_view_commands.h"
 #include "client/opac/result_set_form.h"
 #include "client/opac/marc_tree_links.h"
 #include "client/protocol/circ/place_request.h"
@@ -1431,17 +1432,8 @@ void TOPACRecordViewForm::Broadcast(TConnection* connection, const std::string& 
     const size_t blank = notice.find(' ');
     const std::string id = notice.substr(0, blank);
     const std::string type = blank == std::string::npos ? std::string() : notice.substr(blank + 1);
-    const auto number = [](const std::string& text) -> long long {
-        try {
-            size_t used = 0;
-            const long long value = std::stoll(text, &used);
-            return used == text.size() ? value : -1;
-        } catch (const std::exception&) {
-            return -1;
-        }
-    };
-    const long long control = number(Trim(TMARCGeneralAdapter::GetControlNumber(currentMARC_)));
-    if (control < 0 || number(id) != control) return;
+    const int64_t control = NumberOrNone(TMARCGeneralAdapter::GetControlNumber(currentMARC_));
+    if (control < 0 || NumberOrNone(id) != control) return;
     const int kind = currentMARC_->GetRecordKind();
     const bool matches = (type == "101" && (kind == kRecordKindBib || kind == kRecordKindCommunity ||
                                             kind == kRecordKindNote)) ||

@@ -44,17 +44,6 @@ constexpr int kErrorState = 2;
 constexpr int kStackRequestsParameter = 74;
 constexpr int kQelDatabaseParameter = 156;
 
-int64_t NumberOrNone(const std::string& text)
-{
-    try {
-        size_t used = 0;
-        const long long value = std::stoll(text, &used);
-        return used == text.size() ? value : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
 // The window as the "Create ISBN Prefix" window's receiver of new prefixes.
 class TRecordViewPrefixAdder : public IISBNPrefixAdder {
 public:
@@ -195,25 +184,29 @@ void TOPACRecordViewForm::ArrangeMenus()
         return item;
     };
     const auto creation = [this](int command) { return CreationActions[static_cast<size_t>(command)]; };
+    // The entries the main menu and the popup share, from patron activity to the held items.
+    const auto recordEntries = [this, &add, &line] {
+        add(ItemFrame->PatronActivityAction);
+        line();
+        add(AddSymbolAction);
+        add(DeleteSymbolAction);
+        line();
+        add(ItemBookingsAction);
+        add(RequestsAction);
+        line();
+        add(HoldBibAction);
+        add(MergeBibAction);
+        add(ReleaseBibAction);
+        line();
+        add(ItemFrame->HoldItemsAction);
+        add(RelinkItemsAction);
+        add(ItemFrame->ReleaseAction);
+        line();
+    };
 
     parent = ViewRecordMenu;
     prefix = "Menu";
-    add(ItemFrame->PatronActivityAction);
-    line();
-    add(AddSymbolAction);
-    add(DeleteSymbolAction);
-    line();
-    add(ItemBookingsAction);
-    add(RequestsAction);
-    line();
-    add(HoldBibAction);
-    add(MergeBibAction);
-    add(ReleaseBibAction);
-    line();
-    add(ItemFrame->HoldItemsAction);
-    add(RelinkItemsAction);
-    add(ItemFrame->ReleaseAction);
-    line();
+    recordEntries();
     for (int command : {kCreateHoldings, kCreateHoldingsFromWorkform, kCreateExpression, kCreateManifestation,
                         kCreateAnalytic, kCreateAuthority})
         add(creation(command));
@@ -244,22 +237,7 @@ void TOPACRecordViewForm::ArrangeMenus()
     line();
     for (ui::TAction* a : OutputActions) add(a);
     line();
-    add(ItemFrame->PatronActivityAction);
-    line();
-    add(AddSymbolAction);
-    add(DeleteSymbolAction);
-    line();
-    add(ItemBookingsAction);
-    add(RequestsAction);
-    line();
-    add(HoldBibAction);
-    add(MergeBibAction);
-    add(ReleaseBibAction);
-    line();
-    add(ItemFrame->HoldItemsAction);
-    add(RelinkItemsAction);
-    add(ItemFrame->ReleaseAction);
-    line();
+    recordEntries();
     for (ui::TAction* a : CreationActions) add(a);
     for (ui::TAction* a : ArchiveActions) add(a);
     add(SaveCopyAction);

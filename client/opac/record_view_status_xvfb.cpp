@@ -31,44 +31,31 @@
 #include "platform/ui/ui_testing.h"
 #include "server/opac_record_extras.h"
 #include "server/server_test_support.h"
+#include "client/opac/record_view_xvfb_support.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealStatusTabTest : public ::testing::Test {
+class TRealStatusTabTest : public opac_test::TRealRecordViewTest {
 protected:
+    TRealStatusTabTest() : TRealRecordViewTest(false) {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
-        SetOPACWindows(nullptr);
-        RegisterExtendedServicesClasses();
-        InstallItemRecordClass();
+        TRealRecordViewTest::SetUp();
         // Amounts in dollars, as the server's currency formats give them.
         controller_.LoadFormats({{std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"),
                                   int64_t(2), std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0),
                                   std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
         InstallSharedCurrencyController(&controller_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
         title_ = server::AddDemoRecordViewTitles(server_.Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
     }
     void TearDown() override
     {
-        alarm(0);
         if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
-        UninstallItemRecordClass();
         InstallSharedCurrencyController(nullptr);
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealRecordViewTest::TearDown();
     }
     // The demonstration title shown on a tab (the Statuses tab unless told).
     TOPACRecordViewForm* ShowStatuses(int tab = rvpStatuses)
@@ -89,11 +76,6 @@ protected:
     }
 
     TCurrencyController controller_;
-    server::testing::TTestServer server_{{}, true, false};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
     std::shared_ptr<ISearchManager> manager_;
     int64_t title_ = 0;
 };
