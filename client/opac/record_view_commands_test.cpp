@@ -28,6 +28,7 @@
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/opac_record.h"
 #include "client/protocol/records/system_fields.h"
 #include "client/protocol/xar_pdu.h"
 #include "platform/ui/actions.h"
@@ -235,6 +236,34 @@ TEST_F(RecordViewCommandsTest, HoldingATitleAndMergingTheShownDuplicateMovesItsI
     EXPECT_FALSE(form->MergeBibAction->GetEnabled());
     form->ReleaseBib();
     EXPECT_EQ(form->GetHeldBibForMerge(), -1);
+}
+
+TEST_F(RecordViewCommandsTest, InTheConsortiumOnlyTitlesWhoseItemsTheUserMayReachAreHeldOrMerged)
+{
+    // The demo library is a consortium (general 22); location 30000 is none of the user's.
+    const int64_t elsewhere = server_->Catalogue().StoreRecord(-1, [] {
+        server::TIsoRecord record;
+        record.Leader = "00000nam a2200000 a 4500";
+        record.Fields.push_back({"245", server::DataField("10", {{'a', "A title kept elsewhere"}})});
+        return server::BuildIso(record);
+    }());
+    server::TItemCopy copy;
+    copy.Barcode = "39530003";
+    copy.Location = copy.ShelfLocation = 30000;
+    copy.ItemClass = 1;
+    server_->Catalogue().StoreItem(-1, elsewhere, copy);
+    TOPACRecordViewForm* form = Show(merge_.Agency);
+    EXPECT_TRUE(form->HoldBibAction->GetEnabled());
+    form->HoldBibForMerge();
+    form = Show(elsewhere);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpFull);
+    auto* opac = dynamic_cast<IOPACRecord*>(form->GetCurrentObject());
+    ASSERT_NE(opac, nullptr);
+    ASSERT_EQ(opac->GetItemCount(), 1);
+    EXPECT_FALSE(form->HoldBibAction->GetEnabled());
+    EXPECT_FALSE(form->MergeBibAction->GetEnabled());
+    // Releasing needs only the held record.
+    EXPECT_TRUE(form->ReleaseBibAction->GetEnabled());
 }
 
 TEST_F(RecordViewCommandsTest, TheServerRefusesAMergeOfAnUnknownRecord)
