@@ -169,6 +169,14 @@ protected:
         form->UpdateCommandActions();
         return form;
     }
+    // A title of its own, without holdings or items.
+    int64_t NewTitle(const std::string& title)
+    {
+        server::TIsoRecord record;
+        record.Leader = "00000nam a2200000 a 4500";
+        record.Fields.push_back({"245", server::DataField("10", {{'a', title}})});
+        return server_->Catalogue().StoreRecord(-1, server::BuildIso(record));
+    }
     std::vector<std::string> ItemBarcodes(int64_t title)
     {
         std::vector<std::string> barcodes;
@@ -241,12 +249,7 @@ TEST_F(RecordViewCommandsTest, HoldingATitleAndMergingTheShownDuplicateMovesItsI
 TEST_F(RecordViewCommandsTest, InTheConsortiumOnlyTitlesWhoseItemsTheUserMayReachAreHeldOrMerged)
 {
     // The demo library is a consortium (general 22); location 30000 is none of the user's.
-    const int64_t elsewhere = server_->Catalogue().StoreRecord(-1, [] {
-        server::TIsoRecord record;
-        record.Leader = "00000nam a2200000 a 4500";
-        record.Fields.push_back({"245", server::DataField("10", {{'a', "A title kept elsewhere"}})});
-        return server::BuildIso(record);
-    }());
+    const int64_t elsewhere = NewTitle("A title kept elsewhere");
     server::TItemCopy copy;
     copy.Barcode = "39530003";
     copy.Location = copy.ShelfLocation = 30000;
@@ -293,12 +296,7 @@ TEST_F(RecordViewCommandsTest, ThreeHeldHoldingsRecordsAreRelinkedToAnotherTitle
     form->HoldHoldingsAction->Execute();
     EXPECT_EQ(THoldingsRelinker::Instance().GetHoldingsIds().size(), 3u);
 
-    const int64_t destination = server_->Catalogue().StoreRecord(-1, [] {
-        server::TIsoRecord record;
-        record.Leader = "00000nam a2200000 a 4500";
-        record.Fields.push_back({"245", server::DataField("10", {{'a', "Destination of the holdings"}})});
-        return server::BuildIso(record);
-    }());
+    const int64_t destination = NewTitle("Destination of the holdings");
     form = Show(destination, rvpFull);
     form->RelinkHoldingsAction->Update();
     ASSERT_TRUE(form->RelinkHoldingsAction->GetEnabled());
@@ -404,12 +402,7 @@ TEST_F(RecordViewCommandsTest, BulkCheckInStartsFromTheControlNumberWithoutLeadi
 
 TEST_F(RecordViewCommandsTest, AnAgencyRequestIsRefusedWhenOneExistsOrTheTitleHasNoItems)
 {
-    const int64_t bare = server_->Catalogue().StoreRecord(-1, [] {
-        server::TIsoRecord record;
-        record.Leader = "00000nam a2200000 a 4500";
-        record.Fields.push_back({"245", server::DataField("10", {{'a', "A title without items"}})});
-        return server::BuildIso(record);
-    }());
+    const int64_t bare = NewTitle("A title without items");
     const struct {
         int64_t Title;
         bool Exists;
