@@ -42,7 +42,8 @@ std::string MergeBibRecords(TCatalogue& catalogue, int64_t keptId, int64_t merge
 
 namespace {
 
-int64_t DemoTitle(TCatalogue& catalogue, const char* id, const char* title, int holdings, int& barcode,
+// barcode: the last barcode given; the items take the next ones.
+int64_t DemoTitle(TCatalogue& catalogue, const char* id, const char* title, int holdings, int64_t& barcode,
                   int itemsPerHoldings)
 {
     TIsoRecord record;
@@ -63,7 +64,7 @@ int64_t DemoTitle(TCatalogue& catalogue, const char* id, const char* title, int 
             TItemCopy item;
             item.Holdings = holdingsId;
             item.Copy = n + 1;
-            item.Barcode = std::to_string(39450000 + ++barcode);
+            item.Barcode = std::to_string(++barcode);
             item.Location = item.ShelfLocation = 10000;
             item.CallNumber = "QA 76 .M47 2026";
             item.ItemClass = 1;
@@ -78,11 +79,13 @@ int64_t DemoTitle(TCatalogue& catalogue, const char* id, const char* title, int 
 
 TDemoMergeTitles AddDemoMergeTitles(TCatalogue& catalogue)
 {
-    int barcode = 0;
+    int64_t barcode = 39450000;
     TDemoMergeTitles titles;
     titles.First = DemoTitle(catalogue, "hxb50001", "Merging catalogue records", 1, barcode, 2);
     titles.Duplicate = DemoTitle(catalogue, "hxb50002", "Merging catalogue records (duplicate)", 1, barcode, 2);
     titles.ThreeHoldings = DemoTitle(catalogue, "hxb50003", "Relinking holdings records", 3, barcode, 1);
+    barcode = 39530000;
+    titles.Agency = DemoTitle(catalogue, "hxb50004", "Requesting from another library", 1, barcode, 2);
     return titles;
 }
 

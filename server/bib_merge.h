@@ -19,10 +19,10 @@ std::string MergeBibRecords(TCatalogue& catalogue, int64_t keptId, int64_t merge
 
 // Two copies of one title for the merge (035 $a hxb50001 and hxb50002),
 // each with one holdings record at Main and two items (39450001..04), and
-// a title with three holdings records to relink (hxb50003, 39450005..07).
-// Returns the three record numbers in that order.
+// a title with three holdings records to relink (hxb50003, 39450005..07),
+// and one with two items for agency requests (hxb50004, 39530001..02).
 struct TDemoMergeTitles {
-    int64_t First = -1, Duplicate = -1, ThreeHoldings = -1;
+    int64_t First = -1, Duplicate = -1, ThreeHoldings = -1, Agency = -1;
 };
 TDemoMergeTitles AddDemoMergeTitles(TCatalogue& catalogue);
 

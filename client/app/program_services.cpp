@@ -2,6 +2,7 @@
 
 #include "client/app/editor_host.h"
 #include "client/app/item_information_services.h"
+#include "client/app/record_view_services.h"
 
 #include <memory>
 #include <optional>
@@ -313,6 +314,8 @@ void InstallProgramServices() {
     SetReserveNameHooks(&TCircLetterTypeTranslator::GetLetterTypeName, &TItemStatus::IsCirculationStatus);
     // "View Requests" and "New Request" behind the desk's and the catalogue's openers.
     InstallRequestWindows();
+    // The View Record window's requests, bookings and request answers.
+    InstallRecordViewServices();
     // The heading windows' notes of authorities and their headings into the
     // record open in the MARC editor.
     SetAuthorityMARCAdapter(CreateAuthorityMARCAdapter());
@@ -361,6 +364,7 @@ void RemoveProgramServices() {
     RemoveItemInformationWindows();
     SetReserveNameHooks(nullptr, nullptr);
     RemoveRequestWindows();
+    RemoveRecordViewServices();
     SetAuthorityMARCAdapter(nullptr);
     SetBibHeadingManager(nullptr);
     RemoveHeadingReplies();

@@ -11,6 +11,7 @@
 #include <list>
 
 #include "client/cat/cat_test_support.h"
+#include "client/cat/digital_content_test_support.h"
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -20,13 +21,12 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/iso_record.h"
-#include "server/repository_server.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
 
-class DigitalContentTest : public ui::testing::TUiTest {
+class DigitalContentTest : public ui::testing::TUiTest, protected cat_test::TRepositoryStandIn {
 protected:
     void SetUp() override
     {
@@ -34,20 +34,11 @@ protected:
         server::testing::TClient::Register();
         services_ = std::make_shared<cat_test::TFakeCatalogueServices>();
         SetCatalogueServices(services_);
-        repository_.Start("127.0.0.1", 0);
-        base_ = "http://127.0.0.1:" + std::to_string(repository_.GetPort()) + "/";
-        SetFenraManagerFactory([this](const std::string& pid) {
-            return TFenraObjectManager(pid, base_, "fenra", password_);
-        });
-        ui::SetShellOpenHandler([this](const std::string& url) {
-            opened_.push_back(url);
-            return true;
-        });
+        StartRepository();
     }
     void TearDown() override
     {
-        ui::SetShellOpenHandler(nullptr);
-        SetFenraManagerFactory(nullptr);
+        StopRepository();
         SetCatalogueServices(nullptr);
         SetCurrentConnectionProvider(nullptr);
         SetConnectionHandler(nullptr);
@@ -84,11 +75,8 @@ protected:
     std::optional<server::TIsoRecord> Stored(size_t index) { return server::ParseIso(server_.Catalogue().GetRecord(ids_[index])); }
 
     server::testing::TTestServer server_;
-    server::TRepositoryService repository_{"fenra", "fenra-pw"};
-    std::string base_, password_ = "fenra-pw";
     std::list<TConnectionHandler> handlers_;
     std::shared_ptr<cat_test::TFakeCatalogueServices> services_;
-    std::vector<std::string> opened_;
     std::vector<int64_t> ids_;
 };
 

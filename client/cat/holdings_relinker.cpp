@@ -38,10 +38,11 @@ constexpr const char* kRelinkFailed = "Could not complete record relinking. Some
 
 THoldingsRelinker& THoldingsRelinker::Instance() { return TSingleton<THoldingsRelinker>::Instance(); }
 
-void THoldingsRelinker::AddHoldings(const TMARCRec* holdings)
+void THoldingsRelinker::AddHoldings(const TMARCRec* holdings, TConnection* given)
 {
     HX_ASSERT(holdings != nullptr, "HoldingsRelinker: invalid holdings");
     TConnection* connection = GetObjectConnection(holdings);
+    if (!connection) connection = given;
     if (!connection)
         if (TConnectionHandler* handler = GetConnectionHandler()) connection = handler->GetCurrentConnection();
     // Numbers of two servers cannot be relinked together.

@@ -26,8 +26,10 @@ class THoldingsRelinker : public TSingletonObject {
 public:
     static THoldingsRelinker& Instance();
 
-    // Assertion "HoldingsRelinker: invalid holdings" for nullptr.
-    void AddHoldings(const TMARCRec* holdings);
+    // Assertion "HoldingsRelinker: invalid holdings" for nullptr. The
+    // connection is the record's, else the given one (the holding window's),
+    // else the current one.
+    void AddHoldings(const TMARCRec* holdings, TConnection* connection = nullptr);
     // Moves every listed holdings record to parent, then empties the list.
     // Messages go to messages, or to a new message window when none is given.
     // Assertion "HoldingsRelinker: invalid parent" for nullptr.

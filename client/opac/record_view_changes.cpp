@@ -99,16 +99,6 @@ void TOPACRecordViewForm::BuildChangeControls()
         ReplaceRecordAction->SetEnabled(edited && edited->GetRecordKind() == kRecordKindBib && currentMARC_ &&
                                         currentMARC_->GetRecordKind() == kRecordKindBib);
     };
-    for (ui::TPopupMenu* menu : {RecordViewPopup, AuthorityPopup}) {
-        auto* item = new ui::TMenuItem(this);
-        item->SetName(menu->GetName() + "SaveCopy");
-        item->SetAction(SaveCopyAction);
-        menu->GetItems()->Add(item);
-    }
-    auto* replace = new ui::TMenuItem(this);
-    replace->SetName("ReplaceRecordItem");
-    replace->SetAction(ReplaceRecordAction);
-    RecordViewPopup->GetItems()->Add(replace);
 
     const auto symbolAction = [this](const char* name, const char* caption, int mode) {
         auto* action = new ui::TAction(this);
@@ -121,13 +111,6 @@ void TOPACRecordViewForm::BuildChangeControls()
             action->SetEnabled(currentMARC_ && !currentMARC_->IsAuthority() && connection &&
                                connection->GetGeneralParameters().IsSymbolEditingEnabled());
         };
-        for (ui::TMenuItem* parent : {ViewRecordMenu, static_cast<ui::TMenuItem*>(nullptr)}) {
-            auto* item = new ui::TMenuItem(this);
-            item->SetName(std::string(name) + (parent ? "Item" : "PopupItem"));
-            item->SetAction(action);
-            if (parent) parent->Add(item);
-            else RecordViewPopup->GetItems()->Add(item);
-        }
         return action;
     };
     AddSymbolAction = symbolAction("AddSymbolAction", "A&dd Symbol...", lsmAdd);
@@ -151,15 +134,6 @@ void TOPACRecordViewForm::BuildChangeControls()
     FenraSeparatorPopUpMenuItem->SetName("FenraSeparatorPopUpMenuItem");
     FenraSeparatorPopUpMenuItem->SetCaption("-");
     FenraSeparatorPopUpMenuItem->SetVisible(false);
-    RecordViewPopup->GetItems()->Add(FenraSeparatorPopUpMenuItem);
-    auto* fenraPopup = new ui::TMenuItem(this);
-    fenraPopup->SetName("FenraObjectManagementPopupItem");
-    fenraPopup->SetAction(FenraObjectManagementAction);
-    RecordViewPopup->GetItems()->Add(fenraPopup);
-    auto* fenraItem = new ui::TMenuItem(this);
-    fenraItem->SetName("AddDigitalContentItem");
-    fenraItem->SetAction(FenraObjectManagementAction);
-    ViewRecordMenu->Add(fenraItem);
 }
 
 // ---------------------------------------------------------------------------

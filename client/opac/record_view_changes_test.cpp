@@ -14,7 +14,8 @@
 #include "client/cat/digital_content.h"
 #include "client/cat/fields/task_package_reader.h"
 #include "client/msg_disp_form.h"
-#include "client/opac/opac_loopback_test_support.h"
+#include "client/cat/digital_content_test_support.h"
+#include "client/opac/record_view_loopback_test_support.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/parameters/current_connection.h"
@@ -32,7 +33,6 @@
 #include "server/iso_record.h"
 #include "server/library_symbols.h"
 #include "server/record_locks.h"
-#include "server/repository_server.h"
 #include "server/title_states.h"
 
 namespace halvex {
@@ -40,7 +40,7 @@ namespace {
 
 using namespace ui::testing;
 
-class RecordViewChangesTest : public opac_test::TOPACLoopbackTest {
+class RecordViewChangesTest : public opac_test::TRecordViewLoopbackTest, protected cat_test::TRepositoryStandIn {
 protected:
     static void SetUpTestSuite()
     {
@@ -51,22 +51,14 @@ protected:
     }
     void SetUp() override
     {
-        TOPACLoopbackTest::SetUp();
+        TRecordViewLoopbackTest::SetUp();
         RegisterExtendedServicesClasses();
         RegisterModifyLibrarySymbolResponse();
         // Update results open the record again in the real window.
         SetOPACWindows(nullptr);
         InstallTaskPackageRecordReader();
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
-        repository_.Start("127.0.0.1", 0);
-        base_ = "http://127.0.0.1:" + std::to_string(repository_.GetPort()) + "/";
-        SetFenraManagerFactory([this](const std::string& pid) {
-            return TFenraObjectManager(pid, base_, "fenra", password_);
-        });
-        ui::SetShellOpenHandler([this](const std::string& url) {
-            opened_.push_back(url);
-            return true;
-        });
+        StartRepository();
     }
     void TearDown() override
     {
@@ -74,26 +66,13 @@ protected:
         for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
             if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
                 ui::TComponent::Free(window);
-        managers_.clear();
         SetActiveCatalogingFormSource(nullptr);
-        ui::SetShellOpenHandler(nullptr);
-        SetFenraManagerFactory(nullptr);
+        StopRepository();
         SetCurrentConnectionProvider(nullptr);
         SetTaskPackageRecordReader(nullptr);
-        TOPACLoopbackTest::TearDown();
+        TRecordViewLoopbackTest::TearDown();
     }
 
-    // The title in the shared window, as a search opens it.
-    TOPACRecordViewForm* Open(int64_t id)
-    {
-        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 1, 12101, std::to_string(id));
-        auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
-        EXPECT_NE(manager->GetMARCRecord(1), nullptr);
-        managers_.push_back(manager);
-        TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
-        form->SetSearch(manager, 1, false);
-        return form;
-    }
     int64_t NewTitle(const std::string& title)
     {
         server::TIsoRecord iso;
@@ -109,10 +88,6 @@ protected:
     }
 
     static inline int64_t stateTitle_ = 0;
-    std::vector<std::shared_ptr<ISearchManager>> managers_;
-    server::TRepositoryService repository_{"fenra", "fenra-pw"};
-    std::string base_, password_ = "fenra-pw";
-    std::vector<std::string> opened_;
 };
 
 TEST_F(RecordViewChangesTest, ATitleInAStateShowsItsStateAndIsRefusedACopyAndASymbol)

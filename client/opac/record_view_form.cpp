@@ -10,7 +10,10 @@
 #include "client/cat/linked/linked_order.h"
 #include "client/cat/linked/linked_record.h"
 #include "client/opac/item_list_frame.h"
+#include "client/opac/record_view_commands.h"
+#include "client/opac/result_set_form.h"
 #include "client/opac/marc_tree_links.h"
+#include "client/protocol/circ/place_request.h"
 #include "client/opac/record_view_status_frame.h"
 #include "client/opac/search_link.h"
 #include "client/opac/titles_search_manager.h"
@@ -19,6 +22,7 @@
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
+#include "platform/ui/drag.h"
 #include "utilities/date_time.h"
 #include "utilities/string_wizard.h"
 #include "client/protocol/connection/connection.h"
@@ -285,6 +289,16 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
         selection.Add(NewCaptionLabel(this, "HoldingsSelectionCaption", "Current Selection:"));
         selection.Add(HoldingsSelectionLabel);
         selection.AddStretch();
+        const auto holdingsButton = [this, &selection](const char* name, const char* caption) {
+            auto* b = new ui::TButton(this);
+            b->SetName(name);
+            b->SetCaption(caption);
+            selection.Add(b);
+            return b;
+        };
+        HoldingsViewRecordButton = holdingsButton("HoldingsViewRecordButton", "View Record");
+        HoldingsCheckInButton = holdingsButton("HoldingsCheckInButton", "Check-In");
+        HoldingsItemSearchButton = holdingsButton("HoldingsItemSearchButton", "Item Search");
         column.Add(HoldingsListBox, 2);
     }
 
@@ -389,20 +403,13 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     ViewRecordMenu->SetCaption("&View Record");
     ViewRecordMenu->SetGroupIndex(kMenuGroup);
     MainMenu->GetItems()->Add(ViewRecordMenu);
-    auto* copyItem = new ui::TMenuItem(this);
-    copyItem->SetName("CopyMenuItem");
-    copyItem->SetAction(CopyAction);
-    ViewRecordMenu->Add(copyItem);
     // The menu shows in the main window's, under its group index.
     if (ui::TForm* main = ui::Application().GetMainForm(); main && main != this && main->GetMenu())
         main->GetMenu()->Merge(MainMenu);
+    // Their entries are laid out once every command exists (ArrangeMenus).
     const auto popup = [this](const char* name) {
         auto* menu = new ui::TPopupMenu(this);
         menu->SetName(name);
-        auto* item = new ui::TMenuItem(this);
-        item->SetName(std::string(name) + "Copy");
-        item->SetAction(CopyAction);
-        menu->GetItems()->Add(item);
         return menu;
     };
     RecordViewPopup = popup("RecordViewPopup");
@@ -427,6 +434,8 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
 
     BuildTreeActions();
     BuildChangeControls();
+    BuildCommandActions();
+    BuildMenuCommands();
 
     OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState shift) { FormKeyDown(key, shift); };
     OnActivate = [this](TObject*) {
@@ -487,6 +496,8 @@ TOPACRecordViewForm::~TOPACRecordViewForm()
     if (Shared() == this) Shared() = nullptr;
     if (recordSet_) recordSet_->RemoveObserver(this);
     GetLinkedOrderHooks().OrderChanged = nullptr;
+    // A drag of this window's record ends with it.
+    if (dragObject_ && ui::IsDragging() && ui::GetDragObject() == dragObject_.get()) ui::EndDragAt({-1, -1});
 }
 
 // ---------------------------------------------------------------------------
@@ -1148,7 +1159,7 @@ void TOPACRecordViewForm::UpdateEditButton()
 void TOPACRecordViewForm::UpdateAddItemButton()
 {
     AddItemButton->SetEnabled(currentMARC_ && !TFRBRMARCAdapter::IsWork(currentMARC_) &&
-                              !TFRBRMARCAdapter::IsExpression(currentMARC_) && !IsGuestView());
+                              !TFRBRMARCAdapter::IsExpression(currentMARC_) && !IsGuestView() && !addItemWindow_);
 }
 
 void TOPACRecordViewForm::UpdateRequestButton()
@@ -1404,6 +1415,11 @@ void TOPACRecordViewForm::HandleServerMessage(TXarPDU& pdu)
         ShowUpdateResult(pdu);
         return;
     }
+    // Place-request replies come without a flag of their own.
+    if (dynamic_cast<TXarHRLPResponse*>(&pdu)) {
+        HandleRequestResponse(pdu);
+        return;
+    }
     ui::MessageDlg("Record View: internal error.  A " + pdu.ClassName() + " PDU was received. " +
                        "Please report this error.",
                    ui::TMsgDlgType::mtError, ui::mbOK);
@@ -1416,17 +1432,8 @@ void TOPACRecordViewForm::Broadcast(TConnection* connection, const std::string& 
     const size_t blank = notice.find(' ');
     const std::string id = notice.substr(0, blank);
     const std::string type = blank == std::string::npos ? std::string() : notice.substr(blank + 1);
-    const auto number = [](const std::string& text) -> long long {
-        try {
-            size_t used = 0;
-            const long long value = std::stoll(text, &used);
-            return used == text.size() ? value : -1;
-        } catch (const std::exception&) {
-            return -1;
-        }
-    };
-    const long long control = number(Trim(TMARCGeneralAdapter::GetControlNumber(currentMARC_)));
-    if (control < 0 || number(id) != control) return;
+    const int64_t control = NumberOrNone(TMARCGeneralAdapter::GetControlNumber(currentMARC_));
+    if (control < 0 || NumberOrNone(id) != control) return;
     const int kind = currentMARC_->GetRecordKind();
     const bool matches = (type == "101" && (kind == kRecordKindBib || kind == kRecordKindCommunity ||
                                             kind == kRecordKindNote)) ||

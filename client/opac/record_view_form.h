@@ -19,6 +19,7 @@
 #include "client/opac/item_relinker.h"
 #include "client/opac/record_view_placement.h"
 #include "client/opac/record_view_record_set.h"
+#include "client/opac/record_view_seams.h"
 
 namespace halvex {
 
@@ -53,6 +54,7 @@ class TPersistentGrid;
 class TXarRecord;
 class IListViewValue;
 class TLinkedBibRecord;
+class TMARCRecordDragObject;
 class TXMLEditWatch;
 
 class TOPACRecordViewForm : public THalvexForm,
@@ -248,7 +250,136 @@ public:
     ui::TAction* FenraObjectManagementAction;
     ui::TMenuItem* FenraSeparatorPopUpMenuItem;
 
+    // ---- Requests, items, holdings and merge (record_view_commands.cpp)
+    void PlaceTitleRequest();
+    void HandleRequestResponse(TXarPDU& response);
+    void ShowRequests();
+    void PlaceAgencyRequest();
+    void AddItem();
+    void ShowItemBookings();
+    void SearchItemUnits();
+    void RelinkItems();
+    void ChangeItemOrder();
+    void ViewHoldingsRecord();
+    void CheckInSerials();
+    void HoldHoldingsForRelink();
+    void RelinkHoldings();
+    void ReleaseHoldings();
+    void StartBulkCheckIn();
+    void HoldBibForMerge();
+    void MergeBib();
+    void ReleaseBib();
+    void AddToPurchaseOrder();
+    // The record-creation commands, by the k...Create constants.
+    enum {
+        kCreateHoldings,
+        kCreateHoldingsFromWorkform,
+        kCreateExpression,
+        kCreateExpressionFromWorkform,
+        kCreateManifestation,
+        kCreateManifestationFromWorkform,
+        kCreateAnalytic,
+        kCreateAuthority
+    };
+    void CreateRecord(int command);
+    // Print, Print Tree, Save and E-mail (the main window's 30, 31, 32).
+    enum { kOutputPrint, kOutputPrintTree, kOutputSave, kOutputEmail };
+    void OutputRecord(int command);
+    void DoOutput(int command) override
+    {
+        OutputRecord(command == 31 ? kOutputSave : command == 32 ? kOutputEmail : kOutputPrint);
+    }
+    // What an output command hands on: the tree as shown when printing with
+    // a tree, the whole tree for Print Tree, the record with its items or
+    // holdings on those tabs, else the record.
+    TRecordExport ExportData(bool forPrint, bool wholeTree);
+    // Brings the command actions' captions and enabled states up to date.
+    void UpdateCommandActions();
+    int32_t GetHeldBibForMerge() const { return heldBibForMerge_; }
+    bool AddItemWindowOpen() const { return addItemWindow_ != nullptr; }
+    ui::TAction* RequestsAction;
+    ui::TAction* ItemBookingsAction;
+    ui::TAction* RelinkItemsAction;
+    ui::TAction* ChangeItemOrderAction;
+    ui::TAction* HoldHoldingsAction;
+    ui::TAction* RelinkHoldingsAction;
+    ui::TAction* ReleaseHoldingsAction;
+    ui::TAction* HoldBibAction;
+    ui::TAction* MergeBibAction;
+    ui::TAction* ReleaseBibAction;
+    ui::TAction* AddToPurchaseOrderAction;
+    ui::TAction* BulkCheckInAction;
+    // In the order of the creation commands.
+    std::vector<ui::TAction*> CreationActions;
+    std::vector<ui::TAction*> OutputActions;
+
+    // ---- The menus, the remaining commands and dragging (record_view_menus.cpp)
+    void ShowHoldingsNotes();
+    void ShowBibStackRequests();
+    void AddAuthorityToEditor();
+    void ReplaceHeadingInEditor();
+    bool ArchiveCreationEnabled(TArchiveCreation kind);
+    void CreateArchiveRecord(TArchiveCreation kind);
+    // The registration office's commands, by RegistrationActions' order.
+    enum {
+        kCreateISBNPrefix,
+        kHoldPublisher,
+        kClearPublisherLabels,
+        kGenerateISBNLetters,
+        kGenerateReminder,
+        kGenerateUndeliveredBook,
+        kGenerateUndeliveredPeriodical,
+        kAddToUndeliveredBook,
+        kAddToUndeliveredPeriodical
+    };
+    void RunRegistrationCommand(int command);
+    // "What's This?" of the popup the item belongs to.
+    void WhatsThis(TObject* item);
+    // Starts dragging the record from source; the drag object lives until the drag ends.
+    void StartRecordDrag(ui::TControl* source);
+    TMARCRecordDragObject* GetDragObject() const { return dragObject_.get(); }
+    bool GetRegistrationOfficeMode() const { return registrationOfficeMode_; }
+    // The entries only a registration office sees.
+    std::vector<ui::TMenuItem*> RegistrationOfficeMenuItems() const;
+    ui::TAction* NotesAction;
+    ui::TAction* BibStackRequestsAction;
+    ui::TAction* ItemStackRequestsAction;
+    ui::TAction* ReserveListMenuAction;
+    ui::TAction* AddAuthorityAction;
+    ui::TAction* ReplaceHeadingAction;
+    std::vector<ui::TAction*> ArchiveActions;
+    std::vector<ui::TAction*> RegistrationActions;
+    ui::TMenuItem* RecordViewWhatsThisItem = nullptr;
+    ui::TMenuItem* AuthorityWhatsThisItem = nullptr;
+    ui::TMenuItem* N5 = nullptr;
+    ui::TMenuItem* ViewItemStackRequestsMenuItem = nullptr;
+    ui::TMenuItem* ViewBibStackRequestsMenuItem = nullptr;
+    ui::TMenuItem* BulkCheckInSeparator = nullptr;
+    ui::TMenuItem* BulkCheckInMenuItem = nullptr;
+    ui::TMenuItem* Separator4 = nullptr;
+    ui::TMenuItem* ZunUndeliverableLetterSeparatorPopUpMenuItem = nullptr;
+    ui::TMenuItem* AddToUndeliveredBookMenuItem = nullptr;
+    ui::TMenuItem* AddToUndeliveredPeriodicalMenuItem = nullptr;
+    ui::TButton* HoldingsViewRecordButton;
+    ui::TButton* HoldingsCheckInButton;
+    ui::TButton* HoldingsItemSearchButton;
+
 private:
+    void BuildCommandActions();
+    void BuildMenuCommands();
+    void ArrangeMenus();
+    // What the window's creation hides: stack requests, bulk check-in, the registration office's entries.
+    void ApplyMenuVisibility();
+    TMARCRec* DraggedRecordOf(TMARCRec* record);
+    TPartialPtr<TMARCRec> dragRecord_;
+    std::shared_ptr<TMARCRecordDragObject> dragObject_;
+    int dragStartX_ = 0, dragStartY_ = 0;
+    bool registrationOfficeMode_ = false;
+    bool HasControlNumberForCreation();
+    int32_t heldBibForMerge_ = -1;
+    ui::TForm* addItemWindow_ = nullptr;
+    std::shared_ptr<bool> commandsAlive_ = std::make_shared<bool>(true);
+
     void BuildTreeControls();
     void BuildTreeActions();
     void BuildChangeControls();

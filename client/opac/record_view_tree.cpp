@@ -97,10 +97,6 @@ void TOPACRecordViewForm::BuildTreeActions()
         a->SetActionList(ActionList);
         a->OnExecute = [run = std::move(run)](TObject*) { run(); };
         a->OnUpdate = [this](TObject*) { UpdateTreeActions(); };
-        auto* item = new ui::TMenuItem(this);
-        item->SetName(std::string(name) + "Item");
-        item->SetAction(a);
-        ViewRecordMenu->Add(item);
         return a;
     };
     ShowReverseFRBRAction = action("ShowReverseFRBRAction", "Show Reverse FRBR", [this] { ShowReverseFRBR(); });
@@ -114,14 +110,12 @@ void TOPACRecordViewForm::BuildTreeActions()
     N3 = new ui::TMenuItem(this);
     N3->SetName("N3");
     N3->SetCaption("-");
-    ViewRecordMenu->Add(N3);
     CreateChildRecordAction = action("CreateChildRecordAction", "Create Child Record", [this] { CreateChildRecord(); });
     AddChildLevelAction = action("AddChildLevelAction", "Add Child Level", [this] { ChangeChildLevel(1); });
     RemoveChildLevelAction = action("RemoveChildLevelAction", "Remove Child Level", [this] { ChangeChildLevel(-1); });
     ChangeOrderAction = action("ChangeOrderAction", "Change Order", [this] { ChangeOrder(); });
+    // The menus are laid out with the window's other commands (ArrangeMenus).
     ChangeOrderItem = nullptr;
-    for (int i = 0; i < ViewRecordMenu->GetCount(); ++i)
-        if (ViewRecordMenu->GetItem(i)->GetAction() == ChangeOrderAction) ChangeOrderItem = ViewRecordMenu->GetItem(i);
     UpdateTreeActions();
 }
 

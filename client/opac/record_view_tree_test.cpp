@@ -23,7 +23,7 @@
 #include "client/cat/linked/linked_record.h"
 #include "client/msg_disp_form.h"
 #include "client/opac/gap_node_finder.h"
-#include "client/opac/opac_loopback_test_support.h"
+#include "client/opac/record_view_loopback_test_support.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/protocol/cat/extended_services.h"
@@ -64,7 +64,7 @@ public:
     std::vector<int> ChildNumbers;
 };
 
-class RecordViewTreeTest : public opac_test::TOPACLoopbackTest {
+class RecordViewTreeTest : public opac_test::TRecordViewLoopbackTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -76,7 +76,7 @@ protected:
     }
     void SetUp() override
     {
-        TOPACLoopbackTest::SetUp();
+        TRecordViewLoopbackTest::SetUp();
         RegisterExtendedServicesClasses();
         RegisterLinkedRecordClasses();
         SetOPACWindows(nullptr);
@@ -89,24 +89,11 @@ protected:
     {
         if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
         for (TMsgDispForm* window : MessageWindows()) ui::TComponent::Free(window);
-        managers_.clear();
         SetEditorManager(nullptr);
         SetCatalogueServices(nullptr);
-        TOPACLoopbackTest::TearDown();
+        TRecordViewLoopbackTest::TearDown();
     }
 
-    // The title with that number in the shared window, as a search opens it.
-    TOPACRecordViewForm* Open(int64_t id, TConnection* connection = nullptr)
-    {
-        TConnection& on = connection ? *connection : *connection_;
-        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(on), "", 1, 12101, std::to_string(id));
-        auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
-        EXPECT_NE(manager->GetMARCRecord(1), nullptr);
-        managers_.push_back(manager);
-        TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
-        form->SetSearch(manager, 1, false);
-        return form;
-    }
     static int64_t Shown(TOPACRecordViewForm* form)
     {
         TMARCRec* record = form->GetCurrentMARCRecord();
@@ -166,7 +153,6 @@ protected:
     static inline int64_t work_ = 0, collected_ = 0, sharedGaps_ = 0, separateGaps_ = 0, masked_ = 0;
     std::shared_ptr<TTreeTestCatalogueServices> services_;
     std::shared_ptr<TTreeTestEditorManager> editors_;
-    std::vector<std::shared_ptr<ISearchManager>> managers_;
 };
 
 TEST_F(RecordViewTreeTest, AManifestationShowsItsWorksGroupAndTheReverseView)

@@ -32,58 +32,13 @@
 #include "server/linked_records.h"
 #include "client/cat/linked/linked_record.h"
 #include "server/server_test_support.h"
+#include "client/opac/record_view_xvfb_support.h"
 
 namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
-
-class TRealRecordViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
-        SetOPACWindows(nullptr);
-        RegisterExtendedServicesClasses();
-        InstallItemRecordClass();
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        alarm(0);
-        if (TOPACRecordViewForm* form = TOPACRecordViewForm::Shared()) ui::TComponent::Free(form);
-        if (TOPACResultSetForm* list = TOPACResultSetForm::Instance()) ui::TComponent::Free(list);
-        UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
-    }
-    std::shared_ptr<ISearchManager> Titles()
-    {
-        auto manager = TTitlesSearchManager::Create(session_->Keyword(server::kGeneratedKeyword), false, -1);
-        manager->GetMARCRecord(1);
-        return manager;
-    }
-    void Save(ui::TForm& form, const char* name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        ASSERT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-    }
-
-    server::testing::TTestServer server_{{}, true, true};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-};
+using opac_test::TRealRecordViewTest;
 
 class RecordViewScreenshot : public TRealRecordViewTest {};
 

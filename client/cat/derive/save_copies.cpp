@@ -128,9 +128,10 @@ void RemoveCopyCatIds(TMARCRec& copy)
     }
 }
 
-TPartialPtr<TMARCRec> GetUnFRBRizedClone(TMARCRec& record)
+TPartialPtr<TMARCRec> GetUnFRBRizedClone(TMARCRec& record, TConnection* shownOn)
 {
     TConnection* connection = GetObjectConnection(&record);
+    if (!connection) connection = shownOn;
     if (TFRBRMARCAdapter::IsManifestation(&record) && connection) {
         TPartialPtr<TMARCRec> combined;
         try {

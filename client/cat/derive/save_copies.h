@@ -11,6 +11,7 @@
 
 namespace halvex {
 
+class TConnection;
 class TMARCRec;
 namespace ui { class TForm; }
 
@@ -30,8 +31,9 @@ TMARCRec* GetRecordOfForm(ui::TForm* form);
 void CopyRecordToDatabase(TMARCRec& record, ui::TForm* form);
 // For an FRBR manifestation on a connection: the combined record the server
 // gives under element set "UF"; otherwise (or when that fails, after
-// "UnFRBRizeFailed") a clone of the record.
-TPartialPtr<TMARCRec> GetUnFRBRizedClone(TMARCRec& record);
+// "UnFRBRizeFailed") a clone of the record. shownOn: the connection of the
+// window showing a record that names none itself.
+TPartialPtr<TMARCRec> GetUnFRBRizedClone(TMARCRec& record, TConnection* shownOn = nullptr);
 // A copy whose 003 is listed in "CopyCat003Values" loses its 001 and 003.
 void RemoveCopyCatIds(TMARCRec& copy);
 // "SavedCopies.rec" in the folder of "SavedCopiesRec" when that exists,

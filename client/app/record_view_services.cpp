@@ -1,0 +1,38 @@
+#include "client/app/record_view_services.h"
+
+#include <memory>
+
+#include "client/cat/items/item_booking_form.h"
+#include "client/circ/circ_item_req_form.h"
+#include "client/circ/hrlp_utils.h"
+
+namespace halvex {
+
+bool TDeskRecordRequests::CheckPlaceResponse(TXarHRLPResponse& reply, const std::string& section)
+{
+    return THRLPUtils::HandleResponse(reply, section, false, true);
+}
+
+void TDeskRecordRequests::ShowItemRequests(TConnection* connection, const std::string& itemBarcode)
+{
+    halvex::ShowItemRequests(connection, itemBarcode);
+}
+
+void TDeskRecordRequests::ShowBibRequests(TConnection* connection, int32_t bibId)
+{
+    halvex::ShowBibRequests(connection, bibId);
+}
+
+void TDeskRecordRequests::ShowItemBookings(TConnection* connection, const std::string& itemBarcode)
+{
+    TItemBookingForm::ShowForBarcode(connection, itemBarcode);
+}
+
+void InstallRecordViewServices() { SetRecordRequestService(std::make_shared<TDeskRecordRequests>()); }
+
+void RemoveRecordViewServices()
+{
+    if (std::dynamic_pointer_cast<TDeskRecordRequests>(GetRecordRequestService())) SetRecordRequestService(nullptr);
+}
+
+}  // namespace halvex

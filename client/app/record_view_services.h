@@ -1,0 +1,27 @@
+#pragma once
+// What the View Record window reaches of the circulation desk and the items
+// module in the program: the answer to a title request, the requests of a
+// title or an item and an item's bookings. Closed-stack and agency requests
+// wait for their module (the window's defaults do nothing).
+
+#include <string>
+
+#include "client/opac/record_view_seams.h"
+
+namespace halvex {
+
+class TDeskRecordRequests : public IRecordRequestService {
+public:
+    bool CheckPlaceResponse(TXarHRLPResponse& reply, const std::string& section) override;
+    void ShowItemRequests(TConnection* connection, const std::string& itemBarcode) override;
+    void ShowBibRequests(TConnection* connection, int32_t bibId) override;
+    TAgencyPrerequisites LoadAgencyPrerequisites(TConnection*, const std::string&) override { return {}; }
+    void ShowAgencyRequest(ui::TComponent*, TConnection*, const TAgencyRequestStart&) override {}
+    void ShowStackRequestSearch(TConnection*, const std::string&) override {}
+    void ShowItemBookings(TConnection* connection, const std::string& itemBarcode) override;
+};
+
+void InstallRecordViewServices();
+void RemoveRecordViewServices();
+
+}  // namespace halvex
