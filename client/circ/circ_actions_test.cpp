@@ -42,6 +42,11 @@ protected:
         handler_.reset();
         TReceiptTest::TearDown();
     }
+    // Each case starts from no connection.
+    void DisconnectAll()
+    {
+        while (TConnection* connection = handler_->GetCurrentConnection()) handler_->FreeConnection(connection);
+    }
     void Connect(bool guest, std::vector<TBERValue> general = {})
     {
         TConnectionSettings settings;
@@ -101,6 +106,7 @@ TEST_F(CircActions, EnablingByConnectionGuestAndPatronFormat)
     const char* validated[] = {"NewPatronAction", "PatronActivityAction", "CheckInAction", "CheckOutAction",
                                "RenewAction"};
     for (const Case& c : cases) {
+        DisconnectAll();
         if (c.Connect) Connect(c.Guest, c.PatronFormat ? std::vector<TBERValue>{tp::Flat(185, 1)} : std::vector<TBERValue>{});
         module_->CircActionListUpdate();
         int validatedSeen = 0;

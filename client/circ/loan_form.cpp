@@ -93,7 +93,7 @@ TCircLoansForm::TCircLoansForm(TComponent* owner) : THalvexForm(owner), alive_(s
         list->SetMultiSelect(true);
         list->SetReadOnly(true);
         for (const auto& [caption, width] : columns) list->AddColumn(caption, width);
-        list->SetMinSize(620, 220);
+        list->SetMinSize(790, 220);
         list->OnSelectionChange = [this](TObject*) { UpdateButtons(); };
         list->OnColumnClick = [this, list](TObject*, int column) { ColumnClick(list, column); };
         list->OnDblClick = [this](TObject* s) { InfoBtnClick(s); };
@@ -110,9 +110,9 @@ TCircLoansForm::TCircLoansForm(TComponent* owner) : THalvexForm(owner), alive_(s
                                                            {"Call Number", 90},
                                                            {"Author", 130},
                                                            {"Title", 160},
-                                                           {"Request Date", 130}});
+                                                           {"Request Date", 170}});
     DeniedListView = newList("DeniedListView",
-                             {{"Denying Location", 120}, {"Call Number", 90}, {"Author", 130}, {"Title", 170}, {"Request Date", 130}});
+                             {{"Denying Location", 120}, {"Call Number", 90}, {"Author", 130}, {"Title", 170}, {"Request Date", 170}});
 
     SatisfyBtn = NewRequestControl<TButton>(this, "SatisfyBtn", "Satisfy");
     SatisfyBtn->OnClick = [this](TObject* s) { SatisfyBtnClick(s); };
@@ -241,7 +241,6 @@ TCircLoansForm::TCircLoansForm(TComponent* owner) : THalvexForm(owner), alive_(s
     OnShow = [this](TObject*) {
         TableBook->SetActivePage(OutStandingTab);
         SetCaption(Text("FormCaption") + " - " + LocationName(library_));
-        UpdateCaption();
         if (OutstandingListView->CanFocus()) SetActiveControl(OutstandingListView);
     };
     TableBook->OnChange = [this](TObject*) { UpdateButtons(); };

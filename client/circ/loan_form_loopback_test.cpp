@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "client/circ/circ_info_form.h"
 #include "client/circ/loan_form.h"
 #include "client/circ/loan_test_support.h"
@@ -48,6 +50,13 @@ protected:
             if (dynamic_cast<TCircLoansForm*>(form) && form->GetVisible()) ++count;
         return count;
     }
+    // Turns the loop until the window's requests have their replies.
+    static bool Settle(TCircLoansForm* form)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (form->IsRequestUnderWay() && std::chrono::steady_clock::now() < until) ProcessEvents();
+        return !form->IsRequestUnderWay();
+    }
     static void SelectRows(TListView* list, std::initializer_list<int> rows)
     {
         TListItems& items = list->GetItems();
@@ -80,6 +89,7 @@ TEST_F(LoansLoopback, ALibrarysLoansWorkedToTheEnd)
         access.OKBtn->Click();
     }, mrOk);
     form->SatisfyBtn->Click();
+    ASSERT_TRUE(Settle(form));
     Responder().VerifyAndClear();
     EXPECT_EQ(form->OutstandingListView->GetItems().GetCount(), 3);
     EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM loan_lines WHERE id = " + std::to_string(satisfied)), 0);
@@ -91,6 +101,7 @@ TEST_F(LoansLoopback, ALibrarysLoansWorkedToTheEnd)
     for (int i = 2; i >= 0; --i) ids.push_back(form->LineOf(form->OutstandingListView->GetItems().GetItem(i))->GetField(6));
     SelectRows(form->OutstandingListView, {0, 1, 2});
     form->DenyBtn->Click();
+    ASSERT_TRUE(Settle(form));
     EXPECT_EQ(form->OutstandingListView->GetItems().GetCount(), 0);
     EXPECT_EQ(form->GetTransactionRef(), 0);
     const auto denials = desk_->Texts("SELECT detail FROM translog WHERE action = 'LoanDenied' ORDER BY id");
@@ -102,8 +113,16 @@ TEST_F(LoansLoopback, ALibrarysLoansWorkedToTheEnd)
         EXPECT_TRUE(denials[i].ends_with(" ref=" + previous)) << denials[i];
     }
 
-    // Five denied rows now; resubmit one to "Main and County".
+    // A reply takes the row off its list; the denied list shows the
+    // server's after Refresh: five rows, the three denied at this library.
+    EXPECT_EQ(form->DeniedListView->GetItems().GetCount(), 2);
+    form->RefreshButton->Click();
     ASSERT_EQ(form->DeniedListView->GetItems().GetCount(), 5);
+    int deniedHere = 0;
+    for (int i = 0; i < 5; ++i) deniedHere += form->LineOf(form->DeniedListView->GetItems().GetItem(i))->GetField(2) == 10000;
+    EXPECT_EQ(deniedHere, 3);
+    EXPECT_EQ(form->OutstandingListView->GetItems().GetCount(), 0);
+    // Resubmit one to "Main and County".
     form->TableBook->SetActivePage(form->DeniedTab);
     int grouped = -1;
     for (int i = 0; i < 5; ++i)
@@ -115,6 +134,7 @@ TEST_F(LoansLoopback, ALibrarysLoansWorkedToTheEnd)
     form->GroupCombo->SetItemIndex(form->GroupCombo->GetItems().IndexOf("Main and County"));
     const int resubmitted = form->LineOf(form->DeniedListView->GetItems().GetItem(grouped))->GetField(6);
     form->ResubmitBtn->Click();
+    ASSERT_TRUE(Settle(form));
     EXPECT_EQ(form->DeniedListView->GetItems().GetCount(), 4);
     EXPECT_EQ(desk_->Number("SELECT group_key FROM loan_lines WHERE state = 1 AND id = " + std::to_string(resubmitted)), 2);
 
@@ -133,6 +153,9 @@ TEST_F(LoansLoopback, ALibrarysLoansWorkedToTheEnd)
         if (left == 1)
             Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "No loans data to view for this location.");
         form->DeleteBtn->Click();
+        if (left > 1) {
+            ASSERT_TRUE(Settle(form));
+        }
     }
     Responder().VerifyAndClear();
     ProcessEvents();
@@ -174,6 +197,7 @@ TEST_F(LoansLoopback, LoansOfASecondServerAreDeniedThere)
     ASSERT_NE(form, nullptr);
     SelectRows(form->OutstandingListView, {0});
     form->DenyBtn->Click();
+    ASSERT_TRUE(Settle(form));
     EXPECT_EQ(other.Number("SELECT COUNT(*) FROM translog WHERE action = 'LoanDenied'"), 1);
     EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM translog WHERE action = 'LoanDenied'"), 0);
     form->Release();

@@ -12,6 +12,7 @@
 
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "server/circulation.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
@@ -26,10 +27,13 @@ public:
         RegisterCirculationClasses();
         server_.Parameters().LoadText("0 137 tree 1\n0 166 tree 1\n", "loans");
         server_.Catalogue().Circulation().LoadDemo();
-        link_ = std::make_unique<server::testing::TLoggedInConnection>(server_.Port(), "alice", "secret", "DEFAULT");
-        link_->Connection().RequestParameters(0, {2, 3, 4, 9, 17, 23, 137, 166, 185});
+        connection_ = server::testing::LogIn(handler_, server_.Port(), "alice", "secret", "DEFAULT");
+        connection_->RequestParameters(0, {2, 3, 4, 9, 17, 23, 137, 166, 185});
     }
-    TConnection* Connection() { return &link_->Connection(); }
+    TConnection* Connection() { return connection_; }
+    int Port() { return server_.Port(); }
+    // The desk's own handler, for tests that make it the program's.
+    TConnectionHandler& Handler() { return handler_; }
     int64_t Number(const std::string& sql, const std::string& bound = std::string())
     {
         int64_t value = -1;
@@ -57,7 +61,8 @@ public:
 
 private:
     server::testing::TTestServer server_;
-    std::unique_ptr<server::testing::TLoggedInConnection> link_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
 };
 
 }  // namespace halvex::loan_testing
