@@ -14,6 +14,7 @@
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/connection/unopened_connections_test_support.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -29,40 +30,16 @@ protected:
     void SetUp() override
     {
         TReceiptTest::SetUp();
-        handler_ = std::make_unique<TConnectionHandler>();
-        SetConnectionHandler(handler_.get());
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return handler_->GetCurrentConnection(); });
+        connections_ = std::make_unique<connection_testing::TUnopenedConnections>();
         module_ = Create<TCircModule>(&Application());
     }
     void TearDown() override
     {
         TComponent::Free(module_);
-        SetCurrentConnectionProvider(nullptr);
-        SetConnectionHandler(nullptr);
-        handler_.reset();
+        connections_.reset();
         TReceiptTest::TearDown();
     }
-    // Each case starts from no connection.
-    void DisconnectAll()
-    {
-        while (TConnection* connection = handler_->GetCurrentConnection()) handler_->FreeConnection(connection);
-    }
-    void Connect(bool guest, std::vector<TBERValue> general = {})
-    {
-        TConnectionSettings settings;
-        settings.Name = guest ? "Guest" : "Staff";
-        settings.Info = settings.Name;
-        settings.Address = "127.0.0.1";
-        settings.Port = 1;
-        settings.LoginKind = guest ? 1 : 3;
-        TConnection* connection = handler_->AddConnection(settings, true);
-        connection->SetGuest(guest);
-        if (!general.empty())
-            connection->StoreParameters(tp::OverTheWire(tp::Payload(pkGeneral, std::move(general))));
-        handler_->SetCurrentConnection(connection);
-    }
-
-    std::unique_ptr<TConnectionHandler> handler_;
+    std::unique_ptr<connection_testing::TUnopenedConnections> connections_;
     TCircModule* module_ = nullptr;
 };
 
@@ -106,8 +83,11 @@ TEST_F(CircActions, EnablingByConnectionGuestAndPatronFormat)
     const char* validated[] = {"NewPatronAction", "PatronActivityAction", "CheckInAction", "CheckOutAction",
                                "RenewAction"};
     for (const Case& c : cases) {
-        DisconnectAll();
-        if (c.Connect) Connect(c.Guest, c.PatronFormat ? std::vector<TBERValue>{tp::Flat(185, 1)} : std::vector<TBERValue>{});
+        // Each case starts from no connection.
+        connections_->DisconnectAll();
+        if (c.Connect)
+            connections_->Connect(c.Guest ? "Guest" : "Staff", c.Guest,
+                                  c.PatronFormat ? std::vector<TBERValue>{tp::Flat(185, 1)} : std::vector<TBERValue>{});
         module_->CircActionListUpdate();
         int validatedSeen = 0;
         for (int i = 0; i < module_->CircActionList->GetActionCount(); ++i) {
@@ -150,6 +130,15 @@ TEST_F(CircActions, ReprintFineReceiptPrintsTheStoredCopyOrSaysThereIsNone)
     for (const auto& draw : printer->Jobs[0].Draws) printed += draw.Text + "\n";
     EXPECT_NE(printed.find("Halvex City Library"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Paid 12,50"), std::string::npos) << printed;
+}
+
+TEST_F(CircActions, CircOnTheFlyWithoutItsWorkformSaysSo)
+{
+    connections_->Connect("Staff", false);
+    // The data folder of the test has no Catalog/CircFly.wfm.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "The workform does not exist.");
+    module_->FindAction("CircOnTheFlyAction")->Execute();
+    Responder().VerifyAndClear();
 }
 
 TEST_F(CircActions, RequestsAccessRefusesWhatIsNoIdAndKeepsTheDialog)

@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/exceptions.h"
 #include "utilities/string_wizard.h"
 
@@ -67,6 +68,15 @@ std::string CellText(const TListItem* item, int column)
     if (column == 0) return item->GetCaption();
     TStrings& cells = const_cast<TListItem*>(item)->GetSubItems();
     return column - 1 < cells.GetCount() ? cells.Get(column - 1) : std::string();
+}
+
+// A row's cells separated by blanks, as Copy and the single-line print give it.
+std::string RowLine(TListItem* row)
+{
+    std::string line = row->GetCaption();
+    TStrings& cells = row->GetSubItems();
+    for (int i = 0; i < cells.GetCount(); ++i) line += " " + cells.Get(i);
+    return line;
 }
 
 }  // namespace
@@ -151,6 +161,8 @@ TCircLoansForm::TCircLoansForm(TComponent* owner) : THalvexForm(owner), alive_(s
         LoanMenu->GetItems()->Add(item);
         return item;
     };
+    WhatsThisMenuItem = AddWhatsThisItem(*LoanMenu, this, "WhatsThisMenuItem");
+    separators_["WhatsThisSeparator"] = entry("WhatsThisSeparator", "-");
     PatronRecordMenuItem = entry("PatronRecordMenuItem", "Patron Record");
     PatronActivityMenuItem = entry("PatronActivityMenuItem", "Patron Activity");
     PatronAccountMenuItem = entry("PatronAccountMenuItem", "Patron Account");
@@ -168,6 +180,7 @@ TCircLoansForm::TCircLoansForm(TComponent* owner) : THalvexForm(owner), alive_(s
     PrintMenuItem = entry("PrintMenuItem", "&Print");
     SaveMenuItem = entry("SaveMenuItem", "&Save");
     EmailMenuItem = entry("EmailMenuItem", "&Email");
+    PrintSingleLineMenuItem = entry("PrintSingleLineMenuItem", "Print single line per request");
     LoanMenu->OnPopup = [this](TObject* s) { LoanMenuPopup(s); };
     OutstandingListView->SetPopupMenu(LoanMenu);
     DeniedListView->SetPopupMenu(LoanMenu);
@@ -207,6 +220,7 @@ TCircLoansForm::TCircLoansForm(TComponent* owner) : THalvexForm(owner), alive_(s
     PrintMenuItem->OnClick = [this](TObject*) { DoOutput(cmPrint); };
     SaveMenuItem->OnClick = [this](TObject*) { DoOutput(cmSave); };
     EmailMenuItem->OnClick = [this](TObject*) { DoOutput(cmEmail); };
+    PrintSingleLineMenuItem->OnClick = [this](TObject*) { PrintSingleLines(); };
 
     {
         auto& page = OutStandingTab->SetColumnLayout();
@@ -654,12 +668,7 @@ void TCircLoansForm::CloseButtonClick(TObject*)
 void TCircLoansForm::CopyMenuItemClick(TObject*)
 {
     std::string text;
-    for (TListItem* row : SelectedRows(ShownList())) {
-        std::string line = row->GetCaption();
-        TStrings& cells = row->GetSubItems();
-        for (int i = 0; i < cells.GetCount(); ++i) line += " " + cells.Get(i);
-        text += line + "\r\n";
-    }
+    for (TListItem* row : SelectedRows(ShownList())) text += RowLine(row) + "\r\n";
     const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
     while (!text.empty() && blank(text.back())) text.pop_back();
     size_t first = 0;
@@ -670,6 +679,10 @@ void TCircLoansForm::CopyMenuItemClick(TObject*)
 void TCircLoansForm::LoanMenuPopup(TObject*)
 {
     for (int i = 0; i < LoanMenu->GetItems()->GetCount(); ++i) LoanMenu->GetItems()->GetItem(i)->SetVisible(false);
+    const auto* under = dynamic_cast<const TControl*>(LoanMenu->GetPopupComponent());
+    const bool help = under && HelpContextOf(under) != 0;
+    WhatsThisMenuItem->SetVisible(help);
+    separators_["WhatsThisSeparator"]->SetVisible(help);
     const bool outstandingShown = ShownList() == OutstandingListView;
     TXarLoanData* line = SelectedLine();
     if (outstandingShown && SelectedRows(OutstandingListView).size() == 1 && line) {
@@ -693,7 +706,7 @@ void TCircLoansForm::LoanMenuPopup(TObject*)
         CopyMenuItem->SetVisible(true);
         separators_["CopySeparator"]->SetVisible(true);
     }
-    for (TMenuItem* item : {PrintMenuItem, SaveMenuItem, EmailMenuItem}) item->SetVisible(true);
+    for (TMenuItem* item : {PrintMenuItem, SaveMenuItem, EmailMenuItem, PrintSingleLineMenuItem}) item->SetVisible(true);
 }
 
 void TCircLoansForm::DoOutput(int command)
@@ -714,6 +727,17 @@ void TCircLoansForm::DoOutput(int command)
     if (command == cmPrint) service->PrintText(lines, title);
     else if (command == cmSave) service->SaveText(lines, title);
     else if (command == cmEmail) service->EmailText(lines, title);
+}
+
+void TCircLoansForm::PrintSingleLines()
+{
+    auto service = GetOutputService();
+    if (!service) return;
+    const bool denied = ShownList() == DeniedListView;
+    std::vector<std::string> lines;
+    TListItems& items = ShownList()->GetItems();
+    for (int i = 0; i < items.GetCount(); ++i) lines.push_back(RowLine(items.GetItem(i)));
+    service->PrintText(lines, Text(denied ? "SourceDescriptionDenied" : "SourceDescriptionOutstanding") + GetCaption());
 }
 
 TCircLoansForm* ShowLoansForLibrary(TConnection* connection, int library)

@@ -89,6 +89,8 @@ public:
 
     bool CanOutput() override { return true; }
     void DoOutput(int command) override;
+    // "Print single line per request": one line per row of the page shown.
+    void PrintSingleLines();
 
     ui::TPageControl* TableBook = nullptr;
     ui::TTabSheet* OutStandingTab = nullptr;
@@ -108,6 +110,7 @@ public:
     ui::TButton* CloseButton = nullptr;
     ui::TButton* AgencyRequestButton = nullptr;
     ui::TPopupMenu* LoanMenu = nullptr;
+    ui::TMenuItem* WhatsThisMenuItem = nullptr;
     ui::TMenuItem* PatronRecordMenuItem = nullptr;
     ui::TMenuItem* PatronActivityMenuItem = nullptr;
     ui::TMenuItem* PatronAccountMenuItem = nullptr;
@@ -120,6 +123,7 @@ public:
     ui::TMenuItem* PrintMenuItem = nullptr;
     ui::TMenuItem* SaveMenuItem = nullptr;
     ui::TMenuItem* EmailMenuItem = nullptr;
+    ui::TMenuItem* PrintSingleLineMenuItem = nullptr;
 
 private:
     struct TPendingLoan {

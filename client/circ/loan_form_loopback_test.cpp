@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "client/circ/circ_info_form.h"
@@ -13,10 +14,12 @@
 #include "client/circ/loan_test_support.h"
 #include "client/protocol/circ/loan_messages.h"
 #include "client/circ/patron_access.h"
+#include "client/output_service.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/connection.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 
@@ -238,6 +241,75 @@ TEST_F(LoansLoopback, InfoShowsTheSelectedLinesInformation)
     bool patron = false;
     for (const auto& line : info->GetItems()) patron = patron || line->Value == form->LineOf(form->OutstandingListView->GetSelected())->GetText(8);
     EXPECT_TRUE(patron);
+}
+
+// The output the window hands over, recorded.
+class TLoanOutputRecorder : public IOutputService {
+public:
+    void PrintText(const std::vector<std::string>& lines, const std::string& title) override { Keep("print", lines, title); }
+    void SaveText(const std::vector<std::string>& lines, const std::string& title) override { Keep("save", lines, title); }
+    void EmailText(const std::vector<std::string>& lines, const std::string& title) override { Keep("email", lines, title); }
+    void Keep(const std::string& what, const std::vector<std::string>& lines, const std::string& title)
+    {
+        Calls.push_back(what + ": " + title);
+        Lines = lines;
+    }
+    std::vector<std::string> Calls;
+    std::vector<std::string> Lines;
+};
+
+TEST_F(LoansLoopback, ThePopupFollowsTheLineAndCopiesAndPrintsOneLinePerRequest)
+{
+    auto output = std::make_shared<TLoanOutputRecorder>();
+    SetOutputService(output);
+    TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
+    ASSERT_NE(form, nullptr);
+    TListItems& rows = form->OutstandingListView->GetItems();
+    int byItem = -1, byBib = -1;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const int kind = form->LineOf(rows.GetItem(i))->GetField(3);
+        if (kind == 127) byItem = i;
+        if (kind == 101 && byBib < 0) byBib = i;
+    }
+    ASSERT_GE(byItem, 0);
+    ASSERT_GE(byBib, 0);
+    form->LoanMenu->SetPopupComponent(form->OutstandingListView);
+    struct Case {
+        int Row;
+        int HelpContext;
+        bool Help, Item, Bib;
+    };
+    for (const Case c : {Case{byItem, 0, false, true, false}, Case{byBib, 2440, true, false, true}}) {
+        form->OutstandingListView->SetHelpContext(c.HelpContext);
+        SelectRows(form->OutstandingListView, {c.Row});
+        form->LoanMenuPopup(nullptr);
+        EXPECT_EQ(form->WhatsThisMenuItem->GetVisible(), c.Help) << c.Row;
+        EXPECT_TRUE(form->PatronRecordMenuItem->GetVisible());
+        EXPECT_TRUE(form->PatronAccountMenuItem->GetVisible());
+        EXPECT_EQ(form->ItemRecordMenuItem->GetVisible(), c.Item) << c.Row;
+        EXPECT_EQ(form->ItemRequestMenuItem->GetVisible(), c.Item) << c.Row;
+        EXPECT_EQ(form->BibRecordMenuItem->GetVisible(), c.Bib) << c.Row;
+        EXPECT_EQ(form->BibRequestsMenuItem->GetVisible(), c.Bib) << c.Row;
+        EXPECT_TRUE(form->CopyMenuItem->GetVisible());
+        EXPECT_TRUE(form->PrintSingleLineMenuItem->GetVisible());
+    }
+    // Two rows selected: no patron or item entries, still Copy.
+    SelectRows(form->OutstandingListView, {0, 1});
+    form->LoanMenuPopup(nullptr);
+    EXPECT_FALSE(form->PatronRecordMenuItem->GetVisible());
+    EXPECT_TRUE(form->CopyMenuItem->GetVisible());
+    form->CopyMenuItem->Click();
+    const std::string copied = GetClipboardText();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 1) << copied;
+    EXPECT_NE(copied.find(rows.GetItem(0)->GetSubItems().Get(1) + " " + rows.GetItem(0)->GetSubItems().Get(2)),
+              std::string::npos)
+        << copied;
+    EXPECT_FALSE(copied.ends_with("\r\n"));
+
+    form->PrintSingleLineMenuItem->Click();
+    ASSERT_EQ(output->Calls, std::vector<std::string>{"print: Outstanding Loans/Pages - Main Library"});
+    EXPECT_EQ(output->Lines.size(), static_cast<size_t>(rows.GetCount()));
+    SetOutputService(nullptr);
 }
 
 // The item module's side of "Deny By Status", recorded.

@@ -29,6 +29,24 @@ TComponent* AccessOwner()
     return main ? static_cast<TComponent*>(main) : static_cast<TComponent*>(&Application());
 }
 
+// OK (default, off until there is something to take) and Cancel, right-aligned
+// on the dialog's last row.
+template <class TDialog>
+void AddOKCancel(TDialog* dialog, TBoxLayout& layout)
+{
+    dialog->OKBtn = NewRequestControl<TButton>(dialog, "OKBtn", "OK");
+    dialog->OKBtn->SetDefault(true);
+    dialog->OKBtn->SetEnabled(false);
+    dialog->OKBtn->OnClick = [dialog](TObject* s) { dialog->OKBtnClick(s); };
+    dialog->CancelBtn = NewRequestControl<TButton>(dialog, "CancelBtn", "Cancel");
+    dialog->CancelBtn->SetCancel(true);
+    dialog->CancelBtn->SetModalResult(mrCancel);
+    auto& buttons = layout.AddRow();
+    buttons.AddStretch();
+    buttons.Add(dialog->OKBtn);
+    buttons.Add(dialog->CancelBtn);
+}
+
 }  // namespace
 
 void SetStackRequestSearchOpener(TStackRequestSearchOpener opener) { StackSearchSlot() = std::move(opener); }
@@ -49,21 +67,11 @@ TLoanPageAccessForm::TLoanPageAccessForm(TComponent* owner) : THalvexForm(owner)
     // OK follows the selection, so a library can be chosen when none was
     // preselected.
     LocationCombo->OnChange = [this](TObject*) { OKBtn->SetEnabled(LocationCombo->GetItemIndex() >= 0); };
-    OKBtn = NewRequestControl<TButton>(this, "OKBtn", "OK");
-    OKBtn->SetDefault(true);
-    OKBtn->SetEnabled(false);
-    OKBtn->OnClick = [this](TObject* s) { OKBtnClick(s); };
-    CancelBtn = NewRequestControl<TButton>(this, "CancelBtn", "Cancel");
-    CancelBtn->SetCancel(true);
-    CancelBtn->SetModalResult(mrCancel);
     auto& layout = SetColumnLayout();
     auto& row = layout.AddRow();
     row.Add(LocationLabel);
     row.Add(LocationCombo, 1);
-    auto& buttons = layout.AddRow();
-    buttons.AddStretch();
-    buttons.Add(OKBtn);
-    buttons.Add(CancelBtn);
+    AddOKCancel(this, layout);
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
@@ -140,13 +148,6 @@ TRequestsAccessForm::TRequestsAccessForm(TComponent* owner) : THalvexForm(owner)
     SpecificCopyRadio = NewRequestControl<TRadioButton>(this, "SpecificCopyRadio", "Specific copy");
     for (TRadioButton* radio : {AllCopiesRadio, HoldingsRadio, SpecificCopyRadio})
         radio->OnClick = [this](TObject* s) { RadioClick(s); };
-    OKBtn = NewRequestControl<TButton>(this, "OKBtn", "OK");
-    OKBtn->SetDefault(true);
-    OKBtn->SetEnabled(false);
-    OKBtn->OnClick = [this](TObject* s) { OKBtnClick(s); };
-    CancelBtn = NewRequestControl<TButton>(this, "CancelBtn", "Cancel");
-    CancelBtn->SetCancel(true);
-    CancelBtn->SetModalResult(mrCancel);
     auto& layout = SetColumnLayout();
     auto& row = layout.AddRow();
     row.Add(RequestsAccessMethodLabel);
@@ -155,10 +156,7 @@ TRequestsAccessForm::TRequestsAccessForm(TComponent* owner) : THalvexForm(owner)
     radios.Add(AllCopiesRadio);
     radios.Add(HoldingsRadio);
     radios.Add(SpecificCopyRadio);
-    auto& buttons = layout.AddRow();
-    buttons.AddStretch();
-    buttons.Add(OKBtn);
-    buttons.Add(CancelBtn);
+    AddOKCancel(this, layout);
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
