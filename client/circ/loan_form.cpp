@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_item_req_form.h"
@@ -374,35 +375,39 @@ void TCircLoansForm::FillList(TListView* list, const TLoanDataList& lines, bool 
 
 void TCircLoansForm::Resort(TListView* list)
 {
-    const int column = sortColumn_;
-    const bool descending = descending_;
-    sortColumn_ = 0;
-    descending_ = false;
-    list->CustomSort([this](const TListItem* a, const TListItem* b) { return ColumnCompare(a, b); });
-    sortColumn_ = column;
-    descending_ = descending;
-    list->CustomSort([this](const TListItem* a, const TListItem* b) { return ColumnCompare(a, b); });
+    SortBy(list, 0, false);
+    SortBy(list, sortColumn_, descending_);
+}
+
+std::string TCircLoansForm::SortKey(const TListItem* row, int column, const std::string& here) const
+{
+    const bool denied = row->GetListView() == DeniedListView;
+    if (column == kLoanRequestDateColumn[denied ? 1 : 0])
+        return TStringWizard::FormatDateTimeUTF8("yyyymmddhhnnss", LineOf(row)->GetDate(1));
+    std::string text = CellText(row, column);
+    // The desk's own location sorts first.
+    if (column == 0 && text == here) text.clear();
+    return text;
+}
+
+void TCircLoansForm::SortBy(TListView* list, int column, bool descending)
+{
+    // Each row's key once, not at every comparison.
+    const std::string here = LocationName(currentLocation_);
+    std::unordered_map<const TListItem*, std::string> keys;
+    TListItems& items = list->GetItems();
+    for (int i = 0; i < items.GetCount(); ++i) keys.emplace(items.GetItem(i), SortKey(items.GetItem(i), column, here));
+    list->CustomSort([&keys, descending](const TListItem* a, const TListItem* b) {
+        const int order = keys.at(a).compare(keys.at(b));
+        const int sign = order < 0 ? -1 : order > 0 ? 1 : 0;
+        return descending ? -sign : sign;
+    });
 }
 
 int TCircLoansForm::ColumnCompare(const TListItem* a, const TListItem* b) const
 {
-    const TListView* list = a->GetListView();
-    const bool denied = list == DeniedListView;
-    std::string left, right;
-    if (sortColumn_ == kLoanRequestDateColumn[denied ? 1 : 0]) {
-        left = TStringWizard::FormatDateTimeUTF8("yyyymmddhhnnss", LineOf(a)->GetDate(1));
-        right = TStringWizard::FormatDateTimeUTF8("yyyymmddhhnnss", LineOf(b)->GetDate(1));
-    } else {
-        left = CellText(a, sortColumn_);
-        right = CellText(b, sortColumn_);
-        if (sortColumn_ == 0) {
-            // The desk's own location sorts first.
-            const std::string here = LocationName(currentLocation_);
-            if (left == here) left.clear();
-            if (right == here) right.clear();
-        }
-    }
-    const int order = left.compare(right);
+    const std::string here = LocationName(currentLocation_);
+    const int order = SortKey(a, sortColumn_, here).compare(SortKey(b, sortColumn_, here));
     const int sign = order < 0 ? -1 : order > 0 ? 1 : 0;
     return descending_ ? -sign : sign;
 }
@@ -414,7 +419,7 @@ void TCircLoansForm::ColumnClick(TListView* list, int column)
         sortColumn_ = column;
         descending_ = false;
     }
-    list->CustomSort([this](const TListItem* a, const TListItem* b) { return ColumnCompare(a, b); });
+    SortBy(list, sortColumn_, descending_);
 }
 
 std::vector<TListItem*> TCircLoansForm::SelectedRows(TListView* list) const

@@ -135,6 +135,10 @@ private:
     void LoadLoansRecord(TAPISearch& search);
     void FillList(ui::TListView* list, const TLoanDataList& lines, bool denied);
     void Resort(ui::TListView* list);
+    void SortBy(ui::TListView* list, int column, bool descending);
+    // What a row sorts by in column: the request stamp in the Request Date
+    // column, else the cell's text (empty for here in column 0).
+    std::string SortKey(const ui::TListItem* row, int column, const std::string& here) const;
     void SelectDeniedGroup();
     // Queues one request per row, sends the first.
     void StartAction(std::vector<TPendingLoan> requests);

@@ -11,6 +11,8 @@
 
 #include "client/circ/circ_info_form.h"
 #include "client/circ/loan_form.h"
+#include "client/circ/loan_page_access.h"
+#include "client/window_registry.h"
 #include "client/circ/loan_test_support.h"
 #include "client/protocol/circ/loan_messages.h"
 #include "client/circ/patron_access.h"
@@ -243,6 +245,41 @@ TEST_F(LoansLoopback, InfoShowsTheSelectedLinesInformation)
     EXPECT_TRUE(patron);
 }
 
+TEST_F(LoansLoopback, LoanPageAccessPreselectsTheDesksLibraryAndOKFollowsTheChoice)
+{
+    auto* access = Create<TLoanPageAccessForm>(&Application());
+    access->SetConnection(desk_->Connection());
+    access->FormShow(access);
+    EXPECT_EQ(access->SelectedLibrary(), 10000);
+    EXPECT_TRUE(access->OKBtn->GetEnabled());
+    access->Release();
+
+    // A desk of no listed library: nothing is preselected and OK waits for
+    // a choice.
+    desk_->Connection()->GetCirculationParameters().SetLocation(990001);
+    access = Create<TLoanPageAccessForm>(&Application());
+    access->SetConnection(desk_->Connection());
+    access->Show();
+    access->FormShow(access);
+    ASSERT_GT(access->LocationCombo->GetItems().GetCount(), 0);
+    EXPECT_EQ(access->SelectedLibrary(), -1);
+    EXPECT_FALSE(access->OKBtn->GetEnabled());
+    PressKey(access->LocationCombo, vk::Down);
+    const int chosen = access->SelectedLibrary();
+    ASSERT_GT(chosen, 0);
+    EXPECT_TRUE(access->OKBtn->GetEnabled());
+    if (chosen == 20000) Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Agency requests exist for this location.");
+    access->OKBtn->Click();
+    Responder().VerifyAndClear();
+    ProcessEvents();
+    TCircLoansForm* opened = nullptr;
+    for (TForm* form : Screen().GetForms())
+        if (auto* loans = dynamic_cast<TCircLoansForm*>(form); loans && loans->GetVisible()) opened = loans;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetLibrary(), chosen);
+    access->Release();
+}
+
 // The output the window hands over, recorded.
 class TLoanOutputRecorder : public IOutputService {
 public:
@@ -305,6 +342,21 @@ TEST_F(LoansLoopback, ThePopupFollowsTheLineAndCopiesAndPrintsOneLinePerRequest)
               std::string::npos)
         << copied;
     EXPECT_FALSE(copied.ends_with("\r\n"));
+
+    // The patron entries open Patron Information on the window's connection.
+    std::vector<TWindowRequest> opened;
+    RegisterWindowFactory("TCircPatInfoForm", [&](TComponent*, const TWindowRequest& request) -> TForm* {
+        opened.push_back(request);
+        return nullptr;
+    });
+    SelectRows(form->OutstandingListView, {byBib});
+    form->LoanMenuPopup(nullptr);
+    form->PatronAccountMenuItem->Click();
+    RegisterWindowFactory("TCircPatInfoForm", nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Kind, 3);
+    EXPECT_EQ(opened[0].Marks, std::vector<std::string>{form->LineOf(rows.GetItem(byBib))->GetText(8)});
+    EXPECT_EQ(opened[0].Connection, desk_->Connection());
 
     form->PrintSingleLineMenuItem->Click();
     ASSERT_EQ(output->Calls, std::vector<std::string>{"print: Outstanding Loans/Pages - Main Library"});
