@@ -2,12 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/catalogue.h"
+#include "server/circ_search_support.h"
 #include "server/circ_wire.h"
 #include "server/sql_statement.h"
 #include "utilities/exceptions.h"
@@ -22,18 +21,6 @@ namespace {
 constexpr int kLoanResponse = 14;
 constexpr int kNoSuchLine = 14012;
 constexpr int kNoSuchItem = 14011;
-
-std::string LoanStamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
-
-void LoanExec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "unknown";
-        sqlite3_free(error);
-        throw Exception("SQL error: " + text);
-    }
-}
 
 constexpr const char* kLineColumns =
     "SELECT id, state, denying, requesting, author, title, call_number, patron_name, patron_barcode,"
@@ -109,7 +96,7 @@ TBERValue Failure(const TBERValue& pdu, int64_t loan, int64_t library, int64_t o
 
 void CreateLoanTables(sqlite3* db)
 {
-    LoanExec(db,
+    DeskExec(db,
              "CREATE TABLE IF NOT EXISTS loan_lines(id INTEGER PRIMARY KEY, library INTEGER NOT NULL,"
              " state INTEGER NOT NULL, denying INTEGER NOT NULL DEFAULT -1, requesting TEXT NOT NULL DEFAULT '',"
              " author TEXT NOT NULL DEFAULT '', title TEXT NOT NULL DEFAULT '', call_number TEXT NOT NULL DEFAULT '',"
@@ -120,7 +107,7 @@ void CreateLoanTables(sqlite3* db)
              " collection TEXT NOT NULL DEFAULT '', copies INTEGER NOT NULL DEFAULT -1,"
              " switches INTEGER NOT NULL DEFAULT 0, flagged_item INTEGER NOT NULL DEFAULT -1,"
              " item_class INTEGER NOT NULL DEFAULT -1, satisfied_by TEXT)");
-    LoanExec(db,
+    DeskExec(db,
              "CREATE TABLE IF NOT EXISTS loan_agency_counts(library INTEGER PRIMARY KEY, waiting INTEGER NOT NULL)");
 }
 
@@ -165,35 +152,21 @@ void LoadLoansDemo(sqlite3* db, TDateTime now)
         insert.Bind(10, std::string(l.PatronType)).Bind(11, l.IdKind).Bind(12, std::string(l.Identifier));
         // Requests of one day apart at different hours: the display's day
         // order and the stamp's order differ for text sorting of "d/m/y".
-        insert.Bind(13, LoanStamp(now - l.DaysAgo + (l.DaysAgo % 3) / 10.0)).Bind(14, l.Pickup).Bind(15, l.Level);
-        insert.Bind(16, LoanStamp(now + 30)).Bind(17, std::string(l.Notes)).Bind(18, l.Shelf);
+        insert.Bind(13, DeskStamp(now - l.DaysAgo + (l.DaysAgo % 3) / 10.0)).Bind(14, l.Pickup).Bind(15, l.Level);
+        insert.Bind(16, DeskStamp(now + 30)).Bind(17, std::string(l.Notes)).Bind(18, l.Shelf);
         insert.Bind(19, l.GroupKey).Bind(20, l.GroupRequest).Bind(21, std::string(l.Collection));
         insert.Bind(22, l.Copies).Bind(23, l.Flagged ? 1 : 0).Bind(24, l.Flagged ? flagged : -1);
         insert.Bind(25, l.ItemClass);
         insert.Run();
     }
-    LoanExec(db, "INSERT OR REPLACE INTO loan_agency_counts(library, waiting) VALUES (20000, 2)");
+    DeskExec(db, "INSERT OR REPLACE INTO loan_agency_counts(library, waiting) VALUES (20000, 2)");
 }
 
-bool IsLoansDatabase(const std::string& name)
-{
-    const size_t colon = name.rfind(':');
-    if (colon == std::string::npos) return false;
-    std::string suffix = name.substr(colon);
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
-    return suffix == ":loans";
-}
+bool IsLoansDatabase(const std::string& name) { return HasDatabaseSuffix(name, ":loans"); }
 
-std::vector<TBERValue> LoansSearch(sqlite3* db, int use, const std::string& given)
+std::vector<TBERValue> LoansSearch(sqlite3* db, int given, const std::string& named)
 {
-    // The circulation search's use 12 carries "use:term".
-    std::string term = given;
-    if (use == 12) {
-        const size_t colon = given.find(':');
-        if (colon == std::string::npos) throw ESearchError(114, "12: the term needs a use prefix");
-        use = std::atoi(given.substr(0, colon).c_str());
-        term = given.substr(colon + 1);
-    }
+    const auto [use, term] = CircUseAndTerm(given, named);
     if (use != 205) throw ESearchError(114, std::to_string(use));
     char* end = nullptr;
     const long long library = std::strtoll(term.c_str(), &end, 10);
@@ -260,7 +233,7 @@ TBERValue LoanOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& requ
     if (operation == 3) detail += " group=" + std::to_string(group);
     TStatement log(db, "INSERT INTO translog(at, user, action, patron, item, detail)"
                        " VALUES (?, ?, ?, (SELECT id FROM patrons WHERE barcode = ?), ?, ?)");
-    log.Bind(1, LoanStamp(now)).Bind(2, user).Bind(3, std::string(kActions[operation])).Bind(4, patronBarcode);
+    log.Bind(1, DeskStamp(now)).Bind(2, user).Bind(3, std::string(kActions[operation])).Bind(4, patronBarcode);
     if (item >= 0) log.Bind(5, item);
     log.Bind(6, detail);
     log.Run();
@@ -281,14 +254,7 @@ std::vector<TBERValue> LoansRecords(TCatalogue& catalogue, const std::string& da
     std::vector<TBERValue> contents;
     catalogue.WithDatabase([&](sqlite3* db) { contents = LoansSearch(db, use, term); });
     std::vector<TBERValue> records;
-    for (TBERValue& content : contents) {
-        TBERValue record = TBERValue::Sequence(bt::T68);
-        record[0] = TBERValue::ExternalValue(kLoansSyntax, std::move(content));
-        TBERValue named = TBERValue::Sequence(bt::T89);
-        named[0] = TBERValue::Text(database, TTagKind::TTbPChar);
-        named[1] = TBERValue::Choice(1, std::move(record));
-        records.push_back(std::move(named));
-    }
+    for (TBERValue& content : contents) records.push_back(NamedCircRecord(database, kLoansSyntax, std::move(content)));
     return records;
 }
 

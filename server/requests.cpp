@@ -9,6 +9,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/catalogue.h"
+#include "server/circ_search_support.h"
 #include "server/circ_wire.h"
 #include "server/sql_statement.h"
 #include "utilities/exceptions.h"
@@ -37,17 +38,6 @@ enum : int {
 
 enum : int { kTypeAuto = 0, kTypeHold = 1, kTypeRecall = 2, kTypeLoan = 3, kTypePage = 4 };
 
-std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
-
-void Exec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "unknown";
-        sqlite3_free(error);
-        throw Exception("SQL error: " + text);
-    }
-}
 
 int64_t Count(sqlite3* db, const char* sql, int64_t a)
 {
@@ -69,7 +59,7 @@ void Log(sqlite3* db, TDateTime now, const std::string& user, int type, int64_t 
     static const char* const kNames[] = {"AddRequest",    "ModifyRequest",  "DeleteRequest",
                                          "ResubmitRequest", "SatisfyRequest", "DenyRequest"};
     TStatement insert(db, "INSERT INTO translog(at, user, action, patron, item, detail) VALUES (?, ?, ?, ?, ?, ?)");
-    insert.Bind(1, Stamp(now)).Bind(2, user).Bind(3, std::string(kNames[type - 13]));
+    insert.Bind(1, DeskStamp(now)).Bind(2, user).Bind(3, std::string(kNames[type - 13]));
     insert.Bind(4, patron).Bind(5, item).Bind(6, std::to_string(type) + " " + detail);
     insert.Run();
 }
@@ -407,12 +397,12 @@ std::string ExpiryOf(const TAsk& ask, TDateTime now)
 
 void CreateRequestQueueTables(sqlite3* db)
 {
-    Exec(db, "CREATE TABLE IF NOT EXISTS request_queue(request INTEGER PRIMARY KEY, queue INTEGER NOT NULL,"
+    DeskExec(db, "CREATE TABLE IF NOT EXISTS request_queue(request INTEGER PRIMARY KEY, queue INTEGER NOT NULL,"
              " priority INTEGER NOT NULL, min_period INTEGER, request_group INTEGER,"
              " fee_exempt INTEGER NOT NULL DEFAULT 0, immediate INTEGER NOT NULL DEFAULT 0,"
              " placed_location INTEGER NOT NULL DEFAULT 10000)");
-    Exec(db, "CREATE INDEX IF NOT EXISTS request_queue_order ON request_queue(queue, priority)");
-    Exec(db, "CREATE TABLE IF NOT EXISTS request_demo(item INTEGER PRIMARY KEY)");
+    DeskExec(db, "CREATE INDEX IF NOT EXISTS request_queue_order ON request_queue(queue, priority)");
+    DeskExec(db, "CREATE TABLE IF NOT EXISTS request_demo(item INTEGER PRIMARY KEY)");
 }
 
 void LoadRequestQueueDemo(sqlite3* db, TDateTime now)
@@ -443,20 +433,20 @@ void LoadRequestQueueDemo(sqlite3* db, TDateTime now)
     for (int i = 0; i < 4; ++i) {
         request.Bind(1, patrons[static_cast<size_t>(i)]).Bind(2, record).Bind(3, item);
         request.Bind(4, i == 1 ? kTypeRecall : kTypeHold).Bind(5, 2).Bind(6, i % 2 == 0 ? 10000 : 10001);
-        request.Bind(7, Stamp(now - 10 + i)).Bind(8, FormatDateTime("yyyymmdd", now + 30 + i));
+        request.Bind(7, DeskStamp(now - 10 + i)).Bind(8, FormatDateTime("yyyymmdd", now + 30 + i));
         request.Run();
         const int64_t id = sqlite3_last_insert_rowid(db);
         queue.Bind(1, id).Bind(2, QueueOf(item, record)).Bind(3, (i + 1) * kPriorityStep);
         queue.Run();
         if (i == 2) {
             TStatement fee(db, "INSERT INTO fines(patron, item, amount, reason, created_at, state) VALUES (?, ?, 150, ?, ?, 0)");
-            fee.Bind(1, patrons[2]).Bind(2, item).Bind(3, "Request R" + std::to_string(id)).Bind(4, Stamp(now - 8));
+            fee.Bind(1, patrons[2]).Bind(2, item).Bind(3, "Request R" + std::to_string(id)).Bind(4, DeskStamp(now - 8));
             fee.Run();
         }
     }
     // A title-level request of the first patron: the title's own queue.
     request.Bind(1, patrons[0]).Bind(2, record).Bind(4, kTypeHold).Bind(5, 1).Bind(6, 10000);
-    request.Bind(7, Stamp(now - 3)).Bind(8, FormatDateTime("yyyymmdd", now + 40));
+    request.Bind(7, DeskStamp(now - 3)).Bind(8, FormatDateTime("yyyymmdd", now + 40));
     request.Run();
     queue.Bind(1, sqlite3_last_insert_rowid(db)).Bind(2, QueueOf(-1, record)).Bind(3, kPriorityStep);
     queue.Run();
@@ -471,25 +461,11 @@ std::string RequestQueueDemoItem(sqlite3* db)
     return find.Step() ? find.Text(0) : std::string();
 }
 
-bool IsViewRequestsDatabase(const std::string& name)
-{
-    const size_t colon = name.rfind(':');
-    if (colon == std::string::npos) return false;
-    std::string suffix = name.substr(colon);
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
-    return suffix == ":viewreq";
-}
+bool IsViewRequestsDatabase(const std::string& name) { return HasDatabaseSuffix(name, ":viewreq"); }
 
-std::vector<TBERValue> ViewRequestsSearch(sqlite3* db, const std::string& database, int use, const std::string& given)
+std::vector<TBERValue> ViewRequestsSearch(sqlite3* db, const std::string& database, int given, const std::string& named)
 {
-    // The circulation search's use 12 carries "use:term".
-    std::string term = given;
-    if (use == 12) {
-        const size_t colon = given.find(':');
-        if (colon == std::string::npos) throw ESearchError(114, "12: the term needs a use prefix");
-        use = std::atoi(given.substr(0, colon).c_str());
-        term = given.substr(colon + 1);
-    }
+    const auto [use, term] = CircUseAndTerm(given, named);
     if (use != 127 && use != 101 && use != 104) throw ESearchError(114, std::to_string(use));
     const auto target = ResolveTarget(db, use, term);
     if (!target) return {};
@@ -518,12 +494,7 @@ std::vector<TBERValue> ViewRequestsSearch(sqlite3* db, const std::string& databa
     F(record, t, 3) = TBERValue::Integer(use);
     F(record, t, 4) = TBERValue::Text(term, TTagKind::TTbPChar);
     if (entries.GetCount()) F(record, t, 5) = std::move(entries);
-    TBERValue named = TBERValue::Sequence(bt::T89);
-    TBERValue wrapped = TBERValue::Sequence(bt::T68);
-    wrapped[0] = TBERValue::ExternalValue(kViewRequestsSyntax, std::move(record));
-    named[0] = TBERValue::Text(database, TTagKind::TTbPChar);
-    named[1] = TBERValue::Choice(1, std::move(wrapped));
-    return {std::move(named)};
+    return {NamedCircRecord(database, kViewRequestsSyntax, std::move(record))};
 }
 
 TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request, const std::string& user,
@@ -584,7 +555,7 @@ TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
         planned.Level = level;
         planned.Pickup = ask.Pickup >= 0 ? ask.Pickup : location;
         planned.Placed = location;
-        planned.PlacedAt = Stamp(now);
+        planned.PlacedAt = DeskStamp(now);
         planned.Expires = ExpiryOf(ask, now);
         planned.MinPeriod = ask.MinPeriod;
         planned.Group = ask.Group;

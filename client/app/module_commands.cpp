@@ -7,7 +7,10 @@
 #include "client/circ/patron_access.h"
 #include "client/cat/cat_modules.h"
 #include "client/circ/checkin_form.h"
+#include "client/circ/circ_actions.h"
+#include "client/circ/circ_modules.h"
 #include "client/circ/circ_renew_form.h"
+#include "client/data_modules.h"
 #include "client/general_data_module.h"
 #include "client/main/main_form.h"
 #include "client/opac/opac_module.h"
@@ -132,6 +135,51 @@ void Bind(THalvexMainForm& form, TModule* module, const TBinding* begin, const T
     }
 }
 
+// The circulation module's entries: its submenus of "&Circulation" before
+// the Tarvik entries, the slip setups under Options > Circulation and the
+// stack-request entries under ASR Options. Check Out, Check In and Renew
+// keep their own entries at the top of the menu.
+void BindCircModuleActions(THalvexMainForm& form)
+{
+    if (!CircModule || !form.CirculationMenu) return;
+    ui::TMenuItem* circulation = form.CirculationMenu;
+    const auto submenu = [&](const std::string& caption, ui::TMenuItem* parent, int at) {
+        for (int i = 0; i < parent->GetCount(); ++i)
+            if (parent->GetItem(i)->GetCaption() == caption) return parent->GetItem(i);
+        auto* item = new ui::TMenuItem(&form);
+        item->SetCaption(caption);
+        if (at < 0) parent->Add(item);
+        else parent->Insert(at, item);
+        return item;
+    };
+    int at = circulation->IndexOf(form.TarvikMenuItem);
+    if (at > 0) --at;  // before the separator above Tarvik
+    ui::TMenuItem* options = form.MainMenu->FindItemByName("CirculationOptionsMenuItem");
+    for (const TCircActionPlace& place : CircActionPlaces()) {
+        const std::string menu = place.Menu;
+        if (menu == "&Circ Desk") continue;
+        ui::TAction* action = CircModule->FindAction(place.Action);
+        if (!action) continue;
+        ui::TMenuItem* parent = nullptr;
+        if (menu == "Circulation Options") parent = options;
+        else if (menu == "&ASR Options") parent = form.ASROptionsMenuItem;
+        else {
+            const bool known = [&] {
+                for (int i = 0; i < circulation->GetCount(); ++i)
+                    if (circulation->GetItem(i)->GetCaption() == menu) return true;
+                return false;
+            }();
+            parent = submenu(menu, circulation, at < 0 ? -1 : at);
+            if (!known && at >= 0) ++at;
+        }
+        if (!parent) continue;
+        auto* item = new ui::TMenuItem(&form);
+        item->SetName(std::string(place.Action).replace(std::string(place.Action).size() - 6, 6, "MenuItem"));
+        item->SetAction(action);
+        parent->Add(item);
+    }
+}
+
 }  // namespace
 
 void BindModuleActions(THalvexMainForm& form)
@@ -156,6 +204,7 @@ void BindModuleActions(THalvexMainForm& form)
     BindCheckInAction(form);
     BindCheckOutAction(form);
     BindRenewAction(form);
+    BindCircModuleActions(form);
 }
 
 void BindCheckInAction(THalvexMainForm& form)

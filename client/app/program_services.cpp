@@ -2,6 +2,7 @@
 
 #include "client/app/editor_host.h"
 #include "client/app/item_information_services.h"
+#include "client/app/loan_page_services.h"
 #include "client/app/record_view_services.h"
 
 #include <memory>
@@ -310,6 +311,8 @@ void InstallProgramServices() {
     InstallPatronInformationWindow();
     // Items open in "Item Information".
     InstallItemInformationWindows();
+    // "Deny By Status" of Loans/Pages through the item record manager.
+    InstallLoanPageServices();
     // Course reserves name letter types and circulation statuses as the desk does.
     SetReserveNameHooks(&TCircLetterTypeTranslator::GetLetterTypeName, &TItemStatus::IsCirculationStatus);
     // "View Requests" and "New Request" behind the desk's and the catalogue's openers.
@@ -362,6 +365,7 @@ void RemoveProgramServices() {
     RemovePatronInformationWindow();
     SetOPACWindows(nullptr);
     RemoveItemInformationWindows();
+    RemoveLoanPageServices();
     SetReserveNameHooks(nullptr, nullptr);
     RemoveRequestWindows();
     RemoveRecordViewServices();

@@ -1,21 +1,212 @@
 #include "client/circ/circ_modules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "client/circ/circ_actions.h"
 #include "client/circ/patrons/patron_notes.h"
+#include "platform/ui/actions.h"
+#include "utilities/message_lookup.h"
 
 namespace halvex {
 
-TCircModule::TCircModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "CircModule",
-                         {
-                             {"ActivityViewHistoryTitle", "Title"},
-                             {"UndefinedRequestLevelMessage", "Undefined Request Level:"},
-                             {"CircObjYes", "Yes"},
-                             {"CircObjNo", "No"},
-                             {"PatronBarcodeExpired", "Expired"},
-                         }) {}
+namespace {
+
+const std::vector<TMessageEntry>& CircModuleMessages()
+{
+    static const std::vector<TMessageEntry> entries = {
+        {"FineRecordId", "Fine Record Id"},
+        {"FineCodeId", "Fine Code Id"},
+        {"PostedDate", "Posted Date"},
+        {"Amount", "Amount"},
+        {"Balance", "Balance"},
+        {"OperatorId", "Operator Id"},
+        {"LocationId", "Location Id"},
+        {"ItemBarcode", "Item Barcode"},
+        {"ItemId", "Item Id"},
+        {"CallNumber", "Call Number"},
+        {"SecondCallNumber", "Second Call Number"},
+        {"ShelfLoc", "Shelf Loc"},
+        {"BibId", "Bib Id"},
+        {"HoldingsId", "Holdings Id"},
+        {"Title", "Title"},
+        {"Author", "Author"},
+        {"CheckoutType", "Checkout Type"},
+        {"LastNoticeType", "Last Notice Type"},
+        {"LastNoticeDate", "Last Notice Date"},
+        {"LastNoticeCount", "Last Notice Count"},
+        {"NextNoticeType", "Next Notice Type"},
+        {"NextNoticeDate", "Next Notice Date"},
+        {"NextNoticeCount", "Next Notice Count"},
+        {"RenewalCount", "Renewal Count"},
+        {"ReturnTransport", "Return Transport"},
+        {"DisputeCount", "Dispute Count"},
+        {"DisputeDate", "Dispute Date"},
+        {"WaiveDate", "Waive Date"},
+        {"CheckoutDate", "Checkout Date"},
+        {"CheckinDate", "Checkin Date"},
+        {"DueDate", "Due Date"},
+        {"RecallableDate", "Recallable Date"},
+        {"CheckoutLocation", "Checkout Location"},
+        {"Units", "Units"},
+        {"BeginDateGreater", "The begin date is later than the end date."},
+        {"NoSearchData", "No search data was entered."},
+        {"WorkLevelMessageStringForViewRequests", "Work"},
+        {"ExpressionLevelMessageStringForViewRequests", "Expr"},
+        {"ManifestationLevelMessageStringForViewRequests", "Manf"},
+        {"RequestTypeMessageStringForViewRequestsPSE", "Request Type:"},
+        {"StatusMessageStringForViewRequestsPSE", "Status:"},
+        {"LevelMessageStringForViewRequestsPSE", "Level:"},
+        {"PatronBarcodeMessageStringForViewRequestsPSE", "Patron Barcode:"},
+        {"ExpirationDateMessageStringForViewRequestsPSE", "Expiration Date:"},
+        {"ViewRequestsMessageStringForViewRequestsPSE", "View Requests"},
+        {"BibMessageStringForViewRequestsPSE", "Bib:"},
+        {"ItemMessageStringForViewRequestsPSE", "Item:"},
+        {"UndefinedRequestLevelMessage", "Undefined Request Level:"},
+        {"PatronActivity", "Patron Activity"},
+        {"PatronAccount", "Patron Account"},
+        {"PatronSummary", "Patron Summary"},
+        {"PatronRecord", "Patron Record"},
+        {"NoLocation", "No location"},
+        {"CircObjTitle", "Title"},
+        {"CircObjCallNumber", "Call Number"},
+        {"CircObjSecondCallNumber", "Second Call Number"},
+        {"CircObjItemBarcode", "Item Barcode"},
+        {"CircObjBibId", "Bib Id"},
+        {"CircObjCheckoutType", "Checkout Type"},
+        {"CircObjCheckoutDate", "Checkout Date"},
+        {"CircObjDueDate", "Due Date"},
+        {"CircObjDisputeDate", "Dispute Date"},
+        {"CircObjWaiveDate", "Waive Date"},
+        {"CircObjRequestPlacedDate", "Request Placed Date"},
+        {"CircObjRequestExpireDate", "Request Expire Date"},
+        {"CircObjCheckinDate", "Checkin Date"},
+        {"CircObjNextLetterDate", "Next Letter Date"},
+        {"CircObjNextLetterType", "Next Letter Type"},
+        {"CircObjNextLetterCount", "Next Letter Count"},
+        {"CircObjLastLetterDate", "Last Letter Date"},
+        {"CircObjLastLetterType", "Last Letter Type"},
+        {"CircObjLastLetterCount", "Last Letter Count"},
+        {"CircObjOwnLoc", "Own Loc"},
+        {"CircObjShelfLoc", "Shelf Loc"},
+        {"CircObjRequestPlacedLoc", "Request Placed Loc"},
+        {"CircObjRequestPickupLoc", "Request Pickup Loc"},
+        {"CircObjRequestReturnLoc", "Request Return Loc"},
+        {"CircObjRenewCount", "Renew Count"},
+        {"CircObjDisputeCount", "Dispute Count"},
+        {"CircObjRequestControlNum", "Request Control Num"},
+        {"CircObjRequestType", "Request Type"},
+        {"CircObjRequestStatus", "Request Status"},
+        {"CircObjRequestPriority", "Request Priority"},
+        {"CircObjBookingStart", "Booking Start"},
+        {"CircObjBookingEnd", "Booking End"},
+        {"CircObjBookingPrepStart", "Booking Prep Start"},
+        {"CircObjBookingInspectEnd", "Booking Inspect End"},
+        {"CircObjStackRequestId", "Stack Request Id"},
+        {"CircObjStackRequestFromLocation", "Stack Request From Location"},
+        {"CircObjStackRequestToLocation", "Stack Request To Location"},
+        {"CircObjStackRequestASRStatus", "Stack Request ASR Status"},
+        {"CircObjStackRequestLapseDate", "Stack Request Lapse Date"},
+        {"CircObjRequestActiveStatus", "Request Active Status"},
+        {"CircObjRenewalDate", "Renewal Date"},
+        {"NoRequestSlip", "No Request Slip"},
+        {"NoWrapperTemplateFile", "No Wrapper Template File"},
+        {"ProblemPrintingRequestWrapper", "Problem Printing Request Wrapper"},
+        {"AgencyRequestNoItemsAttachedMessageString", "Agency Request No Items Attached Message String"},
+        {"AlreadyAgencyRequestedMessageString", "Already Agency Requested Message String"},
+        {"AcctAdjustCancel", "Acct Adjust Cancel"},
+        {"RequestPSEPatronName", "Patron Name:"},
+        {"RequestPSEQueuePosition", "Queue Position:"},
+        {"RequestPSETotalRequestCt", "Total Requests:"},
+        {"RequestPSERequestDate", "Request Date:"},
+        {"RequestPSERequestLocation", "Request Location:"},
+        {"RequestPSEPickupLocation", "Pickup Location:"},
+        {"HoldingsMessageStringForViewRequestsPSE", "Holdings:"},
+        {"CircObjUsername", "Username"},
+        {"CircObjOverrideOperator", "Override Operator"},
+        {"CircObjBlockDetails", "Block Details"},
+        {"CircObjBlockOverride", "Block Override"},
+        {"CircObjYes", "Yes"},
+        {"CircObjNo", "No"},
+        {"OverdueMessageString", "Overdue"},
+        {"TarvikTransTypeLogin", "Login"},
+        {"TarvikTransTypeCheckIn", "Check In"},
+        {"TarvikTransTypeCheckout", "Check Out"},
+        {"TarvikTransTypeRenewal", "Renewal"},
+        {"TarvikTransTypeFeePayment", "Fee Payment"},
+        {"TarvikRecords", "Tarvik Transactions"},
+        {"TarvikWarnings", "Tarvik Warnings"},
+        {"TarvikErrors", "Tarvik Failed Transactions"},
+        {"CircObjDiagnostic", "Diagnostic"},
+        {"MissingFeeReceiptTextFile", "No fee receipt stored."},
+        {"TarvikTransTypeAddFee", "Add Fee"},
+        {"CircPriceThresholdViolated", "Circ Price Threshold Violated"},
+        {"ActivityViewHistoryTitle", "Title"},
+        {"CircObjRequestSuspensionStart", "Request Suspension Start"},
+        {"CircObjRequestSuspensionEnd", "Request Suspension End"},
+        {"TooManyLoansPagesFields", "Too Many Loans Pages Fields"},
+        {"PatronBarcodeExpired", "Expired"},
+    };
+    return entries;
+}
+
+const TMessageTable& CircModuleTable()
+{
+    static const TMessageTable table("CircModule", CircModuleMessages());
+    return table;
+}
+
+}  // namespace
+
+TCircModule::TCircModule(ui::TComponent* owner) : TMessageDataModule(owner, "CircModule", CircModuleMessages())
+{
+    CircActionList = new ui::TActionList(this);
+    CircActionList->SetName("CircActionList");
+    CircActionList->OnUpdate = [this](ui::TBasicAction*, bool& handled) {
+        CircActionListUpdate();
+        handled = true;
+    };
+    AddCircActions(CircActionList);
+}
+
+void TCircModule::CircActionListUpdate() { UpdateCircActions(CircActionList); }
+
+ui::TAction* TCircModule::FindAction(const std::string& name) const
+{
+    for (int i = 0; i < CircActionList->GetActionCount(); ++i)
+        if (CircActionList->GetAction(i)->GetName() == name) return CircActionList->GetAction(i);
+    return nullptr;
+}
+
+std::string GetCircModuleText(const std::string& key)
+{
+    // The offline kinds' table spells one key differently from its message.
+    for (const TMessageEntry& entry : CircModuleMessages())
+        if (entry.Name.size() == key.size() &&
+            std::equal(key.begin(), key.end(), entry.Name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return GetDataModuleMessage(CircModuleTable(), entry.Name);
+    return GetDataModuleMessage(CircModuleTable(), key);
+}
+
+const std::vector<std::string>& TarvikTransTypeKeys()
+{
+    static const std::vector<std::string> keys = {"TarvikTransTypeLogin",   "TarvikTransTypeCheckIn",
+                                                  "TarvikTransTypeCheckOut", "TarvikTransTypeRenewal",
+                                                  "TarvikTransTypeAddFee",  "TarvikTransTypeFeePayment"};
+    return keys;
+}
+
+const std::vector<std::string>& FRBRLevelKeys()
+{
+    static const std::vector<std::string> keys = {"ManifestationLevelMessageStringForViewRequests",
+                                                  "ExpressionLevelMessageStringForViewRequests",
+                                                  "WorkLevelMessageStringForViewRequests"};
+    return keys;
+}
 
 TItemStringsModule::TItemStringsModule(ui::TComponent* owner)
     : TMessageDataModule(owner, PatronNoteIndicatorMessageTable()) {}

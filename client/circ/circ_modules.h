@@ -5,15 +5,34 @@
 // remaining texts arrive with the circulation windows.
 
 #include <string>
+#include <vector>
 
 #include "client/data_modules.h"
 
 namespace halvex {
 
+namespace ui {
+class TAction;
+class TActionList;
+}  // namespace ui
+
 class TCircModule : public TMessageDataModule {
 public:
     explicit TCircModule(ui::TComponent* owner);
+
+    // Run for every action while the program is idle.
+    void CircActionListUpdate();
+    ui::TAction* FindAction(const std::string& name) const;
+
+    ui::TActionList* CircActionList = nullptr;
 };
+
+// A text of the circulation module, the key matched without regard to case.
+std::string GetCircModuleText(const std::string& key);
+// The message keys of the offline transaction kinds 0 to 5.
+const std::vector<std::string>& TarvikTransTypeKeys();
+// The message keys of FRBR levels 1 to 3.
+const std::vector<std::string>& FRBRLevelKeys();
 
 class TItemStringsModule : public TMessageDataModule {
 public:

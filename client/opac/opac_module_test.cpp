@@ -9,6 +9,7 @@
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/connection/unopened_connections_test_support.h"
 #include "client/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ui_testing.h"
@@ -26,37 +27,22 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        handler_ = std::make_unique<TConnectionHandler>();
-        SetConnectionHandler(handler_.get());
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return handler_->GetCurrentConnection(); });
+        connections_ = std::make_unique<connection_testing::TUnopenedConnections>();
         module_ = Create<TOPACModule>(&Application());
     }
     void TearDown() override
     {
         TComponent::Free(module_);
-        SetCurrentConnectionProvider(nullptr);
-        SetConnectionHandler(nullptr);
-        handler_.reset();
+        connections_.reset();
         TUiTest::TearDown();
     }
     TConnection* Connect(const std::string& name, bool guest, std::vector<TBERValue> general = {})
     {
-        TConnectionSettings settings;
-        settings.Name = name;
-        settings.Info = name;
-        settings.Address = "127.0.0.1";
-        settings.Port = 1;
-        settings.LoginKind = guest ? 1 : 3;
-        TConnection* connection = handler_->AddConnection(settings, true);
-        connection->SetGuest(guest);
-        if (!general.empty())
-            connection->StoreParameters(tp::OverTheWire(tp::Payload(pkGeneral, std::move(general))));
-        handler_->SetCurrentConnection(connection);
-        return connection;
+        return connections_->Connect(name, guest, std::move(general));
     }
     TAction* Action(const char* name) { return module_->FindAction(name); }
 
-    std::unique_ptr<TConnectionHandler> handler_;
+    std::unique_ptr<connection_testing::TUnopenedConnections> connections_;
     TOPACModule* module_ = nullptr;
 };
 

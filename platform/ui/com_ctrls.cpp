@@ -398,6 +398,9 @@ void TListItems::Delete(int index) {
 
 void TListItems::Clear() {
     QSignalBlocker block(Tree(view_));
+    // The rows leave the view at once; each item then frees a row that is
+    // in no view (one by one from the top grows with the square of the rows).
+    Tree(view_)->invisibleRootItem()->takeChildren();
     items_.clear();
 }
 
@@ -627,8 +630,13 @@ void TListView::CustomSort(const std::function<int(const TListItem*, const TList
     QTreeWidget* tree = Tree(this);
     QSignalBlocker block(tree);
     TListItem* selected = GetSelected();
-    while (tree->topLevelItemCount() > 0) tree->takeTopLevelItem(0);
-    for (auto& item : items) tree->addTopLevelItem(Row(item->handle_));
+    // All rows out and back at once: taking them one by one from the top
+    // costs a model update per row and grows with the square of the rows.
+    tree->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(items.size()));
+    for (auto& item : items) rows.append(Row(item->handle_));
+    tree->addTopLevelItems(rows);
     if (selected) tree->setCurrentItem(Row(selected->handle_));
 }
 
