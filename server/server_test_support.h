@@ -138,27 +138,29 @@ inline void FillCatalogue(TCatalogue& catalogue)
     catalogue.SetUser({"iris", test_passwords::kIris, false, "issn"});
 }
 
-// The generated titles, indexed: seconds of a sanitizer build in every
-// program whose server carries them. Each test program indexes them once and
-// keeps the file beside itself, named after the program's size and time, so
-// that a rebuilt program indexes them again. Empty when that fails: the
-// caller then loads them itself.
-inline fs::path GeneratedCatalogueFile()
+// A server's demo catalogue (FillCatalogue, the generated titles first when
+// asked for), indexed: a second of a sanitizer build for the shared records
+// and several for the generated titles, in every test that starts a server.
+// Each test program builds it once and keeps the file beside itself, named
+// after the program's size and time, so that a rebuilt program builds it
+// again. Empty when that fails: the caller then fills its catalogue itself.
+inline fs::path DemoCatalogueFile(bool generated)
 {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     struct stat info {};
     if (error || stat(program.c_str(), &info) != 0) return {};
-    const std::string prefix = program.filename().string() + ".generated-";
+    const std::string prefix = program.filename().string() + (generated ? ".generated-" : ".catalogue-");
     const fs::path file = program.parent_path() / (prefix + std::to_string(info.st_mtim.tv_sec) + "-" +
                                                    std::to_string(info.st_size) + ".db");
     if (fs::is_regular_file(file, error)) return file;
-    // Another program's run may be writing its own copy: each writes a file
-    // of its own and renames it into place.
+    // Another run of the program may be writing its own copy: each writes a
+    // file of its own and renames it into place.
     const fs::path temporary = file.string() + "." + std::to_string(getpid());
     try {
         TCatalogue catalogue(temporary.string());
-        catalogue.LoadRecords(GeneratedRecords());
+        if (generated) catalogue.LoadRecords(GeneratedRecords());
+        FillCatalogue(catalogue);
         catalogue.WithDatabase(
             [](sqlite3* db) { sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr); });
     } catch (const std::exception&) {
@@ -186,12 +188,14 @@ public:
     explicit TTestServer(TServerOptions options = {}, bool withParameters = true, bool generated = false)
     {
         const fs::path database = dir_.Path() / "catalogue.db";
-        const fs::path indexed = generated ? GeneratedCatalogueFile() : fs::path();
+        const fs::path filled = DemoCatalogueFile(generated);
         std::error_code error;
-        const bool copied = !indexed.empty() && fs::copy_file(indexed, database, error);
+        const bool copied = !filled.empty() && fs::copy_file(filled, database, error);
         catalogue_ = std::make_unique<TCatalogue>(database.string());
-        if (generated && !copied) catalogue_->LoadRecords(GeneratedRecords());
-        FillCatalogue(*catalogue_);
+        if (!copied) {
+            if (generated) catalogue_->LoadRecords(GeneratedRecords());
+            FillCatalogue(*catalogue_);
+        }
         canned_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/canned-replies.txt");
         if (withParameters) parameters_.LoadFile(std::string(HALVEX_SOURCE_DIR) + "/server/demo/parameters.txt");
         options.Port = 0;

@@ -20,6 +20,7 @@
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/connection/session.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
@@ -43,6 +44,9 @@ protected:
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(150);
         folders_.emplace(folderName_);
+        // As in the program: the windows go on answering while a request
+        // waits for its reply (saving the units' order is many round trips).
+        SetMessagePump(ui::pumpMessages);
     }
     void TearDown() override
     {
@@ -57,6 +61,7 @@ protected:
         connection_ = nullptr;
         server_.reset();
         folders_.reset();
+        SetMessagePump(nullptr);
         alarm(0);
     }
 
