@@ -13,10 +13,12 @@
 
 #include "client/circ/circ_pat_info_test_support.h"
 #include "client/protocol/circ/circulation_search.h"
+#include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/connection/session.h"
 #include "client/protocol/records/schema_factory.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_control.h"
 #include "server/parameter_table.h"
 #include "server/sql_statement.h"
 

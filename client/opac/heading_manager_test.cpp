@@ -12,6 +12,7 @@
 #include "client/protocol/records/heading_record.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/schema_factory.h"
 #include "server/iso_record.h"
 #include "utilities/partial_interface.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/cat/fields/task_package_reader.h"
+#include "components/multi_column_list_box.h"
 #include "client/opac/holdings_result_set_form.h"
 #include "client/opac/holdings_view_form.h"
 #include "client/opac/item_list_test_support.h"

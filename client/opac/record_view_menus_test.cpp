@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/fields/task_package_reader.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/serials_holdings_notes_form.h"
 #include "client/data_modules.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "server/authority_store.h"
 #include "server/iso_record.h"
 #include "server/linked_records.h"
