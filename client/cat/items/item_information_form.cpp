@@ -1117,14 +1117,36 @@ void TItemInformationForm::ShowStatistics()
     StatisticsTabSheet->SetHelpContext(stacks ? 1702 : 0);
 }
 
+std::string TItemInformationForm::StatusLine(const TItemStatus* status, TConnection* connection)
+{
+    const auto* special = dynamic_cast<const TItemSpecialStatus*>(status);
+    if (!special) return TItemStatusFormatter(connection).FormatStatus(status);
+    const auto name = [connection](int32_t location) -> std::string {
+        if (location == -1) return "";
+        return connection ? connection->GetCirculationParameters().GetLocationName(location) : std::to_string(location);
+    };
+    const int32_t code = special->GetCode();
+    const bool stack = TItemStatus::IsStackRequestStatus(code);
+    std::string text = special->GetText();
+    if (stack) {
+        static const char* const kStackTexts[] = {"Requested", "Shipping to reading room", "Awaiting consultation",
+                                                  "Out to reader", "Shipping to stacks"};
+        const std::string key = "ItemStatus" + std::to_string(code);
+        text = FormText(key.c_str(), kStackTexts[code - 9000]);
+    }
+    const bool destination = stack || code == 5700 || code == 5705;
+    return text + "\t" + FormatDateTime("ddddd", special->GetStartDate()) + "\t" + name(special->GetLocation()) + "\t" +
+           (destination ? name(special->GetToLocation()) : std::string()) + "\t" +
+           std::to_string(special->GetReportNumber());
+}
+
 void TItemInformationForm::ShowStatuses()
 {
     TItemRecord& item = GetItemRecord();
     StatusTabSheet->SetTabVisible(!(GetState() == rsOpen && item.GetStatusCount() == 0));
     StatusList->GetItems().Clear();
-    TItemStatusFormatter formatter(Connection);
     for (int i = 1; i <= item.GetStatusCount(); ++i) {
-        const std::string line = formatter.FormatStatus(item.GetStatus(i));
+        const std::string line = StatusLine(item.GetStatus(i), Connection);
         TListItem* row = StatusList->GetItems().Add();
         std::size_t start = 0;
         bool first = true;

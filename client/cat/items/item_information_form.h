@@ -22,7 +22,9 @@ namespace halvex {
 class IMessageReporter;
 class IOldItemBarcode;
 class TItemClasses;
+class TConnection;
 class TItemRecord;
+class TItemStatus;
 class TMARCRec;
 class TRecordManager;
 class TXarRecord;
@@ -69,6 +71,10 @@ public:
                                           const TMARCRec* bibRecord, const TMARCRec* holdingsRecord);
     // The same search of the open windows; nullptr when none.
     static TItemInformationForm* FindItemWindow(const std::string& id, const std::string& idType);
+    // One line of the Status tab, columns separated by tabs. This window names
+    // the stack-request states itself and shows a destination for them and
+    // for both transfer states, where the shared formatter shows it for 5700 only.
+    static std::string StatusLine(const TItemStatus* status, TConnection* connection);
     // A window for a new item under the record; nullptr (after telling the
     // user) without a connection.
     static TItemInformationForm* CreateItem(const TMARCRec& record, const TItemRecord* templateItem,

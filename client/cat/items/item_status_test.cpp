@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_status_formatter.h"
 #include "client/protocol/records/grs1_test_support.h"
@@ -131,6 +132,42 @@ TEST(ItemStatusFormatter, ColumnsOfEachKindOfStatus)
     EXPECT_EQ(formatter.FormatStatus(loaded.GetStatus(2)), "5700\t" + outDate + "\t3\t4\t17");
     // Only an item in transit shows its destination.
     EXPECT_EQ(formatter.FormatStatus(loaded.GetStatus(3)), "5701\t" + outDate + "\t3\t\t0");
+}
+
+TEST(ItemStatusFormatter, TheItemWindowNamesStackStatesAndShowsMoreDestinations)
+{
+    const auto out = ElementValue::FromDateTime(kItemStatusOut);
+    const std::string outDate = FormatDateTime("ddddd", kItemStatusOut);
+    const struct {
+        int32_t Code;
+        int32_t ToLocation;
+        std::string Line;
+    } cases[] = {
+        {5700, 4, "5700\t" + outDate + "\t3\t4\t17"},
+        {5705, 4, "5705\t" + outDate + "\t3\t4\t17"},
+        {5705, -1, "5705\t" + outDate + "\t3\t\t17"},
+        {5701, 4, "5701\t" + outDate + "\t3\t\t17"},
+        {9000, 4, "Requested\t" + outDate + "\t3\t4\t17"},
+        {9001, 4, "Shipping to reading room\t" + outDate + "\t3\t4\t17"},
+        {9002, 4, "Awaiting consultation\t" + outDate + "\t3\t4\t17"},
+        {9003, 4, "Out to reader\t" + outDate + "\t3\t4\t17"},
+        {9004, -1, "Shipping to stacks\t" + outDate + "\t3\t\t17"},
+    };
+    for (const auto& c : cases) {
+        TItemRecord item;
+        item.GetElement()->AddElement(ItemStatusElement(
+            c.Code, {{51, ElementValue(3)}, {52, ElementValue(c.ToLocation)}, {53, out}, {55, ElementValue(17)}}));
+        TItemRecord loaded(TXarTaggedElement::CreateCopy(item.GetElement()));
+        EXPECT_EQ(TItemInformationForm::StatusLine(loaded.GetStatus(1), nullptr), c.Line) << c.Code;
+    }
+    // A loan keeps the formatter's columns: the due date under "Location".
+    TItemRecord loan;
+    const auto due = ElementValue::FromDateTime(kItemStatusDue);
+    loan.GetElement()->AddElement(ItemStatusElement(2, {{49, due}, {54, out}}));
+    TItemRecord loaded(TXarTaggedElement::CreateCopy(loan.GetElement()));
+    EXPECT_EQ(TItemInformationForm::StatusLine(loaded.GetStatus(1), nullptr),
+              TItemStatusFormatter(nullptr).FormatStatus(loaded.GetStatus(1)));
+    EXPECT_EQ(TItemInformationForm::StatusLine(nullptr, nullptr), "ERROR\tMissing Status");
 }
 
 }  // namespace
