@@ -32,6 +32,9 @@ protected:
         TUiTest::SetUp();
         config_ = std::make_unique<server::testing::TTempDir>();
         setenv("HALVEX_CONFIG_DIR", config_->Path().c_str(), 1);
+        // The data folder too: test programs run side by side must not see
+        // each other's files (the outside editor's XML among them).
+        setenv("HALVEX_DATA_DIR", (config_->Path() / "data").c_str(), 1);
         SetSearchUI(ui_);
         old_ = ui::Create<TOldMessagesModule>(&ui::Application());
         SetOldMessagesModule(&old_->GetMessageTable());
@@ -50,6 +53,7 @@ protected:
         SetSearchUI(nullptr);
         session_.reset();
         unsetenv("HALVEX_CONFIG_DIR");
+        unsetenv("HALVEX_DATA_DIR");
     }
 
     static inline server::testing::TTestServer* server_ = nullptr;

@@ -370,7 +370,7 @@ protected:
     void UseEditor(const std::string& body)
     {
         const std::string path = config_->Path().string() + "/editor.sh";
-        std::ofstream(path) << "#!/bin/sh\nD='" << config_->Path().string() << "'\n" << body << "\n";
+        std::ofstream(path) << "#!/bin/sh\nexec >/dev/null 2>&1\nD='" << config_->Path().string() << "'\n" << body << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         TCatalogingRegistryInterface().SetXMLEditor(path);
     }
@@ -394,7 +394,7 @@ protected:
 TEST_F(RecordViewXMLTest, AnEditedFileIsSentOnceAndTheChangedRecordComesBack)
 {
     UseEditor("printf '%s' '" + archive_test::ArchiveMarcXml(id_, "After") + "' > \"$1\"\ntouch \"$D/saved\"\n"
-              "while [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
+              "while [ -d \"$D\" ] && [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACRecordViewForm* form = StartEdit();
     ASSERT_TRUE(archive_test::FileAppearsWithin(Marker("saved"), 60));
     const std::string file = TXMLEditUtils::TempXMLFolder();
@@ -421,7 +421,7 @@ TEST_F(RecordViewXMLTest, AnEditedFileIsSentOnceAndTheChangedRecordComesBack)
 
 TEST_F(RecordViewXMLTest, AnEditorClosedUntouchedOnlyGivesTheLockUp)
 {
-    UseEditor("touch \"$D/started\"\nwhile [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
+    UseEditor("touch \"$D/started\"\nwhile [ -d \"$D\" ] && [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACRecordViewForm* form = StartEdit();
     ASSERT_TRUE(archive_test::FileAppearsWithin(Marker("started"), 60));
     AdvanceTime(1000);

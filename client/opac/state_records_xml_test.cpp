@@ -119,9 +119,9 @@ TEST_F(StateRecordsXmlDefault, AStoredTitlesStateRecordMakesTheXMLRoundTrip)
 
     const std::string folder = config_->Path().string();
     const std::string editor = folder + "/editor.sh";
-    std::ofstream(editor) << "#!/bin/sh\nprintf '%s' '" << archive_test::ArchiveMarcXml(id, "After")
-                          << "' > \"$1\"\ntouch '" << folder << "/saved'\nwhile [ ! -e '" << folder
-                          << "/quit' ]; do sleep 0.05; done\n";
+    std::ofstream(editor) << "#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s' '" << archive_test::ArchiveMarcXml(id, "After")
+                          << "' > \"$1\"\ntouch '" << folder << "/saved'\nwhile [ -d '" << folder << "' ] && [ ! -e '"
+                          << folder << "/quit' ]; do sleep 0.05; done\n";
     std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
     TCatalogingRegistryInterface().SetXMLEditor(editor);
 

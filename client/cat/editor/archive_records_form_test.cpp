@@ -314,7 +314,7 @@ protected:
     void UseEditor(const std::string& body)
     {
         const std::string path = Dir() + "/editor.sh";
-        std::ofstream(path) << "#!/bin/sh\nD='" << Dir() << "'\n" << body << "\n";
+        std::ofstream(path) << "#!/bin/sh\nexec >/dev/null 2>&1\nD='" << Dir() << "'\n" << body << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         TCatalogingRegistryInterface().SetXMLEditor(path);
     }
@@ -346,7 +346,7 @@ TEST_F(ArchiveXMLEditTest, TwoSavesBeforeATickAreSentOnceAsTheLastOne)
 {
     UseEditor("printf '%s' '" + ArchiveMarcXml(id_, "Draft") + "' > \"$1\"\n"
               "printf '%s\\n\\n' '" + ArchiveMarcXml(id_, "Final") + "' > \"$1\"\n"
-              "touch \"$D/saved\"\nwhile [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
+              "touch \"$D/saved\"\nwhile [ -d \"$D\" ] && [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACViewArchiveRecordsForm* form = StartEdit();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(FileAppearsWithin(Marker("saved"), 60));
@@ -372,7 +372,7 @@ TEST_F(ArchiveXMLEditTest, TwoSavesBeforeATickAreSentOnceAsTheLastOne)
 
 TEST_F(ArchiveXMLEditTest, QuittingWithoutSavingGivesTheLockUpAndSendsNothing)
 {
-    UseEditor("touch \"$D/started\"\nwhile [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
+    UseEditor("touch \"$D/started\"\nwhile [ -d \"$D\" ] && [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACViewArchiveRecordsForm* form = StartEdit();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(FileAppearsWithin(Marker("started"), 60));
@@ -391,9 +391,9 @@ TEST_F(ArchiveXMLEditTest, AHalfWrittenFileWaitsUntilItParses)
 {
     const std::string full = ArchiveMarcXml(id_, "Kept\nline break");
     UseEditor("printf '%s' '" + full.substr(0, full.size() / 2) + "' > \"$1\"\ntouch \"$D/half\"\n"
-              "while [ ! -e \"$D/go\" ]; do sleep 0.05; done\n"
+              "while [ -d \"$D\" ] && [ ! -e \"$D/go\" ]; do sleep 0.05; done\n"
               "printf '%s' '" + full + "' > \"$1\"\ntouch \"$D/full\"\n"
-              "while [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
+              "while [ -d \"$D\" ] && [ ! -e \"$D/quit\" ]; do sleep 0.05; done");
     TOPACViewArchiveRecordsForm* form = StartEdit();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(FileAppearsWithin(Marker("half"), 60));

@@ -168,9 +168,11 @@ bool TXMLEditUtils::StartXMLEditor(const std::string& xmlFile, TMARCRec* record,
             Refuse("XMLEditForbiddenForFRBR", "Sorry, you cannot edit XML for a FRBR record.");
             return false;
         }
-        age = StampOfXMLFile(xmlFile);
         if (!LockRecord(*record)) return false;
     }
+    // Taken before the editor starts: one that saves at once must still be
+    // seen to have changed the file.
+    age = StampOfXMLFile(xmlFile);
     try {
         editor = TChildProcess::Start({program, xmlFile});
     } catch (const EOSError& e) {
@@ -178,7 +180,6 @@ bool TXMLEditUtils::StartXMLEditor(const std::string& xmlFile, TMARCRec* record,
         ui::Application().ShowException(e);
         return false;
     }
-    age = StampOfXMLFile(xmlFile);
     return true;
 }
 
