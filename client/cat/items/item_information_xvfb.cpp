@@ -155,7 +155,12 @@ TEST_F(ItemInformationKeyboard, ANewItemIsSavedThenEditedAndGivenAStatusByKeys)
         .Keys("Return")
         .WaitFor("the status listed", [&] { return reopened->StatusList->GetItems().GetCount() == 1; })
         .Keys("alt+s")
-        .WaitFor("the status saved", [&] { return reopened->IsReleased(); });
+        // A saved window releases itself and may be gone by the next look:
+        // asked for by its barcode, never through the pointer.
+        .WaitFor("the status saved", [] {
+            TItemInformationForm* window = TItemInformationForm::FindItemWindow("5500123", "127");
+            return !window || window->IsReleased();
+        });
     script.Start();
     EXPECT_TRUE(script.Finish());
     const std::vector<server::TItemCopy> items = storedItems();
