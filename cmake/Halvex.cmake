@@ -91,22 +91,18 @@ include([==[${HALVEX_SUITES_SCRIPT}]==])
 endfunction()
 
 # halvex_xvfb_test(<name> <executable target> [TIMEOUT <seconds>] [ARGS <args...>])
-#   Runs a test binary on a real X display (Xvfb through xvfb-run, Qt on
-#   xcb): screenshots and keyboard tests with real key events. Exit code 77
+#   Runs a test binary on a real X display (an Xvfb of its own through
+#   cmake/run_on_xvfb.sh, Qt on xcb): screenshots and keyboard tests with real key events. Exit code 77
 #   (no X server could start) counts as skipped. Labelled "xvfb". ARGS go to the
 #   binary (for example a --gtest_filter, to give a test a process of its own).
+set(HALVEX_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 function(halvex_xvfb_test name target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  find_program(XVFB_RUN xvfb-run)
-  if(XVFB_RUN)
-    add_test(NAME ${name}
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> ${ARG_ARGS})
-  else()
-    add_test(NAME ${name} COMMAND ${target} ${ARG_ARGS})
-  endif()
+  add_test(NAME ${name}
+    COMMAND "${HALVEX_CMAKE_DIR}/run_on_xvfb.sh" $<TARGET_FILE:${target}> ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} LABELS xvfb)
 endfunction()
@@ -268,3 +264,111 @@ macro(halvex_small_build)
     endforeach()
   endif()
 endmacro()
+
+# halvex_relocatable_paths(): run once, after every folder is added.
+#   Definitions that carry an absolute path of the sources, the build tree or
+#   the shared test data (NAME="/abs/path" or NAME="$<TARGET_FILE:t>") become
+#   NAME=halvex_build_path("<root>", "<relative path>"), answered by one small
+#   generated file (cmake/halvex_build_paths.h). The objects of the test
+#   programs then do not depend on where the tree was checked out, so a
+#   compiler cache serves a fresh clone as well as the folder it was filled in.
+function(halvex_collect_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    halvex_collect_targets("${sub}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(halvex_relocatable_paths)
+  cmake_path(SET shared NORMALIZE "${HALVEX_SHARED_DATA}")
+  string(REGEX REPLACE "/$" "" shared "${shared}")
+  # The build tree first: it may lie inside the sources.
+  set(root_names b d s)
+  set(root_b "${CMAKE_BINARY_DIR}")
+  set(root_d "${shared}")
+  set(root_s "${CMAKE_SOURCE_DIR}")
+  set(entries "")
+  halvex_collect_targets("${CMAKE_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(defs ${target} COMPILE_DEFINITIONS)
+    if(NOT defs)
+      continue()
+    endif()
+    set(rewritten "")
+    set(changed FALSE)
+    foreach(def IN LISTS defs)
+      set(replacement "")
+      if(def MATCHES "^([A-Za-z_][A-Za-z_0-9]*)=\"?\\$<TARGET_FILE:([^>]+)>\"?$")
+        set(relative "$<PATH:RELATIVE_PATH,$<TARGET_FILE:${CMAKE_MATCH_2}>,${CMAKE_BINARY_DIR}>")
+        set(replacement "${CMAKE_MATCH_1}=halvex_build_path(\"b\",\"${relative}\")")
+        list(APPEND entries "b\",\"${relative}\",\"$<TARGET_FILE:${CMAKE_MATCH_2}>")
+      elseif(def MATCHES "^([A-Za-z_][A-Za-z_0-9]*)=\"?(/[^\"]*)\"?$")
+        set(name "${CMAKE_MATCH_1}")
+        cmake_path(SET path NORMALIZE "${CMAKE_MATCH_2}")
+        string(REGEX REPLACE "(.)/$" "\\1" path "${path}")
+        foreach(root IN LISTS root_names)
+          set(base "${root_${root}}")
+          string(FIND "${path}/" "${base}/" at)
+          if(at EQUAL 0)
+            file(RELATIVE_PATH relative "${base}" "${path}")
+            set(replacement "${name}=halvex_build_path(\"${root}\",\"${relative}\")")
+            list(APPEND entries "${root}\",\"${relative}\",\"${path}")
+            break()
+          endif()
+        endforeach()
+      endif()
+      if(replacement)
+        list(APPEND rewritten "${replacement}")
+        set(changed TRUE)
+      else()
+        list(APPEND rewritten "${def}")
+      endif()
+    endforeach()
+    if(changed)
+      set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
+      target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/halvex_build_paths.h")
+      set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARIES halvex_build_paths)
+      if(NOT type STREQUAL "EXECUTABLE")
+        set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:halvex_build_paths>")
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES entries)
+  set(table "")
+  foreach(entry IN LISTS entries)
+    string(APPEND table "    {\"${entry}\"},\n")
+  endforeach()
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/halvex_build_paths.cpp" CONTENT
+"// Generated by cmake/Halvex.cmake (halvex_relocatable_paths).
+#include <cstring>
+
+#include \"cmake/halvex_build_paths.h\"
+
+namespace {
+struct TEntry {
+    const char* Root;
+    const char* Relative;
+    const char* Path;
+};
+const TEntry kEntries[] = {
+${table}    {nullptr, nullptr, nullptr},
+};
+}  // namespace
+
+const char* halvex_build_path(const char* root, const char* relative)
+{
+    for (const TEntry* entry = kEntries; entry->Root; ++entry)
+        if (std::strcmp(entry->Root, root) == 0 && std::strcmp(entry->Relative, relative) == 0) return entry->Path;
+    return nullptr;
+}
+")
+  add_library(halvex_build_paths STATIC "${CMAKE_BINARY_DIR}/halvex_build_paths.cpp")
+  target_include_directories(halvex_build_paths PRIVATE "${CMAKE_SOURCE_DIR}")
+endfunction()

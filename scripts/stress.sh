@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Repeats the timing-sensitive tests (ctest labels "timing" and "xvfb", and the
-# screenshots) in parallel on two cores, the way a small, busy CI machine runs
-# them, so that a test depending on timing or scheduling fails here first.
+# Repeats the timing-sensitive tests (ctest labels "timing" and "xvfb") in
+# parallel on two cores, the way a small, busy CI machine runs them, so that
+# a test depending on timing or scheduling fails here first.
 # Not part of the default ctest run.
 #
 #   scripts/stress.sh [repeat]      each test up to `repeat` times (default 3), until one fails
@@ -33,6 +33,6 @@ run() {
   taskset -c "$cpus" ctest --test-dir "$build" --output-on-failure --timeout 300 \
     -j "$jobs" --repeat "until-fail:$repeat" --schedule-random "$@"
 }
-# Labelled test binaries (network, servers, yaz-ztest, real displays), then the screenshots.
+# Labelled test binaries: network, servers, yaz-ztest, real displays (the
+# screenshots among them).
 run -L '^(timing|xvfb)$'
-run -R '_screenshot$' -LE '^xvfb$'

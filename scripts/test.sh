@@ -13,6 +13,12 @@ jobs=${HALVEX_JOBS:-$(nproc)}
 # HALVEX_LAUNCHER=ccache (or any compiler launcher) speeds up rebuilds.
 launcher=()
 [[ -n ${HALVEX_LAUNCHER:-} ]] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$HALVEX_LAUNCHER" -DCMAKE_C_COMPILER_LAUNCHER="$HALVEX_LAUNCHER")
+# A cache shared by every checkout beside this one (its paths taken as
+# relative to their common folder, the compile folder left out of the hash).
+if [[ ${HALVEX_LAUNCHER:-} == *ccache ]]; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$root/.." && pwd)}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+fi
 
 # Line tables only (the sanitizers' reports keep file:line), a small build
 # tree and test programs in unity batches: lighter on a small machine with

@@ -35,7 +35,7 @@ class TYazServer : public test_support::TYazZtest {
 public:
     bool Start()
     {
-        return StartListening(HALVEX_SOURCE_DIR "/client/protocol/testdata/dummy-words");
+        return StartListening(std::string(HALVEX_SOURCE_DIR) + "/client/protocol/testdata/dummy-words");
     }
 };
 
