@@ -35,7 +35,7 @@ public:
         // "For the whole account": no category.
         request.SetField(3, -1);
         request.SetField(5, static_cast<int>(PayCents));
-        result.Method = 1;
+        result.Method = Method;
         result.Scope = 2;
         result.BalanceDueCents = payableCents;
         result.TenderedCents = TenderedCents;
@@ -64,6 +64,7 @@ public:
     }
     std::vector<std::string> Calls;
     int64_t PayCents = 1300, TenderedCents = 2000;
+    int Method = 1;
 };
 
 class PatInfoAccount : public TPatInfoDeskTest<> {
@@ -151,6 +152,11 @@ TEST_F(PatInfoAccount, ACashPaymentWithChangePrintsOneReceiptAndKeepsItForReprin
     const std::optional<std::string> kept = ReadStoredFeeReceipt();
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->rfind(" \r\nReprinting Fine Receipt\r\n", 0), 0u) << *kept;
+    // The body of the server's answer: the whole account paid, each fee paid with its name.
+    EXPECT_NE(kept->find("Payment Type: Account\r\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("Fine: Overdue\r\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("Fine: Request Placed\r\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("New Balance: 0.00\r\n"), std::string::npos) << *kept;
     // The server's receipt number, printed and kept alike.
     const size_t at = kept->find("Receipt Number:  R");
     ASSERT_NE(at, std::string::npos) << *kept;
@@ -168,6 +174,20 @@ TEST_F(PatInfoAccount, WithTheReceiptOptionOffAPaymentPrintsNothingAndKeepsTheOl
     EXPECT_TRUE(printer_->Jobs.empty());
     EXPECT_EQ(ReadStoredFeeReceipt(), std::optional<std::string>("old\r\n"));
     EXPECT_EQ(form->GetPayableTotalCents(), 0);
+    TPrintOptions().SetPatronAccountReceiptOption(true);
+}
+
+TEST_F(PatInfoAccount, ACardTerminalPaymentPrintsItsReceiptWithTheOptionOff)
+{
+    TPrintOptions().SetPatronAccountReceiptOption(false);
+    TCircPatInfoForm* form = Account();
+    dialogs_->TenderedCents = 0;
+    dialogs_->Method = 6;
+    form->AccountCommandButtonClick(form->GetAccountButton(adPayment));
+    EXPECT_EQ(printer_->Jobs.size(), 1u);
+    const std::optional<std::string> kept = ReadStoredFeeReceipt();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->rfind("OCTOPUS\r\n", 0), 0u) << *kept;
     TPrintOptions().SetPatronAccountReceiptOption(true);
 }
 
