@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/optional_fields.h"
@@ -631,6 +632,7 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
         return changed;
     };
     int64_t paid = 0;
+    std::vector<std::pair<TFee, int64_t>> paidFees;
     const int64_t firstPayment = [&] {
         TStatement next(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM account_tx");
         return next.Step() ? next.Int(0) : 1;
@@ -653,6 +655,7 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
             }
             left -= part;
             paid += part;
+            paidFees.push_back({fee, part});
         }
         if (paid == 0) return fail(kDiagCommand, "nothing is owed here");
         break;
@@ -681,13 +684,45 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
         TStatement tx(db, "SELECT MAX(id) FROM account_tx WHERE patron = ?");
         tx.Bind(1, patron->Id);
         F(body, out, 10) = TBERValue::Text("R" + std::to_string(tx.Step() ? tx.Int(0) : 0), TTagKind::TTbPChar);
-        F(body, out, 6) = Amount(paid);
+        F(body, out, 7) = Amount(paid);
         F(body, out, 12) = TBERValue::Text(Stamp(now));
+        // The fees paid, for the receipt's item lines: fine code [4], the
+        // amount paid as a negative number [5], barcode and new balance.
+        std::vector<TBERValue> entries;
+        for (const auto& [fee, part] : paidFees) {
+            TBERValue data = TBERValue::Sequence(bt::T202);
+            TStatement item(db, "SELECT IFNULL(i.barcode, ''), IFNULL(r.title, ''), IFNULL(i.location, -1), IFNULL(i.shelf, -1),"
+                                " IFNULL(i.call_number, '')"
+                                " FROM fines f LEFT JOIN items i ON i.id = f.item LEFT JOIN records r ON r.id = i.record"
+                                " WHERE f.id = ?");
+            item.Bind(1, fee.Id);
+            std::string barcode, title, callNumber;
+            int64_t location = -1, shelf = -1;
+            if (item.Step()) {
+                barcode = item.Text(0);
+                title = item.Text(1);
+                location = item.Int(2);
+                shelf = item.Int(3);
+                callNumber = item.Text(4);
+            }
+            F(data, bt::T202, 1) = TBERValue::Text(barcode, TTagKind::TTbPChar);
+            F(data, bt::T202, 5) = TBERValue::Integer(location);
+            F(data, bt::T202, 6) = TBERValue::Integer(shelf);
+            F(data, bt::T202, 12) = Amount(fee.Balance - part);
+            TBERValue entry = TBERValue::Sequence(bt::T203);
+            if (!title.empty()) F(entry, bt::T203, 2) = TBERValue::Text(title, TTagKind::TTbPChar);
+            if (!callNumber.empty()) F(entry, bt::T203, 3) = TBERValue::Text(callNumber, TTagKind::TTbPChar);
+            F(entry, bt::T203, 4) = TBERValue::Integer(fee.Category);
+            F(entry, bt::T203, 5) = TBERValue::Integer(-part);
+            F(entry, bt::T203, 6) = std::move(data);
+            entries.push_back(TBERValue::Choice(1, std::move(entry)));
+        }
+        if (!entries.empty()) F(body, out, 8) = TBERValue::SequenceOf(std::move(entries));
     }
     transaction.Commit();
     // 0 one fee, 1 a category, 2 the account.
     F(body, out, 5) = TBERValue::Integer(level == 1 ? 0 : category > 0 ? 1 : 2);
-    F(body, out, 7) = Amount(PatronFeesOwed(db, patron->Id));
+    F(body, out, 6) = Amount(PatronFeesOwed(db, patron->Id));
     F(body, out, 3) = TBERValue::Integer(1);
     F(body, out, 11) = TBERValue::Integer(ref);
     return ReplyPdu(pdu, kAccountResponse, std::move(body));

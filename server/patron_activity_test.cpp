@@ -228,8 +228,14 @@ TEST_F(PatronActivityDesk, UpdateAfterAPaymentClearsTheFeeBlock)
     auto paid = Send<TXarPatAcctResponse>(pay);
     ASSERT_NE(paid, nullptr);
     ASSERT_TRUE(paid->IsSuccess());
-    EXPECT_EQ(paid->GetField(4), 1300);  // the request fee and the overdue fee
-    EXPECT_EQ(paid->GetField(3), 0);
+    EXPECT_EQ(paid->GetField(3), 1300);  // the request fee and the overdue fee
+    EXPECT_EQ(paid->GetField(4), 0);
+    // One entry per fee paid, the paid part negative.
+    ASSERT_EQ(paid->GetField(1), 2);
+    int64_t entries = 0;
+    for (int i = 0; i < 2; ++i)
+        if (auto* fee = dynamic_cast<TXarPatAcctItems*>(paid->GetItem(i))) entries -= fee->GetField5();
+    EXPECT_EQ(entries, 1300);
     EXPECT_FALSE(paid->GetText(5).empty());
     // The block stays until the patron record is updated.
     EXPECT_EQ(FeeBlockFlag("P0021"), '1');

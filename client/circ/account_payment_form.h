@@ -48,6 +48,7 @@ public:
     }
     bool AskReason(TXarPatAcctRequest&) override { return true; }
     void ShowDepositAccount(TConnection*, const std::string&, int, TCircPatInfoForm&) override {}
+    void SearchDepositAccounts(TConnection*, const std::string&) override {}
 };
 
 }  // namespace halvex

@@ -13,6 +13,7 @@
 #include "client/circ/circ_pat_info_texts.h"
 #include "client/circ/receipts/circ_printout_config_manager.h"
 #include "client/circ/receipts/fee_receipt_file.h"
+#include "client/circ/receipts/fine_receipt_formatter.h"
 #include "client/circ/receipts/receipt_formatter.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/msg_disp_form.h"
@@ -52,6 +53,8 @@ namespace {
 
 constexpr const char* kAccountSection = "TCircPatInfoForm";
 constexpr int kAccountView = 20019;
+// The card terminal's payment method; its receipts print whatever the setting.
+constexpr int kOctopusPayment = 6;
 
 std::shared_ptr<IPatronAccountDialogs>& AccountDialogs()
 {
@@ -444,38 +447,24 @@ bool TCircPatInfoForm::SendAccountRequest(TXarPatAcctRequest& request)
 void TCircPatInfoForm::PrintFeeReceipt(const TXarPatAcctResponse& response)
 {
     const bool wanted = receiptWanted_;
+    const bool octopus = paymentMethod_ == kOctopusPayment;
     receiptWanted_ = false;
     paymentMethod_ = -1;
-    if (!wanted || !TPrintOptions().GetPatronAccountReceiptOption()) return;
+    if (!wanted || !(TPrintOptions().GetPatronAccountReceiptOption() || octopus)) return;
     const ICircPrintoutConfigPtr config = TCircPrintoutConfigManagerFactory::GetManager(Connection)->GetFineReceiptConfig();
     TReceiptLines header, body, footer;
     TFineReceiptFormatter::AddStartingText(header, Connection);
     TFineReceiptFormatter::AddTextAfterHeading(header, config.get());
-    receipt_rules::AddLabelledLine(body, AccountText(kAccountSection, "ReceiptPatron", "Patron:"),
-                                   receipt_rules::MaskBarcode(barcode_, receipt_rules::PatronBarcodeCharactersToShow(
-                                                                            config.get(), TReceiptKind::Fine)));
-    receipt_rules::AddLabelledLine(body, config && !config->GetReceiptNumberLabel().empty()
-                                             ? config->GetReceiptNumberLabel()
-                                             : std::string("Receipt Number:"),
-                                   response.GetText(5));
-    if (response.GetPaymentDate() != 0)
-        receipt_rules::AddLabelledLine(body, "Date:",
-                                       receipt_rules::FormatReceiptDate(response.GetPaymentDate(), true));
-    if (response.GetField(4) >= 0)
-        receipt_rules::AddLabelledLine(body, NewText("AmountPaid", "Amount Paid:"),
-                                       receipt_rules::FormatReceiptAmount(response.GetField(4)));
-    if (response.GetField(3) >= 0)
-        receipt_rules::AddLabelledLine(body, AccountText(kAccountSection, "ReceiptBalance", "Balance:"),
-                                       receipt_rules::FormatReceiptAmount(response.GetField(3)));
+    TFineReceiptFormatter::AddPaymentLines(Connection ? &Connection->GetCirculationParameters() : nullptr, response,
+                                           config.get(), body);
     TFineReceiptFormatter::AddTextBeforeEnding(footer, config.get());
     TFineReceiptFormatter::AddEndingText(footer, config.get());
-    std::string reprint = config ? config->GetReprintText() : std::string();
-    if (reprint.empty()) reprint = ReadReceiptString(*CreateReceiptSettings(TReceiptKind::Fine), TReceiptKind::Fine, "ReprintText");
     // The copy for "Reprint Fine Receipt"; a receipt that cannot be kept still prints.
-    StoreFeeReceipt(FeeReceiptFileText(false, reprint, header, body, footer));
+    StoreFeeReceipt(FeeReceiptFileText(octopus, TFineReceiptFormatter::GetReprintText(config.get()), header, body,
+                                       footer));
     ApplyReceiptPrinterSettings();
     TReceiptBuffer buffer;
-    buffer.PrintReceipt(body, header, footer, TFineReceiptFormatter::GetCopiesToPrint(), false);
+    buffer.PrintReceipt(body, header, footer, TFineReceiptFormatter::GetCopiesToPrint(), octopus);
 }
 
 void TCircPatInfoForm::TakePayment(TXarPatAcctRequest& request)

@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client/circ/categ_info.h"
 #include "client/circ/circ_pat_info_test_support.h"
 #include "client/circ/receipts/fee_receipt_file.h"
-#include "client/circ/receipts/receipt_printer.h"
-#include "client/circ/receipts/recording_receipt_printer.h"
 #include "client/msg_disp_form.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
 #include "utilities/settings/print_options.h"
-#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -35,7 +35,7 @@ public:
         // "For the whole account": no category.
         request.SetField(3, -1);
         request.SetField(5, static_cast<int>(PayCents));
-        result.Method = 1;
+        result.Method = Method;
         result.Scope = 2;
         result.BalanceDueCents = payableCents;
         result.TenderedCents = TenderedCents;
@@ -58,32 +58,29 @@ public:
     {
         Calls.push_back("deposit " + name);
     }
+    void SearchDepositAccounts(TConnection*, const std::string& patron) override
+    {
+        Calls.push_back("deposit search " + patron);
+    }
     std::vector<std::string> Calls;
     int64_t PayCents = 1300, TenderedCents = 2000;
+    int Method = 1;
 };
 
-class PatInfoAccount : public ui::testing::TUiTest {
+class PatInfoAccount : public TPatInfoDeskTest<> {
 protected:
+    PatInfoAccount() : TPatInfoDeskTest("patinfo-account") {}
     void SetUp() override
     {
-        TUiTest::SetUp();
-        desk_ = std::make_unique<TPatInfoDesk>();
-        link_ = PatInfoLogIn(desk_->Port());
-        link_->Connection().RequestParameters(0, {20019, 63, 179});
+        TPatInfoDeskTest::SetUp();
+        LogIn({20019, 63, 179});
         dialogs_ = std::make_shared<TRecordingAccountDialogs>();
         SetPatronAccountDialogs(dialogs_);
-        printer_ = std::make_shared<TRecordingReceiptPrinter>();
-        SetReceiptPrinter(printer_);
     }
     void TearDown() override
     {
-        Responder().VerifyAndClear();
-        ReleasePatInfoWindows();
         SetPatronAccountDialogs(nullptr);
-        SetReceiptPrinter(nullptr);
-        link_.reset();
-        desk_.reset();
-        TUiTest::TearDown();
+        TPatInfoDeskTest::TearDown();
     }
     TCircPatInfoForm* Account(const std::string& barcode = "P0021")
     {
@@ -103,12 +100,7 @@ protected:
         return false;
     }
 
-    testing_support::TTemporaryUserFolders folders_{"patinfo-account"};
-    testing_support::TLanguageFixture language_;
-    std::unique_ptr<TPatInfoDesk> desk_;
-    std::unique_ptr<server::testing::TLoggedInConnection> link_;
     std::shared_ptr<TRecordingAccountDialogs> dialogs_;
-    std::shared_ptr<TRecordingReceiptPrinter> printer_;
 };
 
 TEST_F(PatInfoAccount, TabsAndTotalsLeaveDisputedAndWaivedFeesOut)
@@ -160,8 +152,13 @@ TEST_F(PatInfoAccount, ACashPaymentWithChangePrintsOneReceiptAndKeepsItForReprin
     const std::optional<std::string> kept = ReadStoredFeeReceipt();
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->rfind(" \r\nReprinting Fine Receipt\r\n", 0), 0u) << *kept;
+    // The body of the server's answer: the whole account paid, each fee paid with its name.
+    EXPECT_NE(kept->find("Payment Type: Account\r\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("Fine: Overdue\r\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("Fine: Request Placed\r\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("New Balance: 0.00\r\n"), std::string::npos) << *kept;
     // The server's receipt number, printed and kept alike.
-    const size_t at = kept->find("Receipt Number: R");
+    const size_t at = kept->find("Receipt Number:  R");
     ASSERT_NE(at, std::string::npos) << *kept;
     const std::string line = kept->substr(at, kept->find("\r\n", at) - at);
     EXPECT_NE(printed.find(line), std::string::npos) << printed;
@@ -178,6 +175,63 @@ TEST_F(PatInfoAccount, WithTheReceiptOptionOffAPaymentPrintsNothingAndKeepsTheOl
     EXPECT_EQ(ReadStoredFeeReceipt(), std::optional<std::string>("old\r\n"));
     EXPECT_EQ(form->GetPayableTotalCents(), 0);
     TPrintOptions().SetPatronAccountReceiptOption(true);
+}
+
+TEST_F(PatInfoAccount, ACardTerminalPaymentPrintsItsReceiptWithTheOptionOff)
+{
+    TPrintOptions().SetPatronAccountReceiptOption(false);
+    TCircPatInfoForm* form = Account();
+    dialogs_->TenderedCents = 0;
+    dialogs_->Method = 6;
+    form->AccountCommandButtonClick(form->GetAccountButton(adPayment));
+    EXPECT_EQ(printer_->Jobs.size(), 1u);
+    const std::optional<std::string> kept = ReadStoredFeeReceipt();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->rfind("OCTOPUS\r\n", 0), 0u) << *kept;
+    TPrintOptions().SetPatronAccountReceiptOption(true);
+}
+
+TEST_F(PatInfoAccount, AReceiptThatCannotBeKeptStillPrints)
+{
+    // The receipt's folder is a file: no receipt can be stored there.
+    const std::filesystem::path folder = std::filesystem::path(StoredFeeReceiptPath()).parent_path();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "x";
+    TCircPatInfoForm* form = Account();
+    dialogs_->TenderedCents = 0;
+    form->AccountCommandButtonClick(form->GetAccountButton(adPayment));
+    EXPECT_FALSE(ReadStoredFeeReceipt().has_value());
+    ASSERT_EQ(printer_->Jobs.size(), 1u);
+    std::string printed;
+    for (const auto& draw : printer_->Jobs[0].Draws) printed += draw.Text + "\n";
+    EXPECT_NE(printed.find("Amount Paid: "), std::string::npos) << printed;
+    EXPECT_EQ(form->GetPayableTotalCents(), 0);
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
+}
+
+TEST_F(PatInfoAccount, DepositAccountsAreOfferedOnlyWhereTheLibraryUsesThem)
+{
+    TCircPatInfoForm* plain = Account();
+    plain->PatInfoMenuPopup(nullptr);
+    EXPECT_FALSE(plain->DepositAccountSearchMenuItem->GetVisible());
+    EXPECT_EQ(plain->DepositAccountBalanceLabel->GetCaption(), "");
+    ReleasePatInfoWindows();
+
+    desk_->Server().Parameters().LoadText("0 179 tree 1", "test");
+    LogIn({20019, 63, 179});
+    TCircPatInfoForm* form = Account();
+    ASSERT_TRUE(form->GetVisible());
+    std::vector<int> placed;
+    for (ui::TButton* button : form->PlacedAccountButtons()) placed.push_back(static_cast<int>(button->GetTag()));
+    EXPECT_EQ(placed, (std::vector<int>{adAdjust, adPayment, adDepositAccount}));
+    EXPECT_EQ(form->DepositAccountBalanceLabel->GetCaption().rfind("Deposit Account Balance: ", 0), 0u);
+    form->PatInfoMenuPopup(nullptr);
+    EXPECT_TRUE(form->DepositAccountSearchMenuItem->GetVisible());
+    form->DepositAccountSearchMenuItem->Click();
+    form->AccountCommandButtonClick(form->GetAccountButton(adDepositAccount));
+    EXPECT_EQ(dialogs_->Calls,
+              (std::vector<std::string>{"deposit search P0021", "deposit " + form->GetAccountRecord()->GetPatronName()}));
 }
 
 TEST_F(PatInfoAccount, AWaiveTheServerRefusesLeavesTheWindowUsable)

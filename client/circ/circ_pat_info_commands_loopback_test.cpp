@@ -18,6 +18,7 @@
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/circ/receipts/recording_receipt_printer.h"
 #include "client/circ/request_deactivate_dates_form.h"
+#include "client/connect/location_change.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "components/multi_column_list_box.h"
@@ -33,6 +34,11 @@ namespace halvex {
 namespace {
 
 using namespace patinfo_testing;
+
+// A patron's requests that are switched off.
+constexpr const char* kInactiveRequests =
+    "SELECT COUNT(*) FROM request_flags f JOIN requests r ON r.id = f.request"
+    " JOIN patrons p ON p.id = r.patron WHERE p.barcode = ? AND f.inactive = 1";
 
 class TRecordingActivityDialogs : public IPatronActivityDialogs {
 public:
@@ -58,16 +64,15 @@ public:
 };
 
 // One stand-in desk with the demo and the test's own patrons and loans.
-class TCommandsDesk {
+class TCommandsDesk : public TPatInfoDesk {
 public:
     TCommandsDesk()
     {
-        desk_.Circulation().OnCheckOutRequest = [this](const std::string& line) {
+        Circulation().OnCheckOutRequest = [this](const std::string& line) {
             std::lock_guard lock(mutex_);
             checkOuts_.push_back(line);
         };
     }
-    TPatInfoDesk& Desk() { return desk_; }
     std::vector<std::string> CheckOuts()
     {
         std::lock_guard lock(mutex_);
@@ -80,7 +85,7 @@ public:
         patron.LastName = lastName;
         patron.FirstName = "Test";
         patron.Expiry = "20301231";
-        desk_.Circulation().AddPatron(patron);
+        Circulation().AddPatron(patron);
     }
     // Lendable items no demo loan, request or status uses.
     std::vector<std::string> FreeItems(int count)
@@ -111,14 +116,21 @@ public:
     // -1: no open loan of the item.
     int64_t Renewals(const std::string& item)
     {
-        int64_t renewals = -1;
+        return Int("SELECT l.renewals FROM loans l JOIN items i ON i.id = l.item"
+                   " WHERE i.barcode = ? AND l.returned_at IS NULL",
+                   item);
+    }
+    // The first column of the first row of a query with one text bound; -1
+    // without a row.
+    int64_t Int(const std::string& sql, const std::string& value)
+    {
+        int64_t result = -1;
         Sql([&](sqlite3* db) {
-            server::TStatement find(db, "SELECT l.renewals FROM loans l JOIN items i ON i.id = l.item"
-                                        " WHERE i.barcode = ? AND l.returned_at IS NULL");
-            find.Bind(1, item);
-            if (find.Step()) renewals = find.Int(0);
+            server::TStatement find(db, sql.c_str());
+            find.Bind(1, value);
+            if (find.Step()) result = find.Int(0);
         });
-        return renewals;
+        return result;
     }
     std::string Text(const std::string& sql, const std::string& item)
     {
@@ -130,42 +142,29 @@ public:
         });
         return text;
     }
-    void Sql(const std::function<void(sqlite3*)>& body) { desk_.Server().Catalogue().WithDatabase(body); }
+    void Sql(const std::function<void(sqlite3*)>& body) { Server().Catalogue().WithDatabase(body); }
     static std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
 
 private:
-    TPatInfoDesk desk_;
     std::mutex mutex_;
     std::vector<std::string> checkOuts_;
 };
 
-class PatInfoCommands : public ui::testing::TUiTest {
+class PatInfoCommands : public TPatInfoDeskTest<TCommandsDesk> {
 protected:
+    PatInfoCommands() : TPatInfoDeskTest("patinfo-commands") {}
     void SetUp() override
     {
-        TUiTest::SetUp();
-        desk_ = std::make_unique<TCommandsDesk>();
+        TPatInfoDeskTest::SetUp();
         dialogs_ = std::make_shared<TRecordingActivityDialogs>();
         SetPatronActivityDialogs(dialogs_);
-        printer_ = std::make_shared<TRecordingReceiptPrinter>();
-        SetReceiptPrinter(printer_);
     }
     void TearDown() override
     {
-        Responder().VerifyAndClear();
-        ReleasePatInfoWindows();
         SetPatronActivityDialogs(nullptr);
-        SetReceiptPrinter(nullptr);
-        SetCurrentConnectionProvider(nullptr);
-        link_.reset();
-        desk_.reset();
-        TUiTest::TearDown();
+        TPatInfoDeskTest::TearDown();
     }
-    void LogIn()
-    {
-        link_ = PatInfoLogIn(desk_->Desk().Port());
-        link_->Connection().RequestParameters(0, {142, 20012, 20013, 20014, 20025});
-    }
+    void LogIn() { TPatInfoDeskTest::LogIn({142, 20012, 20013, 20014, 20025}); }
     TCircPatInfoForm* Activity(const std::string& barcode, TConnection* connection = nullptr)
     {
         TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(connection ? connection : &link_->Connection());
@@ -184,6 +183,21 @@ protected:
         }
         return false;
     }
+    // Shows the category's tab with only the first row whose item is wanted
+    // selected; its item number, empty when none is.
+    static std::string SelectOnly(TCircPatInfoForm& form, int category,
+                                  const std::function<bool(TXarPatActivItem&)>& wanted)
+    {
+        if (!SelectAll(form, category)) return std::string();
+        const int rows = form.ItemsListBox->GetItems().GetCount();
+        for (int r = 0; r < rows; ++r) form.ItemsListBox->SetSelected(r, false);
+        for (int r = 0; r < rows; ++r) {
+            form.ItemsListBox->SetSelected(r, true);
+            if (wanted(*form.SelectedActivityItems().front())) return form.SelectedActivityItems().front()->GetItemNumber();
+            form.ItemsListBox->SetSelected(r, false);
+        }
+        return std::string();
+    }
     static void Click(TCircPatInfoForm& form, int command)
     {
         ui::TButton* button = form.GetCommandButton(command);
@@ -197,12 +211,7 @@ protected:
         return count;
     }
 
-    testing_support::TTemporaryUserFolders folders_{"patinfo-commands"};
-    testing_support::TLanguageFixture language_;
-    std::unique_ptr<TCommandsDesk> desk_;
-    std::unique_ptr<server::testing::TLoggedInConnection> link_;
     std::shared_ptr<TRecordingActivityDialogs> dialogs_;
-    std::shared_ptr<TRecordingReceiptPrinter> printer_;
 };
 
 TEST_F(PatInfoCommands, RenewingTwoItemsThatShareARenewalKeySendsOneRenewalAndPrintsOneReceipt)
@@ -210,8 +219,8 @@ TEST_F(PatInfoCommands, RenewingTwoItemsThatShareARenewalKeySendsOneRenewalAndPr
     desk_->AddPatron("P0100", "Keyholder");
     const auto items = desk_->FreeItems(3);
     ASSERT_EQ(items.size(), 3u);
-    desk_->Desk().Circulation().SetItemGroup(items[0], 9101, false);
-    desk_->Desk().Circulation().SetItemGroup(items[1], 9101, false);
+    desk_->Circulation().SetItemGroup(items[0], 9101, false);
+    desk_->Circulation().SetItemGroup(items[1], 9101, false);
     for (const std::string& item : items) desk_->Lend("P0100", item, 5);
     LogIn();
     TCircPatInfoForm* form = Activity("P0100");
@@ -268,7 +277,7 @@ TEST_F(PatInfoCommands, ACheckInWithAMissingPieceAsksForTheCountResendsAndPrints
     desk_->AddPatron("P0103", "Pieces");
     const auto items = desk_->FreeItems(1);
     ASSERT_EQ(items.size(), 1u);
-    desk_->Desk().Circulation().SetItemPieces(items[0], 3, "1 book, 2 discs");
+    desk_->Circulation().SetItemPieces(items[0], 3, "1 book, 2 discs");
     desk_->Lend("P0103", items[0], 5, 2);
     LogIn();
     TCircPatInfoForm* form = Activity("P0103");
@@ -285,14 +294,14 @@ TEST_F(PatInfoCommands, ACheckInWithAMissingPieceAsksForTheCountResendsAndPrints
     });
     Click(*form, acCheckIn);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(desk_->Desk().Circulation().Borrower(items[0]), "");
+    EXPECT_EQ(desk_->Circulation().Borrower(items[0]), "");
     EXPECT_EQ(printer_->Jobs.size(), 1u);
     EXPECT_TRUE(form->GetEnabled());
 }
 
 TEST_F(PatInfoCommands, ADisputeWithNotesRequiredTakesTheNoteOrIsCancelled)
 {
-    desk_->Desk().Server().Parameters().LoadText("0 142 tree 1", "test");
+    desk_->Server().Parameters().LoadText("0 142 tree 1", "test");
     desk_->AddPatron("P0104", "Disputer");
     const auto items = desk_->FreeItems(1);
     ASSERT_EQ(items.size(), 1u);
@@ -323,7 +332,7 @@ TEST_F(PatInfoCommands, ADueDatePastAnotherPatronsRequestAsksOnceAndResendsTheSa
     const auto items = desk_->FreeItems(1);
     ASSERT_EQ(items.size(), 1u);
     desk_->Lend("P0105", items[0], 5);
-    desk_->Desk().Circulation().AddRequest("P0106", items[0], 10000);
+    desk_->Circulation().AddRequest("P0106", items[0], 10000);
     LogIn();
     TCircPatInfoForm* form = Activity("P0105");
     // Another patron waits: the loan shows as recalled.
@@ -343,7 +352,7 @@ TEST_F(PatInfoCommands, DeactivatingThreeRequestsWithOneFailingShowsOneFailuresW
     desk_->AddPatron("P0107", "Suspender");
     const auto items = desk_->FreeItems(3);
     ASSERT_EQ(items.size(), 3u);
-    for (const std::string& item : items) desk_->Desk().Circulation().AddRequest("P0107", item, 10000);
+    for (const std::string& item : items) desk_->Circulation().AddRequest("P0107", item, 10000);
     LogIn();
     TCircPatInfoForm* form = Activity("P0107");
     ASSERT_TRUE(SelectAll(*form, 5));
@@ -367,13 +376,7 @@ TEST_F(PatInfoCommands, DeactivatingThreeRequestsWithOneFailingShowsOneFailuresW
     EXPECT_EQ(failures[0], "The following items failed:");
     EXPECT_EQ(failures[1], "Title: " + goneTitle + ":");
     EXPECT_EQ(Count(failures, "Title: "), 1);
-    int64_t inactive = 0;
-    desk_->Sql([&](sqlite3* db) {
-        server::TStatement count(db, "SELECT COUNT(*) FROM request_flags f JOIN requests r ON r.id = f.request"
-                                     " JOIN patrons p ON p.id = r.patron WHERE p.barcode = 'P0107' AND f.inactive = 1");
-        if (count.Step()) inactive = count.Int(0);
-    });
-    EXPECT_EQ(inactive, 2);
+    EXPECT_EQ(desk_->Int(kInactiveRequests, "P0107"), 2);
     EXPECT_TRUE(form->GetEnabled());
 }
 
@@ -385,7 +388,7 @@ TEST_F(PatInfoCommands, ViewPatronInARenewalsMessagesStopsTheBatchOnTheCardPage)
     ASSERT_EQ(items.size(), 2u);
     for (const std::string& item : items) {
         desk_->Lend("P0108", item, 5);
-        desk_->Desk().Circulation().AddRequest("P0109", item, 10000);
+        desk_->Circulation().AddRequest("P0109", item, 10000);
     }
     LogIn();
     TCircPatInfoForm* form = Activity("P0108");
@@ -418,31 +421,16 @@ TEST_F(PatInfoCommands, DeletingARequestWithAFeeAsksAboutTheFeesAndResendsTheAns
 {
     LogIn();
     TCircPatInfoForm* form = Activity("P0021");
-    ASSERT_TRUE(SelectAll(*form, 5));
     // The active request (the one with the request fee) alone.
-    for (int r = 0; r < form->ItemsListBox->GetItems().GetCount(); ++r) form->ItemsListBox->SetSelected(r, false);
-    for (int r = 0; r < form->ItemsListBox->GetItems().GetCount(); ++r) {
-        form->ItemsListBox->SetSelected(r, true);
-        if (form->SelectedActivityItems().front()->GetRequestStatus() != 2) break;
-        form->ItemsListBox->SetSelected(r, false);
-    }
+    const std::string number = SelectOnly(*form, 5, [](TXarPatActivItem& item) { return item.GetRequestStatus() != 2; });
+    ASSERT_FALSE(number.empty());
     ASSERT_EQ(form->SelectedActivityItems().size(), 1u);
-    const std::string number = form->SelectedActivityItems().front()->GetItemNumber();
     Responder().ExpectMessage(ui::mrYes, "Do you want to delete the selected item?");
     Responder().ExpectMessage(ui::mrYes, "Do you wish to delete all fees associated with this request?");
     Click(*form, acDelete);
     EXPECT_EQ(Responder().Messages().size(), 2u);
-    int64_t left = -1, feeState = -1;
-    desk_->Sql([&](sqlite3* db) {
-        server::TStatement request(db, "SELECT COUNT(*) FROM requests WHERE id = ?");
-        request.Bind(1, int64_t{std::stoll(number.substr(1))});
-        if (request.Step()) left = request.Int(0);
-        server::TStatement fee(db, "SELECT state FROM fines WHERE reason = ?");
-        fee.Bind(1, "Request " + number);
-        if (fee.Step()) feeState = fee.Int(0);
-    });
-    EXPECT_EQ(left, 0);
-    EXPECT_EQ(feeState, 4);
+    EXPECT_EQ(desk_->Int("SELECT COUNT(*) FROM requests WHERE id = CAST(? AS INTEGER)", number.substr(1)), 0);
+    EXPECT_EQ(desk_->Int("SELECT state FROM fines WHERE reason = ?", "Request " + number), 4);
     EXPECT_TRUE(form->GetEnabled());
 }
 
@@ -450,17 +438,6 @@ TEST_F(PatInfoCommands, NewDatesComeFromChangeDateAndANewExpiryWarns)
 {
     LogIn();
     TCircPatInfoForm* form = Activity("P0021");
-    auto only = [form](int category, const std::function<bool(TXarPatActivItem&)>& wanted) {
-        if (!SelectAll(*form, category)) return std::string();
-        const int rows = form->ItemsListBox->GetItems().GetCount();
-        for (int r = 0; r < rows; ++r) form->ItemsListBox->SetSelected(r, false);
-        for (int r = 0; r < rows; ++r) {
-            form->ItemsListBox->SetSelected(r, true);
-            if (wanted(*form->SelectedActivityItems().front())) return form->SelectedActivityItems().front()->GetItemNumber();
-            form->ItemsListBox->SetSelected(r, false);
-        }
-        return std::string();
-    };
     auto pick = [this](int mode, TDateTime date) {
         Responder().ExpectForm("TChangeDateForm", [mode, date](ui::TForm& window) {
             auto& change = dynamic_cast<TChangeDateForm&>(window);
@@ -473,13 +450,13 @@ TEST_F(PatInfoCommands, NewDatesComeFromChangeDateAndANewExpiryWarns)
         return desk_->Text(sql, number.substr(1)).substr(0, 8);
     };
 
-    const std::string loan = only(1, [](TXarPatActivItem&) { return true; });
+    const std::string loan = SelectOnly(*form, 1, [](TXarPatActivItem&) { return true; });
     ASSERT_FALSE(loan.empty());
     pick(acChangeDueDate, EncodeDate(2027, 2, 1));
     Click(*form, acChangeDueDate);
     EXPECT_EQ(stored("SELECT due_at FROM loans WHERE id = ?", loan), "20270201");
 
-    const std::string request = only(5, [](TXarPatActivItem& item) { return item.GetRequestStatus() != 2; });
+    const std::string request = SelectOnly(*form, 5, [](TXarPatActivItem& item) { return item.GetRequestStatus() != 2; });
     ASSERT_FALSE(request.empty());
     pick(acChangeRequestExpireDate, EncodeDate(2027, 3, 1));
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning,
@@ -530,6 +507,99 @@ TEST_F(PatInfoCommands, AStackRequestIsRenewedAndCancelledThroughItsWindows)
     EXPECT_EQ(dialogs_->Calls, (std::vector<std::string>{"renew stack " + id, "cancel stack " + id}));
 }
 
+TEST_F(PatInfoCommands, BillChargesTheLoanAndMovesItToBilled)
+{
+    desk_->AddPatron("P0111", "Billed");
+    const auto items = desk_->FreeItems(1);
+    ASSERT_EQ(items.size(), 1u);
+    desk_->Lend("P0111", items[0], -40);
+    LogIn();
+    TCircPatInfoForm* form = Activity("P0111");
+    ASSERT_TRUE(SelectAll(*form, 2));
+    Click(*form, acBill);
+    EXPECT_EQ(desk_->Int("SELECT COUNT(*) FROM fines f JOIN items i ON i.id = f.item"
+                         " WHERE i.barcode = ? AND f.reason = 'Billed'",
+                         items[0]),
+              1);
+    // The refreshed page shows the loan as billed.
+    EXPECT_TRUE(SelectAll(*form, 3));
+    EXPECT_TRUE(form->GetEnabled());
+}
+
+TEST_F(PatInfoCommands, ActivateSwitchesEverySelectedRequestOnAgain)
+{
+    desk_->AddPatron("P0112", "Suspended");
+    const auto items = desk_->FreeItems(2);
+    ASSERT_EQ(items.size(), 2u);
+    for (const std::string& item : items) {
+        const int64_t request = desk_->Circulation().AddRequest("P0112", item, 10000);
+        desk_->Sql([request](sqlite3* db) {
+            server::TStatement off(db, "INSERT INTO request_flags(request, inactive) VALUES (?, 1)");
+            off.Bind(1, request);
+            off.Run();
+        });
+    }
+    ASSERT_EQ(desk_->Int(kInactiveRequests, "P0112"), 2);
+    LogIn();
+    TCircPatInfoForm* form = Activity("P0112");
+    ASSERT_TRUE(SelectAll(*form, 5));
+    ASSERT_EQ(form->SelectedActivityItems().size(), 2u);
+    Click(*form, acActive);
+    EXPECT_EQ(desk_->Int(kInactiveRequests, "P0112"), 0);
+    EXPECT_TRUE(form->GetEnabled());
+}
+
+TEST_F(PatInfoCommands, ChangePickupLocSendsTheChosenLocationAndCancelSendsNothing)
+{
+    desk_->AddPatron("P0113", "Mover");
+    const auto items = desk_->FreeItems(1);
+    ASSERT_EQ(items.size(), 1u);
+    desk_->Circulation().AddRequest("P0113", items[0], 10000);
+    const std::string pickup = "SELECT r.pickup FROM requests r JOIN items i ON i.id = r.item WHERE i.barcode = ?";
+    LogIn();
+    TCircPatInfoForm* form = Activity("P0113");
+    ASSERT_TRUE(SelectAll(*form, 5));
+    Responder().ExpectForm("TLocationChangeForm", [](ui::TForm& window) {
+        dynamic_cast<TLocationChangeForm&>(window).CancelBtn->Click();
+    });
+    Click(*form, acChangeRequestPkupLocation);
+    EXPECT_EQ(desk_->Int(pickup, items[0]), 10000);
+
+    ASSERT_TRUE(SelectAll(*form, 5));
+    int32_t chosen = -1;
+    Responder().ExpectForm("TLocationChangeForm", [&chosen](ui::TForm& window) {
+        auto& choose = dynamic_cast<TLocationChangeForm&>(window);
+        // Preset with the request's own; another one is chosen.
+        ASSERT_EQ(choose.GetSelectedLocation(), 10000);
+        for (int i = 0; i < choose.LocationComboBox->GetItems().GetCount() && chosen < 0; ++i) {
+            choose.LocationComboBox->SetItemIndex(i);
+            if (choose.GetSelectedLocation() != 10000) chosen = choose.GetSelectedLocation();
+        }
+        choose.OKBtn->Click();
+    });
+    Click(*form, acChangeRequestPkupLocation);
+    ASSERT_GT(chosen, 0);
+    EXPECT_EQ(desk_->Int(pickup, items[0]), chosen);
+    EXPECT_TRUE(form->GetEnabled());
+}
+
+TEST_F(PatInfoCommands, NotesSaysItIsNotImplementedAndSendsNothing)
+{
+    LogIn();
+    TCircPatInfoForm* form = Activity("P0021");
+    ASSERT_TRUE(SelectAll(*form, 1));
+    const int64_t before = desk_->Int("SELECT COUNT(*) FROM translog WHERE ? <> ''", "x");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Modify notes not implemented.");
+    // No category places the button; placed, it carries its command.
+    ui::TButton* notes = form->GetCommandButton(acNotes);
+    ASSERT_NE(notes, nullptr);
+    notes->SetTag(acNotes);
+    form->ActivityCommandButtonClick(notes);
+    EXPECT_EQ(desk_->Int("SELECT COUNT(*) FROM translog WHERE ? <> ''", "x"), before);
+    EXPECT_TRUE(desk_->CheckOuts().empty());
+    EXPECT_TRUE(form->GetEnabled());
+}
+
 TEST_F(PatInfoCommands, ARenewalFromAWindowOfServerBIsRenewedAtBWhileAIsCurrent)
 {
     TCommandsDesk other;
@@ -538,7 +608,7 @@ TEST_F(PatInfoCommands, ARenewalFromAWindowOfServerBIsRenewedAtBWhileAIsCurrent)
     ASSERT_EQ(items.size(), 1u);
     for (TCommandsDesk* desk : {desk_.get(), &other}) desk->Lend("P0110", items[0], 5);
     LogIn();
-    auto linkB = PatInfoLogIn(other.Desk().Port());
+    auto linkB = PatInfoLogIn(other.Port());
     SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &link_->Connection(); });
     TCircPatInfoForm* form = Activity("P0110", &linkB->Connection());
     ASSERT_TRUE(SelectAll(*form, 1));

@@ -362,7 +362,15 @@ void TCircPatInfoForm::BuildMenus()
     TransactionLogMenuItem = entry("TransactionLogMenuItem", "Transaction Log");
     AuditTrailMenuItem = entry("AuditTrailMenuItem", "Audit Trail");
     LostDamagedNoteMenuItem = entry("LostDamagedNoteMenuItem", "Lost/Damaged Note");
+    DepositAccountSearchMenuItem = entry("DepositAccountSearchMenuItem", "Deposit Account Search");
     entry("PrintSeparator", "-");
+    PrintMenuItem = entry("PrintMenuItem", "&Print");
+    SaveMenuItem = entry("SaveMenuItem", "&Save");
+    EmailMenuItem = entry("EmailMenuItem", "&E-mail");
+    PrintMenuItem->OnClick = [this](TObject*) { DoOutput(cmPrint); };
+    SaveMenuItem->OnClick = [this](TObject*) { DoOutput(cmSave); };
+    EmailMenuItem->OnClick = [this](TObject*) { DoOutput(cmEmail); };
+    DepositAccountSearchMenuItem->OnClick = [this](TObject*) { DepositAccountSearchActionExecute(); };
     CopyAction = new TAction(this);
     CopyAction->SetName("CopyAction");
     CopyAction->SetCaption("Copy");
@@ -1149,10 +1157,21 @@ void TCircPatInfoForm::PatInfoMenuPopup(TObject*)
     const int page = PatronInfoPageControl->GetActivePageIndex();
     for (TMenuItem* item : {ItemSeparator, ItemRecordMenuItem, ItemRequestsMenuItem, HoldingsRequestsMenuItem,
                             TransactionLogMenuItem, AuditTrailMenuItem, LostDamagedNoteMenuItem,
-                            BibliographicRecordMenuItem, ItemBookingsMenuItem})
+                            BibliographicRecordMenuItem, ItemBookingsMenuItem, DepositAccountSearchMenuItem})
         item->SetVisible(false);
     if (page == piAccount) AccountMenuPopup();
-    if (page != piActivity) return;
+    if (page == piActivity) ActivityMenuPopup();
+    if (DepositAccountsEnabled()) ShowMenuItemIfPermitted(DepositAccountSearchMenuItem);
+    bool any = false;
+    for (TMenuItem* item : {DepositAccountSearchMenuItem, BibliographicRecordMenuItem, ItemBookingsMenuItem,
+                            ItemRecordMenuItem, ItemRequestsMenuItem, HoldingsRequestsMenuItem, TransactionLogMenuItem,
+                            AuditTrailMenuItem, LostDamagedNoteMenuItem})
+        any = any || item->GetVisible();
+    ItemSeparator->SetVisible(any && ItemSeparator->GetVisible());
+}
+
+void TCircPatInfoForm::ActivityMenuPopup()
+{
     ShowMenuItemIfPermitted(ItemSeparator);
     ShowMenuItemIfPermitted(TransactionLogMenuItem);
     for (TMenuItem* item : {ItemRecordMenuItem, ItemRequestsMenuItem, HoldingsRequestsMenuItem, TransactionLogMenuItem})
@@ -1198,11 +1217,6 @@ void TCircPatInfoForm::ConnectionChanged()
     if (PatronInfoPageControl && PatronInfoPageControl->GetActivePage() == ActivityTabSheet &&
         ItemsTab->GetTabIndex() >= 0)
         ShowActivityCategory(ItemsTab->GetTabIndex());
-}
-
-void TCircPatInfoForm::DoOutput(int)
-{
-    // Print, Save and E-mail of this window come with its output work.
 }
 
 void TCircPatInfoForm::Broadcast(TConnection* connection, const std::string& notice, bool flag)

@@ -41,6 +41,7 @@ class TXarCkInResponse;
 class TXarCircResponse;
 class TCircMessageDisplayForm;
 class TReceiptBuffer;
+class TExportDataSet;
 struct TAccountInstitution;
 
 namespace ui {
@@ -117,6 +118,8 @@ public:
     virtual bool AskReason(TXarPatAcctRequest& request) = 0;
     virtual void ShowDepositAccount(TConnection* connection, const std::string& patronName, int patronId,
                                     TCircPatInfoForm& display) = 0;
+    // The deposit-account search window for the patron, searching at once.
+    virtual void SearchDepositAccounts(TConnection* connection, const std::string& patronBarcode) = 0;
 };
 void SetPatronAccountDialogs(std::shared_ptr<IPatronAccountDialogs> dialogs);
 std::shared_ptr<IPatronAccountDialogs> GetPatronAccountDialogs();
@@ -218,7 +221,13 @@ public:
     void LanguageChanged() override;
     void ConnectionChanged() override;
     bool CanOutput() override { return true; }
+    // Print, Save and E-mail of the current page's data set; nothing on a
+    // page without one.
     void DoOutput(int command) override;
+    // The card or MARC page: the patron's record with its secrets masked;
+    // Activity and Account: one data set per tab; nullptr otherwise.
+    std::shared_ptr<TExportDataSet> CreateExportData();
+    void DepositAccountSearchActionExecute();
     void Broadcast(TConnection* connection, const std::string& notice, bool flag) override;
 
     // Controls.
@@ -258,6 +267,10 @@ public:
     ui::TMenuItem* ItemBookingsMenuItem = nullptr;
     ui::TMenuItem* LostDamagedNoteMenuItem = nullptr;
     ui::TMenuItem* ItemSeparator = nullptr;
+    ui::TMenuItem* DepositAccountSearchMenuItem = nullptr;
+    ui::TMenuItem* PrintMenuItem = nullptr;
+    ui::TMenuItem* SaveMenuItem = nullptr;
+    ui::TMenuItem* EmailMenuItem = nullptr;
     ui::TMenuItem* CopyMenuItem = nullptr;
     ui::TAction* CopyAction = nullptr;
 
@@ -305,7 +318,11 @@ private:
     std::string PatronCardRowData(int row) const;
     // Activity commands (circ_pat_info_commands.cpp).
     void AccountMenuPopup();
+    void ActivityMenuPopup();
     void ShowLostDamagedNote();
+    // Output (circ_pat_info_output.cpp).
+    std::shared_ptr<TExportDataSet> CreateActivityExportData();
+    std::shared_ptr<TExportDataSet> CreateAccountExportData();
     void StartBatch();
     void HandleActivityResponse(TXarPatActivResponse& response);
     void HandleCheckOutResponse(TXarCkOutResponse& response);

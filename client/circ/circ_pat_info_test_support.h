@@ -1,7 +1,8 @@
 #pragma once
 // What the patron information window's tests share: the stand-in's desk
 // with the demo patrons (P0021 the activity patron) at 15 December 2026,
-// a fresh login per test with the parameters the window reads, and
+// a fresh login per test with the parameters the window reads, the
+// loopback fixture (own folders, a recording receipt printer), and
 // recording stand-ins for the account page and the window's other links.
 
 #include <memory>
@@ -10,6 +11,10 @@
 
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_pat_info_form.h"
+#include "client/circ/receipts/receipt_printer.h"
+#include "client/output/record_output.h"
+#include "client/circ/receipts/recording_receipt_printer.h"
+#include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/connection.h"
@@ -21,6 +26,7 @@
 #include "server/server_test_support.h"
 #include "utilities/date_time.h"
 #include "utilities/language/language_test_support.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex::patinfo_testing {
 
@@ -53,6 +59,23 @@ public:
     std::vector<std::string> Calls;
 };
 
+// What the window handed to Print, Save and E-mail.
+class TRecordingRecordOutput : public IRecordOutput {
+public:
+    struct TCall {
+        std::string Kind;  // "print", "save", "email"
+        std::shared_ptr<TExportDataSet> Data;
+        std::string Recipient;
+    };
+    void Print(std::shared_ptr<TExportDataSet> data) override { Calls.push_back({"print", std::move(data), ""}); }
+    void Save(std::shared_ptr<TExportDataSet> data) override { Calls.push_back({"save", std::move(data), ""}); }
+    void EmailTo(std::shared_ptr<TExportDataSet> data, const std::string& recipient) override
+    {
+        Calls.push_back({"email", std::move(data), recipient});
+    }
+    std::vector<TCall> Calls;
+};
+
 inline const TDateTime kPatInfoClock = EncodeDateTime(2026, 12, 15, 10, 0, 0, 0);
 
 class TPatInfoDesk {
@@ -83,6 +106,45 @@ inline std::unique_ptr<server::testing::TLoggedInConnection> PatInfoLogIn(int po
     link->Connection().RequestParameters(2, {10, 11, 12, 13, 18});
     return link;
 }
+
+inline void ReleasePatInfoWindows();
+
+// A test against a desk of its own (TPatInfoDesk or a subclass), made
+// before each test; the windows, the login and the desk go after it.
+template <class TDesk = TPatInfoDesk>
+class TPatInfoDeskTest : public ui::testing::TUiTest {
+protected:
+    explicit TPatInfoDeskTest(const char* folders) : folders_(folders) {}
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        desk_ = std::make_unique<TDesk>();
+        printer_ = std::make_shared<TRecordingReceiptPrinter>();
+        SetReceiptPrinter(printer_);
+    }
+    void TearDown() override
+    {
+        Responder().VerifyAndClear();
+        ReleasePatInfoWindows();
+        SetReceiptPrinter(nullptr);
+        SetCurrentConnectionProvider(nullptr);
+        link_.reset();
+        desk_.reset();
+        TUiTest::TearDown();
+    }
+    // Logs in to the desk with the window's parameters and these general ones.
+    void LogIn(const std::vector<int32_t>& general = {})
+    {
+        link_ = PatInfoLogIn(desk_->Port());
+        if (!general.empty()) link_->Connection().RequestParameters(0, general);
+    }
+
+    testing_support::TTemporaryUserFolders folders_;
+    testing_support::TLanguageFixture language_;
+    std::unique_ptr<TDesk> desk_;
+    std::unique_ptr<server::testing::TLoggedInConnection> link_;
+    std::shared_ptr<TRecordingReceiptPrinter> printer_;
+};
 
 inline std::vector<TCircPatInfoForm*> OpenPatInfoWindows()
 {

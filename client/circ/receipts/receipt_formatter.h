@@ -107,9 +107,9 @@ public:
     static int GetCopiesToPrint() { return TReceiptFormatterBase::GetCopiesToPrint(Kind); }
 };
 
-// The other kinds, with their body operations: ckout_receipt_formatter.h,
-// ckin_receipt_formatter.h and checkin_slip_formatters.h.
-class TFineReceiptFormatter : public TReceiptKindFormatter<TReceiptKind::Fine> {};
+// The kinds, with their body operations: ckout_receipt_formatter.h,
+// ckin_receipt_formatter.h, checkin_slip_formatters.h and
+// fine_receipt_formatter.h.
 
 class TCircPatronBarcodeReceiptUtil {
 public:

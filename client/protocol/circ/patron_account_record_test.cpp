@@ -9,8 +9,10 @@
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/circ/deposit_account_record.h"
+#include "client/protocol/circ/fine_codes.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
+#include "client/parameters/current_connection_test_util.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/grs1_test_support.h"
@@ -231,6 +233,30 @@ TEST(PatronAccountRecord, FineCodesAreNamedByTheClientUpTo23)
     EXPECT_EQ(GetFineCodeName(6), "Overdue");
     EXPECT_EQ(GetFineCodeName(23), "Damaged Item Replacement Fee");
     EXPECT_EQ(GetFineCodeName(57), "Sorry, the fine code could not be translated: 57");
+}
+
+class FineCodes : public testing_parameters::TCurrentConnectionTest {};
+
+TEST_F(FineCodes, HigherCodesAreTheServersAndTheBuiltInNamesStay)
+{
+    using testing_parameters::TItem;
+    Connection.Source.Arrive(pkCirculation, {testing_parameters::Nested(
+                                                 20, {TItem{57, "Interlibrary Loan Fee"}, TItem{6, "Late"},
+                                                      TItem{11, "Open Overdue"}, TItem{40, "Locker Key"}})});
+    EXPECT_EQ(GetFineCodeName(57), "Interlibrary Loan Fee");
+    EXPECT_EQ(GetFineCodeName(58), "58");
+    // The server's name for a built-in code is not taken.
+    EXPECT_EQ(GetFineCodeName(6), "Overdue");
+    const TFineCodeList list(&Connection);
+    std::vector<int> codes, adjustable;
+    for (const TFineCode& code : list.GetStrings(false)) codes.push_back(code.Code);
+    for (const TFineCode& code : list.GetStrings(true)) adjustable.push_back(code.Code);
+    EXPECT_EQ(codes, (std::vector<int>{57, 6, 11, 40}));
+    EXPECT_EQ(adjustable, (std::vector<int>{57, 6, 40}));
+    EXPECT_EQ(list.GetStrings(false)[1].Name, "Overdue");
+    Connected = false;
+    EXPECT_EQ(GetFineCodeName(57), "Sorry, the fine code could not be translated: 57");
+    EXPECT_TRUE(TFineCodeList(nullptr).GetCodes().empty());
 }
 
 TEST(DepositAccountRecord, AccountsLocationsAndFeesAreDecodedInWireOrder)

@@ -6,6 +6,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
+#include "client/protocol/circ/fine_codes.h"
 #include "client/protocol/protocol_errors.h"
 #include "utilities/exceptions.h"
 #include "utilities/logger.h"
@@ -262,6 +263,8 @@ std::string GetFineCodeName(int code)
 {
     if (FineCodeNamer()) return FineCodeNamer()(code);
     if (code >= 0 && code <= 23) return GetDataModuleMessage(FinesMessages(), "FineCode" + std::to_string(code));
+    // Higher codes are the server's own.
+    if (IParameterConnection* connection = GetCurrentParameterConnection()) return TFineCodeList(connection).GetName(code);
     return GetDataModuleMessage(FinesMessages(), "NotTranslatableString") + " " + std::to_string(code);
 }
 

@@ -108,10 +108,11 @@ private:
     int group_, count_;
 };
 
-// The name of a fee code: the installed namer's (the accounts module's,
-// which also knows the server's list); without one the built-in names of
-// 0-23 ("FinesModule" texts) and "Sorry, the fine code could not be
-// translated: <code>" for the rest.
+// The name of a fee code: the installed namer's when there is one; else
+// the built-in names of 0-23 ("FinesModule" texts), a higher code's name
+// in the current connection's list (TFineCodeList; the code in decimal
+// when not listed), and without a current connection "Sorry, the fine code
+// could not be translated: <code>".
 using TFineCodeNamer = std::function<std::string(int code)>;
 void SetFineCodeNamer(TFineCodeNamer namer);
 std::string GetFineCodeName(int code);
