@@ -1,13 +1,17 @@
 // The View Record window's menus over the stand-in server: the three menus
-// in their order with what the demo library hides, the authority headings
-// taken into the editor, the registration office's commands, the archive's
+// in their order with what the demo library hides (and what a registration
+// office sees), the authority headings taken into the editor, the
+// registration office's commands, the archive's
 // creation commands by level, the Holdings tab's buttons and dragging the
 // record out (a manifestation as its combined version, an expression as
 // nothing).
 
 #include <gtest/gtest.h>
 
+#include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/fields/task_package_reader.h"
+#include "client/cat/items/item_search_form.h"
+#include "client/connection_configuration.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/serials_holdings_notes_form.h"
@@ -20,6 +24,7 @@
 #include "client/opac/result_set_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
+#include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "components/halvex_grid.h"
@@ -378,6 +383,126 @@ TEST_F(RecordViewMenusTest, TheHoldingsTabsButtonsAndNotesOpenTheSelectedHolding
 
     form->BibStackRequestsAction->Execute();
     EXPECT_EQ(requests_->Calls, std::vector<std::string>{"stack " + std::to_string(viewTitle_)});
+}
+
+TEST_F(RecordViewMenusTest, ADoubleClickOnTheHoldingsViewsTheRecordAndItemSearchAsksForTheTitlesUnits)
+{
+    TOPACRecordViewForm* form = Open(viewTitle_);
+    ASSERT_TRUE(form->VisiblePages()[rvpHoldings]);
+    form->RecordViewPage->SetActivePageIndex(rvpHoldings);
+    for (int i = 0; i < form->HoldingsListBox->GetItems().GetCount(); ++i)
+        form->HoldingsListBox->GetItems().GetItem(i)->SetSelected(false);
+    form->HoldingsListBox->GetItems().GetItem(0)->SetSelected(true);
+    form->HoldingsListBox->SetItemIndex(0);
+    ASSERT_TRUE(form->HoldingsListBox->OnDblClick);
+    form->HoldingsListBox->OnDblClick(form->HoldingsListBox);
+    EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowHoldingsSearch DEFAULT-H HI hits 1"});
+
+    // "Item Search": the title's units, asked modally on the window's connection.
+    bool asked = false;
+    Responder().ExpectForm("TItemSearchForm", [&](ui::TForm& shown) {
+        auto& search = dynamic_cast<TItemSearchForm&>(shown);
+        asked = true;
+        EXPECT_EQ(search.GetRecordId(), std::to_string(viewTitle_));
+        EXPECT_EQ(search.GetConnection(), connection_);
+        EXPECT_EQ(search.GetOwner(), form);
+        search.CancelButton->Click();
+    });
+    form->HoldingsItemSearchButton->Click();
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(windows_->Calls.size(), 1u);
+}
+
+// "Create ISBN Prefix" and the ISBN letters: the window of the office, kept
+// open, adds its prefixes to the shown record through the adder it was given.
+class TRecordingPrefixWindows : public IISBNPrefixWindows {
+public:
+    void ShowCreateISBNPrefixForRecord(TMARCRec& record, IISBNPrefixAdder& adder, int state) override
+    {
+        Calls.push_back("prefix " + TMARCGeneralAdapter::GetControlNumber(&record) + " state " +
+                        std::to_string(state));
+        Adder = &adder;
+    }
+    void ShowCreateISBNPrefix(TMARCRec& record) override
+    {
+        Calls.push_back("letters " + TMARCGeneralAdapter::GetControlNumber(&record));
+    }
+    std::vector<std::string> Calls;
+    IISBNPrefixAdder* Adder = nullptr;
+};
+
+// A registration office: MARC flag 0 with the sub-flag 8 (general parameters 48 and 49).
+class RecordViewRegistrationOfficeTest : public RecordViewMenusTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RecordViewMenusTest::SetUpTestSuite();
+        server_->Parameters().LoadText("0 48 tree [0]\n0 49 tree [8]", "test");
+        // A publisher's authority record, numbered by the server.
+        server::TIsoRecord publisher;
+        publisher.Leader = "00000nz  a2200000n  4500";
+        publisher.Fields.push_back({"008", "061215n| azannaabn          |a aaa      "});
+        publisher.Fields.push_back({"110", server::DataField("2 ", {{'a', "Halvex Publishing"}})});
+        publisher_ = server_->Catalogue().StoreRecord(-1, server::BuildIso(publisher));
+    }
+    void SetUp() override
+    {
+        RecordViewMenusTest::SetUp();
+        // As the program does: the mode follows the current connection.
+        TMARCFlag::SetCurrentConnectionSource([this] { return MakeMARCFlagConnection(connection_); });
+        SetISBNPrefixWindows(prefixes_);
+    }
+    void TearDown() override
+    {
+        SetISBNPrefixWindows(nullptr);
+        TMARCFlag::SetCurrentConnectionSource(nullptr);
+        RecordViewMenusTest::TearDown();
+    }
+    static inline int64_t publisher_ = 0;
+    std::shared_ptr<TRecordingPrefixWindows> prefixes_ = std::make_shared<TRecordingPrefixWindows>();
+};
+
+TEST_F(RecordViewRegistrationOfficeTest, TheOfficeSeesItsEntriesAndItsPrefixesReachTheShownRecord)
+{
+    TOPACRecordViewForm* form = Open(publisher_);
+    ASSERT_TRUE(form->GetRegistrationOfficeMode());
+    // The office's labels are longer.
+    EXPECT_EQ(form->FullGrid->GetColumns()[0]->GetWidth(), 175);
+    const std::vector<std::string> authority{
+        "What's This?", "-", "Print...", "Save...", "E-mail...", "-", "Save Copy to Database", "-", "Copy", "-",
+        "Add Authority (off)", "Replace Heading In Editor (off)", "-", "Create ISBN Prefix",
+        "Hold Publisher for Address Labels", "Clear Publisher Address Labels", "Generate ISBN Letters",
+        "Generate Reminder Letter", "Generate Undelivered Book Reminder", "Generate Undelivered Periodical Reminder"};
+    EXPECT_EQ(Shown(form->AuthorityPopup->GetItems()), authority);
+    for (ui::TMenuItem* item : form->RegistrationOfficeMenuItems()) EXPECT_TRUE(item->GetVisible()) << item->GetName();
+
+    const std::string id = std::to_string(publisher_);
+    form->RegistrationActions[TOPACRecordViewForm::kCreateISBNPrefix]->Execute();
+    form->RegistrationActions[TOPACRecordViewForm::kGenerateISBNLetters]->Execute();
+    EXPECT_EQ(prefixes_->Calls, (std::vector<std::string>{"prefix " + id + " state " +
+                                                               std::to_string(form->GetSpecialState()),
+                                                           "letters " + id}));
+    // The prefix window stays open after the command; what it makes later
+    // is added to the record and saved.
+    ASSERT_NE(prefixes_->Adder, nullptr);
+    prefixes_->Adder->AddPrefixes({"978-91-7002"});
+    const std::optional<server::TIsoRecord> stored = server::ParseIso(server_->Catalogue().GetRecord(publisher_));
+    ASSERT_TRUE(stored.has_value());
+    int prefixes = 0;
+    for (const server::TIsoField& field : stored->Fields)
+        if (field.Tag == "920" && field.Data.find("\x1f" "a978-91-7002") != std::string::npos) ++prefixes;
+    EXPECT_EQ(prefixes, 1);
+
+    // A title: the two letter lines under the holdings relink entries.
+    form = Open(viewTitle_);
+    const std::vector<std::string> shown = Shown(form->RecordViewPopup->GetItems());
+    const auto book = std::find(shown.begin(), shown.end(), "Add to Undelivered Book Letter");
+    ASSERT_NE(book, shown.end());
+    EXPECT_EQ(*(book - 1), "-");
+    EXPECT_EQ(*(book - 2), "Release Holding(s) (off)");
+    ASSERT_NE(book + 1, shown.end());
+    EXPECT_EQ(*(book + 1), "Add to Undelivered Periodical Letter");
 }
 
 TEST_F(RecordViewMenusTest, ADragCarriesTheTitleAManifestationAsItsCombinedVersionAndAnExpressionNothing)
