@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/cat/editor/archive_records_form.h"
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/fields/task_package_reader.h"
 #include "client/cat/items/item_search_form.h"
@@ -21,6 +22,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/opac/record_view_commands.h"
 #include "client/opac/record_view_loopback_test_support.h"
+#include "client/opac/record_view_seams.h"
 #include "client/opac/result_set_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "server/archive_records.h"
 #include "server/authority_store.h"
 #include "server/iso_record.h"
 #include "server/linked_records.h"
@@ -122,6 +125,12 @@ protected:
         authority.Fields.push_back({"100", server::DataField("1 ", {{'a', "Lindqvist, Maria,"}, {'d', "1961-"}})});
         catalogue.LoadRecords(server::BuildIso(authority));
         authority_ = server::AuthorityRecords(catalogue).back().first;
+        // An archive's accession, from which a reel's record is made.
+        server::TIsoRecord accession;
+        accession.Leader = "00000ngm a2200000 a 4500";
+        accession.Fields.push_back({"245", server::DataField("00", {{'a', "Harbour films, accession 1"}})});
+        accession.Fields.push_back({"351", server::DataField("  ", {{'c', "Accession level."}})});
+        accession_ = catalogue.StoreRecord(-1, server::BuildIso(accession));
         stateTitle_ = server::AddDemoStateTitle(catalogue);
         server::SetTitleRecordState(catalogue, stateTitle_, 2, "alice");
     }
@@ -156,7 +165,7 @@ protected:
         return action->GetEnabled();
     }
 
-    static inline int64_t viewTitle_ = 0, work_ = 0, authority_ = 0, stateTitle_ = 0;
+    static inline int64_t viewTitle_ = 0, work_ = 0, authority_ = 0, stateTitle_ = 0, accession_ = 0;
     std::shared_ptr<TFakeHeadingManager> headings_ = std::make_shared<TFakeHeadingManager>();
     std::shared_ptr<TFakeRegistrationOffice> office_ = std::make_shared<TFakeRegistrationOffice>();
     std::shared_ptr<TStackRequests> requests_ = std::make_shared<TStackRequests>();
@@ -348,6 +357,41 @@ TEST(RecordViewArchiveTest, TheArchiveCommandsFollowTheLevelOfTheOrganisation)
             << what;
     }
     EXPECT_FALSE(ArchiveCreationAllowed(TArchiveCreation::ReelBib, nullptr, 0));
+}
+
+// The archive's editors, as the record view starts them.
+class TRecordingArchive : public IArchiveRecordService {
+public:
+    void Create(TArchiveCreation kind, TConnection*, const TMARCRec& record) override
+    {
+        Calls.push_back(std::to_string(static_cast<int>(kind)) + " " + TMARCGeneralAdapter::GetControlNumber(&record));
+    }
+    std::vector<std::string> Calls;
+};
+
+TEST_F(RecordViewMenusTest, AnAccessionStartsAReelsRecordAndViewArchiveShowsTheTitlesVersions)
+{
+    auto archive = std::make_shared<TRecordingArchive>();
+    SetArchiveRecordService(archive);
+    TOPACRecordViewForm* form = Open(accession_);
+    // Only the reel bib comes from an accession; the others stay off and do nothing.
+    for (ui::TAction* a : form->ArchiveActions) a->Execute();
+    SetArchiveRecordService(nullptr);
+    EXPECT_EQ(archive->Calls, std::vector<std::string>{std::to_string(static_cast<int>(TArchiveCreation::ReelBib)) +
+                                                       " " + std::to_string(accession_)});
+
+    // A version of the title kept when it was last replaced.
+    server::ArchiveTitle(server_->Catalogue(), viewTitle_, "alice");
+    form = Open(viewTitle_);
+    ASSERT_TRUE(form->ViewArchiveButton->GetEnabled());
+    form->ViewArchiveButton->Click();
+    TOPACViewArchiveRecordsForm* versions = nullptr;
+    for (ui::TForm* window : ui::Screen().GetForms())
+        if ((versions = dynamic_cast<TOPACViewArchiveRecordsForm*>(window))) break;
+    ASSERT_NE(versions, nullptr);
+    ASSERT_EQ(versions->GetVersionCount(), 1);
+    EXPECT_NE(versions->GetMARCForm(), nullptr);
+    ui::TComponent::Free(versions);
 }
 
 TEST_F(RecordViewMenusTest, TheHoldingsTabsButtonsAndNotesOpenTheSelectedHoldingsRecord)
