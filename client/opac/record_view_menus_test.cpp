@@ -159,6 +159,15 @@ protected:
         UninstallItemRecordClass();
         TRecordViewLoopbackTest::TearDown();
     }
+    // The title on its Holdings tab, no holdings row selected.
+    TOPACRecordViewForm* OpenOnHoldings(int64_t id)
+    {
+        TOPACRecordViewForm* form = Open(id);
+        if (form->VisiblePages()[rvpHoldings]) form->RecordViewPage->SetActivePageIndex(rvpHoldings);
+        for (int i = 0; i < form->HoldingsListBox->GetItems().GetCount(); ++i)
+            form->HoldingsListBox->GetItems().GetItem(i)->SetSelected(false);
+        return form;
+    }
     static bool Enabled(ui::TAction* action)
     {
         action->Update();
@@ -396,11 +405,8 @@ TEST_F(RecordViewMenusTest, AnAccessionStartsAReelsRecordAndViewArchiveShowsTheT
 
 TEST_F(RecordViewMenusTest, TheHoldingsTabsButtonsAndNotesOpenTheSelectedHoldingsRecord)
 {
-    TOPACRecordViewForm* form = Open(viewTitle_);
-    ASSERT_TRUE(form->VisiblePages()[rvpHoldings]);
-    form->RecordViewPage->SetActivePageIndex(rvpHoldings);
-    for (int i = 0; i < form->HoldingsListBox->GetItems().GetCount(); ++i)
-        form->HoldingsListBox->GetItems().GetItem(i)->SetSelected(false);
+    TOPACRecordViewForm* form = OpenOnHoldings(viewTitle_);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpHoldings);
     EXPECT_FALSE(Enabled(form->NotesAction));
     form->HoldingsListBox->GetItems().GetItem(0)->SetSelected(true);
     form->HoldingsListBox->SetItemIndex(0);
@@ -431,11 +437,8 @@ TEST_F(RecordViewMenusTest, TheHoldingsTabsButtonsAndNotesOpenTheSelectedHolding
 
 TEST_F(RecordViewMenusTest, ADoubleClickOnTheHoldingsViewsTheRecordAndItemSearchAsksForTheTitlesUnits)
 {
-    TOPACRecordViewForm* form = Open(viewTitle_);
-    ASSERT_TRUE(form->VisiblePages()[rvpHoldings]);
-    form->RecordViewPage->SetActivePageIndex(rvpHoldings);
-    for (int i = 0; i < form->HoldingsListBox->GetItems().GetCount(); ++i)
-        form->HoldingsListBox->GetItems().GetItem(i)->SetSelected(false);
+    TOPACRecordViewForm* form = OpenOnHoldings(viewTitle_);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpHoldings);
     form->HoldingsListBox->GetItems().GetItem(0)->SetSelected(true);
     form->HoldingsListBox->SetItemIndex(0);
     ASSERT_TRUE(form->HoldingsListBox->OnDblClick);
