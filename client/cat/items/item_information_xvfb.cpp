@@ -155,7 +155,13 @@ TEST_F(ItemInformationKeyboard, ANewItemIsSavedThenEditedAndGivenAStatusByKeys)
         .Keys("Return")
         .WaitFor("the status listed", [&] { return reopened->StatusList->GetItems().GetCount() == 1; })
         .Keys("alt+s")
-        .WaitFor("the status saved", [&] { return reopened->IsReleased(); });
+        // Saved, the window closes and may be freed before this looks: it is
+        // looked for among the open windows, never read once gone.
+        .WaitFor("the status saved", [&] {
+            for (ui::TForm* form : ui::Screen().GetForms())
+                if (form == reopened) return reopened->IsReleased();
+            return true;
+        });
     script.Start();
     EXPECT_TRUE(script.Finish());
     const std::vector<server::TItemCopy> items = storedItems();
