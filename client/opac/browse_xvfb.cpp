@@ -14,8 +14,7 @@
 #include "client/opac/browse_skip_form.h"
 #include "client/opac/heading_menus_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
-#include "client/opac/titles_search_test_support.h"
-#include "client/protocol/search/search_test_support.h"
+#include "client/opac/opac_xvfb_test_support.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
@@ -32,33 +31,24 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealBrowseTest : public ::testing::Test {
+class TRealBrowseTest : public opac_test::TRealOPACTest {
 protected:
+    TRealBrowseTest() : TRealOPACTest(false, 150) {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
+        TRealOPACTest::SetUp();
+        if (!Ready()) return;
         SetOPACWindows(windows_);
         SetBrowseSearchHandOver([this](TAPISearchPtr search, bool) { Searches.push_back(search->GetQueryText()); });
         SetSearchTypesModule(&types_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
     }
     void TearDown() override
     {
-        alarm(0);
         if (TOPACBrowseForm* form = TOPACBrowseForm::Instance()) ui::TComponent::Free(form);
         SetBrowseSearchHandOver(nullptr);
         SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
         SetSearchTypesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealOPACTest::TearDown();
     }
     TOPACBrowseForm* Open(const std::string& term, int use)
     {
@@ -71,12 +61,7 @@ protected:
                                {{"SearchAttributesBrowse4", "Title"},
                                 {"SearchAttributesBrowse1003", "Author"},
                                 {"SearchAttributesBrowse21", "Subject"}}};
-    server::testing::TTestServer server_{{}, true, false};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
     std::vector<std::string> Searches;
 };
 

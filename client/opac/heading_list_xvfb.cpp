@@ -16,6 +16,7 @@
 #include "client/opac/heading_menus_test_support.h"
 #include "client/opac/heading_seams.h"
 #include "client/opac/opac_windows_test_support.h"
+#include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/query.h"
 #include "client/protocol/records/heading_record.h"
@@ -37,34 +38,25 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealHeadingTest : public ::testing::Test {
+class TRealHeadingTest : public opac_test::TRealOPACTest {
 protected:
+    TRealHeadingTest() : TRealOPACTest(false, 150) {}
+    void BeforeLogIn() override { RegisterTypedTagClasses(); }
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        RegisterTypedTagClasses();
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
+        TRealOPACTest::SetUp();
+        if (!Ready()) return;
         SetOPACWindows(windows_);
         SetHeadingSearchHandOver([this](TAPISearchPtr search, bool) { Searches.push_back(search->GetQueryText()); });
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
     }
     void TearDown() override
     {
-        alarm(0);
         for (ui::TForm* form : ui::Screen().GetForms())
             if (dynamic_cast<TOPACCrossReferencesForm*>(form)) ui::TComponent::Free(form);
         if (THeadingListForm* form = THeadingListForm::Instance()) ui::TComponent::Free(form);
         SetHeadingSearchHandOver(nullptr);
         SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealOPACTest::TearDown();
     }
     THeadingListForm* Open(const std::string& term)
     {
@@ -92,12 +84,7 @@ protected:
     }
     static std::string Shot(const std::string& name) { return std::string(HALVEX_SCREENSHOT_DIR) + "/" + name; }
 
-    server::testing::TTestServer server_{{}, true, false};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
     std::vector<std::string> Searches;
 };
 

@@ -17,6 +17,7 @@
 #include "client/opac/holdings_view_form.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/opac_windows.h"
+#include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/search_start.h"
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
@@ -36,27 +37,18 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealHoldingsTest : public ::testing::Test {
+class TRealHoldingsTest : public opac_test::TRealOPACTest {
 protected:
-    void SetUp() override
+    void BeforeLogIn() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
         RegisterExtendedServicesClasses();
         InstallItemRecordClass();
         InstallTaskPackageRecordReader();
         SetOPACWindows(std::make_shared<TNoOPACWindows>());
         demo_ = server::AddDemoHoldingsRecords(server_.Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
     }
     void TearDown() override
     {
-        alarm(0);
         for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i) {
             ui::TComponent* component = ui::Application().GetComponent(i);
             if (dynamic_cast<TOPACHoldingsViewForm*>(component) || dynamic_cast<THoldingsResultSetForm*>(component) ||
@@ -66,10 +58,7 @@ protected:
         SetOPACWindows(nullptr);
         SetTaskPackageRecordReader(nullptr);
         UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealOPACTest::TearDown();
     }
     TOPACHoldingsViewForm* OpenHoldings(int64_t id)
     {
@@ -85,12 +74,7 @@ protected:
         return nullptr;
     }
 
-    server::testing::TTestServer server_;
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    TOldMessagesModule* old_ = nullptr;
     server::TDemoHoldings demo_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 class HoldingsScreenshot : public TRealHoldingsTest {};

@@ -14,6 +14,7 @@
 #include "client/opac/item_list_frame.h"
 #include "client/opac/item_list_host_form.h"
 #include "client/opac/opac_windows_test_support.h"
+#include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/search/search_test_support.h"
@@ -29,44 +30,32 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealItemListTest : public ::testing::Test {
+class TRealItemListTest : public opac_test::TRealOPACTest {
 protected:
-    void SetUp() override
+    void BeforeLogIn() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
         RegisterExtendedServicesClasses();
         InstallItemRecordClass();
         titles_ = server::AddDemoItemRecords(server_.Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
+    }
+    void SetUp() override
+    {
+        TRealOPACTest::SetUp();
+        if (!Ready()) return;
         host_ = ui::Create<TItemListHostForm>(&ui::Application());
         ASSERT_TRUE(host_->ShowTitle(&session_->Connection(), titles_.Monograph));
     }
     void TearDown() override
     {
-        alarm(0);
         if (host_) ui::TComponent::Free(host_);
         for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
             if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
                 ui::TComponent::Free(window);
         UninstallItemRecordClass();
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealOPACTest::TearDown();
     }
 
-    server::testing::TTestServer server_;
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
-    TOldMessagesModule* old_ = nullptr;
     server::TDemoItemTitles titles_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
     TItemListHostForm* host_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "client/opac/filter_lists.h"
 #include "client/opac/keyword_help_form.h"
 #include "client/opac/opac_windows_test_support.h"
+#include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/refine_search_form.h"
 #include "client/opac/saved_list_search_form.h"
 #include "client/opac/saved_list_test_support.h"
@@ -38,35 +39,25 @@ namespace {
 using ui::testing::TKeyScript;
 namespace tp = testing_parameters;
 
-class TRealNarrowingTest : public ::testing::Test {
+class TRealNarrowingTest : public opac_test::TRealOPACTest {
 protected:
+    TRealNarrowingTest() : TRealOPACTest(false, 150) {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
+        TRealOPACTest::SetUp();
+        if (!Ready()) return;
         SetOPACWindows(windows_);
         SetSearchHandOver([this](TAPISearchPtr search, bool) { Searches.push_back(search->GetQueryText()); });
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
         SetSearchTypesModule(&types_);
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-        connection_ = &session_->Connection();
     }
     void TearDown() override
     {
-        alarm(0);
         TSavedListSearchForm::SetFetcher(nullptr);
         SetSavedListActions(nullptr);
         SetSearchHandOver(nullptr);
         SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
         SetSearchTypesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealOPACTest::TearDown();
     }
     static std::string Shot(const std::string& name) { return std::string(HALVEX_SCREENSHOT_DIR) + "/" + name; }
     TAbstractSearchFilter& Filters() { return *connection_->GetSearchFilters(); }
@@ -85,13 +76,7 @@ protected:
                                 {"SearchAttributesKeyword1003", "Author"},
                                 {"SearchAttributesKeyword4", "Title"},
                                 {"SearchAttributesKeyword21", "Subject"}}};
-    server::testing::TTestServer server_{{}, true, false};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    TConnection* connection_ = nullptr;
     std::vector<std::string> Searches;
 };
 

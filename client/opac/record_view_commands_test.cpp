@@ -3,13 +3,23 @@
 // HandleServerMessage, holding and merging a duplicate title, holding three
 // holdings records and relinking them to another title, the enabling of
 // "&Requests" by tab and record, the agency request refusals, and "Add to
-// Purchase Order" with no, one and two open orders.
+// Purchase Order" with no, one and two open orders; items held elsewhere
+// relinked to the shown title, the units' order changed from it, and the
+// creation commands run into an editor.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "client/cat/derive/create_auth_choices_dlg.h"
+#include "client/cat/editor_list.h"
 #include "client/cat/holdings_relinker.h"
+#include "client/cat/items/change_item_order.h"
+#include "client/msg_disp_form.h"
+#include "client/msg_disp_test_support.h"
 #include "client/cat/linked/linked_record.h"
 #include "client/cat/items/item_information_form.h"
 #include "client/cat/items/item_record.h"
@@ -31,15 +41,21 @@
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/records/system_fields.h"
 #include "client/protocol/xar_pdu.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "client/protocol/records/marc_tag.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/check_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "server/bib_merge.h"
 #include "server/circulation.h"
 #include "server/iso_record.h"
+#include "server/item_units.h"
 #include "server/linked_records.h"
 #include "server/opac_record_extras.h"
+#include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {
 namespace {
@@ -542,6 +558,264 @@ TEST_F(RecordViewCommandsTest, CreatingFromARecordWithoutAControlNumberIsRefused
         Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
                                   "Cannot create holdings record from the bib record because it has no control number.");
         form->CreateRecord(command);
+        Responder().VerifyAndClear();
+    }
+}
+
+TEST_F(RecordViewCommandsTest, ItemsHeldFromAnotherTitleAreRelinkedToTheShownOneAndReleasedEitherWay)
+{
+    const auto titleWithItem = [this](const std::string& title, const std::string& barcode) {
+        const int64_t id = NewTitle(title);
+        server::TItemCopy copy;
+        copy.Barcode = barcode;
+        copy.Location = copy.ShelfLocation = 10000;
+        copy.ItemClass = 1;
+        server_->Catalogue().StoreItem(-1, id, copy);
+        return id;
+    };
+    const auto holdFirstItem = [this](int64_t title) {
+        TOPACRecordViewForm* form = Show(title, rvpItems);
+        EXPECT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpItems);
+        form->ItemFrame->ItemsListView->GetItems().GetItem(0)->SetSelected(true);
+        form->ItemFrame->UpdateSelection();
+        form->ItemFrame->HoldItemsAction->Execute();
+        EXPECT_EQ(connection_->GetHeldItems().size(), 1u);
+        return form;
+    };
+    const int64_t source = titleWithItem("Items to move", "39530010");
+    const int64_t destination = NewTitle("Where the items go");
+    connection_->GetHeldItems().clear();
+    TOPACRecordViewForm* form = Show(destination);
+    form->RelinkItemsAction->Update();
+    EXPECT_FALSE(form->RelinkItemsAction->GetEnabled());
+
+    holdFirstItem(source);
+    form = Show(destination);
+    form->RelinkItemsAction->Update();
+    ASSERT_TRUE(form->RelinkItemsAction->GetEnabled());
+    form->RelinkItemsAction->Execute();
+    EXPECT_TRUE(connection_->GetHeldItems().empty());
+    EXPECT_EQ(ItemBarcodes(destination), std::vector<std::string>{"39530010"});
+    EXPECT_TRUE(ItemBarcodes(source).empty());
+    // The view was refreshed: it shows the moved item.
+    auto* opac = dynamic_cast<IOPACRecord*>(form->GetCurrentObject());
+    ASSERT_NE(opac, nullptr);
+    EXPECT_EQ(opac->GetItemCount(), 1);
+    const auto said = [](const std::string& text) {
+        for (const std::string& line : test::OpenMessageWindowLines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(said("Relink of the selected items has been completed."));
+    const auto freeMessages = [] {
+        for (int i = ui::Application().GetComponentCount() - 1; i >= 0; --i)
+            if (auto* window = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
+                ui::TComponent::Free(window);
+    };
+    freeMessages();
+
+    // Held where the user may not go (location 30000): refused, and released all the same.
+    const int64_t other = titleWithItem("Items kept", "39530011");
+    holdFirstItem(other);
+    connection_->HeldItemOrigin[0] = connection_->HeldItemOrigin[1] = 30000;
+    form = Show(destination);
+    form->RelinkItemsAction->Execute();
+    EXPECT_TRUE(connection_->GetHeldItems().empty());
+    EXPECT_EQ(ItemBarcodes(other), std::vector<std::string>{"39530011"});
+    EXPECT_TRUE(said("Relink failed."));
+    freeMessages();
+}
+
+TEST_F(RecordViewCommandsTest, ChangeItemOrderRunsItsDialogWithTheWindowDisabledAndShowsTheNewOrder)
+{
+    const server::TDemoUnitsSerial serial = server::AddDemoUnitsSerial(server_->Catalogue());
+    TOPACRecordViewForm* form = Show(serial.Title, rvpItems);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpItems);
+    form->ChangeItemOrderAction->Update();
+    ASSERT_TRUE(form->ChangeItemOrderAction->GetEnabled());
+    const auto orderOf = [form](int64_t id) {
+        auto* opac = dynamic_cast<IOPACRecord*>(form->GetCurrentObject());
+        for (int n = 1; opac && n <= opac->GetItemCount(); ++n)
+            if (auto* item = dynamic_cast<TItemRecord*>(opac->GetItem(n)); item && item->GetItemID() == id)
+                return item->GetDisplayOrder();
+        return -1;
+    };
+    ASSERT_EQ(orderOf(serial.Items[0]), 0);
+    bool disabled = false;
+    // The first units set moved below the second and applied.
+    Responder().ExpectForm("TChangeItemOrderForm", [&](ui::TForm& shown) {
+        disabled = !form->GetEnabled();
+        auto& dialog = dynamic_cast<TChangeItemOrderForm&>(shown);
+        dialog.UnitsTree->SetFocusedNode(dialog.UnitsTree->GetRoot(0));
+        dialog.MoveDown();
+        dialog.ApplyClick();
+    });
+    form->ChangeItemOrderAction->Execute();
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(form->GetEnabled());
+    // Refreshed from the server: volume 1 of 2023 now comes second.
+    EXPECT_EQ(orderOf(serial.Items[0]), 1);
+    // Off the Items and Holdings tabs there is nothing to order.
+    form->RecordViewPage->SetActivePageIndex(rvpFull);
+    form->ChangeItemOrderAction->Update();
+    EXPECT_FALSE(form->ChangeItemOrderAction->GetEnabled());
+}
+
+// An editor that opens the files it is given and keeps every record opened in it.
+class TCreationEditor : public ICatEditor {
+public:
+    ui::TForm* GetEditorForm() override { return nullptr; }
+    TMARCRec* GetCurrentRecord() override { return Records.empty() ? nullptr : Records.back().get(); }
+    bool OpenRecordFile(const std::string& fileName) override { return Load(fileName); }
+    bool OpenWorkformFile(const std::string& fileName) override { return Load(fileName); }
+    void OpenDatabaseRecord(TPartialPtr<TMARCRec> record) override { Records.push_back(std::move(record)); }
+    void OpenRecord(TPartialPtr<TMARCRec> record, bool) override { Records.push_back(std::move(record)); }
+    void RefreshDisplay() override {}
+    void RefreshTabCaptions() override {}
+    bool IsRecordOpen(const std::string&, TConnection*) override { return false; }
+    int CountOpenRecordsOfFile(const std::string&) override { return 0; }
+    void CloseCurrentRecord() override {}
+    bool Load(const std::string& fileName)
+    {
+        Opened.push_back(std::filesystem::path(fileName).filename().string());
+        TPartialPtr<TMARCRec> record = TMARCRecFactory::LoadRecordFromFile(fileName, 0);
+        if (!record) return false;
+        Records.push_back(std::move(record));
+        return true;
+    }
+    std::vector<TPartialPtr<TMARCRec>> Records;
+    std::vector<std::string> Opened;
+};
+
+// The cataloguing settings' MARC format, by name.
+class TFormatSettings : public ICatalogingSettingsSource {
+public:
+    char GetMARCEditorSubfieldDelimiter() override { return '\\'; }
+    std::string GetBibliographicMARCFormatName() override { return Name; }
+    std::string Name;
+};
+
+class RecordViewCreationCommandsTest : public RecordViewCommandsTest {
+protected:
+    void SetUp() override
+    {
+        RecordViewCommandsTest::SetUp();
+        // The program's data folder with the workforms the commands start from.
+        data_ = std::filesystem::path(config_->Path()) / "data";
+        std::filesystem::create_directories(data_ / "Catalog");
+        setenv("HALVEX_DATA_DIR", data_.c_str(), 1);
+        Workform("Catalog/AnalyticA.wfm", "00000naa a2200000 a 4500");
+        Workform("Catalog/frbrexpr.wfm", "00000nam a2200000 a 4500");
+        Workform("Catalog/frbrmanifest.wfm", "00000nam a2200000 a 4500");
+        holdings_ = Workform("holdings.wfm", "00000nx  a2200000un 4500");
+        RegisterEditorWindowFactory([this]() -> ICatEditor* {
+            AddOpenEditor(&editor_);
+            SetActiveEditor(&editor_);
+            return &editor_;
+        });
+    }
+    void TearDown() override
+    {
+        RemoveOpenEditor(&editor_);
+        RegisterEditorWindowFactory(nullptr);
+        Globals().SetSettingsSource(nullptr);
+        unsetenv("HALVEX_DATA_DIR");
+        RecordViewCommandsTest::TearDown();
+    }
+    std::string Workform(const std::string& name, const std::string& leader)
+    {
+        server::TIsoRecord record;
+        record.Leader = leader;
+        record.Fields.push_back({"245", server::DataField("00", {{'a', "Workform"}})});
+        const std::string path = (data_ / name).string();
+        std::ofstream(path, std::ios::binary) << server::BuildIso(record);
+        return path;
+    }
+    // What the editor got from one command, the editor emptied before.
+    TMARCRec* Run(TOPACRecordViewForm* form, int command)
+    {
+        editor_.Records.clear();
+        form->CreateRecord(command);
+        return editor_.GetCurrentRecord();
+    }
+    static std::string Field(const TMARCRec* record, int tag, char code = 0)
+    {
+        const TMARCTag* field = record ? record->FindTag(tag, 0) : nullptr;
+        if (!field) return "(none)";
+        return code ? field->GetSubfield(code, 0) : field->GetData();
+    }
+
+    std::filesystem::path data_;
+    std::string holdings_;
+    TCreationEditor editor_;
+};
+
+TEST_F(RecordViewCreationCommandsTest, EachCreationCommandStartsItsRecordInTheEditorFromTheShownOne)
+{
+    const std::string id = std::to_string(viewTitle_);
+    TOPACRecordViewForm* form = Show(viewTitle_);
+
+    // Holdings: from the workform the user chooses, and from the default one.
+    Responder().ExpectOpenFile(holdings_);
+    TMARCRec* made = Run(form, TOPACRecordViewForm::kCreateHoldingsFromWorkform);
+    Responder().VerifyAndClear();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRecordKind(), kRecordKindHoldings);
+    EXPECT_EQ(NumberOrNone(Field(made, 4)), viewTitle_);
+    TCatalogingRegistryInterface().SetMARCEditorDefaultHoldingsWorkform(holdings_);
+    made = Run(form, TOPACRecordViewForm::kCreateHoldings);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(NumberOrNone(Field(made, 4)), viewTitle_);
+
+    // An analytic of the monograph, its host entry naming the title.
+    made = Run(form, TOPACRecordViewForm::kCreateAnalytic);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(editor_.Opened.back(), "AnalyticA.wfm");
+    EXPECT_EQ(made->GetLeader()[7], 'a');
+    EXPECT_EQ(Field(made, 773, 'w'), id);
+
+    // Authority records from the headings ticked in the dialog: the 100 and the 650.
+    Responder().ExpectForm("TCreateAuthChoicesDlg", [](ui::TForm& shown) {
+        auto& dialog = dynamic_cast<TCreateAuthChoicesDlg&>(shown);
+        EXPECT_EQ(dialog.HeadingsCheckListBox->GetItems().GetCount(), 2);
+        dialog.CheckAllButton->Click();
+        dialog.OKButton->Click();
+    });
+    Run(form, TOPACRecordViewForm::kCreateAuthority);
+    Responder().VerifyAndClear();
+    ASSERT_EQ(editor_.Records.size(), 2u);
+    for (const auto& authority : editor_.Records) EXPECT_EQ(authority->GetRecordKind(), kRecordKindAuthority);
+    EXPECT_EQ(Field(editor_.Records[0].get(), 100, 'a').rfind("Lindqvist, Maja", 0), 0u);
+    EXPECT_EQ(Field(editor_.Records[1].get(), 150, 'a').rfind("Cataloging", 0), 0u);
+
+    // An expression of the work, a manifestation of the expression, each from its default workform.
+    const int64_t expression = server::ChildrenOf(server_->Catalogue(), work_).at(1);
+    made = Run(Show(work_), TOPACRecordViewForm::kCreateExpression);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(TFRBRMARCAdapter::IsExpression(made));
+    made = Run(Show(expression), TOPACRecordViewForm::kCreateManifestation);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(TFRBRMARCAdapter::IsManifestation(made));
+    // From a workform the user chooses.
+    Responder().ExpectOpenFile((data_ / "Catalog/frbrexpr.wfm").string());
+    made = Run(Show(work_), TOPACRecordViewForm::kCreateExpressionFromWorkform);
+    Responder().VerifyAndClear();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(TFRBRMARCAdapter::IsExpression(made));
+}
+
+TEST_F(RecordViewCreationCommandsTest, AuthorityRecordsComeOnlyFromMARC21AndUNIMARCRecords)
+{
+    auto settings = std::make_shared<TFormatSettings>();
+    Globals().SetSettingsSource(settings);
+    TOPACRecordViewForm* form = Show(viewTitle_);
+    for (int format : {kFormatCATMARC, kFormatSWEMARC, kFormatUNIMARCWithMARC21Auth}) {
+        settings->Name = Globals().GetFormatName(format);
+        ASSERT_EQ(form->GetCurrentMARCRecord()->GetRecordFormat(), format);
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                                  "This feature is only available for MARC21 and UNIMARC records.");
+        EXPECT_EQ(Run(form, TOPACRecordViewForm::kCreateAuthority), nullptr) << format;
         Responder().VerifyAndClear();
     }
 }

@@ -56,6 +56,7 @@ class IListViewValue;
 class TLinkedBibRecord;
 class TMARCRecordDragObject;
 class TXMLEditWatch;
+class IISBNPrefixAdder;
 
 class TOPACRecordViewForm : public THalvexForm,
                             public IItemUpdater,
@@ -375,6 +376,8 @@ private:
     std::shared_ptr<TMARCRecordDragObject> dragObject_;
     int dragStartX_ = 0, dragStartY_ = 0;
     bool registrationOfficeMode_ = false;
+    // "Create ISBN Prefix" adds through it for as long as its window stays open.
+    std::shared_ptr<IISBNPrefixAdder> prefixAdder_;
     bool HasControlNumberForCreation();
     int32_t heldBibForMerge_ = -1;
     ui::TForm* addItemWindow_ = nullptr;

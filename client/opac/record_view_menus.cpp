@@ -333,6 +333,8 @@ void TOPACRecordViewForm::ApplyMenuVisibility()
     show(BulkCheckInMenuItem, qel);
     registrationOfficeMode_ = TMARCFlag::IsRegistrationOffice();
     for (ui::TMenuItem* item : RegistrationOfficeMenuItems()) show(item, registrationOfficeMode_);
+    // The office's field labels are longer.
+    if (registrationOfficeMode_) FullGrid->GetColumns()[0]->SetWidth(175);
 }
 
 // ---- Holdings and requests
@@ -407,8 +409,8 @@ void TOPACRecordViewForm::RunRegistrationCommand(int command)
     switch (command) {
     case kCreateISBNPrefix:
         if (currentMARC_) {
-            TRecordViewPrefixAdder adder(*this);
-            ISBNPrefixWindows().ShowCreateISBNPrefixForRecord(*currentMARC_, adder, GetSpecialState());
+            if (!prefixAdder_) prefixAdder_ = std::make_shared<TRecordViewPrefixAdder>(*this);
+            ISBNPrefixWindows().ShowCreateISBNPrefixForRecord(*currentMARC_, *prefixAdder_, GetSpecialState());
         }
         break;
     case kHoldPublisher:

@@ -1,13 +1,18 @@
 // The View Record window's menus over the stand-in server: the three menus
-// in their order with what the demo library hides, the authority headings
-// taken into the editor, the registration office's commands, the archive's
+// in their order with what the demo library hides (and what a registration
+// office sees), the authority headings taken into the editor, the
+// registration office's commands, the archive's
 // creation commands by level, the Holdings tab's buttons and dragging the
 // record out (a manifestation as its combined version, an expression as
 // nothing).
 
 #include <gtest/gtest.h>
 
+#include "client/cat/editor/archive_records_form.h"
+#include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/fields/task_package_reader.h"
+#include "client/cat/items/item_search_form.h"
+#include "client/connection_configuration.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/serials_holdings_notes_form.h"
@@ -17,9 +22,11 @@
 #include "client/parameters/current_connection.h"
 #include "client/opac/record_view_commands.h"
 #include "client/opac/record_view_loopback_test_support.h"
+#include "client/opac/record_view_seams.h"
 #include "client/opac/result_set_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
+#include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "components/halvex_grid.h"
@@ -30,6 +37,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "server/archive_records.h"
 #include "server/authority_store.h"
 #include "server/iso_record.h"
 #include "server/linked_records.h"
@@ -117,6 +125,12 @@ protected:
         authority.Fields.push_back({"100", server::DataField("1 ", {{'a', "Lindqvist, Maria,"}, {'d', "1961-"}})});
         catalogue.LoadRecords(server::BuildIso(authority));
         authority_ = server::AuthorityRecords(catalogue).back().first;
+        // An archive's accession, from which a reel's record is made.
+        server::TIsoRecord accession;
+        accession.Leader = "00000ngm a2200000 a 4500";
+        accession.Fields.push_back({"245", server::DataField("00", {{'a', "Harbour films, accession 1"}})});
+        accession.Fields.push_back({"351", server::DataField("  ", {{'c', "Accession level."}})});
+        accession_ = catalogue.StoreRecord(-1, server::BuildIso(accession));
         stateTitle_ = server::AddDemoStateTitle(catalogue);
         server::SetTitleRecordState(catalogue, stateTitle_, 2, "alice");
     }
@@ -145,13 +159,22 @@ protected:
         UninstallItemRecordClass();
         TRecordViewLoopbackTest::TearDown();
     }
+    // The title on its Holdings tab, no holdings row selected.
+    TOPACRecordViewForm* OpenOnHoldings(int64_t id)
+    {
+        TOPACRecordViewForm* form = Open(id);
+        if (form->VisiblePages()[rvpHoldings]) form->RecordViewPage->SetActivePageIndex(rvpHoldings);
+        for (int i = 0; i < form->HoldingsListBox->GetItems().GetCount(); ++i)
+            form->HoldingsListBox->GetItems().GetItem(i)->SetSelected(false);
+        return form;
+    }
     static bool Enabled(ui::TAction* action)
     {
         action->Update();
         return action->GetEnabled();
     }
 
-    static inline int64_t viewTitle_ = 0, work_ = 0, authority_ = 0, stateTitle_ = 0;
+    static inline int64_t viewTitle_ = 0, work_ = 0, authority_ = 0, stateTitle_ = 0, accession_ = 0;
     std::shared_ptr<TFakeHeadingManager> headings_ = std::make_shared<TFakeHeadingManager>();
     std::shared_ptr<TFakeRegistrationOffice> office_ = std::make_shared<TFakeRegistrationOffice>();
     std::shared_ptr<TStackRequests> requests_ = std::make_shared<TStackRequests>();
@@ -345,13 +368,45 @@ TEST(RecordViewArchiveTest, TheArchiveCommandsFollowTheLevelOfTheOrganisation)
     EXPECT_FALSE(ArchiveCreationAllowed(TArchiveCreation::ReelBib, nullptr, 0));
 }
 
+// The archive's editors, as the record view starts them.
+class TRecordingArchive : public IArchiveRecordService {
+public:
+    void Create(TArchiveCreation kind, TConnection*, const TMARCRec& record) override
+    {
+        Calls.push_back(std::to_string(static_cast<int>(kind)) + " " + TMARCGeneralAdapter::GetControlNumber(&record));
+    }
+    std::vector<std::string> Calls;
+};
+
+TEST_F(RecordViewMenusTest, AnAccessionStartsAReelsRecordAndViewArchiveShowsTheTitlesVersions)
+{
+    auto archive = std::make_shared<TRecordingArchive>();
+    SetArchiveRecordService(archive);
+    TOPACRecordViewForm* form = Open(accession_);
+    // Only the reel bib comes from an accession; the others stay off and do nothing.
+    for (ui::TAction* a : form->ArchiveActions) a->Execute();
+    SetArchiveRecordService(nullptr);
+    EXPECT_EQ(archive->Calls, std::vector<std::string>{std::to_string(static_cast<int>(TArchiveCreation::ReelBib)) +
+                                                       " " + std::to_string(accession_)});
+
+    // A version of the title kept when it was last replaced.
+    server::ArchiveTitle(server_->Catalogue(), viewTitle_, "alice");
+    form = Open(viewTitle_);
+    ASSERT_TRUE(form->ViewArchiveButton->GetEnabled());
+    form->ViewArchiveButton->Click();
+    TOPACViewArchiveRecordsForm* versions = nullptr;
+    for (ui::TForm* window : ui::Screen().GetForms())
+        if ((versions = dynamic_cast<TOPACViewArchiveRecordsForm*>(window))) break;
+    ASSERT_NE(versions, nullptr);
+    ASSERT_EQ(versions->GetVersionCount(), 1);
+    EXPECT_NE(versions->GetMARCForm(), nullptr);
+    ui::TComponent::Free(versions);
+}
+
 TEST_F(RecordViewMenusTest, TheHoldingsTabsButtonsAndNotesOpenTheSelectedHoldingsRecord)
 {
-    TOPACRecordViewForm* form = Open(viewTitle_);
-    ASSERT_TRUE(form->VisiblePages()[rvpHoldings]);
-    form->RecordViewPage->SetActivePageIndex(rvpHoldings);
-    for (int i = 0; i < form->HoldingsListBox->GetItems().GetCount(); ++i)
-        form->HoldingsListBox->GetItems().GetItem(i)->SetSelected(false);
+    TOPACRecordViewForm* form = OpenOnHoldings(viewTitle_);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpHoldings);
     EXPECT_FALSE(Enabled(form->NotesAction));
     form->HoldingsListBox->GetItems().GetItem(0)->SetSelected(true);
     form->HoldingsListBox->SetItemIndex(0);
@@ -378,6 +433,123 @@ TEST_F(RecordViewMenusTest, TheHoldingsTabsButtonsAndNotesOpenTheSelectedHolding
 
     form->BibStackRequestsAction->Execute();
     EXPECT_EQ(requests_->Calls, std::vector<std::string>{"stack " + std::to_string(viewTitle_)});
+}
+
+TEST_F(RecordViewMenusTest, ADoubleClickOnTheHoldingsViewsTheRecordAndItemSearchAsksForTheTitlesUnits)
+{
+    TOPACRecordViewForm* form = OpenOnHoldings(viewTitle_);
+    ASSERT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpHoldings);
+    form->HoldingsListBox->GetItems().GetItem(0)->SetSelected(true);
+    form->HoldingsListBox->SetItemIndex(0);
+    ASSERT_TRUE(form->HoldingsListBox->OnDblClick);
+    form->HoldingsListBox->OnDblClick(form->HoldingsListBox);
+    EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowHoldingsSearch DEFAULT-H HI hits 1"});
+
+    // "Item Search": the title's units, asked modally on the window's connection.
+    bool asked = false;
+    Responder().ExpectForm("TItemSearchForm", [&](ui::TForm& shown) {
+        auto& search = dynamic_cast<TItemSearchForm&>(shown);
+        asked = true;
+        EXPECT_EQ(search.GetRecordId(), std::to_string(viewTitle_));
+        EXPECT_EQ(search.GetConnection(), connection_);
+        EXPECT_EQ(search.GetOwner(), form);
+        search.CancelButton->Click();
+    });
+    form->HoldingsItemSearchButton->Click();
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(windows_->Calls.size(), 1u);
+}
+
+// "Create ISBN Prefix" and the ISBN letters: the window of the office, kept
+// open, adds its prefixes to the shown record through the adder it was given.
+class TRecordingPrefixWindows : public IISBNPrefixWindows {
+public:
+    void ShowCreateISBNPrefixForRecord(TMARCRec& record, IISBNPrefixAdder& adder, int state) override
+    {
+        Calls.push_back("prefix " + TMARCGeneralAdapter::GetControlNumber(&record) + " state " +
+                        std::to_string(state));
+        Adder = &adder;
+    }
+    void ShowCreateISBNPrefix(TMARCRec& record) override
+    {
+        Calls.push_back("letters " + TMARCGeneralAdapter::GetControlNumber(&record));
+    }
+    std::vector<std::string> Calls;
+    IISBNPrefixAdder* Adder = nullptr;
+};
+
+// A registration office: MARC flag 0 with the sub-flag 8 (general parameters 48 and 49).
+class RecordViewRegistrationOfficeTest : public RecordViewMenusTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RecordViewMenusTest::SetUpTestSuite();
+        server_->Parameters().LoadText("0 48 tree [0]\n0 49 tree [8]", "test");
+        // A publisher's authority record, numbered by the server.
+        server::TIsoRecord publisher;
+        publisher.Leader = "00000nz  a2200000n  4500";
+        publisher.Fields.push_back({"008", "061215n| azannaabn          |a aaa      "});
+        publisher.Fields.push_back({"110", server::DataField("2 ", {{'a', "Halvex Publishing"}})});
+        publisher_ = server_->Catalogue().StoreRecord(-1, server::BuildIso(publisher));
+    }
+    void SetUp() override
+    {
+        RecordViewMenusTest::SetUp();
+        // As the program does: the mode follows the current connection.
+        TMARCFlag::SetCurrentConnectionSource([this] { return MakeMARCFlagConnection(connection_); });
+        SetISBNPrefixWindows(prefixes_);
+    }
+    void TearDown() override
+    {
+        SetISBNPrefixWindows(nullptr);
+        TMARCFlag::SetCurrentConnectionSource(nullptr);
+        RecordViewMenusTest::TearDown();
+    }
+    static inline int64_t publisher_ = 0;
+    std::shared_ptr<TRecordingPrefixWindows> prefixes_ = std::make_shared<TRecordingPrefixWindows>();
+};
+
+TEST_F(RecordViewRegistrationOfficeTest, TheOfficeSeesItsEntriesAndItsPrefixesReachTheShownRecord)
+{
+    TOPACRecordViewForm* form = Open(publisher_);
+    ASSERT_TRUE(form->GetRegistrationOfficeMode());
+    // The office's labels are longer.
+    EXPECT_EQ(form->FullGrid->GetColumns()[0]->GetWidth(), 175);
+    const std::vector<std::string> authority{
+        "What's This?", "-", "Print...", "Save...", "E-mail...", "-", "Save Copy to Database", "-", "Copy", "-",
+        "Add Authority (off)", "Replace Heading In Editor (off)", "-", "Create ISBN Prefix",
+        "Hold Publisher for Address Labels", "Clear Publisher Address Labels", "Generate ISBN Letters",
+        "Generate Reminder Letter", "Generate Undelivered Book Reminder", "Generate Undelivered Periodical Reminder"};
+    EXPECT_EQ(Shown(form->AuthorityPopup->GetItems()), authority);
+    for (ui::TMenuItem* item : form->RegistrationOfficeMenuItems()) EXPECT_TRUE(item->GetVisible()) << item->GetName();
+
+    const std::string id = std::to_string(publisher_);
+    form->RegistrationActions[TOPACRecordViewForm::kCreateISBNPrefix]->Execute();
+    form->RegistrationActions[TOPACRecordViewForm::kGenerateISBNLetters]->Execute();
+    EXPECT_EQ(prefixes_->Calls, (std::vector<std::string>{"prefix " + id + " state " +
+                                                               std::to_string(form->GetSpecialState()),
+                                                           "letters " + id}));
+    // The prefix window stays open after the command; what it makes later
+    // is added to the record and saved.
+    ASSERT_NE(prefixes_->Adder, nullptr);
+    prefixes_->Adder->AddPrefixes({"978-91-7002"});
+    const std::optional<server::TIsoRecord> stored = server::ParseIso(server_->Catalogue().GetRecord(publisher_));
+    ASSERT_TRUE(stored.has_value());
+    int prefixes = 0;
+    for (const server::TIsoField& field : stored->Fields)
+        if (field.Tag == "920" && field.Data.find("\x1f" "a978-91-7002") != std::string::npos) ++prefixes;
+    EXPECT_EQ(prefixes, 1);
+
+    // A title: the two letter lines under the holdings relink entries.
+    form = Open(viewTitle_);
+    const std::vector<std::string> shown = Shown(form->RecordViewPopup->GetItems());
+    const auto book = std::find(shown.begin(), shown.end(), "Add to Undelivered Book Letter");
+    ASSERT_NE(book, shown.end());
+    EXPECT_EQ(*(book - 1), "-");
+    EXPECT_EQ(*(book - 2), "Release Holding(s) (off)");
+    ASSERT_NE(book + 1, shown.end());
+    EXPECT_EQ(*(book + 1), "Add to Undelivered Periodical Letter");
 }
 
 TEST_F(RecordViewMenusTest, ADragCarriesTheTitleAManifestationAsItsCombinedVersionAndAnExpressionNothing)

@@ -107,6 +107,8 @@ TEST_F(RecordViewStatusTest, ALineWithoutANumberIsListedAsZeroAndACancelledOrder
     EXPECT_EQ(frame_->LabelForPODateLabel->GetCaption(), "Cancel Date:");
     EXPECT_EQ(frame_->PODateLabel->GetCaption(), "11/15/2025");
     EXPECT_EQ(frame_->VendorLabel->GetCaption(), "Demo Books Ltd");
+    // This order names no acquisitions address.
+    EXPECT_EQ(frame_->LocationLabel->GetCaption(), "");
     EXPECT_EQ(frame_->POPriceCurrencyLabel->GetValue(), 249500);
     EXPECT_FALSE(frame_->PreviousPOBtn->GetEnabled());
     EXPECT_TRUE(frame_->NextPOBtn->GetEnabled());
@@ -129,6 +131,9 @@ TEST_F(RecordViewStatusTest, ThreeInvoicesArePagedAndAPaidInvoiceCanOnlyBeViewed
     EXPECT_EQ(frame_->LabelForPODateLabel->GetCaption(), "Date:");
     EXPECT_EQ(frame_->PODateLabel->GetCaption(), "1/5/2026");
     EXPECT_EQ(frame_->POStatusLabel->GetCaption(), "On Order");
+    // The order's location is the acquisitions address it names (1/10052).
+    EXPECT_EQ(frame_->LocationLabel->GetCaption(), "Main Library Acquisitions");
+    EXPECT_EQ(frame_->LocationLabel->GetHint(), "Main Library Acquisitions");
     EXPECT_EQ(frame_->PaymentStatusLabel->GetCaption(), "Paid in Full");
     EXPECT_EQ(frame_->VoucherIDLabel->GetCaption(), "V-8001");
     EXPECT_EQ(frame_->AmountPaidCurrencyLabel->GetValue(), 813500);

@@ -10,6 +10,7 @@
 
 #include "client/data_modules.h"
 #include "client/opac/opac_windows_test_support.h"
+#include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/result_set_form.h"
 #include "client/opac/search_start.h"
 #include "client/opac/sort_result_set.h"
@@ -35,30 +36,21 @@ std::string Author(ISearchManager& manager, int position)
     return field ? field->GetSubfield('a', 0) : std::string();
 }
 
-class TRealListTest : public ::testing::Test {
+class TRealListTest : public opac_test::TRealOPACTest {
 protected:
+    TRealListTest() : TRealOPACTest(true) {}
     void SetUp() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
+        TRealOPACTest::SetUp();
+        if (!Ready()) return;
         SetOPACWindows(windows_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
     }
     void TearDown() override
     {
-        alarm(0);
         if (TOPACResultSetForm* list = TOPACResultSetForm::Instance()) ui::TComponent::Free(list);
         windows_->Manager.reset();
         SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealOPACTest::TearDown();
     }
     TOPACResultSetForm* OpenList()
     {
@@ -66,12 +58,7 @@ protected:
         return TOPACResultSetForm::Instance();
     }
 
-    server::testing::TTestServer server_{{}, true, true};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 class ListScreenshot : public TRealListTest {};

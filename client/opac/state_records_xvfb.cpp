@@ -12,6 +12,7 @@
 
 #include "client/data_modules.h"
 #include "client/opac/opac_windows_test_support.h"
+#include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/search_state_records_form.h"
 #include "client/opac/state_records_test_support.h"
 #include "client/opac/titles_search_test_support.h"
@@ -31,35 +32,24 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TRealStateRecordsTest : public ::testing::Test {
+class TRealStateRecordsTest : public opac_test::TRealOPACTest {
 protected:
-    void SetUp() override
+    TRealStateRecordsTest() : TRealOPACTest(false, 150) {}
+    void BeforeLogIn() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
         RegisterExtendedServicesClasses();
-        setenv("HALVEX_CONFIG_DIR", config_.Path().c_str(), 1);
-        SetSearchUI(ui_);
         SetOPACWindows(windows_);
         SetStateRecordXmlEditor(editor_);
-        old_ = ui::Create<TOldMessagesModule>(&ui::Application());
-        SetOldMessagesModule(&old_->GetMessageTable());
         server::AddDemoStateRecords(server_.Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
     }
     void TearDown() override
     {
-        alarm(0);
         for (ui::TForm* form : ui::Screen().GetForms())
             if (dynamic_cast<TOPACViewStateRecordsForm*>(form) || dynamic_cast<TOPACSearchStateRecordsForm*>(form))
                 ui::TComponent::Free(form);
         SetStateRecordXmlEditor(nullptr);
         SetOPACWindows(nullptr);
-        SetSearchUI(nullptr);
-        SetOldMessagesModule(nullptr);
-        if (old_) ui::TComponent::Free(old_);
-        session_.reset();
+        TRealOPACTest::TearDown();
     }
     static TOPACViewStateRecordsForm* Results()
     {
@@ -73,14 +63,9 @@ protected:
     }
     static std::string Shot(const std::string& name) { return std::string(HALVEX_SCREENSHOT_DIR) + "/" + name; }
 
-    server::testing::TTestServer server_{{}, true, false};
-    server::testing::TTempDir config_;
-    std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
     std::shared_ptr<opac_test::TRecordingStateXmlEditor> editor_ =
         std::make_shared<opac_test::TRecordingStateXmlEditor>();
-    TOldMessagesModule* old_ = nullptr;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 class StateRecordsScreenshot : public TRealStateRecordsTest {};
