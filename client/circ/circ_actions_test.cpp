@@ -7,6 +7,7 @@
 
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
+#include "client/circ/circ_windows_test_support.h"
 #include "client/circ/loan_page_access.h"
 #include "client/circ/receipts/fee_receipt_file.h"
 #include "client/circ/receipts/receipts_test_support.h"
@@ -158,8 +159,7 @@ TEST_F(CircActions, RequestsAccessRefusesWhatIsNoIdAndKeepsTheDialog)
         {ramStackRequests, "", "AB12", "Id must be numeric"},
         {ramStackRequests, "", "123", nullptr},
     };
-    std::vector<std::string> searched;
-    SetStackRequestSearchOpener([&](TConnection*, const std::string& term) { searched.push_back(term); });
+    circ_testing::TInstalledCircWindows windows;
     for (const Case& c : cases) {
         auto* dialog = Create<TRequestsAccessForm>(&Application());
         dialog->Mode = c.Mode;
@@ -175,8 +175,8 @@ TEST_F(CircActions, RequestsAccessRefusesWhatIsNoIdAndKeepsTheDialog)
         Responder().VerifyAndClear();
         TComponent::Free(dialog);
     }
-    SetStackRequestSearchOpener(nullptr);
-    EXPECT_EQ(searched, std::vector<std::string>{"123"});
+    // The stack-request search is the closed-stack module's.
+    EXPECT_EQ(windows->Calls, std::vector<std::string>{"stack search 123"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "client/circ/circ_info_form.h"
+#include "client/circ/circ_windows_test_support.h"
 #include "client/circ/loan_form.h"
 #include "client/circ/loan_page_access.h"
 #include "client/window_registry.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/logger.h"
 
 namespace halvex {
 namespace {
@@ -177,6 +179,15 @@ TEST_F(LoansLoopback, AnotherLibrarysListIsReadOnlyAndAnnouncesItsPullList)
     Responder().VerifyAndClear();
     EXPECT_EQ(form->GetAgencyCount(), 2);
     EXPECT_TRUE(form->AgencyRequestButton->GetEnabled());
+    // "Pull List" and its popup entry open the agency pull list on the
+    // window's connection.
+    {
+        circ_testing::TInstalledCircWindows windows;
+        form->AgencyRequestButton->Click();
+        form->AgencyRequestsMenuItem->Click();
+        EXPECT_EQ(windows->Calls, (std::vector<std::string>{"pull list", "pull list"}));
+        EXPECT_EQ(windows->Connections, (std::vector<TConnection*>{desk_->Connection(), desk_->Connection()}));
+    }
     SelectRows(form->OutstandingListView, {0});
     form->UpdateButtons();
     EXPECT_TRUE(form->OutItemInfoBtn->GetEnabled());
@@ -229,6 +240,63 @@ TEST_F(LoansLoopback, RequestDateSortsByTheStampAndTheColumnClickFlips)
     EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
     // The sort column is shared with the denied list.
     EXPECT_EQ(form->GetSortColumn(), kLoanRequestDateColumn[0]);
+}
+
+TEST_F(LoansLoopback, ALoadTheServerRefusesIsLoggedAndTheWindowGoesWithoutABox)
+{
+    auto log = std::make_shared<TMemoryLogger>();
+    SetLogger(log);
+    // The stand-in refuses a location number below 0 with a diagnostic.
+    EXPECT_EQ(ShowLoansForLibrary(desk_->Connection(), -5), nullptr);
+    SetLogger(nullptr);
+    ProcessEvents();
+    EXPECT_EQ(VisibleLoanWindows(), 0);
+    const std::string text = log->GetText();
+    EXPECT_NE(text.find("Loans: "), std::string::npos) << text;
+    EXPECT_NE(text.find("-5"), std::string::npos) << text;
+}
+
+TEST_F(LoansLoopback, ANewReadingDirectionRefillsBothListsInTheirOrder)
+{
+    TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
+    ASSERT_NE(form, nullptr);
+    TListView* list = form->OutstandingListView;
+    form->ColumnClick(list, kLoanRequestDateColumn[0]);
+    form->ColumnClick(list, kLoanRequestDateColumn[0]);
+    ASSERT_TRUE(form->IsSortDescending());
+    const auto rows = [form](TListView* view) {
+        std::vector<int> ids;
+        for (int i = 0; i < view->GetItems().GetCount(); ++i) ids.push_back(form->LineOf(view->GetItems().GetItem(i))->GetField(6));
+        return ids;
+    };
+    const std::vector<int> outstanding = rows(list);
+    std::vector<int> denied = rows(form->DeniedListView);
+    std::sort(denied.begin(), denied.end());
+
+    Application().SetBiDiMode(TBiDiMode::bdRightToLeft);
+    EXPECT_EQ(rows(list), outstanding);
+    // The shared sort column applies to the denied list too.
+    std::vector<int> deniedNow = rows(form->DeniedListView);
+    std::sort(deniedNow.begin(), deniedNow.end());
+    EXPECT_EQ(deniedNow, denied);
+    EXPECT_EQ(list->GetItems().GetCount(), static_cast<int>(form->GetOutstanding().size()));
+    // The denied line with a group has it chosen in the refilled combo.
+    EXPECT_GT(form->GroupCombo->GetItems().GetCount(), 0);
+    int grouped = -1;
+    for (int i = 0; i < form->DeniedListView->GetItems().GetCount(); ++i)
+        if (form->LineOf(form->DeniedListView->GetItems().GetItem(i))->GetField(8) != -1) grouped = i;
+    ASSERT_GE(grouped, 0);
+    SelectRows(form->DeniedListView, {grouped});
+    form->UpdateButtons();
+    EXPECT_GE(form->GroupCombo->GetItemIndex(), 0);
+    // The new rows carry their lines: a denial still reaches the server.
+    SelectRows(list, {0});
+    form->UpdateButtons();
+    form->DenyBtn->Click();
+    EXPECT_TRUE(Settle(form));
+    Application().SetBiDiMode(TBiDiMode::bdLeftToRight);
+    EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM translog WHERE action = 'LoanDenied'"), 1);
+    EXPECT_EQ(list->GetItems().GetCount(), static_cast<int>(outstanding.size()) - 1);
 }
 
 TEST_F(LoansLoopback, InfoShowsTheSelectedLinesInformation)
@@ -367,7 +435,6 @@ TEST_F(LoansLoopback, ThePopupFollowsTheLineAndCopiesAndPrintsOneLinePerRequest)
 // The item module's side of "Deny By Status", recorded.
 class TRecordingLoanServices : public ILoanPageServices {
 public:
-    void ShowAgencyRequestPullList(TConnection* connection) override { pullLists.push_back(connection); }
     bool DenyByStatus(TConnection*, const TXarLoanData& line, int location, std::string& why) override
     {
         asked.push_back({line.GetField(12), location});
@@ -377,7 +444,6 @@ public:
     bool saved = false;
     std::string answer;
     std::vector<std::pair<int, int>> asked;
-    std::vector<TConnection*> pullLists;
 };
 
 TEST_F(LoansLoopback, DenyByStatusKeepsTheRowUnlessTheStatusWasSaved)
