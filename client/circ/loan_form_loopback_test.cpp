@@ -299,6 +299,90 @@ TEST_F(LoansLoopback, ANewReadingDirectionRefillsBothListsInTheirOrder)
     EXPECT_EQ(list->GetItems().GetCount(), static_cast<int>(outstanding.size()) - 1);
 }
 
+TEST_F(LoansLoopback, TheButtonsFollowTheDesksLibrary)
+{
+    TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
+    ASSERT_NE(form, nullptr);
+    int grouped = -1;
+    for (int i = 0; i < form->DeniedListView->GetItems().GetCount(); ++i)
+        if (form->LineOf(form->DeniedListView->GetItems().GetItem(i))->GetField(8) != -1) grouped = i;
+    ASSERT_GE(grouped, 0);
+    struct Case {
+        int Desk;
+        bool Works;
+    };
+    // The desk's library: its location with the last four digits set to 0.
+    for (const Case c : {Case{10000, true}, Case{10005, true}, Case{19999, true}, Case{20000, false}, Case{9999, false}}) {
+        form->SetCurrentLocation(c.Desk);
+        SelectRows(form->OutstandingListView, {0});
+        SelectRows(form->DeniedListView, {grouped});
+        form->UpdateButtons();
+        for (TControl* control : std::initializer_list<TControl*>{form->SatisfyBtn, form->DenyBtn, form->DenyByStatusButton,
+                                                                   form->ResubmitBtn, form->DeleteBtn, form->GroupCombo})
+            EXPECT_EQ(control->GetEnabled(), c.Works) << c.Desk << " " << control->GetName();
+        EXPECT_TRUE(form->OutItemInfoBtn->GetEnabled()) << c.Desk;
+        EXPECT_TRUE(form->DeniedItemInfoBtn->GetEnabled()) << c.Desk;
+        // Deny By Status takes one request at a time.
+        SelectRows(form->OutstandingListView, {0, 1});
+        form->UpdateButtons();
+        EXPECT_FALSE(form->DenyByStatusButton->GetEnabled()) << c.Desk;
+        EXPECT_EQ(form->DenyBtn->GetEnabled(), c.Works) << c.Desk;
+    }
+}
+
+TEST_F(LoansLoopback, RowsCompareByTheSortColumnWithTheDesksLocationFirst)
+{
+    TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
+    ASSERT_NE(form, nullptr);
+    form->SetCurrentLocation(10000);
+    TListView* list = form->OutstandingListView;
+    const auto row = [&](const std::string& author) -> TListItem* {
+        for (int i = 0; i < list->GetItems().GetCount(); ++i)
+            if (form->LineOf(list->GetItems().GetItem(i))->GetText(2) == author) return list->GetItems().GetItem(i);
+        return nullptr;
+    };
+    TListItem* austen = row("Austen, Jane");        // shelved at the desk's location
+    TListItem* carroll = row("Carroll, Lewis");     // shelved at another location
+    TListItem* dickens = row("Dickens, Charles");   // at the desk's location, requested later
+    ASSERT_TRUE(austen && carroll && dickens);
+    // By name alone the desk's location would come second.
+    ASSERT_GT(austen->GetCaption(), carroll->GetCaption());
+    const auto stampOrder = [&](TListItem* a, TListItem* b) {
+        const TDateTime x = form->LineOf(a)->GetDate(1), y = form->LineOf(b)->GetDate(1);
+        return x < y ? -1 : x > y ? 1 : 0;
+    };
+    struct Case {
+        int Column;
+        bool Descending;
+        TListItem* A;
+        TListItem* B;
+        int Order;
+    };
+    const int date = kLoanRequestDateColumn[0];
+    const Case cases[] = {
+        // The desk's own shelf location counts as empty: it comes first
+        // whatever its name.
+        {0, false, austen, carroll, -1},
+        {0, true, austen, carroll, 1},
+        {0, false, austen, dickens, 0},
+        {3, false, austen, carroll, -1},
+        {3, true, austen, carroll, 1},
+        {date, false, austen, dickens, stampOrder(austen, dickens)},
+        {date, false, carroll, dickens, stampOrder(carroll, dickens)},
+        {date, true, carroll, dickens, -stampOrder(carroll, dickens)},
+        // A column the rows have no cell for: equal.
+        {7, false, austen, carroll, 0},
+    };
+    ASSERT_NE(stampOrder(austen, dickens), 0);
+    for (const Case& c : cases) {
+        form->ColumnClick(list, c.Column);
+        if (form->IsSortDescending() != c.Descending) form->ColumnClick(list, c.Column);
+        ASSERT_EQ(form->GetSortColumn(), c.Column);
+        EXPECT_EQ(form->ColumnCompare(c.A, c.B), c.Order) << c.Column << (c.Descending ? " down" : " up");
+        EXPECT_EQ(form->ColumnCompare(c.B, c.A), -c.Order) << c.Column << (c.Descending ? " down" : " up");
+    }
+}
+
 TEST_F(LoansLoopback, InfoShowsTheSelectedLinesInformation)
 {
     TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
