@@ -12,6 +12,7 @@
 
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
+#include "client/circ/circ_windows_test_support.h"
 #include "client/data_modules.h"
 #include "client/main/command_line.h"
 #include "client/main/main_form.h"
@@ -106,20 +107,9 @@ TEST_F(CircToolBarTest, TheButtonsRunTheModulesToolbarActionsInOrder)
 
 TEST_F(CircToolBarTest, TheButtonsFollowTheModulesEnabling)
 {
-    struct Case {
-        const char* What;
-        bool Connect, Guest, PatronFormat;
-        // New, Activity, Check In, Check Out, Renew (validated users only),
-        // then Requests, Loans/Pages, View.
-        bool Validated, Others;
-    };
-    const Case cases[] = {
-        {"no connection", false, false, false, false, false},
-        {"guest", true, true, false, false, true},
-        {"user", true, false, false, true, true},
-        {"patron format", true, false, true, false, false},
-    };
-    for (const Case& c : cases) {
+    // New, Activity, Check In, Check Out, Renew are validated users' only,
+    // Requests, Loans/Pages and View are not.
+    for (const auto& c : circ_testing::CircEnablingCases()) {
         TConnectionHandler* handler = form_->GetConnectionHandler();
         while (TConnection* current = handler->GetCurrentConnection()) handler->FreeConnection(current);
         if (c.Connect) Connect(c.Guest, c.PatronFormat ? std::vector<TBERValue>{tp::Flat(185, 1)} : std::vector<TBERValue>{});

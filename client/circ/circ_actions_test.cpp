@@ -70,20 +70,9 @@ TEST_F(CircActions, TheListHoldsEveryEntryWithItsCaptionAndShortCut)
 
 TEST_F(CircActions, EnablingByConnectionGuestAndPatronFormat)
 {
-    struct Case {
-        const char* What;
-        bool Connect, Guest, PatronFormat;
-        bool Validated, Others;
-    };
-    const Case cases[] = {
-        {"no connection", false, false, false, false, false},
-        {"guest", true, true, false, false, true},
-        {"user", true, false, false, true, true},
-        {"patron format", true, false, true, false, false},
-    };
     const char* validated[] = {"NewPatronAction", "PatronActivityAction", "CheckInAction", "CheckOutAction",
                                "RenewAction"};
-    for (const Case& c : cases) {
+    for (const auto& c : circ_testing::CircEnablingCases()) {
         // Each case starts from no connection.
         connections_->DisconnectAll();
         if (c.Connect)

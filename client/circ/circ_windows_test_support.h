@@ -2,7 +2,8 @@
 // A recording stand-in for the windows the circulation entries reach in
 // modules not built here: each call is kept as a line ("pull list",
 // "setup FineReceiptSetupAction", "stack search 123") with the connection
-// it was given, installed for the stand-in's life.
+// it was given, installed for the stand-in's life; and the table of the
+// actions' enabling.
 
 #include <memory>
 #include <string>
@@ -52,5 +53,24 @@ public:
 private:
     std::shared_ptr<TRecordingCircWindows> windows_;
 };
+
+// The enabling of the circulation actions: without a connection, for the
+// guest login, for a user, with the patron-format flag (general parameter
+// 185). Validated: the five "ValidateUserActions" ones.
+struct TCircEnablingCase {
+    const char* What;
+    bool Connect, Guest, PatronFormat;
+    bool Validated, Others;
+};
+inline const std::vector<TCircEnablingCase>& CircEnablingCases()
+{
+    static const std::vector<TCircEnablingCase> cases = {
+        {"no connection", false, false, false, false, false},
+        {"guest", true, true, false, false, true},
+        {"user", true, false, false, true, true},
+        {"patron format", true, false, true, false, false},
+    };
+    return cases;
+}
 
 }  // namespace halvex::circ_testing
