@@ -170,7 +170,8 @@ std::vector<TBERValue> LoansSearch(sqlite3* db, int given, const std::string& na
     if (use != 205) throw ESearchError(114, std::to_string(use));
     char* end = nullptr;
     const long long library = std::strtoll(term.c_str(), &end, 10);
-    if (term.empty() || *end != '\0') throw ESearchError(121, term);
+    // A location number below 0 names no library.
+    if (term.empty() || *end != '\0' || library < 0) throw ESearchError(121, term);
     TBERValue record = TBERValue::Sequence(bt::T187);
     F(record, bt::T187, 1) = TBERValue::Integer(library);
     TBERValue lines = TBERValue::SequenceOf();

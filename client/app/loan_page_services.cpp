@@ -21,9 +21,6 @@ constexpr int kLoanFilterB = 2;
 
 class TItemEditorLoanServices : public ILoanPageServices {
 public:
-    // The agency-request windows are not part of the program yet.
-    void ShowAgencyRequestPullList(TConnection*) override {}
-
     bool DenyByStatus(TConnection* connection, const TXarLoanData& line, int location, std::string& why) override
     {
         why.clear();

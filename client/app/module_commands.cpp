@@ -17,6 +17,7 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
 
 namespace halvex {
@@ -180,6 +181,28 @@ void BindCircModuleActions(THalvexMainForm& form)
     }
 }
 
+// The circulation toolbar runs the module's toolbar actions: the shell's
+// buttons take them in the toolbar's order, so caption, hint and enabling
+// follow each action.
+void BindCircToolBar(THalvexMainForm& form)
+{
+    if (!CircModule || !form.CircToolBar) return;
+    int index = 0;
+    for (const std::string& name : CircToolbarActions()) {
+        ui::TAction* action = CircModule->FindAction(name);
+        if (!action) continue;
+        ui::TToolButton* button =
+            index < form.CircToolBar->GetButtonCount() ? form.CircToolBar->GetButton(index) : nullptr;
+        if (!button) {
+            button = new ui::TToolButton(&form);
+            button->SetParent(form.CircToolBar);
+        }
+        ++index;
+        button->SetName(name.substr(0, name.size() - 6) + "ToolButton");
+        button->SetAction(action);
+    }
+}
+
 }  // namespace
 
 void BindModuleActions(THalvexMainForm& form)
@@ -205,6 +228,7 @@ void BindModuleActions(THalvexMainForm& form)
     BindCheckOutAction(form);
     BindRenewAction(form);
     BindCircModuleActions(form);
+    BindCircToolBar(form);
 }
 
 void BindCheckInAction(THalvexMainForm& form)

@@ -1,7 +1,8 @@
 #pragma once
-// The main window's menu entries that belong to the module action lists:
-// once program start has made the modules, each entry is bound to its
-// action (caption, hint, short cut, enabled and visible follow it).
+// The main window's menu entries and circulation toolbar buttons that
+// belong to the module action lists: once program start has made the
+// modules, each is bound to its action (caption, hint, short cut, enabled
+// and visible follow it).
 
 namespace halvex {
 

@@ -159,6 +159,14 @@ const std::vector<TCircActionPlace>& CircActionPlaces()
     return places;
 }
 
+std::vector<std::string> CircToolbarActions()
+{
+    std::vector<std::string> names;
+    for (const TCircActionPlace& place : CircActionPlaces())
+        if (place.Toolbar) names.emplace_back(place.Action);
+    return names;
+}
+
 void AddCircActions(ui::TActionList* list)
 {
     for (TCircActionRow& row : CircActionRows()) {

@@ -3,7 +3,8 @@
 // "&Circulation" menu and circulation toolbar, their enabling, and what
 // each opens. Windows of modules not here (reserves, stack requests, agency
 // requests, audit trail, transaction log, the setup dialogs) are reached
-// through ICircModuleWindows.
+// through ICircModuleWindows; until one is installed those entries do
+// nothing.
 
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     virtual void ShowReservesDue() = 0;
     virtual void ShowStackRequestScan() = 0;
     virtual void ShowStackRequestBrowse() = 0;
+    // The stack-request search for term ("Requests Access" for stack
+    // requests).
+    virtual void ShowStackRequestSearch(TConnection* connection, const std::string& term) = 0;
     virtual void ShowAgencyRequestManage(TConnection* connection) = 0;
     virtual void ShowAgencyRequestPullList(TConnection* connection) = 0;
     // A setup dialog by its action's name ("FineReceiptSetupAction" ...),
@@ -49,6 +53,8 @@ struct TCircActionPlace {
     bool Toolbar;
 };
 const std::vector<TCircActionPlace>& CircActionPlaces();
+// The names of the toolbar's actions, in the toolbar's order.
+std::vector<std::string> CircToolbarActions();
 
 // Makes the 32 actions in list (names, captions, hints, short cuts,
 // categories, handlers).

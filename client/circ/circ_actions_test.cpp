@@ -7,6 +7,7 @@
 
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
+#include "client/circ/circ_windows_test_support.h"
 #include "client/circ/loan_page_access.h"
 #include "client/circ/receipts/fee_receipt_file.h"
 #include "client/circ/receipts/receipts_test_support.h"
@@ -69,20 +70,9 @@ TEST_F(CircActions, TheListHoldsEveryEntryWithItsCaptionAndShortCut)
 
 TEST_F(CircActions, EnablingByConnectionGuestAndPatronFormat)
 {
-    struct Case {
-        const char* What;
-        bool Connect, Guest, PatronFormat;
-        bool Validated, Others;
-    };
-    const Case cases[] = {
-        {"no connection", false, false, false, false, false},
-        {"guest", true, true, false, false, true},
-        {"user", true, false, false, true, true},
-        {"patron format", true, false, true, false, false},
-    };
     const char* validated[] = {"NewPatronAction", "PatronActivityAction", "CheckInAction", "CheckOutAction",
                                "RenewAction"};
-    for (const Case& c : cases) {
+    for (const auto& c : circ_testing::CircEnablingCases()) {
         // Each case starts from no connection.
         connections_->DisconnectAll();
         if (c.Connect)
@@ -158,8 +148,7 @@ TEST_F(CircActions, RequestsAccessRefusesWhatIsNoIdAndKeepsTheDialog)
         {ramStackRequests, "", "AB12", "Id must be numeric"},
         {ramStackRequests, "", "123", nullptr},
     };
-    std::vector<std::string> searched;
-    SetStackRequestSearchOpener([&](TConnection*, const std::string& term) { searched.push_back(term); });
+    circ_testing::TInstalledCircWindows windows;
     for (const Case& c : cases) {
         auto* dialog = Create<TRequestsAccessForm>(&Application());
         dialog->Mode = c.Mode;
@@ -175,8 +164,8 @@ TEST_F(CircActions, RequestsAccessRefusesWhatIsNoIdAndKeepsTheDialog)
         Responder().VerifyAndClear();
         TComponent::Free(dialog);
     }
-    SetStackRequestSearchOpener(nullptr);
-    EXPECT_EQ(searched, std::vector<std::string>{"123"});
+    // The stack-request search is the closed-stack module's.
+    EXPECT_EQ(windows->Calls, std::vector<std::string>{"stack search 123"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "client/circ/circ_actions.h"
 #include "client/circ/circ_info_form.h"
 #include "client/circ/circ_item_req_form.h"
 #include "client/circ/circ_message_display.h"
@@ -16,6 +17,7 @@
 #include "client/protocol/circ/circulation_search.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/diag_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/window_registry.h"
 #include "platform/ui/com_ctrls.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/exceptions.h"
+#include "utilities/logger.h"
 #include "utilities/string_wizard.h"
 
 namespace halvex {
@@ -152,7 +155,7 @@ TCircLoansForm::TCircLoansForm(TComponent* owner) : THalvexForm(owner), alive_(s
     CloseButton->OnClick = [this](TObject* s) { CloseButtonClick(s); };
     AgencyRequestButton = NewRequestControl<TButton>(this, "AgencyRequestButton", "Pull List");
     AgencyRequestButton->OnClick = [this](TObject*) {
-        if (auto services = GetLoanPageServices()) services->ShowAgencyRequestPullList(Connection);
+        if (auto windows = GetCircModuleWindows()) windows->ShowAgencyRequestPullList(Connection);
     };
 
     LoanMenu = new TPopupMenu(this);
@@ -297,6 +300,10 @@ bool TCircLoansForm::LoadLibrary(int library)
         search->Execute();
         if (search->Failed()) {
             if (search->GetDiagnosticCount() == 0) throw Exception("The search was unsuccessful!");
+            // The server said why: that goes to the log, not to a box.
+            for (int i = 0; i < search->GetDiagnosticCount(); ++i)
+                if (TXarDiagRec* diagnostic = search->GetDiagnostic(i))
+                    GetLogger().Log("Loans: %s\n", diagnostic->GetMessage().c_str());
             if (!GetVisible()) Release();
             return false;
         }
@@ -371,6 +378,14 @@ void TCircLoansForm::FillList(TListView* list, const TLoanDataList& lines, bool 
         if (groups_) groups_->FillStrings(GroupCombo->GetItems());
         GroupCombo->SetItemIndex(-1);
     }
+}
+
+void TCircLoansForm::BiDiModeChanged()
+{
+    // The rows are made again in the new direction; the sort stays.
+    FillList(OutstandingListView, outstanding_, false);
+    FillList(DeniedListView, denied_, true);
+    UpdateButtons();
 }
 
 void TCircLoansForm::Resort(TListView* list)

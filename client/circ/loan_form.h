@@ -33,12 +33,11 @@ class TTabSheet;
 class TAPISearch;
 class TXarMessage;
 
-// What the window reaches in other modules. Until something is installed,
-// "Pull List" does nothing and "Deny By Status" reports that no item
-// editor is available.
+// What the window reaches in the item module. Until something is
+// installed, "Deny By Status" reports that no item editor is available.
+// ("Pull List" goes to the agency requests through ICircModuleWindows.)
 class ILoanPageServices : public virtual IInterface {
 public:
-    virtual void ShowAgencyRequestPullList(TConnection* connection) = 0;
     // Opens the flagged item of line for a new special status at location
     // (locked, "Edit Item Status", saved). True when the status was saved
     // and the record closed; false otherwise with why empty for a cancel.
@@ -87,6 +86,8 @@ public:
     void CopyMenuItemClick(ui::TObject* sender);
     void LoanMenuPopup(ui::TObject* sender);
 
+    // Both lists are filled again.
+    void BiDiModeChanged() override;
     bool CanOutput() override { return true; }
     void DoOutput(int command) override;
     // "Print single line per request": one line per row of the page shown.

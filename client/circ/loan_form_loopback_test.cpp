@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "client/circ/circ_info_form.h"
+#include "client/circ/circ_windows_test_support.h"
 #include "client/circ/loan_form.h"
 #include "client/circ/loan_page_access.h"
 #include "client/window_registry.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/logger.h"
 
 namespace halvex {
 namespace {
@@ -177,6 +179,15 @@ TEST_F(LoansLoopback, AnotherLibrarysListIsReadOnlyAndAnnouncesItsPullList)
     Responder().VerifyAndClear();
     EXPECT_EQ(form->GetAgencyCount(), 2);
     EXPECT_TRUE(form->AgencyRequestButton->GetEnabled());
+    // "Pull List" and its popup entry open the agency pull list on the
+    // window's connection.
+    {
+        circ_testing::TInstalledCircWindows windows;
+        form->AgencyRequestButton->Click();
+        form->AgencyRequestsMenuItem->Click();
+        EXPECT_EQ(windows->Calls, (std::vector<std::string>{"pull list", "pull list"}));
+        EXPECT_EQ(windows->Connections, (std::vector<TConnection*>{desk_->Connection(), desk_->Connection()}));
+    }
     SelectRows(form->OutstandingListView, {0});
     form->UpdateButtons();
     EXPECT_TRUE(form->OutItemInfoBtn->GetEnabled());
@@ -229,6 +240,147 @@ TEST_F(LoansLoopback, RequestDateSortsByTheStampAndTheColumnClickFlips)
     EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
     // The sort column is shared with the denied list.
     EXPECT_EQ(form->GetSortColumn(), kLoanRequestDateColumn[0]);
+}
+
+TEST_F(LoansLoopback, ALoadTheServerRefusesIsLoggedAndTheWindowGoesWithoutABox)
+{
+    auto log = std::make_shared<TMemoryLogger>();
+    SetLogger(log);
+    // The stand-in refuses a location number below 0 with a diagnostic.
+    EXPECT_EQ(ShowLoansForLibrary(desk_->Connection(), -5), nullptr);
+    SetLogger(nullptr);
+    ProcessEvents();
+    EXPECT_EQ(VisibleLoanWindows(), 0);
+    const std::string text = log->GetText();
+    EXPECT_NE(text.find("Loans: "), std::string::npos) << text;
+    EXPECT_NE(text.find("-5"), std::string::npos) << text;
+}
+
+TEST_F(LoansLoopback, ANewReadingDirectionRefillsBothListsInTheirOrder)
+{
+    TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
+    ASSERT_NE(form, nullptr);
+    TListView* list = form->OutstandingListView;
+    form->ColumnClick(list, kLoanRequestDateColumn[0]);
+    form->ColumnClick(list, kLoanRequestDateColumn[0]);
+    ASSERT_TRUE(form->IsSortDescending());
+    const auto rows = [form](TListView* view) {
+        std::vector<int> ids;
+        for (int i = 0; i < view->GetItems().GetCount(); ++i) ids.push_back(form->LineOf(view->GetItems().GetItem(i))->GetField(6));
+        return ids;
+    };
+    const std::vector<int> outstanding = rows(list);
+    std::vector<int> denied = rows(form->DeniedListView);
+    std::sort(denied.begin(), denied.end());
+
+    Application().SetBiDiMode(TBiDiMode::bdRightToLeft);
+    EXPECT_EQ(rows(list), outstanding);
+    // The shared sort column applies to the denied list too.
+    std::vector<int> deniedNow = rows(form->DeniedListView);
+    std::sort(deniedNow.begin(), deniedNow.end());
+    EXPECT_EQ(deniedNow, denied);
+    EXPECT_EQ(list->GetItems().GetCount(), static_cast<int>(form->GetOutstanding().size()));
+    // The denied line with a group has it chosen in the refilled combo.
+    EXPECT_GT(form->GroupCombo->GetItems().GetCount(), 0);
+    int grouped = -1;
+    for (int i = 0; i < form->DeniedListView->GetItems().GetCount(); ++i)
+        if (form->LineOf(form->DeniedListView->GetItems().GetItem(i))->GetField(8) != -1) grouped = i;
+    ASSERT_GE(grouped, 0);
+    SelectRows(form->DeniedListView, {grouped});
+    form->UpdateButtons();
+    EXPECT_GE(form->GroupCombo->GetItemIndex(), 0);
+    // The new rows carry their lines: a denial still reaches the server.
+    SelectRows(list, {0});
+    form->UpdateButtons();
+    form->DenyBtn->Click();
+    EXPECT_TRUE(Settle(form));
+    Application().SetBiDiMode(TBiDiMode::bdLeftToRight);
+    EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM translog WHERE action = 'LoanDenied'"), 1);
+    EXPECT_EQ(list->GetItems().GetCount(), static_cast<int>(outstanding.size()) - 1);
+}
+
+TEST_F(LoansLoopback, TheButtonsFollowTheDesksLibrary)
+{
+    TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
+    ASSERT_NE(form, nullptr);
+    int grouped = -1;
+    for (int i = 0; i < form->DeniedListView->GetItems().GetCount(); ++i)
+        if (form->LineOf(form->DeniedListView->GetItems().GetItem(i))->GetField(8) != -1) grouped = i;
+    ASSERT_GE(grouped, 0);
+    struct Case {
+        int Desk;
+        bool Works;
+    };
+    // The desk's library: its location with the last four digits set to 0.
+    for (const Case c : {Case{10000, true}, Case{10005, true}, Case{19999, true}, Case{20000, false}, Case{9999, false}}) {
+        form->SetCurrentLocation(c.Desk);
+        SelectRows(form->OutstandingListView, {0});
+        SelectRows(form->DeniedListView, {grouped});
+        form->UpdateButtons();
+        for (TControl* control : std::initializer_list<TControl*>{form->SatisfyBtn, form->DenyBtn, form->DenyByStatusButton,
+                                                                   form->ResubmitBtn, form->DeleteBtn, form->GroupCombo})
+            EXPECT_EQ(control->GetEnabled(), c.Works) << c.Desk << " " << control->GetName();
+        EXPECT_TRUE(form->OutItemInfoBtn->GetEnabled()) << c.Desk;
+        EXPECT_TRUE(form->DeniedItemInfoBtn->GetEnabled()) << c.Desk;
+        // Deny By Status takes one request at a time.
+        SelectRows(form->OutstandingListView, {0, 1});
+        form->UpdateButtons();
+        EXPECT_FALSE(form->DenyByStatusButton->GetEnabled()) << c.Desk;
+        EXPECT_EQ(form->DenyBtn->GetEnabled(), c.Works) << c.Desk;
+    }
+}
+
+TEST_F(LoansLoopback, RowsCompareByTheSortColumnWithTheDesksLocationFirst)
+{
+    TCircLoansForm* form = ShowLoansForLibrary(desk_->Connection(), 10000);
+    ASSERT_NE(form, nullptr);
+    form->SetCurrentLocation(10000);
+    TListView* list = form->OutstandingListView;
+    const auto row = [&](const std::string& author) -> TListItem* {
+        for (int i = 0; i < list->GetItems().GetCount(); ++i)
+            if (form->LineOf(list->GetItems().GetItem(i))->GetText(2) == author) return list->GetItems().GetItem(i);
+        return nullptr;
+    };
+    TListItem* austen = row("Austen, Jane");        // shelved at the desk's location
+    TListItem* carroll = row("Carroll, Lewis");     // shelved at another location
+    TListItem* dickens = row("Dickens, Charles");   // at the desk's location, requested later
+    ASSERT_TRUE(austen && carroll && dickens);
+    // By name alone the desk's location would come second.
+    ASSERT_GT(austen->GetCaption(), carroll->GetCaption());
+    const auto stampOrder = [&](TListItem* a, TListItem* b) {
+        const TDateTime x = form->LineOf(a)->GetDate(1), y = form->LineOf(b)->GetDate(1);
+        return x < y ? -1 : x > y ? 1 : 0;
+    };
+    struct Case {
+        int Column;
+        bool Descending;
+        TListItem* A;
+        TListItem* B;
+        int Order;
+    };
+    const int date = kLoanRequestDateColumn[0];
+    const Case cases[] = {
+        // The desk's own shelf location counts as empty: it comes first
+        // whatever its name.
+        {0, false, austen, carroll, -1},
+        {0, true, austen, carroll, 1},
+        {0, false, austen, dickens, 0},
+        {3, false, austen, carroll, -1},
+        {3, true, austen, carroll, 1},
+        {date, false, austen, dickens, stampOrder(austen, dickens)},
+        {date, false, carroll, dickens, stampOrder(carroll, dickens)},
+        {date, true, carroll, dickens, -stampOrder(carroll, dickens)},
+        // A column the rows have no cell for: equal.
+        {7, false, austen, carroll, 0},
+    };
+    ASSERT_NE(stampOrder(austen, dickens), 0);
+    for (const Case& c : cases) {
+        form->ColumnClick(list, c.Column);
+        if (form->IsSortDescending() != c.Descending) form->ColumnClick(list, c.Column);
+        ASSERT_EQ(form->GetSortColumn(), c.Column);
+        EXPECT_EQ(form->ColumnCompare(c.A, c.B), c.Order) << c.Column << (c.Descending ? " down" : " up");
+        EXPECT_EQ(form->ColumnCompare(c.B, c.A), -c.Order) << c.Column << (c.Descending ? " down" : " up");
+    }
 }
 
 TEST_F(LoansLoopback, InfoShowsTheSelectedLinesInformation)
@@ -367,7 +519,6 @@ TEST_F(LoansLoopback, ThePopupFollowsTheLineAndCopiesAndPrintsOneLinePerRequest)
 // The item module's side of "Deny By Status", recorded.
 class TRecordingLoanServices : public ILoanPageServices {
 public:
-    void ShowAgencyRequestPullList(TConnection* connection) override { pullLists.push_back(connection); }
     bool DenyByStatus(TConnection*, const TXarLoanData& line, int location, std::string& why) override
     {
         asked.push_back({line.GetField(12), location});
@@ -377,7 +528,6 @@ public:
     bool saved = false;
     std::string answer;
     std::vector<std::pair<int, int>> asked;
-    std::vector<TConnection*> pullLists;
 };
 
 TEST_F(LoansLoopback, DenyByStatusKeepsTheRowUnlessTheStatusWasSaved)

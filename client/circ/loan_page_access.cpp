@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "client/circ/circ_actions.h"
 #include "client/circ/circ_item_req_form.h"
 #include "client/circ/hrlp_utils.h"
 #include "client/circ/loan_form.h"
@@ -16,12 +17,6 @@ namespace halvex {
 using namespace ui;
 
 namespace {
-
-TStackRequestSearchOpener& StackSearchSlot()
-{
-    static TStackRequestSearchOpener opener;
-    return opener;
-}
 
 TComponent* AccessOwner()
 {
@@ -48,8 +43,6 @@ void AddOKCancel(TDialog* dialog, TBoxLayout& layout)
 }
 
 }  // namespace
-
-void SetStackRequestSearchOpener(TStackRequestSearchOpener opener) { StackSearchSlot() = std::move(opener); }
 
 // ------------------------------------------------------------ Loan/Page Access
 
@@ -209,7 +202,7 @@ bool TRequestsAccessForm::OKBtnClick(TObject*)
     }
     SetModalResult(mrOk);
     if (Mode == ramStackRequests) {
-        if (StackSearchSlot()) StackSearchSlot()(Connection, input);
+        if (auto windows = GetCircModuleWindows()) windows->ShowStackRequestSearch(Connection, input);
     } else if (SpecificCopyRadio->GetChecked()) {
         ShowItemRequests(Connection, input);
     } else if (HoldingsRadio->GetChecked()) {

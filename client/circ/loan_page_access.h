@@ -2,9 +2,9 @@
 // The two small dialogs before a list window: "Loan/Page Access" chooses
 // the library whose loans and pages "Loans/Pages" shows; "Requests Access"
 // takes a bib id, holdings id or item barcode for "View Requests" (mode 6)
-// or a term for the stack-request search (mode 7).
+// or a term for the stack-request search (mode 7, through
+// ICircModuleWindows).
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,10 +70,5 @@ private:
 // Modal, on connection (the current one when nullptr).
 void ShowLoanPageAccess(TConnection* connection = nullptr);
 void ShowRequestsAccess(int mode, TConnection* connection = nullptr);
-
-// The closed-stack module's request search (connection, term); nothing
-// happens until it is installed.
-using TStackRequestSearchOpener = std::function<void(TConnection* connection, const std::string& term)>;
-void SetStackRequestSearchOpener(TStackRequestSearchOpener opener);
 
 }  // namespace halvex

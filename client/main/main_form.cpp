@@ -497,10 +497,11 @@ void THalvexMainForm::BuildToolBars()
     SaveAsFRBRRecordBtn = button(CatToolBar, "SaveAsFRBRRecordBtn", "Save as FRBR", 358);
     SaveAsCombinedBtn = button(CatToolBar, "SaveAsCombinedBtn", "Save as Combined", 359);
 
-    // Their actions belong to the circulation and acquisitions modules.
+    // Their actions belong to the circulation and acquisitions modules;
+    // program start binds the circulation buttons, in this order.
     CircToolBar = bar("CircToolBar", "Circulation");
     for (const char* caption :
-         {"Check Out", "Check In", "Patron", "Item", "Renew", "Holds", "Reserves", "Fines"})
+         {"New", "Activity", "Check In", "Check Out", "Renew", "Requests", "Loans/Pages", "View"})
         button(CircToolBar, "", caption, 0);
     ACQZToolBar = bar("ACQZToolBar", "Acquisitions");
     for (const char* caption : {"Order", "Receipts", "Invoice", "Voucher", "Credit", "Reminders"})
@@ -740,7 +741,12 @@ void THalvexMainForm::EnableModules(bool enabled)
     AcquisitionsMenu->SetEnabled(enabled);
     for (int i = 0; i < ACQZToolBar->GetButtonCount(); ++i) ACQZToolBar->GetButton(i)->SetEnabled(enabled);
     CirculationMenu->SetEnabled(enabled);
-    for (int i = 0; i < CircToolBar->GetButtonCount(); ++i) CircToolBar->GetButton(i)->SetEnabled(enabled);
+    // A button bound to an action keeps the action's state (the action
+    // tells it only of changes): the bar itself keeps it off.
+    ACQZToolBar->SetEnabled(enabled);
+    CircToolBar->SetEnabled(enabled);
+    for (int i = 0; i < CircToolBar->GetButtonCount(); ++i)
+        if (!CircToolBar->GetButton(i)->GetAction()) CircToolBar->GetButton(i)->SetEnabled(enabled);
     CatalogingMenu->SetEnabled(enabled);
     CreateSpineLabelMenuItem->SetEnabled(enabled);
 }

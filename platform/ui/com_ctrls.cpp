@@ -1036,8 +1036,21 @@ TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
     QObject::connect(button, &QToolButton::clicked, button, detail::Guarded([this] { Click(); }));
 }
 
-std::string TToolButton::GetCaption() const { return S(ToolButton(this)->text()); }
-void TToolButton::SetCaption(const std::string& caption) { ToolButton(this)->setText(Q(caption)); }
+std::string TToolButton::GetCaption() const { return S(ToolButton(this)->property("halvexCaption").toString()); }
+
+// A tool button shows its caption without the accelerator: the actions it
+// runs carry menu captions ("Check &Out..."), whose letters would take the
+// menu bar's Alt keys (Alt+O for Options) away from it.
+void TToolButton::SetCaption(const std::string& caption) {
+    QToolButton* b = ToolButton(this);
+    b->setProperty("halvexCaption", Q(caption));
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') shown += caption[i];
+        else if (i + 1 < caption.size() && caption[i + 1] == '&') shown += "&&", ++i;
+    }
+    b->setText(Q(shown));
+}
 
 void TToolButton::SetStyle(TToolButtonStyle style) {
     style_ = style;

@@ -9,6 +9,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 
@@ -217,6 +218,15 @@ std::string FocusedControlName() {
 }
 
 bool PopupMenuOpen() { return QApplication::activePopupWidget() != nullptr; }
+
+std::string ActiveMenuItemCaption() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* active = menu ? menu->activeAction() : nullptr;
+    if (!active) return {};
+    // The text carries the short cut after a tab.
+    const std::string text = active->text().toStdString();
+    return text.substr(0, text.find('\t'));
+}
 
 // ---- the key player
 
@@ -436,6 +446,24 @@ TKeyScript& TKeyScript::WaitForWindow(const std::string& title, int timeoutMs) {
 TKeyScript& TKeyScript::Keys(const std::string& keys) {
     impl_->steps.emplace_back("keys " + keys, [keys](Impl& s) {
         for (const std::string& chord : Split(keys, ' '))
+            if (!s.Key(chord)) return false;
+        return true;
+    });
+    return *this;
+}
+
+TKeyScript& TKeyScript::Keys(const std::string& what, std::function<std::string()> keys) {
+    impl_->steps.emplace_back("keys for " + what, [what, keys](Impl& s) {
+        std::string chords;
+        if (!RunOnUiThread([&] { chords = keys(); }, 10000)) {
+            s.Fail("the windows' thread did not give the keys for " + what);
+            return false;
+        }
+        if (chords.empty()) {
+            s.Fail("no keys for " + what);
+            return false;
+        }
+        for (const std::string& chord : Split(chords, ' '))
             if (!s.Key(chord)) return false;
         return true;
     });

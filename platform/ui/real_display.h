@@ -69,6 +69,8 @@ TControl* FocusedControl();
 std::string FocusedControlName();
 // A pop-up menu is open: it gets the keys from now on.
 bool PopupMenuOpen();
+// The caption of the highlighted entry of the open menu ("" when none).
+std::string ActiveMenuItemCaption();
 
 // A key script played from its own thread while the test's thread runs the
 // windows. Each step waits for the one before; a step that fails records the
@@ -85,6 +87,9 @@ public:
     TKeyScript& WaitForWindow(const std::string& title, int timeoutMs = kRealDisplayWaitMs);
     // Real key presses and releases, one name after another.
     TKeyScript& Keys(const std::string& keys);
+    // Keys worked out on the windows' thread when the step is reached (from
+    // what the windows are by then, such as a menu's entries).
+    TKeyScript& Keys(const std::string& what, std::function<std::string()> keys);
     // Types text key by key (characters of the X keyboard map).
     TKeyScript& Type(const std::string& text);
     // Checks, on the windows' thread, that the focused control has this name.
