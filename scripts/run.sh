@@ -7,6 +7,8 @@
 # --no-build       use the programs already in the build folder
 # HALVEX_BUILD       the build folder (default build/)
 # HALVEX_SERVER_PORT the server's port (default 2100)
+# HALVEX_SAVED_LISTS_PORT the port of its saved-list service (default 2101,
+#                    the address the demo parameters give the client)
 # HALVEX_SERVER_DATA the server's catalogue folder (default <build>/server-data)
 # HALVEX_RUN_CONFIG  the client's configuration folder for these runs
 #                    (default <build>/run-config)
@@ -47,6 +49,12 @@ if ! [[ $port =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
   exit 1
 fi
 port=$((10#$port))
+lists_port=${HALVEX_SAVED_LISTS_PORT:-2101}
+if ! [[ $lists_port =~ ^[0-9]{1,5}$ ]] || ((10#$lists_port < 1 || 10#$lists_port > 65535)); then
+  echo "run.sh: HALVEX_SAVED_LISTS_PORT must be a port number from 1 to 65535, not \"$lists_port\"." >&2
+  exit 1
+fi
+lists_port=$((10#$lists_port))
 data=${HALVEX_SERVER_DATA:-$build/server-data}
 config=${HALVEX_RUN_CONFIG:-$build/run-config}
 mkdir -p "$data"
@@ -78,8 +86,12 @@ chmod 0600 "$ini.new"
 mv "$ini.new" "$ini"
 
 server_args=(--data "$data" --demo "$root/../shared/data/marc" --port "$port"
-             --saved-lists "$root/server/demo/saved-lists.txt")
+             --saved-lists "$root/server/demo/saved-lists.txt" --saved-lists-port "$lists_port")
 log="$data/server.log"
+# Emptied here, before the server starts: the redirection below happens in
+# the child, and until it does the wait could read the last run's
+# "listening on".
+: > "$log"
 "$server" "${server_args[@]}" > "$log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
