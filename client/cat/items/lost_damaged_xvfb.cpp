@@ -104,6 +104,9 @@ TEST_F(LostDamagedKeyboard, ADamagedItemChargedWithATypedBindingCost)
                  [form] { return form->TotalReplacementCostLabel->GetCaption() == "$43.50"; })
         .Keys("Return")
         .WaitFor("the charge kept", charged)
+        // The server keeps the charge before the window has its reply: the
+        // Return is for the message the reply brings, once it is up.
+        .WaitForWindow("Information")
         .Keys("Return")
         .WaitFor("the window closed", [] { return TLostDamagedForm::FindOpenWindow() == nullptr; });
     script.Start();
