@@ -134,8 +134,10 @@ int RunProgram(const std::vector<std::string>& args, const std::string& out) {
 TEST(ISBN, ListedISBNsPassStdnum) {
     const std::string python = "/usr/bin/python3";
     if (access(python.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << python;
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "/halvex_isbn_list.txt", out = dir + "/halvex_isbn_out.txt";
+    // Names of this process's own: two runs of this test at once shared one
+    // list file and read each other's half-written lines.
+    const std::string dir = testing::TempDir() + "/halvex_isbn-" + std::to_string(::getpid());
+    const std::string in = dir + "_list.txt", out = dir + "_out.txt";
     std::int64_t listed = 0;
     {
         std::ofstream f(in, std::ios::binary);

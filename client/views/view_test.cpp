@@ -4,7 +4,9 @@
 #include "client/views/view.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "client/protocol/records/marc_rec_factory.h"
@@ -312,9 +314,10 @@ TEST(View, RecordFilesLoseOneFinalLineEndOnly) {
         {"abc\r\n", "abc"}, {"abc\n", "abc"}, {"a\nb\n\n", "a\nb\n"}, {"a\r\nb", "a\r\nb"}, {"", ""},
     };
     for (const Case& c : cases) {
-        const std::string path = folder + "/view-record.rec";
+        const std::string path = folder + "/view-record-" + std::to_string(::getpid()) + ".rec";
         std::ofstream(path, std::ios::binary) << c.bytes;
         EXPECT_EQ(TViewFactory::ReadRecordFile(path), c.text) << c.bytes;
+        std::remove(path.c_str());
     }
     EXPECT_EQ(TViewFactory::ReadRecordFile(folder + "/none/such.rec"), std::nullopt);
     EXPECT_EQ(TViewFactory::RecordFileName(20001, kUNIMARCRecordSyntax), "CATALOG\\UNIMARC List of Titles.REC");
