@@ -159,6 +159,13 @@ void StartRealDisplayApplication() {
     if (started) return;
     started = true;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The test fixtures point these at folders of their own once the
+    // application runs. Adding a variable then moves the environment, and a
+    // Qt thread reading it at its start read freed memory: they are made here,
+    // before any thread, so that later changes only replace their values
+    // (empty counts as unset).
+    for (const char* name : {"HALVEX_CONFIG_DIR", "HALVEX_DATA_DIR"})
+        if (!std::getenv(name)) setenv(name, "", 0);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Application();
     QApplication::setFont(QFont("DejaVu Sans", 9));
