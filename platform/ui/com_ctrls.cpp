@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/qt/canvas_p.h"
 #include "platform/ui/qt/ui_p.h"
@@ -1044,12 +1045,8 @@ std::string TToolButton::GetCaption() const { return S(ToolButton(this)->propert
 void TToolButton::SetCaption(const std::string& caption) {
     QToolButton* b = ToolButton(this);
     b->setProperty("halvexCaption", Q(caption));
-    std::string shown;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] != '&') shown += caption[i];
-        else if (i + 1 < caption.size() && caption[i + 1] == '&') shown += "&&", ++i;
-    }
-    b->setText(Q(shown));
+    // A literal "&" stays one on the button: Qt reads a single one as a marker.
+    b->setText(Q(StripHotkey(caption)).replace('&', "&&"));
 }
 
 void TToolButton::SetStyle(TToolButtonStyle style) {
