@@ -44,11 +44,11 @@ void AddItemLines(TCirculationParameters* parameters, const TXarPatAcctItems& it
         };
         const std::string owning = name(data->GetField5()), shelving = name(data->GetField6());
         const int show = fields.Integer("LocationsToShow", &C::GetLocationsToShow);
-        std::string location;
-        if (show == 0 && !owning.empty()) location = owning;
-        else if (show == 1 && !shelving.empty()) location = shelving;
-        else if (!owning.empty() && !shelving.empty() && owning != shelving) location = owning + " -- " + shelving;
-        else location = owning;
+        // With one of the two unknown, the shelving location is shown when it
+        // is the one asked for, else the owning one.
+        const std::string location = owning.empty() || shelving.empty()
+                                         ? (show == 1 && !shelving.empty() ? shelving : owning)
+                                         : FormatLocations(owning, shelving, show);
         if (!location.empty()) lines.push_back(locationLabel + " " + location);
     }
     if (data && data->GetDueDateTime() != 0)
