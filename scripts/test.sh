@@ -10,14 +10,26 @@ cd "$root"
 build=${HALVEX_TEST_BUILD:-$root/build-test}
 jobs=${HALVEX_JOBS:-$(nproc)}
 
-# HALVEX_LAUNCHER=ccache (or any compiler launcher) speeds up rebuilds.
+# A compiler cache: ccache when it is installed (scripts/setup-deps.sh installs
+# it). HALVEX_LAUNCHER names another launcher, or "none" for no cache.
+launcher_name=${HALVEX_LAUNCHER:-auto}
+if [[ $launcher_name == auto ]]; then
+  launcher_name=none
+  command -v ccache >/dev/null && launcher_name=ccache
+fi
 launcher=()
-[[ -n ${HALVEX_LAUNCHER:-} ]] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$HALVEX_LAUNCHER" -DCMAKE_C_COMPILER_LAUNCHER="$HALVEX_LAUNCHER")
-# A cache shared by every checkout beside this one (its paths taken as
-# relative to their common folder, the compile folder left out of the hash).
-if [[ ${HALVEX_LAUNCHER:-} == *ccache ]]; then
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$root/.." && pwd)}
+[[ $launcher_name != none ]] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher_name" -DCMAKE_C_COMPILER_LAUNCHER="$launcher_name")
+if [[ $launcher_name == *ccache ]]; then
+  # ccache's own defaults, then: the cache in the user's cache folder, never in
+  # the checkout; room for two full builds; paths below the checkout hashed as
+  # relative to it and the compile folder left out, so that a clone anywhere
+  # hits what another clone of the same sources stored; the sloppiness that
+  # lets precompiled headers be cached.
+  export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 fi
 
 # Line tables only (the sanitizers' reports keep file:line), a small build
