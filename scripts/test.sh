@@ -26,7 +26,7 @@ if [[ $launcher_name == *ccache ]]; then
   # hits what another clone of the same sources stored; the sloppiness that
   # lets precompiled headers be cached.
   export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
-  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
