@@ -30,6 +30,9 @@ if [[ $launcher_name == *ccache ]]; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  # A miss costs the compile alone: the dependencies come from the compiler's
+  # own -MD output instead of a second run of the preprocessor.
+  export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 fi
 
 # Line tables only (the sanitizers' reports keep file:line), a small build
