@@ -34,6 +34,8 @@ if [[ $launcher_name == *ccache ]]; then
   # own -MD output instead of a second run of the preprocessor.
   export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 fi
+# The fuzz tests compile their targets with clang as they run: the same cache.
+[[ $launcher_name != none ]] && export HALVEX_COMPILER_LAUNCHER=$launcher_name
 
 # Line tables only (the sanitizers' reports keep file:line), a small build
 # tree and test programs in unity batches: lighter on a small machine with

@@ -2,8 +2,11 @@
 # Builds the decoder's fuzz target with clang and libFuzzer and runs it over
 # the captured PDUs for a bounded time.
 #   run_fuzz.sh <source root> <generated dir> <seed dir> [seconds]
-# Exit 77 (skipped) when clang++ or libFuzzer is not available.
+# Exit 77 (skipped) when clang++ or libFuzzer is not available. Each source is
+# compiled on its own through HALVEX_COMPILER_LAUNCHER (scripts/test.sh names
+# its compiler cache there), so a run on unchanged sources only links and fuzzes.
 set -eu
+launcher=${HALVEX_COMPILER_LAUNCHER:-}
 src=$1
 gen=$2
 seeds=$3
@@ -20,12 +23,15 @@ if ! clang++ -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" >/dev/null 2>&
 fi
 
 ber=$src/client/protocol/ber
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$src" -I"$gen" \
-    "$ber/ber_decode_fuzz.cpp" "$ber/ber_codec.cpp" "$ber/ber_tag.cpp" "$ber/big_int.cpp" \
+mkdir "$work/obj"
+for f in "$ber/ber_decode_fuzz.cpp" "$ber/ber_codec.cpp" "$ber/ber_tag.cpp" "$ber/big_int.cpp" \
     "$gen/client/protocol/ber/z3950_tables.cpp" \
-    "$src/utilities/logger.cpp" "$src/utilities/exceptions.cpp" "$src/utilities/block_pool.cpp" \
-    -o "$work/ber_decode_fuzz"
+    "$src/utilities/logger.cpp" "$src/utilities/exceptions.cpp" "$src/utilities/block_pool.cpp"; do
+    echo "$f"
+done | xargs -P 3 -I{} sh -c '$4 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined \
+    -fno-sanitize-recover=undefined -I"$1" -I"$2" -c "$5" -o "$3/obj/$(basename "$5" .cpp).o"' \
+    sh "$src" "$gen" "$work" "$launcher" {}
+clang++ -fsanitize=fuzzer,address,undefined "$work"/obj/*.o -o "$work/ber_decode_fuzz"
 
 # libFuzzer adds what it finds to its first corpus folder: a copy, never the seeds.
 mkdir "$work/corpus"

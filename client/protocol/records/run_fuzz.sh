@@ -4,8 +4,11 @@
 # 2709 records names its source (from the source root) and the folders whose
 # sources the fallback compiles besides the record model's.
 #   run_fuzz.sh <source root> <generated dir> <seed dir> [seconds] [target source] [folders]
-# Exit 77 (skipped) when clang++ or libFuzzer is not available.
+# Exit 77 (skipped) when clang++ or libFuzzer is not available. The compiles
+# go through HALVEX_COMPILER_LAUNCHER (scripts/test.sh names its compiler
+# cache there), so a run on unchanged sources only links and fuzzes.
 set -eu
+launcher=${HALVEX_COMPILER_LAUNCHER:-}
 src=$1
 gen=$2
 seeds=$3
@@ -33,7 +36,7 @@ mkdir "$work/obj"
 build=$(dirname "$gen")
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long);\n%s\n' \
     'int main() { return LLVMFuzzerTestOneInput(nullptr, 0); }' >"$work/probe_main.cpp"
-if c++ -std=c++20 -I"$src" -I"$gen" -c "$src/$target" \
+if $launcher c++ -std=c++20 -I"$src" -I"$gen" -c "$src/$target" \
         -o "$work/probe_target.o" 2>"$work/probe.log" &&
    c++ -fsanitize=address,undefined "$work/probe_main.cpp" "$work/probe_target.o" \
         -Wl,--start-group $(find "$build" -name 'libhalvex_*.a' | sort) -Wl,--end-group \
@@ -69,8 +72,8 @@ else
 fi
 echo "$src/$target" >>"$work/sources"
 # shellcheck disable=SC2016
-xargs -P 3 -I{} sh -c 'clang++ $1 -I"$2" -I"$3" -c "$4" -o "$5/obj/$(echo "$4" | tr / _).o"' \
-    sh "$flags" "$src" "$gen" {} "$work" <"$work/sources"
+xargs -P 3 -I{} sh -c '$6 clang++ $1 -I"$2" -I"$3" -c "$4" -o "$5/obj/$(echo "$4" | tr / _).o"' \
+    sh "$flags" "$src" "$gen" {} "$work" "$launcher" <"$work/sources"
 clang++ -fsanitize=fuzzer,address,undefined "$work"/obj/*.o -lsqlite3 -lcrypto -o "$work/$binary"
 
 # Seeds: the shared records, one record per file; libFuzzer adds what it finds
