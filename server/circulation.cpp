@@ -1114,14 +1114,13 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
             F(body, out, 14) = TBERValue::Text(patron ? patron->Name : std::string(), TTagKind::TTbString);
             F(body, out, 15) = TBERValue::Text(loan->OutAt, TTagKind::TTbString);
         }
-        // An item of several pieces: the operator says how many came back
-        // (at most the pieces the patron has).
+        // An item of several pieces: the operator says how many came back.
         const int piecesBack = static_cast<int>(Int(request, in, 6, -1));
         if (loan && item->Pieces > 1 && piecesBack < 1) {
             reply = Failure(pdu, kCheckInResponse, kDiagPieces, "", [&](TBERValue& b) {
                 F(b, out, 6) = TBERValue::Text(patron ? patron->Barcode : std::string(), TTagKind::TTbString);
                 F(b, out, 11) = TBERValue::Text(item->Barcode, TTagKind::TTbString);
-                F(b, out, 16) = TBERValue::Integer(loan->Pieces);
+                F(b, out, 16) = TBERValue::Integer(item->Pieces);
                 F(b, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
             });
             return;

@@ -256,8 +256,8 @@ TEST_F(DemoStart, PiecesComeBackWholeOrInPart)
     ASSERT_TRUE(part->IsSuccess());
     EXPECT_GE(part->GetPieces(), 0);  // the partial check-in
     EXPECT_EQ(Desk().Borrower(boxed), "P0007");
-    // The rest: at most the two pieces still out.
-    EXPECT_EQ(CheckIn(boxed)->GetPieces(), 2);
+    // The rest: asked again, with the item's pieces.
+    EXPECT_EQ(CheckIn(boxed)->GetPieces(), 3);
     auto rest = CheckIn(boxed, 2);
     ASSERT_TRUE(rest->IsSuccess());
     EXPECT_LT(rest->GetPieces(), 0);
