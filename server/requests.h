@@ -7,12 +7,14 @@
 //   counts the qualifying items (4, kind 4), places (3, kind 3), modifies
 //   (5, kind 5), moves (8, kind 5) and deletes (6, kind 6) a request;
 //   action -1 cancels a pending question and changes nothing.
-// - Confirmation protocol: placing a recall asks 14039, a second request
-//   of the patron on the same title asks 14041, deleting a request with
-//   fees asks 14043; nothing changes until the request comes again with
-//   its confirmation ([17]) or, for 14043, its delete-fees answer ([18]).
-// - A refused type (page or loan) fails with 14014; a title without items
-//   needs a not-needed-after date (14020).
+// - Confirmation protocol: a recall's request fee asks 14039 (the amount
+//   in hundredths), deleting a request with fees asks 14043; nothing
+//   changes until the request comes again with its confirmation ([17]) or,
+//   for 14043, its delete-fees answer ([18]).
+// - Every type is offered; a page or loan is also a Loans/Pages line of
+//   the library holding the item, and fails with 14014 when other
+//   patrons' requests wait for the item; a title without items needs a
+//   not-needed-after date (14013).
 // - Queue order: requests of one item share a queue (entry [20] the item
 //   id), title-level requests one queue per title (minus the record id).
 //   A new request goes to the end (last priority + 10000); a move sets the

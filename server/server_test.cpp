@@ -14,6 +14,7 @@
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_manager.h"
 #include "platform/net/ssl_io_handler.h"
+#include "server/circulation.h"
 #include "server/password.h"
 #include "server/server_test_support.h"
 
@@ -1013,6 +1014,14 @@ TEST(ProgramTest, LoadsADatabaseAndServesIt)
         ADD_FAILURE() << "the server did not stop on SIGTERM";
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The start loaded the desk's demo too, beside the catalogue's own patrons.
+    {
+        TCatalogue stored((std::filesystem::path(data) / "catalogue.db").string());
+        EXPECT_EQ(stored.Circulation().OpenLoans("P0002"), 2);
+        EXPECT_EQ(stored.Circulation().Borrower("39500001001"), "P0002");
+        EXPECT_EQ(stored.Circulation().FinesOwed("P0006"), 1250);
+        EXPECT_EQ(stored.Circulation().OpenLoans("P0200"), 0);
+    }
 
     const auto usage = testing::RunProcess({HALVEX_SERVER_EXE, "--port", "x"}, 10000);
     EXPECT_EQ(usage.ExitCode, 2) << usage.Output;

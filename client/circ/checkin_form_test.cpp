@@ -259,7 +259,8 @@ TEST_F(CheckInDeskLoopback, AnOverdueReturnIsFinedAndItsLoanClosed)
     TCircCkInForm& w = OpenWindow();
     server::TCirculation& desk = desk_->Desk();
     ASSERT_EQ(desk.OpenLoans("P0002"), 2);
-    // The fine's note.
+    // The fine's note, with "Skip fines notification" (checked by default) off.
+    w.AutoFineBox->SetChecked(false);
     ExpectMessagesWindow();
     Scan(items_.at(1));
     Responder().VerifyAndClear();
@@ -446,23 +447,30 @@ TEST_F(CheckInDeskLoopback, ARefusalAndADeleteNextRequestEachEndTheirScan)
 {
     LogIn("alice", "secret");
     TCircCkInForm& w = OpenWindow();
-    // A second check-in of Ben's item: the server refuses it as not on loan,
-    // which is no in-house question.
+    // Ben's item, its fine's note skipped (the default); a second check-in
+    // finds it not on loan: checked in with the warning "Warn if item is
+    // not checked out" (checked by default) shows, no in-house question and
+    // no error.
+    Scan(items_.at(1));
+    Responder().VerifyAndClear();
     ExpectMessagesWindow();
     Scan(items_.at(1));
     Responder().VerifyAndClear();
+    EXPECT_EQ(w.Rows().size(), 2u);
+    // An unknown barcode is refused.
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
-    Scan(items_.at(1));
+    Scan("CIN-NO-SUCH-ITEM");
     Responder().VerifyAndClear();
-    EXPECT_EQ(w.Rows().size(), 1u);
+    EXPECT_EQ(w.Rows().size(), 2u);
     w.DeleteNextRequest->SetChecked(true);
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
     Scan("CIN-NOTHING-AT-ALL");
     Responder().VerifyAndClear();
     EXPECT_FALSE(w.DeleteNextRequest->GetChecked());
-    ASSERT_EQ(outcomes_->Ends.size(), 3u);
-    EXPECT_EQ(outcomes_->Ends[1].second, TCheckInOutcome::Refused);
+    ASSERT_EQ(outcomes_->Ends.size(), 4u);
+    EXPECT_EQ(outcomes_->Ends[1].second, TCheckInOutcome::CheckedIn);
     EXPECT_EQ(outcomes_->Ends[2].second, TCheckInOutcome::Refused);
+    EXPECT_EQ(outcomes_->Ends[3].second, TCheckInOutcome::Refused);
 }
 
 TEST_F(CheckInDeskLoopback, ThePopUpMenuOpensTheRowsWindowsThroughTheRegistry)

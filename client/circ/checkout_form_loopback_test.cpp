@@ -17,6 +17,8 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/diagnostic_formatter.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
@@ -143,13 +145,24 @@ TEST_F(CkOutLoopback, LoadingThePatronShowsCardFinesAndCounts)
     EXPECT_TRUE(form->ItemNumEdit->Focused());
 }
 
+// The program shows a diagnostic as the message module's text and the
+// server's particulars (its start installs this formatter).
+struct TProgramDiagnosticTexts {
+    TProgramDiagnosticTexts()
+    {
+        SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
+    }
+    ~TProgramDiagnosticTexts() { SetDiagnosticMessageFormatter(nullptr); }
+};
+
 TEST_F(CkOutLoopback, APatronTheServerRefusesNeverShows)
 {
+    const TProgramDiagnosticTexts texts;
     // Dan Blocked: the block is cancelled, the server answers 4024 and the
     // window goes without having been seen.
     Responder().ExpectForm("TCircMessageDisplayForm", mrOk);
     Responder().ExpectForm("TBlockDisplayForm", mrCancel);
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction cancelled");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction canceled ");
     EXPECT_EQ(Open("P0004"), nullptr);
     const auto sent = Desk()->TakeRequests();
     ASSERT_EQ(sent.size(), 2u);

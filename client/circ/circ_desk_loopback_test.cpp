@@ -1,6 +1,6 @@
 // The stand-in's lending desk over loopback: its check-out and check-in
 // replies become rows of the built-in views; the messages of its replies
-// (fines 14002, the group offer 14045, the fine note 24012 at check-in)
+// (fines 14002, the group offer 14045, the fine note 24028 at check-in)
 // open the "Messages" window with the buttons their codes ask for; and the
 // desk's parameter fixture switches general parameters 131 and 143 on.
 

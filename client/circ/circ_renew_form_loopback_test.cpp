@@ -15,6 +15,8 @@
 #include "client/circ/renew_test_support.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/diagnostic_formatter.h"
 #include "client/window_registry.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
@@ -52,8 +54,19 @@ bool Has(const std::string& line, const std::string& part) { return line.find(pa
 
 // Each row: the item, the operator's answers in order, the re-send's
 // confirmation ("code", "-1", or "" for none) and whether the loan was renewed.
+// The program shows a diagnostic as the message module's text and the
+// server's particulars (its start installs this formatter).
+struct TProgramDiagnosticTexts {
+    TProgramDiagnosticTexts()
+    {
+        SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
+    }
+    ~TProgramDiagnosticTexts() { SetDiagnosticMessageFormatter(nullptr); }
+};
+
 TEST_F(RenewLoopback, TheOperatorsDecisionGoesBackToTheServer)
 {
+    const TProgramDiagnosticTexts texts;
     struct TCase {
         const char* Name;
         std::string Item;
@@ -79,7 +92,7 @@ TEST_F(RenewLoopback, TheOperatorsDecisionGoesBackToTheServer)
         const int before = Desk()->Renewals(c.Item);
         for (const auto& [window, answer] : c.Answers) Responder().ExpectForm(window, answer);
         if (std::string(c.Confirm) == "-1")
-            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction cancelled");
+            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction canceled ");
         const size_t rows = form->GetResponses().size();
         Scan(*form, c.Item);
         Responder().VerifyAndClear();
@@ -174,6 +187,7 @@ TEST_F(RenewLoopback, ASetLentOnlyTogetherOpensItsGroupAndAsksBeforeClosingEarly
 
 TEST_F(RenewLoopback, TheBatchStopsAtARefusedItemAndAtACancelledFirstOne)
 {
+    const TProgramDiagnosticTexts texts;
     const std::vector<std::string>& set = Demo().BoxedSet;
     struct TCase {
         const char* Name;
@@ -194,14 +208,14 @@ TEST_F(RenewLoopback, TheBatchStopsAtARefusedItemAndAtACancelledFirstOne)
          [&] {
              Desk()->SetRenewals(set[0], 2);
              Responder().ExpectForm("TBlockDisplayForm", mrCancel);
-             Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction cancelled");
+             Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction canceled ");
          },
          {0, 0, 0}, 2},
         {"a later one at its limit, cancelled",
          [&] {
              Desk()->SetRenewals(set[1], 2);
              Responder().ExpectForm("TBlockDisplayForm", mrCancel);
-             Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction cancelled");
+             Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction canceled ");
          },
          {1, 0, 1}, 4},
     };
