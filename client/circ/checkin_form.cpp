@@ -288,7 +288,9 @@ void TCircCkInForm::BuildControls()
     PatronInformationHeader->AddSection("Card Text", 229);
     PatronInformationHeader->SetVisibleHeader(false);
     PatronInformationHeader->SetBounds(8, 42, 400, 100);
+    // The card is read, not worked in: Tab goes from the barcode to the settings.
     PatronInformationHeader->SetTabStop(false);
+    PatronInformationHeader->GetList().SetTabStop(false);
 
     ActivityGroupBox = group("ActivityGroupBox", "Activity", 416, 38, 176, 104);
     const char* activity[][2] = {{"FinesLabel", "Fines:"},     {"RequestedLabel", "Requested:"},
