@@ -335,7 +335,10 @@ void RunPrinterSetup(ui::TComponent* owner, const std::string& prefix)
     TRegistryInterface registry("PrinterSetup");
     ui::TPrinter& printer = ui::Printer();
     const std::string stored = registry.ReadString(prefix, "");
-    if (!stored.empty() && printer.SetPrinterName(stored)) {
+    // A stored PDF file (an absolute path) is the printer the setup chose before.
+    const bool file = stored.size() > 1 && stored.front() == '/';
+    printer.SetOutputFile(file ? stored : std::string());
+    if (file || (!stored.empty() && printer.SetPrinterName(stored))) {
         printer.SetOrientation(registry.ReadBool(prefix + "Portrait", true) ? ui::TPrinterOrientation::poPortrait
                                                                              : ui::TPrinterOrientation::poLandscape);
         printer.SetPaperSize(PaperOf(registry.ReadInteger(prefix + "PaperSize", 1)));
@@ -343,7 +346,9 @@ void RunPrinterSetup(ui::TComponent* owner, const std::string& prefix)
     }
     ui::TPrinterSetupDialog dialog(owner);
     dialog.Execute();
-    registry.WriteString(prefix, printer.GetPrinterName());
+    // Printing to a PDF file leaves no printer name: the file is the choice.
+    const std::string output = printer.GetOutputFile();
+    registry.WriteString(prefix, output.empty() ? printer.GetPrinterName() : output);
     registry.WriteBool(prefix + "Portrait", printer.GetOrientation() == ui::TPrinterOrientation::poPortrait);
     registry.WriteInteger(prefix + "PaperSize", NumberOf(printer.GetPaperSize()));
     registry.WriteInteger(prefix + "Scale", printer.GetScale());

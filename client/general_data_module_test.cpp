@@ -12,6 +12,9 @@
 #include "utilities/language/message_string.h"
 #include "utilities/settings/language_registry.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/printer.h"
+#include "utilities/settings/registry_interface.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -173,6 +176,34 @@ TEST_F(GeneralDataModuleTest, WhatsThisHidesOnControlsWithoutHelpAlsoWhenTransla
     EXPECT_TRUE(module->WhatsThisMenuItem->GetVisible());
     ui::TComponent::Free(form);
     ui::TComponent::Free(module);
+}
+
+// A receipt printer that is a PDF file (no system printer needed) stays the
+// choice through the setup; a plain printer name that is not installed is
+// what the dialog leaves, and is stored as that.
+class PrinterSetupTest : public ui::testing::TUiTest {
+protected:
+    // Made before Qt starts, with the fixture.
+    testing_support::TTemporaryUserFolders folders{"printer-setup"};
+};
+
+TEST_F(PrinterSetupTest, TheReceiptPrinterSetupKeepsAPdfFile) {
+    auto* module = ui::Create<TGeneralDataModule>(&ui::Application());
+    const std::string pdf = folders.Root() + "/receipts.pdf";
+    TRegistryInterface("PrinterSetup").WriteString("ReceiptPrinter", pdf);
+    Responder().ExpectPrinterSetup(true);
+    module->ReceiptPrintSetupActionExecute();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(TRegistryInterface("PrinterSetup").ReadString("ReceiptPrinter", ""), pdf);
+    EXPECT_EQ(ui::Printer().GetOutputFile(), pdf);
+    // Another role's plain name: the printer no longer writes the file.
+    TRegistryInterface("PrinterSetup").WriteString("MainPrinter", "No Such Printer");
+    Responder().ExpectPrinterSetup(false);
+    module->PrintSetupActionExecute();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(ui::Printer().GetOutputFile(), "");
+    EXPECT_NE(TRegistryInterface("PrinterSetup").ReadString("MainPrinter", ""), pdf);
+    ui::Printer().SetOutputFile("");
 }
 
 }  // namespace

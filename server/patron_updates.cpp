@@ -378,6 +378,9 @@ TPatronUpdateResult Insert(TCatalogue& catalogue, const TServiceUser& user, TIso
     WithTables(catalogue, [&](sqlite3* db) {
         TStatement(db, "INSERT OR REPLACE INTO patron_records(id, marc) VALUES(?, ?)").Bind(1, id).BindBlob(2, stored).Run();
         StoreSecrets(db, id, secrets);
+        // The desk's name as the record gives it: a name in 100 $a alone
+        // ("Reader, Ann") gets no blank in front.
+        UpdateDeskRow(db, id, record);
     });
     return Saved(id, "Patron inserted", stored);
 }

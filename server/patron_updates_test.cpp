@@ -272,6 +272,41 @@ TEST_F(PatronUpdates, NewPatronsGetANumberDatesAndTheirRefusalAKeyOfItsOwn)
     EXPECT_EQ(StateSearch(alice, 7, refused.GetRecordId() + " 105")->GetResultCount(), 1);
 }
 
+// The desk's name of a new patron: the workform's one 100 $a ("Reader, Ann")
+// as typed, a first name in $h before the last.
+TEST_F(PatronUpdates, ANewPatronsDeskNameHasNoBlankInFront)
+{
+    struct TCase {
+        const char* Barcode;
+        std::vector<std::pair<char, std::string>> Name;
+        const char* Desk;
+    } cases[] = {
+        {"29999000000025", {{'a', "Reader, Ann"}}, "Reader, Ann"},
+        {"29999000000033", {{'a', "Newcomer"}, {'h', "Nell"}}, "Nell Newcomer"},
+    };
+    TClient alice(server_->Port(), "alice", "secret");
+    for (const TCase& c : cases) {
+        TIsoRecord fresh;
+        fresh.Leader = "00000nPa  2200000   4500";
+        fresh.Fields = {{"015", DataField("  ", {{'a', c.Barcode}})},
+                        {"030", DataField("  ", {{'a', "A"}})},
+                        {"100", DataField("  ", c.Name)},
+                        {"270", DataField("1 ", {{'a', "1 Lane"}, {'b', "Town"}})}};
+        auto reply = alice.Update(1, kNewRecordId, BuildIso(fresh));
+        TExtendedServicesValidator inserted(PatronPdu(reply));
+        ASSERT_TRUE(inserted.GetSuccess()) << c.Desk;
+        Catalogue().WithDatabase([&](sqlite3* db) {
+            TStatement desk(db, "SELECT name FROM patrons WHERE barcode = ?");
+            desk.Bind(1, std::string(c.Barcode));
+            ASSERT_TRUE(desk.Step());
+            EXPECT_EQ(desk.Text(0), c.Desk);
+        });
+        const std::optional<TIsoRecord> stored = ParseIso(DemoPatronRecord(Catalogue(), std::stoll(inserted.GetRecordId())));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Subfield("270", 'a'), "1 Lane") << c.Desk;
+    }
+}
+
 TEST_F(PatronUpdates, LockReleaseAndDelete)
 {
     TClient alice(server_->Port(), "alice", "secret");

@@ -21,6 +21,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/message_lookup.h"
+#include "utilities/text_routines.h"
 #include "utilities/testing/yaz_ztest.h"
 
 namespace halvex {
@@ -32,13 +33,15 @@ using connect_test::TStandInServer;
 
 class CurrencyServerTest : public app_test::TProgramServerTest {
 protected:
-    // The New Connection command, which makes the next control load again.
-    void NewConnection(int port)
+    // The New Connection command, which loads the currencies of the new
+    // login; report: the error the loading then shows, if any.
+    void NewConnection(int port, const std::string& report = "")
     {
         // A server of its own name each time: one may not connect twice.
         const std::string name = "Demo " + std::to_string(port);
         PutIni("[Servers]\nServer0=" + name + "\n" + ServerEntry(0, name, "Halvex demo server " + name, port));
         ExpectLogin("Halvex demo server " + name, "alice", "secret");
+        if (!report.empty()) Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, report);
         const TShellCommand* command = FindShellCommand(cmNewConnection);
         ASSERT_NE(command, nullptr);
         (*command)(nullptr);
@@ -113,8 +116,19 @@ TEST_F(CurrencyServerTest, AfterTheLoginTemplatesListTheServersInstitutions)
     EXPECT_EQ(element.GetDescriptions(), (std::vector<std::string>{"Halvex City Library", "Halvex County Library"}));
 }
 
-// Each login's currencies: the first control after a New Connection loads
-// the new server's table, later ones do not ask again.
+// Amounts shown as plain text follow the home currency from the login on,
+// before any money control has joined.
+TEST_F(CurrencyServerTest, TheLoginLoadsTheHomeCurrencyForAmountTexts)
+{
+    TStandInServer server;
+    NewConnection(server.Start());
+    Responder().VerifyAndClear();
+    EXPECT_EQ(GetSharedCurrencyController()->GetDefaultCurrency(), "EUR");
+    EXPECT_EQ(FormatCents(1250), "12,50 €");
+}
+
+// Each login's currencies: a New Connection loads the new server's table,
+// and the controls joining later do not ask again.
 TEST_F(CurrencyServerTest, ALoginToAnotherServerReloadsAtTheNextJoin)
 {
     TStandInServer first;
@@ -127,13 +141,13 @@ TEST_F(CurrencyServerTest, ALoginToAnotherServerReloadsAtTheNextJoin)
     EXPECT_TRUE(Responder().Messages().empty());
 }
 
-// A server without the table says so (the message's key: the tables have no
-// text for it) and the next control asks again; a bad row is left out after
-// its own message.
+// A server without the table says so at the login (the message's key: the
+// tables have no text for it) and the next control asks again; a bad row is
+// left out after its own message.
 TEST_F(CurrencyServerTest, AMissingOrBadCurrencyTableIsReported)
 {
     TStandInServer bare("0 7 tree [\"1\" \"Only\"]", false);
-    NewConnection(bare.Start());
+    NewConnection(bare.Start(), "NoCurrency");
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "NoCurrency");
     JoinAndListCodes();
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "NoCurrency");
@@ -142,8 +156,7 @@ TEST_F(CurrencyServerTest, AMissingOrBadCurrencyTableIsReported)
     TStandInServer bad("0 5 tree [\"NOK\" 1 0 \"Norwegian krone\" \"kr\" 2 \",\" 3 1 3 1 \" \" 1 1 0] "
                        "[\"DKK\" \"one\" 0 \"Danish krone\" \"kr\" 2 \",\" 3 1 3 1 \".\" 0 1 0]",
                        false);
-    NewConnection(bad.Start());
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "GettingACurrencyFailed");
+    NewConnection(bad.Start(), "GettingACurrencyFailed");
     EXPECT_EQ(JoinAndListCodes(), (std::vector<std::string>{"NOK"}));
 }
 

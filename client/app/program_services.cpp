@@ -257,10 +257,14 @@ void InstallProgramServices() {
         auto* main = dynamic_cast<THalvexMainForm*>(owner);
         // Encrypted connections trust the system's roots and the INI file's CA file.
         TGeneralDataModule::ApplyTLSSettings();
-        ConnectToServer(main ? main->GetReplayFileName() : std::string());
+        TConnection* connection = ConnectToServer(main ? main->GetReplayFileName() : std::string());
         // The next money control loads the currencies of this login.
         if (GeneralDataModule) GeneralDataModule->GeneralDataModuleCreate();
         StandaloneCurrencyMark() = false;
+        // Amounts shown as text (fines, fees, balances) take the library's
+        // home currency from the start, not the built-in formats until a
+        // money control happens to join.
+        if (connection) EnsureCurrencyFormatsLoaded();
     });
     RegisterShellCommand(cmConnectionList, [](ui::TComponent*) { ShowConnectionList(); });
     RegisterShellCommand(cmAbout, [](ui::TComponent*) { ShowAboutBox(); });

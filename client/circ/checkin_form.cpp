@@ -28,7 +28,13 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "client/views/marc_combiners.h"
+#include "client/views/view.h"
+#include "client/views/view_presentation.h"
+#include "components/multi_column_list_box.h"
 #include "utilities/settings/circ_registry.h"
 #include "utilities/text_routines.h"
 #include "utilities/settings/print_options.h"
@@ -43,6 +49,7 @@ namespace {
 constexpr const char* kCkOutPatSyntax = "1.2.840.10003.5.1000.24.30";
 constexpr int kUsePatronBarcode = 126;
 constexpr const char* kNoPatronValue = "-----";
+constexpr int kCardView = 20006;
 constexpr int kPiecesHelp = 2479;
 constexpr int kSessionHelp = 2392;
 
@@ -274,14 +281,16 @@ void TCircCkInForm::BuildControls()
     CkInBtn->SetEnabled(false);
     CkInBtn->SetBounds(346, 8, 90, 25);
 
-    PatronInformationHeader = new TListView(this);
+    PatronInformationHeader = new TMultiColumnListBox(this);
     PatronInformationHeader->SetName("PatronInformationHeader");
     PatronInformationHeader->SetParent(this);
+    PatronInformationHeader->AddSection("Card Label", 73);
+    PatronInformationHeader->AddSection("Card Text", 229);
+    PatronInformationHeader->SetVisibleHeader(false);
     PatronInformationHeader->SetBounds(8, 42, 400, 100);
-    PatronInformationHeader->AddColumn("Card Label", 73);
-    PatronInformationHeader->AddColumn("Card Text", 229);
-    PatronInformationHeader->SetReadOnly(true);
+    // The card is read, not worked in: Tab goes from the barcode to the settings.
     PatronInformationHeader->SetTabStop(false);
+    PatronInformationHeader->GetList().SetTabStop(false);
 
     ActivityGroupBox = group("ActivityGroupBox", "Activity", 416, 38, 176, 104);
     const char* activity[][2] = {{"FinesLabel", "Fines:"},     {"RequestedLabel", "Requested:"},
@@ -997,6 +1006,13 @@ void TCircCkInForm::ShowRowPatron(const std::string& patronBarcode)
             blocks = static_cast<int>(std::count(data.begin(), data.end(), '1'));
         }
     BlocksData->SetCaption(std::to_string(blocks));
+    if (const TMARCRec* record = patron->PatronRecord()) {
+        std::shared_ptr<IView> view = TViewFactory::CreateView(GetConnection(), kCardView,
+                                                               TMARCGeneralAdapter::GetRecordType(*record),
+                                                               TMARCGeneralAdapter::GetBibLevel(*record));
+        auto presentation = TViewPresentationFactory::CreatePresentation(PatronInformationHeader, 0);
+        if (view && presentation) TListViewMARCCombiner(view->GetFields(""), presentation, *record).Write(0);
+    }
 }
 
 void TCircCkInForm::ItemListViewContextPopup(TObject*, TPoint, bool& handled)

@@ -46,6 +46,7 @@ class TUpDown;
 
 class TXarCkInResponse;
 class TViewGRS1CircCkInCombiner;
+class TMultiColumnListBox;
 class IViewPresentation;
 
 inline constexpr const char* kRestrictedCheckinUser = "circulation.restrictedCheckinUser";
@@ -165,7 +166,7 @@ public:
     ui::TLabel* OverdueData = nullptr;
     ui::TLabel* BlocksData = nullptr;
     ui::TLabel* ItemClassData = nullptr;
-    ui::TListView* PatronInformationHeader = nullptr;
+    TMultiColumnListBox* PatronInformationHeader = nullptr;
     ui::TButton* QuitButton = nullptr;
     ui::TButton* PayButton = nullptr;
     ui::TPopupMenu* CheckInPopup = nullptr;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "client/circ/checkin_form.h"
+#include "components/multi_column_list_box.h"
 #include "client/circ/checkin_services.h"
 #include "client/circ/checkin_test_support.h"
 #include "client/circ/receipts/checkin_slips.h"
@@ -115,7 +118,7 @@ public:
 // What the server saw of each check-in request.
 struct TSeenCheckIn {
     std::string Item;
-    int64_t InHouse = 0, Pieces = -1;
+    int64_t InHouse = 0, Pieces = -1, SkipFines = 0;
     std::string Date;
 };
 
@@ -154,6 +157,8 @@ protected:
         seen.InHouse = inHouse.IsPresent() ? inHouse.GetInt() : 0;
         const TBERValue& pieces = FieldOfTag(body, bt::T232, 6);
         seen.Pieces = pieces.IsPresent() ? pieces.GetInt() : -1;
+        const TBERValue& skip = FieldOfTag(body, bt::T232, 3);
+        seen.SkipFines = skip.IsPresent() ? skip.GetInt() : 0;
         const TBERValue& date = FieldOfTag(body, bt::T232, 2);
         seen.Date = date.IsPresent() ? date.GetText() : std::string();
         {
@@ -247,6 +252,13 @@ TEST_F(CheckInDeskLoopback, EachCaseListsItsRowRoutesTheItemAndPrintsItsSlips)
         // A row without a patron shows none; with one, the patron's counts.
         const std::string fines = std::string(c.Patron).empty() ? "-----" : FormatCents(0);
         EXPECT_EQ(w.FinesData->GetCaption(), fines) << c.Item;
+        // The patron card through the card view: its barcode row, or nothing.
+        const std::vector<std::string> card = w.PatronInformationHeader->GetItems().ToVector();
+        if (std::string(c.Patron).empty())
+            EXPECT_TRUE(card.empty()) << c.Item;
+        else
+            EXPECT_NE(std::find(card.begin(), card.end(), std::string("Barcode:\t") + c.Patron + " \t"), card.end())
+                << c.Item << ": " << ::testing::PrintToString(card);
         ++row;
     }
     EXPECT_EQ(outcomes_->Ends.size(), std::size(cases));
@@ -269,6 +281,10 @@ TEST_F(CheckInDeskLoopback, AnOverdueReturnIsFinedAndItsLoanClosed)
     EXPECT_EQ(desk.OpenLoans("P0002"), 1);
     // Three days at the audio-visual rate.
     EXPECT_EQ(desk.FinesOwed("P0002"), 300);
+    // "Skip fines notification", on at first start, asks the server for no note.
+    ASSERT_TRUE(w.AutoFineBox->GetChecked());
+    ASSERT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(Seen()[0].SkipFines, 1);
     // The ":CKOUT" search of the row's patron shows the fine posted.
     EXPECT_EQ(w.FinesData->GetCaption(), FormatCents(300));
     EXPECT_EQ(w.OverdueData->GetCaption(), "0");

@@ -154,9 +154,11 @@ public:
     {
         if (next_) next_->SearchPatron(args);
     }
-    void CheckOutForPatron(const TCheckOutArgs& args) override
+    bool CheckOutForPatron(const TCheckOutArgs& args) override
     {
-        TCircCkOutForm::CheckOutForPatron(args.Connection, args.Id, args.Access, args.ItemBarcode);
+        bool found = false;
+        TCircCkOutForm::CheckOutForPatron(args.Connection, args.Id, args.Access, args.ItemBarcode, &found);
+        return found;
     }
 
 private:
@@ -577,7 +579,7 @@ void TCircCkOutForm::BuildLimitsPage()
 // ------------------------------------------------------------------ Opening
 
 TCircCkOutForm* TCircCkOutForm::CheckOutForPatron(TConnection* connection, const std::string& patronId, int access,
-                                                  const std::string& itemBarcode)
+                                                  const std::string& itemBarcode, bool* patronFound)
 {
     auto* form = Create<TCircCkOutForm>(&Application());
     const size_t colon = patronId.find(':');
@@ -603,6 +605,7 @@ TCircCkOutForm* TCircCkOutForm::CheckOutForPatron(TConnection* connection, const
         form->patronKindPending_ = form->patronIdKind_ == 0;
         found = form->HandlePatronSearch(*search, 0);
     }
+    if (patronFound) *patronFound = found;
     form->ItemNumEdit->SetText(itemBarcode);
     if (!found || form->closedUnseen_) {
         form->Release();

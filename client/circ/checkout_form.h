@@ -132,9 +132,10 @@ public:
     // Opens the window for a patron: access 1 primary barcode, 2 or 3
     // alternate, anything else either. The window shows only when the
     // server accepts the patron; the answer is the window, or nullptr when
-    // it was freed unseen.
+    // it was freed unseen. patronFound, when given, tells whether the
+    // server found the patron at all.
     static TCircCkOutForm* CheckOutForPatron(TConnection* connection, const std::string& patronId, int access,
-                                             const std::string& itemBarcode);
+                                             const std::string& itemBarcode, bool* patronFound = nullptr);
     // Opens the window for the borrower of an item (a renewal).
     static TCircCkOutForm* RenewByItem(TConnection* connection, const std::string& itemBarcode);
 

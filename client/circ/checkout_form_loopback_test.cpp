@@ -163,14 +163,26 @@ TEST_F(CkOutLoopback, APatronTheServerRefusesNeverShows)
     Responder().ExpectForm("TCircMessageDisplayForm", mrOk);
     Responder().ExpectForm("TBlockDisplayForm", mrCancel);
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction canceled ");
-    EXPECT_EQ(Open("P0004"), nullptr);
+    // Found, though refused: "Patron Access" has nothing to try again.
+    bool found = false;
+    EXPECT_EQ(TCircCkOutForm::CheckOutForPatron(Connection(), "P0004", 1, "", &found), nullptr);
+    ProcessEvents();
+    EXPECT_TRUE(found);
     const auto sent = Desk()->TakeRequests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[1].find("confirm=-1"), std::string::npos);
     EXPECT_EQ(CheckOutWindows(), 0);
 
     // Nobody of that barcode: the search finds none (and says so itself).
-    EXPECT_EQ(Open("P9999"), nullptr);
+    found = true;
+    EXPECT_EQ(TCircCkOutForm::CheckOutForPatron(Connection(), "P9999", 1, "", &found), nullptr);
+    ProcessEvents();
+    EXPECT_FALSE(found);
+    // The patron's own barcode looked up as an alternate one finds none either.
+    found = true;
+    EXPECT_EQ(TCircCkOutForm::CheckOutForPatron(Connection(), "P0001", 2, "", &found), nullptr);
+    ProcessEvents();
+    EXPECT_FALSE(found);
     EXPECT_TRUE(Desk()->TakeRequests().empty());
     EXPECT_EQ(CheckOutWindows(), 0);
 }

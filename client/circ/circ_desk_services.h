@@ -62,7 +62,8 @@ std::shared_ptr<IZirpInfoHandler> NewZirpInfoHandler();
 
 // The windows "Patron Access" opens. A patron search opens a new patron
 // information window owned by owner and runs its SearchPatron; a check-out
-// runs CheckOutForPatron (access 1 primary, 2 alternate, -1 both).
+// runs CheckOutForPatron (access 1 primary, 2 alternate, -1 both), false
+// when no patron was found, so that the dialog stays for a second try.
 struct TPatronSearchArgs {
     ui::TComponent* Owner = nullptr;
     TConnection* Connection = nullptr;
@@ -80,7 +81,7 @@ struct TCheckOutArgs {
 class ICircWindowOpeners : public virtual IInterface {
 public:
     virtual void SearchPatron(const TPatronSearchArgs& args) = 0;
-    virtual void CheckOutForPatron(const TCheckOutArgs& args) = 0;
+    virtual bool CheckOutForPatron(const TCheckOutArgs& args) = 0;
 };
 void SetCircWindowOpeners(std::shared_ptr<ICircWindowOpeners> openers);
 std::shared_ptr<ICircWindowOpeners> GetCircWindowOpeners();

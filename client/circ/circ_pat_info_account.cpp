@@ -538,8 +538,10 @@ void TCircPatInfoForm::ShowPaymentSummary(const TAccountPaymentResult& result)
     font.Size = 12;
     form->MessageMemo->SetFont(font);
     form->AddMessages(PaymentSummaryLines(summary));
-    // The summary is read and dismissed, Esc as well as Enter.
+    // The summary is read and dismissed, Esc as well as Enter: Close has the
+    // focus, the read-only memo would keep Enter for itself.
     form->CloseBtn->SetCancel(true);
+    form->OnShow = [form](TObject*) { form->SetActiveControl(form->CloseBtn); };
     form->KeepOnClose();
     form->ShowModal();
     TComponent::Free(form);

@@ -134,10 +134,20 @@ TEST_F(PatInfoAccount, ACashPaymentWithChangePrintsOneReceiptAndKeepsItForReprin
     TCircPatInfoForm* form = Account();
     ASSERT_TRUE(form->GetVisible());
     std::vector<std::string> summary;
+    bool closeFocused = false;
+    ui::TModalResult closed = ui::mrNone;
+    // Enter closes the summary: the Close button, not the memo, has the focus.
     Responder().ExpectForm("TMsgDispForm", [&](ui::TForm& window) {
-        summary = dynamic_cast<TMsgDispForm&>(window).GetMessages();
-    }, ui::mrOk);
+        auto& messages = dynamic_cast<TMsgDispForm&>(window);
+        summary = messages.GetMessages();
+        closeFocused = window.GetActiveControl() == messages.CloseBtn;
+        ui::testing::PressKey(window.GetActiveControl(), ui::vk::Return);
+        closed = window.GetModalResult();
+    }, ui::mrNone);
     form->AccountCommandButtonClick(form->GetAccountButton(adPayment));
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(closeFocused);
+    EXPECT_EQ(closed, ui::mrOk);
     EXPECT_TRUE(form->GetEnabled());
     ASSERT_EQ(dialogs_->Calls.size(), 1u);
     EXPECT_EQ(dialogs_->Calls[0], "payment Account Payment for:P0021 1300");

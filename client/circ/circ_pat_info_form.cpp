@@ -1269,9 +1269,9 @@ public:
             f.SearchPatron(args.Id, args.Suffix, args.RecordSyntax, args.UseAttribute);
         });
     }
-    void CheckOutForPatron(const TCheckOutArgs& args) override
+    bool CheckOutForPatron(const TCheckOutArgs& args) override
     {
-        if (next_) next_->CheckOutForPatron(args);
+        return !next_ || next_->CheckOutForPatron(args);
     }
 
 private:

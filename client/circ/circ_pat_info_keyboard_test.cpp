@@ -111,6 +111,7 @@ TEST_F(PatInfoKeyboard, ACashPaymentFromTheFeeList)
     SetReceiptPrinter(printer);
     TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
     std::vector<std::string> summary;
+    bool shownAgain = false;
     TKeyScript script;
     script.WaitForWindow("Patron Information")
         .Do([form] {
@@ -136,11 +137,16 @@ TEST_F(PatInfoKeyboard, ACashPaymentFromTheFeeList)
         .Keys("Return")
         .WaitFor("the payment summary", [] { return PaymentSummary() != nullptr; })
         .Do([&summary] { summary = PaymentSummary()->GetMessages(); })
-        .Keys("Escape")
-        .WaitFor("the summary closed", [] { return PaymentSummary() == nullptr; });
+        .ExpectFocus("CloseBtn")
+        .Keys("Return")
+        .WaitFor("the summary closed", [] { return PaymentSummary() == nullptr; })
+        .WaitFor("the page reloaded", [form] { return form->GetPayableTotalCents() == 100; })
+        .Do([&shownAgain] { shownAgain = PaymentSummary() != nullptr; });
     script.Start();
     form->ShowPatronAccount("P0021", false);
     ASSERT_TRUE(script.Finish(120000));
+    // Closed once, the summary does not come back.
+    EXPECT_FALSE(shownAgain);
     ASSERT_EQ(summary.size(), 5u);
     EXPECT_EQ(summary[1].rfind("Amount Tendered: \t", 0), 0u) << summary[1];
     EXPECT_NE(summary[3].find("8.00"), std::string::npos) << summary[3];

@@ -26,6 +26,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/window_registry.h"
 #include "server/iso_record.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 namespace {
@@ -285,6 +286,31 @@ TEST_F(PatInfoLoopback, SecretsShowMaskedAndAreNeverCopied)
     }
     // The record kept for the editor still holds what the server sent.
     EXPECT_EQ(form->GetMARCRecord()->FindTag(19, 0)->GetSubfield('b', 0), "tok-2");
+}
+
+// The stand-in's card view shows 271, the patron's e-mail address, which
+// the card writes as a web link.
+TEST_F(PatInfoLoopback, APatronWithAnEmailAddressOpensWithTheAddressOnTheCard)
+{
+    server::TPatronData patron;
+    patron.Barcode = "P0093";
+    patron.LastName = "Mailer";
+    patron.FirstName = "Mia";
+    patron.Expiry = "20281216";
+    patron.Email = "mia.mailer@example.org";
+    Desk()->Circulation().AddPatron(patron);
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(Connection());
+    form->SearchPatron("P0093", ":PATINFO", kCircPatronInfoSyntax, "126");
+    ASSERT_TRUE(form->GetVisible());
+    EXPECT_EQ(form->PatronInfoPageControl->GetActivePage(), form->CardTabSheet);
+    std::vector<std::string> rows;
+    for (int r = 0; r < form->CardDisplay->GetItems().GetCount(); ++r) {
+        ui::TListItem* item = form->CardDisplay->GetItems().GetItem(r);
+        rows.push_back(item->GetCaption() + "|" +
+                       TStringWizard::TrimSpaces(item->GetSubItems().GetCount() > 0 ? item->GetSubItems()[0] : std::string()));
+    }
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "E-mail:|mia.mailer@example.org"), rows.end())
+        << ::testing::PrintToString(rows);
 }
 
 TEST_F(PatInfoLoopback, OpeningThePatronAgainLeavesOneWindowAndDeletionClosesIt)

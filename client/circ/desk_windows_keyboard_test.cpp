@@ -31,9 +31,10 @@ public:
     {
         Calls.push_back("search " + a.Id + " " + a.Suffix + " " + a.UseAttribute);
     }
-    void CheckOutForPatron(const TCheckOutArgs& a) override
+    bool CheckOutForPatron(const TCheckOutArgs& a) override
     {
         Calls.push_back("checkout " + a.Id + " " + std::to_string(a.Access));
+        return true;
     }
     std::vector<std::string> Calls;
 };

@@ -257,7 +257,16 @@ void TPatronAccessForm::OKBtnClick(TObject*)
         args.Id = id;
         args.Access = PrimaryAccessRadio->GetChecked() ? 1 : AlternateAccessRadio->GetChecked() ? 2 : -1;
         args.ItemBarcode = ItemBarcode;
-        if (openers) openers->CheckOutForPatron(args);
+        if (openers && !openers->CheckOutForPatron(args)) {
+            // Not found (the message was shown): the barcode stays, selected,
+            // for another method or a new scan.
+            CardText.clear();
+            if (PatronBarcodeEdit->GetVisible()) {
+                SetActiveControl(PatronBarcodeEdit);
+                PatronBarcodeEdit->SelectAll();
+            }
+            return;
+        }
     }
     SetModalResult(mrOk);
 }

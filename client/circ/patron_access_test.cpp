@@ -29,11 +29,13 @@ public:
         Calls.push_back("search " + a.Id + " " + a.Suffix + " " + a.RecordSyntax + " " + a.UseAttribute +
                         (a.Owner == &Application() ? " owner" : " other") + (a.Connection ? " connected" : ""));
     }
-    void CheckOutForPatron(const TCheckOutArgs& a) override
+    bool CheckOutForPatron(const TCheckOutArgs& a) override
     {
         Calls.push_back("checkout " + a.Id + " " + std::to_string(a.Access) + " [" + a.ItemBarcode + "]" +
                         (a.Connection ? " connected" : ""));
+        return a.Id != Unknown;
     }
+    std::string Unknown = "NOBODY";
     std::vector<std::string> Calls;
 };
 
@@ -195,6 +197,37 @@ TEST_F(PatronAccess, OKOpensTheWindowOfTheKindWithTheTrimmedIdAndTheMethodsUseAt
         EXPECT_EQ(result, mrOk) << c.Call;
         EXPECT_EQ(openers_->Calls, std::vector<std::string>{c.Call});
     }
+}
+
+// A first check-out scans an alternate barcode by default: a primary barcode
+// finds nobody, and the dialog stays with the barcode selected so that the
+// librarian can choose "Primary" and try again.
+TEST_F(PatronAccess, ACheckOutThatFindsNobodyLeavesTheDialogForASecondTry)
+{
+    windows_test::TCurrentDemoConnection connection(Parameters(false, false));
+    openers_->Unknown = "P0001";
+    TModalResult first = mrNone, second = mrNone;
+    std::string selected;
+    Responder().ExpectForm("TPatronAccessForm", [&](TForm& form) {
+        auto& dialog = dynamic_cast<TPatronAccessForm&>(form);
+        EXPECT_TRUE(dialog.AlternateAccessRadio->GetChecked());
+        Type(dialog.PatronBarcodeEdit, "P0001");
+        PressKey(dialog.PatronBarcodeEdit, vk::Return);
+        first = form.GetModalResult();
+        selected = dialog.PatronBarcodeEdit->GetSelText();
+        EXPECT_EQ(form.GetActiveControl(), dialog.PatronBarcodeEdit);
+        openers_->Unknown.clear();
+        Click(dialog.PrimaryAccessRadio);
+        PressKey(dialog.PatronBarcodeEdit, vk::Return);
+        second = form.GetModalResult();
+    }, mrNone);
+    TPatronAccessForm::ShowAccess(4, "");
+    Responder().VerifyAndClear();
+    EXPECT_EQ(first, mrNone);
+    EXPECT_EQ(selected, "P0001");
+    EXPECT_EQ(second, mrOk);
+    EXPECT_EQ(openers_->Calls, (std::vector<std::string>{"checkout P0001 2 [] connected", "checkout P0001 1 [] connected"}));
+    EXPECT_TRUE(TCircOptions().GetCkOutAccessByPrimaryPatronIdOption());
 }
 
 TEST_F(PatronAccess, ABlankIdKeepsTheDialogOpen)

@@ -239,6 +239,8 @@ TPatronEditor::TPatronEditor(TComponent* owner) : THalvexForm(owner)
         return a;
     };
     SaveRecordAction = action("SaveRecordAction", "Submit");
+    // F11 saves to the database here as it does in the MARC editor.
+    SaveRecordAction->SetShortCut(vk::F11);
     NextTabAction = action("NextTabAction", "Next");
     DuplicateRecordAction = action("DuplicateRecordAction", "Duplicate Record in New Editor");
     BlockDeleteAction = action("BlockDeleteAction", "Delete");

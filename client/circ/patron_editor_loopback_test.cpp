@@ -174,6 +174,21 @@ TEST_F(PatronEditorLoopback, EditsOnThreePagesAreSavedAndTheSecretsStay)
     EXPECT_EQ(after->Find("039") ? after->Find("039")->Data : "", before->Find("039") ? before->Find("039")->Data : "");
 }
 
+// F11 from a field of the editor saves as Submit does.
+TEST_F(PatronEditorLoopback, F11InAFieldSavesTheRecord)
+{
+    TPatronEditor* w = OpenDemoPatron(4);
+    ASSERT_NE(w, nullptr);
+    EnsureLibraries(*w);
+    for (ui::TControl* c = w->StreetAddressEdit; c; c = c->GetParent())
+        if (auto* sheet = dynamic_cast<ui::TTabSheet*>(c)) w->PatronPageControl->SetActivePage(sheet);
+    w->StreetAddressEdit->SetText("11 Function Key Row");
+    ui::testing::PressKey(w->StreetAddressEdit, ui::vk::F11);
+    ui::testing::ProcessEvents();
+    EXPECT_TRUE(Editors().empty());
+    EXPECT_EQ(Stored(4)->Subfield("270", 'a'), "11 Function Key Row");
+}
+
 TEST_F(PatronEditorLoopback, ARefusalShowsTheCardPageWithTheEditsIntact)
 {
     server::SetPatronRefusal(server_->Catalogue(), 5311);

@@ -259,8 +259,14 @@ bool ExecPrintDialog(TPrintDialog& dialog) {
 }
 
 bool ExecPrinterSetupDialog() {
-    QPrintDialog box(Printer().Impl()->printer.get());
-    return box.exec() == QDialog::Accepted;
+    PrinterImpl* impl = Printer().Impl();
+    QPrintDialog box(impl->printer.get());
+    const bool accepted = box.exec() == QDialog::Accepted;
+    // The dialog's "print to file" choice is the printer from now on.
+    if (accepted)
+        impl->outputFile = impl->printer->outputFormat() == QPrinter::PdfFormat ? S(impl->printer->outputFileName())
+                                                                               : std::string();
+    return accepted;
 }
 
 }  // namespace detail
