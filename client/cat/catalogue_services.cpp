@@ -1,5 +1,8 @@
 #include "client/cat/catalogue_services.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "client/cat/digital_content.h"
 #include "client/cat/editor_list.h"
 #include "client/cat/library_symbols.h"
@@ -10,7 +13,9 @@
 #include "client/protocol/connection/connection_manager.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/help_service.h"
+#include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "utilities/singleton.h"
 
@@ -54,6 +59,16 @@ void ICatalogueServices::ShowMessages(const std::vector<std::string>& lines) {
 void ICatalogueServices::EditRecord(TPartialPtr<TMARCRec> record) {
     if (!record) return;
     if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenRecord(std::move(record), false);
+}
+
+void ICatalogueServices::OpenSavedCopies(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        ui::MessageDlg(GetIso2709Message("TMARCRec", "FileDoesNotExist") + "\n" + path, ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenRecordFile(path);
 }
 
 void ICatalogueServices::OpenRecordWithEditorManager(TMARCRec& record) {

@@ -56,6 +56,10 @@ public:
     // The editor manager opens a record as a new, unsaved record (the
     // stand-in: in the active or a new editor window).
     virtual void EditRecord(TPartialPtr<TMARCRec> record);
+    // "Open SavedCopies.rec": the editor manager edits the file the copies
+    // went to, or lets the user find it (the stand-in: the file in an editor
+    // window, an error when there is none).
+    virtual void OpenSavedCopies(const std::string& path);
     // The OPAC "Search" window shows the search command with the term put in.
     virtual void SearchHeading(int /*command*/, const std::string& /*term*/) {}
 

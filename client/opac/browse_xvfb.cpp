@@ -40,14 +40,12 @@ protected:
         if (!Ready()) return;
         SetOPACWindows(windows_);
         SetBrowseSearchHandOver([this](TAPISearchPtr search, bool) { Searches.push_back(search->GetQueryText()); });
-        SetSearchTypesModule(&types_);
     }
     void TearDown() override
     {
         if (TOPACBrowseForm* form = TOPACBrowseForm::Instance()) ui::TComponent::Free(form);
         SetBrowseSearchHandOver(nullptr);
         SetOPACWindows(nullptr);
-        SetSearchTypesModule(nullptr);
         TRealOPACTest::TearDown();
     }
     TOPACBrowseForm* Open(const std::string& term, int use)
@@ -57,10 +55,6 @@ protected:
     }
     static std::string Shot(const std::string& name) { return std::string(HALVEX_SCREENSHOT_DIR) + "/" + name; }
 
-    const TMessageTable types_{"SearchTypesDataModule",
-                               {{"SearchAttributesBrowse4", "Title"},
-                                {"SearchAttributesBrowse1003", "Author"},
-                                {"SearchAttributesBrowse21", "Subject"}}};
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
     std::vector<std::string> Searches;
 };

@@ -48,7 +48,6 @@ protected:
         if (!Ready()) return;
         SetOPACWindows(windows_);
         SetSearchHandOver([this](TAPISearchPtr search, bool) { Searches.push_back(search->GetQueryText()); });
-        SetSearchTypesModule(&types_);
     }
     void TearDown() override
     {
@@ -56,7 +55,6 @@ protected:
         SetSavedListActions(nullptr);
         SetSearchHandOver(nullptr);
         SetOPACWindows(nullptr);
-        SetSearchTypesModule(nullptr);
         TRealOPACTest::TearDown();
     }
     static std::string Shot(const std::string& name) { return std::string(HALVEX_SCREENSHOT_DIR) + "/" + name; }
@@ -71,11 +69,6 @@ protected:
         EXPECT_TRUE(ui::testing::IsDrawn(shot));
     }
 
-    const TMessageTable types_{"SearchTypesDataModule",
-                               {{"SearchAttributesKeyword1016", "Any Word"},
-                                {"SearchAttributesKeyword1003", "Author"},
-                                {"SearchAttributesKeyword4", "Title"},
-                                {"SearchAttributesKeyword21", "Subject"}}};
     std::shared_ptr<opac_test::TRecordingOPACWindows> windows_ = std::make_shared<opac_test::TRecordingOPACWindows>();
     std::vector<std::string> Searches;
 };

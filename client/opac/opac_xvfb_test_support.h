@@ -1,7 +1,7 @@
 #pragma once
 // An OPAC window on a real X server over a stand-in server of the test's own:
-// a user folder, the silent search UI, the old messages module and alice's
-// session. A fixture adds what its window needs before the login in
+// a user folder, the silent search UI, the old messages and search-types
+// modules as program start makes them, and alice's session. A fixture adds what its window needs before the login in
 // BeforeLogIn and after it in its own SetUp.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "client/acqz/acqz_modules.h"
 #include "client/data_modules.h"
 #include "client/opac/titles_search_test_support.h"
 #include "client/protocol/search/search_test_support.h"
@@ -33,6 +34,8 @@ protected:
         SetSearchUI(ui_);
         old_ = ui::Create<TOldMessagesModule>(&ui::Application());
         SetOldMessagesModule(&old_->GetMessageTable());
+        types_ = ui::Create<TSearchTypesDataModule>(&ui::Application());
+        SetSearchTypesModule(&types_->GetMessageTable());
         BeforeLogIn();
         session_ = std::make_unique<TOPACSession>(server_.Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
@@ -46,6 +49,9 @@ protected:
         SetOldMessagesModule(nullptr);
         if (old_) ui::TComponent::Free(old_);
         old_ = nullptr;
+        SetSearchTypesModule(nullptr);
+        if (types_) ui::TComponent::Free(types_);
+        types_ = nullptr;
         session_.reset();
         connection_ = nullptr;
     }
@@ -59,6 +65,7 @@ protected:
     server::testing::TTempDir config_;
     std::shared_ptr<search_test::TSilentSearchUI> ui_ = std::make_shared<search_test::TSilentSearchUI>();
     TOldMessagesModule* old_ = nullptr;
+    TSearchTypesDataModule* types_ = nullptr;
     std::unique_ptr<TOPACSession> session_;
     TConnection* connection_ = nullptr;
 

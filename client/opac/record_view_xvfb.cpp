@@ -137,8 +137,17 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
         .Keys("Right")
         .WaitFor("the Items tab", page(rvpItems));
     if (form->VisiblePages()[rvpHoldings]) script.Keys("Right").WaitFor("the Holdings tab", page(rvpHoldings));
+    // From the tabs Ctrl+Tab turns the pages on, Ctrl+Shift+Tab back.
+    int afterMARC = rvpMARC;
+    const auto shown = form->VisiblePages();
+    for (int i = 1; i < rvpPageCount && afterMARC == rvpMARC; ++i)
+        if (shown[static_cast<size_t>((rvpMARC + i) % rvpPageCount)]) afterMARC = (rvpMARC + i) % rvpPageCount;
     script.Keys("Right")
         .WaitFor("the MARC tab", page(rvpMARC))
+        .Keys("ctrl+Tab")
+        .WaitFor("the page after MARC", page(afterMARC))
+        .Keys("ctrl+shift+Tab")
+        .WaitFor("the MARC tab again", page(rvpMARC))
         .Keys("Tab")
         .ExpectFocus("MARCTree")
         .Keys("Down")

@@ -452,6 +452,21 @@ void TOPACResultSetForm::DrawPage()
         }
     }
     holdingsLineOffset_ = 0;
+    MarkCurrentTitle();
+}
+
+void TOPACResultSetForm::MarkCurrentTitle()
+{
+    // The page's first title is the one Return opens: it is shown as chosen.
+    const size_t current = static_cast<size_t>(std::max(0, linesPerTitle_));
+    for (size_t i = 0; i < leftLabels_.size(); ++i) {
+        for (ui::TLabel* label : {leftLabels_[i], rightLabels_[i]}) {
+            ui::TFont font = label->GetFont();
+            font.Color = i < current ? ui::clHighlightText : ui::clWindowText;
+            label->SetFont(font);
+            label->SetColor(i < current ? ui::clHighlight : ResultPanel->GetColor());
+        }
+    }
 }
 
 void TOPACResultSetForm::DrawTitle(TXarRecord& record, TMARCRec& marc, int slot)
@@ -545,6 +560,13 @@ void TOPACResultSetForm::FormKeyDown(ui::TObject*, ui::TKey& key, ui::TShiftStat
     case ui::vk::Down:
         delta = ResultScrollBar->GetSmallChange();
         break;
+    case ui::vk::Home:
+    case ui::vk::End:
+        // The first and the last title; the bar keeps the position in range.
+        ResultScrollBar->SetPosition(key == ui::vk::Home ? ResultScrollBar->GetMin() : ResultScrollBar->GetMax());
+        Repage();
+        key = 0;
+        return;
     case ui::vk::Return:
         // The title at the top of the page opens, as a click on it does (the
         // buttons still take Space and their accelerators).

@@ -96,6 +96,8 @@ public:
     int GetLineHeight() const { return lineHeight_; }
     int GetLinesPerTitle() const { return linesPerTitle_; }
     int GetSlotCount() const;
+    // The labels of the title Return opens in the highlight colours, the others plain.
+    void MarkCurrentTitle();
     ui::TLabel* LeftLabel(int index) const { return leftLabels_.at(static_cast<size_t>(index)); }
     ui::TLabel* RightLabel(int index) const { return rightLabels_.at(static_cast<size_t>(index)); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/data_modules.h"
 #include "client/msg_disp_form.h"
 #include "client/opac/opac_module.h"
@@ -160,6 +162,34 @@ TEST_F(ResultSetFormTest, KeysPageAndAClickOpensOnlyAFetchedTitle)
     PressKey(list, ui::vk::Return);
     EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowRecordView 3"});
     EXPECT_TRUE(list->GetEnabled());
+}
+
+// Home and End reach the first and the last title; the title Return opens
+// is marked as the current one wherever the page stands.
+TEST_F(ResultSetFormTest, HomeAndEndReachTheEndsAndTheCurrentTitleIsMarked)
+{
+    TOPACResultSetForm* list = ShowList(100);
+    const int page = list->TitlesPerPage();
+    const int lines = list->GetLinesPerTitle();
+    const auto marked = [&] {
+        std::vector<int> slots;
+        for (int i = 0; i < list->GetSlotCount() * lines; ++i)
+            if (list->RightLabel(i)->GetColor() == ui::clHighlight && list->LeftLabel(i)->GetColor() == ui::clHighlight &&
+                list->RightLabel(i)->GetFont().Color == ui::clHighlightText)
+                slots.push_back(i / lines);
+        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+        return slots;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    PressKey(list, ui::vk::End);
+    EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles " + std::to_string(101 - page) + " - 100 / 100");
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    PressKey(list, ui::vk::Return);
+    EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowRecordView " + std::to_string(101 - page)});
+    PressKey(list, ui::vk::Next);
+    PressKey(list, ui::vk::Home);
+    EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles 1 - " + std::to_string(page) + " / 100");
+    EXPECT_EQ(marked(), std::vector<int>{0});
 }
 
 TEST_F(ResultSetFormTest, DraggingATitleCarriesItToADropTarget)

@@ -339,6 +339,15 @@ TOPACSearchForm::TOPACSearchForm(ui::TComponent* owner) : THalvexForm(owner)
     for (TListBox* help : {BrowseHelpListBox, ControlNumberHelpListBox})
         help->OnEnter = [this](TObject*) { FocusControl(SearchPageBook); };
     SearchPageBook->OnChange = [this](TObject*) { ArrangeButtons(); };
+    // Ctrl+Tab and Ctrl+Shift+Tab go through the pages shown, each with its
+    // first term box in the focus (a hidden page's box cannot keep it).
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
+        if (key != vk::Tab || !(shift & ssCtrl)) return;
+        key = 0;
+        SearchPageBook->SelectNextPage(!(shift & ssShift));
+        FocusControl(FirstTermBox(SearchPageBook->GetActivePage()));
+    };
     for (TComboBox* box :
          {FirstISSNTypeCombo, FirstISSNConjunctionCombo, SecondISSNTypeCombo, SecondISSNConjunctionCombo,
           ThirdISSNTypeCombo})
@@ -658,11 +667,27 @@ void TOPACSearchForm::FocusControl(ui::TControl* control)
     if (!control) return;
     SetActiveControl(control);
     if (GetVisible() && control->GetVisible()) control->SetFocus();
+    // A term box comes with its text selected, as a combo box gaining the
+    // focus has it: the next search's typing replaces the last term.
+    if (auto* box = dynamic_cast<ui::TComboBox*>(control))
+        box->SetSelection(0, static_cast<int>(box->GetText().size()));
 }
 
 // --- pages and lists ----------------------------------------------------------
 
 ui::TTabSheet* TOPACSearchForm::KeywordPage() const { return issnFormat_ ? ISSNKeywordTab : KeywordTab; }
+
+ui::TControl* TOPACSearchForm::FirstTermBox(ui::TTabSheet* page) const
+{
+    if (page == BrowseTab) return BrowseTermCombo;
+    if (page == KeywordTab) return FirstTermCombo;
+    if (page == ISSNKeywordTab) return FirstISSNTermCombo;
+    if (page == ControlNumberTab) return CtlNumTermCombo;
+    if (page == HeadingSearchTabSheet) return FirstHeadingCombo;
+    if (page == HoldingKeywordTab) return HoldingsTermCombos[0];
+    if (page == PatronTab) return PatronTermCombos[0];
+    return nullptr;
+}
 
 ui::TComboBox* TOPACSearchForm::KeywordTypeBox(int row) const
 {

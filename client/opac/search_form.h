@@ -237,6 +237,8 @@ private:
     void WidenDropDown(ui::TComboBox* box);
     void SelectFirstEntries();
     void FocusControl(ui::TControl* control);
+    // The term box a page starts with; nullptr for none.
+    ui::TControl* FirstTermBox(ui::TTabSheet* page) const;
     void OpenDialog(TSearchFormDialog dialog, int useAttribute = -1);
     std::string Message(const TMessageString* message) const;
     std::string Convert(const std::string& text) const;

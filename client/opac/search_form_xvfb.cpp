@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "client/acqz/acqz_modules.h"
+#include "components/hint_labels.h"
+#include "components/ovel_combo_box.h"
 #include "client/data_modules.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
@@ -96,6 +100,25 @@ TEST_F(SearchScreenshot, EveryPage)
         {form->HoldingKeywordTab, "search_holdings_keyword.png"},
         {form->PatronTab, "search_patron.png"},
     };
+    // Each page's index list shows the shipped captions, never a key. (The
+    // stand-in's holdings keyword list names indexes of the keyword family,
+    // 1016, 4, 1003 and 20, which the holdings family has no caption for.)
+    const struct {
+        ui::TComboBox* Box;
+        const char* Caption;
+        bool EveryEntry;
+    } lists[] = {
+        {form->BrowseTypeCombo, "Author", true},   {form->FirstTypeCombo, "General", true},
+        {form->CtlNumTypeCombo, "Bib ID", true},   {form->HeadingTypeCombo, "Subject", true},
+        {form->PatronTypeCombos[0], "Phone number from 270 subfield k", false},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.Box->GetName());
+        const std::vector<std::string> items = list.Box->GetItems().ToVector();
+        EXPECT_NE(std::find(items.begin(), items.end(), list.Caption), items.end());
+        if (!list.EveryEntry) continue;
+        for (const std::string& item : items) EXPECT_EQ(item.find("SearchAttributes"), std::string::npos) << item;
+    }
     for (const auto& page : pages) {
         SCOPED_TRACE(page.File);
         EXPECT_TRUE(page.Page->GetTabVisible());
@@ -138,6 +161,45 @@ TEST_F(SearchKeyboard, BrowseFromTheTermBox)
     EXPECT_TRUE(script.Finish());
 }
 
+// The Title command (F9) on the open window after a search: the last term
+// is selected, so the new one replaces it.
+TEST_F(SearchKeyboard, TheNextTermReplacesTheLast)
+{
+    TKeyScript script;
+    script.WaitForWindow("Search - halvex")
+        .ExpectFocus("BrowseTermCombo")
+        .Type("Twain")
+        .Keys("Return")
+        .WaitFor("the browse window on the term", [this] { return Called("OpenBrowse Twain 1003"); })
+        .Do([] { TOPACSearchForm::OpenSearchPage(102); })
+        .ExpectFocus("BrowseTermCombo")
+        .Type("Adams")
+        .Keys("Return")
+        .WaitFor("the title browse on the new term", [this] { return Called("OpenBrowse Adams 4"); });
+    script.Start();
+    TOPACSearchForm::OpenSearchPage(101);
+    EXPECT_TRUE(script.Finish());
+}
+
+// Ctrl+Tab goes through every page shown, round to the first, each with its
+// term box in the focus; Ctrl+Shift+Tab goes back.
+TEST_F(SearchKeyboard, CtrlTabReachesEveryPage)
+{
+    TKeyScript script;
+    script.WaitForWindow("Search - halvex").ExpectFocus("BrowseTermCombo");
+    for (const char* box : {"FirstTermCombo", "CtlNumTermCombo", "FirstHeadingCombo", "HoldingsFirstTermCombo",
+                            "PatronFirstTermCombo", "BrowseTermCombo"})
+        script.Keys("ctrl+Tab").ExpectFocus(box);
+    script.Keys("ctrl+shift+Tab").ExpectFocus("PatronFirstTermCombo").Type("Lindqvist");
+    script.Start();
+    TOPACSearchForm::OpenSearchPage(101);
+    EXPECT_TRUE(script.Finish());
+    TOPACSearchForm* form = TOPACSearchForm::Instance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SearchPageBook->GetActivePage(), form->PatronTab);
+    EXPECT_EQ(form->PatronTermCombos[0]->GetText(), "Lindqvist");
+}
+
 TEST_F(SearchKeyboard, KeywordWithASecondRowChosenByKeys)
 {
     // computer OR (title) music: Tab to the first conjunction, Down to OR,
@@ -173,6 +235,10 @@ TEST_F(SearchKeyboard, KeywordWithASecondRowChosenByKeys)
     const std::string pqf = opac_test::Pqf(list->GetManager()->GetSearch()->GetSearchRequest().GetQuery().GetRoot());
     const int32_t use = TOPACSearchForm::SelectedUseAttribute(form->SecondTypeCombo);
     EXPECT_EQ(pqf, "@or @attr 4=2 @attr 1=1016 computer @attr 4=2 @attr 1=" + std::to_string(use) + " music");
+    // The list's search text names the indexes by their captions.
+    const std::string term = list->TermLabel->GetCaption();
+    EXPECT_EQ(term.rfind("General: computer", 0), 0u) << term;
+    EXPECT_EQ(term.find("SearchAttributes"), std::string::npos) << term;
     EXPECT_GT(list->GetManager()->GetCount(), 1);
 }
 

@@ -311,9 +311,8 @@ void InstallSaveCopyCommands(bool install)
     RegisterCatalogingCommand(cmSaveAsFRBRRecord, [](ui::TComponent*) { SaveAsFRBRRecord(); });
     RegisterCatalogingCommand(cmSaveAsCombined, [](ui::TComponent*) { SaveAsCombinedRecord(); });
     // "&Open SavedCopies.rec": the file the copies without a destination went to.
-    RegisterCatalogingCommand(cmOpenSavedCopies, [](ui::TComponent*) {
-        if (ICatEditor* editor = EnsureEditorWindow()) editor->OpenRecordFile(SavedCopiesFileName());
-    });
+    RegisterCatalogingCommand(cmOpenSavedCopies,
+                              [](ui::TComponent*) { CatalogueServices().OpenSavedCopies(SavedCopiesFileName()); });
 }
 
 }  // namespace halvex

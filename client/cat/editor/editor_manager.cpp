@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "client/cat/catalogue_services.h"
+#include "client/cat/derive/save_copies.h"
 #include "client/cat/edi_import_qualifier.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor/record_validation.h"
@@ -472,7 +473,8 @@ void TEditorManager::EditLocalRecord() {
 }
 
 void TEditorManager::OpenSavedCopies() {
-    const std::string path = TCatalogingRegistryInterface().GetSavedCopiesRec() + "SavedCopies.rec";
+    // Where the copies without a destination are written.
+    const std::string path = SavedCopiesFileName();
     if (FileExists(path)) return OpenLocalRecordFiles({path});
     TFileChoice choice;
     choice.Filter = "(SavedCopies.rec)|SavedCopies.rec|";

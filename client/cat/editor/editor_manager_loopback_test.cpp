@@ -9,6 +9,8 @@
 #include <list>
 
 #include "client/cat/catalog_menu_state.h"
+#include "client/cat/cataloging_commands.h"
+#include "client/cat/derive/save_copies.h"
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/items/consortium_locations.h"
 #include "client/cat/record_files.h"
@@ -482,6 +484,50 @@ TEST_F(EditorManagerTest, NoteAndChildRecordsFromTheirWorkforms) {
     manager.CreateSiblingRecord(*source);
     Responder().VerifyAndClear();
     SetFileChooser(nullptr);
+}
+
+// "Open SavedCopies.rec" from the menu: the file the copies went to opens as
+// a local record; without it the user is asked where it is, and a file that
+// is not there is said to be empty rather than nothing happening.
+TEST_F(EditorManagerTest, OpenSavedCopiesEditsTheCopiesFileElseAsksForIt) {
+    InstallEditorManager();
+    InstallSaveCopyCommands();
+    TCatalogingRegistryInterface().SetSavedCopiesRec(Dir() + "/");
+    auto* sender = ui::Create<ui::TComponent>(nullptr);
+    sender->SetTag(cmOpenSavedCopies);
+    std::vector<TFileChoice> asked;
+    std::vector<std::string> answer;
+    SetFileChooser([&](const TFileChoice& choice) {
+        asked.push_back(choice);
+        return answer;
+    });
+
+    // No file, the chooser cancelled.
+    HandleCatalogingCommand(sender);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Title, "Select SavedCopies.rec");
+    EXPECT_EQ(asked[0].FileName, "SavedCopies.rec");
+    // A chosen name that is no file: the user hears of it.
+    answer = {Dir() + "/SavedCopies.rec"};
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              Dir() + "/SavedCopies.rec" + "There are no MARC records in the file");
+    HandleCatalogingCommand(sender);
+    Responder().VerifyAndClear();
+
+    // The copies' file: edited where it is, no question.
+    const std::string path = WriteRecordFile("SavedCopies.rec", *MakeBook("A saved copy"));
+    asked.clear();
+    HandleCatalogingCommand(sender);
+    EXPECT_TRUE(asked.empty());
+    ASSERT_NE(GetActiveEditor(), nullptr);
+    TMARCRec* opened = GetActiveEditor()->GetCurrentRecord();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetFileName(), path);
+
+    SetFileChooser(nullptr);
+    ui::TComponent::Free(sender);
+    InstallSaveCopyCommands(false);
+    RemoveEditorManager();
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ public:
     void OpenRecordWithEditorManager(TMARCRec& record) override {
         if (IEditorManager* manager = GetEditorManager()) manager->OpenRecord(record);
     }
+    void OpenSavedCopies(const std::string&) override {
+        if (IEditorManager* manager = GetEditorManager()) manager->OpenSavedCopies();
+    }
 };
 
 }  // namespace
