@@ -352,12 +352,7 @@ function(halvex_relocatable_paths)
     endforeach()
     if(changed)
       set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
-      # A shared precompiled header holds the declaration already, and must
-      # come first: an -include before it would keep it from being used.
-      get_target_property(pch ${target} PRECOMPILE_HEADERS_REUSE_FROM)
-      if(NOT pch)
-        target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/halvex_build_paths.h")
-      endif()
+      target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/halvex_build_paths.h")
       set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARIES halvex_build_paths)
       if(NOT type STREQUAL "EXECUTABLE")
         set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:halvex_build_paths>")
@@ -395,73 +390,4 @@ const char* halvex_build_path(const char* root, const char* relative)
 ")
   add_library(halvex_build_paths STATIC "${CMAKE_BINARY_DIR}/halvex_build_paths.cpp")
   target_include_directories(halvex_build_paths PRIVATE "${CMAKE_SOURCE_DIR}")
-endfunction()
-
-# Precompiled headers (HALVEX_PCH, on by default): the standard headers that
-# most files read, and for the test programs GoogleTest and GMock besides
-# (about half of a test file's compile time). Two small object targets make
-# them once for the whole build, and every target whose compile flags agree
-# with theirs reuses one. The targets that compile Qt code (position-
-# independent, Qt's definitions) are left to read their headers themselves.
-# The headers are named the way the sources name them, never by a path of
-# the checkout, so a compiler cache serves the same precompiled header to a
-# fresh clone (and then every object compiled with it).
-option(HALVEX_PCH "Precompiled standard, GoogleTest and GMock headers" ON)
-set(HALVEX_PCH_STD
-  <cmake/halvex_build_paths.h>
-  <algorithm> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
-  <fstream> <functional> <map> <memory> <optional> <set> <sstream> <stdexcept>
-  <string> <string_view> <unordered_map> <utility> <vector>)
-
-function(halvex_pch_target name)
-  set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
-  file(GENERATE OUTPUT "${source}" CONTENT "// The target that makes a shared precompiled header.\n")
-  add_library(${name} OBJECT "${source}")
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-  target_precompile_headers(${name} PRIVATE ${ARGN})
-endfunction()
-
-# Whether a target (or a library it links) brings in Qt's compile flags.
-function(halvex_uses_qt target out)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  set(result FALSE)
-  if(libs AND "${libs}" MATCHES "Qt6::")
-    set(result TRUE)
-  endif()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
-# halvex_precompiled_headers(): run once, after every folder is added and
-# before halvex_relocatable_paths (which leaves out its -include where a
-# precompiled header already brings that file in).
-function(halvex_precompiled_headers)
-  if(NOT HALVEX_PCH)
-    return()
-  endif()
-  halvex_pch_target(halvex_pch_std ${HALVEX_PCH_STD})
-  if(HALVEX_TESTS)
-    halvex_pch_target(halvex_pch_test ${HALVEX_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
-    target_link_libraries(halvex_pch_test PRIVATE GTest::gmock)
-  endif()
-  halvex_collect_targets("${CMAKE_SOURCE_DIR}" targets)
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR target MATCHES "^halvex_pch_")
-      continue()
-    endif()
-    get_target_property(imported ${target} IMPORTED)
-    if(imported)
-      continue()
-    endif()
-    halvex_uses_qt(${target} qt)
-    if(qt)
-      continue()
-    endif()
-    get_target_property(libs ${target} LINK_LIBRARIES)
-    if(HALVEX_TESTS AND libs AND "${libs}" MATCHES "GTest::")
-      target_precompile_headers(${target} REUSE_FROM halvex_pch_test)
-    else()
-      target_precompile_headers(${target} REUSE_FROM halvex_pch_std)
-    endif()
-  endforeach()
 endfunction()

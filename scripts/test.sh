@@ -23,13 +23,13 @@ if [[ $launcher_name == *ccache ]]; then
   # ccache's own defaults, then: the cache in the user's cache folder, never in
   # the checkout; room for two full builds; paths below the checkout hashed as
   # relative to it and the compile folder left out, so that a clone anywhere
-  # hits what another clone of the same sources stored; the sloppiness that
-  # lets precompiled headers be cached.
+  # hits what another clone of the same sources stored; a header generated
+  # just before its first compile (the protocol tables) does not stop caching.
   export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime}
   # A miss costs the compile alone: the dependencies come from the compiler's
   # own -MD output instead of a second run of the preprocessor.
   export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
