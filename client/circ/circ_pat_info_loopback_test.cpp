@@ -202,12 +202,25 @@ TEST_F(PatInfoLoopback, ButtonsFollowTheCategorySelectionAndRequestStatus)
     EXPECT_FALSE(enabled(acInfo));
     EXPECT_TRUE(enabled(acRenew));
     EXPECT_FALSE(enabled(acDelete));  // not a command of the tab
-    // Stack requests: Renew and Cancel follow the status (3: ready).
+    // Stack requests: Renew and Cancel follow the status (3: ready), once
+    // the stack-request windows are there; without them they are off.
+    struct TStackRequestWindows : IPatronActivityDialogs {
+        bool AskActivityNote(int, std::string&) override { return false; }
+        void RenewStackRequest(TConnection*, int) override {}
+        void CancelStackRequest(TConnection*, int, const std::string&) override {}
+        void CancelReservation(TConnection*, int) override {}
+        void ExtractToFile(TConnection*, const std::vector<TXarPatActivItem*>&, const std::string&) override {}
+    };
     ASSERT_TRUE(ShowCategory(*form, 14));
+    select({0});
+    EXPECT_FALSE(enabled(acRenew));
+    EXPECT_FALSE(enabled(acCancel));
+    SetPatronActivityDialogs(std::make_shared<TStackRequestWindows>());
     select({0});
     EXPECT_TRUE(enabled(acRenew));
     EXPECT_TRUE(enabled(acCancel));
     EXPECT_FALSE(enabled(acInfo));
+    SetPatronActivityDialogs(nullptr);
     // The Summary places no buttons and selects one row at a time.
     ASSERT_TRUE(ShowCategory(*form, 0));
     EXPECT_TRUE(form->PlacedActivityButtons().empty());

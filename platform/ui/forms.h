@@ -248,7 +248,7 @@ public:
     void Idle();
     void UpdateActions();
 
-    // Error box with DescribeException's text, or OnException when assigned.
+    // Error box with DescribeException's text, or OnException (only logged while one is open).
     void HandleException(const std::exception& e);
     void ShowException(const std::exception& e);
     TExceptionEvent OnException;
@@ -378,6 +378,6 @@ bool ShellOpen(const std::string& target);
 // Replaces the desktop's handler (tests record what would be opened); it gets
 // the checked address ("https://...", "file:///...").
 using TShellOpenHandler = std::function<bool(const std::string& url)>;
-void SetShellOpenHandler(TShellOpenHandler handler);
+void SetShellOpenHandler(TShellOpenHandler handler);  // test hook
 
 }  // namespace halvex::ui
