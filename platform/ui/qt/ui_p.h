@@ -150,4 +150,11 @@ auto Guarded(F f) {
 // Set while a rewritten key is delivered to the widget itself.
 extern bool bypassKeys;
 
+// The marked letter of a caption ("E&xit" -> 'x'); 0 when none.
+char HotkeyOf(const std::string& caption);
+// Opens the shown, enabled top entry of a main menu whose caption marks this
+// letter (any case), as Alt+letter does in the menu's own window; the window
+// comes to the front. False when none has it.
+bool OpenMenuByHotkey(TMainMenu* menu, char letter);
+
 }  // namespace halvex::ui::detail
