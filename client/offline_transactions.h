@@ -2,8 +2,8 @@
 // What the main window's Tarvik entries need of the offline-transaction
 // work of circulation accounts: uploading the station's transaction file
 // and asking the server to process the uploaded transactions. The module
-// installs its managers; without one the entries say the command is not
-// available.
+// installs its managers once it is built; without one the entries are
+// off.
 
 #include <cstdint>
 #include <memory>
@@ -26,9 +26,9 @@ public:
                                      bool userOverride) = 0;
 };
 
-void SetOfflineTransactionUploadManager(std::shared_ptr<IOfflineTransactionUploadManager> manager);
+void SetOfflineTransactionUploadManager(std::shared_ptr<IOfflineTransactionUploadManager> manager);  // test hook
 std::shared_ptr<IOfflineTransactionUploadManager> GetOfflineTransactionUploadManager();
-void SetOfflineTransactionProcessManager(std::shared_ptr<IOfflineTransactionProcessManager> manager);
+void SetOfflineTransactionProcessManager(std::shared_ptr<IOfflineTransactionProcessManager> manager);  // test hook
 std::shared_ptr<IOfflineTransactionProcessManager> GetOfflineTransactionProcessManager();
 
 }  // namespace halvex

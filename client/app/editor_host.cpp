@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "client/cat/cat_modules.h"
 #include "client/cat/catalog_menu_state.h"
+#include "client/cat/cataloging_commands.h"
 #include "client/cat/derive/save_copies.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_services.h"
@@ -13,9 +15,11 @@
 #include "client/cat/load_options.h"
 #include "client/cat/options_dialog.h"
 #include "client/circ/patron_editor.h"
+#include "client/data_modules.h"
 #include "client/circ/patron_editor_dunq.h"
 #include "client/main/main_form.h"
 #include "client/protocol/connection/connection.h"
+#include "platform/ui/actions.h"
 
 namespace halvex {
 
@@ -53,6 +57,18 @@ void InstallEditorServices() {
     InstallLoadOptionsBuilder();
     // Save Copy To Database, Save as FRBR Record, Save as Combined.
     InstallSaveCopyCommands();
+    // Edit Workform, Edit Local Record (menu and tool bar) through the
+    // editor manager; Edit Item Records is the Batch Item Editor's action
+    // (an open editor comes to the front).
+    RegisterCatalogingCommand(cmEditWorkform, [](ui::TComponent*) {
+        if (IEditorManager* manager = GetEditorManager()) manager->EditWorkform();
+    });
+    RegisterCatalogingCommand(cmEditLocalRecord, [](ui::TComponent*) {
+        if (IEditorManager* manager = GetEditorManager()) manager->EditLocalRecord();
+    });
+    RegisterCatalogingCommand(cmEditItemRecords, [](ui::TComponent*) {
+        if (CatModule) CatModule->BatchItemEditorAction->Execute();
+    });
     // The cataloguing window the copy commands work on: the main window's
     // current record window, else the active editor.
     SetActiveCatalogingFormSource([]() -> ui::TForm* {
@@ -74,6 +90,7 @@ void RemoveEditorServices() {
     SetRecordEditors(nullptr);
     InstallCustomerPatronEditor(false);
     InstallSaveCopyCommands(false);
+    for (int tag : {cmEditWorkform, cmEditLocalRecord, cmEditItemRecords}) RegisterCatalogingCommand(tag, nullptr);
     SetActiveCatalogingFormSource(nullptr);
     SetHoldingsLocationConsent(nullptr);
     SetLoadOptionsBuilder(nullptr);

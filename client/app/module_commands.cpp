@@ -132,7 +132,11 @@ void Bind(THalvexMainForm& form, TModule* module, const TBinding* begin, const T
     for (const TBinding* binding = begin; binding != end; ++binding) {
         ui::TMenuItem* item = form.MainMenu->FindItemByName(binding->MenuItem);
         ui::TAction* action = module->FindAction(binding->Action);
-        if (item && action) item->SetAction(action);
+        if (!item || !action) continue;
+        // An action that has only a hint shows it, as the translation gives
+        // such an action its hint for caption; an entry is never blank.
+        if (action->GetCaption().empty()) action->SetCaption(action->GetHint());
+        item->SetAction(action);
     }
 }
 

@@ -108,7 +108,9 @@ TEST_F(CircToolBarTest, TheButtonsRunTheModulesToolbarActionsInOrder)
 TEST_F(CircToolBarTest, TheButtonsFollowTheModulesEnabling)
 {
     // New, Activity, Check In, Check Out, Renew are validated users' only,
-    // Requests, Loans/Pages and View are not.
+    // Requests, Loans/Pages and View are not. View opens the reserves: with
+    // their windows there.
+    std::optional<circ_testing::TInstalledCircWindows> windows(std::in_place);
     for (const auto& c : circ_testing::CircEnablingCases()) {
         TConnectionHandler* handler = form_->GetConnectionHandler();
         while (TConnection* current = handler->GetCurrentConnection()) handler->FreeConnection(current);
@@ -125,6 +127,12 @@ TEST_F(CircToolBarTest, TheButtonsFollowTheModulesEnabling)
     form_->EnableModules(true);
     EXPECT_TRUE(form_->CircToolBar->GetEnabled());
     EXPECT_FALSE(form_->CircToolBar->GetButton(0)->GetEnabled());
+    // Without the reserves windows View stays off on a connection.
+    Connect(false);
+    windows.reset();
+    CircModule->CircActionListUpdate();
+    EXPECT_FALSE(form_->CircToolBar->GetButton(7)->GetEnabled());
+    EXPECT_TRUE(form_->CircToolBar->GetButton(6)->GetEnabled());
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "client/app/program_services.h"
 
 #include "client/app/editor_host.h"
+#include "client/app/grs1_display_services.h"
+#include "client/app/holdings_view_services.h"
 #include "client/app/item_information_services.h"
+#include "client/app/library_member_services.h"
 #include "client/app/loan_page_services.h"
+#include "client/app/marc_adapter_services.h"
 #include "client/app/record_view_services.h"
+#include "client/app/show_group_services.h"
 
 #include <memory>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "client/cat/fields/task_package_reader.h"
 #include "client/cat/cataloging_commands.h"
 #include "client/cat/options_dialog.h"
+#include "client/cat/editor/editor_services.h"
 #include "client/module_actions.h"
 #include "client/window_registry.h"
 #include "client/charset/batch_translate_dialog.h"
@@ -27,6 +33,7 @@
 #include "client/opac/bib_heading_manager.h"
 #include "client/opac/editor_search_links.h"
 #include "client/opac/filter_lists.h"
+#include "client/opac/notes_search_manager.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/search_filters.h"
 #include "client/opac/search_form.h"
@@ -196,6 +203,20 @@ public:
     }
 };
 
+// New item and holdings notes of the record view are made in the MARC
+// editor (the manager writes the note's key into it).
+class TEditorNoteManager : public INoteEditorManager {
+public:
+    void CreateItemNoteRecord(TMARCRec* templateRecord, int itemId) override {
+        if (IEditorManager* manager = GetEditorManager(); manager && templateRecord)
+            manager->CreateItemNoteRecord(*templateRecord, itemId);
+    }
+    void CreateHoldingsNoteRecord(TMARCRec* templateRecord, int holdingsId) override {
+        if (IEditorManager* manager = GetEditorManager(); manager && templateRecord)
+            manager->CreateHoldingsNoteRecord(*templateRecord, holdingsId);
+    }
+};
+
 }  // namespace
 
 bool TProgramCatalogueServices::CheckPatronBarcodes(TMARCRec& record) {
@@ -225,6 +246,9 @@ void InstallProgramServices() {
         return TMARCRecFactory::CreateRecord(octets, syntax);
     });
     RegisterOPACRecordClass();
+    // OPAC records build their items as the item module's records (the item
+    // lists of titles look their rows up by them).
+    InstallItemRecordClass();
     RegisterHeadingRecordClass();
     RegisterLinkedRecordClasses();
     RegisterExtendedServicesClasses();
@@ -347,6 +371,16 @@ void InstallProgramServices() {
     SetBibHeadingManager(CreateEditorBibHeadingManager());
     // "Search by State" of the OPAC module.
     RegisterSearchByStateWindow(true);
+    SetNoteEditorManager(std::make_shared<TEditorNoteManager>());
+    // "Show Group" of the desk's windows.
+    InstallShowGroupServices();
+    // Member libraries of a consortium in the record displays.
+    InstallLibraryMemberServices();
+    InstallMARCAdapterServices();
+    // Names and amounts in the GRS-1 records' display texts.
+    InstallGRS1DisplayServices();
+    // The holdings view's new items, requests and notes.
+    InstallHoldingsViewServices();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
@@ -355,6 +389,7 @@ void InstallProgramServices() {
 
 void RemoveProgramServices() {
     RemoveEditorServices();
+    UninstallItemRecordClass();
     SetOPACSearchPageOpener(nullptr);
     SetMessagePump(nullptr);
     SetCurrentConnectionProvider(nullptr);
@@ -395,6 +430,12 @@ void RemoveProgramServices() {
     SetBibHeadingManager(nullptr);
     RemoveHeadingReplies();
     RegisterSearchByStateWindow(false);
+    SetNoteEditorManager(nullptr);
+    RemoveShowGroupServices();
+    RemoveLibraryMemberServices();
+    RemoveMARCAdapterServices();
+    RemoveGRS1DisplayServices();
+    RemoveHoldingsViewServices();
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;
 }

@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "client/acqz/acqz_modules.h"
 #include "client/app/program_services.h"
+#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_record.h"
 #include "client/circ/circ_modules.h"
 #include "client/data_modules.h"
 #include "client/main/main_form.h"
+#include "client/protocol/records/grs1_test_support.h"
+#include "client/protocol/records/opac_record.h"
 #include "client/splash_screen.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"
@@ -48,6 +56,16 @@ struct TRunRecord {
     bool everyGlobalSetAndOwned = false;
     std::string circYes, legacyNoConnection, newMessagesBooked, oldMessagesCardView;
     std::string keywordGeneral, controlBibId, browseAuthor, operatorAndNot;
+    // The class of a title's first item as an OPAC record builds it.
+    std::string titleItemClass;
+    // The top of a new "Item Information" window and the bottom of the
+    // main window's strip.
+    int itemWindowTop = -1, stripBottom = -1;
+    // Of the main menu as the loop starts: shown entries without a caption,
+    // letters marked twice in the circulation menu or one of its submenus
+    // ("&Circulation: r"), and the entries that are on.
+    std::vector<std::string> blankEntries, hotkeyClashes;
+    std::vector<std::string> enabledEntries;
     int exitCode = -1;
 };
 
@@ -77,6 +95,48 @@ protected:
         return missing;
     }
 
+    // A title with one item, as the server sends it: the item count (4, 85)
+    // and the item (4, 82).
+    static std::string TitleItemClass() {
+        auto title = MakePartial<TXarOvelOPACRecord>();
+        title->GetRoot()->AddElement(test::Element(4, 85, 1, 1));
+        auto item = test::Element(4, 82, 1);
+        item->AddElement(test::Element(4, 1, 1, 0));
+        title->GetRoot()->AddElement(std::move(item));
+        TXarOvelItemRecord* built = title->GetItem(1);
+        if (!built) return "none";
+        return dynamic_cast<TItemRecord*>(built) ? "TItemRecord" : "plain";
+    }
+
+    // The letter a caption marks ("E&xit": x); 0 when none.
+    static char HotkeyOf(const std::string& caption) {
+        for (size_t i = 0; i + 1 < caption.size(); ++i)
+            if (caption[i] == '&') {
+                if (caption[i + 1] != '&') return caption[i + 1];
+                ++i;
+            }
+        return 0;
+    }
+
+    static void WalkMenu(ui::TMenuItem* menu, TRunRecord& record) {
+        std::map<char, int> marked;
+        for (int i = 0; i < menu->GetCount(); ++i) {
+            ui::TMenuItem* item = menu->GetItem(i);
+            if (!item->GetVisible() || item->GetCaption() == "-") continue;
+            if (item->GetCaption().empty()) record.blankEntries.push_back(menu->GetCaption() + " > " + item->GetName());
+            // The letters of the desk's menu (the other menus keep their
+            // captions as they were designed).
+            const bool desk =
+                menu == HalvexMainForm->CirculationMenu || menu->GetParent() == HalvexMainForm->CirculationMenu;
+            if (const char letter = desk ? HotkeyOf(item->GetCaption()) : 0)
+                if (++marked[char(std::tolower(static_cast<unsigned char>(letter)))] == 2)
+                    record.hotkeyClashes.push_back(menu->GetCaption() + ": " +
+                                                   char(std::tolower(static_cast<unsigned char>(letter))));
+            if (item->GetEnabled() && !item->GetName().empty()) record.enabledEntries.push_back(item->GetName());
+            if (item->GetCount() > 0) WalkMenu(item, record);
+        }
+    }
+
     TRunRecord Run(std::vector<std::string> arguments) {
         TRunRecord record;
         TStartHooks hooks;
@@ -103,6 +163,12 @@ protected:
             record.controlBibId = GetSearchAttributeCaption("12101", 2);
             record.browseAuthor = GetSearchAttributeCaption("1003", 0);
             record.operatorAndNot = GetDataModuleMessage(SearchTypesDataModule, "SearchOperatorAndNot");
+            record.titleItemClass = TitleItemClass();
+            WalkMenu(HalvexMainForm->MainMenu->GetItems(), record);
+            auto* item = ui::Create<TItemInformationForm>(&ui::Application());
+            record.itemWindowTop = item->GetTop();
+            record.stripBottom = HalvexMainForm->GetTop() + HalvexMainForm->GetHeight();
+            ui::TComponent::Free(item);
             auto* closer = ui::Create<TCloser>(&ui::Application());
             closer->PostMessage(kCloseMainWindow);
         };
@@ -162,6 +228,29 @@ TEST_F(ProgramStartTest, ModulesCarryTheirTextsForBothKindsOfLookup) {
     EXPECT_EQ(run.controlBibId, "Bib ID");
     EXPECT_EQ(run.browseAuthor, "Auteur");
     EXPECT_EQ(run.operatorAndNot, "and not");
+    // The item lists of titles find their rows only among the item module's
+    // records.
+    EXPECT_EQ(run.titleItemClass, "TItemRecord");
+}
+
+TEST_F(ProgramStartTest, EveryMenuEntryHasACaptionAndTheDesksMenuItsOwnLetters) {
+    TRunRecord run = Run({});
+    EXPECT_EQ(run.blankEntries, std::vector<std::string>());
+    EXPECT_EQ(run.hotkeyClashes, std::vector<std::string>());
+    const auto on = [&run](const std::string& name) {
+        return std::find(run.enabledEntries.begin(), run.enabledEntries.end(), name) != run.enabledEntries.end();
+    };
+    // Windows not built yet: their entries are off, not silent. Without a
+    // record the copy commands are off too.
+    for (const char* name : {"LoadOptionsMenuItem", "ImportRecordsMenuItem", "SaveAsFRBRRecordMenuItem",
+                             "SaveAsCombinedMenuItem", "SaveCopyToDatabaseMenuItem"})
+        EXPECT_FALSE(on(name)) << name;
+    // The ones that open what is there stay on.
+    for (const char* name : {"EditWorkformMenuItem", "EditLocalRecordMenuItem", "EditItemRecordsMenuItem"})
+        EXPECT_TRUE(on(name)) << name;
+    // The item window opens under the main window's menus, not over them.
+    EXPECT_GT(run.stripBottom, 0);
+    EXPECT_GE(run.itemWindowTop, run.stripBottom);
     // Once the run is over the legacy lookup has no module: its name shows.
     EXPECT_EQ(GetUnitMessage("THalvexMainForm", "NoConnection"), "THalvexMainFormNoConnection");
 }

@@ -23,7 +23,7 @@ inline constexpr const char* kDigitalContentFailedText =
 
 // The manager the routine uses; tests give one of their own repository.
 using TFenraManagerFactory = std::function<TFenraObjectManager(const std::string& pid)>;
-void SetFenraManagerFactory(TFenraManagerFactory factory);
+void SetFenraManagerFactory(TFenraManagerFactory factory);  // test hook
 // The installed factory's manager, else the current connection's repository.
 TFenraObjectManager MakeFenraObjectManager(const std::string& pid);
 

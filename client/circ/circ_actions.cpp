@@ -176,15 +176,37 @@ void AddCircActions(ui::TActionList* list)
     }
 }
 
+namespace {
+
+// The entries whose windows come through ICircModuleWindows: off while none
+// is installed, rather than doing nothing.
+bool OpensModuleWindow(const std::string& action)
+{
+    static const char* const names[] = {
+        "AuditTrailAction",      "TransactionLogAction",     "CreateReservesAction", "ViewReservesAction",
+        "RsrvActiveItemsAction", "RsrvScheduledItemsAction", "ReservesDueAction",    "ASRScanAction",
+        "ASRViewRequestsAction", "AgencyRequestManageAction", "AgencyRequestPullListAction",
+    };
+    const std::string setup = "SetupAction";
+    if (action.size() > setup.size() && action.compare(action.size() - setup.size(), setup.size(), setup) == 0)
+        return true;
+    for (const char* name : names)
+        if (action == name) return true;
+    return false;
+}
+
+}  // namespace
+
 void UpdateCircActions(ui::TActionList* list)
 {
     const bool patronFormat = TPatronFormatFlag::IsSet();
     TConnectionHandler* handler = GetConnectionHandler();
     const bool connected = handler && handler->GetCurrentConnection();
     const bool user = connected && IsNotGuestSession();
+    const bool windows = GetCircModuleWindows() != nullptr;
     for (int i = 0; i < list->GetActionCount(); ++i) {
         ui::TAction* action = list->GetAction(i);
-        if (patronFormat) action->SetEnabled(false);
+        if (patronFormat || (!windows && OpensModuleWindow(action->GetName()))) action->SetEnabled(false);
         else action->SetEnabled(action->GetCategory() == kValidateUser ? user : connected);
     }
 }

@@ -3,8 +3,8 @@
 // "&Circulation" menu and circulation toolbar, their enabling, and what
 // each opens. Windows of modules not here (reserves, stack requests, agency
 // requests, audit trail, transaction log, the setup dialogs) are reached
-// through ICircModuleWindows; until one is installed those entries do
-// nothing.
+// through ICircModuleWindows; until one is installed those entries are
+// disabled.
 
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ public:
     // modal.
     virtual void ShowSetupDialog(const std::string& actionName) = 0;
 };
-void SetCircModuleWindows(std::shared_ptr<ICircModuleWindows> windows);
+void SetCircModuleWindows(std::shared_ptr<ICircModuleWindows> windows);  // test hook: none until they are built
 std::shared_ptr<ICircModuleWindows> GetCircModuleWindows();
 
 // One row of the action table: where the action sits in the menu and

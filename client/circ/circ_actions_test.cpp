@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
 #include "client/circ/circ_windows_test_support.h"
@@ -72,6 +77,8 @@ TEST_F(CircActions, EnablingByConnectionGuestAndPatronFormat)
 {
     const char* validated[] = {"NewPatronAction", "PatronActivityAction", "CheckInAction", "CheckOutAction",
                                "RenewAction"};
+    // The windows of the modules not built here are there for this table.
+    circ_testing::TInstalledCircWindows windows;
     for (const auto& c : circ_testing::CircEnablingCases()) {
         // Each case starts from no connection.
         connections_->DisconnectAll();
@@ -89,6 +96,32 @@ TEST_F(CircActions, EnablingByConnectionGuestAndPatronFormat)
             EXPECT_EQ(action->GetEnabled(), isValidated ? c.Validated : c.Others) << c.What << " " << action->GetName();
         }
         EXPECT_EQ(validatedSeen, 5);
+    }
+}
+
+TEST_F(CircActions, EntriesOfWindowsNotInstalledStayOffWithAConnection)
+{
+    // Audit trail, transaction log, reserves, stack and agency requests and
+    // the ten setups open windows of modules not built yet.
+    const std::vector<std::string> seam = {
+        "AuditTrailAction", "TransactionLogAction", "CreateReservesAction", "ViewReservesAction",
+        "RsrvActiveItemsAction", "RsrvScheduledItemsAction", "ReservesDueAction", "ASRScanAction",
+        "ASRViewRequestsAction", "AgencyRequestManageAction", "AgencyRequestPullListAction",
+        "CheckoutRenewReceiptSetupAction", "CheckInReceiptSetupAction", "FineReceiptSetupAction",
+        "InTransitSlipSetupAction", "BilledMaterialSlipSetupAction", "RequestedInTransitSlipSetupAction",
+        "RequestedSlipSetupAction", "AgencyRequestedSlipSetupAction", "PatronAddressLabelSetupAction",
+        "LoansPagesSetupAction"};
+    connections_->DisconnectAll();
+    connections_->Connect("Staff", false, {});
+    for (bool installed : {false, true}) {
+        std::optional<circ_testing::TInstalledCircWindows> windows;
+        if (installed) windows.emplace();
+        module_->CircActionListUpdate();
+        for (int i = 0; i < module_->CircActionList->GetActionCount(); ++i) {
+            TAction* action = module_->CircActionList->GetAction(i);
+            const bool opensSeam = std::find(seam.begin(), seam.end(), action->GetName()) != seam.end();
+            EXPECT_EQ(action->GetEnabled(), installed || !opensSeam) << installed << " " << action->GetName();
+        }
     }
 }
 

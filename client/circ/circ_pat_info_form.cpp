@@ -957,10 +957,14 @@ void TCircPatInfoForm::ItemsListBoxClick(TObject*)
     enable(acChangeDueDate, one && self);
     enable(acChangeRequestExpireDate, any && self);
     enable(acChangeRequestPkupLocation, any && self);
+    // The stack-request windows and the extract come with their modules:
+    // without them these commands are off.
+    const bool dialogs = GetPatronActivityDialogs() != nullptr;
     if (category == 14) {
-        enable(acRenew, one && (stackStatus == 3 || stackStatus == 4 || stackStatus == 5 || stackStatus == 7));
-        enable(acCancel, one && stackStatus != 4 && stackStatus != 6 && stackStatus != 9 && stackStatus != 10 &&
-                             stackStatus != 11);
+        enable(acRenew,
+               dialogs && one && (stackStatus == 3 || stackStatus == 4 || stackStatus == 5 || stackStatus == 7));
+        enable(acCancel, dialogs && one && stackStatus != 4 && stackStatus != 6 && stackStatus != 9 &&
+                             stackStatus != 10 && stackStatus != 11);
     } else {
         enable(acRenew, any && self);
         enable(acCancel, false);
@@ -971,7 +975,7 @@ void TCircPatInfoForm::ItemsListBoxClick(TObject*)
     enable(acInfo, one);
     enable(acNotes, one);
     enable(acBill, one && self);
-    enable(acExtractToFile, true);
+    enable(acExtractToFile, dialogs);
     enable(acInactive, any && inactive == 0);
     enable(acActive, any && inactive == count);
     enable(acDelete, any && self && inactive == 0);

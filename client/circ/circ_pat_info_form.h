@@ -127,8 +127,8 @@ std::shared_ptr<IPatronAccountDialogs> GetPatronAccountDialogs();
 // The activity page's dialogs of other modules: the "Dispute/Waive/Reinstate
 // Note" dialog, the stack-request windows ("Renew Stack Request", "Cancel
 // Stack Request" and the reservation's cancel manager) and "Check Out Date
-// Range". Without them installed a required note counts as cancelled and the
-// other commands do nothing.
+// Range". They are not built yet: without them a required note counts as
+// cancelled and the stack-request and extract commands are off.
 class IPatronActivityDialogs : public virtual IInterface {
 public:
     // False unless the operator pressed OK; note: what was typed.
@@ -139,7 +139,7 @@ public:
     virtual void ExtractToFile(TConnection* connection, const std::vector<TXarPatActivItem*>& items,
                                const std::string& patronBarcode) = 0;
 };
-void SetPatronActivityDialogs(std::shared_ptr<IPatronActivityDialogs> dialogs);
+void SetPatronActivityDialogs(std::shared_ptr<IPatronActivityDialogs> dialogs);  // test hook
 std::shared_ptr<IPatronActivityDialogs> GetPatronActivityDialogs();
 
 // Pages.

@@ -66,9 +66,9 @@ public:
     virtual bool IsCancelled() = 0;
 };
 using TLabelProgressFactory = std::function<std::shared_ptr<ILabelProgress>()>;
-// Until the output module installs its window, a progress that shows
-// nothing. nullptr restores it.
-void SetLabelProgressFactory(TLabelProgressFactory factory);
+// The output module's progress window is not built yet: the labels print
+// with a progress that shows nothing. nullptr restores it.
+void SetLabelProgressFactory(TLabelProgressFactory factory);  // test hook
 
 // A font kept in one registry section as prefix + "Name", "Size", "Color",
 // "Bold", "Italic", "Underline", "StrikeOut".

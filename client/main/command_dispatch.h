@@ -47,8 +47,8 @@ std::shared_ptr<IMessageReporter> CreateMessageWindow();
 // The receivers of the OPAC and cataloguing ranges: HandleOPACCommand and
 // HandleCatalogingCommand unless replaced (nullptr restores them).
 using TModuleCommandHandler = std::function<void(ui::TComponent* sender)>;
-void SetOPACCommandHandler(TModuleCommandHandler handler);
-void SetCatalogingCommandHandler(TModuleCommandHandler handler);
+void SetOPACCommandHandler(TModuleCommandHandler handler);         // test hook
+void SetCatalogingCommandHandler(TModuleCommandHandler handler);  // test hook
 void DispatchOPACCommand(ui::TComponent* component);
 // Passes the component to the cataloguing command handler when it is one.
 void DispatchCatalogingCommand(ui::TComponent* component);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "client/browse_filter.h"
@@ -12,6 +13,8 @@
 #include "client/hyperlink_color_form.h"
 #include "client/language_picker.h"
 #include "client/main/main_form.h"
+
+#include <functional>
 #include "client/msg_disp_form.h"
 #include "client/offline_transactions.h"
 #include "client/opac/opac_commands.h"
@@ -252,12 +255,37 @@ void THalvexMainForm::SearchMenuClick()
 void THalvexMainForm::CirculationMenuClick()
 {
     const bool patronFormat = TPatronFormatFlag::IsSet();
-    for (int i = 0; i < CirculationMenu->GetCount(); ++i) {
-        ui::TMenuItem* item = CirculationMenu->GetItem(i);
-        if (item == TarvikMenuItem) continue;
-        item->SetVisible(!patronFormat && IsPermitted(item));
-    }
+    // The entries of the submenus too ("&Circ Desk" and the module's).
+    const std::function<void(ui::TMenuItem*)> apply = [&](ui::TMenuItem* menu) {
+        for (int i = 0; i < menu->GetCount(); ++i) {
+            ui::TMenuItem* item = menu->GetItem(i);
+            if (item == TarvikMenuItem) continue;
+            item->SetVisible(!patronFormat && IsPermitted(item));
+            apply(item);
+        }
+    };
+    apply(CirculationMenu);
 }
+
+namespace {
+
+// The Tarvik entries need a current connection and what carries them out
+// (the managers, the module's windows); without it they are off.
+void TarvikMenuClick(THalvexMainForm& form)
+{
+    const bool connected = HasCurrentConnection();
+    const std::pair<const char*, bool> entries[] = {
+        {"UploadTarvikTransactionsMenuItem", GetOfflineTransactionUploadManager() != nullptr},
+        {"ProcessTarvikTransactionsMenuItem", GetOfflineTransactionProcessManager() != nullptr},
+        {"ViewTarvikWarningsMenuItem", IsWindowRegistered("TOfflineErrorsWarningsForm")},
+        {"ViewTarvikErrorsMenuItem", IsWindowRegistered("TOfflineErrorsWarningsForm")},
+        {"TarvikProcessConfigMenuItem", IsWindowRegistered("TOfflineProcessConfigForm")},
+    };
+    for (const auto& [name, there] : entries)
+        if (ui::TMenuItem* item = form.FindMenuItem(name)) item->SetEnabled(connected && there);
+}
+
+}  // namespace
 
 void THalvexMainForm::ToolbarsMenuItemClick()
 {
@@ -503,6 +531,7 @@ void THalvexMainForm::BindMainEntries()
     // Menus whose entries follow the active server each time they drop down.
     CirculationMenu->OnClick = [this](halvex::TObject*) { CirculationMenuClick(); };
     ToolbarsMenuItem->OnClick = [this](halvex::TObject*) { ToolbarsMenuItemClick(); };
+    TarvikMenuItem->OnClick = [this](halvex::TObject*) { TarvikMenuClick(*this); };
     WindowMenuItem->OnClick = [this](halvex::TObject*) { WindowMenuItemClick(); };
     if (ui::TMenuItem* invoices = FindMenuItem("InvoicesMenu"))
         invoices->OnClick = [this](halvex::TObject*) { InvoicesMenuClick(); };

@@ -253,5 +253,31 @@ TEST_F(MainEntriesTest, TheOfflineProgramAndItsManagers)
     form_->ViewTarvikWarningsActionExecute();
 }
 
+TEST_F(MainEntriesTest, TarvikEntriesStayOffUntilWhatCarriesThemOutIsThere)
+{
+    const char* entries[] = {"UploadTarvikTransactionsMenuItem", "ProcessTarvikTransactionsMenuItem",
+                             "ViewTarvikWarningsMenuItem", "ViewTarvikErrorsMenuItem", "TarvikProcessConfigMenuItem"};
+    const auto enabled = [&] {
+        // What opening the submenu runs.
+        MenuItem("TarvikMenuItem")->OnClick(MenuItem("TarvikMenuItem"));
+        std::vector<bool> states;
+        for (const char* name : entries) states.push_back(MenuItem(name)->GetEnabled());
+        return states;
+    };
+    // Nothing installed: off even with a connection, not silent.
+    Connect();
+    EXPECT_EQ(enabled(), std::vector<bool>(5, false));
+    EXPECT_TRUE(MenuItem("LaunchTarvikClientMenuItem")->GetEnabled());
+    // The managers take upload and processing; the module's windows are
+    // still not there.
+    SetOfflineTransactionUploadManager(std::make_shared<TFakeUpload>());
+    SetOfflineTransactionProcessManager(std::make_shared<TFakeProcess>());
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, false}));
+    // Without a connection nothing is on.
+    while (TConnection* current = form_->GetConnectionHandler()->GetCurrentConnection())
+        form_->GetConnectionHandler()->FreeConnection(current);
+    EXPECT_EQ(enabled(), std::vector<bool>(5, false));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/cat/catalog_menu_state.h"
+#include "client/cat/cataloging_commands.h"
 #include "client/main/command_dispatch.h"
 #include "client/main/command_line.h"
 #include "client/connect/server_list.h"
@@ -294,12 +295,14 @@ void THalvexMainForm::BuildMenus()
     SearchMenu->OnClick = [this](halvex::TObject*) { SearchMenuClick(); };
 
     CirculationMenu = Item(root, "CirculationMenu", "&Circulation");
-    Item(CirculationMenu, "CheckOutMenuItem", "Check &Out...");
-    Item(CirculationMenu, "CheckInMenuItem", "Check &In...");
-    Item(CirculationMenu, "RenewMenuItem", "&Renew...");
-    Item(CirculationMenu, "PatronInformationMenuItem", "&Patron Information...");
-    Item(CirculationMenu, "ItemInformationMenuItem", "I&tem Information...");
-    Item(CirculationMenu, "ReservesMenuItem", "&Reserves...");
+    // The desk's three transactions in their own submenu, so that "&Renew"
+    // and the module's "&Reserves" do not share a letter.
+    auto* desk = Item(CirculationMenu, "CircDeskMenuItem", "&Circ Desk");
+    Item(desk, "CheckOutMenuItem", "Check &Out...");
+    Item(desk, "CheckInMenuItem", "Check &In...");
+    Item(desk, "RenewMenuItem", "&Renew...");
+    // Patron information, the item window and the reserves are reached
+    // through the module's "&Patron", "&Transactions" and "&Reserves" entries.
     Item(CirculationMenu, "DepositAccountMenuItem", "&Deposit Account...");
     Item(CirculationMenu, "", "-");
     TarvikMenuItem = Item(CirculationMenu, "TarvikMenuItem", "Tarvik");
@@ -377,6 +380,10 @@ void THalvexMainForm::BuildMenus()
     Item(CatalogingMenu, "BatchItemEditorMenuItem", "Batch Item Editor...");
     SaveCopyToDatabaseMenuItem = MainMenu->FindItemByName("SaveCopyToDatabaseMenuItem");
     SaveAsFRBRRecordMenuItem = MainMenu->FindItemByName("SaveAsFRBRRecordMenuItem");
+    // The load options dialog and the outside service's import are not
+    // built yet: their entries stay off rather than doing nothing.
+    for (const char* name : {"LoadOptionsMenuItem", "ImportRecordsMenuItem"})
+        MainMenu->FindItemByName(name)->SetEnabled(false);
 
     ZunMenu = Item(root, "ZunMenu", "&Zun");
     Item(ZunMenu, "PublisherBrowseMenuItem", "Publisher Browse");
@@ -580,6 +587,15 @@ void THalvexMainForm::FormCreate()
     LoadDirectionality();
     LoadLanguage();
     UpdateDefaultConnectionPanel(nullptr);
+    // No record yet: the record copy commands (menu and tool bar) start off;
+    // the record in front turns them on.
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        ui::TComponent* component = GetComponent(i);
+        const long long tag = component->GetTag();
+        if (tag != cmSaveCopyToDatabase && tag != cmSaveAsFRBRRecord && tag != cmSaveAsCombined) continue;
+        if (auto* item = dynamic_cast<ui::TMenuItem*>(component)) item->SetEnabled(false);
+        else if (auto* control = dynamic_cast<ui::TControl*>(component)) control->SetEnabled(false);
+    }
 
     ConnectionColor = ui::clBtnFace;
     PostMessage(WM_HALVEX_NEW_CONNECTION);
@@ -712,6 +728,11 @@ void THalvexMainForm::UpdateRecordSaveCommands()
     ui::TComponent* commands[] = {SaveCopyToDatabaseMenuItem, SaveCopyToDatabaseBtn, SaveAsFRBRRecordMenuItem,
                                   SaveAsFRBRRecordBtn, SaveAsCombinedBtn};
     if (connection) {
+        // Enabled by the record in front (none: off), then hidden where the
+        // server does not permit them.
+        UpdateSaveCopyCommand();
+        UpdateSaveAsFRBRCommand();
+        UpdateSaveAsCombinedCommand();
         TPermissionApplicator applicator(connection, this);
         for (ui::TComponent* command : commands) applicator.ApplyComponent(command);
         return;

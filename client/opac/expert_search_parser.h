@@ -81,7 +81,7 @@ public:
     // Shows a syntax error; the default is an error box with OK. Tests
     // collect the texts instead.
     using TSyntaxErrorHandler = std::function<void(const std::string& text)>;
-    static void SetSyntaxErrorHandler(TSyntaxErrorHandler handler);
+    static void SetSyntaxErrorHandler(TSyntaxErrorHandler handler);  // test hook
 
 private:
     IParameterSource* connection_;

@@ -246,12 +246,9 @@ public:
     int ExchangeDepth() const { return exchangeDepth_; }
     // Frees released forms when no exchange is on the stack; runs idle work.
     void Idle();
-    // An update that throws is reported once (one box per pass) and that
-    // action is not updated again until the user's next key or button press.
     void UpdateActions();
 
-    // Error box with DescribeException's text, or OnException when assigned.
-    // An error while such a box is open is only logged: no box in the box.
+    // Error box with DescribeException's text, or OnException (only logged while one is open).
     void HandleException(const std::exception& e);
     void ShowException(const std::exception& e);
     TExceptionEvent OnException;

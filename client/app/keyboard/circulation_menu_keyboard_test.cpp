@@ -164,9 +164,9 @@ TEST_F(CirculationMenuKeyboard, EveryEntryOpensFromTheMainWindow)
     };
     const std::string circ = "&Circulation", options = "&Options";
     const std::vector<Entry> entries = {
-        {{circ, "Check &Out..."}, kDialog, "TPatronAccessForm"},
-        {{circ, "Check &In..."}, kWindow, "TCircCkInForm"},
-        {{circ, "&Renew..."}, kWindow, "TCircRenewForm"},
+        {{circ, "&Circ Desk", "Check &Out..."}, kDialog, "TPatronAccessForm"},
+        {{circ, "&Circ Desk", "Check &In..."}, kWindow, "TCircCkInForm"},
+        {{circ, "&Circ Desk", "&Renew..."}, kWindow, "TCircRenewForm"},
         {{circ, "&Patron", "&New..."}, kEditor, "New patron"},
         {{circ, "&Patron", "&Record..."}, kDialog, "TPatronAccessForm"},
         {{circ, "&Patron", "&Activity..."}, kDialog, "TPatronAccessForm"},

@@ -27,6 +27,7 @@ std::shared_ptr<IISBNPrefixWindows>& Windows() {
 }  // namespace
 
 void SetISBNPrefixWindows(std::shared_ptr<IISBNPrefixWindows> windows) { Windows() = std::move(windows); }
+bool ISBNPrefixWindowsInstalled() { return Windows() != nullptr; }
 
 IISBNPrefixWindows& ISBNPrefixWindows() {
     static IISBNPrefixWindows standIn;
@@ -78,9 +79,11 @@ int TEditorWindow::ISBNRecordState(TMARCRec& record) {
 void TEditorWindow::UpdateISBNCommands() {
     TMARCRec* record = GetCurrentRecord();
     const bool authority = record && record->IsAuthority();
-    if (ui::TMenuItem* item = EditorPopUpMenu->FindItemByName("CreateISBNPrefixMenuItem")) item->SetEnabled(authority);
+    const bool windows = ISBNPrefixWindowsInstalled();
+    if (ui::TMenuItem* item = EditorPopUpMenu->FindItemByName("CreateISBNPrefixMenuItem"))
+        item->SetEnabled(authority && windows);
     if (ui::TMenuItem* item = EditorPopUpMenu->FindItemByName("GenerateISBNLettersMenuItem")) {
-        item->SetEnabled(authority);
+        item->SetEnabled(authority && windows);
         item->SetVisible(authority);
     }
 }

@@ -30,9 +30,12 @@ public:
     // The open "Create ISBN Prefix" window to the front.
     virtual void BringCreateISBNPrefixToFront() {}
 };
-// nullptr puts the stand-in (which does nothing) back.
-void SetISBNPrefixWindows(std::shared_ptr<IISBNPrefixWindows> windows);
+// The registration office's windows are not built yet: until they are
+// installed the editor's ISBN prefix entries are off. nullptr puts the
+// stand-in (which does nothing) back.
+void SetISBNPrefixWindows(std::shared_ptr<IISBNPrefixWindows> windows);  // test hook
 IISBNPrefixWindows& ISBNPrefixWindows();
+bool ISBNPrefixWindowsInstalled();
 
 // The data of the 920 field of a prefix line: "<d>a<line> <d>y<YYYYMMDD>".
 std::string ISBNPrefixFieldData(char delimiter, const std::string& line, const std::string& today);

@@ -159,6 +159,15 @@ TEST_F(EditorMenuStateTest, TheIsbnCommandsServeAuthorityRecords) {
     EXPECT_FALSE(letters->GetEnabled());
     EXPECT_FALSE(letters->GetVisible());
     SetISBNPrefixWindows(nullptr);
+    // Without the office's windows an authority's entries are off, not silent.
+    auto again = MakePartial<TMARCRec>();
+    again->SetLeader("00000nz  a2200000n  4500");
+    again->AppendTag("100", "1 ", std::string(1, again->GetSubfieldDelimiter()) + "a Sandburg, Carl");
+    window->OpenRecord(std::move(again), false);
+    window->UpdateEditorMenus();
+    EXPECT_FALSE(prefix->GetEnabled());
+    EXPECT_FALSE(letters->GetEnabled());
+    EXPECT_TRUE(letters->GetVisible());
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ using ICommandPtr = std::shared_ptr<ICommand>;
 using ITextCommand = ICommand;
 using TTextCommandFactory = std::function<ICommandPtr(TEditorWindow& window, TTextCommandKind kind)>;
 // nullptr puts the window's own commands back.
-void SetTextCommandFactory(TTextCommandFactory factory);
+void SetTextCommandFactory(TTextCommandFactory factory);  // test hook
 const TTextCommandFactory& GetTextCommandFactory();
 
 // The fixed-field position descriptions of the direct-edit panel and the
@@ -127,7 +127,7 @@ public:
     // Opens an editor for the field (replaces the window's own).
     virtual void EditFixedField(TEditorWindow& /*window*/, TMARCRec& /*record*/, TMARCTag& /*field*/) {}
 };
-void SetFixedFieldServices(std::shared_ptr<IFixedFieldServices> services);
+void SetFixedFieldServices(std::shared_ptr<IFixedFieldServices> services);  // test hook
 IFixedFieldServices& FixedFieldServices();
 // Services were installed: they open the editors instead of the window's
 // own dispatch.

@@ -9,6 +9,7 @@
 #include "client/cat/editor/editor_record_area.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/fields/fixed_field_descriptors.h"
 #include "client/cat/fixedfield/patron_types.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
@@ -744,15 +745,25 @@ void TEditorWindow::ComponentMemoUpdate008Position() {
     }
     const int kind = current_->GetRecord()->GetRecordKind();
     const int caret = EditBox->GetSelStart();
+    // The fixed-field descriptors tell the position, unless a test put
+    // services of its own in.
+    const auto describe = [&](TFixedFieldDescriptor descriptor) -> std::string {
+        if (FixedFieldServicesInstalled()) return FixedFieldServices().Describe(descriptor, tag, caret);
+        switch (descriptor) {
+            case TFixedFieldDescriptor::ffd006: return T006BibDescriptor::Describe(caret, tag);
+            case TFixedFieldDescriptor::ffd007: return T007BibDescriptor::Describe(caret, tag);
+            case TFixedFieldDescriptor::ffd008Authority: return T008AuthDescriptor::Describe(caret);
+            case TFixedFieldDescriptor::ffd008Holdings: return T008HoldDescriptor::Describe(caret);
+            case TFixedFieldDescriptor::ffd008Bibliographic: return T008BibDescriptor::Describe(caret, tag);
+        }
+        return {};
+    };
     std::string text;
-    if (number == 6) text = FixedFieldServices().Describe(TFixedFieldDescriptor::ffd006, tag, caret);
-    else if (number == 7) text = FixedFieldServices().Describe(TFixedFieldDescriptor::ffd007, tag, caret);
-    else if (kind == kRecordKindAuthority)
-        text = FixedFieldServices().Describe(TFixedFieldDescriptor::ffd008Authority, tag, caret);
-    else if (kind == kRecordKindHoldings)
-        text = FixedFieldServices().Describe(TFixedFieldDescriptor::ffd008Holdings, tag, caret);
-    else if (kind == kRecordKindBib)
-        text = FixedFieldServices().Describe(TFixedFieldDescriptor::ffd008Bibliographic, tag, caret);
+    if (number == 6) text = describe(TFixedFieldDescriptor::ffd006);
+    else if (number == 7) text = describe(TFixedFieldDescriptor::ffd007);
+    else if (kind == kRecordKindAuthority) text = describe(TFixedFieldDescriptor::ffd008Authority);
+    else if (kind == kRecordKindHoldings) text = describe(TFixedFieldDescriptor::ffd008Holdings);
+    else if (kind == kRecordKindBib) text = describe(TFixedFieldDescriptor::ffd008Bibliographic);
     else
         text = DirectEditPanel->GetCaption();
     DirectEditPanel->SetCaption(text);

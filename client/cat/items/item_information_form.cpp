@@ -298,6 +298,8 @@ TItemInformationForm::TItemInformationForm(TComponent* owner) : THalvexForm(owne
 {
     SetUniqueName("ItemInformationForm");
     SetCaption("Item Information");
+    // Placed by the cascade under the main window's strip, not over its menus.
+    SetPosition(ui::TPosition::poDefaultPosOnly);
     // The lock goes back to the server before the window and its manager go.
     OnClose = [this](TObject*, TCloseAction& action) {
         ReleaseLock();

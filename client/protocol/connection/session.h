@@ -80,9 +80,9 @@ int GetReplyTimeout();
 void SetReplyTimeout(int milliseconds);
 
 // The one TLS handler every TLS connection uses (made on first use); the
-// shell may replace it (a CA file from its settings).
+// shell sets its CA file from its settings. Tests replace it.
 std::shared_ptr<TIOHandlerSSL> GetSharedTLSHandler();
-void SetSharedTLSHandler(std::shared_ptr<TIOHandlerSSL> handler);
+void SetSharedTLSHandler(std::shared_ptr<TIOHandlerSSL> handler);  // test hook
 
 class TSessionFactory {
 public:

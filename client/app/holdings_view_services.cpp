@@ -1,0 +1,64 @@
+#include "client/app/holdings_view_services.h"
+
+#include <charconv>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_record.h"
+#include "client/circ/circ_item_req_form.h"
+#include "client/opac/holdings_view_form.h"
+#include "client/opac/notes_search_manager.h"
+
+namespace halvex {
+
+namespace {
+
+class TProgramHoldingsViewServices : public TDefaultHoldingsViewServices {
+public:
+    void CreateItem(TConnection* connection, TMARCRec& holdings, TMARCRec*, TXarRecord* copyFrom,
+                    std::function<void()> added, std::function<void()> closed) override
+    {
+        TOPACHoldingsViewForm* view = TOPACHoldingsViewForm::Instance();
+        // The view's callbacks are run only while that view is still the open one.
+        const auto viewOpen = [view] { return view && TOPACHoldingsViewForm::Instance() == view; };
+        TItemInformationForm* window = TItemInformationForm::CreateItem(
+            holdings, dynamic_cast<TItemRecord*>(copyFrom),
+            [added, viewOpen](TItemInformationForm*, int32_t) {
+                if (added && viewOpen()) added();
+            },
+            connection);
+        if (!window) {
+            if (closed) closed();
+            return;
+        }
+        ui::TNotifyEvent previous = window->OnDestroy;
+        window->OnDestroy = [previous, closed, viewOpen](TObject* sender) {
+            if (previous) previous(sender);
+            if (closed && viewOpen()) closed();
+        };
+    }
+    void ShowHoldingRequests(TConnection* connection, const std::string& holdingsId) override
+    {
+        int32_t id = 0;
+        if (std::from_chars(holdingsId.data(), holdingsId.data() + holdingsId.size(), id).ec != std::errc()) return;
+        ShowHoldingsRequests(connection, id);
+    }
+    void ShowNotes(TConnection* connection, TMARCRec& holdings, TMARCRec*, int holdingsId, int itemId,
+                   bool mayEdit) override
+    {
+        std::shared_ptr<TNotesSearchManager> notes =
+            itemId == -1 ? TNotesSearchManager::CreateForHoldings(connection, &holdings, mayEdit, holdingsId)
+                         : TNotesSearchManager::CreateForItem(connection, &holdings, mayEdit, itemId);
+        if (notes) notes->ShowResults(true);
+    }
+};
+
+}  // namespace
+
+void InstallHoldingsViewServices() { SetHoldingsViewServices(std::make_shared<TProgramHoldingsViewServices>()); }
+
+void RemoveHoldingsViewServices() { SetHoldingsViewServices(nullptr); }
+
+}  // namespace halvex
