@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
@@ -46,7 +47,7 @@ constexpr TIndexDef kIndexes[] = {
 
 // The version of the index layout; a database made by an older one is
 // indexed again when opened.
-constexpr int kIndexVersion = 4;
+constexpr int kIndexVersion = 5;
 
 // Uses whose terms are codes of the leader and the fixed fields: exact
 // terms (and relations), no words.
@@ -264,7 +265,9 @@ TCatalogue::TCatalogue(const std::string& path)
     Exec("PRAGMA synchronous=NORMAL");
     Exec("CREATE TABLE IF NOT EXISTS records(id INTEGER PRIMARY KEY, marc BLOB NOT NULL,"
          " title TEXT, author TEXT, date TEXT)");
-    Exec("CREATE TABLE IF NOT EXISTS terms(use INTEGER NOT NULL, term TEXT NOT NULL, record INTEGER NOT NULL)");
+    // display: the term as the record writes it, for scan lists.
+    Exec("CREATE TABLE IF NOT EXISTS terms(use INTEGER NOT NULL, term TEXT NOT NULL, record INTEGER NOT NULL,"
+         " display TEXT)");
     Exec("CREATE INDEX IF NOT EXISTS terms_by_term ON terms(use, term)");
     std::string fts = "CREATE VIRTUAL TABLE IF NOT EXISTS words USING fts5(";
     for (const TIndexDef& def : kIndexes) fts += std::string(def.Column) + ", ";
@@ -299,6 +302,12 @@ void TCatalogue::UpgradeIndexes()
     fts += "content='', tokenize='unicode61 remove_diacritics 2')";
     Exec(fts.c_str());
     Exec("DELETE FROM terms");
+    bool display = false;
+    {
+        TStatement columns(db_, "PRAGMA table_info(terms)");
+        while (columns.Step()) display = display || columns.Text(1) == "display";
+    }
+    if (!display) Exec("ALTER TABLE terms ADD COLUMN display TEXT");
     std::vector<std::pair<int64_t, std::string>> records;
     {
         TStatement all(db_, "SELECT id, marc FROM records ORDER BY id");
@@ -376,8 +385,35 @@ namespace {
 struct TIndexData {
     std::vector<std::string> Columns;  // in kIndexes order
     std::vector<std::pair<int, std::string>> Terms;
+    // The first text of the record that gave a term, as written there.
+    std::map<std::pair<int, std::string>, std::string> Displays;
     std::string Title, Author, Date;
 };
+
+// A field's text as a list shows it: without the closing punctuation of
+// the description (" /", " :", ",", ".").
+std::string DisplayForm(std::string text)
+{
+    while (!text.empty() && std::string_view(" /:;,.=").find(text.back()) != std::string_view::npos) text.pop_back();
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// A subject field's subfields as a heading writes them: form, general,
+// chronological and geographic subdivisions ($v $x $y $z) after "--".
+std::string SubjectDisplay(const TMARCTag& tag)
+{
+    std::string text;
+    for (int i = 0; i < tag.GetSubfieldCount(); ++i) {
+        const char code = tag.GetSubfieldCodeAt(i);
+        if (!std::isalpha(static_cast<unsigned char>(code))) continue;
+        const std::string piece = DisplayForm(tag.GetSubfieldAt(i));
+        if (piece.empty()) continue;
+        if (!text.empty()) text += std::string_view("vxyz").find(code) != std::string_view::npos ? "--" : " ";
+        text += piece;
+    }
+    return text;
+}
 
 // "yymmdd" of 008/00-05 as "yyyymmdd0000" (years 50-99 in the 1900s).
 std::string EnteredDate(const std::string& fixed)
@@ -468,6 +504,7 @@ TIndexData IndexData(const std::string& isoText)
     auto rec = MakePartial<TMARCRec>();
     ParseRecord(*rec, isoText);
     std::map<int, std::vector<std::string>> fields;  // use -> field texts
+    std::map<std::pair<int, std::string>, std::string> written;  // a field text's display, where it differs
     TIndexData data;
     std::string title, author, date;
     for (int i = 0; i < rec->GetTagCount(); ++i) {
@@ -486,6 +523,8 @@ TIndexData IndexData(const std::string& isoText)
             if (rule.Use == kUseDate) text = YearOf(text);
             if (text.empty()) continue;
             fields[rule.Use].push_back(text);
+            // A subject as catalogued: its subdivisions after "--".
+            if (rule.Use == kUseSubject) written[{rule.Use, text}] = SubjectDisplay(*tag);
             if (rule.Use == kUseTitle && number == 245 && title.empty()) title = text;
             if (rule.Use == kUseAuthor && author.empty() && (number == 100 || number == 110 || number == 111))
                 author = text;
@@ -510,7 +549,11 @@ TIndexData IndexData(const std::string& isoText)
             body += normalized + "\n";
             if (std::find(seen.begin(), seen.end(), normalized) != seen.end()) continue;
             seen.push_back(normalized);
-            if (def.Use != kUseAny) data.Terms.emplace_back(def.Use, normalized);
+            if (def.Use == kUseAny) continue;
+            data.Terms.emplace_back(def.Use, normalized);
+            const auto shown = written.find({def.Use, text});
+            data.Displays.emplace(std::make_pair(def.Use, normalized),
+                                  DisplayForm(shown == written.end() ? text : shown->second));
         }
         data.Columns.push_back(std::move(body));
     }
@@ -540,8 +583,11 @@ void TCatalogue::Index(int64_t id, const std::string& isoText)
 {
     if (IndexAuthority(db_, id, isoText)) return;
     const TIndexData data = IndexData(isoText);
-    TStatement term(db_, "INSERT INTO terms(use, term, record) VALUES(?, ?, ?)");
-    for (const auto& [use, text] : data.Terms) term.Bind(1, use).Bind(2, text).Bind(3, id).Run();
+    TStatement term(db_, "INSERT INTO terms(use, term, record, display) VALUES(?, ?, ?, ?)");
+    for (const auto& [use, text] : data.Terms) {
+        const auto display = data.Displays.find({use, text});
+        term.Bind(1, use).Bind(2, text).Bind(3, id).Bind(4, display == data.Displays.end() ? text : display->second).Run();
+    }
     TStatement words(db_, WordsStatement(false).c_str());
     words.Bind(1, id);
     for (size_t c = 0; c < data.Columns.size(); ++c) words.Bind(static_cast<int>(c) + 2, data.Columns[c]);

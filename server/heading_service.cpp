@@ -184,14 +184,19 @@ std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t c
     table->Stamp = stamp;
     const std::vector<std::pair<int64_t, std::string>> authorities = AuthorityRecords(catalogue);
     std::map<std::pair<int, std::string>, TRecordIds> titles;  // (heading use, term) -> records
+    std::map<std::pair<int, std::string>, std::string> written;  // the term as a title writes it
     catalogue.WithDatabase([&](sqlite3* db) {
-        TStatement terms(db, "SELECT use, term, record FROM terms WHERE use IN (?, ?, ?, ?)");
+        TStatement terms(db, "SELECT use, term, record, display FROM terms WHERE use IN (?, ?, ?, ?)");
         terms.Bind(1, int64_t{kUseAuthor}).Bind(2, int64_t{kUseTitle}).Bind(3, int64_t{kUseSubject});
         terms.Bind(4, int64_t{kUsePublisher});
         while (terms.Step()) {
             int use = static_cast<int>(terms.Int(0));
             if (use == kUsePublisher) use = kUsePublisherOwn;
-            titles[{use, terms.Text(1)}].push_back(terms.Int(2));
+            const std::pair<int, std::string> key{use, terms.Text(1)};
+            titles[key].push_back(terms.Int(2));
+            const std::string display = terms.Text(3);
+            std::string& kept = written[key];
+            if (!display.empty() && (kept.empty() || display < kept)) kept = display;
         }
     });
     std::map<std::pair<int, std::string>, const TAuthority*> byKey;
@@ -208,7 +213,9 @@ std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t c
     for (auto& [key, records] : titles) {
         THeadingRow& row = rows[key];
         row.Use = key.first;
-        row.Sort = row.Display = key.second;
+        row.Sort = key.second;
+        const std::string& display = written[key];
+        row.Display = display.empty() ? key.second : display;
         row.Titles = records;
         std::sort(row.Titles.begin(), row.Titles.end());
         row.Titles.erase(std::unique(row.Titles.begin(), row.Titles.end()), row.Titles.end());

@@ -186,6 +186,7 @@ struct TRow {
     int64_t Count = 0;
     bool SeeOnly = false;
     bool Blind = false;  // a see-from form whose heading has no titles (here)
+    std::string Display;  // the term as a title writes it; empty: none known
 };
 
 constexpr const char* kReserveNumberOid = "1.2.840.10003.1.1000.24.2";
@@ -307,18 +308,22 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
     std::vector<TRow> rows;
     catalogue.WithDatabase([&](sqlite3* db) {
         if (!allowed) {
-            TStatement select(db, "SELECT term, COUNT(DISTINCT record) FROM terms WHERE use = ? GROUP BY term ORDER BY term");
+            TStatement select(db,
+                              "SELECT term, COUNT(DISTINCT record), MIN(display) FROM terms WHERE use = ?"
+                              " GROUP BY term ORDER BY term");
             select.Bind(1, static_cast<int64_t>(index));
-            while (select.Step()) rows.push_back(TRow{select.Text(0), select.Int(1), false});
+            while (select.Step()) rows.push_back(TRow{select.Text(0), select.Int(1), false, false, select.Text(2)});
             return;
         }
-        TStatement select(db, "SELECT DISTINCT term, record FROM terms WHERE use = ? ORDER BY term");
+        TStatement select(db,
+                          "SELECT term, record, MIN(display) FROM terms WHERE use = ? GROUP BY term, record"
+                          " ORDER BY term, display");
         select.Bind(1, static_cast<int64_t>(index));
         while (select.Step()) {
             if (!allowed->count(select.Int(1))) continue;
             std::string text = select.Text(0);
             if (!rows.empty() && rows.back().Term == text) ++rows.back().Count;
-            else rows.push_back(TRow{std::move(text), 1, false});
+            else rows.push_back(TRow{std::move(text), 1, false, false, select.Text(2)});
         }
     });
     if (authority) {
@@ -396,6 +401,7 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
             units.Items().push_back(ScanEntryInfo(kHeadingInfoOid, 3, index == kUseSubjectIndex ? "s" : "x"));
         } else {
             info[0] = TBERValue::Choice(45, TBERValue::Text(row.Term, TTagKind::TTbOctets));
+            if (!row.Display.empty()) info[1] = TBERValue::Text(row.Display, TTagKind::TTbPChar);
             info[4] = TBERValue::Integer(row.Count);
         }
         if (!units.Items().empty()) info[6] = std::move(units);

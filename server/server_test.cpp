@@ -418,7 +418,9 @@ TEST_F(YazClientTest, ScanSortAndClose)
     std::smatch entries;
     ASSERT_TRUE(std::regex_search(scan, entries, std::regex("(\\d+) entries, position=1"))) << scan;
     EXPECT_EQ(std::stoi(entries[1]), 20);
-    EXPECT_TRUE(std::regex_search(scan, std::regex("\\* computer\\S* .*\\(\\d+\\)"))) << scan;
+    // The terms as the titles write them (the index form is "computer ...").
+    EXPECT_TRUE(std::regex_search(scan, std::regex("\\* Computer\\S* .*\\(\\d+\\)"))) << scan;
+    EXPECT_FALSE(std::regex_search(scan, std::regex("\\n[ *] [a-z][^\\n]*\\(\\d+\\)"))) << scan;
 
     auto firstTitle = [](const std::string& out) {
         std::smatch m;

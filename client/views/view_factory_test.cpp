@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -182,6 +184,43 @@ TEST_F(ViewFactoryTest, TheOwnServersViewsInBothLanguagesAndTheBuiltInOnesForThe
     for (const auto& line : marcView->GetTagDataAndDisplayInfo(*bible))
         if (line.Label == "Title" && line.Link) titleLinked = line.Link->GetTerm().rfind("Computer Bible", 0) == 0;
     EXPECT_TRUE(titleLinked);
+}
+
+// Every record the demo catalogue holds lays out with a title in the list of
+// titles: the types and levels of the shared records it loads and of the
+// records the stand-in adds (collections, the ISSN register's category
+// digits), and a type no format names falls to the rows of no format.
+TEST_F(ViewFactoryTest, TheDemoListOfTitlesShowsEveryRecordTypeOfTheCatalogue) {
+    TConnection* own = Connect("own", StartOwnServer());
+    ASSERT_NE(own, nullptr);
+    std::set<std::pair<char, char>> kinds = {{'a', 'm'}, {'a', 's'}, {'a', 'c'}, {'a', '1'}, {'a', '3'},
+                                             {'a', '4'}, {'a', '5'}, {'a', '9'}, {'g', 'm'}, {'k', ' '}};
+    for (const char* file : {"sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001", "specials.001"}) {
+        const std::string octets = ReadFile(std::string(HALVEX_SHARED_DATA) + "/marc/" + file);
+        for (std::size_t start = 0; start + 24 <= octets.size();) {
+            const std::size_t end = octets.find('\x1D', start);
+            if (octets[start + 6] != 'z') kinds.insert({octets[start + 6], octets[start + 7]});
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    // The shared records hold sound recordings and computer files too.
+    EXPECT_TRUE(kinds.count({'i', 'm'}) && kinds.count({'j', 'm'}) && kinds.count({'m', 'm'}));
+    kinds.insert({'c', 'm'});  // scores
+    LanguageTable().LanguageName = "English";
+    for (const auto& [type, level] : kinds) {
+        const std::vector<std::string> labels = FieldLabels(*TViewFactory::CreateView(own, 20001, type, level));
+        const bool titled = std::find(labels.begin(), labels.end(), "Title") != labels.end() ||
+                            std::find(labels.begin(), labels.end(), "Journal Title") != labels.end();
+        EXPECT_TRUE(titled) << "type " << type << " level " << level;
+        EXPECT_FALSE(GRS1Labels(*TViewFactory::CreateView(own, 20001, type, level)).empty())
+            << "type " << type << " level " << level;
+    }
+    // Music and computer files show what sets them apart.
+    const std::vector<std::string> file = FieldLabels(*TViewFactory::CreateView(own, 20001, 'm', 'm'));
+    EXPECT_NE(std::find(file.begin(), file.end(), "File Type"), file.end());
+    const std::vector<std::string> sound = FieldLabels(*TViewFactory::CreateView(own, 20001, 'j', 'm'));
+    EXPECT_NE(std::find(sound.begin(), sound.end(), "Description"), sound.end());
 }
 
 TEST_F(ViewFactoryTest, AForeignServerReadsTheDataFoldersRecordFiles) {

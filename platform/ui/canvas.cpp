@@ -17,7 +17,9 @@ namespace halvex::ui {
 namespace detail {
 
 void CanvasImpl::Apply() {
-    if (!painter) return;
+    // An ended painter (a bitmap resized, a paint event over) takes the
+    // settings when it starts again (Ready); setting them now only warns.
+    if (!painter || !painter->isActive()) return;
     painter->setFont(ToQFont(font));
     if (penStyle == TPenStyle::psClear) {
         painter->setPen(Qt::NoPen);
@@ -229,7 +231,8 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
 
 TRect TCanvas::GetClipRect() const {
     if (!impl_->painter) return {};
-    QRect r = impl_->painter->hasClipping() ? impl_->painter->clipBoundingRect().toRect()
+    // An ended painter clips nothing (asking it would only warn).
+    QRect r = impl_->painter->isActive() && impl_->painter->hasClipping() ? impl_->painter->clipBoundingRect().toRect()
                                             : QRect(0, 0, impl_->device ? impl_->device->width() : 0,
                                                     impl_->device ? impl_->device->height() : 0);
     return Bounds(r.x(), r.y(), r.width(), r.height());

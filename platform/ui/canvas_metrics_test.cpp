@@ -25,6 +25,33 @@ TEST_F(CanvasMetricsTest, AverageCharacterWidthFollowsTheFont) {
     EXPECT_GT(canvas.GetAverageCharWidth(), small);
 }
 
+// A resized bitmap keeps its canvas: the settings made before the next
+// drawing hold for it, and none of them talks to an ended painter.
+TEST_F(CanvasMetricsTest, ResizedBitmapDrawsWithTheSettingsMadeAfterTheResize) {
+    TBitmap bitmap(8, 8);
+    bitmap.GetCanvas().SetBrushColor(clRed);
+    bitmap.GetCanvas().FillRect(Bounds(0, 0, 8, 8));
+    ::testing::internal::CaptureStderr();
+    bitmap.SetSize(20, 10);
+    TCanvas& canvas = bitmap.GetCanvas();
+    TFont font;
+    font.Size = 12;
+    canvas.SetFont(font);
+    canvas.SetBrushColor(clBlue);
+    canvas.SetPenColor(clBlack);
+    canvas.SetPenWidth(1);
+    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    const TRect clip = canvas.GetClipRect();
+    canvas.FillRect(Bounds(0, 0, 20, 10));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Painter not active"), std::string::npos) << printed;
+    EXPECT_EQ(clip.Width(), 20);
+    EXPECT_EQ(clip.Height(), 10);
+    EXPECT_EQ(bitmap.GetWidth(), 20);
+    EXPECT_EQ(bitmap.GetPixel(19, 9), clBlue);
+    EXPECT_EQ(canvas.GetFont().Size, 12);
+}
+
 TEST_F(CanvasMetricsTest, VerticalScrollBarHasAWidth) {
     const int width = Screen().GetVerticalScrollBarWidth();
     EXPECT_GT(width, 4);
