@@ -5,7 +5,7 @@
 //   focus <control name>
 //   text <kind> <control name> <text>
 // Kinds: label, button, check, edit, memo, combo, tab, current-tab, header,
-// item, current-item, menu, painted.
+// item, current-item, menu, current-menu, disabled-menu, painted.
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -138,7 +138,9 @@ std::string Snapshot() {
         if (auto* menu = qobject_cast<QMenu*>(top)) {
             out += "window\t1\t0\t" + Escaped(S(menu->title())) + "\n";
             for (QAction* a : menu->actions())
-                if (!a->isSeparator()) Text(out, "menu", top, a->text());
+                if (!a->isSeparator())
+                    Text(out, a == menu->activeAction() ? "current-menu" : (a->isEnabled() ? "menu" : "disabled-menu"),
+                         top, a->text());
             continue;
         }
         out += std::string("window\t") + (top->isActiveWindow() ? "1" : "0") + "\t" + (top->isModal() ? "1" : "0") +

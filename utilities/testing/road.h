@@ -37,7 +37,8 @@ struct TRoadPrograms {
 };
 
 struct TShownText {
-    std::string Kind;     // label, button, check, edit, memo, combo, tab, current-tab, header, item, current-item, menu, painted
+    std::string Kind;     // label, button, check, edit, memo, combo, tab, current-tab, header, item, current-item,
+                          // menu, current-menu, disabled-menu, painted
     std::string Control;  // the control's name ("" when it has none)
     std::string Text;
 };
