@@ -45,6 +45,14 @@ class QApplication;
 namespace halvex::ui::detail {
 QApplication* MakeApplication(int& argc, char** argv);
 
+// Test hook: with HALVEX_TEST_OBSERVE naming a socket path, the program
+// listens there and answers each connection with what it shows (its visible
+// top-level windows, their captions, the focused control and the texts of
+// their controls; password edits as "***"), then closes it. It reads only,
+// and without the variable it does nothing. Road tests drive the real
+// program through the X server and read it this way (utilities/testing/road.h).
+void StartTestObservation();
+
 class EventBridge;
 
 struct ControlImpl {
