@@ -680,7 +680,12 @@ TRecordIds TCatalogue::Search(const TTermQuery& original)
 {
     TTermQuery query = original;
     query.Use = IndexOfUse(query.Use);
-    if (query.Use == kUseBibId || query.Use == kUseAuthId || query.Use == kUseHoldingsId) {
+    if (query.Use == kUseBibId || query.Use == kUseAuthId) {
+        std::lock_guard lock(mutex_);
+        const int64_t id = RecordOfControlNumberLocked(query.Term);
+        return id < 0 ? TRecordIds() : TRecordIds{id};
+    }
+    if (query.Use == kUseHoldingsId) {
         // The record's own number: the digits at the end of the term ("ocm4711" is 4711).
         size_t start = query.Term.size();
         while (start > 0 && std::isdigit(static_cast<unsigned char>(query.Term[start - 1]))) --start;
@@ -941,6 +946,35 @@ int64_t LinkedTitle(const std::string& isoText)
 }
 
 }  // namespace
+
+int64_t TCatalogue::RecordOfControlNumber(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    return RecordOfControlNumberLocked(text);
+}
+
+int64_t TCatalogue::RecordOfControlNumberLocked(const std::string& text)
+{
+    const std::string term = NormalizeTerm(text, kUseLocalNumber);
+    if (!term.empty()) {
+        // 035 $a shares the index with 001: only the record's own 001 counts.
+        TStatement own(db_, "SELECT DISTINCT terms.record, records.marc FROM terms JOIN records"
+                            " ON records.id = terms.record WHERE terms.use = ? AND terms.term = ?");
+        own.Bind(1, static_cast<int64_t>(kUseLocalNumber)).Bind(2, term);
+        while (own.Step()) {
+            const std::optional<TIsoRecord> record = ParseIso(own.Text(1));
+            const TIsoField* control = record ? record->Find("001") : nullptr;
+            if (control && NormalizeTerm(control->Data, kUseLocalNumber) == term) return own.Int(0);
+        }
+    }
+    size_t start = text.size();
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    const std::string digits = text.substr(start);
+    if (digits.empty() || digits.size() > 18) return -1;
+    TStatement select(db_, "SELECT id FROM records WHERE id = ?");
+    select.Bind(1, static_cast<int64_t>(std::stoll(digits)));
+    return select.Step() ? select.Int(0) : -1;
+}
 
 bool TCatalogue::HasRecord(int64_t id)
 {

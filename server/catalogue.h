@@ -217,6 +217,10 @@ public:
     int64_t StoreRecord(int64_t id, const std::string& isoText);
     bool DeleteRecord(int64_t id);
     bool HasRecord(int64_t id);
+    // The record a control number names: the one whose own 001 reads so
+    // (a loaded record keeps the 001 it came with), else the record whose
+    // number the text ends in ("ocm4711" is 4711); -1 when there is neither.
+    int64_t RecordOfControlNumber(const std::string& text);
     // Holdings records (linked to their title by 004); -1 when the title or
     // the holdings record to replace is not there.
     int64_t StoreHoldings(int64_t id, const std::string& isoText);
@@ -250,6 +254,7 @@ public:
     TRecordLocks& GetLocks() { return locks_; }
 
 private:
+    int64_t RecordOfControlNumberLocked(const std::string& text);
     void Exec(const char* sql);
     // Builds the word and term indexes again when they were made by an older
     // version (user_version below the current one).

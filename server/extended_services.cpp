@@ -195,9 +195,15 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     if (action != kDelete && action != kSpecialUpdate && !parsed)
         return Fail(kDiagExecutionFailed, "the supplied record is no ISO 2709 record", recordId);
     const bool holdings = parsed && IsHoldings(iso);
-    int64_t id = NumberOf(recordId);
+    // A title's control number names the record whose 001 reads so, a loaded
+    // one's too; holdings records go by their number.
+    auto numberOf = [&](const std::string& text) {
+        const int64_t own = holdings || text.empty() ? -1 : catalogue.RecordOfControlNumber(text);
+        return own >= 0 ? own : NumberOf(text);
+    };
+    int64_t id = numberOf(recordId);
     if (id < 0 && parsed && action != kInsert)
-        if (const TIsoField* control = parsed->Find("001")) id = NumberOf(control->Data);
+        if (const TIsoField* control = parsed->Find("001")) id = numberOf(control->Data);
     const char* kind = holdings ? "Holdings record " : "Record ";
     // The record's lock: others may not replace or delete it; the holder's
     // save, delete or plain release gives it free.

@@ -307,6 +307,43 @@ TEST(CatalogueTest, ProximityCountsTheWordsBetweenInOneField)
     EXPECT_THROW(catalogue.Proximity(program, computer, 1, 4, false, both), ESearchError);
 }
 
+// A loaded title keeps the 001 it came with: its control number finds it, and
+// not the record whose number happens to be the digits of that 001.
+TEST(CatalogueTest, AControlNumberFindsTheRecordWhoseOwn001ReadsSo)
+{
+    testing::TTempDir dir;
+    TCatalogue catalogue((dir.Path() / "c.db").string());
+    auto title = [](const char* control, const char* text, const char* local = nullptr) {
+        TIsoRecord record;
+        record.Leader = "00000nam a2200000 a 4500";
+        record.Set("001", control);
+        if (local) record.Set("035", DataField("  ", {{'a', local}}));
+        record.Set("245", DataField("10", {{'a', text}}));
+        return BuildIso(record);
+    };
+    ASSERT_EQ(catalogue.LoadRecords(title("first", "First") + title("   97051141", "Second") +
+                                    title("hxgen00001", "Third") + title("x", "Fourth", "hxgen00001")),
+              4);
+    const TRecordIds all = catalogue.AllRecords();
+    ASSERT_EQ(all.size(), 4u);
+    const struct {
+        const char* Term;
+        int64_t Found;  // index into all, -1 none
+    } cases[] = {
+        {"   97051141", 1}, {"97051141", 1}, {"hxgen00001", 2}, {"HXGEN00001", 2},
+        {"ocm0000", -1},    {"nothing", -1},
+    };
+    for (const auto& c : cases) {
+        TTermQuery query;
+        query.Use = kUseBibId;
+        query.Term = c.Term;
+        EXPECT_EQ(catalogue.Search(query), c.Found < 0 ? TRecordIds() : TRecordIds{all[c.Found]}) << c.Term;
+        EXPECT_EQ(catalogue.RecordOfControlNumber(c.Term), c.Found < 0 ? -1 : all[c.Found]) << c.Term;
+    }
+    // A number no 001 reads is the record's own number, as before.
+    EXPECT_EQ(catalogue.RecordOfControlNumber("ocm" + std::to_string(all[3])), all[3]);
+}
+
 // A database whose indexes an older server made is indexed again on opening:
 // the notes index and the filters' codes are there afterwards.
 TEST(CatalogueTest, AnOlderDatabaseIsIndexedAgain)

@@ -666,7 +666,9 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
     const bool patron = route_ == FindDatabaseRoute("DEFAULT-P");
     if (found.empty() || (patron ? use != kUseLocalNumber : use != kUseBibId && use != kUseAuthId && use != kUseHoldingsId))
         return;
-    const int64_t id = TrailingNumber(query.Term);
+    // A title is locked as the record the search found (its 001 need not be
+    // its number); holdings and patrons by the number in the term.
+    const int64_t id = !patron && use != kUseHoldingsId ? found.front() : TrailingNumber(query.Term);
     if (id < 0) return;
     const auto kind = patron                 ? TRecordLocks::TKind::Patron
                       : use == kUseHoldingsId ? TRecordLocks::TKind::Holdings
