@@ -5,10 +5,13 @@
 
 #include "client/module_actions.h"
 #include "client/opac/opac_commands.h"
+#include "client/protocol/search_types_module.h"
 #include "client/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "utilities/exceptions.h"
+#include "utilities/language/message_string.h"
+#include "utilities/singleton.h"
 
 namespace halvex {
 
@@ -221,7 +224,11 @@ ui::TAction* TAcqModule::FindAction(const std::string& name) const
 }
 
 TSearchTypesDataModule::TSearchTypesDataModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "SearchTypesDataModule") {}
+    : TMessageDataModule(owner, TSingleton<TSearchTypesMessages>::Instance())
+{
+    SearchMessageList = new TMessageStringList(this);
+    SearchMessageList->SetName("SearchMessageList");
+}
 
 TSerialsValueStrings::TSerialsValueStrings(ui::TComponent* owner)
     : TMessageDataModule(owner, "SerialsValueStrings") {}

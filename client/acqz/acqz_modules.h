@@ -15,6 +15,7 @@ class TAction;
 class TActionList;
 }  // namespace ui
 struct TWindowRequest;
+class TMessageStringList;
 
 // The acquisitions action module.
 class TAcqModule : public TMessageDataModule {
@@ -36,11 +37,13 @@ public:
     ui::TActionList* AcqActionList;
 };
 
-// The captions of the search types ("SearchAttributes<kind><use>"); the
-// search-attribute lookups below the windows read its table.
+// The captions of the search types ("SearchAttributes<kind><use>") and the
+// keyword operator words (client/protocol/search_types_module.h); program
+// start hands its table to the search-attribute lookups below the windows.
 class TSearchTypesDataModule : public TMessageDataModule {
 public:
     explicit TSearchTypesDataModule(ui::TComponent* owner);
+    TMessageStringList* SearchMessageList;
 };
 
 class TSerialsValueStrings : public TMessageDataModule {

@@ -14,6 +14,8 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/exceptions.h"
+#include "utilities/language/message_string.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
@@ -146,6 +148,21 @@ TEST_F(AcqModuleTest, ActionsFollowTheCurrentConnection)
         EXPECT_TRUE(module_->AcqActionList->GetAction(i)->GetEnabled());
     EXPECT_EQ(module_->FindAction("AddOrdersAction")->GetImageIndex(), 4);
     EXPECT_EQ(GetDataModuleMessage(module_->GetMessageTable(), "ClaimsStatusCannotFill"), "Unable to fulfill");
+}
+
+// The search-types module's texts are its message strings, so the window
+// layer's lookups (component names without regard to case) find them too.
+TEST_F(AcqModuleTest, SearchTypesModuleCarriesItsTextsAsComponents)
+{
+    auto* types = Create<TSearchTypesDataModule>(&Application());
+    EXPECT_EQ(types->GetName(), "SearchTypesDataModule");
+    EXPECT_EQ(GetDataModuleMessage(types, "SearchAttributesKeyword1016"), "General");
+    EXPECT_EQ(GetDataModuleMessage(types, "searchattributesacqkw5222"), "Purchase Request Id");
+    EXPECT_EQ(GetDataModuleMessage(types, "SearchOperatorOr"), "or");
+    EXPECT_EQ(GetDataModuleMessage(types, "SearchAttributesKeyword57"), "SearchAttributesKeyword57");
+    EXPECT_NE(dynamic_cast<TMessageStringList*>(types->FindComponent("SearchMessageList")), nullptr);
+    EXPECT_EQ(types->GetMessageTable().GetCount(), 382);
+    TComponent::Free(types);
 }
 
 TEST(AcqModuleIssues, BelowAddedIssuesAndOverflow)

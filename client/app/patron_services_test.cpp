@@ -17,12 +17,13 @@ class PatronProgramServices : public ui::testing::TUiTest {};
 
 TEST_F(PatronProgramServices, ProgramStartInstallsThePatronChecksAndResultsAndEndTakesThemBack)
 {
-    ASSERT_EQ(dynamic_cast<TPatronCatalogueServices*>(&CatalogueServices()), nullptr);
+    ASSERT_EQ(dynamic_cast<TProgramCatalogueServices*>(&CatalogueServices()), nullptr);
     InstallProgramServices();
-    EXPECT_NE(dynamic_cast<TPatronCatalogueServices*>(&CatalogueServices()), nullptr);
+    // The patron checks join the editor's services, never replace them.
+    EXPECT_NE(dynamic_cast<TProgramCatalogueServices*>(&CatalogueServices()), nullptr);
     EXPECT_NE(dynamic_cast<TPatronOPACWindows*>(&GetOPACWindows()), nullptr);
     RemoveProgramServices();
-    EXPECT_EQ(dynamic_cast<TPatronCatalogueServices*>(&CatalogueServices()), nullptr);
+    EXPECT_EQ(dynamic_cast<TProgramCatalogueServices*>(&CatalogueServices()), nullptr);
     EXPECT_EQ(dynamic_cast<TPatronOPACWindows*>(&GetOPACWindows()), nullptr);
 }
 

@@ -53,6 +53,9 @@
 #include "client/circ/circ_pat_info_form.h"
 #include "client/circ/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
+#include "client/opac/holdings_view_form.h"
+#include "client/opac/titles_search_manager.h"
+#include "client/cat/editor/editor_manager.h"
 #include "client/opac/saved_list_search_form.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
@@ -195,6 +198,25 @@ public:
 
 }  // namespace
 
+bool TProgramCatalogueServices::CheckPatronBarcodes(TMARCRec& record) {
+    return TPatronCatalogueChecks::CheckPatronBarcodes(record);
+}
+
+bool TProgramCatalogueServices::CheckNewPatron(ICatEditor&, TMARCRec& record) {
+    return TPatronCatalogueChecks::CheckNewPatron(record);
+}
+
+void TProgramCatalogueServices::ShowTitlesSearch(TAPISearchPtr search, bool showFlag, bool purchaseOrder) {
+    if (!search) return;
+    TTitlesSearchManager::Create(std::move(search), purchaseOrder, -1)->ShowResults(showFlag);
+}
+
+void TProgramCatalogueServices::ShowHoldingsSearch(TAPISearchPtr search) {
+    if (!search) return;
+    auto* connection = dynamic_cast<TConnection*>(search->GetConnection().GetConnectionObject());
+    TOPACHoldingsViewForm::ShowHoldingsSearch(connection, std::move(search));
+}
+
 void InstallProgramServices() {
     InstallEditorServices();
     // Record and message classes of the libraries.
@@ -305,7 +327,7 @@ void InstallProgramServices() {
 
     // A new patron saved from the MARC editor meets the duplicate check, and
     // a patron search with several hits lists them in the patron results.
-    SetCatalogueServices(std::make_shared<TPatronCatalogueServices>());
+    SetCatalogueServices(std::make_shared<TProgramCatalogueServices>());
     SetOPACWindows(std::make_shared<TPatronOPACWindows>());
     // Patron Information behind the patron windows' openers.
     InstallPatronInformationWindow();

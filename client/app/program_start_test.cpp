@@ -47,6 +47,7 @@ struct TRunRecord {
     bool mainFormIsApplicationsMain = false;
     bool everyGlobalSetAndOwned = false;
     std::string circYes, legacyNoConnection, newMessagesBooked, oldMessagesCardView;
+    std::string keywordGeneral, controlBibId, browseAuthor, operatorAndNot;
     int exitCode = -1;
 };
 
@@ -56,7 +57,8 @@ protected:
         TUiTest::SetUp();
         // A language table, so that the main window starts translated.
         language.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n"
-                      "CircModule\tCircObjNo\tCaption\t1\tNo\n");
+                      "CircModule\tCircObjNo\tCaption\t1\tNo\n"
+                      "SearchTypesDataModule\tSearchAttributesBrowse1003\tCaption\t1\tAuteur\n");
     }
 
     static std::vector<std::string> GlobalsSet() {
@@ -97,6 +99,10 @@ protected:
             record.legacyNoConnection = GetUnitMessage("THalvexMainForm", "NoConnection");
             record.newMessagesBooked = GetDataModuleMessage(NewMessages, "ItemIsBookedStatus");
             record.oldMessagesCardView = GetDataModuleMessage(OldMessagesModule, "CardViewNonCirculating");
+            record.keywordGeneral = GetSearchAttributeCaption("1016", 1);
+            record.controlBibId = GetSearchAttributeCaption("12101", 2);
+            record.browseAuthor = GetSearchAttributeCaption("1003", 0);
+            record.operatorAndNot = GetDataModuleMessage(SearchTypesDataModule, "SearchOperatorAndNot");
             auto* closer = ui::Create<TCloser>(&ui::Application());
             closer->PostMessage(kCloseMainWindow);
         };
@@ -150,6 +156,12 @@ TEST_F(ProgramStartTest, ModulesCarryTheirTextsForBothKindsOfLookup) {
     EXPECT_EQ(run.legacyNoConnection, "No Connection");
     EXPECT_EQ(run.newMessagesBooked, "Booked");
     EXPECT_EQ(run.oldMessagesCardView, "Non-circulating");
+    // The search lists' captions come from the search-types module, the
+    // language table first.
+    EXPECT_EQ(run.keywordGeneral, "General");
+    EXPECT_EQ(run.controlBibId, "Bib ID");
+    EXPECT_EQ(run.browseAuthor, "Auteur");
+    EXPECT_EQ(run.operatorAndNot, "and not");
     // Once the run is over the legacy lookup has no module: its name shows.
     EXPECT_EQ(GetUnitMessage("THalvexMainForm", "NoConnection"), "THalvexMainFormNoConnection");
 }

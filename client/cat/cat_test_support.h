@@ -44,7 +44,12 @@ public:
 
     ui::TForm* GetEditorForm() override { return nullptr; }
     TMARCRec* GetCurrentRecord() override { return record.get(); }
-    bool OpenRecordFile(const std::string&) override { return false; }
+    bool OpenRecordFile(const std::string& fileName) override {
+        recordFiles.push_back(fileName);
+        Hold(TMARCRecFactory::LoadRecordFromFile(fileName, 0));
+        if (record) record->SetFileName("");
+        return record != nullptr;
+    }
     bool OpenWorkformFile(const std::string& fileName) override {
         workforms.push_back(fileName);
         Hold(TMARCRecFactory::LoadRecordFromFile(fileName, 0));
@@ -116,7 +121,7 @@ public:
     bool success = false;
     TConnection* connection = nullptr;
     int refreshes = 0;
-    std::vector<std::string> replies, reopened, workforms, forgotten, moved, forgottenFiles;
+    std::vector<std::string> replies, reopened, workforms, recordFiles, forgotten, moved, forgottenFiles;
 };
 
 class TFakeCatalogueServices : public ICatalogueServices {

@@ -180,7 +180,7 @@ void HandleCatalogingCommand(ui::TComponent* sender) {
         case cmDeleteLocalRecord: return DeleteLocalFiles(true);
         case cmDeleteWorkform: return DeleteLocalFiles(false);
         case cmCloseRecord:
-            if (ICatEditor* editor = GetActiveEditor()) editor->CloseCurrentRecord();
+            if (ICatEditor* editor = GetActiveEditor()) editor->CloseRecordCommand();
             return;
         case cmSaveRecordAs: return SaveRecordAs();
         case cmCatalogingOptions: return CatalogingOptionsCommand();

@@ -44,7 +44,11 @@ public:
     // Some open record of the connection has this 001.
     virtual bool IsRecordOpen(const std::string& controlNumber, TConnection* connection) = 0;
     virtual int CountOpenRecordsOfFile(const std::string& fileName) = 0;
+    // Closes the current record without questions.
     virtual void CloseCurrentRecord() = 0;
+    // The user's Close Record: asks before unsaved changes go and releases a
+    // database record's lock; the default suits an editor without either.
+    virtual void CloseRecordCommand() { CloseCurrentRecord(); }
 
     // What saving, deleting and the file commands use; the defaults suit an
     // editor without these controls.

@@ -123,9 +123,11 @@ TCatSysState& CatSys() {
 int GetMemoTopMargin() { return GetEditTextMargin(); }
 
 namespace {
+// A new record made from the workform: the workform file itself stays as it
+// is (a save would otherwise overwrite the shipped template).
 bool LoadWorkform(const std::string& fileName) {
     ICatEditor* editor = EnsureEditorWindow();
-    return editor && editor->OpenWorkformFile(fileName);
+    return editor && editor->OpenRecordFile(fileName);
 }
 
 void WorkformMissing() {
@@ -172,7 +174,7 @@ void NewAcquisitionsRecord(int kind) {
     if (file.empty()) return WorkformMissing();
     InitializeCatSys();
     ICatEditor* editor = EnsureEditorWindow();
-    if (!editor || !editor->OpenWorkformFile(file)) return;
+    if (!editor || !editor->OpenRecordFile(file)) return;
     if (TMARCRec* record = editor->GetCurrentRecord()) {
         record->AppendTag("369", "  ", std::string(1, record->GetSubfieldDelimiter()) + "b" + TodayText());
         editor->RefreshDisplay();

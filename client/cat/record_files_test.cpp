@@ -212,7 +212,9 @@ TEST_F(RecordFiles, AnAcquisitionsRecordComesFromItsWorkformWithTodaysDate) {
     WriteAll(dir_ + "/data/catalog/SERIL.WFM", RecordText("Serial workform"));
     TFakeCatEditor editor;
     NewAcquisitionsRecord(1);
-    ASSERT_EQ(editor.workforms.size(), 1u);
+    // A new record from the workform, never the workform itself.
+    ASSERT_EQ(editor.recordFiles.size(), 1u);
+    EXPECT_TRUE(editor.workforms.empty());
     ASSERT_NE(editor.record, nullptr);
     ASSERT_NE(editor.record->FindTag(369, 0), nullptr);
     EXPECT_EQ(editor.record->FindTag(369, 0)->GetSubfield('b', 0), TodayText());
@@ -221,7 +223,7 @@ TEST_F(RecordFiles, AnAcquisitionsRecordComesFromItsWorkformWithTodaysDate) {
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "The workform does not exist.");
     NewAcquisitionsRecord(0);
     Responder().VerifyAndClear();
-    EXPECT_EQ(editor.workforms.size(), 1u);
+    EXPECT_EQ(editor.recordFiles.size(), 1u);
 }
 
 // A record view opens its record through the editor manager; only a

@@ -292,8 +292,11 @@ void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
             SplitKey(key, id, type);
             TUnitState& state = State();
             if (id.empty()) {
-                ui::MessageDlg("The server did not provide a record ID.  Cannot show the record.",
-                               ui::TMsgDlgType::mtError, ui::mbOK);
+                // A refused update names no record: the server's own messages
+                // below say why, and nothing was to be shown.
+                if (result == 0)
+                    ui::MessageDlg("The server did not provide a record ID.  Cannot show the record.",
+                                   ui::TMsgDlgType::mtError, ui::mbOK);
             } else {
                 // The default symbol goes to the copy only when its own save succeeded.
                 if (type == "101" && result == 0 && state.LastCopyConnection &&
@@ -349,6 +352,9 @@ bool PrepareDisplayRecord(TMARCDisplay* display, bool option, int number, bool r
     TMARCRec* record = display ? display->GetRecord() : nullptr;
     if (!record) return false;
     // The editor keeps the record in step with its rows: nothing to write back.
+    // Empty fields go as they do before a save to a file, so the server stores
+    // what validation checked (it checks a copy without them).
+    if (!record->GetIsWorkform()) display->RemoveEmptyFields();
     RemoveStrayDigitalContentFields(*record);
     if (record->GetRecordKind() == kRecordKindHoldings) THoldingsMARCAdapter::SortEnumerationFields(record);
     try {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,39 @@ TEST_F(RecordUpdatesLoopback, ANewRecordIsInsertedAndReopensUnderItsNewId) {
     text << std::ifstream(dump, std::ios::binary).rdbuf();
     EXPECT_NE(text.str().find("Qqzinsertedtitle"), std::string::npos);
     EXPECT_EQ(text.str().back(), '\x1d');
+}
+
+// A record made from a workform keeps the form's empty fields until it is
+// saved: the server stores none of them, as a save to a file writes none,
+// and 008 stays whatever it holds.
+TEST_F(RecordUpdatesLoopback, EmptyFieldsOfAWorkformAreNotStored) {
+    TTestServer server;
+    TClient alice(server.Port(), "alice", "secret");
+    TFakeCatEditor editor;
+    auto record = Title(alice.Connection(), "Qqzworkformtitle");
+    record->AppendTag("008", "", "                                        ");
+    record->AppendTag("020", "  ", "\\a ");
+    record->AppendTag("040", "  ", "\\a \\c ");
+    record->AppendTag("100", "1 ", "\\a  ,  ");
+    record->AppendTag("500", "  ", "\\a A note. \\5 ");
+    editor.Hold(std::move(record));
+
+    SaveRecordToDatabase();
+
+    ASSERT_EQ(editor.reopened.size(), 1u);
+    const std::optional<server::TIsoRecord> stored =
+        server::ParseIso(server.Catalogue().GetRecord(std::stoll(editor.reopened[0])));
+    ASSERT_TRUE(stored);
+    std::vector<std::string> tags;
+    for (const server::TIsoField& field : stored->Fields) tags.push_back(field.Tag);
+    for (const char* gone : {"020", "040", "100"})
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), gone), 0) << gone;
+    for (const char* kept : {"008", "245", "500"})
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), kept), 1) << kept;
+    for (const server::TIsoField& field : stored->Fields)
+        if (field.Tag == "500") {
+            EXPECT_EQ(field.Data.find("\x1f" "5"), std::string::npos) << field.Data;
+        }
 }
 
 TEST_F(RecordUpdatesLoopback, ASpecialUpdateUnderTheStoredKeyReleasesTheLock) {
@@ -338,10 +372,9 @@ TEST_F(RecordUpdatesLoopback, AResultWithoutTaskPackageOrRecordIdOpensNothing) {
     pdu = dynamic_cast<TXarPDU*>(reply.get());
     ASSERT_NE(pdu, nullptr);
     EXPECT_EQ(GetUpdateResultKey(TExtendedServicesValidator(pdu), key), 1);
-    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
-                              "The server did not provide a record ID.  Cannot show the record.");
+    // Refused: only the server's reason, no word of a missing id first.
     ShowUpdateResult(*pdu);
-    Responder().VerifyAndClear();
+    EXPECT_TRUE(Responder().Messages().empty());
     EXPECT_TRUE(editor.reopened.empty());
     EXPECT_FALSE(services_->messages.empty());
 }

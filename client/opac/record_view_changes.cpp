@@ -199,7 +199,10 @@ void TOPACRecordViewForm::EditRecord()
         }
         if (!settings.GetSkipMARCEditWithXMLWarning() && !TMARCEditWithXMLWarningForm::Ask()) return;
     }
-    OpenRecordInEditor(currentMARC_);
+    // Bound to the window's connection: the editor manager then fetches the
+    // record again with its modification lock.
+    TPartialPtr<TMARCRec> record = BoundCopy(*currentMARC_, GetConnection());
+    OpenRecordInEditor(record.get());
 }
 
 void TOPACRecordViewForm::EditXML()

@@ -10,8 +10,10 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/protocol_errors.h"
+#include "client/protocol/search_types_module.h"
 #include "utilities/exceptions.h"
 #include "utilities/message_lookup.h"
+#include "utilities/singleton.h"
 
 namespace halvex {
 namespace {
@@ -50,13 +52,8 @@ protected:
     void SetUp() override { SetSearchTypesModule(&types_); }
     void TearDown() override { SetSearchTypesModule(nullptr); }
 
-    const TMessageTable types_{"SearchTypesDataModule",
-                               {{"SearchAttributesKeyword4", "Title"},
-                                {"SearchAttributesKeyword1003", "Author"},
-                                {"SearchAttributesKeyword21", "Subject"},
-                                {"SearchAttributesHeading4", "Title heading"},
-                                {"SearchAttributesHoldingsKeyword4", "Holdings title"},
-                                {"SearchAttributesPatronKeyword4", "Patron title"}}};
+    // The captions the program ships.
+    const TMessageTable& types_ = TSingleton<TSearchTypesMessages>::Instance();
 };
 
 TEST_F(QueryTest, CapturedSearchRequests)
@@ -178,15 +175,37 @@ TEST_F(QueryTest, JoiningOrder)
 
 TEST_F(QueryTest, TextsOfTheSearchKinds)
 {
+    // Each kind reads its own family: a use that one family lists and
+    // another does not shows its caption in the one and its key in the other.
+    using TText = std::string (TXarQuery::*)() const;
+    const struct {
+        int use;
+        TText text;
+        const char* shown;
+    } cases[] = {
+        {4, &TXarQuery::GetText, "Title: x#y#"},
+        {4, &TXarQuery::GetHeadingText, "Title: x#y#"},
+        {12165, &TXarQuery::GetHeadingText, "Record create date: x#y#"},
+        {3048, &TXarQuery::GetHoldingsText, "Location (852/a): x#y#"},
+        {3048, &TXarQuery::GetText, "SearchAttributesKeyword3048: x#y#"},
+        {3037, &TXarQuery::GetPatronText, "E-mail Address from 271 subfield a: x#y#"},
+        {3037, &TXarQuery::GetHoldingsText, "SearchAttributesHoldingsKeyword3037: x#y#"},
+        {8999, &TXarQuery::GetText, "Location: x#y#"},
+        {8999, &TXarQuery::GetPatronText, "SearchAttributesPatronKeyword8999: x#y#"},
+    };
+    for (const auto& c : cases) {
+        TBERValue queryData = EmptyType1Query();
+        TXarQuery query(&queryData);
+        TXarAttributesPlusTerm& leaf = query.AddAttributesPlusTerm(kOperatorAnd);
+        leaf.GetAttributes().Add(TXarAttribute::CreateNumeric(1, c.use));
+        leaf.GetTerm().SetText("x#y#");
+        EXPECT_EQ((query.*c.text)(), c.shown) << c.use;
+    }
     TBERValue queryData = EmptyType1Query();
     TXarQuery query(&queryData);
     TXarAttributesPlusTerm& leaf = query.AddAttributesPlusTerm(kOperatorAnd);
     leaf.GetAttributes().Add(TXarAttribute::CreateNumeric(1, 4));
     leaf.GetTerm().SetText("x#y#");
-    EXPECT_EQ(query.GetText(), "Title: x#y#");
-    EXPECT_EQ(query.GetHeadingText(), "Title heading: x#y#");
-    EXPECT_EQ(query.GetHoldingsText(), "Holdings title: x#y#");
-    EXPECT_EQ(query.GetPatronText(), "Patron title: x#y#");
     leaf.GetAttributes().Add(TXarAttribute::CreateNumeric(5, 101));
     EXPECT_EQ(query.GetText(), "Title: x*y*");
 }

@@ -44,6 +44,8 @@ bool CanvasImpl::Ready() {
     return false;
 }
 
+std::vector<std::string>* paintedTexts = nullptr;
+
 std::unique_ptr<TCanvas> MakeCanvas(QPainter* painter, const TFont& font) {
     auto impl = std::make_unique<CanvasImpl>();
     impl->painter = painter;
@@ -122,6 +124,7 @@ void TCanvas::LineTo(int x, int y) {
 TPoint TCanvas::GetPenPos() const { return impl_->penPos; }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
+    if (detail::paintedTexts) detail::paintedTexts->push_back(text);
     if (!impl_->Ready()) return;
     QFontMetrics fm(detail::ToQFont(impl_->font), impl_->device);
     if (impl_->brushStyle == TBrushStyle::bsSolid)
@@ -134,6 +137,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text) {
+    if (detail::paintedTexts) detail::paintedTexts->push_back(text);
     if (!impl_->Ready()) return;
     impl_->painter->save();
     impl_->painter->setClipRect(QR(rect), Qt::IntersectClip);
@@ -183,6 +187,7 @@ int TCanvas::DrawText(const std::string& input, TRect& rect, unsigned flags) {
         rect.Bottom = rect.Top + h;
         return h;
     }
+    if (detail::paintedTexts) detail::paintedTexts->push_back(detail::S(text));
     if (!impl_->Ready()) {
         QRect r = fm.boundingRect(QR(rect), qflags, text);
         return r.height();

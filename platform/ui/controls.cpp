@@ -48,7 +48,11 @@ public:
 };
 }  // namespace
 
-QApplication* MakeApplication(int& argc, char** argv) { return new HalvexApplication(argc, argv); }
+QApplication* MakeApplication(int& argc, char** argv) {
+    auto* app = new HalvexApplication(argc, argv);
+    StartTestObservation();
+    return app;
+}
 
 void EnsureApp() {
     if (QCoreApplication::instance()) return;
@@ -891,6 +895,8 @@ namespace {
 class PaintArea : public QAbstractScrollArea {
 public:
     explicit PaintArea(TCustomControl* control) : control_(control) {
+        // The test observation renders these to read what they draw.
+        setProperty("halvexPainted", true);
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::StrongFocus);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

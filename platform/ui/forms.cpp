@@ -19,6 +19,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <set>
 
@@ -491,6 +492,42 @@ void TForm::PostMessage(unsigned msg, std::intptr_t wparam, std::intptr_t lparam
 
 void TForm::MessageHandler(TMessage&) {}
 
+namespace {
+TAction* FindActionShortCut(TForm* form, TShortCut sc) {
+    for (int i = 0; i < form->GetComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TActionList*>(form->GetComponent(i)))
+            if (TAction* action = list->FindShortCut(sc)) return action;
+    return nullptr;
+}
+
+bool AnyModalForm() {
+    for (TForm* form : Application().Forms())
+        if (form->IsModal()) return true;
+    return false;
+}
+
+// The main window's menu is the program's menu: its short cuts and the
+// Alt+letter of its entries work from every other window that does not take
+// them itself, as long as no modal window is up.
+bool PassToMainForm(TForm* form, TKey key, TShiftState shift, TShortCut sc) {
+    TForm* main = Application().GetMainForm();
+    if (!main || main == form || !main->GetVisible() || !main->GetEnabled() || AnyModalForm()) return false;
+    TMainMenu* menu = main->GetMenu();
+    if (menu)
+        if (TMenuItem* item = menu->FindShortCut(sc)) {
+            item->Click();
+            return true;
+        }
+    if (TAction* action = FindActionShortCut(main, sc)) {
+        action->Update();
+        if (action->GetEnabled()) action->Execute();
+        return true;
+    }
+    const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    return shift == ssAlt && letter && menu && detail::OpenMenuByHotkey(menu, char(key));
+}
+}  // namespace
+
 bool TForm::HandleDialogKey(TKey key, TShiftState shift, TControl* target) {
     if (key != vk::Shift && key != vk::Control && key != vk::Menu) {
         TShortCut sc = ShortCut(key, shift);
@@ -506,13 +543,12 @@ bool TForm::HandleDialogKey(TKey key, TShiftState shift, TControl* target) {
                 item->Click();
                 return true;
             }
-        for (int i = 0; i < GetComponentCount(); ++i)
-            if (auto* list = dynamic_cast<TActionList*>(GetComponent(i)))
-                if (TAction* action = list->FindShortCut(sc)) {
-                    action->Update();
-                    if (action->GetEnabled()) action->Execute();
-                    return true;
-                }
+        if (TAction* action = FindActionShortCut(this, sc)) {
+            action->Update();
+            if (action->GetEnabled()) action->Execute();
+            return true;
+        }
+        if (PassToMainForm(this, key, shift, sc)) return true;
     }
     if (shift & (ssCtrl | ssAlt)) return false;
     if (key == vk::Return && !target->WantsKey(vk::Return)) {
@@ -658,13 +694,23 @@ void TTimer::Fire() {
 
 namespace {
 
+// Error boxes open now: an error inside one is logged, not boxed again.
+int errorBoxDepth = 0;
+// Actions whose update threw: skipped until the user presses a key or a
+// button outside an error box, so a failing update is not reported again
+// from every idle pass (the box's own loop runs idle too).
+std::set<TBasicAction*> failedUpdates;
+
 class IdleWatcher : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
-            case QEvent::KeyRelease:
             case QEvent::MouseButtonPress:
+                if (errorBoxDepth == 0) failedUpdates.clear();
+                idleDirty = true;
+                break;
+            case QEvent::KeyRelease:
             case QEvent::MouseButtonRelease:
             case QEvent::FocusIn:
             case QEvent::Show:
@@ -760,33 +806,70 @@ void TApplication::Idle() {
 }
 
 namespace {
-void UpdateClients(TComponent* owner, std::set<TBasicAction*>& done) {
+// Runs one action's update; a throwing one is kept out of later passes and
+// its error is kept for one report after the pass, so no box opens while the
+// pass walks the windows' components.
+void UpdateOne(TBasicAction* action, std::vector<std::exception_ptr>& errors) {
+    if (failedUpdates.count(action)) return;
+    try {
+        action->Update();
+    } catch (const std::exception&) {
+        failedUpdates.insert(action);
+        errors.push_back(std::current_exception());
+    }
+}
+
+void UpdateClients(TComponent* owner, std::set<TBasicAction*>& done, std::vector<std::exception_ptr>& errors) {
     for (int i = 0; i < owner->GetComponentCount(); ++i) {
         TComponent* c = owner->GetComponent(i);
         if (auto* list = dynamic_cast<TActionList*>(c)) {
             for (int k = 0; k < list->GetActionCount(); ++k)
-                if (done.insert(list->GetAction(k)).second) list->GetAction(k)->Update();
+                if (done.insert(list->GetAction(k)).second) UpdateOne(list->GetAction(k), errors);
             continue;
         }
         TBasicAction* action = nullptr;
         if (auto* control = dynamic_cast<TControl*>(c)) action = control->GetAction();
         else if (auto* item = dynamic_cast<TMenuItem*>(c)) action = item->GetAction();
-        if (action && done.insert(action).second) action->Update();
-        if (c->GetComponentCount() > 0) UpdateClients(c, done);
+        if (action && done.insert(action).second) UpdateOne(action, errors);
+        if (c->GetComponentCount() > 0) UpdateClients(c, done, errors);
     }
 }
+
+void LogError(const std::exception& e) { qWarning("%s", DescribeException(e).c_str()); }
 }  // namespace
 
 void TApplication::UpdateActions() {
     std::set<TBasicAction*> done;
+    std::vector<std::exception_ptr> errors;
     auto forms = forms_;
     for (TForm* form : forms)
-        if (form->GetVisible()) UpdateClients(form, done);
+        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end() && form->GetVisible())
+            UpdateClients(form, done, errors);
+    // One box for the pass; the pass's other failures go to the log.
+    for (size_t i = 0; i < errors.size(); ++i) {
+        try {
+            std::rethrow_exception(errors[i]);
+        } catch (const std::exception& e) {
+            if (i == 0) HandleException(e);
+            else LogError(e);
+        }
+    }
 }
 
 void TApplication::HandleException(const std::exception& e) {
-    if (OnException) OnException(this, e);
-    else ShowException(e);
+    if (errorBoxDepth > 0) {
+        LogError(e);
+        return;
+    }
+    ++errorBoxDepth;
+    try {
+        if (OnException) OnException(this, e);
+        else ShowException(e);
+    } catch (...) {
+        --errorBoxDepth;
+        throw;
+    }
+    --errorBoxDepth;
 }
 
 void TApplication::ShowException(const std::exception& e) {

@@ -246,9 +246,12 @@ public:
     int ExchangeDepth() const { return exchangeDepth_; }
     // Frees released forms when no exchange is on the stack; runs idle work.
     void Idle();
+    // An update that throws is reported once (one box per pass) and that
+    // action is not updated again until the user's next key or button press.
     void UpdateActions();
 
     // Error box with DescribeException's text, or OnException when assigned.
+    // An error while such a box is open is only logged: no box in the box.
     void HandleException(const std::exception& e);
     void ShowException(const std::exception& e);
     TExceptionEvent OnException;
@@ -378,6 +381,6 @@ bool ShellOpen(const std::string& target);
 // Replaces the desktop's handler (tests record what would be opened); it gets
 // the checked address ("https://...", "file:///...").
 using TShellOpenHandler = std::function<bool(const std::string& url)>;
-void SetShellOpenHandler(TShellOpenHandler handler);
+void SetShellOpenHandler(TShellOpenHandler handler);  // test hook
 
 }  // namespace halvex::ui

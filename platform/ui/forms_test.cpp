@@ -2,6 +2,11 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QWidget>
 
 #include "platform/ui/actions.h"
 #include "platform/ui/menus.h"
@@ -270,6 +275,131 @@ TEST_F(FormsTest, ActionsUpdateAtIdleAndDriveLinkedControls) {
     // Freeing the action leaves the button without it.
     TComponent::Free(action);
     EXPECT_EQ(button->GetAction(), nullptr);
+}
+
+TEST_F(FormsTest, ThrowingActionUpdateIsReportedOnceUntilTheNextUserEvent) {
+    auto* form = Create<TAskForm>(&Application());
+    auto* list = new TActionList(form);
+    auto* failing = new TAction(list);
+    auto* healthy = new TAction(list);
+    int failingRuns = 0, healthyRuns = 0;
+    failing->OnUpdate = [&](TObject*) {
+        ++failingRuns;
+        throw EListError("item list: selected item is missing");
+    };
+    healthy->OnUpdate = [&](TObject*) { ++healthyRuns; };
+    // What the message loop does with an idle pass: an escaping error becomes
+    // a box, and the box's own loop runs idle again.
+    auto idleAsTheLoopDoes = [] {
+        try {
+            Application().Idle();
+        } catch (const std::exception& e) {
+            Application().HandleException(e);
+        }
+    };
+    std::vector<std::string> boxes;
+    Application().OnException = [&](TObject*, const std::exception& e) {
+        boxes.push_back(e.what());
+        if (boxes.size() > 20) return;  // the fault: boxes inside boxes without end
+        idleAsTheLoopDoes();
+        testing::ProcessEvents();
+        // A second error while this box is open (a timer's, say).
+        Application().HandleException(EListError("second"));
+    };
+    form->Show();
+    idleAsTheLoopDoes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "item list: selected item is missing");
+    EXPECT_EQ(failingRuns, 1);
+    // Later passes skip the failed update and still run the others.
+    const int healthyBefore = healthyRuns;
+    idleAsTheLoopDoes();
+    idleAsTheLoopDoes();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(failingRuns, 1);
+    EXPECT_EQ(healthyRuns, healthyBefore + 2);
+    // The user's next key tries it again, and a new failure is one new box.
+    testing::PressKey(form->Edit, 'A');
+    idleAsTheLoopDoes();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(failingRuns, 2);
+    Application().OnException = nullptr;
+    TComponent::Free(form);
+}
+
+TEST_F(FormsTest, TheMainWindowsMenuAnswersKeysFromEveryOtherWindow) {
+    auto* main = Create<TAskForm>(&Application());
+    main->SetName("MainStrip");
+    auto* menu = new TMainMenu(main);
+    TMenuItem* file = menu->GetItems()->AddItem("&File");
+    int fileOpened = 0, saved = 0, keyword = 0, own = 0;
+    file->OnClick = [&](TObject*) { ++fileOpened; };
+    file->AddItem("Save To Data&base", 304, ShortCut(vk::F11, 0))->OnClick = [&](TObject*) { ++saved; };
+    file->AddItem("&Keyword", 120, ShortCut(vk::F12, 0))->OnClick = [&](TObject*) { ++keyword; };
+    main->SetMenu(menu);
+    TForm* previousMain = Application().GetMainForm();
+    Application().SetMainForm(main);
+    main->Show();
+    // A window of its own with an F12 of its own.
+    auto* editor = Create<TAskForm>(&Application());
+    editor->SetName("EditorLike");
+    auto* list = new TActionList(editor);
+    auto* action = new TAction(list);
+    action->SetShortCut(ShortCut(vk::F12, 0));
+    action->OnExecute = [&](TObject*) { ++own; };
+    editor->Show();
+
+    const struct {
+        TKey key;
+        TShiftState shift;
+        int saved, keyword, own, fileOpened;
+    } cases[] = {
+        {vk::F11, 0, 1, 0, 0, 0},  // the main menu's short cut from the other window
+        {vk::F12, 0, 1, 0, 1, 0},  // the window's own short cut comes first
+        {'F', ssAlt, 1, 0, 1, 1},  // Alt+letter opens the main menu's entry
+    };
+    for (const auto& c : cases) {
+        testing::PressKey(editor->Edit, c.key, c.shift);
+        EXPECT_EQ(saved, c.saved) << ShortCutToText(ShortCut(c.key, c.shift));
+        EXPECT_EQ(keyword, c.keyword) << ShortCutToText(ShortCut(c.key, c.shift));
+        EXPECT_EQ(own, c.own) << ShortCutToText(ShortCut(c.key, c.shift));
+        EXPECT_EQ(fileOpened, c.fileOpened) << ShortCutToText(ShortCut(c.key, c.shift));
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    testing::ProcessEvents();
+
+    // While a modal window is up the main menu keeps its keys.
+    auto* dialog = Create<TAskForm>(&Application());
+    Responder().ExpectForm("TAskForm", [&](TForm&) { testing::PressKey(editor->Edit, vk::F11); }, mrCancel);
+    dialog->ShowModal();
+    EXPECT_EQ(saved, 1);
+    TComponent::Free(dialog);
+    Application().SetMainForm(previousMain);
+    TComponent::Free(editor);
+    TComponent::Free(main);
+}
+
+TEST_F(FormsTest, AMenuSeparatorDrawsNoText) {
+    auto* form = Create<TAskForm>(&Application());
+    auto* menu = new TMainMenu(form);
+    TMenuItem* file = menu->GetItems()->AddItem("&File");
+    file->AddItem("&Print...");
+    TMenuItem* line = file->AddItem("-");
+    file->AddItem("E&xit");
+    form->SetMenu(menu);
+    form->Show();
+    EXPECT_EQ(line->GetCaption(), "-");
+    EXPECT_TRUE(line->IsLine());
+    // What the window system draws: a separator without the "-" beside it.
+    std::vector<std::string> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QMenuBar* bar : top->findChildren<QMenuBar*>())
+            for (QAction* entry : bar->actions())
+                if (entry->menu())
+                    for (QAction* action : entry->menu()->actions())
+                        shown.push_back((action->isSeparator() ? "separator:" : "") + action->text().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"&Print...", "separator:", "E&xit"}));
+    TComponent::Free(form);
 }
 
 TEST_F(FormsTest, MenusRunItemsByClickShortCutAndPopup) {

@@ -43,7 +43,8 @@ struct MenuItemImpl {
     void Refresh() {
         QString text = Q(caption);
         if (shortCut) text += "\t" + Q(ShortCutToText(shortCut));
-        action->setText(text);
+        // A separator draws no text: some styles would show the "-".
+        action->setText(caption == "-" ? QString() : text);
         action->setSeparator(caption == "-");
     }
 };
@@ -312,6 +313,35 @@ std::vector<TMenuItem*> TMainMenu::GetShownItems() const {
     }
     return shown;
 }
+
+namespace detail {
+
+char HotkeyOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return caption[i + 1];
+        ++i;  // "&&" is a plain "&"
+    }
+    return 0;
+}
+
+bool OpenMenuByHotkey(TMainMenu* menu, char letter) {
+    QMenuBar* bar = menu->GetItems()->Impl()->bar;
+    if (!bar || !letter) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (TMenuItem* item : menu->GetShownItems()) {
+        if (!item->GetVisible() || !item->GetEnabled() || lower(HotkeyOf(item->GetCaption())) != lower(letter))
+            continue;
+        QWidget* window = bar->window();
+        window->raise();
+        window->activateWindow();
+        bar->setActiveAction(item->Impl()->action.get());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace detail
 
 void TMainMenu::RefillBar() {
     QMenuBar* bar = GetItems()->Impl()->bar;

@@ -199,11 +199,43 @@ TAPISearchPtr TEditorManager::CreateRecordSearch(const TMARCRec& record, const s
     return search;
 }
 
+namespace {
+// The editor comes up in front of the window the user opened the record
+// from, with the focus on the record.
+void ShowInFront(TEditorWindow& window) {
+    window.Show();
+    window.FocusEditor();
+}
+
+// A database record already open in some editor: its tab is selected and its
+// window comes to the front (one record is never edited twice at once).
+bool FrontOpenRecord(const TMARCRec& record) {
+    const std::string number = TMARCGeneralAdapter::GetControlNumber(&record);
+    if (number.empty()) return false;
+    TConnection* connection = GetObjectConnection(&record);
+    for (ICatEditor* editor : GetOpenEditors()) {
+        auto* window = dynamic_cast<TEditorWindow*>(editor);
+        if (!window) continue;
+        for (int i = 0; i < window->GetDisplayCount(); ++i) {
+            TMARCRec* open = window->GetDisplay(i)->GetRecord();
+            if (!open || !open->GetInDatabase() || TMARCGeneralAdapter::GetControlNumber(open) != number) continue;
+            if (connection && GetObjectConnection(open) != connection) continue;
+            window->SelectDisplay(i);
+            SetActiveEditor(window);
+            ShowInFront(*window);
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 void TEditorManager::OpenSearchResult(TEditorWindow& window, TAPISearch& search) {
     if (CheckEditorSearchResult(search)) {
         TPartialPtr<TMARCRec> record = search.FindRecord(1)->GetMARCRecord()->Clone();
         record->SetOwner(search.GetConnection().GetConnectionObject());
         window.OpenDatabaseRecord(std::move(record));
+        ShowInFront(window);
     } else if (window.GetDisplayCount() == 0) {
         window.Close();
     }
@@ -230,11 +262,13 @@ void TEditorManager::OpenRecord(TMARCRec& record) {
 
 void TEditorManager::OpenInEditor(TMARCRec& record, bool fetch) {
     InitializeCatSys();
+    if (FrontOpenRecord(record)) return;
     if (!GetActiveEditor() || MultipleEditors()) NewEditorWindow(nullptr);
     TEditorWindow* window = ActiveWindow();
     if (!window) return;
     if (!fetch) {
         window->OpenDatabaseRecord(record.Clone());
+        ShowInFront(*window);
         return;
     }
     TConnection* connection = GetObjectConnection(&record);
@@ -258,6 +292,7 @@ void TEditorManager::OpenInEditor(TMARCRec& record, bool fetch) {
     TPartialPtr<TMARCRec> copy = record.Clone();
     copy->SetOwner(connection);
     window->OpenDatabaseRecord(std::move(copy));
+    ShowInFront(*window);
 }
 
 void TEditorManager::OpenByLockSearch(TMARCRec& record, bool archive) {

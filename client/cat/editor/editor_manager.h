@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cat/catalogue_services.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/protocol/search/api_search.h"
 
@@ -107,6 +108,19 @@ private:
     bool CreateNoteRecord();
     void OpenLocalRecordFiles(const std::vector<std::string>& files);
     void CreateFromWorkform(TMARCRec& source, const std::string& workform, bool sibling, int level);
+};
+
+// The cataloguing services of the editor: validation in the validation
+// window, "Select Record", and records opened through the editor manager
+// (which locks a database record for modification). InstallEditorManager
+// installs them; a program that adds services of other modules derives
+// from this class.
+class TEditorCatalogueServices : public ICatalogueServices {
+public:
+    bool ValidateRecord(TMARCRec& record) override;
+    void SelectRecordsToDelete(const std::string& fileName) override;
+    void EditRecord(TPartialPtr<TMARCRec> record) override;
+    void OpenRecordWithEditorManager(TMARCRec& record) override;
 };
 
 // The manager the application uses (SetEditorManager), and the reply

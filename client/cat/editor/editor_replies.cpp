@@ -136,21 +136,21 @@ void DeleteReply(TEditorWindow& window, TXarPDU& pdu) {
     window.CloseDisplay(display, false);
 }
 
-// The cataloguing commands' seams that this folder fills: validation, the
-// "Select Record" dialog for deleting, and new records through the manager.
-class TEditorCatalogueServices : public ICatalogueServices {
-public:
-    bool ValidateRecord(TMARCRec& record) override { return TMARCValidationInterface::Validate(record); }
-    void SelectRecordsToDelete(const std::string& fileName) override { TMultiSelectRecDlg::ShowDialogForDelete(fileName); }
-    void EditRecord(TPartialPtr<TMARCRec> record) override {
-        if (IEditorManager* manager = GetEditorManager()) manager->EditRecord(std::move(record), nullptr, false);
-    }
-    void OpenRecordWithEditorManager(TMARCRec& record) override {
-        if (IEditorManager* manager = GetEditorManager()) manager->OpenRecord(record);
-    }
-};
-
 }  // namespace
+
+bool TEditorCatalogueServices::ValidateRecord(TMARCRec& record) { return TMARCValidationInterface::Validate(record); }
+
+void TEditorCatalogueServices::SelectRecordsToDelete(const std::string& fileName) {
+    TMultiSelectRecDlg::ShowDialogForDelete(fileName);
+}
+
+void TEditorCatalogueServices::EditRecord(TPartialPtr<TMARCRec> record) {
+    if (IEditorManager* manager = GetEditorManager()) manager->EditRecord(std::move(record), nullptr, false);
+}
+
+void TEditorCatalogueServices::OpenRecordWithEditorManager(TMARCRec& record) {
+    if (IEditorManager* manager = GetEditorManager()) manager->OpenRecord(record);
+}
 
 void InstallEditorManager() {
     SetEditorManager(std::make_shared<TEditorManager>());

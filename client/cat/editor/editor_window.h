@@ -80,6 +80,7 @@ public:
     bool IsRecordOpen(const std::string& controlNumber, TConnection* connection) override;
     int CountOpenRecordsOfFile(const std::string& fileName) override;
     void CloseCurrentRecord() override;
+    void CloseRecordCommand() override { CloseRecordMenuItemClick(); }
     void DisplaySettingsChanged(bool labelsMode) override;
 
     // What saving, deleting and the file commands use (editor_record_io.cpp).

@@ -6,7 +6,10 @@
 
 #include "client/cat/editor/editor_test_support.h"
 #include "client/protocol/records/globals.h"
+#include "client/cat/cataloging_commands.h"
+#include "client/cat/record_files.h"
 #include "client/protocol/xar_pdu.h"
+#include "utilities/settings/cataloging_registry.h"
 #include "platform/ui/ui_testing.h"
 
 namespace halvex::editor_test {
@@ -285,6 +288,58 @@ TEST_F(EditorWindowTest, ADatabaseRecordGivesUpItsLockOnlyOnItsOwnServer) {
     window->CloseRecordMenuItemClick();
     EXPECT_TRUE(manager->Released.empty());
     EXPECT_EQ(window->GetDisplayCount(), 1);
+}
+
+// The main window's Cataloging > Close Record is the window's own close:
+// the same questions, and No keeps the record.
+TEST_F(EditorWindowTest, TheMainMenusCloseRecordAsksBeforeChangesAreLost) {
+    auto* item = ui::Create<ui::TComponent>(nullptr);
+    item->SetTag(cmCloseRecord);
+    TEditorWindow* window = NewWindow();
+    auto record = DatabaseRecord();
+    record->AppendTag("500", "  ", std::string(1, record->GetSubfieldDelimiter()) + "a A note");
+    window->ShowRecord(std::move(record));
+    const std::string question =
+        "All changes to the database record will be lost.\r\nAre you sure you want to close this record?";
+    Responder().ExpectMessage(mrNo, ui::TMsgDlgType::mtConfirmation, question);
+    HandleCatalogingCommand(item);
+    Responder().VerifyAndClear();
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+    ASSERT_NE(window->GetCurrentRecord()->FindTag(500, 1), nullptr);
+
+    Responder().ExpectMessage(mrYes, ui::TMsgDlgType::mtConfirmation, question);
+    HandleCatalogingCommand(item);
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_TRUE(GetOpenEditors().empty());
+    ui::TComponent::Free(item);
+}
+
+// Create Record makes a new record from the default workform: the workform
+// file is neither shown as itself nor written by a save.
+TEST_F(EditorWindowTest, CreateRecordMakesANewRecordFromTheDefaultWorkform) {
+    auto form = MakeBook();
+    form->FindTag(8, 0)->SetData("      s2020    xxu           000 0 eng d");
+    const std::string path = WriteRecordFile("book.wfm", *form);
+    TCatalogingRegistryInterface().SetMARCEditorDefaultWorkform(path);
+    RegisterEditorWindowFactory([]() -> ICatEditor* { return TEditorWindow::CreateWindow(); });
+    CreateRecordFromWorkform(cmCreateRecordFromWorkform);
+    RegisterEditorWindowFactory(nullptr);
+    auto* window = dynamic_cast<TEditorWindow*>(GetActiveEditor());
+    ASSERT_NE(window, nullptr);
+    TMARCRec* record = window->GetCurrentRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->GetIsWorkform());
+    EXPECT_EQ(record->GetFileName(), "");
+    EXPECT_FALSE(record->GetInFile());
+    EXPECT_FALSE(record->GetInDatabase());
+    // Date entered is today's.
+    char today[8];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
+    EXPECT_EQ(record->FindTag(8, 0)->GetData().substr(0, 6), today);
+    EXPECT_EQ(window->TabSet->GetTabCaption(0), "Untitled1");
+    EXPECT_EQ(record->FindTag(245, 0)->GetData(), form->FindTag(245, 0)->GetData());
 }
 
 struct TTagCase {

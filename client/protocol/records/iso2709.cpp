@@ -41,6 +41,9 @@ constexpr TDefaultText kDefaultTexts[] = {
     {"BaseAddressDoesNotMatchDirectory",
      "Record base address of data does not match the end of the record directory; the fields are read from the "
      "directory's end."},
+    {"NoFieldSeparatorAtFieldEnd",
+     "There is no field separator where the record directory indicates a field should end."},
+    {"DataAfterLastField", "Record has data between its last field and the record separator."},
     {"TagTooLarge", "Tag length exceeds maximum bytes by"},
     {"RecordTooLarge", "Record length exceeds maximum bytes by"},
 };
@@ -191,6 +194,9 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     if (quiet && entries > 0)
         text = std::allocate_shared<const std::string>(
             TBlockAllocator<std::string>(), data.substr(std::min(static_cast<std::size_t>(base), length)));
+    // Where the last field ends: bytes between it and the record terminator
+    // belong to no field.
+    std::size_t dataEnd = std::min(static_cast<std::size_t>(base), length);
     for (int i = 0; i < entries; ++i) {
         const std::size_t p = kLeaderSize + kEntrySize * static_cast<std::size_t>(i);  // 0-based entry start
         const int tagNumber = DigitsValue(data, p, 3);
@@ -204,6 +210,14 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
             throw ReadError(RecordMessage(record, "FieldBeyondEndOfRecord"));
         if (first == 0 || data[first - 1] != kFieldTerminator)
             throw ReadError(RecordMessage(record, "NoFieldSeparator"));
+        // A length the directory cannot state (over 9999 bytes, written with
+        // its lowest four digits) ends the field early: the field is read as
+        // stated, but not silently.
+        if (fieldLength == 0 || data[first + static_cast<std::size_t>(fieldLength) - 1] != kFieldTerminator)
+            TParseMessenger::Warning(RecordMessage(record, "NoFieldSeparatorAtFieldEnd") + " '" +
+                                         std::string(data.substr(p, 3)) + "'",
+                                     std::string(data));
+        dataEnd = std::max(dataEnd, first + static_cast<std::size_t>(fieldLength));
         if (tagNumber < 0) {
             // Other systems' local fields ("FMT", "CAT"): the rest of the record is still good.
             TParseMessenger::Warning(RecordMessage(record, "DirectoryContainsInvalidTagNumber") + " '" +
@@ -221,6 +235,10 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
             RestoreUntrimmedSubfields(*tag, content);
         record.AppendTagObject(std::move(tag));
     }
+    const std::size_t recordEnd = length > 0 && data.back() == kRecordTerminator ? length - 1 : length;
+    // (A base inside the leader read no data area to speak of.)
+    if (base > static_cast<int>(kLeaderSize) && dataEnd < recordEnd)
+        TParseMessenger::Warning(RecordMessage(record, "DataAfterLastField"), std::string(data));
 }
 
 }  // namespace

@@ -262,6 +262,87 @@ TEST(ParseMessenger, LaysOutTheRecordTextOfAnIssue) {
     EXPECT_EQ(TParseMessenger::FormatRecordText("short"), "Leader:\n   short\n\n\n");
 }
 
+// --- Fields whose directory entry does not fit them ------------------------
+
+// A record laid out by hand: the directory states each field's length in four
+// digits as a writer that does not check would (10005 becomes "0005"), or the
+// length given in Stated; Trailing goes between the last field and 0x1D.
+struct THandField {
+    const char* Tag;
+    std::string Content;  // without the field terminator
+    int Stated = -1;      // -1: the real length
+};
+
+std::string HandRecord(const std::vector<THandField>& fields, const std::string& trailing = "") {
+    std::string directory, area;
+    for (const THandField& f : fields) {
+        const int length = f.Stated >= 0 ? f.Stated : static_cast<int>(f.Content.size()) + 1;
+        directory += std::string(f.Tag) + Digits(length % 10000, 4) + Digits(static_cast<int>(area.size()), 5);
+        area += f.Content + "\x1E";
+    }
+    const std::string body = directory + "\x1E" + area + trailing + "\x1D";
+    return Digits(static_cast<int>(24 + body.size()), 5) + "nam a22" + Digits(static_cast<int>(25 + directory.size()), 5) +
+           " a 4500" + body;
+}
+
+const std::string kTitle = "10\x1F" "aTitle";
+const std::string kNote = "  \x1F" "aNote";
+
+std::string FieldEndWarning(const char* tag) {
+    return std::string("Warning: There is no field separator where the record directory indicates a field should end. '") +
+           tag + "'";
+}
+const std::string kAfterLastWarning = "Warning: Record has data between its last field and the record separator.";
+
+TEST_F(Iso2709, FieldsThatDoNotEndWhereTheDirectorySaysAreIssuesOfTheRecord) {
+    const std::string longTitle = "10\x1F" "a" + std::string(10000, 'x');
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::vector<std::string> Issues;
+        std::string Title;  // the 245 as read, prefix and data
+        bool YazRemarks;    // yaz-marcdump remarks on the "end of field"
+    } cases[] = {
+        {"well formed", HandRecord({{"001", "12345"}, {"245", kTitle}, {"500", kNote}}), {}, kTitle, false},
+        // 10005 bytes stated as 5: the first four bytes are the field.
+        {"a field over 9999 bytes", HandRecord({{"001", "12345"}, {"245", longTitle}, {"500", kNote}}),
+         {FieldEndWarning("245")}, "10\x1F" "a", true},
+        {"the same as the last field", HandRecord({{"001", "12345"}, {"500", kNote}, {"245", longTitle}}),
+         {FieldEndWarning("245"), kAfterLastWarning}, "10\x1F" "a", true},
+        {"a length one short", HandRecord({{"001", "12345"}, {"245", kTitle, 9}, {"500", kNote}}),
+         {FieldEndWarning("245")}, "10\x1F" "aTitl", true},
+        {"a length one long", HandRecord({{"001", "12345"}, {"245", kTitle, 11}, {"500", kNote}}),
+         {FieldEndWarning("245")}, kTitle + "\x1E", true},
+        {"data after the last field", HandRecord({{"001", "12345"}, {"245", kTitle}, {"500", kNote}}, "junk"),
+         {kAfterLastWarning}, kTitle, false},
+        {"a field terminator after the last field", HandRecord({{"001", "12345"}, {"245", kTitle}}, "\x1E"),
+         {kAfterLastWarning}, kTitle, false},
+    };
+    const std::string yaz = test_support::FindProgram("yaz-marcdump");
+    const auto dir = std::filesystem::temp_directory_path() / ("halvex-iso2709-ends-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        collector_->Issues.clear();
+        auto record = MakePartial<TMARCRec>();
+        ParseRecord(*record, c.Text);
+        EXPECT_EQ(Issues(), c.Issues);
+        // The record is still read whole.
+        ASSERT_EQ(record->GetTagCount(), c.Text.find("aNote") == std::string::npos ? 2 : 3);
+        const TMARCTag* title = record->FindTag(245, 0);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetFieldPrefix().substr(1) + title->GetFieldData(false), c.Title);
+        if (yaz.empty()) continue;
+        const std::string file = (dir / "record.mrc").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Text;
+        std::string remarks;
+        ASSERT_TRUE(test_support::RunProgram(yaz, {"-n", file}, remarks));
+        // "No separator at end of field", "Separator but not at end of field".
+        EXPECT_EQ(remarks.find("at end of field") != std::string::npos, c.YazRemarks) << remarks;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // --- The shared records of real catalogues --------------------------------
 
 std::string ReadAll(const std::string& path) {

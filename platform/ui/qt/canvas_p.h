@@ -5,6 +5,8 @@
 #include <QtGui/QPainter>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/canvas.h"
 
@@ -30,6 +32,10 @@ struct CanvasImpl {
 struct BitmapImpl {
     QImage image;
 };
+
+// While set, the texts drawn on any canvas are added here (the test
+// observation's reading of painted controls, test_observation.cpp).
+extern std::vector<std::string>* paintedTexts;
 
 // A canvas drawing with an existing painter.
 std::unique_ptr<TCanvas> MakeCanvas(QPainter* painter, const TFont& font);

@@ -45,6 +45,14 @@ class QApplication;
 namespace halvex::ui::detail {
 QApplication* MakeApplication(int& argc, char** argv);
 
+// Test hook: with HALVEX_TEST_OBSERVE naming a socket path, the program
+// listens there and answers each connection with what it shows (its visible
+// top-level windows, their captions, the focused control and the texts of
+// their controls; password edits as "***"), then closes it. It reads only,
+// and without the variable it does nothing. Road tests drive the real
+// program through the X server and read it this way (utilities/testing/road.h).
+void StartTestObservation();
+
 class EventBridge;
 
 struct ControlImpl {
@@ -141,5 +149,12 @@ auto Guarded(F f) {
 
 // Set while a rewritten key is delivered to the widget itself.
 extern bool bypassKeys;
+
+// The marked letter of a caption ("E&xit" -> 'x'); 0 when none.
+char HotkeyOf(const std::string& caption);
+// Opens the shown, enabled top entry of a main menu whose caption marks this
+// letter (any case), as Alt+letter does in the menu's own window; the window
+// comes to the front. False when none has it.
+bool OpenMenuByHotkey(TMainMenu* menu, char letter);
 
 }  // namespace halvex::ui::detail

@@ -1,0 +1,552 @@
+#include "utilities/testing/road.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "utilities/utf8.h"
+
+// Xlib last: its macros (None, Status, Bool) clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace halvex::test_support {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char c = text[++i];
+            out += c == 't' ? '\t' : c == 'n' ? '\n' : c;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Fields of one line, split at tabs (the texts carry theirs escaped).
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(Unescaped(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return fields;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment, const std::string& log) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<std::string> argStore = args;
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = environment;
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// The environment with some variables replaced.
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::vector<std::string> out;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& [n, v] : values)
+            if (n == name) replaced = true;
+        if (!replaced) out.push_back(entry);
+    }
+    for (const auto& [n, v] : values) out.push_back(n + "=" + v);
+    return out;
+}
+
+void Stop(pid_t& pid, int* exitCode = nullptr) {
+    if (pid <= 0) return;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGTERM);
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > until) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    if (exitCode && WIFEXITED(status)) *exitCode = WEXITSTATUS(status);
+    pid = -1;
+}
+
+}  // namespace
+
+// ---- what the client shows
+
+bool TShownWindow::Shows(const std::string& part) const {
+    if (Caption.find(part) != std::string::npos) return true;
+    for (const auto& t : Texts)
+        if (t.Text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> TShownWindow::TextsOf(const std::string& control, const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const auto& t : Texts)
+        if (t.Control == control && (kind.empty() || t.Kind == kind)) out.push_back(t.Text);
+    return out;
+}
+
+std::string TShownWindow::Dump() const {
+    std::string out = "window \"" + Caption + "\"" + (Active ? " active" : "") + (Modal ? " modal" : "") +
+                      (Focus.empty() ? "" : " focus " + Focus) + "\n";
+    for (const auto& t : Texts) out += "  " + t.Kind + " " + t.Control + ": " + t.Text + "\n";
+    return out;
+}
+
+std::vector<TShownWindow> ParseShownWindows(const std::string& answer) {
+    std::vector<TShownWindow> windows;
+    std::istringstream in(answer);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> f = Fields(line);
+        if (f[0] == "window" && f.size() >= 4) {
+            TShownWindow w;
+            w.Active = f[1] == "1";
+            w.Modal = f[2] == "1";
+            w.Caption = f[3];
+            windows.push_back(std::move(w));
+        } else if (windows.empty()) {
+            continue;
+        } else if (f[0] == "focus" && f.size() >= 2) {
+            windows.back().Focus = f[1];
+        } else if (f[0] == "text" && f.size() >= 4) {
+            windows.back().Texts.push_back({f[1], f[2], f[3]});
+        }
+    }
+    return windows;
+}
+
+// ---- the X side
+
+struct TRoad::X {
+    Display* display = nullptr;
+    KeyCode scratch = 0;
+
+    bool Open() {
+        if (!display) display = XOpenDisplay(nullptr);
+        return display != nullptr;
+    }
+    ~X() {
+        if (display) XCloseDisplay(display);
+    }
+
+    std::string Name(Window w) {
+        Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+        Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string name;
+        if (XGetWindowProperty(display, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            name.assign(reinterpret_cast<char*>(data), count);
+            XFree(data);
+            if (!name.empty()) return name;
+        }
+        char* plain = nullptr;
+        if (XFetchName(display, w, &plain) && plain) {
+            name = plain;
+            XFree(plain);
+        }
+        return name;
+    }
+
+    std::string FocusTitle() {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        while (focus != 0 && focus != PointerRoot) {
+            std::string name = Name(focus);
+            if (!name.empty()) return name;
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int n = 0;
+            if (!XQueryTree(display, focus, &root, &parent, &children, &n)) break;
+            if (children) XFree(children);
+            if (parent == root) break;
+            focus = parent;
+        }
+        return {};
+    }
+
+    std::vector<std::string> Titles() {
+        std::vector<std::string> titles;
+        Window root = DefaultRootWindow(display), parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(display, root, &root, &parent, &children, &n)) return titles;
+        for (unsigned int i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+            std::string name = Name(children[i]);
+            if (!name.empty()) titles.push_back(name);
+        }
+        if (children) XFree(children);
+        return titles;
+    }
+
+    void Press(const std::vector<KeySym>& modifiers, KeyCode code) {
+        std::vector<KeyCode> mods;
+        for (KeySym m : modifiers) mods.push_back(XKeysymToKeycode(display, m));
+        for (KeyCode m : mods) XTestFakeKeyEvent(display, m, True, 0);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+        for (auto it = mods.rbegin(); it != mods.rend(); ++it) XTestFakeKeyEvent(display, *it, False, 0);
+        XSync(display, False);
+    }
+
+    void PressSym(KeySym sym, std::vector<KeySym> modifiers) {
+        KeyCode code = XKeysymToKeycode(display, sym);
+        if (!code) {
+            // A character the keyboard map lacks: bound to a free key code for one press.
+            if (!scratch) {
+                int minCode = 0, maxCode = 0, per = 0;
+                XDisplayKeycodes(display, &minCode, &maxCode);
+                KeySym* map = XGetKeyboardMapping(display, minCode, maxCode - minCode + 1, &per);
+                for (int c = maxCode; c >= minCode && !scratch; --c) {
+                    bool empty = true;
+                    for (int i = 0; i < per; ++i)
+                        if (map[(c - minCode) * per + i] != NoSymbol) empty = false;
+                    if (empty) scratch = static_cast<KeyCode>(c);
+                }
+                if (map) XFree(map);
+                if (!scratch) return;
+            }
+            KeySym pair[2] = {sym, sym};
+            XChangeKeyboardMapping(display, scratch, 2, pair, 1);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));  // clients read the mapping change
+            Press(modifiers, scratch);
+            KeySym none[2] = {NoSymbol, NoSymbol};
+            XChangeKeyboardMapping(display, scratch, 2, none, 1);
+            XSync(display, False);
+            return;
+        }
+        int per = 0;
+        KeySym* syms = XGetKeyboardMapping(display, code, 1, &per);
+        const KeySym unshifted = (syms && per > 0) ? syms[0] : NoSymbol;
+        if (syms) XFree(syms);
+        if (unshifted != sym) modifiers.push_back(XK_Shift_L);
+        Press(modifiers, code);
+    }
+};
+
+// ---- the road
+
+TRoad::TRoad(TRoadPrograms programs) : programs_(std::move(programs)), x_(new X) {
+    std::string pattern = (fs::temp_directory_path() / "halvex-road-XXXXXX").string();
+    if (mkdtemp(pattern.data())) root_ = pattern;
+    serverData_ = root_ + "/server";
+    config_ = root_ + "/config";
+    home_ = root_ + "/home";
+    // A socket path must stay short (108 bytes).
+    socket_ = root_ + "/observe";
+}
+
+TRoad::~TRoad() {
+    StopClient();
+    StopServer();
+    delete x_;
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+bool TRoad::Fail(const std::string& why) {
+    why_ = why;
+    return false;
+}
+
+bool TRoad::Start() { return StartServer() && StartClient(); }
+
+std::string TRoad::ServerDatabase() const { return serverData_ + "/catalogue.db"; }
+std::string TRoad::ServerLog() const { return ReadFile(root_ + "/server.log"); }
+std::string TRoad::ClientLog() const { return ReadFile(root_ + "/client.log"); }
+
+bool TRoad::StartServer() {
+    if (root_.empty()) return Fail("no temporary folder");
+    fs::create_directories(serverData_);
+    // Port 0: the server takes a free one and names it, so tests side by
+    // side never race for a port.
+    const std::vector<std::string> args = {programs_.Server,
+                                           "--data", serverData_,
+                                           "--demo", programs_.SharedData + "/marc",
+                                           "--port", "0",
+                                           "--saved-lists", programs_.Source + "/server/demo/saved-lists.txt",
+                                           "--saved-lists-port", "0"};
+    server_ = Spawn(args, EnvironmentWith({}), root_ + "/server.log");
+    if (server_ < 0) return Fail("cannot start " + programs_.Server);
+    const std::regex listening("listening on 127\\.0\\.0\\.1:(\\d+)");
+    // Loading the demo takes a while on a busy machine.
+    const auto until = Clock::now() + std::chrono::minutes(3);
+    while (Clock::now() < until) {
+        const std::string log = ServerLog();
+        std::smatch m;
+        if (std::regex_search(log, m, listening)) {
+            port_ = std::stoi(m[1].str());
+            return true;
+        }
+        int status = 0;
+        if (waitpid(server_, &status, WNOHANG) == server_) {
+            server_ = -1;
+            return Fail("the server ended: " + log);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return Fail("the server did not listen: " + ServerLog());
+}
+
+bool TRoad::StartClient() {
+    if (!port_) return Fail("no server");
+    if (!x_->Open()) return Fail("no X display (DISPLAY)");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(x_->display, &event, &error, &major, &minor)) return Fail("the X server has no XTest");
+    fs::create_directories(config_);
+    fs::permissions(config_, fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(home_);
+    // scripts/run.sh's first run: the shipped server list with the first
+    // entry on the server's port.
+    std::istringstream shipped(ReadFile(programs_.Source + "/data/HALVEX.INI"));
+    std::string ini;
+    bool inside = false, done = false;
+    for (std::string line; std::getline(shipped, line);) {
+        std::string trimmed = line;
+        if (!trimmed.empty() && trimmed.back() == '\r') trimmed.pop_back();
+        std::string lower;
+        for (char c : trimmed) lower += char(std::tolower(static_cast<unsigned char>(c)));
+        if (!lower.empty() && lower.front() == '[') {
+            if (inside && !done) {
+                ini += "Port=" + std::to_string(port_) + "\n";
+                done = true;
+            }
+            inside = lower == "[server0]";
+        } else if (inside && lower.rfind("port", 0) == 0 && lower.find('=') != std::string::npos) {
+            if (!done) ini += "Port=" + std::to_string(port_) + "\n";
+            done = true;
+            continue;
+        }
+        ini += line + "\n";
+    }
+    if (inside && !done) ini += "Port=" + std::to_string(port_) + "\n";
+    std::ofstream(config_ + "/HALVEX.INI") << ini;
+
+    const std::vector<std::string> args = {programs_.Client};
+    client_ = Spawn(args,
+                    EnvironmentWith({{"HALVEX_CONFIG_DIR", config_},
+                                     {"HOME", home_},
+                                     {"XDG_CONFIG_HOME", home_ + "/.config"},
+                                     {"XDG_DATA_HOME", home_ + "/.local/share"},
+                                     {"XDG_RUNTIME_DIR", root_},
+                                     {"QT_QPA_PLATFORM", "xcb"},
+                                     {"HALVEX_TEST_OBSERVE", socket_}}),
+                    root_ + "/client.log");
+    if (client_ < 0) return Fail("cannot start " + programs_.Client);
+    clientExit_ = -1;
+    return true;
+}
+
+void TRoad::StopClient() { Stop(client_, &clientExit_); }
+void TRoad::StopServer() { Stop(server_); }
+
+bool TRoad::ClientRunning() {
+    if (client_ <= 0) return false;
+    int status = 0;
+    if (waitpid(client_, &status, WNOHANG) == client_) {
+        clientExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        client_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool TRoad::WaitForClientExit(int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (ClientRunning()) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// ---- keys
+
+void TRoad::Keys(const std::string& chords) {
+    if (!x_->Open()) return;
+    for (const std::string& chord : Split(chords, ' ')) {
+        std::vector<std::string> parts = Split(chord, '+');
+        if (parts.empty()) continue;
+        std::vector<KeySym> modifiers;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) {
+            const std::string& m = parts[i];
+            modifiers.push_back(m == "shift" ? XK_Shift_L : (m == "ctrl" || m == "control") ? XK_Control_L
+                                                        : m == "alt" ? XK_Alt_L : XK_Super_L);
+        }
+        const KeySym sym = XStringToKeysym(parts.back().c_str());
+        if (sym == NoSymbol) continue;
+        x_->PressSym(sym, modifiers);
+        // The client has read the key before the next one goes (its answer
+        // comes from its event loop, after the X events queued before it).
+        Windows();
+    }
+}
+
+void TRoad::Type(const std::string& text) {
+    if (!x_->Open()) return;
+    for (char32_t cp : UTF8ToUTF32(text)) {
+        KeySym sym;
+        if (cp == '\n') sym = XK_Return;
+        else if (cp == '\t') sym = XK_Tab;
+        else if (cp == ' ') sym = XK_space;
+        else if (cp < 0x100) sym = static_cast<KeySym>(cp);  // Latin-1 keysyms are their code points
+        else sym = static_cast<KeySym>(0x01000000 + cp);
+        x_->PressSym(sym, {});
+    }
+    Windows();
+}
+
+// ---- what is shown
+
+std::string TRoad::FocusedTitle() { return x_->Open() ? x_->FocusTitle() : std::string(); }
+
+std::vector<std::string> TRoad::TopLevelTitles() { return x_->Open() ? x_->Titles() : std::vector<std::string>{}; }
+
+bool TRoad::WaitForWindow(const std::string& title, int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::string now = FocusedTitle();
+        if (now.rfind(title, 0) == 0) return true;
+        if (Clock::now() > until || !ClientRunning())
+            return Fail("no window \"" + title + "\" has the focus (it is \"" + now + "\")");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::vector<TShownWindow> TRoad::Windows() {
+    if (!ClientRunning()) return {};
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_.c_str(), sizeof address.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return {};
+    }
+    // A program busy outside its event loop answers late; a caller's wait goes on.
+    timeval limit{15, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string answer;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        answer.append(buffer, size_t(n));
+    }
+    close(fd);
+    return ParseShownWindows(answer);
+}
+
+std::optional<TShownWindow> TRoad::ActiveWindow() {
+    for (auto& w : Windows())
+        if (w.Active) return w;
+    return std::nullopt;
+}
+
+bool TRoad::WaitUntil(const std::function<bool(const std::vector<TShownWindow>&)>& condition, int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition(Windows())) return true;
+        if (Clock::now() > until) return Fail("the condition did not hold in time");
+        if (!ClientRunning()) return Fail("the client ended (" + std::to_string(clientExit_) + "): " + ClientLog());
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+bool TRoad::WaitForShown(const std::string& caption, const std::string& text, int timeoutMs) {
+    std::string last;
+    const bool ok = WaitUntil(
+        [&](const std::vector<TShownWindow>& windows) {
+            last.clear();
+            for (const auto& w : windows) {
+                if (w.Active) last = w.Dump();
+                if (w.Active && w.Caption.rfind(caption, 0) == 0 && (text.empty() || w.Shows(text))) return true;
+            }
+            return false;
+        },
+        timeoutMs);
+    if (!ok) why_ = "no active window \"" + caption + "\" showing \"" + text + "\"; the active window:\n" + last;
+    return ok;
+}
+
+std::vector<std::string> TRoad::ErrorWindows() {
+    std::vector<std::string> errors;
+    for (const auto& w : Windows()) {
+        if (w.Caption == "Error" || w.Shows("has been raised") || w.Shows("Please report this error"))
+            errors.push_back(w.Dump());
+    }
+    return errors;
+}
+
+}  // namespace halvex::test_support

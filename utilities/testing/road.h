@@ -1,0 +1,139 @@
+#pragma once
+// Road tests: the real programs as scripts/run.sh starts them, driven as a
+// user drives them. The stand-in server runs with its demo on a fresh data
+// folder and a free port; the real client runs with a new user's
+// configuration folder whose HALVEX.INI names that port in its entry
+// "Library server on this computer". Keys go through the X server (XTest) to
+// whichever window has the focus; what the client shows is read from the X
+// server (window titles) and from the client itself through its read-only
+// test observation (HALVEX_TEST_OBSERVE, platform/ui): captions, the focused
+// control and the texts of every visible control. What the server stored is
+// read from its SQLite file (read-only) or asked over Z39.50.
+//
+//   TRoad road(RoadPrograms());
+//   ASSERT_TRUE(road.Start()) << road.Why();
+//   ASSERT_TRUE(road.WaitForWindow("Connect to Server")) << road.Why();
+//   road.Keys("Return");
+//   ...
+//   EXPECT_TRUE(road.ErrorWindows().empty());
+//
+// Run under run_on_xvfb.sh (cmake halvex_xvfb_test): the client gets the
+// test's own X server. Every wait is a cap, never a delay.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halvex::test_support {
+
+struct TRoadPrograms {
+    std::string Server;      // halvex-server
+    std::string Client;      // halvex
+    std::string Source;      // the checkout (data/HALVEX.INI, server/demo)
+    std::string SharedData;  // the shared test data (its marc/ is the demo catalogue)
+};
+
+struct TShownText {
+    std::string Kind;     // label, button, check, edit, memo, combo, tab, current-tab, header, item, current-item, menu, painted
+    std::string Control;  // the control's name ("" when it has none)
+    std::string Text;
+};
+
+struct TShownWindow {
+    std::string Caption;
+    bool Active = false;
+    bool Modal = false;
+    std::string Focus;  // the focused control's name, in the active window
+    std::vector<TShownText> Texts;
+
+    // Some text of the window contains `part`.
+    bool Shows(const std::string& part) const;
+    // The texts of one control, or of one kind when `kind` is given.
+    std::vector<std::string> TextsOf(const std::string& control, const std::string& kind = "") const;
+    // Everything, one text a line (for failure messages).
+    std::string Dump() const;
+};
+
+constexpr int kRoadWaitMs = 60000;
+
+class TRoad {
+public:
+    explicit TRoad(TRoadPrograms programs);
+    ~TRoad();  // ends the client, then the server; removes the folders
+    TRoad(const TRoad&) = delete;
+    TRoad& operator=(const TRoad&) = delete;
+
+    // The server, then the client. False with Why() when either cannot start
+    // (no X display, the server not listening).
+    bool Start();
+    bool StartServer();
+    bool StartClient();
+    // Why the last step failed.
+    const std::string& Why() const { return why_; }
+
+    int Port() const { return port_; }
+    const std::string& ServerData() const { return serverData_; }
+    const std::string& ConfigFolder() const { return config_; }
+    // The server's SQLite catalogue (read it read-only).
+    std::string ServerDatabase() const;
+    std::string ServerLog() const;
+    std::string ClientLog() const;
+
+    // ---- keys (to the window with the focus, through the X server)
+    // X key names with "+"-joined modifiers, several separated by blanks:
+    // "Return", "alt+c", "shift+Tab", "F12", "ctrl+s".
+    void Keys(const std::string& chords);
+    // Text typed key by key.
+    void Type(const std::string& text);
+
+    // ---- what the window system says
+    std::string FocusedTitle();
+    // The captions of the mapped top-level windows.
+    std::vector<std::string> TopLevelTitles();
+    // Waits until the window with the focus has a title starting with `title`.
+    bool WaitForWindow(const std::string& title, int timeoutMs = kRoadWaitMs);
+
+    // ---- what the client says it shows (empty when it does not answer)
+    std::vector<TShownWindow> Windows();
+    std::optional<TShownWindow> ActiveWindow();
+    // Waits until the active window's caption starts with `caption` and it
+    // shows `text` ("" for any).
+    bool WaitForShown(const std::string& caption, const std::string& text = "", int timeoutMs = kRoadWaitMs);
+    // Waits until `condition` on the shown windows holds.
+    bool WaitUntil(const std::function<bool(const std::vector<TShownWindow>&)>& condition,
+                   int timeoutMs = kRoadWaitMs);
+    // Error windows: captions "Error", "Exception" boxes, "Please report this error".
+    std::vector<std::string> ErrorWindows();
+
+    // The client still runs; its exit code once it ended (-1 before).
+    bool ClientRunning();
+    bool WaitForClientExit(int timeoutMs = kRoadWaitMs);
+    int ClientExitCode() const { return clientExit_; }
+
+private:
+    void StopClient();
+    void StopServer();
+    bool Fail(const std::string& why);
+
+    TRoadPrograms programs_;
+    std::string root_;
+    std::string serverData_;
+    std::string config_;
+    std::string home_;
+    std::string socket_;
+    int port_ = 0;
+    pid_t server_ = -1;
+    pid_t client_ = -1;
+    int clientExit_ = -1;
+    std::string why_;
+    struct X;
+    X* x_ = nullptr;
+};
+
+// Parses the client's observation answer (exposed for its own test).
+std::vector<TShownWindow> ParseShownWindows(const std::string& answer);
+
+}  // namespace halvex::test_support
