@@ -251,6 +251,48 @@ std::string NormalizeTerm(const std::string& text, int use)
     return out;
 }
 
+namespace {
+
+// A heading's closing ISBD punctuation (" /", " :", ",") goes; a full stop stays.
+std::string WithoutClosingPunctuation(std::string text)
+{
+    while (!text.empty() && std::string(" /:;,=").find(text.back()) != std::string::npos) text.pop_back();
+    return text;
+}
+
+void SqlDisplayForm(sqlite3_context* context, int, sqlite3_value** args, bool title)
+{
+    const void* blob = sqlite3_value_blob(args[0]);
+    const int size = sqlite3_value_bytes(args[0]);
+    const TDisplayForms forms =
+        DisplayForms(blob ? std::string(static_cast<const char*>(blob), static_cast<size_t>(size)) : std::string());
+    const std::string& text = title ? forms.Title : forms.Author;
+    sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+TDisplayForms DisplayForms(const std::string& isoText)
+{
+    TDisplayForms forms;
+    if (isoText.empty()) return forms;
+    auto rec = MakePartial<TMARCRec>();
+    try {
+        ParseRecord(*rec, isoText);
+    } catch (const std::exception&) {
+        return forms;
+    }
+    for (int i = 0; i < rec->GetTagCount(); ++i) {
+        const TMARCTag* tag = rec->GetTag(i);
+        if (!tag) continue;
+        const int number = tag->GetTagNumber();
+        if (number == 245 && forms.Title.empty()) forms.Title = WithoutClosingPunctuation(FieldText(*tag, "abnp"));
+        if ((number == 100 || number == 110 || number == 111) && forms.Author.empty())
+            forms.Author = WithoutClosingPunctuation(FieldText(*tag, number == 110 ? "ab" : "a"));
+    }
+    return forms;
+}
+
 TCatalogue::TCatalogue(const std::string& path)
 {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -260,6 +302,14 @@ TCatalogue::TCatalogue(const std::string& path)
         throw Exception("Cannot open the database " + path + ": " + error);
     }
     sqlite3_busy_timeout(db_, 5000);
+    // display_title(marc), display_author(marc): what the desk's windows show
+    // (records.title and author are sort keys).
+    sqlite3_create_function_v2(
+        db_, "display_title", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* c, int n, sqlite3_value** v) { SqlDisplayForm(c, n, v, true); }, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        db_, "display_author", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* c, int n, sqlite3_value** v) { SqlDisplayForm(c, n, v, false); }, nullptr, nullptr, nullptr);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
     Exec("CREATE TABLE IF NOT EXISTS records(id INTEGER PRIMARY KEY, marc BLOB NOT NULL,"

@@ -163,6 +163,13 @@ struct TUser {
     std::string Profile;
 };
 
+// The title (245 $a $b $n $p) and main entry (1XX) of a record as catalogued,
+// without their closing punctuation: what the desk's windows show.
+struct TDisplayForms {
+    std::string Title, Author;
+};
+TDisplayForms DisplayForms(const std::string& isoText);
+
 // Lower case ASCII letters, punctuation to blanks, blanks collapsed, trimmed;
 // other UTF-8 octets are kept. ISBN and ISSN keep digits and X only.
 std::string NormalizeTerm(const std::string& text, int use);

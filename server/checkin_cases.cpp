@@ -112,16 +112,17 @@ const std::vector<TCase>& Cases()
         {"CIN-NOTES", "Patron notes at the desk", 1, 0,
          [&](TBERValue& b, const TBERValue&, TDateTime now, int) {
              Borrowed(b, now);
-             Messages(b, {Message(24031, "Note: ask for the new address"), Message(24035, "Note: prefers e-mail")});
+             Messages(b, {Message(24031, "ask for the new address"), Message(24035, "prefers e-mail")});
          }},
         {"CIN-PAYMENT", "An item returned by a patron who owes", 1, 0,
          [&](TBERValue& b, const TBERValue&, TDateTime now, int) {
              Borrowed(b, now);
-             Messages(b, {Message(24028, "The patron owes 12.50")});
+             // In hundredths: the client writes the amount in the home currency.
+             Messages(b, {Message(24028, "1250")});
          }},
         {"CIN-AVAILABLE", "An item that was on the shelf", 1, 0,
          [&](TBERValue& b, const TBERValue&, TDateTime, int) {
-             Messages(b, {Message(24012, "The item was not checked out")});
+             Messages(b, {Message(24012, "")});
          }},
         {"CIN-HELD", "A requested item picked up here", 1, 0,
          [&](TBERValue& b, const TBERValue&, TDateTime now, int desk) {
@@ -169,21 +170,25 @@ const std::vector<TCase>& Cases()
          }},
         {"CIN-PIECES", "A book with a disc", 1, 0,
          [&](TBERValue& b, const TBERValue& request, TDateTime now, int) {
-             Put(b, out, 16) = TBERValue::Integer(2);
-             Put(b, out, 17) = Str("1 book, 1 disc");
+             // The count goes with the question, and with a check-in of fewer
+             // pieces (a partial check-in); a whole return carries none.
              const int64_t pieces = Int(request, 6, -1);
-             if (pieces < 0 && Refuse(b, 4104, "the number of pieces must be given")) return;
+             if (pieces < 2) {
+                 Put(b, out, 16) = TBERValue::Integer(2);
+                 Put(b, out, 17) = Str("1 book, 1 disc");
+             }
+             if (pieces < 0 && Refuse(b, 4104, "")) return;
              Borrowed(b, now);
          }},
         {"CIN-LENT", "A lent item", 1, 0,
          [&](TBERValue& b, const TBERValue& request, TDateTime now, int) {
-             if (Int(request, 4, 0) == 1 && Refuse(b, 4103, "the item is checked out")) return;
+             if (Int(request, 4, 0) == 1 && Refuse(b, 4103, "")) return;
              Borrowed(b, now);
          }},
         {"CIN-GROUP", "A boxed set", 1, 0,
          [&](TBERValue& b, const TBERValue&, TDateTime now, int) {
              Borrowed(b, now);
-             Messages(b, {Message(24055, "The item belongs to a group")});
+             Messages(b, {Message(24055, "")});
          }},
     };
     return cases;

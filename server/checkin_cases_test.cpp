@@ -116,7 +116,13 @@ TEST_F(CheckInCases, PiecesInHouseUseAndFutureDates)
     EXPECT_EQ(FirstDiagnostic(*asked), 4104);
     EXPECT_EQ(asked->GetPieces(), 2);
     EXPECT_EQ(asked->GetPiecesText(), "1 book, 1 disc");
-    EXPECT_TRUE(CheckIn("CIN-PIECES", 0, 2)->IsSuccess());
+    // Both pieces back: no count, so the list reads "Available"; one back: a partial check-in.
+    const auto whole = CheckIn("CIN-PIECES", 0, 2);
+    ASSERT_TRUE(whole->IsSuccess());
+    EXPECT_LT(whole->GetPieces(), 0);
+    const auto part = CheckIn("CIN-PIECES", 0, 1);
+    ASSERT_TRUE(part->IsSuccess());
+    EXPECT_EQ(part->GetPieces(), 2);
 
     const auto inHouse = CheckIn("CIN-LENT", 1);
     EXPECT_FALSE(inHouse->IsSuccess());

@@ -214,7 +214,7 @@ TEST_F(CircHistoryDesk, ABlockOverriddenAtCheckOutNamesItsOperatorAndDetails)
     overridden->GetInfoLines(lines);
     EXPECT_EQ(ValueOf(lines, "Block Override"), GetYesText());
     EXPECT_EQ(ValueOf(lines, "Override Operator"), "Archer, Alice");
-    EXPECT_EQ(ValueOf(lines, "Block Details"), "Patron is blocked: Card reported lost");
+    EXPECT_EQ(ValueOf(lines, "Block Details"), "Card reported lost");
 
     auto denied = Log([](TXarTransLogRequest& r) {
         r.SetText(1, "P0004");
@@ -228,7 +228,7 @@ TEST_F(CircHistoryDesk, ABlockOverriddenAtCheckOutNamesItsOperatorAndDetails)
     TItemDataList deniedLines;
     line->GetInfoLines(deniedLines);
     EXPECT_EQ(ValueOf(deniedLines, "Block Override"), GetNoText());
-    EXPECT_EQ(ValueOf(deniedLines, "Block Details"), "Patron is blocked: Card reported lost");
+    EXPECT_EQ(ValueOf(deniedLines, "Block Details"), "Card reported lost");
 }
 
 TEST_F(CircHistoryDesk, TheAuditTrailListsAPaymentWithItsReceipt)

@@ -48,6 +48,7 @@ enum : int {
     kDiagFutureCheckIn = 4108,
     kDiagNoIntent = 4109,
     kDiagLibraryUseOnly = 4110,
+    kDiagNotLent = 4113,
     kDiagGroupOnly = 4156,
     kBlockPatron = 14001,
     kMessageFines = 14002,
@@ -56,8 +57,13 @@ enum : int {
     kMessageOtherBorrower = 14020,
     kMessageRequested = 14021,
     kMessageGroupOffer = 14045,
-    kMessageFineCharged = 24012,
+    kMessageNotCheckedOut = 24012,
+    kMessageFineCharged = 24028,
 };
+
+// The client shows a code's own text followed by the additional
+// information: that carries the particulars (a barcode, a date, an amount
+// in hundredths where the client formats money), never the text again.
 
 // Check-out types: 0 regular, 1 in-house, 2 fixed time, 3 selected time;
 // renewals add 6.
@@ -81,6 +87,14 @@ std::string Cents(int64_t cents)
 {
     const int64_t whole = cents / 100, part = std::llabs(cents % 100);
     return std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+}
+
+// yyyymmdd as yyyy-mm-dd: the additional information of a code whose date
+// the client shows as it comes.
+std::string ReadableDate(const std::string& stamp)
+{
+    if (stamp.size() < 8) return stamp;
+    return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2);
 }
 
 std::string Lower(std::string text)
@@ -224,7 +238,7 @@ struct TItemRow {
 std::optional<TItemRow> ItemByBarcode(sqlite3* db, const std::string& barcode)
 {
     TStatement find(db,
-                    "SELECT i.id, i.record, i.barcode, i.call_number, IFNULL(r.title, ''), IFNULL(r.author, ''),"
+                    "SELECT i.id, i.record, i.barcode, i.call_number, display_title(r.marc), display_author(r.marc),"
                     " i.location, i.copy, i.item_class, i.loan_period, IFNULL(s.pieces, 1), IFNULL(s.group_id, 0),"
                     " IFNULL(s.group_only, 0), IFNULL(s.pieces_text, '')"
                     " FROM items i LEFT JOIN records r ON r.id = i.record LEFT JOIN item_status s ON s.item = i.id"
@@ -253,16 +267,17 @@ struct TLoanRow {
     int64_t Id = -1, Patron = -1;
     std::string OutAt, DueAt;
     int Renewals = 0, Kind = 0;
+    int Pieces = 1;  // the pieces the patron has
 };
 
 std::optional<TLoanRow> OpenLoanOf(sqlite3* db, int64_t item)
 {
-    TStatement find(db, "SELECT id, patron, out_at, due_at, renewals, kind FROM loans"
+    TStatement find(db, "SELECT id, patron, out_at, due_at, renewals, kind, pieces FROM loans"
                         " WHERE item = ? AND returned_at IS NULL");
     find.Bind(1, item);
     if (!find.Step()) return std::nullopt;
     return TLoanRow{find.Int(0), find.Int(1), find.Text(2), find.Text(3), static_cast<int>(find.Int(4)),
-                    static_cast<int>(find.Int(5))};
+                    static_cast<int>(find.Int(5)), static_cast<int>(find.Int(6))};
 }
 
 TLoanRule RuleFor(sqlite3* db, const std::string& patronType, int itemClass)
@@ -556,9 +571,15 @@ std::string DemoPinHash(const std::string& pin)
 
 int TCirculation::LoadDemo()
 {
-    bool empty = false;
-    catalogue_.WithDatabase([&](sqlite3* db) { empty = Scalar(db, "SELECT COUNT(*) FROM patrons", 0) == 0; });
-    if (!empty) return 0;
+    // Other demos add patrons of their own: the desk's first patron tells
+    // whether its demo is there.
+    bool loaded = false;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TStatement find(db, "SELECT COUNT(*) FROM patrons WHERE barcode = ?");
+        find.Bind(1, std::string("P0001"));
+        loaded = find.Step() && find.Int(0) > 0;
+    });
+    if (loaded) return 0;
     // Rules: adults, children, staff by item class (1 book, 2 periodical, 3 audio-visual).
     const TLoanRule rules[] = {
         {"A", 1, 28, 10, 2, 20, 500},   {"A", 2, 7, 5, 1, 50, 1000},  {"A", 3, 14, 3, 1, 100, 1500},
@@ -805,9 +826,9 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     if (!R(request, in, 1).IsPresent() && renewWindow && !itemBarcode.empty()) {
         patronGiven = Borrower(itemBarcode);
         if (patronGiven.empty())
-            return Failure(pdu, kCheckOutResponse, kDiagNotCheckedOut, "item " + itemBarcode + " is not checked out");
+            return Failure(pdu, kCheckOutResponse, kDiagNotLent, itemBarcode);
     } else if (!R(request, in, 1).IsPresent()) {
-        return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "no patron given");
+        return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "");
     }
     // A confirmation carries out the pending check-out with the pieces its
     // first request gave.
@@ -822,7 +843,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
         if (transactionRef < 0) transactionRef = static_cast<int>(Scalar(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM translog", 0));
         const auto patron = PatronByBarcode(db, patronGiven, accessMode);
         if (!patron) {
-            reply = Failure(pdu, kCheckOutResponse, kDiagNoPatron, "patron " + patronGiven + " is not known");
+            reply = Failure(pdu, kCheckOutResponse, kDiagNoPatron, patronGiven);
             return;
         }
         TBERValue body = TBERValue::Sequence(out);
@@ -841,12 +862,12 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 patronOverridden = patronOverridden || (ref == transactionRef && who == patron->Id);
         }
         if (!patron->BlockCode.empty() && !patronOverridden)
-            blocks.push_back(DiagRec(kBlockPatron, "Patron is blocked: " + patron->BlockText));
+            blocks.push_back(DiagRec(kBlockPatron, patron->BlockText));
         if (patron->Expiry < today && !patronOverridden)
-            blocks.push_back(DiagRec(kBlockExpired, "Patron card expired on " + patron->Expiry));
+            blocks.push_back(DiagRec(kBlockExpired, ReadableDate(patron->Expiry)));
         const bool patronBlocked = !blocks.empty();
         const int64_t owed = Owed(db, patron->Id);
-        if (owed > 0) messages.push_back(Message(kMessageFines, "Patron owes " + Cents(owed) + " in fines"));
+        if (owed > 0) messages.push_back(Message(kMessageFines, Cents(owed)));
 
         std::optional<TItemRow> item;
         std::optional<TLoanRow> loan;
@@ -857,29 +878,27 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
         if (!itemBarcode.empty()) {
             item = ItemByBarcode(db, itemBarcode);
             if (!item) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagNoItem, "item " + itemBarcode + " is not known");
+                reply = Failure(pdu, kCheckOutResponse, kDiagNoItem, itemBarcode);
                 return;
             }
             rule = RuleFor(db, patron->Type, item->ItemClass);
             loan = OpenLoanOf(db, item->Id);
             renewal = loan && loan->Patron == patron->Id;
             if (renewWindow && !renewal) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagNotCheckedOut,
-                                "item " + itemBarcode + " is not checked out to " + patronGiven);
+                reply = Failure(pdu, kCheckOutResponse, kDiagNotLent, itemBarcode);
                 return;
             }
             if (renewWindow && loan->Renewals >= rule.Renewals) {
                 // At the Renew window the limit is the operator's to override.
-                blocks.push_back(DiagRec(kBlockRenewalLimit, "Item has been renewed " +
-                                                                 std::to_string(loan->Renewals) + " times, the limit"));
+                blocks.push_back(DiagRec(kBlockRenewalLimit, std::to_string(loan->Renewals) + " of " +
+                                                                 std::to_string(rule.Renewals)));
             } else if (renewal && loan->Renewals >= rule.Renewals) {
                 reply = Failure(pdu, kCheckOutResponse, kDiagRenewalLimit,
-                                "item " + itemBarcode + " has been renewed " + std::to_string(loan->Renewals) +
-                                    " times, the limit");
+                                std::to_string(loan->Renewals) + " of " + std::to_string(rule.Renewals));
                 return;
             }
             if (item->Pieces > 1 && (piecesGiven < 1 || piecesGiven > item->Pieces)) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagPieces, "the number of pieces must be given",
+                reply = Failure(pdu, kCheckOutResponse, kDiagPieces, "",
                                 [&](TBERValue& b) {
                                     F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
                                     F(b, out, 27) = TBERValue::Integer(item->Pieces);
@@ -889,7 +908,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 return;
             }
             if (item->Group != 0 && item->GroupOnly && !fromGroup && (!renewal || (renewWindow && confirmation == 0))) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagGroupOnly, "the item is lent only with its group",
+                reply = Failure(pdu, kCheckOutResponse, kDiagGroupOnly, "",
                                 [&](TBERValue& b) {
                                     F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
                                     F(b, out, 32) = TBERValue::Text(GroupLines(db, item->Group), TTagKind::TTbString);
@@ -898,7 +917,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 return;
             }
             if (item->LoanPeriod == 0 && type != kInHouse) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagLibraryUseOnly, "the item is for use in the library only");
+                reply = Failure(pdu, kCheckOutResponse, kDiagLibraryUseOnly, itemBarcode);
                 return;
             }
             // The due date.
@@ -906,16 +925,18 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             else if (type == kSelectedTime) {
                 due = FromStamp(Text(request, in, 5));
                 if (due <= now) {
-                    reply = Failure(pdu, kCheckOutResponse, kDiagSelectedTime, "the selected time must be later than now");
+                    // The client writes the date of the additional information in the user's format.
+                    reply = Failure(pdu, kCheckOutResponse, kDiagSelectedTime, Stamp(now));
                     return;
                 }
             } else due = EndOfDay(now + rule.Days);
+            // A renewal never shortens a loan: a shorter rule keeps the due date it had.
+            if (renewal) due = std::max(due, FromStamp(loan->DueAt));
             if (item->Group != 0 && !item->GroupOnly && !fromGroup && (!renewal || (renewWindow && confirmation == 0)))
-                messages.push_back(Message(kMessageGroupOffer, "The item belongs to a group"));
+                messages.push_back(Message(kMessageGroupOffer, ""));
             if (loan && !renewal) {
-                const auto other = PatronById(db, loan->Patron);
-                messages.push_back(Message(kMessageOtherBorrower,
-                                           "The item is checked out to " + (other ? other->Name : std::string("another patron"))));
+                // A date the client formats: the other loan's due date.
+                messages.push_back(Message(kMessageOtherBorrower, loan->DueAt));
             }
             if (!renewal) {
                 const int count = LoansInClass(db, patron->Id, item->ItemClass);
@@ -923,17 +944,16 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 F(body, out, 17) = TBERValue::Integer(count);
                 F(body, out, 18) = TBERValue::Integer(rule.Limit);
                 if (rule.Limit >= 0 && count >= rule.Limit)
-                    blocks.push_back(DiagRec(kBlockLimit, "Limit of " + std::to_string(rule.Limit) +
-                                                              " loans of this class reached"));
+                    blocks.push_back(DiagRec(kBlockLimit, std::to_string(count) + " of " + std::to_string(rule.Limit)));
                 if (NextRequest(db, *item, patron->Id))
-                    messages.push_back(Message(kMessageRequested, "The item is requested by another patron"));
+                    messages.push_back(Message(kMessageRequested, ""));
             } else if (renewWindow) {
                 const int count = LoansInClass(db, patron->Id, item->ItemClass);
                 F(body, out, 16) = TBERValue::Integer(item->ItemClass);
                 F(body, out, 17) = TBERValue::Integer(count);
                 F(body, out, 18) = TBERValue::Integer(rule.Limit);
                 if (NextRequest(db, *item, patron->Id))
-                    messages.push_back(Message(kMessageRequested, "The item is requested by another patron"));
+                    messages.push_back(Message(kMessageRequested, ""));
             }
             if (renewal && fromPatronInformation) AddPatronInformationRenewalMessages(db, patron->Id, item->Id, messages);
             if (item->Group != 0)
@@ -948,7 +968,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const TIntent& i) { return i.Patron == patron->Id && i.Item == itemBarcode; }),
                        list.end());
-            reply = Failure(pdu, kCheckOutResponse, kDiagCancelled, "Transaction cancelled", [&](TBERValue& b) {
+            reply = Failure(pdu, kCheckOutResponse, kDiagCancelled, "", [&](TBERValue& b) {
                 if (!itemBarcode.empty()) F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
             });
             if (!blocks.empty() && item) {
@@ -972,7 +992,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 return i.Code == confirmation && i.Patron == patron->Id && i.Item == itemBarcode;
             });
             if (found == list.end()) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagNoIntent, "no check-out waits for this confirmation");
+                reply = Failure(pdu, kCheckOutResponse, kDiagNoIntent, "");
                 return;
             }
             list.erase(found);
@@ -1028,7 +1048,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             // A note for the operator alone: nothing to confirm.
             if (renewWindow && FromStamp(loan->DueAt) < now) {
                 std::vector<TBERValue> notes;
-                notes.push_back(Message(kNoteRenewedOverdue, "The item was overdue when renewed"));
+                notes.push_back(Message(kNoteRenewedOverdue, ""));
                 F(body, out, 12) = TBERValue::SequenceOf(std::move(notes));
             }
         } else {
@@ -1043,7 +1063,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             lend.Bind(1, item->Id).Bind(2, patron->Id).Bind(3, Stamp(now)).Bind(4, Stamp(due)).Bind(5, type);
             lend.Bind(6, item->Pieces > 1 ? piecesGiven : 1);
             if (!lend.TryRun()) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagLentMeanwhile, "the item was lent meanwhile");
+                reply = Failure(pdu, kCheckOutResponse, kDiagLentMeanwhile, itemBarcode);
                 return;
             }
             // The patron's own request is fulfilled.
@@ -1095,8 +1115,7 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
     TDateTime when = now;
     if (!given.empty()) {
         when = FromStamp(given);
-        if (when == 0) return Failure(pdu, kCheckInResponse, kDiagFutureCheckIn, "the check-in date is not a date");
-        if (when > now) return Failure(pdu, kCheckInResponse, kDiagFutureCheckIn, "the check-in date is in the future");
+        if (when == 0 || when > now) return Failure(pdu, kCheckInResponse, kDiagFutureCheckIn, given);
     }
     TBERValue reply;
     catalogue_.WithDatabase([&](sqlite3* db) {
@@ -1105,7 +1124,7 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
             Int(request, in, 8, Scalar(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM translog", 0)));
         const auto item = ItemByBarcode(db, itemBarcode);
         if (!item) {
-            reply = Failure(pdu, kCheckInResponse, kDiagNoItem, "item " + itemBarcode + " is not known");
+            reply = Failure(pdu, kCheckInResponse, kDiagNoItem, itemBarcode);
             return;
         }
         TBERValue body = TBERValue::Sequence(out);
@@ -1122,33 +1141,53 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
         F(bib, bt::T229, 9) = TBERValue::Integer(item->ItemClass);
         F(bib, bt::T229, 11) = TBERValue::Integer(item->Record);
         F(body, out, 4) = std::move(bib);
-        if (item->Pieces > 1) {
-            F(body, out, 16) = TBERValue::Integer(item->Pieces);
-            F(body, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
-        }
         const auto loan = OpenLoanOf(db, item->Id);
-        if (loan && Int(request, in, 6, -1) < 0 && PiecesMissingOnLoan(db, loan->Id, item->Pieces)) {
-            const auto borrower = PatronById(db, loan->Patron);
-            reply = Failure(pdu, kCheckInResponse, kDiagPieces, "the number of pieces must be given", [&](TBERValue& b) {
-                F(b, out, 6) = TBERValue::Text(borrower ? borrower->Barcode : std::string(), TTagKind::TTbString);
+        // In-house use of a lent item: the operator may check it in instead.
+        if (loan && inHouse) {
+            reply = Failure(pdu, kCheckInResponse, kDiagNotCheckedOut, itemBarcode, [&](TBERValue& b) {
                 F(b, out, 11) = TBERValue::Text(item->Barcode, TTagKind::TTbString);
-                F(b, out, 16) = TBERValue::Integer(item->Pieces);
-                F(b, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
             });
             return;
         }
-        if (!loan && !inHouse) {
-            reply = Failure(pdu, kCheckInResponse, kDiagNotCheckedOut, "item " + itemBarcode + " is not checked out");
-            return;
-        }
-        std::vector<TBERValue> messages;
+        const auto patron = loan ? PatronById(db, loan->Patron) : std::nullopt;
         if (loan) {
-            const auto patron = PatronById(db, loan->Patron);
-            const TDateTime due = FromStamp(loan->DueAt);
             F(body, out, 6) = TBERValue::Text(patron ? patron->Barcode : std::string(), TTagKind::TTbString);
             F(body, out, 7) = TBERValue::Text(loan->DueAt, TTagKind::TTbString);
             F(body, out, 14) = TBERValue::Text(patron ? patron->Name : std::string(), TTagKind::TTbString);
             F(body, out, 15) = TBERValue::Text(loan->OutAt, TTagKind::TTbString);
+        }
+        // An item of several pieces: the operator says how many came back
+        // (at most the pieces the patron has).
+        const int piecesBack = static_cast<int>(Int(request, in, 6, -1));
+        if (loan && item->Pieces > 1 && piecesBack < 1) {
+            reply = Failure(pdu, kCheckInResponse, kDiagPieces, "", [&](TBERValue& b) {
+                F(b, out, 6) = TBERValue::Text(patron ? patron->Barcode : std::string(), TTagKind::TTbString);
+                F(b, out, 11) = TBERValue::Text(item->Barcode, TTagKind::TTbString);
+                F(b, out, 16) = TBERValue::Integer(loan->Pieces);
+                F(b, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
+            });
+            return;
+        }
+        // Some pieces are still out: the loan goes on for them, and the
+        // reply's piece count marks the partial check-in. A whole return
+        // carries no count.
+        if (loan && item->Pieces > 1 && piecesBack < loan->Pieces) {
+            TStatement keep(db, "UPDATE loans SET pieces = ? WHERE id = ?");
+            keep.Bind(1, loan->Pieces - piecesBack).Bind(2, loan->Id);
+            keep.Run();
+            Log(db, now, caller.User, "partial checkin", loan->Patron, item->Id,
+                std::to_string(piecesBack) + " of " + std::to_string(loan->Pieces));
+            F(body, out, 16) = TBERValue::Integer(item->Pieces);
+            const std::string text = Text(request, in, 7);
+            F(body, out, 17) = TBERValue::Text(text.empty() ? item->PiecesText : text, TTagKind::TTbString);
+            transaction.Commit();
+            reply = ReplyPdu(pdu, kCheckInResponse, std::move(body));
+            return;
+        }
+        const bool skipFineNote = Int(request, in, 3, 0) == 1;
+        std::vector<TBERValue> messages;
+        if (loan) {
+            const TDateTime due = FromStamp(loan->DueAt);
             // Overdue days by the calendar, at the rule's rate, up to its ceiling.
             const int days = when > due ? static_cast<int>(std::floor(when) - std::floor(due)) : 0;
             if (days > 0 && patron) {
@@ -1161,8 +1200,8 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
                     charge.Bind(1, patron->Id).Bind(2, item->Id).Bind(3, loan->Id).Bind(4, fine).Bind(5, Stamp(when));
                     charge.Run();
                     F(body, out, 8) = Amount(fine);
-                    messages.push_back(Message(kMessageFineCharged, "Overdue by " + std::to_string(days) +
-                                                                         " days: fine " + Cents(fine)));
+                    // In hundredths: the client writes it in the home currency.
+                    if (!skipFineNote) messages.push_back(Message(kMessageFineCharged, std::to_string(fine)));
                     Log(db, now, caller.User, "fine", patron->Id, item->Id, Cents(fine));
                 }
             }
@@ -1176,8 +1215,12 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
             facts.SecondDate = FromStamp(loan->OutAt);
             if (!given.empty()) facts.ThirdDate = when;
             NoteTransaction(db, Log(db, now, caller.User, "checkin", loan->Patron, item->Id, Stamp(when)), facts);
-        } else {
+        } else if (inHouse) {
             Log(db, now, caller.User, "inhouse", -1, item->Id, "");
+        } else {
+            // Not on loan: a warning the window may show, and the item's requests are served.
+            messages.push_back(Message(kMessageNotCheckedOut, ""));
+            Log(db, now, caller.User, "checkin", -1, item->Id, "not checked out");
         }
         // The next request traps the item, here or at its pickup desk.
         std::optional<TRequestRow> next = NextRequest(db, *item, -1);

@@ -70,7 +70,7 @@ public:
     TDateTime Now() const;
 
     // The demo patrons, rules, item statuses, loans, requests and group,
-    // when the desk has no patrons yet. Returns the patrons added.
+    // unless the demo's patron P0001 is there. Returns the patrons added.
     int LoadDemo();
     int64_t AddPatron(const TPatronData& patron);
     void SetRule(const TLoanRule& rule);

@@ -403,7 +403,8 @@ TEST_F(LendingDesk, CheckInFiveDaysLateChargesFiveDaysOfTheRate)
         ASSERT_NE(back, nullptr);
         ASSERT_TRUE(back->IsSuccess()) << FirstDiagnostic(*back);
         EXPECT_EQ(back->GetFineAmount(), 5 * rate.PerDay) << rate.ItemClass;
-        EXPECT_TRUE(HasMessage(*back, 24012));
+        EXPECT_TRUE(HasMessage(*back, 24028));
+        EXPECT_FALSE(HasMessage(*back, 24012));
         EXPECT_EQ(back->GetPatronBarcode(), "P0002");
         EXPECT_EQ(back->GetPatronName(), "Ben Borrower");
         EXPECT_EQ(back->GetCheckOutDate(), kStart);
@@ -411,7 +412,8 @@ TEST_F(LendingDesk, CheckInFiveDaysLateChargesFiveDaysOfTheRate)
         EXPECT_EQ(back->BibInfo()->GetItemClass(), rate.ItemClass);
         EXPECT_EQ(Desk().FinesOwed("P0002"), owed + 5 * rate.PerDay);
     }
-    // Backdated to the due date: no fine; the future is refused; twice is refused.
+    // Backdated to the due date: no fine; the future is refused; twice is a
+    // check-in of an item not on loan: the warning 24012, no fine, no borrower.
     Desk().SetClock(kStart);
     const TItemCopy item = FreeItems(1, 1)[0];
     auto lent = desk.Lend("P0002", item.Barcode);
@@ -428,9 +430,25 @@ TEST_F(LendingDesk, CheckInFiveDaysLateChargesFiveDaysOfTheRate)
     ASSERT_TRUE(back->IsSuccess());
     EXPECT_EQ(back->GetFineAmount(), 0);
     EXPECT_EQ(back->GetCheckInDate(), lent->GetDate(1));
+    const int64_t owed = Desk().FinesOwed("P0002");
     auto twice = desk.CheckIn(item.Barcode);
-    EXPECT_FALSE(twice->IsSuccess());
-    EXPECT_EQ(FirstDiagnostic(*twice), 4103);
+    ASSERT_TRUE(twice->IsSuccess());
+    EXPECT_TRUE(HasMessage(*twice, 24012));
+    EXPECT_EQ(twice->GetPatronBarcode(), "");
+    EXPECT_EQ(twice->GetFineAmount(), 0);
+    EXPECT_EQ(Desk().FinesOwed("P0002"), owed);
+    // A late check-in with "Skip fines notification": the fine, without its message.
+    Desk().SetClock(kStart);
+    ASSERT_TRUE(desk.Lend("P0002", item.Barcode)->IsSuccess());
+    Desk().AdvanceClock(40);
+    TXarCkInRequest quiet(&desk.Connection());
+    quiet.SetText(1, item.Barcode);
+    quiet.SetField(1, 1);
+    auto skipped = desk.CheckIn(quiet);
+    ASSERT_TRUE(skipped->IsSuccess());
+    EXPECT_GT(skipped->GetFineAmount(), 0);
+    EXPECT_FALSE(HasMessage(*skipped, 24028));
+    EXPECT_EQ(Desk().FinesOwed("P0002"), owed + skipped->GetFineAmount());
 }
 
 TEST_F(LendingDesk, CheckInSendsItemsInTransitAndTrapsRequests)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kLoanResponse = 14;
 constexpr int kNoSuchLine = 14012;
-constexpr int kNoSuchItem = 14011;
+constexpr int kNoSuchItem = 4002;
 
 constexpr const char* kLineColumns =
     "SELECT id, state, denying, requesting, author, title, call_number, patron_name, patron_barcode,"
@@ -162,6 +162,37 @@ void LoadLoansDemo(sqlite3* db, TDateTime now)
     DeskExec(db, "INSERT OR REPLACE INTO loan_agency_counts(library, waiting) VALUES (20000, 2)");
 }
 
+namespace {
+
+// The demo's locations (general parameter 2 of the demo parameters).
+std::string LocationName(int location)
+{
+    switch (location) {
+    case 10000: return "Main Library";
+    case 10001: return "Branch Library";
+    case 10002: return "Rare Books Room";
+    case 20000: return "County Library";
+    default: return std::to_string(location);
+    }
+}
+
+}  // namespace
+
+int64_t AddLoanLine(sqlite3* db, const TNewLoanLine& l, TDateTime now)
+{
+    TStatement insert(db,
+                      "INSERT INTO loan_lines(library, state, requesting, author, title, call_number, patron_name,"
+                      " patron_barcode, patron_type, id_kind, identifier, requested_at, pickup, level, expires_at,"
+                      " shelf, group_key, flagged_item, item_class) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                      " ?, ?, ?, ?, ?)");
+    insert.Bind(1, l.Library).Bind(2, LocationName(l.Requesting)).Bind(3, l.Author).Bind(4, l.Title);
+    insert.Bind(5, l.CallNumber).Bind(6, l.PatronName).Bind(7, l.PatronBarcode).Bind(8, l.PatronType);
+    insert.Bind(9, l.IdKind).Bind(10, l.Identifier).Bind(11, DeskStamp(now)).Bind(12, l.Pickup).Bind(13, l.Level);
+    insert.Bind(14, l.Expires).Bind(15, l.Shelf).Bind(16, l.GroupKey).Bind(17, l.FlaggedItem).Bind(18, l.ItemClass);
+    insert.Run();
+    return sqlite3_last_insert_rowid(db);
+}
+
 bool IsLoansDatabase(const std::string& name) { return HasDatabaseSuffix(name, ":loans"); }
 
 std::vector<TBERValue> LoansSearch(sqlite3* db, int given, const std::string& named)
@@ -195,21 +226,21 @@ TBERValue LoanOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& requ
     const std::string barcode = Text(request, in, 5);
     const int64_t group = Int(request, in, 6, -1);
     const int64_t reference = Int(request, in, 7, -1);
-    if (operation < 1 || operation > 4) return Failure(pdu, loan, library, operation, kNoSuchLine, "operation");
+    if (operation < 1 || operation > 4) return Failure(pdu, loan, library, operation, kNoSuchLine, std::to_string(loan));
     TTransaction transaction(db);
     TStatement line(db, "SELECT state, patron_barcode FROM loan_lines WHERE id = ? AND library = ?");
     line.Bind(1, loan).Bind(2, library);
-    if (!line.Step()) return Failure(pdu, loan, library, operation, kNoSuchLine, "no such loan line");
+    if (!line.Step()) return Failure(pdu, loan, library, operation, kNoSuchLine, std::to_string(loan));
     const int64_t state = line.Int(0);
     const std::string patronBarcode = line.Text(1);
     const int64_t wanted = operation <= 2 ? 1 : 2;
-    if (state != wanted) return Failure(pdu, loan, library, operation, kNoSuchLine, "loan line already worked");
+    if (state != wanted) return Failure(pdu, loan, library, operation, kNoSuchLine, std::to_string(loan));
     int64_t item = -1;
     if (operation == 1) {
         TStatement find(db, "SELECT id FROM items WHERE barcode = ?");
         find.Bind(1, barcode);
         if (barcode.empty() || !find.Step())
-            return Failure(pdu, loan, library, operation, kNoSuchItem, "no item " + barcode);
+            return Failure(pdu, loan, library, operation, kNoSuchItem, barcode);
         item = find.Int(0);
     }
     if (operation == 1 || operation == 4) {

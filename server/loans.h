@@ -10,7 +10,7 @@
 //   (2) an outstanding line, resubmits (3, optionally to a request group)
 //   or deletes (4) a denied one. A line of another library, of the wrong
 //   state or unknown fails with diagnostic 14012; a satisfy without a known
-//   item with 14011. Each success writes a translog row whose detail holds
+//   item with 4002. Each success writes a translog row whose detail holds
 //   the loan id and the reference the request carried, and answers with
 //   the next transaction reference number.
 // Codes and rules: docs/server.md, "Loans and pages".
@@ -36,6 +36,21 @@ void CreateLoanTables(sqlite3* db);
 // holdings id (kind 104), one denied line has no request group; 20000 has
 // agency requests waiting.
 void LoadLoansDemo(sqlite3* db, TDateTime now);
+
+// A page or loan request placed at the desk: an outstanding line of the
+// library that holds the item (location number with its last four digits
+// 0). Returns the line's id.
+struct TNewLoanLine {
+    int64_t Library = 10000;
+    int Requesting = 10000;  // the placing desk's location
+    std::string Author, Title, CallNumber, PatronName, PatronBarcode, PatronType;
+    int IdKind = 127;        // 127 item barcode, 101 title, 104 holdings
+    std::string Identifier;
+    int Pickup = 10000, Level = 2, Shelf = 10000, GroupKey = -1, ItemClass = -1;
+    int64_t FlaggedItem = -1;
+    std::string Expires;     // yyyymmddhhnnss
+};
+int64_t AddLoanLine(sqlite3* db, const TNewLoanLine& line, TDateTime now);
 
 // ":LOANS" (any case) at the end of a database name.
 bool IsLoansDatabase(const std::string& name);

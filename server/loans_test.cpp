@@ -154,8 +154,8 @@ TEST_F(LoansDesk, RefusalsLeaveTheLinesAsTheyWere)
         int Condition;
     };
     const Case cases[] = {
-        {std::stoi(outstanding[0]), 10000, loSatisfy, "no-such-item", 14011},
-        {std::stoi(outstanding[0]), 10000, loSatisfy, "", 14011},
+        {std::stoi(outstanding[0]), 10000, loSatisfy, "no-such-item", 4002},
+        {std::stoi(outstanding[0]), 10000, loSatisfy, "", 4002},
         {std::stoi(outstanding[0]), 10000, loDelete, "", 14012},   // not denied
         {std::stoi(county[0]), 10000, loDeny, "", 14012},          // another library's line
         {999999, 10000, loDeny, "", 14012},

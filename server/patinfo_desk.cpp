@@ -18,10 +18,11 @@ int RenewalKeyOfItem(sqlite3* db, int64_t item)
 
 void AddPatronInformationRenewalMessages(sqlite3* db, int64_t patron, int64_t item, std::vector<TBERValue>& messages)
 {
-    TStatement waiting(db, "SELECT COUNT(*) FROM requests WHERE item = ? AND patron <> ? AND status = 1");
+    TStatement waiting(db, "SELECT placed_at FROM requests WHERE item = ? AND patron <> ? AND status = 1"
+                           " ORDER BY placed_at LIMIT 1");
     waiting.Bind(1, item).Bind(2, patron);
-    if (waiting.Step() && waiting.Int(0) > 0)
-        messages.push_back(Message(kMessageRenewalRequested, "Another patron's request waits for this item"));
+    // The date the client formats: when that request was placed.
+    if (waiting.Step()) messages.push_back(Message(kMessageRenewalRequested, waiting.Text(0)));
 }
 
 int RenewRenewalKeyPartners(sqlite3* db, int64_t patron, int64_t item, const std::string& dueStamp, int kind,
@@ -37,7 +38,8 @@ int RenewRenewalKeyPartners(sqlite3* db, int64_t patron, int64_t item, const std
         while (find.Step()) partners.emplace_back(find.Int(0), find.Int(1));
     }
     for (const auto& [loan, partnerItem] : partners) {
-        TStatement renew(db, "UPDATE loans SET due_at = ?, renewals = renewals + 1, kind = ? WHERE id = ?");
+        // Stamps sort as text: a partner due later keeps its date.
+        TStatement renew(db, "UPDATE loans SET due_at = MAX(due_at, ?), renewals = renewals + 1, kind = ? WHERE id = ?");
         renew.Bind(1, dueStamp).Bind(2, int64_t{kind}).Bind(3, loan);
         renew.Run();
         TStatement log(db, "INSERT INTO translog(at, user, action, patron, item, detail) VALUES (?, ?, 'renew', ?, ?, ?)");
@@ -45,14 +47,6 @@ int RenewRenewalKeyPartners(sqlite3* db, int64_t patron, int64_t item, const std
         log.Run();
     }
     return static_cast<int>(partners.size());
-}
-
-bool PiecesMissingOnLoan(sqlite3* db, int64_t loan, int itemPieces)
-{
-    if (itemPieces < 2) return false;
-    TStatement find(db, "SELECT pieces FROM loans WHERE id = ?");
-    find.Bind(1, loan);
-    return find.Step() && find.Int(0) < itemPieces;
 }
 
 }  // namespace halvex::server

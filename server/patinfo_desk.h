@@ -32,7 +32,4 @@ void AddPatronInformationRenewalMessages(sqlite3* db, int64_t patron, int64_t it
 int RenewRenewalKeyPartners(sqlite3* db, int64_t patron, int64_t item, const std::string& dueStamp, int kind,
                             const std::string& user, const std::string& nowStamp);
 
-// True when the open loan went out with fewer than the item's pieces.
-bool PiecesMissingOnLoan(sqlite3* db, int64_t loan, int itemPieces);
-
 }  // namespace halvex::server

@@ -84,7 +84,7 @@ std::optional<TItemFacts> ItemFacts(sqlite3* db, int64_t item)
 {
     TStatement find(db,
                     "SELECT i.id, i.record, IFNULL(i.holdings, 0), i.location, i.shelf, i.barcode, i.call_number,"
-                    " IFNULL(r.title, ''), r.marc FROM items i LEFT JOIN records r ON r.id = i.record WHERE i.id = ?");
+                    " display_title(r.marc), r.marc FROM items i LEFT JOIN records r ON r.id = i.record WHERE i.id = ?");
     find.Bind(1, item);
     if (!find.Step()) return std::nullopt;
     return TItemFacts{find.Int(0),  find.Int(1),  find.Int(2),  find.Int(3), find.Int(4),
@@ -95,7 +95,7 @@ TItemFacts TitleFacts(sqlite3* db, int64_t record)
 {
     TItemFacts facts;
     facts.Record = record;
-    TStatement find(db, "SELECT IFNULL(title, ''), marc FROM records WHERE id = ?");
+    TStatement find(db, "SELECT display_title(marc), marc FROM records WHERE id = ?");
     find.Bind(1, record);
     if (find.Step()) {
         facts.Title = find.Text(0);
@@ -423,8 +423,8 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
         return ReplyPdu(pdu, kActivityResponse, std::move(body));
     };
     const auto patron = PatronOf(db, barcode);
-    if (!patron) return fail(kDiagNoPatron, "patron " + barcode + " is not known");
-    if (number.size() < 2) return fail(kDiagNoItem, "no activity item given");
+    if (!patron) return fail(kDiagNoPatron, barcode);
+    if (number.size() < 2) return fail(kDiagNoItem, "");
     const char kind = number[0];
     const int64_t id = std::atoll(number.c_str() + 1);
     TTransaction transaction(db);
@@ -438,7 +438,7 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
     if (kind == 'L') {
         TStatement find(db, "SELECT item, due_at, IFNULL(returned_at, '') FROM loans WHERE id = ? AND patron = ?");
         find.Bind(1, id).Bind(2, patron->Id);
-        if (!find.Step()) return fail(kDiagNoItem, number + " is not this patron's");
+        if (!find.Step()) return fail(kDiagNoItem, number);
         const int64_t item = find.Int(0);
         TStatement flagRow(db, "INSERT OR IGNORE INTO loan_flags(loan) VALUES (?)");
         flagRow.Bind(1, id);
@@ -497,7 +497,7 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
                 return others.Step() ? others.Int(0) : 0;
             }();
             if (waiting > 0 && confirmation != 1)
-                return ask(kAskDueDateConflict, "another patron's request waits for this item");
+                return ask(kAskDueDateConflict, "");
             TStatement set(db, "UPDATE loans SET due_at = ? WHERE id = ?");
             set.Bind(1, Stamp(due)).Bind(2, id);
             set.Run();
@@ -510,7 +510,7 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
     if (kind == 'R') {
         TStatement find(db, "SELECT IFNULL(item, 0) FROM requests WHERE id = ? AND patron = ?");
         find.Bind(1, id).Bind(2, patron->Id);
-        if (!find.Step()) return fail(kDiagNoItem, number + " is not this patron's");
+        if (!find.Step()) return fail(kDiagNoItem, number);
         const int64_t item = find.Int(0);
         const std::string feeReason = "Request R" + std::to_string(id);
         switch (command) {
@@ -521,7 +521,7 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
                 return count.Step() ? count.Int(0) : 0;
             }();
             if (feeCount > 0 && !deleteFees.IsPresent())
-                return ask(kAskDeleteRequestFees, "the request has fees");
+                return ask(kAskDeleteRequestFees, "");
             if (feeCount > 0 && deleteFees.GetInt() != 0) {
                 TStatement drop(db, "UPDATE fines SET state = 4 WHERE patron = ? AND reason = ? AND state = 0");
                 drop.Bind(1, patron->Id).Bind(2, feeReason);
@@ -595,7 +595,7 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
         return ReplyPdu(pdu, kAccountResponse, std::move(body));
     };
     const auto patron = PatronOf(db, barcode);
-    if (!patron) return fail(kDiagNoPatron, "patron " + barcode + " is not known");
+    if (!patron) return fail(kDiagNoPatron, barcode);
     F(body, out, 1) = TBERValue::Text(patron->Name, TTagKind::TTbPChar);
     // The fees concerned: one fee (level 1), a category, or the account.
     struct TFee {
@@ -618,7 +618,7 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
             fees.push_back(fee);
         }
     }
-    if (level == 1 && fees.empty()) return fail(kDiagNoItem, "fee " + std::to_string(fine) + " is not this patron's");
+    if (level == 1 && fees.empty()) return fail(kDiagNoItem, std::to_string(fine));
     TTransaction transaction(db);
     auto setState = [&](int from, int to) {
         int changed = 0;
@@ -691,7 +691,7 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
         std::vector<TBERValue> entries;
         for (const auto& [fee, part] : paidFees) {
             TBERValue data = TBERValue::Sequence(bt::T202);
-            TStatement item(db, "SELECT IFNULL(i.barcode, ''), IFNULL(r.title, ''), IFNULL(i.location, -1), IFNULL(i.shelf, -1),"
+            TStatement item(db, "SELECT IFNULL(i.barcode, ''), display_title(r.marc), IFNULL(i.location, -1), IFNULL(i.shelf, -1),"
                                 " IFNULL(i.call_number, '')"
                                 " FROM fines f LEFT JOIN items i ON i.id = f.item LEFT JOIN records r ON r.id = i.record"
                                 " WHERE f.id = ?");

@@ -11,6 +11,7 @@
 #include "server/catalogue.h"
 #include "server/circ_search_support.h"
 #include "server/circ_wire.h"
+#include "server/loans.h"
 #include "server/sql_statement.h"
 #include "utilities/exceptions.h"
 
@@ -24,17 +25,22 @@ namespace {
 constexpr int kPlaceRequestResponse = 12;
 constexpr int64_t kPriorityStep = 10000;
 
+// The client shows a code's own text followed by the additional
+// information (the particulars only); 14039 is the request fee it asks to
+// confirm, with the amount in hundredths.
 enum : int {
-    kAskRecall = 14039,
-    kAskSecondRequest = 14041,
+    kAskRequestFee = 14039,
     kAskDeleteFees = 14043,
     kRefusedStep = 14014,
-    kNoSuchPatron = 14010,
-    kNoSuchRecord = 14011,
+    kNoSuchPatron = 4001,
+    kNoSuchRecord = 14018,
     kNoSuchRequest = 14012,
-    kDateNeeded = 14020,
-    kNoSuchAction = 14099,
+    kDateNeeded = 14013,
+    kNoSuchAction = 14019,
 };
+
+// A recall costs the patron a fee, charged when it is placed.
+constexpr int64_t kRecallFee = 150;
 
 enum : int { kTypeAuto = 0, kTypeHold = 1, kTypeRecall = 2, kTypeLoan = 3, kTypePage = 4 };
 
@@ -46,10 +52,10 @@ int64_t Count(sqlite3* db, const char* sql, int64_t a)
     return s.Step() ? s.Int(0) : 0;
 }
 
-int64_t Count(sqlite3* db, const char* sql, int64_t a, int64_t b)
+int64_t Count(sqlite3* db, const char* sql, int64_t a, int64_t b, int64_t c)
 {
     TStatement s(db, sql);
-    s.Bind(1, a).Bind(2, b);
+    s.Bind(1, a).Bind(2, b).Bind(3, c);
     return s.Step() ? s.Int(0) : 0;
 }
 
@@ -393,6 +399,39 @@ std::string ExpiryOf(const TAsk& ask, TDateTime now)
     return ask.Expires != 0 ? FormatDateTime("yyyymmdd", ask.Expires) : FormatDateTime("yyyymmdd", now + 30);
 }
 
+// The Loans/Pages line of a page or loan: the library that holds the item
+// (a title's first item) fetches it.
+void AddPageLine(sqlite3* db, const TRequestRow& placed, const TAsk& ask, int location, TDateTime now)
+{
+    TNewLoanLine line;
+    TStatement find(db, "SELECT i.id, i.location, i.shelf, i.call_number, i.item_class, display_title(r.marc),"
+                        " display_author(r.marc) FROM items i JOIN records r ON r.id = i.record"
+                        " WHERE (i.id = ? OR (? < 0 AND i.record = ?)) ORDER BY i.id LIMIT 1");
+    find.Bind(1, placed.Item).Bind(2, placed.Item).Bind(3, placed.Record);
+    int held = location;
+    if (find.Step()) {
+        if (placed.Item >= 0) line.FlaggedItem = find.Int(0);
+        held = static_cast<int>(find.Int(1));
+        line.Shelf = static_cast<int>(find.Int(2));
+        line.CallNumber = find.Text(3);
+        line.ItemClass = static_cast<int>(find.Int(4));
+        line.Title = find.Text(5);
+        line.Author = find.Text(6);
+    }
+    line.Library = held / 10000 * 10000;
+    line.Requesting = location;
+    line.PatronName = placed.PatronName;
+    line.PatronBarcode = placed.PatronBarcode;
+    line.PatronType = placed.PatronType;
+    line.IdKind = ask.Target;
+    line.Identifier = ask.Identifier;
+    line.Pickup = placed.Pickup;
+    line.Level = placed.Level;
+    line.GroupKey = placed.Group;
+    line.Expires = LongStamp(placed.Expires);
+    AddLoanLine(db, line, now);
+}
+
 }  // namespace
 
 void CreateRequestQueueTables(sqlite3* db)
@@ -480,7 +519,7 @@ std::vector<TBERValue> ViewRequestsSearch(sqlite3* db, const std::string& databa
     while (list.Step()) entries.Items().push_back(Entry(ReadRequest(list)));
     std::string title, author;
     {
-        TStatement find(db, "SELECT IFNULL(author, ''), IFNULL(title, '') FROM records WHERE id = ?");
+        TStatement find(db, "SELECT display_author(marc), display_title(marc) FROM records WHERE id = ?");
         find.Bind(1, target->Record);
         if (find.Step()) {
             author = find.Text(0);
@@ -510,21 +549,26 @@ TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
     };
     if (ask.Action == -1) return reply(0).Pdu(pdu);
     const auto target = ResolveTarget(db, ask.Target, ask.Identifier);
-    if (!target) return reply(ask.Action).Fail(kNoSuchRecord, "No such record: " + ask.Identifier).Pdu(pdu);
+    if (!target) return reply(ask.Action).Fail(kNoSuchRecord, ask.Identifier).Pdu(pdu);
     EnsureQueueRows(db);
 
     // Steps that change nothing.
     if (ask.Action == 1 || ask.Action == 2 || ask.Action == 4 || ask.Action == 3) {
         const auto patron = PatronByBarcode(db, ask.Patron);
-        if (!patron) return reply(ask.Action).Fail(kNoSuchPatron, "No patron with barcode " + ask.Patron).Pdu(pdu);
+        if (!patron) return reply(ask.Action).Fail(kNoSuchPatron, ask.Patron).Pdu(pdu);
         if (ask.Action == 1) {
             TBERValue flags = TBERValue::Sequence(bt::T191);
             for (int tag = 1; tag <= 3; ++tag) F(flags, bt::T191, tag) = TBERValue::Boolean(false);
             return reply(1).Payload(1, std::move(flags)).Pdu(pdu);
         }
-        if ((ask.Action == 2 || ask.Action == 3) && (ask.Type == kTypePage || ask.Type == kTypeLoan)) {
+        // Every type of the wizard is offered; a page or loan fetches an
+        // item for this patron, so not one that other patrons wait for.
+        if ((ask.Action == 2 || ask.Action == 3) && (ask.Type == kTypePage || ask.Type == kTypeLoan) &&
+            Count(db,
+                  "SELECT COUNT(*) FROM requests WHERE patron <> ? AND (item = ? OR (item IS NULL AND record = ?))",
+                  patron->Id, target->Item >= 0 ? target->Item : -1, target->Record) > 0) {
             Log(db, now, user, 18, patron->Id, target->Item, "type " + std::to_string(ask.Type) + " refused");
-            return reply(ask.Action).Fail(kRefusedStep, "This request type is not offered here").Pdu(pdu);
+            return reply(ask.Action).Fail(kRefusedStep, "other patrons' requests wait for it").Pdu(pdu);
         }
         const int64_t items = ItemsOfTarget(db, *target);
         if (ask.Action == 2) {
@@ -535,7 +579,7 @@ TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
             return reply(2).Payload(2, TBERValue::SequenceOf({std::move(entry)})).Pdu(pdu);
         }
         if (items == 0 && ask.Expires == 0)
-            return reply(ask.Action).Fail(kDateNeeded, "A title without items needs a not-needed-after date").Pdu(pdu);
+            return reply(ask.Action).Fail(kDateNeeded, "").Pdu(pdu);
         if (ask.Action == 4) return reply(4).Payload(4, TBERValue::Integer(QualifyingItems(db, *target))).Pdu(pdu);
 
         // Placing. The item of the request: the named one, or the barcode the client gave.
@@ -563,19 +607,10 @@ TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
         planned.Immediate = ask.Immediate;
         planned.Queue = QueueOf(item, target->Record);
         planned.Holdings = target->Holdings;
-        if (!ask.Confirmed) {
-            TReply question = reply(3);
-            bool asked = false;
-            if (planned.Type == kTypeRecall) {
-                question.Ask(kAskRecall, "The item will be recalled from its borrower. Place the recall?");
-                asked = true;
-            } else if (Count(db, "SELECT COUNT(*) FROM requests WHERE patron = ? AND record = ?", patron->Id,
-                             target->Record) > 0) {
-                question.Ask(kAskSecondRequest, "The patron already has a request on this title. Place another?");
-                asked = true;
-            }
-            if (asked) return question.Payload(3, Entry(planned)).Pdu(pdu);
-        }
+        // A fee is placed only once the operator has confirmed it.
+        const bool fee = planned.Type == kTypeRecall && !ask.FeeExempt;
+        if (fee && !ask.Confirmed)
+            return reply(3).Ask(kAskRequestFee, std::to_string(kRecallFee)).Payload(3, Entry(planned)).Pdu(pdu);
         const int64_t last =
             Count(db, "SELECT IFNULL(MAX(priority), 0) FROM request_queue WHERE queue = ?", planned.Queue);
         TStatement insert(db, "INSERT INTO requests(patron, record, item, type, level, status, pickup, placed_at, expires)"
@@ -591,19 +626,27 @@ TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
         queue.Bind(1, planned.Id).Bind(2, planned.Queue).Bind(3, planned.Priority).Bind(4, location);
         queue.Run();
         WriteOptions(db, planned.Id, ask);
+        if (fee) {
+            TStatement charge(db, "INSERT INTO fines(patron, item, amount, reason, created_at, state) VALUES (?, ?, ?, ?, ?, 0)");
+            charge.Bind(1, patron->Id);
+            if (item >= 0) charge.Bind(2, item);
+            charge.Bind(3, kRecallFee).Bind(4, "Request R" + std::to_string(planned.Id)).Bind(5, DeskStamp(now));
+            charge.Run();
+        }
+        if (planned.Type == kTypePage || planned.Type == kTypeLoan) AddPageLine(db, planned, ask, location, now);
         Log(db, now, user, 13, patron->Id, item, "request R" + std::to_string(planned.Id));
         const auto placed = RequestById(db, planned.Id);
         return reply(3).Number(planned.Id).Payload(3, Entry(placed ? *placed : planned)).Pdu(pdu);
     }
 
     if (ask.Action != 5 && ask.Action != 6 && ask.Action != 8)
-        return reply(ask.Action).Fail(kNoSuchAction, "Unknown action " + std::to_string(ask.Action)).Pdu(pdu);
+        return reply(ask.Action).Fail(kNoSuchAction, std::to_string(ask.Action)).Pdu(pdu);
     const auto existing = RequestById(db, ask.Number);
-    if (!existing) return reply(ask.Action).Fail(kNoSuchRequest, "No request " + std::to_string(ask.Number)).Pdu(pdu);
+    if (!existing) return reply(ask.Action).Fail(kNoSuchRequest, std::to_string(ask.Number)).Pdu(pdu);
 
     if (ask.Action == 6) {
         if (!ask.DeleteFeesGiven && RequestFees(db, existing->Id) > 0)
-            return reply(6).Ask(kAskDeleteFees, "The request has fees.").Pdu(pdu);
+            return reply(6).Ask(kAskDeleteFees, "").Pdu(pdu);
         if (ask.DeleteFees) {
             TStatement fees(db, "UPDATE fines SET state = 4 WHERE reason = ? AND state = 0");
             fees.Bind(1, "Request R" + std::to_string(existing->Id));
@@ -621,7 +664,7 @@ TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
     }
     if (ask.Action == 8) {
         if (ask.Priority < 0)
-            return reply(8).Fail(kRefusedStep, "A move needs a priority").Pdu(pdu);
+            return reply(8).Fail(kRefusedStep, "a move needs a priority").Pdu(pdu);
         TStatement set(db, "UPDATE request_queue SET priority = ? WHERE request = ?");
         set.Bind(1, ask.Priority).Bind(2, existing->Id);
         set.Run();
@@ -631,10 +674,10 @@ TBERValue PlaceRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
         const auto moved = RequestById(db, existing->Id);
         return reply(5).Number(existing->Id).Payload(3, Entry(*moved)).Pdu(pdu);
     }
-    // Modify.
-    if (ask.Type == kTypePage || ask.Type == kTypeLoan) {
+    // Modify. Pages and loans are lines of the Loans/Pages list, placed as such.
+    if ((ask.Type == kTypePage || ask.Type == kTypeLoan) && ask.Type != existing->Type) {
         Log(db, now, user, 18, existing->Patron, existing->Item, "type " + std::to_string(ask.Type) + " refused");
-        return reply(5).Fail(kRefusedStep, "This request type is not offered here").Pdu(pdu);
+        return reply(5).Fail(kRefusedStep, "a request does not become a page or loan").Pdu(pdu);
     }
     TStatement update(db, "UPDATE requests SET type = ?, pickup = ?, expires = ?, level = ? WHERE id = ?");
     update.Bind(1, ask.Type >= 0 ? ask.Type : existing->Type).Bind(2, ask.Pickup >= 0 ? ask.Pickup : existing->Pickup);

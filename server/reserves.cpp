@@ -74,7 +74,7 @@ TBERValue ReserveItem(TStatement& row)
 }
 
 constexpr const char* kItemColumns =
-    "SELECT i.barcode, IFNULL(r.title, ''), IFNULL(r.author, ''), i.item_class, c.begins, c.ends, c.location,"
+    "SELECT i.barcode, display_title(r.marc), display_author(r.marc), i.item_class, c.begins, c.ends, c.location,"
     " i.call_number, c.allow_requests, i.copy, i.record, i.location, c.pull, c.notes, c.course"
     " FROM course_items c JOIN items i ON i.id = c.item LEFT JOIN records r ON r.id = i.record";
 

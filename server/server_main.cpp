@@ -17,6 +17,7 @@
 #include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/demo_data.h"
+#include "server/demo_start.h"
 #include "server/demo_notes.h"
 #include "server/opac_record_extras.h"
 #include "server/holdings_records.h"
@@ -92,46 +93,6 @@ void LoadUsers(TCatalogue& catalogue, const std::string& path)
         user.MustChangePassword = mustChange != 0;
         if (!catalogue.FindUser(user.Name)) catalogue.SetUser(user);
     }
-}
-
-int LoadDemo(TCatalogue& catalogue, const std::string& directory)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        const std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && (ext == ".mrc" || ext == ".001")) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    int count = 0;
-    for (const fs::path& file : files) count += catalogue.LoadFile(file.string());
-    count += catalogue.LoadRecords(GeneratedRecords());
-    count += catalogue.LoadRecords(IssnRegisterRecords());
-    const int64_t before = catalogue.GetRecordCount();
-    AddDemoLinkedRecords(catalogue);
-    AddDemoNotes(catalogue);
-    AddDemoRecordViewTitles(catalogue);
-    AddDemoMergeTitles(catalogue);
-    AddDemoGapRecords(catalogue);
-    AddDemoMaskedTitle(catalogue);
-    AddDemoStateTitle(catalogue);
-    count += static_cast<int>(catalogue.GetRecordCount() - before);
-    catalogue.AddDemoCopies();
-    AddDemoItemRecords(catalogue);
-    // One of the priced copies is booked a week ahead, for three days.
-    const std::vector<std::string> priced = AddDemoLostDamagedItems(catalogue);
-    const halvex::TDateTime week = halvex::Date() + 7;
-    AddDemoBooking(catalogue, priced[1], "P0001", halvex::FormatDateTime("yyyymmdd", week) + "090000",
-                   halvex::FormatDateTime("yyyymmdd", week) + "100000", halvex::FormatDateTime("yyyymmdd", week + 3) + "100000",
-                   halvex::FormatDateTime("yyyymmdd", week + 3) + "103000", 10000);
-    AddDemoDuplicateItems(catalogue);
-    AddDemoDuplicatePatrons(catalogue);
-    AddDemoUnitsSerial(catalogue);
-    AddBatchItemDemo(catalogue);
-    AddDemoHoldingsRecords(catalogue);
-    MarkDemoOrders(catalogue);
-    AddDemoStateRecords(catalogue);
-    AddDemoHeadingAuthorities(catalogue);
-    return count;
 }
 
 int Load(const std::vector<std::string>& args)
@@ -274,15 +235,9 @@ int Serve(const std::vector<std::string>& args)
     SetPatronRefusal(catalogue, patronRefusal);
     SetItemDiagnostic(catalogue, itemDiagnostic);
     if (!demo.empty()) {
-        if (catalogue.GetRecordCount() == 0)
-            std::cerr << "halvex-server: loaded " << LoadDemo(catalogue, demo) << " demo records from " << demo
-                      << std::endl;
-        if (const int patrons = catalogue.Circulation().LoadDemo()) {
-            std::cerr << "halvex-server: " << patrons << " demo patrons" << std::endl;
-            AddDemoItemRequest(catalogue);
-            AddRenewalDemo(catalogue);
-        }
-        AddCustomerPatrons(catalogue);
+        const TDemoStart loaded = LoadDemoStart(catalogue, demo);
+        if (loaded.Records) std::cerr << "halvex-server: loaded " << loaded.Records << " demo records from " << demo << std::endl;
+        if (loaded.Patrons) std::cerr << "halvex-server: " << loaded.Patrons << " demo patrons" << std::endl;
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
         if (parameterFiles.empty() && !config.empty())
             parameterFiles.push_back((fs::path(config) / "parameters.txt").string());

@@ -85,6 +85,42 @@ TEST_F(DiagnosticFormatterTest, LinesPerSetAndCondition)
     }
 }
 
+// The lending desk's codes as its server sends them: the additional
+// information carries the particulars, the text comes from the table.
+TEST_F(DiagnosticFormatterTest, TheLendingDesksCodesReadAsSentences)
+{
+    const struct {
+        int condition;
+        const char* addInfo;
+        const char* line;
+    } cases[] = {
+        {14001, "Card reported lost", "Patron is blocked: Card reported lost"},
+        {14002, "12.50", "Patron owes fines: 12.50"},
+        {14003, "2020-01-01", "Patron card expired on 2020-01-01"},
+        {14010, "3 of 3", "Loan limit of the item class reached: 3 of 3"},
+        {14011, "2 of 2", "Renewal limit reached: 2 of 2"},
+        {14014, "a move needs a priority", "The request step was refused: a move needs a priority"},
+        {14021, "", "The item is requested by another patron. "},
+        {14045, "", "The item is part of a group. Check out the whole group? "},
+        {4001, "P9999", "Patron not found: P9999"},
+        {4002, "39500001099", "Item not found: 39500001099"},
+        {4024, "", "Transaction canceled "},
+        {4103, "39500001021", "The item is checked out: 39500001021"},
+        {4107, "2 of 2", "The item has used up its renewals: 2 of 2"},
+        {24012, "", "The item was not checked out. "},
+        {24013, "", "The item was overdue when renewed. "},
+        {24031, "ask for the new address", "Patron note: ask for the new address"},
+        // Amounts in hundredths are money; a recall's fee is a request fee, not a question.
+        {24028, "300", "Overdue fine added to patron account:  3.00"},
+        {14039, "150", "Placing this request will charge a request fee to the patron in the amount of  1.50"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = FormatDiagnostic(TFakeDiagnostic(kBib1DiagnosticSet, c.condition, c.addInfo));
+        EXPECT_EQ(line, c.line) << c.condition;
+        EXPECT_EQ(line.find("Diagnostic message"), std::string::npos) << c.condition;
+    }
+}
+
 TEST_F(DiagnosticFormatterTest, ActiveReserveValues)
 {
     const TAddInfoFormatterFactory& factory = TSingleton<TAddInfoFormatterFactory>::Instance();

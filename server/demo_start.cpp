@@ -1,0 +1,93 @@
+#include "server/demo_start.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "server/bib_merge.h"
+#include "server/cat_updates.h"
+#include "server/catalogue.h"
+#include "server/circulation.h"
+#include "server/customer_patrons.h"
+#include "server/demo_data.h"
+#include "server/demo_notes.h"
+#include "server/dup_barcode.h"
+#include "server/heading_merge.h"
+#include "server/holdings_records.h"
+#include "server/item_bookings.h"
+#include "server/item_groups_demo.h"
+#include "server/item_records.h"
+#include "server/item_units.h"
+#include "server/linked_records.h"
+#include "server/lost_damaged.h"
+#include "server/opac_record_extras.h"
+#include "server/record_masking.h"
+#include "server/record_states.h"
+#include "server/renewals.h"
+#include "server/title_states.h"
+#include "utilities/date_time.h"
+
+namespace halvex::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".mrc" || ext == ".001")) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    int count = 0;
+    for (const fs::path& file : files) count += catalogue.LoadFile(file.string());
+    count += catalogue.LoadRecords(GeneratedRecords());
+    count += catalogue.LoadRecords(IssnRegisterRecords());
+    const int64_t before = catalogue.GetRecordCount();
+    AddDemoLinkedRecords(catalogue);
+    AddDemoNotes(catalogue);
+    AddDemoRecordViewTitles(catalogue);
+    AddDemoMergeTitles(catalogue);
+    AddDemoGapRecords(catalogue);
+    AddDemoMaskedTitle(catalogue);
+    AddDemoStateTitle(catalogue);
+    count += static_cast<int>(catalogue.GetRecordCount() - before);
+    catalogue.AddDemoCopies();
+    AddDemoItemRecords(catalogue);
+    // One of the priced copies is booked a week ahead, for three days.
+    const std::vector<std::string> priced = AddDemoLostDamagedItems(catalogue);
+    const halvex::TDateTime week = halvex::Date() + 7;
+    AddDemoBooking(catalogue, priced[1], "P0001", halvex::FormatDateTime("yyyymmdd", week) + "090000",
+                   halvex::FormatDateTime("yyyymmdd", week) + "100000", halvex::FormatDateTime("yyyymmdd", week + 3) + "100000",
+                   halvex::FormatDateTime("yyyymmdd", week + 3) + "103000", 10000);
+    AddDemoDuplicateItems(catalogue);
+    AddDemoDuplicatePatrons(catalogue);
+    AddDemoUnitsSerial(catalogue);
+    AddBatchItemDemo(catalogue);
+    AddDemoHoldingsRecords(catalogue);
+    MarkDemoOrders(catalogue);
+    AddDemoStateRecords(catalogue);
+    AddDemoHeadingAuthorities(catalogue);
+    return count;
+}
+
+}  // namespace
+
+TDemoStart LoadDemoStart(TCatalogue& catalogue, const std::string& marcDirectory)
+{
+    TDemoStart loaded;
+    if (catalogue.GetRecordCount() == 0) loaded.Records = LoadCatalogueDemo(catalogue, marcDirectory);
+    // The catalogue's demo adds patrons of its own (the duplicate barcodes):
+    // the desk's demo goes by its own patrons, not by an empty patron table.
+    loaded.Patrons = catalogue.Circulation().LoadDemo();
+    if (loaded.Patrons) {
+        AddDemoItemRequest(catalogue);
+        AddRenewalDemo(catalogue);
+    }
+    AddCustomerPatrons(catalogue);
+    return loaded;
+}
+
+}  // namespace halvex::server
