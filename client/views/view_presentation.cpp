@@ -181,11 +181,10 @@ public:
         view_.AddColumn("", Percent(view_.GetClientWidth(), 3));
         symbolColumn_ = true;
     }
-    void WriteValueWithURLLink(const std::string&, std::shared_ptr<TURLLink>) override {
-        Unimplemented("WriteValueWithURLLink", __LINE__);
-    }
-    // A list view has no search cells: the value stands as plain text, so
-    // the row's later values keep their columns; the link goes.
+    // A list view has no link cells: the value stands as plain text, so
+    // the row's later values keep their columns; the link goes. A patron
+    // card's e-mail address comes this way.
+    void WriteValueWithURLLink(const std::string& value, std::shared_ptr<TURLLink>) override { WriteValue(value); }
     void WriteValueWithSearchLink(const std::string& value, std::shared_ptr<TSearchLink>) override {
         WriteValue(value);
     }

@@ -250,6 +250,28 @@ TEST_F(ViewPresentationTest, ListViewWithoutSymbolColumnStartsRowsWithTheFirstVa
     EXPECT_EQ(view->GetItems().GetItem(1)->GetSubItems().ToVector(), std::vector<std::string>{"Smith"});
 }
 
+// A patron card in a list view: the e-mail row's value stands as text and
+// the rows after it keep their columns.
+TEST_F(ViewPresentationTest, ListViewShowsAWebLinkValueAsTextAndKeepsTheColumns) {
+    auto* view = new TListView(form);
+    auto presentation = TViewPresentationFactory::CreatePresentation(view, 0);
+    presentation->WriteColumn("Label", 30, 0);
+    presentation->WriteColumn("Data", 70, 0);
+    presentation->WriteValue("Name:");
+    presentation->WriteValue("Lindqvist, Maja");
+    presentation->WriteValue("E-mail:");
+    auto link = std::make_shared<TURLLink>("mailto:maja@example.org");
+    std::weak_ptr<TURLLink> kept = link;
+    presentation->AsLinkPresentation()->WriteValueWithURLLink("maja@example.org", std::move(link));
+    presentation->WriteValue("Expires:");
+    presentation->WriteValue("12/16/2028");
+    ASSERT_EQ(view->GetItems().GetCount(), 3);
+    EXPECT_EQ(view->GetItems().GetItem(1)->GetCaption(), "E-mail:");
+    EXPECT_EQ(view->GetItems().GetItem(1)->GetSubItems().ToVector(), std::vector<std::string>{"maja@example.org"});
+    EXPECT_EQ(view->GetItems().GetItem(2)->GetCaption(), "Expires:");
+    EXPECT_TRUE(kept.expired());
+}
+
 TEST_F(ViewPresentationTest, ListCallbackDeliversPairsUpToMaxLines) {
     auto callback = std::make_shared<TRecordingCallback>();
     auto presentation = TViewPresentationFactory::CreateListCallbackPresentation(callback, 2, 9);
@@ -291,7 +313,6 @@ TEST_F(ViewPresentationTest, StringTreeKeepsTheFirstAndLastValueOfEachRow) {
 TEST_F(ViewPresentationTest, UnsupportedOperationsFailWithTheirAssertions) {
     auto grid = TViewPresentationFactory::CreatePresentation(Grid(2), 0);
     auto memo = TViewPresentationFactory::CreatePresentation(new TMemo(form), 0);
-    auto view = TViewPresentationFactory::CreatePresentation(new TListView(form), 0);
     auto callback = TViewPresentationFactory::CreateListCallbackPresentation(nullptr, 0, 0);
     auto tree = TViewPresentationFactory::CreatePresentation(new TStringTree(form), 0);
     TObject object;
@@ -304,8 +325,6 @@ TEST_F(ViewPresentationTest, UnsupportedOperationsFailWithTheirAssertions) {
         {[&] { grid->AsLinkPresentation()->ShowElectronicDataSymbol(true); },
          "Method ShowElectronicDataSymbol unimplemented"},
         {[&] { memo->WriteColumn("A", 10, 0); }, "Method WriteColumn unimplemented"},
-        {[&] { view->AsLinkPresentation()->WriteValueWithURLLink("A", nullptr); },
-         "Method WriteValueWithURLLink unimplemented"},
         {[&] { callback->AsLinkPresentation()->AddElectronicDataColumn(); },
          "Method AddElectronicDataColumn unimplemented"},
         {[&] { tree->WriteValueWithAttachment("A", &object); }, "Method WriteValueWithAttachment unimplemented"},

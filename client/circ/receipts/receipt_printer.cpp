@@ -146,6 +146,21 @@ void ReportFailure(const std::string& reason)
     window->ShowIfNotEmpty();
 }
 
+bool& NoPrinterReported()
+{
+    static bool reported = false;
+    return reported;
+}
+
+// A receipt that cannot go anywhere is a failure, told once: a desk scanning
+// on without a printer must not meet a window at every item.
+void ReportNoPrinter()
+{
+    if (NoPrinterReported()) return;
+    NoPrinterReported() = true;
+    ReportFailure(kNoReceiptPrinter);
+}
+
 void AbortQuietly(IReceiptPrinter& printer)
 {
     try {
@@ -211,7 +226,12 @@ bool IsPdfPrinterName(const std::string& name)
     return extension == ".pdf";
 }
 
-void SetReceiptFailureReporter(TReceiptFailureReporter reporter) { InstalledReporter() = std::move(reporter); }
+void SetReceiptFailureReporter(TReceiptFailureReporter reporter)
+{
+    InstalledReporter() = std::move(reporter);
+    // A new place to tell it: the missing printer is told there too.
+    NoPrinterReported() = false;
+}
 
 std::string ReceiptPrintFailedText(const std::string& reason)
 {
@@ -231,7 +251,12 @@ void ApplyReceiptPrinterSettings()
 
 void PrintReceiptLines(IReceiptPrinter& printer, const std::vector<std::string>& lines, int copies)
 {
-    if (lines.empty() || !printer.HasPrinters()) return;
+    if (lines.empty()) return;
+    if (!printer.HasPrinters()) {
+        ReportNoPrinter();
+        return;
+    }
+    NoPrinterReported() = false;
     try {
         printer.SetCopies(copies);
         printer.BeginDoc();
@@ -285,8 +310,10 @@ bool TReceiptBuffer::AddLines(const TLines& lines)
     if (!printerAvailable_) {
         if (!refusalLogged_) GetLogger().Log("Receipt not kept: no printer is installed.\n");
         refusalLogged_ = true;
+        if (!lines.empty()) ReportNoPrinter();
         return false;
     }
+    NoPrinterReported() = false;
     entries_.push_back(std::make_shared<const TLines>(lines));
     return true;
 }

@@ -57,6 +57,10 @@ using TReceiptFailureReporter = std::function<void(const std::string& text)>;
 void SetReceiptFailureReporter(TReceiptFailureReporter reporter);
 // The text of a failed job.
 std::string ReceiptPrintFailedText(const std::string& reason);
+// The reason given when neither a printer nor a PDF receipt printer is there;
+// told once until a receipt finds a printer again.
+inline constexpr const char* kNoReceiptPrinter =
+    "no printer is installed. Choose a printer or a PDF file in File > Receipt Printer Setup.";
 
 // Selects the stored receipt printer; when it is installed, its orientation,
 // paper size and scale. An empty or unknown name leaves the default printer

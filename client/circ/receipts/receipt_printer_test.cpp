@@ -229,9 +229,18 @@ TEST_F(ReceiptPrinterTest, WithoutPrinterNothingIsKeptAndTheLogSaysSoOnce)
     EXPECT_EQ(buffer.GetLineCount(), 0);
     const std::string text = log->GetText();
     const std::string line = "Receipt not kept: no printer is installed.\n";
-    EXPECT_EQ(text, line);
+    EXPECT_EQ(text, line + ReceiptPrintFailedText(kNoReceiptPrinter) + "\n");
     PrintReceiptLines({"a"}, 1);
     EXPECT_TRUE(printer->Jobs.empty());
+    // The receipts that went nowhere are a failure, told once.
+    EXPECT_EQ(failures, std::vector<std::string>{ReceiptPrintFailedText(kNoReceiptPrinter)});
+    // Once a printer is there again, the next loss is told again.
+    printer->Printers = {"Desk"};
+    PrintReceiptLines({"a"}, 1);
+    EXPECT_EQ(printer->Jobs.size(), 1u);
+    printer->Printers.clear();
+    PrintReceiptLines({"b"}, 1);
+    EXPECT_EQ(failures.size(), 2u);
 }
 
 TEST_F(ReceiptPrinterTest, TheStoredReceiptPrinterIsSelectedWithItsSetup)
