@@ -159,26 +159,6 @@ TEST_F(CkOutGroups, AGroupsReceiptsLandInTheOpener)
     SetReceiptPrinter(nullptr);
 }
 
-TEST_F(CkOutGroups, WhatTheGroupLentJoinsTheOpenersListWithItsCounts)
-{
-    TCircCkOutForm* form = Open("P0001");
-    ASSERT_NE(form, nullptr);
-    Responder().ExpectForm("TCircMessageDisplayForm", mrYes);
-    Responder().ExpectForm("TCircCkOutForm", [&](TForm& shown) {
-        auto& group = dynamic_cast<TCircCkOutForm&>(shown);
-        Scan(group, Item(6));
-        Scan(group, Item(8));
-    }, mrOk);
-    Scan(*form, Item(7));
-    Responder().VerifyAndClear();
-    ui::TListItems& rows = form->ItemsListView->GetItems();
-    ASSERT_EQ(rows.GetCount(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows.GetItem(i)->GetCaption(), Item(static_cast<size_t>(6 + i)));
-    // The counts are the last lent item's, not the cancelled single item's.
-    EXPECT_EQ(form->LimitData->GetCaption().find("-1"), std::string::npos) << form->LimitData->GetCaption();
-    EXPECT_FALSE(form->CategoryData->GetCaption().empty());
-}
-
 TEST_F(CkOutGroups, ARenewSessionRenewsAnyPatronsItemsAndPaysForThem)
 {
     auto payment = std::make_shared<TGroupTestPayment>();

@@ -183,11 +183,7 @@ void TCircMessageDisplayForm::FormShow(TObject*)
     SessionFlag = false;
     GroupFlag = false;
 
-    // Buttons widened for their captions still all fit.
-    int buttons = kGap;
-    for (TButton* button : placed_) buttons += std::max(kButtonWidth, TextFitWidth(*button)) + kGap;
-    const int frame = GetWidth() - (GetClientWidth() > 0 ? GetClientWidth() : GetWidth());
-    SetWidth(std::max({388, kWidthPerButton * static_cast<int>(placed_.size()), buttons + frame}));
+    SetWidth(std::max(388, kWidthPerButton * static_cast<int>(placed_.size())));
     PlaceButtons();
     for (TButton* button : placed_) ShowControlIfPermitted(button);
     // Placed from the right; Tab runs left to right.
