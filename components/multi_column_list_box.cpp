@@ -169,9 +169,42 @@ void TMultiColumnListBox::SetBitmap(int row, const TBitmap* picture) {
     list_->Invalidate();
 }
 
+namespace {
+// How much a section grows for a cell a font wider than the one the boxes
+// were drawn for cuts; a text far longer than its section is cut as before.
+constexpr int kSectionGrowthPercent = 150;
+// What a row's drawing takes off a section (the margins of DrawRow).
+constexpr int kCellPadding = 8;
+}  // namespace
+
 void TMultiColumnListBox::RowInserted(int row) {
     for (auto& entry : pictures_)
         if (entry.row >= row) ++entry.row;
+    // A cell a little too wide for its section (a font wider than the one
+    // the boxes were drawn for) widens it; the growth comes off the last
+    // section, which keeps room for its own text. A text far longer than
+    // its section is cut as before.
+    const std::string text = rows_->Get(row);
+    const int sections = header_->GetSectionCount();
+    if (sections < 2) return;
+    bool changed = false;
+    TCanvas canvas;
+    canvas.SetFont(list_->GetFont());
+    for (int c = 0; c < sections - 1; ++c) {
+        THeaderSection& section = header_->GetSection(c);
+        THeaderSection& last = header_->GetSection(sections - 1);
+        const int needed = canvas.TextWidth(CellOf(text, c)) + kCellPadding;
+        const int more = needed - section.Width;
+        if (more <= 0 || needed * 100 > section.Width * kSectionGrowthPercent || last.Width - more < section.Width)
+            continue;
+        section.Width += more;
+        last.Width -= more;
+        changed = true;
+    }
+    if (!changed) return;
+    header_->UpdateSections();
+    // A wrapped label that fits now takes one line.
+    if (wordWrap_) RemeasureRows();
 }
 
 void TMultiColumnListBox::RowDeleted(int row) {

@@ -105,6 +105,13 @@ TRecordIds AllLimits(sqlite3* db, const std::string* barcode)
 
 int LimitOf(sqlite3* db, const std::string& patronType, int itemClass)
 {
+    // A type without a limit of its own over all classes has the sum of its classes'.
+    if (itemClass == 0) {
+        TStatement own(db, "SELECT COUNT(*), IFNULL(SUM(loan_limit), 0), IFNULL(SUM(item_class = 0), 0) FROM circ_rules"
+                           " WHERE patron_type = ?");
+        own.Bind(1, patronType);
+        if (own.Step() && own.Int(0) > 0 && own.Int(2) == 0) return static_cast<int>(own.Int(1));
+    }
     TStatement find(db, "SELECT loan_limit FROM circ_rules WHERE patron_type IN (?, '*') AND item_class IN (?, 0)"
                         " ORDER BY patron_type = '*', item_class = 0 LIMIT 1");
     find.Bind(1, patronType).Bind(2, itemClass);

@@ -144,6 +144,35 @@ std::string PatronMarc(const TPatronData& p, const std::string& today)
     return BuildIso(record);
 }
 
+// The desk reads the patron's type by institution from 245 ($a the type's
+// name, $5 the institution), as the demo's patron types (general parameter
+// 13) name them for institutions 1 and 2.
+std::string WithTypeNames(const std::string& marc, const std::string& type)
+{
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"A", "Adult"}, {"C", "Child"}, {"S", "Staff"}, {"H", "HKID holder with guarantor"}};
+    const char* name = nullptr;
+    for (const auto& [code, text] : kNames)
+        if (type == code) name = text;
+    std::optional<TIsoRecord> record = ParseIso(marc);
+    if (!name || !record || record->Find("245")) return marc;
+    std::vector<TIsoField> fields;
+    bool added = false;
+    for (const TIsoField& field : record->Fields) {
+        if (!added && field.Tag > "245") {
+            for (const char* institution : {"1", "2"})
+                fields.push_back({"245", DataField("  ", {{'a', name}, {'5', institution}})});
+            added = true;
+        }
+        fields.push_back(field);
+    }
+    if (!added)
+        for (const char* institution : {"1", "2"})
+            fields.push_back({"245", DataField("  ", {{'a', name}, {'5', institution}})});
+    record->Fields = std::move(fields);
+    return BuildIso(*record);
+}
+
 // One patron row.
 struct TPatronRow {
     int64_t Id = -1;
@@ -722,6 +751,7 @@ void TCirculation::EndSession(const void* session)
 {
     std::lock_guard lock(mutex_);
     intents_.erase(session);
+    overridden_.erase(session);
 }
 
 size_t TCirculation::PendingIntents()
@@ -825,9 +855,17 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
         // What the operator must decide.
         std::vector<TBERValue> messages, blocks;
         const std::string today = FormatDateTime("yyyymmdd", now);
-        if (!patron->BlockCode.empty())
+        bool patronOverridden = false;
+        if (reference >= 0) {
+            std::lock_guard lock(mutex_);
+            for (const auto& [ref, who] : overridden_[caller.Session])
+                patronOverridden = patronOverridden || (ref == transactionRef && who == patron->Id);
+        }
+        if (!patron->BlockCode.empty() && !patronOverridden)
             blocks.push_back(DiagRec(kBlockPatron, patron->BlockText));
-        if (patron->Expiry < today) blocks.push_back(DiagRec(kBlockExpired, ReadableDate(patron->Expiry)));
+        if (patron->Expiry < today && !patronOverridden)
+            blocks.push_back(DiagRec(kBlockExpired, ReadableDate(patron->Expiry)));
+        const bool patronBlocked = !blocks.empty();
         const int64_t owed = Owed(db, patron->Id);
         if (owed > 0) messages.push_back(Message(kMessageFines, Cents(owed)));
 
@@ -958,6 +996,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 return;
             }
             list.erase(found);
+            if (patronBlocked) overridden_[caller.Session].push_back({transactionRef, patron->Id});
         } else if (needsOperator) {
             int code = 0;
             {
@@ -1003,6 +1042,9 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             if (confirmation != 0 && !blocks.empty()) facts.OverrideUser = DeskUserNumber(caller.User);
             facts.Conditions = LoggedBlocks(blocks);
             NoteTransaction(db, Log(db, now, caller.User, "renew", patron->Id, item->Id, Stamp(due)), facts);
+            // The lists show renewals so far against those allowed before the type.
+            F(body, out, 13) = TBERValue::Integer(loan->Renewals + 1);
+            F(body, out, 14) = TBERValue::Integer(rule.Renewals);
             // A note for the operator alone: nothing to confirm.
             if (renewWindow && FromStamp(loan->DueAt) < now) {
                 std::vector<TBERValue> notes;
@@ -1323,7 +1365,7 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
         time[0] = TBERValue::Integer(hour);
         time[1] = TBERValue::Integer(minute);
         TBERValue record = TBERValue::Sequence(bt::T237);
-        F(record, bt::T237, 1) = TBERValue::Text(patron->Marc, TTagKind::TTbOctets);
+        F(record, bt::T237, 1) = TBERValue::Text(WithTypeNames(patron->Marc, patron->Type), TTagKind::TTbOctets);
         F(record, bt::T237, 2) = Amount(Owed(db, patron->Id));
         F(record, bt::T237, 3) = std::move(date);
         F(record, bt::T237, 4) = std::move(time);
@@ -1332,7 +1374,8 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
             overdue.Bind(1, patron->Id).Bind(2, Stamp(now));
             F(record, bt::T237, 5) = TBERValue::Integer(overdue.Step() ? overdue.Int(0) : 0);
         }
-        if (messages.GetCount()) F(record, bt::T237, 7) = std::move(messages);
+        // A block is asked once, by the check-out it stops (the desk's
+        // patron-only request): the check-out record does not say it too.
         F(record, bt::T237, 8) = TBERValue::Integer(
             ignoreRecalls ? -1 : Scalar(db, "SELECT COUNT(*) FROM requests WHERE patron = ? AND status IN (1, 2, 3)",
                                         patron->Id));

@@ -122,6 +122,10 @@ private:
     TDateTime fixedClock_ = 0;
     double offset_ = 0;
     std::map<const void*, std::vector<TIntent>> intents_;
+    // The patron blocks the operator overrode, by session: (transaction
+    // reference, patron). The later check-outs of that transaction do not
+    // ask again.
+    std::map<const void*, std::vector<std::pair<int, int64_t>>> overridden_;
     int nextCode_ = 1000;
 };
 

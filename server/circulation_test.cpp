@@ -241,7 +241,11 @@ TEST_F(LendingDesk, LendAndRenewWithTheServersDueDates)
     ASSERT_TRUE(renewed->IsSuccess());
     EXPECT_EQ(renewed->GetField(1), 6);
     EXPECT_EQ(renewed->GetDate(1), std::floor(kStart) + 38 + EncodeTime(23, 59, 0, 0));
-    EXPECT_TRUE(desk.CheckOut("P0001", item.Barcode)->IsSuccess());
+    // Renewals so far against those the rule allows, for the lists' type column.
+    EXPECT_EQ(renewed->GetField(2), 1);
+    EXPECT_EQ(renewed->GetField(3), 2);
+    EXPECT_EQ(lent->GetField(2), -1);
+    EXPECT_EQ(desk.CheckOut("P0001", item.Barcode)->GetField(2), 2);
     auto third = desk.CheckOut("P0001", item.Barcode);
     EXPECT_FALSE(third->IsSuccess());
     EXPECT_EQ(FirstDiagnostic(*third), 4107);
@@ -251,6 +255,47 @@ TEST_F(LendingDesk, LendAndRenewWithTheServersDueDates)
     search->Execute();
     ASSERT_EQ(search->GetResultCount(), 1);
     EXPECT_EQ(dynamic_cast<TXarRecCircCkOutPat*>(search->FindRecord(1))->GetText(1), "P0001");
+}
+
+// A blocked patron is asked about once a transaction: overridden at the
+// patron-only request, the items of that transaction are lent without the
+// block again; a new transaction (no reference) asks again. The check-out
+// record leaves the block to that request.
+TEST_F(LendingDesk, APatronBlockOverriddenOnceHoldsForItsTransaction)
+{
+    TDesk desk(server_->Port());
+    const std::vector<TItemCopy> items = FreeItems(2, 1);
+    auto record = desk.CheckOutRecord("P0004");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(dynamic_cast<TXarRecCircCkOutPat*>(record.get())->GetField(4), 0);
+
+    auto asked = desk.CheckOut("P0004", "");
+    ASSERT_EQ(asked->GetCount(3), 1);
+    const int reference = asked->TransactionRefNumber();
+    TXarCkOutRequest overridden(&desk.Connection());
+    overridden.SetPatronBarcode("P0004");
+    overridden.SetConfirmation(asked->GetField(8));
+    overridden.SetTransactionRef(reference);
+    ASSERT_TRUE(desk.CheckOut(overridden)->IsSuccess());
+    for (const TItemCopy& item : items) {
+        TXarCkOutRequest lend(&desk.Connection());
+        lend.SetPatronBarcode("P0004");
+        lend.SetItem(item.Barcode);
+        lend.SetTransactionType(0);
+        lend.SetTransactionRef(reference);
+        auto lent = desk.CheckOut(lend);
+        ASSERT_TRUE(lent->IsSuccess());
+        EXPECT_EQ(lent->GetCount(3), 0) << item.Barcode;
+        EXPECT_EQ(Desk().Borrower(item.Barcode), "P0004");
+    }
+    // Another transaction is asked again.
+    EXPECT_EQ(desk.CheckOut("P0004", "")->GetCount(3), 1);
+    // And so is another patron in that transaction.
+    TXarCkOutRequest other(&desk.Connection());
+    other.SetPatronBarcode("P0005");
+    other.SetTransactionRef(reference);
+    EXPECT_EQ(desk.CheckOut(other)->GetCount(3), 1);
+    for (const TItemCopy& item : items) desk.CheckIn(item.Barcode);
 }
 
 TEST_F(LendingDesk, ItemOutToAnotherPatronAndRequestedByAnother)

@@ -5,6 +5,7 @@
 #include "client/protocol/circ/circ_objects.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/date_time.h"
 #include "utilities/message_lookup.h"
 
@@ -27,6 +28,8 @@ void TCategInfo::PlaceCommandButtons(ui::TWinControl& page, std::vector<ui::TBut
             if (!caption.empty()) button->SetCaption(caption);
         }
         button->SetParent(&page);
+        // Wide enough for its caption in this font.
+        button->SetWidth(ui::TextFitWidth(*button));
         button->SetLeft(right - button->GetWidth());
         button->SetTop(page.GetClientHeight() - button->GetHeight() - gap);
         right = button->GetLeft() - gap;
@@ -37,6 +40,8 @@ void TCategInfo::PlaceCommandButtons(ui::TWinControl& page, std::vector<ui::TBut
         button->Show();
         placed.push_back(button);
     }
+    // Placed from the right; Tab runs left to right.
+    ui::SetTabOrder(std::vector<ui::TControl*>(placed.rbegin(), placed.rend()));
 }
 
 std::string TAcctCategInfo::GetTabName() const { return GetFineCodeName(GetCategory()); }

@@ -1334,12 +1334,20 @@ void TCircCkOutForm::AddCheckedOutItem(TCircCkOutForm& target, const TResponsePt
         WriteMarker(response->GetText(1), response->GetField(1), true);
         ItemNumEdit->SetText("");
     }
+    ShowCategoryLimit(*response);
+}
+
+void TCircCkOutForm::ShowCategoryLimit(const TXarCkOutResponse& response)
+{
+    // A reply without a category (a cancelled single item before its group)
+    // leaves the last item's counts standing rather than "-1/ NA".
+    if (response.GetField(5) < 0) return;
     std::string category;
-    if (Connection) category = Connection->GetCirculationParameters().GetCodeDescription(response->GetField(5));
+    if (Connection) category = Connection->GetCirculationParameters().GetCodeDescription(response.GetField(5));
     CategoryData->SetCaption(category);
     CategoryData->SetHint(category);
-    const int current = response->GetField(6);
-    const int limit = response->GetField(7);
+    const int current = response.GetField(6);
+    const int limit = response.GetField(7);
     LimitData->SetCaption(std::to_string(current) + (limit < 0 ? std::string("/ NA") : "/" + std::to_string(limit)));
 }
 
@@ -1713,6 +1721,19 @@ void TCircCkOutForm::OpenGroupWindow(const TResponsePtr& reply, const std::vecto
     groupOffer_ = false;
     if (OnChildWindow()) OnChildWindow()(*group);
     group->ShowModal();
+    // What the group lent is this patron's too: its rows join this list
+    // (their receipts come with the group's buffer below).
+    for (const TResponsePtr& lent : group->items_) {
+        if (!lent || !lent->IsSuccess() || lent->GetText(1).empty()) continue;
+        items_.push_back(lent);
+        ItemsListView->SetEnabled(true);
+        if (combiner_) combiner_->Combine(*lent);
+        ShowCategoryLimit(*lent);
+    }
+    if (const int count = ItemsListView->GetItems().GetCount(); count > 0) {
+        ItemsListView->SetSelected(ItemsListView->GetItems().GetItem(count - 1));
+        ItemsListView->GetItems().GetItem(count - 1)->MakeVisible();
+    }
     // The replies are shared: the group window's going leaves nothing of
     // this window's dangling.
     receipts_->AppendBuffer(*group->groupReceipts_);

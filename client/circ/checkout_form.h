@@ -151,6 +151,7 @@ public:
     // completed: the reply stands as it is.
     bool ConfirmMessagesAndBlocks(const TResponsePtr& response, bool& messagesShown);
     void AddCheckedOutItem(TCircCkOutForm& target, const TResponsePtr& response, bool writeRow);
+    void ShowCategoryLimit(const TXarCkOutResponse& response);
 
     // The limit pages the connection's general parameters 114-118 show.
     void SetUpLimitTabs();

@@ -159,16 +159,15 @@ TEST_F(CkOutKeyboard, CheckOutByKeyboardAlone)
     EXPECT_EQ(lines, 3);
 }
 
-// Dan Blocked: Enter overrides the block, Esc cancels it.
-TEST_F(CkOutKeyboard, BlockOverriddenWithEnterCancelledWithEscape)
+// Dan Blocked: asked once, when his window opens; Enter overrides the block
+// and his items are lent without asking again.
+TEST_F(CkOutKeyboard, BlockOverriddenWithEnterOnceForTheWindow)
 {
     TKeyScript script;
     script.WaitForWindow("Patron Access")
         .Type("P0004")
         .Keys("Tab Right Right")
         .ExpectFocus("BothAccessRadio")
-        .Keys("Return")
-        .WaitForWindow("Messages")
         .Keys("Return")
         .WaitForWindow("Blocks")
         .ExpectFocus("OverrideBtn")
@@ -177,16 +176,12 @@ TEST_F(CkOutKeyboard, BlockOverriddenWithEnterCancelledWithEscape)
         .ExpectFocus("ItemNumEdit")
         .Type(Item(14))
         .Keys("Return")
-        .WaitForWindow("Blocks")
-        .Keys("Return")
+        .WaitFor("the first item lent", [this] { return desk_->Circulation().Borrower(Item(14)) == "P0004"; })
         .WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit")
         .Type(Item(15))
         .Keys("Return")
-        .WaitForWindow("Blocks")
-        .Keys("Escape")
-        .WaitForWindow("Information")
-        .Keys("Return")
+        .WaitFor("the second item lent", [this] { return desk_->Circulation().Borrower(Item(15)) == "P0004"; })
         .WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit")
         .Do([] { CloseLater(); })
@@ -197,8 +192,29 @@ TEST_F(CkOutKeyboard, BlockOverriddenWithEnterCancelledWithEscape)
     TPatronAccessForm::ShowAccess(pakCheckOut, "");
     ASSERT_TRUE(script.Finish(120000));
     EXPECT_EQ(desk_->Circulation().Borrower(Item(14)), "P0004");
-    EXPECT_EQ(desk_->Circulation().Borrower(Item(15)), "");
+    EXPECT_EQ(desk_->Circulation().Borrower(Item(15)), "P0004");
     EXPECT_TRUE(printer_->Jobs.empty());
+}
+
+// Eve's card expired: Esc on the block cancels, and no window opens for her.
+TEST_F(CkOutKeyboard, BlockCancelledWithEscapeOpensNoWindow)
+{
+    TKeyScript script;
+    script.WaitForWindow("Patron Access")
+        .Type("P0005")
+        .Keys("Tab Right Right")
+        .ExpectFocus("BothAccessRadio")
+        .Keys("Return")
+        .WaitForWindow("Blocks")
+        .ExpectFocus("OverrideBtn")
+        .Keys("Escape")
+        .WaitForWindow("Information")
+        .Keys("Return");
+    script.Start();
+    TPatronAccessForm::ShowAccess(pakCheckOut, "");
+    ASSERT_TRUE(script.Finish(120000));
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(desk_->Circulation().OpenLoans("P0005"), 0);
 }
 
 }  // namespace

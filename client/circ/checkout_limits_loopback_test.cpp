@@ -45,9 +45,9 @@ protected:
         TCkOutLoopbackTest::SetUp();
     }
     // Ben Borrower (two loans) on the limits page.
-    TCircCkOutForm* OpenLimits()
+    TCircCkOutForm* OpenLimits(const std::string& patron = "P0002")
     {
-        TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(Connection(), "P0002", 1, "");
+        TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(Connection(), patron, 1, "");
         if (form) {
             form->CkOutBook->SetActivePage(form->PatronLimitsTab);
             ProcessEvents();
@@ -99,6 +99,24 @@ TEST_F(CkOutLimits, EachPageShowsItsRowsAndTheTotal)
     EXPECT_EQ(type[0].substr(0, type[0].find('|', 12)), "Checked Out|2");
     EXPECT_EQ(type[1], "Reserves|0|0");
     EXPECT_EQ(type[2], "Total|2|" + type[0].substr(type[0].rfind('|') + 1));
+}
+
+// Cleo is a child: her limit over all classes
+// is what her classes allow together (3 books, 2 periodicals, 1 audio-visual).
+TEST_F(CkOutLimits, AChildsTypeAndLimitsAreHerRules)
+{
+    TCircCkOutForm* form = OpenLimits("P0003");
+    ASSERT_NE(form, nullptr);
+    ShowPage(*form, form->PatronItemTabSheet);
+    const std::vector<std::string> rows = Rows(*form);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].substr(rows[0].rfind('|')), "|3");
+    EXPECT_EQ(rows[1].substr(rows[1].rfind('|')), "|2");
+    EXPECT_EQ(rows[2].substr(rows[2].rfind('|')), "|1");
+    ShowPage(*form, form->PatronTabSheet);
+    const std::vector<std::string> type = Rows(*form);
+    ASSERT_FALSE(type.empty());
+    EXPECT_EQ(type[0].substr(type[0].rfind('|')), "|6") << type[0];
 }
 
 TEST_F(CkOutLimits, LocationPagesCountTheLibrarysLoansAndLeaveAbsentCountsEmpty)

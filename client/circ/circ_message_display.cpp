@@ -8,6 +8,7 @@
 #include "client/protocol/new_messages.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/language/utility_routines.h"
 
 namespace halvex {
@@ -148,10 +149,15 @@ void TCircMessageDisplayForm::PlaceButtons()
 {
     const int width = GetClientWidth() > 0 ? GetClientWidth() : GetWidth();
     const int height = GetClientHeight() > 0 ? GetClientHeight() : GetHeight();
-    // The first collected is the rightmost.
-    for (std::size_t i = 0; i < placed_.size(); ++i)
-        placed_[i]->SetBounds(width - (kButtonWidth + kGap) * static_cast<int>(i + 1), height - kButtonHeight - kGap,
-                              kButtonWidth, kButtonHeight);
+    // The first collected is the rightmost; a caption wider than the button
+    // in this font widens it, and the buttons on its left move over.
+    int right = width;
+    for (TButton* button : placed_) {
+        button->SetWidth(kButtonWidth);
+        const int buttonWidth = std::max(kButtonWidth, TextFitWidth(*button));
+        right -= buttonWidth + kGap;
+        button->SetBounds(right, height - kButtonHeight - kGap, buttonWidth, kButtonHeight);
+    }
 }
 
 void TCircMessageDisplayForm::FormShow(TObject*)
@@ -180,6 +186,8 @@ void TCircMessageDisplayForm::FormShow(TObject*)
     SetWidth(std::max(388, kWidthPerButton * static_cast<int>(placed_.size())));
     PlaceButtons();
     for (TButton* button : placed_) ShowControlIfPermitted(button);
+    // Placed from the right; Tab runs left to right.
+    SetTabOrder(std::vector<TControl*>(placed_.rbegin(), placed_.rend()));
     // Enter and Esc go to the buttons that are shown.
     for (std::size_t i = 0; i < all_.size(); ++i) all_[i]->SetCancel(cancelDesign_[i] && all_[i]->GetVisible());
     CloseButton->SetDefault(CloseButton->GetVisible());

@@ -8,6 +8,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/system_fields.h"
 #include "utilities/date_formatter.h"
+#include "utilities/date_time.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
@@ -118,6 +119,14 @@ std::string TMARCSubfieldFormatter::FormatSubfieldAt(char code, int occurrence, 
     return FormatSubfield(FindFormat(code, occurrence).get(), value);
 }
 
+namespace {
+// Registration and expiry (042 $a $b), a barcode's disabled and expiry
+// dates (015 $d $f).
+bool IsPatronDate(int tag, char code) {
+    return (tag == 42 && (code == 'a' || code == 'b')) || (tag == 15 && (code == 'd' || code == 'f'));
+}
+}  // namespace
+
 std::string TMARCSubfieldFormatter::FormatTag(const TMARCTag& tag) {
     const int number = tag.GetTagNumber();
     const int kind = RecordKindOf(tag);
@@ -142,6 +151,10 @@ std::string TMARCSubfieldFormatter::FormatTag(const TMARCTag& tag) {
         if (number == 852 && code == 'b' && connection_ && view_text::ParseWholeNumber(Trim(piece), location))
             piece = connection_->GetLocationName(location);
         if (number == 270 && (code == 'k' || code == 'j') && phoneMark) piece = FormatPhoneNumber(text);
+        // A patron's dates travel as yyyymmdd; the desk reads them as dates.
+        if (kind == 4 && !piece.empty() && IsPatronDate(number, code))
+            if (const std::optional<TDateTime> date = TDateFormatter::YYYYMMDDToDate(text.substr(0, 8)))
+                piece = FormatDateTime("ddddd", *date) + " ";
         if (barcodeField && (code == 'a' || code == 'f') && connection_->IsPatronEditorEnabled()) expiryArmed = true;
         result += piece;
     }

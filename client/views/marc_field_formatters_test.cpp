@@ -9,6 +9,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/view_combiner_test_support.h"
+#include "utilities/date_time.h"
 
 namespace halvex {
 namespace {
@@ -99,6 +100,28 @@ TEST(MARCSubfieldFormatter, ExpiredPatronBarcodes) {
         const std::string text = DataField({"%a*"}, barcode, connection, c.recordType);
         EXPECT_EQ(text, c.expired ? "21234  Expired" : "21234 ") << c.expiry << " " << c.recordType;
     }
+}
+
+// A patron's registration, expiry and barcode dates show as dates; the same
+// digits elsewhere, or what is no date, stay as they are.
+TEST(MARCSubfieldFormatter, PatronDatesShowAsDates) {
+    const std::string date = FormatDateTime("ddddd", EncodeDate(2028, 12, 16));
+    struct Case {
+        TViewRow field;
+        std::string format;
+        char recordType;
+        std::string text;
+    } cases[] = {
+        {{"042", "  ", {{'a', "20261217"}, {'b', "20281216"}}}, "%b*", 'P', date + " "},
+        {{"042", "  ", {{'b', "20281216093000"}}}, "%b*", 'P', date + " "},
+        {{"015", "  ", {{'a', "P0001"}, {'f', "20281216"}}}, "%f*", 'P', date + " "},
+        {{"042", "  ", {{'b', "20281216"}}}, "%b*", 'a', "20281216 "},
+        {{"043", "  ", {{'b', "20281216"}}}, "%b*", 'P', "20281216 "},
+        {{"042", "  ", {{'b', "unknown"}}}, "%b*", 'P', "unknown "},
+        {{"015", "  ", {{'a', "20281216"}}}, "%a*", 'P', "20281216 "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataField({c.format}, c.field, nullptr, c.recordType), c.text) << c.field.Tag << " " << c.format;
 }
 
 TEST(MARCSubfieldFormatter, ExpandMemberSymbolsKeepsEmptyPieces) {

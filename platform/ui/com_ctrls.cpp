@@ -12,12 +12,14 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/ui/actions.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/qt/canvas_p.h"
 #include "platform/ui/qt/ui_p.h"
+#include "utilities/date_time.h"
 
 namespace halvex::ui {
 
@@ -312,6 +315,20 @@ TListItem::~TListItem() {
     delete Row(handle_);
 }
 
+namespace {
+// How much wider than its set width a column grows for a text: enough for a
+// font wider than the one the lists were drawn for.
+constexpr int kColumnGrowthPercent = 150;
+
+int ColumnFitWidth(QTreeWidget* tree, const QString& text, bool icon) {
+    if (text.isEmpty()) return 0;
+    int width = QFontMetrics(tree->font()).horizontalAdvance(text) +
+                2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 8;
+    if (icon) width += tree->iconSize().width() + 4;
+    return width;
+}
+}  // namespace
+
 void TListItem::Sync() {
     QTreeWidgetItem* row = Row(handle_);
     QSignalBlocker block(Tree(view_));
@@ -321,6 +338,16 @@ void TListItem::Sync() {
     for (int c = 0; c < view_->GetColumnCount(); ++c)
         row->setTextAlignment(c, QAlign(view_->columns_[size_t(c)].Alignment));
     row->setIcon(0, IconOf(view_->images_, imageIndex_));
+    // A cell a little wider than its column (a wider font than the lists
+    // were drawn for) widens it; a text far longer (a long title) is cut.
+    QTreeWidget* tree = Tree(view_);
+    const QFontMetrics metrics(tree->font());
+    for (int c = 0; c < view_->GetColumnCount(); ++c) {
+        const int set = view_->columns_[size_t(c)].Width;
+        const int needed = ColumnFitWidth(tree, row->text(c), c == 0 && !row->icon(0).isNull());
+        if (set > 0 && needed > tree->columnWidth(c) && needed * 100 <= set * kColumnGrowthPercent)
+            tree->setColumnWidth(c, needed);
+    }
 }
 
 void TListItem::SetCaption(const std::string& caption) {
@@ -542,6 +569,11 @@ void TListView::UpdateColumns() {
     for (int i = 0; i < GetColumnCount(); ++i) {
         tree->setColumnWidth(i, columns_[size_t(i)].Width);
         tree->headerItem()->setTextAlignment(i, QAlign(columns_[size_t(i)].Alignment));
+    }
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        const int set = columns_[size_t(i)].Width;
+        const int needed = ColumnFitWidth(tree, tree->headerItem()->text(i), false);
+        if (set > 0 && needed > set && needed * 100 <= set * kColumnGrowthPercent) tree->setColumnWidth(i, needed);
     }
     for (auto& item : items_->items_) item->Sync();
 }
@@ -804,6 +836,35 @@ TTreeNode* TTreeView::GetNodeAt(int x, int y) const { return FromHandle(Tree(thi
 
 namespace {
 QDateTimeEdit* Picker(const TControl* c) { return static_cast<QDateTimeEdit*>(detail::ControlAccess::Impl(c)->widget.data()); }
+
+// The system's format letters ("m/d/yyyy", "h:nn:ss AMPM") as Qt's display
+// format: the pickers show dates and times as the rest of the program does.
+QString PickerFormat(const std::string& format, bool time) {
+    QString out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        const char lower = char(std::tolower(static_cast<unsigned char>(c)));
+        if (format.compare(i, 4, "AMPM") == 0 || format.compare(i, 4, "ampm") == 0) {
+            out += format[i] == 'A' ? "AP" : "ap";
+            i += 3;
+        } else if (format.compare(i, 5, "AM/PM") == 0 || format.compare(i, 5, "am/pm") == 0) {
+            out += format[i] == 'A' ? "AP" : "ap";
+            i += 4;
+        } else if (lower == 'm') {
+            out += time ? 'm' : 'M';
+        } else if (lower == 'n') {
+            out += 'm';
+        } else if (lower == 'd' || lower == 'y' || lower == 'h' || lower == 's') {
+            out += lower;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            out += '\'' + QString(QChar(c)) + '\'';
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TDateTimePicker::TDateTimePicker(TComponent* owner) : TControl(owner) {
@@ -821,10 +882,10 @@ void TDateTimePicker::SetKind(TDateTimeKind kind) {
     kind_ = kind;
     QDateTimeEdit* e = Picker(this);
     if (kind == TDateTimeKind::dtkDate) {
-        e->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        e->setDisplayFormat(PickerFormat(FormatSettings().ShortDateFormat, false));
         e->setCalendarPopup(mode_ == TDTDateMode::dmComboBox);
     } else {
-        e->setDisplayFormat(QLocale().timeFormat(QLocale::LongFormat).remove(" t").trimmed());
+        e->setDisplayFormat(PickerFormat(FormatSettings().LongTimeFormat, true));
         e->setCalendarPopup(false);
     }
 }

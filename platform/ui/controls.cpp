@@ -23,6 +23,8 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/qt/canvas_p.h"
+#include "platform/ui/qt/text_fit_p.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/qt/ui_p.h"
 
 namespace halvex::ui {
@@ -298,6 +300,9 @@ bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool EventBridge::Filter(QObject* watched, QEvent* event) {
+    // A container that shows lays its captions out whole first.
+    if (event->type() == QEvent::Show && !off && watched == impl_->client)
+        FitChildren(impl_->client);
     if (bypassKeys || off) return false;
     TControl* c = impl_->control;
     auto* w = qobject_cast<QWidget*>(watched);
@@ -373,6 +378,20 @@ bool EventBridge::Filter(QObject* watched, QEvent* event) {
 
 using detail::Q;
 using detail::S;
+
+int TextFitWidth(const TControl& control) {
+    detail::ControlImpl* impl = detail::ControlAccess::Impl(&control);
+    if (!impl || !impl->widget) return 0;
+    return std::max(control.GetWidth(), detail::TextFitWidth(impl->widget));
+}
+
+void SetTabOrder(const std::vector<TControl*>& controls) {
+    for (size_t i = 1; i < controls.size(); ++i) {
+        detail::ControlImpl* before = detail::ControlAccess::Impl(controls[i - 1]);
+        detail::ControlImpl* after = detail::ControlAccess::Impl(controls[i]);
+        if (before && after && before->focus && after->focus) QWidget::setTabOrder(before->focus, after->focus);
+    }
+}
 
 TColor ColorToRGB(TColor color) {
     QColor c = detail::ToQColor(color);
@@ -491,6 +510,8 @@ void TControl::SetHeight(int v) { SetBounds(GetLeft(), GetTop(), GetWidth(), v);
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (!impl_->widget) return;
     impl_->widget->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    // Placed while shown: the caption stays whole within the room it has.
+    if (impl_->widget->isVisible()) detail::FitToText(impl_->widget, false);
 }
 
 TRect TControl::GetBoundsRect() const { return Bounds(GetLeft(), GetTop(), GetWidth(), GetHeight()); }

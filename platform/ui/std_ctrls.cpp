@@ -21,6 +21,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/qt/canvas_p.h"
 #include "platform/ui/qt/edit_p.h"
+#include "platform/ui/qt/text_fit_p.h"
 #include "platform/ui/qt/ui_p.h"
 
 namespace halvex::ui {
@@ -73,7 +74,10 @@ TButton::TButton(TComponent* owner) : TControl(owner) {
 }
 
 std::string TButton::GetCaption() const { return S(static_cast<QPushButton*>(impl_->widget.data())->text()); }
-void TButton::SetCaption(const std::string& caption) { static_cast<QPushButton*>(impl_->widget.data())->setText(Q(caption)); }
+void TButton::SetCaption(const std::string& caption) {
+    static_cast<QPushButton*>(impl_->widget.data())->setText(Q(caption));
+    if (impl_->widget->isVisible()) detail::FitToText(impl_->widget, false);
+}
 
 void TButton::SetDefault(bool value) {
     default_ = value;
@@ -117,6 +121,9 @@ void TLabel::Refresh() {
         text = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
     label->setText(text);
     label->setAlignment(QAlign(alignment_));
+    // An elided label is cut on purpose.
+    label->setProperty("halvexNoFit", ellipsis_);
+    if (label->isVisible()) detail::FitToText(label, false);
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -523,7 +530,10 @@ TCheckBox::TCheckBox(TComponent* owner) : TControl(owner) {
 }
 
 std::string TCheckBox::GetCaption() const { return S(Check(impl_.get())->text()); }
-void TCheckBox::SetCaption(const std::string& caption) { Check(impl_.get())->setText(Q(caption)); }
+void TCheckBox::SetCaption(const std::string& caption) {
+    Check(impl_.get())->setText(Q(caption));
+    if (impl_->widget->isVisible()) detail::FitToText(impl_->widget, false);
+}
 bool TCheckBox::GetChecked() const { return Check(impl_.get())->checkState() == Qt::Checked; }
 void TCheckBox::SetChecked(bool checked) { Check(impl_.get())->setCheckState(checked ? Qt::Checked : Qt::Unchecked); }
 
@@ -559,7 +569,10 @@ TRadioButton::TRadioButton(TComponent* owner) : TControl(owner) {
 }
 
 std::string TRadioButton::GetCaption() const { return S(Radio(impl_.get())->text()); }
-void TRadioButton::SetCaption(const std::string& caption) { Radio(impl_.get())->setText(Q(caption)); }
+void TRadioButton::SetCaption(const std::string& caption) {
+    Radio(impl_.get())->setText(Q(caption));
+    if (impl_->widget->isVisible()) detail::FitToText(impl_->widget, false);
+}
 bool TRadioButton::GetChecked() const { return Radio(impl_.get())->isChecked(); }
 
 void TRadioButton::SetChecked(bool checked) {
