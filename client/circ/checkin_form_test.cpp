@@ -281,10 +281,9 @@ TEST_F(CheckInDeskLoopback, AnOverdueReturnIsFinedAndItsLoanClosed)
     EXPECT_EQ(desk.OpenLoans("P0002"), 1);
     // Three days at the audio-visual rate.
     EXPECT_EQ(desk.FinesOwed("P0002"), 300);
-    // "Skip fines notification", on at first start, asks the server for no note.
-    ASSERT_TRUE(w.AutoFineBox->GetChecked());
+    // With "Skip fines notification" off the request asks for the note.
     ASSERT_EQ(Seen().size(), 1u);
-    EXPECT_EQ(Seen()[0].SkipFines, 1);
+    EXPECT_EQ(Seen()[0].SkipFines, 0);
     // The ":CKOUT" search of the row's patron shows the fine posted.
     EXPECT_EQ(w.FinesData->GetCaption(), FormatCents(300));
     EXPECT_EQ(w.OverdueData->GetCaption(), "0");

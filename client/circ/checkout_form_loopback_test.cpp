@@ -160,7 +160,6 @@ TEST_F(CkOutLoopback, APatronTheServerRefusesNeverShows)
     const TProgramDiagnosticTexts texts;
     // Dan Blocked: the block is cancelled, the server answers 4024 and the
     // window goes without having been seen.
-    Responder().ExpectForm("TCircMessageDisplayForm", mrOk);
     Responder().ExpectForm("TBlockDisplayForm", mrCancel);
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Transaction canceled ");
     // Found, though refused: "Patron Access" has nothing to try again.
@@ -207,9 +206,9 @@ TEST_F(CkOutLoopback, TheOperatorsDecisionGoesBackToTheServer)
         // Dan Blocked and an item another patron waits for: messages and
         // blocks; cancelled messages leave the blocks unasked.
         {"messages cancelled before blocks", "P0004", 2, {{"TCircMessageDisplayForm", mrCancel}}, "-1", "0", false},
-        {"accepted and overridden", "P0004", 2,
-         {{"TCircMessageDisplayForm", mrYes}, {"TBlockDisplayForm", mrOk}}, "code", "0", true},
-        {"block cancelled", "P0004", 5, {{"TBlockDisplayForm", mrCancel}}, "-1", "0", false},
+        // The patron's block, overridden at opening, is not asked again;
+        // cancelling it is the opening's (APatronTheServerRefusesNeverShows).
+        {"accepted and overridden", "P0004", 2, {{"TCircMessageDisplayForm", mrYes}}, "code", "0", true},
         // The loose group's offer: No lends the single item.
         {"group offer declined", "P0001", 6, {{"TCircMessageDisplayForm", mrCancel}}, "code", "0", true},
         {"group offer taken", "P0001", 7, {{"TCircMessageDisplayForm", mrYes}}, "-1", "0", false},
@@ -218,11 +217,8 @@ TEST_F(CkOutLoopback, TheOperatorsDecisionGoesBackToTheServer)
         SCOPED_TRACE(c.Name);
         // Opening accepts what the patron-only request asks.
         if (c.Patron == "P0006") Responder().ExpectForm("TCircMessageDisplayForm", mrYes);
-        if (c.Patron == "P0004") {
-            // The block is the patron record's message, then the request's block.
-            Responder().ExpectForm("TCircMessageDisplayForm", mrOk);
-            Responder().ExpectForm("TBlockDisplayForm", mrOk);
-        }
+        // The patron's block is asked once, at opening.
+        if (c.Patron == "P0004") Responder().ExpectForm("TBlockDisplayForm", mrOk);
         TCircCkOutForm* form = Open(c.Patron);
         ASSERT_NE(form, nullptr);
         Desk()->TakeRequests();

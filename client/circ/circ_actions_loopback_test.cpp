@@ -154,7 +154,7 @@ TEST_F(CircActionsLoopback, EveryActionOpensItsWindowOrReachesItsModule)
         windows->Calls.clear();
         windows->Connections.clear();
         const int patrons = editorManager_->newPatrons;
-        const size_t workforms = editor.workforms.size();
+        const size_t workforms = editor.recordFiles.size();
         const int shownBefore = c.Kind == kWindow ? VisibleForms(c.What) : 0;
         if (c.Kind == kModal) {
             const int mode = c.Mode;
@@ -181,8 +181,9 @@ TEST_F(CircActionsLoopback, EveryActionOpensItsWindowOrReachesItsModule)
         case kEditor:
             if (c.What == "new patron") EXPECT_EQ(editorManager_->newPatrons, patrons + 1);
             else {
-                ASSERT_EQ(editor.workforms.size(), workforms + 1);
-                EXPECT_EQ(editor.workforms.back(), workform);
+                // A new record made from the workform, not the workform itself.
+                ASSERT_EQ(editor.recordFiles.size(), workforms + 1);
+                EXPECT_EQ(editor.recordFiles.back(), workform);
                 ASSERT_NE(editor.record, nullptr);
             }
             break;

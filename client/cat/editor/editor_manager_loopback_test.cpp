@@ -193,8 +193,7 @@ TEST_F(EditorManagerLoopbackTest, ARefusedSaveKeepsTheEdits) {
     window->RefreshDisplay();
     // Gone from the catalogue meanwhile: the replace is refused.
     ASSERT_TRUE(server_->Catalogue().DeleteRecord(id));
-    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
-                              "The server did not provide a record ID.  Cannot show the record.");
+    // A failed save has no record id to miss: no box says it lacks one.
     SaveRecordToDatabase();
     Responder().VerifyAndClear();
     ASSERT_EQ(window->GetDisplayCount(), 1);

@@ -103,9 +103,9 @@ protected:
 };
 
 const TReceiptLines kLoopbackTitleLines = {
-    "Author: workshop on computer processing of dynamic images from an anger scintillation camera",
-    "Title: computer processing of dynamic", "  images from an anger scintillation  ",
-    "  camera the proceedings of a workshop  ", "Call No.: RC71.3 .W67 1971"};
+    "Author: Workshop on Computer Processing of Dynamic Images from an Anger Scintillation Camera",
+    "Title: Computer processing of dynamic", "  images from an Anger scintillation  ",
+    "  camera : the proceedings of a workshop  ", "Call No.: RC71.3 .W67 1971"};
 
 TEST_F(CheckInSlipsLoopback, ARequestedItemCheckedInHereTravelsWithItsSlip)
 {
