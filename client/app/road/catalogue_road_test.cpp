@@ -265,9 +265,13 @@ TEST_F(CatalogueRoad, CloseRecordWithChangesAsksFirst)
     STEP(MenuEntry("g", "C&lose Record"));
     ASSERT_TRUE(road_.WaitForShown("Confirm", "All changes to the database record will be lost.")) << road_.Why();
     road_.Keys("Escape");
-    // The editor stays; the note may be scrolled out of the painted area, and
-    // that the change is kept shows when Close Record asks again.
-    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
+    // The editor stays open (the menu was the main window's, which is in
+    // front now); that the change is kept shows when Close Record asks again.
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("MARC Editor", 0) == 0) return true;
+        return false;
+    })) << road_.Why() << Shown(road_);
 
     // Asked again, Yes closes it; nothing reached the server.
     STEP(MenuEntry("g", "C&lose Record"));

@@ -93,8 +93,9 @@ bool OpenCheckOut(TRoad& road, const std::string& patron) {
     road.Keys("F5");
     if (!road.WaitForShown("Patron Access")) return false;
     road.Type(patron);
-    // The access kind's radio buttons: Left as far as "Primary".
-    road.Keys("Tab Left Left");
+    // Tab reaches the first of the access kinds, "Primary"; the arrows check
+    // as they move (a new workstation starts on "Alternate").
+    road.Keys("Tab Right Left");
     road.Keys("Return");
     return true;
 }
