@@ -254,6 +254,13 @@ TEST_F(CatalogueRoad, CreateRecordFromTheWorkformSaveAndFindItAgain)
     EXPECT_TRUE(road_.WaitForShown("View Bibliographic Record", "Qqzroadtitle")) << road_.Why();
 }
 
+// Whether a MARC editor window is among the shown ones, in front or not.
+bool EditorOpen(const std::vector<TShownWindow>& windows) {
+    for (const auto& w : windows)
+        if (w.Caption.rfind("MARC Editor", 0) == 0) return true;
+    return false;
+}
+
 TEST_F(CatalogueRoad, CloseRecordWithChangesAsksFirst)
 {
     STEP(KeywordSearch("vineyard"));
@@ -267,21 +274,15 @@ TEST_F(CatalogueRoad, CloseRecordWithChangesAsksFirst)
     road_.Keys("Escape");
     // The editor stays open (the menu was the main window's, which is in
     // front now); that the change is kept shows when Close Record asks again.
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Caption.rfind("MARC Editor", 0) == 0) return true;
-        return false;
-    })) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return EditorOpen(windows); }))
+        << road_.Why() << Shown(road_);
 
     // Asked again, Yes closes it; nothing reached the server.
     STEP(MenuEntry("g", "C&lose Record"));
     ASSERT_TRUE(road_.WaitForShown("Confirm", "All changes to the database record will be lost.")) << road_.Why();
     road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Caption.rfind("MARC Editor", 0) == 0) return false;
-        return true;
-    })) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return !EditorOpen(windows); }))
+        << road_.Why() << Shown(road_);
     EXPECT_TRUE(TitlesHolding(road_, note).empty());
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
