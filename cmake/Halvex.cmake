@@ -1,18 +1,26 @@
-# halvex_library(<target> [DEPS <targets...>] [EXCLUDE <files...>] [TEST_LABELS <labels...>])
-#   A static library from the folder's *.cpp files (tests, benchmarks and
-#   fuzz targets left out). Its tests are the folder's *_test.cpp files,
+# halvex_library(<target> [ROOMS <sub-folders...>] [DEPS <targets...>] [EXCLUDE <files...>]
+#                [TEST_LABELS <labels...>])
+#   A static library from the folder's *.cpp files and those of its rooms
+#   (sub-folders, one per window family, that belong to the same library),
+#   tests, benchmarks and fuzz targets left out; EXCLUDE names a file by its
+#   name or by its path from the folder. Its tests are the folder's *_test.cpp files,
 #   linked into one executable <target>_tests and registered with ctest
 #   (with the ctest labels given; "timing": scripts/stress.sh repeats them);
 #   its benchmarks are the folder's *_bench.cpp files, one <target>_bench.
 function(halvex_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE;TEST_LABELS" ${ARGN})
-  file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "ROOMS;DEPS;TEST_DEPS;EXCLUDE;TEST_LABELS" ${ARGN})
+  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(room ${ARG_ROOMS})
+    list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp")
+  endforeach()
+  file(GLOB all_sources CONFIGURE_DEPENDS ${globs})
   set(lib_sources "")
   set(test_sources "")
   set(bench_sources "")
   foreach(src ${all_sources})
     get_filename_component(name "${src}" NAME)
-    if(name IN_LIST ARG_EXCLUDE)
+    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${src}")
+    if(name IN_LIST ARG_EXCLUDE OR rel IN_LIST ARG_EXCLUDE)
       continue()
     endif()
     if(name MATCHES "_test\\.cpp$")
