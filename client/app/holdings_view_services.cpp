@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/circ/circ_item_req_form.h"
 #include "client/opac/holdings_view_form.h"

@@ -5,7 +5,7 @@
 #include "client/cat/items/duplicate_barcode_records.h"
 #include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_booking_form.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
 #include "client/circ/circ_item_req_form.h"

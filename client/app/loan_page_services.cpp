@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "client/cat/items/edit_item_status_form.h"
+#include "client/cat/items/item_information/edit_item_status_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/circ/loan_form.h"
 #include "client/msg_disp_form.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/loan_page_services.h"
-#include "client/cat/items/edit_item_status_form.h"
+#include "client/cat/items/item_information/edit_item_status_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_test_support.h"
 #include "client/circ/loan_form.h"

@@ -10,7 +10,7 @@
 
 #include "client/acqz/acqz_modules.h"
 #include "client/app/program_services.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/circ/circ_modules.h"
 #include "client/data_modules.h"

@@ -13,7 +13,7 @@
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/cat/items/change_item_order.h"
 #include "client/cat/items/consortium_locations.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_search_form.h"

@@ -21,7 +21,7 @@
 #include "client/msg_disp_form.h"
 #include "client/msg_disp_test_support.h"
 #include "client/cat/linked/linked_record.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/item_services.h"

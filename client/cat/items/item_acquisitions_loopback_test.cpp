@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/items/item_acquisitions_lookup.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_units_test_support.h"
 #include "platform/ui/com_ctrls.h"

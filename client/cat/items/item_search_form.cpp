@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_search_manager.h"
 #include "client/cat/items/serial_frames.h"
 #include "client/cat/items/item_units_formatter.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_search_form.h"
 #include "client/cat/items/item_search_manager.h"
 #include "client/cat/items/item_units_test_support.h"

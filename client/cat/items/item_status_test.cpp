@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_status_formatter.h"
 #include "client/protocol/records/grs1_test_support.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_loopback_test_support.h"
 #include "client/cat/items/item_record.h"
 #include "client/protocol/management/management_test_support.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/items/change_item_order.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_search_form.h"
 #include "client/cat/items/item_search_manager.h"

@@ -1,11 +1,11 @@
 // "Item Information": the window's controls and menus, and the opening of
 // an item in it (shown, made new, inserted under a record or viewed).
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 
 #include <algorithm>
 
-#include "client/cat/items/item_information_form_internal.h"
+#include "client/cat/items/item_information/item_information_form_internal.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_units_editor.h"

@@ -1,10 +1,10 @@
 // "Item Information": its buttons (edit, delete, refresh, close, the
 // statuses, masking, the URL), its menus and its output.
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 
 #include "client/cat/items/consortium_locations.h"
-#include "client/cat/items/item_information_form_internal.h"
+#include "client/cat/items/item_information/item_information_form_internal.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_update_services.h"

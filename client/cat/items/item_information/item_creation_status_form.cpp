@@ -1,4 +1,4 @@
-#include "client/cat/items/item_creation_status_form.h"
+#include "client/cat/items/item_information/item_creation_status_form.h"
 
 #include "client/cat/items/item_update_services.h"
 #include "platform/ui/std_ctrls.h"

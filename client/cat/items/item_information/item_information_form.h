@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/cat/items/edit_item_status_form.h"
+#include "client/cat/items/item_information/edit_item_status_form.h"
 #include "client/halvex_form.h"
 #include "utilities/partial_interface.h"
 

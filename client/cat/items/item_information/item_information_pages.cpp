@@ -2,13 +2,13 @@
 // statuses, the title), the Units group and the Barcode History and
 // Acquisitions tabs.
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "client/cat/items/item_acquisitions_lookup.h"
-#include "client/cat/items/item_information_form_internal.h"
+#include "client/cat/items/item_information/item_information_form_internal.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_status_formatter.h"

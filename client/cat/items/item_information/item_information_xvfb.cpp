@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/cat/items/edit_item_status_form.h"
-#include "client/cat/items/item_creation_status_form.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/edit_item_status_form.h"
+#include "client/cat/items/item_information/item_creation_status_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/connection/connection.h"

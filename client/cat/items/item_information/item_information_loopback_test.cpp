@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "client/msg_disp_test_support.h"
-#include "client/cat/items/edit_item_status_form.h"
-#include "client/cat/items/item_creation_status_form.h"
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/edit_item_status_form.h"
+#include "client/cat/items/item_information/item_creation_status_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_loopback_test_support.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_services.h"

@@ -1,13 +1,13 @@
 // "Item Information": the edit mode, the checks before a save, the storing
 // of the fields into the item and the saving of one item or a series.
 
-#include "client/cat/items/item_information_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
 
 #include <algorithm>
 
 #include "client/cat/items/consortium_locations.h"
-#include "client/cat/items/item_creation_status_form.h"
-#include "client/cat/items/item_information_form_internal.h"
+#include "client/cat/items/item_information/item_creation_status_form.h"
+#include "client/cat/items/item_information/item_information_form_internal.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_update_services.h"

@@ -1,4 +1,4 @@
-#include "client/cat/items/edit_item_status_form.h"
+#include "client/cat/items/item_information/edit_item_status_form.h"
 
 #include <algorithm>
 
