@@ -191,7 +191,7 @@ set(HALVEX_UNITY_ALONE
   client/connect/questions_test.cpp
   client/connect/server_list_test.cpp
   client/connect/version_info_test.cpp
-  client/general_data_module_test.cpp
+  client/shell/general_data_module_test.cpp
   client/opac/expert_search_parser_test.cpp
   client/opac/opac_module_test.cpp
   client/opac/search_filters_test.cpp

@@ -15,7 +15,7 @@
 #include "client/cat/load_options.h"
 #include "client/cat/options_dialog.h"
 #include "client/circ/patron_editor.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/circ/patron_editor_dunq.h"
 #include "client/main/main_form.h"
 #include "client/protocol/connection/connection.h"

@@ -12,7 +12,7 @@
 #include "client/cat/items/item_update_test_support.h"
 #include "client/circ/loan_form.h"
 #include "client/circ/loan_test_support.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/management/record_manager.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "client/circ/circ_pat_info_form.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

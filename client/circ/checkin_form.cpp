@@ -21,7 +21,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/xar_message.h"
 #include "client/opac/titles_search_manager.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"

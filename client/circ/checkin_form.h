@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "client/circ/checkin_services.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/date_time.h"
 
 namespace halvex {

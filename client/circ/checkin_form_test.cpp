@@ -16,7 +16,7 @@
 #include "client/circ/checkin_services.h"
 #include "client/circ/checkin_test_support.h"
 #include "client/circ/receipts/checkin_slips.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/menus.h"
 #include "client/circ/receipts/receipts_test_support.h"
 #include "client/protocol/ber/z3950_tables.h"

@@ -22,7 +22,7 @@
 
 #include "client/circ/fca_utils.h"
 #include "client/circ/receipts/ckout_receipt_sorter.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/date_time.h"
 

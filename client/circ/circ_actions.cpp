@@ -9,7 +9,7 @@
 #include "client/circ/patron_access.h"
 #include "client/circ/receipts/fee_receipt_file.h"
 #include "client/circ/receipts/receipt_printer.h"
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/actions.h"

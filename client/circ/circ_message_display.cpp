@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/circ/circ_desk_services.h"
-#include "client/output_service.h"
+#include "client/shell/output_service.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/new_messages.h"
 #include "platform/ui/menus.h"

@@ -12,7 +12,7 @@
 #include "client/app/windows/windows_support.h"
 #include "client/circ/circ_desk_services.h"
 #include "client/circ/circ_desk_test_support.h"
-#include "client/output_service.h"
+#include "client/shell/output_service.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"

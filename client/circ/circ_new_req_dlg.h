@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/date_time.h"
 
 namespace halvex {

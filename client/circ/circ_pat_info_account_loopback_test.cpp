@@ -12,7 +12,7 @@
 #include "client/circ/categ_info.h"
 #include "client/circ/circ_pat_info_test_support.h"
 #include "client/circ/receipts/fee_receipt_file.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "components/multi_column_list_box.h"

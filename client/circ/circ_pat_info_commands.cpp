@@ -20,7 +20,7 @@
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/circ/request_deactivate_dates_form.h"
 #include "client/connect/location_change.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/circ/checkin_messages.h"

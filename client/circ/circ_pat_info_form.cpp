@@ -39,7 +39,7 @@
 #include "client/views/view.h"
 #include "client/views/view_rows.h"
 #include "client/views/view_presentation.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "client/circ/categ_info.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/date_time.h"

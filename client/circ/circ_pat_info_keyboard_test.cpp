@@ -18,7 +18,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/circ/receipts/recording_receipt_printer.h"
 #include "utilities/testing/temporary_user_folders.h"

@@ -24,7 +24,7 @@
 #include "client/opac/opac_windows.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "server/iso_record.h"
 #include "utilities/string_wizard.h"
 

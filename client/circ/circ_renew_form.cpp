@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/circ/checkin_services.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "client/circ/checkout_form.h"
 #include "client/circ/circ_desk_services.h"
 #include "client/circ/circ_desk_texts.h"

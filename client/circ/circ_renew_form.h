@@ -20,7 +20,7 @@
 
 #include "client/circ/checkout_form.h"
 #include "client/circ/receipts/ckout_receipt_sorter.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/date_time.h"
 

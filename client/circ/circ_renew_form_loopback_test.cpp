@@ -17,7 +17,7 @@
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/diagnostic_formatter.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/circ/receipts/request_groups.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/circ/loan_messages.h"
 
 namespace halvex {

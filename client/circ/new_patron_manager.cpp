@@ -5,7 +5,7 @@
 #include "client/circ/patron_results_form.h"
 #include "client/circ/patrons/patron_barcode_checks.h"
 #include "client/circ/patrons/patron_block_codes.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/parameters/parameter_reads.h"

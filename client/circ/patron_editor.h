@@ -15,7 +15,7 @@
 
 #include "client/circ/patrons/patron_fields.h"
 #include "client/circ/patrons/patron_types.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/partial_interface.h"
 #include "utilities/typed_list.h"
 

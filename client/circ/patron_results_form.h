@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/opac/titles_search_manager.h"
 
 namespace halvex {

@@ -1,7 +1,7 @@
 #pragma once
 // "Reorder Request": the new queue position of a request, from 1.
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

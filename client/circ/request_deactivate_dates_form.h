@@ -2,7 +2,7 @@
 // "Add Suspension Dates": when a request stops being active, and optionally
 // when it starts again.
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/date_time.h"
 
 namespace halvex {

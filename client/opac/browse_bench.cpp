@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/browse_form.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/titles_search_test_support.h"

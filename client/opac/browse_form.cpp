@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "client/browse_filter.h"
-#include "client/module_actions.h"
+#include "client/shell/browse_filter.h"
+#include "client/shell/module_actions.h"
 #include "client/opac/browse_heading_types.h"
 #include "client/opac/browse_skip_form.h"
 #include "client/opac/heading_manager.h"
@@ -15,7 +15,7 @@
 #include "client/opac/search_start.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/output/browse_generator.h"
-#include "client/output_service.h"
+#include "client/shell/output_service.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/diag_rec.h"

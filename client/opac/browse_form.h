@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/opac/heading_menus.h"
 #include "client/opac/browse_data.h"
 #include "client/opac/search_start.h"

@@ -12,8 +12,8 @@
 #include <regex>
 #include <set>
 
-#include "client/browse_filter.h"
-#include "client/data_modules.h"
+#include "client/shell/browse_filter.h"
+#include "client/shell/data_modules.h"
 #include "client/cat/editor/add_tag_dialogs.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor_list.h"
@@ -31,7 +31,7 @@
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/search_start.h"
 #include "client/opac/titles_search_test_support.h"
-#include "client/output_service.h"
+#include "client/shell/output_service.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/search/search_test_support.h"

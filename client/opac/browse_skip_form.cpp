@@ -1,6 +1,6 @@
 #include "client/opac/browse_skip_form.h"
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/browse_form.h"
 #include "client/opac/browse_skip_form.h"
 #include "client/opac/heading_menus_test_support.h"

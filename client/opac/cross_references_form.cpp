@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_rec.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/connection/search_filter.h"
 #include "utilities/partial_interface.h"
 

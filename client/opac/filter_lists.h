@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/parameters/coded_names.h"
 
 namespace halvex {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "client/opac/browse_data.h"
 #include "client/opac/browse_heading_types.h"
 #include "client/opac/browse_skip_form.h"

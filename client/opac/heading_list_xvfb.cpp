@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/cross_references_form.h"
 #include "client/opac/heading_list_form.h"
 #include "client/opac/heading_menus_test_support.h"

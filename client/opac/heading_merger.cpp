@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/cat/cat_task_packages.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/authority_marc_adapter.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/opac_windows.h"

@@ -1,6 +1,6 @@
 #include "client/opac/heading_text.h"
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "client/protocol/records/heading_record.h"
 
 namespace halvex {

@@ -10,8 +10,8 @@
 
 #include "client/cat/fields/task_package_reader.h"
 #include "client/cat/items/item_record.h"
-#include "client/data_modules.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/data_modules.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/holdings_link_test_support.h"
 #include "client/opac/holdings_result_set_form.h"
 #include "client/opac/holdings_view_form.h"

@@ -5,8 +5,8 @@
 
 #include "client/cat/items/consortium_locations.h"
 #include "client/cat/items/item_record.h"
-#include "client/deletion_reasons.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/deletion_reasons.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/item_columns.h"
 #include "client/opac/item_services.h"
 #include "client/parameters/circulation_parameters.h"

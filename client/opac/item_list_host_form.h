@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/opac/item_relinker.h"
 #include "utilities/partial_interface.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "client/msg_disp_test_support.h"
+#include "client/shell/msg_disp_test_support.h"
 #include "client/cat/items/item_record.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/item_list_host_form.h"

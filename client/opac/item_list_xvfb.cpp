@@ -9,8 +9,8 @@
 #include <string>
 
 #include "client/cat/items/item_record.h"
-#include "client/data_modules.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/data_modules.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/item_list_host_form.h"
 #include "client/opac/opac_windows_test_support.h"

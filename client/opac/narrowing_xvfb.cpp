@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/filter_form.h"
 #include "client/opac/filter_lists.h"
 #include "client/opac/keyword_help_form.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/protocol/records/marc_rec.h"

@@ -17,7 +17,7 @@
 #include "client/cat/record_files.h"
 #include "client/cat/record_updates.h"
 #include "client/cat/editor/editor_isbn_prefixes.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/masking_request.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/titles_search_manager.h"

@@ -13,7 +13,7 @@
 #include "client/cat/catalogue_services.h"
 #include "client/cat/digital_content.h"
 #include "client/cat/fields/task_package_reader.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/cat/digital_content_test_support.h"
 #include "client/opac/record_view_loopback_test_support.h"
 #include "client/opac/record_view_form.h"

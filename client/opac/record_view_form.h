@@ -15,7 +15,7 @@
 #include "client/cat/cat_record_view.h"
 #include "client/opac/linked_bib_tree.h"
 #include "utilities/partial_interface.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/opac/item_relinker.h"
 #include "client/opac/record_view_placement.h"
 #include "client/opac/record_view_record_set.h"

@@ -11,7 +11,7 @@
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/kamsy_marc_adapter.h"
 #include "client/cat/serials_holdings_notes_form.h"
-#include "client/general_data_module.h"
+#include "client/shell/general_data_module.h"
 #include "client/opac/heading_seams.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/record_view_commands.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "client/cat/items/item_record.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/record_view_seams.h"

@@ -6,7 +6,7 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/linked/linked_order.h"
 #include "client/cat/linked/linked_record.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/cat/cat_modules.h"
 #include "client/cat/catalog_menu_state.h"
 #include "client/opac/record_view_form.h"

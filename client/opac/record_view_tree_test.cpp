@@ -21,7 +21,7 @@
 #include "client/cat/editor/xml_edit_utils.h"
 #include "client/cat/editor/xml_warning_form.h"
 #include "client/cat/linked/linked_record.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/gap_node_finder.h"
 #include "client/opac/record_view_loopback_test_support.h"
 #include "client/opac/record_view_form.h"

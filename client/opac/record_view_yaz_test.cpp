@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/items/item_record.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/opac/record_view_form.h"
 #include "client/opac/record_view_test_support.h"

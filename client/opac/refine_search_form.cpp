@@ -1,6 +1,6 @@
 #include "client/opac/refine_search_form.h"
 
-#include "client/connection_configuration.h"
+#include "client/shell/connection_configuration.h"
 #include "client/opac/expert_search_parser.h"
 #include "client/opac/keyword_help_form.h"
 #include "client/opac/search_lists.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/parameters/coded_names.h"
 #include "utilities/object.h"
 

@@ -16,7 +16,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/opac_record.h"
-#include "client/connection_configuration.h"
+#include "client/shell/connection_configuration.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/marc_field_formatters.h"
 #include "client/views/view.h"

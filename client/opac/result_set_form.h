@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/views/view_presentation.h"
 #include "platform/ui/drag.h"

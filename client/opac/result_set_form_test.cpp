@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "client/data_modules.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/data_modules.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/opac_module.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/result_set_form.h"

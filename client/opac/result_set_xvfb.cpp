@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/result_set_form.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/opac/saved_list_utils.h"
 
 namespace halvex {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "client/connection_configuration.h"
+#include "client/shell/connection_configuration.h"
 #include "client/opac/expert_search_parser.h"
 #include "client/opac/issn_lists.h"
 #include "client/opac/opac_commands.h"

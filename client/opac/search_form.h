@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/parameters/coded_names.h"
 #include "client/protocol/search/api_search.h"
 

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/result_set_form.h"

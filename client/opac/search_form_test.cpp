@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/expert_search_parser.h"
 #include "client/opac/issn_lists.h"
 #include "client/opac/opac_test_support.h"

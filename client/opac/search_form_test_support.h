@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/search_filters.h"

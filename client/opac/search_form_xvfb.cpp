@@ -14,7 +14,7 @@
 #include "client/acqz/acqz_modules.h"
 #include "components/hint_labels.h"
 #include "components/ovel_combo_box.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/result_set_form.h"

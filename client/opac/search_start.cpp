@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-#include "client/connection_configuration.h"
+#include "client/shell/connection_configuration.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/protocol/connection/connection.h"

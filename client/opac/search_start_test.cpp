@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data_modules.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/data_modules.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/opac_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/search_filters.h"

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "client/module_actions.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/module_actions.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/view_state_records_form.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"

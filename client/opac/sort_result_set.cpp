@@ -1,6 +1,6 @@
 #include "client/opac/sort_result_set.h"
 
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/opac_module.h"
 #include "client/opac/result_set_form.h"
 #include "client/protocol/connection/connection.h"

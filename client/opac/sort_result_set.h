@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/search/api_search.h"
 
 namespace halvex {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/search_state_records_form.h"

@@ -1,7 +1,7 @@
 #include "client/opac/titles_search_manager.h"
 
-#include "client/connection_configuration.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/connection_configuration.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/result_set_form.h"
 #include "client/protocol/circ/checkout_messages.h"

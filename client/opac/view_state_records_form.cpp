@@ -14,7 +14,7 @@
 #include "client/cat/record_updates.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/xar_pdu.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/cat/es_update.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "components/variant.h"
 #include "client/opac/search_by_state.h"
 

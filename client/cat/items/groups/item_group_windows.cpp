@@ -5,7 +5,7 @@
 
 #include "client/cat/items/item_group_creator.h"
 #include "client/cat/items/item_record.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/item_list_frame.h"
 #include "client/opac/titles_search_manager.h"
 #include "client/protocol/connection/connection.h"
