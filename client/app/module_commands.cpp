@@ -3,13 +3,13 @@
 #include <string>
 
 #include "client/acqz/acqz_modules.h"
-#include "client/circ/checkout_form.h"
-#include "client/circ/patron_access.h"
+#include "client/circ/desk/checkout_form.h"
+#include "client/circ/desk/patron_access.h"
 #include "client/cat/cat_modules.h"
-#include "client/circ/checkin_form.h"
+#include "client/circ/desk/checkin_form.h"
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
-#include "client/circ/circ_renew_form.h"
+#include "client/circ/desk/circ_renew_form.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/general_data_module.h"
 #include "client/main/main_form.h"
