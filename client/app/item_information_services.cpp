@@ -10,7 +10,7 @@
 #include "client/cat/items/item_window_links.h"
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
-#include "client/opac/item_services.h"
+#include "client/opac/holdings/item_services.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/dialogs.h"
 

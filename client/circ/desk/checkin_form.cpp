@@ -20,7 +20,7 @@
 #include "client/protocol/circ/circulation_search.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/xar_message.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/shell/window_registry.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/actions.h"

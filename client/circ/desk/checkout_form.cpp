@@ -14,7 +14,7 @@
 #include "client/circ/receipts/ckout_receipt_formatter.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/connect/location_change.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/parameter_manager.h"

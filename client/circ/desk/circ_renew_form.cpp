@@ -14,7 +14,7 @@
 #include "client/circ/desk/renew_group_scan.h"
 #include "client/circ/receipts/ckout_receipt_formatter.h"
 #include "client/circ/receipts/receipt_printer.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/circulation_search.h"

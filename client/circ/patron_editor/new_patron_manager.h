@@ -13,7 +13,7 @@
 
 #include "client/cat/catalogue_services.h"
 #include "client/opac/opac_windows.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "utilities/object.h"
 
 namespace halvex {

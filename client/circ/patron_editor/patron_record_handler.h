@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/opac/search_by_state.h"
+#include "client/opac/state_records/search_by_state.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/algorithms.h"
 #include "utilities/date_time.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/shell/halvex_form.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/opac/search/titles_search_manager.h"
 
 namespace halvex {
 

@@ -8,7 +8,7 @@
 
 #include "client/circ/patron_editor/new_patron_manager.h"
 #include "client/circ/patrons/patron_test_support.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/opac/search/titles_search_manager.h"
 
 namespace halvex::patron_windows_test {
 

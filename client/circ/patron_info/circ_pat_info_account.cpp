@@ -17,7 +17,7 @@
 #include "client/circ/receipts/receipt_formatter.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/shell/msg_disp_form.h"
-#include "client/opac/item_columns.h"
+#include "client/opac/holdings/item_columns.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
