@@ -191,10 +191,10 @@ set(HALVEX_UNITY_ALONE
   client/connect/questions_test.cpp
   client/connect/server_list_test.cpp
   client/connect/version_info_test.cpp
-  client/general_data_module_test.cpp
-  client/opac/expert_search_parser_test.cpp
+  client/shell/general_data_module_test.cpp
+  client/opac/search/expert_search_parser_test.cpp
   client/opac/opac_module_test.cpp
-  client/opac/search_filters_test.cpp
+  client/opac/search/search_filters_test.cpp
   client/parameters/acquisitions_parameters_test.cpp
   client/parameters/circulation_parameters_test.cpp
   client/parameters/isbn_prefix_parameters_test.cpp

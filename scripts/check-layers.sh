@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Qt stays inside platform/ui: no other source file may include a Qt header.
+# Qt stays inside platform/ui: no other source file may include a Qt header;
+# client/ holds only module folders (the shell is client/shell/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,3 +19,30 @@ if [[ -n "$hits" ]]; then
   echo "$hits" >&2
   exit 1
 fi
+# client/ holds module folders and its CMakeLists.txt, no files of its own: the
+# shell's base is client/shell/, a module's windows sit in its rooms.
+hits=$(find client -maxdepth 1 -type f ! -name CMakeLists.txt | sort)
+if [[ -n "$hits" ]]; then
+  echo "Files at the root of client/ (the shell's go to client/shell/, a module's to its folder):" >&2
+  echo "$hits" >&2
+  exit 1
+fi
+# A module's rooms (its sub-folders, one per window family) use one another one
+# way: a room includes only the rooms before it here (and its module's root).
+check_rooms() {
+  local module=$1; shift
+  local rooms=("$@") i j hits bad=""
+  for ((i = 0; i < ${#rooms[@]}; i++)); do
+    for ((j = i + 1; j < ${#rooms[@]}; j++)); do
+      hits=$(grep -rnE "^\s*#\s*include\s*\"client/$module/${rooms[j]}/" "client/$module/${rooms[i]}" || true)
+      [[ -z "$hits" ]] || bad+="$hits"$'\n'
+    done
+  done
+  if [[ -n "$bad" ]]; then
+    echo "client/$module: a room includes a later room (order: ${rooms[*]}):" >&2
+    echo "$bad" >&2
+    exit 1
+  fi
+}
+check_rooms circ desk patron_editor patron_info requests loans
+check_rooms opac search narrowing state_records headings holdings record_view

@@ -3,10 +3,10 @@
 #include <limits>
 #include <map>
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/search_types_module.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "utilities/exceptions.h"

@@ -2,11 +2,11 @@
 // The data modules of acquisitions, serials and the customer features that
 // program start makes. The acquisitions action module carries the commands
 // of the acquisitions menu and tool bar: each opens its window (by class
-// name, client/window_registry.h) in the right mode.
+// name, client/shell/window_registry.h) in the right mode.
 
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 
 namespace halvex {
 

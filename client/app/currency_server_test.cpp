@@ -13,7 +13,7 @@
 #include "client/connect/connect_test_support.h"
 #include "client/connect/login_forms.h"
 #include "client/main/command_dispatch.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
 #include "components/currency_label.h"

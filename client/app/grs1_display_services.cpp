@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/cat/items/item_reference_lists.h"
-#include "client/circ/circ_result_records.h"
+#include "client/circ/desk/circ_result_records.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"

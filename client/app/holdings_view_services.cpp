@@ -7,9 +7,9 @@
 
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
-#include "client/circ/circ_item_req_form.h"
-#include "client/opac/holdings_view_form.h"
-#include "client/opac/notes_search_manager.h"
+#include "client/circ/requests/circ_item_req_form.h"
+#include "client/opac/holdings/holdings_view_form.h"
+#include "client/opac/search/notes_search_manager.h"
 
 namespace halvex {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/app/program_start.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/main/main_form.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"

@@ -8,9 +8,9 @@
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
-#include "client/circ/circ_item_req_form.h"
-#include "client/circ/circ_pat_info_form.h"
-#include "client/opac/item_services.h"
+#include "client/circ/requests/circ_item_req_form.h"
+#include "client/circ/patron_info/circ_pat_info_form.h"
+#include "client/opac/holdings/item_services.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/dialogs.h"
 

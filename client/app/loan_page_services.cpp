@@ -4,8 +4,8 @@
 
 #include "client/cat/items/item_information/edit_item_status_form.h"
 #include "client/cat/items/item_record.h"
-#include "client/circ/loan_form.h"
-#include "client/msg_disp_form.h"
+#include "client/circ/loans/loan_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"
 #include "platform/ui/forms.h"

@@ -13,7 +13,7 @@
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
 #include "client/circ/circ_windows_test_support.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/main/command_line.h"
 #include "client/main/main_form.h"
 #include "client/parameters/current_connection.h"

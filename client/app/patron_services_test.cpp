@@ -6,7 +6,7 @@
 
 #include "client/app/program_services.h"
 #include "client/cat/catalogue_services.h"
-#include "client/circ/new_patron_manager.h"
+#include "client/circ/patron_editor/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
 #include "platform/ui/ui_testing.h"
 

@@ -11,7 +11,7 @@
 #include "client/connect/connect.h"
 #include "client/connect/connect_test_support.h"
 #include "client/connect/login_forms.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/message_lookup.h"

@@ -2,7 +2,7 @@
 // The server questions as a data module: message strings Question1 to
 // Question20 over the question texts of the connection windows.
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 
 namespace halvex {
 

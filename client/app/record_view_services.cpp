@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "client/cat/items/item_booking_form.h"
-#include "client/circ/circ_item_req_form.h"
-#include "client/circ/hrlp_utils.h"
+#include "client/circ/requests/circ_item_req_form.h"
+#include "client/circ/requests/hrlp_utils.h"
 
 namespace halvex {
 

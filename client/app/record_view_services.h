@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "client/opac/record_view_seams.h"
+#include "client/opac/record_view/record_view_seams.h"
 
 namespace halvex {
 

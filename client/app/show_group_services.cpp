@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "client/circ/circ_desk_services.h"
+#include "client/circ/desk/circ_desk_services.h"
 
 namespace halvex {
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/records/marc_rec.h"
 
 namespace halvex {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "utilities/language/utility_routines.h"

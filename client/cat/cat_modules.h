@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 
 namespace halvex {
 

@@ -4,7 +4,7 @@
 #include "client/cat/cat_record_view.h"
 #include "client/cat/cataloging_commands.h"
 #include "client/cat/editor_list.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"

@@ -9,7 +9,7 @@
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/connection/connection_manager.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/help_service.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {

@@ -4,9 +4,9 @@
 
 #include "client/cat/cat_modules.h"
 #include "client/cat/editor_list.h"
-#include "client/data_modules.h"
-#include "client/halvex_form.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/data_modules.h"
+#include "client/shell/halvex_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/holdings_commands.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/cat/library_members.h"
 
 namespace halvex {

@@ -4,7 +4,7 @@
 // language, is not listed: list entry i is language i + 1). Changes go to
 // the set at once and are saved with the label editor's next save.
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

@@ -11,7 +11,7 @@
 
 #include "client/cat/catalogue_services.h"
 #include "client/cat/editor_list.h"
-#include "client/deletion_reasons.h"
+#include "client/shell/deletion_reasons.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"

@@ -13,7 +13,7 @@
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
 #include "client/circ/circ_windows_test_support.h"
-#include "client/circ/loan_page_access.h"
+#include "client/circ/loans/loan_page_access.h"
 #include "client/circ/receipts/fee_receipt_file.h"
 #include "client/circ/receipts/receipts_test_support.h"
 #include "client/parameters/current_connection.h"

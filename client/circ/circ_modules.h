@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 
 namespace halvex {
 

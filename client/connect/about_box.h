@@ -2,7 +2,7 @@
 // The About window: the client's and the server's version texts and the
 // date of the language table's translation.
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

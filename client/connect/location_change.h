@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/message_interface.h"
 
 namespace halvex {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/search_attributes.h"
 
 namespace halvex {

@@ -7,16 +7,16 @@
 #include <functional>
 #include <unistd.h>
 
-#include "client/browse_filter.h"
-#include "client/connection_configuration.h"
-#include "client/general_data_module.h"
-#include "client/hyperlink_color_form.h"
-#include "client/language_picker.h"
+#include "client/shell/browse_filter.h"
+#include "client/shell/connection_configuration.h"
+#include "client/shell/general_data_module.h"
+#include "client/shell/hyperlink_color_form.h"
+#include "client/shell/language_picker.h"
 #include "client/main/main_form.h"
 
 #include <functional>
-#include "client/msg_disp_form.h"
-#include "client/offline_transactions.h"
+#include "client/shell/msg_disp_form.h"
+#include "client/shell/offline_transactions.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
@@ -25,8 +25,8 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/halvex_ini_file.h"
 #include "client/protocol/records/marc_flavour.h"
-#include "client/window_manager.h"
-#include "client/window_registry.h"
+#include "client/shell/window_manager.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"

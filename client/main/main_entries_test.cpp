@@ -14,7 +14,7 @@
 
 #include "client/main/command_dispatch.h"
 #include "client/main/command_line.h"
-#include "client/offline_transactions.h"
+#include "client/shell/offline_transactions.h"
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "client/opac/opac_test_support.h"
-#include "client/opac/search_filters.h"
+#include "client/opac/search/search_filters.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/connection/connection.h"

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/opac/opac_windows_test_support.h"
-#include "client/opac/titles_search_test_support.h"
+#include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"

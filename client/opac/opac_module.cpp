@@ -1,11 +1,11 @@
 #include "client/opac/opac_module.h"
 
-#include "client/module_actions.h"
+#include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/connection_manager.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/types.h"
 #include "utilities/language/message_string.h"

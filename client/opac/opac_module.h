@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 
 namespace halvex {
 

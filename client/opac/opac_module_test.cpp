@@ -10,7 +10,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/unopened_connections_test_support.h"
-#include "client/window_registry.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/utility_routines.h"

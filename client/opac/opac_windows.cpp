@@ -1,9 +1,9 @@
 #include "client/opac/opac_windows.h"
 
-#include "client/opac/browse_form.h"
-#include "client/opac/cross_references_form.h"
-#include "client/opac/heading_list_form.h"
-#include "client/opac/item_services.h"
+#include "client/opac/headings/browse_form.h"
+#include "client/opac/headings/cross_references_form.h"
+#include "client/opac/headings/heading_list_form.h"
+#include "client/opac/holdings/item_services.h"
 
 namespace halvex {
 namespace {
@@ -43,7 +43,7 @@ void TNoOPACWindows::ShowCrossReferences(TConnection* connection, const TCrossRe
 
 }  // namespace halvex
 
-#include "client/opac/refine_search_form.h"
+#include "client/opac/narrowing/refine_search_form.h"
 
 namespace halvex {
 
@@ -55,8 +55,8 @@ void TNoOPACWindows::OpenRefineSearch(TConnection* connection, const std::string
 
 }  // namespace halvex
 
-#include "client/opac/holdings_result_set_form.h"
-#include "client/opac/holdings_view_form.h"
+#include "client/opac/holdings/holdings_result_set_form.h"
+#include "client/opac/holdings/holdings_view_form.h"
 
 namespace halvex {
 
@@ -77,9 +77,9 @@ void TNoOPACWindows::ShowHoldingsSearch(TConnection* connection, TAPISearchPtr s
 
 }  // namespace halvex
 
-#include "client/opac/bib_heading_manager.h"
-#include "client/opac/heading_merger.h"
-#include "client/opac/heading_seams.h"
+#include "client/opac/headings/bib_heading_manager.h"
+#include "client/opac/headings/heading_merger.h"
+#include "client/opac/headings/heading_seams.h"
 
 namespace halvex {
 

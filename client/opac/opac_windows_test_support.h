@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/opac_windows.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/forms.h"

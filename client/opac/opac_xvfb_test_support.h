@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "client/acqz/acqz_modules.h"
-#include "client/data_modules.h"
-#include "client/opac/titles_search_test_support.h"
+#include "client/shell/data_modules.h"
+#include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/real_display.h"
 #include "server/server_test_support.h"

@@ -2,7 +2,7 @@
 // The print, save and e-mail texts of the output generators, made at program
 // start; the texts arrive with the generators.
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 
 namespace halvex {
 

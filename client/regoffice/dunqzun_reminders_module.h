@@ -2,7 +2,7 @@
 // The registration office's reminder reasons, made at program start; the
 // texts arrive with the reminder windows.
 
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 
 namespace halvex {
 

@@ -13,7 +13,7 @@
 
 #include "client/app/program_start.h"
 #include "client/connect/connect_test_support.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/main/main_form.h"
 #include "platform/ui/real_display.h"
 

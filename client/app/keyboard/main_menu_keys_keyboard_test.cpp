@@ -18,7 +18,7 @@
 #include "client/cat/editor_list.h"
 #include "client/circ/circ_modules.h"
 #include "client/connect/connect_test_support.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/main/main_form.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"

@@ -13,7 +13,7 @@
 
 #include "client/app/program_start.h"
 #include "client/connect/login_forms.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/main/main_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"

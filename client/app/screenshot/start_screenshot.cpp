@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/program_start.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/main/main_form.h"
-#include "client/splash_screen.h"
+#include "client/shell/splash_screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"

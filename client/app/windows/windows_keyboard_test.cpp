@@ -14,7 +14,7 @@
 #include "client/connect/server_list.h"
 #include "client/connect/login_forms.h"
 #include <cstdio>
-#include "client/deletion_reasons.h"
+#include "client/shell/deletion_reasons.h"
 #include "client/protocol/halvex_ini_file.h"
 #include "client/protocol/server_entry.h"
 #include "utilities/settings/cataloging_registry.h"

@@ -10,7 +10,7 @@
 
 #include "client/cat/options_dialog.h"
 #include "client/connect/server_setup.h"
-#include "client/deletion_reasons.h"
+#include "client/shell/deletion_reasons.h"
 #include "client/protocol/halvex_ini_file.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"

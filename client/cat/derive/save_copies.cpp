@@ -13,7 +13,7 @@
 #include "client/cat/derive/host_item_entry.h"
 #include "client/cat/editor_list.h"
 #include "client/cat/record_updates.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/new_messages.h"

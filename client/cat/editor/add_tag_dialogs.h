@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/parameters/tag_permissions.h"
 
 namespace halvex {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/object.h"
 
 namespace halvex {

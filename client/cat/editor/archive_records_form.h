@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/cat/editor/xml_edit_utils.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/search/api_search.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/cat/cat_modules.h"
-#include "client/connection_configuration.h"
+#include "client/shell/connection_configuration.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/present_messages.h"

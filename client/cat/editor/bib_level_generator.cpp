@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "client/connection_configuration.h"
-#include "client/data_modules.h"
+#include "client/shell/connection_configuration.h"
+#include "client/shell/data_modules.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_general_adapter.h"

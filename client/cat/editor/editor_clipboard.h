@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/singleton.h"
 
 namespace halvex {

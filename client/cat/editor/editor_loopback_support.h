@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/init_messages.h"

@@ -10,7 +10,7 @@
 #include "client/cat/record_updates.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"

@@ -18,7 +18,7 @@
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/record_updates.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/parameters/parameter_manager.h"

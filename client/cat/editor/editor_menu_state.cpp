@@ -6,7 +6,7 @@
 #include "client/cat/editor/editor_clipboard.h"
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
-#include "client/connection_configuration.h"
+#include "client/shell/connection_configuration.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_flavour.h"

@@ -5,7 +5,7 @@
 
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/record_updates.h"
-#include "client/output_service.h"
+#include "client/shell/output_service.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"

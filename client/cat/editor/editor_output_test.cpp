@@ -2,7 +2,7 @@
 // service, and the purchase-order command of the selection lists.
 
 #include "client/cat/editor/editor_test_support.h"
-#include "client/output_service.h"
+#include "client/shell/output_service.h"
 #include "client/parameters/current_connection_test_util.h"
 #include "platform/ui/ui_testing.h"
 

@@ -13,7 +13,7 @@
 #include "client/cat/editor/multi_select_rec_dlg.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/record_updates.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/globals.h"

@@ -15,7 +15,7 @@
 #include "client/cat/fixedfield/fixed_field_editor.h"
 #include "client/cat/fixedfield/patron_type_editor.h"
 #include "client/cat/fixedfield/patron_types.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"

@@ -11,7 +11,7 @@
 #include "client/cat/editor/editor_commands.h"
 #include "client/cat/editor/editor_record_area.h"
 #include "client/cat/editor/editor_services.h"
-#include "client/connection_configuration.h"
+#include "client/shell/connection_configuration.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/tag_permissions.h"
 #include "client/protocol/connection/connection.h"

@@ -14,7 +14,7 @@
 
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/cat/editor_list.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/search/api_search.h"
 #include "client/views/display_row.h"
 #include "platform/ui/canvas.h"

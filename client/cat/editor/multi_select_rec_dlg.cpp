@@ -11,7 +11,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/read_file_dlg.h"
+#include "client/shell/read_file_dlg.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex {

@@ -11,7 +11,7 @@
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/record_files.h"
-#include "client/read_file_dlg.h"
+#include "client/shell/read_file_dlg.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"

@@ -6,7 +6,7 @@
 // choice, one field per chosen value.
 
 #include "client/cat/fields/fixed_field_file.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

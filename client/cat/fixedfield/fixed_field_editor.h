@@ -10,7 +10,7 @@
 #include <string>
 
 #include "client/cat/fields/fixed_field_file.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/cat/fixedfield/patron_types.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

@@ -6,8 +6,8 @@
 
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_status_report.h"
-#include "client/module_actions.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/module_actions.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"

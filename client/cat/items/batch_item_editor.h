@@ -15,7 +15,7 @@
 #include "client/cat/items/batch_item_editor_fields.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/status_command.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

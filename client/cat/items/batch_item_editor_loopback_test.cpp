@@ -13,7 +13,7 @@
 #include "client/cat/items/batch_item_editor.h"
 #include "client/cat/items/item_group_test_support.h"
 #include "client/cat/items/item_status_report.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/iso_record.h"

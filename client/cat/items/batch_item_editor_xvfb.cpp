@@ -9,7 +9,7 @@
 #include "client/cat/items/batch_item_editor.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_xvfb_test_support.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"
 #include "platform/ui/com_ctrls.h"

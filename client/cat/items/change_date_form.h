@@ -2,7 +2,7 @@
 // "Change Date": a new due date (or, in mode 16, a new expiration date) and
 // time; a date-time in the past is taken only when staff confirm it.
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/date_time.h"
 
 namespace halvex {

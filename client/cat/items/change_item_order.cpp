@@ -7,7 +7,7 @@
 #include "client/cat/items/consortium_locations.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_units_formatter.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"

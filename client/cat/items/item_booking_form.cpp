@@ -8,7 +8,7 @@
 #include "client/cat/items/item_booking_record.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_services.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
 #include "client/protocol/circ/checkout_messages.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/circ/booking/booking_plan.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 

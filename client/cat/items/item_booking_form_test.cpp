@@ -9,11 +9,11 @@
 
 #include <cmath>
 
-#include "client/msg_disp_test_support.h"
+#include "client/shell/msg_disp_test_support.h"
 #include "client/cat/items/item_booking_form.h"
 #include "client/cat/items/item_booking_record.h"
 #include "client/cat/items/item_loopback_test_support.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/com_ctrls.h"

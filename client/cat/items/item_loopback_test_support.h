@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "client/msg_disp_test_support.h"
+#include "client/shell/msg_disp_test_support.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/search/search_test_support.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/cat/items/item_search_record.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

@@ -1,6 +1,6 @@
 #include "client/cat/items/item_search_manager.h"
 
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/diagnostic_messages.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/present_messages.h"

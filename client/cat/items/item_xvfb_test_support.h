@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "client/cat/items/item_record.h"
-#include "client/msg_disp_test_support.h"
+#include "client/shell/msg_disp_test_support.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"

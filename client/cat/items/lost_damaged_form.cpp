@@ -6,7 +6,7 @@
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/lost_damaged_record.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/cat/items/lost_damaged_cost.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "client/protocol/search/api_search.h"
 
 namespace halvex {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/msg_disp_test_support.h"
+#include "client/shell/msg_disp_test_support.h"
 #include "client/cat/items/change_date_form.h"
 #include "client/cat/items/item_loopback_test_support.h"
 #include "client/cat/items/lost_damaged_form.h"
 #include "client/cat/items/lost_damaged_record.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/cat/linked/linked_record.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "platform/ui/types.h"
 
 namespace halvex {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/cat/cat_modules.h"
-#include "client/data_modules.h"
+#include "client/shell/data_modules.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/present_messages.h"

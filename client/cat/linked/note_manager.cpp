@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "client/opac/search_start.h"
+#include "client/opac/search/search_start.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"

@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "client/circ/receipts/fee_receipt_file.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/printer.h"
 #include "utilities/exceptions.h"

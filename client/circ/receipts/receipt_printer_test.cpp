@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "client/circ/receipts/receipts_test_support.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/printer.h"
 #include "utilities/logger.h"
 #include "utilities/testing/process.h"

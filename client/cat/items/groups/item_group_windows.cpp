@@ -5,9 +5,9 @@
 
 #include "client/cat/items/item_group_creator.h"
 #include "client/cat/items/item_record.h"
-#include "client/msg_disp_form.h"
-#include "client/opac/item_list_frame.h"
-#include "client/opac/titles_search_manager.h"
+#include "client/shell/msg_disp_form.h"
+#include "client/opac/holdings/item_list_frame.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/connection_manager.h"

@@ -10,7 +10,7 @@
 
 #include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_group_test_support.h"
-#include "client/opac/item_list_frame.h"
+#include "client/opac/holdings/item_list_frame.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 

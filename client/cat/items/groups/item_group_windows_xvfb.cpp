@@ -15,7 +15,7 @@
 #include "client/protocol/records/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/forms.h"
-#include "client/opac/item_list_frame.h"
+#include "client/opac/holdings/item_list_frame.h"
 #include "platform/ui/ui_testing.h"
 #include "server/circulation.h"
 #include "server/client_test_support.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 
 namespace halvex {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "client/cat/items/item_information/edit_item_status_form.h"
-#include "client/halvex_form.h"
+#include "client/shell/halvex_form.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex {

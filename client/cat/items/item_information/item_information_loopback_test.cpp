@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/msg_disp_test_support.h"
+#include "client/shell/msg_disp_test_support.h"
 #include "client/cat/items/item_information/edit_item_status_form.h"
 #include "client/cat/items/item_information/item_creation_status_form.h"
 #include "client/cat/items/item_information/item_information_form.h"
@@ -14,7 +14,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/protocol/management/management_test_support.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec_factory.h"

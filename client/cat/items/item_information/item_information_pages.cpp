@@ -14,7 +14,7 @@
 #include "client/cat/items/item_status_formatter.h"
 #include "client/cat/items/item_units_editor.h"
 #include "client/cat/items/item_units_formatter.h"
-#include "client/msg_disp_form.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/user_list.h"

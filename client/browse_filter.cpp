@@ -1,7 +1,0 @@
-#include "client/browse_filter.h"
-
-namespace halvex {
-
-TBrowseFilter& TBrowseFilter::Instance() { return TSingleton<TBrowseFilter>::Instance(); }
-
-}  // namespace halvex

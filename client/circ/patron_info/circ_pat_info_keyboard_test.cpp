@@ -1,0 +1,160 @@
+// Patron Information by keyboard alone on a real display (real key
+// events), against the stand-in's desk: from the page control on the card,
+// Ctrl+Tab to the MARC record and on to the activity, Tab into the list,
+// Down to the second summary line and Enter to its category, Ctrl+A, Enter
+// for the item's information, Enter to close that, Esc to close the window.
+// On the Account page, from the fee list: Down, Tab to Payment, Enter, the
+// amount tendered typed, Enter: the payment summary shows; Esc closes it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "client/circ/patron_info/account_payment_form.h"
+#include "client/circ/patron_info/categ_info.h"
+#include "client/circ/desk/circ_info_form.h"
+#include "client/circ/patron_info/circ_pat_info_test_support.h"
+#include "components/multi_column_list_box.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_control.h"
+#include "client/shell/msg_disp_form.h"
+#include "client/circ/receipts/receipt_printer.h"
+#include "client/circ/receipts/recording_receipt_printer.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class PatInfoKeyboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(150);  // a window that never goes away must not hang the build
+        language_.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\n");
+        desk_ = std::make_unique<patinfo_testing::TPatInfoDesk>();
+        link_ = patinfo_testing::PatInfoLogIn(desk_->Port());
+    }
+    void TearDown() override
+    {
+        alarm(0);
+        ui::Application().FreeComponents();
+        link_.reset();
+    }
+    static TCircInfoForm* Info()
+    {
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* info = dynamic_cast<TCircInfoForm*>(form); info && info->GetVisible()) return info;
+        return nullptr;
+    }
+
+    testing_support::TLanguageFixture language_;
+    std::unique_ptr<patinfo_testing::TPatInfoDesk> desk_;
+    std::unique_ptr<server::testing::TLoggedInConnection> link_;
+};
+
+TEST_F(PatInfoKeyboard, CardToActivityToAnItemsInformation)
+{
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
+    TKeyScript script;
+    script.WaitForWindow("Patron Information")
+        .ExpectFocus("PatronInfoPageControl")
+        .Keys("ctrl+Tab")
+        .WaitFor("the MARC page", [form] { return form->PatronInfoPageControl->GetActivePage() == form->MARCTabSheet; })
+        .Keys("ctrl+Tab")
+        .WaitFor("the activity summary",
+                 [form] {
+                     return form->PatronInfoPageControl->GetActivePage() == form->ActivityTabSheet &&
+                            form->GetCurrentCategory() == 0 && form->ItemsListBox->GetItems().GetCount() > 1;
+                 })
+        .Keys("Tab")
+        .WaitFor("the list", [form] { return form->ItemsListBox->GetList().Focused(); })
+        .Keys("Down")
+        .WaitFor("the second line", [form] { return form->ItemsListBox->GetItemIndex() == 1; })
+        .Keys("Return")
+        .WaitFor("the overdue tab", [form] { return form->GetCurrentCategory() == 2; })
+        .Keys("ctrl+a")
+        .WaitFor("every row", [form] { return form->SelectedActivityItems().size() == 1; })
+        .Keys("Return")
+        .WaitForWindow("Information")
+        .Do([] {
+            ASSERT_NE(Info(), nullptr);
+            EXPECT_EQ(Info()->GetItems().front()->Value, "Overdue");
+        })
+        .Keys("Return")
+        .WaitFor("the information closed", [] { return Info() == nullptr; })
+        // Without a window manager nothing gives the focus back.
+        .Do([form] { form->PatronInfoPageControl->SetFocus(); })
+        .WaitForWindow("Patron Information")
+        .Keys("Escape")
+        .WaitFor("the window closed", [] { return patinfo_testing::OpenPatInfoWindows().empty(); });
+    script.Start();
+    form->ShowPatronRecord("P0021");
+    ASSERT_TRUE(script.Finish(120000));
+}
+
+TMsgDispForm* PaymentSummary()
+{
+    for (ui::TForm* form : ui::Screen().GetForms())
+        if (auto* summary = dynamic_cast<TMsgDispForm*>(form); summary && summary->GetVisible()) return summary;
+    return nullptr;
+}
+
+TEST_F(PatInfoKeyboard, ACashPaymentFromTheFeeList)
+{
+    testing_support::TTemporaryUserFolders folders{"patinfo-keyboard-payment"};
+    SetPatronAccountDialogs(std::make_shared<TAccountPaymentDialogs>());
+    auto printer = std::make_shared<TRecordingReceiptPrinter>();
+    SetReceiptPrinter(printer);
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
+    std::vector<std::string> summary;
+    bool shownAgain = false;
+    TKeyScript script;
+    script.WaitForWindow("Patron Information")
+        .Do([form] {
+            // The Overdue fees (12.00 owed), the list focused.
+            for (int i = 0; i < form->FinesTab->GetTabCount(); ++i) {
+                form->FinesTab->SetTabIndex(i);
+                if (form->FinesTab->GetTabCaption(i) == "Overdue") break;
+            }
+            form->FinesTabClick(form->FinesTab->GetTabIndex());
+            form->AccountItems->GetList().SetFocus();
+        })
+        .WaitFor("the fee list", [form] { return form->AccountItems->GetList().Focused(); })
+        .Keys("Down")
+        .WaitFor("the fee", [form] { return form->AccountItems->GetItemIndex() == 0; })
+        // The buttons run from left to right: Payment, the leftmost, first.
+        .Keys("Tab")
+        .WaitFor("Payment", [form] { return form->GetAccountButton(adPayment)->Focused(); })
+        .Keys("Return")
+        .WaitForWindow("Account Payment for:P0021")
+        .ExpectFocus("TenderedEdit")
+        .Type("20")
+        .Keys("Return")
+        .WaitFor("the payment summary", [] { return PaymentSummary() != nullptr; })
+        .Do([&summary] { summary = PaymentSummary()->GetMessages(); })
+        .ExpectFocus("CloseBtn")
+        .Keys("Return")
+        .WaitFor("the summary closed", [] { return PaymentSummary() == nullptr; })
+        .WaitFor("the page reloaded", [form] { return form->GetPayableTotalCents() == 100; })
+        .Do([&shownAgain] { shownAgain = PaymentSummary() != nullptr; });
+    script.Start();
+    form->ShowPatronAccount("P0021", false);
+    ASSERT_TRUE(script.Finish(120000));
+    // Closed once, the summary does not come back.
+    EXPECT_FALSE(shownAgain);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(summary[1].rfind("Amount Tendered: \t", 0), 0u) << summary[1];
+    EXPECT_NE(summary[3].find("8.00"), std::string::npos) << summary[3];
+    // 1.00 of the request fee is still owed.
+    EXPECT_EQ(form->GetPayableTotalCents(), 100);
+    EXPECT_EQ(printer->Jobs.size(), 1u);
+    SetPatronAccountDialogs(nullptr);
+    SetReceiptPrinter(nullptr);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,54 @@
+// Patron Information on a real X display: one screenshot per page (the
+// card, the masked MARC record, the activity on Checked Out, the account)
+// of the demo's activity patron against the stand-in's desk; "Account
+// Payment" with an amount typed.
+
+#include <gtest/gtest.h>
+
+#include "client/circ/patron_info/account_payment_form.h"
+#include "client/circ/patron_info/circ_pat_info_test_support.h"
+#include "client/circ/desk/circ_screenshot_support.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_control.h"
+
+namespace halvex {
+namespace {
+
+class PatInfoScreenshot : public circ_screenshot::TScreenshotTest {};
+
+TEST_F(PatInfoScreenshot, EveryPage)
+{
+    patinfo_testing::TPatInfoDesk desk;
+    auto link = patinfo_testing::PatInfoLogIn(desk.Port());
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link->Connection());
+    form->ShowPatronRecord("P0021");
+    ASSERT_TRUE(form->GetVisible());
+    Shoot(*form, "patron_information_card", 400, 300, false);
+    form->PatronInfoPageControl->SetActivePage(form->MARCTabSheet);
+    Shoot(*form, "patron_information_marc", 400, 300, false);
+    form->PatronInfoPageControl->SetActivePage(form->ActivityTabSheet);
+    form->PatronInfoPageControl->OnChange(form->PatronInfoPageControl);
+    for (int i = 0; i < form->ItemsTab->GetTabCount(); ++i) {
+        form->ItemsTab->SetTabIndex(i);
+        if (form->GetCurrentCategory() == 1) break;
+    }
+    form->ShowActivityCategory(form->ItemsTab->GetTabIndex());
+    ASSERT_EQ(form->GetCurrentCategory(), 1);
+    Shoot(*form, "patron_information_activity", 400, 300, false);
+    form->PatronInfoPageControl->SetActivePage(form->AccountTabSheet);
+    form->PatronInfoPageControl->OnChange(form->PatronInfoPageControl);
+    Shoot(*form, "patron_information_account", 400, 300, false);
+    form->Release();
+}
+
+TEST_F(PatInfoScreenshot, AccountPayment)
+{
+    auto* form = new TAccountPaymentForm(&ui::Application(), "Account Payment for:P0021", 1300);
+    form->TenderedEdit->SetText("20.00");
+    Shoot(*form, "account_payment", 150, 60);
+    form->Release();
+}
+
+}  // namespace
+}  // namespace halvex

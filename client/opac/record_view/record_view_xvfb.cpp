@@ -1,0 +1,250 @@
+// The View Record window on a real X server (run under xvfb-run) over the
+// stand-in server: screenshots of a bibliographic and an authority record,
+// and paging, the tabs, copying a field and closing by keyboard alone with
+// real key events.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "client/cat/items/item_record.h"
+#include "client/shell/data_modules.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/opac/opac_windows.h"
+#include "client/opac/record_view/record_view_form.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/opac/search/result_set_form.h"
+#include "client/opac/search/titles_search_manager.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/search/search_test_support.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/tab_set.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/authority_store.h"
+#include "server/demo_data.h"
+#include "server/iso_record.h"
+#include "server/linked_records.h"
+#include "client/cat/linked/linked_record.h"
+#include "server/server_test_support.h"
+#include "client/opac/record_view/record_view_xvfb_support.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+using opac_test::TRealRecordViewTest;
+
+class RecordViewScreenshot : public TRealRecordViewTest {};
+
+TEST_F(RecordViewScreenshot, ABibliographicAndAnAuthorityRecord)
+{
+    auto manager = Titles();
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    Save(*form, "record_view_bibliographic.png");
+
+    // An authority record of the catalogue, found by its number.
+    server::TIsoRecord authority;
+    authority.Leader = "00000nz  a2200000n  4500";
+    authority.Fields.push_back({"001", "hxauth0001"});
+    authority.Fields.push_back({"008", "061215n| azannaabn          |a aaa      "});
+    authority.Fields.push_back({"100", server::DataField("1 ", {{'a', "Brandt, Helena,"}, {'d', "1950-"}})});
+    authority.Fields.push_back({"400", server::DataField("1 ", {{'a', "Brandt, H."}})});
+    authority.Fields.push_back({"670", server::DataField("  ", {{'a', "Demo authority record."}})});
+    ASSERT_EQ(server_.Catalogue().LoadRecords(server::BuildIso(authority)), 1);
+    const auto authorities = server::AuthorityRecords(server_.Catalogue());
+    ASSERT_FALSE(authorities.empty());
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "DEFAULT", 1, 12101,
+                                               std::to_string(authorities.back().first));
+    auto authorityManager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(authorityManager->GetMARCRecord(1), nullptr);
+    form->SetSearch(authorityManager, 1, false);
+    ASSERT_NE(form->GetCurrentMARCRecord(), nullptr);
+    EXPECT_TRUE(form->GetCurrentMARCRecord()->IsAuthority());
+    EXPECT_EQ(form->RecordViewPage->GetActivePageIndex(), rvpMARC);
+    EXPECT_FALSE(form->RequestBibButton->GetVisible());
+    EXPECT_FALSE(form->AddItemButton->GetVisible());
+    EXPECT_FALSE(form->RefreshButton->GetEnabled());
+    ui::testing::ProcessEvents();
+    Save(*form, "record_view_authority.png");
+}
+
+class RecordViewKeyboard : public TRealRecordViewTest {};
+
+TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
+{
+    TOPACResultSetForm* list = TOPACResultSetForm::Open();
+    list->ShowManager(Titles());
+    ASSERT_TRUE(ui::testing::ShowAndWait(*list));
+    // From the list by keyboard: Down puts the second title on top, Enter
+    // opens it, wherever the list's focus rests.
+    {
+        TKeyScript open;
+        open.WaitForWindow("List of Titles")
+            // The focus rests on the first button; Enter is still the list's.
+            .ExpectFocus("SortBtn")
+            .Keys("Down")
+            .WaitFor("the second title on top", [list] { return list->ResultScrollBar->GetPosition() == 2; })
+            .Keys("Return")
+            .WaitFor("the second title open",
+                     [] { return TOPACRecordViewForm::Shared() && TOPACRecordViewForm::Shared()->GetPosition() == 2; });
+        open.Start();
+        open.Finish();
+    }
+    TOPACRecordViewForm* form = TOPACRecordViewForm::Shared();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    // How many Tab presses lead from the MARC tab's tree to "Close".
+    form->RecordViewPage->SetActivePageIndex(rvpMARC);
+    form->MARCTree->SetFocus();
+    for (int i = 0; i < 200 && ui::testing::FocusedControl() != form->MARCTree; ++i) ui::testing::ProcessEvents();
+    ASSERT_EQ(ui::testing::FocusedControl(), form->MARCTree);
+    std::string tabs;
+    for (int i = 0; i < 20 && ui::testing::FocusedControl() != form->CloseButton; ++i) {
+        form->SelectNext(ui::testing::FocusedControl(), true);
+        ui::testing::ProcessEvents();
+        tabs += tabs.empty() ? "Tab" : " Tab";
+    }
+    ASSERT_EQ(ui::testing::FocusedControl(), form->CloseButton);
+    form->RecordViewPage->SetActivePageIndex(rvpItems);
+    form->CloseButton->SetFocus();
+    ui::testing::ProcessEvents();
+    const auto page = [form](int index) {
+        return [form, index] { return form->RecordViewPage->GetActivePageIndex() == index; };
+    };
+    std::string copied;
+    TKeyScript script;
+    script.WaitForWindow("View Bibliographic Record")
+        .Keys("Next")
+        .WaitFor("the third title", [form] { return form->BiblioPositionLabel->GetCaption() == "3 / 2600"; })
+        .Keys("Prior")
+        .WaitFor("the second title again", [form] { return form->GetPosition() == 2; })
+        .Keys("ctrl+Tab")
+        .WaitFor("the focus on the tabs",
+                 [form] {
+                     ui::TControl* focused = ui::testing::FocusedControl();
+                     return focused == form->RecordViewPage;
+                 })
+        .Keys("Left")
+        .WaitFor("the Full tab", page(rvpFull))
+        .Keys("Right")
+        .WaitFor("the Items tab", page(rvpItems));
+    if (form->VisiblePages()[rvpHoldings]) script.Keys("Right").WaitFor("the Holdings tab", page(rvpHoldings));
+    // From the tabs Ctrl+Tab turns the pages on, Ctrl+Shift+Tab back.
+    int afterMARC = rvpMARC;
+    const auto shown = form->VisiblePages();
+    for (int i = 1; i < rvpPageCount && afterMARC == rvpMARC; ++i)
+        if (shown[static_cast<size_t>((rvpMARC + i) % rvpPageCount)]) afterMARC = (rvpMARC + i) % rvpPageCount;
+    script.Keys("Right")
+        .WaitFor("the MARC tab", page(rvpMARC))
+        .Keys("ctrl+Tab")
+        .WaitFor("the page after MARC", page(afterMARC))
+        .Keys("ctrl+shift+Tab")
+        .WaitFor("the MARC tab again", page(rvpMARC))
+        .Keys("Tab")
+        .ExpectFocus("MARCTree")
+        .Keys("Down")
+        .WaitFor("a field row selected", [form] { return !form->MARCTree->GetSelectedNodes().empty(); })
+        .Keys("ctrl+c")
+        .WaitFor("the field on the clipboard",
+                 [form, &copied] {
+                     const auto selected = form->MARCTree->GetSelectedNodes();
+                     if (selected.empty()) return false;
+                     copied = form->MARCText(selected.front()->Index(), 3);
+                     return !copied.empty() && ui::GetClipboardText() == copied;
+                 })
+        .Keys(tabs)
+        .WaitFor("the focus on Close", [form] { return ui::testing::FocusedControl() == form->CloseButton; })
+        .Keys("space")
+        .WaitFor("the window closed", [] { return TOPACRecordViewForm::Shared() == nullptr; });
+    script.Start();
+    script.Finish();
+}
+
+// The linked-record tree: a screenshot of a work's group opened from one of
+// its manifestations, and a walk through a parent's children and gap rows by
+// keyboard that ends by masking a child.
+class RecordViewTreeScreenshot : public TRealRecordViewTest {};
+
+TEST_F(RecordViewTreeScreenshot, AWorkWithItsExpressionsAndManifestations)
+{
+    RegisterLinkedRecordClasses();
+    const int64_t work = server::AddDemoLinkedRecords(server_.Catalogue()).first;
+    const int64_t english = server::ChildrenOf(server_.Catalogue(), work).at(1);
+    const int64_t manifestation = server::ChildrenOf(server_.Catalogue(), english).at(0);
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "", 1, 12101,
+                                               std::to_string(manifestation));
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(form->TreePanelShown());
+    form->LinkedBibStringTree->FullExpand();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ui::testing::ProcessEvents();
+    Save(*form, "record_view_tree.png");
+}
+
+class RecordViewTreeKeyboard : public TRealRecordViewTest {};
+
+TEST_F(RecordViewTreeKeyboard, DownThroughTheNodesIntoAGapRowAndMaskTheChild)
+{
+    RegisterLinkedRecordClasses();
+    const int64_t parent = server::AddDemoGapRecords(server_.Catalogue()).first;
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "", 1, 12101,
+                                               std::to_string(parent + 1));
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(form->TreePanelShown());
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    const auto shown = [form](int64_t id) {
+        return [form, id] {
+            TMARCRec* record = form->GetCurrentMARCRecord();
+            return record && std::to_string(id) == TMARCGeneralAdapter::GetControlNumber(record);
+        };
+    };
+    const auto onGap = [form] {
+        TLinkedTreeNode* node = TOPACRecordViewForm::LinkedNodeOf(form->LinkedBibStringTree->GetFocusedNode());
+        return node && node->Data.IsGap;
+    };
+    // The focus in the tree, on the shown child.
+    form->LinkedBibStringTree->SetFocus();
+    ui::testing::ProcessEvents();
+    TKeyScript script;
+    script.WaitForWindow("View Bibliographic Record")
+        .ExpectFocus("LinkedBibStringTree")
+        .Keys("Down")
+        .WaitFor("the gap row", onGap)
+        .Keys("Right")
+        .WaitFor("the gap row open",
+                 [form] { return form->LinkedBibStringTree->GetExpanded(form->LinkedBibStringTree->GetFocusedNode()); })
+        .Keys("Down")
+        .WaitFor("child 2 on the tabs", shown(parent + 2))
+        .Keys("Down")
+        .WaitFor("child 3 on the tabs", shown(parent + 3))
+        .Keys("ctrl+Tab")
+        .WaitFor("the focus on the tabs", [form] { return ui::testing::FocusedControl() == form->RecordViewPage; })
+        // The child's record opens on Full: Tab goes through its grid to "Masked".
+        .Keys("Tab")
+        .ExpectFocus("FullGrid")
+        .Keys("Tab")
+        .ExpectFocus("MaskedCheckBox")
+        .Keys("space")
+        .WaitFor("child 3 masked on the server",
+                 [this, parent] { return server_.Catalogue().GetCopies(parent + 3).Masked; });
+    script.Start();
+    script.Finish();
+    EXPECT_TRUE(form->MaskedCheckBox->GetChecked());
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,7 @@
+#include "client/shell/browse_filter.h"
+
+namespace halvex {
+
+TBrowseFilter& TBrowseFilter::Instance() { return TSingleton<TBrowseFilter>::Instance(); }
+
+}  // namespace halvex
