@@ -293,7 +293,7 @@ TEST_F(DeskRoad, BensLoansAreRenewedAndNeverShortened) {
     ASSERT_TRUE(WaitForFocus(road_, "Renew", "ItemNumEdit")) << Shown(road_);
     road_.Type(overdue);
     road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Messages")) << Shown(road_);
+    ASSERT_TRUE(road_.WaitForShown("Messages", "The item was overdue when renewed.")) << Shown(road_);
     auto note = road_.ActiveWindow();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->Dump().find("Diagnostic message"), std::string::npos) << note->Dump();
