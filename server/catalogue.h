@@ -70,6 +70,7 @@ enum : int {
     kUseSeriesTitle = 12162,
     kUsePublisherOwn = 12163,
     kUseHoldingsId = 12104,  // a holdings record's number: finds its title
+    kUsePatronRecordId = 12105,  // a patron's number: its record ("DEFAULT-P")
     kUseASN = 5107,          // "DEFAULT-H": the holdings records of an ASN
     kUseName = 1002,         // as author
     kUseTitleSeries = 5,     // as series title

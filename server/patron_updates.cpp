@@ -340,10 +340,13 @@ bool UpdateDeskRow(sqlite3* db, int64_t id, const TIsoRecord& record)
     const std::string type = record.Subfield("030", 'a');
     std::string name = record.Subfield("100", 'h');
     name += (name.empty() ? "" : " ") + record.Subfield("100", 'a');
+    // The desk shows the record as saved (Patron Information's card and MARC
+    // pages, with the address), not the one it made when the patron came.
     TStatement update(db, "UPDATE patrons SET barcode = IFNULL(NULLIF(?, ''), barcode), alternate = NULLIF(?, ''),"
                           " type = IFNULL(NULLIF(?, ''), type), expiry = IFNULL(NULLIF(?, ''), expiry),"
-                          " name = IFNULL(NULLIF(?, ''), name) WHERE id = ?");
-    update.Bind(1, barcode).Bind(2, alternate).Bind(3, type).Bind(4, expiry).Bind(5, name).Bind(6, id);
+                          " name = IFNULL(NULLIF(?, ''), name), street = ?, marc = ? WHERE id = ?");
+    update.Bind(1, barcode).Bind(2, alternate).Bind(3, type).Bind(4, expiry).Bind(5, name);
+    update.Bind(6, record.Subfield("270", 'a')).BindBlob(7, BuildIso(record)).Bind(8, id);
     return update.TryRun();
 }
 

@@ -8,6 +8,8 @@
 
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/cat/extended_services.h"
+#include "client/protocol/circ/checkout_messages.h"
+#include "client/protocol/circ/circ_response.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/query.h"
 #include "client/protocol/search/api_search.h"
@@ -63,6 +65,7 @@ class PatronUpdates : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        RegisterCirculationClasses();
         server_ = new testing::TTestServer();
         server_->Catalogue().Circulation().LoadDemo();
     }
@@ -296,14 +299,27 @@ TEST_F(PatronUpdates, ANewPatronsDeskNameHasNoBlankInFront)
         TExtendedServicesValidator inserted(PatronPdu(reply));
         ASSERT_TRUE(inserted.GetSuccess()) << c.Desk;
         Catalogue().WithDatabase([&](sqlite3* db) {
-            TStatement desk(db, "SELECT name FROM patrons WHERE barcode = ?");
+            TStatement desk(db, "SELECT name, street, marc FROM patrons WHERE barcode = ?");
             desk.Bind(1, std::string(c.Barcode));
             ASSERT_TRUE(desk.Step());
             EXPECT_EQ(desk.Text(0), c.Desk);
+            // The desk's record is the one saved, with its address.
+            EXPECT_EQ(desk.Text(1), "1 Lane");
+            EXPECT_NE(desk.Text(2).find("\x1f" "a1 Lane"), std::string::npos) << c.Desk;
         });
         const std::optional<TIsoRecord> stored = ParseIso(DemoPatronRecord(Catalogue(), std::stoll(inserted.GetRecordId())));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->Subfield("270", 'a'), "1 Lane") << c.Desk;
+        // The catalogue opens the saved patron by its number, as after a save
+        // from the editor.
+        TAPISearchPtr opened = TAPISearch::CreateTermSearch(alice.Link(), "Default", 1, 12105, inserted.GetRecordId());
+        opened->Execute();
+        ASSERT_EQ(opened->GetResultCount(), 1) << c.Desk;
+        ASSERT_NE(opened->FindRecord(1), nullptr);
+        // A patron information record: the Patron Information window shows it.
+        auto* information = dynamic_cast<TXarRecExt2709*>(opened->FindRecord(1));
+        ASSERT_NE(information, nullptr) << c.Desk;
+        EXPECT_EQ(information->PatronBarcode(), c.Barcode);
     }
 }
 

@@ -170,6 +170,22 @@ std::map<int, int> Attributes(const TBERValue& list)
     return attributes;
 }
 
+// A query of one term under the patron-number use (12105).
+bool IsPatronNumberQuery(const TBERValue& query)
+{
+    if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101)) return false;
+    const TBERValue& structure = SlotOf(query.GetAlternative(), 1);
+    if (!structure.IsPresent() || structure.GetChoice() != 0 || structure.GetAlternative().GetChoice() != 102)
+        return false;
+    try {
+        const std::map<int, int> attributes = Attributes(SlotOf(structure.GetAlternative().GetAlternative(), 0));
+        const auto use = attributes.find(1);
+        return use != attributes.end() && use->second == kUsePatronRecordId;
+    } catch (const ESearchError&) {
+        return false;  // the search itself reports it
+    }
+}
+
 // A numbered server question: a GRS-1 element list whose (4, 1) is the number as text.
 TBERValue QuestionChallenge(int number)
 {
@@ -860,6 +876,11 @@ TBERValue TServerSession::Search(const TBERValue& request)
     const TBERValue& databases = SlotOf(request, 6);
     const std::string database = databases.GetCount() ? databases[0].GetText() : std::string();
     if (TCirculation::IsCirculationDatabase(database)) return CirculationSearch(request, database);
+    // A patron by its number on the catalogue's database (the catalogue opens
+    // a patron it saved so): the patron information record, as the desk's
+    // ":PATINFO" answers it, so the Patron Information window shows it.
+    if (!FindDatabaseRoute(database) && IsPatronNumberQuery(SlotOf(request, 10)))
+        return CirculationSearch(request, database + ":PATINFO");
     circulationSets_.erase(name);
     try {
         const auto existing = resultSets_.find(name);

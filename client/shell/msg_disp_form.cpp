@@ -89,8 +89,10 @@ TMsgDispForm::~TMsgDispForm() { link_->Detach(); }
 std::shared_ptr<IMessageReporter> TMsgDispForm::GetReporter() { return link_; }
 
 void TMsgDispForm::FocusClose() {
-    // Enter then closes the window.
-    if (CloseBtn->CanFocus()) SetActiveControl(CloseBtn);
+    // Enter then closes the window. Lines are mostly added before the window
+    // shows: the button counts as able to take the focus when it is visible
+    // and enabled in its window, shown or not.
+    if (CloseBtn->GetVisible() && CloseBtn->GetEnabled()) SetActiveControl(CloseBtn);
 }
 
 void TMsgDispForm::AddMessage(const std::string& text) {

@@ -62,6 +62,16 @@ TEST_F(MsgDispFormTest, AddsRewritesAndClearsLines) {
     EXPECT_FALSE(form->CanOutput());
 }
 
+TEST_F(MsgDispFormTest, FilledBeforeShowingEnterGoesToClose) {
+    auto* form = Create<TMsgDispForm>(&Application());
+    std::shared_ptr<IMessageReporter> reporter = form->GetReporter();
+    reporter->AddMessage("The receipt could not be printed.");
+    reporter->ShowIfNotEmpty();
+    ProcessEvents();
+    EXPECT_EQ(form->GetActiveControl(), form->CloseBtn);
+    EXPECT_TRUE(form->CloseBtn->Focused());
+}
+
 TEST_F(MsgDispFormTest, ClosingFreesUnlessKeptAndTheSharedReporterOutlivesIt) {
     auto* kept = Create<TMsgDispForm>(&Application());
     kept->KeepOnClose();

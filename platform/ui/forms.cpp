@@ -324,8 +324,19 @@ void TForm::DoShow() {
 }
 
 void TForm::DoHide() {
+    // The active window going hands the keyboard to the one in front of the
+    // rest, as Windows does, also where no window manager hands it on (the
+    // end of a modal window does so itself).
+    const bool handOn = impl_->visible && !modal_ && impl_->widget->isActiveWindow();
     impl_->visible = false;
     impl_->widget->hide();
+    if (!handOn) return;
+    for (TForm* form : Screen().GetForms())
+        if (form != this && form->GetVisible()) {
+            Application().FormActivated(form);
+            form->impl_->widget->activateWindow();
+            return;
+        }
 }
 
 void TForm::Show() {

@@ -247,6 +247,26 @@ TEST_F(FormsTest, ScreenListsFormsFrontFirst) {
     EXPECT_EQ(Screen().GetFormCount(), 1);
 }
 
+TEST_F(FormsTest, ClosingTheActiveWindowHandsTheKeyboardToTheNextOne) {
+    auto* a = Create<TAskForm>(&Application());
+    a->SetName("First");
+    a->SetCaption("First");
+    auto* b = Create<TAskForm>(&Application());
+    b->SetName("Second");
+    b->SetCaption("Second");
+    a->Show();
+    b->Show();
+    testing::ProcessEvents();
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    ASSERT_EQ(QApplication::activeWindow()->windowTitle().toStdString(), "Second");
+    // No window manager hands it on here.
+    b->Close();
+    testing::ProcessEvents();
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow()->windowTitle().toStdString(), "First");
+    EXPECT_EQ(Screen().GetActiveForm(), a);
+}
+
 TEST_F(FormsTest, ActionsUpdateAtIdleAndDriveLinkedControls) {
     auto* form = Create<TAskForm>(&Application());
     auto* list = new TActionList(form);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/app/road/road_support.h"
@@ -58,6 +60,42 @@ std::string Borrower(TRoad& road, const std::string& item) {
     return patron;
 }
 
+// The open loan of an item: its due date as the server stores it
+// (yyyymmddhhnnss) and its renewals so far; empty and -1 when none.
+struct TStoredLoan {
+    std::string Due;
+    int Renewals = -1;
+};
+
+TStoredLoan StoredLoan(TRoad& road, const std::string& item) {
+    sqlite3* db = nullptr;
+    TStoredLoan loan;
+    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* statement = nullptr;
+        const char* sql = "SELECT l.due_at, l.renewals FROM loans l JOIN items i ON i.id = l.item"
+                          " WHERE i.barcode = ? AND l.returned_at IS NULL";
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, item.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW) {
+                loan.Due = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                loan.Renewals = sqlite3_column_int(statement, 1);
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return loan;
+}
+
+// A stored date as the desk shows it: "12/31/2026" (month and day without
+// leading zeros).
+std::string ShownDate(const std::string& stamp) {
+    if (stamp.size() < 8) return "?";
+    return std::to_string(std::stoi(stamp.substr(4, 2))) + "/" + std::to_string(std::stoi(stamp.substr(6, 2))) + "/" +
+           stamp.substr(0, 4);
+}
+
 // The active window's caption starts with `caption` and one row of `list`
 // holds `text`.
 bool WaitForRow(TRoad& road, const std::string& caption, const std::string& list, const std::string& text) {
@@ -71,9 +109,14 @@ bool WaitForRow(TRoad& road, const std::string& caption, const std::string& list
     });
 }
 
+// The rows of a list in the active window, the current one among them.
 std::vector<std::string> RowsOf(TRoad& road, const std::string& list) {
-    auto active = road.ActiveWindow();
-    return active ? active->TextsOf(list, "item") : std::vector<std::string>{};
+    std::vector<std::string> rows;
+    if (auto active = road.ActiveWindow())
+        for (const auto& shown : active->Texts)
+            if (shown.Control == list && (shown.Kind == "item" || shown.Kind == "current-item"))
+                rows.push_back(shown.Text);
+    return rows;
 }
 
 // No raw code or unset count on the window the librarian looks at.
@@ -100,9 +143,37 @@ bool OpenCheckOut(TRoad& road, const std::string& patron) {
     return true;
 }
 
-bool CheckOutItem(TRoad& road, const std::string& item) {
+// The active window's caption starts with `caption` and its focus is on
+// `control`.
+bool WaitForFocus(TRoad& road, const std::string& caption, const std::string& control) {
+    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
+        return false;
+    });
+}
+
+const std::string kNoPrinter = "The receipt could not be printed: no printer is installed.";
+
+// A new workstation has no printer: the first receipt of the run says so, in
+// the "Messages" window, and Return closes it.
+bool CloseTheNoPrinterNote(TRoad& road) {
+    if (!road.WaitForShown("Messages", kNoPrinter)) return false;
+    road.Keys("Return");
+    return road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Shows(kNoPrinter)) return false;
+        return true;
+    });
+}
+
+// The item scanned into the barcode box (once the box has the focus) and
+// its row. The run's first receipt brings the no-printer note first.
+bool CheckOutItem(TRoad& road, const std::string& item, bool firstReceipt = false) {
+    if (!WaitForFocus(road, "Check Out/Renew", "ItemNumEdit")) return false;
     road.Type(item);
     road.Keys("Return");
+    if (firstReceipt && !CloseTheNoPrinterNote(road)) return false;
     return WaitForRow(road, "Check Out/Renew", "ItemsListView", item);
 }
 
@@ -118,7 +189,8 @@ protected:
 TEST_F(DeskRoad, TwoItemsCheckedOutToAdaShowTheirRows) {
     ASSERT_TRUE(OpenCheckOut(road_, "P0001"));
     ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Ada")) << Shown(road_);
-    ASSERT_TRUE(CheckOutItem(road_, kPeriodical)) << Shown(road_);
+    ASSERT_TRUE(CheckOutItem(road_, kPeriodical, true)) << Shown(road_);
+    // Told once: the second item goes on without the note.
     ASSERT_TRUE(CheckOutItem(road_, kBook)) << Shown(road_);
     const std::vector<std::string> rows = RowsOf(road_, "ItemsListView");
     ASSERT_EQ(rows.size(), 2u) << Shown(road_);
@@ -140,7 +212,7 @@ TEST_F(DeskRoad, ABlockedPatronIsAskedOnceAndOverridden) {
     ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Dan")) << Shown(road_);
     // The card says why.
     EXPECT_TRUE(road_.ActiveWindow()->Shows("Card reported lost")) << Shown(road_);
-    ASSERT_TRUE(CheckOutItem(road_, kPeriodical)) << Shown(road_);
+    ASSERT_TRUE(CheckOutItem(road_, kPeriodical, true)) << Shown(road_);
     for (const std::string& title : road_.TopLevelTitles()) EXPECT_NE(title.rfind("Blocks", 0), 0u) << title;
     ExpectReadable(road_);
     EXPECT_EQ(Borrower(road_, kPeriodical), "P0004");
@@ -172,27 +244,18 @@ TEST_F(DeskRoad, FayOwingHasHerFineWaived) {
 TEST_F(DeskRoad, AnOverdueItemComesBackWithItsFine) {
     road_.Keys("F4");
     ASSERT_TRUE(road_.WaitForShown("Check In")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Check In", "ItemNumEdit")) << Shown(road_);
     road_.Type("39500001002");
     road_.Keys("Return");
-    // Ben's audio-visual item, three days late at 1.00 a day.
-    road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Caption.rfind("Check In", 0) != 0) return true;  // a fine message first
-        for (const auto& w : windows)
-            if (w.Active)
-                for (const auto& row : w.TextsOf("ItemListView", "item"))
-                    if (row.find("39500001002") != std::string::npos) return true;
-        return false;
-    });
-    // A message about the fine may come first; Return closes it.
-    if (auto active = road_.ActiveWindow(); active && active->Caption.rfind("Check In", 0) != 0) {
-        EXPECT_EQ(active->Dump().find("Diagnostic message"), std::string::npos) << active->Dump();
-        road_.Keys("Return");
-    }
+    // "Skip fines notification" starts checked: no fine message, the fine is
+    // in the row. The receipt is the run's first.
+    ASSERT_TRUE(CloseTheNoPrinterNote(road_)) << Shown(road_);
     ASSERT_TRUE(WaitForRow(road_, "Check In", "ItemListView", "39500001002")) << Shown(road_);
+    // Ben's audio-visual item, three days late at 1.00 a day, in the home
+    // currency (EUR).
     bool fineShown = false;
     for (const std::string& row : road_.ActiveWindow()->TextsOf("ItemListView"))
-        if (row.find("39500001002") != std::string::npos) fineShown = row.find("3.00") != std::string::npos;
+        if (row.find("39500001002") != std::string::npos) fineShown = row.find("3,00 €") != std::string::npos;
     EXPECT_TRUE(fineShown) << Shown(road_);
     ExpectReadable(road_);
     EXPECT_EQ(Borrower(road_, "39500001002"), "");
@@ -202,12 +265,77 @@ TEST_F(DeskRoad, AnOverdueItemComesBackWithItsFine) {
               300);
 }
 
+// F6, Ben's two loans renewed by their barcodes: the periodical due in two
+// weeks keeps its date (its rule's period is shorter, and a renewal never
+// shortens a loan); the overdue audio-visual item moves forward, with the
+// note that it was overdue.
+TEST_F(DeskRoad, BensLoansAreRenewedAndNeverShortened) {
+    const std::string periodical = "39500001001", overdue = "39500001002";
+    const TStoredLoan periodicalBefore = StoredLoan(road_, periodical);
+    const TStoredLoan overdueBefore = StoredLoan(road_, overdue);
+    ASSERT_EQ(periodicalBefore.Renewals, 0);
+    ASSERT_EQ(overdueBefore.Renewals, 0);
+
+    road_.Keys("F6");
+    ASSERT_TRUE(WaitForFocus(road_, "Renew", "ItemNumEdit")) << Shown(road_);
+    road_.Type(periodical);
+    road_.Keys("Return");
+    ASSERT_TRUE(CloseTheNoPrinterNote(road_)) << Shown(road_);
+    ASSERT_TRUE(WaitForRow(road_, "Renew", "ItemsListView", periodical)) << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return StoredLoan(road_, periodical).Renewals == 1;
+    })) << Shown(road_);
+    const TStoredLoan periodicalAfter = StoredLoan(road_, periodical);
+    EXPECT_EQ(periodicalAfter.Due, periodicalBefore.Due);
+    EXPECT_TRUE(road_.ActiveWindow()->Shows("Ben")) << Shown(road_);
+    ExpectReadable(road_);
+
+    ASSERT_TRUE(WaitForFocus(road_, "Renew", "ItemNumEdit")) << Shown(road_);
+    road_.Type(overdue);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Messages", "The item was overdue when renewed.")) << Shown(road_);
+    auto note = road_.ActiveWindow();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->Dump().find("Diagnostic message"), std::string::npos) << note->Dump();
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForRow(road_, "Renew", "ItemsListView", overdue)) << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return StoredLoan(road_, overdue).Renewals == 1;
+    })) << Shown(road_);
+    const TStoredLoan overdueAfter = StoredLoan(road_, overdue);
+    EXPECT_GT(overdueAfter.Due, overdueBefore.Due);
+    // Later than today, too.
+    const std::time_t now = std::time(nullptr);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y%m%d235959", std::localtime(&now));
+    EXPECT_GT(overdueAfter.Due, std::string(today));
+
+    // Both rows with the dates the server stored.
+    const std::vector<std::string> rows = RowsOf(road_, "ItemsListView");
+    ASSERT_EQ(rows.size(), 2u) << Shown(road_);
+    for (const auto& [item, due] : {std::pair{periodical, periodicalAfter.Due}, std::pair{overdue, overdueAfter.Due}}) {
+        bool found = false;
+        for (const std::string& row : rows)
+            if (row.find(item) != std::string::npos) {
+                found = true;
+                EXPECT_NE(row.find(ShownDate(due)), std::string::npos) << row << " / " << due;
+                EXPECT_NE(row.find("Renew"), std::string::npos) << row;
+            }
+        EXPECT_TRUE(found) << item << "\n" << Shown(road_);
+    }
+    ExpectReadable(road_);
+}
+
 TEST_F(DeskRoad, PatronInformationOpensAdaWithHerEmail) {
     road_.Keys("F2");
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0001");
     road_.Keys("Tab Left Left");
     road_.Keys("Return");
+    // F2 opens on the Activity page; the address is on the Card Format page,
+    // two pages to the left.
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Ada Reader", "PatronInfoPageControl")) << Shown(road_);
+    road_.Keys("Left Left");
     ASSERT_TRUE(road_.WaitForShown("Patron Information", "ada@example.org")) << Shown(road_);
     auto card = road_.ActiveWindow();
     EXPECT_TRUE(card->Shows("Adult")) << card->Dump();
