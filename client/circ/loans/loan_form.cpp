@@ -475,8 +475,11 @@ void TCircLoansForm::UpdateButtons()
     const bool grouped = denied && line && line->GetField(8) != -1;
     GroupLabel->SetEnabled(grouped);
     GroupCombo->SetEnabled(grouped);
-    AgencyRequestButton->SetEnabled(agencyCount_ > 0);
-    AgencyRequestsMenuItem->SetEnabled(agencyCount_ > 0);
+    // The pull list is a window of the agency requests: without it the entry
+    // would do nothing.
+    const bool pullList = agencyCount_ > 0 && GetCircModuleWindows() != nullptr;
+    AgencyRequestButton->SetEnabled(pullList);
+    AgencyRequestsMenuItem->SetEnabled(pullList);
     RefreshButton->SetEnabled(!busy);
     SelectDeniedGroup();
 }

@@ -178,11 +178,16 @@ TEST_F(LoansLoopback, AnotherLibrarysListIsReadOnlyAndAnnouncesItsPullList)
     ASSERT_NE(form, nullptr);
     Responder().VerifyAndClear();
     EXPECT_EQ(form->GetAgencyCount(), 2);
-    EXPECT_TRUE(form->AgencyRequestButton->GetEnabled());
+    // Without the agency requests' windows the pull list has nowhere to open.
+    EXPECT_FALSE(form->AgencyRequestButton->GetEnabled());
+    EXPECT_FALSE(form->AgencyRequestsMenuItem->GetEnabled());
     // "Pull List" and its popup entry open the agency pull list on the
     // window's connection.
     {
         circ_testing::TInstalledCircWindows windows;
+        form->UpdateButtons();
+        EXPECT_TRUE(form->AgencyRequestButton->GetEnabled());
+        EXPECT_TRUE(form->AgencyRequestsMenuItem->GetEnabled());
         form->AgencyRequestButton->Click();
         form->AgencyRequestsMenuItem->Click();
         EXPECT_EQ(windows->Calls, (std::vector<std::string>{"pull list", "pull list"}));
