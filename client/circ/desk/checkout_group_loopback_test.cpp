@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -157,6 +158,34 @@ TEST_F(CkOutGroups, AGroupsReceiptsLandInTheOpener)
     form->PrintReceiptsButtonClick(nullptr);
     EXPECT_EQ(printer->Jobs.size(), 1u);
     SetReceiptPrinter(nullptr);
+}
+
+// The single item cancelled for its group leaves no "-1" behind: the
+// group's loans are rows of the opener, and its counts are theirs.
+TEST_F(CkOutGroups, WhatTheGroupLentJoinsTheOpenersListWithItsCounts)
+{
+    TCircCkOutForm* form = Open("P0001");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->ItemsListView->GetItems().GetCount(), 0);
+    Responder().ExpectForm("TCircMessageDisplayForm", mrYes);
+    Responder().ExpectForm("TCircCkOutForm", [&](TForm& shown) {
+        auto& group = dynamic_cast<TCircCkOutForm&>(shown);
+        Scan(group, Item(6));
+        Scan(group, Item(8));
+    }, mrOk);
+    Scan(*form, Item(7));
+    Responder().VerifyAndClear();
+    ui::TListItems& rows = form->ItemsListView->GetItems();
+    std::vector<std::string> shown;
+    for (int i = 0; i < rows.GetCount(); ++i) shown.push_back(rows.GetItem(i)->GetCaption());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{Item(6), Item(7), Item(8)}));
+    EXPECT_EQ(form->GetItems().size(), 3u);
+    EXPECT_TRUE(form->ItemsListView->GetEnabled());
+    const std::string limit = form->LimitData->GetCaption();
+    EXPECT_EQ(limit.find("-1"), std::string::npos) << limit;
+    EXPECT_FALSE(limit.empty());
+    EXPECT_FALSE(form->CategoryData->GetCaption().empty());
 }
 
 TEST_F(CkOutGroups, ARenewSessionRenewsAnyPatronsItemsAndPaysForThem)

@@ -50,6 +50,7 @@ protected:
         TCircCkOutForm* form = TCircCkOutForm::CheckOutForPatron(Connection(), patron, 1, "");
         if (form) {
             form->CkOutBook->SetActivePage(form->PatronLimitsTab);
+            form->CkOutBookChange(nullptr);  // as the tab chosen by the librarian
             ProcessEvents();
         }
         return form;
@@ -117,6 +118,10 @@ TEST_F(CkOutLimits, AChildsTypeAndLimitsAreHerRules)
     const std::vector<std::string> type = Rows(*form);
     ASSERT_FALSE(type.empty());
     EXPECT_EQ(type[0].substr(type[0].rfind('|')), "|6") << type[0];
+    // Her type by its name on every page, not empty nor its code.
+    for (ui::TLabel* label : {form->PatronTypeData, form->PatronTypeItemData, form->PatronTypeLocationData,
+                              form->PatronTypeItemLocationData, form->PatronTypeItemGroupData})
+        EXPECT_EQ(label->GetCaption(), "Child") << label->GetName();
 }
 
 TEST_F(CkOutLimits, LocationPagesCountTheLibrarysLoansAndLeaveAbsentCountsEmpty)
