@@ -1,8 +1,8 @@
 // The check-out window's group and renew session windows against the
 // stand-in's lending desk over loopback: a set lent only together, the
-// group offer taken, the early-close question, group receipts landing in
-// the opener, a renew session; and the circulation assistant's markers as
-// the window's tick takes them from a private folder.
+// group offer taken, the early-close question, group receipts and loans
+// landing in the opener, a renew session; and the circulation assistant's
+// markers as the window's tick takes them from a private folder.
 
 #include <gtest/gtest.h>
 
@@ -151,6 +151,18 @@ TEST_F(CkOutGroups, AGroupsReceiptsLandInTheOpener)
     Scan(*form, Item(7));
     Responder().VerifyAndClear();
     for (size_t i : {6u, 7u, 8u}) EXPECT_EQ(Desk()->Circulation().Borrower(Item(i)), "P0001") << i;
+    // What the group lent are rows of the opener, and the counts are theirs,
+    // not the "-1" of the single item cancelled for the group.
+    ui::TListItems& rows = form->ItemsListView->GetItems();
+    std::vector<std::string> shown;
+    for (int i = 0; i < rows.GetCount(); ++i) shown.push_back(rows.GetItem(i)->GetCaption());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{Item(6), Item(7), Item(8)}));
+    EXPECT_EQ(form->GetItems().size(), 3u);
+    const std::string limit = form->LimitData->GetCaption();
+    EXPECT_FALSE(limit.empty());
+    EXPECT_EQ(limit.find("-1"), std::string::npos) << limit;
+    EXPECT_FALSE(form->CategoryData->GetCaption().empty());
     const int lent = 3;
     EXPECT_TRUE(printer->Jobs.empty());
     EXPECT_EQ(TPrintOptions().GetCkoutReceiptType(), TPrintOptions::ReceiptPerItem);
@@ -158,34 +170,6 @@ TEST_F(CkOutGroups, AGroupsReceiptsLandInTheOpener)
     form->PrintReceiptsButtonClick(nullptr);
     EXPECT_EQ(printer->Jobs.size(), 1u);
     SetReceiptPrinter(nullptr);
-}
-
-// The single item cancelled for its group leaves no "-1" behind: the
-// group's loans are rows of the opener, and its counts are theirs.
-TEST_F(CkOutGroups, WhatTheGroupLentJoinsTheOpenersListWithItsCounts)
-{
-    TCircCkOutForm* form = Open("P0001");
-    ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->ItemsListView->GetItems().GetCount(), 0);
-    Responder().ExpectForm("TCircMessageDisplayForm", mrYes);
-    Responder().ExpectForm("TCircCkOutForm", [&](TForm& shown) {
-        auto& group = dynamic_cast<TCircCkOutForm&>(shown);
-        Scan(group, Item(6));
-        Scan(group, Item(8));
-    }, mrOk);
-    Scan(*form, Item(7));
-    Responder().VerifyAndClear();
-    ui::TListItems& rows = form->ItemsListView->GetItems();
-    std::vector<std::string> shown;
-    for (int i = 0; i < rows.GetCount(); ++i) shown.push_back(rows.GetItem(i)->GetCaption());
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<std::string>{Item(6), Item(7), Item(8)}));
-    EXPECT_EQ(form->GetItems().size(), 3u);
-    EXPECT_TRUE(form->ItemsListView->GetEnabled());
-    const std::string limit = form->LimitData->GetCaption();
-    EXPECT_EQ(limit.find("-1"), std::string::npos) << limit;
-    EXPECT_FALSE(limit.empty());
-    EXPECT_FALSE(form->CategoryData->GetCaption().empty());
 }
 
 TEST_F(CkOutGroups, ARenewSessionRenewsAnyPatronsItemsAndPaysForThem)

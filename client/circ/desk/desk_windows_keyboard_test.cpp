@@ -1,8 +1,8 @@
 // The desk's dialogs by keyboard alone on a real display (real key
 // events), each from the focus it opens with: "Patron Access" from its
-// barcode field, "Messages" answered with Enter and Esc and kept open when
-// a scanner's Enter arrives with general parameter 131 set, "Information"
-// closed with Enter.
+// barcode field, "Messages" answered with Enter and Esc, kept open when a
+// scanner's Enter arrives with general parameter 131 set and its buttons
+// reached by Tab from left to right, "Information" closed with Enter.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -112,6 +112,32 @@ TEST_F(DeskKeyboard, MessagesCancelWithEscape)
     script.WaitForWindow("Messages").ExpectFocus("AcceptButton").Keys("Escape");
     script.Start();
     const ui::TModalResult result = ShowCirculationMessages(nullptr, MessageRefsOf(messages.List), false);
+    ASSERT_TRUE(script.Finish());
+    EXPECT_EQ(result, ui::mrCancel);
+}
+
+// The buttons are placed from the right; Tab runs through them from left to
+// right: View Patron, Accept All / Waive, Accept All, Cancel.
+TEST_F(DeskKeyboard, MessagesTabRunsLeftToRight)
+{
+    TMessages messages({14002, 14029});
+    TKeyScript script;
+    script.WaitForWindow("Messages")
+        .ExpectFocus("AcceptButton")
+        .Keys("Tab")
+        .ExpectFocus("CancelButton")
+        .Keys("shift+Tab")
+        .ExpectFocus("AcceptButton")
+        .Keys("shift+Tab")
+        .ExpectFocus("AcceptWaiveButton")
+        .Keys("shift+Tab")
+        .ExpectFocus("ViewPatronButton")
+        .Keys("Escape");
+    script.Start();
+    bool viewPatron = false, viewItem = false, acceptWaive = false, pay = false, session = false, group = false;
+    const ui::TModalResult result = ShowCirculationMessagesEx(nullptr, "Messages", MessageRefsOf(messages.List), false,
+                                                              viewPatron, viewItem, acceptWaive, pay, session, group,
+                                                              "39001");
     ASSERT_TRUE(script.Finish());
     EXPECT_EQ(result, ui::mrCancel);
 }

@@ -47,6 +47,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/exceptions.h"
 #include "utilities/logger.h"
 #include "utilities/message_lookup.h"
@@ -823,6 +824,11 @@ void TCircPatInfoForm::ShowActivityCategory(int tabIndex)
     source.Scale = [this](int value) { return ScaleValue(value); };
     tab.PlaceCommandButtons(*ActivityTabSheet, placedActivity_, source,
                             [this](TButton* button) { ActivityCommandButtonClick(button); });
+    // Placed again for each page, the buttons went to the end of the window's
+    // Tab order: from the list, Tab reaches them first, left to right.
+    std::vector<TControl*> chain{&ItemsListBox->GetList()};
+    chain.insert(chain.end(), placedActivity_.rbegin(), placedActivity_.rend());
+    ui::SetTabOrder(chain);
 
     TXarPatronActivityRecord* record = GetActivityRecord();
     ItemsListBox->SetMultiSelect(category != 0);

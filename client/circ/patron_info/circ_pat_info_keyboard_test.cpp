@@ -5,8 +5,12 @@
 // for the item's information, Enter to close that, Esc to close the window.
 // On the Account page, from the fee list: Down, Tab to Payment, Enter, the
 // amount tendered typed, Enter: the payment summary shows; Esc closes it.
+// On the Checked Out page, Tab from the list runs through the buttons from
+// left to right.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include "client/circ/patron_info/account_payment_form.h"
@@ -94,6 +98,52 @@ TEST_F(PatInfoKeyboard, CardToActivityToAnItemsInformation)
     script.Start();
     form->ShowPatronRecord("P0021");
     ASSERT_TRUE(script.Finish(120000));
+}
+
+// The Checked Out page's buttons are placed from the right; from the list
+// Tab runs through them from left to right, Shift+Tab back.
+TEST_F(PatInfoKeyboard, CheckedOutButtonsTabFromLeftToRight)
+{
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
+    std::vector<ui::TButton*> order;  // the page's buttons from left to right
+    bool found = false;
+    const auto focused = [&order](size_t i) { return [&order, i] { return order.size() > i && order[i]->Focused(); }; };
+    TKeyScript script;
+    script.WaitForWindow("Patron Information")
+        .WaitFor("the activity", [form] { return form->ItemsTab->GetTabCount() > 1; })
+        .Do([&] {
+            for (int i = 0; i < form->ItemsTab->GetTabCount() && !found; ++i) {
+                if (form->ItemsTab->GetTabCaption(i).rfind("Checked Out", 0) != 0) continue;
+                form->ItemsTab->SetTabIndex(i);
+                form->ShowActivityCategory(i);
+                found = true;
+            }
+            form->ItemsListBox->GetList().SetFocus();
+        })
+        .WaitFor("the list", [form] { return form->ItemsListBox->GetList().Focused(); })
+        .Keys("Down")
+        .WaitFor("a loan", [form] { return form->ItemsListBox->GetItemIndex() >= 0; })
+        .Do([&] {
+            for (ui::TButton* button : form->PlacedActivityButtons())
+                if (button->GetVisible() && button->GetEnabled()) order.push_back(button);
+            std::sort(order.begin(), order.end(),
+                      [](ui::TButton* a, ui::TButton* b) { return a->GetLeft() < b->GetLeft(); });
+        })
+        .Keys("Tab")
+        .WaitFor("the leftmost button", focused(0))
+        .Keys("Tab")
+        .WaitFor("the second from the left", focused(1))
+        .Keys("Tab")
+        .WaitFor("the third from the left", focused(2))
+        .Keys("shift+Tab")
+        .WaitFor("the second again", focused(1))
+        .Keys("Escape")
+        .WaitFor("the window closed", [] { return patinfo_testing::OpenPatInfoWindows().empty(); });
+    script.Start();
+    form->ShowPatronActivity("P0021");
+    ASSERT_TRUE(script.Finish(120000));
+    EXPECT_TRUE(found);
+    EXPECT_GE(order.size(), 3u);
 }
 
 TMsgDispForm* PaymentSummary()
