@@ -306,6 +306,11 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
     });
     ClearLabelFileAction = menus_->AddAction("ClearLabelFileAction", "Clear Label File",
                                              [] { GetHoldingsViewServices().ClearSpineLabelFile(); });
+    // Serials and labels are other modules' windows: off until they are there.
+    for (ui::TAction* action : {SerialsCheckInAction, RoutingListAction, RemindersAction, AddReminderAction})
+        action->SetEnabled(GetHoldingsViewServices().OffersSerials());
+    for (ui::TAction* action : {SpineLabelAction, ClearLabelFileAction})
+        action->SetEnabled(GetHoldingsViewServices().OffersLabels());
     PrintAction = menus_->AddAction("PrintAction", "Print", [this] { DoOutput(30); });
     SaveAction = menus_->AddAction("SaveAction", "Save", [this] { DoOutput(31); });
     EmailAction = menus_->AddAction("EmailAction", "Email", [this] { DoOutput(32); });
@@ -605,10 +610,15 @@ void TOPACHoldingsViewForm::UpdateButtons()
     const bool editAllowed = IsEditAllowed();
     EditBtn->SetEnabled(!restricted && !IsPermissionDenied("recordAccess.holdings.edit"));
     AddItemBtn->SetEnabled(!restricted && editAllowed && !itemWindowOpen_);
-    ClaimsBtn->SetEnabled(editAllowed);
-    RoutingListAction->SetEnabled(editAllowed);
-    RemindersAction->SetEnabled(editAllowed);
-    AddReminderAction->SetEnabled(editAllowed);
+    const IHoldingsViewServices& services = GetHoldingsViewServices();
+    const bool serials = services.OffersSerials();
+    ClaimsBtn->SetEnabled(editAllowed && serials);
+    RoutingListAction->SetEnabled(editAllowed && serials);
+    RemindersAction->SetEnabled(editAllowed && serials);
+    AddReminderAction->SetEnabled(editAllowed && serials);
+    SerialsCheckInAction->SetEnabled(serials);
+    SpineLabelAction->SetEnabled(services.OffersLabels());
+    ClearLabelFileAction->SetEnabled(services.OffersLabels());
     StackRequestButton->SetEnabled(false);
     TConnection* connection = GetConnection();
     const int32_t location = holdingsRecord_ ? LocationOf(*holdingsRecord_) : -1;

@@ -67,6 +67,10 @@ public:
     // Print (30), save (31), e-mail (32) the holdings record; singleRecord on
     // the MARC page.
     virtual void OutputHoldings(int command, TConnection* connection, TMARCRec& holdings, bool singleRecord) = 0;
+    // Whether the serials windows (check-in, routing, reminders, claims) and
+    // the spine labels are there; their entries are off while they are not.
+    virtual bool OffersSerials() const = 0;
+    virtual bool OffersLabels() const = 0;
 };
 class TDefaultHoldingsViewServices : public IHoldingsViewServices {
 public:
@@ -86,6 +90,8 @@ public:
     void ClearSpineLabelFile() override {}
     // The record's fields as text lines through the output service.
     void OutputHoldings(int command, TConnection* connection, TMARCRec& holdings, bool singleRecord) override;
+    bool OffersSerials() const override { return false; }
+    bool OffersLabels() const override { return false; }
 };
 // nullptr restores the default.
 void SetHoldingsViewServices(std::shared_ptr<IHoldingsViewServices> services);

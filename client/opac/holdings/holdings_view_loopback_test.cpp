@@ -296,6 +296,50 @@ TEST_F(HoldingsViewLoopback, WithoutStackRequestsTheirEntriesAreHidden)
     EXPECT_TRUE(form->ViewItemStackRequestsItem->GetVisible());
 }
 
+// Serials and labels are later modules' windows: with the default services
+// their entries are off; services that offer them switch them on and get
+// the entries' calls.
+class TSerialsAndLabelsServices : public TRecordingHoldingsServices {
+public:
+    void ShowClaims(TConnection*, const std::string& holdingsId) override { Calls.push_back("claims " + holdingsId); }
+    void ShowRoutingList(TConnection*, const TMARCRec&, const std::string&) override { Calls.push_back("routing"); }
+    void AddReminder(TConnection*, TMARCRec&) override { Calls.push_back("add reminder"); }
+    void ShowReminders(TConnection*, int) override { Calls.push_back("reminders"); }
+    void AppendSpineLabel(TConnection*, TMARCRec&, TMARCRec*) override { Calls.push_back("spine label"); }
+    void ClearSpineLabelFile() override { Calls.push_back("clear labels"); }
+    bool OffersSerials() const override { return true; }
+    bool OffersLabels() const override { return true; }
+    std::vector<std::string> Calls;
+};
+
+TEST_F(HoldingsViewLoopback, SerialsAndLabelEntriesAreOffUntilTheirWindowsAreThere)
+{
+    const auto entries = [](TOPACHoldingsViewForm& form) {
+        return std::vector<ui::TAction*>{form.SerialsCheckInAction, form.RoutingListAction, form.RemindersAction,
+                                         form.AddReminderAction, form.SpineLabelAction, form.ClearLabelFileAction};
+    };
+    SetHoldingsViewServices(nullptr);
+    {
+        TOPACHoldingsViewForm* form = OpenHoldings(demo_.Main);
+        ASSERT_NE(form, nullptr);
+        for (ui::TAction* action : entries(*form)) EXPECT_FALSE(action->GetEnabled()) << action->GetName();
+        EXPECT_FALSE(form->ClaimsBtn->GetEnabled());
+        ui::TComponent::Free(form);
+    }
+    auto offered = std::make_shared<TSerialsAndLabelsServices>();
+    SetHoldingsViewServices(offered);
+    TOPACHoldingsViewForm* form = OpenHoldings(demo_.Main);
+    ASSERT_NE(form, nullptr);
+    for (ui::TAction* action : entries(*form)) EXPECT_TRUE(action->GetEnabled()) << action->GetName();
+    ASSERT_TRUE(form->ClaimsBtn->GetEnabled());
+    ui::testing::Click(form->ClaimsBtn);
+    for (ui::TAction* action : {form->RoutingListAction, form->RemindersAction, form->AddReminderAction,
+                                form->SpineLabelAction, form->ClearLabelFileAction})
+        action->Execute();
+    EXPECT_EQ(offered->Calls, (std::vector<std::string>{"claims " + std::to_string(demo_.Main), "routing", "reminders",
+                                                        "add reminder", "spine label", "clear labels"}));
+}
+
 TEST_F(HoldingsViewLoopback, ASearchWithoutHitsClosesTheWindowItOpened)
 {
     ShowHoldingsRecord(*connection_, "999999999", false);

@@ -120,7 +120,8 @@ TEST_F(HoldingsKeyboard, RefreshFromTheItemsPage)
         .ExpectFocus("ItemsListView")
         .Keys("Down")
         .WaitFor("the second item", [list] { return list->GetItemIndex() == 1; })
-        .Keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab")
+        // Claims is off while no serials windows are there: Tab passes it by.
+        .Keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab")
         .ExpectFocus("RefreshBtn")
         .Keys("space")
         .WaitFor("the record reloaded on the Items page", [form, before] {
