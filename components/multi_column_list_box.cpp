@@ -187,13 +187,31 @@ void TMultiColumnListBox::RowInserted(int row) {
     const std::string text = rows_->Get(row);
     const int sections = header_->GetSectionCount();
     if (sections < 2) return;
-    bool changed = false;
     TCanvas canvas;
     canvas.SetFont(list_->GetFont());
+    neededWidths_.resize(static_cast<size_t>(sections - 1), 0);
     for (int c = 0; c < sections - 1; ++c) {
-        THeaderSection& section = header_->GetSection(c);
-        THeaderSection& last = header_->GetSection(sections - 1);
         const int needed = canvas.TextWidth(CellOf(text, c)) + kCellPadding;
+        if (needed * 100 > header_->GetSection(c).Width * kSectionGrowthPercent) continue;
+        int& widest = neededWidths_[static_cast<size_t>(c)];
+        widest = std::max(widest, needed);
+    }
+    if (!WidenSections()) return;
+    header_->UpdateSections();
+    // A wrapped label that fits now takes one line.
+    if (wordWrap_) RemeasureRows();
+}
+
+// Remembered, the widths survive the box's resizing: a card filled before
+// its window shows keeps its labels whole when the sections are scaled.
+bool TMultiColumnListBox::WidenSections() {
+    const int sections = header_->GetSectionCount();
+    if (sections < 2) return false;
+    bool changed = false;
+    THeaderSection& last = header_->GetSection(sections - 1);
+    for (int c = 0; c < sections - 1 && c < static_cast<int>(neededWidths_.size()); ++c) {
+        THeaderSection& section = header_->GetSection(c);
+        const int needed = neededWidths_[static_cast<size_t>(c)];
         const int more = needed - section.Width;
         if (more <= 0 || needed * 100 > section.Width * kSectionGrowthPercent || last.Width - more < section.Width)
             continue;
@@ -201,10 +219,7 @@ void TMultiColumnListBox::RowInserted(int row) {
         last.Width -= more;
         changed = true;
     }
-    if (!changed) return;
-    header_->UpdateSections();
-    // A wrapped label that fits now takes one line.
-    if (wordWrap_) RemeasureRows();
+    return changed;
 }
 
 void TMultiColumnListBox::RowDeleted(int row) {
@@ -217,6 +232,7 @@ void TMultiColumnListBox::RowDeleted(int row) {
 void TMultiColumnListBox::Clear() {
     rows_->Clear();
     pictures_.clear();
+    neededWidths_.clear();
 }
 
 // ---- sorting
@@ -523,6 +539,7 @@ void TMultiColumnListBox::Resize() {
             s.MaxWidth = std::max(s.MaxWidth, w);
             s.Width = w;
         }
+        WidenSections();
         header_->UpdateSections();
     }
     if (wordWrap_) RemeasureRows();

@@ -109,11 +109,15 @@ private:
     int IndexOfPicture(int row) const;
     void RowInserted(int row);
     void RowDeleted(int row);
+    // Widens sections to the cells remembered a little too wide for them.
+    bool WidenSections();
 
     ui::THeaderControl* header_;
     TInternalListBox* list_;
     std::unique_ptr<TRowStrings> rows_;
     std::vector<TPictureEntry> pictures_;
+    // Per section but the last: the widest cell it should grow to.
+    std::vector<int> neededWidths_;
     bool visibleHeader_ = true;
     bool visibleLines_ = true;
     bool wordWrap_ = true;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/forms.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_testing.h"
 
 namespace halvex {
@@ -205,6 +206,31 @@ TEST_F(MultiColumnListBoxTest, ResizingKeepsTheColumnsInProportion) {
     ASSERT_GT(total, 400);
     EXPECT_NEAR(list->GetHeader().GetSection(0).Width, total * 120 / 240, 1);
     EXPECT_NEAR(list->GetHeader().GetSection(2).Width, total * 40 / 240, 1);
+}
+
+// A card filled before its window shows: the box's first resizing scales
+// the sections to its width, and a label a little too wide for the scaled
+// section still gets its width and one line.
+TEST_F(MultiColumnListBoxTest, ALabelFilledBeforeTheWindowShowsStaysWholeAfterTheResize) {
+    TForm* card = Create<TForm>(&Application());
+    card->SetBounds(0, 0, 400, 300);
+    auto* box = new TMultiColumnListBox(card);
+    box->SetParent(card);
+    box->AddSection("Card Label", 78);
+    box->AddSection("Card Text", 302);
+    box->SetVisibleHeader(false);
+    box->SetBounds(8, 116, 300, 106);
+    const std::string label = "Patron Type:";
+    box->GetItems().Add(label + "\tAdult");
+    box->GetItems().Add("Name:\tBorrower Ben");
+    card->Show();
+    ProcessEvents();
+    TCanvas canvas;
+    canvas.SetFont(box->GetFont());
+    EXPECT_GE(box->GetHeader().GetSection(0).Width, canvas.TextWidth(label) + 8);
+    EXPECT_EQ(box->MeasureRow(0), box->MeasureRow(1));
+    // The sections still fill the box.
+    EXPECT_NEAR(box->GetHeader().GetSection(0).Width + box->GetHeader().GetSection(1).Width, box->GetClientWidth(), 1);
 }
 
 TEST_F(MultiColumnListBoxTest, PaintsCellsPicturesAndGreyLines) {
