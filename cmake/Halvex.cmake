@@ -36,7 +36,7 @@ function(halvex_library target)
 
   if(lib_sources)
     add_library(${target} STATIC ${lib_sources})
-    if(HALVEX_UNITY_LIBS)
+    if(HALVEX_UNITY_LIBS AND NOT target IN_LIST HALVEX_UNITY_LIBS_EXCEPT)
       halvex_unity(${target} ${HALVEX_UNITY_LIB_BATCH} ${lib_sources})
     endif()
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
@@ -198,6 +198,10 @@ set(HALVEX_UNITY_BATCH 8 CACHE STRING "Test files in one unity file")
 # batch's registrations and symbols, not one file's.
 option(HALVEX_UNITY_LIBS "Compile a library's files in unity batches" OFF)
 set(HALVEX_UNITY_LIB_BATCH 8 CACHE STRING "Library files in one unity file")
+# Libraries kept one object per file: a fuzz target links single objects of
+# them without the windows layer (client/protocol/records/run_fuzz.sh), and a
+# batch would bring in a neighbour that needs Qt.
+set(HALVEX_UNITY_LIBS_EXCEPT halvex_patrons)
 set(HALVEX_UNITY_ALONE
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
