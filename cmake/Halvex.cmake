@@ -36,6 +36,9 @@ function(halvex_library target)
 
   if(lib_sources)
     add_library(${target} STATIC ${lib_sources})
+    if(HALVEX_UNITY_LIBS AND NOT target IN_LIST HALVEX_UNITY_LIBS_EXCEPT)
+      halvex_unity(${target} ${HALVEX_UNITY_LIB_BATCH} ${lib_sources})
+    endif()
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     set(link_target ${target})
@@ -51,7 +54,9 @@ function(halvex_library target)
     target_compile_definitions(${target}_tests PRIVATE
       HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
-    halvex_unity_tests(${target}_tests ${test_sources})
+    if(HALVEX_UNITY_TESTS)
+      halvex_unity(${target}_tests ${HALVEX_UNITY_BATCH} ${test_sources})
+    endif()
     set(labels "")
     if(ARG_TEST_LABELS)
       set(labels LABELS "${ARG_TEST_LABELS}")
@@ -173,13 +178,30 @@ option(HALVEX_SMALL_BUILD "Small build tree: programs without PIE, compressed de
 # Test programs built as unity files (HALVEX_UNITY_TESTS, what scripts/test.sh
 # uses): every test file reads the GoogleTest and GMock headers, about half of
 # a test file's compile time; a unity file of HALVEX_UNITY_BATCH test files
-# reads them once. A test file that clashes with a neighbour (two files'
+# reads them once. A file that clashes with a neighbour (two files'
 # anonymous namespaces define the same name; a `using namespace ui` makes a
 # later file's `testing::` ambiguous) is compiled on its own:
-# HALVEX_UNITY_ALONE lists them, by path from the source folder. The list errs
-# on the safe side: a file may leave it once its batch compiles with it.
+# HALVEX_UNITY_ALONE lists them, test and library files, by path from the
+# source folder. The list errs on the safe side: a file may leave it once its
+# batch compiles with it. A library file is listed for a clash with any file
+# of its library (see the list), whatever their batches now: a file moved
+# within its library then meets no clash; a new clash shows as a
+# redefinition or an ambiguity in the batch's compile.
 option(HALVEX_UNITY_TESTS "Compile a test program's files in unity batches" OFF)
 set(HALVEX_UNITY_BATCH 8 CACHE STRING "Test files in one unity file")
+# Libraries the same way (HALVEX_UNITY_LIBS, what scripts/test.sh uses): the
+# standard and Qt headers are over half of a library file's compile, and a
+# cold build on two cores spends half its time in the libraries' files. Off
+# by default: a developer's build keeps one object per file, so an edit
+# recompiles one file and an error names it. A batch also changes what a
+# static library's object brings into a link: a program then gets a whole
+# batch's registrations and symbols, not one file's.
+option(HALVEX_UNITY_LIBS "Compile a library's files in unity batches" OFF)
+set(HALVEX_UNITY_LIB_BATCH 8 CACHE STRING "Library files in one unity file")
+# Libraries kept one object per file: a fuzz target links single objects of
+# them without the windows layer (client/protocol/records/run_fuzz.sh), and a
+# batch would bring in a neighbour that needs Qt.
+set(HALVEX_UNITY_LIBS_EXCEPT halvex_patrons)
 set(HALVEX_UNITY_ALONE
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
@@ -240,16 +262,143 @@ set(HALVEX_UNITY_ALONE
   utilities/settings/cataloging_registry_test.cpp
   utilities/settings/other_settings_test.cpp
   utilities/settings/printer_configuration_test.cpp
+  # Library files: each has a file-local name (anonymous namespace, static)
+  # that another file of its library defines too, or that a header declares
+  # in the same namespace (or in ui, which many files use); or it reads a
+  # header that declares a type which another header, read by another file
+  # of its library, declares too.
+  client/app/library_members_lookup.cpp
+  client/app/program_services.cpp
+  client/app/show_group_services.cpp
+  client/cat/card_preview_form.cpp
+  client/cat/cataloging_commands.cpp
+  client/cat/editor/archive_records_form.cpp
+  client/cat/editor/editor_manager.cpp
+  client/cat/editor/editor_merge.cpp
+  client/cat/editor/editor_output.cpp
+  client/cat/editor/editor_surface.cpp
+  client/cat/editor/record_validation.cpp
+  client/cat/editor_list.cpp
+  client/cat/fields/fixed_field_file.cpp
+  client/cat/fields/fixed_fields.cpp
+  client/cat/fixedfield/fixed_field_editor.cpp
+  client/cat/holdings_relinker.cpp
+  client/cat/items/batch_item_editor.cpp
+  client/cat/items/item_booking_form.cpp
+  client/cat/items/item_booking_record.cpp
+  client/cat/items/item_information_form.cpp
+  client/cat/items/item_record.cpp
+  client/cat/items/item_update_services.cpp
+  client/cat/items/lost_damaged_cost.cpp
+  client/cat/items/lost_damaged_form.cpp
+  client/cat/items/lost_damaged_record.cpp
+  client/cat/marc_label_editor.cpp
+  client/cat/marc_label_language_editor.cpp
+  client/cat/record_files.cpp
+  client/charset/charset_lists.cpp
+  client/charset/source_charset_loader.cpp
+  client/circ/checkout_form.cpp
+  client/circ/checkout_limits.cpp
+  client/circ/circ_pat_info_commands.cpp
+  client/circ/circ_pat_info_form.cpp
+  client/circ/circ_renew_form.cpp
+  client/circ/patron_access.cpp
+  client/circ/patron_address_labels.cpp
+  client/circ/patron_alerts.cpp
+  client/circ/patron_editor_dunq.cpp
+  client/circ/patrons/patron_fields.cpp
+  client/circ/receipts/ckin_receipt_formatter.cpp
+  client/circ/receipts/ckout_receipt_formatter.cpp
+  client/circ/receipts/fine_receipt_formatter.cpp
+  client/circ/zirp_info.cpp
+  client/connect/access_control_forms.cpp
+  client/connect/connect.cpp
+  client/opac/browse_form.cpp
+  client/opac/expert_search_parser.cpp
+  client/opac/heading_list_form.cpp
+  client/opac/heading_text.cpp
+  client/opac/holdings_formatter.cpp
+  client/opac/item_list_frame.cpp
+  client/opac/item_list_host_form.cpp
+  client/opac/opac_commands.cpp
+  client/opac/record_view_changes.cpp
+  client/opac/record_view_form.cpp
+  client/opac/record_view_seams.cpp
+  client/opac/refine_search_form.cpp
+  client/opac/saved_list_search_form.cpp
+  client/opac/saved_list_utils.cpp
+  client/opac/search_filters.cpp
+  client/opac/search_form.cpp
+  client/opac/search_link.cpp
+  client/opac/search_start.cpp
+  client/opac/search_state_records_form.cpp
+  client/opac/titles_search_manager.cpp
+  client/opac/view_state_records_form.cpp
+  client/protocol/access_control.cpp
+  client/protocol/ber/ber_codec.cpp
+  client/protocol/cat/extended_services.cpp
+  client/protocol/cat/library_symbol_messages.cpp
+  client/protocol/circ/circ_wire.cpp
+  client/protocol/circ/patron_activity_record.cpp
+  client/protocol/connection/socket_session.cpp
+  client/protocol/diag_rec.cpp
+  client/protocol/param_messages.cpp
+  client/protocol/records/grs1_element.cpp
+  client/protocol/records/marc_general_adapter.cpp
+  client/protocol/records/marc_labels.cpp
+  client/protocol/records/patron_secrets.cpp
+  client/protocol/records/schema_factory.cpp
+  client/protocol/records/system_fields.cpp
+  client/protocol/records/typed_tags.cpp
+  client/protocol/scan_messages.cpp
+  client/protocol/search_messages.cpp
+  client/protocol/secret_box.cpp
+  client/protocol/server_entry.cpp
+  client/protocol/xar_record.cpp
+  client/views/labeled_display_row.cpp
+  client/views/marc_field_formatters.cpp
+  client/views/marc_view.cpp
+  client/views/patron_combiners.cpp
+  client/views/view.cpp
+  components/numeric_edit.cpp
+  platform/net/http_get.cpp
+  platform/net/tcp_server.cpp
+  platform/ui/std_ctrls.cpp
+  platform/ui/tab_set.cpp
+  platform/ui/types.cpp
+  server/cat_updates.cpp
+  server/catalogue.cpp
+  server/checkin_cases.cpp
+  server/circ_history.cpp
+  server/circulation.cpp
+  server/demo_patrons.cpp
+  server/extended_services.cpp
+  server/heading_service.cpp
+  server/iso_record.cpp
+  server/item_records.cpp
+  server/item_units.cpp
+  server/library_symbols.cpp
+  server/linked_records.cpp
+  server/lost_damaged.cpp
+  server/opac_record_extras.cpp
+  server/opac_records.cpp
+  server/patron_activity.cpp
+  server/patron_updates.cpp
+  server/requests.cpp
+  server/reserves.cpp
+  server/saved_lists.cpp
+  server/session.cpp
+  server/title_states.cpp
+  utilities/charset_table.cpp
+  utilities/message_lookup.cpp
 )
 
 # The unity files are our own rather than CMake's UNITY_BUILD: CMake's name
-# each test file by its absolute path, so a compiler cache could never serve
-# them to a clone in another folder. Ours name them from the source root
-# (an include path of every test program).
-function(halvex_unity_tests target)
-  if(NOT HALVEX_UNITY_TESTS)
-    return()
-  endif()
+# each file by its absolute path, so a compiler cache could never serve them
+# to a clone in another folder. Ours name them from the source root (an
+# include path of every library and test program).
+# halvex_unity(<target> <files per batch> <sources...>)
+function(halvex_unity target size)
   set(batch "")
   set(index 0)
   set(count 0)
@@ -263,9 +412,9 @@ function(halvex_unity_tests target)
       set_source_files_properties("${src}" PROPERTIES HEADER_FILE_ONLY ON)
       math(EXPR count "${count} + 1")
     endif()
-    if(count GREATER 0 AND (count EQUAL HALVEX_UNITY_BATCH OR NOT src))
+    if(count GREATER 0 AND (count EQUAL size OR NOT src))
       set(unity "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unity_${index}.cpp")
-      file(GENERATE OUTPUT "${unity}" CONTENT "// Generated by cmake/Halvex.cmake (halvex_unity_tests).\n${batch}")
+      file(GENERATE OUTPUT "${unity}" CONTENT "// Generated by cmake/Halvex.cmake (halvex_unity).\n${batch}")
       target_sources(${target} PRIVATE "${unity}")
       set(batch "")
       set(count 0)

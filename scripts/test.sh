@@ -38,10 +38,10 @@ fi
 [[ $launcher_name != none ]] && export HALVEX_COMPILER_LAUNCHER=$launcher_name
 
 # Line tables only (the sanitizers' reports keep file:line), a small build
-# tree and test programs in unity batches: lighter on a small machine with
+# tree, test programs and libraries in unity batches: lighter on a small machine with
 # little disk (cmake/Halvex.cmake).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON \
-  -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON \
+  -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON -DHALVEX_UNITY_LIBS=ON \
   -DHALVEX_SHARED_DATA="$(cd "$root/.." && pwd)/shared/data" "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace halvex {
@@ -125,7 +126,55 @@ std::vector<std::string> Dissect(const std::vector<std::string>& pdus, const fs:
     return fields;
 }
 
-class CaptureTest : public ::testing::TestWithParam<fs::path> {};
+// A capture's test name: "c" and the first three characters of its file name.
+std::string CaptureName(const fs::path& capture)
+{
+    std::string name = capture.stem().string().substr(0, 3);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return "c" + name;
+}
+
+// Wireshark's dissection of each capture and of our re-encoding of it, made
+// by one tshark run for all the captures whose tests run (each run takes over
+// a second to start).
+class CaptureTest : public ::testing::TestWithParam<fs::path> {
+protected:
+    static void SetUpTestSuite()
+    {
+        Dissections.clear();
+        if (!HaveProgram("tshark") || !HaveProgram("text2pcap")) return;
+        const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        std::vector<std::string> running;
+        for (int i = 0; suite && i < suite->total_test_count(); ++i)
+            if (suite->GetTestInfo(i)->should_run()) running.push_back(suite->GetTestInfo(i)->name());
+        std::vector<std::string> files;
+        std::vector<std::string> pdus;
+        for (const fs::path& capture : CaptureFiles()) {
+            const std::string name = "DecodeReencodeAndReadBack/" + CaptureName(capture);
+            if (std::find(running.begin(), running.end(), name) == running.end()) continue;
+            // A capture that does not decode fails in its own test.
+            try {
+                const std::string octets = ReadFile(capture);
+                const TBERValue pdu = DecodePDU(octets);
+                if (octets.empty() || !pdu.IsPresent()) continue;
+                pdus.push_back(octets);
+                pdus.push_back(EncodePDU(pdu));
+                files.push_back(capture.string());
+            } catch (const std::exception&) {
+            }
+        }
+        if (files.empty()) return;
+        const fs::path dir = fs::temp_directory_path() / ("halvex-ber-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        const std::vector<std::string> fields = Dissect(pdus, dir);
+        fs::remove_all(dir);
+        for (size_t i = 0; i < files.size(); ++i) Dissections[files[i]] = {fields[2 * i], fields[2 * i + 1]};
+    }
+    static void TearDownTestSuite() { Dissections.clear(); }
+
+    // By capture: the dissection of its octets and of our encoding.
+    static inline std::map<std::string, std::pair<std::string, std::string>> Dissections;
+};
 
 TEST_P(CaptureTest, DecodeReencodeAndReadBack)
 {
@@ -156,12 +205,10 @@ TEST_P(CaptureTest, DecodeReencodeAndReadBack)
 
     // Wireshark reads the same fields from our octets as from YAZ's.
     if (!HaveProgram("tshark") || !HaveProgram("text2pcap")) GTEST_SKIP() << "tshark is not installed";
-    const fs::path dir = fs::temp_directory_path() / ("halvex-ber-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::vector<std::string> both = Dissect({octets, encoded}, dir);
-    const std::string& original = both[0];
-    const std::string& ours = both[1];
-    fs::remove_all(dir);
+    const auto dissected = Dissections.find(GetParam().string());
+    ASSERT_NE(dissected, Dissections.end());
+    const std::string& original = dissected->second.first;
+    const std::string& ours = dissected->second.second;
     // The tables hold addinfo as one text, written in its v3 form.
     auto v3 = [](std::string text) {
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"v2Addinfo (0)", "v3Addinfo (1)"},
@@ -181,9 +228,7 @@ TEST_P(CaptureTest, DecodeReencodeAndReadBack)
 
 std::string Name(const ::testing::TestParamInfo<fs::path>& info)
 {
-    std::string name = info.param.stem().string().substr(0, 3);
-    std::replace(name.begin(), name.end(), '-', '_');
-    return "c" + name;
+    return CaptureName(info.param);
 }
 
 // Key fields as YAZ prints them in the apdulog files of the same folder.

@@ -42,7 +42,8 @@ if $launcher c++ -std=c++20 -I"$src" -I"$gen" -c "$src/$target" \
         -Wl,--start-group $(find "$build" -name 'libhalvex_*.a' | sort) -Wl,--end-group \
         -lsqlite3 -lcrypto -Wl,-Map="$work/probe.map" -o "$work/probe_link" 2>>"$work/probe.log"; then
     # A member is "<folder>/libhalvex_x.a(name.cpp.o)", or, from a thin
-    # archive, the object itself: "<folder>/CMakeFiles/halvex_x.dir/name.cpp.o".
+    # archive, the object itself: "<folder>/CMakeFiles/halvex_x.dir/name.cpp.o";
+    # a unity batch's source is in the build folder (HALVEX_UNITY_LIBS).
     { grep -o '[^ (]*/libhalvex_[a-z0-9_]*\.a([^)]*\.cpp\.o)' "$work/probe.map" |
         sed -E 's|^(.*)/libhalvex_[a-z0-9_]*\.a\((.*)\)$|\1 \2|'
       grep -o '[^ ]*/CMakeFiles/halvex_[a-z0-9_]*\.dir/[^ ]*\.cpp\.o' "$work/probe.map" |
@@ -53,6 +54,7 @@ if $launcher c++ -std=c++20 -I"$src" -I"$gen" -c "$src/$target" \
         name=${name%.o}
         if [ -e "$src/$dir/$name" ]; then echo "$src/$dir/$name"
         elif [ -e "$gen/$dir/${name##*/}" ]; then echo "$gen/$dir/${name##*/}"
+        elif [ -e "$build/$dir/$name" ]; then echo "$build/$dir/$name"
         else echo "source of $dir/$name not found" >&2; exit 1
         fi
     done >"$work/sources"
