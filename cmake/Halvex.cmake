@@ -286,7 +286,10 @@ set(HALVEX_UNITY_ALONE
   client/cat/items/batch_item_editor.cpp
   client/cat/items/item_booking_form.cpp
   client/cat/items/item_booking_record.cpp
-  client/cat/items/item_information_form.cpp
+  client/cat/items/item_information/item_information_form.cpp
+  client/cat/items/item_information/item_information_commands.cpp
+  client/cat/items/item_information/item_information_editing.cpp
+  client/cat/items/item_information/item_information_pages.cpp
   client/cat/items/item_record.cpp
   client/cat/items/item_update_services.cpp
   client/cat/items/lost_damaged_cost.cpp
@@ -297,43 +300,52 @@ set(HALVEX_UNITY_ALONE
   client/cat/record_files.cpp
   client/charset/charset_lists.cpp
   client/charset/source_charset_loader.cpp
-  client/circ/checkout_form.cpp
-  client/circ/checkout_limits.cpp
-  client/circ/circ_pat_info_commands.cpp
-  client/circ/circ_pat_info_form.cpp
-  client/circ/circ_renew_form.cpp
-  client/circ/patron_access.cpp
-  client/circ/patron_address_labels.cpp
-  client/circ/patron_alerts.cpp
-  client/circ/patron_editor_dunq.cpp
+  client/circ/desk/checkout_form.cpp
+  client/circ/desk/checkout_commands.cpp
+  client/circ/desk/checkout_dialogs.cpp
+  client/circ/desk/checkout_limits_page.cpp
+  client/circ/desk/checkout_scanning.cpp
+  client/circ/desk/checkout_sessions.cpp
+  client/circ/desk/checkout_limits.cpp
+  client/circ/patron_info/circ_pat_info_commands.cpp
+  client/circ/patron_info/circ_pat_info_form.cpp
+  client/circ/desk/circ_renew_form.cpp
+  client/circ/desk/patron_access.cpp
+  client/circ/patron_editor/patron_address_labels.cpp
+  client/circ/patron_editor/patron_alerts.cpp
+  client/circ/patron_editor/patron_editor_dunq.cpp
+  client/circ/patron_editor/patron_editor_dunq_commands.cpp
+  client/circ/patron_editor/patron_editor_dunq_loading.cpp
+  client/circ/patron_editor/patron_editor_dunq_pages.cpp
+  client/circ/patron_editor/patron_editor_dunq_saving.cpp
   client/circ/patrons/patron_fields.cpp
   client/circ/receipts/ckin_receipt_formatter.cpp
   client/circ/receipts/ckout_receipt_formatter.cpp
   client/circ/receipts/fine_receipt_formatter.cpp
-  client/circ/zirp_info.cpp
+  client/circ/patron_editor/zirp_info.cpp
   client/connect/access_control_forms.cpp
   client/connect/connect.cpp
-  client/opac/browse_form.cpp
-  client/opac/expert_search_parser.cpp
-  client/opac/heading_list_form.cpp
-  client/opac/heading_text.cpp
-  client/opac/holdings_formatter.cpp
-  client/opac/item_list_frame.cpp
-  client/opac/item_list_host_form.cpp
+  client/opac/headings/browse_form.cpp
+  client/opac/search/expert_search_parser.cpp
+  client/opac/headings/heading_list_form.cpp
+  client/opac/headings/heading_text.cpp
+  client/opac/holdings/holdings_formatter.cpp
+  client/opac/holdings/item_list_frame.cpp
+  client/opac/holdings/item_list_host_form.cpp
   client/opac/opac_commands.cpp
-  client/opac/record_view_changes.cpp
-  client/opac/record_view_form.cpp
-  client/opac/record_view_seams.cpp
-  client/opac/refine_search_form.cpp
-  client/opac/saved_list_search_form.cpp
-  client/opac/saved_list_utils.cpp
-  client/opac/search_filters.cpp
-  client/opac/search_form.cpp
-  client/opac/search_link.cpp
-  client/opac/search_start.cpp
-  client/opac/search_state_records_form.cpp
-  client/opac/titles_search_manager.cpp
-  client/opac/view_state_records_form.cpp
+  client/opac/record_view/record_view_changes.cpp
+  client/opac/record_view/record_view_form.cpp
+  client/opac/record_view/record_view_seams.cpp
+  client/opac/narrowing/refine_search_form.cpp
+  client/opac/narrowing/saved_list_search_form.cpp
+  client/opac/narrowing/saved_list_utils.cpp
+  client/opac/search/search_filters.cpp
+  client/opac/search/search_form.cpp
+  client/opac/search/search_link.cpp
+  client/opac/search/search_start.cpp
+  client/opac/state_records/search_state_records_form.cpp
+  client/opac/search/titles_search_manager.cpp
+  client/opac/state_records/view_state_records_form.cpp
   client/protocol/access_control.cpp
   client/protocol/ber/ber_codec.cpp
   client/protocol/cat/extended_services.cpp

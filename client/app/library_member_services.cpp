@@ -6,7 +6,7 @@ namespace halvex {
 
 namespace {
 
-class TDisplayMembers : public ILibraryMembersManager {
+class TDisplayMembers : public IViewLibraryMembers {
 public:
     explicit TDisplayMembers(TConnection* connection) : lookup_(connection) {}
     std::string GetMemberName(const std::string& symbol) override { return lookup_.NameOfSymbol(symbol); }
@@ -20,7 +20,7 @@ private:
 
 void InstallLibraryMemberServices()
 {
-    SetLibraryMembersFactory([](TConnection* connection) -> std::shared_ptr<ILibraryMembersManager> {
+    SetLibraryMembersFactory([](TConnection* connection) -> std::shared_ptr<IViewLibraryMembers> {
         if (!connection) return nullptr;
         return std::make_shared<TDisplayMembers>(connection);
     });

@@ -8,7 +8,7 @@ namespace halvex {
 
 namespace {
 
-class TDeskShowGroup : public IShowGroupManager {
+class TDeskShowGroup : public IDeskItemGroup {
 public:
     void ShowItemGroup(const std::string& itemBarcode) override { ShowItemGroupOfBarcode(itemBarcode); }
 };

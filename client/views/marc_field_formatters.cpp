@@ -25,7 +25,7 @@ TPhoneNumberFormatter& PhoneFormatter() {
     return formatter;
 }
 
-class TNoLibraryMembers : public ILibraryMembersManager {
+class TNoLibraryMembers : public IViewLibraryMembers {
 public:
     std::string GetMemberName(const std::string& symbol) override { return symbol; }
     bool IsTiedToTag(int) override { return false; }
@@ -41,8 +41,8 @@ public:
     }
     bool IsPatronEditorEnabled() override { return TPatronEditorParameters::IsEnabled(); }
     int32_t GetPatronActivityOption() override { return connection_.GetGeneralParameters().GetPatronActivityOption(); }
-    std::shared_ptr<ILibraryMembersManager> GetLibraryMembers() override {
-        std::shared_ptr<ILibraryMembersManager> members;
+    std::shared_ptr<IViewLibraryMembers> GetLibraryMembers() override {
+        std::shared_ptr<IViewLibraryMembers> members;
         if (MembersFactory()) members = MembersFactory()(&connection_);
         return members ? members : std::make_shared<TNoLibraryMembers>();
     }

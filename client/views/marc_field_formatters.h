@@ -28,7 +28,7 @@ inline constexpr const char* kLeaderFormatError = "<Error in leader field view f
 
 // The member libraries of a connection (symbol and tag number, from its
 // general parameters).
-class ILibraryMembersManager : public virtual IInterface {
+class IViewLibraryMembers : public virtual IInterface {
 public:
     // The name of the member library with that symbol; the symbol itself when none has it.
     virtual std::string GetMemberName(const std::string& symbol) = 0;
@@ -37,7 +37,7 @@ public:
 };
 // Record management installs the real managers; without a factory a
 // connection has no member libraries.
-using TLibraryMembersFactory = std::function<std::shared_ptr<ILibraryMembersManager>(TConnection* connection)>;
+using TLibraryMembersFactory = std::function<std::shared_ptr<IViewLibraryMembers>(TConnection* connection)>;
 void SetLibraryMembersFactory(TLibraryMembersFactory factory);
 
 // The patrons module installs the phone-number mask; without one numbers
@@ -57,7 +57,7 @@ public:
     virtual bool IsPatronEditorEnabled() = 0;
     // General parameter 36.
     virtual int32_t GetPatronActivityOption() = 0;
-    virtual std::shared_ptr<ILibraryMembersManager> GetLibraryMembers() = 0;
+    virtual std::shared_ptr<IViewLibraryMembers> GetLibraryMembers() = 0;
 };
 // nullptr for no connection.
 std::shared_ptr<IViewConnection> MakeViewConnection(TConnection* connection);
@@ -81,7 +81,7 @@ private:
 
     std::shared_ptr<IViewMARCCommon> common_;
     std::shared_ptr<IViewConnection> connection_;
-    std::shared_ptr<ILibraryMembersManager> members_;
+    std::shared_ptr<IViewLibraryMembers> members_;
 };
 
 class TMARCFixedFieldTagsFormatter {

@@ -65,7 +65,7 @@ inline TPartialPtr<TMARCRec> Record(const std::vector<TViewRow>& rows, char type
     return TMARCRecFactory::CreateRecord(text, kMARC21RecordSyntax);
 }
 
-class TFakeMembers : public ILibraryMembersManager {
+class TFakeMembers : public IViewLibraryMembers {
 public:
     std::string GetMemberName(const std::string& symbol) override {
         const auto found = Names.find(symbol);
@@ -85,7 +85,7 @@ public:
     }
     bool IsPatronEditorEnabled() override { return PatronEditor; }
     int32_t GetPatronActivityOption() override { return ActivityOption; }
-    std::shared_ptr<ILibraryMembersManager> GetLibraryMembers() override { return Members; }
+    std::shared_ptr<IViewLibraryMembers> GetLibraryMembers() override { return Members; }
 
     bool SymbolEditing = false;
     bool PatronEditor = false;

@@ -7,9 +7,9 @@ namespace halvex {
 
 namespace {
 
-std::shared_ptr<IShowGroupManager>& GroupManager()
+std::shared_ptr<IDeskItemGroup>& GroupManager()
 {
-    static std::shared_ptr<IShowGroupManager> manager;
+    static std::shared_ptr<IDeskItemGroup> manager;
     return manager;
 }
 
@@ -27,8 +27,8 @@ std::shared_ptr<ICircWindowOpeners>& Openers()
 
 }  // namespace
 
-void SetShowGroupManager(std::shared_ptr<IShowGroupManager> manager) { GroupManager() = std::move(manager); }
-std::shared_ptr<IShowGroupManager> GetShowGroupManager() { return GroupManager(); }
+void SetShowGroupManager(std::shared_ptr<IDeskItemGroup> manager) { GroupManager() = std::move(manager); }
+std::shared_ptr<IDeskItemGroup> GetShowGroupManager() { return GroupManager(); }
 
 bool TZirpInfoHandler::ParseInput(const std::string& text)
 {

@@ -21,13 +21,13 @@ class TComponent;
 }
 
 // Shows the "Show Group" window of the item group of an item barcode.
-class IShowGroupManager : public virtual IInterface {
+class IDeskItemGroup : public virtual IInterface {
 public:
     virtual void ShowItemGroup(const std::string& itemBarcode) = 0;
 };
-void SetShowGroupManager(std::shared_ptr<IShowGroupManager> manager);
+void SetShowGroupManager(std::shared_ptr<IDeskItemGroup> manager);
 // nullptr when none is installed.
-std::shared_ptr<IShowGroupManager> GetShowGroupManager();
+std::shared_ptr<IDeskItemGroup> GetShowGroupManager();
 
 // The smart-card reader client's text as it arrives: fields separated by
 // "+", the whole ending with "END".

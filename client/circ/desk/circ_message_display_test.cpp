@@ -208,7 +208,7 @@ TEST_F(CircMessageDisplay, WithParameter131AScannersEnterDoesNotCloseTheWindow)
     EXPECT_EQ(focused, "CloseButton");
 }
 
-class TRecordingGroups : public IShowGroupManager {
+class TRecordingGroups : public IDeskItemGroup {
 public:
     void ShowItemGroup(const std::string& barcode) override { Shown.push_back(barcode); }
     std::vector<std::string> Shown;
