@@ -60,7 +60,8 @@ std::vector<TDuplicatePatron> PatronsOfBarcode(TCatalogue& catalogue, const std:
     return patrons;
 }
 
-// The attributes-plus-term of a one-term type-1 (or 101) query; nullptr otherwise.
+}  // namespace
+
 const TBERValue* SingleTerm(const TBERValue& searchRequest)
 {
     const TBERValue& query = SlotOf(searchRequest, 10);
@@ -71,8 +72,6 @@ const TBERValue* SingleTerm(const TBERValue& searchRequest)
     if (operand.GetChoice() != 102) return nullptr;
     return &operand.GetAlternative();
 }
-
-}  // namespace
 
 std::string DuplicatePatronBarcodeOf(TCatalogue& catalogue, const TBERValue& searchRequest)
 {
@@ -146,14 +145,9 @@ std::string AddDemoDuplicatePatrons(TCatalogue& catalogue)
 
 std::string DuplicateItemBarcodeOf(TCatalogue& catalogue, const TBERValue& searchRequest)
 {
-    // [21] the query: type-1 (or 101) RPN whose structure is one APT.
-    const TBERValue& query = SlotOf(searchRequest, 10);
-    if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101)) return "";
-    const TBERValue& structure = SlotOf(query.GetAlternative(), 1);
-    if (!structure.IsPresent() || structure.GetChoice() != 0) return "";
-    const TBERValue& operand = structure.GetAlternative();
-    if (operand.GetChoice() != 102) return "";
-    const TBERValue& apt = operand.GetAlternative();
+    const TBERValue* single = SingleTerm(searchRequest);
+    if (!single) return "";
+    const TBERValue& apt = *single;
     bool barcodeUse = false;
     for (const TBERValue& attribute : SlotOf(apt, 0).Items()) {
         const TBERValue& value = SlotOf(attribute, 2);

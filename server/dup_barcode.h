@@ -21,6 +21,11 @@ namespace halvex::server {
 // The barcode of a single-term use-12127 search of a search request body
 // when it names two or more items; empty otherwise.
 std::string DuplicateItemBarcodeOf(TCatalogue& catalogue, const TBERValue& searchRequest);
+
+// The attributes-plus-term of a search request's one-term type-1 (or 101)
+// query; nullptr for any other query.
+const TBERValue* SingleTerm(const TBERValue& searchRequest);
+
 // The access-control request PDU listing the items of the barcode.
 TBERValue DuplicateItemChallenge(TCatalogue& catalogue, const std::string& barcode);
 // The item an access-control response chose among the barcode's items; -1

@@ -170,15 +170,13 @@ std::map<int, int> Attributes(const TBERValue& list)
     return attributes;
 }
 
-// A query of one term under the patron-number use (12105).
-bool IsPatronNumberQuery(const TBERValue& query)
+// A search request for one term under the patron-number use (12105).
+bool IsPatronNumberQuery(const TBERValue& searchRequest)
 {
-    if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101)) return false;
-    const TBERValue& structure = SlotOf(query.GetAlternative(), 1);
-    if (!structure.IsPresent() || structure.GetChoice() != 0 || structure.GetAlternative().GetChoice() != 102)
-        return false;
+    const TBERValue* apt = SingleTerm(searchRequest);
+    if (!apt) return false;
     try {
-        const std::map<int, int> attributes = Attributes(SlotOf(structure.GetAlternative().GetAlternative(), 0));
+        const std::map<int, int> attributes = Attributes(SlotOf(*apt, 0));
         const auto use = attributes.find(1);
         return use != attributes.end() && use->second == kUsePatronRecordId;
     } catch (const ESearchError&) {
@@ -879,7 +877,7 @@ TBERValue TServerSession::Search(const TBERValue& request)
     // A patron by its number on the catalogue's database (the catalogue opens
     // a patron it saved so): the patron information record, as the desk's
     // ":PATINFO" answers it, so the Patron Information window shows it.
-    if (!FindDatabaseRoute(database) && IsPatronNumberQuery(SlotOf(request, 10)))
+    if (!FindDatabaseRoute(database) && IsPatronNumberQuery(request))
         return CirculationSearch(request, database + ":PATINFO");
     circulationSets_.erase(name);
     try {
