@@ -202,6 +202,9 @@ set(HALVEX_UNITY_LIB_BATCH 8 CACHE STRING "Library files in one unity file")
 # them without the windows layer (client/protocol/records/run_fuzz.sh), and a
 # batch would bring in a neighbour that needs Qt.
 set(HALVEX_UNITY_LIBS_EXCEPT halvex_patrons)
+# The output library: its text formatter's fuzz target takes single objects
+# beside the printer's, which needs Qt.
+list(APPEND HALVEX_UNITY_LIBS_EXCEPT halvex_output)
 set(HALVEX_UNITY_ALONE
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
@@ -376,6 +379,7 @@ set(HALVEX_UNITY_ALONE
   platform/net/http_get.cpp
   platform/net/tcp_server.cpp
   platform/ui/std_ctrls.cpp
+  platform/ui/strings.cpp
   platform/ui/tab_set.cpp
   platform/ui/types.cpp
   server/cat_updates.cpp

@@ -22,6 +22,15 @@ for file in bin/halvex bin/halvex-server \
   [[ -e "$prefix/$file" ]] || fail "$file is not installed"
 done
 [[ -x "$prefix/bin/halvex" && -x "$prefix/bin/halvex-server" ]] || fail "the programs are not executable"
+# Tarvik, the offline program, beside the client (its Tarvik menu starts it
+# from there) with a menu entry of its own.
+for file in bin/tarvik share/applications/tarvik.desktop share/icons/hicolor/scalable/apps/tarvik.svg; do
+  [[ -e "$prefix/$file" ]] || fail "$file is not installed"
+done
+[[ -x "$prefix/bin/tarvik" ]] || fail "tarvik is not executable"
+grep -qx "Exec=$prefix/bin/tarvik" "$prefix/share/applications/tarvik.desktop" ||
+  fail "Tarvik's menu entry does not start $prefix/bin/tarvik"
+grep -qx "Icon=tarvik" "$prefix/share/applications/tarvik.desktop" || fail "Tarvik's menu entry names no icon tarvik"
 [[ -z $(find "$prefix/share/halvex" -name '*.tsv') ]] || fail "the language table's source text was installed"
 
 desktop="$prefix/share/applications/halvex.desktop"
@@ -29,6 +38,7 @@ grep -qx "Exec=$prefix/bin/halvex" "$desktop" || fail "the menu entry does not s
 grep -qx "Icon=halvex" "$desktop" || fail "the menu entry names no icon halvex"
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate refused the menu entry"
+  desktop-file-validate "$prefix/share/applications/tarvik.desktop" || fail "desktop-file-validate refused Tarvik's menu entry"
 else
   echo "desktop-file-validate is not installed (Debian package desktop-file-utils): menu entry not validated"
 fi
@@ -59,6 +69,7 @@ grep -qx "language table: open" <<<"$out" || fail "no language table"
 grep -q "^character mapping 10-2-1.map: $prefix/share/halvex/catalog/mappings/10-2-1.map" <<<"$out" ||
   fail "the MARC-8 mapping was not loaded from the installed folder"
 grep -qx "window answered with Cancel: TServerChoiceForm" <<<"$out" || fail "the start did not get to the server choice"
+grep -qx "offline program: $prefix/bin/tarvik" <<<"$out" || fail "the client's Tarvik menu does not find $prefix/bin/tarvik"
 ! grep -q "corrupt or missing" "$work/stderr" || fail "the client reported its language table missing"
 # The first start gave the user the installed server list.
 grep -q "^Info=Library server on this computer" "$work/home/.config/halvex/HALVEX.INI" ||
@@ -72,4 +83,5 @@ out=$(run_client "$work/lone/bin/halvex" "$work/home2" 2> "$work/stderr2") || st
 ((status == 1)) || { echo "$out"; cat "$work/stderr2" >&2; fail "a client without its data folder ended with $status, not 1"; }
 grep -qx "language table: missing" <<<"$out" || fail "the lone client did not report its language table missing"
 grep -q "The language table is corrupt or missing." "$work/stderr2" || fail "the lone client showed no language table message"
+grep -qx "offline program: (not found)" <<<"$out" || fail "the lone client found an offline program"
 echo "install test passed: $prefix"

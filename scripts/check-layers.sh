@@ -44,5 +44,13 @@ check_rooms() {
     exit 1
   fi
 }
-check_rooms circ desk patron_editor patron_info requests loans
+check_rooms circ desk asr patron_editor patron_info requests loans
 check_rooms opac search narrowing state_records headings holdings record_view
+# Tarvik (offline/) is a program of its own on utilities, platform and
+# components: it includes nothing of the staff client or the server.
+hits=$(grep -rnE '^\s*#\s*include\s*"(client|server|validator|converter)/' offline 2>/dev/null || true)
+if [[ -n "$hits" ]]; then
+  echo "offline/ includes the staff client's or the server's code:" >&2
+  echo "$hits" >&2
+  exit 1
+fi

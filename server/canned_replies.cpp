@@ -307,4 +307,6 @@ const TCannedReplies::TPduReply* TCannedReplies::FindPdu(int subsystem, int oper
     return found == pdus_.end() ? nullptr : &found->second;
 }
 
+TBERValue* InnermostSequence(TBERValue& value, const TTagTable*& table) { return Innermost(value, table); }
+
 }  // namespace halvex::server

@@ -60,5 +60,9 @@ private:
 // A value of a table with every mandatory field filled in (0, false, empty
 // texts, empty lists, the first alternative of a CHOICE).
 TBERValue DefaultValue(const TTagEntry& entry, int depth = 0);
+// The innermost SEQUENCE of a package reply made by DefaultValue: wrapper
+// SEQUENCEs of one SEQUENCE field are filled in on the way; table becomes
+// that sequence's table.
+TBERValue* InnermostSequence(TBERValue& value, const TTagTable*& table);
 
 }  // namespace halvex::server

@@ -56,6 +56,10 @@ TEST(CatUpdates, LoadOptionsAreStrippedBeforeStoring) {
     EXPECT_EQ(stripped->Fields[0].Tag, "245");
     const std::string without = Iso("00000nam a2200000 a 4500", {{"245", title}});
     EXPECT_EQ(StripLoadOptions(without), without);
+    // What the log shows of them.
+    EXPECT_EQ(LoadOptionsTexts(with), std::vector<std::string>{"$aLOADOPT$x{1}"});
+    EXPECT_TRUE(LoadOptionsTexts(without).empty());
+    EXPECT_TRUE(LoadOptionsTexts("not a record").empty());
 }
 
 TEST(CatUpdates, MarcXmlBecomesIsoAndDocumentTypesAreRefused) {

@@ -134,7 +134,9 @@ std::string PatronMarc(const TPatronData& p, const std::string& today)
     record.Fields.push_back({"042", DataField("  ", {{'a', today}, {'b', p.Expiry}})});
     if (!p.BlockCode.empty())
         record.Fields.push_back({"043", DataField("  ", {{'a', p.BlockCode}, {'b', p.BlockText}, {'d', today}})});
-    record.Fields.push_back({"100", DataField("  ", {{'a', p.LastName}, {'h', p.FirstName}})});
+    // A name kept whole in $a ("surname, forename") has no $h.
+    if (p.FirstName.empty()) record.Fields.push_back({"100", DataField("  ", {{'a', p.LastName}})});
+    else record.Fields.push_back({"100", DataField("  ", {{'a', p.LastName}, {'h', p.FirstName}})});
     std::vector<std::pair<char, std::string>> address;
     if (!p.Street.empty()) address.push_back({'a', p.Street});
     if (!p.City.empty()) address.push_back({'b', p.City});
@@ -147,6 +149,17 @@ std::string PatronMarc(const TPatronData& p, const std::string& today)
 // The desk reads the patron's type by institution from 245 ($a the type's
 // name, $5 the institution), as the demo's patron types (general parameter
 // 13) name them for institutions 1 and 2.
+// The patron's number as the record's 001 ("ovel" and the id), as a
+// client placing a stack request reads the patron from it; a record with a
+// 001 of its own keeps it.
+std::string WithPatronNumber(const std::string& marc, int64_t id)
+{
+    std::optional<TIsoRecord> record = ParseIso(marc);
+    if (!record || record->Find("001")) return marc;
+    record->Fields.insert(record->Fields.begin(), TIsoField{"001", "ovel" + std::to_string(id)});
+    return BuildIso(*record);
+}
+
 std::string WithTypeNames(const std::string& marc, const std::string& type)
 {
     static const std::pair<const char*, const char*> kNames[] = {
@@ -478,7 +491,7 @@ int64_t TCirculation::AddPatron(const TPatronData& patron)
         if (!patron.Alternate.empty()) insert.Bind(2, patron.Alternate);
         insert.BindBlob(3, PatronMarc(patron, today)).Bind(4, patron.Type).Bind(5, patron.Expiry);
         insert.Bind(6, patron.State).Bind(7, patron.BlockCode).Bind(8, patron.BlockText);
-        insert.Bind(9, patron.FirstName + " " + patron.LastName).Bind(10, patron.Phone).Bind(11, patron.Street);
+        insert.Bind(9, patron.FirstName.empty() ? patron.LastName : patron.FirstName + " " + patron.LastName).Bind(10, patron.Phone).Bind(11, patron.Street);
         insert.Bind(12, pinHash);
         insert.Run();
         id = sqlite3_last_insert_rowid(db);
@@ -565,6 +578,28 @@ std::string DemoPinHash(const std::string& pin)
     for (const auto& [plain, hash] : hashes)
         if (pin == plain) return hash;
     return std::string();
+}
+
+}  // namespace
+
+namespace {
+
+// Four items no other part of the demo lends, out on four days at noon and
+// due sixty days later, so that all four stay on the Checked Out tab.
+void LoadDateRangeLoans(sqlite3* db, int64_t patron, TDateTime now)
+{
+    static const int kDaysAgo[] = {40, 25, 10, 2};
+    std::vector<int64_t> items;
+    {
+        TStatement pick(db, "SELECT id FROM items WHERE loan_period > 0 ORDER BY id LIMIT 4 OFFSET 44");
+        while (pick.Step()) items.push_back(pick.Int(0));
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TDateTime out = std::floor(now) - kDaysAgo[i] + EncodeTime(12, 0, 0, 0);
+        TStatement loan(db, "INSERT INTO loans(item, patron, out_at, due_at) VALUES (?, ?, ?, ?)");
+        loan.Bind(1, items[i]).Bind(2, patron).Bind(3, Stamp(out)).Bind(4, Stamp(EndOfDay(out + 60)));
+        loan.Run();
+    }
 }
 
 }  // namespace
@@ -678,6 +713,22 @@ int TCirculation::LoadDemo()
         LoadReservesDemo(db, now);
         std::string ignored;
         RecomputePatronBlocks(db, activity.Barcode, ignored);
+        transaction.Commit();
+    });
+    // The date-range patron: a name as "surname, forename", an address, and
+    // loans taken out on four days (40, 25, 10 and 2 days ago).
+    TPatronData ranged;
+    ranged.Barcode = "P0022";
+    ranged.LastName = "Lund, Erik";
+    ranged.Expiry = valid;
+    ranged.Phone = "555-0122";
+    ranged.Street = "12 Harbour Road, Flat 3";
+    ranged.City = "Halvex City";
+    const int64_t rangedId = AddPatron(ranged);
+    ++count;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        LoadDateRangeLoans(db, rangedId, now);
         transaction.Commit();
     });
     // The request queue's patrons and their requests (requests.h).
@@ -1348,7 +1399,7 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
         if (suffix == ":patinfo") {
             TBERValue record = TBERValue::Sequence(bt::T224);
             F(record, bt::T224, 1) = TBERValue::Text(patron->Barcode, TTagKind::TTbPChar);
-            F(record, bt::T224, 2) = TBERValue::Text(patron->Marc, TTagKind::TTbOctets);
+            F(record, bt::T224, 2) = TBERValue::Text(WithPatronNumber(patron->Marc, patron->Id), TTagKind::TTbOctets);
             if (messages.GetCount()) F(record, bt::T224, 3) = std::move(messages);
             if (patron->State != 0) F(record, bt::T224, 4) = TBERValue::Integer(patron->State);
             records.push_back(NamePlusRecord(database, kPatronInfoSyntax, std::move(record)));
@@ -1395,6 +1446,198 @@ std::vector<int64_t> TCirculation::TitlesOfItem(const std::string& itemBarcode)
         while (find.Step()) ids.push_back(find.Int(0));
     });
     return ids;
+}
+
+}  // namespace halvex::server
+
+// ---------------------------------------------------------------------------
+// Transactions recorded offline
+
+namespace halvex::server {
+namespace {
+
+// The loans a renewal line names: one item, or all of the patron's ("-1").
+std::vector<TLoanRow> OfflineLoansToRenew(sqlite3* db, int64_t patron, const std::optional<TItemRow>& item)
+{
+    std::vector<TLoanRow> loans;
+    if (item) {
+        if (auto loan = OpenLoanOf(db, item->Id); loan && loan->Patron == patron) loans.push_back(*loan);
+        return loans;
+    }
+    TStatement open(db, "SELECT id, patron, out_at, due_at, renewals, kind, pieces FROM loans"
+                        " WHERE patron = ? AND returned_at IS NULL ORDER BY id");
+    open.Bind(1, patron);
+    while (open.Step())
+        loans.push_back({open.Int(0), open.Int(1), open.Text(2), open.Text(3), static_cast<int>(open.Int(4)),
+                         static_cast<int>(open.Int(5)), static_cast<int>(open.Int(6))});
+    return loans;
+}
+
+std::optional<int64_t> OfflineHundredths(const std::string& text)
+{
+    if (text.empty()) return std::nullopt;
+    size_t at = text[0] == '-' ? 1 : 0;
+    if (at == text.size() || text.size() > 18) return std::nullopt;
+    for (size_t i = at; i < text.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    return std::stoll(text);
+}
+
+}  // namespace
+
+TOfflineOutcome ApplyOfflineTransaction(sqlite3* db, const TOfflineTransaction& line)
+{
+    TOfflineOutcome out;
+    const auto field = [&](size_t i) { return i < line.Data.size() ? line.Data[i] : std::string(); };
+    const auto patronOf = [&](const std::string& barcode) -> std::optional<TPatronRow> {
+        out.Patron = barcode;
+        auto patron = PatronByBarcode(db, barcode, 0);
+        if (!patron) out.Errors.push_back("Patron barcode " + barcode + " is not known");
+        return patron;
+    };
+    const auto itemOf = [&](const std::string& barcode) -> std::optional<TItemRow> {
+        out.Item = barcode;
+        auto item = ItemByBarcode(db, barcode);
+        if (!item) out.Errors.push_back("Item barcode " + barcode + " is not known");
+        return item;
+    };
+    const std::string user = line.User;
+    switch (line.Type) {
+    case 2: {  // check-out: patron;item;kind[;selected time]
+        const auto patron = patronOf(field(0));
+        const auto item = itemOf(field(1));
+        if (!patron || !item) return out;
+        if (auto loan = OpenLoanOf(db, item->Id)) {
+            if (loan->Patron == patron->Id) return out;  // lent to this patron already
+            const auto other = PatronById(db, loan->Patron);
+            out.Warnings.push_back("Item " + item->Barcode + " was checked out to patron " +
+                                   (other ? other->Barcode : std::to_string(loan->Patron)) + "; that loan was ended");
+            TStatement close(db, "UPDATE loans SET returned_at = ? WHERE id = ?");
+            close.Bind(1, Stamp(line.At)).Bind(2, loan->Id);
+            close.Run();
+        }
+        const TLoanRule rule = RuleFor(db, patron->Type, item->ItemClass);
+        TDateTime due = EndOfDay(line.At + rule.Days);
+        int kind = kRegular;
+        if (field(2) == "2") {
+            kind = kInHouse;
+            due = EndOfDay(line.At);
+        } else if (field(2) == "3" && FromStamp(field(3)) != 0) {
+            kind = kSelectedTime;
+            due = FromStamp(field(3));
+        }
+        TStatement lend(db, "INSERT INTO loans(item, patron, out_at, due_at, kind) VALUES (?, ?, ?, ?, ?)");
+        lend.Bind(1, item->Id).Bind(2, patron->Id).Bind(3, Stamp(line.At)).Bind(4, Stamp(due)).Bind(5, kind);
+        lend.Run();
+        Log(db, line.At, user, "checkout", patron->Id, item->Id, Stamp(due));
+        return out;
+    }
+    case 1: {  // check-in: item[;selected time]
+        const auto item = itemOf(field(0));
+        if (!item) return out;
+        const TDateTime when = FromStamp(field(1)) != 0 ? FromStamp(field(1)) : line.At;
+        const auto loan = OpenLoanOf(db, item->Id);
+        if (!loan) return out;
+        const auto patron = PatronById(db, loan->Patron);
+        if (patron) out.Patron = patron->Barcode;
+        const TDateTime due = FromStamp(loan->DueAt);
+        const int days = when > due ? static_cast<int>(std::floor(when) - std::floor(due)) : 0;
+        if (days > 0) {
+            out.Warnings.push_back("Item " + item->Barcode + " came back " + std::to_string(days) +
+                                   (days == 1 ? " day" : " days") + " late (due " + ReadableDate(loan->DueAt) + ")");
+            const TLoanRule rule = RuleFor(db, patron ? patron->Type : "", item->ItemClass);
+            int64_t fine = days * rule.FinePerDay;
+            if (rule.FineCeiling > 0) fine = std::min(fine, rule.FineCeiling);
+            if (fine > 0 && patron) {
+                TStatement charge(db, "INSERT INTO fines(patron, item, loan, amount, reason, created_at)"
+                                      " VALUES (?, ?, ?, ?, 'Overdue', ?)");
+                charge.Bind(1, patron->Id).Bind(2, item->Id).Bind(3, loan->Id).Bind(4, fine).Bind(5, Stamp(when));
+                charge.Run();
+            }
+        }
+        TStatement close(db, "UPDATE loans SET returned_at = ? WHERE id = ?");
+        close.Bind(1, Stamp(when)).Bind(2, loan->Id);
+        close.Run();
+        Log(db, line.At, user, "checkin", loan->Patron, item->Id, "");
+        return out;
+    }
+    case 3: {  // renewal: patron;item or -1;kind
+        const auto patron = patronOf(field(0));
+        std::optional<TItemRow> item;
+        if (field(1) != "-1") {
+            item = itemOf(field(1));
+            if (!item) return out;
+        }
+        if (!patron) return out;
+        const std::vector<TLoanRow> loans = OfflineLoansToRenew(db, patron->Id, item);
+        if (item && loans.empty()) {
+            out.Errors.push_back("Item " + item->Barcode + " is not checked out to patron " + patron->Barcode);
+            return out;
+        }
+        for (const TLoanRow& loan : loans) {
+            TStatement itemClass(db, "SELECT item_class, id FROM items WHERE id = (SELECT item FROM loans WHERE id = ?)");
+            itemClass.Bind(1, loan.Id);
+            const int cls = itemClass.Step() ? static_cast<int>(itemClass.Int(0)) : 0;
+            const int64_t itemId = itemClass.Int(1);
+            const TDateTime due = EndOfDay(line.At + RuleFor(db, patron->Type, cls).Days);
+            TStatement renew(db, "UPDATE loans SET due_at = ?, renewals = renewals + 1 WHERE id = ?");
+            renew.Bind(1, Stamp(due)).Bind(2, loan.Id);
+            renew.Run();
+            Log(db, line.At, user, "renew", patron->Id, itemId, Stamp(due));
+        }
+        return out;
+    }
+    case 4: {  // add fee: patron;category;amount
+        const auto patron = patronOf(field(0));
+        if (!patron) return out;
+        const auto amount = OfflineHundredths(field(2));
+        if (!amount || *amount <= 0) {
+            out.Errors.push_back("The fee amount " + field(2) + " is not above 0");
+            return out;
+        }
+        TStatement fee(db, "INSERT INTO fines(patron, amount, reason, created_at) VALUES (?, ?, ?, ?)");
+        fee.Bind(1, patron->Id).Bind(2, *amount).Bind(3, "Offline fee " + field(1)).Bind(4, Stamp(line.At));
+        fee.Run();
+        return out;
+    }
+    case 5: {  // payment: patron;amount
+        const auto patron = patronOf(field(0));
+        const auto amount = OfflineHundredths(field(1));
+        if (amount) out.Paid = *amount;
+        if (!patron) return out;
+        if (!amount || *amount <= 0) {
+            out.Errors.push_back("The payment " + field(1) + " is not above 0");
+            return out;
+        }
+        const int64_t owed = PatronFeesOwed(db, patron->Id);
+        if (*amount > owed)
+            out.Warnings.push_back("The payment of " + Cents(*amount) + " is more than the " + Cents(owed) + " owed");
+        int64_t left = *amount;
+        TStatement fees(db, "SELECT f.id, f.amount - IFNULL((SELECT SUM(t.amount) FROM account_tx t"
+                            " WHERE t.fine = f.id AND t.kind = 'payment'), 0) FROM fines f"
+                            " WHERE f.patron = ? AND f.state = 0 ORDER BY f.id");
+        fees.Bind(1, patron->Id);
+        std::vector<std::pair<int64_t, int64_t>> open;
+        while (fees.Step()) open.emplace_back(fees.Int(0), fees.Int(1));
+        for (const auto& [fine, balance] : open) {
+            if (left <= 0 || balance <= 0) continue;
+            const int64_t part = std::min(left, balance);
+            TStatement pay(db, "INSERT INTO account_tx(patron, fine, kind, amount, method, at, user)"
+                               " VALUES (?, ?, 'payment', ?, 0, ?, ?)");
+            pay.Bind(1, patron->Id).Bind(2, fine).Bind(3, part).Bind(4, Stamp(line.At)).Bind(5, user);
+            pay.Run();
+            if (part == balance) {
+                TStatement settle(db, "UPDATE fines SET state = 3 WHERE id = ?");
+                settle.Bind(1, fine);
+                settle.Run();
+            }
+            left -= part;
+        }
+        return out;
+    }
+    default:  // log-in, new patron, usage count: nothing to lend or pay
+        return out;
+    }
 }
 
 }  // namespace halvex::server

@@ -17,6 +17,8 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "utilities/date_time.h"
 
+struct sqlite3;
+
 namespace halvex::server {
 
 class TCatalogue;
@@ -128,5 +130,23 @@ private:
     std::map<const void*, std::vector<std::pair<int, int64_t>>> overridden_;
     int nextCode_ = 1000;
 };
+
+// One transaction the offline program recorded, applied to the desk's
+// tables by the lending rules, inside the caller's transaction: what the
+// processing of an upload keeps as an error (nothing changed) or as a
+// warning (applied, but worth a look).
+struct TOfflineTransaction {
+    int Type = 0;  // 1 check-in, 2 check-out, 3 renewal, 4 add fee, 5 payment
+    TDateTime At = 0;
+    int Location = 0;
+    std::string User;
+    std::vector<std::string> Data;  // the fields after the user
+};
+struct TOfflineOutcome {
+    std::vector<std::string> Errors, Warnings;
+    std::string Patron, Item;
+    int64_t Paid = -1;  // hundredths; -1 when the line pays nothing
+};
+TOfflineOutcome ApplyOfflineTransaction(sqlite3* db, const TOfflineTransaction& line);
 
 }  // namespace halvex::server

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/archive_levels.h"
 #include "server/bib_merge.h"
 #include "server/cat_updates.h"
 #include "server/catalogue.h"
@@ -19,12 +20,14 @@
 #include "server/item_groups_demo.h"
 #include "server/item_records.h"
 #include "server/item_units.h"
+#include "server/label_demo.h"
 #include "server/linked_records.h"
 #include "server/lost_damaged.h"
 #include "server/opac_record_extras.h"
 #include "server/record_masking.h"
 #include "server/record_states.h"
 #include "server/renewals.h"
+#include "server/stack_requests.h"
 #include "server/title_states.h"
 #include "utilities/date_time.h"
 
@@ -67,9 +70,16 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoUnitsSerial(catalogue);
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
+    AddDemoSerialIssues(catalogue);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);
+    // The spine and property labels' title and its two copies.
+    AddDemoLabelItems(catalogue);
+    const int64_t beforeArchive = catalogue.GetRecordCount();
+    AddDemoArchiveLevels(catalogue);
+    count += static_cast<int>(catalogue.GetRecordCount() - beforeArchive);
+    count += AddDemoItemReport(catalogue).Title >= 0 ? 1 : 0;
     return count;
 }
 
@@ -85,6 +95,7 @@ TDemoStart LoadDemoStart(TCatalogue& catalogue, const std::string& marcDirectory
     if (loaded.Patrons) {
         AddDemoItemRequest(catalogue);
         AddRenewalDemo(catalogue);
+        AddDemoStackRequests(catalogue);
     }
     AddCustomerPatrons(catalogue);
     return loaded;

@@ -3,7 +3,11 @@
 #include <charconv>
 
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_vendors.h"
 #include "server/catalogue.h"
+#include "server/extended_services.h"
+#include "server/opac_records.h"
+#include "server/parameter_table.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -37,6 +41,9 @@ void EnsureTable(sqlite3* db)
 {
     TStatement(db, "CREATE TABLE IF NOT EXISTS record_depositors(record INTEGER PRIMARY KEY,"
                    " depositor INTEGER NOT NULL)").Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS imported_orders(id INTEGER PRIMARY KEY, record INTEGER NOT NULL,"
+                   " vendor INTEGER NOT NULL, workflow INTEGER NOT NULL, masked INTEGER NOT NULL,"
+                   " destination INTEGER NOT NULL, user TEXT NOT NULL, at TEXT NOT NULL)").Run();
 }
 
 }  // namespace
@@ -55,22 +62,95 @@ std::optional<TDepositorQualifier> ReadDepositorQualifier(const TBERValue& quali
     TDepositorQualifier result;
     result.Depositor = depositor->GetInt();
     if (const TBERValue* masked = Content(inner, 24, -1)) result.Masked = masked->GetBool();
+    if (const TBERValue* workflow = Content(inner, 23, -2)) result.Workflow = workflow->GetInt();
+    if (const TBERValue* destination = Content(inner, 25, -2)) result.Destination = destination->GetInt();
     return result;
 }
 
-void KeepDepositor(TCatalogue& catalogue, const std::string& note, const TDepositorQualifier& depositor)
+std::string DepositorRefusal(TCatalogue& catalogue, const TParameterTable* parameters, const std::string& profile,
+                             const TDepositorQualifier& depositor)
+{
+    if (depositor.Workflow != kImportedOrderWorkflow && depositor.Workflow != kImportedRequestWorkflow) return "";
+    if (depositor.Depositor <= 0) return "";
+    const std::string refusal = "vendor " + std::to_string(depositor.Depositor) + " is not an active vendor";
+    // The vendors the user was given: a profile's own line stands in for the
+    // table (rows of [id, name, -, active, ...]).
+    if (parameters && !profile.empty())
+        for (const TParameterTable::TEntry& entry : parameters->GetEntries()) {
+            if (entry.Kind != 1 || entry.Number != kVendorsParameter || entry.Profile != profile) continue;
+            for (const TBERValue& row : entry.Value.GetAlternative().Items()) {
+                const TBERValue& items = row.GetAlternative();
+                if (items.GetCount() > 3 && items[0].GetAlternative().GetInt() == depositor.Depositor &&
+                    items[3].GetAlternative().GetInt() != 0)
+                    return "";
+            }
+            return refusal;
+        }
+    for (const TVendorRow& vendor : VendorRows(catalogue, true))
+        if (vendor.Id == depositor.Depositor) return "";
+    return refusal;
+}
+
+void KeepDepositor(TCatalogue& catalogue, const std::string& note, const TDepositorQualifier& depositor,
+                   bool mayMask, const std::string& user)
 {
     int64_t id = 0;
     const auto [end, error] = std::from_chars(note.data(), note.data() + note.size(), id);
     if (error != std::errc() || end == note.data() || id <= 0) return;
+    const bool order =
+        depositor.Workflow == kImportedOrderWorkflow || depositor.Workflow == kImportedRequestWorkflow;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureTable(db);
+        TTransaction transaction(db);
         TStatement(db, "INSERT OR REPLACE INTO record_depositors(record, depositor) VALUES(?, ?)")
             .Bind(1, id)
             .Bind(2, depositor.Depositor)
             .Run();
+        if (order)
+            TStatement(db, "INSERT INTO imported_orders(record, vendor, workflow, masked, destination, user, at)"
+                           " VALUES(?, ?, ?, ?, ?, ?, ?)")
+                .Bind(1, id)
+                .Bind(2, depositor.Depositor)
+                .Bind(3, depositor.Workflow)
+                .Bind(4, int64_t{depositor.Masked.value_or(false)})
+                .Bind(5, depositor.Destination)
+                .Bind(6, user)
+                .Bind(7, UtcTimestamp())
+                .Run();
+        transaction.Commit();
     });
-    if (depositor.Masked) catalogue.SetMasked(id, *depositor.Masked);
+    if (depositor.Masked && mayMask) catalogue.SetMasked(id, *depositor.Masked);
+}
+
+void SetDepositor(TCatalogue& catalogue, int64_t record, int64_t depositor)
+{
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureTable(db);
+        TStatement(db, "INSERT OR REPLACE INTO record_depositors(record, depositor) VALUES(?, ?)")
+            .Bind(1, record)
+            .Bind(2, depositor)
+            .Run();
+    });
+}
+
+void AppendDepositorStatus(TCatalogue& catalogue, int64_t record, TBERValue& elements)
+{
+    const std::optional<int64_t> depositor = DepositorOf(catalogue, record);
+    if (!depositor) return;
+    elements.Items().push_back(
+        GrsElement(100, 1, GrsSubtree({GrsElement(101, 1, GrsSubtree({GrsElement(107, 1, GrsNumber(*depositor))}))})));
+}
+
+std::vector<TImportedOrder> ImportedOrders(TCatalogue& catalogue)
+{
+    std::vector<TImportedOrder> orders;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureTable(db);
+        TStatement all(db, "SELECT record, vendor, workflow, masked, destination, user FROM imported_orders ORDER BY id");
+        while (all.Step())
+            orders.push_back({all.Int(0), all.Int(1), all.Int(2), all.Int(3) != 0, all.Int(4), all.Text(5)});
+    });
+    return orders;
 }
 
 std::optional<int64_t> DepositorOf(TCatalogue& catalogue, int64_t record)

@@ -2,10 +2,13 @@
 #include "server/heading_merge.h"
 #include "server/bib_merge.h"
 #include "server/record_states.h"
+#include "server/email_service.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,11 +19,13 @@
 #include "server/linked_records.h"
 #include "server/cat_updates.h"
 #include "server/depositor_saves.h"
+#include "server/import_sources.h"
 #include "server/frbr_records.h"
 #include "server/catalogue.h"
 #include "server/iso_record.h"
 #include "server/holdings_records.h"
 #include "server/record_masking.h"
+#include "server/title_states.h"
 #include "server/item_records.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
@@ -29,6 +34,10 @@
 #include "server/patron_activity.h"
 #include "server/lost_damaged.h"
 #include "server/item_bookings.h"
+#include "server/offline_transactions.h"
+#include "server/stack_requests.h"
+
+#include "server/acq_vendor_records.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -57,10 +66,10 @@ enum : int {
     kDiagExecutionFailed = 224,
 };
 
-TBERValue DiagRec(int condition, const std::string& addInfo)
+TBERValue DiagRec(int condition, const std::string& addInfo, const char* set = kBib1)
 {
     TBERValue diag = TBERValue::Sequence(bt::T5);
-    diag[0] = TBERValue::Text(kBib1, TTagKind::TTbPOID);
+    diag[0] = TBERValue::Text(set, TTagKind::TTbPOID);
     diag[1] = TBERValue::Integer(condition);
     if (!addInfo.empty()) diag[2] = TBERValue::Text(addInfo, TTagKind::TTbPChar);
     return TBERValue::Choice(-16, std::move(diag));
@@ -128,14 +137,23 @@ const char* PermissionOf(int action)
     }
 }
 
+// A diagnostic of a set of its own (the loader's validation findings).
+struct TSetDiagnostic {
+    const char* Set = kBib1;
+    int Condition = 0;
+    std::string AddInfo;
+};
+
 struct TRecordOutcome {
     bool Success = false;
     std::string Note;       // "<id> <what>"
     int Condition = 0;      // on failure
+    const char* ConditionSet = kBib1;
     std::string AddInfo;
     std::vector<std::pair<int, std::string>> Warnings;  // further diagnostics of a failure; warnings of a success
     TBERValue Returned;     // the record as stored (an EXTERNAL), when there is one
     bool Kept = false;      // refused but kept in a record state: the update is partial
+    std::vector<TSetDiagnostic> Findings;  // after the warnings, on success and failure
 };
 
 TRecordOutcome Fail(int condition, const std::string& addInfo, const std::string& id = "")
@@ -156,9 +174,147 @@ TRecordOutcome Done(int64_t id, const std::string& what, TBERValue returned = TB
     return outcome;
 }
 
+// The stand-in loads as its rules say, whatever the options; the log shows
+// what came, cut at 200 characters.
+void LogLoadOptionText(const TServiceUser& user, std::string text)
+{
+    if (!user.Log) return;
+    std::replace(text.begin(), text.end(), '\x1f', '$');
+    user.Log((user.Name.empty() ? std::string("(no user)") : user.Name) + " sent load options: " + text.substr(0, 200));
+}
+
+void LogLoadOptions(const TServiceUser& user, const std::string& iso)
+{
+    if (!user.Log) return;
+    for (const std::string& text : LoadOptionsTexts(iso)) LogLoadOptionText(user, text);
+}
+
+// What an import's qualifier asked for, so that a test reads what arrived.
+void LogImportQualifier(const TServiceUser& user, int action, const TCatQualifier& qualifier,
+                        const std::optional<TDepositorQualifier>& depositor)
+{
+    if (!user.Log) return;
+    const std::string who = user.Name.empty() ? std::string("(no user)") : user.Name;
+    if (qualifier.ImportFile)
+        user.Log(who + " sent action " + std::to_string(action) + " with import file " +
+                 qualifier.ImportFile->substr(0, 200) + " position " + std::to_string(qualifier.ImportPosition));
+    if (qualifier.ValidateOnly) user.Log(who + " sent action " + std::to_string(action) + " to validate only");
+    if (depositor)
+        user.Log(who + " sent action " + std::to_string(action) + " for vendor " + std::to_string(depositor->Depositor) +
+                 " workflow " + std::to_string(depositor->Workflow) + " masked " +
+                 (depositor->Masked ? (*depositor->Masked ? "true" : "false") : "none") + " destination " +
+                 std::to_string(depositor->Destination));
+}
+
 bool IsHoldings(const std::string& iso)
 {
     return iso.size() > 6 && std::string("uvxy").find(iso[6]) != std::string::npos;
+}
+
+// What the record loader is given for one title.
+struct TTitleLoad {
+    TCatalogue& Catalogue;
+    const TServiceUser& User;
+    int Action;
+    int64_t Id;  // the record to replace; -1 for an insert
+    const std::string& RecordId;
+    const std::string& Iso;
+    const std::string& Type;
+    const TRecordLoadOptions& Options;
+    bool Split;
+    std::optional<bool> Masked;
+    std::function<void(int64_t stored)> Keep;
+    std::function<TBERValue(int64_t stored)> Returned;
+    std::function<void()> Release;
+};
+
+TRecordOutcome Refused(int condition, const char* set, const std::string& addInfo, const std::string& recordId,
+                       std::vector<TSetDiagnostic> findings)
+{
+    TRecordOutcome outcome = Fail(condition, addInfo, recordId);
+    outcome.ConditionSet = set;
+    outcome.Findings = std::move(findings);
+    return outcome;
+}
+
+// A title inserted or replaced as its load options say: validated (v),
+// tested for duplicates and what becomes of one (x, inserts only), what
+// becomes of a record that is none (s), and the record state it is kept in
+// (b). Validation errors refuse it; warnings go with the answer.
+TRecordOutcome LoadTitle(const TTitleLoad& load)
+{
+    TCatalogue& catalogue = load.Catalogue;
+    std::vector<TSetDiagnostic> findings;
+    if (load.Options.Validation != 2) {
+        const std::vector<TValidationFinding> found = ValidationFindings(load.Iso);
+        const auto firstError = std::find_if(found.begin(), found.end(), [](const auto& f) { return f.Error; });
+        for (auto f = found.begin(); f != found.end(); ++f)
+            if (f != firstError)
+                findings.push_back({f->Error ? kValidationErrorSetOid : kValidationWarningSetOid, f->Rule, f->Tag});
+        if (firstError != found.end())
+            return Refused(firstError->Rule, kValidationErrorSetOid, firstError->Tag, load.RecordId, std::move(findings));
+    }
+    if (load.Options.Validation == 1) {
+        const std::string id = load.Id >= 0 ? std::to_string(load.Id) : load.RecordId.empty() ? "000000000" : load.RecordId;
+        TRecordOutcome outcome = Done(load.Id < 0 ? 0 : load.Id, load.Type + " Record validated");
+        outcome.Note = id + " " + load.Type + " Record validated";
+        outcome.Findings = std::move(findings);
+        return outcome;
+    }
+    if (load.Action == kReplace && load.Id < 0)
+        return Refused(kDiagExecutionFailed, kBib1, "no record number to replace", load.RecordId, std::move(findings));
+    int64_t target = load.Action == kReplace ? load.Id : -1;
+    bool errorState = false;
+    if (load.Action == kInsert) {
+        bool duplicate = false;
+        for (const std::string& test : load.Options.DuplicateTests) {
+            const size_t open = test.find('{');
+            const std::string code = open == std::string::npos ? "" : test.substr(open + 1, test.find('}', open) - open - 1);
+            // Merges are the loader's that the stand-in does not have.
+            if (code.size() != 1 || code[0] < '0' || code[0] > '3') continue;
+            const int64_t match = FindDuplicate(catalogue, load.Iso, test.substr(0, open));
+            if (match < 0) continue;
+            duplicate = true;
+            const std::string matchText = std::to_string(match);
+            if (code == "0") return Refused(kDiagDuplicateMatch, kBib1, matchText, load.RecordId, std::move(findings));
+            const std::string holder = catalogue.GetLocks().HeldByOther(TRecordLocks::TKind::Record, match, load.User.Session);
+            if (!holder.empty())
+                return Refused(kDiagTemporary, kBib1, TRecordLocks::LockedText(match, holder), load.RecordId, std::move(findings));
+            if (code == "3") {
+                ArchiveTitle(catalogue, match, load.User.Name);
+                catalogue.DeleteRecord(match);
+                return Refused(kDiagDuplicateMatch, kBib1, matchText, load.RecordId, std::move(findings));
+            }
+            findings.push_back({kBib1, kDiagDuplicateMatch, matchText});
+            if (code == "1") target = match;
+            if (code == "2") errorState = true;
+            break;
+        }
+        if (!duplicate && load.Options.NonDuplicateAction == 0)
+            return Refused(kDiagExecutionFailed, kBib1, "a record that is no duplicate is not saved (s 0)", load.RecordId,
+                           std::move(findings));
+        if (!duplicate && load.Options.NonDuplicateAction == 2) errorState = true;
+    }
+    if (target >= 0) ArchiveTitle(catalogue, target, load.User.Name);
+    const int64_t stored = load.Split ? StoreAsFRBREntities(catalogue, target, load.Iso) : catalogue.StoreRecord(target, load.Iso);
+    if (stored < 0)
+        return Refused(kDiagExecutionFailed, kBib1, "Record " + load.RecordId + " does not exist", load.RecordId,
+                       std::move(findings));
+    if (load.Masked) catalogue.SetMasked(stored, *load.Masked);
+    if (load.Action == kReplace) load.Release();
+    load.Keep(stored);
+    if (errorState) {
+        SetTitleRecordState(catalogue, stored, kErrorRecordState, load.User.Name);
+        TRecordOutcome outcome = Refused(kDiagErrorState, kBib1, "", "", std::move(findings));
+        outcome.Kept = true;
+        outcome.Note = std::to_string(stored) + " " + load.Type + " Record put into error state";
+        return outcome;
+    }
+    if (load.Options.RecordState) SetTitleRecordState(catalogue, stored, *load.Options.RecordState, load.User.Name);
+    TRecordOutcome outcome =
+        Done(stored, load.Type + (target < 0 ? " Record inserted" : " Record replaced"), load.Returned(stored));
+    outcome.Findings = std::move(findings);
+    return outcome;
 }
 
 TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int action, const std::string& recordId,
@@ -181,6 +337,11 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         if (!converted && !(action == kDelete && supplied.empty())) return Fail(kDiagExecutionFailed, error, recordId);
         iso = converted.value_or("");
     }
+    LogLoadOptions(user, iso);
+    if (xml && qualifier.LoadOptions && !qualifier.LoadOptions->empty()) LogLoadOptionText(user, *qualifier.LoadOptions);
+    std::vector<std::string> optionTexts = LoadOptionFieldData(iso);
+    if (xml && qualifier.LoadOptions) optionTexts.push_back(*qualifier.LoadOptions);
+    const TRecordLoadOptions loadOptions = ReadRecordLoadOptions(optionTexts);
     // The loader's options are for the loader, not for the stored record;
     // the FRBR ones are read first (frbr_records.h).
     const bool split = AsksForFRBRSplit(iso);
@@ -217,6 +378,14 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     auto returned = [&](int64_t number) {
         return holdings ? TBERValue() : TBERValue::ExternalOctets(syntax, catalogue.GetRecord(number));
     };
+    // A title goes through the record loader.
+    if (parsed && !holdings && type == "101" && (action == kInsert || action == kReplace)) {
+        const auto keep = [&](int64_t stored) {
+            if (xml) KeepRecordXml(catalogue, stored, supplied);
+        };
+        return LoadTitle({catalogue, user, action, id, recordId, iso, type, loadOptions, split, masked, keep, returned,
+                          release});
+    }
     switch (action) {
     case kInsert: {
         const int64_t stored = holdings ? catalogue.StoreHoldings(-1, iso)
@@ -264,6 +433,13 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         if (qualifier.ValidateOnly) {
             // Checked against the rules only: nothing stored, no lock given up.
             if (!parsed) return Fail(kDiagExecutionFailed, "the supplied record is no ISO 2709 record", recordId);
+            // A title meets the record loader's rules, worded as a save's.
+            if (!holdings && type == "101") {
+                TRecordLoadOptions validateOnly = loadOptions;
+                validateOnly.Validation = 1;
+                return LoadTitle({catalogue, user, action, id, recordId, iso, type, validateOnly, split, masked,
+                                  [](int64_t) {}, returned, release});
+            }
             const std::string broken = ValidateCatRecord(iso);
             if (!broken.empty()) return Fail(kDiagExecutionFailed, broken, recordId);
             TRecordOutcome outcome = Done(id < 0 ? 0 : id, type + " " + kind + "validated");
@@ -337,6 +513,12 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
     // The description (slot 7) names an XML save.
     const bool xml = Slot(request, 7).IsPresent() && Slot(request, 7).GetText() == "Cataloging system XML operation";
 
+    // A depositor's or a vendor's record (depositor_saves.h).
+    const std::optional<TDepositorQualifier> depositor = ReadDepositorQualifier(Slot(toKeep, 4));
+    const bool mayMask =
+        !(parameters && parameters->IsPermissionDenied("recordAccess.bibliographicMasking.alter", user.Profile));
+    LogImportQualifier(user, action, qualifier, depositor);
+
     TBERValue records = TBERValue::SequenceOf();
     TBERValue globals = TBERValue::SequenceOf();
     int succeeded = 0, failed = 0, kept = 0;
@@ -353,13 +535,35 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
             if (!record.IsPresent()) {
                 outcome = Fail(kDiagExecutionFailed, "no record supplied", recordId);
             } else if (record.GetEncoding() == 1 && IsPatronRecord(record.GetContent().GetText())) {
+                LogLoadOptions(user, record.GetContent().GetText());
                 outcome = PatronOutcome(UpdatePatron(catalogue, parameters, user, action, recordId,
                                                      record.GetContent().GetText(), qualifier.ValidateOnly),
                                         record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference());
+            } else if (const std::string refusal = record.GetEncoding() == 1 && depositor
+                                                       ? DepositorRefusal(catalogue, parameters, user.Profile, *depositor)
+                                                       : std::string();
+                       !refusal.empty()) {
+                outcome = Fail(kDiagExecutionFailed, refusal, recordId);
             } else if (record.GetEncoding() == 1) {
                 const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
                 outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
                                      xml);
+                if (qualifier.ImportFile && (outcome.Success || outcome.Kept)) {
+                    const TRecordSource source{*qualifier.ImportFile, qualifier.ImportPosition, user.Name};
+                    KeepRecordSource(catalogue, outcome.Note, source);
+                    if (outcome.Kept) KeepErrorStateImport(catalogue, outcome.Note, source);
+                }
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       (IsVendorDatabase(Slot(toKeep, 1).GetText()) ||
+                        IsSchedulerDatabase(Slot(toKeep, 1).GetText()))) {
+                // Acquisitions vendors and their job schedules, by database.
+                const TAcqRecordUpdate acq =
+                    IsVendorDatabase(Slot(toKeep, 1).GetText())
+                        ? UpdateVendorRecord(catalogue, action, recordId, record.GetContent(), user.Session,
+                                             user.Name, user.Log)
+                        : UpdateSchedulerRecord(catalogue, action, recordId, record.GetContent(), user.Session);
+                outcome = acq.Success ? Done(acq.Id, acq.What, acq.Returned)
+                                      : Fail(acq.Condition, acq.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsItemBookingDatabase(Slot(toKeep, 1).GetText())) {
                 const TBookingUpdateResult booking =
@@ -379,29 +583,36 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
         TBERValue structure = TBERValue::Sequence(bt::T9);
         if (outcome.Success) {
             ++succeeded;
-            if (const auto depositor = ReadDepositorQualifier(Slot(toKeep, 4)))
-                KeepDepositor(catalogue, outcome.Note, *depositor);
+            if (depositor) KeepDepositor(catalogue, outcome.Note, *depositor, mayMask, user.Name);
             if (outcome.Returned.IsPresent()) {
                 structure[0] = TBERValue::Choice(1, std::move(outcome.Returned));
             }
             structure[2] = TBERValue::Integer(kRecordSuccess);
-            // Warnings of a success (an item to check in).
-            if (!outcome.Warnings.empty()) {
+            // Warnings of a success (an item to check in, the loader's findings).
+            if (!outcome.Warnings.empty() || !outcome.Findings.empty()) {
                 TBERValue diagnostics = TBERValue::SequenceOf();
                 for (const auto& [condition, text] : outcome.Warnings) diagnostics.Items().push_back(DiagRec(condition, text));
+                for (const TSetDiagnostic& finding : outcome.Findings)
+                    diagnostics.Items().push_back(DiagRec(finding.Condition, finding.AddInfo, finding.Set));
                 structure[3] = std::move(diagnostics);
             }
         } else {
             ++failed;
             if (outcome.Kept) ++kept;
-            structure[0] = TBERValue::Choice(2, DiagRec(outcome.Condition, outcome.AddInfo));
+            structure[0] = TBERValue::Choice(2, DiagRec(outcome.Condition, outcome.AddInfo, outcome.ConditionSet));
             structure[2] = TBERValue::Integer(kRecordFailure);
-            TBERValue diagnostics = TBERValue::SequenceOf({DiagRec(outcome.Condition, outcome.AddInfo)});
+            TBERValue diagnostics =
+                TBERValue::SequenceOf({DiagRec(outcome.Condition, outcome.AddInfo, outcome.ConditionSet)});
             for (const auto& [condition, text] : outcome.Warnings) diagnostics.Items().push_back(DiagRec(condition, text));
+            for (const TSetDiagnostic& finding : outcome.Findings)
+                diagnostics.Items().push_back(DiagRec(finding.Condition, finding.AddInfo, finding.Set));
             structure[3] = std::move(diagnostics);
             // A warning the client may override stands alone after the failure.
-            if (outcome.Warnings.empty()) globals.Items().push_back(DiagRec(outcome.Condition, outcome.AddInfo));
+            if (outcome.Warnings.empty())
+                globals.Items().push_back(DiagRec(outcome.Condition, outcome.AddInfo, outcome.ConditionSet));
             for (const auto& [condition, text] : outcome.Warnings) globals.Items().push_back(DiagRec(condition, text));
+            for (const TSetDiagnostic& finding : outcome.Findings)
+                globals.Items().push_back(DiagRec(finding.Condition, finding.AddInfo, finding.Set));
         }
         if (!outcome.Note.empty()) {
             TBERValue correlation = TBERValue::Sequence(bt::T8);
@@ -518,10 +729,35 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     if (oid == kPatronUpdatePackageOid) return PatronUpdatePackage(catalogue, user, request);
     if (oid == kChildOrderOid || oid == kChildDepthOid)
         return ChildLinksResponse(catalogue, parameters, user, request, oid);
+    if (oid == kSendEmailPackageOid) {
+        const TEmailOutcome outcome = SendEmail(catalogue, user.Name, request);
+        TBERValue pdu = outcome.Sent ? Response(request, kDone) : Failure(request, outcome.Condition, outcome.Reason);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, outcome.Sent ? kTaskComplete : kTaskAborted,
+                                              SendEmailResult(outcome.Sent));
+        return pdu;
+    }
     if (oid == kLostDamagedPackageOid) {
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, kTaskComplete, LostDamagedResult(catalogue, user.Name, request));
+        return pdu;
+    }
+    if (oid == kOfflinePackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, kTaskComplete, OfflineTransactionsResult(catalogue, parameters, user, request));
+        return pdu;
+    }
+    if (oid == kStackServicesPackageOid || oid == kNewStackRequestPackageOid || oid == kStackSlipReprintPackageOid) {
+        // Closed-stack requests (stack_requests.h).
+        std::optional<TStackServiceOutcome> outcome =
+            oid == kNewStackRequestPackageOid     ? NewStackRequest(catalogue, parameters, user, request)
+            : oid == kStackSlipReprintPackageOid ? StackSlipReprint(catalogue, parameters, user, request)
+                                                 : StackRequestService(catalogue, parameters, user, request);
+        if (!outcome) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, outcome->Refused ? kTaskAborted : kTaskComplete,
+                                              std::move(outcome->Result));
         return pdu;
     }
     if (oid == kMergeOid) {

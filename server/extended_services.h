@@ -21,6 +21,7 @@
 // patron_updates.h; a refusal kept in a record state makes the update partial.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "client/protocol/ber/ber_codec.h"
@@ -36,6 +37,8 @@ struct TServiceUser {
     std::string Profile;
     // The session asking, which may hold record locks (TRecordLocks).
     const void* Session = nullptr;
+    // The server's log (the load options a record arrived with); may be empty.
+    std::function<void(const std::string& line)> Log;
 };
 
 // The extended-services response PDU for a request APDU's body.

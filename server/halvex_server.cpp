@@ -7,6 +7,7 @@
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/records/grs1_secrets.h"
 #include "platform/net/net_errors.h"
 #include "platform/net/tcp_server.h"
 #include "server/catalogue.h"
@@ -27,6 +28,8 @@ THalvexServer::THalvexServer(TCatalogue& catalogue, const TParameterTable* param
     : catalogue_(catalogue), parameters_(parameters), canned_(canned), options_(std::move(options)),
       tcp_(std::make_unique<TTcpServer>())
 {
+    // A codec trace of this process hides the vendors' FTP passwords.
+    TGRS1Secrets::InstallTraceMask();
 }
 
 THalvexServer::~THalvexServer() { Stop(); }
@@ -109,7 +112,13 @@ void THalvexServer::Serve(TTcpServerConnection& connection)
 {
     const std::string peer = connection.GetPeerAddress();
     Log("connection from " + peer);
+    struct TServed {
+        std::atomic<int>& Count;
+        explicit TServed(std::atomic<int>& count) : Count(count) { ++Count; }
+        ~TServed() { --Count; }
+    } served(sessions_);
     TServerSession session(catalogue_, parameters_, options_.Identity, options_.Faults, canned_);
+    session.OnLog = [this, peer](const std::string& line) { Log(peer + ": " + line); };
     TBERScanner scanner;
     std::string buffer;
     int replies = 0;

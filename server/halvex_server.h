@@ -57,6 +57,8 @@ public:
     void ReleaseReplies();
     // Replies waiting now.
     int GetHeldReplyCount() const;
+    // The client connections being served now.
+    int GetSessionCount() const { return sessions_.load(); }
 
 private:
     void Serve(TTcpServerConnection& connection);
@@ -69,6 +71,7 @@ private:
     TServerOptions options_;
     std::unique_ptr<TTcpServer> tcp_;
     std::atomic<int> refusedPdus_{0};
+    std::atomic<int> sessions_{0};
     mutable std::mutex holdMutex_;
     std::condition_variable holdChanged_;
     bool holding_ = false;

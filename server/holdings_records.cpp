@@ -40,6 +40,32 @@ TBERValue UnitsList(int tag, const std::vector<std::string>& values)
     return GrsElement(tag, 1, GrsSubtree(std::move(list)));
 }
 
+// A copy of title under one of its holdings records (an insert goes under
+// the title's first holdings record at its location), its barcode the
+// prefix, the holdings number and the copy number.
+int64_t StoreHoldingsItem(TCatalogue& catalogue, int64_t title, int64_t holdings, const char* prefix, int number,
+                          int location, const std::string& callNumber, const std::vector<TBERValue>& details)
+{
+    TItemCopy copy;
+    char barcode[32];
+    std::snprintf(barcode, sizeof barcode, "%s%06lld%02d", prefix, static_cast<long long>(holdings), number);
+    copy.Barcode = barcode;
+    copy.Holdings = holdings;
+    copy.Location = location;
+    copy.ShelfLocation = location;
+    copy.Copy = number;
+    copy.CallNumber = callNumber;
+    copy.ItemClass = 2;
+    copy.LoanPeriod = 14;
+    const int64_t id = catalogue.StoreItem(-1, title, copy);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement place(db, "UPDATE items SET holdings = ? WHERE id = ?");
+        place.Bind(1, holdings).Bind(2, id).Run();
+    });
+    SetItemDetails(catalogue, id, details);
+    return id;
+}
+
 }  // namespace
 
 void SetHoldingsASN(TCatalogue& catalogue, int64_t holdings, int64_t asn)
@@ -165,20 +191,20 @@ TDemoHoldings AddDemoHoldingsRecords(TCatalogue& catalogue)
         {"853", DataField("20", {{'8', "1"}, {'a', "v."}, {'i', "(year)"}})},
         {"853", DataField("20", {{'8', "2"}, {'a', "v."}, {'i', "(year)"}})},
         {"854", DataField("20", {{'8', "1"}, {'a', "suppl."}})},
-        {"855", DataField("20", {{'8', "1"}, {'a', "index"}})},
-        {"863", DataField("41", {{'8', "1.1"}, {'a', "v.1-4"}, {'i', "2020-2023"}})},
-        {"863", DataField("42", {{'8', "2.1"}, {'a', "v.5"}, {'i', "2024"}})},
-        {"863", DataField("43", {{'8', "2.2"}, {'a', "v.6"}, {'i', "2025"}})},
-        {"863", DataField("44", {{'8', "3.1"}, {'a', "v.7"}})},
+        {"855", DataField("20", {{'8', "1"}, {'a', "index"}, {'i', "(year)"}})},
+        {"863", DataField("41", {{'8', "1.1"}, {'a', "1-4"}, {'i', "2020-2023"}})},
+        {"863", DataField("42", {{'8', "2.1"}, {'a', "5"}, {'i', "2024"}})},
+        {"863", DataField("43", {{'8', "2.2"}, {'a', "6"}, {'i', "2025"}})},
+        {"863", DataField("44", {{'8', "3.1"}, {'a', "7"}})},
         {"866", DataField("40", {{'8', "2"}, {'a', "1 v.5-6 (2024-2025)"}, {'z', "v.6 incomplete"}})},
-        {"864", DataField("40", {{'8', "1.1"}, {'a', "suppl.1-2"}})},
+        {"864", DataField("40", {{'8', "1.1"}, {'a', "1-2"}})},
         {"867", DataField("40", {{'a', "Special issue (2022)"}})},
-        {"865", DataField("40", {{'8', "1.1"}, {'a', "index 2020-2023"}})},
+        {"865", DataField("40", {{'8', "1.1"}, {'a', "1"}, {'i', "2020-2023"}})},
     });
     demo.Branch = holdings({
         {"852", DataField("0 ", {{'b', "10001"}, {'h', "Z 671 .H65"}})},
         {"853", DataField("20", {{'8', "1"}, {'a', "v."}})},
-        {"863", DataField("40", {{'8', "1.1"}, {'a', "v.1-6"}})},
+        {"863", DataField("40", {{'8', "1.1"}, {'a', "1-6"}})},
         {"866", DataField("40", {{'8', "0"}, {'a', "v.1- (2020-)"}})},
     });
     demo.Closed = holdings({
@@ -193,26 +219,9 @@ TDemoHoldings AddDemoHoldingsRecords(TCatalogue& catalogue)
 
     const auto item = [&](int64_t holdingsId, int number, int location, const std::vector<std::string>& enumeration,
                           const std::string& year) {
-        TItemCopy copy;
-        char barcode[32];
-        std::snprintf(barcode, sizeof barcode, "3960%06lld%02d", static_cast<long long>(holdingsId), number);
-        copy.Barcode = barcode;
-        copy.Holdings = holdingsId;
-        copy.Location = location;
-        copy.ShelfLocation = location;
-        copy.Copy = number;
-        copy.CallNumber = "Z 671 .H65";
-        copy.ItemClass = 2;
-        copy.LoanPeriod = 14;
-        const int64_t id = catalogue.StoreItem(-1, demo.Serial, copy);
-        // An insert goes under the title's first holdings record at its location.
-        catalogue.WithDatabase([&](sqlite3* db) {
-            TStatement place(db, "UPDATE items SET holdings = ? WHERE id = ?");
-            place.Bind(1, holdingsId).Bind(2, id).Run();
-        });
-        SetItemDetails(catalogue, id,
-                       {GrsElement(63, 1, GrsNumber(1)), UnitsList(65, enumeration),
-                        UnitsList(66, {}), UnitsList(67, {year}), UnitsList(68, {})});
+        StoreHoldingsItem(catalogue, demo.Serial, holdingsId, "3960", number, location, "Z 671 .H65",
+                          {GrsElement(63, 1, GrsNumber(1)), UnitsList(65, enumeration), UnitsList(66, {}),
+                           UnitsList(67, {year}), UnitsList(68, {})});
     };
     item(demo.Main, 1, 10000, {"1"}, "2020");
     item(demo.Main, 2, 10000, {"2"}, "2021");
@@ -220,6 +229,53 @@ TDemoHoldings AddDemoHoldingsRecords(TCatalogue& catalogue)
     item(demo.Branch, 1, 10001, {"1"}, "2020");
     item(demo.Closed, 1, 20000, {"1"}, "2020");
     item(demo.Stated, 1, 10000, {"7"}, "2026");
+    return demo;
+}
+
+TDemoSerialIssues AddDemoSerialIssues(TCatalogue& catalogue)
+{
+    TDemoSerialIssues demo;
+    TIsoRecord title;
+    title.Leader = "00000nas a2200000 a 4500";
+    title.Fields.push_back({"001", "hxissues1"});
+    title.Fields.push_back({"008", "050101c20059999xx mr p       0   a0eng d"});
+    title.Fields.push_back({"022", DataField("0 ", {{'a', "2049-3630"}})});
+    title.Fields.push_back({"245", DataField("00", {{'a', "Serial issues monthly."}})});
+    demo.Title = catalogue.StoreRecord(-1, BuildIso(title));
+
+    TIsoRecord holdings;
+    holdings.Leader = "00000ny  a2200000   4500";
+    holdings.Fields.push_back({"001", "0"});
+    holdings.Fields.push_back({"004", std::to_string(demo.Title)});
+    holdings.Fields.push_back({"008", "0501010u    8   4001aueng0000000"});
+    holdings.Fields.push_back({"852", DataField("0 ", {{'b', "10000"}, {'h', "Z 692 .S5"}})});
+    for (TIsoField& field : std::vector<TIsoField>{
+             {"853", DataField("20", {{'8', "1"}, {'a', "v."}, {'b', "no."}, {'u', "12"}, {'v', "r"},
+                                      {'i', "(year)"}, {'j', "(month)"}, {'w', "m"}})},
+             {"853", DataField("20", {{'8', "2"}, {'a', "+ed."}, {'i', "(year)"}})},
+             {"853", DataField("20", {{'8', "3"}, {'a', "v."}, {'i', "(year)"}, {'b', "no."}})},
+             {"854", DataField("20", {{'8', "1"}, {'a', "no."}, {'i', "(year)"}})},
+             {"855", DataField("20", {{'8', "1"}, {'a', "v."}, {'i', "(year)"}})},
+             {"863", DataField("40", {{'8', "1.1"}, {'a', "12"}, {'b', "3"}, {'i', "2005"}, {'j', "03"}})},
+             {"863", DataField("41", {{'8', "1.2"}, {'a', "12-13"}, {'b', "12-1"}, {'i', "2005-2006"}, {'j', "12-01"}})},
+             {"863", DataField("40", {{'8', "1.3"}, {'a', "14"}, {'b', "1/2"}, {'i', "2007"}, {'j', "01/02"}})},
+             {"863", DataField("40", {{'8', "2.1"}, {'a', "2"}, {'i', "2006"}})},
+             {"863", DataField("40", {{'8', "3.1"}, {'a', "20"}, {'i', "2010"}, {'b', "4"}})},
+             {"863", DataField("40", {{'8', "9.1"}, {'a', "v.30"}, {'i', "2015"}})},
+             {"864", DataField("40", {{'8', "1.1"}, {'a', "1"}, {'i', "2005"}, {'o', "Index"}})},
+             {"865", DataField("40", {{'8', "1.1"}, {'a', "12"}, {'i', "2005"}, {'z', "Bound with v. 13"},
+                                      {'z', "Lacks title page"}})},
+         })
+        holdings.Fields.push_back(std::move(field));
+    demo.Holdings = catalogue.StoreHoldings(-1, BuildIso(holdings));
+
+    const auto item = [&](int number, std::vector<TBERValue> units) {
+        units.insert(units.begin(), {GrsElement(63, 1, GrsNumber(1)), GrsElement(64, 1, GrsNumber(1))});
+        return StoreHoldingsItem(catalogue, demo.Title, demo.Holdings, "3962", number, 10000, "Z 692 .S5", units);
+    };
+    demo.Issue = item(1, {UnitsList(65, {"12", "3"}), UnitsList(66, {}), UnitsList(67, {"2005", "03"}),
+                          UnitsList(68, {})});
+    demo.Blank = item(2, {});
     return demo;
 }
 

@@ -50,6 +50,20 @@ struct TDemoHoldings {
 };
 // The serial's holdings share kDemoSerialASN; each has items.
 TDemoHoldings AddDemoHoldingsRecords(TCatalogue& catalogue);
+// A serial worded through its patterns: 853 $8 1 (v., no., (year),
+// (month)) with an issue, a range over the turn of a year and a combined
+// issue; 853 $8 2 "+ed." (an ordinal edition); 853 $8 3 with its captions
+// out of order; an 864 whose type of unit is "Index"; an 865 with two
+// public notes; an 863 without a pattern. Items under the holdings record:
+// one with the values v.12 no.3, 2005 March, one without values.
+struct TDemoSerialIssues {
+    int64_t Title = -1;
+    int64_t Holdings = -1;
+    int64_t Issue = -1;   // 12, 3 / 2005, 03
+    int64_t Blank = -1;   // pattern link 1, no values yet
+};
+TDemoSerialIssues AddDemoSerialIssues(TCatalogue& catalogue);
+
 // count holdings records of a title under an ASN of their own, at the Main
 // and the Branch Library in turn, each with an 866 "copy <n>"; their ids.
 std::vector<int64_t> AddHoldingsUnderASN(TCatalogue& catalogue, int64_t title, int64_t asn, int count);

@@ -121,6 +121,15 @@ void AppendItemDetails(std::vector<TBERValue>& children, const TItemCopy& item)
     for (const TBERValue& element : item.Details->Elements) children.push_back(element);
 }
 
+int64_t ItemDetailNumber(const TItemCopy& item, int tag, int64_t absent)
+{
+    if (!item.Details) return absent;
+    for (const TBERValue& element : item.Details->Elements)
+        if (TagOf(element) == tag && element[3].IsPresent() && element[3].GetChoice() == kNumeric)
+            return element[3].GetAlternative().GetInt();
+    return absent;
+}
+
 void SetItemDetails(TCatalogue& catalogue, int64_t id, const std::vector<TBERValue>& elements)
 {
     const std::string encoded = EncodeValue(TBERValue::SequenceOf(elements), ElementListEntry());
@@ -715,6 +724,82 @@ TDemoItemTitles AddDemoItemRecords(TCatalogue& catalogue)
                    {GrsElement(63, 1, GrsNumber(1)), GrsElement(64, 1, GrsNumber(1)), ValueList(65, {"12", "3"}),
                     ValueList(66, {}), ValueList(67, {"2024"}), ValueList(68, {})});
     return titles;
+}
+
+namespace {
+
+// An amount (IntUnit) in hundredths of a currency.
+TBERValue Money(const char* currency, int64_t cents)
+{
+    TBERValue unit = TBERValue::Sequence(ber_tables::T3);
+    unit[2] = TBERValue::Choice(1, TBERValue::Text(currency, TTagKind::TTbPChar));
+    unit[3] = TBERValue::Integer(2);
+    TBERValue value = TBERValue::Sequence(ber_tables::T4);
+    value[0] = TBERValue::Text(std::to_string(cents), TTagKind::TTbBigInt);
+    value[1] = std::move(unit);
+    return TBERValue::Choice(1, std::move(value));
+}
+
+}  // namespace
+
+TDemoItemReport AddDemoItemReport(TCatalogue& catalogue)
+{
+    TDemoItemReport report;
+    TIsoRecord record;
+    record.Leader = "00000nam a2200000 a 4500";
+    record.Fields.push_back({"001", "hxitems7"});
+    record.Fields.push_back({"008", "061215s2021    xx            000 0 eng d"});
+    record.Fields.push_back({"100", DataField("1 ", {{'a', "Halloran, Edith"}})});
+    record.Fields.push_back({"245", DataField("10", {{'a', "Ledgers of the acquisitions desk /"}, {'c', "Edith Halloran."}})});
+    record.Fields.push_back({"260", DataField("  ", {{'a', "Cork :"}, {'b', "Quayside Press,"}, {'c', "2021."}})});
+    report.Title = catalogue.StoreRecord(-1, BuildIso(record));
+    TItemCopy copy;
+    copy.Barcode = kDemoItemReportBarcode;
+    copy.Location = 10000;
+    copy.ShelfLocation = 10001;
+    copy.Copy = 2;
+    copy.CallNumber = "Z 689 .H35 2021";
+    copy.ItemClass = 1;
+    copy.Flags = "YNYN";
+    copy.LoanPeriod = 21;
+    report.Item = catalogue.StoreItem(-1, report.Title, copy);
+    SetItemDetails(
+        catalogue, report.Item,
+        {GrsElement(151, 1, GrsNumber(1)), GrsElement(40, 1, GrsText("2")),
+         GrsElement(13, 1, GrsText("https://catalogue.example.org/items/ledgers")), GrsElement(16, 1, GrsNumber(2)),
+         GrsElement(62, 1, TBERValue::Choice(-1, TBERValue::Boolean(true))), GrsElement(14, 1, GrsNumber(1250)),
+         GrsElement(150, 1, GrsText("EPN-88120")), GrsElement(158, 1, GrsText("ACC-2021-0417")),
+         GrsElement(159, 1, GrsNumber(2)), GrsElement(168, 1, GrsNumber(1)),
+         GrsElement(33, 1, GrsText("HAL 2021")), GrsElement(63, 1, GrsNumber(2)), GrsElement(26, 1, GrsText("v.2")),
+         GrsElement(36, 1, GrsNumber(3)), GrsElement(71, 1, TBERValue::Choice(-1, TBERValue::Boolean(true))),
+         GrsElement(148, 1, GrsNumber(2)), GrsElement(28, 1, GrsText("Spine re-glued in 2024.")),
+         GrsElement(17, 1, GrsText("Ask at the desk for the map supplement.")),
+         GrsElement(29, 1, GrsText("Check the map supplement is inside.")),
+         GrsElement(30, 1, GrsText("Count the supplement before shelving.")),
+         GrsElement(22, 1, DateValue("20210304091500")), GrsElement(23, 1, DateValue("20260112143000")),
+         GrsElement(43, 1, DateValue("20210305100000")), GrsElement(44, 1, GrsNumber(4711)),
+         GrsElement(7, 1, GrsNumber(14)), GrsElement(8, 1, GrsNumber(3)), GrsElement(9, 1, GrsNumber(5)),
+         GrsElement(10, 1, GrsNumber(1)), GrsElement(11, 1, GrsNumber(6)), GrsElement(12, 1, GrsNumber(2)),
+         GrsElement(19, 1, DateValue("20250101000000")), GrsElement(20, 1, DateValue("20250201000000")),
+         GrsElement(21, 1, DateValue("20250301000000")), GrsElement(42, 1, DateValue("20251115000000")),
+         GrsElement(147, 1, DateValue("20251220000000")), GrsElement(153, 1, GrsNumber(4)),
+         GrsElement(154, 1, GrsNumber(2)), GrsElement(155, 1, GrsNumber(3)), GrsElement(156, 1, GrsNumber(1)),
+         Status(2, {{54, DateValue("20261201100000")}, {49, DateValue("20261222235900")}}, 1),
+         Status(5700,
+                {{53, DateValue("20261203080000")}, {51, GrsNumber(10000)}, {52, GrsNumber(10001)}, {55, GrsNumber(88)}},
+                2),
+         GrsElement(106, 1, GrsText("PO-2021-0042")), GrsElement(107, 1, GrsNumber(1)),
+         GrsElement(109, 1, GrsText("INV-7781")), GrsElement(112, 1, GrsNumber(3)),
+         GrsElement(121, 1, DateValue("20210302000000")), GrsElement(128, 1, Money("EUR", 2450)),
+         GrsElement(160, 1, Money("EUR", 245)), GrsElement(161, 1, Money("EUR", 150)),
+         GrsElement(175, 1, Money("GBP", 2099)),
+         GrsElement(162, 1,
+                    GrsSubtree({GrsElement(163, 1, GrsText("31234000000101")), GrsElement(164, 1, DateValue("20230601120000")),
+                                GrsElement(165, 1, DateValue("20210305100000"))})),
+         GrsElement(162, 2,
+                    GrsSubtree({GrsElement(163, 1, GrsText("31234000000202")), GrsElement(164, 1, DateValue("20250110093000")),
+                                GrsElement(165, 1, DateValue("20230601120000"))}))});
+    return report;
 }
 
 void AddDemoItemRequest(TCatalogue& catalogue)

@@ -66,6 +66,9 @@ void KeepItemDeletion(TCatalogue& catalogue, int64_t id, const TBERValue& fields
 // The deletion reason kept for an item; nullopt when none.
 std::optional<std::string> DeletionReasonOfItem(TCatalogue& catalogue, int64_t id);
 
+// The number an item's detail (4, tag) holds; absent when it has none.
+int64_t ItemDetailNumber(const TItemCopy& item, int tag, int64_t absent);
+
 // Stores elements as an item's details (replacing what it had).
 void SetItemDetails(TCatalogue& catalogue, int64_t id, const std::vector<TBERValue>& elements);
 
@@ -125,5 +128,16 @@ struct TDemoItemTitles {
 TDemoItemTitles AddDemoItemRecords(TCatalogue& catalogue);
 // The request on the requested title's item (after the demo patrons).
 void AddDemoItemRequest(TCatalogue& catalogue);
+
+// The item of the item report: every element the report prints, a
+// circulation status and an in-transit status with its destination and
+// report number, two old barcodes and its acquisitions data (vendor 1 of
+// the vendors table).
+constexpr const char* kDemoItemReportBarcode = "31234000000417";
+struct TDemoItemReport {
+    int64_t Title = -1;
+    int64_t Item = -1;
+};
+TDemoItemReport AddDemoItemReport(TCatalogue& catalogue);
 
 }  // namespace halvex::server

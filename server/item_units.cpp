@@ -23,7 +23,6 @@ constexpr int kUseUnitsTitle = 12101;
 constexpr int kUseEnumeration = 12150;
 constexpr int kUseChronology = 12151;
 // ElementData alternatives.
-constexpr int kNumeric = -2;
 constexpr int kString = -27;
 constexpr int kSubtree = 6;
 
@@ -51,12 +50,6 @@ std::vector<std::string> ValuesOf(const TItemCopy& item, int tag)
     for (const TBERValue& value : (*list)[3].GetAlternative()[0].Items())
         if (value[3].IsPresent() && value[3].GetChoice() == kString) values.push_back(value[3].GetAlternative().GetText());
     return values;
-}
-
-int64_t NumberOfTag(const TItemCopy& item, int tag, int64_t absent)
-{
-    const TBERValue* element = ElementOf(item, tag);
-    return element && (*element)[3].GetChoice() == kNumeric ? (*element)[3].GetAlternative().GetInt() : absent;
 }
 
 std::string Lower(std::string text)
@@ -193,7 +186,7 @@ TRecordIds SearchItemUnits(TCatalogue& catalogue, const TTermQuery& query)
             TItemCopy item;
             item.Id = id;
             ReadItemDetails(db, item);
-            if (NumberOfTag(item, 63, 0) != 1) continue;
+            if (ItemDetailNumber(item, 63, 0) != 1) continue;
             const std::vector<std::string> values = ValuesOf(item, tag);
             if (!values.empty() && Holds(query.Relation, CompareUnitsValue(values.front(), query.Term)))
                 ids.push_back(id);
@@ -218,7 +211,7 @@ TBERValue PresentItemUnits(TCatalogue& catalogue, int64_t id, const std::string&
     elements.push_back(GrsElement(1, 1, GrsNumber(id)));
     elements.push_back(GrsElement(2, 1, GrsText(item->Barcode)));
     for (int tag = 65; tag <= 68; ++tag) elements.push_back(ValueListElement(tag - 62, ValuesOf(*item, tag), 7));
-    elements.push_back(GrsElement(8, 1, GrsNumber(NumberOfTag(*item, 64, 0))));
+    elements.push_back(GrsElement(8, 1, GrsNumber(ItemDetailNumber(*item, 64, 0))));
     elements.push_back(GrsElement(9, 1, GrsText(holdings)));
     TBERValue record = TBERValue::Sequence(bt::T68);
     record[0] = TBERValue::ExternalValue(kGRS1Oid, TBERValue::SequenceOf(std::move(elements)));

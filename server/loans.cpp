@@ -130,6 +130,9 @@ void LoadLoansDemo(sqlite3* db, TDateTime now)
          "P0156", "A", 101, "5", 2, 10000, 1, "", 20000, 2, 0, "", -1, false, -1},
         {20000, 2, 10000, "Main Library", "Hardy, Thomas", "Tess of the d'Urbervilles", "823 HAR", "Curry, Arthur",
          "P0157", "A", 101, "6", 3, 10000, 1, "", 20000, 2, 0, "", -1, false, -1},
+        // A request whose title number finds no title: its slip prints without one.
+        {10002, 1, -1, "Main Library", "Unknown, Author", "A title no longer held", "000 UNK", "Ghost, Gail",
+         "P0158", "A", 101, "999999", 1, 10000, 1, "", 10002, -1, 0, "", -1, false, -1},
     };
     if (TStatement any(db, "SELECT COUNT(*) FROM loan_lines WHERE patron_barcode LIKE 'P015%'"); any.Step() &&
                                                                                                  any.Int(0) > 0)

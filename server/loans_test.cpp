@@ -84,7 +84,7 @@ TEST_F(LoansDesk, EachLibraryGetsItsOwnLines)
     struct Case {
         int Library, Outstanding, Denied, Agency;
     };
-    for (const Case c : {Case{10000, 4, 2, 0}, Case{20000, 1, 1, 2}, Case{10001, 0, 0, 0}}) {
+    for (const Case c : {Case{10000, 4, 2, 0}, Case{20000, 1, 1, 2}, Case{10001, 0, 0, 0}, Case{10002, 1, 0, 0}}) {
         auto record = Loans(c.Library);
         auto* loans = dynamic_cast<TXarRecCircLoan*>(record.get());
         ASSERT_NE(loans, nullptr) << c.Library;
@@ -166,7 +166,9 @@ TEST_F(LoansDesk, RefusalsLeaveTheLinesAsTheyWere)
         EXPECT_FALSE(reply->IsSuccess());
         EXPECT_EQ(Condition(*reply), c.Condition) << c.Loan << " " << c.Operation;
     }
-    EXPECT_EQ(Column("SELECT COUNT(*) FROM loan_lines WHERE state = 1"), std::vector<std::string>{"5"});
+    // The demo's outstanding lines: four at the Main Library, one at the County
+    // Library and the Rare Books Room's title that is not found.
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM loan_lines WHERE state = 1"), std::vector<std::string>{"6"});
     EXPECT_TRUE(Column("SELECT id FROM translog WHERE action LIKE 'Loan%'").empty());
 }
 

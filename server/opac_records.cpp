@@ -5,6 +5,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/holdings_records.h"
+#include "server/iso_record.h"
 #include "server/item_records.h"
 #include "server/opac_record_extras.h"
 
@@ -12,7 +13,9 @@ namespace halvex::server {
 namespace bt = ber_tables;
 namespace {
 
-constexpr int kClosedStackLocation = 20000;
+// Where copies are fetched from closed stacks on request: the county's
+// store and the Main Closed Stacks of the stack-request demo.
+constexpr int kClosedStackLocations[] = {20000, 10005};
 constexpr int kMaxNumber = 1000000;
 
 // ElementData alternatives.
@@ -75,7 +78,7 @@ void AddDemoItemDetails(std::vector<TBERValue>& children, const TItemCopy& item)
     }
 }
 
-TBERValue ItemElement(const TItemCopy& item, int occurrence)
+TBERValue ItemContent(const TItemCopy& item)
 {
     std::vector<TBERValue> children;
     children.push_back(Element(1, 1, Number(item.Id)));
@@ -90,8 +93,10 @@ TBERValue ItemElement(const TItemCopy& item, int occurrence)
     children.push_back(Element(59, 1, Flag(false)));
     AddDemoItemDetails(children, item);
     AppendItemDetails(children, item);
-    return Element(82, occurrence, Subtree(std::move(children)));
+    return Subtree(std::move(children));
 }
+
+TBERValue ItemElement(const TItemCopy& item, int occurrence) { return Element(82, occurrence, ItemContent(item)); }
 
 // Items first to last (1-based, inclusive) of a list, with the count first.
 void AddItems(std::vector<TBERValue>& out, const std::vector<TItemCopy>& items, int first, int last)
@@ -102,9 +107,22 @@ void AddItems(std::vector<TBERValue>& out, const std::vector<TItemCopy>& items, 
         out.push_back(ItemElement(items[static_cast<size_t>(n - 1)], n));
 }
 
+// The first item's location; a holdings record without items, its 852 $b.
 int HoldingsLocation(const THoldingsCopy& holdings)
 {
-    return holdings.Items.empty() ? 0 : holdings.Items.front().Location;
+    if (!holdings.Items.empty()) return holdings.Items.front().Location;
+    const auto record = ParseIso(holdings.Marc);
+    const std::string shelf = record ? record->Subfield("852", 'b') : std::string();
+    return shelf.empty() || !std::all_of(shelf.begin(), shelf.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+                   shelf.size() > 9
+               ? 0
+               : std::stoi(shelf);
+}
+
+bool IsClosedStackLocation(int location)
+{
+    return std::find(std::begin(kClosedStackLocations), std::end(kClosedStackLocations), location) !=
+           std::end(kClosedStackLocations);
 }
 
 TBERValue HoldingsElement(const THoldingsCopy& holdings, int occurrence, bool withRecord, int first, int last)
@@ -116,7 +134,7 @@ TBERValue HoldingsElement(const THoldingsCopy& holdings, int occurrence, bool wi
         children.push_back(Element(135, 1, Flag(false)));
         children.push_back(Element(139, 1, Flag(false)));
         // 2: the copies are fetched from closed stacks on request.
-        children.push_back(Element(149, 1, Number(HoldingsLocation(holdings) == kClosedStackLocation ? 2 : 1)));
+        children.push_back(Element(149, 1, Number(IsClosedStackLocation(HoldingsLocation(holdings)) ? 2 : 1)));
     }
     AddItems(children, holdings.Items, first, last);
     return Element(83, occurrence, Subtree(std::move(children)));
@@ -235,6 +253,7 @@ TBERValue GrsElement(int tag, int occurrence, TBERValue content, int tagType)
 TBERValue GrsNumber(int64_t value) { return Number(value); }
 TBERValue GrsText(const std::string& text) { return Text(text); }
 TBERValue GrsSubtree(std::vector<TBERValue> children) { return Subtree(std::move(children)); }
+TBERValue GrsItemContent(const TItemCopy& item) { return ItemContent(item); }
 
 int64_t ASNOfHoldings(int64_t holdingsId) { return 1000 + holdingsId / 2; }
 

@@ -50,6 +50,8 @@ TBERValue GrsElement(int tag, int occurrence, TBERValue content, int tagType = 4
 TBERValue GrsNumber(int64_t value);
 TBERValue GrsText(const std::string& text);
 TBERValue GrsSubtree(std::vector<TBERValue> children);
+// An item as the title records carry it: the subtree of its (4, n) elements.
+TBERValue GrsItemContent(const TItemCopy& item);
 
 // The record's element list: the content of its GRS-1 EXTERNAL.
 TBERValue OPACRecord(const std::string& marc, const TTitleCopies& copies, const TElementSetName& set);

@@ -18,6 +18,7 @@
 #include "server/opac_records.h"
 #include "server/patinfo_desk.h"
 #include "server/sql_statement.h"
+#include "server/stack_requests.h"
 
 namespace halvex::server {
 namespace {
@@ -171,6 +172,7 @@ void CreatePatronActivityTables(sqlite3* db)
         }
     }
     CreateCircHistoryTables(db);
+    CreateStackRequestTables(db);
 }
 
 int FeeCodeOfReason(const std::string& reason) { return FeeCategory(kFeeOwed, reason, false); }

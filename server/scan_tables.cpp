@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "server/acq_vendors.h"
 #include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/sql_statement.h"
@@ -12,18 +13,6 @@ namespace halvex::server {
 namespace {
 
 constexpr size_t kPatronNameWidth = 726;
-
-struct TDemoVendor {
-    int Id;
-    const char* Name;
-    bool Active;
-};
-constexpr TDemoVendor kVendors[] = {
-    {1, "Acme Library Supply", true},
-    {2, "Nordic Subscription Agency", true},
-    {3, "Baltic Book Distributors", true},
-    {4, "Old Town Binders", false},
-};
 
 struct TDemoCourse {
     const char* Id;
@@ -81,8 +70,7 @@ std::vector<TScanTableRow> ScanTableRows(TCatalogue& catalogue, int use)
             }
         });
     } else if (use == 2005 || use == 2010) {
-        for (const TDemoVendor& vendor : kVendors) {
-            if (use == 2005 && !vendor.Active) continue;
+        for (const TVendorRow& vendor : VendorRows(catalogue, use == 2005)) {
             TScanTableRow row;
             row.Term = "V" + Digits9(vendor.Id) + vendor.Name;
             row.Display = vendor.Name;

@@ -13,6 +13,7 @@
 #include "server/bib_merge.h"
 #include "server/renewals.h"
 #include "server/canned_replies.h"
+#include "server/email_service.h"
 #include "server/cat_updates.h"
 #include "server/catalogue.h"
 #include "server/circulation.h"
@@ -58,6 +59,7 @@ const char* kUsage =
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
     "                [--question N] [--dup-barcode] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "                [--patron-diag N] [--item-diag N]\n"
+    "                [--smtp HOST:PORT] [--email-fail]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
     "  halvex-server repository [--address ADDR] [--port N] [--cert FILE --key FILE] [--user NAME]\n"
@@ -181,6 +183,8 @@ int Serve(const std::vector<std::string>& args)
     int savedListsPort = 2101;
     int patronRefusal = 0;  // every patron save of this run refused with this code (0: none)
     int itemDiagnostic = 0;  // every item update of this run answers 5020, 5021 or 24047 (0: the rules)
+    std::string emailRelay;  // HOST:PORT of the SMTP server the e-mail package passes messages to
+    bool emailFail = false;  // every e-mail of this run answers "not sent"
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--dup-barcode") {
@@ -189,6 +193,10 @@ int Serve(const std::vector<std::string>& args)
         }
         if (name == "--dup-barcode") {
             options.Faults.DuplicateBarcodes = true;
+            continue;
+        }
+        if (name == "--email-fail") {
+            emailFail = true;
             continue;
         }
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -214,6 +222,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--saved-lists-port") savedListsPort = IntOption(name, value);
         else if (name == "--patron-diag") patronRefusal = IntOption(name, value);
         else if (name == "--item-diag") itemDiagnostic = IntOption(name, value);
+        else if (name == "--smtp") emailRelay = value;
         else throw TUsageError{"unknown option " + name};
     }
     if (data.empty()) throw TUsageError{"--data DIR is needed"};
@@ -234,6 +243,7 @@ int Serve(const std::vector<std::string>& args)
     // Kept in the data folder: a run without the option refuses nothing.
     SetPatronRefusal(catalogue, patronRefusal);
     SetItemDiagnostic(catalogue, itemDiagnostic);
+    SetEmailSettings(catalogue, emailRelay, emailFail);
     if (!demo.empty()) {
         const TDemoStart loaded = LoadDemoStart(catalogue, demo);
         if (loaded.Records) std::cerr << "halvex-server: loaded " << loaded.Records << " demo records from " << demo << std::endl;

@@ -285,6 +285,30 @@ TEST_F(ServerServices, UpdateRoundTrips)
     EXPECT_TRUE(missing.HasDiagnostic(224));
 }
 
+TEST_F(ServerServices, TheLogShowsTheLoadOptionsARecordCameWith)
+{
+    TClient alice(server_->Port(), "alice", "secret");
+    std::optional<TIsoRecord> record = ParseIso(TitleRecord("Loadoptionstitle"));
+    ASSERT_TRUE(record);
+    const std::string longShelf(300, 'S');
+    record->Fields.push_back({"999", DataField("  ", {{'a', " LOADOPT "}, {'d', " 15 "}, {'L', " 0"}})});
+    record->Fields.push_back({"999", DataField("  ", {{'a', " LOADOPT "}, {'s', " " + longShelf}})});
+    auto reply = alice.Update(1, kNewRecordId, BuildIso(*record));
+    TExtendedServicesValidator inserted(Pdu(reply));
+    ASSERT_TRUE(inserted.GetSuccess());
+    std::vector<std::string> lines;
+    for (const std::string& line : server_->Log())
+        if (line.find("sent load options") != std::string::npos) lines.push_back(line.substr(line.find(": ") + 2));
+    const std::string second = "$a LOADOPT $s " + longShelf;
+    EXPECT_EQ(lines, (std::vector<std::string>{"alice sent load options: $a LOADOPT $d 15 $L 0",
+                                               "alice sent load options: " + second.substr(0, 200)}));
+    // The stored record keeps none of them.
+    const std::optional<TIsoRecord> stored =
+        ParseIso(server_->Catalogue().GetRecord(std::stoll(inserted.GetRecordId())));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Find("999"), nullptr);
+}
+
 TEST_F(ServerServices, MaskingQualifierReachesTheOPACRecord)
 {
     TClient alice(server_->Port(), "alice", "secret");

@@ -29,6 +29,12 @@
 #include "server/lost_damaged.h"
 #include "server/item_bookings.h"
 #include "server/dup_barcode.h"
+#include "server/acq_vendors.h"
+#include "server/acq_vendor_records.h"
+#include "server/depositor_saves.h"
+#include "server/offline_transactions.h"
+
+#include "server/stack_requests.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -302,6 +308,12 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-DAMAGED", {SearchLostDamaged, PresentLostDamaged, true}},
         {kItemBookingDatabase, {SearchItemBookings, PresentItemBooking, true}},
         {kItemUnitsDatabase, {SearchItemUnits, PresentItemUnits, true}},
+        {kOfflineErrorsDatabase, {SearchOfflineErrors, PresentOfflineErrors, true}},
+        {kOfflineWarningsDatabase, {SearchOfflineWarnings, PresentOfflineWarnings, true}},
+        {"DEFAULT-ASR", {SearchStackRequests, PresentStackRequest, true}},
+        // Acquisitions vendors and their job schedules: locked by use 12.
+        {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
+        {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -391,7 +403,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             break;
         }
         reply.Pdus.push_back(
-            ExtendedServicesResponse(catalogue_, parameters_, canned_, {user_, profile_, this}, body));
+            ExtendedServicesResponse(catalogue_, parameters_, canned_, {user_, profile_, this, OnLog}, body));
         break;
     case kPrivate: {
         const TBERValue& subsystem = SlotOf(body, 1);
@@ -677,6 +689,16 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
 
 void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordIds& found)
 {
+    // A vendor or a job schedule by its id.
+    const bool vendor = route_ == FindDatabaseRoute(kVendorDatabase);
+    if (vendor || route_ == FindDatabaseRoute(kSchedulerDatabase)) {
+        if (found.empty() || use != kUseLocalNumber) return;
+        std::string holder;
+        const auto kind = vendor ? TRecordLocks::TKind::Vendor : TRecordLocks::TKind::Scheduler;
+        if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
+            throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
+        return;
+    }
     const bool patron = route_ == FindDatabaseRoute("DEFAULT-P");
     if (found.empty() || (patron ? use != kUseLocalNumber : use != kUseBibId && use != kUseAuthId && use != kUseHoldingsId))
         return;
@@ -840,6 +862,7 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
             if (set->Kind == TElementSetName::Brief || set->Kind == TElementSetName::Full) {
                 AppendStoredRecordXml(catalogue_, ids[i], elements);
                 MarkTitleInState(catalogue_, ids[i], elements);
+                AppendDepositorStatus(catalogue_, ids[i], elements);
             }
             record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(elements));
             named[1] = TBERValue::Choice(1, std::move(record));
@@ -874,6 +897,7 @@ TBERValue TServerSession::Search(const TBERValue& request)
     const TBERValue& databases = SlotOf(request, 6);
     const std::string database = databases.GetCount() ? databases[0].GetText() : std::string();
     if (TCirculation::IsCirculationDatabase(database)) return CirculationSearch(request, database);
+    if (IsReadingRoomDatabase(database)) return ReadingRoomSearch(request, database);
     // A patron by its number on the catalogue's database (the catalogue opens
     // a patron it saved so): the patron information record, as the desk's
     // ":PATINFO" answers it, so the Patron Information window shows it.
@@ -946,6 +970,42 @@ TBERValue TServerSession::CirculationRecords(const std::vector<TBERValue>& recor
 
 TBERValue TServerSession::CirculationSearch(const TBERValue& request, const std::string& database)
 {
+    return PrecomputedSearch(request, [&](const TBERValue& structure) {
+        // One attributes-plus-term: use and term.
+        if (!structure.IsPresent() || structure.GetChoice() != 0 || structure.GetAlternative().GetChoice() != 102)
+            throw ESearchError(108, "one term is searched on " + database);
+        bool all = false;
+        const TTermQuery term = TermQuery(structure.GetAlternative().GetAlternative(), all);
+        return catalogue_.Circulation().Search(database, term.Use, term.Term);
+    });
+}
+
+TBERValue TServerSession::ReadingRoomSearch(const TBERValue& request, const std::string& database)
+{
+    return PrecomputedSearch(request, [&](const TBERValue& structure) {
+        // Terms ANDed, each a use and a term.
+        std::vector<std::pair<int, std::string>> terms;
+        std::function<void(const TBERValue&, int)> collect = [&](const TBERValue& node, int depth) {
+            if (depth > kMaxQueryDepth || !node.IsPresent()) throw ESearchError(108, "");
+            if (node.GetChoice() == 0 && node.GetAlternative().GetChoice() == 102) {
+                bool all = false;
+                const TTermQuery term = TermQuery(node.GetAlternative().GetAlternative(), all);
+                terms.emplace_back(term.Use, term.Term);
+                return;
+            }
+            if (node.GetChoice() != 1 || SlotOf(node.GetAlternative(), 2).GetChoice() != 0)
+                throw ESearchError(108, "terms are ANDed on " + database);
+            collect(SlotOf(node.GetAlternative(), 0), depth + 1);
+            collect(SlotOf(node.GetAlternative(), 1), depth + 1);
+        };
+        collect(structure, 0);
+        return ReadingRoomRecords(catalogue_, parameters_, profile_, database, terms);
+    });
+}
+
+TBERValue TServerSession::PrecomputedSearch(
+    const TBERValue& request, const std::function<std::vector<TBERValue>(const TBERValue& structure)>& answer)
+{
     TBERValue pdu = Apdu(kSearchResponse, bt::T91);
     TBERValue& response = pdu.GetAlternative();
     CopyReferenceId(request, response);
@@ -959,13 +1019,7 @@ TBERValue TServerSession::CirculationSearch(const TBERValue& request, const std:
         const TBERValue& query = SlotOf(request, 10);
         if (!query.IsPresent() || (query.GetChoice() != 1 && query.GetChoice() != 101))
             throw ESearchError(107, std::to_string(query.GetChoice()));
-        // One attributes-plus-term: use and term.
-        const TBERValue& structure = SlotOf(query.GetAlternative(), 1);
-        if (!structure.IsPresent() || structure.GetChoice() != 0 || structure.GetAlternative().GetChoice() != 102)
-            throw ESearchError(108, "one term is searched on " + database);
-        bool all = false;
-        const TTermQuery term = TermQuery(structure.GetAlternative().GetAlternative(), all);
-        std::vector<TBERValue> records = catalogue_.Circulation().Search(database, term.Use, term.Term);
+        std::vector<TBERValue> records = answer(SlotOf(query.GetAlternative(), 1));
         const int64_t count = static_cast<int64_t>(records.size());
         const int64_t small = SlotOf(request, 1).GetInt();
         const int64_t medium = SlotOf(request, 3).GetInt();
@@ -1170,6 +1224,26 @@ TBERValue TServerSession::ParameterResponse(const TBERValue& request)
             item[1] = std::move(value);
             payload[2].Items().push_back(std::move(item));
         }
+    }
+    // A profile with a vendor line of its own (the archive's depositors)
+    // keeps that line.
+    const bool ownVendors =
+        parameters_ && !profile_.empty() &&
+        std::any_of(parameters_->GetEntries().begin(), parameters_->GetEntries().end(), [&](const auto& entry) {
+            return entry.Kind == 1 && entry.Number == kVendorsParameter && entry.Profile == profile_;
+        });
+    if (kind == 1 && parameters_ && !ownVendors &&
+        (numbers.empty() || std::find(numbers.begin(), numbers.end(), kVendorsParameter) != numbers.end())) {
+        // The vendor list is the vendors table as it is now (acq_vendors.h).
+        if (!payload[2].IsPresent()) payload[2] = TBERValue::SequenceOf();
+        auto& items = payload[2].Items();
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [](const TBERValue& item) { return SlotOf(item, 0).GetInt() == kVendorsParameter; }),
+                    items.end());
+        TBERValue item = TBERValue::Sequence(bt::T486);
+        item[0] = TBERValue::Integer(kVendorsParameter);
+        item[1] = VendorsParameterValue(catalogue_);
+        items.push_back(std::move(item));
     }
     if (!payload[0].IsPresent()) payload[0] = TBERValue::Integer(kind);
     response[1] = TBERValue::Choice(3, TBERValue::Choice(0, std::move(payload)));

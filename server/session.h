@@ -78,6 +78,9 @@ public:
     const std::string& GetUserName() const { return user_; }
     // The location the user changed to in this session; 0 before any change.
     int GetLocation() const { return location_; }
+    // Where the session's notes go (the load options of the records it
+    // receives); unset, they are dropped.
+    std::function<void(const std::string& line)> OnLog;
 
 private:
     TSessionReply HandleInit(const TBERValue& request);
@@ -114,6 +117,11 @@ private:
     // A search on a lending-desk database (circulation.h): its records are
     // kept by result-set name beside the catalogue's sets.
     TBERValue CirculationSearch(const TBERValue& request, const std::string& database);
+    // "DEFAULT-READING_ROOM" (stack_requests.h): the rooms for the user's profile.
+    TBERValue ReadingRoomSearch(const TBERValue& request, const std::string& database);
+    // A search whose records answer makes at once from the query's structure.
+    TBERValue PrecomputedSearch(const TBERValue& request,
+                                const std::function<std::vector<TBERValue>(const TBERValue& structure)>& answer);
     TBERValue CirculationRecords(const std::vector<TBERValue>& records, size_t first, size_t count, int& returned);
 
     TCatalogue& catalogue_;

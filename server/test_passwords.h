@@ -21,5 +21,14 @@ inline constexpr const char* kDora =
 // iris/register
 inline constexpr const char* kIris =
     "pbkdf2-sha256$1000$eb8aa7fa0cebc99e689ce26057b25974$afde9abf18dce95d6c0900c0655ab360f340d9b0473a363b3c94e05965155a70";
+// maud/reels (the film archive)
+inline constexpr const char* kMaud =
+    "pbkdf2-sha256$1000$d276443d389778e60f9c776cff001cb6$a1d03d15d2d5d6db3baaa943877cafb2ac2330ca5424752d527ee3ebf1514e96";
+// selma/issues
+inline constexpr const char* kSelma =
+    "pbkdf2-sha256$1000$4ab90d4b8c258b804ad3c1f4eb035233$efc16873e889574635f4c74d549ec696afd447647b7098442917b46ca88b27ff";
+// sam/shelves (the closed stacks)
+inline constexpr const char* kSam =
+    "pbkdf2-sha256$1000$7a630f1d019cdf3a507535bf65f00aa4$007134586e08f22925cd5083b2e4259f734c4339e6874f40cdcb06c67cbfa0a9";
 
 }  // namespace halvex::server::test_passwords

@@ -1,5 +1,6 @@
 #include "utilities/string_wizard.h"
 
+#include <cctype>
 #include <cstdio>
 #include <utility>
 
@@ -545,6 +546,57 @@ std::string TStringWizard::URLEncode(const std::string& s) {
         }
     }
     return out;
+}
+
+std::vector<std::string> TStringWizard::SplitCommaText(const std::string& s) {
+    std::vector<std::string> entries;
+    const auto blank = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n && blank(s[i])) ++i;
+    while (i < n) {
+        std::string entry;
+        if (s[i] == '"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == '"') {
+                    if (i + 1 < n && s[i + 1] == '"') {
+                        entry += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                entry += s[i++];
+            }
+        } else {
+            const size_t start = i;
+            while (i < n && !blank(s[i]) && s[i] != ',') ++i;
+            entry = s.substr(start, i - start);
+        }
+        entries.push_back(std::move(entry));
+        while (i < n && blank(s[i])) ++i;
+        if (i < n && s[i] == ',') {
+            if (i + 1 == n) entries.emplace_back();
+            do {
+                ++i;
+            } while (i < n && blank(s[i]));
+        }
+    }
+    return entries;
+}
+
+std::string TStringWizard::ValueOfName(const std::vector<std::string>& lines, const std::string& name) {
+    const auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+    for (const std::string& line : lines) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || eq != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < eq && same; ++i) same = lower(line[i]) == lower(name[i]);
+        if (same) return line.substr(eq + 1);
+    }
+    return {};
 }
 
 std::string TStringWizard::FormatDateTimeUTF8(const std::string& format, TDateTime value) {

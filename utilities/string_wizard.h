@@ -69,6 +69,13 @@ public:
     // Lines of at most width bytes where words allow; a longer word stands alone.
     static std::vector<std::string> WrapText(const std::string& s, int width);
     static std::string PadLeft(const std::string& s, int width, char c);
+    // Comma text: commas and blanks (and control characters) separate
+    // entries, double quotes group one (a doubled quote inside stands for
+    // one); a comma at the very end adds an empty entry. "" gives none.
+    static std::vector<std::string> SplitCommaText(const std::string& s);
+    // The text after the first "=" of the first line whose text before it
+    // equals name without regard to ASCII case; empty when there is none.
+    static std::string ValueOfName(const std::vector<std::string>& lines, const std::string& name);
 
     enum TReplaceFlags { rfReplaceAll = 1, rfIgnoreCase = 2 };
     // Ignoring case compares characters by their simple upper-case forms.

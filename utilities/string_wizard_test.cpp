@@ -189,3 +189,36 @@ TEST(StringWizard, FormatDateTimeUTF8UsesSystemLetters) {
 
 }  // namespace
 }  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST(StringWizard, CommaTextSplitsAtCommasAndBlanksAndKeepsQuotedEntriesWhole) {
+    struct {
+        const char* Text;
+        const char* Entries;
+    } cases[] = {
+        {"0,60", "[0][60]"},
+        {"  10 ,  60  ", "[10][60]"},
+        {"10 60", "[10][60]"},
+        {"10,,60", "[10][][60]"},
+        {"10,60,", "[10][60][]"},
+        {"\"a, b\",5", "[a, b][5]"},
+        {"\"say \"\"hi\"\"\"", "[say \"hi\"]"},
+        {"", ""},
+        {"   ", ""},
+        {"7", "[7]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(L(W::SplitCommaText(c.Text)), c.Entries) << c.Text;
+}
+
+TEST(StringWizard, ValueOfNameIgnoresCaseAndTakesTheFirstLine) {
+    const std::vector<std::string> lines = {"Note", "PONote=first=with equals", "ponote=second", "=empty name"};
+    EXPECT_EQ(W::ValueOfName(lines, "PONOTE"), "first=with equals");
+    EXPECT_EQ(W::ValueOfName(lines, "Note"), "");
+    EXPECT_EQ(W::ValueOfName(lines, "PONot"), "");
+    EXPECT_EQ(W::ValueOfName(lines, ""), "empty name");
+}
+
+}  // namespace
+}  // namespace halvex

@@ -6,6 +6,7 @@
 #include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/search_types_module.h"
+#include "client/serials/serials_value_strings.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
@@ -135,6 +136,7 @@ std::vector<TMessageEntry> AcqMessages()
 {
     return {
         {"ClaimsStatusNone", "None"},
+        {"NoSelection", "None"},
         {"ClaimsStatusWaiting", "Waiting"},
         {"ClaimsStatusCreated", "Created"},
         {"ClaimsStatusSent", "Sent"},
@@ -231,7 +233,7 @@ TSearchTypesDataModule::TSearchTypesDataModule(ui::TComponent* owner)
 }
 
 TSerialsValueStrings::TSerialsValueStrings(ui::TComponent* owner)
-    : TMessageDataModule(owner, "SerialsValueStrings") {}
+    : TMessageDataModule(owner, SerialsValueStringsMessages()) {}
 
 TAcqzImageModule::TAcqzImageModule(ui::TComponent* owner) : TDataModule(owner) {
     SetName("AcqzImageModule");

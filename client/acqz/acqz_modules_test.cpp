@@ -165,6 +165,19 @@ TEST_F(AcqModuleTest, SearchTypesModuleCarriesItsTextsAsComponents)
     TComponent::Free(types);
 }
 
+// The serials value module carries the month, season and ordinal texts the
+// issue displays read below the windows.
+TEST_F(AcqModuleTest, SerialsValueStringsModuleCarriesTheDisplayTexts)
+{
+    auto* strings = Create<TSerialsValueStrings>(&Application());
+    EXPECT_EQ(strings->GetName(), "SerialsValueStrings");
+    EXPECT_EQ(GetDataModuleMessage(strings, "MonthName03"), "Mar.");
+    EXPECT_EQ(GetDataModuleMessage(strings, "SeasonName23"), "Autumn");
+    EXPECT_EQ(GetDataModuleMessage(strings, "OrdinalSuffix12"), "th");
+    EXPECT_EQ(GetDataModuleMessage(strings, "serialsyear"), "year");
+    TComponent::Free(strings);
+}
+
 TEST(AcqModuleIssues, BelowAddedIssuesAndOverflow)
 {
     EXPECT_TRUE(TAcqModule::IsBelowAddedIssues(2, 10, 7));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/app/archive_services.h"
 #include "client/cat/cat_modules.h"
 #include "client/cat/catalog_menu_state.h"
 #include "client/cat/cataloging_commands.h"
@@ -11,7 +12,7 @@
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor/xml_edit_utils.h"
 #include "client/cat/editor_list.h"
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/load_options.h"
 #include "client/cat/options_dialog.h"
 #include "client/circ/patron_editor/patron_editor.h"
@@ -54,6 +55,9 @@ void InstallEditorServices() {
     // Patron records open in the Patron Editor when the settings ask for it.
     InstallPatronEditors();
     InstallCustomerPatronEditor();
+    // Archive records open in the window of their level (joined to the
+    // patron editors above).
+    InstallArchiveServices();
     InstallLoadOptionsBuilder();
     // Save Copy To Database, Save as FRBR Record, Save as Combined.
     InstallSaveCopyCommands();
@@ -88,6 +92,7 @@ void InstallEditorServices() {
 void RemoveEditorServices() {
     RemoveEditorManager();
     SetRecordEditors(nullptr);
+    RemoveArchiveServices();
     InstallCustomerPatronEditor(false);
     InstallSaveCopyCommands(false);
     for (int tag : {cmEditWorkform, cmEditLocalRecord, cmEditItemRecords}) RegisterCatalogingCommand(tag, nullptr);

@@ -7,9 +7,13 @@
 
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
+#include "client/circ/asr/asr_manager.h"
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/opac/holdings/holdings_view_form.h"
 #include "client/opac/search/notes_search_manager.h"
+#include "client/output/labels/append_label_form.h"
+#include "client/output/labels/label_file_handler.h"
+#include "utilities/singleton.h"
 
 namespace halvex {
 
@@ -39,6 +43,11 @@ public:
             if (closed && viewOpen()) closed();
         };
     }
+    // A stack request for a part the holdings record does not list as an item.
+    void RequestUnlistedPart(TConnection* connection, TMARCRec& holdings) override
+    {
+        TSingleton<TASRManager>::Instance().RequestForItem(&holdings, nullptr, connection);
+    }
     void ShowHoldingRequests(TConnection* connection, const std::string& holdingsId) override
     {
         int32_t id = 0;
@@ -53,6 +62,14 @@ public:
                          : TNotesSearchManager::CreateForItem(connection, &holdings, mayEdit, itemId);
         if (notes) notes->ShowResults(true);
     }
+
+    // The holdings spine labels of the output module.
+    void AppendSpineLabel(TConnection* connection, TMARCRec& holdings, TMARCRec* bib) override
+    {
+        TAppendLabelForm::ShowHoldingsSpineLabel(connection, holdings, bib);
+    }
+    void ClearSpineLabelFile() override { TLabelFileHandler::ClearHoldingsSpineLabelFile(); }
+    bool OffersLabels() const override { return true; }
 };
 
 }  // namespace

@@ -78,6 +78,11 @@ private:
         std::printf("character mapping %s: %s, \"Caf<acute>e\" -> \"%s\"\n", file.c_str(), path.c_str(),
                     converted.c_str());
         passed = passed && mapped;
+
+        // What "Launch Tarvik Client" starts.
+        const std::string tarvik = THalvexMainForm::FindTarvikProgram();
+        std::printf("offline program: %s\n", tarvik.empty() ? "(not found)" : tarvik.c_str());
+        passed = passed && !tarvik.empty();
         return passed;
     }
     bool& passed_;

@@ -11,6 +11,8 @@
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/opac/holdings/item_services.h"
+#include "client/output/labels/append_label_form.h"
+#include "client/output/labels/label_file_handler.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/dialogs.h"
 
@@ -81,6 +83,18 @@ public:
         halvex::ShowItemRequests(connection, barcode);
     }
     void ShowBibRequests(TConnection* connection, int32_t bibId) override { halvex::ShowBibRequests(connection, bibId); }
+
+    // The spine and property labels of the output module.
+    void ShowSpineLabel(TConnection* connection, TItemRecord& item, const TMARCRec* bib) override
+    {
+        TAppendLabelForm::ShowItemSpineLabel(connection, item, bib);
+    }
+    void ShowPropertyLabel(TConnection* connection, TItemRecord& item, const TMARCRec* bib) override
+    {
+        TAppendLabelForm::ShowItemPropertyLabel(connection, item, bib);
+    }
+    void ClearSpineLabelFile() override { TLabelFileHandler::ClearSpineLabelFile(); }
+    void ClearPropertyLabelFile() override { TLabelFileHandler::ClearPropertyLabelFile(); }
 };
 
 class TRequestPatronInfoLinks : public IPatronInfoLinks {

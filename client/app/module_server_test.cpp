@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "client/app/program_server_test_support.h"
+#include "client/cat/cat_modules.h"
+#include "client/cat/import/xml_import_form.h"
+#include "client/acqz/acqz_modules.h"
+#include "client/cat/cataloging_commands.h"
+#include "client/cat/import/edi_marc_import_form.h"
+#include "client/cat/import/oclc_import_form.h"
 #include "client/cat/options_dialog.h"
 #include "client/connect/access_control_forms.h"
 #include "client/connect/connect.h"
@@ -13,6 +19,9 @@
 #include "client/shell/data_modules.h"
 #include "client/shell/deletion_reasons.h"
 #include "client/opac/opac_module.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/diagnostic_formatter.h"
+#include "client/protocol/validation_diagnostic_formatter.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/forms.h"
@@ -97,6 +106,68 @@ TEST_F(ModuleServerTest, TheClerkMeetsTheServersLocksOfCatalogingOptions)
     ASSERT_TRUE(ztest.Start());
     ASSERT_NE(LogIn(ztest.GetPort(), "alice", "secret"), nullptr);
     EXPECT_EQ(locks(), std::vector<bool>(5, true));
+}
+
+// Each use of "Import XML Records..." opens a window of its own on the
+// current connection, and the server's validation findings read in words.
+TEST_F(ModuleServerTest, ImportXMLRecordsOpensANewWindowOnTheConnectionEachTime)
+{
+    TStandInServer server;
+    TConnection* connection = LogIn(server.Start(), "alice", "secret");
+    ASSERT_NE(connection, nullptr);
+    auto* module = Create<TCatModule>(&Application());
+    module->ImportXMLRecordsActionUpdate();
+    ASSERT_TRUE(module->ImportXMLRecordsAction->GetEnabled());
+    module->ImportXMLRecordsAction->Execute();
+    module->ImportXMLRecordsAction->Execute();
+    std::vector<TXMLImportForm*> windows;
+    for (TForm* form : Screen().GetForms())
+        if (auto* window = dynamic_cast<TXMLImportForm*>(form); window && window->GetVisible()) windows.push_back(window);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(windows[0]->GetName(), windows[1]->GetName());
+    for (TXMLImportForm* window : windows) {
+        EXPECT_EQ(window->GetConnection(), connection);
+        TComponent::Free(window);
+    }
+    TComponent::Free(module);
+    const auto finding = MakePartial<TXarDiagRec>(kValidationErrorSet, 290000, "245");
+    EXPECT_EQ(FormatDiagnostic(*finding), "Error: Record missing required tag:  245");
+}
+
+// Command 354 shows the one "Import Records" window; the acquisitions
+// action opens "Import MARC Orders/Requests" modally on the connection, with
+// the institution's active vendors after the empty entry.
+TEST_F(ModuleServerTest, TheImportWindowsAreReachedFromTheirCommands)
+{
+    TStandInServer server;
+    TConnection* connection = LogIn(server.Start(), "alice", "secret");
+    ASSERT_NE(connection, nullptr);
+    TMenuItem command(&Application());
+    command.SetTag(cmImportRecords);
+    HandleCatalogingCommand(&command);
+    TOCLCImportForm* window = TOCLCImportForm::GetInstance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetVisible());
+    HandleCatalogingCommand(&command);
+    EXPECT_EQ(TOCLCImportForm::GetInstance(), window);
+    TComponent::Free(window);
+
+    auto* module = Create<TAcqModule>(&Application());
+    std::vector<std::string> vendors;
+    TConnection* shown = nullptr;
+    Responder().ExpectForm("TEDIMARCImportForm", [&](TForm& form) {
+        auto& dialog = static_cast<TEDIMARCImportForm&>(form);
+        shown = dialog.GetConnection();
+        vendors = dialog.VendorComboBox->GetItems().ToVector();
+        Click(dialog.CancelButton);
+    });
+    module->AcqActionListUpdate();
+    module->FindAction("ImportEDIMARCRecordsAction")->Execute();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(shown, connection);
+    ASSERT_GE(vendors.size(), 2u);
+    EXPECT_EQ(vendors[0], "");
+    TComponent::Free(module);
 }
 
 }  // namespace

@@ -4,11 +4,29 @@
 #include "client/app/grs1_display_services.h"
 #include "client/app/holdings_view_services.h"
 #include "client/app/item_information_services.h"
+#include "client/app/label_services.h"
 #include "client/app/library_member_services.h"
 #include "client/app/loan_page_services.h"
+#include "client/app/patron_activity_dialogs.h"
 #include "client/app/marc_adapter_services.h"
 #include "client/app/record_view_services.h"
+#include "client/app/serials_display_services.h"
+#include "client/app/stack_request_windows.h"
 #include "client/app/show_group_services.h"
+
+// Acquisitions reference lists: the item window's vendor and fee names, the
+// library bill-to and ship-to record.
+#include "client/acqz/item_acquisitions_names.h"
+#include "client/acqz/issn/issn_services.h"
+#include "client/cat/items/item_acquisitions_lookup.h"
+#include "client/organisation/library_bill_ship.h"
+
+// Output: the registry's rows of the generators built so far.
+#include "client/output/generators/install_generators.h"
+#include "client/output/record_commands.h"
+
+// The vendor record and its EDI schedules.
+#include "client/acqz/shared/vendor_record.h"
 
 #include <memory>
 #include <optional>
@@ -58,11 +76,21 @@
 #include "client/cat/items/batch_item_editor.h"
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
+#include "client/circ/asr/asr_record.h"
 #include "client/circ/patron_editor/new_patron_manager.h"
+#include "client/circ/offline/offline_transaction_managers.h"
+#include "client/circ/offline/tarvik_export.h"
+#include "client/circ/offline/tarvik_ini.h"
+#include "client/shell/offline_transactions.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/holdings/holdings_view_form.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/cat/editor/editor_manager.h"
+#include "client/cat/loadoptions/load_options_form.h"
+#include "client/cat/import/xml_import_form.h"
+#include "client/cat/import/edi_marc_import_form.h"
+#include "client/cat/import/oclc_import_form.h"
+#include "client/protocol/validation_diagnostic_formatter.h"
 #include "client/opac/narrowing/saved_list_search_form.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
@@ -257,6 +285,8 @@ void InstallProgramServices() {
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());
     RegisterAddInfoFormatters();
+    // The record loader's validation findings in plain words.
+    RegisterValidationDiagnosticFormatter();
     SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
 
     // The language table installs the message translator and the error box
@@ -287,6 +317,8 @@ void InstallProgramServices() {
     };
     // Every login preloads the parameters the OPAC and the modules read.
     connectSettings.LoadOPACParameters = [](TConnection& connection) { LoadOPACParameters(connection); };
+    // Tarvik's locations and customer switch follow the server.
+    connectSettings.UpdateOfflineSettings = [](TConnection& connection) { TTarvikIni::UpdateFromServer(connection); };
     InstallConnectionUI(connectSettings);
     // The OPAC's filters on every connection, and its location command.
     InstallSearchFilters();
@@ -339,6 +371,28 @@ void InstallProgramServices() {
         return ui::Create<TBatchItemEditorForm>(owner, request.Connection);
     });
     TBatchItemEditorForm::OnLoadFromList = [] { TSavedListSearchForm::Open(3); };
+    // XML Record Import: a new window at every use, on the current connection.
+    RegisterWindowFactory("TXMLImportForm", [](ui::TComponent* owner, const TWindowRequest& request) -> ui::TForm* {
+        auto* form = ui::Create<TXMLImportForm>(owner);
+        if (request.Connection) form->SetConnection(request.Connection);
+        if (!form->GetConnection()) {
+            ui::TComponent::Free(form);
+            ShowNoConnection();
+            return nullptr;
+        }
+        return form;
+    });
+    // Cataloging > Import Records... (354): the one window that watches the
+    // outside service's export file.
+    RegisterCatalogingCommand(cmImportRecords, [](ui::TComponent*) { TOCLCImportForm::ShowOCLCImport(); });
+    // Acquisitions' "Import MARC Orders/Requests": modal, on the current connection.
+    RegisterWindowFactory("TEDIMARCImportForm", [](ui::TComponent* owner, const TWindowRequest& request) -> ui::TForm* {
+        if (!request.Connection) {
+            ShowNoConnection();
+            return nullptr;
+        }
+        return ui::Create<TEDIMARCImportForm>(owner, request.Connection);
+    });
     // Task-package records of the cataloguing services reach the OPAC record.
     InstallTaskPackageRecordReader();
     // Money: one controller for every amount, formats from the server.
@@ -363,6 +417,8 @@ void InstallProgramServices() {
     InstallItemInformationWindows();
     // "Deny By Status" of Loans/Pages through the item record manager.
     InstallLoanPageServices();
+    // The activity page's Extract To File ("Check Out Date Range").
+    InstallPatronActivityDialogs();
     // Course reserves name letter types and circulation statuses as the desk does.
     SetReserveNameHooks(&TCircLetterTypeTranslator::GetLetterTypeName, &TItemStatus::IsCirculationStatus);
     // "View Requests" and "New Request" behind the desk's and the catalogue's openers.
@@ -385,6 +441,40 @@ void InstallProgramServices() {
     InstallGRS1DisplayServices();
     // The holdings view's new items, requests and notes.
     InstallHoldingsViewServices();
+    // Vendor and fee names of the item window; the library address record.
+    SetItemAcquisitionsLookup(std::make_shared<TAcqItemAcquisitionsLookup>());
+    RegisterLibraryBillShipClass();
+    // Issue texts of holdings statements and item units.
+    InstallSerialsDisplayServices();
+    // Publisher labels, the saved lists' labels and the patron labels' progress.
+    InstallLabelServices();
+
+    // Vendor and scheduler records (GRS-1); the FTP passwords masked in traces.
+    RegisterVendorRecordClasses();
+
+    // Cataloging > Load Options...: the options saved records go with.
+    RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
+
+    // Output: the generators' rows of the registry Print, Save and E-mail ask.
+    InstallOutputGenerators();
+    // The ISSN register: record categories, abbreviation records, the
+    // generators of its list of titles and abbreviations, the thank-you
+    // secretaries and the list of titles of its title searches.
+    InstallISSNServices();
+    // The record printer, file saver and e-mailer every window's Print, Save
+    // and E-mail reach.
+    InstallRecordCommands();
+
+    // Tarvik: the upload and processing behind the main window's entries and
+    // the generator of the log files' printouts.
+    InstallOfflineTransactionManagers();
+    InstallTarvikGenerator();
+    // Closed-stack requests: their records and status names.
+    InstallStackRequestServices();
+
+    // Placing stack requests from the catalogue, and renewing and
+    // cancelling them from the patron activity page.
+    InstallStackRequestWindows();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
@@ -392,6 +482,8 @@ void InstallProgramServices() {
 }
 
 void RemoveProgramServices() {
+    SetOfflineTransactionUploadManager(nullptr);
+    SetOfflineTransactionProcessManager(nullptr);
     RemoveEditorServices();
     UninstallItemRecordClass();
     SetOPACSearchPageOpener(nullptr);
@@ -420,6 +512,9 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TConnectionListForm", nullptr);
     RegisterWindowFactory("TBatchItemEditorForm", nullptr);
     TBatchItemEditorForm::OnLoadFromList = nullptr;
+    RegisterWindowFactory("TXMLImportForm", nullptr);
+    RegisterCatalogingCommand(cmImportRecords, nullptr);
+    RegisterWindowFactory("TEDIMARCImportForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);
@@ -427,6 +522,7 @@ void RemoveProgramServices() {
     SetOPACWindows(nullptr);
     RemoveItemInformationWindows();
     RemoveLoanPageServices();
+    RemovePatronActivityDialogs();
     SetReserveNameHooks(nullptr, nullptr);
     RemoveRequestWindows();
     RemoveRecordViewServices();
@@ -440,6 +536,13 @@ void RemoveProgramServices() {
     RemoveMARCAdapterServices();
     RemoveGRS1DisplayServices();
     RemoveHoldingsViewServices();
+    SetItemAcquisitionsLookup(nullptr);
+    RemoveSerialsDisplayServices();
+    RemoveStackRequestServices();
+    RemoveStackRequestWindows();
+    RemoveLabelServices();
+    RemoveRecordCommands();
+    RegisterCatalogingCommand(cmLoadOptions, nullptr);
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();
     mapperHandlerInstalled = false;
 }

@@ -242,11 +242,11 @@ TEST_F(ProgramStartTest, EveryMenuEntryHasACaptionAndTheDesksMenuItsOwnLetters) 
     };
     // Windows not built yet: their entries are off, not silent. Without a
     // record the copy commands are off too.
-    for (const char* name : {"LoadOptionsMenuItem", "ImportRecordsMenuItem", "SaveAsFRBRRecordMenuItem",
-                             "SaveAsCombinedMenuItem", "SaveCopyToDatabaseMenuItem"})
+    for (const char* name : {"SaveAsFRBRRecordMenuItem", "SaveAsCombinedMenuItem", "SaveCopyToDatabaseMenuItem"})
         EXPECT_FALSE(on(name)) << name;
     // The ones that open what is there stay on.
-    for (const char* name : {"EditWorkformMenuItem", "EditLocalRecordMenuItem", "EditItemRecordsMenuItem"})
+    for (const char* name : {"EditWorkformMenuItem", "EditLocalRecordMenuItem", "EditItemRecordsMenuItem",
+                             "LoadOptionsMenuItem", "ImportRecordsMenuItem"})
         EXPECT_TRUE(on(name)) << name;
     // The item window opens under the main window's menus, not over them.
     EXPECT_GT(run.stripBottom, 0);

@@ -70,6 +70,18 @@ const TMessageTable& CatModuleMessages()
         {"InvalidHeadingSuggestionsSearchTerm",
          "The heading suggestion search term must consist of two or more characters. Please correct and try again."},
         {"NoAuthorityForHeading", "Sorry, that heading does not appear to be under authority control."},
+        {"RecordDeleted", "Record has been successfully deleted"},
+        // The acquisitions block of the item report.
+        {"ItemPSEAcqInfo", "Acquisitions Information"},
+        {"ItemPSEPOId", "Purchase Order Id:"},
+        {"ItemPSEPOLineNumber", "Purchase Order Line Number:"},
+        {"ItemPSEReceiptDate", "Receipt Date:"},
+        {"ItemPSEVendor", "Vendor:"},
+        {"ItemPSEInvoiceNumber", "Invoice Number:"},
+        {"ItemPSEInvoiceUnitPrice", "Invoice Unit Price:"},
+        {"ItemPSEInvoiceUnitDiscount", "Invoice Unit Discount:"},
+        {"ItemPSEInvoiceUnitFee", "Invoice Unit Fee:"},
+        {"ItemPSEOriginalPurchasePrice", "Original Purchase Price:"},
     });
     return table;
 }
@@ -140,7 +152,69 @@ TFRBRImageModule::TFRBRImageModule(ui::TComponent* owner) : TDataModule(owner) {
     FRBRImageList->SetName("FRBRImageList");
 }
 
+const TMessageTable& DuplicateTestsMessages()
+{
+    static const TMessageTable table("DuplicateTestsModule", {
+        {"IgnoreNewRecord", "Ignore new record"},
+        {"ReplaceOldRecord", "Replace old record"},
+        {"PutNewRecordInErrorState", "Put new record in error state"},
+        {"RemoveOldAndIgnoreNewRecord", "Remove old and ignore new record"},
+        {"MergeDuplicateAndIncoming", "Merge duplicate record in database with incoming record"},
+        {"KeepWeakerRecord", "Keep the record with the weaker cataloging level"},
+        {"KeepStrongerRecord", "Keep the record with the stronger cataloging level"},
+    });
+    return table;
+}
+
 TDuplicateTestsModule::TDuplicateTestsModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "DuplicateTestsModule") {}
+    : TMessageDataModule(owner, DuplicateTestsMessages()) {}
+
+namespace {
+
+// The message of each action code, by code.
+constexpr const char* kDuplicateActionMessages[] = {
+    "IgnoreNewRecord",  "ReplaceOldRecord", "PutNewRecordInErrorState", "RemoveOldAndIgnoreNewRecord",
+    "MergeDuplicateAndIncoming", "KeepWeakerRecord", "KeepStrongerRecord",
+};
+
+std::string DuplicateActionText(int code)
+{
+    return GetDataModuleMessage(DuplicateTestsMessages(), kDuplicateActionMessages[code]);
+}
+
+}  // namespace
+
+std::string TDuplicateTestsModule::GetActionText(const std::string& code)
+{
+    if (code.size() == 1 && code[0] >= '0' && code[0] <= '6') return DuplicateActionText(code[0] - '0');
+    return code;
+}
+
+std::string TDuplicateTestsModule::GetActionCode(const std::string& text)
+{
+    for (int code = 0; code <= 6; ++code)
+        if (text == DuplicateActionText(code)) return std::to_string(code);
+    return text;
+}
+
+std::vector<std::string> TDuplicateTestsModule::GetUsedMergeNames(const std::vector<std::string>& testLines)
+{
+    std::vector<std::string> names;
+    for (const std::string& line : testLines) {
+        const size_t dash = line.find(" - ");
+        const std::string action = dash == std::string::npos ? std::string() : line.substr(dash + 3);
+        bool isAction = false;
+        for (int code : {0, 1, 2, 3, 5, 6}) isAction = isAction || action == DuplicateActionText(code);
+        if (!isAction) names.push_back(action);
+    }
+    return names;
+}
+
+std::string TDuplicateTestsModule::GetIgnoreNewRecordText() { return DuplicateActionText(0); }
+std::string TDuplicateTestsModule::GetReplaceOldRecordText() { return DuplicateActionText(1); }
+std::string TDuplicateTestsModule::GetPutNewRecordInErrorStateText() { return DuplicateActionText(2); }
+std::string TDuplicateTestsModule::GetRemoveOldAndIgnoreNewRecordText() { return DuplicateActionText(3); }
+std::string TDuplicateTestsModule::GetKeepWeakerRecordText() { return DuplicateActionText(5); }
+std::string TDuplicateTestsModule::GetKeepStrongerRecordText() { return DuplicateActionText(6); }
 
 }  // namespace halvex

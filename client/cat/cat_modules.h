@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "client/shell/data_modules.h"
 
@@ -52,9 +53,32 @@ public:
     ui::TImageList* FRBRImageList;
 };
 
+// The texts of the record loader's duplicate actions, codes 0 to 6, and the
+// conversions between codes, texts and the merge names a test may name in
+// place of an action. The texts are read through the module's message table
+// (the language table first), so that windows made without program start
+// find the same texts as those of a run.
 class TDuplicateTestsModule : public TMessageDataModule {
 public:
     explicit TDuplicateTestsModule(ui::TComponent* owner);
+
+    // The text of a one-digit code 0-6; any other text (a merge name) as it is.
+    static std::string GetActionText(const std::string& code);
+    // "0" to "6" for the text of that code; any other text as it is.
+    static std::string GetActionCode(const std::string& text);
+    // The action parts (after the first " - ") of test lines that are none of
+    // the texts of codes 0, 1, 2, 3, 5 and 6: the merges they name, in line
+    // order, repeats kept.
+    static std::vector<std::string> GetUsedMergeNames(const std::vector<std::string>& testLines);
+    static std::string GetIgnoreNewRecordText();
+    static std::string GetReplaceOldRecordText();
+    static std::string GetPutNewRecordInErrorStateText();
+    static std::string GetRemoveOldAndIgnoreNewRecordText();
+    static std::string GetKeepWeakerRecordText();
+    static std::string GetKeepStrongerRecordText();
 };
+
+// The module's texts as a table, for lookups without the module.
+const TMessageTable& DuplicateTestsMessages();
 
 }  // namespace halvex

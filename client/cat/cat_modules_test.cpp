@@ -60,3 +60,40 @@ TEST_F(CatModuleTest, XMLImportNeedsAConnectionAndItsWindow)
 
 }  // namespace
 }  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST(DuplicateTestsModule, ActionTextsCodesAndMergeNames)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"0", "Ignore new record"},
+        {"1", "Replace old record"},
+        {"2", "Put new record in error state"},
+        {"3", "Remove old and ignore new record"},
+        {"4", "Merge duplicate record in database with incoming record"},
+        {"5", "Keep the record with the weaker cataloging level"},
+        {"6", "Keep the record with the stronger cataloging level"},
+    };
+    for (const auto& [code, text] : texts) {
+        EXPECT_EQ(TDuplicateTestsModule::GetActionText(code), text) << code;
+        EXPECT_EQ(TDuplicateTestsModule::GetActionCode(text), code) << code;
+    }
+    // Anything else is a merge name and stays as it is.
+    for (const char* other : {"12", "7", "", "BOOKS", "replace old record"}) {
+        EXPECT_EQ(TDuplicateTestsModule::GetActionText(other), other);
+        EXPECT_EQ(TDuplicateTestsModule::GetActionCode(other), other);
+    }
+    EXPECT_EQ(TDuplicateTestsModule::GetReplaceOldRecordText(), "Replace old record");
+    EXPECT_EQ(TDuplicateTestsModule::GetKeepStrongerRecordText(), "Keep the record with the stronger cataloging level");
+    // The merge action's own text names a merge of that name; repeats stay.
+    EXPECT_EQ(TDuplicateTestsModule::GetUsedMergeNames(
+                  {"020 - Replace old record", "035 - BOOKS", "001 and 010 - books",
+                   "022 - Keep the record with the weaker cataloging level", "010 - BOOKS",
+                   "024 - Merge duplicate record in database with incoming record"}),
+              (std::vector<std::string>{"BOOKS", "books", "BOOKS",
+                                        "Merge duplicate record in database with incoming record"}));
+}
+
+}  // namespace
+}  // namespace halvex

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/cat_test_support.h"
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/records/globals.h"
 #include "platform/ui/com_ctrls.h"

@@ -24,14 +24,14 @@ std::unique_ptr<TXarTaggedElement> Value(std::int32_t tag, const ElementValue& v
 
 }  // namespace
 
-TPartialPtr<TXarGenericRecord> TEDIMARCImportQualifier::Create(std::int32_t depositor, std::int32_t b, bool masked,
-                                                               std::int32_t d) {
+TPartialPtr<TXarGenericRecord> TEDIMARCImportQualifier::Create(std::int32_t vendor, std::int32_t destination,
+                                                               bool masked, std::int32_t workflow) {
     auto record = MakePartial<TXarGenericRecord>(kUpdateQualifierSyntax);
     auto import = Element(21);
-    import->AddElement(Value(22, ElementValue(depositor)));
-    import->AddElement(Value(23, ElementValue(d)));
+    import->AddElement(Value(22, ElementValue(vendor)));
+    import->AddElement(Value(23, ElementValue(workflow)));
     import->AddElement(Value(24, ElementValue(masked)));
-    import->AddElement(Value(25, ElementValue(b)));
+    import->AddElement(Value(25, ElementValue(destination)));
     record->GetRoot()->AddElement(std::move(import));
     return record;
 }

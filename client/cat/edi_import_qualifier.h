@@ -1,7 +1,8 @@
 #pragma once
-// The action qualifier of a record saved for a depositor: the private
-// qualifier record (1.2.840.10003.10.1000.24.2) whose element (4, 21) holds
-// the depositor and the import's options.
+// The action qualifier of a record imported from a vendor's MARC order file
+// (or saved for a depositor, a vendor too): the private qualifier record
+// (1.2.840.10003.10.1000.24.2) whose element (4, 21) holds the vendor and
+// the import's options.
 
 #include <cstdint>
 
@@ -13,9 +14,12 @@ namespace halvex {
 class TEDIMARCImportQualifier {
 public:
     TEDIMARCImportQualifier() = delete;
-    // (4, 21) holding (4, 22) = depositor, (4, 23) = d, (4, 24) = masked
-    // and (4, 25) = b.
-    static TPartialPtr<TXarGenericRecord> Create(std::int32_t depositor, std::int32_t b, bool masked, std::int32_t d);
+    // (4, 21) holding, in this order, (4, 22) the vendor (0 none chosen, -1
+    // no entry), (4, 23) the workflow (1 orders, 2 purchase requests), (4,
+    // 24) masked and (4, 25) the destination (1 saved to the database, 2
+    // opened in an editor).
+    static TPartialPtr<TXarGenericRecord> Create(std::int32_t vendor, std::int32_t destination, bool masked,
+                                                 std::int32_t workflow);
 };
 
 }  // namespace halvex

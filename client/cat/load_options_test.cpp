@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "utilities/charset_table.h"
@@ -94,17 +95,167 @@ TEST_F(LoadOptions, ALocalOptionsFileIsTheWholeText) {
     EXPECT_EQ(builder_.BuildBibLoadOptions('$', true), "$# c 7\r\nx {1}");
     EXPECT_EQ(builder_.BuildCommonLoadOptions('$', 0, true), "");
     EXPECT_EQ(builder_.BuildCommonLoadOptions('$', 5, true), "");
+    // A file as the window writes it: its one line, without the line break.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "-d10 -l1 -c10 -L0 -x020{1}\n";
+    EXPECT_EQ(builder_.BuildBibLoadOptions('\x1f', false), "\x1f# -d10 -l1 -c10 -L0 -x020{1}");
 }
 
-TEST_F(LoadOptions, ATerminatorInAValueIsRefused) {
-    settings_->SetBibShelfLocationOverride(true);
-    settings_->SetBibShelfLocation(std::string("Main\x1d") + "Stacks");
-    EXPECT_THROW(builder_.BuildBibLoadOptions('$', true), ELoadOptionsError);
+// A value that would end the field or add options never goes out: not in
+// the record's options, not in a local options file's line.
+TEST_F(LoadOptions, AValueHoldingADelimiterOrALineBreakIsLeftOut) {
+    for (const std::string bad : {"Main\x1fxStacks", "Main\x1dStacks", "Main\x1e", "Main\nStacks", "Main\r", "Main$B"}) {
+        SCOPED_TRACE(bad);
+        settings_->SetBibShelfLocationOverride(true);
+        settings_->SetBibShelfLocation(bad);
+        settings_->SetBibItemClassOverride(true);
+        settings_->SetBibItemClass("REF");
+        EXPECT_EQ(builder_.BuildBibLoadOptions('$', true), "$L 0 $D REF ");
+        settings_->SetPatronLoadOptionsFileOverride(true);
+        settings_->SetPatronLoadOptionsFile(bad);
+        EXPECT_EQ(builder_.BuildPatronLoadOptions('$'), "");
+        settings_->SetBibMergesOverride(true);
+        settings_->SetBibMerges("A{" + bad + "}");
+        EXPECT_EQ(builder_.BuildBibLoadOptions('$', true), "$L 0 $D REF ");
+        settings_->SetBibMergesOverride(false);
+        EXPECT_FALSE(IsLoadOptionTextAllowed(bad, '$'));
+    }
+    EXPECT_TRUE(IsLoadOptionTextAllowed("Main $B", '\x1f'));
+    TLoadOptionValues values;
+    values.SetText("BibShelfLocation", "Main\x1fStacks");
+    values.SetText("BibItemClass", "REF");
+    EXPECT_EQ(BuildLocalOptionsFileLine(values, TLoadOptionGroup::Bibliographic), "-L0 -DREF");
+    // The same in a local options file leaves the file out, as if missing.
     const std::string file = dir_ + "/holdings.opt";
-    std::ofstream(file, std::ios::binary) << "c 1\x1e";
+    std::ofstream(file, std::ios::binary) << "-c11 -L0\x1e";
     settings_->SetHoldingsLocalOptionsFileOverride(true);
     settings_->SetHoldingsLocalOptionsFile(file);
-    EXPECT_THROW(builder_.BuildHoldingsLoadOptions('$'), ELoadOptionsError);
+    EXPECT_EQ(builder_.BuildHoldingsLoadOptions('$'), "");
+}
+
+// The line of a local options file, from the options as the window holds them.
+TEST_F(LoadOptions, TheLocalOptionsFileLineOfEachPage) {
+    using G = TLoadOptionGroup;
+    auto bib = [] {
+        TLoadOptionValues v;
+        v.SetNumber("CharacterSetByIndex", 5);
+        v.SetNumber("DateEnteredFlag", 1);
+        v.SetNumber("BibDbAction", 10);
+        v.SetText("BibDuplicateTests", "020{1}");
+        return v;
+    };
+    struct TCase {
+        const char* What;
+        std::function<TLoadOptionValues()> Values;
+        G Group;
+        const char* Line;
+    } cases[] = {
+        {"nothing set", [] { return TLoadOptionValues(); }, G::Bibliographic, "-L0"},
+        {"nothing set", [] { return TLoadOptionValues(); }, G::Authority, ""},
+        {"nothing set", [] { return TLoadOptionValues(); }, G::Holdings, ""},
+        {"nothing set", [] { return TLoadOptionValues(); }, G::Patron, ""},
+        {"the 949 label alone", [] { TLoadOptionValues v; v.SetOn("BibHalvex949Label", true); return v; },
+         G::Bibliographic, "-L1"},
+        {"MARC-8, keep the date, one test", bib, G::Bibliographic, "-d10 -l1 -c10 -L0 -x020{1}"},
+        {"UTF-8 with its diacritics mapped out goes as 26",
+         [] { TLoadOptionValues v; v.SetNumber("CharacterSetByIndex", 20); return v; }, G::Authority, "-d26"},
+        {"the record state alone", [] { TLoadOptionValues v; v.SetNumber("RecordState", 1); return v; },
+         G::Authority, "-b1"},
+        {"every bibliographic option, in the line's order",
+         [] {
+             TLoadOptionValues v;
+             v.SetNumber("RecordState", 2);
+             v.SetNumber("BibCreateItems", 1);
+             v.SetNumber("BibDbAction", 12);
+             v.SetText("BibShelfLocation", "MAIN STACKS");
+             v.SetText("BibItemClass", "REF");
+             v.SetText("BibDuplicateTests", "020&022{1}035{BOOKS}");
+             v.SetText("BibMerges", "BOOKS{T245/I/E}");
+             v.SetNumber("BibNonDuplAction", 2);
+             v.SetOn("BibFRBRSplitting", true);
+             v.SetNumber("BibValidateOnly", 1);
+             v.SetOn("BibMove880Data", true);
+             v.SetText("BibLoadOptionsFile", "bib.opt");
+             v.SetText("BibLocalOptionsFile", "/tmp/local.opt");
+             return v;
+         },
+         G::Bibliographic,
+         "-b2 -c12 -k1 -L0 -DREF -x020&022{1}035{BOOKS} -rBOOKS{T245/I/E} -s2 -f1 -v1 -81 -BMAIN STACKS"},
+        {"the check date's second entry is 2",
+         [] {
+             TLoadOptionValues v;
+             v.SetNumber("DatePattern", 0);
+             v.SetNumber("CheckDate", 2);
+             v.SetText("ExpirationDate", "202612311530");
+             v.SetText("DeleteDate", "20270101");
+             v.SetNumber("PatronNonDuplAction", 0);
+             return v;
+         },
+         G::Patron, "-o0 -I2 -J202612311530 -K20270101 -s0"},
+        {"holdings",
+         [] {
+             TLoadOptionValues v;
+             v.SetNumber("HoldingsDbAction", 23);
+             v.SetNumber("HoldingsCreateItems", 2);
+             v.SetNumber("HoldingsHalvex949Label", 1);
+             v.SetNumber("HoldMigration", 1);
+             v.SetText("HoldingsItemClass", "SER");
+             v.SetNumber("BibDbAction", 12);
+             return v;
+         },
+         G::Holdings, "-c23 -k2 -L1 -M1 -DSER"},
+        {"authority",
+         [] {
+             TLoadOptionValues v;
+             v.SetNumber("AuthorityDbAction", 6);
+             v.SetNumber("BlindReferences", 1);
+             v.SetNumber("HeadingType", 1);
+             v.SetText("AuthDuplicateTests", "010{0}");
+             v.SetText("AuthMerges", "N{/E}");
+             v.SetNumber("AuthNonDuplAction", 1);
+             return v;
+         },
+         G::Authority, "-c6 -G1 -H1 -x010{0} -rN{/E} -s1"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BuildLocalOptionsFileLine(c.Values(), c.Group), c.Line) << c.What;
+}
+
+TEST_F(LoadOptions, StoredListsAsTheWindowsLinesAndBack) {
+    const std::string tests = "020&022{1}035{BOOKS}";
+    const std::vector<std::string> testLines = {"020 and 022 - Replace old record", "035 - BOOKS"};
+    EXPECT_EQ(DuplicateTestsToLines(tests, " and "), testLines);
+    EXPECT_EQ(DuplicateTestLinesToStored(testLines, " and "), tests);
+    // The merge action's text and the cataloguing levels' go back as codes.
+    EXPECT_EQ(DuplicateTestLinesToStored({"001 - Merge duplicate record in database with incoming record",
+                                          "020 - Keep the record with the weaker cataloging level"},
+                                         " and "),
+              "001{4}020{5}");
+    // An entry without its "}" is dropped.
+    EXPECT_EQ(DuplicateTestsToLines("020{1}035{BOO", " and "), std::vector<std::string>{"020 - Replace old record"});
+    EXPECT_TRUE(DuplicateTestsToLines("", " and ").empty());
+
+    const std::string merges = "BOOKS{T245/I/T600-699_f1-2/bIE/E}SERIALS{/E}";
+    const std::vector<std::string> mergeLines = {"BOOKS - T245/I/T600-699_f1-2/bIE/E", "SERIALS - /E"};
+    EXPECT_EQ(MergesToLines(merges), mergeLines);
+    EXPECT_EQ(MergeLinesToStored(mergeLines), merges);
+    EXPECT_EQ(MergesToLines("A{/E}B{/I"), std::vector<std::string>{"A - /E"});
+    // A rule's indicator range from a blank to a blank keeps its " - ".
+    EXPECT_EQ(MergeLinesToStored({"M - T100_f - /I/E"}), "M{T100_f - /I/E}");
+    EXPECT_EQ(MergesToLines("M{T100_f - /I/E}"), std::vector<std::string>{"M - T100_f - /I/E"});
+}
+
+TEST_F(LoadOptions, ReadingTakesTheValuesOfTheFlagsThatAreSet) {
+    settings_->SetCharacterSetOverride(true);
+    settings_->SetCharacterSetByIndex(20);
+    settings_->SetHoldingsDbAction(23);  // its flag is off
+    settings_->SetBibHalvex949LabelOverride(true);
+    const TLoadOptionValues values = ReadLoadOptions();
+    EXPECT_TRUE(values.Get("CharacterSetByIndex").On);
+    EXPECT_EQ(values.Get("CharacterSetByIndex").Number, 20);
+    EXPECT_FALSE(values.Get("HoldingsDbAction").On);
+    EXPECT_EQ(values.Get("HoldingsDbAction").Number, 10);
+    EXPECT_TRUE(values.Get("BibHalvex949Label").On);
+    EXPECT_EQ(BuildLocalOptionsFileLine(values, TLoadOptionGroup::Bibliographic), "-d26 -L1");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "client/cat/editor_list.h"
 #include "client/charset/charset_lists.h"
 #include "client/output/email_address.h"
+#include "client/output/mail_settings.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/permissions.h"
@@ -30,6 +32,7 @@
 #include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/string_wizard.h"
 
 extern char** environ;
 
@@ -502,6 +505,24 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     AnalyticRecordSourceTag035 = new TRadioButton(this);
     AnalyticRecordSourceTag035->SetName("AnalyticRecordSourceTag035");
     AnalyticRecordSourceTag035->SetCaption("035");
+    MailServerGroupBox = new TGroupBox(this);
+    MailServerGroupBox->SetName("MailServerGroupBox");
+    MailServerGroupBox->SetCaption("Mail Server");
+    MailHostEdit = MakeEdit(this, "MailHostEdit");
+    MailPortEdit = MakeEdit(this, "MailPortEdit");
+    MailSecurityComboBox = new TComboBox(this);
+    MailSecurityComboBox->SetName("MailSecurityComboBox");
+    MailSecurityComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+    MailSecurityComboBox->GetItems().Add("STARTTLS");
+    MailSecurityComboBox->GetItems().Add("SMTPS");
+    MailSecurityComboBox->GetItems().Add("None (this computer only)");
+    MailUserEdit = MakeEdit(this, "MailUserEdit");
+    MailPasswordEdit = MakeEdit(this, "MailPasswordEdit");
+    MailPasswordEdit->SetPasswordChar(U'*');
+    MailCAFileEdit = MakeEdit(this, "MailCAFileEdit");
+    SelectMailCAFileButton =
+        MakeChooseButton(this, "SelectMailCAFileButton", [this] { ChooseTemplate(MailCAFileEdit); });
+    MailTimeoutEdit = MakeEdit(this, "MailTimeoutEdit");
     {
         auto& grid = OtherOptionsTabSheet->SetColumnLayout();
         auto& form = grid.AddForm();
@@ -521,6 +542,15 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
                               OverwriteVariableFieldsCheckBox, UseKamsyEditorCheckBox, UsePatronEditorCheckBox,
                               PrintRequestSlipCheckBox};
         for (int i = 0; i < static_cast<int>(std::size(checks)); ++i) boxes.Add(checks[i], i / 2, i % 2);
+        auto& mail = MailServerGroupBox->SetFormLayout();
+        mail.AddRow(MakeLabel(this, "&Host:", MailHostEdit), MailHostEdit);
+        mail.AddRow(MakeLabel(this, "P&ort:", MailPortEdit), MailPortEdit);
+        mail.AddRow(MakeLabel(this, "Securi&ty:", MailSecurityComboBox), MailSecurityComboBox);
+        mail.AddRow(MakeLabel(this, "&User:", MailUserEdit), MailUserEdit);
+        mail.AddRow(MakeLabel(this, "Pass&word (kept when empty):", MailPasswordEdit), MailPasswordEdit);
+        AddFileRow(mail, MakeLabel(this, "C&A certificates:", MailCAFileEdit), MailCAFileEdit, SelectMailCAFileButton);
+        mail.AddRow(MakeLabel(this, "Time-out (secon&ds):", MailTimeoutEdit), MailTimeoutEdit);
+        grid.Add(MailServerGroupBox);
     }
     OptionsPageControl->OnChange = [this](TObject*) {
         if (OptionsPageControl->GetActivePage() == CopyOptionsTabSheet) CopyOptionsTabSheetShow();
@@ -535,6 +565,8 @@ TOptionsDlg::TOptionsDlg(TComponent* owner) : THalvexForm(owner)
     XMLEditorTestSuccess = new TMessageString(this, "XMLEditorTestSuccess", "Your selected XML Editor passed the test.");
     XMLEditorTestFailure = new TMessageString(this, "XMLEditorTestFailure", "Your selected XML Editor failed the test.");
     SelectDefaultWorkform = new TMessageString(this, "SelectDefaultWorkform", "Select Default Workform");
+    MailCAFileEditSelectMessageString = new TMessageString(this, "MailCAFileEditSelectMessageString",
+                                                           "Select the Mail Server's CA Certificates");
     SpineLabelTemplateEditSelectMessageString =
         new TMessageString(this, "SpineLabelTemplateEditSelectMessageString", "Select a Spine Label Template");
     PatronLabelTemplateEditSelectMessageString =
@@ -649,6 +681,7 @@ void TOptionsDlg::FormShow()
     XMLEditorEdit->SetText(settings.ReadString("XMLEditor", ""));
     AnalyticRecordSourceTag001->SetChecked(settings.ReadBool("Use001ForAnalyticControlNumberTag", true));
     AnalyticRecordSourceTag035->SetChecked(settings.ReadBool("Use035ForAnalyticControlNumberTag", false));
+    LoadMailServer();
 
     // The server may lock five choices; without a connection, or on a
     // foreign server, they stay free.
@@ -863,6 +896,63 @@ void TOptionsDlg::SelectHoldingsSpineLabelTemplateButtonClick() { ChooseTemplate
 void TOptionsDlg::SelectPublisherLabelTemplateButtonClick() { ChooseTemplate(PublisherLabelTemplateEdit); }
 void TOptionsDlg::PublisherAuthIDFileButtonClick() { ChooseTemplate(PublisherAuthIDFileEdit); }
 
+namespace {
+
+// A whole number from low to high; nullopt otherwise.
+std::optional<int> NumberIn(const std::string& text, int low, int high)
+{
+    const std::string trimmed = TStringWizard::TrimSpaces(text);
+    if (trimmed.empty() || trimmed.size() > 9 || trimmed.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int number = std::stoi(trimmed);
+    if (number < low || number > high) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+void TOptionsDlg::LoadMailServer()
+{
+    const TMailServerSettings mail;
+    MailHostEdit->SetText(mail.GetHost());
+    MailPortEdit->SetText(std::to_string(mail.GetPort()));
+    MailSecurityComboBox->SetItemIndex(static_cast<int>(mail.GetSecurity()));
+    MailUserEdit->SetText(mail.GetUser());
+    MailPasswordEdit->SetText("");
+    MailCAFileEdit->SetText(mail.GetCAFile());
+    MailTimeoutEdit->SetText(std::to_string(mail.GetTimeout()));
+}
+
+bool TOptionsDlg::CheckMailServer()
+{
+    const char* wrong = !NumberIn(MailPortEdit->GetText(), 1, 65535) ? "The mail server's port is a number from 1 to 65535."
+                        : !NumberIn(MailTimeoutEdit->GetText(), 1, 3600)
+                            ? "The mail server's time-out is a number of seconds from 1 to 3600."
+                            : nullptr;
+    if (!wrong) return true;
+    MessageDlg(wrong, TMsgDlgType::mtError, mbOK);
+    return false;
+}
+
+void TOptionsDlg::SaveMailServer()
+{
+    TMailServerSettings mail;
+    mail.SetHost(TStringWizard::TrimSpaces(MailHostEdit->GetText()));
+    mail.SetPort(*NumberIn(MailPortEdit->GetText(), 1, 65535));
+    const int security = MailSecurityComboBox->GetItemIndex();
+    mail.SetSecurity(security == 1 ? TSmtpSecurity::ssSmtps
+                     : security == 2 ? TSmtpSecurity::ssNone
+                                     : TSmtpSecurity::ssStartTls);
+    mail.SetUser(TStringWizard::TrimSpaces(MailUserEdit->GetText()));
+    // The password is kept unless a new one is typed; without a user it goes.
+    if (TStringWizard::TrimSpaces(MailUserEdit->GetText()).empty()) mail.ClearPassword();
+    else if (!MailPasswordEdit->GetText().empty() && !mail.SetPassword(MailPasswordEdit->GetText()))
+        MessageDlg("The mail server's password could not be stored.", TMsgDlgType::mtError, mbOK);
+    MailPasswordEdit->SetText("");
+    mail.SetCAFile(MailCAFileEdit->GetText());
+    mail.SetTimeout(*NumberIn(MailTimeoutEdit->GetText(), 1, 3600));
+}
+
 void TOptionsDlg::OKBtnClick()
 {
     if (!TEmailAddressValidator::IsValid(EmailFromAddressEdit->GetText()) ||
@@ -871,6 +961,10 @@ void TOptionsDlg::OKBtnClick()
                                                              "An invalid E-Mail address has been entered, please "
                                                              "correct."}});
         MessageDlg(GetDataModuleMessage(protocol, "InvalidEmail"), TMsgDlgType::mtError, mbOK);
+        OptionsPageControl->SetActivePage(OtherOptionsTabSheet);
+        return;
+    }
+    if (!CheckMailServer()) {
         OptionsPageControl->SetActivePage(OtherOptionsTabSheet);
         return;
     }
@@ -949,6 +1043,7 @@ void TOptionsDlg::OKBtnClick()
     settings.WriteString("XMLEditor", XMLEditorEdit->GetText());
     settings.WriteBool("Use001ForAnalyticControlNumberTag", AnalyticRecordSourceTag001->GetChecked());
     settings.WriteBool("Use035ForAnalyticControlNumberTag", AnalyticRecordSourceTag035->GetChecked());
+    SaveMailServer();
     SetModalResult(mrOk);
 }
 

@@ -192,6 +192,18 @@ public:
     ui::TButton* SelectXMLEditorBitBtn;
     ui::TRadioButton* AnalyticRecordSourceTag001;
     ui::TRadioButton* AnalyticRecordSourceTag035;
+    // The mail server the program's e-mail goes through. The password edit
+    // starts empty and an empty one keeps the stored password; a user left
+    // empty drops it.
+    ui::TGroupBox* MailServerGroupBox;
+    ui::TEdit* MailHostEdit;
+    ui::TEdit* MailPortEdit;
+    ui::TComboBox* MailSecurityComboBox;  // STARTTLS, SMTPS, none (this computer only)
+    ui::TEdit* MailUserEdit;
+    ui::TEdit* MailPasswordEdit;
+    ui::TEdit* MailCAFileEdit;
+    ui::TButton* SelectMailCAFileButton;
+    ui::TEdit* MailTimeoutEdit;
 
     ui::TButton* OKBtn;
     ui::TButton* CancelBtn;
@@ -205,6 +217,7 @@ public:
     TMessageString* CDLabelTemplateEditSelectMessageString;
     TMessageString* PropertyLabelTemplateEditSelectMessageString;
     TMessageString* HoldingsSpineLabelTemplateEditSelectMessageString;
+    TMessageString* MailCAFileEditSelectMessageString;
 
 private:
     void ApplyLabelRules();
@@ -212,6 +225,10 @@ private:
     void FillMappingTree();
     void ChooseWorkform(ui::TEdit* edit, const std::string& title);
     void ChooseTemplate(ui::TEdit* edit);
+    void LoadMailServer();
+    // False, with the reason shown, when a port or time-out is no number.
+    bool CheckMailServer();
+    void SaveMailServer();
 };
 
 // After OK: the open MARC editors take what changed (records their new

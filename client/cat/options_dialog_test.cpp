@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/editor_list.h"
+#include "client/output/mail_settings.h"
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/halvex_ini_file.h"
+#include "client/protocol/secret_box.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/views/display_row.h"
 #include "platform/ui/com_ctrls.h"
@@ -141,6 +144,89 @@ TEST_F(OptionsDialogTest, AnInvalidAddressKeepsTheDialogOnOtherOptions)
     TComponent::Free(dialog);
 }
 
+// The mail server's fields: the defaults, what OK stores, the password
+// encrypted and never shown again, kept while its edit stays empty.
+TEST_F(OptionsDialogTest, MailServerFieldsAndThePasswordThatIsNeverShown)
+{
+    THalvexIniFile& ini = TSingleton<THalvexIniFile>::Instance();
+    ini.Open(std::string(std::getenv("HALVEX_CONFIG_DIR")) + "/");
+    auto* dialog = Show();
+    EXPECT_EQ(dialog->MailHostEdit->GetText(), "");
+    EXPECT_EQ(dialog->MailPortEdit->GetText(), "587");
+    EXPECT_EQ(dialog->MailSecurityComboBox->GetText(), "STARTTLS");
+    EXPECT_EQ(dialog->MailTimeoutEdit->GetText(), "60");
+    EXPECT_NE(dialog->MailPasswordEdit->GetPasswordChar(), 0u);
+    dialog->MailHostEdit->SetText(" smtp.library.example ");
+    dialog->MailPortEdit->SetText("465");
+    dialog->MailSecurityComboBox->SetItemIndex(1);
+    dialog->MailUserEdit->SetText("desk");
+    dialog->MailPasswordEdit->SetText("s3cret-pass");
+    dialog->MailCAFileEdit->SetText("/etc/ssl/library-ca.pem");
+    dialog->MailTimeoutEdit->SetText("30");
+    dialog->OKBtnClick();
+    EXPECT_EQ(dialog->GetModalResult(), mrOk);
+    TComponent::Free(dialog);
+    TMailServerSettings mail;
+    EXPECT_EQ(mail.GetHost(), "smtp.library.example");
+    EXPECT_EQ(mail.GetPort(), 465);
+    EXPECT_EQ(mail.GetSecurity(), TSmtpSecurity::ssSmtps);
+    EXPECT_EQ(mail.GetUser(), "desk");
+    EXPECT_EQ(mail.GetPassword(), "s3cret-pass");
+    EXPECT_EQ(mail.GetCAFile(), "/etc/ssl/library-ca.pem");
+    EXPECT_EQ(mail.GetTimeout(), 30);
+    const std::string stored = ini.ReadString("MailServer", "Password", "");
+    EXPECT_TRUE(TSecretBox::IsProtected(stored));
+    EXPECT_EQ(stored.find("s3cret"), std::string::npos);
+
+    // Shown again: everything but the password; an empty edit keeps it.
+    dialog = Show();
+    EXPECT_EQ(dialog->MailHostEdit->GetText(), "smtp.library.example");
+    EXPECT_EQ(dialog->MailSecurityComboBox->GetText(), "SMTPS");
+    EXPECT_EQ(dialog->MailPasswordEdit->GetText(), "");
+    dialog->OKBtnClick();
+    TComponent::Free(dialog);
+    EXPECT_EQ(mail.GetPassword(), "s3cret-pass");
+
+    // A new one replaces it; without a user it goes.
+    dialog = Show();
+    dialog->MailPasswordEdit->SetText("n3w-pass");
+    dialog->OKBtnClick();
+    TComponent::Free(dialog);
+    EXPECT_EQ(mail.GetPassword(), "n3w-pass");
+    dialog = Show();
+    dialog->MailUserEdit->SetText("");
+    dialog->OKBtnClick();
+    TComponent::Free(dialog);
+    EXPECT_FALSE(mail.HasPassword());
+}
+
+TEST_F(OptionsDialogTest, AMailServerPortOrTimeOutThatIsNoNumberKeepsTheDialogOpen)
+{
+    TSingleton<THalvexIniFile>::Instance().Open(std::string(std::getenv("HALVEX_CONFIG_DIR")) + "/");
+    const struct {
+        const char* Port;
+        const char* Timeout;
+        const char* Message;
+    } cases[] = {{"0", "60", "The mail server's port is a number from 1 to 65535."},
+                 {"65536", "60", "The mail server's port is a number from 1 to 65535."},
+                 {"25x", "60", "The mail server's port is a number from 1 to 65535."},
+                 {"25", "", "The mail server's time-out is a number of seconds from 1 to 3600."},
+                 {"25", "-5", "The mail server's time-out is a number of seconds from 1 to 3600."}};
+    for (const auto& c : cases) {
+        auto* dialog = Show();
+        dialog->OptionsPageControl->SetActivePage(dialog->FileOptionsTabSheet);
+        dialog->MailPortEdit->SetText(c.Port);
+        dialog->MailTimeoutEdit->SetText(c.Timeout);
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, c.Message);
+        dialog->OKBtnClick();
+        EXPECT_EQ(dialog->GetModalResult(), mrNone) << c.Port << " " << c.Timeout;
+        EXPECT_EQ(dialog->OptionsPageControl->GetActivePage(), dialog->OtherOptionsTabSheet);
+        Responder().VerifyAndClear();
+        TComponent::Free(dialog);
+    }
+    EXPECT_EQ(TMailServerSettings().GetPort(), 587);
+}
+
 TEST_F(OptionsDialogTest, TheServerLocksOnlyWhatItDoesNotGrant)
 {
     auto lockedBoxes = [](TOptionsDlg& dialog) {
@@ -205,6 +291,8 @@ TEST_F(OptionsDialogTest, FileButtonsFillTheirEditsFromTheirDialogs)
          "PublisherLabelTemplateEditSelectMessageString", "All Files (*)|*", "/srv/pub.lbl", "/srv/pub.lbl"},
         {dialog->PublisherAuthIDFileButton, dialog->PublisherAuthIDFileEdit,
          "PublisherAuthIDFileEditSelectMessageString", "All Files (*)|*", "/srv/ids.txt", "/srv/ids.txt"},
+        {dialog->SelectMailCAFileButton, dialog->MailCAFileEdit, "Select the Mail Server's CA Certificates",
+         "All Files (*)|*", "/etc/ssl/ca.pem", "/etc/ssl/ca.pem"},
     };
     for (TCase& c : cases) {
         const std::string before = c.Edit->GetText();

@@ -55,11 +55,6 @@ TUnitState& State() {
     return state;
 }
 
-std::string CatSysMessage(const std::string& key, const std::string& english) {
-    const std::string text = GetUnitMessage("CatSys", key);
-    return text.empty() || text == GetUnitMessageKey("CatSys", key) ? english : text;
-}
-
 void ShowException(const std::exception& e) { ui::MessageDlg(DescribeException(e), ui::TMsgDlgType::mtError, ui::mbOK); }
 
 std::string ControlNumberOrNew(const TMARCRec& record) {
@@ -131,6 +126,11 @@ std::size_t Utf8Length(const std::string& text) {
 }
 
 }  // namespace
+
+std::string CatSysMessage(const std::string& key, const std::string& english) {
+    const std::string text = GetUnitMessage("CatSys", key);
+    return text.empty() || text == GetUnitMessageKey("CatSys", key) ? english : text;
+}
 
 const std::string& GetDeletionReason() { return State().DeletionReason; }
 void SetDeletionReason(const std::string& reason) { State().DeletionReason = reason; }

@@ -89,6 +89,9 @@ bool IsProperNonSortingText(const std::string& text);
 // relativePath, written through a temporary file (mode 0600) renamed over
 // it; a failure shows the warning "CouldNotWriteToMARCDump" and nothing more.
 void WriteMARCDump(const TMARCRec& record, const std::string& relativePath);
+// The text of the unit message key of section "CatSys" in the user's
+// language; english when the table has none.
+std::string CatSysMessage(const std::string& key, const std::string& english);
 // Creates the file's folder when needed (Exception "Cannot create <path>")
 // and writes the text as the whole file.
 void SaveTextToFile(const std::string& path, const std::string& text);

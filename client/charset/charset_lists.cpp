@@ -30,11 +30,16 @@ const std::map<int, TCharSet>& CharSets()
         {6, {"CharSetUTF8", "UTF-8"}},
         {7, {"CharSetALA", "ALA"}},
         {8, {"CharSetANSI8", "ANSI-8"}},
+        {9, {"CharSetANSI8Hebrew", "ANSI-8 + Hebrew"}},
         {11, {"CharSetCP850", "CP-850"}},
         {12, {"CharSetEUROPA3", "Europa-3"}},
         {13, {"CharSetISO5426", "ISO-5426"}},
         {14, {"CharSetISO6937_2", "ISO-6937/2"}},
+        {15, {"CharSetISO6937_2_Arabic", "ISO-6937/2 + Arabic"}},
+        {16, {"CharSetISO6937_2_Greek", "ISO6937/2 + Greek"}},
+        {18, {"CharSetPC8", "PC-8"}},
         {19, {"CharSetClassicThai", "TIS620-Classic Thai"}},
+        {20, {"CharSetUTF8_MappedOut", "UTF-8 (mapping out separate diacritics)"}},
         {21, {"CharSetWinARABIC", "Windows Arabic"}},
         {22, {"CharSetWinCYRILLIC", "Windows Cyrillic"}},
         {23, {"CharSetWinHEBREW", "Windows Hebrew"}},
@@ -44,6 +49,8 @@ const std::map<int, TCharSet>& CharSets()
         {27, {"CharSetWinEastEurope", "Windows East Europe"}},
         {28, {"CharSetNoMapping", "No mapping"}},
         {30, {"CharSetBIG5HKSCS", "Big5 (HKSCS)"}},
+        {31, {"CharSetANSI8Swiss", "ANSI Z39.47 (ANSI8) Swiss Version"}},
+        {32, {"CharSetGBK", "GBK"}},
     };
     return sets;
 }
@@ -95,5 +102,15 @@ int TDestinationCharSetLoader::GetEntryNumber(const ui::TStrings& list, int inde
 void TServerSetupCharSetLoader::FillCharacterSetList(ui::TStrings& list) { Fill(list, {1, 30, 2, 3, 4, 5, 6}); }
 
 int TServerSetupCharSetLoader::GetEntryNumber(const ui::TStrings& list, int index) { return NumberOf(list, index); }
+
+void TServerDestinationCharSetLoader::FillCharacterSetList(ui::TStrings& list)
+{
+    Fill(list, {7, 8, 9, 31, 1, 30, 2, 11, 12, 3, 32, 13, 14, 15, 16, 5, 28, 18, 19, 20, 21, 22, 23, 24, 25});
+}
+
+int TServerDestinationCharSetLoader::GetEntryNumber(const ui::TStrings& list, int index)
+{
+    return NumberOf(list, index);
+}
 
 }  // namespace halvex

@@ -132,13 +132,13 @@ const std::vector<TMessageEntry>& CircModuleMessages()
         {"CircObjNo", "No"},
         {"OverdueMessageString", "Overdue"},
         {"TarvikTransTypeLogin", "Login"},
-        {"TarvikTransTypeCheckIn", "Check In"},
-        {"TarvikTransTypeCheckout", "Check Out"},
+        {"TarvikTransTypeCheckIn", "Check-in"},
+        {"TarvikTransTypeCheckOut", "Check-out"},
         {"TarvikTransTypeRenewal", "Renewal"},
         {"TarvikTransTypeFeePayment", "Fee Payment"},
-        {"TarvikRecords", "Tarvik Transactions"},
+        {"TarvikRecords", "Tarvik Log File"},
         {"TarvikWarnings", "Tarvik Warnings"},
-        {"TarvikErrors", "Tarvik Failed Transactions"},
+        {"TarvikErrors", "Tarvik Errors"},
         {"CircObjDiagnostic", "Diagnostic"},
         {"MissingFeeReceiptTextFile", "No fee receipt stored."},
         {"TarvikTransTypeAddFee", "Add Fee"},
@@ -146,7 +146,9 @@ const std::vector<TMessageEntry>& CircModuleMessages()
         {"ActivityViewHistoryTitle", "Title"},
         {"CircObjRequestSuspensionStart", "Request Suspension Start"},
         {"CircObjRequestSuspensionEnd", "Request Suspension End"},
-        {"TooManyLoansPagesFields", "Too Many Loans Pages Fields"},
+        {"TooManyLoansPagesFields",
+         "All of the fields configured for loans/pages output cannot be displayed. In order to show as much data as "
+         "possible, only the first 7 fields will be displayed."},
         {"PatronBarcodeExpired", "Expired"},
     };
     return entries;
@@ -182,7 +184,6 @@ ui::TAction* TCircModule::FindAction(const std::string& name) const
 
 std::string GetCircModuleText(const std::string& key)
 {
-    // The offline kinds' table spells one key differently from its message.
     for (const TMessageEntry& entry : CircModuleMessages())
         if (entry.Name.size() == key.size() &&
             std::equal(key.begin(), key.end(), entry.Name.begin(), [](char a, char b) {
@@ -329,6 +330,36 @@ std::string TCircPrintStringsModule::GetText(const std::string& key) const {
 
 TFinesModule::TFinesModule(ui::TComponent* owner) : TMessageDataModule(owner, "FinesModule") {}
 
-TASRModule::TASRModule(ui::TComponent* owner) : TMessageDataModule(owner, "ASRModule") {}
+// The closed-stack module's texts: the item-status prefixes the item module
+// reads, the request status names and the words of the browse and the scan.
+const TMessageTable& ASRModuleTexts()
+{
+    static const TMessageTable table("ASRModule", {
+        {"ItemStatus9000", "Requested to"},
+        {"ItemStatus9001", "In transit to"},
+        {"ItemStatus9002", "At"},
+        {"ItemStatus9003", "Out to reader at"},
+        {"ItemStatus9004", "=> Stacks"},
+        {"RequestStatus0", "Current"},
+        {"RequestStatus1", "Deferred"},
+        {"RequestStatus2", "Pending"},
+        {"RequestStatus3", "Out (Requester)"},
+        {"RequestStatus4", "Out (Other)"},
+        {"RequestStatus5", "Awaiting Collection"},
+        {"RequestStatus6", "Available"},
+        {"RequestStatus7", "Lapsed"},
+        {"RequestStatus8", "Expired"},
+        {"RequestStatus9", "Canceled"},
+        {"RequestStatus10", "Back to stacks"},
+        {"RequestStatus11", "Complete"},
+        {"ASRBrowseFailed", "Browse failed"},
+        {"OtherItemsOutToRequestorPrefixMessage", "This patron has "},
+        {"OtherItemsOutToRequestorSuffixMessage",
+         " other item(s) currently issued to them.  Do you wish to receive them all back?"},
+    });
+    return table;
+}
+
+TASRModule::TASRModule(ui::TComponent* owner) : TMessageDataModule(owner, ASRModuleTexts()) {}
 
 }  // namespace halvex

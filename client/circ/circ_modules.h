@@ -57,5 +57,8 @@ class TASRModule : public TMessageDataModule {
 public:
     explicit TASRModule(ui::TComponent* owner);
 };
+// The texts of the closed-stack module (section "ASRModule"), for the
+// stack-request classes below the windows.
+const TMessageTable& ASRModuleTexts();
 
 }  // namespace halvex

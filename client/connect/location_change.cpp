@@ -1,7 +1,5 @@
 #include "client/connect/location_change.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "client/connect/legacy_messages.h"
 #include "client/connect/questions.h"
@@ -29,7 +27,6 @@ using namespace parameter_reads;
 namespace {
 
 constexpr int kGeneral = 0;
-constexpr int kLocationsParameter = 2;
 constexpr int kOverrideUserLocationParameter = 109;
 constexpr int kInstitutionParameter = 85;
 constexpr int kLocationParameter = 10019;
@@ -37,13 +34,6 @@ constexpr int kOperationDone = 1;
 constexpr size_t kComputerNameLength = 15;
 constexpr const char* kNoLocations = "ERROR - Unable to retrieve locations";
 constexpr const char* kNoConnectionDefault = "You must open a connection first";
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 std::string NoConnectionText()
 {
@@ -73,68 +63,6 @@ TLocationChangeHooks& GetLocationChangeHooks()
 {
     static TLocationChangeHooks hooks;
     return hooks;
-}
-
-// ---------------------------------------------------------------------------
-
-TLocationList::TLocationList(IParameterSource& connection, std::int32_t institution)
-{
-    const auto p = connection.GetConfigurationParameter(kGeneral, kLocationsParameter);
-    for (int row = 0; row < RowCount(p.get()); ++row) {
-        auto entry = std::make_unique<TLocationEntry>();
-        entry->Id = IntegerOr(p->GetValue({row, 0}), -1);
-        entry->Name = p->GetValue({row, 1}).AsString();
-        entry->Accessible = IntegerOr(p->GetValue({row, 3}), 0) == 1;
-        entry->Pickup = IntegerOr(p->GetValue({row, 4}), 0) == 1;
-        entry->Institution = IntegerOr(p->GetValue({row, 5}), 0);
-        const TParameterValue prefix = p->GetValue({row, 9});
-        if (prefix.IsText()) entry->WorkstationPrefix = prefix.AsString();
-        entry->Kind = IntegerOr(p->GetValue({row, 6}), 0);
-        const TParameterValue heading = p->GetValue({row, 8});
-        if (heading.IsText()) entry->ReceiptHeading = heading.AsString();
-        if (institution == -1 || entry->Institution == institution) entries_.push_back(std::move(entry));
-    }
-}
-
-void TLocationList::ListAccessibleLocations(TStrings& strings) const
-{
-    strings.Clear();
-    for (const auto& entry : entries_)
-        if (entry->Accessible) strings.AddObject(entry->Name, entry.get());
-}
-
-void TLocationList::ListPickupLocations(TStrings& strings) const
-{
-    strings.Clear();
-    for (const auto& entry : entries_)
-        if (entry->Pickup) strings.AddObject(entry->Name, entry.get());
-}
-
-void TLocationList::ListLibraries(TStrings& strings) const
-{
-    strings.Clear();
-    for (const auto& entry : entries_)
-        if (entry->Id > 0 && entry->Id % 10000 == 0) strings.AddObject(entry->Name, entry.get());
-}
-
-const TLocationEntry* TLocationList::FindLocation(std::int32_t id) const
-{
-    for (const auto& entry : entries_)
-        if (entry->Id == id) return entry.get();
-    return nullptr;
-}
-
-const TLocationEntry* TLocationList::FindByWorkstationName(const std::string& name) const
-{
-    const std::string upperName = Upper(name);
-    const TLocationEntry* found = nullptr;
-    for (const auto& entry : entries_) {
-        const std::string& prefix = entry->WorkstationPrefix;
-        if (prefix.empty() || prefix.size() > upperName.size()) continue;
-        if (upperName.compare(0, prefix.size(), Upper(prefix)) != 0) continue;
-        if (found == nullptr || prefix.size() >= found->WorkstationPrefix.size()) found = entry.get();
-    }
-    return found;
 }
 
 // ---------------------------------------------------------------------------
@@ -241,7 +169,7 @@ void TLocationChangeForm::LoadLocations(bool pickup, std::int32_t locationId)
     OKBtn->SetEnabled(true);
     if (pickup) {
         LocationComboBox->SetItemIndex(0);
-        if (const TLocationEntry* wanted = locations_->FindLocation(locationId)) {
+        if (const TLocationItem* wanted = locations_->FindLocation(locationId)) {
             for (int i = 0; i < items.GetCount(); ++i)
                 if (items.Get(i) == wanted->Name) {
                     LocationComboBox->SetItemIndex(i);
@@ -253,7 +181,7 @@ void TLocationChangeForm::LoadLocations(bool pickup, std::int32_t locationId)
     const std::int32_t current = connection_->GetCirculationParameters().GetLocation();
     LocationComboBox->SetItemIndex(-1);
     for (int i = 0; i < items.GetCount(); ++i)
-        if (static_cast<const TLocationEntry*>(items.GetObject(i))->Id == current) {
+        if (static_cast<const TLocationItem*>(items.GetObject(i))->Id == current) {
             LocationComboBox->SetItemIndex(i);
             break;
         }
@@ -263,7 +191,7 @@ std::int32_t TLocationChangeForm::GetSelectedLocation() const
 {
     const int index = LocationComboBox->GetItemIndex();
     if (index < 0 || index >= LocationComboBox->GetItems().GetCount()) return -1;
-    const auto* entry = static_cast<const TLocationEntry*>(LocationComboBox->GetItems().GetObject(index));
+    const auto* entry = static_cast<const TLocationItem*>(LocationComboBox->GetItems().GetObject(index));
     // The caption follows once the server has confirmed the change.
     return entry != nullptr ? entry->Id : -1;
 }
@@ -275,7 +203,7 @@ void TLocationChanger::ApplyWorkstationLocation(TConnection& connection)
     const auto flag = connection.GetConfigurationParameter(kGeneral, kOverrideUserLocationParameter);
     if (IntegerOr(ValueAt(flag.get(), {0}), 0) == 0) return;
     TLocationList locations(connection, -1);
-    const TLocationEntry* entry = locations.FindByWorkstationName(GetComputerName(kComputerNameLength));
+    const TLocationItem* entry = locations.FindLocationByWorkstation(GetComputerName(kComputerNameLength));
     if (entry != nullptr) ChangeLocation(&connection, entry->Id);
 }
 

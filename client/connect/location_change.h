@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/organisation/locations.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/message_interface.h"
 
@@ -26,48 +27,6 @@ class TStrings;
 class IParameterSource;
 class TConnection;
 class TMessageString;
-
-// One row of general parameter 2.
-class TLocationEntry : public TObject {
-public:
-    std::int32_t Id = -1;
-    std::string Name;
-    bool Accessible = false;
-    bool Pickup = false;
-    std::int32_t Institution = 0;
-    std::string WorkstationPrefix;
-    // Column 8: the heading of receipts printed at this location (empty
-    // when the column holds no text).
-    std::string ReceiptHeading;
-    // Column 6: 1 closed stack, 2 reading room, 3 way station, 0 none.
-    std::int32_t Kind = 0;
-};
-
-class TLocationList : public TObject {
-public:
-    // The rows of the connection's general parameter 2: all of them for
-    // institution -1, else those of that institution.
-    TLocationList(IParameterSource& connection, std::int32_t institution);
-
-    int GetCount() const { return static_cast<int>(entries_.size()); }
-    const TLocationEntry& GetEntry(int index) const { return *entries_.at(static_cast<size_t>(index)); }
-    // Clear strings and add the name (object: the entry) of every location
-    // with the accessible (column 3) or pickup (column 4) flag.
-    void ListAccessibleLocations(ui::TStrings& strings) const;
-    void ListPickupLocations(ui::TStrings& strings) const;
-    // The first entry with that id; nullptr when none.
-    const TLocationEntry* FindLocation(std::int32_t id) const;
-    // The entry whose non-empty workstation-name prefix begins name, compared
-    // in upper case; the longest prefix wins, the later entry on equal length.
-    const TLocationEntry* FindByWorkstationName(const std::string& name) const;
-
-    // Clear strings and add the name (object: the entry) of every library:
-    // the locations whose id is a positive multiple of 10000.
-    void ListLibraries(ui::TStrings& strings) const;
-
-private:
-    std::vector<std::unique_ptr<TLocationEntry>> entries_;
-};
 
 class TLocationChangeForm : public THalvexForm {
 public:

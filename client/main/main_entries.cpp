@@ -17,6 +17,8 @@
 #include <functional>
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/offline_transactions.h"
+#include "client/circ/offline/tarvik_errors_warnings.h"
+#include "client/circ/offline/tarvik_process_config_form.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
@@ -277,9 +279,9 @@ void TarvikMenuClick(THalvexMainForm& form)
     const std::pair<const char*, bool> entries[] = {
         {"UploadTarvikTransactionsMenuItem", GetOfflineTransactionUploadManager() != nullptr},
         {"ProcessTarvikTransactionsMenuItem", GetOfflineTransactionProcessManager() != nullptr},
-        {"ViewTarvikWarningsMenuItem", IsWindowRegistered("TOfflineErrorsWarningsForm")},
-        {"ViewTarvikErrorsMenuItem", IsWindowRegistered("TOfflineErrorsWarningsForm")},
-        {"TarvikProcessConfigMenuItem", IsWindowRegistered("TOfflineProcessConfigForm")},
+        {"ViewTarvikWarningsMenuItem", true},
+        {"ViewTarvikErrorsMenuItem", true},
+        {"TarvikProcessConfigMenuItem", true},
     };
     for (const auto& [name, there] : entries)
         if (ui::TMenuItem* item = form.FindMenuItem(name)) item->SetEnabled(connected && there);
@@ -310,13 +312,20 @@ void THalvexMainForm::VouchersMenuClick()
 void THalvexMainForm::LaunchTarvikClientMenuItemClick()
 {
     // The program is started from an argument vector, never through a shell.
-    const std::string path = (std::filesystem::path(GetProgramFolder()) / "tarvik").string();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || access(path.c_str(), X_OK) != 0) {
+    const std::string path = FindTarvikProgram();
+    if (path.empty()) {
         ui::MessageDlg(kTarvikNotFound, ui::TMsgDlgType::mtError, ui::mbOK);
         return;
     }
     StartProgram({path});
+}
+
+std::string THalvexMainForm::FindTarvikProgram()
+{
+    const std::string path = (std::filesystem::path(GetProgramFolder()) / "tarvik").string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || access(path.c_str(), X_OK) != 0) return {};
+    return path;
 }
 
 void THalvexMainForm::UploadTarvikTransactionsActionExecute()
@@ -361,17 +370,17 @@ void THalvexMainForm::ProcessAllTarvikTransactionsActionExecute()
 
 void THalvexMainForm::ViewTarvikWarningsActionExecute()
 {
-    if (HasCurrentConnection()) OpenRegistered("TOfflineErrorsWarningsForm", 'N', 0);
+    if (HasCurrentConnection()) ShowTarvikWarnings();
 }
 
 void THalvexMainForm::ViewTarvikErrorsActionExecute()
 {
-    if (HasCurrentConnection()) OpenRegistered("TOfflineErrorsWarningsForm", 'N', 1);
+    if (HasCurrentConnection()) ShowTarvikErrors();
 }
 
 void THalvexMainForm::TarvikProcessConfigActionExecute()
 {
-    if (HasCurrentConnection()) OpenRegistered("TOfflineProcessConfigForm", 'N', -1, true);
+    if (HasCurrentConnection()) ShowTarvikProcessConfig();
 }
 
 // ---- Toggles
@@ -525,7 +534,7 @@ void THalvexMainForm::BindMainEntries()
     on("CreateNewPrinterMenuItem", [] { OpenRegistered("TZunPrinterEditor", 'N'); });
     on("GenerateBatchReminderLettersMenuItem", [] { OpenRegistered("TBatchRemindersForm", 'N', -1, true); });
     on("ISBNCheckDigitCalculatorMenuItem", [] { OpenRegistered("TISBNCheckDigitCalculatorForm", 'M'); });
-    on("CreateLineItemAccessionBibMenuItem", [] { OpenRegistered("TAccessionForm", 'N'); });
+    on("CreateLineItemAccessionBibMenuItem", [] { OpenRegistered("TAccessionBibEditForm", 'N'); });
     on("ExtractLocalRecordMenuItem", [] { OpenRegistered("TExtractLocalRecordForm", 'N'); });
 
     // Menus whose entries follow the active server each time they drop down.

@@ -248,9 +248,6 @@ TEST_F(MainEntriesTest, TheOfflineProgramAndItsManagers)
     EXPECT_TRUE(process->Calls[0].Force);
     EXPECT_EQ(process->Calls[0].Days, 30);
     EXPECT_EQ(process->Calls[0].User, 9);
-    // The windows of the module are not there yet.
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
-    form_->ViewTarvikWarningsActionExecute();
 }
 
 TEST_F(MainEntriesTest, TarvikEntriesStayOffUntilWhatCarriesThemOutIsThere)
@@ -264,15 +261,14 @@ TEST_F(MainEntriesTest, TarvikEntriesStayOffUntilWhatCarriesThemOutIsThere)
         for (const char* name : entries) states.push_back(MenuItem(name)->GetEnabled());
         return states;
     };
-    // Nothing installed: off even with a connection, not silent.
+    // No managers installed: upload and processing off even with a
+    // connection; the review and its options are the module's own.
     Connect();
-    EXPECT_EQ(enabled(), std::vector<bool>(5, false));
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true, true}));
     EXPECT_TRUE(MenuItem("LaunchTarvikClientMenuItem")->GetEnabled());
-    // The managers take upload and processing; the module's windows are
-    // still not there.
     SetOfflineTransactionUploadManager(std::make_shared<TFakeUpload>());
     SetOfflineTransactionProcessManager(std::make_shared<TFakeProcess>());
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, false}));
+    EXPECT_EQ(enabled(), std::vector<bool>(5, true));
     // Without a connection nothing is on.
     while (TConnection* current = form_->GetConnectionHandler()->GetCurrentConnection())
         form_->GetConnectionHandler()->FreeConnection(current);

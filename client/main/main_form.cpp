@@ -380,10 +380,6 @@ void THalvexMainForm::BuildMenus()
     Item(CatalogingMenu, "BatchItemEditorMenuItem", "Batch Item Editor...");
     SaveCopyToDatabaseMenuItem = MainMenu->FindItemByName("SaveCopyToDatabaseMenuItem");
     SaveAsFRBRRecordMenuItem = MainMenu->FindItemByName("SaveAsFRBRRecordMenuItem");
-    // The load options dialog and the outside service's import are not
-    // built yet: their entries stay off rather than doing nothing.
-    for (const char* name : {"LoadOptionsMenuItem", "ImportRecordsMenuItem"})
-        MainMenu->FindItemByName(name)->SetEnabled(false);
 
     ZunMenu = Item(root, "ZunMenu", "&Zun");
     Item(ZunMenu, "PublisherBrowseMenuItem", "Publisher Browse");

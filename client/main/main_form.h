@@ -143,6 +143,9 @@ public:
     // unless set (tests).
     static std::string GetProgramFolder();
     static void SetProgramFolder(const std::string& folder);
+    // The offline program "tarvik" of that folder; empty when there is no
+    // executable of that name.
+    static std::string FindTarvikProgram();
 
     // Components.
     ui::TMainMenu* MainMenu;

@@ -57,10 +57,6 @@ public:
     // The Refine Search window on a result set.
     virtual void OpenRefineSearch(TConnection* connection, const std::string& queryText,
                                   const std::string& resultSetName) = 0;
-    // Print (30), save (31) or e-mail (32) the search's records, with their
-    // items as 949 fields when asked.
-    virtual void OutputRecords(int command, bool withItems, TAPISearch& search) = 0;
-
     // The heading list window on a heading search of a type, with the
     // filters the search carries.
     struct THeadingListFlags {
@@ -111,7 +107,8 @@ public:
     // The Holdings List of this module.
     void ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager) override;
     void ShowPatronResults(const std::shared_ptr<ISearchManager>&) override {}
-    void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>&) override {}
+    // The ISSN register's list, which its module installs.
+    void ShowISSNListOfTitles(const std::shared_ptr<ISearchManager>& manager) override;
     // The View Holdings Record window of this module.
     void ShowHoldingsSearch(TConnection* connection, TAPISearchPtr search) override;
     void ShowPatronRecord(TConnection*, TXarRecord&) override {}
@@ -127,7 +124,6 @@ public:
     // The Refine Search dialog of this module.
     void OpenRefineSearch(TConnection* connection, const std::string& queryText,
                           const std::string& resultSetName) override;
-    void OutputRecords(int, bool, TAPISearch&) override {}
 
     // The List of Headings and the Cross References windows of this module.
     void ShowHeadingList(TConnection* connection, TAPISearchPtr search, int useAttribute,
@@ -160,6 +156,10 @@ struct TCrossReferenceStart {
 
 // nullptr restores TNoOPACWindows.
 void SetOPACWindows(std::shared_ptr<IOPACWindows> windows);
+// What TNoOPACWindows opens for ISSN-variant title searches; nullptr opens
+// nothing.
+using TISSNListOpener = std::function<void(const std::shared_ptr<ISearchManager>& manager)>;
+void SetISSNListOfTitlesOpener(TISSNListOpener opener);
 IOPACWindows& GetOPACWindows();
 
 }  // namespace halvex

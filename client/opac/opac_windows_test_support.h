@@ -80,10 +80,6 @@ public:
     {
         Calls.push_back("OpenRefineSearch " + queryText);
     }
-    void OutputRecords(int command, bool withItems, TAPISearch&) override
-    {
-        Calls.push_back("OutputRecords " + std::to_string(command) + (withItems ? " 949" : ""));
-    }
 
     void ShowHeadingList(TConnection*, TAPISearchPtr search, int useAttribute, const THeadingListFlags& flags) override
     {

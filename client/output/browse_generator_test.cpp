@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "client/output/browse_generator.h"
+#include "client/output/text_formatter.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/scan_messages.h"
 #include "client/protocol/scan_test_support.h"
@@ -24,6 +25,16 @@ std::string English(std::string_view name)
     if (name == "SearchMessageStringForBrowseWindowPSE") return "Search:";
     if (name == "HeadingTypeSeriesMessageStringOnBrowseWindow") return "series title";
     return std::string(name);
+}
+
+// The lines the generator writes into a text formatter.
+std::vector<std::string> Lines(TBrowseGenerator& generator, TExportDataSet& dataSet)
+{
+    return generator.Lines(dataSet);
+}
+std::vector<std::string> Lines(TBrowseGenerator& generator, TExportDataSet&& dataSet)
+{
+    return Lines(generator, dataSet);
 }
 
 class BrowseGeneratorTest : public ::testing::Test {
@@ -55,49 +66,50 @@ TEST_F(BrowseGeneratorTest, HeaderAndOneLinePerShownEntry)
                                     {ScanEntryInfo(heading, 3, "f"), ScanEntryInfo(heading, 9, "note"),
                                      ScanEntryInfo(heading, 11, "Serie"), ScanEntryInfo(heading, 4, "LC")}),
                  }));
-    const TBrowseExportDataSet dataSet("Author: smith", nullptr, &response, English);
-    EXPECT_EQ(dataSet.GetTitle(), "Browse List");
-    EXPECT_EQ(dataSet.GetDescription(), "Search: Author: smith");
+    TBrowseExportDataSet dataSet("Author: smith", nullptr, &response, English);
+    EXPECT_EQ(dataSet.GetFormatName(), "Browse List");
+    EXPECT_EQ(dataSet.GetTitle(), "Search: Author: smith");
+    EXPECT_EQ(TFormatGenerator::HeadingOf(dataSet), "Browse List from Search: Author: smith");
     TBrowseGenerator generator(English);
-    EXPECT_TRUE(generator.Supports(dataSet));
+    EXPECT_TRUE(generator.SupportsDataSet(dataSet));
     EXPECT_EQ(generator.GetFormatName(), "Browse List");
 
-    TTextPSEFormatter plain;
-    generator.GenerateBody(dataSet, plain);
-    EXPECT_EQ(plain.GetLines(), (std::vector<std::string>{
-                                    " Hits  Terms",
-                                    " + 12  Smith, John",
-                                    "    -  Smyth, J.",
-                                    "    7  Series",
-                                }));
+    // A new line first, then the header; the hits end in column 9 (7 %),
+    // the terms begin in column 12 (9 %).
+    EXPECT_EQ(Lines(generator, dataSet), (std::vector<std::string>{
+                                             "",
+                                             "     Hits  Terms",
+                                             "     + 12  Smith, John",
+                                             "        -  Smyth, J.",
+                                             "        7  Series",
+                                         }));
 
     TOPACRegistryInterface registry;
     registry.SetShowBlindReferences(true);
     registry.SetShowHeadingTypes(true);
     registry.SetShowAuthoritySource(true);
-    TTextPSEFormatter all;
-    generator.GenerateBody(dataSet, all);
-    ASSERT_EQ(all.GetLines().size(), 5u);
-    EXPECT_EQ(all.GetLines()[3], "    2  Blind");
-    EXPECT_EQ(all.GetLines()[4], "    7  Series [series title]  [SRC=LC]");
+    const std::vector<std::string> all = Lines(generator, dataSet);
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[4], "        2  Blind");
+    EXPECT_EQ(all[5], "        7  Series [series title]  [SRC=LC]");
 }
 
 TEST_F(BrowseGeneratorTest, LongHeadingsWrapUnderTheirColumn)
 {
     TXarScanResponse response(nullptr,
-                              scan_test::Response({scan_test::TermEntry(std::string(50, 'a') + " " + std::string(30, 'b'), 1, {})}));
+                              scan_test::Response({scan_test::TermEntry(std::string(100, 'a') + " " + std::string(30, 'b'), 1, {})}));
     TBrowseGenerator generator(English);
-    TTextPSEFormatter formatter;
-    generator.GenerateBody(TBrowseExportDataSet("x", nullptr, &response, English), formatter);
-    ASSERT_EQ(formatter.GetLines().size(), 3u);
-    EXPECT_EQ(formatter.GetLines()[1], "    1  " + std::string(50, 'a'));
-    EXPECT_EQ(formatter.GetLines()[2], "       " + std::string(30, 'b'));
+    // The terms column holds 119 bytes.
+    const std::vector<std::string> lines = Lines(generator, TBrowseExportDataSet("x", nullptr, &response, English));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "        1  " + std::string(100, 'a'));
+    EXPECT_EQ(lines[3], "           " + std::string(30, 'b'));
 }
 
 class TOtherDataSet : public TExportDataSet {
 public:
+    std::string GetFormatName() const override { return ""; }
     std::string GetTitle() const override { return ""; }
-    std::string GetDescription() const override { return ""; }
     TConnection* GetConnection() const override { return nullptr; }
 };
 
@@ -105,11 +117,19 @@ TEST_F(BrowseGeneratorTest, AnotherDataSetIsRefused)
 {
     TBrowseGenerator generator(English);
     TOtherDataSet other;
-    EXPECT_FALSE(generator.Supports(other));
-    TTextPSEFormatter formatter;
+    EXPECT_FALSE(generator.SupportsDataSet(other));
     try {
-        generator.GenerateBody(other, formatter);
+        generator.SetDataSet(&other);
         ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "TBrowseGenerator: unsupported dataset type TOtherDataSet");
+    }
+    auto formatter = std::make_shared<TTextLinesFormatter>();
+    generator.SetFormatter(formatter);
+    formatter->BeginDoc();
+    try {
+        generator.GenerateBody();
+        ADD_FAILURE() << "wrote without a browse data set";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "TBrowseGenerator: Invalid dataset type selected.  Please report this error.");
     }

@@ -30,6 +30,12 @@ TEST(EmailAddressValidator, AcceptsAddressesAndRefusesTheRest)
         {"\"open@halvex.org", false},
         {"\"a\r\"@halvex.org", false},
         {"lib@hal_vex.org", false},
+        {"first..last@halvex.org", false},
+        {"a@halvex.org,b@halvex.org", false},
+        {"a@halvex.org, b@halvex.org", false},
+        {"librarian@bibliot\xC3\xA9k.se", false},  // not in a domain
+        {"librarian@halvex-.", false},
+        {"\"a\".b@halvex.org", true},
     };
     for (const auto& [address, valid] : cases) EXPECT_EQ(TEmailAddressValidator::IsValid(address), valid) << address;
 }

@@ -1,18 +1,8 @@
 #include "client/output/export_data_sets.h"
 
-#include "client/output/record_output.h"
-
-#include "client/protocol/records/marc_rec.h"
-#include "utilities/message_lookup.h"
+#include "utilities/exceptions.h"
 
 namespace halvex {
-
-std::string GetPSEText(const std::string& key)
-{
-    static const TMessageTable table("PSEModule", {{"PSEPatronMARCRecordsFormat", "Patron MARC Records"},
-                                                   {"PSEAccountInformation", "account information"}});
-    return GetDataModuleMessage(table, key);
-}
 
 TExportCombinedData::TExportCombinedData(std::vector<std::shared_ptr<TExportDataSet>> dataSets,
                                          TConnection* connection, int tabIndex)
@@ -25,23 +15,10 @@ TExportDataSet* TExportCombinedData::GetDataSet(int index) const
     return index >= 0 && index < GetCount() ? dataSets_[static_cast<size_t>(index)].get() : nullptr;
 }
 
-TExportSinglePatronMARCRecords::TExportSinglePatronMARCRecords(TPartialPtr<TMARCRec> record,
-                                                               TConnection* connection)
-    : record_(std::move(record)), connection_(connection)
+TObject* TExportRecordList::GetRecord(int index) const
 {
+    if (index < 0 || index >= GetRecordCount()) throw ERangeError("Acqz Export Records: Data out of range");
+    return records_[static_cast<size_t>(index)].get();
 }
-
-TExportSinglePatronMARCRecords::~TExportSinglePatronMARCRecords() = default;
-
-namespace {
-std::shared_ptr<IRecordOutput>& RecordOutput()
-{
-    static std::shared_ptr<IRecordOutput> output;
-    return output;
-}
-}  // namespace
-
-void SetRecordOutput(std::shared_ptr<IRecordOutput> output) { RecordOutput() = std::move(output); }
-std::shared_ptr<IRecordOutput> GetRecordOutput() { return RecordOutput(); }
 
 }  // namespace halvex

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int32_t vendorsNumber = 10050;
 constexpr int32_t accountsNumber = 10051;
+// Cells 2 and 3 of an address row are its enabled flag and institution.
+constexpr int kFirstMemberCell = 4;
 
 // What a reload asks the server for: the set's own parameters and those the
 // acquisitions managers read themselves.
@@ -68,8 +70,8 @@ TAcquisitionsParameters::~TAcquisitionsParameters() { Unload(); }
 
 void TAcquisitionsParameters::Load() {
     if (loaded_) return;
-    groups_ = connection_->GetConfigurationParameter(pkAcquisitions, 10052);
-    groupNames_ = std::make_unique<TParameterStrings>(groups_.get(), 1);
+    addresses_ = connection_->GetConfigurationParameter(pkAcquisitions, 10052);
+    groupNames_ = std::make_unique<TParameterStrings>(addresses_.get(), 1);
     variance_ = connection_->GetConfigurationParameter(pkAcquisitions, 10053);
     receiptFlag_ = connection_->GetConfigurationParameter(pkAcquisitions, 47);
     distribution_ = connection_->GetConfigurationParameter(pkAcquisitions, 10054);
@@ -77,7 +79,7 @@ void TAcquisitionsParameters::Load() {
     listNames_ = std::make_unique<TParameterStrings>(lists_.get(), 1);
     taxList_ = connection_->GetConfigurationParameter(pkGeneral, 10056);
     taxHandling_ = connection_->GetConfigurationParameter(pkGeneral, 10058);
-    groupByMember_ = connection_->GetConfigurationParameter(pkAcquisitions, 10062);
+    chooseByLocation_ = connection_->GetConfigurationParameter(pkAcquisitions, 10062);
     invoiceFlag_ = connection_->GetConfigurationParameter(pkGeneral, 10064);
     categories_ = connection_->GetConfigurationParameter(pkAcquisitions, 10066);
     categoryNames_ = std::make_unique<TParameterStrings>(categories_.get(), 1);
@@ -92,14 +94,14 @@ void TAcquisitionsParameters::Unload() {
     groupNames_.reset();
     listNames_.reset();
     categoryNames_.reset();
-    groups_.reset();
+    addresses_.reset();
     variance_.reset();
     receiptFlag_.reset();
     distribution_.reset();
     lists_.reset();
     taxList_.reset();
     taxHandling_.reset();
-    groupByMember_.reset();
+    chooseByLocation_.reset();
     invoiceFlag_.reset();
     categories_.reset();
     loaded_ = false;
@@ -130,7 +132,7 @@ int32_t TAcquisitionsParameters::GetDistributionMode() { return AsInteger(distri
 
 int32_t TAcquisitionsParameters::GetParameter10062() {
     Load();
-    return AsInteger(groupByMember_.get(), {0, 0});
+    return AsInteger(chooseByLocation_.get(), {0, 0});
 }
 
 int32_t TAcquisitionsParameters::MappedInteger(const TConfigurationParameter* table, int32_t key) {
@@ -171,30 +173,51 @@ int32_t TAcquisitionsParameters::GetVarianceCheck() { return Variance(1); }
 
 int32_t TAcquisitionsParameters::GetVarianceOverride() { return Variance(2); }
 
+// --- addresses ---
+
+int32_t TAcquisitionsParameters::GetAddressId(int row) { return GetGroupCode(row); }
+
+std::string TAcquisitionsParameters::GetAddressName(int32_t id) { return GetGroupName(id); }
+
+int32_t TAcquisitionsParameters::GetAddressIdByName(const std::string& name) { return GetGroupCodeByName(name); }
+
+std::vector<std::string> TAcquisitionsParameters::GetAddressNamesForLocation(int32_t location) {
+    Load();
+    std::vector<std::string> names;
+    for (int row = 0; row < RowCount(addresses_.get()); ++row)
+        for (int member = 0; member < GetGroupMemberCount(row); ++member)
+            if (Matches(addresses_->GetValue({row, member + kFirstMemberCell, 0}), location)) {
+                names.push_back(NameAt(groupNames_.get(), row));
+                break;
+            }
+    return names;
+}
+
 // --- groups ---
 
-int32_t TAcquisitionsParameters::GetGroupCode(int row) { return IntegerAt(groups_.get(), {row, 0}); }
+int32_t TAcquisitionsParameters::GetGroupCode(int row) { return IntegerAt(addresses_.get(), {row, 0}); }
 
 std::string TAcquisitionsParameters::GetGroupName(int32_t code) {
-    return NameAt(groupNames_.get(), FindCodeRow(groups_.get(), code));
+    return NameAt(groupNames_.get(), FindCodeRow(addresses_.get(), code));
 }
 
 int TAcquisitionsParameters::GetGroupMemberCount(int row) {
-    const int cells = CountAt(groups_.get(), {row});
-    return cells > 2 ? cells - 2 : 0;
+    const int cells = CountAt(addresses_.get(), {row});
+    return cells > kFirstMemberCell ? cells - kFirstMemberCell : 0;
 }
 
 int32_t TAcquisitionsParameters::GetGroupMember(int row, int index) {
     if (index < 0 || index >= GetGroupMemberCount(row)) return -1;
-    return IntegerAt(groups_.get(), {row, index + 2, 0});
+    return IntegerAt(addresses_.get(), {row, index + kFirstMemberCell, 0});
 }
 
 std::vector<std::string> TAcquisitionsParameters::GetGroupNamesFor(int32_t number) {
     Load();
     std::vector<std::string> names;
-    for (int row = 0; row < RowCount(groups_.get()); ++row)
+    for (int row = 0; row < RowCount(addresses_.get()); ++row)
         for (int member = 0; member < GetGroupMemberCount(row); ++member)
-            if (Matches(groups_->GetValue({row, member + 2, 0}), number)) names.push_back(NameAt(groupNames_.get(), row));
+            if (Matches(addresses_->GetValue({row, member + kFirstMemberCell, 0}), number))
+                names.push_back(NameAt(groupNames_.get(), row));
     return names;
 }
 

@@ -5,8 +5,10 @@
 // first use and owned by it.
 //
 //   kind/number  content                                           accessor
-//   1/10052  order-line groups: 0 code, 1 name, 2.. member entries   GetGroup...
-//            (sub-lists whose cell 0 is a member number)
+//   1/10052  acquisitions addresses: 0 id, 1 name, 2 enabled,        GetAddress..., GetGroup...
+//            3 institution, 4.. served locations (sub-lists whose
+//            cell 0 is a location id); the group accessors read the
+//            same rows (code, name, members from cell 4)
 //   1/10053  rows 0, 1, 2: variance limit (ten-thousandths),        GetVariance...
 //            check switch, override switch
 //   1/47     [0, 0] copied into new receipt lines                    IsParameter47Set
@@ -15,7 +17,8 @@
 //            5 entries (0 code, 1 name), 6 entries (integers 0, 2, 3)
 //   0/10056  key table: 0 key, 1 integer (invoice line tax list)     GetMappedValue10056
 //   0/10058  key table: 0 key, 1 integer (tax handling)              GetMappedValue10058
-//   1/10062  [0, 0] 1: new lines take their group by member number   GetParameter10062
+//   1/10062  [0, 0] 1: accounts and order or ship-to addresses are   GetParameter10062
+//            chosen by location; otherwise by institution
 //   0/10064  key table: 0 key, 1 Boolean (invoice window flag)       GetMappedFlag10064
 //   1/10066  purchase-request categories: 0 code, 1 name, 2 flag     GetCategory...
 //
@@ -75,6 +78,13 @@ public:
     int32_t GetVarianceCheck();
     int32_t GetVarianceOverride();
 
+    // The address of a row, of an id, of a name; -1 or empty when none.
+    int32_t GetAddressId(int row);
+    std::string GetAddressName(int32_t id);
+    int32_t GetAddressIdByName(const std::string& name);
+    // The names of the addresses that serve the location, in row order.
+    std::vector<std::string> GetAddressNamesForLocation(int32_t location);
+
     int32_t GetGroupCode(int row);
     std::string GetGroupName(int32_t code);
     int GetGroupMemberCount(int row);
@@ -133,14 +143,14 @@ private:
     bool loaded_ = false;
     std::vector<std::unique_ptr<TCodedNames>> slots_;
 
-    std::unique_ptr<TConfigurationParameter> groups_;         // 1/10052
+    std::unique_ptr<TConfigurationParameter> addresses_;      // 1/10052
     std::unique_ptr<TConfigurationParameter> variance_;       // 1/10053
     std::unique_ptr<TConfigurationParameter> receiptFlag_;    // 1/47
     std::unique_ptr<TConfigurationParameter> distribution_;   // 1/10054
     std::unique_ptr<TConfigurationParameter> lists_;          // 1/10055
     std::unique_ptr<TConfigurationParameter> taxList_;        // 0/10056
     std::unique_ptr<TConfigurationParameter> taxHandling_;    // 0/10058
-    std::unique_ptr<TConfigurationParameter> groupByMember_;  // 1/10062
+    std::unique_ptr<TConfigurationParameter> chooseByLocation_;  // 1/10062
     std::unique_ptr<TConfigurationParameter> invoiceFlag_;    // 0/10064
     std::unique_ptr<TConfigurationParameter> categories_;     // 1/10066
     std::unique_ptr<TParameterStrings> groupNames_;

@@ -13,8 +13,8 @@ using Strings = std::vector<std::string>;
 // A server with one of every parameter the set reads.
 void ArriveAll(TFakeParameterSource& source) {
     source.Arrive(pkAcquisitions,
-                  {Nested(10052, {TItem{10, "Books", TItem{100}, TItem{200}, TItem{100}},
-                                  TItem{20, "Serials", TItem{200}}, TItem{"x", "Broken"}}),
+                  {Nested(10052, {TItem{10, "Books", 1, 1, TItem{100}, TItem{200}, TItem{100}},
+                                  TItem{20, "Serials", 1, 2, TItem{200}}, TItem{"x", "Broken"}}),
                    Nested(10053, {250, 1, 0}),
                    Scalar(47, 1),
                    Scalar(10054, 1),
@@ -76,6 +76,17 @@ TEST(AcquisitionsParameters, ValuesFromTheServer) {
     EXPECT_EQ(a.GetGroupCodeByName("Serials"), 20);
     EXPECT_EQ(a.GetGroupCodeByName("Maps"), -1);
     EXPECT_EQ(a.GetGroupNames()->ToVector(), (Strings{"Books", "Serials", "Broken"}));
+
+    // the same rows as addresses: each address once per location it serves
+    EXPECT_EQ(a.GetAddressId(1), 20);
+    EXPECT_EQ(a.GetAddressId(2), -1);
+    EXPECT_EQ(a.GetAddressName(10), "Books");
+    EXPECT_EQ(a.GetAddressName(99), "");
+    EXPECT_EQ(a.GetAddressIdByName("Serials"), 20);
+    EXPECT_EQ(a.GetAddressIdByName("Maps"), -1);
+    EXPECT_EQ(a.GetAddressNamesForLocation(100), (Strings{"Books"}));
+    EXPECT_EQ(a.GetAddressNamesForLocation(200), (Strings{"Books", "Serials"}));
+    EXPECT_TRUE(a.GetAddressNamesForLocation(1).empty());  // the enabled flag is no location
 
     // distribution lists
     EXPECT_EQ(a.IndexOfListCode(6), 1);

@@ -18,6 +18,9 @@
 //   TPastedTagPlacementParameters      IsDefaultPlacement / IsPlacementAsked 128 / 129 false
 //   TRemoveFocusForCkInCkOut           IsSet                           131     false
 //   TPatronAcctAdjustReasonFlag        IsSet                           133     false
+//   TIndexNationalBibNumberFlag        IsSet                           123     false
+//   TIndexOtherStandardIdentifierFlag  IsSet                           135     false
+//   TIndexPublisherNumberFlag          IsSet                           136     false
 //   TAcqUsePrefixesFlag                IsSet                           139     false
 //   TRequireNotesFlag                  IsSet                           142     false
 //   TAlternateBarcodeFlag              IsSet                           143     false
@@ -130,6 +133,26 @@ public:
 class TPatronAcctAdjustReasonFlag {
 public:
     static bool IsSet() { return parameter_flags::ReadFlag(133); }
+};
+
+// The server indexes national bibliography numbers (015), other standard
+// identifiers (024) and publisher numbers (028): the duplicate tests may use
+// them as dominant tags.
+class TIndexNationalBibNumberFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(123); }
+};
+
+class TIndexOtherStandardIdentifierFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(135); }
+    static bool IsSet(IParameterSource* connection) { return parameter_flags::ReadFlag(connection, 135); }
+};
+
+class TIndexPublisherNumberFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(136); }
+    static bool IsSet(IParameterSource* connection) { return parameter_flags::ReadFlag(connection, 136); }
 };
 
 class TAcqUsePrefixesFlag {

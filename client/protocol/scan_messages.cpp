@@ -174,6 +174,9 @@ void TXarEntry::ReadOtherInformation(const TBERValue& info)
         if (!category.IsPresent()) continue;
         const std::string& type = SlotOf(category, 0).GetText();
         const int value = static_cast<int>(SlotOf(category, 1).GetInt());
+        if (const TBERValue& information = SlotOf(unit, 1);
+            !type.empty() && information.IsPresent() && information.GetChoice() == kCharacterInfo)
+            information_.emplace_back(type, information.GetAlternative().GetText());
         if (type == kReferenceCountOid) {
             referenceCount_ = value;
         } else if (type == kEntryNumberOid) {

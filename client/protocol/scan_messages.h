@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/protocol/diag_rec.h"
@@ -72,6 +73,9 @@ public:
     bool GetMarked() const { return marked_; }
     const std::string& GetDisplayPrefix() const { return displayPrefix_; }
     const std::string& GetDisplaySuffix() const { return displaySuffix_; }
+    // Every other-information unit with a category and a text, as (category
+    // type OID, text) in the order sent: what module indexes say of a term.
+    const std::vector<std::pair<std::string, std::string>>& GetInformation() const { return information_; }
 
 private:
     void ReadOtherInformation(const TBERValue& info);
@@ -91,6 +95,7 @@ private:
     bool marked_ = false;
     std::string displayPrefix_;
     std::string displaySuffix_;
+    std::vector<std::pair<std::string, std::string>> information_;
 };
 
 // One other-information unit of a scan entry: the category (type OID and

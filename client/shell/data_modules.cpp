@@ -163,6 +163,29 @@ TOldMessagesModule::TOldMessagesModule(ui::TComponent* owner)
                              {"CircObjInTransit", "In Transit"},
                              {"CircObjBatchRecall", "Batch Recall"},
                              {"CircObjMatBooking", "Mat Booking"},
+                             // Acquisitions: fund failures, search replies, vendor saves.
+                             {"AcqParamPOID", "Order ID:"},
+                             {"AcqParamPOLineNo", "Line No.:"},
+                             {"AcqParamAcctId", "Account:"},
+                             {"AcqParamFailReason", "Reason For Failure:"},
+                             {"AcqParamAmountNeeded", "Amount Needed:"},
+                             {"AcqParamSearchFailed", "The search has failed."},
+                             {"AcqParamNoHits", "No records were found."},
+                             {"AcqParamTooManyHits", "Too many records were found."},
+                             {"AcqParamPartialResults", "Only partial results are available."},
+                             {"AcqParamvendorRecord", "Vendor record not returned."},
+                             {"AcqParamincorrectVendFormat", "Incorrect vendor format."},
+                             {"TXarEncumberExpendRecAccountDisabled", "The account is disabled."},
+                             {"TXarEncumberExpendRecInsufficientFunds", "The account has insufficient funds."},
+                             {"TVendorSaveCommandScheduleNotSaved",
+                              "The vendor was saved (id %d), but its %s was not. Save the vendor again to store "
+                              "the schedule."},
+                             {"TVendorSaveCommandInvoiceSchedule", "invoice schedule"},
+                             {"TVendorSaveCommandOrderSchedule", "order schedule"},
+                             {"TVendorSaveCommandMARCOrderSchedule", "MARC order schedule"},
+                             {"TVendorSaveCommandMARCRequestSchedule", "MARC request schedule"},
+                             {"TVendorSaveCommandClaimSchedule", "claim schedule"},
+                             {"TVendorSaveCommandOrderResponseSchedule", "order response schedule"},
                          }) {}
 
 TImageModule::TImageModule(ui::TComponent* owner) : TDataModule(owner) {

@@ -32,6 +32,23 @@ private:
     TMsgDispForm* form_;
 };
 
+TMessagePopupItems AddMessagePopupItems(ui::TComponent* owner, ui::TPopupMenu* menu) {
+    auto item = [owner, menu](const char* name, const char* caption) {
+        auto* menuItem = new ui::TMenuItem(owner);
+        menuItem->SetName(name);
+        menuItem->SetCaption(caption);
+        menu->GetItems()->Add(menuItem);
+        return menuItem;
+    };
+    TMessagePopupItems items{};
+    items.WhatsThis = item("WhatsThisMenuItem", "What's This?");
+    items.Separator = item("SeparatorMenuItem", "-");
+    items.Print = item("PrintMenuItem", "Print...");
+    items.Save = item("SaveMenuItem", "Save...");
+    items.Email = item("EmailMenuItem", "Email...");
+    return items;
+}
+
 TMsgDispForm::TMsgDispForm(ui::TComponent* owner) : THalvexForm(owner) {
     using namespace ui;
     SetUniqueName("MsgDispForm");
@@ -55,18 +72,12 @@ TMsgDispForm::TMsgDispForm(ui::TComponent* owner) : THalvexForm(owner) {
 
     MsgDispPopupMenu = new TPopupMenu(this);
     MsgDispPopupMenu->SetName("MsgDispPopupMenu");
-    auto item = [this](const char* name, const char* caption) {
-        auto* menuItem = new TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        MsgDispPopupMenu->GetItems()->Add(menuItem);
-        return menuItem;
-    };
-    WhatsThisMenuItem = item("WhatsThisMenuItem", "What's This?");
-    SeparatorMenuItem = item("SeparatorMenuItem", "-");
-    PrintMenuItem = item("PrintMenuItem", "Print...");
-    SaveMenuItem = item("SaveMenuItem", "Save...");
-    EmailMenuItem = item("EmailMenuItem", "Email...");
+    const TMessagePopupItems items = AddMessagePopupItems(this, MsgDispPopupMenu);
+    WhatsThisMenuItem = items.WhatsThis;
+    SeparatorMenuItem = items.Separator;
+    PrintMenuItem = items.Print;
+    SaveMenuItem = items.Save;
+    EmailMenuItem = items.Email;
     WhatsThisMenuItem->OnClick = [this](TObject* sender) { WhatsThisPopupClick(sender); };
     PrintMenuItem->OnClick = [this](TObject* sender) { PrintMenuItemClick(sender); };
     SaveMenuItem->OnClick = [this](TObject* sender) { SaveMenuItemClick(sender); };

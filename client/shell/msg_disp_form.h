@@ -21,6 +21,17 @@ class TPopupMenu;
 class TMenuItem;
 }  // namespace ui
 
+// The messages windows' popup: "What's This?", a line, then "Print...",
+// "Save..." and "Email...", owned by owner and added to menu.
+struct TMessagePopupItems {
+    ui::TMenuItem* WhatsThis;
+    ui::TMenuItem* Separator;
+    ui::TMenuItem* Print;
+    ui::TMenuItem* Save;
+    ui::TMenuItem* Email;
+};
+TMessagePopupItems AddMessagePopupItems(ui::TComponent* owner, ui::TPopupMenu* menu);
+
 // Rewriting lines of a message display.
 class IMessageLines : public virtual IInterface {
 public:

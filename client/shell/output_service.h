@@ -27,4 +27,8 @@ void SetOutputService(std::shared_ptr<IOutputService> service);
 // nullptr until program start installs one.
 std::shared_ptr<IOutputService> GetOutputService();
 
+// A window's Print, Save or E-mail command (cmPrint, cmSave, cmEmail) on
+// its lines; another command, or no service installed, does nothing.
+void OutputLines(int command, const std::vector<std::string>& lines, const std::string& title);
+
 }  // namespace halvex

@@ -382,4 +382,29 @@ std::shared_ptr<IViewPresentation> TViewPresentationFactory::CreateColumnCallbac
     return std::make_shared<TColumnCallbackViewPresentation>(std::move(callback));
 }
 
+void PrepareLabelValueGrid(TPersistentGrid& grid, ui::TComponent* owner, const std::string& prefix, int labelWidth,
+                           int valueWidth) {
+    auto* wrapCell = new TWordWrapCell(owner);
+    wrapCell->SetName(prefix + "WordWrapCell");
+    wrapCell->SetWordWrap(true);
+    wrapCell->SetCanModify(false);
+    wrapCell->SetColor(ui::clWindow);
+    auto* labelCell = new TWordWrapCell(owner);
+    labelCell->SetName(prefix + "LabelCell");
+    labelCell->SetCanModify(false);
+    labelCell->SetColor(ui::clWindow);
+    wrapCell->SetGrid(&grid);
+    labelCell->SetGrid(&grid);
+    grid.SetFixedRows(0);
+    grid.SetFixedCols(0);
+    grid.GetColumns().Clear();
+    for (int width : {labelWidth, valueWidth}) {
+        THalvexColumn* column = grid.GetColumns().Add();
+        column->SetWidth(width);
+        column->SetDefaultCell(labelCell);
+    }
+    grid.GetColumns()[1]->SetDefaultCell(wrapCell);
+    grid.Clear();
+}
+
 }  // namespace halvex

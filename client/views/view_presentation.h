@@ -20,6 +20,7 @@
 namespace halvex {
 
 namespace ui {
+class TComponent;
 class TControl;
 class TListView;
 class TMemo;
@@ -150,5 +151,12 @@ public:
     static std::shared_ptr<IViewPresentation> CreateColumnCallbackPresentation(
         std::shared_ptr<IColumnCallback> callback);
 };
+
+// Readies a grid for a view's label and value rows: no fixed rows or
+// columns, a label column and a value column of read-only cells on the
+// window colour (owned by owner, named <prefix>LabelCell and
+// <prefix>WordWrapCell), the value cells wrapping; the grid is emptied.
+void PrepareLabelValueGrid(TPersistentGrid& grid, ui::TComponent* owner, const std::string& prefix, int labelWidth,
+                           int valueWidth);
 
 }  // namespace halvex

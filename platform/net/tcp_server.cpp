@@ -66,6 +66,19 @@ std::string TTcpServerConnection::Receive(std::size_t maxBytes, int timeoutMs) {
     return bytes;
 }
 
+void TTcpServerConnection::StartTls(int handshakeTimeoutMs) {
+    if (!startTls_) throw ETlsError("The server has no certificate to start TLS with.");
+    if (!stream_) throw ENotConnected("Not Connected");
+    int own = ::fcntl(socket_, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) RaiseSocketErrno(errno);
+    // The plain stream reads nothing ahead, so the handshake starts at the
+    // next byte the client sends.
+    std::unique_ptr<IIOStream> stream = startTls_->Accept(own, handshakeTimeoutMs);
+    std::lock_guard lock(mutex_);
+    stream_->Close();
+    stream_ = std::move(stream);
+}
+
 void TTcpServerConnection::Write(std::string_view bytes, int timeoutMs) {
     if (!stream_) throw ENotConnected("Not Connected");
     stream_->Send(bytes, timeoutMs);
@@ -223,7 +236,12 @@ void TTcpServer::AcceptLoop() {
 
 void TTcpServer::ServeClient(TClient& client) {
     try {
-        client.connection->StartStream(tls_.get(), kHandshakeTimeout);
+        if (startTls_) {
+            client.connection->startTls_ = tls_.get();
+            client.connection->StartStream(nullptr, kHandshakeTimeout);
+        } else {
+            client.connection->StartStream(tls_.get(), kHandshakeTimeout);
+        }
         if (OnExecute) OnExecute(*client.connection);
     } catch (...) {
         // A failing client ends only its own connection; nothing is logged (payloads stay private).

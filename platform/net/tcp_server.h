@@ -36,6 +36,10 @@ public:
     // the server is stopping.
     std::string Receive(std::size_t maxBytes, int timeoutMs);
     void Write(std::string_view bytes, int timeoutMs = 60000);
+    // A server with SetStartTls: the plain stream becomes TLS here (the
+    // server side of a STARTTLS). ETlsError when the server has no
+    // certificate or the handshake fails.
+    void StartTls(int handshakeTimeoutMs = 10000);
 
 private:
     friend class TTcpServer;
@@ -46,6 +50,7 @@ private:
     std::mutex mutex_;  // guards the socket between Finish and Interrupt
     int socket_;
     std::unique_ptr<IIOStream> stream_;
+    TSSLServerContext* startTls_ = nullptr;
     std::string peerAddress_;
     const std::atomic<bool>& stopping_;
 };
@@ -69,6 +74,9 @@ public:
     // Both set: clients talk TLS with this certificate (chain, PEM) and key.
     void SetCertificateFile(std::string path) { certificateFile_ = std::move(path); }
     void SetKeyFile(std::string path) { keyFile_ = std::move(path); }
+    // With a certificate: clients start in plain text and the handler turns
+    // the stream to TLS with StartTls when the protocol says so.
+    void SetStartTls(bool startTls) noexcept { startTls_ = startTls; }
     // Clients beyond the limit are closed at once.
     int GetMaxConnections() const noexcept { return maxConnections_; }
     void SetMaxConnections(int count) noexcept { maxConnections_ = count; }
@@ -97,6 +105,7 @@ private:
     std::string certificateFile_;
     std::string keyFile_;
     int maxConnections_ = kDefaultMaxConnections;
+    bool startTls_ = false;
 
     std::unique_ptr<TSSLServerContext> tls_;
     int listener_ = -1;

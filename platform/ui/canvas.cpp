@@ -214,6 +214,11 @@ int TCanvas::TextHeight(const std::string&) const {
     return fm.height();
 }
 
+int TCanvas::GetLineSpacing() const {
+    QFontMetrics fm(detail::ToQFont(impl_->font), impl_->device);
+    return fm.height() + fm.leading();
+}
+
 int TCanvas::GetAverageCharWidth() const {
     QFontMetrics fm(detail::ToQFont(impl_->font), impl_->device);
     return fm.averageCharWidth();

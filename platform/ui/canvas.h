@@ -84,6 +84,9 @@ public:
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
     TSize TextExtent(const std::string& text) const;
+    // The distance from one line of text to the next: the font's height plus
+    // its external leading (its text metrics).
+    int GetLineSpacing() const;
     // The font's average character width in pixels (its text metrics).
     int GetAverageCharWidth() const;
     void Draw(int x, int y, const TBitmap& bitmap);

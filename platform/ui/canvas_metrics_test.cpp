@@ -25,6 +25,21 @@ TEST_F(CanvasMetricsTest, AverageCharacterWidthFollowsTheFont) {
     EXPECT_GT(canvas.GetAverageCharWidth(), small);
 }
 
+// Lines of text are set one line spacing apart: never closer than the
+// font's height, and further apart for a larger font.
+TEST_F(CanvasMetricsTest, LineSpacingIsAtLeastTheTextHeight) {
+    TBitmap bitmap(10, 10);
+    TCanvas& canvas = bitmap.GetCanvas();
+    TFont font;
+    font.Size = 10;
+    canvas.SetFont(font);
+    const int ten = canvas.GetLineSpacing();
+    EXPECT_GE(ten, canvas.TextHeight("Ag"));
+    font.Size = 20;
+    canvas.SetFont(font);
+    EXPECT_GT(canvas.GetLineSpacing(), ten);
+}
+
 // A resized bitmap keeps its canvas: the settings made before the next
 // drawing hold for it, and none of them talks to an ended painter.
 TEST_F(CanvasMetricsTest, ResizedBitmapDrawsWithTheSettingsMadeAfterTheResize) {

@@ -479,6 +479,9 @@ void TControl::ApplyHint() {
     if (!impl_->widget) return;
     std::string shown = showHint_ ? hint_.substr(0, hint_.find('|')) : std::string();
     impl_->widget->setToolTip(Q(shown));
+    // The long hint goes to the application's hint while the mouse is over.
+    const size_t bar = hint_.find('|');
+    impl_->widget->setStatusTip(Q(bar == std::string::npos ? hint_ : hint_.substr(bar + 1)));
 }
 
 void TControl::SetHint(const std::string& hint) {

@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -177,6 +179,12 @@ bool TOpenDialog::Execute() {
 TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner) {
     save_ = true;
     Options |= ofOverwritePrompt;
+}
+
+std::string DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return S(documents);
+    return S(QDir::homePath());
 }
 
 TPrintDialog::TPrintDialog(TComponent* owner) : TComponent(owner) {}

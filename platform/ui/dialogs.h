@@ -99,6 +99,10 @@ public:
     explicit TSaveDialog(TComponent* owner);
 };
 
+// The user's documents folder (the desktop's setting); the home folder when
+// it has none or it does not exist.
+std::string DocumentsFolder();
+
 class TPrintDialog : public TComponent {
 public:
     explicit TPrintDialog(TComponent* owner);

@@ -12,6 +12,7 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QStatusTipEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenuBar>
@@ -721,6 +722,11 @@ public:
                 if (errorBoxDepth == 0) failedUpdates.clear();
                 idleDirty = true;
                 break;
+            case QEvent::StatusTip:
+                // Sent to the widget under the mouse and on up its parents;
+                // the hint changes once.
+                Application().SetHint(S(static_cast<QStatusTipEvent*>(event)->tip()));
+                break;
             case QEvent::KeyRelease:
             case QEvent::MouseButtonRelease:
             case QEvent::FocusIn:
@@ -771,6 +777,12 @@ void TApplication::Initialize(int argc, char** argv) {
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
     QGuiApplication::setApplicationDisplayName(Q(title));
+}
+
+void TApplication::SetHint(const std::string& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    if (OnHint) OnHint(this);
 }
 
 void TApplication::Run() {

@@ -272,6 +272,13 @@ public:
     bool HelpContext(int context);
     THelpEvent OnHelp;
 
+    // The hint of what the mouse is over: a menu entry's hint, a control's
+    // long hint (the part after "|", or the whole hint); empty over nothing
+    // that has one. OnHint follows every change (a status bar showing it).
+    std::string GetHint() const { return hint_; }
+    void SetHint(const std::string& hint);
+    TNotifyEvent OnHint;
+
     void Minimize();
     void Restore();
     void BringToFront();
@@ -301,6 +308,7 @@ private:
     bool leftToRightSoft_ = false;
     std::string helpFile_;
     std::string helpFolder_ = "help";
+    std::string hint_;
     std::vector<TForm*> forms_;
     std::vector<TDataModule*> dataModules_;
     std::vector<TForm*> released_;

@@ -1,5 +1,6 @@
 #include "platform/ui/printer.h"
 
+#include <cctype>
 #include <cmath>
 
 #include <QtGui/QFontDatabase>
@@ -213,6 +214,32 @@ TCanvas& TPrinter::GetCanvas() {
 TPrinter& Printer() {
     static TPrinter* printer = new TPrinter;
     return *printer;
+}
+
+TFont DefaultPrinterFont() {
+    TFont font;
+    font.Size = 10;
+    font.Color = clBlack;
+    return font;
+}
+
+bool IsPdfFileName(const std::string& name) {
+    if (name.size() < 5 || name.front() != '/') return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".pdf";
+}
+
+bool SelectPrinterOrPdfFile(const std::string& name) {
+    TPrinter& printer = Printer();
+    if (IsPdfFileName(name)) {
+        printer.SetOutputFile(name);
+        return true;
+    }
+    printer.SetOutputFile("");
+    if (!name.empty() && printer.SetPrinterName(name)) return true;
+    printer.SelectDefaultPrinter();
+    return false;
 }
 
 bool PaperSizeFromCode(int code, TPaperSize& size) {

@@ -77,6 +77,14 @@ private:
 
 TPrinter& Printer();
 
+// The printers' text font before a job sets its own: 10 points, black.
+TFont DefaultPrinterFont();
+// A printer name that is an absolute path ending in ".pdf" prints to that file.
+bool IsPdfFileName(const std::string& name);
+// Makes the printer of that name current, or the PDF file it names; an
+// unknown or empty name selects the default printer and answers false.
+bool SelectPrinterOrPdfFile(const std::string& name);
+
 // The device mode's paper numbers: 1 Letter, 5 Legal, 7 Executive, 8 A3, 9 A4,
 // 11 A5. False for any other number.
 bool PaperSizeFromCode(int code, TPaperSize& size);

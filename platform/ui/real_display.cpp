@@ -311,6 +311,37 @@ struct TKeyScript::Impl {
         return Settle();
     }
 
+    // Presses the left button on a point of one control, moves the pointer
+    // in steps to a point of another and lets the button go there: a drag
+    // as a hand makes it.
+    bool Drag(TControl* from, int fx, int fy, TControl* to, int tx, int ty) {
+        TPoint start{}, end{};
+        const auto point = [](TControl* control, int x, int y) {
+            return control->ClientToScreen(
+                TPoint{x < 0 ? control->GetWidth() / 2 : x, y < 0 ? control->GetHeight() / 2 : y});
+        };
+        if (!RunOnUiThread([&] { start = point(from, fx, fy); end = point(to, tx, ty); }, 10000)) {
+            Fail("the windows' thread did not answer where " + from->GetName() + " and " + to->GetName() + " are");
+            return false;
+        }
+        XTestFakeMotionEvent(display, -1, start.X, start.Y, 0);
+        XFlush(display);
+        if (!Settle()) return false;
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XFlush(display);
+        if (!Settle()) return false;
+        constexpr int kSteps = 12;
+        for (int i = 1; i <= kSteps; ++i) {
+            XTestFakeMotionEvent(display, -1, start.X + (end.X - start.X) * i / kSteps,
+                                 start.Y + (end.Y - start.Y) * i / kSteps, 0);
+            XFlush(display);
+            if (!Settle()) return false;
+        }
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XFlush(display);
+        return Settle();
+    }
+
     bool PressChord(const std::vector<KeySym>& modifiers, KeyCode code) {
         std::vector<KeyCode> mods;
         for (KeySym m : modifiers) mods.push_back(XKeysymToKeycode(display, m));
@@ -523,6 +554,12 @@ TKeyScript& TKeyScript::MoveMouse(TControl* control, int x, int y) {
 TKeyScript& TKeyScript::Click(TControl* control, int x, int y) {
     impl_->steps.emplace_back("a click on " + control->GetName(),
                               [=](Impl& s) { return s.Pointer(control, x, y, true); });
+    return *this;
+}
+
+TKeyScript& TKeyScript::Drag(TControl* from, TControl* to, int fromX, int fromY, int toX, int toY) {
+    impl_->steps.emplace_back("a drag from " + from->GetName() + " to " + to->GetName(),
+                              [=](Impl& s) { return s.Drag(from, fromX, fromY, to, toX, toY); });
     return *this;
 }
 

@@ -101,6 +101,9 @@ public:
     TKeyScript& MoveMouse(TControl* control, int x = -1, int y = -1);
     // A left-button click there.
     TKeyScript& Click(TControl* control, int x = -1, int y = -1);
+    // The left button pressed on a point of `from`, the pointer moved in
+    // steps to a point of `to` and the button let go there (centres for -1).
+    TKeyScript& Drag(TControl* from, TControl* to, int fromX = -1, int fromY = -1, int toX = -1, int toY = -1);
     // Runs `action` on the windows' thread (reading a value, taking a
     // screenshot).
     TKeyScript& Do(std::function<void()> action);

@@ -135,9 +135,12 @@ public:
                 return QBrush(ToQColor(c));
             }
             case Qt::FontRole: {
-                if (size_t(column) >= node->styles.size() || !node->styles[size_t(column)].Underline) return {};
+                if (size_t(column) >= node->styles.size()) return {};
+                const TStringTreeCellStyle& style = node->styles[size_t(column)];
+                if (!style.Underline && !style.Italic) return {};
                 QFont font = detail::ControlAccess::Impl(tree_)->widget->font();
-                font.setUnderline(true);
+                font.setUnderline(style.Underline);
+                font.setItalic(style.Italic);
                 return font;
             }
             case Qt::TextAlignmentRole:

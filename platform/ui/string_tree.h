@@ -19,12 +19,13 @@ namespace detail { class StringTreeModel; }
 
 class TImageList;
 
-// How one cell is painted: its text colour, background and underline.
-// clDefault keeps the tree's own colour.
+// How one cell is painted: its text colour, background, underline and
+// italics. clDefault keeps the tree's own colour.
 struct TStringTreeCellStyle {
     TColor Color = clDefault;
     TColor Background = clDefault;
     bool Underline = false;
+    bool Italic = false;
     bool operator==(const TStringTreeCellStyle&) const = default;
 };
 

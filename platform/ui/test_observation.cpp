@@ -4,7 +4,10 @@
 //   window <active 0/1> <modal 0/1> <caption>
 //   focus <control name>
 //   text <kind> <control name> <text>
-// Kinds: label, button, check, edit, memo, combo, tab, current-tab, header,
+//   frame <x> <y> <width> <height>                      (the window's, on the screen)
+//   place <control name> <text> <x> <y> <width> <height>
+// (a place for every named control, every label and every menu bar entry,
+// on the screen, so that a road test can point the mouse at it). Kinds: label, button, check, edit, memo, combo, tab, current-tab, header,
 // item, current-item, menu, current-menu, disabled-menu, painted.
 
 #include <fcntl.h>
@@ -105,6 +108,27 @@ void Painted(std::string& out, QAbstractScrollArea* area) {
     for (const std::string& t : texts) Text(out, "painted", area, QString::fromStdString(t));
 }
 
+std::string Rect(const QPoint& at, const QSize& size) {
+    return std::to_string(at.x()) + "\t" + std::to_string(at.y()) + "\t" + std::to_string(size.width()) + "\t" +
+           std::to_string(size.height());
+}
+
+void Place(std::string& out, QWidget* w) {
+    const std::string name = NameOf(w);
+    if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+        for (QAction* a : bar->actions()) {
+            const QRect r = bar->actionGeometry(a);
+            out += "place\t" + Escaped(name) + "\t" + Escaped(S(a->text())) + "\t" +
+                   Rect(bar->mapToGlobal(r.topLeft()), r.size()) + "\n";
+        }
+        return;
+    }
+    auto* label = qobject_cast<QLabel*>(w);
+    if (name.empty() && !(label && !label->text().isEmpty())) return;
+    out += "place\t" + Escaped(name) + "\t" + (label ? Escaped(S(label->text())) : std::string()) + "\t" +
+           Rect(w->mapToGlobal(QPoint(0, 0)), w->size()) + "\n";
+}
+
 void Widget(std::string& out, QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) Text(out, "label", w, label->text());
     else if (auto* check = qobject_cast<QCheckBox*>(w))
@@ -145,10 +169,12 @@ std::string Snapshot() {
         }
         out += std::string("window\t") + (top->isActiveWindow() ? "1" : "0") + "\t" + (top->isModal() ? "1" : "0") +
                "\t" + Escaped(S(top->windowTitle())) + "\n";
+        out += "frame\t" + Rect(top->mapToGlobal(QPoint(0, 0)), top->size()) + "\n";
         if (focus && top->isAncestorOf(focus)) out += "focus\t" + Escaped(NameOf(focus)) + "\n";
         for (QWidget* w : top->findChildren<QWidget*>()) {
             if (!w->isVisible()) continue;
             Widget(out, w);
+            Place(out, w);
         }
     }
     return out;

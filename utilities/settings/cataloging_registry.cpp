@@ -184,6 +184,10 @@ std::string TCatalogingRegistryInterface::GetOCLCImportExportFile() const {
     return ReadString("OCLCImportExportFile", DataFile("OCLC/Passport/Export.dat"));
 }
 
+std::string TCatalogingRegistryInterface::GetLabelFolder() const {
+    return ReadString("LabelFolder", DataFile("labels"));
+}
+
 std::string TCatalogingRegistryInterface::GetDefaultLabelSourceFile() {
     return DataFile("Catalog/Labels.rec");
 }

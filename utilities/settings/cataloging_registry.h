@@ -69,6 +69,10 @@ public:
     void SetTessumLocation(const std::string& value) { WriteString("TessumLocation", value); }
     std::string GetOCLCImportExportFile() const;
     void SetOCLCImportExportFile(const std::string& value) { WriteString("OCLCImportExportFile", value); }
+    // The record converter of the outside-service import; empty (the
+    // default) is the halvex-convert installed with the program.
+    std::string GetUSEMARCONLocation() const { return ReadString("USEMARCONLocation", ""); }
+    void SetUSEMARCONLocation(const std::string& value) { WriteString("USEMARCONLocation", value); }
     static std::string GetDefaultLabelSourceFile();
     std::string GetLabelSourceFile() const { return ReadString("LabelSourceFile", GetDefaultLabelSourceFile()); }
     void SetLabelSourceFile(const std::string& value) { WriteString("LabelSourceFile", value); }
@@ -182,6 +186,10 @@ public:
     void SetPropertyLabelTemplate(const std::string& value) { WriteString("PropertyLabelTemplate", value); }
     std::string GetHoldingsSpineLabelTemplate() const { return ReadString("HoldingsSpineLabelTemplate", ""); }
     void SetHoldingsSpineLabelTemplate(const std::string& value) { WriteString("HoldingsSpineLabelTemplate", value); }
+    // Where the label templates and the files the label program reads lie:
+    // "labels" in the user's data folder unless set.
+    std::string GetLabelFolder() const;
+    void SetLabelFolder(const std::string& value) { WriteString("LabelFolder", value); }
     std::string GetEmailReplyToAddress() const { return ReadString("EmailReplyToAddress", ""); }
     void SetEmailReplyToAddress(const std::string& value) { WriteString("EmailReplyToAddress", value); }
     std::string GetEmailFromAddress() const { return ReadString("EmailFromAddress", ""); }

@@ -36,6 +36,10 @@ public:
     {
         registry_->WriteBool("CkOutAccessByBothPatronIdsOption", value);
     }
+    // The offline program's customer patron access: the identity card is
+    // typed in by hand instead of read by the card reader client.
+    bool GetSkipZirpClientCheck() const { return registry_->ReadBool("SkipZirpClientCheck", false); }
+    void SetSkipZirpClientCheck(bool value) { registry_->WriteBool("SkipZirpClientCheck", value); }
 
 private:
     std::unique_ptr<TRegistryInterface> registry_;

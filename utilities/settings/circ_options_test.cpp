@@ -18,18 +18,22 @@ TEST_F(CircOptionsTest, DefaultsAndTheStoredNames)
     EXPECT_FALSE(options.GetAccessByBothPatronIDsOption());
     EXPECT_FALSE(options.GetCkOutAccessByPrimaryPatronIdOption());
     EXPECT_FALSE(options.GetCkOutAccessByBothPatronIdsOption());
+    EXPECT_FALSE(options.GetSkipZirpClientCheck());
 
     options.SetAccessByPrimaryPatronIDOption(false);
     options.SetAccessByBothPatronIDsOption(true);
     options.SetCkOutAccessByPrimaryPatronIdOption(true);
     options.SetCkOutAccessByBothPatronIdsOption(true);
+    options.SetSkipZirpClientCheck(true);
     auto raw = Raw("CirculationOptions");
     for (const char* name : {"AccessByPrimaryPatonIDOption", "AccessByBothPatronIDsOption",
-                             "CkOutAccessByPrimaryPatronIdOption", "CkOutAccessByBothPatronIdsOption"})
+                             "CkOutAccessByPrimaryPatronIdOption", "CkOutAccessByBothPatronIdsOption",
+                             "SkipZirpClientCheck"})
         EXPECT_TRUE(raw->ValueExists(name)) << name;
     EXPECT_TRUE(TCircOptions().GetAccessByBothPatronIDsOption());
     EXPECT_TRUE(TCircOptions().GetCkOutAccessByPrimaryPatronIdOption());
     EXPECT_FALSE(TCircOptions().GetAccessByPrimaryPatronIDOption());
+    EXPECT_TRUE(TCircOptions().GetSkipZirpClientCheck());
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ void TRegistryPrinterConfiguration::SetMainPrinter(const std::string& name) {
     registry_->WriteString("MainPrinter", name);
 }
 
+std::string TRegistryPrinterConfiguration::GetPrintingFormat() const {
+    return registry_->ReadString("PrintingFormat", "");
+}
+
+void TRegistryPrinterConfiguration::SetPrintingFormat(const std::string& name) {
+    registry_->WriteString("PrintingFormat", name);
+}
+
 void TRegistryPrinterConfiguration::SetMainPrinterOrientation(int orientation) {
     registry_->WriteBool("MainPrinterPortrait", orientation == poPortrait);
 }

@@ -90,6 +90,11 @@ public:
     void SetReceiptPrinterPaperSize(std::int16_t paperSize) override;
     void SetReceiptPrinterScale(std::int16_t scale) override;
 
+    // The format the Print window last printed bibliographic records in, by
+    // its English name ("List of Titles"); empty when never chosen.
+    std::string GetPrintingFormat() const;
+    void SetPrintingFormat(const std::string& name);
+
 private:
     std::unique_ptr<TRegistryInterface> registry_;
 };

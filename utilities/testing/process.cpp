@@ -106,4 +106,18 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
     return !result.TimedOut && result.ExitCode == 0;
 }
 
+bool PdfTextLines(const std::string& pdftotext, const std::string& pdf, std::vector<std::string>& lines,
+                  std::string& text)
+{
+    lines.clear();
+    text.clear();
+    if (!RunProgram(pdftotext, {"-layout", pdf, "-"}, text)) return false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find_first_not_of(" \f");
+        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+    }
+    return true;
+}
+
 }  // namespace halvex::test_support

@@ -31,4 +31,10 @@ TProcessResult RunProcess(const std::string& program, const std::vector<std::str
 // false when it cannot be started, times out or does not exit with 0.
 bool RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& output);
 
+// The lines of a PDF file as `pdftotext -layout` (the program's path) reads
+// them: blanks and form feeds at both ends off, empty lines left out; the
+// whole text in `text` for a failure message. False when pdftotext fails.
+bool PdfTextLines(const std::string& pdftotext, const std::string& pdf, std::vector<std::string>& lines,
+                  std::string& text);
+
 }  // namespace halvex::test_support

@@ -148,6 +148,14 @@ std::vector<std::string> TShownWindow::TextsOf(const std::string& control, const
     return out;
 }
 
+const TShownPlace* TShownWindow::PlaceOf(const std::string& control, const std::string& text) const {
+    for (const auto& p : Places) {
+        if (!control.empty() && p.Control == control && (text.empty() || p.Text.rfind(text, 0) == 0)) return &p;
+        if (control.empty() && !text.empty() && p.Text.rfind(text, 0) == 0) return &p;
+    }
+    return nullptr;
+}
+
 std::string TShownWindow::Dump() const {
     std::string out = "window \"" + Caption + "\"" + (Active ? " active" : "") + (Modal ? " modal" : "") +
                       (Focus.empty() ? "" : " focus " + Focus) + "\n";
@@ -172,6 +180,12 @@ std::vector<TShownWindow> ParseShownWindows(const std::string& answer) {
             windows.back().Focus = f[1];
         } else if (f[0] == "text" && f.size() >= 4) {
             windows.back().Texts.push_back({f[1], f[2], f[3]});
+        } else if (f[0] == "frame" && f.size() >= 5) {
+            windows.back().Frame = {"", "", std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
+                                    std::atoi(f[4].c_str())};
+        } else if (f[0] == "place" && f.size() >= 7) {
+            windows.back().Places.push_back({f[1], f[2], std::atoi(f[3].c_str()), std::atoi(f[4].c_str()),
+                                             std::atoi(f[5].c_str()), std::atoi(f[6].c_str())});
         }
     }
     return windows;
@@ -407,6 +421,26 @@ bool TRoad::StartClient() {
     return true;
 }
 
+bool TRoad::StartProgram(const std::string& program,
+                         const std::vector<std::pair<std::string, std::string>>& environment) {
+    if (root_.empty()) return Fail("no temporary folder");
+    if (!x_->Open()) return Fail("no X display (DISPLAY)");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(x_->display, &event, &error, &major, &minor)) return Fail("the X server has no XTest");
+    fs::create_directories(home_);
+    std::vector<std::pair<std::string, std::string>> values = {{"HOME", home_},
+                                                               {"XDG_CONFIG_HOME", home_ + "/.config"},
+                                                               {"XDG_DATA_HOME", home_ + "/.local/share"},
+                                                               {"XDG_RUNTIME_DIR", root_},
+                                                               {"QT_QPA_PLATFORM", "xcb"},
+                                                               {"HALVEX_TEST_OBSERVE", socket_}};
+    values.insert(values.end(), environment.begin(), environment.end());
+    client_ = Spawn({program}, EnvironmentWith(values), root_ + "/client.log");
+    if (client_ < 0) return Fail("cannot start " + program);
+    clientExit_ = -1;
+    return true;
+}
+
 void TRoad::StopClient() { Stop(client_, &clientExit_); }
 void TRoad::StopServer() { Stop(server_); }
 
@@ -464,6 +498,39 @@ void TRoad::Type(const std::string& text) {
         x_->PressSym(sym, {});
     }
     Windows();
+}
+
+// ---- the mouse
+
+void TRoad::Click(const TShownPlace& at) {
+    if (!x_->Open()) return;
+    XTestFakeMotionEvent(x_->display, -1, at.X + at.Width / 2, at.Y + at.Height / 2, 0);
+    XTestFakeButtonEvent(x_->display, 1, True, 0);
+    XTestFakeButtonEvent(x_->display, 1, False, 0);
+    XSync(x_->display, False);
+    Windows();
+}
+
+void TRoad::Drag(const TShownPlace& from, int toX, int toY) {
+    if (!x_->Open()) return;
+    Display* d = x_->display;
+    const int x0 = from.X + from.Width / 2, y0 = from.Y + from.Height / 2;
+    // Each step read by the client before the next.
+    const auto settle = [&] {
+        XSync(d, False);
+        Windows();
+    };
+    XTestFakeMotionEvent(d, -1, x0, y0, 0);
+    settle();
+    XTestFakeButtonEvent(d, 1, True, 0);
+    settle();
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        XTestFakeMotionEvent(d, -1, x0 + (toX - x0) * i / kSteps, y0 + (toY - y0) * i / kSteps, 0);
+        settle();
+    }
+    XTestFakeButtonEvent(d, 1, False, 0);
+    settle();
 }
 
 // ---- what is shown

@@ -43,13 +43,29 @@ struct TShownText {
     std::string Text;
 };
 
+// Where something is on the screen: a control by its name, a label or a
+// menu bar entry also by its text.
+struct TShownPlace {
+    std::string Control;
+    std::string Text;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+
+    bool Holds(int x, int y) const { return x >= X && x < X + Width && y >= Y && y < Y + Height; }
+};
+
 struct TShownWindow {
     std::string Caption;
     bool Active = false;
     bool Modal = false;
     std::string Focus;  // the focused control's name, in the active window
     std::vector<TShownText> Texts;
+    TShownPlace Frame;  // the window itself
+    std::vector<TShownPlace> Places;
 
+    // The place of the control (any text when `text` is empty), or of the
+    // label or menu entry whose text starts with `text` when `control` is
+    // empty; nullptr when it is not shown.
+    const TShownPlace* PlaceOf(const std::string& control, const std::string& text = "") const;
     // Some text of the window contains `part`.
     bool Shows(const std::string& part) const;
     // The texts of one control, or of one kind when `kind` is given.
@@ -72,6 +88,13 @@ public:
     bool Start();
     bool StartServer();
     bool StartClient();
+    // A program that needs no server (Tarvik), in place of the client: the
+    // road's home folder, the test's X display and observation, and the
+    // environment given on top. False with Why() when it cannot start.
+    bool StartProgram(const std::string& program,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+    // The road's own folder, for a program's files.
+    const std::string& Folder() const { return root_; }
     // Why the last step failed.
     const std::string& Why() const { return why_; }
 
@@ -89,6 +112,13 @@ public:
     void Keys(const std::string& chords);
     // Text typed key by key.
     void Type(const std::string& text);
+
+    // ---- the mouse (through the X server), the left button
+    // A click on the centre of a place.
+    void Click(const TShownPlace& at);
+    // Pressed on the centre of `from`, moved in steps to the point and let
+    // go there, as a hand drags.
+    void Drag(const TShownPlace& from, int toX, int toY);
 
     // ---- what the window system says
     std::string FocusedTitle();

@@ -2,10 +2,14 @@
 // a keyword search, a title with copies and its Holdings and Items, the next
 // title, Edit, a 500 note added and saved with F11, the note seen again after
 // a new search; a record made from the workform, saved and found again; Close
-// Record asking before changes are lost.
+// Record asking before changes are lost; a load option set in Load Options
+// reaching the server with the next saved record; a MARCXML file imported
+// record by record, its report beside it.
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -35,24 +39,6 @@ std::string StoredMarc(TRoad& road, int64_t id)
     }
     sqlite3_close(db);
     return marc;
-}
-
-// The ids of the stored titles whose MARC holds the text.
-std::vector<int64_t> TitlesHolding(TRoad& road, const std::string& text)
-{
-    sqlite3* db = nullptr;
-    std::vector<int64_t> ids;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT id FROM records WHERE instr(marc, ?) > 0", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_blob(statement, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(statement) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
-    return ids;
 }
 
 bool CurrentTab(const TShownWindow& w, const std::string& tab)
@@ -118,39 +104,10 @@ protected:
         EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
     }
 
-    // Opens the main window's menu with its Alt key and runs the entry with
-    // that caption, walking down to it.
-    void MenuEntry(const std::string& altKey, const std::string& caption)
-    {
-        road_.Keys("alt+" + altKey);
-        for (int i = 0; i < 40; ++i) {
-            for (const auto& w : road_.Windows())
-                for (const auto& t : w.Texts)
-                    if (t.Kind == "current-menu" && t.Text.rfind(caption, 0) == 0) {
-                        road_.Keys("Return");
-                        return;
-                    }
-            road_.Keys("Down");
-        }
-        ADD_FAILURE() << "no menu entry " << caption << "\n" << Shown(road_);
-    }
-
-    // Tab until the control has the focus.
-    void FocusControl(const std::string& name)
-    {
-        for (int i = 0; i < 40; ++i) {
-            auto active = road_.ActiveWindow();
-            if (active && active->Focus == name) return;
-            road_.Keys("Tab");
-        }
-        auto active = road_.ActiveWindow();
-        ASSERT_TRUE(active && active->Focus == name) << "Tab never reached " << name << "\n" << Shown(road_);
-    }
-
     // Edit on the title shown, Add Tag 500 with the note typed in.
     void EditAndAddANote(const std::string& note)
     {
-        STEP(FocusControl("EditButton"));
+        STEP(FocusControl(road_, "EditButton"));
         road_.Keys("space");
         bool notFound = false;
         const bool editing = road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
@@ -221,7 +178,7 @@ TEST_F(CatalogueRoad, SearchViewEditAddANoteSaveAndSeeItAgain)
 TEST_F(CatalogueRoad, CreateRecordFromTheWorkformSaveAndFindItAgain)
 {
     const std::string workform = std::string(HALVEX_SOURCE_DIR) + "/data/catalog/book.wfm";
-    STEP(MenuEntry("g", "&Create Record..."));
+    STEP(MenuEntry(road_, "g", "&Create Record..."));
     // A new user has no default workform: the open dialog asks for one.
     ASSERT_TRUE(road_.WaitForShown("Create Record")) << road_.Why() << Shown(road_);
     road_.Type(workform);
@@ -269,7 +226,7 @@ TEST_F(CatalogueRoad, CloseRecordWithChangesAsksFirst)
     STEP(EditAndAddANote(note));
 
     // Cataloging > Close Record asks; No keeps the record and its change.
-    STEP(MenuEntry("g", "C&lose Record"));
+    STEP(MenuEntry(road_, "g", "C&lose Record"));
     ASSERT_TRUE(road_.WaitForShown("Confirm", "All changes to the database record will be lost.")) << road_.Why();
     road_.Keys("Escape");
     // The editor stays open (the menu was the main window's, which is in
@@ -278,13 +235,89 @@ TEST_F(CatalogueRoad, CloseRecordWithChangesAsksFirst)
         << road_.Why() << Shown(road_);
 
     // Asked again, Yes closes it; nothing reached the server.
-    STEP(MenuEntry("g", "C&lose Record"));
+    STEP(MenuEntry(road_, "g", "C&lose Record"));
     ASSERT_TRUE(road_.WaitForShown("Confirm", "All changes to the database record will be lost.")) << road_.Why();
     road_.Keys("Return");
     ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return !EditorOpen(windows); }))
         << road_.Why() << Shown(road_);
     EXPECT_TRUE(TitlesHolding(road_, note).empty());
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+TEST_F(CatalogueRoad, ALoadOptionGoesWithTheNextSavedRecord)
+{
+    // Cataloging > Load Options...: Tab from the pages' tabs to "Character
+    // Set:", Space sets it (its first entry, ALA), Enter is OK.
+    STEP(MenuEntry(road_, "g", "Load &Options..."));
+    ASSERT_TRUE(road_.WaitForWindow("Load Options")) << road_.Why() << Shown(road_);
+    STEP(FocusControl(road_, "CharSetCheckBox"));
+    road_.Keys("space");
+    ASSERT_TRUE(road_.WaitForShown("Load Options", "ALA")) << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Load Options", 0) == 0) return false;
+        return true;
+    })) << road_.Why() << Shown(road_);
+
+    // A record from the workform, saved with F11.
+    const std::string workform = std::string(HALVEX_SOURCE_DIR) + "/data/catalog/book.wfm";
+    STEP(MenuEntry(road_, "g", "&Create Record..."));
+    ASSERT_TRUE(road_.WaitForShown("Create Record")) << road_.Why() << Shown(road_);
+    road_.Type(workform);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("MARC Editor", "Untitled1")) << road_.Why() << Shown(road_);
+    road_.Keys("alt+e a");
+    ASSERT_TRUE(road_.WaitForWindow("Add Tag")) << road_.Why() << Shown(road_);
+    road_.Type("245");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
+    road_.Type("Qqzloadoptiontitle");
+    ASSERT_TRUE(road_.WaitForShown("MARC Editor", "Qqzloadoptiontitle")) << road_.Why();
+    road_.Keys("F11");
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return !TitlesHolding(road_, "Qqzloadoptiontitle").empty();
+    })) << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+
+    // The server was sent the character set (ALA loads as 15); the stored
+    // record keeps no load options.
+    const std::string log = road_.ServerLog();
+    EXPECT_NE(log.find("alice sent load options: $aLOADOPT$d15"), std::string::npos) << log;
+    EXPECT_EQ(StoredMarc(road_, TitlesHolding(road_, "Qqzloadoptiontitle").front()).find("LOADOPT"),
+              std::string::npos);
+}
+
+TEST_F(CatalogueRoad, AnXMLFileIsImportedRecordByRecord)
+{
+    const std::string file = road_.Folder() + "/road-import.xml";
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<collection xmlns=\"http://www.loc.gov/MARC21/slim\">\n"
+                           "<record><leader>00000nam a2200000 a 4500</leader>"
+                           "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">Qqzxmlroadtitle"
+                           "</subfield></datafield></record>\n</collection>\n";
+    // Cataloging > Import XML Records...: the file typed into the name, Tab
+    // to the element list, M for MARCXML, Enter runs; Enter closes the
+    // closing message.
+    STEP(MenuEntry(road_, "g", "Import XML Records..."));
+    ASSERT_TRUE(road_.WaitForWindow("XML Record Import")) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitForShown("XML Record Import")) << road_.Why() << Shown(road_);
+    road_.Type(file);
+    road_.Keys("Tab");
+    road_.Type("M");
+    ASSERT_TRUE(road_.WaitForShown("XML Record Import", "MARCXML")) << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Information", "Import is complete")) << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return !TitlesHolding(road_, "Qqzxmlroadtitle").empty();
+    })) << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    // The run's report lies beside the file.
+    std::ifstream report(road_.Folder() + "/road-import.log");
+    std::string first;
+    std::getline(report, first);
+    EXPECT_EQ(first, "Import Source File: " + file + "\r");
 }
 
 }  // namespace

@@ -23,43 +23,6 @@ using test_support::TShownWindow;
 const std::string kPeriodical = "39500001004";
 const std::string kBook = "39500001006";
 
-// One number the server's catalogue answers, read-only; -1 when it cannot.
-long long Scalar(TRoad& road, const std::string& sql, const std::string& parameter) {
-    sqlite3* db = nullptr;
-    long long value = -1;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
-// Who has the item out ("" when nobody).
-std::string Borrower(TRoad& road, const std::string& item) {
-    sqlite3* db = nullptr;
-    std::string patron;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* statement = nullptr;
-        const char* sql = "SELECT p.barcode FROM loans l JOIN items i ON i.id = l.item JOIN patrons p ON p.id = l.patron"
-                          " WHERE i.barcode = ? AND l.returned_at IS NULL";
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, item.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                patron = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return patron;
-}
-
 // The open loan of an item: its due date as the server stores it
 // (yyyymmddhhnnss) and its renewals so far; empty and -1 when none.
 struct TStoredLoan {
@@ -235,7 +198,7 @@ TEST_F(DeskRoad, FayOwingHasHerFineWaived) {
     road_.Keys("space");
     ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Fay")) << Shown(road_);
     ExpectReadable(road_);
-    EXPECT_EQ(Scalar(road_,
+    EXPECT_EQ(ServerScalar(road_,
                      "SELECT COUNT(*) FROM fines WHERE state = 0 AND patron = (SELECT id FROM patrons WHERE barcode = ?)",
                      "P0006"),
               0);
@@ -259,7 +222,7 @@ TEST_F(DeskRoad, AnOverdueItemComesBackWithItsFine) {
     EXPECT_TRUE(fineShown) << Shown(road_);
     ExpectReadable(road_);
     EXPECT_EQ(Borrower(road_, "39500001002"), "");
-    EXPECT_EQ(Scalar(road_,
+    EXPECT_EQ(ServerScalar(road_,
                      "SELECT SUM(amount) FROM fines WHERE state = 0 AND patron = (SELECT id FROM patrons WHERE barcode = ?)",
                      "P0002"),
               300);

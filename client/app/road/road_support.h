@@ -2,13 +2,56 @@
 // The programs a road test starts: this build's halvex-server and halvex,
 // with the checkout's data and the shared demo catalogue.
 
+#include <sqlite3.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "utilities/testing/road.h"
 
 namespace halvex::road {
+
+// One number the server's catalogue answers, read-only; -1 when it cannot.
+// The parameter goes to the statement's "?" when it has one.
+inline long long ServerScalar(test_support::TRoad& road, const std::string& sql, const std::string& parameter = "") {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            if (sqlite3_bind_parameter_count(statement) > 0)
+                sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Who has the item out ("" when nobody).
+inline std::string Borrower(test_support::TRoad& road, const std::string& item) {
+    sqlite3* db = nullptr;
+    std::string patron;
+    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* statement = nullptr;
+        const char* sql = "SELECT p.barcode FROM loans l JOIN items i ON i.id = l.item JOIN patrons p ON p.id = l.patron"
+                          " WHERE i.barcode = ? AND l.returned_at IS NULL";
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, item.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                patron = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return patron;
+}
 
 inline test_support::TRoadPrograms Programs() {
     return {HALVEX_SERVER_PROGRAM, HALVEX_CLIENT_PROGRAM, HALVEX_SOURCE_DIR, HALVEX_SHARED_DATA};
@@ -18,15 +61,15 @@ inline test_support::TRoadPrograms Programs() {
 // the server's entry.
 inline const std::string kLoggedIn = " - Main Library - Library server on this computer";
 
-// "Connect to Server" with the first entry, "Halvex Access" as alice.
-inline bool LogIn(test_support::TRoad& road) {
+// "Connect to Server" with the first entry, "Halvex Access" as that user.
+inline bool LogInAs(test_support::TRoad& road, const std::string& user, const std::string& password) {
     if (!road.WaitForWindow("Connect to Server")) return false;
     if (!road.WaitForShown("Connect to Server", "Library server on this computer")) return false;
     road.Keys("Return");
     if (!road.WaitForShown("Halvex Access")) return false;
-    road.Type("alice");
+    road.Type(user);
     road.Keys("Tab");
-    road.Type("secret");
+    road.Type(password);
     road.Keys("Return");
     return road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
         for (const auto& w : windows)
@@ -37,11 +80,86 @@ inline bool LogIn(test_support::TRoad& road) {
     });
 }
 
+// "Halvex Access" as alice.
+inline bool LogIn(test_support::TRoad& road) { return LogInAs(road, "alice", "secret"); }
+
 // Every window shown, for a failure message.
 inline std::string Shown(test_support::TRoad& road) {
     std::string out;
     for (const auto& w : road.Windows()) out += w.Dump();
     return out;
+}
+
+// Runs the entry of the open menu that starts with that caption, walking
+// down to it.
+inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& caption) {
+    for (int i = 0; i < 50; ++i) {
+        for (const auto& w : road.Windows())
+            for (const auto& t : w.Texts)
+                if (t.Kind == "current-menu" && t.Text.rfind(caption, 0) == 0) {
+                    road.Keys("Return");
+                    return;
+                }
+        road.Keys("Down");
+    }
+    ADD_FAILURE() << "no menu entry " << caption << "\n" << Shown(road);
+}
+
+// Opens a menu of the main window with its Alt key and runs the entry with
+// that caption, walking down to it.
+inline void MenuEntry(test_support::TRoad& road, const std::string& altKey, const std::string& caption) {
+    road.Keys("alt+" + altKey);
+    RunOpenMenuEntry(road, caption);
+}
+
+// The ids of the stored titles whose MARC holds the text.
+inline std::vector<int64_t> TitlesHolding(test_support::TRoad& road, const std::string& text)
+{
+    sqlite3* db = nullptr;
+    std::vector<int64_t> ids;
+    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT id FROM records WHERE instr(marc, ?) > 0", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_blob(statement, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(statement) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+    return ids;
+}
+
+// Tab until the control has the focus.
+inline void FocusControl(test_support::TRoad& road, const std::string& name) {
+    for (int i = 0; i < 40; ++i) {
+        auto active = road.ActiveWindow();
+        if (active && active->Focus == name) return;
+        road.Keys("Tab");
+    }
+    auto active = road.ActiveWindow();
+    ASSERT_TRUE(active && active->Focus == name) << "Tab never reached " << name << "\n" << Shown(road);
+}
+
+// From the tabs of a record view (after Ctrl+Tab) on to its "Items" page and
+// into the item list. The page the view opens on depends on the record:
+// Left, then Right.
+inline void OpenItemsList(test_support::TRoad& road) {
+    const auto onItems = [](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "current-tab" && t.Text.find("Items") != std::string::npos) return true;
+        return false;
+    };
+    bool items = road.WaitUntil(onItems, 3000);
+    for (const char* key : {"Left", "Right"})
+        for (int i = 0; i < 9 && !items; ++i) {
+            road.Keys(key);
+            items = road.WaitUntil(onItems, 1500);
+        }
+    ASSERT_TRUE(items) << Shown(road);
+    FocusControl(road, "ItemsListView");
 }
 
 }  // namespace halvex::road

@@ -9,6 +9,7 @@
 #include "client/app/program_services.h"
 #include "client/app/windows/windows_support.h"
 #include "client/cat/options_dialog.h"
+#include "client/output/mail_settings.h"
 #include "client/connect/connect.h"
 #include "client/connect/connect_test_support.h"
 #include "client/connect/server_list.h"
@@ -94,6 +95,50 @@ TEST_F(WindowsKeyboard, CatalogingOptionsRecordAShortcutPressedAsCtrlF5)
     ASSERT_EQ(stored->size(), 1u);
     EXPECT_EQ(stored->front()->GetShortCut(), 16500);
     EXPECT_EQ(stored->front()->GetText(), "See also");
+}
+
+// The options open on their first page; six Rights turn to Other Options,
+// where the mail server's fields are reached by their letters: host, port,
+// the security chosen with Down, user, password and time-out; Enter saves.
+TEST_F(WindowsKeyboard, CatalogingOptionsMailServerByKeyboard)
+{
+    TSingleton<THalvexIniFile>::Instance().Open(std::string(std::getenv("HALVEX_CONFIG_DIR")) + "/");
+    TKeyScript script;
+    script.WaitForWindow("Cataloging Options")
+        .ExpectFocus("OptionsPageControl")
+        .Keys("Right Right Right Right Right Right")
+        .Keys("alt+h")
+        .ExpectFocus("MailHostEdit")
+        .Type("smtp.library.example")
+        .Keys("alt+o")
+        .ExpectFocus("MailPortEdit")
+        .Keys("ctrl+a")
+        .Type("465")
+        .Keys("alt+t")
+        .ExpectFocus("MailSecurityComboBox")
+        .Keys("Down")
+        .Keys("alt+u")
+        .ExpectFocus("MailUserEdit")
+        .Type("desk")
+        .Keys("Tab")
+        .ExpectFocus("MailPasswordEdit")
+        .Type("s3cret-pass")
+        .Keys("alt+d")
+        .ExpectFocus("MailTimeoutEdit")
+        .Keys("ctrl+a")
+        .Type("30")
+        .Keys("Return");
+    script.Start();
+    const bool ok = ExecuteCatalogingOptions();
+    ASSERT_TRUE(script.Finish());
+    EXPECT_TRUE(ok);
+    const TMailServerSettings mail;
+    EXPECT_EQ(mail.GetHost(), "smtp.library.example");
+    EXPECT_EQ(mail.GetPort(), 465);
+    EXPECT_EQ(mail.GetSecurity(), TSmtpSecurity::ssSmtps);
+    EXPECT_EQ(mail.GetUser(), "desk");
+    EXPECT_EQ(mail.GetPassword(), "s3cret-pass");
+    EXPECT_EQ(mail.GetTimeout(), 30);
 }
 
 // From the server choice: Setup (Tab, Space) opens Server Setup on its

@@ -117,6 +117,7 @@ bool IsUnimarc(int format) {
 void IRecordEditors::ShowPatronEditor(TPartialPtr<TMARCRec>, int) {}
 
 void SetRecordEditors(std::shared_ptr<IRecordEditors> editors) { EditorsPtr() = std::move(editors); }
+std::shared_ptr<IRecordEditors> GetRecordEditors() { return EditorsPtr(); }
 IRecordEditors& RecordEditors() {
     static IRecordEditors none;
     return EditorsPtr() ? *EditorsPtr() : none;
@@ -315,7 +316,7 @@ void TEditorManager::OpenByLockSearch(TMARCRec& record, bool archive) {
         return;
     }
     if (!archive) return RecordEditors().ShowPatronEditor(std::move(clone), 0);
-    if (!RecordEditors().EditArchiveRecord(*clone)) OpenInEditor(*clone, false);
+    if (!RecordEditors().EditArchiveRecord(clone)) OpenInEditor(*clone, false);
 }
 
 void TEditorManager::EditRecord(TPartialPtr<TMARCRec> record, TConnection* connection, bool imported) {

@@ -32,14 +32,17 @@ public:
     // The patron editor on the record (mode 0 a stored record, 1 a new one;
     // nullptr for a new record without a workform).
     virtual void ShowPatronEditor(TPartialPtr<TMARCRec> record, int mode);
-    // The archive form of the record's level took it; false: the MARC
-    // editor opens it.
-    virtual bool EditArchiveRecord(TMARCRec& /*record*/) { return false; }
+    // The archive form of the record's level took it (record is then
+    // empty); false: the MARC editor opens it.
+    virtual bool EditArchiveRecord(TPartialPtr<TMARCRec>& /*record*/) { return false; }
     // The patron's workstation institution goes into the record.
     virtual void AddInstitution(TMARCRec& /*record*/) {}
 };
 void SetRecordEditors(std::shared_ptr<IRecordEditors> editors);
 IRecordEditors& RecordEditors();
+// The installed editors themselves (nullptr when none), for a program part
+// that joins its own to them.
+std::shared_ptr<IRecordEditors> GetRecordEditors();
 
 // The dialogs the manager's file commands use, so that tests can answer
 // them: the chosen files, empty when cancelled.

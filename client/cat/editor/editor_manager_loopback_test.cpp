@@ -12,7 +12,7 @@
 #include "client/cat/cataloging_commands.h"
 #include "client/cat/derive/save_copies.h"
 #include "client/cat/editor/editor_isbn_prefixes.h"
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/record_files.h"
 #include "client/cat/editor/editor_loopback_support.h"
 #include "client/cat/editor/editor_test_support.h"
@@ -47,11 +47,7 @@ class EditorManagerLoopbackTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        RegisterOPACRecordClass();
-        RegisterExtendedServicesClasses();
-        SetMARCRecordFactory([](const std::string& octets, const std::string& syntax) -> TPartialPtr<TXarRecord> {
-            return TMARCRecFactory::CreateRecord(octets, syntax);
-        });
+        RegisterLoopbackRecordClasses();
         ui_ = std::make_shared<search_test::TSilentSearchUI>();
         SetSearchUI(ui_);
         InstallEditorManager();
@@ -71,15 +67,7 @@ protected:
         return connection;
     }
     // The title as a result list hands it over: no lock taken.
-    TPartialPtr<TMARCRec> Title(TConnection* connection, int64_t id) {
-        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101, std::to_string(id));
-        search->Execute();
-        EXPECT_EQ(search->GetState(), ssReady);
-        TPartialPtr<TXarRecord> found = search->ExtractRecord(1);
-        TPartialPtr<TMARCRec> record = found->GetMARCRecord()->Clone();
-        record->SetOwner(connection);
-        return record;
-    }
+    TPartialPtr<TMARCRec> Title(TConnection* connection, int64_t id) { return ListedTitle(connection, id); }
     // A title stored the way the server stores saved ones: its number in 001.
     int64_t Store(const std::string& title) {
         return server_->Catalogue().StoreRecord(-1, BuildRecordText(*MakeBook(title), false));
@@ -320,12 +308,13 @@ TEST_F(EditorManagerLoopbackTest, ADepositorsRecordIsSavedWithItsImportQualifier
     auto record = MakeBook("Qqdepositedtitle");
     record->DeleteTag(1, 0);
     record->SetOwner(alice);
-    EXPECT_TRUE(TEditorManager().SaveRecord(*record, form, 7, true));
+    // The depositor is a vendor of the server's (the demo's 101).
+    EXPECT_TRUE(TEditorManager().SaveRecord(*record, form, 101, true));
     EXPECT_EQ(form->successes, std::vector<bool>{true});
     const server::TRecordIds after = server_->Catalogue().AllRecords();
     ASSERT_EQ(after.size(), before.size() + 1);
     const int64_t stored = after.back();
-    EXPECT_EQ(server::DepositorOf(server_->Catalogue(), stored), 7);
+    EXPECT_EQ(server::DepositorOf(server_->Catalogue(), stored), 101);
     EXPECT_TRUE(server_->Catalogue().GetCopies(stored).Masked);
     // Without a depositor: no qualifier, nothing kept.
     auto plain = MakeBook("Qqplaintitle");
@@ -337,7 +326,7 @@ TEST_F(EditorManagerLoopbackTest, ADepositorsRecordIsSavedWithItsImportQualifier
     EXPECT_EQ(server::DepositorOf(server_->Catalogue(), second), std::nullopt);
     // A form without a connection sends nothing.
     form->SetConnection(nullptr);
-    EXPECT_FALSE(TEditorManager().SaveRecord(*record, form, 7, true));
+    EXPECT_FALSE(TEditorManager().SaveRecord(*record, form, 101, true));
     ui::TComponent::Free(form);
 }
 

@@ -1,11 +1,13 @@
 // Print, Save and E-mail of the record being edited through the program's
-// output service, and "Save/Create Purchase Order" of the selection lists.
+// record output, and "Save/Create Purchase Order" of the selection lists.
 
 #include <algorithm>
 
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/record_updates.h"
-#include "client/shell/output_service.h"
+#include "client/output/export_records.h"
+#include "client/output/record_output.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
@@ -15,28 +17,14 @@
 
 namespace halvex {
 
-std::vector<std::string> RecordOutputLines(const TMARCRec& record) {
-    std::vector<std::string> lines{"LDR " + record.GetLeader()};
-    for (int i = 0; i < record.GetTagCount(); ++i) {
-        const TMARCTag* field = record.GetTag(i);
-        if (!field) continue;
-        std::string line = field->GetTagCode() + " ";
-        if (field->GetSubfieldCount() > 0) line += field->GetIndicators() + " ";
-        lines.push_back(line + field->GetData());
-    }
-    return lines;
-}
-
 void TEditorWindow::DoOutput(int command) {
     TMARCRec* record = GetCurrentRecord();
-    const std::shared_ptr<IOutputService> service = GetOutputService();
-    if (!record || !service) return;
-    const std::vector<std::string> lines = RecordOutputLines(*record);
-    const std::string title = GetRecordCaption(*record);
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!record || !output) return;
+    TConnectionHandler* handler = GetConnectionHandler();
     try {
-        if (command == cmPrint) service->PrintText(lines, title);
-        else if (command == cmSave) service->SaveText(lines, title);
-        else if (command == cmEmail) service->EmailText(lines, title);
+        // The record as it is being edited, by its kind.
+        output->Output(command, CreateSingleRecordExport(record, handler ? handler->GetCurrentConnection() : nullptr));
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {

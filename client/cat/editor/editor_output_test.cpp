@@ -1,8 +1,9 @@
-// The record being edited printed, saved and e-mailed through the output
-// service, and the purchase-order command of the selection lists.
+// The record being edited printed, saved and e-mailed through the record
+// output, and the purchase-order command of the selection lists.
 
 #include "client/cat/editor/editor_test_support.h"
-#include "client/shell/output_service.h"
+#include "client/output/export_records.h"
+#include "client/output/record_output_test_support.h"
 #include "client/parameters/current_connection_test_util.h"
 #include "platform/ui/ui_testing.h"
 
@@ -11,24 +12,6 @@ namespace {
 
 namespace tp = testing_parameters;
 
-class TRecordingOutput : public IOutputService {
-public:
-    void PrintText(const std::vector<std::string>& lines, const std::string& title) override {
-        Calls.push_back("print " + title);
-        Lines = lines;
-    }
-    void SaveText(const std::vector<std::string>& lines, const std::string& title) override {
-        Calls.push_back("save " + title);
-        Lines = lines;
-    }
-    void EmailText(const std::vector<std::string>& lines, const std::string& title) override {
-        Calls.push_back("email " + title);
-        Lines = lines;
-    }
-    std::vector<std::string> Calls;
-    std::vector<std::string> Lines;
-};
-
 class EditorOutputTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -36,44 +19,36 @@ protected:
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &connection_; });
     }
     void TearDown() override {
-        SetOutputService(nullptr);
         SetCurrentConnectionProvider(nullptr);
         EditorTest::TearDown();
     }
     tp::TFakeConnection connection_;
 };
 
-TEST_F(EditorOutputTest, PrintSaveAndEmailHandTheRecordsLinesToTheService) {
+TEST_F(EditorOutputTest, PrintSaveAndEmailHandTheRecordBeingEditedToTheRecordOutput) {
     TEditorWindow* window = NewWindow();
-    // Without a service the commands do nothing.
+    // Without a record output the commands do nothing.
     window->OpenRecord(MakeBook("Printed title"), false);
     window->DoOutput(cmPrint);
 
-    auto output = std::make_shared<TRecordingOutput>();
-    SetOutputService(output);
+    output_test::TRecordOutputScope output;
     const struct {
         const char* Item;
-        const char* Call;
+        const char* Kind;
     } cases[] = {{"PrintMenuItem", "print"}, {"SaveMenuItem", "save"}, {"EmailMenuItem", "email"}};
     for (const auto& c : cases) {
         output->Calls.clear();
         ui::TMenuItem* item = window->EditorPopUpMenu->FindItemByName(c.Item);
         ASSERT_NE(item, nullptr) << c.Item;
         item->Click();
-        ASSERT_EQ(output->Calls.size(), 1u) << c.Item;
-        EXPECT_EQ(output->Calls[0], std::string(c.Call) + " " + window->TabSet->GetTabCaption(0));
+        ASSERT_EQ(output->Kinds(), std::vector<std::string>{c.Kind}) << c.Item;
+        EXPECT_EQ(output->Calls[0].Class, "TExportSingleBibRecords") << c.Item;
+        EXPECT_EQ(output->Calls[0].FormatName, "Bibliographic Records") << c.Item;
+        // The record as it stands in the editor, not a copy read back.
+        auto& data = static_cast<TExportRecords&>(*output->Calls[0].Data);
+        ASSERT_EQ(data.GetRecordCount(), 1);
+        EXPECT_EQ(data.GetRecord(0), window->GetCurrentRecord()) << c.Item;
     }
-    ASSERT_FALSE(output->Lines.empty());
-    EXPECT_EQ(output->Lines[0].rfind("LDR ", 0), 0u);
-    const std::string d(1, window->GetCurrentRecord()->GetSubfieldDelimiter());
-    bool title = false;
-    bool control = false;
-    for (const std::string& line : output->Lines) {
-        title = title || (line.rfind("245 10 ", 0) == 0 && line.find("Printed title") != std::string::npos);
-        control = control || line == "001 ocm0001";
-    }
-    EXPECT_TRUE(title);
-    EXPECT_TRUE(control);
 }
 
 TEST_F(EditorOutputTest, PurchaseOrderIsOfferedForBISelectedRecordsOfTheQelDatabase) {

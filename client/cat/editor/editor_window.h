@@ -56,9 +56,6 @@ std::string EditorMessage(const std::string& key, const std::string& english);
 std::string OrdinalSuffix(int number);
 // A record counts as modified for the status line and the close questions.
 bool IsRecordModified(const TMARCRec& record);
-// The record as text lines for printing, saving and e-mailing: the leader,
-// then each field's tag, indicators and data.
-std::vector<std::string> RecordOutputLines(const TMARCRec& record);
 
 class TEditorWindow : public THalvexForm, public ICatEditor, public IISBNPrefixAdder {
 public:

@@ -70,12 +70,19 @@ TEST_F(FileOffsetsTest, ExportAppendsOrReplacesAndKeepsTheRecordsFile) {
     };
     struct TCase {
         ui::TModalResult Answer;
+        bool CloseBox;  // closed with its close box instead
         bool Written;
         bool Appended;
-    } cases[] = {{ui::mrOk, true, true}, {ui::mrAbort, true, false}, {ui::mrCancel, false, false}};
+    } cases[] = {{ui::mrOk, false, true, true},
+                 {ui::mrAbort, false, true, false},
+                 {ui::mrCancel, false, false, false},
+                 {ui::mrNone, true, false, false}};
     for (const TCase& c : cases) {
         std::ofstream(target, std::ios::binary) << before;
-        Responder().ExpectForm("TExportAppendReplaceForm", c.Answer);
+        if (c.CloseBox)
+            Responder().ExpectForm("TExportAppendReplaceForm", [](ui::TForm& form) { form.Close(); });
+        else
+            Responder().ExpectForm("TExportAppendReplaceForm", c.Answer);
         EXPECT_EQ(ExportRecordToOvelFormat(*record, target), c.Written);
         Responder().VerifyAndClear();
         const std::string text = read(target);

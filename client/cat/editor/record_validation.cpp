@@ -31,6 +31,7 @@
 #include "utilities/data_path.h"
 #include "utilities/exceptions.h"
 #include "utilities/message_lookup.h"
+#include "utilities/private_folder.h"
 #include "utilities/settings/cataloging_registry.h"
 
 extern char** environ;
@@ -161,14 +162,16 @@ std::string FindRuleFile(const std::string& name) {
     return found && FileExists(*found) ? *found : "";
 }
 
-std::string FindShippedValidator() {
+std::string FindShippedValidator() { return FindShippedProgram("halvex-validate", "validator"); }
+
+std::string FindShippedProgram(const std::string& name, const std::string& buildFolder) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "";
-    // Installed beside the program; in a build tree, the validator folder
+    // Installed beside the program; in a build tree, the program's folder
     // at the top of it.
     for (std::filesystem::path folder = self.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-        for (const auto& candidate : {folder / "halvex-validate", folder / "validator" / "halvex-validate"})
+        for (const auto& candidate : {folder / name, folder / buildFolder / name})
             if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0)
                 return candidate.string();
         if (folder == folder.root_path()) break;
@@ -364,36 +367,6 @@ std::string TMARCValidationInterface::LocateValidator() {
     return path;
 }
 
-namespace {
-// A private folder for one run's record and result: mode 0700 in the
-// user's runtime folder (else the temporary folder); removed with its files.
-class TPrivateFolder {
-public:
-    TPrivateFolder() {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        std::string base = runtime && *runtime && FileIsFolder(runtime) ? runtime : "";
-        if (base.empty()) {
-            const char* tmp = std::getenv("TMPDIR");
-            base = tmp && *tmp ? tmp : "/tmp";
-        }
-        std::string pattern = base + "/halvex-validate-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TPrivateFolder() {
-        std::error_code error;
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    static bool FileIsFolder(const char* path) {
-        std::error_code error;
-        return std::filesystem::is_directory(path, error);
-    }
-    std::string path_;
-};
-}  // namespace
-
 bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
     const std::string ruleName = TValidationFileSelector::GetRuleFileName(record);
     const std::string exe = LocateValidator();
@@ -409,7 +382,7 @@ bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
                     ruleName);
         return false;
     }
-    TPrivateFolder folder;
+    TPrivateFolder folder("halvex-validate");
     if (folder.Path().empty()) {
         ShowFailure(Text("InvalidExecuteCommand", "An attempt to run the validation executable as follows:") + " " +
                         exe + " " + Text("SystemError", "The following system error is produced:") + " " +

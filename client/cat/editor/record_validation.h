@@ -76,6 +76,9 @@ TValidatorRun RunValidator(const std::string& program, const std::vector<std::st
 // Where a validator shipped with the program lies: beside the running
 // program, or in the build tree's validator folder; empty when none.
 std::string FindShippedValidator();
+// The same for any program shipped beside the client, named name, found in
+// buildFolder of a build tree ("halvex-convert", "converter").
+std::string FindShippedProgram(const std::string& name, const std::string& buildFolder);
 
 class TMARCValidationInterface : public THalvexForm {
 public:

@@ -7,7 +7,7 @@
 #include "client/cat/fields/fixed_field_elements.h"
 #include "client/cat/fields/parameter_fields.h"
 #include "client/parameters/current_connection.h"
-#include "client/parameters/institutions.h"
+#include "client/organisation/institutions.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/code_lists.h"
 #include "utilities/message_lookup.h"
@@ -175,8 +175,8 @@ void ReadValueLine(TFixedField& element, const std::string& rawLine)
         element.ClearValues();
         if (number == kInstitutionsParameter) {
             const TInstitutions institutions(GetCurrentParameterConnection());
-            for (size_t i = 0; i < institutions.GetCodes().size(); ++i)
-                element.AppendValue(institutions.GetCodes()[i], institutions.GetNames()[i]);
+            for (int i = 0; i < institutions.GetCount(); ++i)
+                element.AppendValue(std::to_string(institutions.GetItem(i).Id), institutions.GetItem(i).Name);
         }
         return;
     }

@@ -102,7 +102,7 @@ TEST_F(FixedFieldFileTest, ValueLinesBuildAListOrderedByDescription)
 
 TEST_F(FixedFieldFileTest, ParameterReferences)
 {
-    Connection.General({Nested(7, {TItem{"1", "Halvex City Library"}, TItem{"2", "Halvex County Library"}})});
+    Connection.General({Nested(7, {TItem{1, "HCL", "Halvex City Library"}, TItem{2, "HCO", "Halvex County Library"}})});
     struct {
         const char* Line;
         std::vector<std::string> Codes;

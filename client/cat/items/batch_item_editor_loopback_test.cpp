@@ -72,9 +72,12 @@ protected:
     }
     static std::vector<std::string> FileLines(const std::string& path)
     {
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
         return lines;
     }
 
@@ -168,7 +171,10 @@ TEST_F(BatchEditorLoopback, TwentyItemsChangedInOneRunAndNoLockLeft)
         // The report: the last copy's line when it was left alone.
         std::vector<std::string> report = FileLines(form->GetReportBuilder().GetReportPath());
         ASSERT_FALSE(report.empty());
-        EXPECT_EQ(report[0], "Halvex Client Batch Item Editor");
+        // The heading names the window's connection and the report.
+        ASSERT_GE(report.size(), 3u);
+        EXPECT_EQ(report[0], "\xEF\xBB\xBF" + connection_->GetName());
+        EXPECT_EQ(report[2], "Item Status Update Failures from Halvex Client Batch Item Editor");
         const auto heading = std::find_if(report.begin(), report.end(),
                                           [](const std::string& line) { return line.rfind("ACTION", 0) == 0; });
         ASSERT_NE(heading, report.end());

@@ -4,7 +4,7 @@
 #include <exception>
 #include <set>
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_units_formatter.h"
 #include "client/shell/msg_disp_form.h"

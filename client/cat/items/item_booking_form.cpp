@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
+#include "client/organisation/reference_rows.h"
 #include "client/cat/items/dialog_buttons.h"
 #include "client/cat/items/item_booking_record.h"
 #include "client/cat/items/item_record.h"
@@ -550,11 +551,11 @@ void TItemBookingForm::LoadPickupLocations()
     if (!Connection) return;
     const int32_t institution = Connection->GetCirculationParameters().GetInstitution();
     const TConsortiumLocationManager locations(Connection);
-    for (const TConsortiumLocation& location : locations.GetAllLocations()) {
-        if (institution > 0 && location.InstitutionId != institution) continue;
-        pickupLocations_.push_back(location.Id);
-        pickupNames_.push_back(location.Name);
-        PickupLocationBox->GetItems().Add(location.Name);
+    for (const ILocationPtr& location : ListItems<ILocation>(locations.GetAllLocations())) {
+        if (institution > 0 && location->GetInstitutionId() != institution) continue;
+        pickupLocations_.push_back(location->GetId());
+        pickupNames_.push_back(location->GetName());
+        PickupLocationBox->GetItems().Add(location->GetName());
     }
 }
 

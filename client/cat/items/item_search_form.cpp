@@ -5,7 +5,6 @@
 
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_search_manager.h"
-#include "client/cat/items/serial_frames.h"
 #include "client/cat/items/item_units_formatter.h"
 #include "client/cat/items/item_window_links.h"
 #include "client/protocol/connection/connection.h"

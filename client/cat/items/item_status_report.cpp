@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "client/output/formatter_factory.h"
 #include "client/protocol/connection/connection.h"
 #include "utilities/data_path.h"
 
@@ -42,8 +43,8 @@ std::string TItemStatusReportBuilder::WriteReport()
     TItemStatusExporter data(lines_, connection_);
     TItemStatusReportGenerator generator;
     generator.SetDataSet(&data);
-    TPlainFileReportFormatter formatter(reportPath_, true);
-    generator.SetFormatter(&formatter);
+    IPSEFormatterPtr formatter = TFormatterFactory::CreateFileFormatter(reportPath_, TWriteMode::wmOverwrite, false);
+    generator.SetFormatter(formatter.get());
     generator.Generate();
     return reportPath_;
 }
@@ -64,15 +65,21 @@ void TItemStatusReportGenerator::Generate()
 {
     if (!formatter_) throw Exception("No formatter was given to the report generator.");
     if (!dataSet_ || !dataSet_->IsComplete()) throw Exception(InvalidDataSet);
-    formatter_->SetPageHeaders(true);
-    formatter_->Output(dataSet_->GetTitle(), 0, 100);
-    formatter_->EndLine();
-    if (TConnection* connection = dataSet_->GetConnection()) {
-        formatter_->Output(connection->GetInfo(), 0, 100);
-        formatter_->EndLine();
+    formatter_->SetPrintHeaders(true);
+    formatter_->SetBold(false);
+    formatter_->SetServerName(dataSet_->GetServerName());
+    const auto* data = dynamic_cast<const TItemStatusExporter*>(dataSet_);
+    const std::string formatName = data ? data->GetFormatName() : std::string();
+    formatter_->SetHeading(formatName.empty() ? dataSet_->GetTitle() : formatName + " from " + dataSet_->GetTitle());
+    formatter_->SetTitle(GetSelectionText());
+    formatter_->BeginDoc();
+    try {
+        GenerateBody();
+    } catch (...) {
+        formatter_->Abort();
+        throw;
     }
-    formatter_->EndLine();
-    GenerateBody();
+    formatter_->EndDoc();
 }
 
 void TItemStatusReportGenerator::GenerateBody()
@@ -86,19 +93,19 @@ void TItemStatusReportGenerator::GenerateBody()
 void TItemStatusReportGenerator::WriteHeading()
 {
     formatter_->SetBold(true);
-    for (const TColumn& column : Columns) formatter_->Output(column.Heading, column.Left, column.Right);
+    for (const TColumn& column : Columns) formatter_->OutputLine(column.Heading, oaLeft, column.Left, column.Right);
     formatter_->SetBold(false);
-    formatter_->EndLine();
+    formatter_->NewLine();
 }
 
 void TItemStatusReportGenerator::WriteLines(const TItemStatusExporter& data)
 {
     int count = 0;
     for (const auto& line : data.GetLines()) {
-        if (!formatter_->CanContinue()) break;
+        if (!formatter_->IsActive()) break;
         const std::string* values[4] = {&line->Action, &line->Status, &line->LastStatus, &line->Barcode};
-        for (int i = 0; i < 4; ++i) formatter_->Output(*values[i], Columns[i].Left, Columns[i].Right);
-        formatter_->EndLine();
+        for (int i = 0; i < 4; ++i) formatter_->OutputLine(*values[i], oaLeft, Columns[i].Left, Columns[i].Right);
+        formatter_->NewLine();
         if (OnProgress) OnProgress(++count);
     }
 }

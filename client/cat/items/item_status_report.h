@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/cat/items/status_command.h"
-#include "client/cat/items/text_report_formatter.h"
-#include "client/output/browse_generator.h"
+#include "client/output/export_data_set.h"
+#include "client/output/pse_formatter.h"
 
 namespace halvex {
 
@@ -68,11 +68,9 @@ private:
 class TItemStatusExporter : public TExportDataSet {
 public:
     TItemStatusExporter(const TReportLines& lines, TConnection* connection);
-    std::string GetFormatName() const { return "Item Status Update Failures"; }
+    std::string GetFormatName() const override { return "Item Status Update Failures"; }
     std::string GetTitle() const override { return "Halvex Client Batch Item Editor"; }
-    std::string GetDescription() const override { return GetFormatName(); }
     TConnection* GetConnection() const override { return connection_; }
-    bool IsComplete() const override { return true; }
     const TReportLines& GetLines() const { return lines_; }
 
 private:
@@ -98,9 +96,10 @@ public:
     std::string GetSelectionText() const { return ""; }
     bool SupportsDataSet(const TExportDataSet* dataSet) const;
 
-    void SetDataSet(const TExportDataSet* dataSet) { dataSet_ = dataSet; }
-    void SetFormatter(ITextReportFormatter* formatter) { formatter_ = formatter; }
-    // Page headers on; the heading lines (title and source), then the body.
+    void SetDataSet(TExportDataSet* dataSet) { dataSet_ = dataSet; }
+    void SetFormatter(IPSEFormatter* formatter) { formatter_ = formatter; }
+    // Page headers on; the formatter's heading (source, date, format name
+    // and title), then the body, in one document.
     void Generate();
     // Raises Exception InvalidDataSet for a data set of another class.
     void GenerateBody();
@@ -111,8 +110,8 @@ public:
     std::function<void(int line)> OnProgress;
 
 private:
-    const TExportDataSet* dataSet_ = nullptr;
-    ITextReportFormatter* formatter_ = nullptr;
+    TExportDataSet* dataSet_ = nullptr;
+    IPSEFormatter* formatter_ = nullptr;
 };
 
 }  // namespace halvex

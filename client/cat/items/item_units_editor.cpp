@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "client/cat/items/item_units_formatter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
+#include "client/serials/serials_pattern.h"
 #include "platform/ui/std_ctrls.h"
 
 namespace halvex {
@@ -74,14 +76,8 @@ TItemUnitsEditor::TItemUnitsEditor(TComponent* owner) : THalvexForm(owner)
     top.Add(patternLabel);
     top.Add(PatternCombo, 1);
     auto& frames = column.AddRow();
-    auto* enumerationGroup = new TGroupBox(this);
-    enumerationGroup->SetCaption("Enumeration");
-    enumerationGroup->SetColumnLayout().Add(EnumerationFrame);
-    auto* chronologyGroup = new TGroupBox(this);
-    chronologyGroup->SetCaption("Chronology");
-    chronologyGroup->SetColumnLayout().Add(ChronologyFrame);
-    frames.Add(enumerationGroup, 1);
-    frames.Add(chronologyGroup, 1);
+    frames.Add(EnumerationFrame, 1);
+    frames.Add(ChronologyFrame, 1);
     column.Add(Add863CheckBox);
     auto& buttons = column.AddRow();
     buttons.AddStretch();
@@ -89,6 +85,8 @@ TItemUnitsEditor::TItemUnitsEditor(TComponent* owner) : THalvexForm(owner)
     buttons.Add(CancelButton);
     SetActiveControl(PatternCombo);
 }
+
+TItemUnitsEditor::~TItemUnitsEditor() = default;
 
 void TItemUnitsEditor::SetHoldingsRecord(const TMARCRec* record)
 {
@@ -149,9 +147,10 @@ void TItemUnitsEditor::ApplyPattern()
     const int index = PatternCombo->GetItemIndex();
     const std::string entry = index >= 0 ? PatternCombo->GetItems()[index] : "";
     const std::unique_ptr<TMARCTag> field = PatternOf(entry);
-    const TSerialsPattern pattern = TSerialsPattern::Create(field.get());
-    EnumerationFrame->SetPattern(pattern);
-    ChronologyFrame->SetPattern(pattern);
+    auto pattern = std::make_unique<TSerialsPattern>(field.get());
+    EnumerationFrame->SetPattern(&pattern->GetEnumPattern());
+    pattern_ = std::move(pattern);
+    ChronologyFrame->SetPattern(std::make_unique<TSerialsChronoPattern>(field.get()));
 }
 
 }  // namespace halvex

@@ -5,15 +5,18 @@
 // after OK and sends them with the item's next save.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "client/cat/items/serial_frames.h"
+#include "client/serials/chronology_edit.h"
+#include "client/serials/enumeration_edit.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {
 
 class TMARCRec;
+class TSerialsPattern;
 
 namespace ui {
 class TButton;
@@ -24,6 +27,7 @@ class TComboBox;
 class TItemUnitsEditor : public THalvexForm {
 public:
     explicit TItemUnitsEditor(ui::TComponent* owner);
+    ~TItemUnitsEditor() override;
 
     // The record stays the caller's while the dialog is open.
     void SetHoldingsRecord(const TMARCRec* record);
@@ -54,6 +58,8 @@ private:
     void ApplyPattern();
 
     const TMARCRec* record_ = nullptr;
+    // The enumeration frame's pattern, kept while the frame shows it.
+    std::unique_ptr<TSerialsPattern> pattern_;
 };
 
 }  // namespace halvex

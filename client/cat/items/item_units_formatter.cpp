@@ -4,6 +4,7 @@
 
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
+#include "client/protocol/records/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/opac_record.h"
@@ -76,6 +77,14 @@ int32_t PatternLinkOf(const TMARCTag& field)
 }
 
 }  // namespace
+
+std::string HoldingsRecordLanguage(const TMARCRec* record)
+{
+    const TMARCTag* field = record ? record->FindTag(8, 0) : nullptr;
+    if (!field) return "English";
+    const std::string data = field->GetData();
+    return TMARCLanguageNamesModule::Default().GetLanguageName(data.size() >= 25 ? data.substr(22, 3) : "");
+}
 
 void SetSerialsUnitsDisplay(std::shared_ptr<ISerialsUnitsDisplay> display) { InstalledDisplay() = std::move(display); }
 

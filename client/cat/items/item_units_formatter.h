@@ -22,6 +22,10 @@ class TItemRecord;
 class TMARCRec;
 class TMARCTag;
 
+// The language name of a holdings record's 008 (positions 23-25, from 1);
+// "English" without an 008.
+std::string HoldingsRecordLanguage(const TMARCRec* record);
+
 // The serials displays of enumeration and chronology values under the
 // captions and pattern of an 853 field.
 class ISerialsUnitsDisplay {

@@ -64,21 +64,27 @@ TEST_F(ItemUnitsEditorTest, SelectingByLinkChoosesThatPatternAndItsCaptions)
         {{{'8', "1"}, {'a', "v."}, {'i', "(year)"}}, {{'8', "3"}, {'a', "Bd."}}, {{'8', "2.1"}, {'a', "no."}, {'b', "pt."}}});
     TItemUnitsEditor editor(nullptr);
     editor.SetHoldingsRecord(holdings.get());
-    EXPECT_EQ(editor.EnumerationFrame->LevelLabel(0)->GetCaption(), "1: Bd.");
+    // The frames take the chosen pattern's captions; levels it lacks are disabled.
+    EXPECT_EQ(editor.EnumerationFrame->LevelLabel(0)->GetCaption(), "Bd.");
+    EXPECT_FALSE(editor.EnumerationFrame->LevelBox(1)->GetEnabled());
     editor.SelectPatternByLink(2);
     EXPECT_EQ(editor.GetPatternLink(), 0);  // "2.1" is no whole number
-    EXPECT_EQ(editor.EnumerationFrame->LevelLabel(1)->GetCaption(), "2: pt.");
+    EXPECT_EQ(editor.EnumerationFrame->LevelLabel(1)->GetCaption(), "pt.");
+    EXPECT_TRUE(editor.EnumerationFrame->LevelBox(1)->GetEnabled());
     editor.SelectPatternByLink(1);
     EXPECT_EQ(editor.GetPatternLink(), 1);
-    EXPECT_EQ(editor.ChronologyFrame->LevelLabel(0)->GetCaption(), "1: (year)");
+    // "(year)": the year row, its caption without the parentheses.
+    EXPECT_EQ(editor.ChronologyFrame->RowLabel(0)->GetCaption(), "year");
     editor.SelectPatternByLink(9);
     EXPECT_EQ(editor.GetPatternLink(), 1);
 
+    // Empty boxes are left out of the lists; the year row starts at this year.
     editor.SetEnumerationValues({"12", "", "3"});
+    editor.SetChronologyValues({"2023"});
     editor.SetChronologyValues2({"spring"});
-    EXPECT_EQ(editor.GetEnumerationValues(), (std::vector<std::string>{"12", "", "3"}));
+    EXPECT_EQ(editor.GetEnumerationValues(), (std::vector<std::string>{"12", "3"}));
     EXPECT_TRUE(editor.GetEnumerationValues2().empty());
-    EXPECT_TRUE(editor.GetChronologyValues().empty());
+    EXPECT_EQ(editor.GetChronologyValues(), std::vector<std::string>{"2023"});
     EXPECT_EQ(editor.GetChronologyValues2(), std::vector<std::string>{"spring"});
 }
 
@@ -143,14 +149,14 @@ TEST_F(ItemUnitsLoopback, TheUnitsEditorsValuesGoIntoTheItemAndTheHoldingsRecord
         auto& editor = dynamic_cast<TItemUnitsEditor&>(dialog);
         // The item's own pattern and values come in.
         EXPECT_EQ(editor.GetPatternLink(), 1);
-        EXPECT_EQ(editor.EnumerationFrame->LevelEdit(0)->GetText(), "1");
-        EXPECT_EQ(editor.ChronologyFrame->LevelEdit(0)->GetText(), "2023");
+        EXPECT_EQ(editor.EnumerationFrame->LevelBox(0)->GetText(), "1");
+        EXPECT_EQ(editor.ChronologyFrame->RowBox(0)->GetText(), "2023");
         EXPECT_FALSE(editor.GetAdd863());
         editor.SelectPatternByLink(2);
-        editor.EnumerationFrame->LevelEdit(0)->SetText("3");
-        editor.EnumerationFrame->LevelEdit(6)->SetText("9");
-        editor.ChronologyFrame->LevelEdit(0)->SetText("2026");
-        editor.ChronologyFrame->LevelEdit(4)->SetText("spring");
+        editor.EnumerationFrame->LevelBox(0)->SetText("3");
+        editor.EnumerationFrame->LevelBox(6)->SetText("9");
+        editor.ChronologyFrame->RowBox(0)->SetText("2026");
+        editor.ChronologyFrame->RowBox(5)->SetText("spring");
         editor.Add863CheckBox->SetChecked(true);
         editor.SaveButton->Click();
     });

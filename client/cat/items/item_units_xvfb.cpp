@@ -1,8 +1,10 @@
 // The units windows on a real X server (run under xvfb-run), logged in to
 // the stand-in server as alice with its demo serial: screenshots of the
-// Units group, the Acquisitions and Barcode History tabs, the units editor,
-// both search windows and "Change Item Order" beside the build output; the search by typed ranges and opening a
-// found item by keys; and a title's units reordered by keys.
+// Units group, the Acquisitions and Barcode History tabs, the units editor
+// (also on a serial numbered by volume, number, year and month), both
+// search windows and "Change Item Order" beside the build output; the search by typed ranges and opening a
+// found item by keys; a title's units reordered by keys; and an issue given
+// its volume, number, year and month by keys in the units editor.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
+#include "server/holdings_records.h"
 #include "server/item_units.h"
 #include "server/server_test_support.h"
 
@@ -70,6 +73,14 @@ protected:
         TRecordManager manager(SearchConnectionOf(*connection_), std::move(probe), std::make_shared<TMessageSink>());
         manager.OpenRecord();
         return dynamic_cast<TItemRecord&>(*manager.GetRecord()).GetDisplayOrder();
+    }
+
+    // Item Information on one item of the demo serial numbered by volume,
+    // number, year and month.
+    TItemInformationForm* ShowSerialIssue(int64_t server::TDemoSerialIssues::*which)
+    {
+        const server::TDemoSerialIssues issues = server::AddDemoSerialIssues(server_->Catalogue());
+        return TItemInformationForm::ShowItem(std::to_string(issues.*which), "128", connection_, nullptr, nullptr);
     }
 
     server::TDemoUnitsSerial serial_;
@@ -124,6 +135,64 @@ TEST_F(ItemUnitsScreenshot, UnitsGroupEditorSearchResultsAndChangeItemOrder)
     });
     script.Start();
     EXPECT_TRUE(script.Finish());
+}
+
+// The frames of pattern v., no., (year), (month): two enumeration boxes, the
+// year with its arrows and the month list.
+TEST_F(ItemUnitsScreenshot, TheEditorOfASerialByVolumeNumberYearAndMonth)
+{
+    TItemInformationForm* item = ShowSerialIssue(&server::TDemoSerialIssues::Issue);
+    ASSERT_NE(item, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("Item Information").Do([item] {
+        auto* editor = ui::Create<TItemUnitsEditor>(item);
+        editor->SetHoldingsRecord(item->GetHoldingsRecord());
+        editor->SelectPatternByLink(1);
+        editor->SetEnumerationValues({"12", "3"});
+        editor->SetChronologyValues({"2005", "03"});
+        editor->Show();
+        EXPECT_EQ(editor->ChronologyFrame->SecondLevelChronologyCombo->GetText(), "Mar.");
+        Shoot(*editor, "item_units_editor_issues");
+        ui::TComponent::Free(editor);
+    });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+// From the editor's first focus: Tab to the volume, "12", Tab, "3", Tab,
+// "2005" over the current year, Tab to the month list, Down to March and
+// Enter saves the item's lists.
+TEST_F(ItemUnitsKeyboard, AnIssuesVolumeNumberYearAndMonthAreGivenByKeys)
+{
+    TItemInformationForm* item = ShowSerialIssue(&server::TDemoSerialIssues::Blank);
+    ASSERT_NE(item, nullptr);
+    item->EditItem();
+    ASSERT_TRUE(item->UnitsEditBtn->GetEnabled());
+    TKeyScript script;
+    script.WaitForWindow("Item Units Editor")
+        .ExpectFocus("PatternCombo")
+        .Keys("Tab")
+        .ExpectFocus("FirstLevelEnumerationCombo")
+        .Type("12")
+        .Keys("Tab")
+        .ExpectFocus("SecondLevelEnumerationCombo")
+        .Type("3")
+        .Keys("Tab")
+        .ExpectFocus("FirstLevelChronologyCombo")
+        .Type("2005")
+        .Keys("Tab")
+        .ExpectFocus("SecondLevelChronologyCombo")
+        .Keys("Down")
+        .Keys("Down")
+        .Keys("Return");
+    script.Start();
+    item->EditUnitsClick();
+    EXPECT_TRUE(script.Finish());
+    TItemRecord& record = item->GetItemRecord();
+    EXPECT_EQ(record.GetPatternLink(), 1);
+    EXPECT_EQ(record.GetEnumerationValues(), (std::vector<std::string>{"12", "3"}));
+    // The editor hands back month 3; the item stores its chronology padded.
+    EXPECT_EQ(record.GetChronologyValues(), (std::vector<std::string>{"2005", "03"}));
 }
 
 TEST_F(ItemUnitsKeyboard, RangesTypedFindTheItemsAndDownEnterOpensOne)

@@ -43,8 +43,6 @@ public:
     virtual void ShowPropertyLabel(TConnection* connection, TItemRecord& item, const TMARCRec* bib) = 0;
     virtual void ClearSpineLabelFile() = 0;
     virtual void ClearPropertyLabelFile() = 0;
-    // Print (30), save (31) or e-mail (32) the item with its title.
-    virtual void Output(int command, TConnection* connection, TItemRecord& item, const TMARCRec* bib) = 0;
     // "View Holdings Record" for a holdings parent.
     virtual void ShowHoldingsRecord(TConnection* connection, int32_t holdingsId) = 0;
     // The title by its record id in a titles list; parentRecord: the search
@@ -74,7 +72,6 @@ public:
     void ShowPropertyLabel(TConnection*, TItemRecord&, const TMARCRec*) override {}
     void ClearSpineLabelFile() override {}
     void ClearPropertyLabelFile() override {}
-    void Output(int, TConnection*, TItemRecord&, const TMARCRec*) override {}
     void ShowHoldingsRecord(TConnection*, int32_t) override {}
     void ShowTitle(TConnection*, int32_t, bool) override {}
     void ShowMoreNotes(TConnection*, const TMARCRec&, bool, int32_t) override {}

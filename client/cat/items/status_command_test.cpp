@@ -193,12 +193,17 @@ TEST(StatusCommand, ReportLinesOfAnItemWithoutStatusesAndWithoutConnection)
     EXPECT_EQ(report->GetLines()[1]->Status, "Status Code: 5703");
 }
 
-// The file's lines: the title, a blank line, the headings, then the rows.
+// The file's lines without their CR: five heading lines (source, date,
+// format and title, title, blank), the column headings, then the rows.
 std::vector<std::string> StatusCmdFileLines(const std::string& path)
 {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line " << lines.size() << " ends without CR LF";
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -211,10 +216,13 @@ TEST(ItemStatusReport, ColumnsOfTheFileAndEveryLineOfTheWindowsLife)
     EXPECT_EQ(builder.GetReportPath(), folders.DataFolder() + "/ItemStatuses.txt");
     builder.WriteReport();
     std::vector<std::string> lines = StatusCmdFileLines(builder.GetReportPath());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Halvex Client Batch Item Editor");
-    EXPECT_EQ(lines[1], "");
-    const std::string& heading = lines[2];
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "\xEF\xBB\xBFLocal");
+    EXPECT_FALSE(lines[1].empty());
+    EXPECT_EQ(lines[2], "Item Status Update Failures from Halvex Client Batch Item Editor");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "");
+    const std::string& heading = lines[5];
     // 1-based character positions 1-23, 27-56, 60-96 and 99-131.
     EXPECT_EQ(heading.substr(0, 6), "ACTION");
     EXPECT_EQ(heading.substr(26, 17), "STATUS FOR UPDATE");
@@ -228,25 +236,25 @@ TEST(ItemStatusReport, ColumnsOfTheFileAndEveryLineOfTheWindowsLife)
     builder.AddLine("ADD", 5702, "Damaged", "39001", 10000);
     builder.WriteReport();
     lines = StatusCmdFileLines(builder.GetReportPath());
-    ASSERT_EQ(lines.size(), 5u);
-    const std::string& first = lines[3];
+    ASSERT_EQ(lines.size(), 8u);
+    const std::string& first = lines[6];
     EXPECT_EQ(first.substr(0, 26), "DELETE" + std::string(20, ' '));
     EXPECT_EQ(first.substr(26, 30), "Missing" + std::string(23, ' '));
     EXPECT_EQ(first.substr(56, 3), "   ");
     EXPECT_EQ(first.substr(59, 37), std::string(37, 'x'));
     EXPECT_EQ(first.substr(96, 2), "  ");
     EXPECT_EQ(first.substr(98), std::string(33, 'x'));
-    EXPECT_EQ(lines[4].substr(0, 3), "ADD");
-    EXPECT_EQ(lines[4].substr(26, 7), "Damaged");
-    EXPECT_EQ(lines[4].substr(98), "39001");
+    EXPECT_EQ(lines[7].substr(0, 3), "ADD");
+    EXPECT_EQ(lines[7].substr(26, 7), "Damaged");
+    EXPECT_EQ(lines[7].substr(98), "39001");
 }
 
 TEST(ItemStatusReport, GeneratorRefusesAnotherDataSet)
 {
     class TOtherData : public TExportDataSet {
     public:
+        std::string GetFormatName() const override { return ""; }
         std::string GetTitle() const override { return "other"; }
-        std::string GetDescription() const override { return ""; }
         TConnection* GetConnection() const override { return nullptr; }
     } other;
     TItemStatusReportGenerator generator;

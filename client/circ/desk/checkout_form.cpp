@@ -12,7 +12,7 @@
 #include "client/circ/desk/circ_message_display.h"
 #include "client/circ/desk/circ_view_combiners.h"
 #include "client/circ/receipts/receipt_printer.h"
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/parameter_manager.h"
@@ -227,23 +227,26 @@ void TCircCkOutForm::BuildControls()
     CkOutBtn->SetEnabled(false);
     CkOutBtn->SetBounds(278, 7, 80, 25);
 
-    CkOutTypeGroup = NewGroup(page, this, "CkOutTypeGroup", "Check-out Type", 8, 38, 262, 72);
+    CkOutTypeGroup = NewGroup(page, this, "CkOutTypeGroup", "Check-out Type", 8, 38, 262, 96);
     RegularRadio = NewRadio(CkOutTypeGroup, this, "RegularRadio", "Regular", 8, 18, 76);
     InHouseRadio = NewRadio(CkOutTypeGroup, this, "InHouseRadio", "In-house", 86, 18, 76);
     FixedRadio = NewRadio(CkOutTypeGroup, this, "FixedRadio", "Fixed Time", 164, 18, 94);
-    SelRadio = NewRadio(CkOutTypeGroup, this, "SelRadio", "Selected Time:", 8, 44, 104);
+    // The pickers have a row of their own under their radio button: in a wide
+    // font the radio button and both pickers need about 300 pixels, more than
+    // the group has.
+    SelRadio = NewRadio(CkOutTypeGroup, this, "SelRadio", "Selected Time:", 8, 42, 104);
     DateEdit = new TDateTimePicker(this);
     DateEdit->SetName("DateEdit");
     DateEdit->SetParent(CkOutTypeGroup);
     DateEdit->SetKind(TDateTimeKind::dtkDate);
     DateEdit->SetDateMode(TDTDateMode::dmComboBox);
-    DateEdit->SetBounds(112, 42, 80, 23);
+    DateEdit->SetBounds(26, 66, 104, 23);
     TimeEdit = new TDateTimePicker(this);
     TimeEdit->SetName("TimeEdit");
     TimeEdit->SetParent(CkOutTypeGroup);
     TimeEdit->SetKind(TDateTimeKind::dtkTime);
     TimeEdit->SetDateMode(TDTDateMode::dmUpDown);
-    TimeEdit->SetBounds(194, 42, 62, 23);
+    TimeEdit->SetBounds(134, 66, 112, 23);
 
     InfoGroup = NewGroup(page, this, "InfoGroup", "Information", 276, 38, 270, 72);
     NewLabel(InfoGroup, this, "FinesLabel", "Fines:", 6, 16, 36);
@@ -265,7 +268,7 @@ void TCircCkOutForm::BuildControls()
     PatronInformationHeader->AddSection("Card Label", 78);
     PatronInformationHeader->AddSection("Card Text", 302);
     PatronInformationHeader->SetVisibleHeader(false);
-    PatronInformationHeader->SetBounds(8, 116, 300, 106);
+    PatronInformationHeader->SetBounds(8, 140, 300, 104);
     PatronInformationHeader->SetTabStop(false);
 
     ItemsListView = new TListView(this);

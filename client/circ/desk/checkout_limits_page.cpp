@@ -5,7 +5,7 @@
 
 #include "client/circ/desk/checkout_form_internal.h"
 #include "client/circ/desk/checkout_limits.h"
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/parameter_manager.h"
@@ -154,7 +154,7 @@ void TCircCkOutForm::RunLimitsSearch()
         TComboBox* box = page == PatronLocationTabSheet ? PatronLocations : PatronItemLocations;
         const int index = box->GetItemIndex();
         if (index < 0) return;
-        const auto* entry = dynamic_cast<const TLocationEntry*>(box->GetItems().GetObject(index));
+        const auto* entry = dynamic_cast<const TLocationItem*>(box->GetItems().GetObject(index));
         if (!entry) return;
         scope = entry->Id;
         kind = page == PatronLocationTabSheet ? lkPatronTypeLocation : lkPatronTypeItemLocation;

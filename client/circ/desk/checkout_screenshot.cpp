@@ -38,6 +38,7 @@ TEST_F(CkOutScreenshot, CheckOutWindowAndItsLimits)
     }
     ASSERT_EQ(form->GetItems().size(), 2u);
     Shoot(*form, "circ_checkout", 500, 380, false);
+    ExpectTextsWhole({form->SelRadio, form->DateEdit, form->TimeEdit});
     form->CkOutBook->SetActivePage(form->PatronLimitsTab);
     form->CkOutBookChange(nullptr);
     Shoot(*form, "circ_checkout_limits", 500, 380, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/circ/desk/circ_desk_services.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/shell/output_service.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/new_messages.h"
@@ -70,18 +71,11 @@ TCircMessageDisplayForm::TCircMessageDisplayForm(TComponent* owner) : THalvexFor
 
     CircMessageDisplayPopupMenu = new TPopupMenu(this);
     CircMessageDisplayPopupMenu->SetName("CircMessageDisplayPopupMenu");
-    auto item = [this](const char* name, const char* caption) {
-        auto* menuItem = new TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        CircMessageDisplayPopupMenu->GetItems()->Add(menuItem);
-        return menuItem;
-    };
-    WhatsThisMenuItem = item("WhatsThisMenuItem", "What's This?");
-    item("SeparatorMenuItem", "-");
-    PrintMenuItem = item("PrintMenuItem", "Print...");
-    SaveMenuItem = item("SaveMenuItem", "Save...");
-    EmailMenuItem = item("EmailMenuItem", "Email...");
+    const TMessagePopupItems items = AddMessagePopupItems(this, CircMessageDisplayPopupMenu);
+    WhatsThisMenuItem = items.WhatsThis;
+    PrintMenuItem = items.Print;
+    SaveMenuItem = items.Save;
+    EmailMenuItem = items.Email;
     WhatsThisMenuItem->OnClick = [this](TObject* sender) { WhatsThisPopupClick(sender); };
     PrintMenuItem->OnClick = [this](TObject* sender) { PrintMenuItemClick(sender); };
     SaveMenuItem->OnClick = [this](TObject* sender) { SaveMenuItemClick(sender); };
@@ -239,30 +233,13 @@ void TCircMessageDisplayForm::WhatsThisPopupClick(TObject*)
     if (control && control->GetHelpContext() != 0) Application().HelpContext(control->GetHelpContext());
 }
 
-void TCircMessageDisplayForm::DoOutput(int command)
-{
-    switch (command) {
-    case cmPrint: PrintMenuItemClick(this); break;
-    case cmSave: SaveMenuItemClick(this); break;
-    case cmEmail: EmailMenuItemClick(this); break;
-    default: break;
-    }
-}
+void TCircMessageDisplayForm::DoOutput(int command) { OutputLines(command, GetMessages(), OutputTitle); }
 
-void TCircMessageDisplayForm::PrintMenuItemClick(TObject*)
-{
-    if (auto service = GetOutputService()) service->PrintText(GetMessages(), OutputTitle);
-}
+void TCircMessageDisplayForm::PrintMenuItemClick(TObject*) { OutputLines(cmPrint, GetMessages(), OutputTitle); }
 
-void TCircMessageDisplayForm::SaveMenuItemClick(TObject*)
-{
-    if (auto service = GetOutputService()) service->SaveText(GetMessages(), OutputTitle);
-}
+void TCircMessageDisplayForm::SaveMenuItemClick(TObject*) { OutputLines(cmSave, GetMessages(), OutputTitle); }
 
-void TCircMessageDisplayForm::EmailMenuItemClick(TObject*)
-{
-    if (auto service = GetOutputService()) service->EmailText(GetMessages(), OutputTitle);
-}
+void TCircMessageDisplayForm::EmailMenuItemClick(TObject*) { OutputLines(cmEmail, GetMessages(), OutputTitle); }
 
 TCircMessageRefs MessageRefsOf(const TXarMessageDataList& messages)
 {

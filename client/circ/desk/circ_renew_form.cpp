@@ -213,25 +213,28 @@ void TCircRenewForm::BuildControls()
     CkOutBtn->SetDefault(true);
     CkOutBtn->SetEnabled(false);
 
-    CkOutTypeGroup = NewGroup(page, this, "CkOutTypeGroup", "Renewal Type", 8, 38, 262, 72);
+    CkOutTypeGroup = NewGroup(page, this, "CkOutTypeGroup", "Renewal Type", 8, 38, 262, 96);
     RegularRadio = NewRadio(CkOutTypeGroup, this, "RegularRadio", "Regular", 8, 18, 76);
     InHouseRadio = NewRadio(CkOutTypeGroup, this, "InHouseRadio", "In-house", 86, 18, 76);
     FixedRadio = NewRadio(CkOutTypeGroup, this, "FixedRadio", "Fixed Time", 164, 18, 94);
-    SelRadio = NewRadio(CkOutTypeGroup, this, "SelRadio", "Selected Time:", 8, 44, 104);
-    SelDateLabel = NewLabel(CkOutTypeGroup, this, "SelDateLabel", "Date:", 112, 46, 0);
+    // The pickers have a row of their own under their radio button: in a wide
+    // font the radio button and both pickers need about 300 pixels, more than
+    // the group has.
+    SelRadio = NewRadio(CkOutTypeGroup, this, "SelRadio", "Selected Time:", 8, 42, 104);
+    SelDateLabel = NewLabel(CkOutTypeGroup, this, "SelDateLabel", "Date:", 26, 70, 0);
     SelDateLabel->Hide();
     DateEdit = new TDateTimePicker(this);
     DateEdit->SetName("DateEdit");
     DateEdit->SetParent(CkOutTypeGroup);
     DateEdit->SetKind(TDateTimeKind::dtkDate);
     DateEdit->SetDateMode(TDTDateMode::dmComboBox);
-    DateEdit->SetBounds(112, 42, 80, 23);
+    DateEdit->SetBounds(26, 66, 104, 23);
     TimeEdit = new TDateTimePicker(this);
     TimeEdit->SetName("TimeEdit");
     TimeEdit->SetParent(CkOutTypeGroup);
     TimeEdit->SetKind(TDateTimeKind::dtkTime);
     TimeEdit->SetDateMode(TDTDateMode::dmUpDown);
-    TimeEdit->SetBounds(194, 42, 62, 23);
+    TimeEdit->SetBounds(134, 66, 112, 23);
 
     InfoGroup = NewGroup(page, this, "InfoGroup", "Information", 276, 38, 270, 72);
     NewLabel(InfoGroup, this, "FinesLabel", "Fines:", 6, 16, 36);
@@ -253,7 +256,7 @@ void TCircRenewForm::BuildControls()
     PatronInformationHeader->AddSection("Card Label", 78);
     PatronInformationHeader->AddSection("Card Text", 302);
     PatronInformationHeader->SetVisibleHeader(false);
-    PatronInformationHeader->SetBounds(8, 116, 300, 106);
+    PatronInformationHeader->SetBounds(8, 140, 300, 104);
     PatronInformationHeader->SetTabStop(false);
 
     ItemsListView = new TListView(this);

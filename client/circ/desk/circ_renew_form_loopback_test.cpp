@@ -56,17 +56,17 @@ bool Has(const std::string& line, const std::string& part) { return line.find(pa
 // confirmation ("code", "-1", or "" for none) and whether the loan was renewed.
 // The program shows a diagnostic as the message module's text and the
 // server's particulars (its start installs this formatter).
-struct TProgramDiagnosticTexts {
-    TProgramDiagnosticTexts()
+struct TRenewDiagnosticTexts {
+    TRenewDiagnosticTexts()
     {
         SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
     }
-    ~TProgramDiagnosticTexts() { SetDiagnosticMessageFormatter(nullptr); }
+    ~TRenewDiagnosticTexts() { SetDiagnosticMessageFormatter(nullptr); }
 };
 
 TEST_F(RenewLoopback, TheOperatorsDecisionGoesBackToTheServer)
 {
-    const TProgramDiagnosticTexts texts;
+    const TRenewDiagnosticTexts texts;
     struct TCase {
         const char* Name;
         std::string Item;
@@ -187,7 +187,7 @@ TEST_F(RenewLoopback, ASetLentOnlyTogetherOpensItsGroupAndAsksBeforeClosingEarly
 
 TEST_F(RenewLoopback, TheBatchStopsAtARefusedItemAndAtACancelledFirstOne)
 {
-    const TProgramDiagnosticTexts texts;
+    const TRenewDiagnosticTexts texts;
     const std::vector<std::string>& set = Demo().BoxedSet;
     struct TCase {
         const char* Name;

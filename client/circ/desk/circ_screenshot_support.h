@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"
 
@@ -41,6 +43,17 @@ protected:
         EXPECT_TRUE(ui::testing::IsDrawn(shot));
         const std::string file = std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png";
         EXPECT_TRUE(shot.SaveToFile(file)) << file;
+    }
+
+    // Each control shows its text whole on this display, as the ui layer
+    // measures it, in the font of the container it sits in.
+    static void ExpectTextsWhole(std::initializer_list<const ui::TControl*> controls)
+    {
+        for (const ui::TControl* control : controls) {
+            EXPECT_LE(ui::TextFitWidth(*control), control->GetWidth()) << control->GetName();
+            if (control->GetParent())
+                EXPECT_EQ(control->GetFont().Height, control->GetParent()->GetFont().Height) << control->GetName();
+        }
     }
 
     testing_support::TLanguageFixture language_;

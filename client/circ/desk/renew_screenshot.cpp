@@ -61,17 +61,21 @@ TEST_F(RenewScreenshot, RenewWindowWithTwoPatrons)
     Scan(*form, desk_->Demo.Plain);
     ASSERT_EQ(form->GetResponses().size(), 2u);
     Shoot(*form, "circ_renew", 500, 380, false);
+    ExpectTextsWhole({form->SelRadio, form->DateEdit, form->TimeEdit});
 }
 
 TEST_F(RenewScreenshot, GroupWindow)
 {
     auto* group = ui::Create<TCircRenewForm>(&ui::Application());
     group->SetConnection(&link_->Connection());
-    group->StartGroupRenewal(nullptr, desk_->Demo.Renewer, "0.00", "0", "0", "0", "Book", "11/10", 6, 0, 0);
+    // Opened from a Renew window set to Selected Time, with the widest time.
+    group->StartGroupRenewal(nullptr, desk_->Demo.Renewer, "0.00", "0", "0", "0", "Book", "11/10", 9,
+                             EncodeDate(2026, 12, 31), EncodeTime(12, 59, 59, 0));
     group->SetGroupItems(desk_->Demo.BoxedSet);
     group->Show();
     Scan(*group, desk_->Demo.BoxedSet[0]);
     Shoot(*group, "circ_renew_group", 500, 380, false);
+    ExpectTextsWhole({group->SelRadio, group->DateEdit, group->TimeEdit});
     group->Release();
 }
 
@@ -84,6 +88,7 @@ TEST_F(RenewScreenshot, CheckOutRenewSession)
     Scan(*session, desk_->Demo.Plain, true);
     ASSERT_EQ(session->GetItems().size(), 1u);
     Shoot(*session, "circ_renew_session", 400, 250, false);
+    ExpectTextsWhole({session->SelRadio, session->DateEdit, session->TimeEdit});
     session->Release();
 }
 

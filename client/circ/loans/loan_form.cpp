@@ -12,7 +12,8 @@
 #include "client/circ/desk/patron_access.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/shell/output_service.h"
+#include "client/output/export_loans.h"
+#include "client/output/record_output.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/circ/circulation_search.h"
 #include "client/parameters/circulation_parameters.h"
@@ -734,33 +735,24 @@ void TCircLoansForm::LoanMenuPopup(TObject*)
 
 void TCircLoansForm::DoOutput(int command)
 {
-    auto service = GetOutputService();
-    if (!service) return;
-    const bool denied = ShownList() == DeniedListView;
-    const std::string title =
-        Text(denied ? "SourceDescriptionDenied" : "SourceDescriptionOutstanding") + GetCaption();
-    std::vector<std::string> lines;
-    TListItems& items = ShownList()->GetItems();
-    for (int i = 0; i < items.GetCount(); ++i) {
-        TItemDataList info;
-        LineOf(items.GetItem(i))->GetInfoLines(info);
-        for (const auto& entry : info) lines.push_back(entry->Caption + " " + entry->Value);
-        lines.push_back(std::string());
-    }
-    if (command == cmPrint) service->PrintText(lines, title);
-    else if (command == cmSave) service->SaveText(lines, title);
-    else if (command == cmEmail) service->EmailText(lines, title);
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!output) return;
+    // The data set reads the shown list's loans (all or the selected ones,
+    // as the Print window's range says) and searches their titles.
+    output->Output(command, std::make_shared<TExportLoanData>(ShownList(), Connection, OutputTitle()));
 }
 
 void TCircLoansForm::PrintSingleLines()
 {
-    auto service = GetOutputService();
-    if (!service) return;
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!output) return;
+    output->Print(std::make_shared<TExportCustomLoanData>(ShownList(), Connection, OutputTitle()), false);
+}
+
+std::string TCircLoansForm::OutputTitle() const
+{
     const bool denied = ShownList() == DeniedListView;
-    std::vector<std::string> lines;
-    TListItems& items = ShownList()->GetItems();
-    for (int i = 0; i < items.GetCount(); ++i) lines.push_back(RowLine(items.GetItem(i)));
-    service->PrintText(lines, Text(denied ? "SourceDescriptionDenied" : "SourceDescriptionOutstanding") + GetCaption());
+    return Text(denied ? "SourceDescriptionDenied" : "SourceDescriptionOutstanding") + GetCaption();
 }
 
 TCircLoansForm* ShowLoansForLibrary(TConnection* connection, int library)

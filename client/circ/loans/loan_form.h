@@ -92,6 +92,8 @@ public:
     void DoOutput(int command) override;
     // "Print single line per request": one line per row of the page shown.
     void PrintSingleLines();
+    // "Outstanding Loans/Pages - " or "Denied ..." and the caption.
+    std::string OutputTitle() const;
 
     ui::TPageControl* TableBook = nullptr;
     ui::TTabSheet* OutStandingTab = nullptr;

@@ -17,6 +17,8 @@
 #include "client/circ/loans/loan_test_support.h"
 #include "client/protocol/circ/loan_messages.h"
 #include "client/circ/desk/patron_access.h"
+#include "client/output/export_loans.h"
+#include "client/output/record_output_test_support.h"
 #include "client/shell/output_service.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/circ_response.h"
@@ -515,9 +517,16 @@ TEST_F(LoansLoopback, ThePopupFollowsTheLineAndCopiesAndPrintsOneLinePerRequest)
     EXPECT_EQ(opened[0].Marks, std::vector<std::string>{form->LineOf(rows.GetItem(byBib))->GetText(8)});
     EXPECT_EQ(opened[0].Connection, desk_->Connection());
 
+    // The single-line list goes to Print as the loans' data set of its own kind.
+    output_test::TRecordOutputScope printed;
     form->PrintSingleLineMenuItem->Click();
-    ASSERT_EQ(output->Calls, std::vector<std::string>{"print: Outstanding Loans/Pages - Main Library"});
-    EXPECT_EQ(output->Lines.size(), static_cast<size_t>(rows.GetCount()));
+    ASSERT_EQ(printed->Kinds(), std::vector<std::string>{"print"});
+    EXPECT_EQ(printed->Calls[0].Class, "TExportCustomLoanData");
+    EXPECT_EQ(printed->Calls[0].Title, "Outstanding Loans/Pages - Main Library");
+    auto* loans = dynamic_cast<TExportLoanData*>(printed->Calls[0].Data.get());
+    ASSERT_NE(loans, nullptr);
+    ASSERT_TRUE(loans->IsComplete());
+    EXPECT_EQ(loans->GetLoanCount(), rows.GetCount());
     SetOutputService(nullptr);
 }
 

@@ -6,7 +6,7 @@
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/requests/hrlp_utils.h"
 #include "client/circ/loans/loan_form.h"
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "platform/ui/dialogs.h"
@@ -80,14 +80,14 @@ void TLoanPageAccessForm::FormShow(TObject*)
         int institution = -1;
         {
             TLocationList all(*Connection, -1);
-            if (const TLocationEntry* here = all.FindLocation(current)) institution = here->Institution;
+            if (const TLocationItem* here = all.FindLocation(current)) institution = here->InstitutionId;
         }
         locations_ = std::make_unique<TLocationList>(*Connection, institution);
         locations_->ListLibraries(LocationCombo->GetItems());
         const int library = current / 10000 * 10000;
         TStrings& names = LocationCombo->GetItems();
         for (int i = 0; i < names.GetCount(); ++i)
-            if (auto* entry = dynamic_cast<const TLocationEntry*>(names.GetObject(i)); entry && entry->Id == library)
+            if (auto* entry = dynamic_cast<const TLocationItem*>(names.GetObject(i)); entry && entry->Id == library)
                 LocationCombo->SetItemIndex(i);
     }
     OKBtn->SetEnabled(LocationCombo->GetItemIndex() >= 0);
@@ -98,7 +98,7 @@ int TLoanPageAccessForm::SelectedLibrary() const
 {
     const int index = LocationCombo->GetItemIndex();
     if (index < 0) return -1;
-    auto* entry = dynamic_cast<const TLocationEntry*>(LocationCombo->GetItems().GetObject(index));
+    auto* entry = dynamic_cast<const TLocationItem*>(LocationCombo->GetItems().GetObject(index));
     return entry ? entry->Id : -1;
 }
 

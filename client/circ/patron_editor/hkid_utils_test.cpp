@@ -110,6 +110,23 @@ TEST(ZirpInfoHandler, ServesTheDeskAsItsReader)
     EXPECT_EQ(desk.GetError(), "");
 }
 
+TEST(ZirpInfoHandler, ASecondCardKeepsNothingOfTheFirst)
+{
+    zirp::TZirpInfoHandler handler;
+    ASSERT_TRUE(handler.Parse("HKID-A1234563+ENG-CHAN+CHI-陳大文+DOB-19800415+END"));
+    ASSERT_TRUE(handler.Parse("HKID-B7654321+CHI-李小龍+END"));
+    std::string text;
+    handler.GetChineseName(text);
+    EXPECT_EQ(text, "李小龍");
+    handler.GetEnglishName(text);
+    EXPECT_EQ(text, "");
+    handler.GetDateOfBirth(text);
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(handler.Parse("HKID-C1"));
+    handler.GetHKID(text);
+    EXPECT_EQ(text, "");
+}
+
 
 TEST(ZirpReaderSetting, UnicodeToMultiBytesNoIsLoggedAndTheNameStaysUtf8)
 {

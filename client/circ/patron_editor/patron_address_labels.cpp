@@ -1,6 +1,5 @@
 #include "client/circ/patron_editor/patron_address_labels.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -49,55 +48,6 @@ const TMessageTable& LabelTexts()
 
 std::string LabelText(const char* name) { return GetDataModuleMessage(LabelTexts(), name); }
 
-class TTokenReplacingRenderer : public ILabelLayoutRenderer {
-public:
-    std::vector<std::string> Render(const std::string& layout, const std::vector<std::string>&,
-                                    const IVariableTokenValues& values) override
-    {
-        std::vector<std::string> tokens = values.GetTokens();
-        std::stable_sort(tokens.begin(), tokens.end(),
-                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-        std::vector<std::string> lines;
-        std::string line;
-        auto finish = [&]() {
-            std::string out;
-            for (size_t i = 0; i < line.size();) {
-                bool replaced = false;
-                if (line[i] == '$')
-                    for (const auto& token : tokens)
-                        if (line.compare(i, token.size(), token) == 0) {
-                            std::string value;
-                            values.GetValue(token, value);
-                            out += value;
-                            i += token.size();
-                            replaced = true;
-                            break;
-                        }
-                if (!replaced) out += line[i++];
-            }
-            lines.push_back(out);
-            line.clear();
-        };
-        for (size_t i = 0; i < layout.size(); ++i) {
-            const char c = layout[i];
-            if (c == '\r' || c == '\n') {
-                if (c == '\r' && i + 1 < layout.size() && layout[i + 1] == '\n') ++i;
-                finish();
-            } else {
-                line += c;
-            }
-        }
-        if (!line.empty()) finish();
-        return lines;
-    }
-};
-
-std::shared_ptr<ILabelLayoutRenderer>& RendererSlot()
-{
-    static std::shared_ptr<ILabelLayoutRenderer> renderer;
-    return renderer;
-}
-
 class TSilentProgress : public ILabelProgress {
 public:
     void SetTotal(int) override {}
@@ -135,12 +85,12 @@ ui::TFont ArialTwelve()
 
 TPatronAddressLabelValues::TPatronAddressLabelValues(const TMARCRec* record) : record_(record) {}
 
-const std::vector<std::string>& TPatronAddressLabelValues::GetTokens() const { return TokenNames(); }
+std::vector<std::string> TPatronAddressLabelValues::GetTokenNames() const { return TokenNames(); }
 
-void TPatronAddressLabelValues::GetValue(const std::string& token, std::string& value) const
+std::string TPatronAddressLabelValues::GetTokenValue(const std::string& token) const
 {
-    value.clear();
-    if (!record_) return;
+    std::string value;
+    if (!record_) return value;
     auto first = [&](int tag, char code) {
         const TMARCTag* field = record_->FindTag(tag, 0);
         return field ? field->GetSubfield(code, 0) : std::string();
@@ -156,7 +106,7 @@ void TPatronAddressLabelValues::GetValue(const std::string& token, std::string& 
     } else {
         // The first 270 whose first indicator is "1": the main address.
         const TMARCTag* address = record_->FindTagByIndicator1(270, "1", 0);
-        if (!address) return;
+        if (!address) return value;
         static const std::pair<const char*, int> lines[] = {{"$FIRST_ADDR_LINE", 0},
                                                              {"$SECOND_ADDR_LINE", 1},
                                                              {"$THIRD_ADDR_LINE", 2},
@@ -169,14 +119,7 @@ void TPatronAddressLabelValues::GetValue(const std::string& token, std::string& 
         if (token == "$ZIP_CODE") value = address->GetSubfield('e', 0);
         if (token == "$COUNTRY") value = address->GetSubfield('f', 0);
     }
-}
-
-void SetLabelLayoutRenderer(std::shared_ptr<ILabelLayoutRenderer> renderer) { RendererSlot() = std::move(renderer); }
-
-std::shared_ptr<ILabelLayoutRenderer> GetLabelLayoutRenderer()
-{
-    if (!RendererSlot()) return std::make_shared<TTokenReplacingRenderer>();
-    return RendererSlot();
+    return value;
 }
 
 void SetLabelProgressFactory(TLabelProgressFactory factory) { ProgressSlot() = std::move(factory); }
@@ -252,9 +195,7 @@ bool TPatronAddressLabelPrinter::PrintLabel(const TMARCRec* record)
 {
     TPatronAddressLabelConfiguration configuration;
     const TPatronAddressLabelValues values(record);
-    std::vector<std::string> operators = values.GetTokens();
-    for (const char* op : {" ", "\t", ",", ".", ";", ":", "-", "(", ")", "\r", "\n"}) operators.push_back(op);
-    const std::vector<std::string> lines = GetLabelLayoutRenderer()->Render(configuration.GetLayout(), operators, values);
+    const std::vector<std::string> lines = InterpretLayout(configuration.GetLayout(), values);
     if (lines.empty()) return false;
     ui::TPrinter& printer = ui::Printer();
     const std::string name = configuration.GetPrinterName();
@@ -331,7 +272,7 @@ bool TPatronLabelGenerator::Generate(const TMARCRec* record)
 {
     if (!read_ && !ReadTemplate()) return false;
     const TPatronAddressLabelValues values(record);
-    const std::vector<std::string> lines = GetLabelLayoutRenderer()->Render(template_, values.GetTokens(), values);
+    const std::vector<std::string> lines = InterpretLayout(template_, values);
     const std::string output = OutputFileName(templateFileName_);
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "," : "") + CsvValue(lines[i]);

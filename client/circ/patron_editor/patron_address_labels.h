@@ -4,15 +4,16 @@
 // font, and labels for a list of patron barcodes appended as comma-separated
 // lines to the ".OUT" file beside a label template, for mail-merge.
 //
-// The label layout interpreter and the "Label Printing Progress" window
-// belong to the output module; they are reached through ILabelLayoutRenderer
-// and ILabelProgress, with simple stand-ins until that module installs its own.
+// The labels are laid out by the output module's layout interpreter; the
+// "Label Printing Progress" window is reached through ILabelProgress, which
+// the program fills with the output module's window.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/output/layout_interpreter.h"
 #include "platform/ui/canvas.h"
 #include "utilities/object.h"
 #include "utilities/partial_interface.h"
@@ -23,37 +24,16 @@ class TConnection;
 class TMARCRec;
 class TRegistryInterface;
 
-class IVariableTokenValues : public virtual IInterface {
-public:
-    // The token names, in their order.
-    virtual const std::vector<std::string>& GetTokens() const = 0;
-    // Empty for an unknown token (names compare exactly).
-    virtual void GetValue(const std::string& token, std::string& value) const = 0;
-};
-
 class TPatronAddressLabelValues : public IVariableTokenValues {
 public:
     // The record is not owned and may be nullptr.
     explicit TPatronAddressLabelValues(const TMARCRec* record);
-    const std::vector<std::string>& GetTokens() const override;
-    void GetValue(const std::string& token, std::string& value) const override;
+    std::vector<std::string> GetTokenNames() const override;
+    std::string GetTokenValue(const std::string& token) const override;
 
 private:
     const TMARCRec* record_;
 };
-
-// The label layout interpreter: the layout's lines with its tokens filled.
-class ILabelLayoutRenderer : public virtual IInterface {
-public:
-    // operators: the strings the tokenizer splits on besides the tokens.
-    virtual std::vector<std::string> Render(const std::string& layout, const std::vector<std::string>& operators,
-                                            const IVariableTokenValues& values) = 0;
-};
-// Until the output module installs its interpreter: each line of the layout
-// (CR LF, CR or LF end a line) with every token replaced by its value, the
-// longest token first. nullptr restores it.
-void SetLabelLayoutRenderer(std::shared_ptr<ILabelLayoutRenderer> renderer);
-std::shared_ptr<ILabelLayoutRenderer> GetLabelLayoutRenderer();
 
 // "Label Printing Progress": total and current count, Close enabled or not,
 // finished, and whether the user cancelled.
@@ -66,9 +46,9 @@ public:
     virtual bool IsCancelled() = 0;
 };
 using TLabelProgressFactory = std::function<std::shared_ptr<ILabelProgress>()>;
-// The output module's progress window is not built yet: the labels print
-// with a progress that shows nothing. nullptr restores it.
-void SetLabelProgressFactory(TLabelProgressFactory factory);  // test hook
+// The program installs the output module's window; without one the labels
+// print with a progress that shows nothing. nullptr restores that.
+void SetLabelProgressFactory(TLabelProgressFactory factory);
 
 // A font kept in one registry section as prefix + "Name", "Size", "Color",
 // "Bold", "Italic", "Underline", "StrikeOut".

@@ -53,7 +53,7 @@ TEST_F(PatronLabelsTest, TokenValuesOfARecord)
 {
     TPartialPtr<TMARCRec> record = LabelPatron();
     const TPatronAddressLabelValues values(record.get());
-    ASSERT_EQ(values.GetTokens().size(), 13u);
+    ASSERT_EQ(values.GetTokenNames().size(), 13u);
     const std::pair<const char*, const char*> expected[] = {
         {"$PREFIX", "Ms"},          {"$PATRON_NAME", "Ada Reader"},  {"$PATRON_OTHER_NAME", "艾達"},
         {"$OTHER_NAME_SUFFIX", "女士"}, {"$FIRST_ADDR_LINE", "1 Library Lane"}, {"$SECOND_ADDR_LINE", "Flat 2"},
@@ -61,19 +61,12 @@ TEST_F(PatronLabelsTest, TokenValuesOfARecord)
         {"$ZIP_CODE", "10001"},      {"$COUNTRY", "Halvexia"},         {"$city", ""},
         {"$UNKNOWN", ""},
     };
-    for (const auto& [token, value] : expected) {
-        std::string got = "x";
-        values.GetValue(token, got);
-        EXPECT_EQ(got, value) << token;
-    }
+    for (const auto& [token, value] : expected) EXPECT_EQ(values.GetTokenValue(token), value) << token;
     // Only a main address (first indicator 1) counts.
     TPartialPtr<TMARCRec> other = patron_test::PatronRecord(
         {{"001", "9"}, {"270", server::DataField("2 ", {{'a', "PO Box 9"}, {'b', "Elsewhere"}})}});
-    std::string city = "x";
-    TPatronAddressLabelValues(other.get()).GetValue("$CITY", city);
-    EXPECT_EQ(city, "");
-    TPatronAddressLabelValues(nullptr).GetValue("$PREFIX", city);
-    EXPECT_EQ(city, "");
+    EXPECT_EQ(TPatronAddressLabelValues(other.get()).GetTokenValue("$CITY"), "");
+    EXPECT_EQ(TPatronAddressLabelValues(nullptr).GetTokenValue("$PREFIX"), "");
 }
 
 TEST_F(PatronLabelsTest, LabelLinesAsValues)
@@ -170,20 +163,7 @@ TEST_F(PatronLabelsTest, PrintsOneLabelToPdfWithoutAPrinter)
 }
 
 
-// The output module's interpreter and progress window as the labels use them.
-class TRecordingRenderer : public ILabelLayoutRenderer {
-public:
-    std::vector<std::string> Render(const std::string& layout, const std::vector<std::string>& operators,
-                                    const IVariableTokenValues&) override
-    {
-        Layouts.push_back(layout);
-        Operators = operators;
-        return {"one", "two, three"};
-    }
-    std::vector<std::string> Layouts;
-    std::vector<std::string> Operators;
-};
-
+// The output module's progress window as the labels use it.
 class TRecordingProgress : public ILabelProgress {
 public:
     void SetTotal(int total) override { Calls.push_back("total " + std::to_string(total)); }
@@ -198,21 +178,19 @@ private:
     int asked_ = 0;
 };
 
-TEST_F(PatronLabelsTest, TheTemplateGoesToTheInterpreterWithTheTokenNames)
+TEST_F(PatronLabelsTest, TheTemplateIsLaidOutWithoutStrayPunctuation)
 {
-    auto renderer = std::make_shared<TRecordingRenderer>();
-    SetLabelLayoutRenderer(renderer);
     const std::string templateFile = Path("merge.tpl");
-    std::ofstream(templateFile, std::ios::binary) << "$PATRON_NAME\n$CITY\n";
-    TPartialPtr<TMARCRec> record = LabelPatron();
+    std::ofstream(templateFile, std::ios::binary) << "$PREFIX $PATRON_NAME\n$CITY, $STATE $ZIP_CODE\n$COUNTRY\n";
+    // No prefix, no state, no country.
+    TPartialPtr<TMARCRec> record = patron_test::PatronRecord({
+        {"001", "9"},
+        {"100", server::DataField("1 ", {{'a', "Reader, Ada"}})},
+        {"270", server::DataField("1 ", {{'a', "1 Library Lane"}, {'b', "Halvex City"}, {'e', "10001"}})},
+    });
     TPatronLabelGenerator generator(templateFile);
     EXPECT_TRUE(generator.Generate(record.get()));
-    SetLabelLayoutRenderer(nullptr);
-    ASSERT_EQ(renderer->Layouts.size(), 1u);
-    // Read line by line, each line closed by CR LF.
-    EXPECT_EQ(renderer->Layouts[0], "$PATRON_NAME\r\n$CITY\r\n");
-    EXPECT_EQ(renderer->Operators, TPatronAddressLabelValues(nullptr).GetTokens());
-    EXPECT_EQ(ReadAll(Path("merge.OUT")), "\xEF\xBB\xBF\r\none,\"two, three\"\r\n");
+    EXPECT_EQ(ReadAll(Path("merge.OUT")), "\xEF\xBB\xBF\r\nAda Reader,\"Halvex City, 10001\",\r\n");
 }
 
 TEST_F(PatronLabelsTest, ProgressAndCancelOfARun)

@@ -13,7 +13,7 @@
 #include "client/circ/patrons/patron_languages.h"
 #include "client/circ/patrons/patron_notes.h"
 #include "client/circ/patrons/postal_codes.h"
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/parameter_retriever.h"
@@ -819,9 +819,9 @@ void TPatronEditor::FillLibraries()
     if (Connection) {
         locations_ = std::make_unique<TLocationList>(*Connection, institution);
         for (int i = 0; i < locations_->GetCount(); ++i) {
-            const TLocationEntry& entry = locations_->GetEntry(i);
+            const TLocationItem& entry = locations_->GetEntry(i);
             if (entry.Id % 10000 != 0) continue;
-            auto* object = const_cast<TLocationEntry*>(&entry);
+            auto* object = const_cast<TLocationItem*>(&entry);
             RegisteringLibraryCombo->GetItems().AddObject(entry.Name, object);
             HomeLibraryCombo->GetItems().AddObject(entry.Name, object);
         }
@@ -945,7 +945,7 @@ void TPatronEditor::RegisteringLibraryComboChange(TObject*)
     const int index = RegisteringLibraryCombo->GetItemIndex();
     HomeLibraryCombo->SetItemIndex(index);
     if (customerDatabase_ && index > 0) {
-        if (const auto* entry = dynamic_cast<const TLocationEntry*>(RegisteringLibraryCombo->GetItems().GetObject(index))) {
+        if (const auto* entry = dynamic_cast<const TLocationItem*>(RegisteringLibraryCombo->GetItems().GetObject(index))) {
             BarcodeEdit->SetText(std::to_string(entry->Id));
             RefreshBarcodeHeader();
         }
@@ -1001,7 +1001,7 @@ TPatronEditor* TPatronEditor::NewPatron(TPartialPtr<TMARCRec> record, int number
     window->snapshot_ = window->TakeHeader();
     const int location = Location(window->Connection);
     if (location > 0 && window->locations_) {
-        const TLocationEntry* library = window->locations_->FindLocation(location - location % 10000);
+        const TLocationItem* library = window->locations_->FindLocation(location - location % 10000);
         window->RegisteringLibraryCombo->SetItemIndex(
             library ? ExactIndex(window->RegisteringLibraryCombo->GetItems(), library->Name) : -1);
         window->HomeLibraryCombo->SetItemIndex(window->RegisteringLibraryCombo->GetItemIndex());

@@ -17,7 +17,7 @@
 #include "client/circ/patrons/patron_converter.h"
 #include "client/circ/patrons/patron_notes.h"
 #include "client/circ/patron_editor/zirp_info.h"
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/user_list.h"
@@ -164,9 +164,9 @@ void TPatronEditorDunq::FillLibraries()
     if (Connection) {
         locations_ = std::make_unique<TLocationList>(*Connection, institution);
         for (int i = 0; i < locations_->GetCount(); ++i) {
-            const TLocationEntry& entry = locations_->GetEntry(i);
+            const TLocationItem& entry = locations_->GetEntry(i);
             if (entry.Id % 10000 != 0) continue;
-            auto* object = const_cast<TLocationEntry*>(&entry);
+            auto* object = const_cast<TLocationItem*>(&entry);
             RegisteringLibraryCombo->GetItems().AddObject(entry.Name, object);
             HomeLibraryCombo->GetItems().AddObject(entry.Name, object);
         }
@@ -255,7 +255,7 @@ TPatronEditorDunq* TPatronEditorDunq::NewPatron(TPartialPtr<TMARCRec> templateRe
     const int location =
         connection && connection->IsInitialized() ? connection->GetCirculationParameters().GetLocation() : 0;
     if (location > 0 && window->locations_)
-        if (const TLocationEntry* library = window->locations_->FindLocation(location - location % 10000)) {
+        if (const TLocationItem* library = window->locations_->FindLocation(location - location % 10000)) {
             const int index = ExactIndex(window->RegisteringLibraryCombo->GetItems(), library->Name);
             window->RegisteringLibraryCombo->SetItemIndex(index);
             window->HomeLibraryCombo->SetItemIndex(index);

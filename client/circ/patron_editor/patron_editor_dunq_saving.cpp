@@ -13,7 +13,7 @@
 #include "client/circ/patron_editor/patron_record_handler.h"
 #include "client/circ/patrons/patron_barcode_checks.h"
 #include "client/circ/patrons/patron_notes.h"
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/output/email_address.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
@@ -215,7 +215,7 @@ int TPatronEditorDunq::CollectFields()
             return;
         }
         if (index == 0) return;
-        const auto* entry = dynamic_cast<const TLocationEntry*>(combo->GetItems().GetObject(index));
+        const auto* entry = dynamic_cast<const TLocationItem*>(combo->GetItems().GetObject(index));
         const std::string number = entry ? std::to_string(entry->Id) : std::string();
         if (home) {
             f.SetHomeLibraryName(combo->GetItems().Get(index));

@@ -14,7 +14,7 @@
 #include "client/circ/patrons/patron_languages.h"
 #include "client/circ/patrons/patron_notes.h"
 #include "client/circ/patron_editor/patron_alerts.h"
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/user_list.h"
 #include "client/protocol/connection/connection.h"
@@ -251,7 +251,7 @@ int TPatronEditor::WriteFields()
     auto library = [](TComboBox* combo, int& number) -> std::string {
         const int index = combo->GetItemIndex();
         if (index < 0) return {};
-        const auto* entry = dynamic_cast<const TLocationEntry*>(combo->GetItems().GetObject(index));
+        const auto* entry = dynamic_cast<const TLocationItem*>(combo->GetItems().GetObject(index));
         number = entry ? entry->Id : -1;
         return combo->GetItems().Get(index);
     };

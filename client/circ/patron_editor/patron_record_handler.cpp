@@ -7,7 +7,7 @@
 #include "client/circ/patrons/patron_fields.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
-#include "client/parameters/institutions.h"
+#include "client/organisation/institutions.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -54,7 +54,7 @@ void TPatronTransformer::AddInstitution(TMARCRec& record, TConnection* connectio
 {
     if (!IsEnabled(connection)) return;
     const int32_t institution = connection->GetCirculationParameters().GetInstitution();
-    AddInstitutionName(record, TInstitutions(connection).FindName(std::to_string(institution)));
+    AddInstitutionName(record, TInstitutions(connection).FindInstitution(institution).Name);
 }
 
 bool TRemoveBlock::Execute(const std::shared_ptr<IInterface>& item)

@@ -344,6 +344,8 @@ private:
     int accessMode_ = 1;
     int patronId_ = -1;
     TPartialPtr<TMARCRec> marc_;
+    // What the last Print, Save or E-mail of the card or MARC page refers to.
+    TPartialPtr<TMARCRec> outputRecord_;
     TPartialPtr<TXarRecord> patronInfo_;
     TPartialPtr<TXarRecord> activity_;
     TPartialPtr<TXarRecord> account_;

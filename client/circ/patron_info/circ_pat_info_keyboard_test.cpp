@@ -6,17 +6,23 @@
 // On the Account page, from the fee list: Down, Tab to Payment, Enter, the
 // amount tendered typed, Enter: the payment summary shows; Esc closes it.
 // On the Checked Out page, Tab from the list runs through the buttons from
-// left to right.
+// left to right. Extract To File by keys: the dates (Down for a month
+// earlier, Enter on to the end date, Enter for OK), the file's name typed
+// in the save dialog and Enter, Enter on the count.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <unistd.h>
 
+#include "client/circ/circ_record_extraction_dialog.h"
 #include "client/circ/patron_info/account_payment_form.h"
 #include "client/circ/patron_info/categ_info.h"
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
+#include "client/protocol/records/opac_record.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
@@ -25,6 +31,7 @@
 #include "client/shell/msg_disp_form.h"
 #include "client/circ/receipts/receipt_printer.h"
 #include "client/circ/receipts/recording_receipt_printer.h"
+#include "utilities/testing/process.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
@@ -144,6 +151,107 @@ TEST_F(PatInfoKeyboard, CheckedOutButtonsTabFromLeftToRight)
     ASSERT_TRUE(script.Finish(120000));
     EXPECT_TRUE(found);
     EXPECT_GE(order.size(), 3u);
+}
+
+// Extract To File as the program has it: "Check Out Date Range".
+class TExtractDialogs : public IPatronActivityDialogs {
+public:
+    bool AskActivityNote(int, std::string&) override { return false; }
+    void RenewStackRequest(TConnection*, int) override {}
+    void CancelStackRequest(TConnection*, int, const std::string&) override {}
+    void CancelReservation(TConnection*, int) override {}
+    void ExtractToFile(TConnection* connection, const std::vector<TXarPatActivItem*>& items,
+                       const std::string& patron) override
+    {
+        ShowCircRecordExtraction(connection, items, patron);
+    }
+};
+
+TCircRecordExtractionDialog* DateRangeDialog()
+{
+    for (ui::TForm* form : ui::Screen().GetForms())
+        if (auto* dialog = dynamic_cast<TCircRecordExtractionDialog*>(form); dialog && dialog->GetVisible())
+            return dialog;
+    return nullptr;
+}
+
+TEST_F(PatInfoKeyboard, ExtractToFileOfAMonthOfLoans)
+{
+    testing_support::TTemporaryUserFolders folders{"patinfo-keyboard-extract"};
+    // Titles come as OPAC records, as the program reads them.
+    RegisterOPACRecordClass();
+    SetPatronActivityDialogs(std::make_shared<TExtractDialogs>());
+    const std::string file = folders.Root() + "/month.REC";
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
+    std::vector<ui::TButton*> order;
+    size_t extract = 0;
+    TKeyScript script;
+    script.WaitForWindow("Patron Information")
+        .WaitFor("the activity", [form] { return form->ItemsTab->GetTabCount() > 1; })
+        .Do([form] {
+            for (int i = 0; i < form->ItemsTab->GetTabCount(); ++i) {
+                if (form->ItemsTab->GetTabCaption(i).rfind("Checked Out", 0) != 0) continue;
+                form->ItemsTab->SetTabIndex(i);
+                form->ShowActivityCategory(i);
+                break;
+            }
+            form->ItemsListBox->GetList().SetFocus();
+        })
+        .WaitFor("the list", [form] { return form->ItemsListBox->GetList().Focused(); })
+        .Keys("Down")
+        .WaitFor("a loan", [form] { return form->ItemsListBox->GetItemIndex() >= 0; })
+        .Do([&] {
+            for (ui::TButton* button : form->PlacedActivityButtons())
+                if (button->GetVisible() && button->GetEnabled()) order.push_back(button);
+            std::sort(order.begin(), order.end(),
+                      [](ui::TButton* a, ui::TButton* b) { return a->GetLeft() < b->GetLeft(); });
+            const auto at = std::find(order.begin(), order.end(), form->GetCommandButton(acExtractToFile));
+            ASSERT_NE(at, order.end());
+            extract = static_cast<size_t>(at - order.begin());
+        })
+        .Keys("Tab to Extract To File",
+              [&] {
+                  std::string keys = "Tab";
+                  for (size_t i = 0; i < extract; ++i) keys += " Tab";
+                  return keys;
+              })
+        .WaitFor("Extract To File", [form] { return form->GetCommandButton(acExtractToFile)->Focused(); })
+        .Keys("space")
+        .WaitForWindow("Check Out Date Range")
+        .ExpectFocus("StartDate")
+        // The desk's today, the fixed clock of the stand-in.
+        .Do([] {
+            DateRangeDialog()->StartDate->SetDate(patinfo_testing::kPatInfoClock);
+            DateRangeDialog()->EndDate->SetDate(patinfo_testing::kPatInfoClock);
+        })
+        .Keys("Down")
+        .WaitFor("a month earlier", [] {
+            return std::floor(DateRangeDialog()->StartDate->GetDate()) == EncodeDate(2026, 11, 15);
+        })
+        .Keys("Return")
+        .ExpectFocus("EndDate")
+        .Keys("Return")
+        .WaitForWindow("Save Record File")
+        .Type(file)
+        .Keys("Return")
+        .WaitForWindow("Information")
+        .Keys("Return")
+        .WaitFor("the dialog closed", [] { return DateRangeDialog() == nullptr; })
+        .Do([form] { form->Close(); })
+        .WaitFor("the window closed", [] { return patinfo_testing::OpenPatInfoWindows().empty(); });
+    script.Start();
+    form->ShowPatronActivity("P0022");
+    ASSERT_TRUE(script.Finish(120000));
+    SetPatronActivityDialogs(nullptr);
+    // Loans of 20 November, 5 and 13 December: three titles.
+    std::string dump;
+    const std::string marcdump = test_support::FindProgram("yaz-marcdump");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    if (marcdump.empty()) GTEST_SKIP() << "yaz-marcdump is not installed";
+    ASSERT_TRUE(test_support::RunProgram(marcdump, {file}, dump));
+    size_t records = 0;
+    for (size_t at = dump.find("876    $p"); at != std::string::npos; at = dump.find("876    $p", at + 1)) ++records;
+    EXPECT_EQ(records, 3u) << dump;
 }
 
 TMsgDispForm* PaymentSummary()

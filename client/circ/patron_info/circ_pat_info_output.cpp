@@ -40,9 +40,10 @@ std::shared_ptr<TExportDataSet> TCircPatInfoForm::CreateExportData()
     const int page = PatronInfoPageControl->GetActivePageIndex();
     if (page == piCard || page == piMARC) {
         if (!marc_) return nullptr;
-        TPartialPtr<TMARCRec> shown = marc_->Clone();
-        TPatronSecrets::Mask(*shown);
-        return std::make_shared<TExportSinglePatronMARCRecords>(std::move(shown), Connection);
+        // The data set refers to a masked copy the window keeps until the next output.
+        outputRecord_ = marc_->Clone();
+        TPatronSecrets::Mask(*outputRecord_);
+        return std::make_shared<TExportSinglePatronMARCRecords>(outputRecord_.get(), Connection);
     }
     if (page == piActivity) return CreateActivityExportData();
     if (page == piAccount) return CreateAccountExportData();
@@ -102,8 +103,8 @@ void TCircPatInfoForm::DoOutput(int command)
     if (!output) return;
     std::shared_ptr<TExportDataSet> data = CreateExportData();
     if (!data) return;
-    if (command == cmPrint) output->Print(std::move(data));
-    else if (command == cmSave) output->Save(std::move(data));
+    if (command == cmPrint) output->Print(std::move(data), false);
+    else if (command == cmSave) output->Save(std::move(data), false);
     else if (command == cmEmail) output->EmailTo(std::move(data), PatronEmailRecipient(marc_.get()));
 }
 

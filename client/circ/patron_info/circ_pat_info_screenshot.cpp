@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/circ/circ_record_extraction_dialog.h"
 #include "client/circ/patron_info/account_payment_form.h"
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
 #include "client/circ/desk/circ_screenshot_support.h"
@@ -48,6 +49,20 @@ TEST_F(PatInfoScreenshot, AccountPayment)
     form->TenderedEdit->SetText("20.00");
     Shoot(*form, "account_payment", 150, 60);
     form->Release();
+}
+
+// Extract To File's "Check Out Date Range" for the demo's date-range patron.
+TEST_F(PatInfoScreenshot, CheckOutDateRange)
+{
+    patinfo_testing::TPatInfoDesk desk;
+    auto link = patinfo_testing::PatInfoLogIn(desk.Port());
+    auto* dialog = ui::Create<TCircRecordExtractionDialog>(&ui::Application());
+    dialog->SetConnection(&link->Connection());
+    dialog->LoadPatron("P0022");
+    dialog->StartDate->SetDate(EncodeDate(2026, 11, 20));
+    dialog->EndDate->SetDate(EncodeDate(2026, 12, 13));
+    Shoot(*dialog, "check_out_date_range", 150, 60);
+    dialog->Release();
 }
 
 }  // namespace

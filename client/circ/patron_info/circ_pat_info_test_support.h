@@ -12,7 +12,7 @@
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/circ/receipts/receipt_printer.h"
-#include "client/output/record_output.h"
+#include "client/output/record_output_test_support.h"
 #include "client/circ/receipts/recording_receipt_printer.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
@@ -60,21 +60,7 @@ public:
 };
 
 // What the window handed to Print, Save and E-mail.
-class TRecordingRecordOutput : public IRecordOutput {
-public:
-    struct TCall {
-        std::string Kind;  // "print", "save", "email"
-        std::shared_ptr<TExportDataSet> Data;
-        std::string Recipient;
-    };
-    void Print(std::shared_ptr<TExportDataSet> data) override { Calls.push_back({"print", std::move(data), ""}); }
-    void Save(std::shared_ptr<TExportDataSet> data) override { Calls.push_back({"save", std::move(data), ""}); }
-    void EmailTo(std::shared_ptr<TExportDataSet> data, const std::string& recipient) override
-    {
-        Calls.push_back({"email", std::move(data), recipient});
-    }
-    std::vector<TCall> Calls;
-};
+using output_test::TRecordingRecordOutput;
 
 inline const TDateTime kPatInfoClock = EncodeDateTime(2026, 12, 15, 10, 0, 0, 0);
 

@@ -21,10 +21,8 @@ public:
     // title: the patron's name, "  ID:  " and the barcode.
     TExportPatronData(std::vector<TXarPatDataItem*> items, TConnection* connection, std::string title);
 
-    virtual std::string GetFormatName() const = 0;
     // "patron record: " and the title.
     std::string GetTitle() const override;
-    std::string GetDescription() const override { return GetFormatName(); }
     TConnection* GetConnection() const override { return connection_; }
     const std::vector<TXarPatDataItem*>& GetItems() const { return items_; }
 

@@ -5,34 +5,19 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "utilities/patron_ids/patron_barcode.h"
 
 namespace halvex {
 
-namespace {
-constexpr size_t kDigitsBeforeCheck = 13;
-constexpr size_t kBarcodeLength = 14;
-}  // namespace
-
+// The rule itself is shared with Tarvik (utilities/patron_ids).
 int TItemPatronBarcodeValidator::ComputeCheckDigit(const std::string& barcode)
 {
-    // A shorter text has no 13 digits to weigh.
-    if (barcode.size() < kDigitsBeforeCheck) return -1;
-    int sum = 0;
-    for (size_t i = 0; i < kDigitsBeforeCheck; ++i) {
-        const char c = barcode[i];
-        if (c < '0' || c > '9') return -1;
-        int product = (c - '0') * ((i % 2 == 0) ? 2 : 1);
-        if (product > 9) product = product / 10 + product % 10;
-        sum += product;
-    }
-    return sum % 10 == 0 ? 0 : 10 - sum % 10;
+    return patron_ids::BarcodeCheckDigit(barcode);
 }
 
 bool TItemPatronBarcodeValidator::IsValid(const std::string& barcode)
 {
-    if (barcode.size() != kBarcodeLength) return false;
-    const int digit = ComputeCheckDigit(barcode);
-    return digit >= 0 && barcode[kDigitsBeforeCheck] == static_cast<char>('0' + digit);
+    return patron_ids::IsValidBarcode(barcode);
 }
 
 std::string TItemPatronBarcodeValidator::GetNextBarcode(const std::string& barcode)
@@ -40,10 +25,10 @@ std::string TItemPatronBarcodeValidator::GetNextBarcode(const std::string& barco
     if (!IsValid(barcode)) return {};
     // Thirteen digits fit a 64-bit integer with room to spare.
     std::int64_t number = 0;
-    for (size_t i = 0; i < kDigitsBeforeCheck; ++i) number = number * 10 + (barcode[i] - '0');
+    for (size_t i = 0; i < patron_ids::kDigitsBeforeCheck; ++i) number = number * 10 + (barcode[i] - '0');
     std::string next = std::to_string(number + 1);
-    if (next.size() > kDigitsBeforeCheck) throw EBarcodeTooLarge("Next barcode is no longer valid");
-    next.insert(0, kDigitsBeforeCheck - next.size(), '0');
+    if (next.size() > patron_ids::kDigitsBeforeCheck) throw EBarcodeTooLarge("Next barcode is no longer valid");
+    next.insert(0, patron_ids::kDigitsBeforeCheck - next.size(), '0');
     return next + static_cast<char>('0' + ComputeCheckDigit(next));
 }
 

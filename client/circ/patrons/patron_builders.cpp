@@ -7,7 +7,7 @@
 #include "client/circ/patrons/patron_history.h"
 #include "client/circ/patrons/patron_notes.h"
 #include "client/parameters/current_connection.h"
-#include "client/parameters/institutions.h"
+#include "client/organisation/institutions.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/parameter_retriever.h"
 #include "client/protocol/records/marc_rec.h"
@@ -571,7 +571,7 @@ bool IsConsortium(IParameterSource* connection) { return connection && parameter
 
 std::string InstitutionText(IParameterSource* connection, int institutionNumber)
 {
-    return TInstitutions(connection).FindName(std::to_string(institutionNumber));
+    return TInstitutions(connection).FindInstitution(institutionNumber).Name;
 }
 
 const TMARCTag* FindLibrary(const TMARCRec& record, int number, const std::string& key)

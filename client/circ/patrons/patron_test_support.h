@@ -127,7 +127,7 @@ public:
     {
         using namespace testing_parameters;
         General({Flat(97, dateMode ? 1 : 0), Flat(22, consortium ? 1 : 0), Flat(87, controlledValues ? 1 : 0),
-                 Nested(7, {TItem{"1", "Halvex City Library"}, TItem{"2", "Halvex County Library"}}),
+                 Nested(7, {TItem{1, "HCL", "Halvex City Library"}, TItem{2, "HCO", "Halvex County Library"}}),
                  Nested(77, {TItem{"ART", "College of Arts"}, TItem{"SCI", "College of Science"}}),
                  Nested(76, {TItem{"HIS", "History"}, TItem{"PHY", "Physics"}}),
                  Nested(81, {TItem{"AFFSTU", "Student"}, TItem{"AFFFAC", "Faculty"}, TItem{"INSHCU", "Halvex University"}})});

@@ -1,6 +1,6 @@
 #include "client/circ/receipts/receipt_formatter.h"
 
-#include "client/connect/location_change.h"
+#include "client/organisation/locations.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/current_connection.h"
 #include "utilities/int_unit.h"
@@ -147,8 +147,8 @@ void TReceiptFormatterBase::AddStartingText(TReceiptKind kind, TReceiptLines& li
     if (connection) {
         const TLocationList locations(*connection, -1);
         if (TCirculationParameters* circulation = connection->GetCirculationParameterSet()) {
-            if (const TLocationEntry* location = locations.FindLocation(circulation->GetLocation()))
-                heading = location->ReceiptHeading;
+            if (const TLocationItem* location = locations.FindLocation(circulation->GetLocation()))
+                heading = location->SlipHeading;
         }
     }
     if (heading.empty()) heading = ReadReceiptString(*CreateReceiptSettings(kind), kind, "StartingText");

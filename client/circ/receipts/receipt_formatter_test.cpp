@@ -284,12 +284,12 @@ TEST_F(ReceiptSettingsTest, TheHeadingIsTheLocationsOwnElseTheStartingText)
     const TLocationList locations(connection, -1);
     // The librarian also sees the Rare Books Room, which has no heading either.
     ASSERT_EQ(locations.GetCount(), 4);
-    EXPECT_EQ(locations.FindLocation(10002)->ReceiptHeading, "");
-    EXPECT_EQ(locations.FindLocation(10000)->ReceiptHeading, "Halvex City Library - Main Library");
-    EXPECT_EQ(locations.FindLocation(10001)->ReceiptHeading, "");
-    EXPECT_EQ(locations.FindLocation(10000)->Kind, 0);
-    EXPECT_EQ(locations.FindLocation(10001)->Kind, 2);
-    EXPECT_EQ(locations.FindLocation(20000)->Kind, 1);
+    EXPECT_EQ(locations.FindLocation(10002)->SlipHeading, "");
+    EXPECT_EQ(locations.FindLocation(10000)->SlipHeading, "Halvex City Library - Main Library");
+    EXPECT_EQ(locations.FindLocation(10001)->SlipHeading, "");
+    EXPECT_EQ(locations.FindLocation(10000)->StackRole, 0);
+    EXPECT_EQ(locations.FindLocation(10001)->StackRole, 2);
+    EXPECT_EQ(locations.FindLocation(20000)->StackRole, 1);
 
     TReceiptLines lines;
     TCkOutReceiptFormatter::AddStartingText(lines, &connection);

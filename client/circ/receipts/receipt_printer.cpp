@@ -41,15 +41,7 @@ public:
 
     bool SelectPrinter(const std::string& name) override
     {
-        ui::TPrinter& printer = ui::Printer();
-        if (IsPdfPrinterName(name)) {
-            printer.SetOutputFile(name);
-            return true;
-        }
-        printer.SetOutputFile("");
-        if (!name.empty() && printer.SetPrinterName(name)) return true;
-        printer.SelectDefaultPrinter();
-        return false;
+        return ui::SelectPrinterOrPdfFile(name);
     }
     std::string GetCurrentPrinterName() const override
     {
@@ -105,12 +97,7 @@ public:
     void TextOut(int x, int y, const std::string& text) override { ui::Printer().GetCanvas().TextOut(x, y, text); }
 
 private:
-    ui::TFont font_ = [] {
-        ui::TFont font;
-        font.Size = 10;
-        font.Color = ui::clBlack;
-        return font;
-    }();
+    ui::TFont font_ = ui::DefaultPrinterFont();
 };
 
 std::mutex& PrinterMutex()
@@ -217,14 +204,7 @@ void SetReceiptPrinter(std::shared_ptr<IReceiptPrinter> printer)
     InstalledPrinter() = std::move(printer);
 }
 
-bool IsPdfPrinterName(const std::string& name)
-{
-    if (name.size() < 5 || name.front() != '/') return false;
-    std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".pdf";
-}
+bool IsPdfPrinterName(const std::string& name) { return ui::IsPdfFileName(name); }
 
 void SetReceiptFailureReporter(TReceiptFailureReporter reporter)
 {

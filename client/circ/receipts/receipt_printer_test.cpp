@@ -330,13 +330,8 @@ TEST_F(ReceiptPrinterTest, AReceiptPrintedToAPdfFileReadsBack)
     EXPECT_EQ(ui::Printer().GetScale(), 140);
     ui::Printer().SetOutputFile("");
     std::string text;
-    ASSERT_TRUE(test_support::RunProgram(pdftotext, {"-layout", pdf, "-"}, text));
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const size_t first = line.find_first_not_of(" \f");
-        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
-    }
+    ASSERT_TRUE(test_support::PdfTextLines(pdftotext, pdf, lines, text));
     EXPECT_EQ(lines, (std::vector<std::string>{"Halvex City Library - Main Library", "Title: The Hobbit",
                                                "Due Date: 1/15/2027", "Title: Smilla's Sense of Snow",
                                                "Due Date: 1/22/2027", "Thank you for your patronage!"}));

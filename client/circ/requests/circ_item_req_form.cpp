@@ -12,7 +12,7 @@
 #include "client/circ/requests/hrlp_utils.h"
 #include "client/circ/requests/reorder_request_form.h"
 #include "client/circ/requests/requests_export_data_set.h"
-#include "client/shell/output_service.h"
+#include "client/output/record_output.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/parameters/user_list.h"
@@ -620,14 +620,10 @@ void TCircItemReqForm::MoveRow(int from, int to)
 
 void TCircItemReqForm::DoOutput(int command)
 {
-    TCircRequestsExportDataSet data(target_, Connection, &requests_, TitleData->GetCaption(), AuthorData->GetCaption(),
-                                    identifier_);
-    auto service = GetOutputService();
-    if (!service) return;
-    const std::vector<std::string> lines = data.GetLines();
-    if (command == cmPrint) service->PrintText(lines, data.GetTitle());
-    else if (command == cmSave) service->SaveText(lines, data.GetTitle());
-    else if (command == cmEmail) service->EmailText(lines, data.GetTitle());
+    // The commands run while the window waits, so the set may point at its rows.
+    auto data = std::make_shared<TCircRequestsExportDataSet>(target_, Connection, &requests_, TitleData->GetCaption(),
+                                                             AuthorData->GetCaption(), identifier_);
+    if (auto output = GetRecordOutput()) output->Output(command, std::move(data));
 }
 
 // ------------------------------------------------------------------ Openers

@@ -150,20 +150,4 @@ std::string TCircRequestsExportDataSet::GetPickupLocation(int index) const
     return r ? CircLocationName(connection_, r->PickupLocation) : std::string();
 }
 
-std::vector<std::string> TCircRequestsExportDataSet::GetLines() const
-{
-    std::vector<std::string> lines = {GetFormatName() + " - " + heading_};
-    if (!author_.empty()) lines.push_back(author_);
-    if (!title_.empty()) lines.push_back(title_);
-    for (int i = 0; i < GetRequestCount(); ++i) {
-        std::string line = GetOrder(i);
-        for (const std::string& part : {GetRequestType(i), GetStatus(i), GetLevel(i), GetPatronBarcode(i),
-                                        GetPatronName(i), GetItemBarcode(i), GetExpirationDate(i), GetRequestDate(i),
-                                        GetRequestLocation(i), GetPickupLocation(i)})
-            line += "\t" + part;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 }  // namespace halvex

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/browse_generator.h"
+#include "client/output/export_data_set.h"
 
 namespace halvex {
 
@@ -21,11 +21,10 @@ public:
                                std::string author, std::string identifier);
 
     // "View Requests".
-    std::string GetFormatName() const;
+    std::string GetFormatName() const override;
     // "Bib:", "Item:" or "Holdings:" and the identifier; the identifier
     // alone for another target.
     std::string GetTitle() const override { return heading_; }
-    std::string GetDescription() const override { return GetFormatName(); }
     TConnection* GetConnection() const override { return connection_; }
     const std::string& GetTitleText() const { return title_; }
     const std::string& GetAuthor() const { return author_; }
@@ -43,9 +42,6 @@ public:
     std::string GetRequestDate(int index) const;
     std::string GetRequestLocation(int index) const;
     std::string GetPickupLocation(int index) const;
-
-    // Plain text lines of the set, for the output service.
-    std::vector<std::string> GetLines() const;
 
 private:
     const TXarViewReqData* At(int index) const;

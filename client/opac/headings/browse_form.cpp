@@ -15,7 +15,7 @@
 #include "client/opac/search/search_start.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/output/browse_generator.h"
-#include "client/shell/output_service.h"
+#include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/diag_rec.h"
@@ -1002,24 +1002,19 @@ std::vector<std::string> TOPACBrowseForm::PageLines() const
 {
     ScanData* data = CurrentScanData();
     if (!data || !data->Response) return {};
-    const TBrowseExportDataSet dataSet(data->Caption, data->GetConnection(), data->Response.get(), GetOPACMessage);
-    TTextPSEFormatter formatter;
+    TBrowseExportDataSet dataSet(data->Caption, data->GetConnection(), data->Response.get(), GetOPACMessage);
     TBrowseGenerator generator(GetOPACMessage);
-    generator.GenerateBody(dataSet, formatter);
-    return formatter.GetLines();
+    return generator.Lines(dataSet);
 }
 
 void TOPACBrowseForm::DoOutput(int command)
 {
     ScanData* data = CurrentScanData();
-    const std::shared_ptr<IOutputService> service = GetOutputService();
-    if (!data || !data->Response || !service) return;
-    const TBrowseExportDataSet dataSet(data->Caption, data->GetConnection(), data->Response.get(), GetOPACMessage);
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!data || !data->Response || !output) return;
     try {
-        const std::vector<std::string> lines = PageLines();
-        if (command == cmPrint) service->PrintText(lines, dataSet.GetTitle());
-        if (command == cmSave) service->SaveText(lines, dataSet.GetTitle());
-        if (command == cmEmail) service->EmailText(lines, dataSet.GetTitle());
+        output->Output(command, std::make_shared<TBrowseExportDataSet>(data->Caption, data->GetConnection(),
+                                                                       data->Response.get(), GetOPACMessage));
     } catch (const std::exception& e) {
         Error(ExceptionText(e));
     }

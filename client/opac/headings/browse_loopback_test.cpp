@@ -31,7 +31,9 @@
 #include "client/opac/opac_windows_test_support.h"
 #include "client/opac/search/search_start.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/shell/output_service.h"
+#include "client/opac/opac_module.h"
+#include "client/output/browse_generator.h"
+#include "client/output/record_output_test_support.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/search/search_test_support.h"
@@ -57,19 +59,6 @@ namespace {
 
 using namespace ui::testing;
 
-class TBrowseLoopbackOutput : public IOutputService {
-public:
-    void PrintText(const std::vector<std::string>& lines, const std::string& title) override
-    {
-        Title = title;
-        Lines = lines;
-    }
-    void SaveText(const std::vector<std::string>&, const std::string&) override {}
-    void EmailText(const std::vector<std::string>&, const std::string&) override {}
-    std::string Title;
-    std::vector<std::string> Lines;
-};
-
 // Shows blind references while it lives.
 struct TBrowseBlindShown {
     TBrowseBlindShown() { TOPACRegistryInterface().SetShowBlindReferences(true); }
@@ -91,7 +80,6 @@ protected:
     {
         if (TOPACBrowseForm* form = TOPACBrowseForm::Instance()) ui::TComponent::Free(form);
         SetBrowseSearchHandOver(nullptr);
-        SetOutputService(nullptr);
         TOPACLoopbackTest::TearDown();
     }
 
@@ -368,7 +356,9 @@ TEST_F(BrowseLoopbackTest, PatronVendorAndCourseReserveListsOpenTheirWindows)
         std::string Call;
     } cases[] = {
         {2004, " ", {}, firstPatron, std::string("ShowPatronByRecordNumber ") + patronId},
-        {2005, " ", {"Acme Library Supply", "Baltic Book Distributors", "Nordic Subscription Agency"},
+        {2005, " ",
+         {"Acme Library Supply", "Baltic Book Distributors", "Demo Books Ltd", "Harbour Freight Forwarding",
+          "Nordic Subscription Agency"},
          "Acme Library Supply", "OpenVendor 1 0"},
         {2010, "old", {}, "Old Town Binders", "OpenVendor 4 0"},
         {2013, "lis", {"LIS101", "LIS205"}, "LIS101", "ShowCourseReserves LIS101 210"},
@@ -465,14 +455,19 @@ TEST_F(BrowseLoopbackTest, ViewOpensTitlesOrCrossReferencesAndThePagePrints)
         EXPECT_EQ(windows_->Calls.back().rfind("ShowCrossReferences ", 0), 0u) << windows_->Calls.back();
     }
 
-    auto output = std::make_shared<TBrowseLoopbackOutput>();
-    SetOutputService(output);
+    output_test::TRecordOutputScope output;
     form->DoOutput(cmPrint);
-    EXPECT_EQ(output->Title, "Browse List");
-    // The header and the lines the window shows (no blind references).
-    ASSERT_EQ(output->Lines.size(), static_cast<size_t>(form->BrowseListBox->GetItems().GetCount()) + 1);
+    ASSERT_EQ(output->Kinds(), std::vector<std::string>{"print"});
+    EXPECT_EQ(output->Calls[0].Class, "TBrowseExportDataSet");
+    EXPECT_EQ(output->Calls[0].FormatName, "Browse List");
+    // A blank line, the header and the lines the window shows (no blind
+    // references).
+    const std::vector<std::string> lines =
+        TBrowseGenerator(GetOPACMessage).Lines(static_cast<TBrowseExportDataSet&>(*output->Calls[0].Data));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(form->BrowseListBox->GetItems().GetCount()) + 2);
     EXPECT_LT(form->BrowseListBox->GetItems().GetCount(), data->Response->GetEntryCount());
-    EXPECT_NE(output->Lines[0].find("Terms"), std::string::npos);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_NE(lines[1].find("Terms"), std::string::npos);
 }
 
 // An authority heading without titles is listed with no hits; its see-from

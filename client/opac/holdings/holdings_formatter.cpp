@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "client/parameters/general_parameters.h"
-#include "client/parameters/institutions.h"
+#include "client/organisation/institutions.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
@@ -187,7 +187,7 @@ std::string ExpandInstitutionCode(const std::string& text, TConnection* connecti
     const size_t blank = text.find(' ');
     const std::string word = text.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : text.substr(blank);
-    const std::string name = connection ? TInstitutions(connection).FindName(word) : "";
+    const std::string name = connection ? TInstitutions(connection).FindNameOfIdText(word) : "";
     return name.empty() ? word + rest : name + "\r\n     " + rest;
 }
 

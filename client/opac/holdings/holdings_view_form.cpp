@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
+#include "client/organisation/reference_rows.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/record_files.h"
 #include "client/shell/msg_disp_form.h"
@@ -15,7 +16,8 @@
 #include "client/opac/holdings/masking_request.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/shell/output_service.h"
+#include "client/output/export_records.h"
+#include "client/output/record_output.h"
 #include "client/parameters/general_parameters.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/circ/place_request.h"
@@ -149,21 +151,6 @@ int32_t LocationOf(const TMARCRec& record)
 }  // namespace
 
 void TDefaultHoldingsViewServices::OpenInEditor(TConnection*, TMARCRec& holdings) { OpenRecordInEditor(&holdings); }
-
-void TDefaultHoldingsViewServices::OutputHoldings(int command, TConnection*, TMARCRec& holdings, bool)
-{
-    const std::shared_ptr<IOutputService> output = GetOutputService();
-    if (!output) return;
-    std::vector<std::string> lines{"LDR " + holdings.GetLeader()};
-    for (int i = 0; i < holdings.GetTagCount(); ++i) {
-        const TMARCTag* tag = holdings.GetTag(i);
-        lines.push_back(tag->GetTagCode() + " " + tag->GetIndicators() + " " + tag->GetData());
-    }
-    const std::string title = "View Holdings Record";
-    if (command == 30) output->PrintText(lines, title);
-    if (command == 31) output->SaveText(lines, title);
-    if (command == 32) output->EmailText(lines, title);
-}
 
 void SetHoldingsViewServices(std::shared_ptr<IHoldingsViewServices> services)
 {
@@ -625,8 +612,8 @@ void TOPACHoldingsViewForm::UpdateButtons()
     if (location >= 0 && connection && opac_) {
         bool known = false;
         const TConsortiumLocationManager locations(connection);
-        for (const TConsortiumLocation& entry : locations.GetAllLocations())
-            known = known || entry.Id == location;
+        for (const ILocationPtr& entry : ListItems<ILocation>(locations.GetAllLocations()))
+            known = known || entry->GetId() == location;
         const std::shared_ptr<IHoldingsRecord> first = FirstHoldings();
         if (known && first && first->GetRequestKind() == 2) StackRequestButton->SetEnabled(true);
     }
@@ -880,9 +867,16 @@ bool TOPACHoldingsViewForm::CanOutput() { return holdingsRecord_ != nullptr; }
 
 void TOPACHoldingsViewForm::DoOutput(int command)
 {
-    if (!holdingsRecord_) return;
-    GetHoldingsViewServices().OutputHoldings(command, GetConnection(), *holdingsRecord_,
-                                             ViewHoldingsRecordPageControl->GetActivePage() == MARCTabSheet);
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!holdingsRecord_ || !output) return;
+    // The MARC page prints the record as it is; Full and Items its display
+    // with the item list.
+    std::shared_ptr<TExportDataSet> data;
+    if (ViewHoldingsRecordPageControl->GetActivePage() == MARCTabSheet)
+        data = CreateSingleRecordExport(holdingsRecord_, GetConnection());
+    else
+        data = std::make_shared<TExportHoldingsRecord>(holdingsRecord_, GetConnection());
+    output->Output(command, std::move(data));
 }
 
 void TOPACHoldingsViewForm::LanguageChanged()

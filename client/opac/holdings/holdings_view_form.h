@@ -64,9 +64,6 @@ public:
                            bool mayEdit) = 0;
     virtual void AppendSpineLabel(TConnection* connection, TMARCRec& holdings, TMARCRec* bib) = 0;
     virtual void ClearSpineLabelFile() = 0;
-    // Print (30), save (31), e-mail (32) the holdings record; singleRecord on
-    // the MARC page.
-    virtual void OutputHoldings(int command, TConnection* connection, TMARCRec& holdings, bool singleRecord) = 0;
     // Whether the serials windows (check-in, routing, reminders, claims) and
     // the spine labels are there; their entries are off while they are not.
     virtual bool OffersSerials() const = 0;
@@ -89,7 +86,6 @@ public:
     void AppendSpineLabel(TConnection*, TMARCRec&, TMARCRec*) override {}
     void ClearSpineLabelFile() override {}
     // The record's fields as text lines through the output service.
-    void OutputHoldings(int command, TConnection* connection, TMARCRec& holdings, bool singleRecord) override;
     bool OffersSerials() const override { return false; }
     bool OffersLabels() const override { return false; }
 };

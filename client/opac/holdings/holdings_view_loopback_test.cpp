@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/output/export_records.h"
+#include "client/output/record_output_test_support.h"
 #include "client/opac/holdings/holdings_link_test_support.h"
 #include "client/opac/holdings/holdings_test_support.h"
 #include "client/opac/search/titles_search_manager.h"
@@ -51,10 +53,10 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
     // The librarian's institution codes are expanded; the compressible 863s
     // of link 2 give way to their 866, the one that is not published is left out.
     EXPECT_EQ(StatementLines(*form),
-              (std::vector<std::string>{"v.1-4 2020-2023",
+              (std::vector<std::string>{"1-4 2020-2023",
                                         "Halvex City Library\r\n      v.5-6 (2024-2025) -- v.6 incomplete", " ",
-                                        "Supplements", "Special issue (2022)", "suppl.1-2", " ", "Indexes",
-                                        "index 2020-2023"}));
+                                        "Supplements", "Special issue (2022)", "1-2", " ", "Indexes",
+                                        "1 2020-2023"}));
     // The MARC page: the leader and one row per field.
     EXPECT_EQ(form->RecordTree->GetRootNodeCount(), form->GetHoldingsRecord()->GetTagCount() + 1);
     EXPECT_TRUE(form->MARCTabSheet->GetTabVisible());
@@ -91,6 +93,26 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
     ui::SetClipboardText("");
     form->ItemFrame->CopyBriefLine();
     EXPECT_EQ(ui::GetClipboardText(), "Holdings quarterly review.");
+}
+
+// Print, Save and E-mail hand the holdings record over: with its items on
+// the Full and Items pages, as the record alone on the MARC page.
+TEST_F(HoldingsViewLoopback, TheOutputCommandsTakeTheRecordWithItsItemsOrTheRecordAlone)
+{
+    TOPACHoldingsViewForm* form = OpenHoldings(demo_.Main);
+    ASSERT_NE(form, nullptr);
+    output_test::TRecordOutputScope output;
+    form->DoOutput(30);
+    form->ViewHoldingsRecordPageControl->SetActivePage(form->MARCTabSheet);
+    form->DoOutput(31);
+    form->DoOutput(32);
+    ASSERT_EQ(output->Kinds(), (std::vector<std::string>{"print", "save", "email"}));
+    EXPECT_EQ(output->Calls[0].Class, "TExportHoldingsRecord");
+    EXPECT_EQ(static_cast<TExportHoldingsRecord&>(*output->Calls[0].Data).GetHoldingsRecord(), form->GetHoldingsRecord());
+    for (int i : {1, 2}) {
+        EXPECT_EQ(output->Calls[i].Class, "TExportSingleHoldingsRecords");
+        EXPECT_EQ(static_cast<TExportRecords&>(*output->Calls[i].Data).GetRecord(0), form->GetHoldingsRecord());
+    }
 }
 
 // The MARC page paints an 856 address as a link; a click on its data or

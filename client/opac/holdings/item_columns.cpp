@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "client/parameters/general_parameters.h"
-#include "client/parameters/institutions.h"
+#include "client/organisation/institutions.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/grs1_element.h"
@@ -231,7 +231,7 @@ std::string ExpandInstitutionCodes(const std::string& text, TConnection* connect
     std::string word;
     const auto flush = [&] {
         if (word.empty()) return;
-        const std::string name = institutions.FindName(word);
+        const std::string name = institutions.FindNameOfIdText(word);
         if (!result.empty()) result += "\r\n";
         result += name.empty() ? word : name;
         word.clear();

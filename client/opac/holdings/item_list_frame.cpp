@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/items/item_record.h"
 #include "client/shell/deletion_reasons.h"
 #include "client/shell/msg_disp_form.h"

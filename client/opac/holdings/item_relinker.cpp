@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/items/item_record.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/protocol/connection/connection.h"

@@ -12,7 +12,7 @@
 #include "client/cat/linked/frbr_builder.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/cat/items/change_item_order.h"
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
@@ -26,6 +26,9 @@
 #include "client/opac/record_view/record_view_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/opac/search/search_start.h"
+#include "client/output/export_records.h"
+#include "client/output/export_trees.h"
+#include "client/output/record_output.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/circ/place_request.h"
@@ -472,60 +475,38 @@ void TOPACRecordViewForm::ReleaseBib() { heldBibForMerge_ = -1; }
 
 // ---- Output
 
-namespace {
-
-int Depth(const ui::TVirtualNode* node)
+std::shared_ptr<TExportDataSet> TOPACRecordViewForm::ExportData(bool forPrint, bool wholeTree)
 {
-    int depth = 0;
-    for (; node && node->Parent; node = node->Parent) ++depth;
-    return depth;
-}
-
-void AddTreeLines(const TLinkedTreeNode& node, int depth, std::vector<std::string>& lines)
-{
-    lines.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') + LinkedNodeText(node.Data));
-    for (const auto& child : node.Children) AddTreeLines(*child, depth + 1, lines);
-}
-
-}  // namespace
-
-TRecordExport TOPACRecordViewForm::ExportData(bool forPrint, bool wholeTree)
-{
-    TRecordExport data;
-    data.Record = currentMARC_;
-    data.Title = "View Record";
-    const int tab = RecordViewPage->GetActivePageIndex();
-    if (wholeTree) {
-        data.Kind = TRecordExportKind::Tree;
-        for (const auto& root : linkedTree_.Roots()) AddTreeLines(*root, 0, data.TreeLines);
-        return data;
-    }
+    TConnection* connection = GetConnection();
+    if (wholeTree) return std::make_shared<TExportBibTreeData>(LinkedBibStringTree, connection, "View Record");
     if (forPrint && linkedRecord_) {
-        // The tree as it is shown: the opened nodes.
-        data.Kind = TRecordExportKind::TreeView;
-        for (ui::TVirtualNode* node = LinkedBibStringTree->GetFirst(); node;
-             node = LinkedBibStringTree->GetNextVisible(node))
-            if (TLinkedTreeNode* linked = LinkedNodeOf(node))
-                data.TreeLines.push_back(std::string(static_cast<size_t>(Depth(node)) * 2, ' ') +
-                                         LinkedNodeText(linked->Data));
+        // The tree as it is shown, each node's record fetched.
+        return std::make_shared<TExportBibTreeViewData>(
+            LinkedBibStringTree, connection, "View Record", [this](ui::TVirtualNode* node) {
+                const TLinkedTreeNode* linked = LinkedNodeOf(node);
+                const int id = linked ? linked->EntityId() : -1;
+                return id < 0 ? std::string() : std::to_string(id);
+            });
+    }
+    const int tab = RecordViewPage->GetActivePageIndex();
+    if (tab == rvpItems || tab == rvpHoldings) {
+        auto data = std::make_shared<TExportBibRecordWithChildren>(currentObject_, connection);
+        data->SetChildKind(tab == rvpItems ? "I" : "H");
         return data;
     }
-    data.ItemsFlag = tab == rvpItems;
-    if (tab == rvpItems || tab == rvpHoldings) {
-        data.Kind = TRecordExportKind::RecordWithChildren;
-        data.Children = tab == rvpItems ? "I" : "H";
-    }
-    return data;
+    return CreateSingleRecordExport(currentObject_, connection);
 }
 
 void TOPACRecordViewForm::OutputRecord(int command)
 {
-    if (!currentObject_) return;
-    const TRecordOutput output = command == kOutputSave    ? TRecordOutput::Save
-                                 : command == kOutputEmail ? TRecordOutput::Email
-                                                           : TRecordOutput::Print;
-    GetRecordOutputService()->Output(output, GetConnection(),
-                                     ExportData(output == TRecordOutput::Print, command == kOutputPrintTree));
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!currentObject_ || !output) return;
+    const int outputCommand = command == kOutputSave ? 31 : command == kOutputEmail ? 32 : 30;
+    std::shared_ptr<TExportDataSet> data = ExportData(outputCommand == 30, command == kOutputPrintTree);
+    // The item list prints its wrapped columns side by side.
+    const bool columns = RecordViewPage->GetActivePageIndex() == rvpItems &&
+                         dynamic_cast<TExportBibRecordWithChildren*>(data.get()) != nullptr;
+    output->Output(outputCommand, std::move(data), columns);
 }
 
 // ---- Acquisitions

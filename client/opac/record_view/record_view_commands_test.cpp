@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client/output/export_records.h"
+#include "client/output/export_trees.h"
+#include "client/output/record_output_test_support.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,17 +130,6 @@ public:
     std::vector<std::string> Calls;
 };
 
-class TRecordingOutput : public IRecordOutputService {
-public:
-    void Output(TRecordOutput output, TConnection*, const TRecordExport& data) override
-    {
-        Outputs.push_back(output);
-        Data.push_back(data);
-    }
-    std::vector<TRecordOutput> Outputs;
-    std::vector<TRecordExport> Data;
-};
-
 class RecordViewCommandsTest : public opac_test::TRecordViewLoopbackTest {
 protected:
     static void SetUpTestSuite()
@@ -162,7 +155,7 @@ protected:
         SetCircDeskWindowService(dialog_);
         SetRecordRequestService(requests_);
         SetRecordViewModuleService(orders_);
-        SetRecordOutputService(output_);
+        SetRecordOutput(output_);
         RegisterLinkedRecordClasses();
         THoldingsRelinker::Instance().Clear();
     }
@@ -173,7 +166,7 @@ protected:
         SetCircDeskWindowService(nullptr);
         SetRecordRequestService(nullptr);
         SetRecordViewModuleService(nullptr);
-        SetRecordOutputService(nullptr);
+        SetRecordOutput(nullptr);
         UninstallItemRecordClass();
         TRecordViewLoopbackTest::TearDown();
     }
@@ -204,7 +197,8 @@ protected:
     static inline int64_t viewTitle_ = 0;
     static inline server::TDemoMergeTitles merge_;
     static inline int64_t work_ = 0;
-    std::shared_ptr<TRecordingOutput> output_ = std::make_shared<TRecordingOutput>();
+    std::shared_ptr<output_test::TRecordingRecordOutput> output_ =
+        std::make_shared<output_test::TRecordingRecordOutput>();
     std::shared_ptr<TSendingRequestDialog> dialog_ = std::make_shared<TSendingRequestDialog>();
     std::shared_ptr<TFakeRequests> requests_ = std::make_shared<TFakeRequests>();
     std::shared_ptr<TFakeOrders> orders_ = std::make_shared<TFakeOrders>();
@@ -478,34 +472,36 @@ TEST_F(RecordViewCommandsTest, PrintingTakesTheTreeWhenOneIsShownElseTheRecordWi
     form->DoOutput(31);
     form->RecordViewPage->SetActivePageIndex(rvpFull);
     form->DoOutput(32);
-    ASSERT_EQ(output_->Data.size(), 3u);
-    EXPECT_EQ(output_->Outputs, (std::vector<TRecordOutput>{TRecordOutput::Print, TRecordOutput::Save,
-                                                             TRecordOutput::Email}));
-    EXPECT_EQ(output_->Data[0].Kind, TRecordExportKind::RecordWithChildren);
-    EXPECT_EQ(output_->Data[0].Children, "I");
-    EXPECT_TRUE(output_->Data[0].ItemsFlag);
-    EXPECT_EQ(output_->Data[1].Kind, TRecordExportKind::RecordWithChildren);
-    EXPECT_EQ(output_->Data[1].Children, "H");
-    EXPECT_FALSE(output_->Data[1].ItemsFlag);
-    EXPECT_EQ(output_->Data[2].Kind, TRecordExportKind::SingleRecord);
+    ASSERT_EQ(output_->Kinds(), (std::vector<std::string>{"print", "save", "email"}));
+    const auto& calls = output_->Calls;
+    EXPECT_EQ(calls[0].Class, "TExportBibRecordWithChildren");
+    EXPECT_EQ(static_cast<TExportBibRecordWithChildren&>(*calls[0].Data).GetChildKind(), "I");
+    EXPECT_TRUE(calls[0].Columns);
+    EXPECT_EQ(calls[1].Class, "TExportBibRecordWithChildren");
+    EXPECT_EQ(static_cast<TExportBibRecordWithChildren&>(*calls[1].Data).GetChildKind(), "H");
+    EXPECT_FALSE(calls[1].Columns);
+    EXPECT_EQ(calls[1].FormatName, "Holdings Menu");
+    EXPECT_EQ(calls[2].Class, "TExportSingleBibRecords");
 
     // A manifestation with its work's group in the tree: printing prints the tree as it is shown.
-    output_->Data.clear();
+    output_->Calls.clear();
     const int64_t english = server::ChildrenOf(server_->Catalogue(), work_).at(1);
     form = Show(server::ChildrenOf(server_->Catalogue(), english).at(0), rvpItems);
     ASSERT_TRUE(form->TreePanelShown());
     form->DoOutput(30);
     form->OutputRecord(TOPACRecordViewForm::kOutputPrintTree);
     form->DoOutput(31);
-    ASSERT_EQ(output_->Data.size(), 3u);
-    EXPECT_EQ(output_->Data[0].Kind, TRecordExportKind::TreeView);
-    EXPECT_FALSE(output_->Data[0].ItemsFlag);
-    EXPECT_EQ(output_->Data[0].Title, "View Record");
-    ASSERT_FALSE(output_->Data[0].TreeLines.empty());
-    EXPECT_EQ(output_->Data[1].Kind, TRecordExportKind::Tree);
-    EXPECT_GE(output_->Data[1].TreeLines.size(), output_->Data[0].TreeLines.size());
-    // Saving is no printing: the record itself.
-    EXPECT_NE(output_->Data[2].Kind, TRecordExportKind::TreeView);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].Class, "TExportBibTreeViewData");
+    EXPECT_FALSE(calls[0].Columns);
+    EXPECT_EQ(calls[0].Title, "View Record");
+    auto& shown = static_cast<TExportBibTreeViewData&>(*calls[0].Data);
+    ASSERT_TRUE(shown.IsComplete());
+    EXPECT_GT(shown.GetRecordCount(), 0);
+    EXPECT_EQ(calls[1].Class, "TExportBibTreeData");
+    EXPECT_EQ(static_cast<TExportBibTreeData&>(*calls[1].Data).GetTree(), form->LinkedBibStringTree);
+    // Saving is no printing: the record, not the tree.
+    EXPECT_NE(calls[2].Class, "TExportBibTreeViewData");
 }
 
 TEST(RecordViewCreationTest, TheCreationCommandsFollowTheRecordsKindLevelAndFormat)

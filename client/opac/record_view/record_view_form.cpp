@@ -49,7 +49,6 @@
 #include "components/halvex_grid.h"
 #include "components/link_cells.h"
 #include "components/variant.h"
-#include "components/word_wrap_cell.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -205,29 +204,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     RecordViewPage->OnChange = [this](TObject*) { PageChanged(); };
 
     // Full.
-    auto* wrapCell = new TWordWrapCell(this);
-    wrapCell->SetName("FullWordWrapCell");
-    wrapCell->SetWordWrap(true);
-    wrapCell->SetCanModify(false);
-    wrapCell->SetColor(ui::clWindow);
-    auto* labelCell = new TWordWrapCell(this);
-    labelCell->SetName("FullLabelCell");
-    labelCell->SetCanModify(false);
-    labelCell->SetColor(ui::clWindow);
     FullGrid = new TPersistentGrid(this);
     FullGrid->SetName("FullGrid");
-    wrapCell->SetGrid(FullGrid);
-    labelCell->SetGrid(FullGrid);
-    FullGrid->SetFixedRows(0);
-    FullGrid->SetFixedCols(0);
-    FullGrid->GetColumns().Clear();
-    for (int width : {110, 500}) {
-        THalvexColumn* column = FullGrid->GetColumns().Add();
-        column->SetWidth(width);
-        column->SetDefaultCell(labelCell);
-    }
-    FullGrid->GetColumns()[1]->SetDefaultCell(wrapCell);
-    FullGrid->Clear();
+    PrepareLabelValueGrid(*FullGrid, this, "Full", 110, 500);
     FullGrid->OnCellClick = [this](TObject*, int col, int row) { FollowGridLink(col, row); };
     FullGrid->OnKeyDown = [this](TObject*, ui::TKey& key, ui::TShiftState) {
         if (key == ui::vk::Space || key == ui::vk::Return) FollowGridLink(1, FullGrid->GetRow());
@@ -1294,23 +1273,7 @@ void TOPACRecordViewForm::FormKeyDown(ui::TKey& key, ui::TShiftState shift)
 
 void TOPACRecordViewForm::FollowGridLink(int col, int row)
 {
-    THalvexCell* cell = FullGrid->GetCell(col, row);
-    auto* data = cell ? dynamic_cast<TViewLinkData*>(cell->GetData()) : nullptr;
-    if (!data || !data->Link) return;
-    if (auto* search = dynamic_cast<TSearchLink*>(data->Link.get())) {
-        SetEnabled(false);
-        struct TEnable {
-            TOPACRecordViewForm* Form;
-            ~TEnable() { Form->SetEnabled(true); }
-        } enable{this};
-        // On the window's connection, not whichever is current.
-        if (auto* opac = dynamic_cast<TOPACSearchLink*>(search))
-            opac->Execute(GetConnection());
-        else
-            search->Execute();
-        return;
-    }
-    data->Link->Execute();
+    FollowGridCellLink(*FullGrid, col, row, *this, GetConnection());
 }
 
 void TOPACRecordViewForm::FollowHoldingsBriefLink()

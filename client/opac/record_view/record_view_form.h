@@ -44,6 +44,7 @@ class TActionList;
 }  // namespace ui
 
 class ISearchManager;
+class TExportDataSet;
 class IOPACRecord;
 class TItemListFrame;
 class TListViewValue;
@@ -293,7 +294,7 @@ public:
     // What an output command hands on: the tree as shown when printing with
     // a tree, the whole tree for Print Tree, the record with its items or
     // holdings on those tabs, else the record.
-    TRecordExport ExportData(bool forPrint, bool wholeTree);
+    std::shared_ptr<TExportDataSet> ExportData(bool forPrint, bool wholeTree);
     // Brings the command actions' captions and enabled states up to date.
     void UpdateCommandActions();
     int32_t GetHeldBibForMerge() const { return heldBibForMerge_; }

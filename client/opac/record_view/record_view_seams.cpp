@@ -50,17 +50,6 @@ public:
     void AddToPurchaseOrder(int, TConnection*, const TMARCRec&) override {}
 };
 
-class TNoOutput : public IRecordOutputService {
-public:
-    void Output(TRecordOutput, TConnection*, const TRecordExport&) override {}
-};
-
-std::shared_ptr<IRecordOutputService>& Outputs()
-{
-    static std::shared_ptr<IRecordOutputService> service = std::make_shared<TNoOutput>();
-    return service;
-}
-
 std::shared_ptr<IRecordRequestService>& Requests()
 {
     static std::shared_ptr<IRecordRequestService> service = std::make_shared<TPlainRequests>();
@@ -86,12 +75,6 @@ void SetRecordViewModuleService(std::shared_ptr<IRecordViewModuleService> servic
     Modules() = service ? std::move(service) : std::make_shared<TNoModules>();
 }
 std::shared_ptr<IRecordViewModuleService> GetRecordViewModuleService() { return Modules(); }
-
-void SetRecordOutputService(std::shared_ptr<IRecordOutputService> service)
-{
-    Outputs() = service ? std::move(service) : std::make_shared<TNoOutput>();
-}
-std::shared_ptr<IRecordOutputService> GetRecordOutputService() { return Outputs(); }
 
 namespace {
 

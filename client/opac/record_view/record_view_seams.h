@@ -81,33 +81,6 @@ public:
 void SetRecordViewModuleService(std::shared_ptr<IRecordViewModuleService> service);
 std::shared_ptr<IRecordViewModuleService> GetRecordViewModuleService();
 
-// What the record view prints, saves or e-mails.
-enum class TRecordExportKind {
-    SingleRecord,       // the record by its kind
-    RecordWithChildren, // a bibliographic record with its children (Children "I" items, "H" holdings)
-    TreeView,           // the linked tree as it is shown
-    Tree,               // the whole linked tree
-};
-struct TRecordExport {
-    TRecordExportKind Kind = TRecordExportKind::SingleRecord;
-    std::string Children;
-    std::string Title;
-    const TMARCRec* Record = nullptr;
-    // Lines of the tree exports, one a node, indented by depth.
-    std::vector<std::string> TreeLines;
-    // True on the Items tab.
-    bool ItemsFlag = false;
-};
-enum class TRecordOutput { Print, Save, Email };
-
-// The output module's record printer, file saver and e-mailer.
-class IRecordOutputService : public virtual IInterface {
-public:
-    virtual void Output(TRecordOutput output, TConnection* connection, const TRecordExport& data) = 0;
-};
-void SetRecordOutputService(std::shared_ptr<IRecordOutputService> service);
-std::shared_ptr<IRecordOutputService> GetRecordOutputService();
-
 // The archive's editors, started from a record at its level.
 enum class TArchiveCreation {
     ReelBib,              // "Edit Reel Bib" on a copy marked new (accession level)

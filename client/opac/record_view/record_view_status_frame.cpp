@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "client/opac/record_view/record_view_seams.h"
-#include "client/parameters/acq_statuses.h"
+#include "client/organisation/acq_statuses.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Reference lists of the ISSN register: the fixed record categories, and the
-// centres (general parameter 10067: [id, code, name, may edit]) and
-// countries (10068: [id, code, name]) of a connection. A row that does not
+// Reference lists of the ISSN register: the record categories
+// (issn_categories.h), and the centres (general parameter 10067: [id, code,
+// name, may edit]) and countries (10068: [id, code, name]) of a connection. A row that does not
 // read (a missing cell, a value that does not convert) is left out.
 
 #include <cstdint>
@@ -9,28 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "client/protocol/records/issn_categories.h"
 #include "utilities/object.h"
 
 namespace halvex {
 
 class IParameterSource;
 class TMARCRec;
-
-struct TISSNCategory {
-    int32_t Code;
-    std::string Abbreviation;
-    std::string Name;
-};
-
-class TISSNCategoryList {
-public:
-    // The nine categories in their fixed order (there is no code 7).
-    static const std::vector<TISSNCategory>& Categories();
-    // "(<code>) <name>" per category.
-    static std::vector<std::string> CodedNames();
-    // nullptr when no category has that code.
-    static const TISSNCategory* FindByCode(int32_t code);
-};
 
 class TISSNCenter : public TObject {
 public:

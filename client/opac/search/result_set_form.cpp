@@ -6,6 +6,8 @@
 
 #include "client/opac/opac_windows.h"
 #include "client/opac/search/sort_result_set.h"
+#include "client/output/export_records.h"
+#include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/records/code_lists.h"
@@ -298,8 +300,14 @@ void TOPACResultSetForm::DoOutput(int command) { Output(command, false); }
 
 void TOPACResultSetForm::Output(int command, bool withItems)
 {
-    if (!manager_ || !manager_->GetSearch()) return;
-    GetOPACWindows().OutputRecords(command, withItems, *manager_->GetSearch());
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!manager_ || !manager_->GetSearch() || !output) return;
+    TAPISearch* search = manager_->GetSearch();
+    // The "949" entries fetch the records again with their items.
+    std::shared_ptr<TExportDataSet> data;
+    if (withItems) data = std::make_shared<TExportBibRecordsWithItems>(search);
+    else data = std::make_shared<TExportSingleBibRecords>(search);
+    output->Output(command, std::move(data));
 }
 
 void TOPACResultSetForm::LanguageChanged()

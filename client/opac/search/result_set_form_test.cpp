@@ -13,6 +13,8 @@
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/sort_result_set.h"
 #include "client/opac/search/titles_search_manager.h"
+#include "client/output/export_records.h"
+#include "client/output/record_output_test_support.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/sort_messages.h"
 #include "platform/ui/std_ctrls.h"
@@ -245,10 +247,16 @@ TEST_F(ResultSetFormTest, TheSizeIsKeptAndTheOutputCommandsReachTheSearch)
     TOPACResultSetForm* list = ShowList(3);
     EXPECT_EQ(list->GetHeight(), 520);
     EXPECT_EQ(list->GetWidth(), 610);
-    ChooseMenuItem(list->Print949Item);
+    output_test::TRecordOutputScope output;
+    list->DoOutput(cmPrint);
     ChooseMenuItem(list->SaveItem);
     list->DoOutput(cmEmail);
-    EXPECT_EQ(windows_->Calls, (std::vector<std::string>{"OutputRecords 30 949", "OutputRecords 31", "OutputRecords 32"}));
+    ASSERT_EQ(output->Kinds(), (std::vector<std::string>{"print", "save", "email"}));
+    for (int i : {0, 1, 2}) {
+        EXPECT_EQ(output->Calls[i].Class, "TExportSingleBibRecords");
+        EXPECT_EQ(output->Calls[i].FormatName, "Bibliographic Records");
+        EXPECT_EQ(static_cast<TExportRecords&>(*output->Calls[i].Data).GetRecordCount(), 3);
+    }
     list->SetHeight(480);
     ui::TComponent::Free(list);
     EXPECT_EQ(TOPACResultSetForm::Instance(), nullptr);

@@ -9,6 +9,9 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/query.h"
 #include "client/protocol/search_messages.h"
+#include "client/views/view_presentation.h"
+#include "components/halvex_grid.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/dialogs.h"
 #include "utilities/language/utility_routines.h"
 
@@ -144,6 +147,28 @@ void TOPACSearchLink::Execute()
 void InstallSearchLinks()
 {
     SetSearchLinkFactory([] { return std::make_shared<TOPACSearchLink>(); });
+}
+
+void FollowGridCellLink(TPersistentGrid& grid, int column, int row, ui::TForm& window, TConnection* connection)
+{
+    THalvexCell* cell = grid.GetCell(column, row);
+    auto* data = cell ? dynamic_cast<TViewLinkData*>(cell->GetData()) : nullptr;
+    if (!data || !data->Link) return;
+    auto* search = dynamic_cast<TSearchLink*>(data->Link.get());
+    if (!search) {
+        data->Link->Execute();
+        return;
+    }
+    window.SetEnabled(false);
+    struct TEnable {
+        ui::TForm& Window;
+        ~TEnable() { Window.SetEnabled(true); }
+    } enable{window};
+    // On the window's connection, not whichever is current.
+    if (auto* opac = dynamic_cast<TOPACSearchLink*>(search))
+        opac->Execute(connection);
+    else
+        search->Execute();
 }
 
 }  // namespace halvex

@@ -13,7 +13,11 @@
 
 namespace halvex {
 
+namespace ui {
+class TForm;
+}  // namespace ui
 class TConnection;
+class TPersistentGrid;
 
 // Finds the authority record of a heading (the cataloguing editor's heading
 // suggestions); nothing until that module plugs itself in.
@@ -66,5 +70,10 @@ private:
 
 // Makes the record displays' links OPAC search links.
 void InstallSearchLinks();
+
+// Follows the link of a record display's grid cell: a web link opens; a
+// search runs on the connection with the window disabled, enabled again
+// however the search ends. A cell without a link does nothing.
+void FollowGridCellLink(TPersistentGrid& grid, int column, int row, ui::TForm& window, TConnection* connection);
 
 }  // namespace halvex

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "client/cat/connection_permissions.h"
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/editor/xml_edit_utils.h"
 #include "client/cat/editor/xml_warning_form.h"
 #include "client/cat/record_files.h"

@@ -234,6 +234,27 @@ TExternalSecretFinder& ExternalSecretFinder()
     return finder;
 }
 
+TExternalValueSecretFinder& ExternalValueSecretFinder()
+{
+    static TExternalValueSecretFinder finder;
+    return finder;
+}
+
+// A decoded value and the octets it was read from.
+struct TValueRange {
+    const TBERValue* Value;
+    size_t From;
+    size_t To;
+};
+using TValueRanges = std::vector<TValueRange>;
+
+bool IsHiddenValue(const std::vector<const TBERValue*>& hidden, const TBERValue* value)
+{
+    for (const TBERValue* h : hidden)
+        if (h == value) return true;
+    return false;
+}
+
 // The element view of a buffer, one flat array; every node lies inside its
 // parent and the buffer.
 class TNodeBuilder {
@@ -380,6 +401,12 @@ private:
         if (secrets_) secrets_->emplace_back(n.Offset, n.Offset + n.Length);
     }
 
+    // Inside an EXTERNAL whose content the value finder is asked about.
+    void NoteRange(const TBERValue& value, const TNode& n)
+    {
+        if (valueRanges_) valueRanges_->push_back({&value, n.Offset, n.Offset + n.Length});
+    }
+
     // The alternative at cur (through the entry's wrapper when tagged);
     // returns the element after it, or kNoMatch.
     int32_t ReadChoice(const TTagEntry& e, int32_t cur, TBERValue& out)
@@ -401,6 +428,7 @@ private:
             if (!FormMatches(ae.Kind, a.Constructed))
                 throw EXarInvalidData("ReadChoice: wrong element form for alternative " + std::to_string(ae.TagNumber));
             if (e.Secret) MarkSecret(n);
+            NoteRange(out, n);
             out.kind_ = TTagKind::TTbChoice;
             out.present_ = true;
             out.number_ = ae.TagClass == BER_UNIVERSAL ? -static_cast<int64_t>(ae.TagNumber) : ae.TagNumber;
@@ -415,6 +443,7 @@ private:
     {
         const TNode& n = Node(index);
         if (e.Secret) MarkSecret(n);
+        NoteRange(out, n);
         out.kind_ = e.Kind;
         out.present_ = true;
         switch (e.Kind) {
@@ -554,7 +583,7 @@ private:
             if (!haveOid) throw EXarError("ReadExternal: missing direct-reference");
             if (!enc.Constructed) throw EXarInvalidData("ReadExternal: primitive single-ASN1-type encoding");
             if (const TExternalType* row = FindExternalType(out.text_)) {
-                ReadEntry(row->Content, enc.FirstChild, content);
+                ReadValueContent(*row, enc.FirstChild, out.text_, content);
             } else {
                 // No row: keep the octets so the value can travel on unchanged.
                 content.kind_ = TTagKind::TTbOctets;
@@ -567,9 +596,34 @@ private:
         }
     }
 
+    // A single-ASN1-type content; while tracing, the values the value
+    // finder names are hidden with everything below them. The values keep
+    // their places once read, so their ranges hold until the read ends.
+    void ReadValueContent(const TExternalType& row, int32_t first, const std::string& oid, TBERValue& content)
+    {
+        if (!secrets_ || !ExternalValueSecretFinder()) {
+            ReadEntry(row.Content, first, content);
+            return;
+        }
+        TValueRanges own;
+        TValueRanges* outer = valueRanges_;
+        if (!outer) valueRanges_ = &own;
+        try {
+            ReadEntry(row.Content, first, content);
+        } catch (...) {
+            valueRanges_ = outer;
+            throw;
+        }
+        for (const TBERValue* hidden : ExternalValueSecretFinder()(oid, content))
+            for (const TValueRange& range : *valueRanges_)
+                if (range.Value == hidden) secrets_->emplace_back(range.From, range.To);
+        valueRanges_ = outer;
+    }
+
     std::string_view buffer_;
     const std::vector<TNode>& nodes_;
     TRanges* secrets_;
+    TValueRanges* valueRanges_ = nullptr;
     std::string_view lastOid_;
     std::string lastOidText_;
 };
@@ -609,7 +663,8 @@ public:
     {
         const size_t mark = Size();
         WriteEntryBody(e, v);
-        if (e.Secret && Size() != mark) secrets_.emplace_back(mark, Size());
+        if ((e.Secret || (!hidden_.empty() && IsHiddenValue(hidden_, &v))) && Size() != mark)
+            secrets_.emplace_back(mark, Size());
     }
 
 private:
@@ -886,6 +941,8 @@ private:
             } else {
                 const TExternalType* row = FindExternalType(v.text_);
                 if (!row) throw EXarError("WriteExternal: unknown OID " + v.text_);
+                if (findValueSecrets_)
+                    for (const TBERValue* hidden : ExternalValueSecretFinder()(v.text_, content)) hidden_.push_back(hidden);
                 WriteEntry(row->Content, content);
             }
             CloseConstructed(0, BER_CONTEXT, mark);
@@ -905,6 +962,8 @@ private:
     std::string lastOidText_;
     std::string lastOid_;
     bool findSecrets_ = GetLogger().IsEnabled() && ExternalSecretFinder() != nullptr;
+    bool findValueSecrets_ = GetLogger().IsEnabled() && ExternalValueSecretFinder() != nullptr;
+    std::vector<const TBERValue*> hidden_;  // values the value finder named
 
     static std::string& Scratch()
     {
@@ -938,7 +997,7 @@ public:
 
     void Field(const TTagEntry& e, const TBERValue& v, int depth, bool secret)
     {
-        secret = secret || e.Secret;
+        secret = secret || e.Secret || (!hidden_.empty() && IsHiddenValue(hidden_, &v));
         Out.append(static_cast<size_t>(depth) * 2, ' ');
         Out += "tag=";
         Out += ClassMark(e.TagClass);
@@ -1011,6 +1070,9 @@ public:
                 return;
             }
             Out += " ASN.1\r\n";
+            if (ExternalValueSecretFinder())
+                for (const TBERValue* hidden : ExternalValueSecretFinder()(v.GetDirectReference(), v.GetContent()))
+                    hidden_.push_back(hidden);
             Field(row->Content, v.GetContent(), depth + 1, false);
             return;
         }
@@ -1025,6 +1087,9 @@ public:
         }
         Out += "\r\n";
     }
+
+private:
+    std::vector<const TBERValue*> hidden_;  // values the value finder named
 };
 
 void LogDecode(std::string_view buffer, const TRanges& secrets, const TBERValue& value, const TTagEntry& entry)
@@ -1038,6 +1103,11 @@ void LogDecode(std::string_view buffer, const TRanges& secrets, const TBERValue&
 }  // namespace
 
 void SetExternalSecretFinder(TExternalSecretFinder finder) { ExternalSecretFinder() = std::move(finder); }
+
+void SetExternalValueSecretFinder(TExternalValueSecretFinder finder)
+{
+    ExternalValueSecretFinder() = std::move(finder);
+}
 
 std::string DumpValue(const TBERValue& value, const TTagEntry& entry)
 {

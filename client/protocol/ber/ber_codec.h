@@ -186,4 +186,12 @@ using TExternalSecretFinder =
     std::function<std::vector<std::pair<size_t, size_t>>(std::string_view oid, std::string_view octets)>;
 void SetExternalSecretFinder(TExternalSecretFinder finder);
 
+// The values inside a single-ASN1-type EXTERNAL's content that the trace
+// must hide, each with everything below it (secrets inside GRS-1 records),
+// given its direct reference. Asked only while the trace is on; nullptr
+// removes it.
+using TExternalValueSecretFinder =
+    std::function<std::vector<const TBERValue*>(std::string_view oid, const TBERValue& content)>;
+void SetExternalValueSecretFinder(TExternalValueSecretFinder finder);
+
 }  // namespace halvex

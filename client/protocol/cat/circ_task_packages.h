@@ -80,6 +80,11 @@ public:
     void Process(int location, uint8_t option1, int option2, int option3, uint8_t option4);
 };
 
+// The upload names its text by its SHA-256 (the request's package name) and
+// its station (the description). The server refuses a text it holds
+// already with this condition, a warning: nothing of it goes in twice.
+inline constexpr int kOfflineUploadReceivedBefore = 4310;
+
 class TXarOfflineTransactionsServicesResponse : public TXarESResult {
 public:
     explicit TXarOfflineTransactionsServicesResponse(const TBERValue* data)

@@ -43,6 +43,12 @@ void TXarESASRStackRequest::SetDateTime(TDateTime value)
     Part()[7] = es_detail::EncodeProtocolDateTime(value);
 }
 
+void TXarESASRStackRequest::SetLastNeededDate(TDateTime date)
+{
+    if (date == 0) Part()[7] = TBERValue();
+    else SetDateTime(date);
+}
+
 TXarESASRScanRequest::TXarESASRScanRequest(TObject* connection)
     : TXarESPackageRequest(connection, PrivatePackageOid(7), TPackageShape::Wrapped,
                            "ESASRScanRequest: missing ASR Scan request")

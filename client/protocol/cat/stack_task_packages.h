@@ -24,6 +24,14 @@ public:
     void SetFlag(bool flag) { SetBoolField(6, flag); }
     void SetDateTime(TDateTime value);
     void SetNote(const std::string& note) { SetTextField(8, note, true); }
+
+    // A new request's names for the same fields: an id or seat of -1 and a
+    // date of 0 stay out; setting one again replaces it.
+    void SetItem(int id) { SetOptionalInt(1, id, -1); }
+    void SetSeat(int seat) { SetOptionalInt(3, seat, -1); }
+    void SetHoldings(int id) { SetOptionalInt(5, id, -1); }
+    void SetCommit(bool commit) { SetFlag(commit); }
+    void SetLastNeededDate(TDateTime date);
 };
 
 class TXarASRStackRequestResponse : public TXarESResult {
@@ -40,6 +48,17 @@ public:
     int GetField10() const { return static_cast<int>(IntOr(8, 0)); }
     TDateTime GetDateTime11() const { return DateTimeOf(9); }
     TDateTime GetDateTime12() const { return DateTimeOf(10); }
+
+    // What the fields mean to a placement.
+    bool IsPlaced() const { return GetSuccess(); }
+    int GetNewRequestId() const { return GetField2(); }
+    std::string GetTemporaryItemBarcode() const { return GetField3(); }
+    TDateTime GetDueDate() const { return GetDateTime7(); }
+    int GetLocation() const { return GetField8(); }
+    TDateTime GetLapseDate() const { return GetDateTime9(); }
+    int GetReservationCount() const { return GetField10(); }
+    TDateTime GetArrived() const { return GetDateTime11(); }
+    TDateTime GetReturningBy() const { return GetDateTime12(); }
 };
 
 // 1.2.840.10003.9.1000.24.6.
@@ -111,6 +130,16 @@ public:
     void Retain();
     // An empty text leaves the mandatory text out: the codec refuses it.
     void ChangeItem(const std::string& text);
+
+    // The stack-request managers' names for the same fields. A date of 0, a
+    // reason or seat of -1 and an empty note stay out; an override is sent
+    // only as 1; commit travels as 1 or 0.
+    void SetRequestID(int id) { SetStackRequestId(id); }
+    void SetRenew(bool override, bool commit, TDateTime date) { Renew(override ? 1 : 0, commit ? 1 : 0, date); }
+    void SetCancel(int reason, const std::string& note) { Cancel(reason, note); }
+    void SetReRoute(int readingRoom, int seat, bool override) { ReRoute(readingRoom, seat, override ? 1 : 0); }
+    void SetRetain() { Retain(); }
+    void SetChangeItem(const std::string& barcode) { ChangeItem(barcode); }
 
 private:
     TBERValue NewService(int alternative);

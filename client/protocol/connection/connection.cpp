@@ -1,5 +1,6 @@
 #include "client/protocol/connection/connection.h"
 
+#include <atomic>
 #include <utility>
 
 #include "client/parameters/acquisitions_parameters.h"
@@ -61,11 +62,22 @@ TBERValue KeptInitializeRecord(const TXarInitializeResponse& response)
 
 }  // namespace
 
+namespace {
+
+std::uint64_t NextConnectionSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+}  // namespace
+
 TConnection::TConnection(TConnectionHandler* handler, const TConnectionSettings& server,
                          const std::string& sessionFile)
     : handler_(handler),
       name_(server.Name),
       info_(server.Info),
+      serial_(NextConnectionSerial()),
       defaultDatabase_(server.DefaultDatabase),
       preferredRecordSyntax_(server.PreferredRecordSyntax),
       color_(server.Color),
@@ -151,6 +163,7 @@ void TConnection::SetInitializeResponse(const TXarInitializeResponse& response)
 {
     // The caller keeps the response it received; the connection keeps its own copy.
     initializeResponse_ = std::make_unique<TXarInitializeResponse>(this, KeptInitializeRecord(response));
+    serial_ = NextConnectionSerial();
     const std::string id = response.GetString(1);
     if (id.compare(0, 7, "Halvex ") == 0 && id.size() >= 7 && !genericZ3950_)
         serverKind_ = skHalvex;

@@ -91,6 +91,10 @@ public:
     const TXarInitializeResponse* GetInitializeResponse() const { return initializeResponse_.get(); }
 
     const std::string& GetName() const { return name_; }
+    // Which login of the run this is: a new connection and every new login
+    // on one get a new number, so what was kept for one login (a connection
+    // made later at a freed one's address included) is told apart.
+    std::uint64_t GetLoginSerial() const { return serial_; }
     std::string GetInfo() const override { return info_; }
     const std::string& GetDefaultDatabase() const { return defaultDatabase_; }
     const std::string& GetPreferredRecordSyntax() const { return preferredRecordSyntax_; }
@@ -124,6 +128,7 @@ private:
     IZ3950SessionPtr session_;
     std::string name_;
     std::string info_;
+    std::uint64_t serial_;
     std::string defaultDatabase_;
     std::string preferredRecordSyntax_;
     std::uint32_t color_;

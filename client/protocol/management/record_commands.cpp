@@ -72,6 +72,7 @@ bool TRecordESUpdate::Execute(const ISearchConnectionPtr& connection, IMessageRe
             result = validator.GetSuccess();
             reporter.AddMessages(validator.GetMessages());
             TakeResult(result, FirstWord(validator.GetRecordId()), record);
+            if (result) TakeReply(validator);
         } else {
             reporter.AddMessage(std::string(ClassName()) + " received message from unexpected class " +
                                 (reply ? reply->ClassName() : "nil"));

@@ -17,6 +17,7 @@
 
 namespace halvex {
 
+class TExtendedServicesValidator;
 class TXarESUpdateRequest;
 class TXarGenericRecord;
 class TXarMessage;
@@ -58,6 +59,9 @@ protected:
     // After an extended-services reply: the result record; the server's id
     // (the first word of its note) goes to a record with an identifier.
     virtual void TakeResult(bool success, const std::string& returnedId, TCommandRecord& record);
+    // After a successful save: the server's reply, with the record as the
+    // server stored it when it sends one back.
+    virtual void TakeReply(const TExtendedServicesValidator& /*validator*/) {}
 
 private:
     int action_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/protocol/records/issn_categories.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"
@@ -28,6 +29,48 @@ TEST(ISSNMARC21Adapter, ProtectsTheRegisterFieldsOfISSNRecordsOnly) {
     }
     EXPECT_FALSE(TISSNMARC21Adapter::IsProtectedTag(nullptr));
     EXPECT_FALSE(issn->GetISSNRegisterControl());
+}
+
+TEST(ISSNMARC21Adapter, CategoryIsTheAbbreviationOfLeaderSevenOrTheCharacterItself) {
+    const struct {
+        char Code;
+        const char* Category;
+    } cases[] = {{'0', "fre"}, {'4', "reg"}, {'9', "cnd"}, {'7', "7"}, {'x', "x"}, {' ', " "}};
+    for (const auto& c : cases) {
+        auto record = MakePartial<TMARC21IssnRec>();
+        record->SetLeader("00000nas a2200000 a 4500");
+        record->SetLeaderChar(8, c.Code);  // positions from 1
+        EXPECT_EQ(TISSNMARC21Adapter::GetCategory(*record), c.Category) << c.Code;
+    }
+}
+
+TEST(ISSNMARC21Adapter, NoConnectionIsNotTheISSNVariant) {
+    EXPECT_FALSE(TISSNMARC21Adapter::IsISSNMARC21(nullptr));
+}
+
+// The two operations a string list offers the category list.
+struct TPlainList {
+    std::vector<std::pair<std::string, TObject*>> Items;
+    void Add(const std::string& text) { Items.emplace_back(text, nullptr); }
+    void AddObject(const std::string& text, TObject* object) { Items.emplace_back(text, object); }
+};
+
+TEST(ISSNCategoryList, ListsCodedNamesAndNamesWithTheirCodes) {
+    TPlainList coded;
+    TISSNCategoryList::AddCodedNames(coded);
+    ASSERT_EQ(coded.Items.size(), 9u);
+    EXPECT_EQ(coded.Items[0].first, "(0) Free");
+    EXPECT_EQ(coded.Items[6].first, "(6) Suppressed");
+    EXPECT_EQ(coded.Items[7].first, "(8) Request");
+    EXPECT_EQ(coded.Items[8].first, "(9) Candidate");
+
+    TPlainList names;
+    std::vector<std::unique_ptr<TCode>> codes;
+    TISSNCategoryList::AddNames(names, codes);
+    ASSERT_EQ(names.Items.size(), 9u);
+    EXPECT_EQ(names.Items[7].first, "Request");
+    EXPECT_EQ(static_cast<TCode*>(names.Items[7].second)->GetCode(), "8");
+    EXPECT_EQ(codes.size(), 9u);
 }
 
 }  // namespace

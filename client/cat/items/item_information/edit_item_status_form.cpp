@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
+#include "client/organisation/reference_rows.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/parameters/circulation_parameters.h"
@@ -140,8 +141,8 @@ void TEditItemStatusForm::FillLists()
     TNumberedNames locations;
     if (Connection->GetGeneralParameters().IsConsortium()) {
         TConsortiumLocationManager manager(Connection);
-        for (const TConsortiumLocation& location : manager.GetAccessibleLocations())
-            if (location.InstitutionId == institution) locations.emplace_back(location.Name, location.Id);
+        for (const ILocationPtr& location : ListItems<ILocation>(manager.GetAccessibleLocations()))
+            if (location->GetInstitutionId() == institution) locations.emplace_back(location->GetName(), location->GetId());
     } else {
         for (const TCodedName& entry : parameters.GetLocationNames()) locations.emplace_back(entry.Name, entry.Code);
     }

@@ -1,9 +1,11 @@
 // "Item Information": its buttons (edit, delete, refresh, close, the
 // statuses, masking, the URL), its menus and its output.
 
+#include "client/output/export_item_data.h"
+#include "client/output/record_output.h"
 #include "client/cat/items/item_information/item_information_form.h"
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
 #include "client/cat/items/item_information/item_information_form_internal.h"
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
@@ -281,8 +283,9 @@ bool TItemInformationForm::CanOutput() { return manager_ != nullptr; }
 
 void TItemInformationForm::DoOutput(int command)
 {
-    if (!manager_) return;
-    GetItemWindowLinks().Output(command, Connection, GetItemRecord(), bibRecord_.get());
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!manager_ || !output) return;
+    output->Output(command, std::make_shared<TExportItemData>(&GetItemRecord(), Connection, bibRecord_.get()));
 }
 
 void TItemInformationForm::LanguageChanged()

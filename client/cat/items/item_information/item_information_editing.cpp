@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "client/cat/items/consortium_locations.h"
+#include "client/organisation/consortium_locations.h"
+#include "client/organisation/reference_rows.h"
 #include "client/cat/items/item_information/item_creation_status_form.h"
 #include "client/cat/items/item_information/item_information_form_internal.h"
 #include "client/cat/items/item_record.h"
@@ -252,8 +253,8 @@ void TItemInformationForm::RefillItemClasses(int32_t institution)
     if (!names.empty()) ItemClassCombo->SetItemIndex(0);
     TNumberedNames shelves;
     const TConsortiumLocationManager consortium(Connection);
-    for (const TConsortiumLocation& location : consortium.GetAllLocations())
-        if (location.InstitutionId == institution) shelves.emplace_back(location.Name, location.Id);
+    for (const ILocationPtr& location : ListItems<ILocation>(consortium.GetAllLocations()))
+        if (location->GetInstitutionId() == institution) shelves.emplace_back(location->GetName(), location->GetId());
     SortByName(shelves);
     FillCombo(ShelfLocationCombo, shelfNumbers_, shelves);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/output/export_item_data.h"
+#include "client/output/record_output_test_support.h"
 #include "client/shell/msg_disp_test_support.h"
 #include "client/cat/items/item_information/edit_item_status_form.h"
 #include "client/cat/items/item_information/item_creation_status_form.h"
@@ -278,6 +280,26 @@ TEST_F(ItemInformationLoopback, AViewedItemIsEditedGivenAStatusAndSavedWithNoLoc
     EXPECT_EQ(dynamic_cast<TItemRecord*>(manager.GetRecord())->GetCallNumber(), "QA 76 .E1");
     EXPECT_TRUE(dynamic_cast<TItemRecord*>(manager.GetRecord())->HasStatus(5701));
     manager.UnlockRecord();
+}
+
+// Print, Save and E-mail hand the item with its title to the record output.
+TEST_F(ItemInformationLoopback, TheOutputCommandsTakeTheItemWithItsTitle)
+{
+    const int64_t title = TitleWithItems(1);
+    const std::string barcode = ItemsOf(title)[0].Barcode;
+    TItemInformationForm* form = TItemInformationForm::ShowItem(barcode, "127", &alice_->Connection(), nullptr, nullptr);
+    ASSERT_NE(form, nullptr);
+    output_test::TRecordOutputScope output;
+    for (int command : {30, 31, 32}) form->DoOutput(command);
+    ASSERT_EQ(output->Kinds(), (std::vector<std::string>{"print", "save", "email"}));
+    for (const auto& call : output->Calls) {
+        EXPECT_EQ(call.Class, "TExportItemData");
+        EXPECT_EQ(call.FormatName, "Item record");
+        EXPECT_EQ(call.Title, "Item Information for Barcode: " + barcode);
+        auto& data = static_cast<TExportItemData&>(*call.Data);
+        EXPECT_EQ(data.GetItem(), &form->GetItemRecord());
+        EXPECT_EQ(data.GetBibRecord(), form->GetBibRecord());
+    }
 }
 
 TEST_F(ItemInformationLoopback, ClosingALockedItemUnlocksItOnTheServer)

@@ -1,0 +1,103 @@
+// The labels road of a cataloguer, on the real programs by keyboard: a
+// title found by a keyword search, its copy opened from the Items tab, the
+// copy's spine label appended from Item Information (Alt+I, A) twice, and
+// the two lines found in the label file of the user's label folder, made
+// from the template shipped with the program.
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+// The barcode of the demo's labelled copy, read from the server's catalogue.
+std::string LabelledBarcode(TRoad& road)
+{
+    sqlite3* db = nullptr;
+    std::string barcode;
+    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT barcode FROM items WHERE call_number = ?", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, "QA76.73 .J38 1999", -1, SQLITE_STATIC);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                barcode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+    return barcode;
+}
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(LabelRoad, AnItemsSpineLabelIsAppendedFromItemInformation)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    const std::string barcode = LabelledBarcode(road);
+    ASSERT_FALSE(barcode.empty());
+
+    // The demo's label title: its only hit opens it.
+    road.Keys("F12");
+    ASSERT_TRUE(road.WaitForShown("Search")) << road.Why();
+    road.Type("spine labels in practice");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "Spine labels in practice")) << road.Why() << Shown(road);
+
+    // Ctrl+Tab to the tabs, on to Items, the labelled copy, View Item.
+    road.Keys("ctrl+Tab");
+    OpenItemsList(road);
+    if (HasFatalFailure()) return;
+    road.Keys("Home");
+    for (int i = 0; i < 4; ++i) {
+        bool current = false;
+        const auto view = road.ActiveWindow();
+        for (const auto& t : view ? view->Texts : std::vector<test_support::TShownText>{})
+            if (t.Kind == "current-item" && t.Text.find(barcode) != std::string::npos) current = true;
+        if (current) break;
+        road.Keys("Down");
+    }
+    FocusControl(road, "ViewItemBtn");
+    if (HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Item Information", barcode)) << road.Why() << Shown(road);
+
+    // Alt+I, A: "Append/Print Spine Label"; two copies appended by keys.
+    road.Keys("alt+i");
+    road.Keys("a");
+    ASSERT_TRUE(road.WaitForShown("Append Label", ".J38")) << road.Why() << Shown(road);
+    auto append = road.ActiveWindow();
+    ASSERT_TRUE(append);
+    EXPECT_EQ(append->Focus, "AppendLabelButton") << append->Dump();
+    road.Keys("shift+Tab");
+    road.Type("2");
+    road.Keys("Tab space");
+    const std::string file = road.Folder() + "/home/.local/share/halvex/labels/SpineLab.txt";
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) { return FileLines(file).size() == 2; }))
+        << road.Why() << Shown(road);
+    const std::string line = "QA,76,.73,.J38,1999,c.12" + std::string(45, ',') + "\r";
+    EXPECT_EQ(FileLines(file), (std::vector<std::string>{line, line}));
+    EXPECT_TRUE(road.WaitForShown("Item Information")) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road

@@ -1,0 +1,114 @@
+// The closed-stack road of the stacks librarian (sam), on the real programs
+// by keyboard: the closed-stack title found by a keyword search, a free copy
+// chosen on its Items tab, "Stack Request" pressed, the reader's barcode
+// typed, the reading room picked with the arrows, Continue and Confirm; the
+// window says when and where the copy will be ready and which request was
+// placed, and the server holds that request for the reader.
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownText;
+using test_support::TShownWindow;
+
+const char* const kFreeCopy = "39800000000007";
+
+bool CurrentItemShows(TRoad& road, const std::string& text)
+{
+    const auto view = road.ActiveWindow();
+    for (const auto& t : view ? view->Texts : std::vector<TShownText>{})
+        if (t.Kind == "current-item" && t.Text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(StackRequestRoad, AReaderGetsAFreeCopyAtTheBranchByKeyboard)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(road.WaitForWindow("Connect to Server")) << road.Why();
+    ASSERT_TRUE(road.WaitForShown("Connect to Server", "Library server on this computer")) << road.Why();
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Halvex Access")) << road.Why();
+    road.Type("sam");
+    road.Keys("Tab");
+    road.Type("shelves");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.find(" - Library server on this computer") != std::string::npos) return true;
+        return false;
+    })) << road.Why() << Shown(road);
+    const long long before = ServerScalar(road, "SELECT COUNT(*) FROM stack_requests");
+
+    // The closed-stack title: its only hit opens it.
+    road.Keys("F12");
+    ASSERT_TRUE(road.WaitForShown("Search")) << road.Why();
+    road.Type("Vellamo shoals");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "Charts of the Vellamo shoals"))
+        << road.Why() << Shown(road);
+
+    // Ctrl+Tab to the tabs, on to Items, the free copy, Stack Request.
+    road.Keys("ctrl+Tab");
+    OpenItemsList(road);
+    if (HasFatalFailure()) return;
+    road.Keys("Home");
+    for (int i = 0; i < 12 && !CurrentItemShows(road, kFreeCopy); ++i) road.Keys("Down");
+    ASSERT_TRUE(CurrentItemShows(road, kFreeCopy)) << Shown(road);
+    FocusControl(road, "StackRequestButton");
+    if (HasFatalFailure()) return;
+    road.Keys("space");
+
+    // The reader, then the room: Down to Reading Room North and Up back to
+    // the Branch, which needs no seat.
+    ASSERT_TRUE(road.WaitForShown("Enter Patron Info For Stack Request")) << road.Why() << Shown(road);
+    road.Type("P0101");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("New Stack Request For Stackwell", "Branch Library")) << road.Why() << Shown(road);
+    auto request = road.ActiveWindow();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->Focus, "ReadingRoomComboBox") << request->Dump();
+    EXPECT_TRUE(request->Shows(kFreeCopy)) << request->Dump();
+    road.Keys("Down");
+    ASSERT_TRUE(road.WaitForShown("New Stack Request For Stackwell", "Reading Room North")) << Shown(road);
+    road.Keys("Up");
+    FocusControl(road, "ContinueButton");
+    if (HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("New Stack Request For Stackwell",
+                                  "The item will be delivered to Branch Library"))
+        << road.Why() << Shown(road);
+    request = road.ActiveWindow();
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->Shows("The system can place your request, active as of")) << request->Dump();
+    EXPECT_TRUE(request->Shows("You can collect it from there on ")) << request->Dump();
+
+    FocusControl(road, "ConfirmRequestButton");
+    if (HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, "SELECT COUNT(*) FROM stack_requests") == before + 1;
+    })) << road.Why() << Shown(road);
+    const long long id = ServerScalar(road, "SELECT MAX(id) FROM stack_requests");
+    ASSERT_TRUE(road.WaitForShown("New Stack Request For Stackwell",
+                                  "Request " + std::to_string(id) + " has been placed."))
+        << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT p.barcode = 'P0101' AND i.barcode = '" + std::string(kFreeCopy) +
+                                     "' AND s.to_location = 10001 FROM stack_requests s JOIN patrons p ON p.id ="
+                                     " s.patron JOIN items i ON i.id = s.item WHERE s.id = " + std::to_string(id)),
+              1);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road

@@ -1,0 +1,556 @@
+#include "client/cat/import/oclc_import_form.h"
+
+#include "client/cat/cataloging_commands.h"
+#include "client/cat/editor/editor_services.h"
+#include "client/cat/editor/record_validation.h"
+#include "client/cat/import/export_file_reader.h"
+#include "client/cat/import/import_controls.h"
+#include "client/cat/import/import_diagnostics.h"
+#include "client/cat/import/import_error_log.h"
+#include "client/cat/import/oclc_import_configuration_form.h"
+#include "client/cat/record_updates.h"
+#include "client/protocol/cat/es_update.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/records/globals.h"
+#include "client/protocol/records/marc_flavour.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/system_fields.h"
+#include "client/protocol/xar_message.h"
+#include "client/shell/connection_configuration.h"
+#include "client/shell/msg_disp_form.h"
+#include "platform/ui/busy_indicator.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/text_fit.h"
+#include "utilities/charset_table.h"
+#include "utilities/exceptions.h"
+#include "utilities/message_lookup.h"
+#include "utilities/language/message_string.h"
+#include "utilities/language/utility_routines.h"
+#include "utilities/settings/cataloging_registry.h"
+#include "utilities/string_wizard.h"
+
+namespace halvex {
+
+using namespace ui;
+using namespace import_controls;
+
+namespace {
+
+const TMessageEntry kOCLCImportMessages[] = {
+    {"ConfirmResetImport",
+     "Resetting the import process will cause it to start at the beginning of the export file.  This is desirable "
+     "if the export file has been cleared or deleted.  If the export file contains records that have already been "
+     "imported, resetting the import process will cause these records to be imported again.  Do you really wish to "
+     "reset?"},
+    {"FirstStopImport", "You must stop the import before closing."},
+    {"ImportFailure", "Failure in the import process: The connection to the database may have gone down."},
+    {"NoOpenConnection",
+     "The import configuration is set to save records to the database, but no database connection is open.  You "
+     "must either open a connection or configure the import to open records in a MARC Editor."},
+    {"Stop", "Stop"},
+    {"FileMissingMessageString", "Could not find"},
+    {"OpenRecordsInMultipleEditorsWarning",
+     "Opening a large number of records into multiple editors is not recommended. Are you sure you want to "
+     "continue?"},
+    {"CannotImportPatronRecords",
+     "Sorry, patron records cannot be imported in the Halvex Client. The database supports a different patron "
+     "format."},
+    {"ConverterFailedMessageString", "The record converter failed for this record with the exit status"},
+    {"ConverterTimedOutMessageString", "The record converter did not finish this record in time and was stopped."},
+    {"ConverterNoOutputMessageString", "The record converter wrote no record for this record."},
+};
+
+constexpr const char* kBibOperation = "Cataloging system bib operation";
+constexpr int kStartHelpContext = 737;
+constexpr int kStopHelpContext = 740;
+constexpr unsigned kWatchInterval = 1000;
+
+TOCLCImportForm* gInstance = nullptr;
+
+void ShowRunError(const std::exception& e) { MessageDlg(DescribeException(e), TMsgDlgType::mtError, mbOK); }
+
+// The file's name without its folder.
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+TOCLCImportForm::TOCLCImportForm(TComponent* owner) : THalvexForm(owner)
+{
+    SetName("OCLCImportForm");
+    SetCaption("Import Records");
+    for (const TMessageEntry& message : kOCLCImportMessages) new TMessageString(this, message.Name, message.Caption);
+    reader_ = std::make_unique<TExportFileReader>([this](const char* name) { return Text(name); });
+
+    StatusGroupBox = NewGroup(this, "StatusGroupBox", "Status");
+    WatchIndicator = new TBusyIndicator(this);
+    WatchIndicator->SetName("WatchIndicator");
+    ResetBtn = NewButton(this, "ResetBtn", "Reset");
+    ConfigureBtn = NewButton(this, "ConfigureBtn", "Configure");
+    StartBtn = NewButton(this, "StartBtn", "Start");
+    StartBtn->SetHelpContext(kStartHelpContext);
+    CloseBtn = NewButton(this, "CloseBtn", "Close");
+    WatchTimer = new TTimer(this);
+    WatchTimer->SetName("WatchTimer");
+    WatchTimer->SetEnabled(false);
+    WatchTimer->SetInterval(kWatchInterval);
+
+    auto& status = StatusGroupBox->SetColumnLayout();
+    status.Add(WatchIndicator);
+    Counters.Build(this, status.AddGrid());
+    auto& reset = status.AddRow();
+    reset.AddStretch();
+    reset.Add(ResetBtn);
+    auto& column = SetColumnLayout();
+    column.Add(StatusGroupBox, 1);
+    auto& buttons = column.AddRow();
+    buttons.Add(ConfigureBtn);
+    buttons.AddStretch();
+    buttons.Add(StartBtn);
+    buttons.Add(CloseBtn);
+    SetMinSize(296, 220);
+    SetTabOrder({StartBtn, CloseBtn, ConfigureBtn, ResetBtn});
+    SetActiveControl(StartBtn);
+    ShowCounters();
+    // Low on the left, out of the way of the service's client.
+    SetPosition(TPosition::poDesigned);
+    MoveTo(5, Screen().GetHeight() - 30 - GetShowSize().cy);
+
+    OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+    OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+    StartBtn->OnClick = [this](TObject*) { StartBtnClick(); };
+    ConfigureBtn->OnClick = [this](TObject*) { ConfigureBtnClick(); };
+    ResetBtn->OnClick = [this](TObject*) { ResetBtnClick(); };
+    CloseBtn->OnClick = [this](TObject*) { CloseBtnClick(); };
+    WatchTimer->OnTimer = [this](TObject*) { WatchExportFile(); };
+}
+
+TOCLCImportForm::~TOCLCImportForm()
+{
+    if (gInstance == this) gInstance = nullptr;
+}
+
+TOCLCImportForm* TOCLCImportForm::ShowOCLCImport()
+{
+    const bool first = !gInstance;
+    if (first) {
+        TComponent* owner = Application().GetMainForm();
+        gInstance = Create<TOCLCImportForm>(owner ? owner : &Application());
+    }
+    gInstance->Show();
+    // Placed once shown, when its height is final.
+    if (first) gInstance->MoveTo(5, Screen().GetHeight() - 30 - gInstance->GetHeight());
+    gInstance->BringToFront();
+    return gInstance;
+}
+
+TOCLCImportForm* TOCLCImportForm::GetInstance() { return gInstance; }
+
+std::string TOCLCImportForm::Text(const char* message) const { return GetComponentMessage(this, message); }
+
+void TOCLCImportForm::ShowCounters()
+{
+    const TCatalogingRegistryInterface settings;
+    Counters.Show(settings.GetOCLCImportRecordCount(), settings.GetOCLCImportFailedValidationCount(),
+                  settings.GetOCLCImportDatabaseErrorsCount(), settings.GetOCLCImportSuccessCount());
+}
+
+void TOCLCImportForm::FormCloseQuery(bool& canClose)
+{
+    if (Stopped) return;
+    MessageDlg(Text("FirstStopImport"), TMsgDlgType::mtInformation, mbOK);
+    canClose = false;
+}
+
+void TOCLCImportForm::CloseBtnClick() { Close(); }
+
+void TOCLCImportForm::StartBtnClick()
+{
+    if (!Stopped) {
+        StopBtnClick();
+        return;
+    }
+    const TCatalogingRegistryInterface settings;
+    TConnectionHandler* handler = GetConnectionHandler();
+    TConnection* current = handler ? handler->GetCurrentConnection() : nullptr;
+    if (settings.GetOCLCImportSaveRecordsToDatabase() && !current) {
+        MessageDlg(Text("NoOpenConnection"), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    if (settings.GetOCLCImportOpenRecordsInMARCEditor() && settings.GetMultipleEditors() &&
+        MessageDlg(Text("OpenRecordsInMultipleEditorsWarning"), TMsgDlgType::mtWarning, mbYesNo) != mrYes)
+        return;
+    Stopped = false;
+    ++run_;
+    StartBtn->SetCaption(Text("Stop"));
+    StartBtn->SetHelpContext(kStopHelpContext);
+    ConfigureBtn->SetEnabled(false);
+    ResetBtn->SetEnabled(false);
+    SetConnection(current);
+    StartImport();
+}
+
+void TOCLCImportForm::StartImport()
+{
+    TCatalogingRegistryInterface settings;
+    RecordNumber = settings.GetOCLCImportRecordCount();
+    if (RecordNumber == 0) settings.SetImportDateTime(TStringWizard::FormatDateTimeUTF8("yyyy/mm/dd hh:nn", Now()));
+    errorLog_ = std::make_unique<TImportErrorLog>(false);
+    WatchIndicator->SetActive(true);
+    WatchTimer->SetEnabled(true);
+    WatchExportFile();
+}
+
+void TOCLCImportForm::StopBtnClick()
+{
+    Stopped = true;
+    WatchTimer->SetEnabled(false);
+    WatchIndicator->SetActive(false);
+    const std::string designed = GetText("", "StartBtn", "Caption");
+    StartBtn->SetCaption(designed.empty() ? "Start" : designed);
+    StartBtn->SetHelpContext(kStartHelpContext);
+    ConfigureBtn->SetEnabled(true);
+    ResetBtn->SetEnabled(true);
+    try {
+        TImportStatistics::WriteReport(IsISSNRegister(), successes_, false, duplicates_, errorStates_);
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowRunError(e);
+    }
+    if (errorLog_) errorLog_->CloseLog();
+    errorLog_.reset();
+    reader_->EndRun();
+}
+
+bool TOCLCImportForm::IsISSNRegister() const
+{
+    // The records went on the run's connection: its format decides.
+    return Connection && TMARCFlag(MakeMARCFlagConnection(Connection)).GetRecordFormat() == kMARCFlagFormatMARC21ISSN;
+}
+
+void TOCLCImportForm::WatchExportFile()
+{
+    if (Stopped || looking_) return;
+    looking_ = true;
+    const int run = run_;
+    try {
+        TCatalogingRegistryInterface settings;
+        const std::string path = settings.GetOCLCImportExportFile();
+        const std::int64_t size = TExportFileReader::GetFileSize(path);
+        if (settings.GetOCLCImportSourceFileSize() < size) {
+            const std::int64_t count = reader_->CountRecords(path);
+            if (settings.GetOCLCImportRecordCount() < count) {
+                const int handled = ImportRecords(path, settings.GetOCLCImportRecordCount(), static_cast<int>(count));
+                settings.SetOCLCImportRecordCount(settings.GetOCLCImportRecordCount() + handled);
+                ShowCounters();
+            }
+            if (!Stopped && run == run_) {
+                if (settings.GetOCLCImportRecordCount() == count) {
+                    settings.SetOCLCImportSourceFileSize(static_cast<std::int32_t>(size));
+                } else {
+                    MessageDlg(Text("ImportFailure"), TMsgDlgType::mtError, mbOK);
+                    StopBtnClick();
+                }
+            }
+        }
+    } catch (const EAssertionFailed&) {
+        looking_ = false;
+        throw;
+    } catch (const std::exception& e) {
+        ShowRunError(e);
+        if (!Stopped) StopBtnClick();
+    }
+    looking_ = false;
+}
+
+int TOCLCImportForm::CharacterSetCode() const
+{
+    const std::string charset = TCatalogingRegistryInterface().GetOCLCImportCharacterSetByIndex();
+    if (!charset.empty() && TStringWizard::IsNumeric(charset)) return std::stoi(charset);
+    return TCharSetConverter::GetCharacterSetNumber(charset);
+}
+
+int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
+{
+    const int run = run_;
+    int index = first;
+    std::int64_t position = reader_->FindRecordPosition(path, index);
+    int handled = 0;
+    const TCatalogingRegistryInterface settings;
+    const std::string fileName = BaseName(path);
+    const bool issnRegister = IsISSNRegister();
+    while (position != -1 && !Stopped && run == run_) {
+        TExportRecord read = reader_->ReadRecord(path, position, settings.GetImportRecordFormat());
+        if (read.Outcome == TReadOutcome::roStopped) {
+            if (!read.Reason.empty()) MessageDlg(read.Reason, TMsgDlgType::mtError, mbOK);
+            StopBtnClick();
+            PendingRecord.reset();
+            return handled;
+        }
+        ++RecordNumber;
+        if (read.Outcome == TReadOutcome::roSkipped) {
+            // Passed over for good: the next look starts after it.
+            ReportSkippedRecord(read.Reason);
+            ++handled;
+        } else {
+            TPartialPtr<TMARCRec> record = std::move(read.Record);
+            reader_->ConvertCharacterSet(*record, CharacterSetCode());
+            EnsureHalvexTag(*record);
+            if (issnRegister)
+                if (THalvexTag* tag = FindHalvexTag(*record)) tag->SetMarkerText(" i");
+            if (settings.GetOCLCImportOpenRecordsInMARCEditor()) {
+                if (Connection) record->SetOwner(Connection);
+                if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(record), Connection, true);
+                Application().BringToFront();
+                TCatalogingRegistryInterface().SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
+                ShowCounters();
+                Application().ProcessMessages();
+                ++handled;
+            } else if (Connection) {
+                ValidateAndSend(std::move(record), fileName, index);
+                WaitWhilePending();
+                if ((Stopped || run != run_) && PendingRecord) PendingRecord.reset();
+                ++handled;
+            }
+        }
+        // Stop and the window's other events are heard between records.
+        Application().ProcessMessages();
+        ++index;
+        position = index < end ? reader_->FindRecordPosition(path, index) : -1;
+    }
+    return handled;
+}
+
+void TOCLCImportForm::ReportSkippedRecord(const std::string& reason)
+{
+    TMsgDispForm& messages = RunMessages();
+    messages.AddMessage("Record Number: " + std::to_string(RecordNumber) + ": " + reason);
+    messages.KeepOnClose();
+    messages.ShowIfNotEmpty();
+    try {
+        if (errorLog_) errorLog_->LogRecordProblem(reason, nullptr, RecordNumber);
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowRunError(e);
+    }
+}
+
+void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index)
+{
+    TCatalogingRegistryInterface settings;
+    bool ok = true;
+    if (settings.GetValidateAtSaveToDatabaseTime()) {
+        TMARCValidationInterface* validator = TMARCValidationInterface::Instance(Application().GetMainForm());
+        ok = validator->ValidateRecord(*record);
+        if (ok) validator->Release();
+    }
+    if (!ok) {
+        if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(record), nullptr, false);
+        TileCatalogingWindows();
+        settings.SetOCLCImportFailedValidationCount(settings.GetOCLCImportFailedValidationCount() + 1);
+        ShowCounters();
+        return;
+    }
+    if (!Connection) {
+        MessageDlg(CatSysMessage("CannotSendRecord", "The record cannot be sent to the database \r\n"
+                                                     "because the connection to the database is down."),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    record->SetOwner(Connection);
+    record->RemoveEmptyFields();
+    SetLoadOptions(*record, false, -1);
+    SendRecord(std::move(record), fileName, index);
+}
+
+bool TOCLCImportForm::IsValidateOnly(const TMARCRec& record)
+{
+    return record.GetRecordKind() == kRecordKindBib && TCatalogingRegistryInterface().GetImportValidateWithDatabaseOnly();
+}
+
+void TOCLCImportForm::WaitWhilePending()
+{
+    while (PendingRecord && !Stopped) Application().ProcessMessages();
+}
+
+void TOCLCImportForm::SendRecord(TPartialPtr<TMARCRec> record, const std::string& fileName, int index)
+{
+    WaitWhilePending();
+    TConnection* connection = GetObjectConnection(record.get());
+    if (!connection) return;
+    const TCatalogingRegistryInterface settings;
+    PendingRecord = std::move(record);
+    TMARCRec* pending = PendingRecord.get();
+    try {
+        TXarESUpdateRequest request(connection, connection->GetDefaultDatabase());
+        request.SetString(2, "");
+        request.SetString(3, kBibOperation);
+        request.SetInteger(2, 1);
+        request.SetAction(TXarESUpdateRequest::uaInsert);
+        request.AddSuppliedRecord(kNewRecordId, pending);
+        const bool validateOnly = IsValidateOnly(*pending);
+        if (validateOnly) {
+            request.SetAction(TXarESUpdateRequest::uaSpecialUpdate);
+            request.SetSpecialUpdateQualifier(pending);
+        }
+        if (settings.GetAddImportFilenameToRecord() && !validateOnly) request.SetImportQualifier(fileName, index, pending);
+        if (settings.GetMaskImportedRecords())
+            request.SetMasking(true, pending->GetRecordKind(),
+                               [connection](const std::string& key) { return connection->PermissionDenied(key); });
+        // The answer comes to HandleServerMessage.
+        connection->SendAsync(request, [this](TObject* from, std::unique_ptr<TXarMessage> response) {
+            if (response) DispatchAPIMessage(from, *response);
+        });
+        // The exchange is over and the record still pending: the transport
+        // failed (the connection showed why) and no answer follows, so the
+        // run goes on rather than waiting for ever.
+        if (connection->GetSessionState() != ssBusy) DropPendingRecord(pending);
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowRunError(e);
+        // No answer will come: the run goes on with the next record.
+        DropPendingRecord(pending);
+    }
+}
+
+void TOCLCImportForm::DropPendingRecord(const TMARCRec* pending)
+{
+    if (!PendingRecord || PendingRecord.get() != pending) return;
+    PendingRecord.reset();
+    TCatalogingRegistryInterface counts;
+    counts.SetOCLCImportDatabaseErrorsCount(counts.GetOCLCImportDatabaseErrorsCount() + 1);
+    ShowCounters();
+}
+
+TMsgDispForm* TOCLCImportForm::GetRunMessages() const { return IsFormOpen(messages_) ? messages_ : nullptr; }
+
+TMsgDispForm& TOCLCImportForm::RunMessages()
+{
+    if (!GetRunMessages() || FindFormByClass("TMsgDispForm") != messages_) {
+        messages_ = Create<TMsgDispForm>(&Application());
+        messages_->SetFormStyle(TFormStyle::fsNormal);
+    }
+    return *messages_;
+}
+
+void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
+{
+    if (Stopped) return;
+    if (!PendingRecord) return;
+    try {
+        const TMARCRec* record = PendingRecord.get();
+        const TExtendedServicesValidator validator(&pdu);
+        std::string key;
+        const int result = GetUpdateResultKey(validator, key);
+        TCatalogingRegistryInterface settings;
+        const bool hasMessages = !validator.GetMessages().empty();
+        bool errorState = false;
+        if (hasMessages) {
+            TImportDiagnostics::AppendResponse(validator, record, RecordNumber);
+            try {
+                if (errorLog_) errorLog_->LogResponse(validator, record, RecordNumber);
+            } catch (const EAssertionFailed&) {
+                throw;
+            } catch (const std::exception& e) {
+                ShowRunError(e);
+            }
+            if (validator.HasDiagnostic(5711)) {
+                const std::string id = validator.GetRecordId();
+                errorStates_.push_back(TImportDiagnostics::FormatNotices(validator, RecordNumber, &id, true));
+                errorState = true;
+            }
+            if (validator.HasDiagnostic(5710))
+                duplicates_.push_back(TImportDiagnostics::FormatNotices(validator, RecordNumber, nullptr, false));
+        }
+        if (!errorState) successes_.push_back(validator.GetRecordId());
+        const std::string leader = record->GetLeader();
+        if (result != 0 && leader.size() > 5 && leader[5] == 'd')
+            settings.SetISSNImportDBErrorsSuppressed(settings.GetISSNImportDBErrorsSuppressed() + 1);
+        if (result == 2) {
+            // The editor takes the record for correction.
+            if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(PendingRecord), nullptr, false);
+        }
+        PendingRecord.reset();
+        if (result != 0) {
+            Application().BringToFront();
+            settings.SetOCLCImportDatabaseErrorsCount(settings.GetOCLCImportDatabaseErrorsCount() + 1);
+            if (!Connection) Stopped = true;
+        } else {
+            settings.SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
+            if (hasMessages)
+                settings.SetOCLCImportSuccessWarningCount(settings.GetOCLCImportSuccessWarningCount() + 1);
+            else
+                settings.SetImportSaveWithoutDiagnosticsCount(settings.GetImportSaveWithoutDiagnosticsCount() + 1);
+        }
+        ShowCounters();
+        TMsgDispForm& messages = RunMessages();
+        messages.AddMessages(validator.GetMessages());
+        messages.KeepOnClose();
+        messages.ShowIfNotEmpty();
+    } catch (const EAssertionFailed&) {
+        PendingRecord.reset();
+        throw;
+    } catch (const std::exception& e) {
+        PendingRecord.reset();
+        ShowRunError(e);
+    }
+}
+
+void TOCLCImportForm::APIErrorHandler(TXarError& notice)
+{
+    if (!Connection || notice.GetConnection() != static_cast<TObject*>(Connection)) return;
+    // The run's connection failed: the record out gets no answer and no
+    // later one could go, so the run stops (the window stays, unlike
+    // windows that only show what the connection gave).
+    MessageDlg(notice.GetText(), TMsgDlgType::mtError, mbOK);
+    DropPendingRecord(PendingRecord.get());
+    if (!Stopped) StopBtnClick();
+    SetConnection(nullptr);
+}
+
+void TOCLCImportForm::ConfigureBtnClick()
+{
+    if (!Stopped) return;
+    auto* dialog = Create<TOCLCImportConfigurationForm>(this);
+    dialog->ShowModal();
+    TComponent::Free(dialog);
+}
+
+void TOCLCImportForm::ResetBtnClick()
+{
+    if (!Stopped) return;
+    if (MessageDlg(Text("ConfirmResetImport"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    ResetImport();
+}
+
+void TOCLCImportForm::ResetImport()
+{
+    TCatalogingRegistryInterface settings;
+    settings.SetOCLCImportSourceFileSize(0);
+    settings.SetOCLCImportRecordCount(0);
+    settings.SetOCLCImportFailedValidationCount(0);
+    settings.SetOCLCImportDatabaseErrorsCount(0);
+    settings.SetOCLCImportSuccessCount(0);
+    settings.SetOCLCImportSuccessWarningCount(0);
+    settings.SetISSNImportDBErrorsSuppressed(0);
+    settings.SetImportSaveWithoutDiagnosticsCount(0);
+    ShowCounters();
+    TImportDiagnostics::Clear();
+    successes_.clear();
+    errorStates_.clear();
+    duplicates_.clear();
+    if (TMsgDispForm* messages = GetRunMessages()) {
+        messages->ClearMessages();
+        messages->Close();
+    }
+}
+
+}  // namespace halvex

@@ -1,0 +1,66 @@
+#pragma once
+// Uploading the station's transaction file to the server and asking the
+// server to process what was uploaded, behind the main window's Tarvik
+// entries (client/shell/offline_transactions.h).
+//
+// The upload never sends the file Tarvik writes to: under the station
+// file's lock it moves it to a staged name (Tarvik's next transaction
+// starts a new file) and sends that, named by its SHA-256. Accepted, or
+// refused as received before: the staged file takes the dated name
+// "Trans<S>_yyyymmdd.hhnn.DAT" ("-2" and on for a second one in the same
+// minute), never replacing one. Refused: its lines go back in front of
+// what Tarvik wrote meanwhile. No readable answer (the server may have
+// kept it): it stays staged and goes first in the next upload, where the
+// checksum keeps it from counting twice.
+
+#include <cstdint>
+#include <string>
+
+#include "client/shell/offline_transactions.h"
+
+namespace halvex {
+
+class TConnection;
+class TMsgDispForm;
+
+class TOfflineTransactionReceiveManager : public IOfflineTransactionUploadManager {
+public:
+    // nullptr: the connection handler's current connection at each call.
+    explicit TOfflineTransactionReceiveManager(TConnection* connection = nullptr) : connection_(connection) {}
+
+    // True when the server took every file sent (and at least one was).
+    bool ReceiveTransactions();
+    void UploadTransactions() override { ReceiveTransactions(); }
+
+    // The station's transaction file of the last call; empty without one.
+    const std::string& GetFileName() const { return fileName_; }
+    // The staged copy's name beside a transaction file.
+    static std::string StagedName(const std::string& transactionFile);
+    // The dated name of an upload at `now`: "Trans<S>_yyyymmdd.hhnn.DAT",
+    // with "-<n>" before ".DAT" for n from 2.
+    static std::string DatedName(const std::string& transactionFile, double now, int n = 1);
+
+private:
+    enum class TSent { Accepted, Refused, NoAnswer };
+    TSent Send(TConnection& connection, const std::string& station, const std::string& staged, TMsgDispForm& messages,
+               bool& typed);
+    void GiveDatedName(const std::string& staged, TMsgDispForm& messages);
+
+    TConnection* connection_;
+    std::string fileName_;
+};
+
+class TOfflineTransactionProcessManager : public IOfflineTransactionProcessManager {
+public:
+    explicit TOfflineTransactionProcessManager(TConnection* connection = nullptr) : connection_(connection) {}
+    bool ProcessTransactions(std::int32_t location, bool force, std::int32_t days, std::int32_t user,
+                             bool userOverride) override;
+
+private:
+    TConnection* connection_;
+};
+
+// Installs both managers behind the main window's entries.
+void InstallOfflineTransactionManagers();
+
+}  // namespace halvex

@@ -1,0 +1,142 @@
+// Tarvik goes on writing while the client uploads again and again: a
+// writer process appends without pause and is killed and restarted at
+// random moments. Every line it wrote ends in exactly one kept upload or in
+// the file still at the station, and none is missing between two others.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "client/circ/offline/offline_test_support.h"
+#include "client/circ/offline/offline_transaction_managers.h"
+#include "client/shell/msg_disp_form.h"
+#include "platform/ui/ui_testing.h"
+
+extern char** environ;
+
+namespace halvex {
+namespace {
+
+using namespace ui;
+using namespace ui::testing;
+using namespace offline_testing;
+
+constexpr const char* kWriterFile = "HALVEX_OFFLINE_TEST_WRITER_FILE";
+constexpr const char* kWriterRun = "HALVEX_OFFLINE_TEST_WRITER_RUN";
+
+// The writer: this program again, with the file and its run in the
+// environment; it appends "0;...;10000;w<run>n<number>" lines until killed.
+TEST(OfflineTestWriter, AppendsUntilKilled)
+{
+    const char* file = getenv(kWriterFile);
+    const char* run = getenv(kWriterRun);
+    if (!file || !run) GTEST_SKIP() << "started by the kill test only";
+    for (int n = 0;; ++n)
+        AppendStationLine(file, Line(0, "20261217090000", 10000, std::string("w") + run + "n" + std::to_string(n)));
+}
+
+pid_t StartWriter(const std::string& file, int run)
+{
+    const std::string fileVar = std::string(kWriterFile) + "=" + file;
+    const std::string runVar = std::string(kWriterRun) + "=" + std::to_string(run);
+    std::vector<std::string> env = {fileVar, runVar};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe", filter = "--gtest_filter=OfflineTestWriter.AppendsUntilKilled";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = -1;
+    return posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+}
+
+void CloseMessageWindows()
+{
+    for (TForm* form : Screen().GetForms())
+        if (auto* messages = dynamic_cast<TMsgDispForm*>(form); messages && messages->GetVisible()) messages->Close();
+    ProcessEvents();
+}
+
+class OfflineUploadKill : public TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        SetConnectionHandler(&desk_.Handler());
+    }
+    void TearDown() override
+    {
+        SetConnectionHandler(nullptr);
+        TUiTest::TearDown();
+    }
+    void Upload()
+    {
+        Responder().ExpectMessage(mrOk);  // success, or nothing to send yet
+        TOfflineTransactionReceiveManager manager;
+        manager.ReceiveTransactions();
+        Responder().VerifyAndClear();
+        CloseMessageWindows();
+    }
+
+    TOfflineFolder folder_{"offlinekill"};
+    TOfflineDesk desk_;
+};
+
+TEST_F(OfflineUploadKill, EveryLineWrittenEndsUpOnceWhileTheClientUploads)
+{
+    folder_.SetStation("K");
+    const std::string trans = folder_.File("TransK.DAT");
+    std::mt19937 random(178);
+    for (int run = 0; run < 6; ++run) {
+        const pid_t writer = StartWriter(trans, run);
+        ASSERT_GT(writer, 0);
+        // The writer's start-up is slow on a busy machine: its first line
+        // comes before the uploads, so every run races with some.
+        const auto started = std::chrono::steady_clock::now();
+        while (Slurp(trans).empty() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700 + random() % 900);
+        while (std::chrono::steady_clock::now() < until) {
+            Upload();
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+        }
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    }
+    Upload();
+
+    std::string everything;
+    for (const std::string& text : desk_.Uploads()) everything += text;
+    everything += Slurp(trans) + Slurp(TOfflineTransactionReceiveManager::StagedName(trans));
+    std::map<int, std::set<int>> seen;
+    std::istringstream lines(everything);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t w = line.rfind(";w");
+        ASSERT_NE(w, std::string::npos) << line;
+        const size_t n = line.find('n', w);
+        const int run = std::stoi(line.substr(w + 2, n - w - 2)), number = std::stoi(line.substr(n + 1));
+        EXPECT_TRUE(seen[run].insert(number).second) << "twice: " << line;
+        ++count;
+    }
+    EXPECT_GT(desk_.Uploads().size(), 1u);
+    for (const auto& [run, numbers] : seen) {
+        // From 0 without a gap: no line lost between two written ones.
+        EXPECT_EQ(*numbers.begin(), 0) << "run " << run;
+        EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size()) - 1) << "run " << run;
+    }
+    EXPECT_GT(count, 0u);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,553 @@
+#include "server/acq_vendor_records.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <set>
+
+#include "client/protocol/ber/ber_tag.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/records/generic_record.h"
+#include "client/protocol/records/grs1_secrets.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
+#include "client/protocol/records/schema_factory.h"
+#include "server/acq_vendors.h"
+#include "server/circ_wire.h"
+#include "server/opac_records.h"
+#include "server/sql_statement.h"
+#include "utilities/date_time.h"
+
+namespace halvex::server {
+
+namespace bt = ber_tables;
+
+namespace {
+
+constexpr int kVendorSchema = 8;
+constexpr int kSchedulerSchema = 18;
+constexpr int kDiagTemporary = 2;
+constexpr int kDiagExecutionFailed = 224;
+constexpr int32_t kAccountsTag = 46;
+constexpr int32_t kAccountNumberTag = 112;
+constexpr int32_t kDeletableTag = 114;
+
+enum : int { kInsert = 1, kReplace = 2, kDelete = 3, kRelease = 5 };
+
+// Records are kept as their GRS-1 EXTERNAL, so that a trace of the codec
+// hides their secrets as it does on the wire.
+const TTagEntry kRecordEntry{8, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string StoredForm(const TBERValue& list)
+{
+    return EncodeValue(TBERValue::ExternalValue(kGRS1Oid, list), kRecordEntry);
+}
+
+TBERValue ListOf(const std::string& stored) { return DecodeValue(stored, kRecordEntry).GetContent(); }
+
+// A whole positive number, else -1.
+int64_t IdOf(const std::string& text)
+{
+    int64_t value = -1;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    return error == std::errc() && end == last && value > 0 ? value : -1;
+}
+
+// Element access on the record trees (tag type 4).
+int32_t Integer(const TXarTaggedElement* parent, int32_t tag, int32_t absent)
+{
+    return TGRS1TagAdapter::GetInteger(absent, 4, tag, -1, false, parent);
+}
+void Write(TXarTaggedElement* parent, int32_t tag, const ElementValue& value)
+{
+    TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, parent);
+}
+TXarTaggedElement* AddGroup(TXarTaggedElement* parent, int32_t tag)
+{
+    auto element = std::make_unique<TXarTaggedElement>();
+    element->SetTagType(4);
+    element->SetTagValue(ElementValue(tag));
+    TXarTaggedElement* added = parent->AddElement(std::move(element));
+    // A first child makes the content a subtree, which stays.
+    auto first = std::make_unique<TXarTaggedElement>();
+    first->SetTagType(4);
+    first->SetTagValue(ElementValue(0));
+    added->RemoveElement(added->AddElement(std::move(first)));
+    return added;
+}
+
+TPartialPtr<TXarGenericRecord> NewRecord(int schema)
+{
+    auto record = MakePartial<TXarGenericRecord>(kGRS1Oid);
+    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(schema)), 1, 1, -1, false, record->GetRoot());
+    return record;
+}
+
+TBERValue Presented(TBERValue list)
+{
+    TBERValue record = TBERValue::Sequence(bt::T68);
+    record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(list));
+    return TBERValue::Choice(1, std::move(record));
+}
+
+TAcqRecordUpdate Failed(int condition, std::string addInfo)
+{
+    TAcqRecordUpdate result;
+    result.Condition = condition;
+    result.AddInfo = std::move(addInfo);
+    return result;
+}
+
+TAcqRecordUpdate Succeeded(int64_t id, std::string what)
+{
+    TAcqRecordUpdate result;
+    result.Success = true;
+    result.Id = id;
+    result.What = std::move(what);
+    return result;
+}
+
+// --- vendors -----------------------------------------------------------------
+
+// The record a vendor row stands for when it has none of its own.
+TBERValue RecordOfRow(const TVendorRow& row)
+{
+    const TPartialPtr<TXarGenericRecord> record = NewRecord(kVendorSchema);
+    TXarTaggedElement* root = record->GetRoot();
+    Write(root, 1, ElementValue(static_cast<int32_t>(row.Id)));
+    Write(root, 2, ElementValue(row.Active));
+    Write(root, 29, ElementValue(row.Name));
+    Write(root, 104, ElementValue(static_cast<int32_t>(row.Institution)));
+    Write(root, 124, ElementValue(row.Binder));
+    Write(root, 131, ElementValue(row.Shipper));
+    return *root->GetElementList();
+}
+
+std::optional<TVendorRow> RowOf(sqlite3* db, int64_t id, std::string* stored)
+{
+    TStatement find(db, "SELECT institution, name, sort_name, active, excluded, binder, shipper, record"
+                        " FROM vendors WHERE id = ?");
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    TVendorRow row{id,          find.Int(0),      find.Text(1),      find.Text(2),
+                   find.Int(3) != 0, find.Int(4) != 0, find.Int(5) != 0, find.Int(6) != 0};
+    if (stored) *stored = find.IsNull(7) ? "" : find.Text(7);
+    return row;
+}
+
+// (4, 112) -> (4, 114) of the stored record's customer accounts.
+std::map<int32_t, bool> StoredAccounts(const std::string& stored)
+{
+    std::map<int32_t, bool> accounts;
+    if (stored.empty()) return accounts;
+    TXarGenericRecord record(kGRS1Oid, ListOf(stored));
+    const int count = TGRS1TagAdapter::CountElements(4, kAccountsTag, record.GetRoot());
+    for (int n = 1; n <= count; ++n) {
+        const TXarTaggedElement* account = TGRS1TagAdapter::FindElement(4, kAccountsTag, n, false, record.GetRoot());
+        accounts[Integer(account, kAccountNumberTag, -1)] =
+            TGRS1TagAdapter::GetBoolean(true, 4, kDeletableTag, -1, false, account);
+    }
+    return accounts;
+}
+
+// Numbers the new accounts after the highest number the vendor has given,
+// and sets whether each may be deleted.
+void NumberAccounts(TXarTaggedElement* root, const std::map<int32_t, bool>& stored)
+{
+    int32_t highest = stored.empty() ? 0 : std::max(0, stored.rbegin()->first);
+    const int count = TGRS1TagAdapter::CountElements(4, kAccountsTag, root);
+    for (int n = 1; n <= count; ++n)
+        highest = std::max(highest, Integer(TGRS1TagAdapter::FindElement(4, kAccountsTag, n, false, root),
+                                            kAccountNumberTag, 0));
+    for (int n = 1; n <= count; ++n) {
+        TXarTaggedElement* account = TGRS1TagAdapter::FindElement(4, kAccountsTag, n, false, root);
+        int32_t number = Integer(account, kAccountNumberTag, -1);
+        if (number <= 0) {
+            number = ++highest;
+            Write(account, kAccountNumberTag, ElementValue(number));
+        }
+        const auto known = stored.find(number);
+        Write(account, kDeletableTag, ElementValue(known == stored.end() || known->second));
+    }
+}
+
+void StoreVendor(sqlite3* db, const TVendorRow& row, const std::string& stored)
+{
+    WriteVendorRow(db, row);
+    TStatement(db, "UPDATE vendors SET record = ? WHERE id = ?").BindBlob(1, stored).Bind(2, row.Id).Run();
+}
+
+void AppendLogText(const TBERValue& list, const std::set<const TBERValue*>& secrets, std::string& out, int depth)
+{
+    if (depth > 32) return;
+    for (const TBERValue& element : list.Items()) {
+        const TBERValue& tag = element[1];
+        const TBERValue& content = element[3];
+        if (!out.empty() && out.back() != '{') out += ' ';
+        out += tag.IsPresent() && tag.GetChoice() == 2 ? std::to_string(tag.GetAlternative().GetInt()) : "?";
+        if (!content.IsPresent()) continue;
+        if (secrets.count(&content)) {
+            out += "=*****";
+            continue;
+        }
+        const TBERValue& value = content.GetAlternative();
+        switch (content.GetChoice()) {
+        case ckSubtree:
+            out += '{';
+            if (value.IsPresent() && value.GetCount() > 0) AppendLogText(value[0], secrets, out, depth + 1);
+            out += '}';
+            break;
+        case ckNumeric: out += "=" + std::to_string(value.GetInt()); break;
+        case ckBoolean: out += value.GetBool() ? "=true" : "=false"; break;
+        case ckString:
+        case ckDate: out += "=" + value.GetText(); break;
+        default: break;
+        }
+    }
+}
+
+// --- schedulers ----------------------------------------------------------------
+
+void EnsureSchedulers(sqlite3* db)
+{
+    TStatement(db, "CREATE TABLE IF NOT EXISTS schedulers(id INTEGER PRIMARY KEY, vendor INTEGER NOT NULL,"
+                   " program TEXT NOT NULL, record BLOB NOT NULL)")
+        .Run();
+}
+
+// The vendor a command line names ("-v 12 -p 0" is 12); -1 when none.
+int64_t VendorOfArguments(const std::string& arguments)
+{
+    const size_t at = arguments.find("-v ");
+    if (at == std::string::npos) return -1;
+    size_t end = at + 3;
+    while (end < arguments.size() && std::isdigit(static_cast<unsigned char>(arguments[end]))) ++end;
+    return IdOf(arguments.substr(at + 3, end - at - 3));
+}
+
+// The element list of a demo job of the vendor, Monday to Friday.
+TBERValue DemoSchedule(int32_t id, const char* program, int32_t vendor, int32_t interval, int32_t unit,
+                       TDateTime first)
+{
+    const TPartialPtr<TXarGenericRecord> record = NewRecord(kSchedulerSchema);
+    TXarTaggedElement* root = record->GetRoot();
+    Write(root, 1, ElementValue(id));
+    Write(root, 14, ElementValue(program));
+    Write(root, 15, ElementValue("-v " + std::to_string(vendor)));
+    TXarTaggedElement* timing = AddGroup(root, 18);
+    Write(timing, 2, ElementValue::FromDateTime(first));
+    Write(timing, 3, ElementValue(interval));
+    Write(timing, 4, ElementValue(unit));
+    if (unit <= 1) {
+        Write(timing, 5, ElementValue::FromDateTime(EncodeDateTime(2024, 1, 1, 8, 0, 0, 0)));
+        Write(timing, 6, ElementValue::FromDateTime(EncodeDateTime(2024, 1, 1, 18, 0, 0, 0)));
+    }
+    for (int32_t day = 7; day <= 11; ++day) Write(timing, day, ElementValue(true));
+    Write(timing, 16, ElementValue(3));
+    Write(timing, 17, ElementValue("acquisitions@library.example"));
+    return *root->GetElementList();
+}
+
+// --- demo vendors ----------------------------------------------------------------
+
+void AddAddress(TXarTaggedElement* root, int32_t type, const char* line, const char* city, const char* code,
+                const char* country)
+{
+    TXarTaggedElement* address = AddGroup(root, 32);
+    Write(address, 33, ElementValue(type));
+    Write(address, 34, ElementValue(line));
+    Write(address, 37, ElementValue(city));
+    Write(address, 40, ElementValue(code));
+    Write(address, 41, ElementValue(country));
+}
+
+TXarTaggedElement* AddAccount(TXarTaggedElement* root, const char* name, const char* id, int32_t number)
+{
+    TXarTaggedElement* account = AddGroup(root, kAccountsTag);
+    Write(account, 47, ElementValue(name));
+    Write(account, 48, ElementValue(id));
+    Write(account, kAccountNumberTag, ElementValue(number));
+    return account;
+}
+
+void AddNote(TXarTaggedElement* root, int32_t type, bool print, bool alert, const char* text)
+{
+    TXarTaggedElement* note = AddGroup(root, 49);
+    Write(note, 50, ElementValue(type));
+    Write(note, 51, ElementValue(print));
+    Write(note, 52, ElementValue(alert));
+    Write(note, 54, ElementValue(text));
+}
+
+void DemoRecord(sqlite3* db, int64_t id, const std::function<void(TXarTaggedElement* root)>& fill)
+{
+    const std::optional<TVendorRow> row = RowOf(db, id, nullptr);
+    if (!row) return;
+    TXarGenericRecord record(kGRS1Oid, RecordOfRow(*row));
+    fill(record.GetRoot());
+    TStatement(db, "UPDATE vendors SET record = ? WHERE id = ? AND record IS NULL")
+        .BindBlob(1, StoredForm(*record.GetRoot()->GetElementList()))
+        .Bind(2, id)
+        .Run();
+}
+
+}  // namespace
+
+bool IsVendorDatabase(const std::string& name) { return Upper(name) == kVendorDatabase; }
+bool IsSchedulerDatabase(const std::string& name) { return Upper(name) == kSchedulerDatabase; }
+
+std::string VendorLogText(const TBERValue& list)
+{
+    const std::vector<const TBERValue*> found = TGRS1Secrets::FindSecretContents(list);
+    const std::set<const TBERValue*> secrets(found.begin(), found.end());
+    std::string out;
+    if (list.IsPresent()) AppendLogText(list, secrets, out, 0);
+    return out;
+}
+
+TRecordIds SearchVendorRecords(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseLocalNumber) throw ESearchError(114, std::to_string(query.Use));
+    const int64_t id = IdOf(query.Term);
+    TRecordIds found;
+    if (id < 0) return found;
+    for (const TVendorRow& row : VendorRows(catalogue))
+        if (row.Id == id) found.push_back(id);
+    return found;
+}
+
+TBERValue PresentVendorRecord(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
+{
+    std::optional<TVendorRow> row;
+    std::string stored;
+    VendorRows(catalogue);  // the table, made on first use
+    catalogue.WithDatabase([&](sqlite3* db) { row = RowOf(db, id, &stored); });
+    if (!row) return TBERValue::Choice(2, circ_wire::DiagRec(14, "vendor " + std::to_string(id) + " was deleted"));
+    return Presented(stored.empty() ? RecordOfRow(*row) : ListOf(stored));
+}
+
+TAcqRecordUpdate UpdateVendorRecord(TCatalogue& catalogue, int action, const std::string& recordId,
+                                    const TBERValue& list, const void* session, const std::string& user,
+                                    const std::function<void(const std::string&)>& log)
+{
+    TXarGenericRecord record(kGRS1Oid, list);
+    TXarTaggedElement* root = record.GetRoot();
+    int64_t id = IdOf(recordId);
+    if (id < 0 && action != kInsert) id = Integer(root, 1, -1);
+    if (action != kInsert && id < 0) return Failed(kDiagExecutionFailed, "no vendor id");
+    if (action != kInsert && action != kReplace && action != kDelete && action != kRelease)
+        return Failed(kDiagExecutionFailed, "action " + std::to_string(action) + " is not supported");
+    TRecordLocks& locks = catalogue.GetLocks();
+    if (action == kReplace || action == kDelete)
+        if (const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Vendor, id, session); !holder.empty())
+            return Failed(kDiagTemporary, TRecordLocks::LockedText(id, holder));
+
+    VendorRows(catalogue);  // the table, made on first use
+    TAcqRecordUpdate result;
+    std::string logged;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        std::string stored;
+        const std::optional<TVendorRow> existing = action == kInsert ? std::nullopt : RowOf(db, id, &stored);
+        if (action != kInsert && !existing) {
+            result = Failed(kDiagExecutionFailed, "vendor " + std::to_string(id) + " does not exist");
+            return;
+        }
+        if (action == kRelease) {
+            result = Succeeded(id, "Record updated");
+            return;
+        }
+        if (action == kDelete) {
+            TStatement(db, "DELETE FROM vendors WHERE id = ?").Bind(1, id).Run();
+            transaction.Commit();
+            result = Succeeded(id, "Record deleted");
+            return;
+        }
+        if (action == kInsert) {
+            TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM vendors");
+            next.Step();
+            id = next.Int(0);
+        }
+        Write(root, 1, ElementValue(static_cast<int32_t>(id)));
+        NumberAccounts(root, StoredAccounts(stored));
+        TVendorRow row = existing.value_or(TVendorRow{});
+        row.Id = id;
+        row.Name = TGRS1TagAdapter::GetString("", 4, 29, -1, false, root);
+        if (!existing || existing->Name != row.Name) row.SortName = row.Name;
+        row.Active = TGRS1TagAdapter::GetBoolean(false, 4, 2, -1, false, root);
+        row.Institution = Integer(root, 104, static_cast<int32_t>(row.Institution));
+        row.Binder = TGRS1TagAdapter::GetBoolean(false, 4, 124, -1, false, root);
+        row.Shipper = TGRS1TagAdapter::GetBoolean(false, 4, 131, -1, false, root);
+        StoreVendor(db, row, StoredForm(*root->GetElementList()));
+        transaction.Commit();
+        result = Succeeded(id, action == kInsert ? "Record inserted" : "Record replaced");
+        result.Returned = TBERValue::ExternalValue(kGRS1Oid, *root->GetElementList());
+        logged = VendorLogText(*root->GetElementList());
+    });
+    if (result.Success && action != kInsert) locks.Unlock(TRecordLocks::TKind::Vendor, id, session);
+    if (result.Success && log && !logged.empty())
+        log((user.empty() ? std::string("(no user)") : user) + " saved vendor " + std::to_string(id) + ": " + logged);
+    return result;
+}
+
+TRecordIds SearchSchedulerRecords(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseLocalNumber) throw ESearchError(114, std::to_string(query.Use));
+    const int64_t id = IdOf(query.Term);
+    TRecordIds found;
+    if (id < 0) return found;
+    VendorRows(catalogue);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureSchedulers(db);
+        TStatement find(db, "SELECT id FROM schedulers WHERE id = ?");
+        find.Bind(1, id);
+        if (find.Step()) found.push_back(id);
+    });
+    return found;
+}
+
+TBERValue PresentSchedulerRecord(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
+{
+    std::string stored;
+    VendorRows(catalogue);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureSchedulers(db);
+        TStatement find(db, "SELECT record FROM schedulers WHERE id = ?");
+        find.Bind(1, id);
+        if (find.Step()) stored = find.Text(0);
+    });
+    if (stored.empty())
+        return TBERValue::Choice(2, circ_wire::DiagRec(14, "schedule " + std::to_string(id) + " was deleted"));
+    return Presented(ListOf(stored));
+}
+
+TAcqRecordUpdate UpdateSchedulerRecord(TCatalogue& catalogue, int action, const std::string& recordId,
+                                       const TBERValue& list, const void* session)
+{
+    TXarGenericRecord record(kGRS1Oid, list);
+    TXarTaggedElement* root = record.GetRoot();
+    int64_t id = IdOf(recordId);
+    if (id < 0 && action != kInsert) id = Integer(root, 1, -1);
+    if (action != kInsert && id < 0) return Failed(kDiagExecutionFailed, "no schedule id");
+    if (action != kInsert && action != kReplace && action != kDelete && action != kRelease)
+        return Failed(kDiagExecutionFailed, "action " + std::to_string(action) + " is not supported");
+    const std::string program = TGRS1TagAdapter::GetString("", 4, 14, -1, false, root);
+    if ((action == kInsert || action == kReplace) && program.empty())
+        return Failed(kDiagExecutionFailed, "the schedule names no program");
+    TRecordLocks& locks = catalogue.GetLocks();
+    if (action == kReplace || action == kDelete)
+        if (const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Scheduler, id, session);
+            !holder.empty())
+            return Failed(kDiagTemporary, TRecordLocks::LockedText(id, holder));
+
+    VendorRows(catalogue);
+    TAcqRecordUpdate result;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureSchedulers(db);
+        TTransaction transaction(db);
+        if (action != kInsert) {
+            TStatement find(db, "SELECT 1 FROM schedulers WHERE id = ?");
+            find.Bind(1, id);
+            if (!find.Step()) {
+                result = Failed(kDiagExecutionFailed, "schedule " + std::to_string(id) + " does not exist");
+                return;
+            }
+        }
+        if (action == kRelease) {
+            result = Succeeded(id, "Record updated");
+            return;
+        }
+        if (action == kDelete) {
+            TStatement(db, "DELETE FROM schedulers WHERE id = ?").Bind(1, id).Run();
+            transaction.Commit();
+            result = Succeeded(id, "Record deleted");
+            return;
+        }
+        if (action == kInsert) {
+            TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM schedulers");
+            next.Step();
+            id = next.Int(0);
+        }
+        Write(root, 1, ElementValue(static_cast<int32_t>(id)));
+        TStatement(db, "INSERT OR REPLACE INTO schedulers(id, vendor, program, record) VALUES(?, ?, ?, ?)")
+            .Bind(1, id)
+            .Bind(2, VendorOfArguments(TGRS1TagAdapter::GetString("", 4, 15, -1, false, root)))
+            .Bind(3, program)
+            .BindBlob(4, StoredForm(*root->GetElementList()))
+            .Run();
+        transaction.Commit();
+        result = Succeeded(id, action == kInsert ? "Record inserted" : "Record replaced");
+    });
+    if (result.Success && action != kInsert) locks.Unlock(TRecordLocks::TKind::Scheduler, id, session);
+    return result;
+}
+
+void AddDemoVendorRecords(sqlite3* db)
+{
+    EnsureSchedulers(db);
+    // Vendor 2's invoice and order jobs.
+    const TDateTime first = EncodeDateTime(2024, 1, 1, 6, 0, 0, 0);
+    const struct {
+        int32_t Id;
+        const char* Program;
+        int32_t Interval;
+        int32_t Unit;
+    } jobs[] = {{1, "Murbel.exe", 1, 2}, {2, "Plavo.exe", 2, 1}};
+    for (const auto& job : jobs)
+        TStatement(db, "INSERT OR IGNORE INTO schedulers(id, vendor, program, record) VALUES(?, 2, ?, ?)")
+            .Bind(1, int64_t{job.Id})
+            .Bind(2, std::string(job.Program))
+            .BindBlob(3, StoredForm(DemoSchedule(job.Id, job.Program, 2, job.Interval, job.Unit, first)))
+            .Run();
+
+    DemoRecord(db, 1, [](TXarTaggedElement* root) {
+        Write(root, 65, ElementValue(true));
+        Write(root, 7, ElementValue(21));
+        Write(root, 14, ElementValue("USD"));
+        AddAddress(root, 1, "Orders Department, 12 Supply Road", "Springfield", "62701", "USA");
+        AddAddress(root, 6, "12 Supply Road", "Springfield", "62701", "USA");
+        TXarTaggedElement* main = AddAccount(root, "Main account", "ACME-001", 1);
+        Write(main, 66, ElementValue("C-2024-17"));
+        Write(main, kDeletableTag, ElementValue(false));  // orders use it
+        TXarTaggedElement* old = AddAccount(root, "Old account", "ACME-OLD", 2);
+        Write(old, 113, ElementValue(true));
+        Write(old, kDeletableTag, ElementValue(true));
+        AddNote(root, 1, true, false, "Quote the account number on every order.");
+        AddNote(root, 8, false, true, "Prices rise on the first of July.");
+    });
+    DemoRecord(db, 2, [](TXarTaggedElement* root) {
+        Write(root, 17, ElementValue(1));
+        Write(root, 11, ElementValue("7312345"));
+        Write(root, 12, ElementValue("31B"));
+        Write(root, 74, ElementValue("ftp.nordic-subscriptions.example"));
+        Write(root, 61, ElementValue(true));
+        Write(root, 62, ElementValue("invoices"));
+        Write(root, 63, ElementValue(true));
+        Write(root, 64, ElementValue("orders"));
+        Write(root, 72, ElementValue(1));
+        Write(root, 70, ElementValue(2));
+        AddAddress(root, 6, "Box 118", "Uppsala", "751 04", "Sweden");
+        TXarTaggedElement* account = AddAccount(root, "Subscriptions", "NSA-77", 1);
+        Write(account, 60, ElementValue("library77"));
+        // A demo text that opens nothing.
+        Write(account, 59, ElementValue("demo-not-a-password"));
+        Write(account, kDeletableTag, ElementValue(true));
+    });
+    DemoRecord(db, 4, [](TXarTaggedElement* root) {
+        AddAddress(root, 6, "3 Bindery Lane", "Old Town", "10115", "USA");
+        AddNote(root, 8, false, false, "Collects on Tuesdays.");
+    });
+    DemoRecord(db, 101, [](TXarTaggedElement* root) {
+        AddAddress(root, 2, "Returns, Unit 4 Dock Street", "Harbourside", "90210", "USA");
+    });
+}
+
+}  // namespace halvex::server

@@ -1,0 +1,1 @@
+00217nzx a2200073   4500050002000000100005000020101003700070102003600107  aEnglishaFrench  b787****cAlljExistsm12101n0p2rCNsXrOmVD  aLinked Titlesf%g* -f%t* -f%w*  aTitres liésf%g* -f%t* -f%w*
