@@ -172,8 +172,13 @@ endfunction()
 #   - debug sections are compressed (zlib), in objects and programs; gdb and
 #     the sanitizers' symbolizers read them, reports keep their file:line;
 #   - static libraries are thin archives (they name the object files instead
-#     of holding a second copy of them).
-option(HALVEX_SMALL_BUILD "Small build tree: programs without PIE, compressed debug sections, thin archives" OFF)
+#     of holding a second copy of them);
+#   - with the sanitizers, AddressSanitizer leaves global variables alone
+#     (asan-globals=0): it gave each of UBSan's per-check records a redzone
+#     and a descriptor, over half of every program (a test program 330 MB
+#     instead of 190, the tree 28 GB instead of 15). Overflows of heap and
+#     stack objects are still caught; of global arrays, not.
+option(HALVEX_SMALL_BUILD "Small build tree: programs without PIE, compressed debug sections, thin archives, unpadded globals" OFF)
 
 # Test programs built as unity files (HALVEX_UNITY_TESTS, what scripts/test.sh
 # uses): every test file reads the GoogleTest and GMock headers, about half of
@@ -444,6 +449,9 @@ endfunction()
 macro(halvex_small_build)
   if(HALVEX_SMALL_BUILD)
     add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+    if(HALVEX_SANITIZE)
+      add_compile_options(--param=asan-globals=0)
+    endif()
     include(CheckCXXCompilerFlag)
     check_cxx_compiler_flag(-gz=zlib HALVEX_GZ_WORKS)
     if(HALVEX_GZ_WORKS)
