@@ -470,7 +470,8 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
             if (validator.HasDiagnostic(5710))
                 duplicates_.push_back(TImportDiagnostics::FormatNotices(validator, RecordNumber, nullptr, false));
         }
-        if (!errorState) successes_.push_back(validator.GetRecordId());
+        // Only a stored record is a success, not one the server refused.
+        if (!errorState && result == 0) successes_.push_back(validator.GetRecordId());
         const std::string leader = record->GetLeader();
         if (result != 0 && leader.size() > 5 && leader[5] == 'd')
             settings.SetISSNImportDBErrorsSuppressed(settings.GetISSNImportDBErrorsSuppressed() + 1);

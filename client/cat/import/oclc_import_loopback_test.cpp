@@ -248,6 +248,8 @@ TEST_F(OCLCImportLoopbackTest, ARecordTheValidatorRefusesOpensInAnEditor)
     EXPECT_FALSE(editors_->Opened[0].Imported);
     EXPECT_EQ(Counters(*form), "2 1 0 1");
     EXPECT_EQ(StoredCount(), 1u);
+    // The report lists the stored record alone under its successes.
+    EXPECT_EQ(form->GetSuccesses().size(), 1u);
     // The validator's window says why.
     TMARCValidationInterface* validator = TMARCValidationInterface::GetInstance();
     ASSERT_NE(validator, nullptr);
