@@ -107,7 +107,8 @@ void TASRMessageDisplayForm::FormShow(TObject*)
 {
     for (TButton* button : {CloseButton, ViewDetailButton, OverrideButton}) button->Hide();
     placed_ = {CloseButton};
-    if (ShowViewDetail) placed_.push_back(ViewDetailButton);
+    // View Detail is offered only where a window can show the request.
+    if (ShowViewDetail && GetASRMessageDisplayHooks().ViewDetail) placed_.push_back(ViewDetailButton);
     if (ShowOverride) placed_.push_back(OverrideButton);
     PlaceButtons();
     for (TButton* button : placed_) ShowControlIfPermitted(button);

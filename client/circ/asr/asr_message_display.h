@@ -76,7 +76,8 @@ private:
 };
 
 // What View Detail does: the request search or details window that opens
-// from the message window. Until those windows are installed it does nothing.
+// from the message window. Until those windows are installed the button is
+// not offered.
 struct TASRMessageDisplayHooks {
     std::function<void(TASRMessageDisplayForm&)> ViewDetail;
 };

@@ -21,6 +21,7 @@ TEST_F(ASRScreenshot, MessagesWithThreeButtons)
     form->AddMessage("The patron has reached their limit of requests at this reading room.");
     form->RequestId = 5001;
     form->ShowViewDetail = true;
+    GetASRMessageDisplayHooks().ViewDetail = [](TASRMessageDisplayForm&) {};
     form->ShowOverride = true;
     form->Show();
     ExpectTextsWhole({form->CloseButton, form->ViewDetailButton, form->OverrideButton});

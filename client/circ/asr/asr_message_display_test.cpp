@@ -48,6 +48,7 @@ protected:
 
 TEST_F(ASRMessageDisplay, ButtonsAreLaidOutFromTheRightEightPixelsApart)
 {
+    GetASRMessageDisplayHooks().ViewDetail = [](TASRMessageDisplayForm&) {};
     struct TCase {
         bool ViewDetail, Override;
         std::vector<std::string> RightToLeft;
@@ -136,7 +137,16 @@ TEST_F(ASRMessageDisplay, ShowASRMessagesListsTheDiagnosticsAndOffersViewDetailF
 {
     const TXarDiagRec full("1.2.840.10003.4.1", 8046, "The reading room is full.");
     const TXarDiagRec limit("1.2.840.10003.4.1", 8041, "The route limit has been reached.");
-    for (int requestId : {5001, -1}) {
+    struct TCase {
+        int RequestId;
+        bool DetailsWindow, Offered;
+    } cases[] = {{5001, true, true}, {-1, true, false}, {5001, false, false}};
+    for (const TCase& c : cases) {
+        const int requestId = c.RequestId;
+        if (c.DetailsWindow)
+            GetASRMessageDisplayHooks().ViewDetail = [](TASRMessageDisplayForm&) {};
+        else
+            GetASRMessageDisplayHooks().ViewDetail = nullptr;
         std::vector<std::string> lines;
         bool viewDetail = false;
         Responder().ExpectForm("TASRMessageDisplayForm", [&](TForm& f) {
@@ -148,7 +158,7 @@ TEST_F(ASRMessageDisplay, ShowASRMessagesListsTheDiagnosticsAndOffersViewDetailF
         });
         EXPECT_EQ(ShowASRMessages(nullptr, {&full, &limit}, "39800000000001", false, requestId), mrOk);
         EXPECT_EQ(lines, (std::vector<std::string>{"The reading room is full.", "The route limit has been reached."}));
-        EXPECT_EQ(viewDetail, requestId != -1);
+        EXPECT_EQ(viewDetail, c.Offered) << requestId;
     }
 }
 

@@ -101,7 +101,8 @@ protected:
             auto& window = dynamic_cast<TASRMessageDisplayForm&>(form);
             shown.Lines = window.GetMessages();
             shown.Override = window.OverrideButton->GetVisible();
-            shown.ViewDetail = window.ViewDetailButton->GetVisible();
+            // Asked for: the button shows once a window can show the request.
+            shown.ViewDetail = window.ShowViewDetail;
             shown.RequestId = window.RequestId;
             Click(dynamic_cast<TButton*>(window.FindComponent(press)));
         });
