@@ -1,8 +1,11 @@
 // The output road of a cataloguer, on the real programs by keyboard: a title
 // found by a keyword search, saved from View Record through File > Save into
 // a file of the user's folder, and the Print and E-mail windows reached from
-// the same window (Ctrl+P, File > E-mail) and closed again.
+// the same window (Ctrl+P, File > E-mail) and closed again; and the List of
+// Titles printed into a PDF, appended to a file and handed to the desktop's
+// mail program, each from the list's own focus.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "platform/mail/desktop_mail_test_support.h"
+#include "utilities/settings/printer_configuration.h"
+#include "utilities/testing/process.h"
 
 namespace halvex::road {
 namespace {
@@ -75,6 +81,121 @@ TEST(OutputRoad, ATitleIsSavedFromViewRecordAndPrintAndEmailAreReached)
     ASSERT_TRUE(road.WaitForShown("E-mail Records", "Send To:")) << road.Why() << Shown(road);
     road.Keys("Escape");
     EXPECT_TRUE(road.WaitForShown("View Bibliographic Record")) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+bool Contains(const std::vector<std::string>& all, const std::string& text)
+{
+    for (const std::string& one : all)
+        if (one.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The List of Titles of a two-title search, by keys alone from the focus the
+// list opens with: Ctrl+P, Down to the second format, Tab, "2", Return into
+// the user's PDF printer; File > Save into a file that exists, Tab to
+// Append, Space; File > E-mail, an address, Tab, a subject, Return.
+TEST(OutputRoad, TheListOfTitlesIsPrintedSavedAndEmailedByKeys)
+{
+    const std::string pdftotext = test_support::FindProgram("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
+    TRoad road(Programs());
+    const std::string pdf = road.Folder() + "/titles.pdf";
+    const std::string mailed = road.Folder() + "/mailed";
+    mail_test::WriteFakeXdgEmail(road.Folder() + "/bin");
+    const char* path = std::getenv("PATH");
+    mail_test::TEnvironment fakeMail("PATH", road.Folder() + "/bin:" + (path ? path : "/usr/bin:/bin"));
+    mail_test::TEnvironment mailOut("HALVEX_FAKE_MAIL_OUT", mailed);
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    {
+        // The user's printer (Printer Setup) is a PDF file.
+        std::filesystem::create_directories(road.ConfigFolder());
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
+    }
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    road.Keys("F12");
+    ASSERT_TRUE(road.WaitForShown("Search")) << road.Why();
+    road.Type("use of passwords for controlled access");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("List of Titles", "passwords")) << road.Why() << Shown(road);
+    const std::string listFocus = road.ActiveWindow() ? road.ActiveWindow()->Focus : "";
+    ASSERT_FALSE(listFocus.empty()) << Shown(road);
+    const auto backInTheList = [&] {
+        return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Active) return w.Caption.rfind("List of Titles", 0) == 0 && w.Focus == listFocus;
+            return false;
+        });
+    };
+
+    road.Keys("ctrl+p");
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    ASSERT_EQ(road.ActiveWindow()->Focus, "FormatCombo") << Shown(road);
+    road.Keys("Down");
+    road.Keys("Tab");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active) return w.Focus == "NumberOfCopiesMask";
+        return false;
+    })) << Shown(road);
+    road.Type("2");
+    road.Keys("Return");
+    std::vector<std::string> lines;
+    std::string text;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return std::filesystem::exists(pdf) && test_support::PdfTextLines(pdftotext, pdf, lines, text) &&
+               text.find("passwords") != std::string::npos;
+    })) << road.Why() << Shown(road) << text;
+    // Down chose "Full", the card of each title, and the user's next Print
+    // window starts on it.
+    EXPECT_NE(text.find("Type of Record"), std::string::npos) << text;
+    {
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        EXPECT_EQ(TRegistryPrinterConfiguration().GetPrintingFormat(), "Full");
+    }
+    ASSERT_TRUE(backInTheList()) << Shown(road);
+
+    const std::string saved = road.Folder() + "/titles.txt";
+    std::ofstream(saved) << "kept\n";
+    MenuEntry(road, "f", "Sa&ve");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(road.WaitForWindow("Save Records")) << road.Why() << Shown(road);
+    road.Type(saved);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Warning!", "already exists")) << road.Why() << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active) return w.Focus == "AppendBtn";
+        return false;
+    })) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return FileText(saved).find("passwords") != std::string::npos;
+    })) << road.Why() << Shown(road) << FileText(saved);
+    EXPECT_EQ(FileText(saved).rfind("kept\n", 0), 0u) << FileText(saved);
+    ASSERT_TRUE(backInTheList()) << Shown(road);
+
+    MenuEntry(road, "f", "&E-mail");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(road.WaitForShown("E-mail Records", "Send To:")) << road.Why() << Shown(road);
+    // From the format past its check boxes to Send To.
+    ASSERT_EQ(road.ActiveWindow()->Focus, "FormatCombo") << Shown(road);
+    FocusControl(road, "SendToEdit");
+    if (HasFatalFailure()) return;
+    road.Type("reader@example.org");
+    road.Keys("Tab");
+    road.Type("Two titles");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return Contains(mail_test::FakeXdgArguments(mailed), "reader@example.org");
+    })) << road.Why() << Shown(road);
+    const std::vector<std::string> arguments = mail_test::FakeXdgArguments(mailed);
+    EXPECT_TRUE(Contains(arguments, "Two titles"));
+    EXPECT_TRUE(Contains(arguments, "passwords"));
+    EXPECT_TRUE(backInTheList()) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

@@ -870,12 +870,13 @@ void TOPACHoldingsViewForm::DoOutput(int command)
     const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
     if (!holdingsRecord_ || !output) return;
     // The MARC page prints the record as it is; Full and Items its display
-    // with the item list.
+    // with the item list, which only the title's OPAC record (holding this
+    // one holdings record) carries.
     std::shared_ptr<TExportDataSet> data;
     if (ViewHoldingsRecordPageControl->GetActivePage() == MARCTabSheet)
         data = CreateSingleRecordExport(holdingsRecord_, GetConnection());
     else
-        data = std::make_shared<TExportHoldingsRecord>(holdingsRecord_, GetConnection());
+        data = std::make_shared<TExportHoldingsRecord>(opac_ ? record_ : holdingsRecord_, GetConnection());
     output->Output(command, std::move(data));
 }
 

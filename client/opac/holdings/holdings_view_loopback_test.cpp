@@ -108,7 +108,18 @@ TEST_F(HoldingsViewLoopback, TheOutputCommandsTakeTheRecordWithItsItemsOrTheReco
     form->DoOutput(32);
     ASSERT_EQ(output->Kinds(), (std::vector<std::string>{"print", "save", "email"}));
     EXPECT_EQ(output->Calls[0].Class, "TExportHoldingsRecord");
-    EXPECT_EQ(static_cast<TExportHoldingsRecord&>(*output->Calls[0].Data).GetHoldingsRecord(), form->GetHoldingsRecord());
+    // The title's record holding only this holdings record, with its items.
+    TXarRecord* record = static_cast<TExportHoldingsRecord&>(*output->Calls[0].Data).GetHoldingsRecord();
+    std::shared_ptr<IOPACRecord> opac = record ? record->GetInterface<IOPACRecord>() : nullptr;
+    ASSERT_NE(opac, nullptr);
+    ASSERT_EQ(opac->GetHoldingsCount(), 1);
+    std::shared_ptr<IHoldingsRecordIterator> entries = opac->GetHoldingsIterator();
+    entries->First();
+    ASSERT_FALSE(entries->IsDone());
+    std::shared_ptr<IHoldingsRecord> entry = entries->CurrentHoldings();
+    ASSERT_NE(entry->GetMARCRecord(), nullptr);
+    EXPECT_EQ(entry->GetMARCRecord()->GetMARCRecord(), form->GetHoldingsRecord());
+    EXPECT_EQ(entry->GetItemIterator()->GetCount(), 3);
     for (int i : {1, 2}) {
         EXPECT_EQ(output->Calls[i].Class, "TExportSingleHoldingsRecords");
         EXPECT_EQ(static_cast<TExportRecords&>(*output->Calls[i].Data).GetRecord(0), form->GetHoldingsRecord());
