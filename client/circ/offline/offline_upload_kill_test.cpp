@@ -140,3 +140,50 @@ TEST_F(OfflineUploadKill, EveryLineWrittenEndsUpOnceWhileTheClientUploads)
 
 }  // namespace
 }  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// The server refuses every upload (the file's first line is no
+// transaction) while the writer appends: each refusal puts the sent lines
+// back in front of what was written meanwhile, so the file ends as it was
+// begun, followed by every written line once, in order.
+TEST_F(OfflineUploadKill, RefusedUploadsPutTheLinesBackInFrontOfWhatIsWrittenMeanwhile)
+{
+    folder_.SetStation("K");
+    const std::string trans = folder_.File("TransK.DAT");
+    WriteFile(trans, "not a transaction\r\n");
+    const pid_t writer = StartWriter(trans, 0);
+    ASSERT_GT(writer, 0);
+    const auto started = std::chrono::steady_clock::now();
+    while (Slurp(trans).find(";w0n") == std::string::npos &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int refused = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        TOfflineTransactionReceiveManager manager;
+        EXPECT_FALSE(manager.ReceiveTransactions());  // the diagnostics say it, no box
+        Responder().VerifyAndClear();
+        CloseMessageWindows();
+        ++refused;
+    }
+    kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+
+    EXPECT_GT(refused, 1);
+    EXPECT_TRUE(desk_.Uploads().empty());
+    EXPECT_FALSE(fs::exists(TOfflineTransactionReceiveManager::StagedName(trans)));
+    std::istringstream lines(Slurp(trans));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "not a transaction\r");
+    int next = 0;
+    for (; std::getline(lines, line); ++next)
+        ASSERT_EQ(line, Line(0, "20261217090000", 10000, "w0n" + std::to_string(next)) + "\r") << "line " << next + 2;
+    EXPECT_GT(next, 0);
+}
+
+}  // namespace
+}  // namespace halvex
