@@ -196,11 +196,12 @@ TEST_F(OfflineRoad, ADayAtTarvikIsUploadedProcessedAndReviewed)
     if (HasFatalFailure()) return;
     const std::vector<std::string> lines = LinesOf(trans_);
     ASSERT_EQ(lines.size(), 4u) << Slurp(trans_);
-    const std::string at = R"(;\d{14};10000;bob;)";
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("0" + at.substr(0, at.size() - 1)))) << lines[0];
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("2" + at + "P0001;" + kBook + ";1"))) << lines[1];
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex("2" + at + "P0001;" + kUnknown + ";1"))) << lines[2];
-    EXPECT_TRUE(std::regex_match(lines[3], std::regex("1" + at + kOverdue + R"(;\d{14})"))) << lines[3];
+    // Type, time, Main Library's number, the operator, the data.
+    const std::string at = R"(;\d{14};10000;bob)";
+    const std::string expected[] = {"0" + at, "2" + at + ";P0001;" + kBook + ";1",
+                                    "2" + at + ";P0001;" + kUnknown + ";1", "1" + at + ";" + kOverdue + R"(;\d{14})"};
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
 
     const std::string day = Slurp(trans_);
 
