@@ -3,8 +3,9 @@
 // real tarvik lends a book, lends a barcode the library does not have and
 // takes back an overdue item at a selected time; back online the librarian
 // uploads the station's file from the Tarvik menu, has the server process
-// all locations and reviews the failed transactions and the warnings. Real
-// keys all the way; the server's catalogue says what it kept and applied.
+// all locations, reviews the failed transactions (Print reached, the log
+// saved as the printout lays it out) and the warnings. Real keys all the
+// way; the server's catalogue says what it kept and applied.
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -240,7 +241,7 @@ TEST_F(OfflineRoad, ADayAtTarvikIsUploadedProcessedAndReviewed)
     EXPECT_EQ(Borrower(road_, kOverdue), "");
 
     // View Failed Transactions: the unknown barcode, with the server's
-    // message below; Print reaches the Print window.
+    // message below; Print reaches the Print window, Escape leaves it.
     TarvikEntry(road_, "View Failed Transactions");
     ASSERT_TRUE(road_.WaitForShown("Tarvik Log Files", kUnknown)) << road_.Why() << Shown(road_);
     ASSERT_TRUE(WaitForFocus(road_, "Tarvik Log Files", "PrintTree")) << road_.Why() << Shown(road_);
@@ -253,6 +254,19 @@ TEST_F(OfflineRoad, ADayAtTarvikIsUploadedProcessedAndReviewed)
     ASSERT_TRUE(road_.WaitForShown("Print", "Number of copies:")) << road_.Why() << Shown(road_);
     road_.Keys("Escape");
     ASSERT_TRUE(road_.WaitForShown("Tarvik Log Files")) << road_.Why() << Shown(road_);
+    // File > Save lays the log out as the printout does, a field a line.
+    const std::string saved = road_.Folder() + "/failed.txt";
+    MenuEntry(road_, "f", "Sa&ve");
+    ASSERT_TRUE(road_.WaitForWindow("Save Records")) << road_.Why() << Shown(road_);
+    road_.Type(saved);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return Slurp(saved).find("Diagnostic Codes:") != std::string::npos;
+    })) << road_.Why() << Shown(road_) << Slurp(saved);
+    const std::string log = Slurp(saved);
+    EXPECT_TRUE(std::regex_search(log, std::regex("Item Barcode: +" + kUnknown))) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("Transaction Type: +Check-out"))) << log;
+    EXPECT_EQ(log.find("Amount Paid:"), std::string::npos) << log;
 
     // View Warnings: the late return.
     TarvikEntry(road_, "View Warnings");
