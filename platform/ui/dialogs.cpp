@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include <algorithm>
+
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
@@ -46,6 +48,30 @@ void detail::RefuseHeadless(const std::string& what) {
 }
 IModalResponder* GetModalResponder() { return responder; }
 
+namespace {
+// The window that was active before a platform dialog gets the keyboard
+// back once the dialog is gone, as Windows hands it to the owner, also
+// where no window manager does (a desk went on typing into nothing).
+class TKeyboardBack {
+public:
+    TKeyboardBack() : previous_(Screen().GetActiveForm()) {}
+    ~TKeyboardBack() {
+        if (!previous_) return;
+        const auto& forms = Application().Forms();
+        if (std::find(forms.begin(), forms.end(), previous_) == forms.end() || !previous_->GetVisible()) return;
+        QWidget* widget = detail::ControlAccess::Impl(previous_)->widget;
+        if (!widget || widget->isActiveWindow()) return;
+        Application().FormActivated(previous_);
+        widget->activateWindow();
+    }
+    TKeyboardBack(const TKeyboardBack&) = delete;
+    TKeyboardBack& operator=(const TKeyboardBack&) = delete;
+
+private:
+    TForm* previous_;
+};
+}  // namespace
+
 TModalResult ButtonResult(TMsgDlgButtons button) {
     for (const auto& b : kButtons)
         if (b.button == button) return b.result;
@@ -82,6 +108,7 @@ TModalResult MessageDlgCaption(const std::string& caption, const std::string& te
         return responder->Respond(request);
     }
     detail::RefuseHeadless("message box \"" + text + "\"");
+    TKeyboardBack back;
     QMessageBox box;
     box.setWindowTitle(Q(caption));
     box.setText(Q(text));

@@ -4,10 +4,12 @@
 // confirmation), "Process Transactions" > "All Locations" (Return on the
 // reminder and on the confirmation), "View Failed Transactions" ("Tarvik
 // Log Files" with the focus on its list: Down moves to the next entry and
-// its messages, Alt+P opens "Print" for the log file, Escape cancels it),
+// its messages, Alt+P opens "Print" for the log file, Escape cancels it,
+// Window > Close All closes it),
 // and "Process Configuration" (Space ticks Force, Tab to the days, 14,
-// Return saves). Between entries the test hands the focus back to the main
-// window by a call (no window manager runs under Xvfb).
+// Return saves). No window manager runs under Xvfb: the program itself
+// gives the main window the keyboard back as each box closes, and Alt+C
+// reaches its menu from the log window.
 
 #include <unistd.h>
 
@@ -111,12 +113,6 @@ TTarvikErrorsWarningsDisplay* LogFilesWindow()
     return nullptr;
 }
 
-void BackToMain()
-{
-    HalvexMainForm->BringToFront();
-    HalvexMainForm->SetFocus();
-}
-
 class TarvikMenuKeyboard : public ::testing::Test {
 protected:
     void SetUp() override
@@ -167,7 +163,6 @@ TEST_F(TarvikMenuKeyboard, UploadProcessReviewAndConfigure)
     script.WaitForWindow("Confirm")
         .Do([this] { EXPECT_FALSE(std::filesystem::exists(trans_)); })
         .Keys("Return")
-        .Do(BackToMain)
         .WaitForWindow("Halvex");
 
     // Processing runs without Force, as configured: the lines are new.
@@ -176,7 +171,6 @@ TEST_F(TarvikMenuKeyboard, UploadProcessReviewAndConfigure)
         .Keys("Return")
         .WaitForWindow("Confirm")
         .Keys("Return")
-        .Do(BackToMain)
         .WaitForWindow("Halvex");
 
     OpenTarvikEntry(script, "View Failed Transactions");
@@ -204,10 +198,9 @@ TEST_F(TarvikMenuKeyboard, UploadProcessReviewAndConfigure)
         .WaitForWindow("Print")
         .Keys("Escape")
         .WaitForWindow("Tarvik Log Files")
-        .Do([] {
-            if (TTarvikErrorsWarningsDisplay* window = LogFilesWindow()) window->Release();
-            BackToMain();
-        })
+        // Window > Close All: the main window is left, with the keyboard.
+        .Keys("alt+w a")
+        .WaitFor("the log window closed", [] { return LogFilesWindow() == nullptr; })
         .WaitForWindow("Halvex");
 
     OpenTarvikEntry(script, "Process Configuration");
@@ -218,7 +211,6 @@ TEST_F(TarvikMenuKeyboard, UploadProcessReviewAndConfigure)
         .ExpectFocus("DaysEdit")
         .Type("14")
         .Keys("Return")
-        .Do(BackToMain)
         .WaitForWindow("Halvex")
         .Do([] {
             const TCIRCRegistryInterface circ;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -95,6 +96,39 @@ TEST_F(RealDisplayFocus, ASecondWindowGetsTheFocusAndGivesItBack) {
     back.WaitForWindow("Focus at creation").ExpectFocus("First").Type("z");
     ASSERT_TRUE(back.Finish());
     EXPECT_EQ(first->First->GetText(), "z");
+}
+
+TEST_F(RealDisplayFocus, AMessageBoxGivesTheKeyboardBackToTheWindowBeforeIt) {
+    auto* first = Create<TFocusForm>(&Application(), false);
+    ASSERT_TRUE(testing::ShowAndWait(*first));
+    TKeyScript script;
+    script.WaitForWindow("Confirm").Keys("Return");
+    script.Start();
+    EXPECT_EQ(MessageDlg("Done.", TMsgDlgType::mtConfirmation, mbOK), mrOk);
+    ASSERT_TRUE(script.Finish());
+    TKeyScript back;
+    back.WaitForWindow("Focus at creation").ExpectFocus("First").Type("z");
+    ASSERT_TRUE(back.Finish());
+    EXPECT_EQ(first->First->GetText(), "z");
+}
+
+TEST_F(RealDisplayFocus, AMessageBoxFromAModalWindowsShowLeavesItTheKeyboard) {
+    auto* behind = Create<TFocusForm>(&Application(), true);
+    ASSERT_TRUE(testing::ShowAndWait(*behind));
+    auto* modal = Create<TFocusForm>(&Application(), false);
+    modal->OnShow = [](TObject*) { MessageDlg("Note.", TMsgDlgType::mtWarning, mbOK); };
+    TKeyScript script;
+    script.WaitForWindow("Warning")
+        .Keys("Return")
+        .WaitForWindow("Focus at creation")
+        .ExpectFocus("First")
+        .Type("z")
+        .Keys("Return");
+    script.Start();
+    EXPECT_EQ(modal->ShowModal(), mrOk);
+    ASSERT_TRUE(script.Finish());
+    EXPECT_EQ(modal->First->GetText(), "z");
+    EXPECT_EQ(behind->Second->GetText(), "");
 }
 
 }  // namespace
