@@ -19,15 +19,6 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-bool ActiveFocus(TRoad& road, const std::string& caption, const std::string& control)
-{
-    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-        for (const TShownWindow& w : windows)
-            if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
-        return false;
-    });
-}
-
 std::string FindFile(const std::string& folder, const std::string& name)
 {
     std::error_code error;
@@ -54,7 +45,7 @@ TEST_F(DateRangeRoad, AMonthOfLoansIsExtractedWithTheAddressLine)
     road_.Type("P0022");
     road_.Keys("Tab Left Left");
     road_.Keys("Return");
-    ASSERT_TRUE(ActiveFocus(road_, "Patron Information - Lund, Erik", "PatronInfoPageControl")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Lund, Erik", "PatronInfoPageControl")) << Shown(road_);
     // The summary's one line is the Checked Out tab: Enter opens it.
     road_.Keys("Tab");
     road_.Keys("Down");
@@ -63,11 +54,11 @@ TEST_F(DateRangeRoad, AMonthOfLoansIsExtractedWithTheAddressLine)
     road_.Keys("Down");
     FocusControl(road_, "ActivityExtractToFileButton");
     road_.Keys("space");
-    ASSERT_TRUE(ActiveFocus(road_, "Check Out Date Range", "StartDate")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Check Out Date Range", "StartDate")) << Shown(road_);
     // A month back: the loans of 25, 10 and 2 days ago, not the one of 40.
     road_.Keys("Down");
     road_.Keys("Return");
-    ASSERT_TRUE(ActiveFocus(road_, "Check Out Date Range", "EndDate")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Check Out Date Range", "EndDate")) << Shown(road_);
     road_.Keys("Return");
     ASSERT_TRUE(road_.WaitForWindow("Save Record File")) << Shown(road_);
     const std::string file = road_.Folder() + "/month.REC";
@@ -76,7 +67,7 @@ TEST_F(DateRangeRoad, AMonthOfLoansIsExtractedWithTheAddressLine)
     ASSERT_TRUE(road_.WaitForShown("Information", "3 MARC bibliographic record(s) saved to " + file))
         << Shown(road_) << road_.ClientLog();
     road_.Keys("Return");
-    ASSERT_TRUE(ActiveFocus(road_, "Patron Information - Lund, Erik", "ActivityExtractToFileButton"))
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Lund, Erik", "ActivityExtractToFileButton"))
         << Shown(road_);
 
     ASSERT_TRUE(std::filesystem::exists(file));

@@ -106,16 +106,6 @@ bool OpenCheckOut(TRoad& road, const std::string& patron) {
     return true;
 }
 
-// The active window's caption starts with `caption` and its focus is on
-// `control`.
-bool WaitForFocus(TRoad& road, const std::string& caption, const std::string& control) {
-    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-        for (const TShownWindow& w : windows)
-            if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
-        return false;
-    });
-}
-
 const std::string kNoPrinter = "The receipt could not be printed: no printer is installed.";
 
 // A new workstation has no printer: the first receipt of the run says so, in
@@ -190,11 +180,7 @@ TEST_F(DeskRoad, FayOwingHasHerFineWaived) {
     // The focus is on "Accept All"; "Accept All / Waive" is the button left of it.
     EXPECT_EQ(messages->Focus, "AcceptButton") << messages->Dump();
     road_.Keys("shift+Tab");
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Focus == "AcceptWaiveButton") return true;
-        return false;
-    })) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "", "AcceptWaiveButton")) << Shown(road_);
     road_.Keys("space");
     ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Fay")) << Shown(road_);
     ExpectReadable(road_);

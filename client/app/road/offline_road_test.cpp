@@ -77,17 +77,6 @@ bool Closed(TRoad& road, const std::string& caption)
     });
 }
 
-// The active window's caption starts with `caption` and its focus is on
-// `control`.
-bool WaitForFocus(TRoad& road, const std::string& caption, const std::string& control)
-{
-    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-        for (const TShownWindow& w : windows)
-            if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
-        return false;
-    });
-}
-
 // The rows of a list in the active window.
 std::vector<std::string> RowsOf(TRoad& road, const std::string& list)
 {

@@ -122,24 +122,14 @@ TEST(OutputRoad, TheListOfTitlesIsPrintedSavedAndEmailedByKeys)
     ASSERT_TRUE(road.WaitForShown("List of Titles", "passwords")) << road.Why() << Shown(road);
     const std::string listFocus = road.ActiveWindow() ? road.ActiveWindow()->Focus : "";
     ASSERT_FALSE(listFocus.empty()) << Shown(road);
-    const auto backInTheList = [&] {
-        return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-            for (const auto& w : windows)
-                if (w.Active) return w.Caption.rfind("List of Titles", 0) == 0 && w.Focus == listFocus;
-            return false;
-        });
-    };
+    const auto backInTheList = [&] { return WaitForFocus(road, "List of Titles", listFocus); };
 
     road.Keys("ctrl+p");
     ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
     ASSERT_EQ(road.ActiveWindow()->Focus, "FormatCombo") << Shown(road);
     road.Keys("Down");
     road.Keys("Tab");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active) return w.Focus == "NumberOfCopiesMask";
-        return false;
-    })) << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "", "NumberOfCopiesMask")) << Shown(road);
     road.Type("2");
     road.Keys("Return");
     std::vector<std::string> lines;
@@ -166,11 +156,7 @@ TEST(OutputRoad, TheListOfTitlesIsPrintedSavedAndEmailedByKeys)
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Warning!", "already exists")) << road.Why() << Shown(road);
     road.Keys("Tab");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active) return w.Focus == "AppendBtn";
-        return false;
-    })) << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "", "AppendBtn")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
         return FileText(saved).find("passwords") != std::string::npos;

@@ -53,6 +53,16 @@ inline std::string Borrower(test_support::TRoad& road, const std::string& item) 
     return patron;
 }
 
+// The active window's caption starts with `caption` and its focus is on
+// `control`.
+inline bool WaitForFocus(test_support::TRoad& road, const std::string& caption, const std::string& control) {
+    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const test_support::TShownWindow& w : windows)
+            if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
+        return false;
+    });
+}
+
 inline test_support::TRoadPrograms Programs() {
     return {HALVEX_SERVER_PROGRAM, HALVEX_CLIENT_PROGRAM, HALVEX_SOURCE_DIR, HALVEX_SHARED_DATA};
 }
