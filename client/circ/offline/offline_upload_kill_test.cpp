@@ -48,19 +48,24 @@ TEST(OfflineTestWriter, AppendsUntilKilled)
         AppendStationLine(file, Line(0, "20261217090000", 10000, std::string("w") + run + "n" + std::to_string(n)));
 }
 
-pid_t StartWriter(const std::string& file, int run)
+// This program again, running one test, with `extra` in front of the
+// environment.
+pid_t SpawnSelf(const std::string& test, std::vector<std::string> extra)
 {
-    const std::string fileVar = std::string(kWriterFile) + "=" + file;
-    const std::string runVar = std::string(kWriterRun) + "=" + std::to_string(run);
-    std::vector<std::string> env = {fileVar, runVar};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) extra.emplace_back(*e);
     std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : extra) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string self = "/proc/self/exe", filter = "--gtest_filter=OfflineTestWriter.AppendsUntilKilled";
+    std::string self = "/proc/self/exe", filter = "--gtest_filter=" + test;
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t child = -1;
     return posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+}
+
+pid_t StartWriter(const std::string& file, int run)
+{
+    return SpawnSelf("OfflineTestWriter.AppendsUntilKilled",
+                     {std::string(kWriterFile) + "=" + file, std::string(kWriterRun) + "=" + std::to_string(run)});
 }
 
 void CloseMessageWindows()
@@ -143,12 +148,6 @@ TEST_F(OfflineUploadKill, EveryLineWrittenEndsUpOnceWhileTheClientUploads)
     EXPECT_GT(count, 0u);
 }
 
-}  // namespace
-}  // namespace halvex
-
-namespace halvex {
-namespace {
-
 // The server refuses every upload (the file's first line is no
 // transaction) while the writer appends: each refusal puts the sent lines
 // back in front of what was written meanwhile, so the file ends as it was
@@ -190,12 +189,6 @@ TEST_F(OfflineUploadKill, RefusedUploadsPutTheLinesBackInFrontOfWhatIsWrittenMea
     EXPECT_GT(next, 0);
 }
 
-}  // namespace
-}  // namespace halvex
-
-namespace halvex {
-namespace {
-
 constexpr const char* kUploaderPort = "HALVEX_OFFLINE_TEST_UPLOADER_PORT";
 constexpr const char* kUploaderReady = "HALVEX_OFFLINE_TEST_UPLOADER_READY";
 
@@ -227,16 +220,8 @@ TEST_F(OfflineTestUploader, UploadsUntilKilled)
 
 pid_t StartUploader(int port, const std::string& ready)
 {
-    std::vector<std::string> env = {std::string(kUploaderPort) + "=" + std::to_string(port),
-                                    std::string(kUploaderReady) + "=" + ready};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe", filter = "--gtest_filter=OfflineTestUploader.UploadsUntilKilled";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = -1;
-    return posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+    return SpawnSelf("OfflineTestUploader.UploadsUntilKilled",
+                     {std::string(kUploaderPort) + "=" + std::to_string(port), std::string(kUploaderReady) + "=" + ready});
 }
 
 // The client itself is killed at random moments while it uploads (staging,
