@@ -46,12 +46,7 @@ protected:
         desk_.reset();
     }
     TConnection* Connection() { return &desk_->Connection(); }
-    bool Logged(const std::string& text)
-    {
-        for (const std::string& line : desk_->Server().Log())
-            if (line.ends_with(text)) return true;
-        return false;
-    }
+    bool Logged(const std::string& text) { return desk_->Logged(text); }
     int64_t NewestRequest() { return desk_->Scalar("SELECT MAX(id) FROM stack_requests"); }
     static bool Shows(const TASRRequestForm* form, const std::string& text)
     {

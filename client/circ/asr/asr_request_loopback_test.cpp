@@ -61,12 +61,7 @@ protected:
         if (!item) ADD_FAILURE() << "no copy " << barcode;
         return item;
     }
-    bool Logged(const std::string& text)
-    {
-        for (const std::string& line : desk_->Server().Log())
-            if (line.ends_with(text)) return true;
-        return false;
-    }
+    bool Logged(const std::string& text) { return desk_->Logged(text); }
     TNewStackRequestValues Values(const std::string& patron, int32_t item, int32_t room)
     {
         TNewStackRequestValues values;

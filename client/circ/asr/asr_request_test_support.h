@@ -62,6 +62,13 @@ public:
     server::testing::TTestServer& Server() { return server_; }
     int Port() { return server_.Port(); }
 
+    // Whether the server's log has a line ending in text (after its peer).
+    bool Logged(const std::string& text)
+    {
+        for (const std::string& line : server_.Log())
+            if (line.ends_with(text)) return true;
+        return false;
+    }
     int64_t Scalar(const std::string& sql, const std::string& key = {})
     {
         int64_t value = -1;

@@ -71,14 +71,7 @@ protected:
         record.release();
         return TPartialPtr<TASRRecord>(request);
     }
-    // Whether the server's log has a line ending in text (after its peer).
-    bool Logged(const std::string& text)
-    {
-        for (const std::string& line : desk_->Server().Log())
-            if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
-                return true;
-        return false;
-    }
+    bool Logged(const std::string& text) { return desk_->Logged(text); }
     int64_t Scalar(const std::string& sql, int64_t id)
     {
         int64_t value = -1;
