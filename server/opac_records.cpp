@@ -252,6 +252,8 @@ TBERValue GrsElement(int tag, int occurrence, TBERValue content, int tagType)
 }
 TBERValue GrsNumber(int64_t value) { return Number(value); }
 TBERValue GrsText(const std::string& text) { return Text(text); }
+TBERValue GrsDate(const std::string& stamp) { return TBERValue::Choice(-24, TBERValue::Text(stamp)); }
+TBERValue GrsFlag(bool value) { return TBERValue::Choice(-1, TBERValue::Boolean(value)); }
 TBERValue GrsSubtree(std::vector<TBERValue> children) { return Subtree(std::move(children)); }
 TBERValue GrsItemContent(const TItemCopy& item) { return ItemContent(item); }
 

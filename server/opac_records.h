@@ -49,6 +49,9 @@ std::optional<TElementSetName> ParseElementSetName(const std::string& name);
 TBERValue GrsElement(int tag, int occurrence, TBERValue content, int tagType = 4);
 TBERValue GrsNumber(int64_t value);
 TBERValue GrsText(const std::string& text);
+// A date ("yyyymmdd[hhnnss]") and a flag as an element's content.
+TBERValue GrsDate(const std::string& stamp);
+TBERValue GrsFlag(bool value);
 TBERValue GrsSubtree(std::vector<TBERValue> children);
 // An item as the title records carry it: the subtree of its (4, n) elements.
 TBERValue GrsItemContent(const TItemCopy& item);

@@ -54,9 +54,6 @@ constexpr int kUseStackPatronBarcode = 126, kUseStackItemId = 128, kUseStackHold
 // Requests that hold their seat and count at their room.
 constexpr const char* kActiveStatuses = "(0, 1, 2, 3, 4, 5, 6, 7, 8)";
 
-TBERValue StackDate(const std::string& stamp) { return TBERValue::Choice(-24, TBERValue::Text(stamp)); }
-TBERValue StackFlag(bool value) { return TBERValue::Choice(-1, TBERValue::Boolean(value)); }
-
 TDateTime StackStampTime(const std::string& text)
 {
     if (text.empty()) return 0;
@@ -204,7 +201,7 @@ void AddStackEvents(sqlite3* db, int64_t request, std::vector<TBERValue>& elemen
     while (events.Step()) {
         std::vector<TBERValue> data;
         data.push_back(GrsElement(1, 1, GrsNumber(events.Int(0))));
-        data.push_back(GrsElement(2, 1, StackDate(events.Text(1))));
+        data.push_back(GrsElement(2, 1, GrsDate(events.Text(1))));
         data.push_back(GrsElement(3, 1, GrsNumber(events.Int(2))));
         data.push_back(GrsElement(4, 1, GrsNumber(request)));
         data.push_back(GrsElement(5, 1, GrsText(events.Text(3))));
@@ -215,7 +212,7 @@ void AddStackEvents(sqlite3* db, int64_t request, std::vector<TBERValue>& elemen
             if (!events.IsNull(column)) data.push_back(GrsElement(tag, 1, GrsText(events.Text(column))));
         };
         auto flag = [&](int column, int tag) {
-            if (!events.IsNull(column)) data.push_back(GrsElement(tag, 1, StackFlag(events.Int(column) != 0)));
+            if (!events.IsNull(column)) data.push_back(GrsElement(tag, 1, GrsFlag(events.Int(column) != 0)));
         };
         number(5, 6);
         text(6, 7);
@@ -225,7 +222,7 @@ void AddStackEvents(sqlite3* db, int64_t request, std::vector<TBERValue>& elemen
         number(4, 11);
         text(10, 12);
         flag(11, 13);
-        if (!events.IsNull(12)) data.push_back(GrsElement(14, 1, StackDate(events.Text(12))));
+        if (!events.IsNull(12)) data.push_back(GrsElement(14, 1, GrsDate(events.Text(12))));
         text(13, 15);
         flag(14, 16);
         text(15, 17);
@@ -243,9 +240,9 @@ void AddStackStops(sqlite3* db, int64_t request, std::vector<TBERValue>& element
     while (stops.Step()) {
         std::vector<TBERValue> data;
         data.push_back(GrsElement(25, 1, GrsNumber(stops.Int(1))));
-        if (!stops.IsNull(2)) data.push_back(GrsElement(26, 1, StackDate(stops.Text(2))));
-        if (!stops.IsNull(3)) data.push_back(GrsElement(27, 1, StackDate(stops.Text(3))));
-        data.push_back(GrsElement(34, 1, StackFlag(stops.Int(4) != 0)));
+        if (!stops.IsNull(2)) data.push_back(GrsElement(26, 1, GrsDate(stops.Text(2))));
+        if (!stops.IsNull(3)) data.push_back(GrsElement(27, 1, GrsDate(stops.Text(3))));
+        data.push_back(GrsElement(34, 1, GrsFlag(stops.Int(4) != 0)));
         const int tag = stops.Int(0) == kReturnRoute ? 29 : 24;
         elements.push_back(GrsElement(tag, ++occurrences[tag], GrsSubtree(std::move(data))));
     }
@@ -261,7 +258,7 @@ void AddStackInputs(sqlite3* db, int64_t request, std::vector<TBERValue>& elemen
         data.push_back(GrsElement(21, 1, GrsText(inputs.Text(0))));
         data.push_back(GrsElement(22, 1, GrsText(inputs.Text(1))));
         // A form input without a flag reads as flagged.
-        if (!inputs.IsNull(2)) data.push_back(GrsElement(23, 1, StackFlag(inputs.Int(2) != 0)));
+        if (!inputs.IsNull(2)) data.push_back(GrsElement(23, 1, GrsFlag(inputs.Int(2) != 0)));
         elements.push_back(GrsElement(20, ++occurrence, GrsSubtree(std::move(data))));
     }
 }
@@ -318,7 +315,7 @@ std::optional<TBERValue> StackRequestElements(sqlite3* db, int64_t id)
     AddStackItem(db, find.Int(4), elements);
     elements.push_back(GrsElement(10, 1, GrsNumber(find.Int(5))));
     if (!find.IsNull(6)) elements.push_back(GrsElement(11, 1, GrsNumber(find.Int(6))));
-    elements.push_back(GrsElement(13, 1, StackDate(find.Text(7))));
+    elements.push_back(GrsElement(13, 1, GrsDate(find.Text(7))));
     // The lapse and last-needed dates travel as "yyyymmddhhnnss" texts.
     elements.push_back(GrsElement(14, 1, GrsText(find.Text(8))));
     if (!find.IsNull(9)) {
@@ -326,14 +323,14 @@ std::optional<TBERValue> StackRequestElements(sqlite3* db, int64_t id)
         elements.push_back(GrsElement(16, 1, GrsText(find.Text(10))));
         elements.push_back(GrsElement(17, 1, GrsText(find.Text(11))));
     }
-    elements.push_back(GrsElement(18, 1, StackFlag(find.Int(12) != 0)));
+    elements.push_back(GrsElement(18, 1, GrsFlag(find.Int(12) != 0)));
     elements.push_back(GrsElement(19, 1, GrsNumber(find.Int(13))));
     AddStackInputs(db, id, elements);
     AddStackStops(db, id, elements);
     if (!find.IsNull(14)) elements.push_back(GrsElement(32, 1, GrsNumber(find.Int(14))));
     if (!find.IsNull(15)) elements.push_back(GrsElement(33, 1, GrsText(find.Text(15))));
     if (!find.IsNull(16) && !find.Text(16).empty()) elements.push_back(GrsElement(35, 1, GrsText(find.Text(16))));
-    if (!find.IsNull(17)) elements.push_back(GrsElement(36, 1, StackDate(find.Text(17))));
+    if (!find.IsNull(17)) elements.push_back(GrsElement(36, 1, GrsDate(find.Text(17))));
     if (!find.IsNull(18)) elements.push_back(GrsElement(37, 1, GrsText(find.Text(18))));
     if (!find.IsNull(19)) elements.push_back(GrsElement(38, 1, GrsText(find.Text(19))));
     AddStackEvents(db, id, elements);
@@ -1161,7 +1158,7 @@ std::vector<TBERValue> ReadingRoomRecords(TCatalogue& catalogue, const TParamete
         const auto roomSeats = seats.find(room.Number);
         std::vector<TBERValue> data;
         data.push_back(GrsElement(3, 1, GrsNumber(room.Number)));
-        data.push_back(GrsElement(4, 1, StackFlag(roomSeats != seats.end() && !roomSeats->second.empty())));
+        data.push_back(GrsElement(4, 1, GrsFlag(roomSeats != seats.end() && !roomSeats->second.empty())));
         elements.push_back(GrsElement(2, ++occurrence, GrsSubtree(std::move(data))));
     }
     std::vector<TBERValue> records;
