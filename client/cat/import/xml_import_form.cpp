@@ -232,6 +232,8 @@ void TXMLImportForm::HandleServerMessage(TXarPDU& pdu)
             TImportDiagnostics::AppendResponse(validator, nullptr, number);
             try {
                 if (errorLog_) errorLog_->LogResponse(validator, nullptr, number);
+            } catch (const EAssertionFailed&) {
+                throw;
             } catch (const std::exception& e) {
                 ShowError(e);
             }
