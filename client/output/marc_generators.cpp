@@ -12,18 +12,12 @@
 #include "client/protocol/records/sort_order.h"
 #include "utilities/exceptions.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 namespace {
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A patron record's secrets out of a copy that is about to leave.
 void KeepSecretsIn(TMARCRec& copy, bool strip)
@@ -39,10 +33,10 @@ std::string NormalizeLCCNText(const std::string& text)
 {
     const size_t hyphen = text.find('-');
     if (hyphen == std::string::npos) return text;
-    const std::string left = Trimmed(text.substr(0, hyphen));
+    const std::string left = TStringWizard::TrimSpaces(text.substr(0, hyphen));
     size_t digits = left.size();
     while (digits > 0 && IsDigit(left[digits - 1])) --digits;
-    const std::string prefix = Trimmed(left.substr(0, digits));
+    const std::string prefix = TStringWizard::TrimSpaces(left.substr(0, digits));
     const std::string year = left.substr(digits);
     size_t at = hyphen + 1;
     while (at < text.size() && text[at] == ' ') ++at;

@@ -123,7 +123,6 @@ void TRecordPrinter::Run(TExportDataSet& dataSet, const IFormatGeneratorPtr& gen
                          bool columns, bool background)
 {
     if (!generator) return;
-    generator->SetOption(0);
     generator->SetOption(option);
     const IPSEFormatterPtr formatter = PrintFormatter(copies, columns, device_);
     // The second connection goes when the print ends, however it ends.

@@ -5,6 +5,7 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "platform/mail/mail_message.h"
 #include "platform/ui/dialogs.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/cataloging_registry.h"
@@ -14,11 +15,6 @@ namespace halvex {
 namespace {
 
 constexpr const char* kSendEmailPackage = "1.2.840.10003.9.1000.24.22";
-
-bool HasLineBreakOrNul(const std::string& text)
-{
-    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
 
 void ErrorBox(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
 

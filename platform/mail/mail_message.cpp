@@ -7,12 +7,12 @@
 
 namespace halvex {
 
-namespace {
-
 bool HasLineBreakOrNul(const std::string& text)
 {
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
+
+namespace {
 
 // RFC 5322 atext.
 bool IsAtomCharacter(unsigned char c)

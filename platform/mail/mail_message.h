@@ -65,6 +65,9 @@ using IMailTransportPtr = std::shared_ptr<IMailTransport>;
 // a domain of letters, digits and inner hyphens after it.
 bool IsValidMailAddress(const std::string& address);
 
+// Whether a header text holds CR, LF or NUL (which would end or split it).
+bool HasLineBreakOrNul(const std::string& text);
+
 // Why a message cannot be sent, empty when it may: CR, LF or NUL in an
 // address, the subject or an attachment's name; a missing or invalid
 // recipient; an invalid sender or reply-to address (when given, and the

@@ -9,6 +9,7 @@
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 namespace {
@@ -17,13 +18,6 @@ std::string NoCarets(std::string text)
 {
     std::erase(text, '^');
     return text;
-}
-
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string TrimLeft(const std::string& text)
@@ -101,7 +95,7 @@ std::vector<std::string> MARCFields(const TMARCRec& record)
     const size_t comma = address.find(',');
     return {Sub(gift, 'a'),
             address.substr(0, comma),
-            comma == std::string::npos ? std::string() : Trim(address.substr(comma + 1)),
+            comma == std::string::npos ? std::string() : TStringWizard::TrimSpaces(address.substr(comma + 1)),
             Sub(gift, 'c'),
             Sub(gift, 'd'),
             Sub(Preferred(record, 245), 'a'),
@@ -120,8 +114,8 @@ std::vector<std::string> UNIMARCFields(const TMARCRec& record)
     std::erase(name, ',');
     std::erase(forename, ',');
     return {gift ? parts[0] : std::string(),
-            parts.size() > 1 ? Trim(parts[1]) : std::string(),
-            Trim(rest),
+            parts.size() > 1 ? TStringWizard::TrimSpaces(parts[1]) : std::string(),
+            TStringWizard::TrimSpaces(rest),
             Sub(gift, 'e'),
             Sub(gift, 'f'),
             Sub(First(record, 200), 'a'),

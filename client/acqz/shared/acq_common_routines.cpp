@@ -21,6 +21,7 @@
 #include "utilities/int_unit.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 
@@ -50,13 +51,6 @@ std::string Lower(std::string text)
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The vendor at the first position, or the box that says why there is none.
@@ -209,7 +203,7 @@ std::string GetLocalFieldValue(const TMARCRec& record, const std::string& indica
     for (int number = 950; number <= 959; ++number)
         for (int occurrence = 0; occurrence < record.CountTags(number); ++occurrence) {
             const TMARCTag* tag = record.FindTag(number, occurrence);
-            if (!tag || Trimmed(tag->GetIndicator2()) != indicator) continue;
+            if (!tag || TStringWizard::TrimSpaces(tag->GetIndicator2()) != indicator) continue;
             std::string text = tag->GetSubfield('a', 0);
             if (!text.empty()) return text;
         }

@@ -25,8 +25,6 @@ using kamsy_text::Trim;
 using kamsy_text::WithFullStop;
 using kamsy_text::WithoutFullStop;
 
-constexpr const char* kMarc21Syntax = "1.2.840.10003.5.10";
-
 // A count as a decimal number; 0 when the text has no digits (or too many).
 int FirstNumber(const std::string& text)
 {
@@ -381,7 +379,7 @@ bool TAccessionBibRelationshipFieldBuilder::AddReelLink(const std::string& acces
 
 TPartialPtr<TMARCRec> TAccessionBibConverter::CreateRecord(const IAccessionBibFields& fields)
 {
-    auto record = MakePartial<TMARCRec>(ac::kMarc21Syntax);
+    auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
     record->SetSubfieldDelimiter('\\');
     const struct {
         int Position;  // from 0

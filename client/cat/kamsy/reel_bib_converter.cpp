@@ -23,7 +23,6 @@ using kamsy_text::Without;
 using kamsy_text::WithFullStop;
 using kamsy_text::WithoutFullStop;
 
-constexpr const char* kMarc21Syntax = "1.2.840.10003.5.10";
 constexpr const char* kDerivedNote = "Running time derived from footage.";
 constexpr const char* kTimecodeNote = "Timecode: ";
 
@@ -332,7 +331,7 @@ void WriteDescription(TMARCRec& record, const IReelBibFields& fields)
 
 TPartialPtr<TMARCRec> TReelBibConverter::CreateRecord(const IReelBibFields& fields, const TMARCRec* accessionRecord)
 {
-    auto record = MakePartial<TMARCRec>(rc::kMarc21Syntax);
+    auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
     SetLeader(*record, fields.GetFormatCode());
     rc::WriteDescription(*record, fields);
     TReelBibLocationFieldBuilder::WriteField(*record, fields);

@@ -36,7 +36,6 @@ namespace halvex {
 namespace reel_form {
 
 constexpr const char* kValueListFile = "REELBIB.TXT";
-constexpr const char* kMarc21Syntax = "1.2.840.10003.5.10";
 constexpr int kLinkedTitlesView = 20027;
 
 using namespace ui;
@@ -99,7 +98,7 @@ namespace rf = reel_form;
 
 TReelBibForm::TReelBibForm(ui::TComponent* owner, TConnection* connection)
     : TKamsyLevelForm(owner), lists_(std::make_shared<TTemplateFieldManager>()),
-      linksRecord_(MakePartial<TMARCRec>(rf::kMarc21Syntax))
+      linksRecord_(MakePartial<TMARCRec>(kMARC21RecordSyntax))
 {
     using namespace ui;
     SetUniqueName("ReelBibForm");
