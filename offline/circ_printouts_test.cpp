@@ -14,7 +14,6 @@
 
 #include "components/multi_column_list_box.h"
 #include "offline/main_form.h"
-#include "offline/pdf_text_test_support.h"
 #include "offline/print_test_support.h"
 #include "offline/summary_dialog.h"
 #include "offline/tarvik_globals.h"
@@ -55,9 +54,10 @@ protected:
     std::vector<std::string> PdfLines(const std::string& pdf) {
         const std::string pdftotext = test_support::FindProgram("pdftotext");
         if (pdftotext.empty()) return {};
+        std::vector<std::string> lines;
         std::string text;
-        EXPECT_TRUE(test_support::RunProgram(pdftotext, {"-layout", pdf, "-"}, text));
-        return tarvik_testing::VisibleLines(text);
+        EXPECT_TRUE(test_support::PdfTextLines(pdftotext, pdf, lines, text));
+        return lines;
     }
     void TearDown() override {
         ui::Printer().SetOutputFile("");

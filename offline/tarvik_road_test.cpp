@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include "offline/pdf_text_test_support.h"
 #include "utilities/testing/process.h"
 #include "utilities/testing/road.h"
 
@@ -246,17 +245,17 @@ protected:
             ADD_FAILURE() << "pdftotext (poppler-utils) is needed to read the printout";
             return {};
         }
+        std::vector<std::string> lines;
         std::string text;
         const bool read = road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
             // The print-abort dialog is gone once the job has ended.
             for (const TShownWindow& w : windows)
                 if (w.Caption == "Printing") return false;
-            text.clear();
-            return fs::exists(pdf) && test_support::RunProgram(pdftotext, {"-layout", pdf, "-"}, text) && !text.empty();
+            return fs::exists(pdf) && test_support::PdfTextLines(pdftotext, pdf, lines, text) && !text.empty();
         });
         fs::remove(pdf);
         if (!read) return {};
-        return tarvik::tarvik_testing::VisibleLines(text);
+        return lines;
     }
 };
 
