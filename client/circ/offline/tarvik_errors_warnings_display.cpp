@@ -3,7 +3,6 @@
 #include "client/circ/offline/tarvik_export.h"
 #include "client/output/record_output.h"
 #include "client/parameters/circulation_parameters.h"
-#include "client/parameters/user_list.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/new_messages.h"
@@ -128,11 +127,17 @@ std::int32_t TTarvikErrorsWarningsDisplay::LoginLocation() const
     return Connection ? Connection->GetCirculationParameters().GetLocation() : 0;
 }
 
+const TUserParamList& TTarvikErrorsWarningsDisplay::Users() const
+{
+    if (!users_) users_ = std::make_unique<TUserParamList>(Connection);
+    return *users_;
+}
+
 std::string TTarvikErrorsWarningsDisplay::CellText(const TTarvikErrorsWarningsEntry& entry, int column) const
 {
     switch (column) {
     case 0: return Connection ? Connection->GetCirculationParameters().GetLocationName(entry.GetLocation()) : "";
-    case 1: return TUserParamList(Connection).GetUserDisplayName(entry.GetUser());
+    case 1: return Users().GetUserDisplayName(entry.GetUser());
     case 2: return entry.GetTimestamp();
     case 3: return entry.GetPatronBarcode();
     case 4: return entry.GetItemBarcode();
@@ -147,6 +152,7 @@ std::string TTarvikErrorsWarningsDisplay::CellText(const TTarvikErrorsWarningsEn
 
 void TTarvikErrorsWarningsDisplay::Fill()
 {
+    users_.reset();
     PrintTree->BeginUpdate();
     PrintTree->Clear();
     DiagnosticsView->GetItems().Clear();

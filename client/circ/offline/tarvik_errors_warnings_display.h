@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/circ/offline/tarvik_errors_warnings.h"
+#include "client/parameters/user_list.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {
@@ -65,6 +66,7 @@ private:
     void ShowDetails();
     std::string CellText(const TTarvikErrorsWarningsEntry& entry, int column) const;
     std::int32_t LoginLocation() const;
+    const TUserParamList& Users() const;
 
     TTarvikEntries all_, library_;
     bool errors_ = false;
@@ -72,6 +74,8 @@ private:
     std::int32_t location_ = 0;
     int sortColumn_ = -1;
     bool descending_ = false;
+    // Read once per fill: cells and sort comparisons ask for user names often.
+    mutable std::unique_ptr<TUserParamList> users_;
 };
 
 }  // namespace halvex
