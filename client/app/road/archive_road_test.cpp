@@ -28,19 +28,11 @@ using test_support::TShownWindow;
 // first column of each row.
 std::vector<std::string> ServerColumn(TRoad& road, const char* sql, const std::string& value)
 {
-    sqlite3* db = nullptr;
     std::vector<std::string> column;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_blob(statement, 1, value.data(), int(value.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                column.emplace_back(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
-                                    size_t(sqlite3_column_bytes(statement, 0)));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
+    ServerQuery(
+        road, sql,
+        [&](sqlite3_stmt* statement) { sqlite3_bind_blob(statement, 1, value.data(), int(value.size()), SQLITE_TRANSIENT); },
+        [&](sqlite3_stmt* statement) { column.push_back(ColumnBytes(statement, 0)); });
     return column;
 }
 

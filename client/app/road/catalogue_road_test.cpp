@@ -25,19 +25,11 @@ using test_support::TShownWindow;
 // The MARC of the stored title, read from the server's catalogue (read-only).
 std::string StoredMarc(TRoad& road, int64_t id)
 {
-    sqlite3* db = nullptr;
     std::string marc;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT marc FROM records WHERE id = ?", -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int64(statement, 1, id);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                marc.assign(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
-                            size_t(sqlite3_column_bytes(statement, 0)));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
+    ServerQuery(
+        road, "SELECT marc FROM records WHERE id = ?",
+        [&](sqlite3_stmt* statement) { sqlite3_bind_int64(statement, 1, id); },
+        [&](sqlite3_stmt* statement) { marc = ColumnBytes(statement, 0); });
     return marc;
 }
 

@@ -31,23 +31,17 @@ struct TStoredLoan {
 };
 
 TStoredLoan StoredLoan(TRoad& road, const std::string& item) {
-    sqlite3* db = nullptr;
     TStoredLoan loan;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* statement = nullptr;
-        const char* sql = "SELECT l.due_at, l.renewals FROM loans l JOIN items i ON i.id = l.item"
-                          " WHERE i.barcode = ? AND l.returned_at IS NULL";
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, item.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW) {
-                loan.Due = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-                loan.Renewals = sqlite3_column_int(statement, 1);
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
+    bool found = false;
+    ServerQuery(road,
+                "SELECT l.due_at, l.renewals FROM loans l JOIN items i ON i.id = l.item"
+                " WHERE i.barcode = ? AND l.returned_at IS NULL",
+                BindText(item), [&](sqlite3_stmt* statement) {
+                    if (found) return;
+                    found = true;
+                    loan.Due = ColumnBytes(statement, 0);
+                    loan.Renewals = sqlite3_column_int(statement, 1);
+                });
     return loan;
 }
 

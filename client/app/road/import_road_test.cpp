@@ -38,18 +38,10 @@ std::string IsoTitle(const std::string& title)
 // The vendor (-1 none) and workflow of each imported order row.
 std::vector<std::pair<int64_t, int64_t>> ImportedOrders(TRoad& road)
 {
-    sqlite3* db = nullptr;
     std::vector<std::pair<int64_t, int64_t>> rows;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT vendor, workflow FROM imported_orders ORDER BY id", -1, &statement,
-                               nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                rows.emplace_back(sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
+    ServerQuery(road, "SELECT vendor, workflow FROM imported_orders ORDER BY id", nullptr, [&](sqlite3_stmt* statement) {
+        rows.emplace_back(sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1));
+    });
     return rows;
 }
 

@@ -23,19 +23,11 @@ using test_support::TShownWindow;
 // The barcode of the demo's labelled copy, read from the server's catalogue.
 std::string LabelledBarcode(TRoad& road)
 {
-    sqlite3* db = nullptr;
     std::string barcode;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT barcode FROM items WHERE call_number = ?", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, "QA76.73 .J38 1999", -1, SQLITE_STATIC);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                barcode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
+    ServerQuery(road, "SELECT barcode FROM items WHERE call_number = ?", BindText("QA76.73 .J38 1999"),
+                [&](sqlite3_stmt* statement) {
+                    if (barcode.empty()) barcode = ColumnBytes(statement, 0);
+                });
     return barcode;
 }
 

@@ -52,18 +52,9 @@ std::vector<std::string> LinesOf(const std::string& path)
 // The texts the server kept of the uploads (none before the first).
 std::vector<std::string> Uploads(TRoad& road)
 {
-    sqlite3* db = nullptr;
     std::vector<std::string> texts;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT text FROM offline_uploads ORDER BY id", -1, &statement, nullptr) ==
-            SQLITE_OK)
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                texts.push_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
+    ServerQuery(road, "SELECT text FROM offline_uploads ORDER BY id", nullptr,
+                [&](sqlite3_stmt* statement) { texts.push_back(ColumnBytes(statement, 0)); });
     return texts;
 }
 

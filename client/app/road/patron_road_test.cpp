@@ -26,25 +26,15 @@ struct TStoredPatron {
 
 TStoredPatron StoredPatron(TRoad& road, const std::string& barcode)
 {
-    sqlite3* db = nullptr;
     TStoredPatron patron;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, street, marc FROM patrons WHERE barcode = ?", -1, &statement,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, barcode.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW) {
-                patron.Found = true;
-                patron.Name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-                patron.Street = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-                patron.Marc.assign(static_cast<const char*>(sqlite3_column_blob(statement, 2)),
-                                   size_t(sqlite3_column_bytes(statement, 2)));
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
+    ServerQuery(road, "SELECT name, street, marc FROM patrons WHERE barcode = ?", BindText(barcode),
+                [&](sqlite3_stmt* statement) {
+                    if (patron.Found) return;
+                    patron.Found = true;
+                    patron.Name = ColumnBytes(statement, 0);
+                    patron.Street = ColumnBytes(statement, 1);
+                    patron.Marc = ColumnBytes(statement, 2);
+                });
     return patron;
 }
 

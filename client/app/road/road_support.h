@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,42 +15,66 @@
 
 namespace halvex::road {
 
-// One number the server's catalogue answers, read-only; -1 when it cannot.
-// The parameter goes to the statement's "?" when it has one.
-inline long long ServerScalar(test_support::TRoad& road, const std::string& sql, const std::string& parameter = "") {
+// Runs one read-only query of the server's database: `bind` sets the
+// statement's parameters, `row` sees each result row. False when the query
+// could not run.
+inline bool ServerQuery(test_support::TRoad& road, const char* sql, const std::function<void(sqlite3_stmt*)>& bind,
+                        const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3* db = nullptr;
-    long long value = -1;
+    bool ran = false;
     if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            if (sqlite3_bind_parameter_count(statement) > 0)
-                sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            if (bind) bind(statement);
+            int step = SQLITE_ROW;
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+            ran = step == SQLITE_DONE;
         }
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
+    return ran;
+}
+
+// A column's bytes, text or blob ("" for NULL).
+inline std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const void* bytes = sqlite3_column_blob(statement, column);
+    return bytes ? std::string(static_cast<const char*>(bytes), size_t(sqlite3_column_bytes(statement, column)))
+                 : std::string();
+}
+
+// Binds one text to the statement's first "?".
+inline std::function<void(sqlite3_stmt*)> BindText(const std::string& text) {
+    return [text](sqlite3_stmt* statement) { sqlite3_bind_text(statement, 1, text.c_str(), -1, SQLITE_TRANSIENT); };
+}
+
+// One number the server's catalogue answers, read-only; -1 when it cannot.
+// The parameter goes to the statement's "?" when it has one.
+inline long long ServerScalar(test_support::TRoad& road, const std::string& sql, const std::string& parameter = "") {
+    long long value = -1;
+    bool first = true;
+    ServerQuery(
+        road, sql.c_str(),
+        [&](sqlite3_stmt* statement) {
+            if (sqlite3_bind_parameter_count(statement) > 0) BindText(parameter)(statement);
+        },
+        [&](sqlite3_stmt* statement) {
+            if (first) value = sqlite3_column_int64(statement, 0);
+            first = false;
+        });
     return value;
 }
 
 // Who has the item out ("" when nobody).
 inline std::string Borrower(test_support::TRoad& road, const std::string& item) {
-    sqlite3* db = nullptr;
     std::string patron;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* statement = nullptr;
-        const char* sql = "SELECT p.barcode FROM loans l JOIN items i ON i.id = l.item JOIN patrons p ON p.id = l.patron"
-                          " WHERE i.barcode = ? AND l.returned_at IS NULL";
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, item.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                patron = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
+    ServerQuery(road,
+                "SELECT p.barcode FROM loans l JOIN items i ON i.id = l.item JOIN patrons p ON p.id = l.patron"
+                " WHERE i.barcode = ? AND l.returned_at IS NULL",
+                BindText(item), [&](sqlite3_stmt* statement) {
+                    if (patron.empty()) patron = ColumnBytes(statement, 0);
+                });
     return patron;
 }
 
@@ -125,18 +150,11 @@ inline void MenuEntry(test_support::TRoad& road, const std::string& altKey, cons
 // The ids of the stored titles whose MARC holds the text.
 inline std::vector<int64_t> TitlesHolding(test_support::TRoad& road, const std::string& text)
 {
-    sqlite3* db = nullptr;
     std::vector<int64_t> ids;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT id FROM records WHERE instr(marc, ?) > 0", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_blob(statement, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(statement) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
+    ServerQuery(
+        road, "SELECT id FROM records WHERE instr(marc, ?) > 0",
+        [&](sqlite3_stmt* statement) { sqlite3_bind_blob(statement, 1, text.data(), int(text.size()), SQLITE_TRANSIENT); },
+        [&](sqlite3_stmt* statement) { ids.push_back(sqlite3_column_int64(statement, 0)); });
     return ids;
 }
 
