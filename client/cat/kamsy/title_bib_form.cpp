@@ -308,7 +308,6 @@ ui::TStringTree* TTitleBibForm::MakeList(const char* name)
     auto* tree = tf::Named<TStringTree>(this, name);
     tree->SetMultiSelect(true);
     tree->SetRowSelect(true);
-    tree->SetHeaderVisible(false);
     tree->OnInitNode = [this, tree](TObject*, TVirtualNode*, TVirtualNode* node, bool& hasChildren) {
         hasChildren = false;
         const IList& list = ListOf(*tree);
@@ -339,8 +338,10 @@ void TTitleBibForm::BuildScreen4()
 
     PlaceTree = MakeList("PlaceTree");
     PlaceTree->AddColumn("Place", 560);
+    PlaceTree->SetHeaderVisible(false);
     SubjectTree = MakeList("SubjectTree");
     SubjectTree->AddColumn("Subjects", 560);
+    SubjectTree->SetHeaderVisible(false);
     PeopleTree = MakeList("PeopleTree");
     PeopleTree->AddColumn("Name", 300);
     PeopleTree->AddColumn("Title", 100);
