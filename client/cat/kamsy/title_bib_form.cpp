@@ -764,7 +764,8 @@ void TTitleBibForm::TakeAuthorityRecord(TAPISearch& search)
                 SeriesTitleEdit->SetText(heading.DisplayText);
         }
         pending_ = TTitleAuthoritySearch::None;
-        BringToFront();
+        // To the front with the keyboard: the user goes on here.
+        Show();
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {
@@ -810,7 +811,8 @@ void TTitleBibForm::TakeHeadingRecord(TAPISearch& search)
             tree.SetFocusedNode(node);
             tree.ScrollIntoView(node);
         }
-        BringToFront();
+        // To the front with the keyboard: the user goes on here.
+        Show();
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {
