@@ -280,6 +280,35 @@ TEST_F(TitleBibLoopback, ASubjectSearchOpensTheSearchWindowAndTheAuthorityComesB
     EXPECT_EQ(Texts(Stored(id), "650"), (std::vector<std::string>{" 0$aRegattas", " 0$aRegattas$xWales"}));
 }
 
+TEST_F(TitleBibLoopback, ThePlaceAndSeriesSearchesTakeTheirAuthorities)
+{
+    TConnection* maud = Archivist();
+    auto reel = Found(maud, demo_.Reel);
+    TTitleBibForm* form = TTitleBibForm::NewForReel(*reel, maud);
+    // No row selected: an empty term.
+    form->SearchAuthorities(TTitleAuthoritySearch::Place);
+    EXPECT_EQ(TOPACSearchForm::Instance()->BrowseTermCombo->GetText(), "");
+    HandBack(maud, work_.PlaceAuthority, false);
+    EXPECT_EQ(Rows(*form->PlaceTree), std::vector<std::string>{"Kestrel Bay (Wales)"});
+
+    form->SeriesTitleEdit->SetText("Wythnos");
+    form->SeriesTitleMenu->Prepare();
+    EXPECT_TRUE(form->CreateSeriesAuthorityItem->GetEnabled());
+    form->SearchTitleKeywordItem->Click();
+    EXPECT_EQ(form->GetPendingSearch(), TTitleAuthoritySearch::SeriesByKeyword);
+    EXPECT_EQ(TOPACSearchForm::Instance()->SearchPageBook->GetActivePage(),
+              TOPACSearchForm::Instance()->HeadingSearchTabSheet);
+    HandBack(maud, work_.SubjectAuthority, false);
+    EXPECT_EQ(form->SeriesTitleEdit->GetText(), "Regattas Wales");
+    EXPECT_EQ(form->GetPendingSearch(), TTitleAuthoritySearch::None);
+
+    form->OriginalTitleEdit->SetText("Regatta week");
+    form->SaveButton->Click();
+    const server::TIsoRecord saved = Stored(server_->Catalogue().AllRecords().back());
+    EXPECT_EQ(Texts(saved, "651"), std::vector<std::string>{" 0$aKestrel Bay (Wales)"});
+    EXPECT_EQ(Texts(saved, "490"), std::vector<std::string>{" 0$aRegattas Wales"});
+}
+
 TEST_F(TitleBibLoopback, ABrowsedHeadingReplacesTheSelectedPerson)
 {
     TConnection* maud = Archivist();
