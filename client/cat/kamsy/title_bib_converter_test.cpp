@@ -32,6 +32,8 @@ using TModelSetup = std::function<void(ITitleBibFields&)>;
 
 TPartialPtr<TMARCRec> Created(const TModelSetup& setup)
 {
+    // The 008 is a fixed-field tag once the program has registered the tag classes.
+    RegisterTypedTagClasses();
     TTitleBibFields fields;
     setup(fields);
     return TTitleBibConverter().CreateRecord(fields, nullptr);
