@@ -82,8 +82,7 @@ TEST_F(TitleRoad, ATitleIsMadeFromTheReelWithItsCreditsSubjectsAndPeople)
     STEP(FocusControl(road_, "EditButton"));
     road_.Keys("Menu");
     STEP(RunOpenMenuEntry(road_, "Create Title Bib"));
-    ASSERT_TRUE(road_.WaitForWindow("Edit Title Bib")) << road_.Why() << Shown(road_);
-    ASSERT_EQ(road_.ActiveWindow()->Focus, "OriginalTitleEdit") << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Edit Title Bib", "OriginalTitleEdit")) << road_.Why() << Shown(road_);
 
     const std::string title = "Qqzroadtitle regatta day";
     road_.Type(title);
