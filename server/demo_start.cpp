@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/archive_levels.h"
+#include "server/archive_title_work.h"
 #include "server/bib_merge.h"
 #include "server/cat_updates.h"
 #include "server/catalogue.h"
@@ -77,7 +78,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     // The spine and property labels' title and its two copies.
     AddDemoLabelItems(catalogue);
     const int64_t beforeArchive = catalogue.GetRecordCount();
-    AddDemoArchiveLevels(catalogue);
+    AddDemoArchiveTitleWork(catalogue, AddDemoArchiveLevels(catalogue));
     count += static_cast<int>(catalogue.GetRecordCount() - beforeArchive);
     count += AddDemoItemReport(catalogue).Title >= 0 ? 1 : 0;
     return count;

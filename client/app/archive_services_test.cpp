@@ -38,7 +38,8 @@ TEST_F(ArchiveProgramServices, ProgramStartRoutesArchiveRecordsThroughTheLevelRe
     EXPECT_TRUE(RecordEditors().EditArchiveRecord(reel));
     EXPECT_EQ(opened, "Kestrel Bay regatta");
     EXPECT_EQ(reel, nullptr);
-    // Levels without a window yet leave the record to the MARC editor.
+    // A level without a window leaves the record to the MARC editor.
+    levels->SetEditOpener(TKamsyLevel::Title, nullptr);
     auto title = kamsy_test::MakeRecord("00000ngm  22000005a 4500", {"245 00 $aKestrel Bay", "351    $cTitle level."});
     EXPECT_FALSE(RecordEditors().EditArchiveRecord(title));
     EXPECT_NE(title, nullptr);

@@ -266,6 +266,12 @@ void TProgramCatalogueServices::ShowHoldingsSearch(TAPISearchPtr search) {
     TOPACHoldingsViewForm::ShowHoldingsSearch(connection, std::move(search));
 }
 
+void TProgramCatalogueServices::SearchHeading(int command, const std::string& term) {
+    TOPACSearchForm* form = TOPACSearchForm::Open();
+    form->SelectSearchCommand(command);
+    form->SetSearchTerm(term);
+}
+
 void InstallProgramServices() {
     InstallEditorServices();
     // Record and message classes of the libraries.

@@ -18,6 +18,7 @@ public:
     bool CheckNewPatron(ICatEditor& editor, TMARCRec& record) override;
     void ShowTitlesSearch(TAPISearchPtr search, bool showFlag, bool purchaseOrder) override;
     void ShowHoldingsSearch(TAPISearchPtr search) override;
+    void SearchHeading(int command, const std::string& term) override;
 };
 
 // Idempotent: a second call installs the same services again.

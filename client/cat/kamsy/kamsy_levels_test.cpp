@@ -43,6 +43,7 @@ TEST(JoinedRecordEditors, ArchiveRecordsGoToTheLevelsAndTheRestToTheOthers)
     EXPECT_TRUE(others->Calls.empty());
 
     // No window of the level: the others are asked, then the MARC editor.
+    levels->SetEditOpener(TKamsyLevel::Title, nullptr);
     auto title = kamsy_test::MakeRecord("00000ngm  22000005a 4500", {"351    $cTitle level."});
     EXPECT_FALSE(joined->EditArchiveRecord(title));
     ASSERT_NE(title, nullptr);

@@ -12,6 +12,7 @@
 #include "client/cat/kamsy_marc_adapter.h"
 #include "client/cat/serials_holdings_notes_form.h"
 #include "client/shell/general_data_module.h"
+#include "client/opac/headings/heading_manager.h"
 #include "client/opac/headings/heading_seams.h"
 #include "client/opac/holdings/item_list_frame.h"
 #include "client/opac/record_view/record_view_commands.h"
@@ -20,6 +21,8 @@
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_flavour.h"
@@ -85,7 +88,10 @@ void TOPACRecordViewForm::BuildMenuCommands()
     ReserveListMenuAction = action("ReserveListMenuAction", "Re&serve List", nullptr, [] { return false; });
     ReserveListMenuAction->SetEnabled(false);
     AddAuthorityAction = action("AddAuthorityAction", "Add Authority", [this] { AddAuthorityToEditor(); },
-                                [authority] { return authority() && GetBibHeadingManager().HasEditor(); });
+                                [authority] {
+                                    return authority() && (GetBibHeadingManager().HasEditor() ||
+                                                           TKamsyHeadingManager::GetTitleEditor());
+                                });
     ReplaceHeadingAction = action("ReplaceHeadingAction", "Replace Heading In Editor",
                                   [this] { ReplaceHeadingInEditor(); },
                                   [authority] { return authority() && GetBibHeadingManager().CanReplaceHeading(); });
@@ -364,8 +370,22 @@ void TOPACRecordViewForm::ShowBibStackRequests()
 void TOPACRecordViewForm::AddAuthorityToEditor()
 {
     if (!currentMARC_ || !currentMARC_->IsAuthority()) return;
-    const TPartialPtr<TMARCRec> copy = currentMARC_->Clone();
-    GetBibHeadingManager().AddAuthority(*copy, false);
+    if (GetBibHeadingManager().HasEditor()) {
+        const TPartialPtr<TMARCRec> copy = currentMARC_->Clone();
+        GetBibHeadingManager().AddAuthority(*copy, false);
+        return;
+    }
+    // No MARC editor: the open title window takes the authority, fetched
+    // for it as a heading window would send it.
+    ITitleHeadingEditor* title = TKamsyHeadingManager::GetTitleEditor();
+    TConnection* connection = GetConnection();
+    if (!title || !connection) return;
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101,
+                                                        TMARCGeneralAdapter::GetControlNumber(currentMARC_));
+    search->GetSearchRequest().SetString(5, kMARC21RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(kMARC21RecordSyntax);
+    title->SetReplaceMode(false);
+    title->TakeHeadingSearch(connection, std::move(search));
 }
 
 void TOPACRecordViewForm::ReplaceHeadingInEditor()

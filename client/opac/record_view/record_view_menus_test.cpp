@@ -18,6 +18,7 @@
 #include "client/cat/serials_holdings_notes_form.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/general_data_module.h"
+#include "client/opac/headings/heading_manager_test_support.h"
 #include "client/opac/headings/heading_seams.h"
 #include "client/parameters/current_connection.h"
 #include "client/opac/record_view/record_view_commands.h"
@@ -277,6 +278,20 @@ TEST_F(RecordViewMenusTest, AnAuthorityGoesToTheEditorAsACopyWhenTheEditorCanTak
     form = Open(viewTitle_);
     EXPECT_FALSE(Enabled(form->AddAuthorityAction));
     EXPECT_FALSE(Enabled(form->ReplaceHeadingAction));
+}
+
+TEST_F(RecordViewMenusTest, WithoutAMARCEditorAnAuthorityGoesToTheOpenTitleEditor)
+{
+    TOPACRecordViewForm* form = Open(authority_);
+    headings_->Editor = false;
+    EXPECT_FALSE(Enabled(form->AddAuthorityAction));
+    opac_test::TRecordingTitleEditor title;
+    EXPECT_TRUE(Enabled(form->AddAuthorityAction));
+    form->AddAuthorityAction->Execute();
+    // A search of the catalogue for the authority itself, as MARC: the
+    // heading is added, nothing replaced.
+    EXPECT_EQ(title.Calls, (std::vector<std::string>{"mode add", "search DEFAULT 1.2.840.10003.5.10"}));
+    EXPECT_TRUE(headings_->Calls.empty());
 }
 
 TEST_F(RecordViewMenusTest, TheRegistrationOfficeCommandsReachTheirWindows)
