@@ -36,12 +36,6 @@ std::vector<std::string> ServerColumn(TRoad& road, const char* sql, const std::s
     return column;
 }
 
-#define STEP(call)                                    \
-    do {                                              \
-        call;                                         \
-        if (IsSkipped() || HasFatalFailure()) return; \
-    } while (0)
-
 class ArchiveRoad : public ::testing::Test {
 protected:
     void SetUp() override

@@ -22,17 +22,6 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-// The MARC of the stored title, read from the server's catalogue (read-only).
-std::string StoredMarc(TRoad& road, int64_t id)
-{
-    std::string marc;
-    ServerQuery(
-        road, "SELECT marc FROM records WHERE id = ?",
-        [&](sqlite3_stmt* statement) { sqlite3_bind_int64(statement, 1, id); },
-        [&](sqlite3_stmt* statement) { marc = ColumnBytes(statement, 0); });
-    return marc;
-}
-
 bool CurrentTab(const TShownWindow& w, const std::string& tab)
 {
     for (const auto& t : w.Texts)
@@ -46,12 +35,6 @@ bool ShowsKey(const TShownWindow& w)
 }
 
 // A step of the road; the road ends where a step failed or was skipped.
-#define STEP(call)                                        \
-    do {                                                  \
-        call;                                             \
-        if (IsSkipped() || HasFatalFailure()) return;     \
-    } while (0)
-
 class CatalogueRoad : public ::testing::Test {
 protected:
     void SetUp() override

@@ -45,12 +45,6 @@ std::vector<std::pair<int64_t, int64_t>> ImportedOrders(TRoad& road)
     return rows;
 }
 
-#define STEP(call)                                    \
-    do {                                              \
-        call;                                         \
-        if (IsSkipped() || HasFatalFailure()) return; \
-    } while (0)
-
 class ImportRoad : public ::testing::Test {
 protected:
     void SetUp() override

@@ -13,6 +13,13 @@
 
 #include "utilities/testing/road.h"
 
+// One step of a road: the test stops at a skip or a fatal failure inside it.
+#define STEP(call)                                    \
+    do {                                              \
+        call;                                         \
+        if (IsSkipped() || HasFatalFailure()) return; \
+    } while (0)
+
 namespace halvex::road {
 
 // Runs one read-only query of the server's database: `bind` sets the
@@ -47,6 +54,16 @@ inline std::string ColumnBytes(sqlite3_stmt* statement, int column) {
 // Binds one text to the statement's first "?".
 inline std::function<void(sqlite3_stmt*)> BindText(const std::string& text) {
     return [text](sqlite3_stmt* statement) { sqlite3_bind_text(statement, 1, text.c_str(), -1, SQLITE_TRANSIENT); };
+}
+
+// The MARC of the stored record, read from the server's catalogue ("" when none).
+inline std::string StoredMarc(test_support::TRoad& road, int64_t id) {
+    std::string marc;
+    ServerQuery(
+        road, "SELECT marc FROM records WHERE id = ?",
+        [&](sqlite3_stmt* statement) { sqlite3_bind_int64(statement, 1, id); },
+        [&](sqlite3_stmt* statement) { marc = ColumnBytes(statement, 0); });
+    return marc;
 }
 
 // One number the server's catalogue answers, read-only; -1 when it cannot.

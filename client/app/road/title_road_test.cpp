@@ -22,30 +22,6 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-#define STEP(call)                                    \
-    do {                                              \
-        call;                                         \
-        if (IsSkipped() || HasFatalFailure()) return; \
-    } while (0)
-
-std::string MarcOf(TRoad& road, int64_t id)
-{
-    sqlite3* db = nullptr;
-    std::string marc;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT marc FROM records WHERE id = ?", -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int64(statement, 1, id);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                marc.assign(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
-                            size_t(sqlite3_column_bytes(statement, 0)));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
-    return marc;
-}
-
 bool Showing(const std::vector<TShownWindow>& windows, const std::string& caption, const std::string& text)
 {
     for (const auto& w : windows)
@@ -126,13 +102,13 @@ TEST_F(TitleRoad, ATitleIsMadeFromTheReelWithItsCreditsSubjectsAndPeople)
     ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
         made = TitlesHolding(road_, title);
         for (const int64_t id : made)
-            if (id != reel) return MarcOf(road_, reel).find("(XrOmVD)" + std::to_string(id)) != std::string::npos;
+            if (id != reel) return StoredMarc(road_, reel).find("(XrOmVD)" + std::to_string(id)) != std::string::npos;
         return false;
     })) << road_.Why() << Shown(road_) << road_.ServerLog();
     int64_t id = -1;
     for (const int64_t one : made)
         if (one != reel) id = one;
-    const std::string marc = MarcOf(road_, id);
+    const std::string marc = StoredMarc(road_, id);
     EXPECT_NE(marc.find("Title level."), std::string::npos) << marc;
     EXPECT_NE(marc.find("Director: Jack Howells ; Music: Grace Williams."), std::string::npos) << marc;
     EXPECT_NE(marc.find("Regattas" "\x1e"), std::string::npos) << marc;
@@ -141,7 +117,7 @@ TEST_F(TitleRoad, ATitleIsMadeFromTheReelWithItsCreditsSubjectsAndPeople)
     EXPECT_NE(marc.find("Reel" "\x1f" "tKestrel Bay regatta" "\x1f" "w(XrOmVD)" + std::to_string(reel)),
               std::string::npos)
         << marc;
-    EXPECT_NE(MarcOf(road_, reel).find("Title" "\x1f" "t" + title), std::string::npos);
+    EXPECT_NE(StoredMarc(road_, reel).find("Title" "\x1f" "t" + title), std::string::npos);
     EXPECT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
         return Showing(windows, "View Bibliographic Record", "Qqzroadtitle");
     })) << road_.Why() << Shown(road_);
