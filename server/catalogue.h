@@ -116,6 +116,7 @@ struct TTermQuery {
     bool CompleteField = false;
     bool RightTruncation = false;
     bool LeftTruncation = false;
+    bool ExactDiacritics = false;  // attribute type 11 value 2
     std::string Term;
 };
 
