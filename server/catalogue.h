@@ -116,8 +116,8 @@ struct TTermQuery {
     bool CompleteField = false;
     bool RightTruncation = false;
     bool LeftTruncation = false;
-    bool ExactDiacritics = false;  // attribute type 11 value 2
     std::string Term;
+    bool ExactDiacritics = false;  // attribute type 11 value 2
 };
 
 struct TScanEntry {

@@ -11,6 +11,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/string_wizard.h"
@@ -110,6 +111,8 @@ TEditAbbreviationForm::TEditAbbreviationForm(TComponent* owner, TConnection* con
     buttons.Add(SaveButton);
     buttons.Add(CancelButton);
     SetMinSize(420, 380);
+    ui::SetTabOrder({WordEdit, AbbreviationEdit, CommentMemo, LanguageListBox, SaveButton, CancelButton});
+    SetActiveControl(WordEdit);
 
     SaveButton->OnClick = [this](TObject*) { SaveButtonClick(); };
     CancelButton->OnClick = [this](TObject*) { CancelButtonClick(); };
