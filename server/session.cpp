@@ -32,6 +32,7 @@
 #include "server/acq_vendors.h"
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
+#include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
 #include "server/offline_transactions.h"
@@ -677,6 +678,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
         std::sort(kept.begin(), kept.end());
         return kept;
     }
+    // The ISSN register's families and abbreviated titles.
+    if (!route_ && query.Use == kUseISSNFamily) return SearchISSNFamily(catalogue_, query.Term);
+    if (!route_ && query.Use == kUseAbbreviatedTitle) return SearchAbbreviatedTitles(catalogue_, query);
     // A patron opened from the catalogue's database: "105:" and its id under use 12.
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
@@ -867,6 +871,7 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
                 AppendStoredRecordXml(catalogue_, ids[i], elements);
                 MarkTitleInState(catalogue_, ids[i], elements);
                 AppendDepositorStatus(catalogue_, ids[i], elements);
+                MarkISSNFamily(catalogue_, ids[i], elements);
             }
             record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(elements));
             named[1] = TBERValue::Choice(1, std::move(record));

@@ -23,6 +23,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/demo_data.h"
+#include "server/issn_family.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -41,6 +42,7 @@ protected:
         SetConnectionHandler(&handler_);
         server_.emplace();
         server_->Catalogue().LoadRecords(server::IssnRegisterRecords());
+        server_->Catalogue().LoadRecords(server::IssnFamilyRecords());
         server::testing::TClient::Register();
         connection_ = server::testing::LogIn(handler_, server_->Port(), "iris", "register");
         handler_.SetCurrentConnection(connection_);
@@ -90,6 +92,29 @@ TEST_F(ISSNListScreenshot, TheList)
             const ui::TBitmap shot = form_->Snapshot();
             EXPECT_TRUE(ui::testing::IsDrawn(shot));
             EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/issn_list_of_titles.png"));
+        });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(ISSNListScreenshot, TheFamilyWindow)
+{
+    Open();
+    ui::TVirtualNode* print = nullptr;
+    for (int i = 0; i < form_->RecordTree->GetRootNodeCount(); ++i)
+        if (form_->RecordTree->GetText(form_->RecordTree->GetRoot(i), 1) == "F") print = form_->RecordTree->GetRoot(i);
+    ASSERT_NE(print, nullptr);
+    form_->RecordTree->ClearSelection();
+    form_->RecordTree->SetFocusedNode(print);
+    form_->ISSNFamilyMenuClick();
+    ASSERT_NE(form_->GetFamilyWindow(), nullptr);
+    TKeyScript script;
+    script.WaitFor("the family window", [this] { return form_->GetFamilyWindow()->GetVisible(); })
+        .Pause(300)
+        .Do([this] {
+            const ui::TBitmap shot = form_->GetFamilyWindow()->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/issn_family.png"));
         });
     script.Start();
     EXPECT_TRUE(script.Finish());
