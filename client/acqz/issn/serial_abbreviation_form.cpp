@@ -317,7 +317,7 @@ std::unique_ptr<TXarQueryNode> TISSNLSTWAKWSearchFrame::BuildQuery(const std::st
 
 TSerialAbbreviationForm::TSerialAbbreviationForm(TComponent* owner, TConnection* connection) : THalvexForm(owner)
 {
-    SetName("SerialAbbreviationForm");
+    SetUniqueName("SerialAbbreviationForm");
     SetCaption("ISSN Search Serials Title Word Abbreviations");
     SetPosition(TPosition::poScreenCenter);
 

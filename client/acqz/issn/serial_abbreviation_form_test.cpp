@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "client/acqz/issn/edit_abbreviation_form.h"
+#include "client/cat/editor/editor_services.h"
+#include "client/opac/headings/editor_search_links.h"
 #include "client/acqz/issn/serial_abbreviation.h"
 #include "client/opac/headings/browse_skip_form.h"
 #include "client/opac/opac_commands.h"
@@ -353,5 +355,29 @@ TEST_F(SerialAbbreviationFormTest, PrintingNeedsASelection)
     form_->PrintMenuClick();
 }
 
-} // namespace
-} // namespace halvex
+TEST_F(SerialAbbreviationFormTest, TheEditorsTitleWordLookUpBrowsesTheWord)
+{
+    // As program start wires them: the OPAC's editor searches, then the window.
+    SetConnectionHandler(&handler_);
+    handler_.SetCurrentConnection(connection_);
+    InstallEditorSearchLinks();
+    InstallSerialAbbreviationWindows();
+    EditorSearches().LookUpTitleWord("zeitschrift");
+    TSerialAbbreviationForm* opened = nullptr;
+    for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+        if (auto* window = dynamic_cast<TSerialAbbreviationForm*>(ui::Application().GetComponent(i));
+            window && window != form_)
+            opened = window;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->GetEnabled());
+    EXPECT_EQ(opened->BrowseTypeCombo->GetText(), "Word");
+    ASSERT_EQ(opened->GetRowCount(), 1);
+    EXPECT_EQ(opened->RowTexts(0), (std::vector<std::string>{"zeitschrift", "Z.", "ger", ""}));
+    ui::TComponent::Free(opened);
+    SetTitleWordLookUp(nullptr);
+    SetEditorSearches(nullptr);
+    SetConnectionHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace halvex
