@@ -108,6 +108,7 @@ TISSNListOfTitlesForm::TISSNListOfTitlesForm(TComponent* owner) : THalvexForm(ow
     ISSNLOTPopup = new TPopupMenu(this);
     ISSNLOTPopup->SetName("ISSNLOTPopup");
     TMenuItem* items = ISSNLOTPopup->GetItems();
+    WhatsThisMenuItem = items->AddItem("&What's This?");
     PrintMenu = items->AddItem("&Print...");
     PrintSubsetMenuItem = items->AddItem("P&rint Subset...");
     SaveMenu = items->AddItem("&Save...");
@@ -172,6 +173,12 @@ TISSNListOfTitlesForm::TISSNListOfTitlesForm(TComponent* owner) : THalvexForm(ow
     SaveSubsetMenuItem->OnClick = [this](TObject*) { OutputList(31, true); };
     EmailSubsetMenuItem->OnClick = [this](TObject*) { OutputList(32, true); };
     ISSNFamilyMenu->OnClick = [this](TObject*) { ISSNFamilyMenuClick(); };
+    WhatsThisMenuItem->OnClick = [this](TObject*) {
+        // The help of the control the menu was opened on, else the window's.
+        auto* control = dynamic_cast<TControl*>(ISSNLOTPopup->GetPopupComponent());
+        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
+        if (context != 0) Application().HelpContext(context);
+    };
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 

@@ -79,6 +79,7 @@ public:
     ui::TButton* ViewButton;
     ui::TButton* RefineBtn;
     ui::TPopupMenu* ISSNLOTPopup;
+    ui::TMenuItem* WhatsThisMenuItem;
     ui::TMenuItem* PrintMenu;
     ui::TMenuItem* PrintSubsetMenuItem;
     ui::TMenuItem* SaveMenu;
