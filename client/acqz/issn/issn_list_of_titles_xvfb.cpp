@@ -18,6 +18,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -135,6 +136,42 @@ TEST_F(ISSNListKeyboard, DownSpaceAndEnterViewTheCheckedTitle)
     EXPECT_TRUE(script.Finish());
     EXPECT_EQ(form_->RecordTree->GetCheckState(form_->RecordTree->GetRoot(1)), 1);
     EXPECT_EQ(form_->GetSubset()->GetPosition(), 1);
+}
+
+TEST_F(ISSNListKeyboard, TheMenuKeyOpensTheFamilyOfTheFlaggedTitle)
+{
+    Open();
+    int flagged = -1;
+    for (int i = 0; i < form_->RecordTree->GetRootNodeCount() && flagged < 0; ++i)
+        if (form_->RecordTree->GetText(form_->RecordTree->GetRoot(i), 1) == "F") flagged = i;
+    ASSERT_GE(flagged, 0);
+    std::string toTitle;
+    for (int i = 0; i < flagged; ++i) toTitle += i ? " Down" : "Down";
+    TKeyScript script;
+    script.WaitForWindow("ISSN List of Titles").ExpectFocus("RecordTree");
+    if (!toTitle.empty()) script.Keys(toTitle);
+    script.WaitFor("the family command", [this] { return form_->ISSNFamilyMenu->GetEnabled(); })
+        .Keys("Menu")
+        .WaitFor("the pop-up menu", [] { return ui::testing::PopupMenuOpen(); })
+        .Keys("the enabled items down to \"ISSN Family\"",
+              [this] {
+                  std::string downs;
+                  ui::TMenuItem* root = form_->ISSNLOTPopup->GetItems();
+                  for (int i = 0; i < root->GetCount(); ++i) {
+                      ui::TMenuItem* item = root->GetItem(i);
+                      if (item->GetEnabled() && item->GetVisible()) downs += downs.empty() ? "Down" : " Down";
+                      if (item == form_->ISSNFamilyMenu) break;
+                  }
+                  return downs;
+              })
+        .Keys("Return")
+        .WaitFor("the family window",
+                 [this] { return form_->GetFamilyWindow() && form_->GetFamilyWindow()->GetVisible(); })
+        .ExpectFocus("RecordTree");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ASSERT_NE(form_->GetFamilyWindow(), nullptr);
+    EXPECT_EQ(form_->GetFamilyWindow()->RecordTree->GetRootNodeCount(), 3);
 }
 
 }  // namespace
