@@ -1,7 +1,8 @@
 // The ISSN register's roads on the real programs by keyboard: iris searches
 // the register's keyword "register", the ISSN List of Titles opens on the
 // demo serials, Down, Space checks the second title into the subset, and
-// Enter views the subset in View Record; and from Search, "Serial
+// Enter views the subset in View Record; the Menu key on the flagged title
+// opens its ISSN family in a list of its own; and from Search, "Serial
 // Abbreviation" browses the title-word abbreviations from a word and saves
 // a changed abbreviation.
 
@@ -33,6 +34,34 @@ TEST(ISSNRoad, ATitleCheckedInTheListOfTitlesIsViewed)
     road.Keys("space");
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "1 / 1")) << road.Why() << Shown(road);
+}
+
+// The active window's focused row shows the family flag.
+bool OnFlaggedTitle(TRoad& road)
+{
+    const auto active = road.ActiveWindow();
+    if (!active) return false;
+    for (const auto& text : active->Texts)
+        if (text.Kind == "current-item" && text.Text.find("| F |") != std::string::npos) return true;
+    return false;
+}
+
+TEST(ISSNRoad, TheFlaggedTitlesFamilyOpensInAListOfItsOwn)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "iris", "register")) << road.Why() << "\n" << Shown(road);
+
+    road.Keys("F12");
+    ASSERT_TRUE(road.WaitForShown("Search")) << road.Why();
+    road.Type("register");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("ISSN List of Titles", "Titles 1 - 9 / 9")) << road.Why() << Shown(road);
+    for (int i = 0; i < 9 && !OnFlaggedTitle(road); ++i) road.Keys("Down");
+    ASSERT_TRUE(OnFlaggedTitle(road)) << Shown(road);
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "ISSN Family");
+    ASSERT_TRUE(road.WaitForShown("ISSN List of Titles", "Titles 1 - 3 / 3")) << road.Why() << Shown(road);
 }
 
 // The abbreviation of a stored entry, read from the server's database.
