@@ -117,6 +117,7 @@ struct TTermQuery {
     bool RightTruncation = false;
     bool LeftTruncation = false;
     std::string Term;
+    bool ExactDiacritics = false;  // attribute type 11 value 2
 };
 
 struct TScanEntry {

@@ -13,6 +13,7 @@
 #include "server/circulation.h"
 #include "server/customer_patrons.h"
 #include "server/demo_data.h"
+#include "server/issn_family.h"
 #include "server/demo_notes.h"
 #include "server/dup_barcode.h"
 #include "server/heading_merge.h"
@@ -49,6 +50,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     for (const fs::path& file : files) count += catalogue.LoadFile(file.string());
     count += catalogue.LoadRecords(GeneratedRecords());
     count += catalogue.LoadRecords(IssnRegisterRecords());
+    count += catalogue.LoadRecords(IssnFamilyRecords());
     const int64_t before = catalogue.GetRecordCount();
     AddDemoLinkedRecords(catalogue);
     AddDemoNotes(catalogue);

@@ -38,6 +38,7 @@
 #include "server/stack_requests.h"
 
 #include "server/acq_vendor_records.h"
+#include "server/abbreviations.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -564,6 +565,11 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                         : UpdateSchedulerRecord(catalogue, action, recordId, record.GetContent(), user.Session);
                 outcome = acq.Success ? Done(acq.Id, acq.What, acq.Returned)
                                       : Fail(acq.Condition, acq.AddInfo, recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsAbbreviationDatabase(Slot(toKeep, 1).GetText())) {
+                const TAcqRecordUpdate saved = UpdateAbbreviation(catalogue, action, recordId, record.GetContent());
+                outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
+                                        : Fail(saved.Condition, saved.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsItemBookingDatabase(Slot(toKeep, 1).GetText())) {
                 const TBookingUpdateResult booking =

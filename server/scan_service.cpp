@@ -194,24 +194,6 @@ constexpr const char* kReserveNumberOid = "1.2.840.10003.1.1000.24.2";
 // The rows first..last-1 of total that a page of count terms shows: from the
 // bottom, or with the start term (before rows lie ahead of it) at the
 // preferred position.
-std::pair<int, int> PageWindow(int total, int before, int count, int preferred, bool bottom)
-{
-    int first = bottom ? total - count : before - (preferred - 1);
-    first = std::clamp(first, 0, std::max(0, total - 1));
-    return {first, std::min(total, first + count)};
-}
-
-void FinishResponse(TBERValue& response, TBERValue list, int first, int last, int before)
-{
-    const int returned = last - first;
-    response[2] = TBERValue::Integer(0);
-    response[3] = TBERValue::Integer(returned);
-    if (returned > 0) response[4] = TBERValue::Integer(std::clamp(before - first + 1, 1, returned));
-    TBERValue listEntries = TBERValue::Sequence(bt::T96);
-    listEntries[0] = std::move(list);
-    response[5] = std::move(listEntries);
-}
-
 void AnswerTableScan(TCatalogue& catalogue, int use, const std::string& startText, int count, int preferred,
                      TBERValue& response)
 {
@@ -224,7 +206,7 @@ void AnswerTableScan(TCatalogue& catalogue, int use, const std::string& startTex
             return row.Key < k;
         }) -
         rows.begin());
-    const auto [first, last] = PageWindow(total, before, count, preferred, bottom);
+    const auto [first, last] = ScanPageWindow(total, before, count, preferred, bottom);
     TBERValue list = TBERValue::SequenceOf();
     for (int i = first; i < last; ++i) {
         const TScanTableRow& row = rows[static_cast<size_t>(i)];
@@ -239,10 +221,28 @@ void AnswerTableScan(TCatalogue& catalogue, int use, const std::string& startTex
         }
         list.Items().push_back(TBERValue::Choice(1, std::move(info)));
     }
-    FinishResponse(response, std::move(list), first, last, before);
+    FinishScanResponse(response, std::move(list), first, last, before);
 }
 
 }  // namespace
+
+std::pair<int, int> ScanPageWindow(int total, int before, int count, int preferred, bool bottom)
+{
+    int first = bottom ? total - count : before - (preferred - 1);
+    first = std::clamp(first, 0, std::max(0, total - 1));
+    return {first, std::min(total, first + count)};
+}
+
+void FinishScanResponse(TBERValue& response, TBERValue list, int first, int last, int before)
+{
+    const int returned = last - first;
+    response[2] = TBERValue::Integer(0);
+    response[3] = TBERValue::Integer(returned);
+    if (returned > 0) response[4] = TBERValue::Integer(std::clamp(before - first + 1, 1, returned));
+    TBERValue listEntries = TBERValue::Sequence(bt::T96);
+    listEntries[0] = std::move(list);
+    response[5] = std::move(listEntries);
+}
 
 std::string StartTermText(const TBERValue& term)
 {
@@ -372,7 +372,7 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
                                                              return row.Term < t;
                                                          }) -
                                         rows.begin());
-    const auto [first, last] = PageWindow(total, before, count, preferred, bottom);
+    const auto [first, last] = ScanPageWindow(total, before, count, preferred, bottom);
 
     TBERValue list = TBERValue::SequenceOf();
     for (int i = first; i < last; ++i) {
@@ -407,7 +407,7 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
         if (!units.Items().empty()) info[6] = std::move(units);
         list.Items().push_back(TBERValue::Choice(1, std::move(info)));
     }
-    FinishResponse(response, std::move(list), first, last, before);
+    FinishScanResponse(response, std::move(list), first, last, before);
 }
 
 }  // namespace halvex::server

@@ -13,6 +13,7 @@
 // term whose authority is gone is refused with diagnostic 228.
 
 #include <string>
+#include <utility>
 
 #include "client/protocol/ber/ber_codec.h"
 
@@ -26,5 +27,11 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
 // The text of a plain term (general, character string, numeric, null);
 // diagnostic 229 for another kind.
 std::string StartTermText(const TBERValue& term);
+// The entries [first, last) of a list of total terms that shows count of
+// them, the start term (before terms precede it) at the preferred position;
+// bottom: the last count terms.
+std::pair<int, int> ScanPageWindow(int total, int before, int count, int preferred, bool bottom);
+// Status, entry count, position of the start term and the entries.
+void FinishScanResponse(TBERValue& response, TBERValue list, int first, int last, int before);
 
 }  // namespace halvex::server

@@ -31,6 +31,9 @@
 #include "server/dup_barcode.h"
 #include "server/acq_vendors.h"
 #include "server/acq_vendor_records.h"
+#include "server/abbreviations.h"
+#include "server/issn_family.h"
+#include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
 #include "server/offline_transactions.h"
 
@@ -314,6 +317,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         // Acquisitions vendors and their job schedules: locked by use 12.
         {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
+        {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -674,6 +678,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
         std::sort(kept.begin(), kept.end());
         return kept;
     }
+    // The ISSN register's families and abbreviated titles.
+    if (!route_ && query.Use == kUseISSNFamily) return SearchISSNFamily(catalogue_, query.Term);
+    if (!route_ && query.Use == kUseAbbreviatedTitle) return SearchAbbreviatedTitles(catalogue_, query);
     // A patron opened from the catalogue's database: "105:" and its id under use 12.
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
@@ -765,6 +772,7 @@ TTermQuery TServerSession::TermQuery(const TBERValue& apt, bool& allRecords)
     const int completeness = attributes.count(6) ? attributes[6] : 1;
     if (completeness == 2 || completeness == 3) query.CompleteField = true;
     else if (completeness != 1) throw ESearchError(122, std::to_string(completeness));
+    query.ExactDiacritics = attributes.count(11) && attributes[11] == 2;
     return query;
 }
 
@@ -863,6 +871,7 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
                 AppendStoredRecordXml(catalogue_, ids[i], elements);
                 MarkTitleInState(catalogue_, ids[i], elements);
                 AppendDepositorStatus(catalogue_, ids[i], elements);
+                MarkISSNFamily(catalogue_, ids[i], elements);
             }
             record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(elements));
             named[1] = TBERValue::Choice(1, std::move(record));
@@ -1094,8 +1103,13 @@ TBERValue TServerSession::Scan(const TBERValue& request)
     CopyReferenceId(request, response);
     response[1] = TBERValue::Integer(0);
     try {
-        Attributes(SlotOf(SlotOf(request, 3), 0));
-        AnswerScan(catalogue_, request, kUseTitle, kMaxScanTerms, response);
+        const std::map<int, int> attributes = Attributes(SlotOf(SlotOf(request, 3), 0));
+        const auto use = attributes.find(1);
+        // The title-word abbreviations have their own list.
+        if (use != attributes.end() && IsAbbreviationScanUse(use->second))
+            AnswerAbbreviationScan(catalogue_, request, kMaxScanTerms, response);
+        else
+            AnswerScan(catalogue_, request, kUseTitle, kMaxScanTerms, response);
     } catch (const ESearchError& e) {
         response[2] = TBERValue::Integer(6);
         response[3] = TBERValue::Integer(0);
@@ -1122,6 +1136,7 @@ TBERValue TServerSession::Sort(const TBERValue& request)
         TRecordIds& ids = sorted.Ids;
         const TBERValue& keys = SlotOf(request, 3);
         if (keys.GetCount() == 0) throw ESearchError(207, "");
+        const auto routeSort = sorted.Route ? sorted.Route->Sort : nullptr;
         // The first key is the major one: sort stably from the last key to the first.
         for (size_t k = keys.GetCount(); k-- > 0;) {
             const TBERValue& sortKey = keys[k];
@@ -1139,14 +1154,23 @@ TBERValue TServerSession::Sort(const TBERValue& request)
                       : field == "date" || field == "year" ? kUseDate
                                                            : 0;
             }
+            const int64_t relation = SlotOf(sortKey, 1).GetInt();
+            if (relation != 0 && relation != 1) throw ESearchError(214, std::to_string(relation));
+            if (routeSort) {
+                ids = routeSort(catalogue_, ids, use, relation == 1);
+                continue;
+            }
+            if (sorted.Route) throw ESearchError(207, std::to_string(use));
+            if (IsRegisterSortUse(use)) {
+                ids = SortRegisterRecords(catalogue_, ids, use, relation == 1);
+                continue;
+            }
             TSortKey key;
             if (use == kUseTitle) key = TSortKey::Title;
             else if (use == kUseAuthor || use == kUsePersonalName) key = TSortKey::Author;
             else if (use == kUseDate || use == 30) key = TSortKey::Date;
             else if (use == kUseCallNumber) key = TSortKey::CallNumber;
             else throw ESearchError(207, std::to_string(use));
-            const int64_t relation = SlotOf(sortKey, 1).GetInt();
-            if (relation != 0 && relation != 1) throw ESearchError(214, std::to_string(relation));
             ids = catalogue_.Sort(ids, key, relation == 1);
         }
         resultSets_[output] = std::move(sorted);

@@ -50,6 +50,8 @@ struct TDatabaseRoute {
     std::function<TRecordIds(TCatalogue& catalogue, const TTermQuery& left, const TTermQuery& right, int distance,
                              int relation, bool ordered, const TRecordIds& candidates)>
         Proximity;
+    // A server sort of the route's ids on a use; unset: the catalogue's keys.
+    std::function<TRecordIds(TCatalogue& catalogue, const TRecordIds& ids, int use, bool descending)> Sort;
 };
 // The route of a database name (compared without case); nullptr for the catalogue's.
 const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName);

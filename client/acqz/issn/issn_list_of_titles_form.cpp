@@ -12,7 +12,11 @@
 #include "client/opac/search/titles_search_manager.h"
 #include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/query.h"
+#include "client/protocol/search_messages.h"
 #include "components/hint_labels.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
@@ -44,6 +48,7 @@ struct TISSNListOfTitlesForm::TRow {
     TISSNTitleCells Cells;
     // The subset's own copy while the row is checked.
     TXarRecord* InSubset = nullptr;
+    bool HasFamily = false;
     bool Filled = false;
 };
 
@@ -103,6 +108,7 @@ TISSNListOfTitlesForm::TISSNListOfTitlesForm(TComponent* owner) : THalvexForm(ow
     ISSNLOTPopup = new TPopupMenu(this);
     ISSNLOTPopup->SetName("ISSNLOTPopup");
     TMenuItem* items = ISSNLOTPopup->GetItems();
+    WhatsThisMenuItem = items->AddItem("&What's This?");
     PrintMenu = items->AddItem("&Print...");
     PrintSubsetMenuItem = items->AddItem("P&rint Subset...");
     SaveMenu = items->AddItem("&Save...");
@@ -110,8 +116,6 @@ TISSNListOfTitlesForm::TISSNListOfTitlesForm(TComponent* owner) : THalvexForm(ow
     EmailMenu = items->AddItem("&Email...");
     EmailSubsetMenuItem = items->AddItem("E&mail Subset...");
     ISSNFamilyMenu = items->AddItem("ISSN Family");
-    // The register's families come with their own search (use 6100), which
-    // the stand-in server does not offer yet.
     ISSNFamilyMenu->SetEnabled(false);
     RecordTree->SetPopupMenu(ISSNLOTPopup);
 
@@ -154,6 +158,7 @@ TISSNListOfTitlesForm::TISSNListOfTitlesForm(TComponent* owner) : THalvexForm(ow
             RecordTree->SetSelected(node, true);
             for (int i = 0; i < node->ChildCount(); ++i) RecordTree->SetSelected(node->Child(i), true);
         }
+        UpdateFamilyMenu();
         ShowPosition();
     };
     RecordTree->OnDblClick = [this](TObject*) { ViewButtonClick(); };
@@ -167,6 +172,13 @@ TISSNListOfTitlesForm::TISSNListOfTitlesForm(TComponent* owner) : THalvexForm(ow
     PrintSubsetMenuItem->OnClick = [this](TObject*) { OutputList(30, true); };
     SaveSubsetMenuItem->OnClick = [this](TObject*) { OutputList(31, true); };
     EmailSubsetMenuItem->OnClick = [this](TObject*) { OutputList(32, true); };
+    ISSNFamilyMenu->OnClick = [this](TObject*) { ISSNFamilyMenuClick(); };
+    WhatsThisMenuItem->OnClick = [this](TObject*) {
+        // The help of the control the menu was opened on, else the window's.
+        auto* control = dynamic_cast<TControl*>(ISSNLOTPopup->GetPopupComponent());
+        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
+        if (context != 0) Application().HelpContext(context);
+    };
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
@@ -178,6 +190,7 @@ TISSNListOfTitlesForm::~TISSNListOfTitlesForm()
     // The tree may be gone already: only the subset is let go, telling its
     // observers.
     if (subset_) subset_->Clear();
+    if (OnWindowDestroyed) OnWindowDestroyed(this);
 }
 
 void TISSNListOfTitlesForm::Load(const std::shared_ptr<ISearchManager>& manager, bool familyAllowed)
@@ -253,6 +266,7 @@ void TISSNListOfTitlesForm::FillRow(TRow& row, int position)
     TMARCRec* marc = manager_->GetMARCRecord(position);
     if (!marc) return;
     row.Record = marc->Clone();
+    row.HasFamily = HasISSNFamily(manager_->GetRecord(position));
     row.Cells = TISSNTitleCells::Of(*row.Record);
     row.Titles = FurtherTitles(*row.Record, abbreviatedTitles_);
     row.CancelledISSNLs = CancelledISSNLs(*row.Record);
@@ -273,7 +287,7 @@ void TISSNListOfTitlesForm::GetText(TVirtualNode* node, int column, std::string&
     if (!row || !row->Filled) return;
     const TISSNTitleCells& cells = row->Cells;
     switch (column) {
-        case 1: text = " "; break;  // no family flag from this server
+        case 1: text = row->HasFamily ? "F" : " "; break;
         case 2: text = cells.Category; break;
         case 3: text = cells.ISSN; break;
         case 4: text = cells.ISSNL; break;
@@ -449,6 +463,53 @@ void TISSNListOfTitlesForm::OutputList(int command, bool subset)
         return;
     }
     output->Output(command, std::make_shared<TExportISSNLOTSubsetData>(subset_, manager_->GetSearch(), GetConnection()));
+}
+
+void TISSNListOfTitlesForm::UpdateFamilyMenu()
+{
+    const std::vector<TVirtualNode*> selected = RecordTree->GetSelectedNodes();
+    TVirtualNode* node = selected.empty() ? nullptr : selected.front();
+    if (node && node->Parent) node = node->Parent;
+    const TRow* row = RowOf(node);
+    ISSNFamilyMenu->SetEnabled(familyAllowed_ && row && row->HasFamily);
+}
+
+void TISSNListOfTitlesForm::ISSNFamilyMenuClick()
+{
+    const std::vector<TVirtualNode*> selected = RecordTree->GetSelectedNodes();
+    TVirtualNode* node = selected.empty() ? nullptr : selected.front();
+    if (node && node->Parent) node = node->Parent;
+    const TRow* row = RowOf(node);
+    if (!row || !row->Record || !GetConnection()) return;
+    TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(*GetConnection()), "");
+    TXarSearchRequest& request = search->GetSearchRequest();
+    TXarQuery& query = request.GetQuery();
+    query.SetAttributeSet("1.2.840.10003.3.1000.24.1");
+    TXarAttributesPlusTerm& term = query.AddAttributesPlusTerm(kOperatorAnd);
+    term.GetAttributes().Add(TXarAttribute::CreateNumeric(1, 6100));
+    term.GetTerm().SetText(TMARCGeneralAdapter::GetControlNumber(row->Record.get()));
+    request.SetString(5, "1.2.840.10003.5.105");
+    search->GetPresentRequest().SetPreferredRecordSyntax("1.2.840.10003.5.105");
+    if (search->GetConnection().GetServerKind() == skHalvex) request.SetInteger(3, 1000);
+    search->SetWindowCount(1000);
+    search->SetQueryText("ISSN Family: " + TMARCGeneralAdapter::GetControlNumber(row->Record.get()));
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, 0);
+    familyManager_ = manager;
+    // Runs the search; its diagnostics are shown on the way.
+    manager->ShowResults(false);
+    const int count = manager->GetCount();
+    TAPISearch* family = manager->GetSearch();
+    if (family->GetDiagnosticCount() > 0 || family->InErrorState()) return;
+    if (count < 2) {
+        ViewButtonClick();
+        return;
+    }
+    if (familyWindow_) TComponent::Free(familyWindow_);
+    familyWindow_ = new TISSNListOfTitlesForm(this);
+    familyWindow_->OnWindowDestroyed = [this](TISSNListOfTitlesForm* gone) {
+        if (familyWindow_ == gone) familyWindow_ = nullptr;
+    };
+    familyWindow_->Load(familyManager_, false);
 }
 
 void InstallISSNListOfTitles()

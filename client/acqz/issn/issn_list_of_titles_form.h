@@ -5,6 +5,7 @@
 // sorts by a column; checked titles form the subset (copies of their full
 // records) that View Record pages and the output items print.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     void ViewButtonClick();
     void RefineBtnClick();
     void UncheckAllButtonClick();
+    // The family of the first selected title (use 6100 on its control
+    // number) in a list window of its own; fewer than two titles: View.
+    void ISSNFamilyMenuClick();
     // command 30 print, 31 save, 32 e-mail; subset: the checked titles.
     void OutputList(int command, bool subset);
 
@@ -62,6 +66,11 @@ public:
     int GetSortColumn() const { return sortColumn_; }
     bool GetSortAscending() const { return ascending_; }
     std::string PositionText() const;
+    TISSNListOfTitlesForm* GetFamilyWindow() const { return familyWindow_; }
+    const std::shared_ptr<ISearchManager>& GetFamilyManager() const { return familyManager_; }
+
+    // Called with the window as it goes (the parent forgets its family window).
+    std::function<void(TISSNListOfTitlesForm*)> OnWindowDestroyed;
 
     TEllipsisLabel* TermLabel;
     ui::TLabel* PositionLabel;
@@ -70,6 +79,7 @@ public:
     ui::TButton* ViewButton;
     ui::TButton* RefineBtn;
     ui::TPopupMenu* ISSNLOTPopup;
+    ui::TMenuItem* WhatsThisMenuItem;
     ui::TMenuItem* PrintMenu;
     ui::TMenuItem* PrintSubsetMenuItem;
     ui::TMenuItem* SaveMenu;
@@ -92,9 +102,12 @@ private:
     void OpenPosition(int position);
     void OpenSubset();
     void ClearSubset(bool release);
+    void UpdateFamilyMenu();
 
     std::shared_ptr<ISearchManager> manager_;
     std::shared_ptr<TDynamicRecordSet> subset_;
+    std::shared_ptr<ISearchManager> familyManager_;
+    TISSNListOfTitlesForm* familyWindow_ = nullptr;
     bool familyAllowed_ = true;
     int sortColumn_ = 4;
     bool ascending_ = true;

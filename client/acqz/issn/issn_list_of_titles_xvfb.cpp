@@ -18,11 +18,13 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/demo_data.h"
+#include "server/issn_family.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -41,6 +43,7 @@ protected:
         SetConnectionHandler(&handler_);
         server_.emplace();
         server_->Catalogue().LoadRecords(server::IssnRegisterRecords());
+        server_->Catalogue().LoadRecords(server::IssnFamilyRecords());
         server::testing::TClient::Register();
         connection_ = server::testing::LogIn(handler_, server_->Port(), "iris", "register");
         handler_.SetCurrentConnection(connection_);
@@ -95,6 +98,29 @@ TEST_F(ISSNListScreenshot, TheList)
     EXPECT_TRUE(script.Finish());
 }
 
+TEST_F(ISSNListScreenshot, TheFamilyWindow)
+{
+    Open();
+    ui::TVirtualNode* print = nullptr;
+    for (int i = 0; i < form_->RecordTree->GetRootNodeCount(); ++i)
+        if (form_->RecordTree->GetText(form_->RecordTree->GetRoot(i), 1) == "F") print = form_->RecordTree->GetRoot(i);
+    ASSERT_NE(print, nullptr);
+    form_->RecordTree->ClearSelection();
+    form_->RecordTree->SetFocusedNode(print);
+    form_->ISSNFamilyMenuClick();
+    ASSERT_NE(form_->GetFamilyWindow(), nullptr);
+    TKeyScript script;
+    script.WaitFor("the family window", [this] { return form_->GetFamilyWindow()->GetVisible(); })
+        .Pause(300)
+        .Do([this] {
+            const ui::TBitmap shot = form_->GetFamilyWindow()->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/issn_family.png"));
+        });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
 TEST_F(ISSNListKeyboard, DownSpaceAndEnterViewTheCheckedTitle)
 {
     Open();
@@ -110,6 +136,42 @@ TEST_F(ISSNListKeyboard, DownSpaceAndEnterViewTheCheckedTitle)
     EXPECT_TRUE(script.Finish());
     EXPECT_EQ(form_->RecordTree->GetCheckState(form_->RecordTree->GetRoot(1)), 1);
     EXPECT_EQ(form_->GetSubset()->GetPosition(), 1);
+}
+
+TEST_F(ISSNListKeyboard, TheMenuKeyOpensTheFamilyOfTheFlaggedTitle)
+{
+    Open();
+    int flagged = -1;
+    for (int i = 0; i < form_->RecordTree->GetRootNodeCount() && flagged < 0; ++i)
+        if (form_->RecordTree->GetText(form_->RecordTree->GetRoot(i), 1) == "F") flagged = i;
+    ASSERT_GE(flagged, 0);
+    std::string toTitle;
+    for (int i = 0; i < flagged; ++i) toTitle += i ? " Down" : "Down";
+    TKeyScript script;
+    script.WaitForWindow("ISSN List of Titles").ExpectFocus("RecordTree");
+    if (!toTitle.empty()) script.Keys(toTitle);
+    script.WaitFor("the family command", [this] { return form_->ISSNFamilyMenu->GetEnabled(); })
+        .Keys("Menu")
+        .WaitFor("the pop-up menu", [] { return ui::testing::PopupMenuOpen(); })
+        .Keys("the enabled items down to \"ISSN Family\"",
+              [this] {
+                  std::string downs;
+                  ui::TMenuItem* root = form_->ISSNLOTPopup->GetItems();
+                  for (int i = 0; i < root->GetCount(); ++i) {
+                      ui::TMenuItem* item = root->GetItem(i);
+                      if (item->GetEnabled() && item->GetVisible()) downs += downs.empty() ? "Down" : " Down";
+                      if (item == form_->ISSNFamilyMenu) break;
+                  }
+                  return downs;
+              })
+        .Keys("Return")
+        .WaitFor("the family window",
+                 [this] { return form_->GetFamilyWindow() && form_->GetFamilyWindow()->GetVisible(); })
+        .ExpectFocus("RecordTree");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ASSERT_NE(form_->GetFamilyWindow(), nullptr);
+    EXPECT_EQ(form_->GetFamilyWindow()->RecordTree->GetRootNodeCount(), 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/acqz/issn/issn_lot_output.h"
 #include "client/acqz/issn/lstwa_output.h"
 #include "client/acqz/issn/serial_abbreviation.h"
+#include "client/acqz/issn/serial_abbreviation_form.h"
 #include "client/acqz/issn/thank_you_secretary.h"
 #include "client/cat/editor/bib_level_generator.h"
 #include "client/protocol/records/issn_categories.h"
@@ -34,6 +35,7 @@ void InstallISSNServices()
     InstallLSTWAGenerator();
     InstallThankYouSecretaries();
     InstallISSNListOfTitles();
+    InstallSerialAbbreviationWindows();
 }
 
 }  // namespace halvex

@@ -1,6 +1,8 @@
 #include "client/acqz/issn/issn_titles.h"
 
 #include "client/protocol/query.h"
+#include "client/protocol/records/generic_record.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/issn_marc21_adapter.h"
 #include "client/protocol/records/marc_general_adapter.h"
@@ -89,6 +91,12 @@ std::string JoinTitleLines(const std::vector<std::string>& entries)
         text += "   " + entry;
     }
     return text;
+}
+
+bool HasISSNFamily(const TXarRecord* record)
+{
+    const auto* opac = dynamic_cast<const TXarGenericRecord*>(record);
+    return opac && TGRS1TagAdapter::GetBoolean(false, 4, 171, -1, false, opac->GetRoot());
 }
 
 }  // namespace halvex

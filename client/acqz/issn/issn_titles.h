@@ -11,6 +11,7 @@ namespace halvex {
 
 class TAPISearch;
 class TMARCRec;
+class TXarRecord;
 
 struct TISSNTitleCells {
     std::string Category;  // leader/07 abbreviation
@@ -31,6 +32,9 @@ bool SearchesAbbreviatedTitles(const TAPISearch* search);
 std::vector<std::string> FurtherTitles(const TMARCRec& record, bool abbreviatedTitles);
 // Every 022 $m of the first 022.
 std::vector<std::string> CancelledISSNLs(const TMARCRec& record);
+// The register's family flag of an OPAC record (GRS-1 element (4, 171)):
+// other titles name this one in their 776 $w.
+bool HasISSNFamily(const TXarRecord* record);
 // Each entry after three blanks, the lines joined by a carriage return.
 std::string JoinTitleLines(const std::vector<std::string>& entries);
 

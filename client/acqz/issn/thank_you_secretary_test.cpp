@@ -2,7 +2,8 @@
 // own file, one letter per recipient through the letter choice, a Cancel
 // that sends and marks nothing, and, in the ISSN register on the stand-in
 // server, a letter e-mailed to the publisher and the thanked 541 marked on
-// the server under the record lock.
+// the server under the record lock, or sent through the e-mail window to an
+// SMTP sink.
 
 #include "client/acqz/issn/thank_you_secretary.h"
 
@@ -12,12 +13,19 @@
 #include <fstream>
 
 #include "client/acqz/issn/thank_you_lines.h"
+#include "client/output/email_form.h"
 #include "client/output/export_data_sets.h"
+#include "client/output/generator_registry.h"
 #include "client/output/generator_test_support.h"
+#include "client/output/mail_settings.h"
+#include "client/output/marc_generators.h"
+#include "client/output/output_test_support.h"
+#include "client/output/record_commands.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
+#include "platform/mail/smtp_sink_test_support.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
@@ -221,6 +229,50 @@ TEST_F(ThankYouRegisterTest, TheLetterGoesToThePublishersAddressAndOnlyThenIsThe
     EXPECT_EQ(Parsed().Fields[3].Data.substr(0, 2), "1 ");
     EXPECT_FALSE(server_.Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Record, id_))
         << "the lock taken for the change is given back";
+}
+
+// The letter through the program's own e-mail window to a mail server: our
+// SMTP sink receives it at the publisher's address, and the gift is marked.
+TEST_F(ThankYouRegisterTest, TheLetterReachesTheMailServerAtThePublishersAddress)
+{
+    mail_test::TSmtpSink sink(mail_test::TSmtpSink::TMode::Plain);
+    output_test::UseTestMailSettings();
+    TMailServerSettings settings;
+    settings.SetHost("localhost");
+    settings.SetPort(sink.Start());
+    settings.SetSecurity(TSmtpSecurity::ssNone);
+    settings.SetTimeout(10);
+    TPSEGeneratorFactory::ClearRegisteredGenerators();
+    TPSEGeneratorFactory::RegisterGenerator("TThankYouGenerator",
+                                            [] { return std::make_shared<TThankYouGenerator>(); });
+    InstallRecordCommands();
+
+    TISSNThankYouSecretary secretary(connection_);
+    TPartialPtr<TMARCRec> record = Fetched();
+    Responder().ExpectMessage(mrOk);
+    secretary.AddRecord(*record);
+    AnswerChoice(true);
+    std::string sendTo;
+    Responder().ExpectForm("THalvexEmailForm", [&](TForm& form) {
+        auto& window = dynamic_cast<THalvexEmailForm&>(form);
+        sendTo = window.GetSendTo();
+        window.SubjectEdit->SetText("Thank you");
+        window.OKBtn->Click();
+    });
+    secretary.PrintLetters();
+    RemoveRecordCommands();
+    TPSEGeneratorFactory::ClearRegisteredGenerators();
+
+    EXPECT_EQ(sendTo, "durand@example.org");
+    ASSERT_TRUE(sink.WaitForMessages(1));
+    const mail_test::TSinkMessage message = sink.Messages()[0];
+    EXPECT_EQ(message.Recipients, (Lines{"<durand@example.org>"}));
+    EXPECT_EQ(mail_test::HeaderOf(message.Data, "To"), "durand@example.org");
+    EXPECT_EQ(mail_test::HeaderOf(message.Data, "Subject"), "Thank you");
+    for (const char* line : {"Dear Marie Durand,", "Editions Sud", "Title: Revue d'histoire", "0395-2037"})
+        EXPECT_NE(message.Data.find(line), std::string::npos) << line << "\n" << message.Data;
+    EXPECT_EQ(Indicators541(), "1 ") << "marked once the server took the message";
+    EXPECT_FALSE(server_.Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Record, id_));
 }
 
 TEST_F(ThankYouRegisterTest, NothingToMarkGivesTheLockBack)

@@ -12,6 +12,12 @@ namespace halvex {
 
 namespace {
 
+std::function<void(const std::string&)>& TitleWordLookUp()
+{
+    static std::function<void(const std::string&)> lookUp;
+    return lookUp;
+}
+
 class TOPACEditorSearches : public IEditorSearches {
 public:
     void OpenSearch(int command, const std::string& term) override
@@ -21,9 +27,18 @@ public:
         form->SelectSearchCommand(command);
         form->SetSearchTerm(term);
     }
+    void LookUpTitleWord(const std::string& word) override
+    {
+        if (TitleWordLookUp()) TitleWordLookUp()(word);
+    }
 };
 
 }  // namespace
+
+void SetTitleWordLookUp(std::function<void(const std::string& word)> lookUp)
+{
+    TitleWordLookUp() = std::move(lookUp);
+}
 
 void InstallEditorSearchLinks()
 {
