@@ -67,19 +67,11 @@ TEST(ISSNRoad, TheFlaggedTitlesFamilyOpensInAListOfItsOwn)
 // The abbreviation of a stored entry, read from the server's database.
 std::string StoredAbbreviation(TRoad& road, int64_t id)
 {
-    sqlite3* db = nullptr;
     std::string text;
-    if (sqlite3_open_v2(road.ServerDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT abbreviation FROM abbreviations WHERE id = ?", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_int64(statement, 1, id);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close(db);
+    ServerQuery(
+        road, "SELECT abbreviation FROM abbreviations WHERE id = ?",
+        [&](sqlite3_stmt* statement) { sqlite3_bind_int64(statement, 1, id); },
+        [&](sqlite3_stmt* statement) { text = ColumnBytes(statement, 0); });
     return text;
 }
 
