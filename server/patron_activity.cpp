@@ -598,7 +598,10 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
     const TBERValue& amountField = R(request, in, 7);
     const int64_t amount = amountField.IsPresent() ? FieldOfTag(amountField, bt::T49, 2).GetInt() : 0;
     const int command = static_cast<int>(Int(request, in, 9, -1));
-    const int level = static_cast<int>(Int(request, in, 10, -1));
+    // An entry's request without its fee (the payment dialog's "Category") is
+    // one for the category.
+    const int level = Int(request, in, 4, -1) < 0 && Int(request, in, 10, -1) == 1 ? 0
+                                                                                   : static_cast<int>(Int(request, in, 10, -1));
     TBERValue body = TBERValue::Sequence(out);
     F(body, out, 2) = TBERValue::Text(barcode, TTagKind::TTbPChar);
     F(body, out, 3) = TBERValue::Integer(0);
