@@ -497,6 +497,61 @@ TEST_F(PaymentCheck, ClosingRewritesTheRequestForTheScopeChosen)
     ui::TComponent::Free(dialog);
 }
 
+
+TEST_F(PaymentCheck, AWaitForTheTerminalEndsByCancelOrTimeOutAndTakesTheRequestBack)
+{
+    const std::string folder = folders_.Root() + "/card";
+    TCIRCRegistryInterface().SetCardTerminalFolder(folder);
+    TCIRCRegistryInterface().SetCardTerminalTimeout(1);
+    const std::string request = folder + "/trans_jw_oc.xml";
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "the time-out");
+        TCircPatPayDlg* dialog = Dialog(1, 1250, 4000);
+        dialog->ItemRadio->SetChecked(true);
+        dialog->PaymentMethodComboBox->SetItemIndex(0);
+        dialog->PaymentMethodComboBoxChange();
+        dialog->OctopusPaymentButton->Click();
+        ASSERT_TRUE(std::filesystem::exists(request));
+        std::ifstream in(request, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "<TRANSACTION><OF_AMT>12.50</OF_AMT><RF_AMT>0</RF_AMT><RC_AMT>0</RC_AMT><MC_AMT>0</MC_AMT>"
+                  "<LIB_CARD_NO></LIB_CARD_NO><PATRON_ID>-1</PATRON_ID></TRANSACTION>\r\n");
+        EXPECT_FALSE(dialog->PaymentMethodComboBox->GetEnabled()) << "nothing else while the terminal works";
+        EXPECT_TRUE(dialog->CancelBtn->GetEnabled());
+        if (cancel) {
+            dialog->CancelBtn->Click();
+        } else {
+            Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError,
+                                      "The card terminal did not answer in time. Nothing was paid.");
+            for (int round = 0; round < 40 && dialog->GetModalResult() == ui::mrNone; ++round) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ui::testing::AdvanceTime(200);
+            }
+            Responder().VerifyAndClear();
+        }
+        EXPECT_EQ(dialog->GetModalResult(), mrCancel);
+        EXPECT_FALSE(std::filesystem::exists(request)) << "the terminal must not take it later";
+        ui::TComponent::Free(dialog);
+    }
+}
+
+TEST_F(PaymentCheck, NoExchangeStartsForWhatACardCannotPay)
+{
+    TCIRCRegistryInterface().SetCardTerminalFolder(folders_.Root() + "/card");
+    TCircPatPayDlg* dialog = Dialog(1, 1250, 4000);
+    request_->SetField(3, 3);  // an item price fee
+    dialog->ItemRadio->SetChecked(true);
+    dialog->PaymentMethodComboBox->SetItemIndex(0);
+    dialog->PaymentMethodComboBoxChange();
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError,
+                              "This type of Payment cannot be processed through the Octopus Payment System.");
+    dialog->OctopusPaymentButton->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(dialog->GetModalResult(), mrCancel);
+    EXPECT_FALSE(std::filesystem::exists(folders_.Root() + "/card/trans_jw_oc.xml"));
+    ui::TComponent::Free(dialog);
+}
+
 // -------------------------------------------------------------- wizard
 
 class FineWizard : public AccountDialogs {
