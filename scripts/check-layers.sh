@@ -44,7 +44,7 @@ check_rooms() {
     exit 1
   fi
 }
-check_rooms circ desk asr patron_editor patron_info requests loans
+check_rooms circ desk asr patron_editor patron_info requests loans offline accounts
 check_rooms opac search narrowing state_records headings holdings record_view
 # Tarvik (offline/) is a program of its own on utilities, platform and
 # components: it includes nothing of the staff client or the server.

@@ -707,6 +707,29 @@ int TCirculation::LoadDemo()
     expiring.City = "Halvex City";
     AddPatron(expiring);
     ++count;
+    // The account payment patrons: Cora owes only overdue and request fees
+    // (all payable by card), Pia an item price fee as well.
+    const auto feePatron = [&](const char* barcode, const char* last, const char* first,
+                               std::vector<std::pair<int64_t, std::string>> fees) {
+        TPatronData p;
+        p.Barcode = barcode;
+        p.LastName = last;
+        p.FirstName = first;
+        p.Expiry = valid;
+        p.City = "Halvex City";
+        const int64_t id = AddPatron(p);
+        ++count;
+        catalogue_.WithDatabase([&](sqlite3* db) {
+            TStatement fee(db, "INSERT INTO fines(patron, amount, reason, created_at) VALUES (?, ?, ?, ?)");
+            int age = 30;
+            for (const auto& [amount, reason] : fees) {
+                fee.Bind(1, id).Bind(2, amount).Bind(3, reason).Bind(4, Stamp(now - age--));
+                fee.Run();
+            }
+        });
+    };
+    feePatron("P0091", "Card", "Cora", {{450, "Overdue"}, {150, "Request R0"}});
+    feePatron("P0092", "Price", "Pia", {{300, "Overdue"}, {100, "Request R0"}, {2500, "Category 3"}});
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         LoadPatronActivityDemo(db, activityId, now);
@@ -843,7 +866,7 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
         TBERValue reply;
         catalogue_.WithDatabase([&](sqlite3* db) {
             reply = operation == 1 ? PatronActivityOperation(db, pdu, body, caller.User, Now())
-                                   : PatronAccountOperation(db, pdu, body, caller.User, Now());
+                                   : PatronAccountOperation(db, pdu, body, caller.User, Now(), caller.AdjustReasonRequired);
         });
         return reply;
     }

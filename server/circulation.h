@@ -29,6 +29,8 @@ struct TCircCaller {
     const void* Session = nullptr;
     std::string User;
     int Location = 0;
+    // General parameter 133 of the caller's profile is set.
+    bool AdjustReasonRequired = false;
 };
 
 struct TPatronData {

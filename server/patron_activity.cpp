@@ -38,7 +38,10 @@ enum : int {
     kCmdActivate = 12, kCmdDueDate = 15, kCmdExpireDate = 16, kCmdPickup = 17,
 };
 // Account commands.
-enum : int { kAcctPayment = 1, kAcctWaive = 4, kAcctDelete = 5, kAcctDispute = 6, kAcctReinstate = 8 };
+enum : int {
+    kAcctPayment = 1, kAcctModify = 2, kAcctAdd = 3, kAcctWaive = 4, kAcctDelete = 5, kAcctDispute = 6,
+    kAcctReinstate = 8
+};
 constexpr int64_t kBillAmount = 2500;
 
 TBERValue Content(int kind, TBERValue value) { return TBERValue::Choice(kind, std::move(value)); }
@@ -134,6 +137,13 @@ int FeeCategory(int state, const std::string& reason, bool loanOpen)
     if (reason.rfind("Request", 0) == 0) return 13;
     if (reason == "Lost") return 18;
     if (reason == "Booking") return 5;
+    // A fee added by hand keeps the category it was given.
+    if (reason.rfind("Category ", 0) == 0) {
+        try {
+            return std::stoi(reason.substr(9));
+        } catch (const std::exception&) {
+        }
+    }
     return 20;
 }
 
@@ -158,7 +168,7 @@ void CreatePatronActivityTables(sqlite3* db)
         " suspend_from TEXT, suspend_to TEXT)",
         "CREATE TABLE IF NOT EXISTS account_tx(id INTEGER PRIMARY KEY, patron INTEGER NOT NULL, fine INTEGER,"
         " kind TEXT NOT NULL, amount INTEGER NOT NULL, method INTEGER NOT NULL DEFAULT 0, at TEXT NOT NULL,"
-        " user TEXT NOT NULL)",
+        " user TEXT NOT NULL, device TEXT, terminal_receipt TEXT, card INTEGER, reason INTEGER, note TEXT)",
         "CREATE TABLE IF NOT EXISTS stack_requests(id INTEGER PRIMARY KEY, patron INTEGER NOT NULL,"
         " item INTEGER NOT NULL, status INTEGER NOT NULL, from_location INTEGER NOT NULL,"
         " to_location INTEGER NOT NULL, placed_at TEXT NOT NULL, lapses_at TEXT NOT NULL)",
@@ -577,7 +587,7 @@ TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERV
 // Operation 7
 
 TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request,
-                                 const std::string& user, TDateTime now)
+                                 const std::string& user, TDateTime now, bool reasonRequired)
 {
     const TTagTable& in = bt::T206;
     const TTagTable& out = bt::T207;
@@ -588,7 +598,10 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
     const TBERValue& amountField = R(request, in, 7);
     const int64_t amount = amountField.IsPresent() ? FieldOfTag(amountField, bt::T49, 2).GetInt() : 0;
     const int command = static_cast<int>(Int(request, in, 9, -1));
-    const int level = static_cast<int>(Int(request, in, 10, -1));
+    // An entry's request without its fee (the payment dialog's "Category") is
+    // one for the category.
+    const int level = Int(request, in, 4, -1) < 0 && Int(request, in, 10, -1) == 1 ? 0
+                                                                                   : static_cast<int>(Int(request, in, 10, -1));
     TBERValue body = TBERValue::Sequence(out);
     F(body, out, 2) = TBERValue::Text(barcode, TTagKind::TTbPChar);
     F(body, out, 3) = TBERValue::Integer(0);
@@ -599,6 +612,28 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
     const auto patron = PatronOf(db, barcode);
     if (!patron) return fail(kDiagNoPatron, barcode);
     F(body, out, 1) = TBERValue::Text(patron->Name, TTagKind::TTbPChar);
+    const int64_t reasonCode = Int(request, in, 11, -1);
+    const std::string reasonText = Text(request, in, 8);
+    if (reasonRequired && command != kAcctPayment && reasonCode < 0 && reasonText.empty())
+        return fail(kDiagCommand, "an adjustment reason is required");
+    if (command == kAcctAdd) {
+        // A new fee of the category, on the item of the barcode when one is given.
+        if (amount <= 0 || category <= 0) return fail(kDiagCommand, "a new charge needs a category and an amount");
+        const std::string itemBarcode = Text(request, in, 2);
+        TStatement add(db, "INSERT INTO fines(patron, item, amount, reason, created_at)"
+                           " VALUES (?, (SELECT id FROM items WHERE barcode = ?), ?, ?, ?)");
+        add.Bind(1, patron->Id).Bind(2, itemBarcode).Bind(3, amount).Bind(4, "Category " + std::to_string(category))
+            .Bind(5, Stamp(now));
+        add.Run();
+        const int64_t ref = Log(db, user, "account 3", patron->Id, 0,
+                                "amount=" + std::to_string(amount) + " tracking=" + std::to_string(Int(request, in, 3, -1)),
+                                now);
+        F(body, out, 5) = TBERValue::Integer(level == 1 ? 0 : 1);
+        F(body, out, 6) = Amount(PatronFeesOwed(db, patron->Id));
+        F(body, out, 3) = TBERValue::Integer(1);
+        F(body, out, 11) = TBERValue::Integer(ref);
+        return ReplyPdu(pdu, kAccountResponse, std::move(body));
+    }
     // The fees concerned: one fee (level 1), a category, or the account.
     struct TFee {
         int64_t Id, Balance;
@@ -646,9 +681,12 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
         for (const TFee& fee : fees) {
             if (fee.State != kFeeOwed || left <= 0) continue;
             const int64_t part = std::min(left, fee.Balance);
-            TStatement pay(db, "INSERT INTO account_tx(patron, fine, kind, amount, method, at, user)"
-                               " VALUES (?, ?, 'payment', ?, ?, ?, ?)");
+            // A card payment keeps the terminal's device [14], receipt [16] and card number [15].
+            TStatement pay(db, "INSERT INTO account_tx(patron, fine, kind, amount, method, at, user, device,"
+                               " terminal_receipt, card) VALUES (?, ?, 'payment', ?, ?, ?, ?, NULLIF(?, ''), NULLIF(?, ''),"
+                               " NULLIF(?, -1))");
             pay.Bind(1, patron->Id).Bind(2, fee.Id).Bind(3, part).Bind(4, method).Bind(5, Stamp(now)).Bind(6, user);
+            pay.Bind(7, Text(request, in, 14)).Bind(8, Text(request, in, 16)).Bind(9, Int(request, in, 15, -1));
             pay.Run();
             if (part == fee.Balance) {
                 TStatement settle(db, "UPDATE fines SET state = 3 WHERE id = ?");
@@ -660,6 +698,27 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
             paidFees.push_back({fee, part});
         }
         if (paid == 0) return fail(kDiagCommand, "nothing is owed here");
+        break;
+    }
+    case kAcctModify: {
+        // The amount given becomes the balance of the oldest fee concerned.
+        if (amount == 0) return fail(kDiagCommand, "a modification needs an amount");
+        const TFee* target = nullptr;
+        for (const TFee& fee : fees)
+            if (fee.State == kFeeOwed) {
+                target = &fee;
+                break;
+            }
+        if (!target) return fail(kDiagCommand, "nothing to modify");
+        const int64_t newBalance = std::max<int64_t>(0, amount);
+        TStatement set(db, "UPDATE fines SET amount = amount + ? WHERE id = ?");
+        set.Bind(1, newBalance - target->Balance).Bind(2, target->Id);
+        set.Run();
+        if (newBalance == 0) {
+            TStatement settle(db, "UPDATE fines SET state = 3 WHERE id = ?");
+            settle.Bind(1, target->Id);
+            settle.Run();
+        }
         break;
     }
     case kAcctWaive:

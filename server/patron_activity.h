@@ -63,8 +63,10 @@ int64_t PatronFeesOwed(sqlite3* db, int64_t patron);
 // The replies of operations 1 and 7; pdu: the private PDU's record.
 TBERValue PatronActivityOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request,
                                   const std::string& user, TDateTime now);
+// reasonRequired (general parameter 133 of the caller's profile): a change
+// other than a payment without a reason code or text is refused.
 TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request,
-                                 const std::string& user, TDateTime now);
+                                 const std::string& user, TDateTime now, bool reasonRequired = false);
 
 // The patron update service: recomputes 007 of the patron with the barcode.
 // False with a reason when there is no such patron.

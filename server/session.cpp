@@ -43,6 +43,18 @@ namespace halvex::server {
 namespace bt = ber_tables;
 namespace {
 
+constexpr int kAdjustReasonParameter = 133;
+
+// A general flag as the client reads it: the first value an integer other than 0.
+bool IsFlagValue(const TBERValue* value)
+{
+    if (!value || !value->IsPresent() || value->GetChoice() != 7) return false;
+    const TBERValue& items = value->GetAlternative();
+    if (items.GetCount() == 0) return false;
+    const TBERValue& first = items[0];
+    return first.GetChoice() == 1 && first.GetAlternative().GetInt() != 0;
+}
+
 constexpr const char* kBib1DiagnosticSet = "1.2.840.10003.4.1";
 constexpr const char* kDiagnosticFormatOid = "1.2.840.10003.4.2";
 constexpr const char* kParametersOid = "1.2.840.10003.10.1000.24.1";
@@ -417,7 +429,8 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
         }
         if (subsystem.IsPresent() && subsystem.GetChoice() == 5) {
             // Lending and returning are the desk's own (circulation.h); the rest stays canned.
-            TBERValue lent = catalogue_.Circulation().Handle(pdu, {this, user_, location_});
+            const TBERValue* required = parameters_ ? parameters_->Find(0, kAdjustReasonParameter, profile_) : nullptr;
+            TBERValue lent = catalogue_.Circulation().Handle(pdu, {this, user_, location_, IsFlagValue(required)});
             if (lent.IsPresent()) {
                 reply.Pdus.push_back(std::move(lent));
                 break;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/circ/accounts/add_activity_note_form.h"
 #include "client/circ/asr/asr_action_forms.h"
 #include "client/circ/asr/asr_services.h"
 #include "client/circ/circ_record_extraction_dialog.h"
@@ -12,9 +13,7 @@ namespace {
 
 class TProgramActivityDialogs : public IPatronActivityDialogs {
 public:
-    // The note dialog comes with its module: until then a required note
-    // counts as cancelled.
-    bool AskActivityNote(int, std::string&) override { return false; }
+    bool AskActivityNote(int, std::string& note) override { return halvex::AskActivityNote(note); }
     void RenewStackRequest(TConnection* connection, int stackRequestId) override
     {
         ShowRenewForm(stackRequestId, connection);

@@ -8,6 +8,7 @@
 #include "client/app/library_member_services.h"
 #include "client/app/loan_page_services.h"
 #include "client/app/patron_activity_dialogs.h"
+#include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/app/marc_adapter_services.h"
 #include "client/app/record_view_services.h"
 #include "client/app/serials_display_services.h"
@@ -425,6 +426,8 @@ void InstallProgramServices() {
     InstallLoanPageServices();
     // The activity page's Extract To File ("Check Out Date Range").
     InstallPatronActivityDialogs();
+    // The Account page's payment, adjustment wizard and reasons.
+    InstallPatronAccountDialogs();
     // Course reserves name letter types and circulation statuses as the desk does.
     SetReserveNameHooks(&TCircLetterTypeTranslator::GetLetterTypeName, &TItemStatus::IsCirculationStatus);
     // "View Requests" and "New Request" behind the desk's and the catalogue's openers.
@@ -529,6 +532,7 @@ void RemoveProgramServices() {
     RemoveItemInformationWindows();
     RemoveLoanPageServices();
     RemovePatronActivityDialogs();
+    RemovePatronAccountDialogs();
     SetReserveNameHooks(nullptr, nullptr);
     RemoveRequestWindows();
     RemoveRecordViewServices();

@@ -17,7 +17,7 @@
 //   TItemClassGroupsLoader             Load                            119     nothing
 //   TPastedTagPlacementParameters      IsDefaultPlacement / IsPlacementAsked 128 / 129 false
 //   TRemoveFocusForCkInCkOut           IsSet                           131     false
-//   TPatronAcctAdjustReasonFlag        IsSet                           133     false
+//   TAdjustReasonRequiredFlag          IsSet (also a given connection) 133     false
 //   TIndexNationalBibNumberFlag        IsSet                           123     false
 //   TIndexOtherStandardIdentifierFlag  IsSet                           135     false
 //   TIndexPublisherNumberFlag          IsSet                           136     false
@@ -130,11 +130,6 @@ public:
     static bool IsSet() { return parameter_flags::ReadFlag(131); }
 };
 
-class TPatronAcctAdjustReasonFlag {
-public:
-    static bool IsSet() { return parameter_flags::ReadFlag(133); }
-};
-
 // The server indexes national bibliography numbers (015), other standard
 // identifiers (024) and publisher numbers (028): the duplicate tests may use
 // them as dominant tags.
@@ -163,6 +158,14 @@ public:
 class TRequireNotesFlag {
 public:
     static bool IsSet() { return parameter_flags::ReadFlag(142); }
+};
+
+// A hand-made change of a patron's account needs a reason (133); the
+// account windows ask their own connection.
+class TAdjustReasonRequiredFlag {
+public:
+    static bool IsSet() { return parameter_flags::ReadFlag(133); }
+    static bool IsSet(IParameterSource* connection) { return parameter_flags::ReadFlag(connection, 133); }
 };
 
 class TAlternateBarcodeFlag {

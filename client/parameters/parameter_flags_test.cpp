@@ -33,7 +33,7 @@ const TFlagCase Flags[] = {
     {128, &TPastedTagPlacementParameters::IsDefaultPlacement},
     {129, &TPastedTagPlacementParameters::IsPlacementAsked},
     {131, &TRemoveFocusForCkInCkOut::IsSet},
-    {133, &TPatronAcctAdjustReasonFlag::IsSet},
+    {133, &TAdjustReasonRequiredFlag::IsSet},
     {123, &TIndexNationalBibNumberFlag::IsSet},
     {135, &TIndexOtherStandardIdentifierFlag::IsSet},
     {136, &TIndexPublisherNumberFlag::IsSet},

@@ -85,6 +85,11 @@ public:
     // under the user's runtime folder.
     std::string GetFCAFolder() const { return registry_->ReadString("FCAFolder", ""); }
     void SetFCAFolder(const std::string& value) { registry_->WriteString("FCAFolder", value); }
+    // The card terminal's exchange folder (empty: the default) and its wait.
+    std::string GetCardTerminalFolder() const { return registry_->ReadString("CardTerminalFolder", ""); }
+    void SetCardTerminalFolder(const std::string& value) { registry_->WriteString("CardTerminalFolder", value); }
+    std::int32_t GetCardTerminalTimeout() const { return registry_->ReadInteger("CardTerminalTimeout", 120); }
+    void SetCardTerminalTimeout(std::int32_t value) { registry_->WriteInteger("CardTerminalTimeout", value); }
 
 private:
     std::unique_ptr<TRegistryInterface> registry_;

@@ -33,6 +33,12 @@ public:
     TFolder(const TFolder&) = delete;
     TFolder& operator=(const TFolder&) = delete;
     int Fd() const { return fd_; }
+    int Release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     static bool Refuse(std::string* reason, const std::string& why)
@@ -146,6 +152,12 @@ bool TFCAUtils::CheckFolder(const std::string& folder, std::string* reason)
 {
     TFolder opened(folder, reason);
     return opened.Fd() >= 0;
+}
+
+int TFCAUtils::OpenCheckedFolder(const std::string& folder, std::string* reason)
+{
+    TFolder opened(folder, reason);
+    return opened.Release();
 }
 
 bool TFCAUtils::IsValidId(const std::string& id)

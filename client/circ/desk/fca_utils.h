@@ -39,6 +39,8 @@ public:
     // Creates the folder when absent and checks it; false (with the reason)
     // when it may not be used.
     static bool CheckFolder(const std::string& folder, std::string* reason = nullptr);
+    // The same check; the folder opened (the caller closes it), -1 when refused.
+    static int OpenCheckedFolder(const std::string& folder, std::string* reason = nullptr);
     static bool IsValidId(const std::string& id);
 
     // Every "<id>.fca": renamed to the bare id (replacing a leftover) and

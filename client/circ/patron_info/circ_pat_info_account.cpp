@@ -5,6 +5,7 @@
 // cents from the record to the request.
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -40,6 +41,7 @@
 #include "utilities/date_time.h"
 #include "utilities/exceptions.h"
 #include "utilities/int_unit.h"
+#include "utilities/logger.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/circ_registry.h"
 #include "utilities/settings/print_options.h"
@@ -455,8 +457,12 @@ void TCircPatInfoForm::PrintFeeReceipt(const TXarPatAcctResponse& response)
     TReceiptLines header, body, footer;
     TFineReceiptFormatter::AddStartingText(header, Connection);
     TFineReceiptFormatter::AddTextAfterHeading(header, config.get());
-    TFineReceiptFormatter::AddPaymentLines(Connection ? &Connection->GetCirculationParameters() : nullptr, response,
-                                           config.get(), body);
+    if (octopus && !cardReceipt_.empty())
+        for (const std::string& line : cardReceipt_) body.push_back(line);
+    else
+        TFineReceiptFormatter::AddPaymentLines(Connection ? &Connection->GetCirculationParameters() : nullptr,
+                                               response, config.get(), body);
+    cardReceipt_.clear();
     TFineReceiptFormatter::AddTextBeforeEnding(footer, config.get());
     TFineReceiptFormatter::AddEndingText(footer, config.get());
     // The copy for "Reprint Fine Receipt"; a receipt that cannot be kept still prints.
@@ -488,12 +494,43 @@ void TCircPatInfoForm::TakePayment(TXarPatAcctRequest& request)
     TAccountPaymentResult result;
     const std::string caption = AccountText(kAccountSection, "AccountPayment", "Account Payment for:") + barcode_;
     if (!dialogs->TakePayment(request, *record, caption, accountPayable_, result)) return;
-    if (result.Method >= 0) {
-        request.SetField(6, result.Method);
-        paymentMethod_ = result.Method;
+    if (result.Method >= 0) request.SetField(6, result.Method);
+    if (result.Method == kOctopusPayment) {
+        int64_t card = 0;
+        double balance = 0;
+        const auto [end, error] = std::from_chars(result.CardNumber.data(),
+                                                  result.CardNumber.data() + result.CardNumber.size(), card);
+        const auto [balanceEnd, balanceError] = std::from_chars(
+            result.CardBalance.data(), result.CardBalance.data() + result.CardBalance.size(), balance);
+        if (result.CardNumber.empty() || error != std::errc() || end != result.CardNumber.data() + result.CardNumber.size() ||
+            result.CardBalance.empty() || balanceError != std::errc() ||
+            balanceEnd != result.CardBalance.data() + result.CardBalance.size()) {
+            MessageDlg(NewText("BadOctopusData",
+                               "Invalid data was received from the Octopus software, the payment cannot be processed."),
+                       TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        request.SetText(5, result.CardDeviceId);
+        request.SetCardNumber(card);
+        request.SetText(6, result.CardReceiptNumber);
     }
-    receiptWanted_ = true;
-    if (SendAccountRequest(request) && result.TenderedCents > 0) ShowPaymentSummary(result);
+    for (;;) {
+        paymentMethod_ = result.Method;
+        cardReceipt_ = result.CardReceiptBody;
+        receiptWanted_ = true;
+        if (SendAccountRequest(request)) {
+            if (result.TenderedCents > 0) ShowPaymentSummary(result);
+            return;
+        }
+        if (result.Method != kOctopusPayment) return;
+        // The card has paid already: only the server's part may be tried again.
+        const std::string text = "The card terminal took " + result.CardAmount + " (receipt " +
+                                 result.CardReceiptNumber + ", device " + result.CardDeviceId +
+                                 ") but the server did not record the payment.";
+        GetLogger().Log("%s\n", text.c_str());
+        if (MessageDlg(text + " Send the payment to the server again?", TMsgDlgType::mtError, mbYesNo) != mrYes)
+            return;
+    }
 }
 
 void TCircPatInfoForm::AdjustFees(TXarPatAcctRequest& request, const std::string& categoryName)

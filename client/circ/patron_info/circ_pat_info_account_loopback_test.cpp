@@ -41,6 +41,14 @@ public:
         result.TenderedCents = TenderedCents;
         result.ChangeCents = TenderedCents - PayCents;
         result.NewBalanceCents = payableCents - PayCents;
+        if (Method == 6) {
+            result.CardDeviceId = "DEV-7";
+            result.CardReceiptNumber = "OC000123";
+            result.CardNumber = CardNumber;
+            result.CardBalance = "88.50";
+            result.CardAmount = "13.00";
+            result.CardReceiptBody = {"Receipt No.: OC000123", "Device No.: DEV-7"};
+        }
         return true;
     }
     bool AdjustFees(TXarPatAcctRequest&, int64_t, bool restricted, const std::string&, const std::string&,
@@ -65,6 +73,7 @@ public:
     std::vector<std::string> Calls;
     int64_t PayCents = 1300, TenderedCents = 2000;
     int Method = 1;
+    std::string CardNumber = "9876543210123";
 };
 
 class PatInfoAccount : public TPatInfoDeskTest<> {
@@ -198,7 +207,23 @@ TEST_F(PatInfoAccount, ACardTerminalPaymentPrintsItsReceiptWithTheOptionOff)
     const std::optional<std::string> kept = ReadStoredFeeReceipt();
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->rfind("OCTOPUS\r\n", 0), 0u) << *kept;
+    // The card's body, not the payment lines.
+    EXPECT_NE(kept->find("Receipt No.: OC000123"), std::string::npos) << *kept;
+    EXPECT_EQ(kept->find("Amount Paid"), std::string::npos) << *kept;
     TPrintOptions().SetPatronAccountReceiptOption(true);
+}
+
+TEST_F(PatInfoAccount, ACardNumberThatDoesNotConvertSendsNothing)
+{
+    TCircPatInfoForm* form = Account();
+    dialogs_->TenderedCents = 0;
+    dialogs_->Method = 6;
+    dialogs_->CardNumber = "98765X";
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Invalid data was received from the Octopus software, the payment cannot be processed.");
+    form->AccountCommandButtonClick(form->GetAccountButton(adPayment));
+    EXPECT_TRUE(printer_->Jobs.empty());
+    EXPECT_EQ(form->GetPayableTotalCents(), 1300);
 }
 
 TEST_F(PatInfoAccount, AReceiptThatCannotBeKeptStillPrints)

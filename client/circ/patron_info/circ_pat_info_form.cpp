@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "client/cat/record_files.h"
-#include "client/circ/patron_info/account_payment_form.h"
 #include "client/circ/desk/checkout_form.h"
 #include "client/circ/desk/circ_desk_services.h"
 #include "client/circ/desk/circ_info_form.h"
@@ -1358,7 +1357,6 @@ void InstallPatronInformationWindow()
         SetCircDeskWindowService(std::make_shared<TPatInfoDeskService>(GetCircDeskWindowService()));
     if (!std::dynamic_pointer_cast<TPatInfoCkOutLinks>(GetCkOutWindowLinks()))
         SetCkOutWindowLinks(std::make_shared<TPatInfoCkOutLinks>(GetCkOutWindowLinks()));
-    if (!GetPatronAccountDialogs()) SetPatronAccountDialogs(std::make_shared<TAccountPaymentDialogs>());
     // Kind 1 record, 2 activity, 3 account; marks: the barcode, "pay".
     RegisterWindowFactory("TCircPatInfoForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
         if (request.Marks.empty()) return nullptr;
@@ -1371,7 +1369,6 @@ void RemovePatronInformationWindow()
 {
     RegisterWindowFactory("TCircPatInfoForm", nullptr);
     if (dynamic_cast<TPatInfoOPACWindows*>(&GetOPACWindows())) SetOPACWindows(std::make_shared<TPatronOPACWindows>());
-    if (std::dynamic_pointer_cast<TAccountPaymentDialogs>(GetPatronAccountDialogs())) SetPatronAccountDialogs(nullptr);
 }
 
 }  // namespace halvex

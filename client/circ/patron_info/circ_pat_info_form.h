@@ -101,6 +101,10 @@ struct TAccountPaymentResult {
     int Scope = 2;
     // The fine adjustment wizard chose "Accept a payment".
     bool AcceptPayment = false;
+    // A card payment (method 6): the terminal's device, receipt number, card
+    // number and balance as it answered, and the card receipt's body.
+    std::string CardDeviceId, CardReceiptNumber, CardNumber, CardBalance, CardAmount;
+    std::vector<std::string> CardReceiptBody;
 };
 
 // The account page's dialogs: "Account Payment", "Fine Adjustment Wizard",
@@ -127,8 +131,8 @@ std::shared_ptr<IPatronAccountDialogs> GetPatronAccountDialogs();
 // The activity page's dialogs of other modules: the "Dispute/Waive/Reinstate
 // Note" dialog, the stack-request windows ("Renew Stack Request", "Cancel
 // Stack Request" and the reservation's cancel manager) and "Check Out Date
-// Range". They are not built yet: without them a required note counts as
-// cancelled and the stack-request and extract commands are off.
+// Range", which the program installs: without them a required note counts
+// as cancelled and the stack-request and extract commands are off.
 class IPatronActivityDialogs : public virtual IInterface {
 public:
     // False unless the operator pressed OK; note: what was typed.
@@ -367,6 +371,8 @@ private:
     int rememberedAccountCategory_ = -1;
     bool receiptWanted_ = false;
     int paymentMethod_ = -1;
+    // The card receipt's body of the payment being sent.
+    std::vector<std::string> cardReceipt_;
     std::vector<ui::TButton*> activityButtons_;
     std::vector<ui::TButton*> placedActivity_;
     std::vector<int> columnElements_;

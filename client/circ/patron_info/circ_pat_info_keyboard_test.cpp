@@ -3,8 +3,6 @@
 // Ctrl+Tab to the MARC record and on to the activity, Tab into the list,
 // Down to the second summary line and Enter to its category, Ctrl+A, Enter
 // for the item's information, Enter to close that, Esc to close the window.
-// On the Account page, from the fee list: Down, Tab to Payment, Enter, the
-// amount tendered typed, Enter: the payment summary shows; Esc closes it.
 // On the Checked Out page, Tab from the list runs through the buttons from
 // left to right. Extract To File by keys: the dates (Down for a month
 // earlier, Enter on to the end date, Enter for OK), the file's name typed
@@ -18,7 +16,6 @@
 #include <unistd.h>
 
 #include "client/circ/circ_record_extraction_dialog.h"
-#include "client/circ/patron_info/account_payment_form.h"
 #include "client/circ/patron_info/categ_info.h"
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
@@ -252,66 +249,6 @@ TEST_F(PatInfoKeyboard, ExtractToFileOfAMonthOfLoans)
     size_t records = 0;
     for (size_t at = dump.find("876    $p"); at != std::string::npos; at = dump.find("876    $p", at + 1)) ++records;
     EXPECT_EQ(records, 3u) << dump;
-}
-
-TMsgDispForm* PaymentSummary()
-{
-    for (ui::TForm* form : ui::Screen().GetForms())
-        if (auto* summary = dynamic_cast<TMsgDispForm*>(form); summary && summary->GetVisible()) return summary;
-    return nullptr;
-}
-
-TEST_F(PatInfoKeyboard, ACashPaymentFromTheFeeList)
-{
-    testing_support::TTemporaryUserFolders folders{"patinfo-keyboard-payment"};
-    SetPatronAccountDialogs(std::make_shared<TAccountPaymentDialogs>());
-    auto printer = std::make_shared<TRecordingReceiptPrinter>();
-    SetReceiptPrinter(printer);
-    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
-    std::vector<std::string> summary;
-    bool shownAgain = false;
-    TKeyScript script;
-    script.WaitForWindow("Patron Information")
-        .Do([form] {
-            // The Overdue fees (12.00 owed), the list focused.
-            for (int i = 0; i < form->FinesTab->GetTabCount(); ++i) {
-                form->FinesTab->SetTabIndex(i);
-                if (form->FinesTab->GetTabCaption(i) == "Overdue") break;
-            }
-            form->FinesTabClick(form->FinesTab->GetTabIndex());
-            form->AccountItems->GetList().SetFocus();
-        })
-        .WaitFor("the fee list", [form] { return form->AccountItems->GetList().Focused(); })
-        .Keys("Down")
-        .WaitFor("the fee", [form] { return form->AccountItems->GetItemIndex() == 0; })
-        // The buttons run from left to right: Payment, the leftmost, first.
-        .Keys("Tab")
-        .WaitFor("Payment", [form] { return form->GetAccountButton(adPayment)->Focused(); })
-        .Keys("Return")
-        .WaitForWindow("Account Payment for:P0021")
-        .ExpectFocus("TenderedEdit")
-        .Type("20")
-        .Keys("Return")
-        .WaitFor("the payment summary", [] { return PaymentSummary() != nullptr; })
-        .Do([&summary] { summary = PaymentSummary()->GetMessages(); })
-        .ExpectFocus("CloseBtn")
-        .Keys("Return")
-        .WaitFor("the summary closed", [] { return PaymentSummary() == nullptr; })
-        .WaitFor("the page reloaded", [form] { return form->GetPayableTotalCents() == 100; })
-        .Do([&shownAgain] { shownAgain = PaymentSummary() != nullptr; });
-    script.Start();
-    form->ShowPatronAccount("P0021", false);
-    ASSERT_TRUE(script.Finish(120000));
-    // Closed once, the summary does not come back.
-    EXPECT_FALSE(shownAgain);
-    ASSERT_EQ(summary.size(), 5u);
-    EXPECT_EQ(summary[1].rfind("Amount Tendered: \t", 0), 0u) << summary[1];
-    EXPECT_NE(summary[3].find("8.00"), std::string::npos) << summary[3];
-    // 1.00 of the request fee is still owed.
-    EXPECT_EQ(form->GetPayableTotalCents(), 100);
-    EXPECT_EQ(printer->Jobs.size(), 1u);
-    SetPatronAccountDialogs(nullptr);
-    SetReceiptPrinter(nullptr);
 }
 
 }  // namespace

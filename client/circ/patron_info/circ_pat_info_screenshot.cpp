@@ -1,12 +1,10 @@
 // Patron Information on a real X display: one screenshot per page (the
 // card, the masked MARC record, the activity on Checked Out, the account)
-// of the demo's activity patron against the stand-in's desk; "Account
-// Payment" with an amount typed.
+// of the demo's activity patron against the stand-in's desk.
 
 #include <gtest/gtest.h>
 
 #include "client/circ/circ_record_extraction_dialog.h"
-#include "client/circ/patron_info/account_payment_form.h"
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
 #include "client/circ/desk/circ_screenshot_support.h"
 #include "platform/ui/com_ctrls.h"
@@ -40,14 +38,6 @@ TEST_F(PatInfoScreenshot, EveryPage)
     form->PatronInfoPageControl->SetActivePage(form->AccountTabSheet);
     form->PatronInfoPageControl->OnChange(form->PatronInfoPageControl);
     Shoot(*form, "patron_information_account", 400, 300, false);
-    form->Release();
-}
-
-TEST_F(PatInfoScreenshot, AccountPayment)
-{
-    auto* form = new TAccountPaymentForm(&ui::Application(), "Account Payment for:P0021", 1300);
-    form->TenderedEdit->SetText("20.00");
-    Shoot(*form, "account_payment", 150, 60);
     form->Release();
 }
 

@@ -155,6 +155,17 @@ int TXarPatAcctRequest::GetField(int index)
     return static_cast<int>(CircInteger(f, -1));
 }
 
+void TXarPatAcctRequest::SetCardNumber(int64_t number)
+{
+    if (TBERValue* f = Field(kAcctFields[10].Tag)) SetCircOptionalInteger(*f, number, -1);
+}
+
+int64_t TXarPatAcctRequest::GetCardNumber()
+{
+    if (!HasBody()) return -1;
+    return CircInteger(CircField(GetOperationRecord(), bt::T206, kAcctFields[10].Tag), -1);
+}
+
 // ------------------------------------------------------------ entries
 
 TXarPatAcctData::TXarPatAcctData(const TBERValue& data) : data_(data) {}

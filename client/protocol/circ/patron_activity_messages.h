@@ -67,6 +67,9 @@ public:
     // -1 for an absent field, another index or no body; the amount reads 0
     // when absent.
     int GetField(int index);
+    // Field 10 whole: a card's number takes 64 bits.
+    void SetCardNumber(int64_t number);
+    int64_t GetCardNumber();
 };
 
 // The fee data of a fee entry.

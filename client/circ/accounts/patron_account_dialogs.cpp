@@ -1,0 +1,100 @@
+#include "client/circ/accounts/patron_account_dialogs.h"
+
+#include "client/circ/accounts/acct_adjust_reason_form.h"
+#include "client/circ/accounts/circ_pat_pay_dlg.h"
+#include "client/circ/accounts/fine_wiz_dlg.h"
+#include "client/circ/accounts/octopus_payment_utils.h"
+#include "client/protocol/circ/patron_account_record.h"
+#include "client/protocol/circ/patron_activity_messages.h"
+#include "platform/ui/std_ctrls.h"
+
+namespace halvex {
+
+using namespace ui;
+
+bool TPatronAccountDialogs::TakePayment(TXarPatAcctRequest& request, TXarPatAccountRecord& record,
+                                        const std::string& caption, int64_t payableCents,
+                                        TAccountPaymentResult& result)
+{
+    auto* dialog = new TCircPatPayDlg(&Application(), &request);
+    dialog->SetCaption(caption);
+    dialog->Record = &record;
+    dialog->PatronBarcode = record.GetPatronBarcode();
+    dialog->PatronId = record.GetPatronId();
+    dialog->PayableTotal = payableCents;
+    const bool ok = dialog->ShowModal() == mrOk;
+    if (ok) {
+        result.Method = dialog->GetPaymentMethod();
+        result.Scope = dialog->ItemRadio->GetChecked() ? 0 : dialog->CategRadio->GetChecked() ? 1 : 2;
+        result.BalanceDueCents = dialog->PayableTotal;
+        result.TenderedCents = dialog->Tendered;
+        result.ChangeCents = dialog->ChangeDue;
+        result.NewBalanceCents = dialog->NewBalance;
+        if (result.Method == TCircPatPayDlg::OctopusMethod) {
+            const TOctopusAnswer& answer = dialog->Octopus;
+            result.CardDeviceId = answer.DeviceId;
+            result.CardReceiptNumber = answer.ReceiptNumber;
+            result.CardBalance = answer.CardBalance;
+            result.CardAmount = answer.DeductedAmount;
+            int64_t card = 0;
+            result.CardNumber = TOctopusPaymentUtils::ConvertCardNumber(answer.CardNumber, card) ? std::to_string(card)
+                                                                                                 : answer.CardNumber;
+            TOctopusReceiptData data;
+            data.ReceiptNumber = answer.ReceiptNumber;
+            data.TransactionDate = answer.TransactionDate;
+            data.LibraryCardNumber = dialog->PatronBarcode;
+            data.PatronId = dialog->PatronId;
+            data.OverdueAmount = answer.OverdueAmount;
+            data.RequestFeeAmount = answer.RequestFeeAmount;
+            data.ReplacementCardAmount = answer.ReplacementCardAmount;
+            data.MiscFeeAmount = answer.MiscFeeAmount;
+            data.DeductedAmount = answer.DeductedAmount;
+            data.CardBalance = answer.CardBalance;
+            data.DeviceId = answer.DeviceId;
+            data.CardNumber = result.CardNumber;
+            data.Messages = answer.Messages;
+            TOctopusPaymentUtils::BuildReceipt(result.CardReceiptBody, data);
+        }
+    }
+    TComponent::Free(dialog);
+    return ok;
+}
+
+bool TPatronAccountDialogs::AdjustFees(TXarPatAcctRequest& request, int64_t payableCents, bool restricted,
+                                       const std::string& caption, const std::string& categoryLabel,
+                                       TAccountPaymentResult& result)
+{
+    auto* wizard = new TCircFineWizDlg(&Application(), &request);
+    wizard->SetCaption(caption);
+    wizard->CurrentCategoryLabel->SetCaption(categoryLabel);
+    wizard->PayableTotal = payableCents;
+    wizard->NoPaymentMode = restricted;
+    const bool ok = wizard->ShowModal() == mrOk;
+    if (ok) {
+        result.AcceptPayment = wizard->Operation == TCircFineWizDlg::opPayment;
+        if (result.AcceptPayment) result.Method = wizard->GetPaymentMethod();
+        result.Scope = wizard->Scope;
+        result.BalanceDueCents = wizard->AmountDue;
+        result.TenderedCents = wizard->Tendered;
+        result.ChangeCents = wizard->ChangeDue;
+        result.NewBalanceCents = wizard->NewBalance;
+    }
+    TComponent::Free(wizard);
+    return ok;
+}
+
+bool TPatronAccountDialogs::AskReason(TXarPatAcctRequest& request)
+{
+    bool proceed = true;
+    TAcctAdjustReasonHandler::AskReason(request, proceed);
+    return proceed;
+}
+
+void InstallPatronAccountDialogs() { SetPatronAccountDialogs(std::make_shared<TPatronAccountDialogs>()); }
+
+void RemovePatronAccountDialogs()
+{
+    if (std::dynamic_pointer_cast<TPatronAccountDialogs>(GetPatronAccountDialogs())) SetPatronAccountDialogs(nullptr);
+}
+
+}  // namespace halvex

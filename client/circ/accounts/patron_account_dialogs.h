@@ -1,0 +1,25 @@
+#pragma once
+// The Account page's dialogs as the program has them: "Account Payment"
+// (with card payments through the terminal), the "Fine Adjustment Wizard"
+// and the adjustment reason; the activity page's note dialog.
+
+#include "client/circ/patron_info/circ_pat_info_form.h"
+
+namespace halvex {
+
+class TPatronAccountDialogs : public IPatronAccountDialogs {
+public:
+    bool TakePayment(TXarPatAcctRequest& request, TXarPatAccountRecord& record, const std::string& caption,
+                     int64_t payableCents, TAccountPaymentResult& result) override;
+    bool AdjustFees(TXarPatAcctRequest& request, int64_t payableCents, bool restricted, const std::string& caption,
+                    const std::string& categoryLabel, TAccountPaymentResult& result) override;
+    bool AskReason(TXarPatAcctRequest& request) override;
+    // The deposit-account windows are not built yet.
+    void ShowDepositAccount(TConnection*, const std::string&, int, TCircPatInfoForm&) override {}
+    void SearchDepositAccounts(TConnection*, const std::string&) override {}
+};
+
+void InstallPatronAccountDialogs();
+void RemovePatronAccountDialogs();
+
+}  // namespace halvex
