@@ -919,13 +919,30 @@ void TDateTimePicker::SetTime(TDateTime value) {
 namespace {
 constexpr const char* kPickerCheckBox = "halvexPickerCheckBox";
 QCheckBox* PickerCheckBox(const TControl* c) { return Picker(c)->findChild<QCheckBox*>(kPickerCheckBox); }
+// Keeps the check box in the middle of the text field's height.
+class PickerBoxPlacer : public QObject {
+public:
+    PickerBoxPlacer(QLineEdit* line, QCheckBox* box) : QObject(box), line_(line), box_(box) { line->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            box_->move(2, std::max(0, (line_->height() - box_->sizeHint().height()) / 2));
+        return false;
+    }
+
+private:
+    QLineEdit* line_;
+    QCheckBox* box_;
+};
+
+// The edit's own text field, not one of its calendar's.
+QLineEdit* PickerText(const TControl* c) { return Picker(c)->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); }
 }  // namespace
 
 void TDateTimePicker::SetShowCheckbox(bool show) {
     if (show == showCheckbox_) return;
     showCheckbox_ = show;
     QDateTimeEdit* edit = Picker(this);
-    auto* line = edit->findChild<QLineEdit*>();
+    QLineEdit* line = PickerText(this);
     if (!show) {
         delete PickerCheckBox(this);
         if (line) line->setTextMargins(0, 0, 0, 0);
@@ -942,6 +959,7 @@ void TDateTimePicker::SetShowCheckbox(bool show) {
     if (line) {
         line->setTextMargins(size.width() + 2, 0, 0, 0);
         box->move(2, std::max(0, (line->height() - size.height()) / 2));
+        new PickerBoxPlacer(line, box);
     }
     box->show();
     QObject::connect(box, &QCheckBox::toggled, box, detail::Guarded([this](bool on) {
@@ -965,7 +983,7 @@ void TDateTimePicker::SetChecked(bool checked) {
 }
 
 void TDateTimePicker::ShowChecked() {
-    auto* line = Picker(this)->findChild<QLineEdit*>();
+    QLineEdit* line = PickerText(this);
     if (!line) return;
     QPalette palette = line->palette();
     const QPalette normal = Picker(this)->palette();
@@ -974,7 +992,9 @@ void TDateTimePicker::ShowChecked() {
     line->setPalette(palette);
     if (QCheckBox* box = PickerCheckBox(this)) {
         const QSize size = box->sizeHint();
+        line->setTextMargins(size.width() + 2, 0, 0, 0);
         box->move(2, std::max(0, (line->height() - size.height()) / 2));
+        box->raise();
     }
 }
 
