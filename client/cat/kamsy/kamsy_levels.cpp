@@ -2,6 +2,7 @@
 
 #include "client/cat/kamsy/accession_bib_edit_form.h"
 #include "client/cat/kamsy/reel_bib_form.h"
+#include "client/cat/kamsy/reel_holdings_form.h"
 #include "client/cat/kamsy_marc_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 
@@ -91,6 +92,12 @@ TKamsyLevelRegistryPtr MakeKamsyLevelRegistry()
                             [](TPartialPtr<TMARCRec> record) { TReelBibForm::EditRecord(std::move(record)); });
     registry->SetCreateOpener(TArchiveCreation::ReelBib, [](TConnection* connection, const TMARCRec& accession) {
         TReelBibForm::NewFromAccession(accession, connection);
+    });
+    registry->SetEditOpener(TKamsyLevel::ReelHoldings, [](TPartialPtr<TMARCRec> record) {
+        TReelHoldingsForm::EditRecord(std::move(record));
+    });
+    registry->SetCreateOpener(TArchiveCreation::ReelHoldings, [](TConnection* connection, const TMARCRec& reel) {
+        TReelHoldingsForm::NewFromReelBib(reel, connection);
     });
     return registry;
 }

@@ -32,8 +32,8 @@ constexpr const char* kExamined = "Examined: ";
 constexpr const char* kReinspected = "Re-inspected: ";
 constexpr const char* kInspection = "Inspection: ";
 constexpr const char* kSplices = "No. of splices: ";
-// A reel's film 007 holds 16 data positions; the inspection date follows.
-constexpr size_t kFilmDataBeforeInspection = 16;
+// A reel's film 007 holds positions 00-16; the inspection date follows.
+constexpr size_t kFilmPositionsBeforeInspection = 17;
 constexpr size_t kInspectionDateLength = 6;
 
 bool Recorded(const std::string& value) { return !value.empty() && value != "?"; }
@@ -83,10 +83,27 @@ const TAssessment kAssessments[] = {
     {"Dropout: ", &IReelHoldingsFields::GetDropout, &IReelHoldingsFields::SetDropout},
 };
 
-char DisplayType(const TMARCTag& tag)
+// A 007 whole, its category of material first, whether the tag holds the
+// category apart (the typed tags the program registers) or in its data.
+std::string ControlText(const TMARCTag& tag)
 {
     const auto* typed = dynamic_cast<const TRawTypeDisplayedTag*>(&tag);
-    return typed ? typed->GetDisplayType() : '\0';
+    return typed ? typed->GetDisplayType() + tag.GetData() : tag.GetData();
+}
+
+void SetControlText(TMARCTag& tag, const std::string& text)
+{
+    tag.SetData(dynamic_cast<const TRawTypeDisplayedTag*>(&tag) ? text.substr(1) : text);
+}
+
+// A film 007 with its inspection date at 17-22: the positions before it
+// filled out with "|" when short, what stood at 17-22 replaced.
+std::string WithInspectionDate(std::string text, TDateTime date)
+{
+    if (text.size() < kFilmPositionsBeforeInspection) text.resize(kFilmPositionsBeforeInspection, '|');
+    text.erase(kFilmPositionsBeforeInspection, kInspectionDateLength);
+    // In place: what follows 22 stays where it is.
+    return text.insert(kFilmPositionsBeforeInspection, TDateFormatter::FormatDate("yyyymm", date));
 }
 
 }  // namespace reel_holdings
@@ -109,24 +126,21 @@ void TReelHoldingsDescriptionFieldBuilder::WriteField(TMARCRec& record, const IR
     record.DeleteTags(7);
     const TMARCTag* source = reelBibRecord ? reelBibRecord->FindTag(7, 0) : nullptr;
     if (!source) return;
-    const char type = rh::DisplayType(*source);
-    std::string data = source->GetData();
-    if (type == 'm') {
-        if (data.size() < rh::kFilmDataBeforeInspection) data.resize(rh::kFilmDataBeforeInspection, '|');
-        data += TDateFormatter::FormatDate("yyyymm", fields.GetReinspectionDate());
-    }
-    record.AppendTag("007", type ? std::string(1, type) : std::string(), data);
+    std::string text = rh::ControlText(*source);
+    if (text.empty()) return;
+    if (text[0] == 'm') text = rh::WithInspectionDate(text, fields.GetReinspectionDate());
+    record.AppendTag("007", text.substr(0, 1), text.substr(1));
+    // Whichever tag class took it, the whole text stands.
+    if (TMARCTag* added = record.FindTag(7, 0)) rh::SetControlText(*added, text);
 }
 
 void TReelHoldingsDescriptionFieldBuilder::UpdateField(TMARCRec& record, const IReelHoldingsFields& fields)
 {
     TMARCTag* tag = record.FindTag(7, 0);
-    if (!tag || rh::DisplayType(*tag) != 'm') return;
-    std::string data = tag->GetData();
-    // A short 007 would take the date at the wrong positions.
-    if (data.size() < rh::kFilmDataBeforeInspection) data.resize(rh::kFilmDataBeforeInspection, '|');
-    data.erase(rh::kFilmDataBeforeInspection, rh::kInspectionDateLength);
-    tag->SetData(data + TDateFormatter::FormatDate("yyyymm", fields.GetReinspectionDate()));
+    if (!tag) return;
+    const std::string text = rh::ControlText(*tag);
+    if (text.empty() || text[0] != 'm') return;
+    rh::SetControlText(*tag, rh::WithInspectionDate(text, fields.GetReinspectionDate()));
 }
 
 // ---- 008

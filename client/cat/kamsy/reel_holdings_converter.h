@@ -33,12 +33,14 @@ public:
     static void WriteField(TMARCRec& record, const TMARCRec* reelBibRecord);
 };
 
+// A film 007 (category "m") carries the reinspection month at 17-22: a
+// 007 shorter than a reel's is first filled out with "|", one that holds a
+// date there has it replaced. Other 007s are copied and never changed.
 class TReelHoldingsDescriptionFieldBuilder {
 public:
+    // The reel's first 007.
     static void WriteField(TMARCRec& record, const IReelHoldingsFields& fields, const TMARCRec* reelBibRecord);
-    // The inspection date of a film's 007 replaced in place; a 007 shorter
-    // than a reel's is first filled out with "|" so that the date lands at
-    // 17-22.
+    // The record's first 007, in place.
     static void UpdateField(TMARCRec& record, const IReelHoldingsFields& fields);
 };
 

@@ -211,6 +211,10 @@ TEST_F(ReelHoldingsConverterTest, ANewRecordTakesItsLinkAndFilmDescriptionFromTh
     auto shortFilm = MakeRecord(kHoldingsLeader, {"007 mr c|||"});
     TReelHoldingsConverter().UpdateRecord(*shortFilm, *fields);
     EXPECT_EQ(ControlText(*shortFilm->FindTag(7, 0)), "mr c|||||||||||||202602");
+    // A reel 007 that already holds a date there has it replaced.
+    auto dated = MakeRecord(kReelOfHoldingsLeader, {"001 79", "007 mr c|||d||||c||||199901||"});
+    EXPECT_EQ(ControlText(*TReelHoldingsConverter().CreateRecord(*fields, dated.get())->FindTag(7, 0)),
+              "mr c|||d||||c||||202602||");
     auto video = MakeRecord(kReelOfHoldingsLeader, {"001 78", "007 vf cb||os"});
     const auto copy = TReelHoldingsConverter().CreateRecord(*fields, video.get());
     EXPECT_EQ(ControlText(*copy->FindTag(7, 0)), "vf cb||os");
