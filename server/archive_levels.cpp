@@ -179,7 +179,7 @@ TDemoArchiveLevels AddDemoArchiveLevels(TCatalogue& catalogue)
          {"007", "vf cb||os"},
          {"008", "980514s1952    xxk022            m|"},
          Cataloguing(),
-         {"245", DataField("00", {{'a', title}, {'h', "[motion picture]."}})},
+         {"245", DataField("00", {{'a', title + " (Fenwick print)"}, {'h', "[motion picture]."}})},
          {"300", DataField("  ", {{'a', "1 film reel [400] :"}, {'b', "Sound, Mono, Black and white."}})},
          Level("Reel level."),
          Link("Accession", accessionTitle, demo.Accession),

@@ -15,6 +15,7 @@
 
 #include "client/cat/kamsy/kamsy_levels.h"
 #include "client/cat/kamsy/kamsy_loopback_support.h"
+#include "client/cat/kamsy/reel_holdings_converter.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
@@ -187,7 +188,7 @@ TEST_F(ReelHoldingsLoopback, SavedHoldingsGoUnderTheReelAndTheReelNumberMovesOff
     const server::TIsoRecord stored = Stored(demo_.ReelForHoldings);
     EXPECT_TRUE(Texts(stored, "852").empty());
     EXPECT_EQ(Texts(stored, "007").size(), 2u);
-    EXPECT_EQ(stored.Subfield("245", 'a'), "Kestrel Bay regatta");
+    EXPECT_EQ(stored.Subfield("245", 'a'), "Kestrel Bay regatta (Fenwick print)");
     EXPECT_EQ(Texts(stored, "500"), std::vector<std::string>{"  $aCleaned since."});
     // The local copy holds the record just saved.
     std::ifstream dump(DumpFile(), std::ios::binary);
@@ -214,6 +215,35 @@ TEST_F(ReelHoldingsLoopback, ARefusedSaveLeavesTheReelAndTheWindow)
     // Nothing was stored to close down.
     form->CloseButton->Click();
     EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(ReelHoldingsLoopback, TheWayOfAcquisitionIsTheAccessionsOneCharacterCode)
+{
+    TConnection* maud = Archivist();
+    auto reel = Found(maud, demo_.ReelForHoldings);
+    ASSERT_NE(reel, nullptr);
+    const auto messageWindows = [] {
+        int count = 0;
+        for (ui::TForm* form : ui::Screen().GetForms()) count += dynamic_cast<TMsgDispForm*>(form) != nullptr;
+        return count;
+    };
+    const int before = messageWindows();
+    // "Purchased." through ACCBIB_LD.
+    EXPECT_EQ(TReelHoldingsDateFieldBuilder::GetAcquisitionMethod(reel.get()), 'p');
+    EXPECT_EQ(messageWindows(), before);
+    const auto lists = [this](const std::string& content) {
+        std::ofstream(Dir() + "/data/Catalog/Kamsy/ACCBIB.TXT", std::ios::binary) << content;
+    };
+    // A code of two characters, and a text the list lacks.
+    lists("[ACCBIB_LD]\nPurchased, pp\n\n");
+    EXPECT_EQ(TReelHoldingsDateFieldBuilder::GetAcquisitionMethod(reel.get()), 'z');
+    lists("[ACCBIB_LD]\nGift, g\n\n");
+    EXPECT_EQ(TReelHoldingsDateFieldBuilder::GetAcquisitionMethod(reel.get()), 'z');
+    // An accession that is not there.
+    lists("[ACCBIB_LD]\nPurchased, p\n\n");
+    for (int i = 0; TMARCTag* link = reel->FindTag(787, i); ++i) link->SetSubfield('w', 0, "(XrOmVD)99999999");
+    EXPECT_EQ(TReelHoldingsDateFieldBuilder::GetAcquisitionMethod(reel.get()), 'z');
+    EXPECT_EQ(messageWindows(), before);
 }
 
 TEST_F(ReelHoldingsLoopback, StoredHoldingsAreEditedWithoutTouchingTheReelAndReleasedOnce)
