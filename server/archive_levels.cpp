@@ -184,6 +184,14 @@ TDemoArchiveLevels AddDemoArchiveLevels(TCatalogue& catalogue)
          Level("Reel level."),
          Link("Accession", accessionTitle, demo.Accession),
          {"852", DataField("41", {{'3', "Part 1"}, {'a', "XrOmVD"}, {'b', "15000000"}, {'j', "MSOP/16_/Vault B/2"}})}});
+    demo.BoundViewingCopy = StoreHoldings(
+        catalogue, kViewingLeader, demo.PierOpeningTitle,
+        {{"007", "vf ub||os"},
+         {"008", "2403092z    8   4001lu   0240309"},
+         {"583", DataField("1 ", {{'a', "Condition reviewed"}, {'c', "Examined: 20240309"}, {'l', "Sound quality: Good"}})},
+         {"843", DataField("  ", {{'e', "Running Time: 001000,"}, {'n', "Note: Bound with the regatta reel"}})},
+         {"852", DataField("41", {{'a', "XrOmVD"}, {'b', "15000000"}, {'j', "V___/VHS/Viewing room"}})},
+         {"901", DataField("  ", {{'a', std::to_string(demo.Reel)}, {'b', "39000000000777"}})}});
     return demo;
 }
 

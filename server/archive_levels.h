@@ -31,6 +31,9 @@ struct TDemoArchiveLevels {
     // A 16mm film reel of the accession without holdings yet: two 007s (the
     // film's first), its reel number in an 852 with a part.
     int64_t ReelForHoldings = -1;
+    // A viewing copy of the pier opening title bound with the film reel:
+    // 901 $a the reel's number, $b its item's barcode; no end number.
+    int64_t BoundViewingCopy = -1;
 };
 
 // The archive profile's depositor (a vendor of its parameter 10050) of the

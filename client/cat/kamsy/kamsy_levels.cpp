@@ -3,6 +3,7 @@
 #include "client/cat/kamsy/accession_bib_edit_form.h"
 #include "client/cat/kamsy/reel_bib_form.h"
 #include "client/cat/kamsy/reel_holdings_form.h"
+#include "client/cat/kamsy/viewing_reel_holdings_form.h"
 #include "client/cat/kamsy_marc_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 
@@ -98,6 +99,12 @@ TKamsyLevelRegistryPtr MakeKamsyLevelRegistry()
     });
     registry->SetCreateOpener(TArchiveCreation::ReelHoldings, [](TConnection* connection, const TMARCRec& reel) {
         TReelHoldingsForm::NewFromReelBib(reel, connection);
+    });
+    registry->SetEditOpener(TKamsyLevel::ViewingReelHoldings, [](TPartialPtr<TMARCRec> record) {
+        TViewingReelHoldingsForm::EditRecord(std::move(record));
+    });
+    registry->SetCreateOpener(TArchiveCreation::ViewingReelHoldings, [](TConnection* connection, const TMARCRec& title) {
+        TViewingReelHoldingsForm::NewFromTitle(title, connection);
     });
     return registry;
 }

@@ -140,6 +140,7 @@ TEST_F(KamsyLevelsLoopback, TheCreationOpenersOfTheRecordView)
     IArchiveRecordService& service = *registry_;
     service.Create(TArchiveCreation::TitleBib, maud, *reel);
     // A kind without a window does nothing.
+    registry_->SetCreateOpener(TArchiveCreation::ViewingReelHoldings, nullptr);
     service.Create(TArchiveCreation::ViewingReelHoldings, maud, *reel);
     EXPECT_EQ(created, std::vector<std::string>{"maud " + std::to_string(demo_.Reel)});
     EXPECT_TRUE(registry_->HasCreateOpener(TArchiveCreation::TitleBib));
