@@ -89,6 +89,8 @@ TViewingReelHoldingsForm::TViewingReelHoldingsForm(ui::TComponent* owner, TConne
 
     SetKeyPreview(true);
     OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) { FormKeyDown(key, shift); };
+    // In front and active, the focus on the archive status.
+    OnShow = [this](TObject*) { BringToFront(); };
 }
 
 TViewingReelHoldingsForm::~TViewingReelHoldingsForm() = default;
