@@ -5,7 +5,8 @@
 // fixed, changed and saved again; and a reel made from the demo accession
 // in View Record with a title dragged onto it, linked to both both ways;
 // holdings of a demo reel made in View Record, which move the reel number
-// off the reel.
+// off the reel; a viewing copy of a demo title made in View Record, stored
+// with its item and its end number.
 
 #include <sqlite3.h>
 
@@ -76,6 +77,10 @@ protected:
     std::vector<std::string> HoldingsMarcOf(const std::string& id)
     {
         return ServerColumn(road_, "SELECT marc FROM holdings WHERE record = CAST(? AS INTEGER)", id);
+    }
+    std::vector<std::string> ItemsUnder(const std::string& holdings)
+    {
+        return ServerColumn(road_, "SELECT CAST(id AS TEXT) FROM items WHERE holdings = CAST(? AS INTEGER)", holdings);
     }
     std::string MarcOf(const std::string& id)
     {
@@ -339,7 +344,11 @@ TEST_F(ArchiveRoad, ReelHoldingsAreMadeFromTheReelInViewRecord)
     road_.Keys("Menu");
     STEP(RunOpenMenuEntry(road_, "Create Reel Holdings"));
     ASSERT_TRUE(road_.WaitForWindow("Edit Reel Holdings")) << road_.Why() << Shown(road_);
-    ASSERT_EQ(road_.ActiveWindow()->Focus, "ArchiveStatusCombo") << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Edit Reel Holdings", 0) == 0) return w.Focus == "ArchiveStatusCombo";
+        return false;
+    })) << road_.Why() << Shown(road_);
     ASSERT_TRUE(road_.WaitForShown("Edit Reel Holdings", "Master sound optical")) << road_.Why() << Shown(road_);
     EXPECT_TRUE(road_.ActiveWindow()->Shows("Part 1")) << Shown(road_);
 
@@ -377,6 +386,61 @@ TEST_F(ArchiveRoad, ReelHoldingsAreMadeFromTheReelInViewRecord)
             if (w.Caption.rfind("Edit Reel Holdings", 0) == 0) return false;
         return true;
     })) << road_.Why() << Shown(road_);
+}
+
+// The demo title "Kestrel Bay lifeboat day." found by words of its summary and
+// shown in View Record; "Create Viewing Reel Holdings" from its pop-up
+// menu; the format, the footage and the running time, notes on the third
+// page, saved. The copy is stored under the title, numbered by the server,
+// with an item of its own.
+TEST_F(ArchiveRoad, AViewingCopyIsMadeFromTheTitleInViewRecordWithItsItem)
+{
+    // The deposit names the title too; the title is the one at its level.
+    std::vector<std::string> titles;
+    for (const std::string& id : RecordsHolding("Kestrel Bay lifeboat day."))
+        if (MarcOf(id).find("Title level.") != std::string::npos) titles.push_back(id);
+    ASSERT_EQ(titles.size(), 1u);
+    const std::string title = titles.front();
+    ASSERT_TRUE(HoldingsMarcOf(title).empty());
+
+    road_.Keys("F12");
+    ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why();
+    road_.Type("lifeboat crew");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "Kestrel Bay lifeboat day")) << road_.Why() << Shown(road_);
+
+    STEP(FocusControl(road_, "EditButton"));
+    road_.Keys("Menu");
+    STEP(RunOpenMenuEntry(road_, "Create Viewing Reel Holdings"));
+    ASSERT_TRUE(road_.WaitForWindow("Edit Viewing Reel Holdings")) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Edit Viewing Reel Holdings", 0) == 0) return w.Focus == "ArchiveStatusCombo";
+        return false;
+    })) << road_.Why() << Shown(road_);
+    road_.Keys("Tab");
+    road_.Keys("Down");
+    STEP(FocusControl(road_, "FootageEdit"));
+    road_.Type("600");
+    STEP(FocusControl(road_, "MinEdit"));
+    road_.Type("10");
+    road_.Keys("ctrl+Tab ctrl+Tab");
+    STEP(FocusControl(road_, "NotesMemo"));
+    road_.Type("Qqzroadviewing print");
+    STEP(FocusControl(road_, "SaveButton"));
+    road_.Keys("space");
+
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return !HoldingsMarcOf(title).empty(); }))
+        << road_.Why() << Shown(road_) << road_.ServerLog();
+    const std::string copy = HoldingsMarcOf(title).front();
+    for (const std::string& text : {"ovel" + title, std::string("V___/35_/Viewing room/1"),
+                                    std::string("Footage: 600"), std::string("Note: Qqzroadviewing print")})
+        EXPECT_NE(copy.find(text), std::string::npos) << text << "\n" << copy;
+    EXPECT_EQ(copy.find("HALVEXENDNUMBERNEEDED"), std::string::npos);
+    const auto ids = ServerColumn(road_, "SELECT CAST(id AS TEXT) FROM holdings WHERE record = CAST(? AS INTEGER)", title);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return ItemsUnder(ids.front()).size() == 1; }))
+        << road_.Why() << Shown(road_);
 }
 
 }  // namespace
