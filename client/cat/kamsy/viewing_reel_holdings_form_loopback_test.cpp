@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,28 @@ TEST_F(ViewingReelHoldingsLoopback, ACopyBoundWithAHostGetsNoItemAndARefusedSave
     EXPECT_TRUE(refused->IsNewCopy());
     EXPECT_TRUE(services_->Shown.size() == 1u) << ::testing::PrintToString(services_->Shown);
     refused->CloseButton->Click();
+}
+
+TEST_F(ViewingReelHoldingsLoopback, AnEmptyStatusListSavesAnEmptyCodeAndKeepsTheSlashes)
+{
+    std::ifstream in(Dir() + "/data/Catalog/Kamsy/VIEWHOLD.TXT", std::ios::binary);
+    std::string lists((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t from = lists.find("[VIEWHOLD_AS]"), to = lists.find("[VIEWHOLD_FO]");
+    ASSERT_NE(from, std::string::npos);
+    // The line after a header is always an entry, so a list with no entries is a section that is not there.
+    lists.erase(from, to - from);
+    std::ofstream(Dir() + "/data/Catalog/Kamsy/VIEWHOLD.TXT", std::ios::binary) << lists;
+
+    TConnection* maud = Archivist();
+    TViewingReelHoldingsForm* form = NewCopy(maud, demo_.LifeboatDayTitle);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ArchiveStatusCombo->GetItems().GetCount(), 0);
+    form->SaveButton->Click();
+    EXPECT_TRUE(Windows().empty()) << ::testing::PrintToString(ShownMessages());
+    const auto copies = CopiesOf(demo_.LifeboatDayTitle);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Parsed(copies.front()).Subfield("852", 'j'), "/16_/Viewing room/1");
 }
 
 }  // namespace
