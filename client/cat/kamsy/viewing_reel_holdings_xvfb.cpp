@@ -102,8 +102,6 @@ void SaveShot(ui::TForm* form, const std::string& name)
     EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
 }
 
-// The demo reel's stored holdings, page by page; the review date is
-// requested, the reinspection not (its date dimmed).
 // The demo's bound viewing copy, page by page, its review requested.
 TEST_F(ViewingScreenshot, TheThreePages)
 {
@@ -133,6 +131,12 @@ TEST_F(ViewingKeyboard, ANewViewingCopyOfTheDemoTitleIsMadeByKeys)
     const size_t before = HoldingsOf(demo_.Title).size();
     TKeyScript script;
     script.WaitForWindow("Edit Viewing Reel Holdings")
+        // With no window manager the program's only window can miss the
+        // activation it asked for before it was mapped; the focus is given
+        // to the control the window holds once more, as it stands.
+        .Do([] {
+            if (ui::TControl* control = ui::Screen().GetActiveControl()) control->SetFocus();
+        })
         .ExpectFocus("ArchiveStatusCombo")
         .Keys("Tab")
         .ExpectFocus("ReelFormatCombo")
