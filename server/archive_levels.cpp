@@ -64,7 +64,7 @@ TDemoArchiveLevels AddDemoArchiveLevels(TCatalogue& catalogue)
             {"260", DataField("  ", {{'c', "[1952]."}})},
             {"300", DataField("  ", {{'a', "2 reels."}})},
             Level("Accession level."),
-            {"541", DataField("  ", {{'c', "Gift."}})},
+            {"541", DataField("  ", {{'c', "Purchased."}})},
             {"961", DataField("  ", {{'m', "DONATION"}})},
         };
         for (TIsoField& link : links) fields.push_back(std::move(link));
@@ -172,6 +172,26 @@ TDemoArchiveLevels AddDemoArchiveLevels(TCatalogue& catalogue)
     };
     demo.PierOpeningTitle = unlinkedTitle("Kestrel Bay pier opening.", "The mayor opens the new pier.");
     demo.LifeboatDayTitle = unlinkedTitle("Kestrel Bay lifeboat day.", "The lifeboat crew shows its new boat.");
+
+    demo.ReelForHoldings = Store(
+        catalogue, -1, kFilmLeader,
+        {{"007", "mr b|||fm|zdc||||"},
+         {"007", "vf cb||os"},
+         {"008", "980514s1952    xxk022            m|"},
+         Cataloguing(),
+         {"245", DataField("00", {{'a', title + " (Fenwick print)"}, {'h', "[motion picture]."}})},
+         {"300", DataField("  ", {{'a', "1 film reel [400] :"}, {'b', "Sound, Mono, Black and white."}})},
+         Level("Reel level."),
+         Link("Accession", accessionTitle, demo.Accession),
+         {"852", DataField("41", {{'3', "Part 1"}, {'a', "XrOmVD"}, {'b', "15000000"}, {'j', "MSOP/16_/Vault B/2"}})}});
+    demo.BoundViewingCopy = StoreHoldings(
+        catalogue, kViewingLeader, demo.PierOpeningTitle,
+        {{"007", "vf ub||os"},
+         {"008", "2403092z    8   4001lu   0240309"},
+         {"583", DataField("1 ", {{'a', "Condition reviewed"}, {'c', "Examined: 20240309"}, {'l', "Sound quality: Good"}})},
+         {"843", DataField("  ", {{'e', "Running Time: 001000,"}, {'n', "Note: Bound with the regatta reel"}})},
+         {"852", DataField("41", {{'a', "XrOmVD"}, {'b', "15000000"}, {'j', "V___/VHS/Viewing room"}})},
+         {"901", DataField("  ", {{'a', std::to_string(demo.Reel)}, {'b', "39000000000777"}})}});
     return demo;
 }
 

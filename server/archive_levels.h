@@ -28,6 +28,12 @@ struct TDemoArchiveLevels {
     // Titles no reel carries yet, for a reel window to have dropped on it.
     int64_t PierOpeningTitle = -1;
     int64_t LifeboatDayTitle = -1;
+    // A 16mm film reel of the accession without holdings yet: two 007s (the
+    // film's first), its reel number in an 852 with a part.
+    int64_t ReelForHoldings = -1;
+    // A viewing copy of the pier opening title bound with the film reel:
+    // 901 $a the reel's number, $b its item's barcode; no end number.
+    int64_t BoundViewingCopy = -1;
 };
 
 // The archive profile's depositor (a vendor of its parameter 10050) of the

@@ -14,6 +14,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/archive_end_numbers.h"
 #include "server/archive_records.h"
 #include "server/canned_replies.h"
 #include "server/linked_records.h"
@@ -387,6 +388,8 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         return LoadTitle({catalogue, user, action, id, recordId, iso, type, loadOptions, split, masked, keep, returned,
                           release});
     }
+    // A viewing copy that asks for its end number gets it here.
+    if (holdings && (action == kInsert || action == kReplace)) iso = AssignArchiveEndNumber(catalogue, iso);
     switch (action) {
     case kInsert: {
         const int64_t stored = holdings ? catalogue.StoreHoldings(-1, iso)

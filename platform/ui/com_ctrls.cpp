@@ -1,6 +1,7 @@
 #include "platform/ui/com_ctrls.h"
 
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -913,6 +914,101 @@ void TDateTimePicker::SetTime(TDateTime value) {
     QDateTime dt = Picker(this)->dateTime();
     dt.setTime(ToQDateTime(value).time());
     Picker(this)->setDateTime(dt);
+}
+
+namespace {
+constexpr const char* kPickerCheckBox = "halvexPickerCheckBox";
+QCheckBox* PickerCheckBox(const TControl* c) { return Picker(c)->findChild<QCheckBox*>(kPickerCheckBox); }
+// Keeps the check box in the middle of the text field's height.
+class PickerBoxPlacer : public QObject {
+public:
+    PickerBoxPlacer(QLineEdit* line, QCheckBox* box) : QObject(box), line_(line), box_(box) { line->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            box_->move(2, std::max(0, (line_->height() - box_->sizeHint().height()) / 2));
+        return false;
+    }
+
+private:
+    QLineEdit* line_;
+    QCheckBox* box_;
+};
+
+// The edit's own text field, not one of its calendar's.
+QLineEdit* PickerText(const TControl* c) { return Picker(c)->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); }
+}  // namespace
+
+void TDateTimePicker::SetShowCheckbox(bool show) {
+    if (show == showCheckbox_) return;
+    showCheckbox_ = show;
+    QDateTimeEdit* edit = Picker(this);
+    QLineEdit* line = PickerText(this);
+    if (!show) {
+        delete PickerCheckBox(this);
+        if (line) line->setTextMargins(0, 0, 0, 0);
+        ShowChecked();
+        return;
+    }
+    // Inside the edit's text field, as the system's picker draws it; the
+    // focus stays on the date.
+    auto* box = new QCheckBox(line ? static_cast<QWidget*>(line) : edit);
+    box->setObjectName(kPickerCheckBox);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setChecked(checked_);
+    const QSize size = box->sizeHint();
+    if (line) {
+        line->setTextMargins(size.width() + 2, 0, 0, 0);
+        box->move(2, std::max(0, (line->height() - size.height()) / 2));
+        new PickerBoxPlacer(line, box);
+    }
+    box->show();
+    QObject::connect(box, &QCheckBox::toggled, box, detail::Guarded([this](bool on) {
+        if (on == checked_) return;
+        checked_ = on;
+        ShowChecked();
+        if (OnChange) OnChange(this);
+    }));
+    ShowChecked();
+}
+
+void TDateTimePicker::SetChecked(bool checked) {
+    if (!showCheckbox_ || checked == checked_) return;
+    checked_ = checked;
+    if (QCheckBox* box = PickerCheckBox(this)) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(checked);
+    }
+    ShowChecked();
+    if (OnChange) OnChange(this);
+}
+
+void TDateTimePicker::ShowChecked() {
+    QLineEdit* line = PickerText(this);
+    if (!line) return;
+    QPalette palette = line->palette();
+    const QPalette normal = Picker(this)->palette();
+    palette.setColor(QPalette::Text, GetChecked() ? normal.color(QPalette::Active, QPalette::Text)
+                                                  : normal.color(QPalette::Disabled, QPalette::Text));
+    line->setPalette(palette);
+    if (QCheckBox* box = PickerCheckBox(this)) {
+        const QSize size = box->sizeHint();
+        line->setTextMargins(size.width() + 2, 0, 0, 0);
+        box->move(2, std::max(0, (line->height() - size.height()) / 2));
+        box->raise();
+    }
+}
+
+void TDateTimePicker::KeyDown(TKey& key, TShiftState shift) {
+    TControl::KeyDown(key, shift);
+    if (!key || !showCheckbox_ || (shift & (ssCtrl | ssAlt))) return;
+    if (key == vk::Space) {
+        SetChecked(!checked_);
+        key = 0;
+        return;
+    }
+    // Giving a date means there is one.
+    const bool digit = (key >= '0' && key <= '9') || (key >= 0x60 && key <= 0x69);  // the keypad's too
+    if (!checked_ && (digit || key == vk::Up || key == vk::Down)) SetChecked(true);
 }
 
 void TDateTimePicker::SetFormat(const std::string& format) { Picker(this)->setDisplayFormat(Q(format)); }

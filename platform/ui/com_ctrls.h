@@ -348,12 +348,26 @@ public:
     void SetFormat(const std::string& format);
     void SetMinDate(TDateTime value);
     void SetMaxDate(TDateTime value);
+    // A check box inside the picker at its left: whether a date is given
+    // at all. Unchecked, the date shows dimmed and still keeps its value.
+    // Space ticks or clears it; typing a date or stepping it ticks it.
+    // Changing the tick is a change of the value (OnChange).
+    bool GetShowCheckbox() const { return showCheckbox_; }
+    void SetShowCheckbox(bool show);
+    // Always true without a check box.
+    bool GetChecked() const { return !showCheckbox_ || checked_; }
+    void SetChecked(bool checked);
+    void KeyDown(TKey& key, TShiftState shift) override;
     // The user (or the program) changed the value.
     TNotifyEvent OnChange;
 
 private:
+    void ShowChecked();
+
     TDateTimeKind kind_ = TDateTimeKind::dtkDate;
     TDTDateMode mode_ = TDTDateMode::dmComboBox;
+    bool showCheckbox_ = false;
+    bool checked_ = true;
 };
 
 enum class TUDBtnType { btNext, btPrev };

@@ -3,7 +3,10 @@
 // accession from the Cataloging menu for a depositor, saved, found again by
 // a keyword search, opened by Edit in its own window with its depositor
 // fixed, changed and saved again; and a reel made from the demo accession
-// in View Record with a title dragged onto it, linked to both both ways.
+// in View Record with a title dragged onto it, linked to both both ways;
+// holdings of a demo reel made in View Record, which move the reel number
+// off the reel; a viewing copy of a demo title made in View Record, stored
+// with its item and its end number.
 
 #include <sqlite3.h>
 
@@ -55,6 +58,15 @@ protected:
         const auto found = ServerColumn(
             road_, "SELECT CAST(depositor AS TEXT) FROM record_depositors WHERE record = CAST(? AS INTEGER)", id);
         return found.empty() ? std::string() : found.front();
+    }
+    // The holdings records stored under a title.
+    std::vector<std::string> HoldingsMarcOf(const std::string& id)
+    {
+        return ServerColumn(road_, "SELECT marc FROM holdings WHERE record = CAST(? AS INTEGER)", id);
+    }
+    std::vector<std::string> ItemsUnder(const std::string& holdings)
+    {
+        return ServerColumn(road_, "SELECT CAST(id AS TEXT) FROM items WHERE holdings = CAST(? AS INTEGER)", holdings);
     }
     std::string MarcOf(const std::string& id)
     {
@@ -292,6 +304,129 @@ TEST_F(ArchiveRoad, AReelIsMadeFromTheAccessionInViewRecordAndLinkedBack)
     road_.Keys("space");
     EXPECT_TRUE(road_.WaitForShown("View Bibliographic Record", "Qqzroadreel")) << road_.Why() << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// The demo reel without holdings found by a keyword of its own and shown
+// in View Record; "Create Reel Holdings" from its pop-up menu opens on the
+// reel's number; another archive status picked, two laboratories, a track,
+// the reinspection date ticked and typed, the reason for the copy, saved.
+// The holdings are then stored under the reel, and the reel has lost its
+// 852.
+TEST_F(ArchiveRoad, ReelHoldingsAreMadeFromTheReelInViewRecord)
+{
+    const auto reels = RecordsHolding("Kestrel Bay regatta (Fenwick print)");
+    ASSERT_EQ(reels.size(), 1u);
+    const std::string reel = reels.front();
+    ASSERT_NE(MarcOf(reel).find("MSOP/16_/Vault B/2"), std::string::npos);
+    ASSERT_TRUE(HoldingsMarcOf(reel).empty());
+
+    road_.Keys("F12");
+    ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why();
+    road_.Type("fenwick");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "Fenwick print")) << road_.Why() << Shown(road_);
+
+    STEP(FocusControl(road_, "EditButton"));
+    road_.Keys("Menu");
+    STEP(RunOpenMenuEntry(road_, "Create Reel Holdings"));
+    ASSERT_TRUE(road_.WaitForWindow("Edit Reel Holdings")) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Edit Reel Holdings", 0) == 0) return w.Focus == "ArchiveStatusCombo";
+        return false;
+    })) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitForShown("Edit Reel Holdings", "Master sound optical")) << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ActiveWindow()->Shows("Part 1")) << Shown(road_);
+
+    // "Master" follows "Master sound optical" in the list.
+    road_.Keys("Down");
+    STEP(FocusControl(road_, "LabsUsedListBox"));
+    road_.Keys("space Down Down space");
+    road_.Keys("ctrl+Tab");
+    ASSERT_EQ(road_.ActiveWindow()->Focus, "Track1Combo") << Shown(road_);
+    road_.Keys("Down");
+    STEP(FocusControl(road_, "ReinspectionDateTimePicker"));
+    road_.Keys("space");
+    road_.Type("11032025");
+    road_.Keys("ctrl+Tab");
+    STEP(FocusControl(road_, "ReasonforArchiveDuplicationMemo"));
+    road_.Type("Qqzroadcopy shrinkage");
+    STEP(FocusControl(road_, "SaveButton"));
+    road_.Keys("space");
+
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return !HoldingsMarcOf(reel).empty(); }))
+        << road_.Why() << Shown(road_) << road_.ServerLog();
+    const std::string holdings = HoldingsMarcOf(reel).front();
+    for (const std::string& text :
+         {"ovel" + reel, std::string("M___/16_/Vault B/2"), std::string("Rank Film Laboratories"),
+          std::string("Kays Laboratories"), std::string("Optical mono."), std::string("Re-inspected: 20251103"),
+          std::string("zdc||||202511"), std::string("Qqzroadcopy shrinkage.")})
+        EXPECT_NE(holdings.find(text), std::string::npos) << text << "\n" << holdings;
+    // The reel number moved off the reel.
+    EXPECT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return MarcOf(reel).find("MSOP/16_/Vault B/2") == std::string::npos;
+    })) << MarcOf(reel);
+    EXPECT_NE(MarcOf(reel).find("Fenwick print"), std::string::npos);
+    EXPECT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Edit Reel Holdings", 0) == 0) return false;
+        return true;
+    })) << road_.Why() << Shown(road_);
+}
+
+// The demo title "Kestrel Bay lifeboat day." found by words of its summary and
+// shown in View Record; "Create Viewing Reel Holdings" from its pop-up
+// menu; the format, the footage and the running time, notes on the third
+// page, saved. The copy is stored under the title, numbered by the server,
+// with an item of its own.
+TEST_F(ArchiveRoad, AViewingCopyIsMadeFromTheTitleInViewRecordWithItsItem)
+{
+    // The deposit names the title too; the title is the one at its level.
+    std::vector<std::string> titles;
+    for (const std::string& id : RecordsHolding("Kestrel Bay lifeboat day."))
+        if (MarcOf(id).find("Title level.") != std::string::npos) titles.push_back(id);
+    ASSERT_EQ(titles.size(), 1u);
+    const std::string title = titles.front();
+    ASSERT_TRUE(HoldingsMarcOf(title).empty());
+
+    road_.Keys("F12");
+    ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why();
+    road_.Type("lifeboat crew");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "Kestrel Bay lifeboat day")) << road_.Why() << Shown(road_);
+
+    STEP(FocusControl(road_, "EditButton"));
+    road_.Keys("Menu");
+    STEP(RunOpenMenuEntry(road_, "Create Viewing Reel Holdings"));
+    ASSERT_TRUE(road_.WaitForWindow("Edit Viewing Reel Holdings")) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Edit Viewing Reel Holdings", 0) == 0) return w.Focus == "ArchiveStatusCombo";
+        return false;
+    })) << road_.Why() << Shown(road_);
+    road_.Keys("Tab");
+    road_.Keys("Down");
+    STEP(FocusControl(road_, "FootageEdit"));
+    road_.Type("600");
+    STEP(FocusControl(road_, "MinEdit"));
+    road_.Type("10");
+    road_.Keys("ctrl+Tab ctrl+Tab");
+    STEP(FocusControl(road_, "NotesMemo"));
+    road_.Type("Qqzroadviewing print");
+    STEP(FocusControl(road_, "SaveButton"));
+    road_.Keys("space");
+
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return !HoldingsMarcOf(title).empty(); }))
+        << road_.Why() << Shown(road_) << road_.ServerLog();
+    const std::string copy = HoldingsMarcOf(title).front();
+    for (const std::string& text : {"ovel" + title, std::string("V___/35_/Viewing room/1"),
+                                    std::string("Footage: 600"), std::string("Note: Qqzroadviewing print")})
+        EXPECT_NE(copy.find(text), std::string::npos) << text << "\n" << copy;
+    EXPECT_EQ(copy.find("HALVEXENDNUMBERNEEDED"), std::string::npos);
+    const auto ids = ServerColumn(road_, "SELECT CAST(id AS TEXT) FROM holdings WHERE record = CAST(? AS INTEGER)", title);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return ItemsUnder(ids.front()).size() == 1; }))
+        << road_.Why() << Shown(road_);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "client/cat/kamsy/accession_bib_edit_form.h"
 #include "client/cat/kamsy/reel_bib_form.h"
 #include "client/cat/kamsy/title_bib_form.h"
+#include "client/cat/kamsy/reel_holdings_form.h"
+#include "client/cat/kamsy/viewing_reel_holdings_form.h"
 #include "client/cat/kamsy_marc_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 
@@ -97,6 +99,18 @@ TKamsyLevelRegistryPtr MakeKamsyLevelRegistry()
                             [](TPartialPtr<TMARCRec> record) { TTitleBibForm::EditRecord(std::move(record)); });
     registry->SetCreateOpener(TArchiveCreation::TitleBib, [](TConnection* connection, const TMARCRec& reel) {
         TTitleBibForm::NewForReel(reel, connection);
+    });
+    registry->SetEditOpener(TKamsyLevel::ReelHoldings, [](TPartialPtr<TMARCRec> record) {
+        TReelHoldingsForm::EditRecord(std::move(record));
+    });
+    registry->SetCreateOpener(TArchiveCreation::ReelHoldings, [](TConnection* connection, const TMARCRec& reel) {
+        TReelHoldingsForm::NewFromReelBib(reel, connection);
+    });
+    registry->SetEditOpener(TKamsyLevel::ViewingReelHoldings, [](TPartialPtr<TMARCRec> record) {
+        TViewingReelHoldingsForm::EditRecord(std::move(record));
+    });
+    registry->SetCreateOpener(TArchiveCreation::ViewingReelHoldings, [](TConnection* connection, const TMARCRec& title) {
+        TViewingReelHoldingsForm::NewFromTitle(title, connection);
     });
     return registry;
 }

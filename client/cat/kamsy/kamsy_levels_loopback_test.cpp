@@ -140,10 +140,12 @@ TEST_F(KamsyLevelsLoopback, TheCreationOpenersOfTheRecordView)
     IArchiveRecordService& service = *registry_;
     service.Create(TArchiveCreation::TitleBib, maud, *reel);
     // A kind without a window does nothing.
-    service.Create(TArchiveCreation::ReelHoldings, maud, *reel);
+    registry_->SetCreateOpener(TArchiveCreation::ViewingReelHoldings, nullptr);
+    service.Create(TArchiveCreation::ViewingReelHoldings, maud, *reel);
     EXPECT_EQ(created, std::vector<std::string>{"maud " + std::to_string(demo_.Reel)});
     EXPECT_TRUE(registry_->HasCreateOpener(TArchiveCreation::TitleBib));
-    EXPECT_FALSE(registry_->HasCreateOpener(TArchiveCreation::ReelHoldings));
+    EXPECT_TRUE(registry_->HasCreateOpener(TArchiveCreation::ReelHoldings));
+    EXPECT_FALSE(registry_->HasCreateOpener(TArchiveCreation::ViewingReelHoldings));
 }
 
 }  // namespace
