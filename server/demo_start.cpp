@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/agency_requests.h"
 #include "server/archive_levels.h"
 #include "server/bib_merge.h"
 #include "server/cat_updates.h"
@@ -96,6 +97,7 @@ TDemoStart LoadDemoStart(TCatalogue& catalogue, const std::string& marcDirectory
         AddDemoItemRequest(catalogue);
         AddRenewalDemo(catalogue);
         AddDemoStackRequests(catalogue);
+        AddDemoAgencyRequests(catalogue);
     }
     AddCustomerPatrons(catalogue);
     return loaded;
