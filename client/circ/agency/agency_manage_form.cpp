@@ -113,12 +113,13 @@ TCircAgencyRequestManageForm::TCircAgencyRequestManageForm(TComponent* owner) : 
     ManageListView->OnColumnClick = [this](TObject*, int column) { ManageListViewColumnClick(column); };
     ManageListView->OnDblClick = [this](TObject* s) { DetailsButtonClick(s); };
 
-    DeleteButton = ManageButton(this, "DeleteButton", "Delete", 2303);
-    DeleteButton->OnClick = [this](TObject* s) { DeleteButtonClick(s); };
-    ModifyButton = ManageButton(this, "ModifyButton", "Modify", 2302);
-    ModifyButton->OnClick = [this](TObject* s) { ModifyButtonClick(s); };
+    // Tab goes from the list to Details, Modify and Delete.
     DetailsButton = ManageButton(this, "DetailsButton", "Details", 2301);
     DetailsButton->OnClick = [this](TObject* s) { DetailsButtonClick(s); };
+    ModifyButton = ManageButton(this, "ModifyButton", "Modify", 2302);
+    ModifyButton->OnClick = [this](TObject* s) { ModifyButtonClick(s); };
+    DeleteButton = ManageButton(this, "DeleteButton", "Delete", 2303);
+    DeleteButton->OnClick = [this](TObject* s) { DeleteButtonClick(s); };
     RefreshButton = ManageButton(this, "RefreshButton", "Refresh", 2304);
     RefreshButton->OnClick = [this](TObject* s) { RefreshButtonClick(s); };
     CloseButton = ManageButton(this, "CloseButton", "Close", 525);
@@ -137,13 +138,14 @@ TCircAgencyRequestManageForm::TCircAgencyRequestManageForm(TComponent* owner) : 
     top.AddStretch();
     column.Add(ManageListView, 1);
     auto& buttons = column.AddRow();
-    buttons.Add(DeleteButton);
-    buttons.Add(ModifyButton);
     buttons.Add(DetailsButton);
+    buttons.Add(ModifyButton);
+    buttons.Add(DeleteButton);
     buttons.AddStretch();
     buttons.Add(RefreshButton);
     buttons.Add(CloseButton);
 
+    SetActiveControl(LocationListBox);
     OnClose = [this](TObject*, TCloseAction& action) {
         FreeRows();
         action = TCloseAction::caFree;
@@ -360,6 +362,7 @@ TCircAgencyRequestDetailForm::TCircAgencyRequestDetailForm(TComponent* owner) : 
     CloseButton = ManageButton(this, "CloseButton", "Close", 2112);
     CloseButton->SetCancel(true);
     CloseButton->OnClick = [this](TObject*) { Close(); };
+    SetActiveControl(DetailGridList);
     for (TControl* control : std::initializer_list<TControl*>{DetailsView, DetailGridList, CloseButton})
         control->SetPopupMenu(popup);
 

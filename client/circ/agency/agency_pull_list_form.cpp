@@ -73,6 +73,9 @@ TCircAgencyRequestPullListForm::TCircAgencyRequestPullListForm(TComponent* owner
     LocationCombo->SetMinSize(260, 0);
     LocationLabel->SetFocusControl(LocationCombo);
 
+    // Tab goes from the location to Refresh, the list and Deny.
+    RefreshButton = PullButton(this, "RefreshButton", "Refresh", 2304);
+    RefreshButton->OnClick = [this](TObject* s) { RefreshButtonClick(s); };
     PullListView = new TListView(this);
     PullListView->SetName("PullListView");
     PullListView->SetHelpContext(2315);
@@ -88,8 +91,6 @@ TCircAgencyRequestPullListForm::TCircAgencyRequestPullListForm(TComponent* owner
 
     DenyButton = PullButton(this, "DenyButton", "Deny", 2313);
     DenyButton->OnClick = [this](TObject* s) { DenyButtonClick(s); };
-    RefreshButton = PullButton(this, "RefreshButton", "Refresh", 2304);
-    RefreshButton->OnClick = [this](TObject* s) { RefreshButtonClick(s); };
     CloseButton = PullButton(this, "CloseButton", "Close", 2112);
     CloseButton->SetCancel(true);
     CloseButton->OnClick = [this](TObject*) { Close(); };
@@ -109,6 +110,7 @@ TCircAgencyRequestPullListForm::TCircAgencyRequestPullListForm(TComponent* owner
     buttons.AddStretch();
     buttons.Add(CloseButton);
 
+    SetActiveControl(LocationCombo);
     OnClose = [this](TObject*, TCloseAction& action) {
         FreeRows();
         action = TCloseAction::caFree;

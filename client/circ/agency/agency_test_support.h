@@ -117,8 +117,12 @@ public:
         auto reply = Connection().SendRequest(request);
         auto* response = dynamic_cast<TXarExtendedServicesResponse*>(reply.get());
         if (!response || response->GetOperationStatus() != 1) return false;
-        Connection().GetCirculationParameters().SetLocation(location);
-        return true;
+        TCirculationParameters& circulation = Connection().GetCirculationParameters();
+        circulation.SetLocation(location);
+        circulation.Reload();
+        circulation.RebuildLocations();
+        Connection().RequestParameters(pkGeneral, {4});
+        return circulation.GetLocation() == location;
     }
     // A check-in at the session's location.
     std::unique_ptr<TXarCkInResponse> CheckIn(const std::string& barcode)
