@@ -9,10 +9,12 @@
 #include "client/circ/agency/agency_pull_list_form.h"
 #include "client/circ/agency/agency_request_form.h"
 #include "client/circ/agency/agency_test_support.h"
+#include "client/output/record_output_test_support.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/numeric_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
@@ -218,6 +220,42 @@ TEST_F(AgencyWindowsLoopback, PullListSortingDenyAndCopy)
     EXPECT_EQ(Desk().Count("action 3"), 1);
     EXPECT_EQ(form->PullListView->GetItems().GetCount(), 2);
     for (const std::string& title : Column(*form->PullListView, 2)) EXPECT_NE(title, denied);
+}
+
+// Print hands every row in the list's order (after a sort) to the record
+// output; Manage's Print, Save and Email hand its rows as they stand.
+TEST_F(AgencyWindowsLoopback, ThePullListAndManageHandTheirRowsToTheRecordOutput)
+{
+    TitleWithRequest("hxsort10", "abbot, ann", kMain, 10, kCounty);
+    TCircAgencyRequestPullListForm* pull = Keep(ShowAgencyRequestPullList(&Connection()));
+    pull->PullListViewColumnClick(6);
+    pull->PullListViewColumnClick(6);
+    const Strings bibIds = Column(*pull->PullListView, 3);
+    ASSERT_EQ(bibIds.size(), 2u);
+    output_test::TRecordOutputScope printed;
+    pull->PrintMenuItem->Click();
+    ASSERT_EQ(printed->Kinds(), Strings{"print"});
+    EXPECT_EQ(printed->Calls[0].Title, "Agency Requests Pull List");
+    auto* pulled = dynamic_cast<TExportCircARPullListData*>(printed->Calls[0].Data.get());
+    ASSERT_NE(pulled, nullptr);
+    Strings printedIds;
+    for (const TAgencyRequestPullListRecordType* row : pulled->GetRows()) printedIds.push_back(std::to_string(row->GetBibID()));
+    EXPECT_EQ(printedIds, bibIds);
+    EXPECT_EQ(pulled->GetConnection(), &Connection());
+
+    TCircAgencyRequestManageForm* manage = Keep(ShowAgencyRequestManage(&Connection()));
+    manage->PrintMenuItem->Click();
+    manage->SaveMenuItem->Click();
+    manage->EmailMenuItem->Click();
+    ASSERT_EQ(printed->Kinds(), (Strings{"print", "print", "save", "email"}));
+    for (size_t i = 1; i < printed->Calls.size(); ++i) {
+        EXPECT_EQ(printed->Calls[i].Title, "Agency Requests");
+        auto* rows = dynamic_cast<TExportCircAgencyRequestData*>(printed->Calls[i].Data.get());
+        ASSERT_NE(rows, nullptr);
+        Strings titles;
+        for (const IAgencyRequestManageRow* row : rows->GetRows()) titles.push_back(row->GetTitle());
+        EXPECT_EQ(titles, Column(*manage->ManageListView, 3));
+    }
 }
 
 TEST_F(AgencyWindowsLoopback, ManageTwoLocationsDeleteThreeAndACancelledDeleteStillRefreshes)
