@@ -15,6 +15,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/catalogue.h"
+#include "server/agency_requests.h"
 #include "server/checkin_cases.h"
 #include "server/circ_wire.h"
 #include "server/iso_record.h"
@@ -1323,6 +1324,11 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
             TStatement status(db, "UPDATE requests SET status = ? WHERE id = ?");
             status.Bind(1, here ? kRequestPickup : kRequestInTransit).Bind(2, next->Id);
             status.Run();
+        } else if (std::optional<TAgencyCheckIn> agency = AgencyCheckIn(db, item->Id, desk, now)) {
+            // Sent for another library's agency request.
+            F(body, out, 18) = std::move(agency->Part);
+            F(body, out, 1) = TBERValue::Integer(5700);
+            transitTo = agency->SendTo;
         } else if (item->Location != desk) {
             F(body, out, 1) = TBERValue::Integer(5700);
             transitTo = item->Location;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/agency_requests.h"
 #include "server/archive_levels.h"
 #include "server/archive_title_work.h"
 #include "server/bib_merge.h"
@@ -99,6 +100,7 @@ TDemoStart LoadDemoStart(TCatalogue& catalogue, const std::string& marcDirectory
         AddDemoItemRequest(catalogue);
         AddRenewalDemo(catalogue);
         AddDemoStackRequests(catalogue);
+        AddDemoAgencyRequests(catalogue);
     }
     AddCustomerPatrons(catalogue);
     return loaded;

@@ -36,6 +36,7 @@
 #include "server/lost_damaged.h"
 #include "server/item_bookings.h"
 #include "server/offline_transactions.h"
+#include "server/agency_requests.h"
 #include "server/stack_requests.h"
 
 #include "server/acq_vendor_records.h"
@@ -763,6 +764,16 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
             oid == kNewStackRequestPackageOid     ? NewStackRequest(catalogue, parameters, user, request)
             : oid == kStackSlipReprintPackageOid ? StackSlipReprint(catalogue, parameters, user, request)
                                                  : StackRequestService(catalogue, parameters, user, request);
+        if (!outcome) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, outcome->Refused ? kTaskAborted : kTaskComplete,
+                                              std::move(outcome->Result));
+        return pdu;
+    }
+    if (oid == kAgencyPlacePackageOid || oid == kAgencyServicesPackageOid) {
+        // Agency requests (agency_requests.h), placed for the session's location.
+        std::optional<TAgencyOutcome> outcome =
+            AgencyRequestService(catalogue, user, user.Location != 0 ? user.Location : 10000, request);
         if (!outcome) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, outcome->Refused ? kTaskAborted : kTaskComplete,

@@ -39,6 +39,8 @@ struct TServiceUser {
     const void* Session = nullptr;
     // The server's log (the load options a record arrived with); may be empty.
     std::function<void(const std::string& line)> Log;
+    // The session's circulation location (0: the user's default).
+    int64_t Location = 0;
 };
 
 // The extended-services response PDU for a request APDU's body.

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "client/protocol/ber/z3950_tables.h"
+#include "server/agency_requests.h"
 #include "server/catalogue.h"
+#include "server/circulation.h"
 #include "server/circ_search_support.h"
 #include "server/circ_wire.h"
 #include "server/sql_statement.h"
@@ -107,8 +109,7 @@ void CreateLoanTables(sqlite3* db)
              " collection TEXT NOT NULL DEFAULT '', copies INTEGER NOT NULL DEFAULT -1,"
              " switches INTEGER NOT NULL DEFAULT 0, flagged_item INTEGER NOT NULL DEFAULT -1,"
              " item_class INTEGER NOT NULL DEFAULT -1, satisfied_by TEXT)");
-    DeskExec(db,
-             "CREATE TABLE IF NOT EXISTS loan_agency_counts(library INTEGER PRIMARY KEY, waiting INTEGER NOT NULL)");
+    CreateAgencyRequestTables(db);
 }
 
 void LoadLoansDemo(sqlite3* db, TDateTime now)
@@ -162,7 +163,7 @@ void LoadLoansDemo(sqlite3* db, TDateTime now)
         insert.Bind(25, l.ItemClass);
         insert.Run();
     }
-    DeskExec(db, "INSERT OR REPLACE INTO loan_agency_counts(library, waiting) VALUES (20000, 2)");
+    LoadAgencyDemoRows(db, now);
 }
 
 namespace {
@@ -198,7 +199,7 @@ int64_t AddLoanLine(sqlite3* db, const TNewLoanLine& l, TDateTime now)
 
 bool IsLoansDatabase(const std::string& name) { return HasDatabaseSuffix(name, ":loans"); }
 
-std::vector<TBERValue> LoansSearch(sqlite3* db, int given, const std::string& named)
+std::vector<TBERValue> LoansSearch(sqlite3* db, int given, const std::string& named, TDateTime now)
 {
     const auto [use, term] = CircUseAndTerm(given, named);
     if (use != 205) throw ESearchError(114, std::to_string(use));
@@ -213,9 +214,7 @@ std::vector<TBERValue> LoansSearch(sqlite3* db, int given, const std::string& na
     list.Bind(1, static_cast<int64_t>(library));
     while (list.Step()) lines.Items().push_back(LineOf(list));
     if (lines.GetCount()) F(record, bt::T187, 2) = std::move(lines);
-    TStatement waiting(db, "SELECT waiting FROM loan_agency_counts WHERE library = ?");
-    waiting.Bind(1, static_cast<int64_t>(library));
-    F(record, bt::T187, 4) = TBERValue::Integer(waiting.Step() ? waiting.Int(0) : 0);
+    F(record, bt::T187, 4) = TBERValue::Integer(AgencyRequestsWaiting(db, library, now));
     return {std::move(record)};
 }
 
@@ -287,7 +286,8 @@ std::vector<TBERValue> LoansRecords(TCatalogue& catalogue, const std::string& da
                                     const std::string& term)
 {
     std::vector<TBERValue> contents;
-    catalogue.WithDatabase([&](sqlite3* db) { contents = LoansSearch(db, use, term); });
+    const TDateTime now = catalogue.Circulation().Now();
+    catalogue.WithDatabase([&](sqlite3* db) { contents = LoansSearch(db, use, term, now); });
     std::vector<TBERValue> records;
     for (TBERValue& content : contents) records.push_back(NamedCircRecord(database, kLoansSyntax, std::move(content)));
     return records;

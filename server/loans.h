@@ -5,7 +5,7 @@
 //
 // - ":LOANS" gives one record of syntax .24.35: the library's number [1],
 //   its outstanding (state 1) and denied (state 2) lines [2] in request
-//   order, and the number of agency requests waiting for it [4].
+//   order, and the number of agency requests it placed that still wait [4].
 // - Operation 13 satisfies (1, an item barcode of the catalogue) or denies
 //   (2) an outstanding line, resubmits (3, optionally to a request group)
 //   or deletes (4) a denied one. A line of another library, of the wrong
@@ -57,7 +57,7 @@ bool IsLoansDatabase(const std::string& name);
 // The records of a ":LOANS" search (NamePlusRecord contents as the
 // caller wraps them), under use 205 or the circulation search's use 12
 // "205:<library>"; raises ESearchError for another use.
-std::vector<TBERValue> LoansSearch(sqlite3* db, int use, const std::string& term);
+std::vector<TBERValue> LoansSearch(sqlite3* db, int use, const std::string& term, TDateTime now);
 
 // The reply of operation 13; pdu: the private PDU's record.
 TBERValue LoanOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request, const std::string& user,

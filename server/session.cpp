@@ -37,6 +37,7 @@
 #include "server/depositor_saves.h"
 #include "server/offline_transactions.h"
 
+#include "server/agency_requests.h"
 #include "server/stack_requests.h"
 
 namespace halvex::server {
@@ -419,7 +420,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             break;
         }
         reply.Pdus.push_back(
-            ExtendedServicesResponse(catalogue_, parameters_, canned_, {user_, profile_, this, OnLog}, body));
+            ExtendedServicesResponse(catalogue_, parameters_, canned_, {user_, profile_, this, OnLog, location_}, body));
         break;
     case kPrivate: {
         const TBERValue& subsystem = SlotOf(body, 1);
@@ -920,6 +921,7 @@ TBERValue TServerSession::Search(const TBERValue& request)
     const std::string database = databases.GetCount() ? databases[0].GetText() : std::string();
     if (TCirculation::IsCirculationDatabase(database)) return CirculationSearch(request, database);
     if (IsReadingRoomDatabase(database)) return ReadingRoomSearch(request, database);
+    if (IsAgencyDatabase(database)) return AgencySearch(request, database);
     // A patron by its number on the catalogue's database (the catalogue opens
     // a patron it saved so): the patron information record, as the desk's
     // ":PATINFO" answers it, so the Patron Information window shows it.
@@ -1022,6 +1024,29 @@ TBERValue TServerSession::ReadingRoomSearch(const TBERValue& request, const std:
         };
         collect(structure, 0);
         return ReadingRoomRecords(catalogue_, parameters_, profile_, database, terms);
+    });
+}
+
+TBERValue TServerSession::AgencySearch(const TBERValue& request, const std::string& database)
+{
+    return PrecomputedSearch(request, [&](const TBERValue& structure) {
+        // Terms ORed, each a use and a term.
+        std::vector<std::pair<int, std::string>> terms;
+        std::function<void(const TBERValue&, int)> collect = [&](const TBERValue& node, int depth) {
+            if (depth > kMaxQueryDepth || !node.IsPresent()) throw ESearchError(108, "");
+            if (node.GetChoice() == 0 && node.GetAlternative().GetChoice() == 102) {
+                bool all = false;
+                const TTermQuery term = TermQuery(node.GetAlternative().GetAlternative(), all);
+                terms.emplace_back(term.Use, term.Term);
+                return;
+            }
+            if (node.GetChoice() != 1 || SlotOf(node.GetAlternative(), 2).GetChoice() != 1)
+                throw ESearchError(108, "terms are ORed on " + database);
+            collect(SlotOf(node.GetAlternative(), 0), depth + 1);
+            collect(SlotOf(node.GetAlternative(), 1), depth + 1);
+        };
+        collect(structure, 0);
+        return AgencyRecords(catalogue_, database, terms, OnLog);
     });
 }
 

@@ -121,6 +121,7 @@ private:
     TBERValue CirculationSearch(const TBERValue& request, const std::string& database);
     // "DEFAULT-READING_ROOM" (stack_requests.h): the rooms for the user's profile.
     TBERValue ReadingRoomSearch(const TBERValue& request, const std::string& database);
+    TBERValue AgencySearch(const TBERValue& request, const std::string& database);
     // A search whose records answer makes at once from the query's structure.
     TBERValue PrecomputedSearch(const TBERValue& request,
                                 const std::function<std::vector<TBERValue>(const TBERValue& structure)>& answer);

@@ -1238,3 +1238,19 @@ std::optional<TStackServiceOutcome> StackSlipReprint(TCatalogue& catalogue, cons
 }
 
 }  // namespace halvex::server
+
+namespace halvex::server::stack_wire {
+
+TBERValue DateTime(TDateTime value) { return EncodeStackDateTime(value); }
+TDateTime DateTimeOf(const TBERValue& value) { return DecodeStackDateTime(value); }
+const TBERValue* PackageFields(const TBERValue& request, const char* oid) { return StackPackageFields(request, oid); }
+TBERValue WrappedResult(TBERValue result, const TTagTable& inner, const TTagTable& outer)
+{
+    return WrappedStackResult(std::move(result), inner, outer);
+}
+TBERValue DiagnosticList(const std::vector<std::pair<int, std::string>>& diagnostics)
+{
+    return StackDiagnosticList(diagnostics);
+}
+
+}  // namespace halvex::server::stack_wire

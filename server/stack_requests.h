@@ -87,4 +87,15 @@ std::optional<TStackServiceOutcome> StackSlipReprint(TCatalogue& catalogue, cons
 // lists), unless they are there. Needs the desk's demo patrons' rules.
 void AddDemoStackRequests(TCatalogue& catalogue);
 
+// The wire pieces the private task packages share (the agency requests use
+// them too): the protocol DateTime and back, a request's fields, a result
+// wrapped as the taskPackage alternative, a diagnostic list.
+namespace stack_wire {
+TBERValue DateTime(TDateTime value);
+TDateTime DateTimeOf(const TBERValue& value);
+const TBERValue* PackageFields(const TBERValue& request, const char* oid);
+TBERValue WrappedResult(TBERValue result, const TTagTable& inner, const TTagTable& outer);
+TBERValue DiagnosticList(const std::vector<std::pair<int, std::string>>& diagnostics);
+}  // namespace stack_wire
+
 }  // namespace halvex::server

@@ -1,5 +1,6 @@
 #include "client/app/program_services.h"
 
+#include "client/app/circ_module_windows.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
 #include "client/app/holdings_view_services.h"
@@ -484,6 +485,8 @@ void InstallProgramServices() {
     // Placing stack requests from the catalogue, and renewing and
     // cancelling them from the patron activity page.
     InstallStackRequestWindows();
+    // The circulation menu's module windows (the agency requests so far).
+    InstallCircModuleWindows();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;
@@ -536,6 +539,7 @@ void RemoveProgramServices() {
     SetReserveNameHooks(nullptr, nullptr);
     RemoveRequestWindows();
     RemoveRecordViewServices();
+    RemoveCircModuleWindows();
     SetAuthorityMARCAdapter(nullptr);
     SetBibHeadingManager(nullptr);
     RemoveHeadingReplies();

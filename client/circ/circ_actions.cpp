@@ -203,10 +203,11 @@ void UpdateCircActions(ui::TActionList* list)
     TConnectionHandler* handler = GetConnectionHandler();
     const bool connected = handler && handler->GetCurrentConnection();
     const bool user = connected && IsNotGuestSession();
-    const bool windows = GetCircModuleWindows() != nullptr;
+    const std::shared_ptr<ICircModuleWindows> windows = GetCircModuleWindows();
     for (int i = 0; i < list->GetActionCount(); ++i) {
         ui::TAction* action = list->GetAction(i);
-        if (patronFormat || (!windows && OpensModuleWindow(action->GetName()))) action->SetEnabled(false);
+        const std::string& name = action->GetName();
+        if (patronFormat || (OpensModuleWindow(name) && (!windows || !windows->Opens(name)))) action->SetEnabled(false);
         else action->SetEnabled(action->GetCategory() == kValidateUser ? user : connected);
     }
 }

@@ -3,8 +3,8 @@
 // "&Circulation" menu and circulation toolbar, their enabling, and what
 // each opens. Windows of modules not here (reserves, stack requests, agency
 // requests, audit trail, transaction log, the setup dialogs) are reached
-// through ICircModuleWindows; until one is installed those entries are
-// disabled.
+// through ICircModuleWindows; until one is installed, and while it says it
+// does not open an entry's window, those entries are disabled.
 
 #include <memory>
 #include <string>
@@ -41,6 +41,9 @@ public:
     // A setup dialog by its action's name ("FineReceiptSetupAction" ...),
     // modal.
     virtual void ShowSetupDialog(const std::string& actionName) = 0;
+    // Whether the window behind an action (by its name) is there to open
+    // now; an action whose window is not stays disabled.
+    virtual bool Opens(const std::string& actionName) { return !actionName.empty(); }
 };
 void SetCircModuleWindows(std::shared_ptr<ICircModuleWindows> windows);  // test hook: none until they are built
 std::shared_ptr<ICircModuleWindows> GetCircModuleWindows();
