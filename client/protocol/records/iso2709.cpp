@@ -150,14 +150,39 @@ void ReadLeader(TMARCRec& record, std::string_view data) {
     record.SetLeader(std::string(data.substr(0, kLeaderSize)));
 }
 
+// The numbers of a directory entry; -1 where the text has other than digits.
+struct TEntryNumbers {
+    int Tag;
+    int Length;
+    int Start;
+};
+
+// DigitsValue for count digits that lie wholly in the text.
+template <int Count>
+int FixedDigits(const char* text) {
+    int value = 0;
+    bool other = false;
+    for (int i = 0; i < Count; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        other |= digit > 9;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return other ? -1 : value;
+}
+
 // Where the directory really ends: the first entry position that holds 0x1E,
 // every entry before it complete and with digits for length and start (so
 // that a field terminator in the data area is not taken for it). npos when
-// there is no such end.
-std::size_t FindDirectoryEnd(std::string_view data) {
+// there is no such end. The numbers of the entries looked at go to numbers.
+std::size_t ScanDirectory(std::string_view data, std::vector<TEntryNumbers>& numbers) {
+    numbers.clear();
     for (std::size_t p = kLeaderSize; p < data.size(); p += kEntrySize) {
         if (data[p] == kFieldTerminator) return p;
-        if (data.size() - p < kEntrySize || DigitsValue(data, p + 3, kEntrySize - 3) < 0) break;
+        if (data.size() - p < kEntrySize) break;
+        const char* entry = data.data() + p;
+        const TEntryNumbers n{FixedDigits<3>(entry), FixedDigits<4>(entry + 3), FixedDigits<5>(entry + 7)};
+        if (n.Length < 0 || n.Start < 0) break;
+        numbers.push_back(n);
     }
     return std::string_view::npos;
 }
@@ -234,6 +259,22 @@ private:
     bool laidOut_ = false;
 };
 
+// Whether every field's class can be chosen at reading, before any tag is
+// made: the directory was scanned to its end and no field's class reads the
+// tags before it.
+bool WaitingCanChooseClasses(std::string_view data, int base, const std::vector<TEntryNumbers>& numbers, int entries,
+                             const TTagClassContext& context) {
+    if (numbers.size() < static_cast<std::size_t>(entries)) return false;
+    for (int i = 0; i < entries; ++i) {
+        const TEntryNumbers& n = numbers[static_cast<std::size_t>(i)];
+        const std::size_t first = static_cast<std::size_t>(base) + static_cast<std::size_t>(n.Start);
+        if (n.Tag < 0 || first + static_cast<std::size_t>(n.Length) > data.size()) continue;
+        const std::size_t contentLength = n.Length > 0 ? static_cast<std::size_t>(n.Length) - 1 : 0;
+        if (TMARCTagFactory::ClassReadsEarlierTags(context, n.Tag, data.substr(first, contentLength))) return false;
+    }
+    return true;
+}
+
 // quiet: the record is in a quiet load (TMARCRec::BeginQuietLoad), so plain
 // data fields can be filled directly, or the fields kept for later.
 void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet) {
@@ -250,7 +291,19 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     // end): read the fields from where the directory really ends instead of
     // losing them, and say so. A base that leaves room for no entry while no
     // directory end can be found would lose them silently: said too.
-    const std::size_t directoryEnd = FindDirectoryEnd(data);
+    // Kept between records, so that a file of them reuses the room (a
+    // reading inside an issue report has its own).
+    thread_local std::vector<TEntryNumbers> kept;
+    thread_local bool keptInUse = false;
+    std::vector<TEntryNumbers> own;
+    std::vector<TEntryNumbers>& numbers = keptInUse ? own : kept;
+    struct TInUse {
+        bool& Flag;
+        const bool Was;
+        ~TInUse() { Flag = Was; }
+    } inUse{keptInUse, keptInUse};
+    keptInUse = true;
+    const std::size_t directoryEnd = ScanDirectory(data, numbers);
     bool laidOut = directoryEnd != std::string_view::npos && directoryEnd + 1 == static_cast<std::size_t>(base);
     if (directoryEnd != std::string_view::npos ? directoryEnd + 1 != static_cast<std::size_t>(base)
                                                : base <= static_cast<int>(kLeaderSize + kEntrySize)) {
@@ -266,7 +319,7 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     // record changes with them.
     TIso2709PendingTags* pending = nullptr;
     std::shared_ptr<const std::string> text;
-    if (quiet && !context.KindPerField && entries > 0) {
+    if (quiet && !context.KindPerField && entries > 0 && WaitingCanChooseClasses(data, base, numbers, entries, context)) {
         auto kept = std::make_unique<TIso2709PendingTags>(
             std::allocate_shared<const std::string>(TBlockAllocator<std::string>(), data), entries);
         pending = kept.get();
@@ -285,10 +338,11 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     std::size_t nextStart = 0;
     for (int i = 0; i < entries; ++i) {
         const std::size_t p = kLeaderSize + kEntrySize * static_cast<std::size_t>(i);  // 0-based entry start
-        const int tagNumber = DigitsValue(data, p, 3);
-        const int fieldLength = DigitsValue(data, p + 3, 4);
+        const bool scanned = static_cast<std::size_t>(i) < numbers.size();
+        const int tagNumber = scanned ? numbers[static_cast<std::size_t>(i)].Tag : DigitsValue(data, p, 3);
+        const int fieldLength = scanned ? numbers[static_cast<std::size_t>(i)].Length : DigitsValue(data, p + 3, 4);
         if (fieldLength < 0) throw ReadError(RecordMessage(record, "DirectoryContainsInvalidFieldLength"));
-        const int start = DigitsValue(data, p + 7, 5);
+        const int start = scanned ? numbers[static_cast<std::size_t>(i)].Start : DigitsValue(data, p + 7, 5);
         if (start < 0) throw ReadError(RecordMessage(record, "DirectoryContainsInvalidFieldStartingAddress"));
         // The field's first byte (0-based); the byte before it must end the field before.
         const std::size_t first = static_cast<std::size_t>(base) + static_cast<std::size_t>(start);
