@@ -752,6 +752,38 @@ TEST_F(Iso2709, IssuesOfFieldsAreReportedAtTheReading) {
     Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
 }
 
+// A data-field class standing in for the repository link's, registered for one test.
+class TFenraStandIn : public TMARCDataFieldTag {
+public:
+    static const TMARCTagClassInfo ClassInfo;
+    using TMARCDataFieldTag::TMARCDataFieldTag;
+    TMARCTagClass GetClass() const override { return &ClassInfo; }
+};
+const TMARCTagClassInfo TFenraStandIn::ClassInfo =
+    MakeTagClassInfo<TFenraStandIn>("TFenraDigitalContentTag", &TMARCDataFieldTag::ClassInfo);
+
+// The first repository link of a record is typed by the link, a later one
+// by the earlier link: the reader types them with the tags before them made.
+TEST_F(Iso2709, ALinkTypedByTheFieldsBeforeItIsReadAsBefore) {
+    TMARCTagFactory::ClearRegisteredTagClasses();
+    TMARCTagFactory::RegisterTagClass(&TFenraStandIn::ClassInfo);
+    const std::string link = "1 \x1F" "iFENRA\x1F" "w12345\x1F" "uhttp://example.org/1";
+    const std::string raw = HandRecord({{"001", "ocm1"}, {"245", kTitle}, {"856", link}, {"856", link}});
+    auto record = MakePartial<TMARCRec>();
+    ParseRecord(*record, raw);
+    auto observed = MakePartial<TMARCRec>();
+    auto watcher = std::make_shared<TCountingObserver>();
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Attach(watcher);
+    ParseRecord(*observed, raw);
+    ASSERT_EQ(record->GetTagCount(), 4);
+    EXPECT_EQ(record->GetTag(2)->GetClass(), &TFenraStandIn::ClassInfo);
+    EXPECT_NE(record->GetTag(3)->GetClass(), &TFenraStandIn::ClassInfo);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(record->GetTag(t)->GetClass(), observed->GetTag(t)->GetClass());
+    EXPECT_EQ(BuildRecordText(*record, false), BuildRecordText(*observed, false));
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
+    TMARCTagFactory::ClearRegisteredTagClasses();
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, SharedRecords,
                          ::testing::Values("sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001",
                                            "specials.001"),
