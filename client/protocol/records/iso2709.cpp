@@ -259,22 +259,6 @@ private:
     bool laidOut_ = false;
 };
 
-// Whether every field's class can be chosen at reading, before any tag is
-// made: the directory was scanned to its end and no field's class reads the
-// tags before it.
-bool WaitingCanChooseClasses(std::string_view data, int base, const std::vector<TEntryNumbers>& numbers, int entries,
-                             const TTagClassContext& context) {
-    if (numbers.size() < static_cast<std::size_t>(entries)) return false;
-    for (int i = 0; i < entries; ++i) {
-        const TEntryNumbers& n = numbers[static_cast<std::size_t>(i)];
-        const std::size_t first = static_cast<std::size_t>(base) + static_cast<std::size_t>(n.Start);
-        if (n.Tag < 0 || first + static_cast<std::size_t>(n.Length) > data.size()) continue;
-        const std::size_t contentLength = n.Length > 0 ? static_cast<std::size_t>(n.Length) - 1 : 0;
-        if (TMARCTagFactory::ClassReadsEarlierTags(context, n.Tag, data.substr(first, contentLength))) return false;
-    }
-    return true;
-}
-
 // quiet: the record is in a quiet load (TMARCRec::BeginQuietLoad), so plain
 // data fields can be filled directly, or the fields kept for later.
 void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet) {
@@ -319,7 +303,7 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     // record changes with them.
     TIso2709PendingTags* pending = nullptr;
     std::shared_ptr<const std::string> text;
-    if (quiet && !context.KindPerField && entries > 0 && WaitingCanChooseClasses(data, base, numbers, entries, context)) {
+    if (quiet && !context.KindPerField && entries > 0) {
         auto kept = std::make_unique<TIso2709PendingTags>(
             std::allocate_shared<const std::string>(TBlockAllocator<std::string>(), data), entries);
         pending = kept.get();
@@ -371,16 +355,27 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
             continue;
         }
         const std::size_t contentLength = fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0;
+        TMARCTagClass known = nullptr;
         if (pending) {
-            pending->Add({TMARCTagFactory::GetTagClass(context, tagNumber, data.substr(first, contentLength)),
-                          static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(contentLength), tagNumber});
-            continue;
+            known = TMARCTagFactory::GetTagClass(context, tagNumber, data.substr(first, contentLength));
+            if (record.GetPendingTags() == pending) {
+                pending->Add({known, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(contentLength),
+                              tagNumber});
+                continue;
+            }
+            // The class read the tags before the field (a repository link
+            // typed by an earlier one), which made them: the rest are made
+            // as they are read.
+            pending = nullptr;
+            text = std::allocate_shared<const std::string>(
+                TBlockAllocator<std::string>(), data.substr(std::min(static_cast<std::size_t>(base), length)));
         }
         const std::string_view content = text ? std::string_view(*text).substr(static_cast<std::size_t>(start), contentLength)
                                               : data.substr(first, contentLength);
         bool untrimmed = false;
-        auto tag = quiet ? TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed, text)
-                         : TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
+        auto tag = !quiet  ? TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content))
+                   : known ? TMARCTagFactory::CreateTagForLoad(record, known, tagNumber, content, untrimmed, text)
+                           : TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed, text);
         if (!untrimmed && !IsControlFieldClass(tag->GetClass()) && HasBlankAtSubfieldEdge(content))
             RestoreUntrimmedSubfields(*tag, content);
         record.AppendTagObject(std::move(tag));

@@ -166,10 +166,6 @@ bool SameForEveryRecord(const TTagClassContext& context, int n) {
 
 }  // namespace
 
-bool TMARCTagFactory::LinkReadsEarlierTags(const TTagClassContext& context, std::string_view content) {
-    return context.Kind == kRecordKindBib && content.substr(0, kFenraLinkStart.size()) == kFenraLinkStart;
-}
-
 TMARCTagClass TMARCTagFactory::GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content) {
     if (!SameForEveryRecord(context, tagNumber)) return LookUpTagClass(context, tagNumber, content);
     TNumberClassCache& cache = NumberClassCache();

@@ -34,12 +34,6 @@ public:
     static TTagClassContext GetTagClassContext(const TMARCRec* record);
     // GetTagClass for a record whose context that is.
     static TMARCTagClass GetTagClass(const TTagClassContext& context, int tagNumber, std::string_view content);
-    // Whether GetTagClass for the field reads the record's tags (a link to a
-    // repository object is typed by whether an earlier field links one): its
-    // class can be chosen only once the tags before it are made.
-    static bool ClassReadsEarlierTags(const TTagClassContext& context, int tagNumber, std::string_view content) {
-        return context.Record && (context.KindPerField || (tagNumber == 856 && LinkReadsEarlierTags(context, content)));
-    }
     // The ISO 2709 reader's tag for a field of a record in a quiet load
     // (TMARCRec::BeginQuietLoad), owned by record: CreateTagFromText's tag,
     // except that a plain data field (untrimmed set true) is filled with its
@@ -79,8 +73,6 @@ public:
     static void ClearRegisteredTagClasses();
 
 private:
-    // ClassReadsEarlierTags for an 856.
-    static bool LinkReadsEarlierTags(const TTagClassContext& context, std::string_view content);
     // Steps 1-3 of CreateTagFromText on a tag just made.
     static std::unique_ptr<TMARCTag> FillFromText(std::unique_ptr<TMARCTag> tag, int tagNumber,
                                                   std::string_view fieldData);
