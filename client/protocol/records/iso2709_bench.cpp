@@ -173,9 +173,10 @@ void BM_Iso2709Parse(benchmark::State& state) {
     SetRates(state);
     if (bench::CountingInstructions()) return;
     // Untimed: the most heap one record takes while it is read and held
-    // (the record text itself not counted), on average and at most.
+    // (the record text itself not counted), on average and at most; and the
+    // same once its tags are made.
     // The block pool is off meanwhile, so that every object is a heap block.
-    std::int64_t sum = 0, most = 0, records = 0;
+    std::int64_t sum = 0, most = 0, records = 0, sumWithTags = 0;
     SetBlockPooling(false);
     gAllocations = 0;
     gCounting = true;
@@ -190,8 +191,22 @@ void BM_Iso2709Parse(benchmark::State& state) {
         most = std::max(most, gPeak - before);
         ++records;
     });
+    const std::int64_t allocations = gAllocations;
+    ForEachRecord(file.path, [&](std::string_view text) {
+        const std::int64_t before = gHeld;
+        gPeak = gHeld;
+        {
+            auto record = MakePartial<TMARCRec>();
+            ParseRecord(*record, text);
+            record->GetTag(0);
+        }
+        sumWithTags += gPeak - before;
+    });
+    gAllocations = allocations;
     gCounting = false;
     SetBlockPooling(true);
+    state.counters["peak B/record, tags made"] =
+        benchmark::Counter(records ? static_cast<double>(sumWithTags) / static_cast<double>(records) : 0);
     state.counters["peak B/record"] = benchmark::Counter(records ? static_cast<double>(sum) / static_cast<double>(records) : 0);
     state.counters["allocs/record"] =
         benchmark::Counter(records ? static_cast<double>(gAllocations) / static_cast<double>(records) : 0);
