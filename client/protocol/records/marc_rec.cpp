@@ -114,7 +114,7 @@ void TMARCRec::ReserveTags(int count) {
 
 void TMARCRec::SetPendingTags(std::unique_ptr<IPendingTags> pending) {
     pending_.reset();
-    while (!tags_.empty()) DeleteTagAt(GetTagCount() - 1);
+    while (!tags_.empty()) DeleteTagAt(MadeTagCount() - 1);
     pending_ = std::move(pending);
 }
 
@@ -190,7 +190,7 @@ std::string TMARCRec::GetLeaderAbbreviation() {
 // Tag access
 
 TMARCTag* TMARCRec::GetTag(int index) const {
-    if (index < 0 || index >= GetTagCount()) return nullptr;
+    if (index < 0 || index >= MadeTagCount()) return nullptr;
     return Tags()[static_cast<std::size_t>(index)].get();
 }
 
@@ -280,7 +280,7 @@ std::vector<TMARCTag*> TMARCRec::FindViewTags(int tagNumber, const std::string& 
 int TMARCRec::IndexOfTag(int tagNumber, int occurrence) const {
     if (occurrence < 0) return -1;
     int seen = 0;
-    for (int i = 0; i < GetTagCount(); ++i)
+    for (int i = 0; i < MadeTagCount(); ++i)
         if (Tags()[static_cast<std::size_t>(i)]->GetTagNumber() == tagNumber && seen++ == occurrence) return i;
     return -1;
 }
@@ -307,7 +307,7 @@ int TMARCRec::GetTagOccurrence(const TMARCTag* tag) const {
 }
 
 int TMARCRec::IndexOfTagObject(const TMARCTag* tag) const {
-    for (int i = 0; i < GetTagCount(); ++i)
+    for (int i = 0; i < MadeTagCount(); ++i)
         if (Tags()[static_cast<std::size_t>(i)].get() == tag) return i;
     return -1;
 }
@@ -322,7 +322,7 @@ void TMARCRec::InsertAt(int index, std::unique_ptr<TMARCTag> tag) {
 TMARCTag* TMARCRec::AppendTagObject(std::unique_ptr<TMARCTag> tag) {
     HX_ASSERT(tag, "TMARCRec: nil tag");
     TMARCTag* added = tag.get();
-    InsertAt(GetTagCount(), std::move(tag));
+    InsertAt(MadeTagCount(), std::move(tag));
     return added;
 }
 
@@ -350,7 +350,7 @@ TMARCTag* TMARCRec::InsertTagFromFieldData(const std::string& tagCode, const std
 // Deleting tags
 
 void TMARCRec::DeleteTagAt(int index) {
-    if (index < 0 || index >= GetTagCount()) return;
+    if (index < 0 || index >= MadeTagCount()) return;
     Tags().erase(Tags().begin() + index);
 }
 
@@ -361,7 +361,7 @@ void TMARCRec::DeleteTagWithIndicators(int tagNumber, const std::string& indicat
 }
 
 void TMARCRec::DeleteTags(int tagNumber) {
-    for (int i = GetTagCount() - 1; i >= 0; --i)
+    for (int i = MadeTagCount() - 1; i >= 0; --i)
         if (TagNumberMatches(Tags()[static_cast<std::size_t>(i)]->GetTagNumber(), tagNumber)) DeleteTagAt(i);
 }
 
@@ -376,14 +376,14 @@ void TMARCRec::DeleteSubfieldsInTags(char code, int tagNumber) {
 }
 
 void TMARCRec::DeleteLocalFields() {
-    for (int i = GetTagCount() - 1; i >= 0; --i) {
+    for (int i = MadeTagCount() - 1; i >= 0; --i) {
         const TMARCTag* tag = Tags()[static_cast<std::size_t>(i)].get();
         if (tag->GetTagNumber() >= 900 && !InheritsFrom(tag->GetClass(), "THalvexTag")) DeleteTagAt(i);
     }
 }
 
 void TMARCRec::RemoveEmptyFields() {
-    for (int i = GetTagCount() - 1; i >= 0; --i) {
+    for (int i = MadeTagCount() - 1; i >= 0; --i) {
         TMARCTag* tag = Tags()[static_cast<std::size_t>(i)].get();
         const TMARCTagClass cls = tag->GetClass();
         if (InheritsFrom(cls, "T008Tag")) continue;
@@ -405,12 +405,12 @@ int TMARCRec::GetInsertPosition(const TMARCTag* tag) const {
     const bool holdingsOrder = GetRecordKind() == kRecordKindHoldings && IsHoldingsOrderTag(number) &&
                                !IsControlField(tag) && !tag->GetSubfield('8', 0).empty();
     if (!holdingsOrder) {
-        for (int i = 0; i < GetTagCount(); ++i)
+        for (int i = 0; i < MadeTagCount(); ++i)
             if (Tags()[static_cast<std::size_t>(i)]->GetTagNumber() > number) return i;
-        return GetTagCount();
+        return MadeTagCount();
     }
     const auto [link, sequence] = SplitLinkAndSequence(tag->GetSubfield('8', 0));
-    for (int i = 0; i < GetTagCount(); ++i) {
+    for (int i = 0; i < MadeTagCount(); ++i) {
         const TMARCTag* other = Tags()[static_cast<std::size_t>(i)].get();
         if (other == tag || IsControlField(other)) continue;
         const int otherNumber = other->GetTagNumber();
@@ -419,7 +419,7 @@ int TMARCRec::GetInsertPosition(const TMARCTag* tag) const {
         const auto [otherLink, otherSequence] = SplitLinkAndSequence(other->GetSubfield('8', 0));
         if (otherLink > link || (otherLink == link && otherSequence > sequence)) return i;
     }
-    return GetTagCount();
+    return MadeTagCount();
 }
 
 void TMARCRec::Reposition(const TMARCTag* tag) {

@@ -211,6 +211,8 @@ private:
         return tags_;
     }
     [[gnu::noinline]] void MakePendingTags() const;
+    // The tags' count once made (a tag that cannot be made is not counted).
+    int MadeTagCount() const { return static_cast<int>(Tags().size()); }
 
     char subfieldDelimiter_;
     std::string recordId_;
