@@ -1,15 +1,19 @@
 // Decode and encode of present responses with MARC records and of a search
-// request; YAZ's own codec on the same octets as the reference.
+// request; YAZ's own codec on the same octets as the reference. In the
+// instruction-count mode (utilities/testing/instruction_count.h) each runs
+// 100 times.
 
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
+#include "utilities/testing/instruction_count.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -79,10 +83,18 @@ std::string Octets(int which)
     return which == 0 ? SearchRequestOctets() : MakePresentResponse(static_cast<size_t>(which));
 }
 
+std::string CountName(const char* family, const benchmark::State& state)
+{
+    return std::string(family) + "/" + std::to_string(state.range(0));
+}
+
 void BM_HalvexDecode(benchmark::State& state)
 {
     const std::string octets = Octets(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(DecodePDU(octets));
+    {
+        bench::TCountedLoop counted(CountName("BM_HalvexDecode", state));
+        for (auto _ : state) benchmark::DoNotOptimize(DecodePDU(octets));
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * octets.size()));
 }
 
@@ -90,10 +102,13 @@ void BM_HalvexEncode(benchmark::State& state)
 {
     const TBERValue pdu = DecodePDU(Octets(static_cast<int>(state.range(0))));
     size_t size = 0;
-    for (auto _ : state) {
-        const std::string octets = EncodePDU(pdu);
-        size = octets.size();
-        benchmark::DoNotOptimize(octets.data());
+    {
+        bench::TCountedLoop counted(CountName("BM_HalvexEncode", state));
+        for (auto _ : state) {
+            const std::string octets = EncodePDU(pdu);
+            size = octets.size();
+            benchmark::DoNotOptimize(octets.data());
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
@@ -147,8 +162,8 @@ void BM_RecordCopyFloor(benchmark::State& state)
 }
 
 // range(0): 0 the search request, else the number of records presented.
-BENCHMARK(BM_HalvexDecode)->Arg(0)->Arg(100)->Arg(1000);
-BENCHMARK(BM_HalvexEncode)->Arg(0)->Arg(100)->Arg(1000);
+BENCHMARK(BM_HalvexDecode)->Arg(0)->Arg(100)->Arg(1000)->Apply(bench::FixedInCountMode<100>);
+BENCHMARK(BM_HalvexEncode)->Arg(0)->Arg(100)->Arg(1000)->Apply(bench::FixedInCountMode<100>);
 BENCHMARK(BM_RecordCopyFloor)->Arg(100)->Arg(1000);
 
 #ifdef HALVEX_HAVE_YAZ
@@ -156,6 +171,7 @@ void BM_YazDecode(benchmark::State& state)
 {
     std::string octets = Octets(static_cast<int>(state.range(0)));
     ODR odr = odr_createmem(ODR_DECODE);
+    std::optional<bench::TCountedLoop> counted(std::in_place, CountName("BM_YazDecode", state));
     for (auto _ : state) {
         odr_setbuf(odr, octets.data(), static_cast<int>(octets.size()), 0);
         Z_APDU* apdu = nullptr;
@@ -166,6 +182,7 @@ void BM_YazDecode(benchmark::State& state)
         benchmark::DoNotOptimize(apdu);
         odr_reset(odr);
     }
+    counted.reset();
     odr_destroy(odr);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * octets.size()));
 }
@@ -183,6 +200,7 @@ void BM_YazEncode(benchmark::State& state)
     }
     ODR encoder = odr_createmem(ODR_ENCODE);
     int size = 0;
+    std::optional<bench::TCountedLoop> counted(std::in_place, CountName("BM_YazEncode", state));
     for (auto _ : state) {
         if (!z_APDU(encoder, &apdu, 0, nullptr)) {
             state.SkipWithError("YAZ could not encode");
@@ -192,13 +210,14 @@ void BM_YazEncode(benchmark::State& state)
         benchmark::DoNotOptimize(buffer);
         odr_reset(encoder);
     }
+    counted.reset();
     odr_destroy(encoder);
     odr_destroy(decoder);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-BENCHMARK(BM_YazDecode)->Arg(0)->Arg(100)->Arg(1000);
-BENCHMARK(BM_YazEncode)->Arg(0)->Arg(100)->Arg(1000);
+BENCHMARK(BM_YazDecode)->Arg(0)->Arg(100)->Arg(1000)->Apply(bench::FixedInCountMode<100>);
+BENCHMARK(BM_YazEncode)->Arg(0)->Arg(100)->Arg(1000)->Apply(bench::FixedInCountMode<100>);
 #endif
 
 }  // namespace

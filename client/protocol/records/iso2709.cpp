@@ -150,21 +150,119 @@ void ReadLeader(TMARCRec& record, std::string_view data) {
     record.SetLeader(std::string(data.substr(0, kLeaderSize)));
 }
 
+// The numbers of a directory entry; -1 where the text has other than digits.
+struct TEntryNumbers {
+    int Tag;
+    int Length;
+    int Start;
+};
+
+// DigitsValue for count digits that lie wholly in the text.
+template <int Count>
+int FixedDigits(const char* text) {
+    int value = 0;
+    bool other = false;
+    for (int i = 0; i < Count; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        other |= digit > 9;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return other ? -1 : value;
+}
+
 // Where the directory really ends: the first entry position that holds 0x1E,
 // every entry before it complete and with digits for length and start (so
 // that a field terminator in the data area is not taken for it). npos when
-// there is no such end.
-std::size_t FindDirectoryEnd(std::string_view data) {
+// there is no such end. The numbers of the entries looked at go to numbers.
+std::size_t ScanDirectory(std::string_view data, std::vector<TEntryNumbers>& numbers) {
+    numbers.clear();
     for (std::size_t p = kLeaderSize; p < data.size(); p += kEntrySize) {
         if (data[p] == kFieldTerminator) return p;
-        if (data.size() - p < kEntrySize || DigitsValue(data, p + 3, kEntrySize - 3) < 0) break;
+        if (data.size() - p < kEntrySize) break;
+        const char* entry = data.data() + p;
+        const TEntryNumbers n{FixedDigits<3>(entry), FixedDigits<4>(entry + 3), FixedDigits<5>(entry + 7)};
+        if (n.Length < 0 || n.Start < 0) break;
+        numbers.push_back(n);
     }
     return std::string_view::npos;
 }
 
+// The fields of a record read in a quiet load, kept as they were read: their
+// tags are made when the record first needs one, and a record whose tags
+// were never needed is written back from its text.
+class TIso2709PendingTags final : public IPendingTags {
+public:
+    struct TEntry {
+        TMARCTagClass Class;  // chosen at reading, as the reader would have
+        std::uint32_t First;  // the content's first byte in the text
+        std::uint32_t Length;  // without the field terminator
+        std::int32_t Tag;
+    };
+
+    TIso2709PendingTags(std::shared_ptr<const std::string> text, int entries) : text_(std::move(text)) {
+        entries_.reserve(static_cast<std::size_t>(entries));
+    }
+
+    int Count() const override { return static_cast<int>(entries_.size()); }
+    void Add(const TEntry& entry) { entries_.push_back(entry); }
+    const std::string& Text() const { return *text_; }
+    // The directory and the fields lie as the writer lays them out.
+    void SetLaidOutAsWritten() { laidOut_ = true; }
+
+    void MakeTags(TMARCRec& record) override {
+        record.ReserveTags(Count());
+        try {
+            for (const TEntry& e : entries_) {
+                const std::string_view content = std::string_view(*text_).substr(e.First, e.Length);
+                bool untrimmed = false;
+                auto tag = TMARCTagFactory::CreateTagForLoad(record, e.Class, e.Tag, content, untrimmed, text_);
+                if (!untrimmed && !IsControlFieldClass(tag->GetClass()) && HasBlankAtSubfieldEdge(content))
+                    RestoreUntrimmedSubfields(*tag, content);
+                record.AppendTagObject(std::move(tag));
+            }
+        } catch (const Exception& e) {
+            TParseMessenger::Error(e.Message(), *text_);
+        }
+    }
+
+    // Whether the writer would write the fields' bytes as they were read:
+    // plain control fields, and plain data fields with both indicators and
+    // every byte in a subfield.
+    bool WritesAsRead() const {
+        if (!laidOut_) return false;
+        const std::string_view text = *text_;
+        for (const TEntry& e : entries_) {
+            if (e.Class == &TRawTag::ClassInfo) continue;
+            if (e.Class != &TMARCDataFieldTag::ClassInfo) return false;
+            const std::string_view content = text.substr(e.First, e.Length);
+            if (content.size() < 2 || content[0] == kSubfieldMark || content[0] == '\0' || content[1] == '\0')
+                return false;
+            if (content.size() == 2) continue;
+            if (content[2] != kSubfieldMark) return false;
+            // The reader's split; only a delimiter with no code after it is lost.
+            std::size_t kept = 2;
+            for (std::size_t p = 2; p < content.size();) {
+                if (p + 1 >= content.size()) break;
+                std::size_t end = content.find(kSubfieldMark, p + 2);
+                if (end == std::string_view::npos) end = content.size();
+                kept += end - p;
+                p = end;
+            }
+            if (kept != content.size()) return false;
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<const std::string> text_;  // the whole record
+    std::vector<TEntry> entries_;
+    bool laidOut_ = false;
+};
+
 // quiet: the record is in a quiet load (TMARCRec::BeginQuietLoad), so plain
-// data fields can be filled directly.
+// data fields can be filled directly, or the fields kept for later.
 void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet) {
+    if (record.GetPendingTags()) record.SetPendingTags(nullptr);
     while (record.GetTagCount() > 0) record.DeleteTagAt(record.GetTagCount() - 1);
     const std::size_t length = data.size();
     int base = DigitsValue(data, 12, 5);
@@ -177,7 +275,20 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     // end): read the fields from where the directory really ends instead of
     // losing them, and say so. A base that leaves room for no entry while no
     // directory end can be found would lose them silently: said too.
-    const std::size_t directoryEnd = FindDirectoryEnd(data);
+    // Kept between records, so that a file of them reuses the room (a
+    // reading inside an issue report has its own).
+    thread_local std::vector<TEntryNumbers> kept;
+    thread_local bool keptInUse = false;
+    std::vector<TEntryNumbers> own;
+    std::vector<TEntryNumbers>& numbers = keptInUse ? own : kept;
+    struct TInUse {
+        bool& Flag;
+        const bool Was;
+        ~TInUse() { Flag = Was; }
+    } inUse{keptInUse, keptInUse};
+    keptInUse = true;
+    const std::size_t directoryEnd = ScanDirectory(data, numbers);
+    bool laidOut = directoryEnd != std::string_view::npos && directoryEnd + 1 == static_cast<std::size_t>(base);
     if (directoryEnd != std::string_view::npos ? directoryEnd + 1 != static_cast<std::size_t>(base)
                                                : base <= static_cast<int>(kLeaderSize + kEntrySize)) {
         TParseMessenger::Warning(RecordMessage(record, "BaseAddressDoesNotMatchDirectory"), std::string(data));
@@ -186,23 +297,36 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
     if (static_cast<int>(length) < base - 1)
         throw ReadError(RecordMessage(record, "RecordToShortToHaveCompleteDirectory"));
     const int entries = base > 36 ? (base - 25) / 12 : 0;
+    laidOut = laidOut && base == 25 + 12 * entries;
     const TTagClassContext context = quiet ? TMARCTagFactory::GetTagClassContext(&record) : TTagClassContext{};
-    record.ReserveTags(entries);
-    // In a quiet load the plain fields read their content from one copy of
-    // the record's data area, not from a copy each.
+    // The fields' tags wait until they are needed, unless the kind of the
+    // record changes with them.
+    TIso2709PendingTags* pending = nullptr;
     std::shared_ptr<const std::string> text;
-    if (quiet && entries > 0)
-        text = std::allocate_shared<const std::string>(
-            TBlockAllocator<std::string>(), data.substr(std::min(static_cast<std::size_t>(base), length)));
+    if (quiet && !context.KindPerField && entries > 0) {
+        auto kept = std::make_unique<TIso2709PendingTags>(
+            std::allocate_shared<const std::string>(TBlockAllocator<std::string>(), data), entries);
+        pending = kept.get();
+        record.SetPendingTags(std::move(kept));
+    } else {
+        record.ReserveTags(entries);
+        // In a quiet load the plain fields read their content from one copy
+        // of the record's data area, not from a copy each.
+        if (quiet && entries > 0)
+            text = std::allocate_shared<const std::string>(
+                TBlockAllocator<std::string>(), data.substr(std::min(static_cast<std::size_t>(base), length)));
+    }
     // Where the last field ends: bytes between it and the record terminator
     // belong to no field.
     std::size_t dataEnd = std::min(static_cast<std::size_t>(base), length);
+    std::size_t nextStart = 0;
     for (int i = 0; i < entries; ++i) {
         const std::size_t p = kLeaderSize + kEntrySize * static_cast<std::size_t>(i);  // 0-based entry start
-        const int tagNumber = DigitsValue(data, p, 3);
-        const int fieldLength = DigitsValue(data, p + 3, 4);
+        const bool scanned = static_cast<std::size_t>(i) < numbers.size();
+        const int tagNumber = scanned ? numbers[static_cast<std::size_t>(i)].Tag : DigitsValue(data, p, 3);
+        const int fieldLength = scanned ? numbers[static_cast<std::size_t>(i)].Length : DigitsValue(data, p + 3, 4);
         if (fieldLength < 0) throw ReadError(RecordMessage(record, "DirectoryContainsInvalidFieldLength"));
-        const int start = DigitsValue(data, p + 7, 5);
+        const int start = scanned ? numbers[static_cast<std::size_t>(i)].Start : DigitsValue(data, p + 7, 5);
         if (start < 0) throw ReadError(RecordMessage(record, "DirectoryContainsInvalidFieldStartingAddress"));
         // The field's first byte (0-based); the byte before it must end the field before.
         const std::size_t first = static_cast<std::size_t>(base) + static_cast<std::size_t>(start);
@@ -213,32 +337,57 @@ void ReadDirectoryAndFields(TMARCRec& record, std::string_view data, bool quiet)
         // A length the directory cannot state (over 9999 bytes, written with
         // its lowest four digits) ends the field early: the field is read as
         // stated, but not silently.
-        if (fieldLength == 0 || data[first + static_cast<std::size_t>(fieldLength) - 1] != kFieldTerminator)
+        if (fieldLength == 0 || data[first + static_cast<std::size_t>(fieldLength) - 1] != kFieldTerminator) {
             TParseMessenger::Warning(RecordMessage(record, "NoFieldSeparatorAtFieldEnd") + " '" +
                                          std::string(data.substr(p, 3)) + "'",
                                      std::string(data));
+            laidOut = false;
+        }
+        laidOut = laidOut && static_cast<std::size_t>(start) == nextStart;
+        nextStart = static_cast<std::size_t>(start) + static_cast<std::size_t>(fieldLength);
         dataEnd = std::max(dataEnd, first + static_cast<std::size_t>(fieldLength));
         if (tagNumber < 0) {
             // Other systems' local fields ("FMT", "CAT"): the rest of the record is still good.
             TParseMessenger::Warning(RecordMessage(record, "DirectoryContainsInvalidTagNumber") + " '" +
                                          std::string(data.substr(p, 3)) + "'",
                                      std::string(data));
+            laidOut = false;
             continue;
         }
         const std::size_t contentLength = fieldLength > 0 ? static_cast<std::size_t>(fieldLength) - 1 : 0;
+        TMARCTagClass known = nullptr;
+        if (pending) {
+            known = TMARCTagFactory::GetTagClass(context, tagNumber, data.substr(first, contentLength));
+            if (record.GetPendingTags() == pending) {
+                pending->Add({known, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(contentLength),
+                              tagNumber});
+                continue;
+            }
+            // The class read the tags before the field (a repository link
+            // typed by an earlier one), which made them: the rest are made
+            // as they are read.
+            pending = nullptr;
+            text = std::allocate_shared<const std::string>(
+                TBlockAllocator<std::string>(), data.substr(std::min(static_cast<std::size_t>(base), length)));
+        }
         const std::string_view content = text ? std::string_view(*text).substr(static_cast<std::size_t>(start), contentLength)
                                               : data.substr(first, contentLength);
         bool untrimmed = false;
-        auto tag = quiet ? TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed, text)
-                         : TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content));
+        auto tag = !quiet  ? TMARCTagFactory::CreateTagFromText(&record, tagNumber, std::string(content))
+                   : known ? TMARCTagFactory::CreateTagForLoad(record, known, tagNumber, content, untrimmed, text)
+                           : TMARCTagFactory::CreateTagForLoad(record, context, tagNumber, content, untrimmed, text);
         if (!untrimmed && !IsControlFieldClass(tag->GetClass()) && HasBlankAtSubfieldEdge(content))
             RestoreUntrimmedSubfields(*tag, content);
         record.AppendTagObject(std::move(tag));
     }
     const std::size_t recordEnd = length > 0 && data.back() == kRecordTerminator ? length - 1 : length;
     // (A base inside the leader read no data area to speak of.)
-    if (base > static_cast<int>(kLeaderSize) && dataEnd < recordEnd)
+    if (base > static_cast<int>(kLeaderSize) && dataEnd < recordEnd) {
         TParseMessenger::Warning(RecordMessage(record, "DataAfterLastField"), std::string(data));
+        laidOut = false;
+    }
+    if (pending && laidOut && recordEnd + 1 == length && static_cast<std::size_t>(base) + nextStart == recordEnd)
+        pending->SetLaidOutAsWritten();
 }
 
 }  // namespace
@@ -328,6 +477,22 @@ void ParseRecord(TMARCRec& record, std::string_view data) {
 }
 
 std::string BuildRecordText(const TMARCRec& record, bool dummyData) {
+    // A record whose tags were never made is as it was read: its text is
+    // what the tags would write, with the leader as it is now.
+    if (const auto* pending = dynamic_cast<const TIso2709PendingTags*>(record.GetPendingTags());
+        pending && !dummyData && pending->Text().size() <= static_cast<std::size_t>(kMaxRecordLength) &&
+        pending->WritesAsRead()) {
+        const std::string& read = pending->Text();
+        const std::string leader = record.GetLeader();
+        std::string text;
+        text.reserve(read.size());
+        AppendDigits(text, static_cast<std::int64_t>(read.size()), 5);
+        text.append(leader, 5, 7);
+        text.append(read, 12, 5);
+        text.append(leader, 17, 7);
+        text.append(read, kLeaderSize, std::string::npos);
+        return text;
+    }
     // Kept between calls: writing a file of records reuses their room.
     thread_local std::string directory;
     thread_local std::string fields;

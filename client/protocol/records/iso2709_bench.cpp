@@ -1,7 +1,9 @@
 // Reading and writing a large record file (the shared ISO 2709 records
 // repeated to about 50 MB), beside yaz-marcdump on the same file in the same
 // run: "-n" (parse only) against our parse, "-o marc" (parse and write)
-// against our parse and write.
+// against our parse and write. In the instruction-count mode
+// (utilities/testing/instruction_count.h) each runs once, yaz-marcdump under
+// callgrind of its own.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,6 +30,7 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "utilities/block_pool.h"
+#include "utilities/testing/instruction_count.h"
 
 extern char** environ;
 
@@ -155,20 +158,25 @@ void SetRates(benchmark::State& state) {
 // Reads the file and every record in it into a record object, one at a time.
 void BM_Iso2709Parse(benchmark::State& state) {
     const TBenchFile& file = BenchFile();
-    for (auto _ : state) {
-        std::size_t tags = 0;
-        ForEachRecord(file.path, [&](std::string_view text) {
-            auto record = MakePartial<TMARCRec>();
-            ParseRecord(*record, text);
-            tags += static_cast<std::size_t>(record->GetTagCount());
-        });
-        benchmark::DoNotOptimize(tags);
+    {
+        bench::TCountedLoop counted("BM_Iso2709Parse");
+        for (auto _ : state) {
+            std::size_t tags = 0;
+            ForEachRecord(file.path, [&](std::string_view text) {
+                auto record = MakePartial<TMARCRec>();
+                ParseRecord(*record, text);
+                tags += static_cast<std::size_t>(record->GetTagCount());
+            });
+            benchmark::DoNotOptimize(tags);
+        }
     }
     SetRates(state);
+    if (bench::CountingInstructions()) return;
     // Untimed: the most heap one record takes while it is read and held
-    // (the record text itself not counted), on average and at most.
+    // (the record text itself not counted), on average and at most; and the
+    // same once its tags are made.
     // The block pool is off meanwhile, so that every object is a heap block.
-    std::int64_t sum = 0, most = 0, records = 0;
+    std::int64_t sum = 0, most = 0, records = 0, sumWithTags = 0;
     SetBlockPooling(false);
     gAllocations = 0;
     gCounting = true;
@@ -183,15 +191,29 @@ void BM_Iso2709Parse(benchmark::State& state) {
         most = std::max(most, gPeak - before);
         ++records;
     });
+    const std::int64_t allocations = gAllocations;
+    ForEachRecord(file.path, [&](std::string_view text) {
+        const std::int64_t before = gHeld;
+        gPeak = gHeld;
+        {
+            auto record = MakePartial<TMARCRec>();
+            ParseRecord(*record, text);
+            record->GetTag(0);
+        }
+        sumWithTags += gPeak - before;
+    });
+    gAllocations = allocations;
     gCounting = false;
     SetBlockPooling(true);
+    state.counters["peak B/record, tags made"] =
+        benchmark::Counter(records ? static_cast<double>(sumWithTags) / static_cast<double>(records) : 0);
     state.counters["peak B/record"] = benchmark::Counter(records ? static_cast<double>(sum) / static_cast<double>(records) : 0);
     state.counters["allocs/record"] =
         benchmark::Counter(records ? static_cast<double>(gAllocations) / static_cast<double>(records) : 0);
     state.counters["max B/record"] = benchmark::Counter(static_cast<double>(most));
     state.counters["text B/record"] = benchmark::Counter(static_cast<double>(file.size) / static_cast<double>(file.count));
 }
-BENCHMARK(BM_Iso2709Parse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Iso2709Parse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Apply(bench::FixedInCountMode<1>);
 
 // Reads every record and writes it to a new file, in large blocks as
 // yaz-marcdump's standard output does (a file stream writes a record of a
@@ -202,6 +224,7 @@ void BM_Iso2709ParseAndWrite(benchmark::State& state) {
     constexpr std::size_t kBlock = 1u << 20;
     std::string block;
     block.reserve(kBlock + 100000);
+    bench::TCountedLoop counted("BM_Iso2709ParseAndWrite");
     for (auto _ : state) {
         std::ofstream out(outPath, std::ios::binary);
         ForEachRecord(file.path, [&](std::string_view text) {
@@ -218,7 +241,7 @@ void BM_Iso2709ParseAndWrite(benchmark::State& state) {
     }
     SetRates(state);
 }
-BENCHMARK(BM_Iso2709ParseAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Iso2709ParseAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Apply(bench::FixedInCountMode<1>);
 
 std::string FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -250,8 +273,8 @@ bool RunToFile(const std::string& program, std::vector<std::string> args, const 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void RunYaz(benchmark::State& state, const std::vector<std::string>& options) {
-    const std::string yaz = FindProgram("yaz-marcdump");
+void RunYaz(benchmark::State& state, const char* name, const std::vector<std::string>& options) {
+    std::string yaz = FindProgram("yaz-marcdump");
     if (yaz.empty()) {
         state.SkipWithError("yaz-marcdump is not installed");
         return;
@@ -260,6 +283,17 @@ void RunYaz(benchmark::State& state, const std::vector<std::string>& options) {
     const std::string outPath = (file.dir / "yaz.out").string();
     std::vector<std::string> args = options;
     args.push_back(file.path);
+    if (bench::CountingInstructions()) {
+        // Its own callgrind, counting the whole program (its start is a
+        // thousandth of the reading).
+        args.insert(args.begin(), {"--tool=callgrind",
+                                   "--callgrind-out-file=" + bench::InstructionCountFolder() + "/yaz." + name, yaz});
+        yaz = FindProgram("valgrind");
+        if (yaz.empty()) {
+            state.SkipWithError("valgrind is not installed");
+            return;
+        }
+    }
     for (auto _ : state) {
         if (!RunToFile(yaz, args, outPath)) {
             state.SkipWithError("yaz-marcdump failed");
@@ -269,11 +303,17 @@ void RunYaz(benchmark::State& state, const std::vector<std::string>& options) {
     SetRates(state);
 }
 
-void BM_YazMarcdumpParse(benchmark::State& state) { RunYaz(state, {"-n"}); }
-BENCHMARK(BM_YazMarcdumpParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_YazMarcdumpParse(benchmark::State& state) { RunYaz(state, "BM_YazMarcdumpParse", {"-n"}); }
+BENCHMARK(BM_YazMarcdumpParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Apply(bench::FixedInCountMode<1>);
 
-void BM_YazMarcdumpParseAndWrite(benchmark::State& state) { RunYaz(state, {"-o", "marc"}); }
-BENCHMARK(BM_YazMarcdumpParseAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_YazMarcdumpParseAndWrite(benchmark::State& state) {
+    RunYaz(state, "BM_YazMarcdumpParseAndWrite", {"-o", "marc"});
+}
+BENCHMARK(BM_YazMarcdumpParseAndWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Apply(bench::FixedInCountMode<1>);
 
 }  // namespace
 }  // namespace halvex

@@ -621,6 +621,169 @@ TEST_P(SharedRecords, YazReadsOurOutputAsItReadsTheOriginal) {
     EXPECT_EQ(ourRemarks, originalRemarks);
 }
 
+// The text a record writes once its tags are made (the way every record was
+// written before fields waited for their tags).
+std::string WrittenWithTags(const std::string& raw, bool dummyData) {
+    auto record = MakePartial<TMARCRec>();
+    ParseRecord(*record, raw);
+    record->GetTag(0);
+    EXPECT_EQ(record->GetPendingTags(), nullptr);
+    return BuildRecordText(*record, dummyData);
+}
+
+// A record read and written untouched writes its text as read; that must be
+// what its tags write, for every record of the shared files, also after a
+// change of the leader alone.
+TEST_P(SharedRecords, UntouchedRecordsWriteWhatTheirTagsWrite) {
+    const auto records = SplitRecords(original_);
+    ASSERT_FALSE(records.empty());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i + 1));
+        auto record = MakePartial<TMARCRec>();
+        ParseRecord(*record, records[i]);
+        ASSERT_NE(record->GetPendingTags(), nullptr);
+        EXPECT_EQ(BuildRecordText(*record, false), WrittenWithTags(records[i], false));
+        record->SetLeaderChar(8, 'a');
+        auto tagged = MakePartial<TMARCRec>();
+        ParseRecord(*tagged, records[i]);
+        tagged->GetTag(0);
+        tagged->SetLeaderChar(8, 'a');
+        EXPECT_EQ(BuildRecordText(*record, false), BuildRecordText(*tagged, false));
+        // Dummy data is the tags' to write.
+        EXPECT_EQ(BuildRecordText(*record, true), BuildRecordText(*tagged, true));
+    }
+}
+
+// Fields the writer does not write back as they came: the untouched record
+// writes what its tags write, not its text.
+TEST_F(Iso2709, UntouchedRecordsThatTheWriterLaysOutAnewWriteWhatTheirTagsWrite) {
+    const struct {
+        const char* Name;
+        std::string Raw;
+    } cases[] = {
+        {"as the writer writes", HandRecord({{"001", "ocm1"}, {"245", kTitle}, {"500", kNote}})},
+        {"no indicators", HandRecord({{"245", "\x1F" "aTitle"}})},
+        {"one indicator", HandRecord({{"245", "1"}})},
+        {"indicators only", HandRecord({{"245", "10"}})},
+        {"zero byte indicator", HandRecord({{"245", std::string("1\0\x1F" "aTitle", 8)}})},
+        {"text before the first delimiter", HandRecord({{"245", "10Title\x1F" "bmore"}})},
+        {"delimiter without a code at the end", HandRecord({{"245", "10\x1F" "aTitle\x1F"}})},
+        {"two delimiters", HandRecord({{"245", "10\x1F\x1F" "aTitle"}})},
+        {"blanks at a subfield's edges", HandRecord({{"245", "10\x1F" "a Title \x1F" "b x"}})},
+        {"a control field's display type", HandRecord({{"001", "ocm1"}, {"007", "cr una"}, {"008", "900101s"}})},
+        {"invalid tag number", HandRecord({{"FMT", "BK"}, {"245", kTitle}})},
+        {"data after the last field", HandRecord({{"245", kTitle}}, "junk")},
+        {"field length too short", HandRecord({{"245", kTitle, 5}, {"500", kNote}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto record = MakePartial<TMARCRec>();
+        ParseRecord(*record, c.Raw);
+        ASSERT_NE(record->GetPendingTags(), nullptr);
+        EXPECT_EQ(BuildRecordText(*record, false), WrittenWithTags(c.Raw, false));
+    }
+}
+
+// The tags made after the reading are those of the reading: a field first
+// read after the record changed reads as read, making them keeps the saved
+// flags the caller set, and a change then written is written.
+TEST_F(Iso2709, FieldsFirstReadAfterTheRecordChanged) {
+    const std::string text = SampleText();
+    auto record = MakePartial<TMARCRec>();
+    ParseRecord(*record, text);
+    ASSERT_NE(record->GetPendingTags(), nullptr);
+    EXPECT_EQ(record->GetTagCount(), 4);
+    record->SetLeaderChar(6, 'c');
+    EXPECT_FALSE(record->GetSavedToFile());
+    record->SetSavedToFile(true);
+    record->SetSavedToDatabase(true);
+    EXPECT_EQ(record->GetTag(2)->GetRawSubfieldAt(1), "Author.");
+    EXPECT_EQ(record->GetPendingTags(), nullptr);
+    EXPECT_TRUE(record->GetSavedToFile());
+    EXPECT_TRUE(record->GetSavedToDatabase());
+    EXPECT_EQ(record->GetLeader()[5], 'c');
+
+    // Changes after that reach the flags and the written text.
+    record->DeleteTagAt(1);
+    EXPECT_FALSE(record->GetSavedToFile());
+    auto observed = MakePartial<TMARCRec>();
+    auto watcher = std::make_shared<TCountingObserver>();
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Attach(watcher);
+    ParseRecord(*observed, text);
+    EXPECT_EQ(observed->GetPendingTags(), nullptr);
+    observed->SetLeaderChar(6, 'c');
+    observed->DeleteTagAt(1);
+    EXPECT_EQ(BuildRecordText(*record, false), BuildRecordText(*observed, false));
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
+
+    // The record model and a copy are the record's tags.
+    auto other = MakePartial<TMARCRec>();
+    ParseRecord(*other, text);
+    EXPECT_EQ(other->GetMARCRecordInterface()->GetDataFields()->Count(), 3);
+    auto source = MakePartial<TMARCRec>();
+    ParseRecord(*source, text);
+    EXPECT_EQ(BuildRecordText(*source->Clone(), false), text);
+
+    // A record read again drops the fields still waiting.
+    ParseRecord(*source, HandRecord({{"245", kTitle}}));
+    ASSERT_EQ(source->GetTagCount(), 1);
+    EXPECT_EQ(source->GetTag(0)->GetRawSubfieldAt(0), "Title");
+}
+
+// The issues of a record's fields are reported while it is read, as a
+// reading that makes every tag at once reports them; making the tags later
+// reports nothing more.
+TEST_F(Iso2709, IssuesOfFieldsAreReportedAtTheReading) {
+    const std::string raw = HandRecord({{"FMT", "BK"}, {"245", kTitle, 5}, {"500", kNote}}, "junk");
+    auto observed = MakePartial<TMARCRec>();
+    auto watcher = std::make_shared<TCountingObserver>();
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Attach(watcher);
+    ParseRecord(*observed, raw);
+    const std::vector<std::string> expected = Issues();
+    ASSERT_EQ(expected.size(), 3u);
+    collector_->Issues.clear();
+
+    auto record = MakePartial<TMARCRec>();
+    ParseRecord(*record, raw);
+    ASSERT_NE(record->GetPendingTags(), nullptr);
+    EXPECT_EQ(Issues(), expected);
+    EXPECT_EQ(FieldTexts(*record), FieldTexts(*observed));
+    EXPECT_EQ(Issues(), expected);
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
+}
+
+// A data-field class standing in for the repository link's, registered for one test.
+class TFenraStandIn : public TMARCDataFieldTag {
+public:
+    static const TMARCTagClassInfo ClassInfo;
+    using TMARCDataFieldTag::TMARCDataFieldTag;
+    TMARCTagClass GetClass() const override { return &ClassInfo; }
+};
+const TMARCTagClassInfo TFenraStandIn::ClassInfo =
+    MakeTagClassInfo<TFenraStandIn>("TFenraDigitalContentTag", &TMARCDataFieldTag::ClassInfo);
+
+// The first repository link of a record is typed by the link, a later one
+// by the earlier link: the reader types them with the tags before them made.
+TEST_F(Iso2709, ALinkTypedByTheFieldsBeforeItIsReadAsBefore) {
+    TMARCTagFactory::ClearRegisteredTagClasses();
+    TMARCTagFactory::RegisterTagClass(&TFenraStandIn::ClassInfo);
+    const std::string link = "1 \x1F" "iFENRA\x1F" "w12345\x1F" "uhttp://example.org/1";
+    const std::string raw = HandRecord({{"001", "ocm1"}, {"245", kTitle}, {"856", link}, {"856", link}});
+    auto record = MakePartial<TMARCRec>();
+    ParseRecord(*record, raw);
+    auto observed = MakePartial<TMARCRec>();
+    auto watcher = std::make_shared<TCountingObserver>();
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Attach(watcher);
+    ParseRecord(*observed, raw);
+    ASSERT_EQ(record->GetTagCount(), 4);
+    EXPECT_EQ(record->GetTag(2)->GetClass(), &TFenraStandIn::ClassInfo);
+    EXPECT_NE(record->GetTag(3)->GetClass(), &TFenraStandIn::ClassInfo);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(record->GetTag(t)->GetClass(), observed->GetTag(t)->GetClass());
+    EXPECT_EQ(BuildRecordText(*record, false), BuildRecordText(*observed, false));
+    Supports<ISubject>(observed->GetMARCRecordInterface())->Detach(watcher);
+    TMARCTagFactory::ClearRegisteredTagClasses();
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, SharedRecords,
                          ::testing::Values("sample-utf8-142.mrc", "zebra-sample-marc.mrc", "microlif.001",
                                            "specials.001"),

@@ -107,8 +107,35 @@ void TMARCRec::EndQuietLoad() { store_->EndQuietLoad(); }
 
 void TMARCRec::ReserveTags(int count) {
     if (count <= 0) return;
-    tags_.reserve(tags_.size() + static_cast<std::size_t>(count));
+    auto& tags = Tags();
+    tags.reserve(tags.size() + static_cast<std::size_t>(count));
     store_->ReserveFields(count);
+}
+
+void TMARCRec::SetPendingTags(std::unique_ptr<IPendingTags> pending) {
+    pending_.reset();
+    while (!tags_.empty()) DeleteTagAt(MadeTagCount() - 1);
+    pending_ = std::move(pending);
+}
+
+// Made as the reader would have made them, in a quiet load: the saved flags
+// stay as the caller set them since the reading.
+void TMARCRec::MakePendingTags() const {
+    const std::unique_ptr<IPendingTags> pending = std::move(pending_);
+    auto& self = const_cast<TMARCRec&>(*this);
+    const bool savedToFile = savedToFile_;
+    const bool savedToDatabase = savedToDatabase_;
+    const bool quiet = self.BeginQuietLoad();
+    struct TEnd {
+        TMARCRec& Record;
+        const bool Quiet;
+        ~TEnd() {
+            if (Quiet) Record.EndQuietLoad();
+        }
+    } end{self, quiet};
+    pending->MakeTags(self);
+    self.savedToFile_ = savedToFile;
+    self.savedToDatabase_ = savedToDatabase;
 }
 
 TPartialPtr<TMARCRec> TMARCRec::CreateInstance(const std::string& recordSyntaxOid) const {
@@ -136,7 +163,7 @@ TPartialPtr<TMARCRec> TMARCRec::Clone() const {
     copy->recordNumberInFile_ = recordNumberInFile_;
     copy->fileLength_ = fileLength_;
     copy->updateAction_ = 0;
-    for (const auto& tag : tags_) copy->AppendTagObject(tag->Clone());
+    for (const auto& tag : Tags()) copy->AppendTagObject(tag->Clone());
     copy->savedToFile_ = savedToFile_;
     copy->savedToDatabase_ = savedToDatabase_;
     return copy;
@@ -163,15 +190,15 @@ std::string TMARCRec::GetLeaderAbbreviation() {
 // Tag access
 
 TMARCTag* TMARCRec::GetTag(int index) const {
-    if (index < 0 || index >= GetTagCount()) return nullptr;
-    return tags_[static_cast<std::size_t>(index)].get();
+    if (index < 0 || index >= MadeTagCount()) return nullptr;
+    return Tags()[static_cast<std::size_t>(index)].get();
 }
 
 template <class Pred>
 TMARCTag* TMARCRec::FindNth(int tagNumber, int occurrence, Pred pred) const {
     if (occurrence < 0) return nullptr;
     int seen = 0;
-    for (const auto& tag : tags_)
+    for (const auto& tag : Tags())
         if (TagNumberMatches(tag->GetTagNumber(), tagNumber) && pred(*tag) && seen++ == occurrence) return tag.get();
     return nullptr;
 }
@@ -179,7 +206,7 @@ TMARCTag* TMARCRec::FindNth(int tagNumber, int occurrence, Pred pred) const {
 template <class Pred>
 int TMARCRec::CountWhere(int tagNumber, Pred pred) const {
     int count = 0;
-    for (const auto& tag : tags_)
+    for (const auto& tag : Tags())
         if (TagNumberMatches(tag->GetTagNumber(), tagNumber) && pred(*tag)) ++count;
     return count;
 }
@@ -244,7 +271,7 @@ TMARCTag* TMARCRec::FindViewTag(int tagNumber, const std::string& indicators, in
 std::vector<TMARCTag*> TMARCRec::FindViewTags(int tagNumber, const std::string& indicators, int subfield9Mode,
                                               const TCurrentConnectionState& connection) const {
     std::vector<TMARCTag*> found;
-    for (const auto& tag : tags_)
+    for (const auto& tag : Tags())
         if (TagNumberMatches(tag->GetTagNumber(), tagNumber) && IsViewTag(*tag, indicators, subfield9Mode, connection))
             found.push_back(tag.get());
     return found;
@@ -253,8 +280,8 @@ std::vector<TMARCTag*> TMARCRec::FindViewTags(int tagNumber, const std::string& 
 int TMARCRec::IndexOfTag(int tagNumber, int occurrence) const {
     if (occurrence < 0) return -1;
     int seen = 0;
-    for (int i = 0; i < GetTagCount(); ++i)
-        if (tags_[static_cast<std::size_t>(i)]->GetTagNumber() == tagNumber && seen++ == occurrence) return i;
+    for (int i = 0; i < MadeTagCount(); ++i)
+        if (Tags()[static_cast<std::size_t>(i)]->GetTagNumber() == tagNumber && seen++ == occurrence) return i;
     return -1;
 }
 
@@ -262,7 +289,7 @@ int TMARCRec::OccurrenceOfTagWithIndicators(int tagNumber, const std::string& in
     if (n < 0) return -1;
     int occurrence = 0;
     int matched = 0;
-    for (const auto& tag : tags_) {
+    for (const auto& tag : Tags()) {
         if (!TagNumberMatches(tag->GetTagNumber(), tagNumber)) continue;
         if (tag->GetIndicators() == indicators && matched++ == n) return occurrence;
         ++occurrence;
@@ -272,7 +299,7 @@ int TMARCRec::OccurrenceOfTagWithIndicators(int tagNumber, const std::string& in
 
 int TMARCRec::GetTagOccurrence(const TMARCTag* tag) const {
     int count = 0;
-    for (const auto& candidate : tags_) {
+    for (const auto& candidate : Tags()) {
         if (candidate.get() == tag) return count;
         if (candidate->GetTagNumber() == tag->GetTagNumber()) ++count;
     }
@@ -280,8 +307,8 @@ int TMARCRec::GetTagOccurrence(const TMARCTag* tag) const {
 }
 
 int TMARCRec::IndexOfTagObject(const TMARCTag* tag) const {
-    for (int i = 0; i < GetTagCount(); ++i)
-        if (tags_[static_cast<std::size_t>(i)].get() == tag) return i;
+    for (int i = 0; i < MadeTagCount(); ++i)
+        if (Tags()[static_cast<std::size_t>(i)].get() == tag) return i;
     return -1;
 }
 
@@ -289,13 +316,13 @@ int TMARCRec::IndexOfTagObject(const TMARCTag* tag) const {
 
 void TMARCRec::InsertAt(int index, std::unique_ptr<TMARCTag> tag) {
     tag->SetOwner(this);
-    tags_.insert(tags_.begin() + index, std::move(tag));
+    Tags().insert(Tags().begin() + index, std::move(tag));
 }
 
 TMARCTag* TMARCRec::AppendTagObject(std::unique_ptr<TMARCTag> tag) {
     HX_ASSERT(tag, "TMARCRec: nil tag");
     TMARCTag* added = tag.get();
-    InsertAt(GetTagCount(), std::move(tag));
+    InsertAt(MadeTagCount(), std::move(tag));
     return added;
 }
 
@@ -323,8 +350,8 @@ TMARCTag* TMARCRec::InsertTagFromFieldData(const std::string& tagCode, const std
 // Deleting tags
 
 void TMARCRec::DeleteTagAt(int index) {
-    if (index < 0 || index >= GetTagCount()) return;
-    tags_.erase(tags_.begin() + index);
+    if (index < 0 || index >= MadeTagCount()) return;
+    Tags().erase(Tags().begin() + index);
 }
 
 void TMARCRec::DeleteTag(int tagNumber, int occurrence) { DeleteTagAt(IndexOfTag(tagNumber, occurrence)); }
@@ -334,8 +361,8 @@ void TMARCRec::DeleteTagWithIndicators(int tagNumber, const std::string& indicat
 }
 
 void TMARCRec::DeleteTags(int tagNumber) {
-    for (int i = GetTagCount() - 1; i >= 0; --i)
-        if (TagNumberMatches(tags_[static_cast<std::size_t>(i)]->GetTagNumber(), tagNumber)) DeleteTagAt(i);
+    for (int i = MadeTagCount() - 1; i >= 0; --i)
+        if (TagNumberMatches(Tags()[static_cast<std::size_t>(i)]->GetTagNumber(), tagNumber)) DeleteTagAt(i);
 }
 
 void TMARCRec::DeleteTagObject(const TMARCTag* tag) {
@@ -344,20 +371,20 @@ void TMARCRec::DeleteTagObject(const TMARCTag* tag) {
 
 void TMARCRec::DeleteSubfieldsInTags(char code, int tagNumber) {
     if (tagNumber < 10) return;
-    for (const auto& tag : tags_)
+    for (const auto& tag : Tags())
         if (TagNumberMatches(tag->GetTagNumber(), tagNumber) && !IsControlField(tag.get())) tag->DeleteSubfields(code);
 }
 
 void TMARCRec::DeleteLocalFields() {
-    for (int i = GetTagCount() - 1; i >= 0; --i) {
-        const TMARCTag* tag = tags_[static_cast<std::size_t>(i)].get();
+    for (int i = MadeTagCount() - 1; i >= 0; --i) {
+        const TMARCTag* tag = Tags()[static_cast<std::size_t>(i)].get();
         if (tag->GetTagNumber() >= 900 && !InheritsFrom(tag->GetClass(), "THalvexTag")) DeleteTagAt(i);
     }
 }
 
 void TMARCRec::RemoveEmptyFields() {
-    for (int i = GetTagCount() - 1; i >= 0; --i) {
-        TMARCTag* tag = tags_[static_cast<std::size_t>(i)].get();
+    for (int i = MadeTagCount() - 1; i >= 0; --i) {
+        TMARCTag* tag = Tags()[static_cast<std::size_t>(i)].get();
         const TMARCTagClass cls = tag->GetClass();
         if (InheritsFrom(cls, "T008Tag")) continue;
         if (InheritsFrom(cls, "TUNIMARC1xxTag") && tag->GetTagNumber() == 100) continue;
@@ -378,13 +405,13 @@ int TMARCRec::GetInsertPosition(const TMARCTag* tag) const {
     const bool holdingsOrder = GetRecordKind() == kRecordKindHoldings && IsHoldingsOrderTag(number) &&
                                !IsControlField(tag) && !tag->GetSubfield('8', 0).empty();
     if (!holdingsOrder) {
-        for (int i = 0; i < GetTagCount(); ++i)
-            if (tags_[static_cast<std::size_t>(i)]->GetTagNumber() > number) return i;
-        return GetTagCount();
+        for (int i = 0; i < MadeTagCount(); ++i)
+            if (Tags()[static_cast<std::size_t>(i)]->GetTagNumber() > number) return i;
+        return MadeTagCount();
     }
     const auto [link, sequence] = SplitLinkAndSequence(tag->GetSubfield('8', 0));
-    for (int i = 0; i < GetTagCount(); ++i) {
-        const TMARCTag* other = tags_[static_cast<std::size_t>(i)].get();
+    for (int i = 0; i < MadeTagCount(); ++i) {
+        const TMARCTag* other = Tags()[static_cast<std::size_t>(i)].get();
         if (other == tag || IsControlField(other)) continue;
         const int otherNumber = other->GetTagNumber();
         if (otherNumber > number) return i;
@@ -392,16 +419,16 @@ int TMARCRec::GetInsertPosition(const TMARCTag* tag) const {
         const auto [otherLink, otherSequence] = SplitLinkAndSequence(other->GetSubfield('8', 0));
         if (otherLink > link || (otherLink == link && otherSequence > sequence)) return i;
     }
-    return GetTagCount();
+    return MadeTagCount();
 }
 
 void TMARCRec::Reposition(const TMARCTag* tag) {
     const int index = IndexOfTagObject(tag);
     if (index < 0) return;
-    std::unique_ptr<TMARCTag> taken = std::move(tags_[static_cast<std::size_t>(index)]);
-    tags_.erase(tags_.begin() + index);
+    std::unique_ptr<TMARCTag> taken = std::move(Tags()[static_cast<std::size_t>(index)]);
+    Tags().erase(Tags().begin() + index);
     const int position = GetInsertPosition(taken.get());
-    tags_.insert(tags_.begin() + position, std::move(taken));
+    Tags().insert(Tags().begin() + position, std::move(taken));
 }
 
 void TMARCRec::MoveTag(int tagNumber, const std::string& indicators, int fromOccurrence, int toOccurrence) {
@@ -409,9 +436,9 @@ void TMARCRec::MoveTag(int tagNumber, const std::string& indicators, int fromOcc
     const TMARCTag* to = FindTag(tagNumber, OccurrenceOfTagWithIndicators(tagNumber, indicators, toOccurrence));
     if (!from || !to || from == to) return;
     const int fromIndex = IndexOfTagObject(from);
-    std::unique_ptr<TMARCTag> taken = std::move(tags_[static_cast<std::size_t>(fromIndex)]);
-    tags_.erase(tags_.begin() + fromIndex);
-    tags_.insert(tags_.begin() + IndexOfTagObject(to), std::move(taken));
+    std::unique_ptr<TMARCTag> taken = std::move(Tags()[static_cast<std::size_t>(fromIndex)]);
+    Tags().erase(Tags().begin() + fromIndex);
+    Tags().insert(Tags().begin() + IndexOfTagObject(to), std::move(taken));
 }
 
 // Kind, format, state

@@ -36,6 +36,16 @@ bool TagMatchesPattern(int number, int pattern);
 // right; never shortens.
 std::string PadText(const std::string& text, char fill, int width, bool right);
 
+// Fields read but not made into tags yet (the ISO 2709 reader's): the record
+// makes them on its first need of a tag or of its record model.
+class IPendingTags {
+public:
+    virtual ~IPendingTags() = default;
+    virtual int Count() const = 0;
+    // Appends the tags to record, whose quiet load this is.
+    virtual void MakeTags(TMARCRec& record) = 0;
+};
+
 class TMARCRec : public TXarRecord, public IObserver {
 public:
     explicit TMARCRec(const std::string& recordSyntaxOid = kMARC21RecordSyntax);
@@ -64,7 +74,7 @@ public:
     static std::string GetLeaderAbbreviation();
 
     // Tag access; a tagNumber may be a pattern unless stated.
-    int GetTagCount() const { return static_cast<int>(tags_.size()); }
+    int GetTagCount() const { return pending_ ? pending_->Count() : static_cast<int>(tags_.size()); }
     TMARCTag* GetTag(int index) const;
     TMARCTag* FindTag(int tagNumber, int occurrence) const;
     int CountTags(int tagNumber) const;
@@ -133,9 +143,15 @@ public:
     void SetCharacterCoding(const std::string& name);
 
     // The record model the tags keep their fields in.
-    const std::shared_ptr<IMARCRecord>& GetMARCRecordInterface() const { return marcRecord_; }
+    const std::shared_ptr<IMARCRecord>& GetMARCRecordInterface() const {
+        if (pending_) MakePendingTags();
+        return marcRecord_;
+    }
     // Direct access to its field lists, for the tag classes.
-    IMARCRecordStore* GetRecordStore() const { return store_; }
+    IMARCRecordStore* GetRecordStore() const {
+        if (pending_) MakePendingTags();
+        return store_;
+    }
     // A bulk load that nobody but this record observes (the ISO 2709
     // reader): the record model does not notify meanwhile, so the saved
     // flags are the loader's to set. False, and nothing changes, when the
@@ -144,6 +160,12 @@ public:
     void EndQuietLoad();
     // Room for that many more tags.
     void ReserveTags(int count);
+    // Takes the fields a quiet load read without tags (replacing any tags
+    // the record had): they become tags, in their order, when one is first
+    // needed. Until then the record is as it was read.
+    void SetPendingTags(std::unique_ptr<IPendingTags> pending);
+    // nullptr once the tags are made (or when there were none pending).
+    const IPendingTags* GetPendingTags() const { return pending_.get(); }
 
     char GetSubfieldDelimiter() const { return subfieldDelimiter_; }
     void SetSubfieldDelimiter(char delimiter) { subfieldDelimiter_ = delimiter; }
@@ -183,13 +205,22 @@ private:
     template <class Pred>
     int CountWhere(int tagNumber, Pred pred) const;
     void InsertAt(int index, std::unique_ptr<TMARCTag> tag);
+    // The tags, made first from what is pending.
+    std::vector<std::unique_ptr<TMARCTag>>& Tags() const {
+        if (pending_) MakePendingTags();
+        return tags_;
+    }
+    [[gnu::noinline]] void MakePendingTags() const;
+    // The tags' count once made (a tag that cannot be made is not counted).
+    int MadeTagCount() const { return static_cast<int>(Tags().size()); }
 
     char subfieldDelimiter_;
     std::string recordId_;
     IMARCRecordStore* store_ = nullptr;  // marcRecord_'s
     std::shared_ptr<IMARCRecord> marcRecord_;
     std::shared_ptr<IObserver> observer_;
-    std::vector<std::unique_ptr<TMARCTag>> tags_;
+    mutable std::vector<std::unique_ptr<TMARCTag>> tags_;
+    mutable std::unique_ptr<IPendingTags> pending_;
     bool inDatabase_ = false;
     bool inFile_ = false;
     bool isWorkform_ = false;

@@ -189,8 +189,14 @@ std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, co
                                                             int tagNumber, std::string_view fieldData,
                                                             bool& untrimmed,
                                                             const std::shared_ptr<const std::string>& recordText) {
+    return CreateTagForLoad(record, GetTagClass(context, tagNumber, fieldData), tagNumber, fieldData, untrimmed,
+                            recordText);
+}
+
+std::unique_ptr<TMARCTag> TMARCTagFactory::CreateTagForLoad(TMARCRec& record, TMARCTagClass cls, int tagNumber,
+                                                            std::string_view fieldData, bool& untrimmed,
+                                                            const std::shared_ptr<const std::string>& recordText) {
     untrimmed = false;
-    const TMARCTagClass cls = GetTagClass(context, tagNumber, fieldData);
     if (cls == &TRawTag::ClassInfo) {
         // The tag is not in the record yet: SetTagNumber's repositioning would find nothing to move.
         auto tag = std::make_unique<TRawTag>(&record);

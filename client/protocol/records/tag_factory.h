@@ -44,6 +44,10 @@ public:
     static std::unique_ptr<TMARCTag> CreateTagForLoad(TMARCRec& record, const TTagClassContext& context,
                                                       int tagNumber, std::string_view fieldData, bool& untrimmed,
                                                       const std::shared_ptr<const std::string>& recordText = nullptr);
+    // The same with the class GetTagClass chose for the field.
+    static std::unique_ptr<TMARCTag> CreateTagForLoad(TMARCRec& record, TMARCTagClass cls, int tagNumber,
+                                                      std::string_view fieldData, bool& untrimmed,
+                                                      const std::shared_ptr<const std::string>& recordText = nullptr);
 
     // The class for the field; record may be nullptr.
     static TMARCTagClass GetTagClass(const TMARCRec* record, int tagNumber, const std::string& content);
