@@ -29,6 +29,7 @@
 #include "server/lost_damaged.h"
 #include "server/item_bookings.h"
 #include "server/dup_barcode.h"
+#include "server/acq_funds.h"
 #include "server/acq_vendors.h"
 #include "server/acq_vendor_records.h"
 #include "server/depositor_saves.h"
@@ -1245,6 +1246,8 @@ TBERValue TServerSession::ParameterResponse(const TBERValue& request)
         item[1] = VendorsParameterValue(catalogue_);
         items.push_back(std::move(item));
     }
+    // The fiscal years and accounts are the tables as they are now (acq_funds.h).
+    if (kind == 1 && parameters_) AddFundParameters(catalogue_, numbers, payload[2]);
     if (!payload[0].IsPresent()) payload[0] = TBERValue::Integer(kind);
     response[1] = TBERValue::Choice(3, TBERValue::Choice(0, std::move(payload)));
     return pdu;

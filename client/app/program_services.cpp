@@ -17,6 +17,7 @@
 // Acquisitions reference lists: the item window's vendor and fee names, the
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
+#include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/organisation/library_bill_ship.h"
@@ -461,6 +462,8 @@ void InstallProgramServices() {
     // generators of its list of titles and abbreviations, the thank-you
     // secretaries and the list of titles of its title searches.
     InstallISSNServices();
+    // Acquisitions: the receipt printouts' enriched fields.
+    InstallAcqReferenceServices();
     // The record printer, file saver and e-mailer every window's Print, Save
     // and E-mail reach.
     InstallRecordCommands();
@@ -503,6 +506,7 @@ void RemoveProgramServices() {
     UnregisterShellCommand(cmConnectionList);
     UnregisterShellCommand(cmAbout);
     InstallConversionManager(nullptr);
+    SetReceiptEnrichedFieldsHandlerFactory(nullptr);
     SetCurrencyFormatsLoader(nullptr);
     InstallSharedCurrencyController(nullptr);
     SharedController().reset();
