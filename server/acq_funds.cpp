@@ -4,7 +4,12 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
+#include "client/protocol/records/generic_record.h"
+#include "client/protocol/records/grs1_element.h"
 #include "server/catalogue.h"
+#include "utilities/int_unit.h"
+#include "server/circ_search_support.h"
+#include "server/opac_records.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -262,6 +267,96 @@ void AddFundParameters(TCatalogue& catalogue, const std::vector<int>& numbers, T
     if (asked(kFiscalYearsParameter))
         PutEntry(entries.Items(), kFiscalYearsParameter, FiscalYearsParameterValue(catalogue));
     if (asked(kAccountsParameter)) PutEntry(entries.Items(), kAccountsParameter, AccountsParameterValue(catalogue));
+}
+
+namespace {
+
+constexpr int kUseCustomerAccount = 5075;
+constexpr int kUseFiscalYear = 5076;
+constexpr int kMaxSummaryDepth = 32;
+
+std::string FundUpper(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The uses and terms of the query's attributes-plus-terms, in order.
+void CollectTerms(const TBERValue& node, int depth, const TTermReader& read,
+                  std::vector<std::pair<int, std::string>>& terms)
+{
+    if (depth > kMaxSummaryDepth || !node.IsPresent()) throw ESearchError(108, "");
+    if (node.GetChoice() == 0 && node.GetAlternative().GetChoice() == 102) {
+        const TTermQuery term = read(node.GetAlternative().GetAlternative());
+        if (term.Use != kUseCustomerAccount && term.Use != kUseFiscalYear)
+            throw ESearchError(114, std::to_string(term.Use));
+        terms.emplace_back(term.Use, term.Term);
+        return;
+    }
+    if (node.GetChoice() != 1) throw ESearchError(108, "");
+    CollectTerms(SlotOf(node.GetAlternative(), 0), depth + 1, read, terms);
+    CollectTerms(SlotOf(node.GetAlternative(), 1), depth + 1, read, terms);
+}
+
+int64_t TermNumber(const std::string& term)
+{
+    try {
+        size_t used = 0;
+        const int64_t value = std::stoll(term, &used);
+        if (used == term.size()) return value;
+    } catch (const std::exception&) {
+    }
+    throw ESearchError(121, term);
+}
+
+void AddAmount(TXarTaggedElement* root, int32_t tag, int64_t hundredths)
+{
+    TCurrencyUnit amount;
+    amount.SetValue(TDecimalAmount{hundredths, 2});
+    amount.SetCurrencyCode("EUR");
+    auto element = std::make_unique<TXarTaggedElement>();
+    element->SetTagType(4);
+    element->SetTagValue(ElementValue(tag));
+    element->SetIntUnitContent(amount.GetIntUnitRecord());
+    root->AddElement(std::move(element));
+}
+
+}  // namespace
+
+bool IsCustomerAccountFundDatabase(const std::string& name) { return FundUpper(name) == kCustomerAccountFundDatabase; }
+
+std::vector<TBERValue> CustomerAccountFundRecords(TCatalogue& catalogue, const std::string& database,
+                                                  const TBERValue& structure, const TTermReader& read)
+{
+    std::vector<std::pair<int, std::string>> terms;
+    CollectTerms(structure, 0, read, terms);
+    int64_t customerAccount = -1;
+    std::vector<int64_t> years;
+    for (const auto& [use, term] : terms) {
+        if (use == kUseCustomerAccount) customerAccount = TermNumber(term);
+        else years.push_back(TermNumber(term));
+    }
+    if (customerAccount < 0) throw ESearchError(116, "5075");
+    bool found = false;
+    int64_t allocation = 0, encumbrance = 0, expenditure = 0;
+    for (const TAccountRow& a : AccountRows(catalogue)) {
+        if (a.CustomerAccount != customerAccount) continue;
+        if (std::find(years.begin(), years.end(), a.FiscalYear) == years.end()) continue;
+        found = true;
+        allocation += a.Allocation;
+        encumbrance += a.Encumbrance;
+        expenditure += a.Expenditure;
+    }
+    if (!found) return {};
+    TXarGenericRecord record(kGRS1Oid,
+                             TBERValue::SequenceOf({GrsElement(1, 1, GrsText(kCustomerAccountFundSchema), 1)}));
+    AddAmount(record.GetRoot(), 1, allocation);
+    AddAmount(record.GetRoot(), 2, encumbrance);
+    AddAmount(record.GetRoot(), 3, expenditure);
+    AddAmount(record.GetRoot(), 4, allocation - encumbrance - expenditure);
+    std::vector<TBERValue> records;
+    records.push_back(NamedCircRecord(database, kGRS1Oid, *record.GetRoot()->GetElementList()));
+    return records;
 }
 
 }  // namespace halvex::server

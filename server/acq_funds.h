@@ -8,14 +8,14 @@
 // tables get the demo years and accounts when they are made.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
+#include "server/catalogue.h"
 
 namespace halvex::server {
-
-class TCatalogue;
 
 inline constexpr int kFiscalYearsParameter = 10008;
 inline constexpr int kAccountsParameter = 10051;
@@ -61,6 +61,20 @@ void SaveAccount(TCatalogue& catalogue, const TAccountRow& account);
 // The values of parameters 10008 and 10051 (the tree form of the parameter file).
 TBERValue FiscalYearsParameterValue(TCatalogue& catalogue);
 TBERValue AccountsParameterValue(TCatalogue& catalogue);
+
+// "DEFAULT-CUSTOMER_ACCT_FUND": a vendor customer account's fund summary.
+// The query gives the customer account (use 5075) and the fiscal years (use
+// 5076, ORed); the answer is one record of schema .24.44 with the sums over
+// the accounts serving that customer account in those years (1 allocation,
+// 2 encumbrance, 3 expenditure, 4 balance, in the home currency), none when
+// no account serves it.
+inline constexpr const char* kCustomerAccountFundDatabase = "DEFAULT-CUSTOMER_ACCT_FUND";
+inline constexpr const char* kCustomerAccountFundSchema = "1.2.840.10003.13.1000.24.44";
+// The query's attributes-plus-terms are read by the session's own reader.
+using TTermReader = std::function<TTermQuery(const TBERValue& attributesPlusTerm)>;
+bool IsCustomerAccountFundDatabase(const std::string& name);
+std::vector<TBERValue> CustomerAccountFundRecords(TCatalogue& catalogue, const std::string& database,
+                                                  const TBERValue& structure, const TTermReader& read);
 
 // Puts both into an acquisitions parameter payload's entries when the
 // request asks for them (no numbers: all), in place of any line of the

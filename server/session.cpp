@@ -899,6 +899,13 @@ TBERValue TServerSession::Search(const TBERValue& request)
     const std::string database = databases.GetCount() ? databases[0].GetText() : std::string();
     if (TCirculation::IsCirculationDatabase(database)) return CirculationSearch(request, database);
     if (IsReadingRoomDatabase(database)) return ReadingRoomSearch(request, database);
+    if (IsCustomerAccountFundDatabase(database))
+        return PrecomputedSearch(request, [&](const TBERValue& structure) {
+            return CustomerAccountFundRecords(catalogue_, database, structure, [&](const TBERValue& term) {
+                bool all = false;
+                return TermQuery(term, all);
+            });
+        });
     // A patron by its number on the catalogue's database (the catalogue opens
     // a patron it saved so): the patron information record, as the desk's
     // ":PATINFO" answers it, so the Patron Information window shows it.
