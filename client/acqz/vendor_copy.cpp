@@ -68,21 +68,32 @@ void ApplyNewVendorDefaults(TVendorRecord& vendor, const std::string& currency)
     vendor.SetEdifactVendorType(0);
 }
 
+void CopyVendorToInstitution(TVendorRecord& source, TVendorRecord& to, int32_t institution,
+                             const std::string& currency)
+{
+    CopyNamesAndAddresses(source, to);
+    to.SetInstitutionId(institution);
+    ApplyNewVendorDefaults(to, currency);
+    to.SetActive(true);
+}
+
 TPartialPtr<TVendorRecord> CopyVendorToInstitution(TVendorRecord& source, int32_t institution,
                                                    const std::string& currency)
 {
     TPartialPtr<TVendorRecord> copy = MakePartial<TVendorRecord>();
-    CopyNamesAndAddresses(source, *copy);
-    copy->SetInstitutionId(institution);
-    ApplyNewVendorDefaults(*copy, currency);
-    copy->SetActive(true);
+    CopyVendorToInstitution(source, *copy, institution, currency);
     return copy;
 }
 
 TPartialPtr<TVendorRecord> CopyVendorWithinInstitution(TVendorRecord& source)
 {
     TPartialPtr<TVendorRecord> copy = MakePartial<TVendorRecord>();
-    TVendorRecord& to = *copy;
+    CopyVendorWithinInstitution(source, *copy);
+    return copy;
+}
+
+void CopyVendorWithinInstitution(TVendorRecord& source, TVendorRecord& to)
+{
     CopyNamesAndAddresses(source, to);
     to.SetInstitutionId(source.GetInstitutionId());
     to.SetOrderTransmissionMethod(source.GetOrderTransmissionMethod());
@@ -127,7 +138,6 @@ TPartialPtr<TVendorRecord> CopyVendorWithinInstitution(TVendorRecord& source)
         account.SetDisabled(false);
     }
     to.SetActive(true);
-    return copy;
 }
 
 }  // namespace halvex

@@ -30,5 +30,9 @@ TPartialPtr<TVendorRecord> CopyVendorToInstitution(TVendorRecord& source, int32_
 // A new active vendor of the source's institution with its terms and its
 // customer accounts (as new accounts, number -1, not disabled).
 TPartialPtr<TVendorRecord> CopyVendorWithinInstitution(TVendorRecord& source);
+// The same into an empty vendor (the editor's new record).
+void CopyVendorToInstitution(TVendorRecord& source, TVendorRecord& to, int32_t institution,
+                             const std::string& currency);
+void CopyVendorWithinInstitution(TVendorRecord& source, TVendorRecord& to);
 
 }  // namespace halvex
