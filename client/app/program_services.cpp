@@ -17,6 +17,7 @@
 // Acquisitions reference lists: the item window's vendor and fee names, the
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
+#include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
@@ -246,6 +247,16 @@ public:
     }
 };
 
+// The vendor links of the item window and of searches (through the OPAC
+// windows) open "Edit Vendor".
+class TProgramItemAcquisitionsLookup : public TAcqItemAcquisitionsLookup {
+public:
+    void OpenVendor(TConnection* connection, const std::string& vendorId, int) override
+    {
+        if (connection) TVendorEditForm::OpenVendor(connection, vendorId);
+    }
+};
+
 }  // namespace
 
 bool TProgramCatalogueServices::CheckPatronBarcodes(TMARCRec& record) {
@@ -443,7 +454,7 @@ void InstallProgramServices() {
     // The holdings view's new items, requests and notes.
     InstallHoldingsViewServices();
     // Vendor and fee names of the item window; the library address record.
-    SetItemAcquisitionsLookup(std::make_shared<TAcqItemAcquisitionsLookup>());
+    SetItemAcquisitionsLookup(std::make_shared<TProgramItemAcquisitionsLookup>());
     RegisterLibraryBillShipClass();
     // Issue texts of holdings statements and item units.
     InstallSerialsDisplayServices();
@@ -452,6 +463,8 @@ void InstallProgramServices() {
 
     // Vendor and scheduler records (GRS-1); the FTP passwords masked in traces.
     RegisterVendorRecordClasses();
+    // Acquisitions' "New Vendor..." on the current connection.
+    TVendorEditForm::RegisterWindow();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
@@ -519,6 +532,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TXMLImportForm", nullptr);
     RegisterCatalogingCommand(cmImportRecords, nullptr);
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
+    RegisterWindowFactory("TVendorEditForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);
