@@ -254,6 +254,7 @@ TVendorEditForm::TVendorEditForm(TComponent* owner) : THalvexForm(owner)
         // Ctrl+Tab and Ctrl+Shift+Tab page through the window's pages.
         if (key == vk::Tab && (shift & ssCtrl)) {
             Pages->SelectNextPage(!(shift & ssShift));
+            FocusPage();
             key = 0;
         }
     };
@@ -269,15 +270,44 @@ TVendorEditForm::TVendorEditForm(TComponent* owner) : THalvexForm(owner)
 
 TVendorEditForm::~TVendorEditForm() = default;
 
+void TVendorEditForm::FocusPage()
+{
+    const TTabSheet* page = Pages->GetActivePage();
+    const std::pair<const TTabSheet*, TControl*> first[] = {
+        {ContactInfoPage, PrimaryNameEdit},       {AcquisitionsInfoPage, ClaimTransmissionCombo},
+        {EdifactPage, VendorTypeCombo},           {NotesPage, NotesList},
+        {CustomerAccountPage, CustomerAccountsTree}, {RenewalPage, RenewalAlertEdit},
+        {QelPage, BindingRateTree}};
+    for (const auto& [sheet, control] : first)
+        if (sheet == page && control->CanFocus()) control->SetFocus();
+}
+
 std::string TVendorEditForm::Message(TMessageString* text) const { return GetFormMessage(this, text); }
 
 void TVendorEditForm::BuildContactPage()
 {
     ContactInfoPage = NewPage(this, Pages, "ContactInfoPage", "Contact Info");
-    auto& page = ContactInfoPage->SetColumnLayout();
+    // Laid out in a grid so that Tab goes from the primary name straight to
+    // the address: controls join the tab chain in the order they are placed.
+    auto& page = ContactInfoPage->SetGridLayout();
     TGroupBox* nameGroup = NewGroup(this, "Name");
-    page.Add(nameGroup);
+    page.Add(nameGroup, 0, 0);
     PrimaryNameEdit = NewEdit(this, "PrimaryNameEdit", 100);
+    auto& names = nameGroup->SetFormLayout();
+    names.AddRow(NewLabel(this, "Primary:", PrimaryNameEdit), PrimaryNameEdit);
+
+    const std::pair<const char*, int> fields[12] = {{"Contact:", 100},       {"Email:", 100},   {"Address:", 200},
+                                                    {"", 200},               {"", 1000},        {"City:", 100},
+                                                    {"County/parish:", 100}, {"State/province:", 100},
+                                                    {"Postal/zip:", 30},     {"Country:", 100}, {"Telephone:", 50},
+                                                    {"Fax:", 50}};
+    auto& address = page.AddRow(3, 0).AddForm();
+    for (int i = 0; i < 12; ++i) {
+        TEdit* edit = NewEdit(this, ("AddressEdit" + std::to_string(i + 1)).c_str(), fields[i].second);
+        AddressEdits.push_back(edit);
+        address.AddRow(NewLabel(this, fields[i].first, edit), edit);
+    }
+
     AlternatesList = NewList(this, "AlternatesList", {"Name"});
     AlternatesList->SetMinSize(0, 70);
     AlternateEdit = NewEdit(this, "AlternateEdit", 100);
@@ -293,8 +323,6 @@ void TVendorEditForm::BuildContactPage()
             key = 0;
         }
     };
-    auto& names = nameGroup->SetFormLayout();
-    names.AddRow(NewLabel(this, "Primary:", PrimaryNameEdit), PrimaryNameEdit);
     names.AddRow(NewLabel(this, "Alternates:", AlternatesList), AlternatesList);
     auto& alternate = names.AddBoxRow(NewLabel(this, "Edit alternate:", AlternateEdit));
     alternate.Add(AlternateEdit, 1);
@@ -302,7 +330,7 @@ void TVendorEditForm::BuildContactPage()
     alternate.Add(NameDeleteButton);
     alternate.Add(NameSaveButton);
     URLEdit = NewEdit(this, "URLEdit", 200);
-    auto& url = page.AddRow();
+    auto& url = page.AddRow(1, 0);
     url.Add(NewLabel(this, "URL:", URLEdit));
     url.Add(URLEdit, 1);
 
@@ -310,19 +338,8 @@ void TVendorEditForm::BuildContactPage()
     AddressTabs->SetName("AddressTabs");
     for (TMessageString* text : AddressStrings) AddressTabs->AddTab(text->GetCaption());
     AddressTabs->OnChange() = [this](TObject*) { AddressTabChange(); };
-    page.Add(AddressTabs);
-    const std::pair<const char*, int> fields[12] = {{"Contact:", 100},       {"Email:", 100},   {"Address:", 200},
-                                                    {"", 200},               {"", 1000},        {"City:", 100},
-                                                    {"County/parish:", 100}, {"State/province:", 100},
-                                                    {"Postal/zip:", 30},     {"Country:", 100}, {"Telephone:", 50},
-                                                    {"Fax:", 50}};
-    auto& address = page.AddForm();
-    for (int i = 0; i < 12; ++i) {
-        TEdit* edit = NewEdit(this, ("AddressEdit" + std::to_string(i + 1)).c_str(), fields[i].second);
-        AddressEdits.push_back(edit);
-        address.AddRow(NewLabel(this, fields[i].first, edit), edit);
-    }
-    page.AddStretch();
+    page.Add(AddressTabs, 2, 0);
+    page.SetRowStretch(4, 1);
 }
 
 void TVendorEditForm::BuildAcquisitionsPage()

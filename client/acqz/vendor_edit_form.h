@@ -250,6 +250,8 @@ public:
     void ApplyAcctSumBtnClick();
 
 private:
+    // The first control of the page in front gets the focus.
+    void FocusPage();
     void BuildContactPage();
     void BuildAcquisitionsPage();
     void BuildEdifactPage();
