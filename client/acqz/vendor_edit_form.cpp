@@ -16,6 +16,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
+#include "client/parameters/user_list.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/search/api_search.h"
@@ -25,8 +26,10 @@
 #include "components/currency_label.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/int_unit.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
@@ -249,6 +252,24 @@ TVendorEditForm::TVendorEditForm(TComponent* owner) : THalvexForm(owner)
     bottom.AddStretch();
     for (TButton* button : {EditButton, SaveButton, DeleteButton, CopyButton, CloseButton}) bottom.Add(button);
     Pages->SetActivePage(ContactInfoPage);
+
+    // The pop-up of every control: context help and the account management
+    // window (one at a time; it says so while it is not there).
+    PopupMenu = new TPopupMenu(this);
+    PopupMenu->SetName("PopupMenu");
+    AddWhatsThisItem(*PopupMenu, this, "WhatsThisMenuItem");
+    AccountManagementMenuItem = new TMenuItem(this);
+    AccountManagementMenuItem->SetName("AccountManagementMenuItem");
+    AccountManagementMenuItem->SetCaption("Account Management");
+    AccountManagementMenuItem->OnClick = [this](TObject*) {
+        TWindowRequest request;
+        request.ClassName = "TAcqzAcctSumForm";
+        request.Pattern = 'S';
+        request.Connection = Connection;
+        OpenModuleWindow(request);
+    };
+    PopupMenu->GetItems()->Add(AccountManagementMenuItem);
+    SetPopupMenu(PopupMenu);
 
     OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
         // Ctrl+Tab and Ctrl+Shift+Tab page through the window's pages.
@@ -806,8 +827,15 @@ void TVendorEditForm::StartVendor(std::unique_ptr<TRecordManager> manager)
     manager_ = std::move(manager);
     if (Connection) shipping_ = std::make_unique<TShippingMethodManager>(Connection);
     if (TQelDatabaseFlag::IsSet()) {
+        // "No Selection", then the connection's users by name.
         FetcherCombo->GetItems().Clear();
-        FetcherCombo->GetItems().Add("No Selection");
+        const TUserParamList users(Connection);
+        std::vector<std::pair<std::string, int32_t>> names;
+        for (int i = 0; i < users.GetCount(); ++i)
+            names.emplace_back(users.GetUser(i).GetDisplayName(), users.GetUser(i).UserNumber);
+        std::sort(names.begin(), names.end());
+        FetcherCombo->GetItems().AddObject("No Selection", IdObject(-1));
+        for (const auto& [name, id] : names) FetcherCombo->GetItems().AddObject(name, IdObject(id));
     }
     QelPage->SetTabVisible(TQelDatabaseFlag::IsSet());
     ContractCheckBox->SetVisible(!TQelDatabaseFlag::IsSet());
@@ -929,6 +957,8 @@ void TVendorEditForm::LoadPages()
     BinderCheckBox->SetChecked(vendor->IsBinder());
     ShipperCheckBox->SetChecked(vendor->IsShipper());
     FetcherCombo->SetItemIndex(FetcherCombo->GetItems().GetCount() ? 0 : -1);
+    for (int i = 0; i < FetcherCombo->GetItems().GetCount(); ++i)
+        if (ObjectId(FetcherCombo->GetItems().GetObject(i)) == vendor->GetFetcherId()) FetcherCombo->SetItemIndex(i);
     OtherIdEdit->SetText(vendor->GetOtherId());
     TooManyClaimsCheckBox->SetChecked(vendor->IsTooManyClaims());
     OrderingDeniedCheckBox->SetChecked(vendor->IsOrderingDenied());
@@ -992,10 +1022,9 @@ bool TVendorEditForm::StorePages()
         vendor->SetSource(SourceCheckBox->GetChecked());
         vendor->SetBinder(BinderCheckBox->GetChecked());
         vendor->SetShipper(ShipperCheckBox->GetChecked());
-        const int fetcher = FetcherCombo->GetItemIndex() - 1;
-        vendor->SetFetcherId(TQelDatabaseFlag::IsSet() && fetcher >= 0 &&
-                                     fetcher < static_cast<int>(userIds_.size())
-                                 ? userIds_[static_cast<size_t>(fetcher)]
+        const int fetcher = FetcherCombo->GetItemIndex();
+        vendor->SetFetcherId(TQelDatabaseFlag::IsSet() && fetcher >= 0
+                                 ? ObjectId(FetcherCombo->GetItems().GetObject(fetcher))
                                  : -1);
         vendor->SetOtherId(OtherIdEdit->GetText());
         vendor->SetTooManyClaims(TooManyClaimsCheckBox->GetChecked());

@@ -35,7 +35,9 @@ class TGroupBox;
 class TLabel;
 class TListBox;
 class TListView;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TRadioButton;
 class TTabControl;
 class TTabSheet;
@@ -85,6 +87,8 @@ public:
     ui::TButton* DeleteButton;
     ui::TButton* CopyButton;
     ui::TButton* CloseButton;
+    ui::TPopupMenu* PopupMenu;
+    ui::TMenuItem* AccountManagementMenuItem;
 
     // "Contact Info".
     ui::TTabSheet* ContactInfoPage;
@@ -298,7 +302,6 @@ private:
     int addressTab_ = 0;
     TVendorButtons buttons_;
     std::vector<std::string> vendorTypes_;
-    std::vector<int32_t> userIds_;
 
     TMessageString* ViewVendorCaption;
     TMessageString* NewVendorCaption;

@@ -20,6 +20,7 @@
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
@@ -453,6 +454,8 @@ TEST_F(VendorEditFormTest, TheNewVendorActionOpensTheEditor)
     form->VendorTypeCombo->SetItemIndex(1);
     form->VendorTypeChange();
     form->ConfigureButton->Click();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    form->AccountManagementMenuItem->Click();
 }
 
 }  // namespace
