@@ -769,8 +769,21 @@ bool TVendorEditForm::OwnInstitution() const
     return vendor && vendor->GetInstitutionId() == ConnectionInstitution();
 }
 
+namespace {
+
+// Without a connection there is nothing to list or save.
+bool ConnectionMissing(const TConnection* connection)
+{
+    if (connection) return false;
+    MessageDlg("connection missing - cannot load shipping methods", TMsgDlgType::mtError, mbOK);
+    return true;
+}
+
+}  // namespace
+
 TVendorEditForm* TVendorEditForm::OpenVendor(TConnection* connection, const std::string& vendorIdText)
 {
+    if (ConnectionMissing(connection)) return nullptr;
     int32_t id = 0;
     try {
         size_t used = 0;
@@ -795,6 +808,7 @@ TVendorEditForm* TVendorEditForm::OpenVendor(TConnection* connection, const std:
 
 TVendorEditForm* TVendorEditForm::NewVendor(TConnection* connection)
 {
+    if (ConnectionMissing(connection)) return nullptr;
     auto* form = ui::Create<TVendorEditForm>(&Application());
     form->SetConnection(connection);
     form->newVendor_ = true;
@@ -818,7 +832,7 @@ TVendorEditForm* TVendorEditForm::NewVendor(TConnection* connection)
 void TVendorEditForm::RegisterWindow()
 {
     RegisterWindowFactory("TVendorEditForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        return request.Connection ? NewVendor(request.Connection) : nullptr;
+        return NewVendor(request.Connection);
     });
 }
 

@@ -161,10 +161,15 @@ TEST_F(VendorEditFormTest, AVendorWithOnlyAReturnsAddressOpensOnThatTab)
     EXPECT_EQ(form->AddressEdits[2]->GetText(), "");
 }
 
-TEST_F(VendorEditFormTest, AnIdThatIsNoWholeNumberOpensNothing)
+TEST_F(VendorEditFormTest, AnIdThatIsNoWholeNumberOrNoConnectionOpensNothing)
 {
     EXPECT_EQ(TVendorEditForm::OpenVendor(Connection(), "1x"), nullptr);
     EXPECT_EQ(TVendorEditForm::OpenVendor(Connection(), ""), nullptr);
+    for (int i = 0; i < 2; ++i)
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "connection missing - cannot load shipping methods");
+    EXPECT_EQ(TVendorEditForm::OpenVendor(nullptr, "1"), nullptr);
+    EXPECT_EQ(TVendorEditForm::NewVendor(nullptr), nullptr);
+    EXPECT_EQ(FindOpenWindow("TVendorEditForm"), nullptr);
 }
 
 TEST_F(VendorEditFormTest, ANewVendorHasTheDefaultsAndIsSavedIntoViewMode)
