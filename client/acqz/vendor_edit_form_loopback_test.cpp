@@ -16,6 +16,8 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/parameters/circulation_parameters.h"
+#include "client/parameters/current_connection.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
@@ -49,6 +51,7 @@ protected:
     void TearDown() override
     {
         FreeWindows();
+        SetCurrentConnectionProvider(nullptr);
         session_.reset();
         server_.reset();
         texts_.reset();
@@ -461,6 +464,31 @@ TEST_F(VendorEditFormTest, TheNewVendorActionOpensTheEditor)
     form->ConfigureButton->Click();
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
     form->AccountManagementMenuItem->Click();
+}
+
+TEST_F(VendorEditFormTest, TheCustomerDatabaseShowsTheRatesAndTheFetcherNotTheContract)
+{
+    // A login to a customer database: general parameter 156 set.
+    server_->Parameters().LoadText("0 156 tree 1", "test");
+    opac_test::TOPACSession customer(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(customer.IsInitialized());
+    SetCurrentConnectionProvider([&]() -> IParameterConnection* { return &customer.Connection(); });
+    ASSERT_TRUE(TQelDatabaseFlag::IsSet());
+    TVendorEditForm* form = TVendorEditForm::OpenVendor(&customer.Connection(), "3");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->QelPage->GetTabVisible());
+    EXPECT_FALSE(form->ContractCheckBox->GetVisible());
+    EXPECT_TRUE(form->FetcherCombo->GetVisible());
+    ASSERT_GT(form->FetcherCombo->GetItems().GetCount(), 1);
+    EXPECT_EQ(form->FetcherCombo->GetItems()[0], "No Selection");
+    EXPECT_EQ(form->FetcherCombo->GetItemIndex(), 0);
+    FreeWindows();
+    SetCurrentConnectionProvider([this]() -> IParameterConnection* { return Connection(); });
+    TVendorEditForm* elsewhere = Open("1");
+    SetCurrentConnectionProvider(nullptr);
+    EXPECT_FALSE(elsewhere->QelPage->GetTabVisible());
+    EXPECT_TRUE(elsewhere->ContractCheckBox->GetVisible());
+    EXPECT_FALSE(elsewhere->FetcherCombo->GetVisible());
 }
 
 }  // namespace
