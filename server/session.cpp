@@ -29,6 +29,7 @@
 #include "server/lost_damaged.h"
 #include "server/item_bookings.h"
 #include "server/dup_barcode.h"
+#include "server/acq_funds.h"
 #include "server/acq_vendors.h"
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
@@ -922,6 +923,13 @@ TBERValue TServerSession::Search(const TBERValue& request)
     if (TCirculation::IsCirculationDatabase(database)) return CirculationSearch(request, database);
     if (IsReadingRoomDatabase(database)) return ReadingRoomSearch(request, database);
     if (IsAgencyDatabase(database)) return AgencySearch(request, database);
+    if (IsCustomerAccountFundDatabase(database))
+        return PrecomputedSearch(request, [&](const TBERValue& structure) {
+            return CustomerAccountFundRecords(catalogue_, database, structure, [&](const TBERValue& term) {
+                bool all = false;
+                return TermQuery(term, all);
+            });
+        });
     // A patron by its number on the catalogue's database (the catalogue opens
     // a patron it saved so): the patron information record, as the desk's
     // ":PATINFO" answers it, so the Patron Information window shows it.
@@ -1307,6 +1315,8 @@ TBERValue TServerSession::ParameterResponse(const TBERValue& request)
         item[1] = VendorsParameterValue(catalogue_);
         items.push_back(std::move(item));
     }
+    // The fiscal years and accounts are the tables as they are now (acq_funds.h).
+    if (kind == 1 && parameters_) AddFundParameters(catalogue_, numbers, payload[2]);
     if (!payload[0].IsPresent()) payload[0] = TBERValue::Integer(kind);
     response[1] = TBERValue::Choice(3, TBERValue::Choice(0, std::move(payload)));
     return pdu;

@@ -19,6 +19,8 @@
 // Acquisitions reference lists: the item window's vendor and fee names, the
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
+#include "client/acqz/vendor_edit_form.h"
+#include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/organisation/library_bill_ship.h"
@@ -247,6 +249,16 @@ public:
     }
 };
 
+// The vendor links of the item window and of searches (through the OPAC
+// windows) open "Edit Vendor".
+class TProgramItemAcquisitionsLookup : public TAcqItemAcquisitionsLookup {
+public:
+    void OpenVendor(TConnection* connection, const std::string& vendorId, int) override
+    {
+        if (connection) TVendorEditForm::OpenVendor(connection, vendorId);
+    }
+};
+
 }  // namespace
 
 bool TProgramCatalogueServices::CheckPatronBarcodes(TMARCRec& record) {
@@ -452,7 +464,7 @@ void InstallProgramServices() {
     // The holdings view's new items, requests and notes.
     InstallHoldingsViewServices();
     // Vendor and fee names of the item window; the library address record.
-    SetItemAcquisitionsLookup(std::make_shared<TAcqItemAcquisitionsLookup>());
+    SetItemAcquisitionsLookup(std::make_shared<TProgramItemAcquisitionsLookup>());
     RegisterLibraryBillShipClass();
     // Issue texts of holdings statements and item units.
     InstallSerialsDisplayServices();
@@ -461,6 +473,8 @@ void InstallProgramServices() {
 
     // Vendor and scheduler records (GRS-1); the FTP passwords masked in traces.
     RegisterVendorRecordClasses();
+    // Acquisitions' "New Vendor..." on the current connection.
+    TVendorEditForm::RegisterWindow();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
@@ -471,6 +485,8 @@ void InstallProgramServices() {
     // generators of its list of titles and abbreviations, the thank-you
     // secretaries and the list of titles of its title searches.
     InstallISSNServices();
+    // Acquisitions: the receipt printouts' enriched fields.
+    InstallAcqReferenceServices();
     // The record printer, file saver and e-mailer every window's Print, Save
     // and E-mail reach.
     InstallRecordCommands();
@@ -515,6 +531,7 @@ void RemoveProgramServices() {
     UnregisterShellCommand(cmConnectionList);
     UnregisterShellCommand(cmAbout);
     InstallConversionManager(nullptr);
+    SetReceiptEnrichedFieldsHandlerFactory(nullptr);
     SetCurrencyFormatsLoader(nullptr);
     InstallSharedCurrencyController(nullptr);
     SharedController().reset();
@@ -527,6 +544,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TXMLImportForm", nullptr);
     RegisterCatalogingCommand(cmImportRecords, nullptr);
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
+    RegisterWindowFactory("TVendorEditForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);

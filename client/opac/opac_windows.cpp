@@ -4,6 +4,7 @@
 #include "client/opac/headings/cross_references_form.h"
 #include "client/opac/headings/heading_list_form.h"
 #include "client/opac/holdings/item_services.h"
+#include "client/cat/items/item_acquisitions_lookup.h"
 
 namespace halvex {
 namespace {
@@ -63,6 +64,11 @@ namespace halvex {
 void TNoOPACWindows::ShowHoldingsList(const std::shared_ptr<ISearchManager>& manager)
 {
     THoldingsResultSetForm::ShowList(manager);
+}
+
+void TNoOPACWindows::OpenVendor(TConnection* connection, int vendorId, int mode)
+{
+    GetItemAcquisitionsLookup().OpenVendor(connection, std::to_string(vendorId), mode);
 }
 
 void TNoOPACWindows::ShowItem(TConnection* connection, const std::string& id, const std::string& idType)

@@ -117,7 +117,8 @@ public:
     void OpenPurchaseRequest(TConnection*, const TMARCRec&) override {}
     // The installed item window service ("Item Information").
     void ShowItem(TConnection* connection, const std::string& id, const std::string& idType) override;
-    void OpenVendor(TConnection*, int, int) override {}
+    // The item window's acquisitions lookup opens vendors for both.
+    void OpenVendor(TConnection* connection, int vendorId, int mode) override;
     // The Browse window of this module.
     void OpenBrowse(TConnection* connection, const std::string& term, const std::string& displayText,
                     int useAttribute) override;

@@ -273,6 +273,27 @@ TAcqzInvoiceFileParser::TAcqzInvoiceFileParser(const std::string& path, const st
     ParseRowSection("BeginPostTable", "EndPostTable", PostTable);
 }
 
+namespace {
+
+TReceiptEnrichedFieldsHandlerFactory& EnrichedFieldsHandlerFactory()
+{
+    static TReceiptEnrichedFieldsHandlerFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetReceiptEnrichedFieldsHandlerFactory(TReceiptEnrichedFieldsHandlerFactory factory)
+{
+    EnrichedFieldsHandlerFactory() = std::move(factory);
+}
+
+IReceiptEnrichedFieldsHandlerPtr CreateReceiptEnrichedFieldsHandler()
+{
+    const auto& factory = EnrichedFieldsHandlerFactory();
+    return factory ? factory() : nullptr;
+}
+
 TAcqzReceiptFileParser::TAcqzReceiptFileParser(const std::string& path, const IXarPrintReceipt* receiptData,
                                                const std::string& fallbackPath, IReceiptEnrichedFieldsHandler* handler)
     : ReceiptData(receiptData), handler_(handler)

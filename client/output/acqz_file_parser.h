@@ -14,6 +14,7 @@
 // every other section holds field lines, Name=Caption,Left,Right.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,17 @@ public:
     // Appends "EnrichedFields<n>=<type label>:<rest>" fields, n from 1.
     virtual void AddEnrichedFieldItems(const IXarPrintReceipt* receipt, TParseItemList& list,
                                        const std::string& rest) = 0;
+    // The text the slip prints for field <number> of those fields; empty
+    // when there is none.
+    virtual std::string GetEnrichedFieldValue(const IXarPrintReceipt* receipt, int number) = 0;
 };
+using IReceiptEnrichedFieldsHandlerPtr = std::shared_ptr<IReceiptEnrichedFieldsHandler>;
+
+// The handler the receipt printouts use, made by what program start
+// installs; nullptr when nothing is installed.
+using TReceiptEnrichedFieldsHandlerFactory = std::function<IReceiptEnrichedFieldsHandlerPtr()>;
+void SetReceiptEnrichedFieldsHandlerFactory(TReceiptEnrichedFieldsHandlerFactory factory);
+IReceiptEnrichedFieldsHandlerPtr CreateReceiptEnrichedFieldsHandler();
 
 class TAcqzFileParser {
 public:

@@ -228,6 +228,7 @@ public:
             list.push_back(
                 std::make_unique<TParseItem>("EnrichedFields" + std::to_string(++n) + "=" + type + ":" + rest, false));
     }
+    std::string GetEnrichedFieldValue(const IXarPrintReceipt*, int) override { return {}; }
     std::vector<const IXarPrintReceipt*> Receipts;
 };
 

@@ -28,7 +28,6 @@ namespace halvex {
 namespace {
 
 constexpr const char* kAcqParam = "AcqParam";
-constexpr int kUseLocalNumber = 12;
 constexpr int kAbsentPresentStatus = 5;
 
 std::string AcqText(const char* key) { return GetUnitMessage(kAcqParam, key); }

@@ -23,7 +23,6 @@ constexpr int32_t kEnrichedConfigsTag = 110;
 constexpr int32_t kBindingRateTag = 125;
 constexpr int32_t kBindingAttributeRateTag = 126;
 constexpr int32_t kRateTag = 130;
-constexpr int kUseLocalNumber = 12;
 
 enum : int { kInsert = 1, kReplace = 2, kDelete = 3, kSpecialUpdate = 5 };
 

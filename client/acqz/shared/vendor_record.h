@@ -40,6 +40,8 @@ class TCurrencyUnit;
 class TVendorRecord;
 
 inline constexpr const char* kVendorDatabase = "DEFAULT-VENDOR";
+// Use attribute 12 finds an acquisitions record by its own id.
+inline constexpr int kUseLocalNumber = 12;
 
 // Address types; orders, claims and payments fall back to the default (6).
 enum : int32_t { vaOrder = 1, vaReturns = 2, vaClaim = 3, vaPayment = 4, vaOther = 5, vaDefault = 6 };

@@ -1,0 +1,324 @@
+#pragma once
+// "Edit Vendor": one vendor record shown, created, edited, copied and
+// deleted through the record state machine. Seven pages: contact info with
+// the six addresses, acquisitions terms, EDIFACT with the shipping methods,
+// notes and additional fields, the customer accounts, the serial renewal
+// reminders and, on the customer database only, the binding rates.
+// Nothing reaches the server before Save; the record manager's messages go
+// to the window's own message window.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/acqz/vendor_edit_rules.h"
+#include "client/shell/halvex_form.h"
+
+namespace halvex {
+
+class TConnection;
+class TMessageString;
+class TMsgDispForm;
+class TOvelCurrencyComboBox;
+class TRecordManager;
+class TFiscalYearManager;
+class TShippingMethodManager;
+class TVendorCustomerAccount;
+class TVendorRecord;
+namespace ui {
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TListBox;
+class TListView;
+class TMenuItem;
+class TPageControl;
+class TPopupMenu;
+class TRadioButton;
+class TTabControl;
+class TTabSheet;
+}  // namespace ui
+
+// The names the binding-rate page shows for the customer's binding types,
+// sizes and attributes; the binding module gives them. Without one the
+// ids stand.
+class IVendorBindingNames {
+public:
+    virtual ~IVendorBindingNames() = default;
+    virtual std::string BindingTypeName(int32_t id) const = 0;
+    virtual std::string BindingSizeName(int32_t id) const = 0;
+    virtual std::string BindingAttributeName(int32_t id) const = 0;
+};
+// nullptr: ids only.
+void SetVendorBindingNames(std::shared_ptr<IVendorBindingNames> names);
+
+class TVendorEditForm : public THalvexForm {
+public:
+    explicit TVendorEditForm(ui::TComponent* owner);
+    ~TVendorEditForm() override;
+
+    // The vendor of that id in view mode; nullptr for an id that is no
+    // whole number.
+    static TVendorEditForm* OpenVendor(TConnection* connection, const std::string& vendorIdText);
+    // A new vendor of the connection's institution, editable.
+    static TVendorEditForm* NewVendor(TConnection* connection);
+    // Registers the window for the acquisitions "New Vendor..." action.
+    static void RegisterWindow();
+
+    // nullptr before a vendor is opened or started.
+    TVendorRecord* GetVendor() const;
+    int GetRecordState() const;
+    bool IsEditable() const { return editable_; }
+    TMsgDispForm* GetMessageWindow() const { return messages_; }
+
+    void ConnectionChanged() override;
+    void LanguageChanged() override;
+
+    // Below the pages.
+    ui::TPageControl* Pages;
+    ui::TCheckBox* ActiveCheckBox;
+    ui::TCheckBox* CreateMultipleCheckBox;
+    ui::TButton* EditButton;
+    ui::TButton* SaveButton;
+    ui::TButton* DeleteButton;
+    ui::TButton* CopyButton;
+    ui::TButton* CloseButton;
+    ui::TPopupMenu* PopupMenu;
+    ui::TMenuItem* AccountManagementMenuItem;
+
+    // "Contact Info".
+    ui::TTabSheet* ContactInfoPage;
+    ui::TEdit* PrimaryNameEdit;
+    ui::TListView* AlternatesList;
+    ui::TEdit* AlternateEdit;
+    ui::TButton* NameNewButton;
+    ui::TButton* NameDeleteButton;
+    ui::TButton* NameSaveButton;
+    ui::TEdit* URLEdit;
+    ui::TTabControl* AddressTabs;
+    // Contact, email, three address lines, city, county, state, postal
+    // code, country, telephone, fax.
+    std::vector<ui::TEdit*> AddressEdits;
+
+    // "Acquisitions Info".
+    ui::TTabSheet* AcquisitionsInfoPage;
+    ui::TComboBox* ClaimTransmissionCombo;
+    ui::TEdit* ClaimIntervalEdit;
+    ui::TEdit* ReclaimIntervalEdit;
+    ui::TEdit* MaximumClaimsEdit;
+    ui::TLabel* HistoricalClaimCountLabel;
+    ui::TEdit* LeadTimeEdit;
+    ui::TEdit* CancellationPeriodEdit;
+    ui::TComboBox* OrderTransmissionCombo;
+    ui::TComboBox* CancelTransmitCombo;
+    TOvelCurrencyComboBox* OrderCurrencyCombo;
+    ui::TEdit* PODiscountEdit;
+    ui::TEdit* InvoiceDiscountEdit;
+    ui::TEdit* LanguageEdit;
+    TOvelCurrencyComboBox* InvoiceCurrencyCombo;
+    TOvelCurrencyComboBox* PaymentCurrencyCombo;
+    ui::TCheckBox* ExchangeOrderCheckBox;
+    ui::TCheckBox* ContractCheckBox;
+    ui::TCheckBox* SourceCheckBox;
+    ui::TCheckBox* BinderCheckBox;
+    ui::TCheckBox* ShipperCheckBox;
+    ui::TLabel* FetcherLabel;
+    ui::TComboBox* FetcherCombo;
+    ui::TEdit* OtherIdEdit;
+    ui::TCheckBox* TooManyClaimsCheckBox;
+    ui::TCheckBox* OrderingDeniedCheckBox;
+    ui::TCheckBox* PoorPerformanceCheckBox;
+    ui::TCheckBox* OtherBlockCheckBox;
+    ui::TCheckBox* FundsLimitCheckBox;
+    ui::TComboBox* BackOrderCombo;
+    ui::TEdit* MinimumItemsEdit;
+
+    // "EDIFACT".
+    ui::TTabSheet* EdifactPage;
+    ui::TComboBox* VendorTypeCombo;
+    ui::TCheckBox* SANCheckBox;
+    ui::TEdit* SANEdit;
+    ui::TLabel* AgencyLabel;
+    ui::TComboBox* AgencyCombo;
+    ui::TComboBox* TransmitMethodCombo;
+    ui::TEdit* FTPAddressEdit;
+    ui::TGroupBox* WorkFlowGroup;
+    ui::TRadioButton* MARCOrdersRadio;
+    ui::TRadioButton* MARCRequestsRadio;
+    ui::TListView* UsedShippingList;
+    ui::TListView* AvailableShippingList;
+    ui::TButton* ShippingAddButton;
+    ui::TButton* ShippingRemoveButton;
+    ui::TButton* ShippingUpButton;
+    ui::TButton* ShippingDownButton;
+    ui::TButton* ConfigureButton;
+
+    // "Notes".
+    ui::TTabSheet* NotesPage;
+    ui::TListView* NotesList;
+    ui::TComboBox* NoteTypeCombo;
+    ui::TEdit* NoteEdit;
+    ui::TCheckBox* PrintNoteCheckBox;
+    ui::TCheckBox* AlertCheckBox;
+    ui::TCheckBox* PublicCheckBox;
+    ui::TButton* NoteNewButton;
+    ui::TButton* NoteDeleteButton;
+    ui::TButton* NoteSaveButton;
+    ui::TListView* FieldsList;
+    ui::TEdit* FieldLabelEdit;
+    ui::TEdit* FieldValueEdit;
+    ui::TButton* FieldNewButton;
+    ui::TButton* FieldDeleteButton;
+    ui::TButton* FieldSaveButton;
+
+    // "Customer Account".
+    ui::TTabSheet* CustomerAccountPage;
+    ui::TGroupBox* AccountSetupGroup;
+    ui::TListView* CustomerAccountsTree;
+    ui::TEdit* AccountNameEdit;
+    ui::TEdit* AccountIdEdit;
+    ui::TButton* AccountDeleteButton;
+    ui::TButton* AccountNewButton;
+    ui::TButton* SaveCustAcctButton;
+    ui::TButton* AccountEnableButton;
+    ui::TButton* AccountDisableButton;
+    ui::TPageControl* AccountPages;
+    ui::TTabSheet* ContractPage;
+    ui::TEdit* ContractNumberEdit;
+    ui::TCheckBox* SurchargePercentCheckBox;
+    ui::TEdit* SurchargePercentEdit;
+    ui::TCheckBox* SurchargeAmountCheckBox;
+    ui::TEdit* SurchargeAmountEdit;
+    ui::TCheckBox* DiscountPercentCheckBox;
+    ui::TEdit* DiscountPercentEdit;
+    ui::TCheckBox* DiscountAmountCheckBox;
+    ui::TEdit* DiscountAmountEdit;
+    ui::TButton* ApplyContractButton;
+    ui::TTabSheet* AccountEdifactPage;
+    ui::TEdit* FTPUserIdEdit;
+    ui::TEdit* PasswordEdit;
+    ui::TEdit* ConfirmPasswordEdit;
+    ui::TComboBox* BillingCombo;
+    ui::TComboBox* ShippingCombo;
+    ui::TButton* ApplyEdifactButton;
+    ui::TTabSheet* AccountSummaryPage;
+    ui::TListBox* FiscalYearListBox;
+    ui::TLabel* TotalAllocationLabel;
+    ui::TLabel* TotalEncumbranceLabel;
+    ui::TLabel* TotalExpenditureLabel;
+    ui::TLabel* AccountBalanceLabel;
+    ui::TButton* ApplyAcctSumButton;
+
+    // "Serial Order Renewal Reminders".
+    ui::TTabSheet* RenewalPage;
+    ui::TEdit* RenewalAlertEdit;
+    ui::TEdit* PriceIncreaseEdit;
+    ui::TEdit* SubscriptionPeriodEdit;
+    ui::TComboBox* SubscriptionUnitCombo;
+
+    // "Qel".
+    ui::TTabSheet* QelPage;
+    ui::TListView* BindingRateTree;
+    ui::TListView* AttributeRateTree;
+
+    // The handlers, as the buttons run them.
+    void EditButtonClick();
+    void SaveButtonClick();
+    void DeleteButtonClick();
+    void CopyButtonClick();
+    void AddressTabChange();
+    void NameNewClick();
+    void NameSaveClick();
+    void NameDeleteClick();
+    void NoteNewClick();
+    void NoteSaveClick();
+    void NoteDeleteClick();
+    void FieldNewClick();
+    void FieldSaveClick();
+    void FieldDeleteClick();
+    void ShippingAddClick();
+    void ShippingRemoveClick();
+    void ShippingMoveClick(bool up);
+    void VendorTypeChange();
+    void CustomerAccountsTreeClick();
+    void AccountNewBtnClick();
+    void SaveCustAcctBtnClick();
+    void AccountDeleteBtnClick();
+    void AccountEnableBtnClick(bool enable);
+    void ApplyContractBtnClick();
+    void ApplyEdifactBtnClick();
+    void ApplyAcctSumBtnClick();
+
+private:
+    // The first control of the page in front gets the focus.
+    void FocusPage();
+    void BuildContactPage();
+    void BuildAcquisitionsPage();
+    void BuildEdifactPage();
+    void BuildNotesPage();
+    void BuildAccountPage();
+    void BuildRenewalPage();
+    void BuildQelPage();
+    void StartVendor(std::unique_ptr<TRecordManager> manager);
+    void RefreshWindow();
+    void LoadPages();
+    // False after a conversion error (told).
+    bool StorePages();
+    void SetEditableMode();
+    void SetButtons();
+    void UpdateCaption();
+    void ShowAddress();
+    void StoreAddress();
+    void LoadNames();
+    void LoadNotes();
+    void LoadFields();
+    void LoadShipping();
+    void LoadAccounts(int select);
+    void ShowAccount();
+    void UpdateAccountEnabling();
+    void UpdateEdifactEnabling();
+    void LoadQel();
+    void SelectFirstAddressTab();
+    void ShowCheck(const TVendorSaveCheck& check);
+    int SelectedAccount() const;
+    TVendorCustomerAccount* AccountAt(int index) const;
+    int32_t ConnectionInstitution() const;
+    bool OwnInstitution() const;
+    std::string Message(TMessageString* text) const;
+
+    std::unique_ptr<TRecordManager> manager_;
+    std::unique_ptr<TShippingMethodManager> shipping_;
+    // Owns the fiscal years the summary's list holds.
+    std::unique_ptr<TFiscalYearManager> fiscalYears_;
+    TMsgDispForm* messages_ = nullptr;
+    bool editable_ = false;
+    bool newVendor_ = false;
+    bool namesChanged_ = false;
+    bool accountChanged_ = false;
+    int addressTab_ = 0;
+    TVendorButtons buttons_;
+    std::vector<std::string> vendorTypes_;
+
+    TMessageString* ViewVendorCaption;
+    TMessageString* NewVendorCaption;
+    TMessageString* EditVendorCaption;
+    TMessageString* CloseQueryMessage;
+    std::vector<TMessageString*> AddressStrings;
+    TMessageString* ConfirmDeleteVendor;
+    TMessageString* VendorNameNeeded;
+    TMessageString* EDIFACTVendor;
+    TMessageString* NoCustomerAccounts;
+    TMessageString* EDIFACTNoAccounts;
+    TMessageString* InvalidAccountID;
+    TMessageString* InvalidAccountName;
+    TMessageString* SaveAccount;
+    TMessageString* NotUnique;
+    TMessageString* NoSummaryData;
+    TMessageString* PasswordConfirmation;
+};
+
+}  // namespace halvex
