@@ -340,7 +340,11 @@ struct TAuditLine {
     int FeeCode = -1;
     int64_t Fine = -1, Row = -1, Reference = -1, PatronId = -1;
     int Method = -1;
-    std::string Patron, Item, Title, Reason, User, Receipt;
+    std::string Patron, Item, Reason, User, Receipt;
+    // A card payment's terminal: device, card number, its receipt (also the
+    // line's electronic reference).
+    std::string Device, TerminalReceipt;
+    int64_t Card = -1;
 };
 
 TBERValue AuditLineValue(const TAuditLine& a)
@@ -363,7 +367,12 @@ TBERValue AuditLineValue(const TAuditLine& a)
     F(entry, t, 15) = TBERValue::Integer(a.Reference);
     if (a.Method >= 0) F(entry, t, 16) = TBERValue::Integer(a.Method);
     if (!a.Receipt.empty()) F(entry, t, 19) = TBERValue::Text(a.Receipt, TTagKind::TTbPChar);
-    if (!a.Title.empty()) F(entry, t, 20) = TBERValue::Text(a.Title, TTagKind::TTbPChar);
+    if (!a.Device.empty()) F(entry, t, 20) = TBERValue::Text(a.Device, TTagKind::TTbPChar);
+    if (a.Card >= 0) F(entry, t, 21) = TBERValue::Integer(a.Card);
+    if (!a.TerminalReceipt.empty()) {
+        F(entry, t, 22) = TBERValue::Text(a.TerminalReceipt, TTagKind::TTbPChar);
+        F(entry, t, 25) = TBERValue::Text(a.TerminalReceipt, TTagKind::TTbPChar);
+    }
     F(entry, t, 24) = TBERValue::Integer(a.PatronId);
     return entry;
 }
@@ -391,13 +400,12 @@ TBERValue AuditTrailOperation(sqlite3* db, const TBERValue& pdu, const TBERValue
     const std::vector<int64_t> locations = Locations(R(request, in, 7));
     const std::string receipt = Text(request, in, 8);
     const int64_t reference = Int(request, in, 9, -1);
-    const bool electronic = R(request, in, 10).IsPresent() && !Text(request, in, 10).empty();
+    const std::string electronic = Text(request, in, 10);
     if (!patron.empty() && !Known(db, "SELECT 1 FROM patrons WHERE barcode = ?", patron))
         return Refusal(pdu, kAuditResponse, out, kDiagNoPatron, "patron " + patron + " is not known");
     if (!item.empty() && !Known(db, "SELECT 1 FROM items WHERE barcode = ?", item))
         return Refusal(pdu, kAuditResponse, out, kDiagNoItem, "item " + item + " is not known");
-    // The desk takes no card payments: nothing carries an electronic reference.
-    if (electronic || !InLocations(locations, kMainDesk)) return Reply(pdu, kAuditResponse, out, {});
+    if (!InLocations(locations, kMainDesk)) return Reply(pdu, kAuditResponse, out, {});
 
     std::vector<TAuditLine> found;
     auto keep = [&](const TAuditLine& a) {
@@ -405,6 +413,7 @@ TBERValue AuditTrailOperation(sqlite3* db, const TBERValue& pdu, const TBERValue
         if (!to.empty() && a.At > to) return;
         if (!receipt.empty() && a.Receipt != receipt) return;
         if (reference >= 0 && a.Reference != reference) return;
+        if (!electronic.empty() && a.TerminalReceipt != electronic) return;
         found.push_back(a);
     };
     const char* kWho = " WHERE (?1 = '' OR p.barcode = ?1) AND (?2 = '' OR i.barcode = ?2)";
@@ -432,7 +441,8 @@ TBERValue AuditTrailOperation(sqlite3* db, const TBERValue& pdu, const TBERValue
         const std::string sql =
             std::string("SELECT t.id, t.amount, t.method, t.at, t.user, p.id, p.barcode, IFNULL(i.barcode, ''),"
                         " f.id, f.amount, f.reason, IFNULL(r.ref, -1),"
-                        " IFNULL((SELECT MAX(o.tx) FROM account_tx_refs o WHERE o.ref = r.ref), t.id)"
+                        " IFNULL((SELECT MAX(o.tx) FROM account_tx_refs o WHERE o.ref = r.ref), t.id),"
+                        " IFNULL(t.device, ''), IFNULL(t.terminal_receipt, ''), IFNULL(t.card, -1)"
                         " FROM account_tx t JOIN patrons p ON p.id = t.patron LEFT JOIN fines f ON f.id = t.fine"
                         " LEFT JOIN items i ON i.id = f.item LEFT JOIN account_tx_refs r ON r.tx = t.id") +
             kWho + " AND t.kind = 'payment'";
@@ -457,6 +467,9 @@ TBERValue AuditTrailOperation(sqlite3* db, const TBERValue& pdu, const TBERValue
             a.Reference = payments.Int(11);
             // The receipt the payment's reply named: its last row.
             a.Receipt = "R" + std::to_string(payments.Int(12));
+            a.Device = payments.Text(13);
+            a.TerminalReceipt = payments.Text(14);
+            a.Card = payments.Int(15);
             a.Action = kAuditPayment;
             keep(a);
         }

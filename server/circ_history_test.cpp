@@ -1,8 +1,8 @@
 // The desk's history and course reserves on loopback, through the client's
 // own classes: the transaction log of a loan lent on 1 March and returned
 // late on 5 March, a block overridden at check-out and one that denied it,
-// the audit trail of a payment with its receipt, and the demo courses of the
-// reserve searches.
+// the audit trail of a payment with its receipt and of card payments with
+// their terminal, and the demo courses of the reserve searches.
 
 #include <gtest/gtest.h>
 
@@ -288,6 +288,69 @@ TEST_F(CircHistoryDesk, TheAuditTrailListsAPaymentWithItsReceipt)
     auto unknown = Audit([](TXarAuditRequest& r) { r.SetText(1, "P9999"); });
     EXPECT_FALSE(unknown->IsSuccess());
     EXPECT_EQ(unknown->GetCount(1), 0);
+}
+
+TEST_F(CircHistoryDesk, ACardPaymentsLineCarriesTheTerminalAndItsElectronicReferenceFindsIt)
+{
+    auto pay = [&](int method, const std::string& device, int64_t card, const std::string& terminalReceipt) {
+        TXarPatAcctRequest request(&Connection());
+        request.SetText(3, "P0006");
+        request.SetField(4, 1);
+        request.SetField(7, 0);
+        request.SetField(5, 200);
+        request.SetField(6, method);
+        request.SetText(5, device);
+        request.SetCardNumber(card);
+        request.SetText(6, terminalReceipt);
+        auto paid = Send<TXarPatAcctResponse>(request);
+        return paid && paid->IsSuccess();
+    };
+    ASSERT_TRUE(pay(1, "", -1, ""));
+    // Beyond 32 bits, as the terminal's card numbers are.
+    ASSERT_TRUE(pay(6, "DEV-7", 9876543210123, "OC000123"));
+    ASSERT_TRUE(pay(6, "DEV-8", 1234, "OC000124"));
+
+    auto trail = Audit([](TXarAuditRequest& r) { r.SetText(1, "P0006"); });
+    ASSERT_NE(trail, nullptr);
+    ASSERT_EQ(trail->GetCount(1), 4);
+    auto withMethod = [&](int method) -> const TXarAuditData* {
+        for (int i = 0; i < trail->GetCount(1); ++i)
+            if (trail->GetItem(i)->GetPaymentMethod() == method) return trail->GetItem(i);
+        return nullptr;
+    };
+    const TXarAuditData* cash = withMethod(1);
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->GetOctopusDeviceId(), "");
+    EXPECT_EQ(cash->GetOctopusCardNumber(), -1);
+    EXPECT_EQ(cash->GetOctopusReceiptNumber(), "");
+    EXPECT_EQ(cash->GetETRN(), "");
+
+    const struct {
+        const char* Reference;
+        const char* Device;
+        int64_t Card;
+    } cases[] = {{"OC000123", "DEV-7", 9876543210123}, {"OC000124", "DEV-8", 1234}, {"OC000125", nullptr, -1},
+                 {"OC00012", nullptr, -1}};
+    for (const auto& c : cases) {
+        auto found = Audit([&](TXarAuditRequest& r) { r.SetText(4, c.Reference); });
+        ASSERT_NE(found, nullptr) << c.Reference;
+        ASSERT_TRUE(found->IsSuccess()) << c.Reference;
+        ASSERT_EQ(found->GetCount(1), c.Device ? 1 : 0) << c.Reference;
+        if (!c.Device) continue;
+        const TXarAuditData* card = found->GetItem(0);
+        EXPECT_EQ(card->GetPaymentMethod(), 6) << c.Reference;
+        EXPECT_EQ(card->GetOctopusDeviceId(), c.Device) << c.Reference;
+        EXPECT_EQ(card->GetOctopusCardNumber(), c.Card) << c.Reference;
+        EXPECT_EQ(card->GetOctopusReceiptNumber(), c.Reference) << c.Reference;
+        EXPECT_EQ(card->GetETRN(), c.Reference) << c.Reference;
+    }
+    // With the patron as well it still narrows to the one payment.
+    auto both = Audit([](TXarAuditRequest& r) {
+        r.SetText(1, "P0006");
+        r.SetText(4, "OC000124");
+    });
+    ASSERT_EQ(both->GetCount(1), 1);
+    EXPECT_EQ(both->GetItem(0)->GetOctopusDeviceId(), "DEV-8");
 }
 
 TEST_F(CircHistoryDesk, AReserveSearchDecodesTheDemoCourse)

@@ -17,6 +17,7 @@
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
 #include "client/circ/receipts/fee_receipt_file.h"
 #include "client/parameters/parameter_flags.h"
+#include "client/protocol/circ/audit_trail.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/currency_edit.h"
@@ -184,6 +185,21 @@ TEST_F(AccountsLoopback, ACardPaymentGoesThroughTheTerminalAndPrintsTheCardRecei
                     " AND terminal_receipt = 'OC000123' AND card = 9876543210123"),
               2);
     EXPECT_FALSE(std::filesystem::exists(cardFolder_ / "trans_jw_oc.xml"));
+    // The audit trail names the terminal on both fees' lines, and its receipt finds them.
+    TXarAuditRequest audit(&link_->Connection());
+    audit.SetText(4, "OC000123");
+    auto reply = link_->Connection().SendRequest(audit);
+    auto* trail = dynamic_cast<TXarAuditResponse*>(reply.get());
+    ASSERT_NE(trail, nullptr);
+    ASSERT_EQ(trail->GetCount(1), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TXarAuditData* line = trail->GetItem(i);
+        EXPECT_EQ(line->GetText(11), "P0091");
+        EXPECT_EQ(line->GetPaymentMethod(), 6);
+        EXPECT_EQ(line->GetOctopusDeviceId(), "DEV-7");
+        EXPECT_EQ(line->GetOctopusCardNumber(), 9876543210123);
+        EXPECT_EQ(line->GetOctopusReceiptNumber(), "OC000123");
+    }
 }
 
 TEST_F(AccountsLoopback, APaymentTheServerRefusesAfterTheCardPaidNamesTheTerminalsReceipt)

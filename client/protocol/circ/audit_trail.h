@@ -70,6 +70,12 @@ public:
     int GetFineCode() const { return static_cast<int>(GetInteger(2)); }
     int GetActionCode() const { return static_cast<int>(GetInteger(10)); }
     int GetPaymentMethod() const { return static_cast<int>(GetInteger(16)); }
+    // A card payment's terminal: device [20], card number [21] (-1 none),
+    // its receipt [22]; the electronic transaction reference [25].
+    std::string GetOctopusDeviceId() const { return GetText(20); }
+    int64_t GetOctopusCardNumber() const { return GetInteger(21); }
+    std::string GetOctopusReceiptNumber() const { return GetText(22); }
+    std::string GetETRN() const { return GetText(25); }
 
 private:
     std::array<std::string, kFieldCount + 1> texts_;
