@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "client/opac/search/titles_search_test_support.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/types.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 
@@ -15,6 +17,13 @@ namespace halvex {
 namespace {
 
 using Strings = std::vector<std::string>;
+using ui::mrCancel;
+using ui::mrNo;
+using ui::mrNone;
+using ui::mrOk;
+using ui::mrYes;
+using ui::TModalResult;
+using ui::TMsgDlgType;
 
 class SelectInstitutionTest : public ui::testing::TUiTest {
 protected:
