@@ -1012,49 +1012,38 @@ TBERValue TServerSession::CirculationSearch(const TBERValue& request, const std:
     });
 }
 
+std::vector<std::pair<int, std::string>> TServerSession::JoinedTerms(const TBERValue& structure,
+                                                                     const std::string& database, int joinedBy)
+{
+    std::vector<std::pair<int, std::string>> terms;
+    std::function<void(const TBERValue&, int)> collect = [&](const TBERValue& node, int depth) {
+        if (depth > kMaxQueryDepth || !node.IsPresent()) throw ESearchError(108, "");
+        if (node.GetChoice() == 0 && node.GetAlternative().GetChoice() == 102) {
+            bool all = false;
+            const TTermQuery term = TermQuery(node.GetAlternative().GetAlternative(), all);
+            terms.emplace_back(term.Use, term.Term);
+            return;
+        }
+        if (node.GetChoice() != 1 || SlotOf(node.GetAlternative(), 2).GetChoice() != joinedBy)
+            throw ESearchError(108, std::string(joinedBy == 0 ? "terms are ANDed on " : "terms are ORed on ") + database);
+        collect(SlotOf(node.GetAlternative(), 0), depth + 1);
+        collect(SlotOf(node.GetAlternative(), 1), depth + 1);
+    };
+    collect(structure, 0);
+    return terms;
+}
+
 TBERValue TServerSession::ReadingRoomSearch(const TBERValue& request, const std::string& database)
 {
     return PrecomputedSearch(request, [&](const TBERValue& structure) {
-        // Terms ANDed, each a use and a term.
-        std::vector<std::pair<int, std::string>> terms;
-        std::function<void(const TBERValue&, int)> collect = [&](const TBERValue& node, int depth) {
-            if (depth > kMaxQueryDepth || !node.IsPresent()) throw ESearchError(108, "");
-            if (node.GetChoice() == 0 && node.GetAlternative().GetChoice() == 102) {
-                bool all = false;
-                const TTermQuery term = TermQuery(node.GetAlternative().GetAlternative(), all);
-                terms.emplace_back(term.Use, term.Term);
-                return;
-            }
-            if (node.GetChoice() != 1 || SlotOf(node.GetAlternative(), 2).GetChoice() != 0)
-                throw ESearchError(108, "terms are ANDed on " + database);
-            collect(SlotOf(node.GetAlternative(), 0), depth + 1);
-            collect(SlotOf(node.GetAlternative(), 1), depth + 1);
-        };
-        collect(structure, 0);
-        return ReadingRoomRecords(catalogue_, parameters_, profile_, database, terms);
+        return ReadingRoomRecords(catalogue_, parameters_, profile_, database, JoinedTerms(structure, database, 0));
     });
 }
 
 TBERValue TServerSession::AgencySearch(const TBERValue& request, const std::string& database)
 {
     return PrecomputedSearch(request, [&](const TBERValue& structure) {
-        // Terms ORed, each a use and a term.
-        std::vector<std::pair<int, std::string>> terms;
-        std::function<void(const TBERValue&, int)> collect = [&](const TBERValue& node, int depth) {
-            if (depth > kMaxQueryDepth || !node.IsPresent()) throw ESearchError(108, "");
-            if (node.GetChoice() == 0 && node.GetAlternative().GetChoice() == 102) {
-                bool all = false;
-                const TTermQuery term = TermQuery(node.GetAlternative().GetAlternative(), all);
-                terms.emplace_back(term.Use, term.Term);
-                return;
-            }
-            if (node.GetChoice() != 1 || SlotOf(node.GetAlternative(), 2).GetChoice() != 1)
-                throw ESearchError(108, "terms are ORed on " + database);
-            collect(SlotOf(node.GetAlternative(), 0), depth + 1);
-            collect(SlotOf(node.GetAlternative(), 1), depth + 1);
-        };
-        collect(structure, 0);
-        return AgencyRecords(catalogue_, database, terms, OnLog);
+        return AgencyRecords(catalogue_, database, JoinedTerms(structure, database, 1), OnLog);
     });
 }
 

@@ -122,6 +122,10 @@ private:
     // "DEFAULT-READING_ROOM" (stack_requests.h): the rooms for the user's profile.
     TBERValue ReadingRoomSearch(const TBERValue& request, const std::string& database);
     TBERValue AgencySearch(const TBERValue& request, const std::string& database);
+    // The use and term of each leaf of a query joined by one operator only
+    // (0 AND, 1 OR); another shape is diagnostic 108.
+    std::vector<std::pair<int, std::string>> JoinedTerms(const TBERValue& structure, const std::string& database,
+                                                         int joinedBy);
     // A search whose records answer makes at once from the query's structure.
     TBERValue PrecomputedSearch(const TBERValue& request,
                                 const std::function<std::vector<TBERValue>(const TBERValue& structure)>& answer);
