@@ -18,6 +18,7 @@
 #include "client/cat/kamsy/accession_bib_edit_form.h"
 #include "client/cat/kamsy/kamsy_levels.h"
 #include "client/cat/kamsy/kamsy_loopback_support.h"
+#include "client/cat/kamsy/kamsy_xvfb_support.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
@@ -47,65 +48,17 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class AccessionXvfb : public ::testing::Test {
+class AccessionXvfb : public kamsy_test::TArchiveXvfb<TAccessionBibEditForm> {
 protected:
-    void SetUp() override
-    {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(120);
-        folders_.emplace("accessionxvfb");
-        ASSERT_TRUE(folders_->Made());
-        const std::string lists = folders_->MakeDataFolder("Catalog/Kamsy");
-        std::filesystem::copy_file(std::string(HALVEX_SOURCE_DIR) + "/data/catalog/kamsy/ACCBIB.TXT",
-                                   lists + "/ACCBIB.TXT");
-        services_ = kamsy_test::InstallArchiveTestServices();
-        SetRecordEditors(JoinArchiveRecordEditors(nullptr, MakeKamsyLevelRegistry()));
-        server_.emplace();
-        demo_ = kamsy_test::AddArchiveDemo(*server_);
-        connection_ = editor_test::LogInToStandIn(handler_, server_->Port(), "maud", "reels");
-        ASSERT_TRUE(connection_->IsInitialized());
-        // What the program reads at login: the general parameters and the vendors.
-        connection_->RequestParameters(pkGeneral, {});
-        connection_->RequestParameters(pkAcquisitions, {10050});
-        SetConnectionHandler(&handler_);
-        handler_.SetCurrentConnection(connection_);
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
-    }
-    void TearDown() override
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (dynamic_cast<TAccessionBibEditForm*>(form)) ui::TComponent::Free(form);
-        SetRecordEditors(nullptr);
-        RemoveEditorManager();
-        SetCurrentConnectionProvider(nullptr);
-        SetConnectionHandler(nullptr);
-        if (connection_) handler_.FreeConnection(connection_);
-        server_.reset();
-        SetCatalogueServices(nullptr);
-        SetSearchUI(nullptr);
-        SetMARCRecordFactory(nullptr);
-        folders_.reset();
-        alarm(0);
-    }
-
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TDemoArchiveLevels demo_;
-    std::shared_ptr<kamsy_test::TRecordingCatalogueServices> services_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
+    AccessionXvfb() : TArchiveXvfb("accessionxvfb", {"ACCBIB.TXT"}, 120) {}
+    // What the program reads at login beside the general parameters: the vendors.
+    void ReadAtLogIn() override { connection_->RequestParameters(pkAcquisitions, {10050}); }
 };
 
 using AccessionScreenshot = AccessionXvfb;
 using AccessionKeyboard = AccessionXvfb;
 
-void SaveShot(ui::TForm* form, const std::string& name)
-{
-    ASSERT_NE(form, nullptr);
-    const ui::TBitmap shot = form->Snapshot();
-    EXPECT_TRUE(ui::testing::IsDrawn(shot));
-    EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
-}
+using kamsy_test::SaveShot;
 
 // The demo deposit's first two pages, and the third of the accession whose
 // reels link to it.

@@ -1,7 +1,8 @@
 #pragma once
 // Control makers the archive level windows share: a named control, a
-// caption that hands its accelerator to the control beside it, and a
-// leader position read without running past a short leader.
+// caption that hands its accelerator to the control beside it, a captioned
+// group box, a memo that scrolls, and a leader position read without
+// running past a short leader.
 
 #include <string>
 
@@ -24,6 +25,20 @@ inline ui::TLabel* Caption(ui::TComponent* owner, const char* text, ui::TControl
     label->SetCaption(text);
     label->SetFocusControl(focus);
     return label;
+}
+
+inline ui::TGroupBox* Group(ui::TComponent* owner, const char* name, const char* caption)
+{
+    auto* group = Named<ui::TGroupBox>(owner, name);
+    group->SetCaption(caption);
+    return group;
+}
+
+inline ui::TMemo* Memo(ui::TComponent* owner, const char* name)
+{
+    auto* memo = Named<ui::TMemo>(owner, name);
+    memo->SetScrollBars(ui::TScrollStyle::ssVertical);
+    return memo;
 }
 
 inline char LeaderChar(const TMARCRec& record, size_t index)

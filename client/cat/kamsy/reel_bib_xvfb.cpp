@@ -18,6 +18,7 @@
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/kamsy/kamsy_levels.h"
 #include "client/cat/kamsy/kamsy_loopback_support.h"
+#include "client/cat/kamsy/kamsy_xvfb_support.h"
 #include "client/cat/kamsy/reel_bib_form.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_manager.h"
@@ -43,49 +44,20 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class ReelXvfb : public ::testing::Test {
+class ReelXvfb : public kamsy_test::TArchiveXvfb<TReelBibForm, TOPACResultSetForm> {
 protected:
-    void SetUp() override
+    ReelXvfb() : TArchiveXvfb("reelxvfb", {"REELBIB.TXT"}) {}
+    // The list of titles words its captions through the old messages.
+    void BeforeLogIn() override
     {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("reelxvfb");
-        ASSERT_TRUE(folders_->Made());
-        const std::string lists = folders_->MakeDataFolder("Catalog/Kamsy");
-        std::filesystem::copy_file(std::string(HALVEX_SOURCE_DIR) + "/data/catalog/kamsy/REELBIB.TXT",
-                                   lists + "/REELBIB.TXT");
-        services_ = kamsy_test::InstallArchiveTestServices();
-        SetRecordEditors(JoinArchiveRecordEditors(nullptr, MakeKamsyLevelRegistry()));
-        // The list of titles words its captions through the old messages.
         old_ = ui::Create<TOldMessagesModule>(&ui::Application());
         SetOldMessagesModule(&old_->GetMessageTable());
-        server_.emplace();
-        demo_ = kamsy_test::AddArchiveDemo(*server_);
-        connection_ = editor_test::LogInToStandIn(handler_, server_->Port(), "maud", "reels");
-        ASSERT_TRUE(connection_->IsInitialized());
-        connection_->RequestParameters(pkGeneral, {});
-        SetConnectionHandler(&handler_);
-        handler_.SetCurrentConnection(connection_);
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
     }
     void TearDown() override
     {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (dynamic_cast<TReelBibForm*>(form) || dynamic_cast<TOPACResultSetForm*>(form))
-                ui::TComponent::Free(form);
-        SetRecordEditors(nullptr);
-        RemoveEditorManager();
-        SetCurrentConnectionProvider(nullptr);
-        SetConnectionHandler(nullptr);
-        if (connection_) handler_.FreeConnection(connection_);
-        server_.reset();
+        TArchiveXvfb::TearDown();
         SetOldMessagesModule(nullptr);
         if (old_) ui::TComponent::Free(old_);
-        SetCatalogueServices(nullptr);
-        SetSearchUI(nullptr);
-        SetMARCRecordFactory(nullptr);
-        folders_.reset();
-        alarm(0);
     }
     TReelBibForm* NewReel()
     {
@@ -110,26 +82,14 @@ protected:
         return ids;
     }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TDemoArchiveLevels demo_;
-    std::shared_ptr<kamsy_test::TRecordingCatalogueServices> services_;
     TOldMessagesModule* old_ = nullptr;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
 };
 
 using ReelScreenshot = ReelXvfb;
 using ReelKeyboard = ReelXvfb;
 using ReelDrag = ReelXvfb;
 
-void SaveShot(ui::TForm* form, const std::string& name)
-{
-    ASSERT_NE(form, nullptr);
-    const ui::TBitmap shot = form->Snapshot();
-    EXPECT_TRUE(ui::testing::IsDrawn(shot));
-    EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
-}
+using kamsy_test::SaveShot;
 
 // The demo film reel, with its accession and title linked, page by page.
 TEST_F(ReelScreenshot, TheFourPages)

@@ -19,7 +19,6 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
-#include "utilities/date_time.h"
 
 namespace halvex {
 
@@ -30,6 +29,8 @@ constexpr const char* kHoldingsLists = "REELHOLD.TXT";
 
 using namespace ui;
 using kamsy_controls::Caption;
+using kamsy_controls::Group;
+using kamsy_controls::Memo;
 using kamsy_controls::Named;
 
 TComboBox* Combo(TComponent* owner, const char* name)
@@ -37,30 +38,6 @@ TComboBox* Combo(TComponent* owner, const char* name)
     auto* combo = Named<TComboBox>(owner, name);
     combo->SetStyle(TComboBoxStyle::csDropDown);
     return combo;
-}
-
-TGroupBox* Group(TComponent* owner, const char* name, const char* caption)
-{
-    auto* group = Named<TGroupBox>(owner, name);
-    group->SetCaption(caption);
-    return group;
-}
-
-TMemo* Memo(TComponent* owner, const char* name)
-{
-    auto* memo = Named<TMemo>(owner, name);
-    memo->SetScrollBars(TScrollStyle::ssVertical);
-    return memo;
-}
-
-TDateTimePicker* Picker(TComponent* owner, const char* name, bool checkBox)
-{
-    auto* picker = Named<TDateTimePicker>(owner, name);
-    picker->SetKind(TDateTimeKind::dtkDate);
-    picker->SetShowCheckbox(checkBox);
-    // The whole date beside the check box.
-    picker->SetMinSize(140, 0);
-    return picker;
 }
 
 // The condition combo boxes of the second page: the model's property, the
@@ -120,7 +97,7 @@ const TConditionCombo kSources[] = {
 namespace rhf = reel_holdings_form;
 
 TReelHoldingsForm::TReelHoldingsForm(ui::TComponent* owner, TConnection* connection)
-    : TKamsyLevelForm(owner), recordLists_(std::make_shared<TTemplateFieldManager>()),
+    : TKamsyHoldingsForm(owner), recordLists_(std::make_shared<TTemplateFieldManager>()),
       holdingsLists_(std::make_shared<TTemplateFieldManager>())
 {
     using namespace ui;
@@ -139,11 +116,7 @@ TReelHoldingsForm::TReelHoldingsForm(ui::TComponent* owner, TConnection* connect
     AddButtonRow(column);
 
     LoadValueLists();
-    const TDateTime now = Now();
-    for (TDateTimePicker* picker : {ReinspectionDateTimePicker, DateExaminedDateTimePicker, ReviewDateTimePicker})
-        picker->SetDateTime(now);
-    ReinspectionDateTimePicker->SetChecked(false);
-    ReviewDateTimePicker->SetChecked(false);
+    StartDates();
     MaskedCheckBox->SetChecked(true);
     ReelHoldingsPageControl->SetActivePageIndex(0);
     SetActiveControl(ArchiveStatusCombo);
@@ -158,34 +131,9 @@ TReelHoldingsForm::~TReelHoldingsForm() = default;
 void TReelHoldingsForm::BuildScreen1()
 {
     using namespace ui;
-    Screen1Sheet = rhf::Named<TTabSheet>(this, "Screen1Sheet");
-    Screen1Sheet->SetCaption("Screen 1 of 3");
-    Screen1Sheet->SetPageControl(ReelHoldingsPageControl);
+    Screen1Sheet = AddSheet(ReelHoldingsPageControl, "Screen1Sheet", 1);
     auto& page = Screen1Sheet->SetRowLayout();
-
-    auto& left = page.AddColumn();
-    ReelNumberGroupBox = rhf::Group(this, "ReelNumberGroupBox", "Reel Number");
-    ArchiveStatusCombo = rhf::Combo(this, "ArchiveStatusCombo");
-    ReelFormatCombo = rhf::Combo(this, "ReelFormatCombo");
-    LocationCombo = rhf::Combo(this, "LocationCombo");
-    EndNumberField = rhf::Named<TLabel>(this, "EndNumberField");
-    PartNumberEdit = rhf::Named<TEdit>(this, "PartNumberEdit");
-    auto& number = ReelNumberGroupBox->SetFormLayout();
-    number.AddRow(rhf::Caption(this, "Archive Status:", ArchiveStatusCombo), ArchiveStatusCombo);
-    number.AddRow(rhf::Caption(this, "Reel Format:", ReelFormatCombo), ReelFormatCombo);
-    number.AddRow(rhf::Caption(this, "Location:", LocationCombo), LocationCombo);
-    auto* endCaption = new TLabel(this);
-    endCaption->SetCaption("End num:");
-    number.AddRow(endCaption, EndNumberField);
-    number.AddRow(rhf::Caption(this, "Part Number:", PartNumberEdit), PartNumberEdit);
-    left.Add(ReelNumberGroupBox);
-
-    PermanentLocationEdit = rhf::Named<TEdit>(this, "PermanentLocationEdit");
-    TemporaryLocationEdit = rhf::Named<TEdit>(this, "TemporaryLocationEdit");
-    auto& places = left.AddForm();
-    places.AddRow(rhf::Caption(this, "Permanent Location:", PermanentLocationEdit), PermanentLocationEdit);
-    places.AddRow(rhf::Caption(this, "Temporary Location:", TemporaryLocationEdit), TemporaryLocationEdit);
-    left.AddStretch();
+    BuildReelNumber(page.AddColumn(), TComboBoxStyle::csDropDown, "End num:");
 
     auto& right = page.AddColumn();
     LabsUsedListBox = rhf::Named<TListBox>(this, "LabsUsedListBox");
@@ -205,9 +153,7 @@ void TReelHoldingsForm::BuildScreen1()
 void TReelHoldingsForm::BuildScreen2()
 {
     using namespace ui;
-    Screen2Sheet = rhf::Named<TTabSheet>(this, "Screen2Sheet");
-    Screen2Sheet->SetCaption("Screen 2 of 3");
-    Screen2Sheet->SetPageControl(ReelHoldingsPageControl);
+    Screen2Sheet = AddSheet(ReelHoldingsPageControl, "Screen2Sheet", 2);
     auto& page = Screen2Sheet->SetRowLayout();
 
     auto& left = page.AddColumn();
@@ -219,15 +165,7 @@ void TReelHoldingsForm::BuildScreen2()
         trackRows.AddRow(rhf::Caption(this, rhf::kSources[i].Caption, combo), combo);
     }
     left.Add(tracks);
-    auto* dates = rhf::Group(this, "DateInfoGroupBox", "Date Info");
-    ReinspectionDateTimePicker = rhf::Picker(this, "ReinspectionDateTimePicker", true);
-    DateExaminedDateTimePicker = rhf::Picker(this, "DateExaminedDateTimePicker", false);
-    ReviewDateTimePicker = rhf::Picker(this, "ReviewDateTimePicker", true);
-    auto& dateRows = dates->SetFormLayout();
-    dateRows.AddRow(rhf::Caption(this, "Reinspection Date:", ReinspectionDateTimePicker), ReinspectionDateTimePicker);
-    dateRows.AddRow(rhf::Caption(this, "Date Examined:", DateExaminedDateTimePicker), DateExaminedDateTimePicker);
-    dateRows.AddRow(rhf::Caption(this, "Review Date:", ReviewDateTimePicker), ReviewDateTimePicker);
-    left.Add(dates);
+    left.Add(BuildDateInfo());
     left.AddStretch();
 
     // The condition in two columns, the number of splices last.
@@ -250,9 +188,7 @@ void TReelHoldingsForm::BuildScreen2()
 void TReelHoldingsForm::BuildScreen3()
 {
     using namespace ui;
-    Screen3Sheet = rhf::Named<TTabSheet>(this, "Screen3Sheet");
-    Screen3Sheet->SetCaption("Screen 3 of 3");
-    Screen3Sheet->SetPageControl(ReelHoldingsPageControl);
+    Screen3Sheet = AddSheet(ReelHoldingsPageControl, "Screen3Sheet", 3);
     auto& page = Screen3Sheet->SetColumnLayout();
     OtherTechnicalNotesMemo = rhf::Memo(this, "OtherTechnicalNotesMemo");
     ReasonforArchiveDuplicationMemo = rhf::Memo(this, "ReasonforArchiveDuplicationMemo");
@@ -310,10 +246,7 @@ void TReelHoldingsForm::ShowFields(const IReelHoldingsFields& fields)
     if (!recordLists_->GetDescription("REELBIB_FO", fields.GetReelFormat()).empty())
         reelFormat_->ShowCode(fields.GetReelFormat());
     location_->ShowText(fields.GetLocation());
-    EndNumberField->SetCaption(fields.GetEndNumber());
-    PartNumberEdit->SetText(fields.GetPartNumber());
-    PermanentLocationEdit->SetText(fields.GetPermanentLocation());
-    TemporaryLocationEdit->SetText(fields.GetTemporaryLocation());
+    ShowPlaces(fields);
     const IListPtr labs = fields.GetLabsUsed();
     for (int i = 0; i < labs->Count(); ++i)
         if (const auto lab = Supports<ILabsUsedFormat>(labs->GetItem(i))) labs_->ShowText(lab->GetName());
@@ -322,11 +255,7 @@ void TReelHoldingsForm::ShowFields(const IReelHoldingsFields& fields)
         for (size_t i = 0; i < count; ++i)
             Choice(this->*table[i].Combo)->ShowText((fields.*table[i].Get)());
     }
-    ReinspectionDateTimePicker->SetDateTime(fields.GetReinspectionDate());
-    ReinspectionDateTimePicker->SetChecked(fields.GetReinspected());
-    DateExaminedDateTimePicker->SetDateTime(fields.GetDateExamined());
-    ReviewDateTimePicker->SetDateTime(fields.GetReviewDate());
-    ReviewDateTimePicker->SetChecked(fields.GetReviewRequested());
+    ShowDates(fields);
     ApproxNoEdit->SetText(fields.GetApproxNo());
     OtherTechnicalNotesMemo->SetText(fields.GetOtherTechnicalNotes());
     ReasonforArchiveDuplicationMemo->SetText(fields.GetReasonForArchiveDuplication());
@@ -336,13 +265,8 @@ void TReelHoldingsForm::ShowFields(const IReelHoldingsFields& fields)
 
 void TReelHoldingsForm::FormKeyDown(ui::TKey& key, ui::TShiftState shift)
 {
-    if (key != ui::vk::Tab || !(shift & ui::ssCtrl)) return;
-    ReelHoldingsPageControl->SelectNextPage(!(shift & ui::ssShift));
-    // The page's first control takes the focus.
     ui::TControl* const first[] = {ArchiveStatusCombo, Track1Combo, OtherTechnicalNotesMemo};
-    const int page = ReelHoldingsPageControl->GetActivePageIndex();
-    if (page >= 0 && page < 3 && first[page]->CanFocus()) first[page]->SetFocus();
-    key = 0;
+    TurnPage(key, shift, ReelHoldingsPageControl, first);
 }
 
 // ---- saving
@@ -354,21 +278,14 @@ IReelHoldingsFieldsPtr TReelHoldingsForm::BuildFields() const
     if (const std::string code = archiveStatus_->GetValue().Code; !code.empty()) fields->SetArchiveStatus(code);
     if (const std::string code = reelFormat_->GetValue().Code; !code.empty()) fields->SetReelFormat(code);
     fields->SetLocation(location_->GetValue().Description);
-    fields->SetEndNumber(EndNumberField->GetCaption());
-    fields->SetPartNumber(PartNumberEdit->GetText());
-    fields->SetPermanentLocation(PermanentLocationEdit->GetText());
-    fields->SetTemporaryLocation(TemporaryLocationEdit->GetText());
+    ReadPlaces(*fields);
     for (const TKamsyListValue& lab : labs_->GetValues()) fields->AddLabUsed(lab.Description);
     for (const auto* table : {&rhf::kSources[0], &rhf::kConditions[0]}) {
         const size_t count = table == rhf::kSources ? std::size(rhf::kSources) : std::size(rhf::kConditions);
         for (size_t i = 0; i < count; ++i)
             ((*fields).*table[i].Set)(Choice(this->*table[i].Combo)->GetValue().Description);
     }
-    fields->SetReinspected(ReinspectionDateTimePicker->GetChecked());
-    fields->SetReinspectionDate(ReinspectionDateTimePicker->GetDateTime());
-    fields->SetDateExamined(DateExaminedDateTimePicker->GetDateTime());
-    fields->SetReviewRequested(ReviewDateTimePicker->GetChecked());
-    fields->SetReviewDate(ReviewDateTimePicker->GetDateTime());
+    ReadDates(*fields);
     fields->SetApproxNo(ApproxNoEdit->GetText());
     fields->SetOtherTechnicalNotes(OtherTechnicalNotesMemo->GetText());
     fields->SetReasonForArchiveDuplication(ReasonforArchiveDuplicationMemo->GetText());

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "client/cat/kamsy/kamsy_level_form.h"
+#include "client/cat/kamsy/kamsy_holdings_form.h"
 #include "client/cat/kamsy/kamsy_value_choice.h"
 #include "client/cat/kamsy/reel_holdings_fields.h"
 #include "client/cat/kamsy/template_manager.h"
@@ -27,19 +27,7 @@ namespace halvex {
 
 class TConnection;
 
-namespace ui {
-class TComboBox;
-class TDateTimePicker;
-class TEdit;
-class TGroupBox;
-class TLabel;
-class TListBox;
-class TMemo;
-class TPageControl;
-class TTabSheet;
-}  // namespace ui
-
-class TReelHoldingsForm : public TKamsyLevelForm {
+class TReelHoldingsForm : public TKamsyHoldingsForm {
 public:
     // connection: the window's; nullptr for the current one.
     TReelHoldingsForm(ui::TComponent* owner, TConnection* connection);
@@ -54,18 +42,7 @@ public:
     const TMARCRec* GetReelBibRecord() const { return reelBibRecord_.get(); }
 
     ui::TPageControl* ReelHoldingsPageControl;
-    ui::TTabSheet* Screen1Sheet;
-    ui::TTabSheet* Screen2Sheet;
-    ui::TTabSheet* Screen3Sheet;
-    // Screen 1.
-    ui::TGroupBox* ReelNumberGroupBox;
-    ui::TComboBox* ArchiveStatusCombo;
-    ui::TComboBox* ReelFormatCombo;
-    ui::TComboBox* LocationCombo;
-    ui::TLabel* EndNumberField;
-    ui::TEdit* PartNumberEdit;
-    ui::TEdit* PermanentLocationEdit;
-    ui::TEdit* TemporaryLocationEdit;
+    // Screen 1, after the reel number and locations.
     ui::TListBox* LabsUsedListBox;
     ui::TComboBox* AcquiredCreatedCombo;
     ui::TComboBox* PaidForCombo;
@@ -74,9 +51,6 @@ public:
     ui::TComboBox* Track2Combo;
     ui::TComboBox* Track3Combo;
     ui::TComboBox* Track4Combo;
-    ui::TDateTimePicker* ReinspectionDateTimePicker;
-    ui::TDateTimePicker* DateExaminedDateTimePicker;
-    ui::TDateTimePicker* ReviewDateTimePicker;
     ui::TComboBox* InspectionCombo;
     ui::TComboBox* GeneralCondCombo;
     ui::TComboBox* BaseCombo;
@@ -104,7 +78,6 @@ public:
     ui::TComboBox* SpliceQualityCombo;
     ui::TEdit* ApproxNoEdit;
     // Screen 3.
-    ui::TMemo* OtherTechnicalNotesMemo;
     ui::TMemo* ReasonforArchiveDuplicationMemo;
 
 protected:

@@ -18,6 +18,7 @@
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/kamsy/kamsy_levels.h"
 #include "client/cat/kamsy/kamsy_loopback_support.h"
+#include "client/cat/kamsy/kamsy_xvfb_support.h"
 #include "client/cat/kamsy/title_bib_form.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
@@ -41,70 +42,23 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TitleXvfb : public ::testing::Test {
+class TitleXvfb : public kamsy_test::TArchiveXvfb<TTitleBibForm> {
 protected:
-    void SetUp() override
-    {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("titlexvfb");
-        ASSERT_TRUE(folders_->Made());
-        const std::string lists = folders_->MakeDataFolder("Catalog/Kamsy");
-        std::filesystem::copy_file(std::string(HALVEX_SOURCE_DIR) + "/data/catalog/kamsy/TITLEBIB.TXT",
-                                   lists + "/TITLEBIB.TXT");
-        services_ = kamsy_test::InstallArchiveTestServices();
-        SetRecordEditors(JoinArchiveRecordEditors(nullptr, MakeKamsyLevelRegistry()));
-        server_.emplace();
-        demo_ = kamsy_test::AddArchiveDemo(*server_);
-        work_ = server::AddDemoArchiveTitleWork(server_->Catalogue(), demo_);
-        connection_ = editor_test::LogInToStandIn(handler_, server_->Port(), "maud", "reels");
-        ASSERT_TRUE(connection_->IsInitialized());
-        connection_->RequestParameters(pkGeneral, {});
-        SetConnectionHandler(&handler_);
-        handler_.SetCurrentConnection(connection_);
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
-    }
-    void TearDown() override
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (dynamic_cast<TTitleBibForm*>(form)) ui::TComponent::Free(form);
-        SetRecordEditors(nullptr);
-        RemoveEditorManager();
-        SetCurrentConnectionProvider(nullptr);
-        SetConnectionHandler(nullptr);
-        if (connection_) handler_.FreeConnection(connection_);
-        server_.reset();
-        SetCatalogueServices(nullptr);
-        SetSearchUI(nullptr);
-        SetMARCRecordFactory(nullptr);
-        folders_.reset();
-        alarm(0);
-    }
+    TitleXvfb() : TArchiveXvfb("titlexvfb", {"TITLEBIB.TXT"}) {}
+    void BeforeLogIn() override { work_ = server::AddDemoArchiveTitleWork(server_->Catalogue(), demo_); }
     server::TIsoRecord Stored(int64_t id)
     {
         const auto record = server::ParseIso(server_->Catalogue().GetRecord(id));
         return record ? *record : server::TIsoRecord{};
     }
 
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TDemoArchiveLevels demo_;
     server::TDemoArchiveTitleWork work_;
-    std::shared_ptr<kamsy_test::TRecordingCatalogueServices> services_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
 };
 
 using TitleScreenshot = TitleXvfb;
 using TitleKeyboard = TitleXvfb;
 
-void SaveShot(ui::TForm* form, const std::string& name)
-{
-    ASSERT_NE(form, nullptr);
-    const ui::TBitmap shot = form->Snapshot();
-    EXPECT_TRUE(ui::testing::IsDrawn(shot));
-    EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
-}
+using kamsy_test::SaveShot;
 
 // The demo title with its credits, index terms, place pair and person.
 TEST_F(TitleScreenshot, TheFourPages)

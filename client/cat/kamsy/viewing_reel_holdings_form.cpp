@@ -11,7 +11,6 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
-#include "utilities/date_time.h"
 
 namespace halvex {
 
@@ -21,6 +20,8 @@ constexpr const char* kValueLists = "VIEWHOLD.TXT";
 
 using namespace ui;
 using kamsy_controls::Caption;
+using kamsy_controls::Group;
+using kamsy_controls::Memo;
 using kamsy_controls::Named;
 
 // Pick-only: a value the list lacks gets an entry of its own.
@@ -31,35 +32,12 @@ TComboBox* Combo(TComponent* owner, const char* name)
     return combo;
 }
 
-TGroupBox* Group(TComponent* owner, const char* name, const char* caption)
-{
-    auto* group = Named<TGroupBox>(owner, name);
-    group->SetCaption(caption);
-    return group;
-}
-
-TMemo* Memo(TComponent* owner, const char* name)
-{
-    auto* memo = Named<TMemo>(owner, name);
-    memo->SetScrollBars(TScrollStyle::ssVertical);
-    return memo;
-}
-
-TDateTimePicker* Picker(TComponent* owner, const char* name, bool checkBox)
-{
-    auto* picker = Named<TDateTimePicker>(owner, name);
-    picker->SetKind(TDateTimeKind::dtkDate);
-    picker->SetShowCheckbox(checkBox);
-    picker->SetMinSize(140, 0);
-    return picker;
-}
-
 }  // namespace viewing_form
 
 namespace vf = viewing_form;
 
 TViewingReelHoldingsForm::TViewingReelHoldingsForm(ui::TComponent* owner, TConnection* connection)
-    : TKamsyLevelForm(owner), lists_(std::make_shared<TTemplateFieldManager>())
+    : TKamsyHoldingsForm(owner), lists_(std::make_shared<TTemplateFieldManager>())
 {
     using namespace ui;
     SetUniqueName("ViewingReelHoldingsForm");
@@ -76,11 +54,7 @@ TViewingReelHoldingsForm::TViewingReelHoldingsForm(ui::TComponent* owner, TConne
     AddButtonRow(column);
 
     LoadValueLists();
-    const TDateTime now = Now();
-    for (TDateTimePicker* picker : {ReinspectionDateTimePicker, DateExaminedDateTimePicker, ReviewDateTimePicker})
-        picker->SetDateTime(now);
-    ReinspectionDateTimePicker->SetChecked(false);
-    ReviewDateTimePicker->SetChecked(false);
+    StartDates();
     // Every viewing copy is saved masked.
     MaskedCheckBox->SetChecked(true);
     MaskedCheckBox->SetEnabled(false);
@@ -98,33 +72,10 @@ TViewingReelHoldingsForm::~TViewingReelHoldingsForm() = default;
 void TViewingReelHoldingsForm::BuildScreen1()
 {
     using namespace ui;
-    Screen1Sheet = vf::Named<TTabSheet>(this, "Screen1Sheet");
-    Screen1Sheet->SetCaption("Screen 1 of 3");
-    Screen1Sheet->SetPageControl(ViewReelHoldingsPageControl);
+    Screen1Sheet = AddSheet(ViewReelHoldingsPageControl, "Screen1Sheet", 1);
     auto& page = Screen1Sheet->SetRowLayout();
-
-    auto& left = page.AddColumn();
-    ReelNumberGroupBox = vf::Group(this, "ReelNumberGroupBox", "Reel Number");
-    ArchiveStatusCombo = vf::Combo(this, "ArchiveStatusCombo");
-    ReelFormatCombo = vf::Combo(this, "ReelFormatCombo");
-    LocationCombo = vf::Combo(this, "LocationCombo");
-    EndNumberField = vf::Named<TLabel>(this, "EndNumberField");
-    PartNumberEdit = vf::Named<TEdit>(this, "PartNumberEdit");
-    auto& number = ReelNumberGroupBox->SetFormLayout();
-    number.AddRow(vf::Caption(this, "Archive Status:", ArchiveStatusCombo), ArchiveStatusCombo);
-    number.AddRow(vf::Caption(this, "Reel Format:", ReelFormatCombo), ReelFormatCombo);
-    number.AddRow(vf::Caption(this, "Location:", LocationCombo), LocationCombo);
-    auto* endCaption = new TLabel(this);
-    endCaption->SetCaption("End Num:");
-    number.AddRow(endCaption, EndNumberField);
-    number.AddRow(vf::Caption(this, "Part Number:", PartNumberEdit), PartNumberEdit);
-    left.Add(ReelNumberGroupBox);
-    PermanentLocationEdit = vf::Named<TEdit>(this, "PermanentLocationEdit");
-    TemporaryLocationEdit = vf::Named<TEdit>(this, "TemporaryLocationEdit");
-    auto& places = left.AddForm();
-    places.AddRow(vf::Caption(this, "Permanent Location:", PermanentLocationEdit), PermanentLocationEdit);
-    places.AddRow(vf::Caption(this, "Temporary Location:", TemporaryLocationEdit), TemporaryLocationEdit);
-    left.AddStretch();
+    // Pick-only, as every list of this window.
+    BuildReelNumber(page.AddColumn(), TComboBoxStyle::csDropDownList, "End Num:");
 
     auto& right = page.AddColumn();
     auto& details = right.AddForm();
@@ -159,9 +110,7 @@ void TViewingReelHoldingsForm::BuildScreen1()
 void TViewingReelHoldingsForm::BuildScreen2()
 {
     using namespace ui;
-    Screen2Sheet = vf::Named<TTabSheet>(this, "Screen2Sheet");
-    Screen2Sheet->SetCaption("Screen 2 of 3");
-    Screen2Sheet->SetPageControl(ViewReelHoldingsPageControl);
+    Screen2Sheet = AddSheet(ViewReelHoldingsPageControl, "Screen2Sheet", 2);
     auto& page = Screen2Sheet->SetRowLayout();
 
     auto& left = page.AddColumn();
@@ -181,24 +130,14 @@ void TViewingReelHoldingsForm::BuildScreen2()
     }
 
     auto& right = page.AddColumn();
-    auto* dates = vf::Group(this, "DateInfoGroupBox", "Date Info");
-    ReinspectionDateTimePicker = vf::Picker(this, "ReinspectionDateTimePicker", true);
-    DateExaminedDateTimePicker = vf::Picker(this, "DateExaminedDateTimePicker", false);
-    ReviewDateTimePicker = vf::Picker(this, "ReviewDateTimePicker", true);
-    auto& dateRows = dates->SetFormLayout();
-    dateRows.AddRow(vf::Caption(this, "Reinspection Date:", ReinspectionDateTimePicker), ReinspectionDateTimePicker);
-    dateRows.AddRow(vf::Caption(this, "Date Examined:", DateExaminedDateTimePicker), DateExaminedDateTimePicker);
-    dateRows.AddRow(vf::Caption(this, "Review Date:", ReviewDateTimePicker), ReviewDateTimePicker);
-    right.Add(dates);
+    right.Add(BuildDateInfo());
     right.AddStretch();
 }
 
 void TViewingReelHoldingsForm::BuildScreen3()
 {
     using namespace ui;
-    Screen3Sheet = vf::Named<TTabSheet>(this, "Screen3Sheet");
-    Screen3Sheet->SetCaption("Screen 3 of 3");
-    Screen3Sheet->SetPageControl(ViewReelHoldingsPageControl);
+    Screen3Sheet = AddSheet(ViewReelHoldingsPageControl, "Screen3Sheet", 3);
     auto& page = Screen3Sheet->SetColumnLayout();
     ReasonForArchiveDupMemo = vf::Memo(this, "ReasonForArchiveDupMemo");
     NotesMemo = vf::Memo(this, "NotesMemo");
@@ -245,10 +184,7 @@ void TViewingReelHoldingsForm::ShowFields(const IViewReelHoldingsFields& fields)
                                        {SoundQualityCombo, fields.GetSoundQuality()},
                                        {PreservedCombo, fields.GetPreserved()}})
         comboChoices_[combo]->ShowText(value);
-    EndNumberField->SetCaption(fields.GetEndNumber());
-    PartNumberEdit->SetText(fields.GetPartNumber());
-    PermanentLocationEdit->SetText(fields.GetPermanentLocation());
-    TemporaryLocationEdit->SetText(fields.GetTemporaryLocation());
+    ShowPlaces(fields);
     FootageEdit->SetText(fields.GetFootage());
     ApproxCheckBox->SetChecked(fields.GetApprox());
     MinEdit->SetText(fields.GetRunMinutes());
@@ -257,11 +193,7 @@ void TViewingReelHoldingsForm::ShowFields(const IViewReelHoldingsFields& fields)
     ActionTakenMemo->SetText(fields.GetActionTaken());
     ActionRequiredMemo->SetText(fields.GetActionRequired());
     OtherTechnicalNotesMemo->SetText(fields.GetOtherTechnicalNotes());
-    ReinspectionDateTimePicker->SetDateTime(fields.GetReinspectionDate());
-    ReinspectionDateTimePicker->SetChecked(fields.GetReinspected());
-    DateExaminedDateTimePicker->SetDateTime(fields.GetDateExamined());
-    ReviewDateTimePicker->SetDateTime(fields.GetReviewDate());
-    ReviewDateTimePicker->SetChecked(fields.GetReviewRequested());
+    ShowDates(fields);
     ReasonForArchiveDupMemo->SetText(fields.GetReasonForArchiveDup());
     NotesMemo->SetText(fields.GetNotes());
     HostBibIdEdit->SetText(fields.GetHostBibId());
@@ -272,13 +204,8 @@ void TViewingReelHoldingsForm::ShowFields(const IViewReelHoldingsFields& fields)
 
 void TViewingReelHoldingsForm::FormKeyDown(ui::TKey& key, ui::TShiftState shift)
 {
-    if (key != ui::vk::Tab || !(shift & ui::ssCtrl)) return;
-    ViewReelHoldingsPageControl->SelectNextPage(!(shift & ui::ssShift));
-    // The page's first control takes the focus.
     ui::TControl* const first[] = {ArchiveStatusCombo, SoundQualityCombo, ReasonForArchiveDupMemo};
-    const int page = ViewReelHoldingsPageControl->GetActivePageIndex();
-    if (page >= 0 && page < 3 && first[page]->CanFocus()) first[page]->SetFocus();
-    key = 0;
+    TurnPage(key, shift, ViewReelHoldingsPageControl, first);
 }
 
 // ---- saving
@@ -291,10 +218,7 @@ IViewReelHoldingsFieldsPtr TViewingReelHoldingsForm::BuildFields()
     if (const std::string code = comboChoices_[ReelFormatCombo]->GetValue().Code; !code.empty())
         fields->SetReelFormat(code);
     fields->SetLocation(comboChoices_[LocationCombo]->GetValue().Description);
-    fields->SetEndNumber(EndNumberField->GetCaption());
-    fields->SetPartNumber(PartNumberEdit->GetText());
-    fields->SetPermanentLocation(PermanentLocationEdit->GetText());
-    fields->SetTemporaryLocation(TemporaryLocationEdit->GetText());
+    ReadPlaces(*fields);
     fields->SetFootage(FootageEdit->GetText());
     fields->SetApprox(ApproxCheckBox->GetChecked());
     fields->SetStereoMono(comboChoices_[StereoMonoCombo]->GetValue().Description);
@@ -305,11 +229,7 @@ IViewReelHoldingsFieldsPtr TViewingReelHoldingsForm::BuildFields()
     fields->SetAspectRatio(AspectRatioEdit->GetText());
     fields->SetSoundQuality(comboChoices_[SoundQualityCombo]->GetValue().Description);
     fields->SetPreserved(comboChoices_[PreservedCombo]->GetValue().Description);
-    fields->SetReinspected(ReinspectionDateTimePicker->GetChecked());
-    fields->SetReinspectionDate(ReinspectionDateTimePicker->GetDateTime());
-    fields->SetDateExamined(DateExaminedDateTimePicker->GetDateTime());
-    fields->SetReviewRequested(ReviewDateTimePicker->GetChecked());
-    fields->SetReviewDate(ReviewDateTimePicker->GetDateTime());
+    ReadDates(*fields);
     fields->SetActionTaken(ActionTakenMemo->GetText());
     fields->SetActionRequired(ActionRequiredMemo->GetText());
     fields->SetOtherTechnicalNotes(OtherTechnicalNotesMemo->GetText());

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "client/cat/kamsy/kamsy_level_form.h"
+#include "client/cat/kamsy/kamsy_holdings_form.h"
 #include "client/cat/kamsy/kamsy_value_choice.h"
 #include "client/cat/kamsy/template_manager.h"
 #include "client/cat/kamsy/view_reel_holdings_fields.h"
@@ -29,19 +29,7 @@ namespace halvex {
 
 class TConnection;
 
-namespace ui {
-class TCheckBox;
-class TComboBox;
-class TDateTimePicker;
-class TEdit;
-class TGroupBox;
-class TLabel;
-class TMemo;
-class TPageControl;
-class TTabSheet;
-}  // namespace ui
-
-class TViewingReelHoldingsForm : public TKamsyLevelForm {
+class TViewingReelHoldingsForm : public TKamsyHoldingsForm {
 public:
     // connection: the window's; nullptr for the current one.
     TViewingReelHoldingsForm(ui::TComponent* owner, TConnection* connection);
@@ -59,18 +47,7 @@ public:
     bool GetsItem() const { return item_; }
 
     ui::TPageControl* ViewReelHoldingsPageControl;
-    ui::TTabSheet* Screen1Sheet;
-    ui::TTabSheet* Screen2Sheet;
-    ui::TTabSheet* Screen3Sheet;
-    // Screen 1.
-    ui::TGroupBox* ReelNumberGroupBox;
-    ui::TComboBox* ArchiveStatusCombo;
-    ui::TComboBox* ReelFormatCombo;
-    ui::TComboBox* LocationCombo;
-    ui::TLabel* EndNumberField;
-    ui::TEdit* PartNumberEdit;
-    ui::TEdit* PermanentLocationEdit;
-    ui::TEdit* TemporaryLocationEdit;
+    // Screen 1, after the reel number and locations.
     ui::TEdit* FootageEdit;
     ui::TCheckBox* ApproxCheckBox;
     ui::TEdit* MinEdit;
@@ -84,10 +61,6 @@ public:
     ui::TComboBox* PreservedCombo;
     ui::TMemo* ActionTakenMemo;
     ui::TMemo* ActionRequiredMemo;
-    ui::TMemo* OtherTechnicalNotesMemo;
-    ui::TDateTimePicker* ReinspectionDateTimePicker;
-    ui::TDateTimePicker* DateExaminedDateTimePicker;
-    ui::TDateTimePicker* ReviewDateTimePicker;
     // Screen 3.
     ui::TMemo* ReasonForArchiveDupMemo;
     ui::TMemo* NotesMemo;

@@ -16,6 +16,7 @@
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/kamsy/kamsy_levels.h"
 #include "client/cat/kamsy/kamsy_loopback_support.h"
+#include "client/cat/kamsy/kamsy_xvfb_support.h"
 #include "client/cat/kamsy/viewing_reel_holdings_form.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
@@ -36,45 +37,9 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class ViewingXvfb : public ::testing::Test {
+class ViewingXvfb : public kamsy_test::TArchiveXvfb<TViewingReelHoldingsForm> {
 protected:
-    void SetUp() override
-    {
-        HALVEX_REQUIRE_REAL_DISPLAY();
-        alarm(150);
-        folders_.emplace("viewingxvfb");
-        ASSERT_TRUE(folders_->Made());
-        const std::string lists = folders_->MakeDataFolder("Catalog/Kamsy");
-        for (const char* file : {"VIEWHOLD.TXT"})
-            std::filesystem::copy_file(std::string(HALVEX_SOURCE_DIR) + "/data/catalog/kamsy/" + file,
-                                       lists + "/" + file);
-        services_ = kamsy_test::InstallArchiveTestServices();
-        SetRecordEditors(JoinArchiveRecordEditors(nullptr, MakeKamsyLevelRegistry()));
-        server_.emplace();
-        demo_ = kamsy_test::AddArchiveDemo(*server_);
-        connection_ = editor_test::LogInToStandIn(handler_, server_->Port(), "maud", "reels");
-        ASSERT_TRUE(connection_->IsInitialized());
-        connection_->RequestParameters(pkGeneral, {});
-        SetConnectionHandler(&handler_);
-        handler_.SetCurrentConnection(connection_);
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
-    }
-    void TearDown() override
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (dynamic_cast<TViewingReelHoldingsForm*>(form)) ui::TComponent::Free(form);
-        SetRecordEditors(nullptr);
-        RemoveEditorManager();
-        SetCurrentConnectionProvider(nullptr);
-        SetConnectionHandler(nullptr);
-        if (connection_) handler_.FreeConnection(connection_);
-        server_.reset();
-        SetCatalogueServices(nullptr);
-        SetSearchUI(nullptr);
-        SetMARCRecordFactory(nullptr);
-        folders_.reset();
-        alarm(0);
-    }
+    ViewingXvfb() : TArchiveXvfb("viewingxvfb", {"VIEWHOLD.TXT"}) {}
     std::vector<server::TIsoRecord> HoldingsOf(int64_t title)
     {
         std::vector<server::TIsoRecord> records;
@@ -82,25 +47,12 @@ protected:
             if (const auto record = server::ParseIso(copy.Marc)) records.push_back(*record);
         return records;
     }
-
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TDemoArchiveLevels demo_;
-    std::shared_ptr<kamsy_test::TRecordingCatalogueServices> services_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
 };
 
 using ViewingScreenshot = ViewingXvfb;
 using ViewingKeyboard = ViewingXvfb;
 
-void SaveShot(ui::TForm* form, const std::string& name)
-{
-    ASSERT_NE(form, nullptr);
-    const ui::TBitmap shot = form->Snapshot();
-    EXPECT_TRUE(ui::testing::IsDrawn(shot));
-    EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
-}
+using kamsy_test::SaveShot;
 
 // The demo's bound viewing copy, page by page, its review requested.
 TEST_F(ViewingScreenshot, TheThreePages)
