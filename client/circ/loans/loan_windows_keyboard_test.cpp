@@ -109,6 +109,8 @@ TEST_F(LoanKeyboard, RequestsByBibIdThenLoansDeniedFromTheCirculationMenu)
         .Type(bib)
         .Keys("Return")
         .WaitFor("View Requests of the title", [] { return OpenLoanWindow<TCircItemReqForm>() != nullptr; })
+        // Its activation comes after it opens; bringing the desk back before it would lose the focus to it again.
+        .WaitForWindow("View Requests for Bib")
         .Do([host] {
             host->BringToFront();
             host->SetFocus();
