@@ -53,22 +53,16 @@ constexpr int kTitleKeywordSearch = 152;
 
 using namespace ui;
 using kamsy_controls::Caption;
+using kamsy_controls::Group;
 using kamsy_controls::LeaderChar;
 using kamsy_controls::Named;
 
+// The shared scrolling memo, kept low.
 TMemo* Memo(TComponent* owner, const char* name, int height = 70)
 {
-    auto* memo = Named<TMemo>(owner, name);
-    memo->SetScrollBars(TScrollStyle::ssVertical);
+    auto* memo = kamsy_controls::Memo(owner, name);
     memo->SetMaxSize(10000, height);
     return memo;
-}
-
-TGroupBox* Group(TComponent* owner, const char* name, const char* caption)
-{
-    auto* group = Named<TGroupBox>(owner, name);
-    group->SetCaption(caption);
-    return group;
 }
 
 TRadioGroup* TranslationTypes(TComponent* owner, const char* name)
