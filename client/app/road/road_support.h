@@ -142,17 +142,32 @@ inline std::string Shown(test_support::TRoad& road) {
     return out;
 }
 
+// The highlighted entries of the open menus.
+inline std::vector<std::string> CurrentMenuEntries(const std::vector<test_support::TShownWindow>& windows) {
+    std::vector<std::string> entries;
+    for (const auto& w : windows)
+        for (const auto& t : w.Texts)
+            if (t.Kind == "current-menu") entries.push_back(t.Text);
+    return entries;
+}
+
 // Runs the entry of the open menu that starts with that caption, walking
-// down to it.
+// down to it. Each step waits for the highlight to move, so that a slow menu
+// is not walked past the entry.
 inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& caption) {
     for (int i = 0; i < 50; ++i) {
-        for (const auto& w : road.Windows())
-            for (const auto& t : w.Texts)
-                if (t.Kind == "current-menu" && t.Text.rfind(caption, 0) == 0) {
-                    road.Keys("Return");
-                    return;
-                }
+        const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
+        for (const std::string& entry : current)
+            if (entry.rfind(caption, 0) == 0) {
+                road.Keys("Return");
+                return;
+            }
         road.Keys("Down");
+        road.WaitUntil(
+            [&](const std::vector<test_support::TShownWindow>& windows) {
+                return CurrentMenuEntries(windows) != current;
+            },
+            2000);
     }
     ADD_FAILURE() << "no menu entry " << caption << "\n" << Shown(road);
 }
