@@ -23,11 +23,15 @@
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
+#include "components/currency_edit.h"
 #include "components/currency_label.h"
+#include "components/numeric_edit.h"
+#include "components/tree_edit_links.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/int_unit.h"
@@ -71,6 +75,84 @@ TEdit* NewNumberEdit(TComponent* owner, const char* name, int maxLength)
         if (key != 8 && (key < U'0' || key > U'9')) key = 0;
     };
     return edit;
+}
+
+// The number an up-down edit holds, kept in its range; def for an empty or
+// unreadable text.
+int ClampedNumber(const TEdit* edit, const TUpDown* upDown, int def)
+{
+    const std::string text = Trim(edit->GetText());
+    int value = def;
+    try {
+        size_t used = 0;
+        if (!text.empty()) value = std::stoi(text, &used);
+        if (used != text.size()) value = def;
+    } catch (const std::exception&) {
+        value = def;
+    }
+    return std::clamp(value, upDown->GetMin(), upDown->GetMax());
+}
+
+// An up-down edit of 0 to max: digits typed into the edit, or stepped by the
+// arrows beside it (no tab stop of their own) and by Up and Down in the edit.
+TEdit* NewUpDownEdit(TComponent* owner, const std::string& name, int max, TUpDown*& upDown)
+{
+    TEdit* edit = NewNumberEdit(owner, (name + "Edit").c_str(), max > 99 ? 3 : 2);
+    upDown = new TUpDown(owner);
+    upDown->SetName(name + "UpDown");
+    upDown->SetMin(0);
+    upDown->SetMax(max);
+    upDown->SetWrap(false);
+    upDown->SetTabStop(false);
+    upDown->SetAssociate(edit);
+    edit->OnKeyDown = [edit, upDown](TObject*, TKey& key, TShiftState shift) {
+        if ((key != vk::Up && key != vk::Down) || shift) return;
+        const int step = key == vk::Up ? 1 : -1;
+        upDown->SetPosition(std::clamp(ClampedNumber(edit, upDown, 0) + step, upDown->GetMin(), upDown->GetMax()));
+        edit->SelectAll();
+        key = 0;
+    };
+    // The arrows go on from what was typed.
+    edit->OnExit = [edit, upDown](TObject*) {
+        const std::string text = Trim(edit->GetText());
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return;
+        const std::string shown = edit->GetText();
+        upDown->SetPosition(ClampedNumber(edit, upDown, 0));
+        // A number beyond the range shows its limit; one inside stays as typed.
+        if (std::to_string(upDown->GetPosition()) == Trim(shown)) edit->SetText(shown);
+    };
+    return edit;
+}
+
+// An up-down edit shows an absent (negative) number as an empty edit.
+void ShowUpDown(TEdit* edit, TUpDown* upDown, int32_t value)
+{
+    upDown->SetPosition(std::max(value, 0));
+    if (value < 0) edit->SetText("");
+}
+
+TOvelPercentEdit* NewPercentEdit(TComponent* owner, const char* name, int max, int decimals = 2)
+{
+    auto* edit = new TOvelPercentEdit(owner);
+    edit->SetName(name);
+    edit->SetMaxValue(TDecimalAmount{max, 0});
+    edit->SetPrecision(3);
+    edit->SetDecimalDigits(decimals);
+    return edit;
+}
+
+// The currency amount of a unit (ten-thousandths); 0 for none.
+TCurrencyAmount TenThousandths(const TCurrencyUnit* amount)
+{
+    return amount ? amount->GetValue().Rescaled(CurrencyAmountScale).Digits : 0;
+}
+
+std::unique_ptr<TCurrencyUnit> UnitOf(TCurrencyAmount value, const std::string& code)
+{
+    auto unit = TCurrencyUnit::CreateFrom(nullptr);
+    unit->SetValue(TDecimalAmount{value, CurrencyAmountScale}.Normalized());
+    unit->SetCurrencyCode(code);
+    return unit;
 }
 
 TLabel* NewLabel(TComponent* owner, const std::string& caption, TControl* focus = nullptr)
@@ -133,8 +215,6 @@ TGroupBox* NewGroup(TComponent* owner, const char* caption)
     return group;
 }
 
-std::string Number(int32_t value) { return value < 0 ? std::string() : std::to_string(value); }
-
 // Raises on a text that is no whole number; empty reads def.
 int32_t ReadNumber(const TEdit* edit, int32_t def = 0)
 {
@@ -146,13 +226,11 @@ int32_t ReadNumber(const TEdit* edit, int32_t def = 0)
     return static_cast<int32_t>(value);
 }
 
-std::string PercentText(const TDecimalAmount& percent) { return percent.Normalized().ToString(); }
-TDecimalAmount ReadPercent(const TEdit* edit, int max)
+// The percent edit's value, kept at its maximum.
+TDecimalAmount ReadPercent(TOvelPercentEdit* edit)
 {
-    const std::string text = Trim(edit->GetText());
-    if (text.empty()) return {};
-    TDecimalAmount value = TDecimalAmount::Parse(text);
-    if (value.Rescaled(0).Digits > max) value = TDecimalAmount{max, 0};
+    TDecimalAmount value = edit->GetValue();
+    if (edit->GetMaxValue().Digits != 0 && edit->GetMaxValue() < value) value = edit->GetMaxValue();
     return value;
 }
 
@@ -161,12 +239,6 @@ std::string CurrencyCodeOr(const std::string& code)
     if (!code.empty()) return code;
     const TCurrencyController* controller = GetSharedCurrencyController();
     return controller ? controller->GetDefaultCurrency() : std::string();
-}
-
-std::string AmountText(const TCurrencyUnit* amount)
-{
-    if (!amount) return "0";
-    return amount->GetValue().Normalized().ToString();
 }
 
 void SetListRow(TListItem* item, const std::vector<std::string>& texts)
@@ -370,30 +442,36 @@ void TVendorEditForm::BuildAcquisitionsPage()
     auto& grid = AcquisitionsInfoPage->SetGridLayout();
     TGroupBox* claims = NewGroup(this, "Claims");
     ClaimTransmissionCombo = NewCombo(this, "ClaimTransmissionCombo", methods);
-    ClaimIntervalEdit = NewNumberEdit(this, "ClaimIntervalEdit", 3);
-    ReclaimIntervalEdit = NewNumberEdit(this, "ReclaimIntervalEdit", 3);
-    MaximumClaimsEdit = NewNumberEdit(this, "MaximumClaimsEdit", 2);
+    ClaimIntervalEdit = NewUpDownEdit(this, "ClaimInterval", 999, ClaimIntervalUpDown);
+    ReclaimIntervalEdit = NewUpDownEdit(this, "ReclaimInterval", 999, ReclaimIntervalUpDown);
+    MaximumClaimsEdit = NewUpDownEdit(this, "MaximumClaims", 99, MaximumClaimsUpDown);
     HistoricalClaimCountLabel = NewLabel(this, "Historical Claim Count:");
     HistoricalClaimCountLabel->SetName("HistoricalClaimCountLabel");
+    // An up-down edit's row: its label, the edit and the arrows.
+    const auto upDownRow = [this](TFormLayout& form, const char* caption, TEdit* edit, TUpDown* upDown) {
+        auto& row = form.AddBoxRow(NewLabel(this, caption, edit));
+        row.Add(edit, 1);
+        row.Add(upDown);
+    };
     auto& c = claims->SetFormLayout();
     c.AddRow(NewLabel(this, "Transmission method:", ClaimTransmissionCombo), ClaimTransmissionCombo);
-    c.AddRow(NewLabel(this, "Claim interval:", ClaimIntervalEdit), ClaimIntervalEdit);
-    c.AddRow(NewLabel(this, "Reclaim interval:", ReclaimIntervalEdit), ReclaimIntervalEdit);
-    c.AddRow(NewLabel(this, "Maximum claims:", MaximumClaimsEdit), MaximumClaimsEdit);
+    upDownRow(c, "Claim interval:", ClaimIntervalEdit, ClaimIntervalUpDown);
+    upDownRow(c, "Reclaim interval:", ReclaimIntervalEdit, ReclaimIntervalUpDown);
+    upDownRow(c, "Maximum claims:", MaximumClaimsEdit, MaximumClaimsUpDown);
     c.AddRow(HistoricalClaimCountLabel);
     grid.Add(claims, 0, 0);
 
     TGroupBox* orders = NewGroup(this, "Orders");
-    LeadTimeEdit = NewNumberEdit(this, "LeadTimeEdit", 3);
-    CancellationPeriodEdit = NewNumberEdit(this, "CancellationPeriodEdit", 3);
+    LeadTimeEdit = NewUpDownEdit(this, "LeadTime", 999, LeadTimeUpDown);
+    CancellationPeriodEdit = NewUpDownEdit(this, "CancellationPeriod", 999, CancellationPeriodUpDown);
     OrderTransmissionCombo = NewCombo(this, "OrderTransmissionCombo", methods);
     CancelTransmitCombo = NewCombo(this, "CancelTransmitCombo", methods);
     OrderCurrencyCombo = new TOvelCurrencyComboBox(this);
     OrderCurrencyCombo->SetName("OrderCurrencyCombo");
-    PODiscountEdit = NewEdit(this, "PODiscountEdit", 8);
+    PODiscountEdit = NewPercentEdit(this, "PODiscountEdit", 100);
     auto& o = orders->SetFormLayout();
-    o.AddRow(NewLabel(this, "Lead time:", LeadTimeEdit), LeadTimeEdit);
-    o.AddRow(NewLabel(this, "Cancellation period:", CancellationPeriodEdit), CancellationPeriodEdit);
+    upDownRow(o, "Lead time:", LeadTimeEdit, LeadTimeUpDown);
+    upDownRow(o, "Cancellation period:", CancellationPeriodEdit, CancellationPeriodUpDown);
     o.AddRow(NewLabel(this, "Transmission method:", OrderTransmissionCombo), OrderTransmissionCombo);
     o.AddRow(NewLabel(this, "Cancel Transmit Method", CancelTransmitCombo), CancelTransmitCombo);
     o.AddRow(NewLabel(this, "Order currency:", OrderCurrencyCombo), OrderCurrencyCombo);
@@ -401,7 +479,7 @@ void TVendorEditForm::BuildAcquisitionsPage()
     grid.Add(orders, 0, 1);
 
     TGroupBox* other = NewGroup(this, "Other");
-    InvoiceDiscountEdit = NewEdit(this, "InvoiceDiscountEdit", 8);
+    InvoiceDiscountEdit = NewPercentEdit(this, "InvoiceDiscountEdit", 100);
     LanguageEdit = NewEdit(this, "LanguageEdit", 3);
     InvoiceCurrencyCombo = new TOvelCurrencyComboBox(this);
     InvoiceCurrencyCombo->SetName("InvoiceCurrencyCombo");
@@ -439,10 +517,10 @@ void TVendorEditForm::BuildAcquisitionsPage()
     TGroupBox* policies = NewGroup(this, "Vendor policies");
     BackOrderCombo = NewCombo(this, "BackOrderCombo",
                               {"no policy", "never", "not published", "out of stock", "out of stock / not published"});
-    MinimumItemsEdit = NewNumberEdit(this, "MinimumItemsEdit", 3);
+    MinimumItemsEdit = NewUpDownEdit(this, "MinimumItems", 999, MinimumItemsUpDown);
     auto& p = policies->SetFormLayout();
     p.AddRow(NewLabel(this, "Back order if:", BackOrderCombo), BackOrderCombo);
-    p.AddRow(NewLabel(this, "Minimum number of items per order:", MinimumItemsEdit), MinimumItemsEdit);
+    upDownRow(p, "Minimum number of items per order:", MinimumItemsEdit, MinimumItemsUpDown);
     auto& right = grid.AddRow(1, 1);
     right.Add(blocks);
     right.Add(policies);
@@ -645,13 +723,20 @@ void TVendorEditForm::BuildAccountPage()
     ContractNumberEdit = NewEdit(this, "ContractNumberEdit", 35);
     ContractNumberEdit->OnChange = [this](TObject*) { UpdateAccountEnabling(); };
     SurchargePercentCheckBox = NewCheck(this, "SurchargePercentCheckBox", "Surcharge Percent:");
-    SurchargePercentEdit = NewEdit(this, "SurchargePercentEdit", 8);
+    SurchargePercentEdit = NewPercentEdit(this, "SurchargePercentEdit", 999);
     SurchargeAmountCheckBox = NewCheck(this, "SurchargeAmountCheckBox", "Surcharge Amount:");
-    SurchargeAmountEdit = NewEdit(this, "SurchargeAmountEdit", 15);
+    const auto amountEdit = [this](const char* name) {
+        auto* edit = new TOvelCurrencyEdit(this);
+        edit->SetName(name);
+        edit->SetController(&Controller());
+        edit->SetPrecision(10);
+        return edit;
+    };
+    SurchargeAmountEdit = amountEdit("SurchargeAmountEdit");
     DiscountPercentCheckBox = NewCheck(this, "DiscountPercentCheckBox", "Discount Percent:");
-    DiscountPercentEdit = NewEdit(this, "DiscountPercentEdit", 8);
+    DiscountPercentEdit = NewPercentEdit(this, "DiscountPercentEdit", 100);
     DiscountAmountCheckBox = NewCheck(this, "DiscountAmountCheckBox", "Discount Amount:");
-    DiscountAmountEdit = NewEdit(this, "DiscountAmountEdit", 15);
+    DiscountAmountEdit = amountEdit("DiscountAmountEdit");
     for (TCheckBox* box :
          {SurchargePercentCheckBox, SurchargeAmountCheckBox, DiscountPercentCheckBox, DiscountAmountCheckBox})
         box->OnClick = [this](TObject*) { UpdateAccountEnabling(); };
@@ -693,8 +778,10 @@ void TVendorEditForm::BuildAccountPage()
     FiscalYearListBox->SetMultiSelect(true);
     FiscalYearListBox->OnClick = [this](TObject*) { UpdateAccountEnabling(); };
     const auto amount = [this](const char* name) {
-        auto* label = new TLabel(this);
+        auto* label = new TOvelCurrencyLabel(this);
         label->SetName(name);
+        label->SetController(&Controller());
+        label->SetDisplayZero(true);
         return label;
     };
     TotalAllocationLabel = amount("TotalAllocationLabel");
@@ -718,15 +805,19 @@ void TVendorEditForm::BuildAccountPage()
 void TVendorEditForm::BuildRenewalPage()
 {
     RenewalPage = NewPage(this, Pages, "RenewalPage", "Serial Order Renewal Reminders");
-    RenewalAlertEdit = NewNumberEdit(this, "RenewalAlertEdit", 2);
-    PriceIncreaseEdit = NewEdit(this, "PriceIncreaseEdit", 9);
-    SubscriptionPeriodEdit = NewNumberEdit(this, "SubscriptionPeriodEdit", 3);
+    RenewalAlertEdit = NewUpDownEdit(this, "RenewalAlert", 99, RenewalAlertUpDown);
+    PriceIncreaseEdit = NewPercentEdit(this, "PriceIncreaseEdit", 100, 4);
+    SubscriptionPeriodEdit = NewUpDownEdit(this, "SubscriptionPeriod", 999, SubscriptionPeriodUpDown);
     SubscriptionUnitCombo = NewCombo(this, "SubscriptionUnitCombo", {"day", "week", "month", "year"});
     auto& f = RenewalPage->SetFormLayout();
-    f.AddRow(NewLabel(this, "Renewal Alert Interval:", RenewalAlertEdit), RenewalAlertEdit);
+    auto& alert = f.AddBoxRow(NewLabel(this, "Renewal Alert Interval:", RenewalAlertEdit));
+    alert.Add(RenewalAlertEdit);
+    alert.Add(RenewalAlertUpDown);
+    alert.AddStretch();
     f.AddRow(NewLabel(this, "Price Increase %:", PriceIncreaseEdit), PriceIncreaseEdit);
     auto& period = f.AddBoxRow(NewLabel(this, "Subscription Period:", SubscriptionPeriodEdit));
     period.Add(SubscriptionPeriodEdit);
+    period.Add(SubscriptionPeriodUpDown);
     period.Add(SubscriptionUnitCombo);
 }
 
@@ -736,17 +827,103 @@ void TVendorEditForm::BuildQelPage()
     auto* rates = new TPageControl(this);
     rates->SetName("QelPages");
     TTabSheet* binding = NewPage(this, rates, "BindingRatePage", "Binding Rate");
-    BindingRateTree = NewList(this, "BindingRateTree", {"Binding Type", "Size", "Rate"});
+    BindingRateTree = new TStringTree(this);
+    BindingRateTree->SetName("BindingRateTree");
+    for (const char* column : {"Binding Type", "Size"}) BindingRateTree->AddColumn(column, 160);
+    BindingRateTree->AddColumn("Rate", 100, TAlignment::taRightJustify);
+    BuildRateTree(BindingRateTree);
     auto& b = binding->SetColumnLayout();
     b.Add(NewLabel(this, "Enter Binding Rate"));
     b.Add(BindingRateTree, 1);
     TTabSheet* attribute = NewPage(this, rates, "AttributeRatePage", "Attribute");
-    AttributeRateTree = NewList(this, "AttributeRateTree", {"Attribute", "Rate"});
+    AttributeRateTree = new TStringTree(this);
+    AttributeRateTree->SetName("AttributeRateTree");
+    AttributeRateTree->AddColumn("Attribute", 200);
+    AttributeRateTree->AddColumn("Rate", 100, TAlignment::taRightJustify);
+    BuildRateTree(AttributeRateTree);
     auto& a = attribute->SetColumnLayout();
     a.Add(NewLabel(this, "Enter Attribute Rate"));
     a.Add(AttributeRateTree, 1);
     QelPage->SetColumnLayout().Add(rates, 1);
     rates->SetActivePage(binding);
+}
+
+void TVendorEditForm::BuildRateTree(TStringTree* tree)
+{
+    tree->SetRowSelect(true);
+    const int rateColumn = tree->GetColumnCount() - 1;
+    tree->OnGetText = [this, tree, rateColumn](TObject*, TVirtualNode* node, int column, std::string& text) {
+        const IVendorBindingNames* names = BindingNames().get();
+        const auto name = [names](int32_t id, std::string (IVendorBindingNames::*of)(int32_t) const) {
+            return names ? (names->*of)(id) : std::to_string(id);
+        };
+        const size_t row = static_cast<size_t>(node->Index());
+        if (column == rateColumn) {
+            const std::unique_ptr<TCurrencyUnit> rate = RateOf(tree, node);
+            text = rate ? rate->GetValue().Normalized().ToString() : std::string("0");
+        } else if (tree == BindingRateTree && row < bindingRates_.size()) {
+            const auto& r = bindingRates_[row];
+            text = column == 0 ? name(r->GetBindingTypeId(), &IVendorBindingNames::BindingTypeName)
+                               : name(r->GetSizeId(), &IVendorBindingNames::BindingSizeName);
+        } else if (tree == AttributeRateTree && row < attributeRates_.size()) {
+            text = name(attributeRates_[row]->GetAttributeId(), &IVendorBindingNames::BindingAttributeName);
+        }
+    };
+    tree->OnEditing = [this, rateColumn](TObject*, TVirtualNode*, int column, bool& allowed) {
+        allowed = editable_ && column == rateColumn;
+    };
+    // The rate in the vendor's invoice currency, in the general controller's
+    // layout of it.
+    tree->OnCreateEditLink = [this, tree](TObject*, TVirtualNode*, int) -> std::shared_ptr<IStringTreeEditLink> {
+        rateLink_ = std::make_shared<TCurrencyEditLink>();
+        rateLink_->Edit()->SetController(&Controller());
+        rateLink_->Edit()->SetPrecision(10);
+        rateLink_->SetCurrencyCode(CurrencyCodeOr(InvoiceCurrencyCombo->GetCurrencyCode()));
+        // Enter takes the typed rate, as leaving the cell does.
+        rateLink_->Edit()->OnKeyDown = [tree](TObject*, TKey& key, TShiftState shift) {
+            if (key != vk::Return || shift) return;
+            tree->EndEditNodeLater();
+            key = 0;
+        };
+        return rateLink_;
+    };
+    tree->OnNewText = [this, tree](TObject*, TVirtualNode* node, int, const std::string&) {
+        if (rateLink_) WriteRate(tree, node, rateLink_->GetValue());
+    };
+    // F2 edits the focused row's rate, as a click on the cell does.
+    tree->OnKeyDown = [tree, rateColumn](TObject*, TKey& key, TShiftState shift) {
+        if (key != vk::F2 || shift || tree->IsEditing()) return;
+        if (TVirtualNode* node = tree->GetFocusedNode()) {
+            tree->EditNode(node, rateColumn);
+            key = 0;
+        }
+    };
+}
+
+std::unique_ptr<TCurrencyUnit> TVendorEditForm::RateOf(const TStringTree* tree, const TVirtualNode* node) const
+{
+    const size_t row = node ? static_cast<size_t>(node->Index()) : SIZE_MAX;
+    if (tree == BindingRateTree && row < bindingRates_.size()) return bindingRates_[row]->GetRate();
+    if (tree == AttributeRateTree && row < attributeRates_.size()) return attributeRates_[row]->GetRate();
+    return nullptr;
+}
+
+void TVendorEditForm::WriteRate(const TStringTree* tree, const TVirtualNode* node, int64_t tenThousandths)
+{
+    if (!editable_ || !node) return;
+    const std::unique_ptr<TCurrencyUnit> rate =
+        UnitOf(tenThousandths, CurrencyCodeOr(InvoiceCurrencyCombo->GetCurrencyCode()));
+    const size_t row = static_cast<size_t>(node->Index());
+    if (tree == BindingRateTree && row < bindingRates_.size()) bindingRates_[row]->SetRate(*rate);
+    if (tree == AttributeRateTree && row < attributeRates_.size()) attributeRates_[row]->SetRate(*rate);
+}
+
+TCurrencyController& TVendorEditForm::Controller()
+{
+    EnsureCurrencyFormatsLoaded();
+    if (TCurrencyController* shared = GetSharedCurrencyController()) return *shared;
+    if (!ownController_) ownController_ = std::make_unique<TCurrencyController>();
+    return *ownController_;
 }
 
 // --- opening -----------------------------------------------------------------
@@ -950,18 +1127,18 @@ void TVendorEditForm::LoadPages()
     ShowAddress();
 
     ClaimTransmissionCombo->SetItemIndex(vendor->GetClaimTransmissionMethod());
-    ClaimIntervalEdit->SetText(Number(vendor->GetClaimInterval()));
-    ReclaimIntervalEdit->SetText(Number(vendor->GetReclaimInterval()));
-    MaximumClaimsEdit->SetText(Number(vendor->GetMaximumClaims()));
+    ShowUpDown(ClaimIntervalEdit, ClaimIntervalUpDown, vendor->GetClaimInterval());
+    ShowUpDown(ReclaimIntervalEdit, ReclaimIntervalUpDown, vendor->GetReclaimInterval());
+    ShowUpDown(MaximumClaimsEdit, MaximumClaimsUpDown, vendor->GetMaximumClaims());
     HistoricalClaimCountLabel->SetCaption("Historical Claim Count: " +
                                           std::to_string(vendor->GetHistoricalClaimCount()));
-    LeadTimeEdit->SetText(Number(vendor->GetOrderLeadTime()));
-    CancellationPeriodEdit->SetText(Number(vendor->GetCancellationPeriod()));
+    ShowUpDown(LeadTimeEdit, LeadTimeUpDown, vendor->GetOrderLeadTime());
+    ShowUpDown(CancellationPeriodEdit, CancellationPeriodUpDown, vendor->GetCancellationPeriod());
     OrderTransmissionCombo->SetItemIndex(vendor->GetOrderTransmissionMethod());
     CancelTransmitCombo->SetItemIndex(vendor->GetCancelTransmissionMethod());
     OrderCurrencyCombo->SetCurrencyCode(vendor->GetOrderCurrency());
-    PODiscountEdit->SetText(PercentText(vendor->GetPODiscount()));
-    InvoiceDiscountEdit->SetText(PercentText(vendor->GetInvoiceDiscount()));
+    PODiscountEdit->SetValue(vendor->GetPODiscount());
+    InvoiceDiscountEdit->SetValue(vendor->GetInvoiceDiscount());
     LanguageEdit->SetText(vendor->GetLanguage());
     InvoiceCurrencyCombo->SetCurrencyCode(vendor->GetInvoiceCurrency());
     PaymentCurrencyCombo->SetCurrencyCode(vendor->GetPaymentCurrency());
@@ -980,7 +1157,7 @@ void TVendorEditForm::LoadPages()
     OtherBlockCheckBox->SetChecked(vendor->IsOtherBlock());
     FundsLimitCheckBox->SetChecked(vendor->IsFundsLimitReached());
     BackOrderCombo->SetItemIndex(vendor->GetBackOrderPolicy());
-    MinimumItemsEdit->SetText(Number(vendor->GetMinimumItemsPerOrder()));
+    ShowUpDown(MinimumItemsEdit, MinimumItemsUpDown, vendor->GetMinimumItemsPerOrder());
 
     VendorTypeCombo->SetItemIndex(vendor->GetEdifactVendorType());
     TransmitMethodCombo->SetItemIndex(vendor->GetEdifactTransmitMethod());
@@ -1002,9 +1179,9 @@ void TVendorEditForm::LoadPages()
     LoadFields();
     LoadAccounts(0);
 
-    RenewalAlertEdit->SetText(Number(vendor->GetRenewalAlertInterval()));
-    PriceIncreaseEdit->SetText(PercentText(vendor->GetPriceIncreasePercent()));
-    SubscriptionPeriodEdit->SetText(Number(vendor->GetSubscriptionPeriod()));
+    ShowUpDown(RenewalAlertEdit, RenewalAlertUpDown, vendor->GetRenewalAlertInterval());
+    PriceIncreaseEdit->SetValue(vendor->GetPriceIncreasePercent());
+    ShowUpDown(SubscriptionPeriodEdit, SubscriptionPeriodUpDown, vendor->GetSubscriptionPeriod());
     SubscriptionUnitCombo->SetItemIndex(vendor->GetSubscriptionPeriodType());
     LoadQel();
 }
@@ -1026,8 +1203,8 @@ bool TVendorEditForm::StorePages()
         vendor->SetOrderTransmissionMethod(std::max(0, OrderTransmissionCombo->GetItemIndex()));
         vendor->SetCancelTransmissionMethod(std::max(0, CancelTransmitCombo->GetItemIndex()));
         vendor->SetOrderCurrency(CurrencyCodeOr(OrderCurrencyCombo->GetCurrencyCode()));
-        vendor->SetPODiscount(ReadPercent(PODiscountEdit, 100));
-        vendor->SetInvoiceDiscount(ReadPercent(InvoiceDiscountEdit, 100));
+        vendor->SetPODiscount(ReadPercent(PODiscountEdit));
+        vendor->SetInvoiceDiscount(ReadPercent(InvoiceDiscountEdit));
         vendor->SetLanguage(LanguageEdit->GetText());
         vendor->SetInvoiceCurrency(CurrencyCodeOr(InvoiceCurrencyCombo->GetCurrencyCode()));
         vendor->SetPaymentCurrency(CurrencyCodeOr(PaymentCurrencyCombo->GetCurrencyCode()));
@@ -1049,7 +1226,7 @@ bool TVendorEditForm::StorePages()
         vendor->SetBackOrderPolicy(std::max(0, BackOrderCombo->GetItemIndex()));
         vendor->SetMinimumItemsPerOrder(ReadNumber(MinimumItemsEdit));
         vendor->SetRenewalAlertInterval(ReadNumber(RenewalAlertEdit, -1));
-        vendor->SetPriceIncreasePercent(ReadPercent(PriceIncreaseEdit, 100));
+        vendor->SetPriceIncreasePercent(ReadPercent(PriceIncreaseEdit));
         vendor->SetSubscriptionPeriod(ReadNumber(SubscriptionPeriodEdit, -1));
         if (SubscriptionUnitCombo->GetItemIndex() >= 0)
             vendor->SetSubscriptionPeriodType(SubscriptionUnitCombo->GetItemIndex());
@@ -1091,7 +1268,9 @@ void TVendorEditForm::SetEditableMode()
              AccountIdEdit, AccountNewButton, SaveCustAcctButton})
         control->SetEnabled(on);
     for (TEdit* edit : AddressEdits) edit->SetEnabled(on);
-    BindingRateTree->SetReadOnly(true);
+    for (TUpDown* upDown : {ClaimIntervalUpDown, ReclaimIntervalUpDown, MaximumClaimsUpDown, LeadTimeUpDown,
+                            CancellationPeriodUpDown, MinimumItemsUpDown, RenewalAlertUpDown, SubscriptionPeriodUpDown})
+        upDown->SetEnabled(on);
     UpdateEdifactEnabling();
     UpdateAccountEnabling();
 }
@@ -1451,13 +1630,16 @@ void TVendorEditForm::ShowAccount()
     PasswordEdit->SetText(account ? account->GetPassword() : "");
     ConfirmPasswordEdit->SetText(account ? account->GetPassword() : "");
     ContractNumberEdit->SetText(account ? account->GetContractNumber() : "");
-    const auto showAmount = [this](TCheckBox* box, TEdit* edit, std::unique_ptr<TCurrencyUnit> amount) {
-        const bool set = amount && amount->GetValue().Digits != 0;
-        edit->SetText(AmountText(amount.get()));
-        box->SetChecked(set);
+    // Amounts in the vendor's order currency.
+    const std::string currency = CurrencyCodeOr(OrderCurrencyCombo->GetCurrencyCode());
+    const auto showAmount = [&currency](TCheckBox* box, TOvelCurrencyEdit* edit, std::unique_ptr<TCurrencyUnit> amount) {
+        const TCurrencyAmount value = TenThousandths(amount.get());
+        edit->SetCurrencyCode(currency);
+        edit->SetValue(value);
+        box->SetChecked(value != 0);
     };
-    const auto showPercent = [](TCheckBox* box, TEdit* edit, const TDecimalAmount& percent) {
-        edit->SetText(PercentText(percent));
+    const auto showPercent = [](TCheckBox* box, TOvelPercentEdit* edit, const TDecimalAmount& percent) {
+        edit->SetValue(percent);
         box->SetChecked(percent.Digits != 0);
     };
     showAmount(DiscountAmountCheckBox, DiscountAmountEdit, account ? account->GetDiscountAmount() : nullptr);
@@ -1476,10 +1658,11 @@ void TVendorEditForm::ShowAccount()
     };
     selectAddress(BillingCombo, account ? account->GetBillToId() : 0);
     selectAddress(ShippingCombo, account ? account->GetShipToId() : 0);
-    TotalAllocationLabel->SetCaption("");
-    TotalEncumbranceLabel->SetCaption("");
-    TotalExpenditureLabel->SetCaption("");
-    AccountBalanceLabel->SetCaption("");
+    for (TOvelCurrencyLabel* label :
+         {TotalAllocationLabel, TotalEncumbranceLabel, TotalExpenditureLabel, AccountBalanceLabel}) {
+        label->SetDisplayZero(false);
+        label->SetValue(0);
+    }
     UpdateAccountEnabling();
     accountChanged_ = false;
 }
@@ -1489,10 +1672,11 @@ void TVendorEditForm::UpdateAccountEnabling()
     TVendorCustomerAccount* account = AccountAt(SelectedAccount());
     const bool on = editable_ && account;
     ContractNumberEdit->SetEnabled(on);
-    for (auto [box, edit] : {std::pair{SurchargePercentCheckBox, SurchargePercentEdit},
-                             std::pair{SurchargeAmountCheckBox, SurchargeAmountEdit},
-                             std::pair{DiscountPercentCheckBox, DiscountPercentEdit},
-                             std::pair{DiscountAmountCheckBox, DiscountAmountEdit}}) {
+    using TBoxAndEdit = std::pair<TCheckBox*, TControl*>;
+    for (auto [box, edit] : {TBoxAndEdit{SurchargePercentCheckBox, SurchargePercentEdit},
+                             TBoxAndEdit{SurchargeAmountCheckBox, SurchargeAmountEdit},
+                             TBoxAndEdit{DiscountPercentCheckBox, DiscountPercentEdit},
+                             TBoxAndEdit{DiscountAmountCheckBox, DiscountAmountEdit}}) {
         box->SetEnabled(on);
         edit->SetEnabled(on && box->GetChecked());
     }
@@ -1587,24 +1771,19 @@ void TVendorEditForm::ApplyContractBtnClick()
     const std::string number = ContractNumberEdit->GetText();
     if (!account || !editable_ || Trim(number).empty()) return;
     TDecimalAmount surcharge, discount;
-    auto surchargeAmount = TCurrencyUnit::CreateFrom(nullptr);
-    auto discountAmount = TCurrencyUnit::CreateFrom(nullptr);
     try {
-        surcharge = SurchargePercentCheckBox->GetChecked() ? ReadPercent(SurchargePercentEdit, 999) : TDecimalAmount{};
-        discount = DiscountPercentCheckBox->GetChecked() ? ReadPercent(DiscountPercentEdit, 100) : TDecimalAmount{};
-        const auto amount = [](TCheckBox* box, TEdit* edit) {
-            const std::string text = Trim(edit->GetText());
-            return box->GetChecked() && !text.empty() ? TDecimalAmount::Parse(text) : TDecimalAmount{};
-        };
-        surchargeAmount->SetValue(amount(SurchargeAmountCheckBox, SurchargeAmountEdit));
-        discountAmount->SetValue(amount(DiscountAmountCheckBox, DiscountAmountEdit));
+        surcharge = SurchargePercentCheckBox->GetChecked() ? ReadPercent(SurchargePercentEdit) : TDecimalAmount{};
+        discount = DiscountPercentCheckBox->GetChecked() ? ReadPercent(DiscountPercentEdit) : TDecimalAmount{};
     } catch (const std::exception&) {
         MessageDlg("Save aborted: invalid integer detected", TMsgDlgType::mtError, mbOK);
         return;
     }
-    const std::string currency = CurrencyCodeOr(OrderCurrencyCombo->GetCurrencyCode());
-    surchargeAmount->SetCurrencyCode(currency);
-    discountAmount->SetCurrencyCode(currency);
+    // Each amount in its edit's currency; a clear box writes 0 in it.
+    const auto amount = [](TCheckBox* box, TOvelCurrencyEdit* edit) {
+        return UnitOf(box->GetChecked() ? edit->GetValue() : 0, CurrencyCodeOr(edit->GetCurrencyCode()));
+    };
+    const std::unique_ptr<TCurrencyUnit> surchargeAmount = amount(SurchargeAmountCheckBox, SurchargeAmountEdit);
+    const std::unique_ptr<TCurrencyUnit> discountAmount = amount(DiscountAmountCheckBox, DiscountAmountEdit);
     account->SetContractNumber(number);
     account->SetSurchargePercent(surcharge);
     account->SetDiscountPercent(discount);
@@ -1660,8 +1839,11 @@ void TVendorEditForm::ApplyAcctSumBtnClick()
         MessageDlg(Message(NoSummaryData), TMsgDlgType::mtInformation, mbOK);
         return;
     }
-    const auto show = [](TLabel* label, std::unique_ptr<TCurrencyUnit> amount) {
-        label->SetCaption(amount ? amount->GetValue().Rescaled(2).ToString() + " " + amount->GetCurrencyCode() : "0");
+    // Each figure in its own currency; a missing one shows 0.
+    const auto show = [](TOvelCurrencyLabel* label, std::unique_ptr<TCurrencyUnit> amount) {
+        label->SetDisplayZero(true);
+        label->SetCurrencyCode(amount ? amount->GetCurrencyCode() : std::string());
+        label->SetValue(TenThousandths(amount.get()));
     };
     show(TotalAllocationLabel, answer.Summary->GetTotalAllocation());
     show(TotalEncumbranceLabel, answer.Summary->GetTotalEncumbrance());
@@ -1673,23 +1855,21 @@ void TVendorEditForm::ApplyAcctSumBtnClick()
 
 void TVendorEditForm::LoadQel()
 {
+    for (TStringTree* tree : {BindingRateTree, AttributeRateTree})
+        if (tree->IsEditing()) tree->CancelEditNode();
+    bindingRates_.clear();
+    attributeRates_.clear();
     TVendorRecord* vendor = GetVendor();
-    if (!vendor || !TQelDatabaseFlag::IsSet()) return;
-    const IVendorBindingNames* names = BindingNames().get();
-    const auto rate = [](std::unique_ptr<TCurrencyUnit> amount) {
-        return amount ? amount->GetValue().Normalized().ToString() : std::string("0");
-    };
-    std::vector<std::vector<std::string>> rows;
-    for (const auto& r : ListItems<IVendorBindingRateRecord>(vendor->GetBindingRates()))
-        rows.push_back({names ? names->BindingTypeName(r->GetBindingTypeId()) : std::to_string(r->GetBindingTypeId()),
-                        names ? names->BindingSizeName(r->GetSizeId()) : std::to_string(r->GetSizeId()),
-                        rate(r->GetRate())});
-    FillList(BindingRateTree, rows, -1);
-    rows.clear();
-    for (const auto& r : ListItems<IVendorBindingAttributeRateRecord>(vendor->GetBindingAttributeRates()))
-        rows.push_back({names ? names->BindingAttributeName(r->GetAttributeId()) : std::to_string(r->GetAttributeId()),
-                        rate(r->GetRate())});
-    FillList(AttributeRateTree, rows, -1);
+    if (vendor && TQelDatabaseFlag::IsSet()) {
+        bindingRates_ = ListItems<IVendorBindingRateRecord>(vendor->GetBindingRates());
+        attributeRates_ = ListItems<IVendorBindingAttributeRateRecord>(vendor->GetBindingAttributeRates());
+    }
+    BindingRateTree->Clear();
+    BindingRateTree->SetRootNodeCount(static_cast<int>(bindingRates_.size()));
+    AttributeRateTree->Clear();
+    AttributeRateTree->SetRootNodeCount(static_cast<int>(attributeRates_.size()));
+    for (TStringTree* tree : {BindingRateTree, AttributeRateTree})
+        if (TVirtualNode* first = tree->GetFirst()) tree->SetFocusedNode(first);
 }
 
 // --- the window's buttons ----------------------------------------------------

@@ -19,11 +19,19 @@ namespace halvex {
 
 class TConnection;
 class TMessageString;
+class TCurrencyController;
+class TCurrencyEditLink;
+class TCurrencyUnit;
 class TMsgDispForm;
 class TOvelCurrencyComboBox;
+class TOvelCurrencyEdit;
+class TOvelCurrencyLabel;
+class TOvelPercentEdit;
 class TRecordManager;
 class TFiscalYearManager;
 class TShippingMethodManager;
+class IVendorBindingAttributeRateRecord;
+class IVendorBindingRateRecord;
 class TVendorCustomerAccount;
 class TVendorRecord;
 namespace ui {
@@ -39,8 +47,11 @@ class TMenuItem;
 class TPageControl;
 class TPopupMenu;
 class TRadioButton;
+class TStringTree;
 class TTabControl;
 class TTabSheet;
+class TUpDown;
+struct TVirtualNode;
 }  // namespace ui
 
 // The names the binding-rate page shows for the customer's binding types,
@@ -107,17 +118,24 @@ public:
     // "Acquisitions Info".
     ui::TTabSheet* AcquisitionsInfoPage;
     ui::TComboBox* ClaimTransmissionCombo;
+    // The up-down edits: digits typed, or stepped by the arrows (and by Up
+    // and Down in the edit) within their range.
     ui::TEdit* ClaimIntervalEdit;
+    ui::TUpDown* ClaimIntervalUpDown;
     ui::TEdit* ReclaimIntervalEdit;
+    ui::TUpDown* ReclaimIntervalUpDown;
     ui::TEdit* MaximumClaimsEdit;
+    ui::TUpDown* MaximumClaimsUpDown;
     ui::TLabel* HistoricalClaimCountLabel;
     ui::TEdit* LeadTimeEdit;
+    ui::TUpDown* LeadTimeUpDown;
     ui::TEdit* CancellationPeriodEdit;
+    ui::TUpDown* CancellationPeriodUpDown;
     ui::TComboBox* OrderTransmissionCombo;
     ui::TComboBox* CancelTransmitCombo;
     TOvelCurrencyComboBox* OrderCurrencyCombo;
-    ui::TEdit* PODiscountEdit;
-    ui::TEdit* InvoiceDiscountEdit;
+    TOvelPercentEdit* PODiscountEdit;
+    TOvelPercentEdit* InvoiceDiscountEdit;
     ui::TEdit* LanguageEdit;
     TOvelCurrencyComboBox* InvoiceCurrencyCombo;
     TOvelCurrencyComboBox* PaymentCurrencyCombo;
@@ -136,6 +154,7 @@ public:
     ui::TCheckBox* FundsLimitCheckBox;
     ui::TComboBox* BackOrderCombo;
     ui::TEdit* MinimumItemsEdit;
+    ui::TUpDown* MinimumItemsUpDown;
 
     // "EDIFACT".
     ui::TTabSheet* EdifactPage;
@@ -190,13 +209,13 @@ public:
     ui::TTabSheet* ContractPage;
     ui::TEdit* ContractNumberEdit;
     ui::TCheckBox* SurchargePercentCheckBox;
-    ui::TEdit* SurchargePercentEdit;
+    TOvelPercentEdit* SurchargePercentEdit;
     ui::TCheckBox* SurchargeAmountCheckBox;
-    ui::TEdit* SurchargeAmountEdit;
+    TOvelCurrencyEdit* SurchargeAmountEdit;
     ui::TCheckBox* DiscountPercentCheckBox;
-    ui::TEdit* DiscountPercentEdit;
+    TOvelPercentEdit* DiscountPercentEdit;
     ui::TCheckBox* DiscountAmountCheckBox;
-    ui::TEdit* DiscountAmountEdit;
+    TOvelCurrencyEdit* DiscountAmountEdit;
     ui::TButton* ApplyContractButton;
     ui::TTabSheet* AccountEdifactPage;
     ui::TEdit* FTPUserIdEdit;
@@ -207,23 +226,27 @@ public:
     ui::TButton* ApplyEdifactButton;
     ui::TTabSheet* AccountSummaryPage;
     ui::TListBox* FiscalYearListBox;
-    ui::TLabel* TotalAllocationLabel;
-    ui::TLabel* TotalEncumbranceLabel;
-    ui::TLabel* TotalExpenditureLabel;
-    ui::TLabel* AccountBalanceLabel;
+    TOvelCurrencyLabel* TotalAllocationLabel;
+    TOvelCurrencyLabel* TotalEncumbranceLabel;
+    TOvelCurrencyLabel* TotalExpenditureLabel;
+    TOvelCurrencyLabel* AccountBalanceLabel;
     ui::TButton* ApplyAcctSumButton;
 
     // "Serial Order Renewal Reminders".
     ui::TTabSheet* RenewalPage;
     ui::TEdit* RenewalAlertEdit;
-    ui::TEdit* PriceIncreaseEdit;
+    ui::TUpDown* RenewalAlertUpDown;
+    TOvelPercentEdit* PriceIncreaseEdit;
     ui::TEdit* SubscriptionPeriodEdit;
+    ui::TUpDown* SubscriptionPeriodUpDown;
     ui::TComboBox* SubscriptionUnitCombo;
 
     // "Qel".
     ui::TTabSheet* QelPage;
-    ui::TListView* BindingRateTree;
-    ui::TListView* AttributeRateTree;
+    // Only the rate column is edited in place (F2 or a click on the cell),
+    // in the vendor's invoice currency, and only in editable mode.
+    ui::TStringTree* BindingRateTree;
+    ui::TStringTree* AttributeRateTree;
 
     // The handlers, as the buttons run them.
     void EditButtonClick();
@@ -282,6 +305,12 @@ private:
     void UpdateAccountEnabling();
     void UpdateEdifactEnabling();
     void LoadQel();
+    void BuildRateTree(ui::TStringTree* tree);
+    // The rate record of a row of either tree; nullptr for none.
+    std::unique_ptr<TCurrencyUnit> RateOf(const ui::TStringTree* tree, const ui::TVirtualNode* node) const;
+    void WriteRate(const ui::TStringTree* tree, const ui::TVirtualNode* node, int64_t tenThousandths);
+    // The shared currency controller (the window's own without one).
+    TCurrencyController& Controller();
     void SelectFirstAddressTab();
     void ShowCheck(const TVendorSaveCheck& check);
     int SelectedAccount() const;
@@ -294,6 +323,12 @@ private:
     std::unique_ptr<TShippingMethodManager> shipping_;
     // Owns the fiscal years the summary's list holds.
     std::unique_ptr<TFiscalYearManager> fiscalYears_;
+    std::unique_ptr<TCurrencyController> ownController_;
+    // The vendor's rate records, one a row.
+    std::vector<std::shared_ptr<IVendorBindingRateRecord>> bindingRates_;
+    std::vector<std::shared_ptr<IVendorBindingAttributeRateRecord>> attributeRates_;
+    // The running rate edit's link: its amount is written back.
+    std::shared_ptr<TCurrencyEditLink> rateLink_;
     TMsgDispForm* messages_ = nullptr;
     bool editable_ = false;
     bool newVendor_ = false;

@@ -21,6 +21,10 @@
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
+#include "components/currency_label.h"
+#include "components/numeric_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
@@ -43,6 +47,18 @@ protected:
         RegisterExtendedServicesClasses();
         RegisterCustAcctFundSummaryClass();
         texts_.emplace();
+        // The general currency controller, as program start installs it:
+        // dollars, the default, and euros.
+        controller_ = std::make_unique<TCurrencyController>();
+        controller_->LoadFormats({
+            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
+             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
+             int64_t(1), int64_t(0)},
+            {std::string("EUR"), int64_t(110), int64_t(2), std::string("Euro"), std::string("EUR "), int64_t(2),
+             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(0),
+             int64_t(110), int64_t(2)},
+        });
+        InstallSharedCurrencyController(controller_.get());
         server_ = std::make_unique<server::testing::TTestServer>();
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
@@ -54,6 +70,8 @@ protected:
         SetCurrentConnectionProvider(nullptr);
         session_.reset();
         server_.reset();
+        InstallSharedCurrencyController(nullptr);
+        controller_.reset();
         texts_.reset();
         TUiTest::TearDown();
     }
@@ -90,6 +108,7 @@ protected:
         form->SaveCustAcctButton->Click();
     }
 
+    std::unique_ptr<TCurrencyController> controller_;
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> session_;
     std::optional<acq_test::TMessageTexts> texts_;
@@ -280,6 +299,63 @@ TEST_F(VendorEditFormTest, ANumberThatIsNoIntegerAbortsTheSave)
     EXPECT_TRUE(form->GetEnabled());
 }
 
+TEST_F(VendorEditFormTest, UpDownPercentAndCurrencyEditsKeepTheirRangesAndSaveBack)
+{
+    TVendorEditForm* form = Open("1");
+    form->EditButton->Click();
+    ASSERT_TRUE(form->IsEditable());
+    // The up-downs follow the record and step within their range; Up and
+    // Down in the edit step too.
+    EXPECT_EQ(form->LeadTimeUpDown->GetPosition(), 21);
+    EXPECT_EQ(form->MaximumClaimsUpDown->GetMax(), 99);
+    ui::testing::PressKey(form->LeadTimeEdit, ui::vk::Up);
+    EXPECT_EQ(form->LeadTimeEdit->GetText(), "22");
+    form->MaximumClaimsEdit->SetText("99");
+    ui::testing::PressKey(form->MaximumClaimsEdit, ui::vk::Up);
+    EXPECT_EQ(form->MaximumClaimsEdit->GetText(), "99");
+    form->CancellationPeriodEdit->SetText("0");
+    ui::testing::PressKey(form->CancellationPeriodEdit, ui::vk::Down);
+    EXPECT_EQ(form->CancellationPeriodEdit->GetText(), "0");
+    // The percent edits refuse a value beyond their maximum.
+    EXPECT_EQ(form->InvoiceDiscountEdit->GetMaxValue(), (TDecimalAmount{100, 0}));
+    EXPECT_EQ(form->SurchargePercentEdit->GetMaxValue(), (TDecimalAmount{999, 0}));
+    EXPECT_EQ(form->PriceIncreaseEdit->GetDecimalDigits(), 4);
+    form->PODiscountEdit->SetValue(TDecimalAmount{75, 1});
+    form->PriceIncreaseEdit->SetValue(TDecimalAmount{31416, 4});
+
+    // Contract terms: the amounts in the vendor's order currency.
+    ASSERT_EQ(form->CustomerAccountsTree->GetItemIndex(), 0);
+    EXPECT_EQ(form->SurchargeAmountEdit->GetCurrencyCode(), "USD");
+    EXPECT_FALSE(form->SurchargeAmountEdit->GetEnabled());
+    form->SurchargeAmountCheckBox->SetChecked(true);
+    form->SurchargeAmountCheckBox->OnClick(form->SurchargeAmountCheckBox);
+    EXPECT_TRUE(form->SurchargeAmountEdit->GetEnabled());
+    form->SurchargeAmountEdit->SetValue(12500);  // 1.25
+    form->DiscountPercentCheckBox->SetChecked(true);
+    form->DiscountPercentEdit->SetValue(TDecimalAmount{125, 1});
+    form->ApplyContractButton->Click();
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen) << form->GetMessageWindow()->GetMessages().size();
+    FreeWindows();
+
+    TVendorEditForm* again = Open("1");
+    EXPECT_EQ(again->LeadTimeEdit->GetText(), "22");
+    EXPECT_EQ(again->MaximumClaimsUpDown->GetPosition(), 99);
+    EXPECT_EQ(again->GetVendor()->GetPODiscount(), (TDecimalAmount{75, 1}));
+    EXPECT_EQ(again->PODiscountEdit->GetValue(), (TDecimalAmount{75, 1}));
+    EXPECT_EQ(again->PriceIncreaseEdit->GetValue(), (TDecimalAmount{31416, 4}));
+    TVendorCustomerAccount* account = again->GetVendor()->GetCustomerAccounts()->GetCurrentAccount();
+    ASSERT_NE(account->GetSurchargeAmount(), nullptr);
+    EXPECT_EQ(account->GetSurchargeAmount()->GetValue(), (TDecimalAmount{125, 2}));
+    EXPECT_EQ(account->GetSurchargeAmount()->GetCurrencyCode(), "USD");
+    EXPECT_EQ(account->GetDiscountPercent(), (TDecimalAmount{125, 1}));
+    EXPECT_EQ(again->SurchargeAmountEdit->GetValue(), 12500);
+    EXPECT_TRUE(again->SurchargeAmountCheckBox->GetChecked());
+    EXPECT_TRUE(again->DiscountPercentCheckBox->GetChecked());
+    EXPECT_FALSE(again->DiscountAmountCheckBox->GetChecked());
+    EXPECT_EQ(again->DiscountPercentEdit->GetValue(), (TDecimalAmount{125, 1}));
+}
+
 TEST_F(VendorEditFormTest, CustomerAccountsAreSavedCheckedAndSummed)
 {
     TVendorEditForm* form = TVendorEditForm::NewVendor(Connection());
@@ -355,9 +431,18 @@ TEST_F(VendorEditFormTest, TheFundSummaryOfADemoAccountComesFromTheServer)
     form->FiscalYearListBox->SetSelected(year2026, true);
     form->FiscalYearListBox->OnClick(form->FiscalYearListBox);
     form->ApplyAcctSumButton->Click();
-    EXPECT_EQ(form->TotalAllocationLabel->GetCaption(), "8000.00 EUR");
-    EXPECT_EQ(form->TotalExpenditureLabel->GetCaption(), "435.00 EUR");
-    EXPECT_EQ(form->AccountBalanceLabel->GetCaption(), "7315.00 EUR");
+    // Each figure in its own currency, in ten-thousandths.
+    const struct {
+        TOvelCurrencyLabel* Label;
+        TCurrencyAmount Value;
+    } figures[] = {{form->TotalAllocationLabel, 80000000},
+                   {form->TotalExpenditureLabel, 4350000},
+                   {form->AccountBalanceLabel, 73150000}};
+    for (const auto& figure : figures) {
+        EXPECT_EQ(figure.Label->GetValue(), figure.Value) << figure.Label->GetName();
+        EXPECT_EQ(figure.Label->GetCurrencyCode(), "EUR") << figure.Label->GetName();
+        EXPECT_EQ(figure.Label->GetCaption(), figure.Label->GetController()->FormatAmount("EUR", figure.Value));
+    }
 }
 
 TEST_F(VendorEditFormTest, AccountPasswordsAreMaskedAndComparedTrimmed)
