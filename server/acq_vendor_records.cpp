@@ -18,6 +18,7 @@
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
+#include "utilities/int_unit.h"
 
 namespace halvex::server {
 
@@ -287,6 +288,19 @@ void AddNote(TXarTaggedElement* root, int32_t type, bool print, bool alert, cons
     Write(note, 54, ElementValue(text));
 }
 
+// A binder's rate (130) in euros, in hundredths.
+void AddRate(TXarTaggedElement* group, int64_t hundredths)
+{
+    TCurrencyUnit rate;
+    rate.SetValue(TDecimalAmount{hundredths, 2});
+    rate.SetCurrencyCode("EUR");
+    auto element = std::make_unique<TXarTaggedElement>();
+    element->SetTagType(4);
+    element->SetTagValue(ElementValue(130));
+    element->SetIntUnitContent(rate.GetIntUnitRecord());
+    group->AddElement(std::move(element));
+}
+
 void DemoRecord(sqlite3* db, int64_t id, const std::function<void(TXarTaggedElement* root)>& fill)
 {
     const std::optional<TVendorRow> row = RowOf(db, id, nullptr);
@@ -544,6 +558,19 @@ void AddDemoVendorRecords(sqlite3* db)
     DemoRecord(db, 4, [](TXarTaggedElement* root) {
         AddAddress(root, 6, "3 Bindery Lane", "Old Town", "10115", "USA");
         AddNote(root, 8, false, false, "Collects on Tuesdays.");
+        Write(root, 15, ElementValue("EUR"));
+        // Binding rates: [binding type 128, size 127, rate]; attribute rates:
+        // [attribute 129, rate].
+        const int32_t rates[][3] = {{1, 1, 1250}, {1, 2, 1600}, {2, 1, 900}};
+        for (const auto& r : rates) {
+            TXarTaggedElement* rate = AddGroup(root, 125);
+            Write(rate, 128, ElementValue(r[0]));
+            Write(rate, 127, ElementValue(r[1]));
+            AddRate(rate, r[2]);
+        }
+        TXarTaggedElement* attribute = AddGroup(root, 126);
+        Write(attribute, 129, ElementValue(3));
+        AddRate(attribute, 250);
     });
     DemoRecord(db, 101, [](TXarTaggedElement* root) {
         AddAddress(root, 2, "Returns, Unit 4 Dock Street", "Harbourside", "90210", "USA");

@@ -25,6 +25,9 @@
 #include "components/currency_edit.h"
 #include "components/currency_label.h"
 #include "components/numeric_edit.h"
+#include "components/tree_edit_links.h"
+#include "client/organisation/reference_rows.h"
+#include "platform/ui/string_tree.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
@@ -574,6 +577,61 @@ TEST_F(VendorEditFormTest, TheCustomerDatabaseShowsTheRatesAndTheFetcherNotTheCo
     EXPECT_FALSE(elsewhere->QelPage->GetTabVisible());
     EXPECT_TRUE(elsewhere->ContractCheckBox->GetVisible());
     EXPECT_FALSE(elsewhere->FetcherCombo->GetVisible());
+}
+
+TEST_F(VendorEditFormTest, ABindingRateIsEditedInPlaceInTheInvoiceCurrencyAndSaved)
+{
+    server_->Parameters().LoadText("0 156 tree 1", "test");
+    opac_test::TOPACSession customer(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(customer.IsInitialized());
+    SetCurrentConnectionProvider([&]() -> IParameterConnection* { return &customer.Connection(); });
+    const auto rows = [](ui::TStringTree* tree) {
+        Strings texts;
+        for (ui::TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+            std::string row;
+            for (int column = 0; column < tree->GetColumnCount(); ++column)
+                row += (column ? "|" : "") + tree->GetText(node, column);
+            texts.push_back(row);
+        }
+        return texts;
+    };
+    TVendorEditForm* form = TVendorEditForm::OpenVendor(&customer.Connection(), "4");
+    ASSERT_NE(form, nullptr);
+    form->Pages->SetActivePage(form->QelPage);
+    // Without the binding module's lists the ids stand for the names.
+    EXPECT_EQ(rows(form->BindingRateTree), (Strings{"1|1|12.5", "1|2|16", "2|1|9"}));
+    EXPECT_EQ(rows(form->AttributeRateTree), (Strings{"3|2.5"}));
+    ui::TVirtualNode* second = form->BindingRateTree->GetRoot(1);
+    EXPECT_FALSE(form->BindingRateTree->EditNode(second, 2)) << "view mode";
+
+    form->EditButton->Click();
+    ASSERT_TRUE(form->IsEditable());
+    second = form->BindingRateTree->GetRoot(1);
+    EXPECT_FALSE(form->BindingRateTree->EditNode(second, 0)) << "only the rate is edited";
+    ASSERT_TRUE(form->BindingRateTree->EditNode(second, 2));
+    auto* link = dynamic_cast<TCurrencyEditLink*>(form->BindingRateTree->GetEditLink());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->Edit()->GetCurrencyCode(), "EUR");
+    EXPECT_EQ(link->GetValue(), 160000);
+    link->SetValue(175000);
+    form->BindingRateTree->EndEditNode();
+    EXPECT_EQ(rows(form->BindingRateTree)[1], "1|2|17.5");
+    ASSERT_TRUE(form->AttributeRateTree->EditNode(form->AttributeRateTree->GetRoot(0), 1));
+    dynamic_cast<TCurrencyEditLink*>(form->AttributeRateTree->GetEditLink())->SetValue(30000);
+    form->AttributeRateTree->EndEditNode();
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen) << form->GetMessageWindow()->GetMessages().size();
+    FreeWindows();
+
+    TVendorEditForm* again = TVendorEditForm::OpenVendor(&customer.Connection(), "4");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(rows(again->BindingRateTree), (Strings{"1|1|12.5", "1|2|17.5", "2|1|9"}));
+    EXPECT_EQ(rows(again->AttributeRateTree), (Strings{"3|3"}));
+    auto rates = ListItems<IVendorBindingRateRecord>(again->GetVendor()->GetBindingRates());
+    ASSERT_EQ(rates.size(), 3u);
+    EXPECT_EQ(rates[1]->GetRate()->GetCurrencyCode(), "EUR");
+    FreeWindows();
+    SetCurrentConnectionProvider(nullptr);
 }
 
 }  // namespace
