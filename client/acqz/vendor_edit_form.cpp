@@ -67,69 +67,36 @@ TEdit* NewEdit(TComponent* owner, const char* name, int maxLength = 0)
     return edit;
 }
 
-// Digits and Backspace only.
-TEdit* NewNumberEdit(TComponent* owner, const char* name, int maxLength)
+// An up-down edit of 0 to max: a whole number typed, or stepped by Up and
+// Down within the range.
+TOvelNumericEdit* NewCountEdit(TComponent* owner, const char* name, int max)
 {
-    TEdit* edit = NewEdit(owner, name, maxLength);
-    edit->OnKeyPress = [](TObject*, char32_t& key) {
-        if (key != 8 && (key < U'0' || key > U'9')) key = 0;
-    };
-    return edit;
-}
-
-// The number an up-down edit holds, kept in its range; def for an empty or
-// unreadable text.
-int ClampedNumber(const TEdit* edit, const TUpDown* upDown, int def)
-{
-    const std::string text = Trim(edit->GetText());
-    int value = def;
-    try {
-        size_t used = 0;
-        if (!text.empty()) value = std::stoi(text, &used);
-        if (used != text.size()) value = def;
-    } catch (const std::exception&) {
-        value = def;
-    }
-    return std::clamp(value, upDown->GetMin(), upDown->GetMax());
-}
-
-// An up-down edit of 0 to max: digits typed into the edit, or stepped by the
-// arrows beside it (no tab stop of their own) and by Up and Down in the edit.
-TEdit* NewUpDownEdit(TComponent* owner, const std::string& name, int max, TUpDown*& upDown)
-{
-    TEdit* edit = NewNumberEdit(owner, (name + "Edit").c_str(), max > 99 ? 3 : 2);
-    upDown = new TUpDown(owner);
-    upDown->SetName(name + "UpDown");
-    upDown->SetMin(0);
-    upDown->SetMax(max);
-    upDown->SetWrap(false);
-    upDown->SetTabStop(false);
-    upDown->SetAssociate(edit);
-    edit->OnKeyDown = [edit, upDown](TObject*, TKey& key, TShiftState shift) {
-        if ((key != vk::Up && key != vk::Down) || shift) return;
-        const int step = key == vk::Up ? 1 : -1;
-        upDown->SetPosition(std::clamp(ClampedNumber(edit, upDown, 0) + step, upDown->GetMin(), upDown->GetMax()));
+    auto* edit = new TOvelNumericEdit(owner);
+    edit->SetName(name);
+    edit->SetDecimalDigits(0);
+    edit->SetPrecision(max > 99 ? 3 : 2);
+    edit->SetMaxValue(TDecimalAmount{max, 0});
+    edit->SetValue(TDecimalAmount{0, 0});
+    edit->OnKeyDown = [edit, max](TObject*, TKey& key, TShiftState shift) {
+        if ((key != vk::Up && key != vk::Down) || shift || edit->GetReadOnly()) return;
+        int64_t value = 0;
+        try {
+            value = edit->GetAsInteger();
+        } catch (const std::exception&) {
+        }
+        value = std::clamp<int64_t>(value + (key == vk::Up ? 1 : -1), 0, max);
+        edit->SetValue(TDecimalAmount{value, 0});
         edit->SelectAll();
         key = 0;
     };
-    // The arrows go on from what was typed.
-    edit->OnExit = [edit, upDown](TObject*) {
-        const std::string text = Trim(edit->GetText());
-        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return;
-        const std::string shown = edit->GetText();
-        upDown->SetPosition(ClampedNumber(edit, upDown, 0));
-        // A number beyond the range shows its limit; one inside stays as typed.
-        if (std::to_string(upDown->GetPosition()) == Trim(shown)) edit->SetText(shown);
-    };
     return edit;
 }
 
-// An up-down edit shows an absent (negative) number as an empty edit.
-void ShowUpDown(TEdit* edit, TUpDown* upDown, int32_t value)
-{
-    upDown->SetPosition(std::max(value, 0));
-    if (value < 0) edit->SetText("");
-}
+// An absent (negative) count shows 0.
+void ShowCount(TOvelNumericEdit* edit, int32_t value) { edit->SetValue(TDecimalAmount{std::max(value, 0), 0}); }
+
+// Raises on a value beyond the whole numbers the record holds.
+int32_t ReadCount(TOvelNumericEdit* edit) { return edit->GetAsInteger(); }
 
 TOvelPercentEdit* NewPercentEdit(TComponent* owner, const char* name, int max, int decimals = 2)
 {
@@ -213,17 +180,6 @@ TGroupBox* NewGroup(TComponent* owner, const char* caption)
     auto* group = new TGroupBox(owner);
     group->SetCaption(caption);
     return group;
-}
-
-// Raises on a text that is no whole number; empty reads def.
-int32_t ReadNumber(const TEdit* edit, int32_t def = 0)
-{
-    const std::string text = Trim(edit->GetText());
-    if (text.empty()) return def;
-    size_t used = 0;
-    const long value = std::stol(text, &used);
-    if (used != text.size()) throw std::invalid_argument(text);
-    return static_cast<int32_t>(value);
 }
 
 // The percent edit's value, kept at its maximum.
@@ -442,36 +398,33 @@ void TVendorEditForm::BuildAcquisitionsPage()
     auto& grid = AcquisitionsInfoPage->SetGridLayout();
     TGroupBox* claims = NewGroup(this, "Claims");
     ClaimTransmissionCombo = NewCombo(this, "ClaimTransmissionCombo", methods);
-    ClaimIntervalEdit = NewUpDownEdit(this, "ClaimInterval", 999, ClaimIntervalUpDown);
-    ReclaimIntervalEdit = NewUpDownEdit(this, "ReclaimInterval", 999, ReclaimIntervalUpDown);
-    MaximumClaimsEdit = NewUpDownEdit(this, "MaximumClaims", 99, MaximumClaimsUpDown);
+    ClaimIntervalEdit = NewCountEdit(this, "ClaimIntervalEdit", 999);
+    ReclaimIntervalEdit = NewCountEdit(this, "ReclaimIntervalEdit", 999);
+    MaximumClaimsEdit = NewCountEdit(this, "MaximumClaimsEdit", 99);
     HistoricalClaimCountLabel = NewLabel(this, "Historical Claim Count:");
     HistoricalClaimCountLabel->SetName("HistoricalClaimCountLabel");
-    // An up-down edit's row: its label, the edit and the arrows.
-    const auto upDownRow = [this](TFormLayout& form, const char* caption, TEdit* edit, TUpDown* upDown) {
-        auto& row = form.AddBoxRow(NewLabel(this, caption, edit));
-        row.Add(edit, 1);
-        row.Add(upDown);
+    const auto upDownRow = [this](TFormLayout& form, const char* caption, TOvelNumericEdit* edit) {
+        form.AddRow(NewLabel(this, caption, edit), edit);
     };
     auto& c = claims->SetFormLayout();
     c.AddRow(NewLabel(this, "Transmission method:", ClaimTransmissionCombo), ClaimTransmissionCombo);
-    upDownRow(c, "Claim interval:", ClaimIntervalEdit, ClaimIntervalUpDown);
-    upDownRow(c, "Reclaim interval:", ReclaimIntervalEdit, ReclaimIntervalUpDown);
-    upDownRow(c, "Maximum claims:", MaximumClaimsEdit, MaximumClaimsUpDown);
+    upDownRow(c, "Claim interval:", ClaimIntervalEdit);
+    upDownRow(c, "Reclaim interval:", ReclaimIntervalEdit);
+    upDownRow(c, "Maximum claims:", MaximumClaimsEdit);
     c.AddRow(HistoricalClaimCountLabel);
     grid.Add(claims, 0, 0);
 
     TGroupBox* orders = NewGroup(this, "Orders");
-    LeadTimeEdit = NewUpDownEdit(this, "LeadTime", 999, LeadTimeUpDown);
-    CancellationPeriodEdit = NewUpDownEdit(this, "CancellationPeriod", 999, CancellationPeriodUpDown);
+    LeadTimeEdit = NewCountEdit(this, "LeadTimeEdit", 999);
+    CancellationPeriodEdit = NewCountEdit(this, "CancellationPeriodEdit", 999);
     OrderTransmissionCombo = NewCombo(this, "OrderTransmissionCombo", methods);
     CancelTransmitCombo = NewCombo(this, "CancelTransmitCombo", methods);
     OrderCurrencyCombo = new TOvelCurrencyComboBox(this);
     OrderCurrencyCombo->SetName("OrderCurrencyCombo");
     PODiscountEdit = NewPercentEdit(this, "PODiscountEdit", 100);
     auto& o = orders->SetFormLayout();
-    upDownRow(o, "Lead time:", LeadTimeEdit, LeadTimeUpDown);
-    upDownRow(o, "Cancellation period:", CancellationPeriodEdit, CancellationPeriodUpDown);
+    upDownRow(o, "Lead time:", LeadTimeEdit);
+    upDownRow(o, "Cancellation period:", CancellationPeriodEdit);
     o.AddRow(NewLabel(this, "Transmission method:", OrderTransmissionCombo), OrderTransmissionCombo);
     o.AddRow(NewLabel(this, "Cancel Transmit Method", CancelTransmitCombo), CancelTransmitCombo);
     o.AddRow(NewLabel(this, "Order currency:", OrderCurrencyCombo), OrderCurrencyCombo);
@@ -517,10 +470,10 @@ void TVendorEditForm::BuildAcquisitionsPage()
     TGroupBox* policies = NewGroup(this, "Vendor policies");
     BackOrderCombo = NewCombo(this, "BackOrderCombo",
                               {"no policy", "never", "not published", "out of stock", "out of stock / not published"});
-    MinimumItemsEdit = NewUpDownEdit(this, "MinimumItems", 999, MinimumItemsUpDown);
+    MinimumItemsEdit = NewCountEdit(this, "MinimumItemsEdit", 999);
     auto& p = policies->SetFormLayout();
     p.AddRow(NewLabel(this, "Back order if:", BackOrderCombo), BackOrderCombo);
-    upDownRow(p, "Minimum number of items per order:", MinimumItemsEdit, MinimumItemsUpDown);
+    upDownRow(p, "Minimum number of items per order:", MinimumItemsEdit);
     auto& right = grid.AddRow(1, 1);
     right.Add(blocks);
     right.Add(policies);
@@ -805,19 +758,15 @@ void TVendorEditForm::BuildAccountPage()
 void TVendorEditForm::BuildRenewalPage()
 {
     RenewalPage = NewPage(this, Pages, "RenewalPage", "Serial Order Renewal Reminders");
-    RenewalAlertEdit = NewUpDownEdit(this, "RenewalAlert", 99, RenewalAlertUpDown);
+    RenewalAlertEdit = NewCountEdit(this, "RenewalAlertEdit", 99);
     PriceIncreaseEdit = NewPercentEdit(this, "PriceIncreaseEdit", 100, 4);
-    SubscriptionPeriodEdit = NewUpDownEdit(this, "SubscriptionPeriod", 999, SubscriptionPeriodUpDown);
+    SubscriptionPeriodEdit = NewCountEdit(this, "SubscriptionPeriodEdit", 999);
     SubscriptionUnitCombo = NewCombo(this, "SubscriptionUnitCombo", {"day", "week", "month", "year"});
     auto& f = RenewalPage->SetFormLayout();
-    auto& alert = f.AddBoxRow(NewLabel(this, "Renewal Alert Interval:", RenewalAlertEdit));
-    alert.Add(RenewalAlertEdit);
-    alert.Add(RenewalAlertUpDown);
-    alert.AddStretch();
+    f.AddRow(NewLabel(this, "Renewal Alert Interval:", RenewalAlertEdit), RenewalAlertEdit);
     f.AddRow(NewLabel(this, "Price Increase %:", PriceIncreaseEdit), PriceIncreaseEdit);
     auto& period = f.AddBoxRow(NewLabel(this, "Subscription Period:", SubscriptionPeriodEdit));
     period.Add(SubscriptionPeriodEdit);
-    period.Add(SubscriptionPeriodUpDown);
     period.Add(SubscriptionUnitCombo);
 }
 
@@ -980,6 +929,9 @@ TVendorEditForm* TVendorEditForm::OpenVendor(TConnection* connection, const std:
     form->StartVendor(std::move(manager));
     if (form->GetRecordState() == rsClosed) return nullptr;
     form->SelectFirstAddressTab();
+    // The button in front takes the keys: Edit, or Close for a vendor that
+    // is only viewed.
+    form->SetActiveControl(form->EditButton->GetEnabled() ? form->EditButton : form->CloseButton);
     return form;
 }
 
@@ -1127,13 +1079,13 @@ void TVendorEditForm::LoadPages()
     ShowAddress();
 
     ClaimTransmissionCombo->SetItemIndex(vendor->GetClaimTransmissionMethod());
-    ShowUpDown(ClaimIntervalEdit, ClaimIntervalUpDown, vendor->GetClaimInterval());
-    ShowUpDown(ReclaimIntervalEdit, ReclaimIntervalUpDown, vendor->GetReclaimInterval());
-    ShowUpDown(MaximumClaimsEdit, MaximumClaimsUpDown, vendor->GetMaximumClaims());
+    ShowCount(ClaimIntervalEdit, vendor->GetClaimInterval());
+    ShowCount(ReclaimIntervalEdit, vendor->GetReclaimInterval());
+    ShowCount(MaximumClaimsEdit, vendor->GetMaximumClaims());
     HistoricalClaimCountLabel->SetCaption("Historical Claim Count: " +
                                           std::to_string(vendor->GetHistoricalClaimCount()));
-    ShowUpDown(LeadTimeEdit, LeadTimeUpDown, vendor->GetOrderLeadTime());
-    ShowUpDown(CancellationPeriodEdit, CancellationPeriodUpDown, vendor->GetCancellationPeriod());
+    ShowCount(LeadTimeEdit, vendor->GetOrderLeadTime());
+    ShowCount(CancellationPeriodEdit, vendor->GetCancellationPeriod());
     OrderTransmissionCombo->SetItemIndex(vendor->GetOrderTransmissionMethod());
     CancelTransmitCombo->SetItemIndex(vendor->GetCancelTransmissionMethod());
     OrderCurrencyCombo->SetCurrencyCode(vendor->GetOrderCurrency());
@@ -1157,7 +1109,7 @@ void TVendorEditForm::LoadPages()
     OtherBlockCheckBox->SetChecked(vendor->IsOtherBlock());
     FundsLimitCheckBox->SetChecked(vendor->IsFundsLimitReached());
     BackOrderCombo->SetItemIndex(vendor->GetBackOrderPolicy());
-    ShowUpDown(MinimumItemsEdit, MinimumItemsUpDown, vendor->GetMinimumItemsPerOrder());
+    ShowCount(MinimumItemsEdit, vendor->GetMinimumItemsPerOrder());
 
     VendorTypeCombo->SetItemIndex(vendor->GetEdifactVendorType());
     TransmitMethodCombo->SetItemIndex(vendor->GetEdifactTransmitMethod());
@@ -1179,9 +1131,9 @@ void TVendorEditForm::LoadPages()
     LoadFields();
     LoadAccounts(0);
 
-    ShowUpDown(RenewalAlertEdit, RenewalAlertUpDown, vendor->GetRenewalAlertInterval());
+    ShowCount(RenewalAlertEdit, vendor->GetRenewalAlertInterval());
     PriceIncreaseEdit->SetValue(vendor->GetPriceIncreasePercent());
-    ShowUpDown(SubscriptionPeriodEdit, SubscriptionPeriodUpDown, vendor->GetSubscriptionPeriod());
+    ShowCount(SubscriptionPeriodEdit, vendor->GetSubscriptionPeriod());
     SubscriptionUnitCombo->SetItemIndex(vendor->GetSubscriptionPeriodType());
     LoadQel();
 }
@@ -1195,11 +1147,11 @@ bool TVendorEditForm::StorePages()
         vendor->SetURL(URLEdit->GetText());
         vendor->SetActive(ActiveCheckBox->GetChecked());
         vendor->SetClaimTransmissionMethod(std::max(0, ClaimTransmissionCombo->GetItemIndex()));
-        vendor->SetClaimInterval(ReadNumber(ClaimIntervalEdit));
-        vendor->SetReclaimInterval(ReadNumber(ReclaimIntervalEdit));
-        vendor->SetMaximumClaims(ReadNumber(MaximumClaimsEdit));
-        vendor->SetOrderLeadTime(ReadNumber(LeadTimeEdit));
-        vendor->SetCancellationPeriod(ReadNumber(CancellationPeriodEdit));
+        vendor->SetClaimInterval(ReadCount(ClaimIntervalEdit));
+        vendor->SetReclaimInterval(ReadCount(ReclaimIntervalEdit));
+        vendor->SetMaximumClaims(ReadCount(MaximumClaimsEdit));
+        vendor->SetOrderLeadTime(ReadCount(LeadTimeEdit));
+        vendor->SetCancellationPeriod(ReadCount(CancellationPeriodEdit));
         vendor->SetOrderTransmissionMethod(std::max(0, OrderTransmissionCombo->GetItemIndex()));
         vendor->SetCancelTransmissionMethod(std::max(0, CancelTransmitCombo->GetItemIndex()));
         vendor->SetOrderCurrency(CurrencyCodeOr(OrderCurrencyCombo->GetCurrencyCode()));
@@ -1224,10 +1176,10 @@ bool TVendorEditForm::StorePages()
         vendor->SetOtherBlock(OtherBlockCheckBox->GetChecked());
         vendor->SetFundsLimitReached(FundsLimitCheckBox->GetChecked());
         vendor->SetBackOrderPolicy(std::max(0, BackOrderCombo->GetItemIndex()));
-        vendor->SetMinimumItemsPerOrder(ReadNumber(MinimumItemsEdit));
-        vendor->SetRenewalAlertInterval(ReadNumber(RenewalAlertEdit, -1));
+        vendor->SetMinimumItemsPerOrder(ReadCount(MinimumItemsEdit));
+        vendor->SetRenewalAlertInterval(ReadCount(RenewalAlertEdit));
         vendor->SetPriceIncreasePercent(ReadPercent(PriceIncreaseEdit));
-        vendor->SetSubscriptionPeriod(ReadNumber(SubscriptionPeriodEdit, -1));
+        vendor->SetSubscriptionPeriod(ReadCount(SubscriptionPeriodEdit));
         if (SubscriptionUnitCombo->GetItemIndex() >= 0)
             vendor->SetSubscriptionPeriodType(SubscriptionUnitCombo->GetItemIndex());
     } catch (const std::exception&) {
@@ -1268,9 +1220,6 @@ void TVendorEditForm::SetEditableMode()
              AccountIdEdit, AccountNewButton, SaveCustAcctButton})
         control->SetEnabled(on);
     for (TEdit* edit : AddressEdits) edit->SetEnabled(on);
-    for (TUpDown* upDown : {ClaimIntervalUpDown, ReclaimIntervalUpDown, MaximumClaimsUpDown, LeadTimeUpDown,
-                            CancellationPeriodUpDown, MinimumItemsUpDown, RenewalAlertUpDown, SubscriptionPeriodUpDown})
-        upDown->SetEnabled(on);
     UpdateEdifactEnabling();
     UpdateAccountEnabling();
 }
@@ -1880,6 +1829,8 @@ void TVendorEditForm::EditButtonClick()
     messages_->ClearMessages();
     manager_->LockRecord();
     RefreshWindow();
+    // Locked: the page's first control takes the typing (Edit is off now).
+    if (editable_) FocusPage();
     messages_->ShowIfNotEmpty();
 }
 

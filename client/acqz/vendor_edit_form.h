@@ -26,6 +26,7 @@ class TMsgDispForm;
 class TOvelCurrencyComboBox;
 class TOvelCurrencyEdit;
 class TOvelCurrencyLabel;
+class TOvelNumericEdit;
 class TOvelPercentEdit;
 class TRecordManager;
 class TFiscalYearManager;
@@ -50,7 +51,6 @@ class TRadioButton;
 class TStringTree;
 class TTabControl;
 class TTabSheet;
-class TUpDown;
 struct TVirtualNode;
 }  // namespace ui
 
@@ -118,19 +118,14 @@ public:
     // "Acquisitions Info".
     ui::TTabSheet* AcquisitionsInfoPage;
     ui::TComboBox* ClaimTransmissionCombo;
-    // The up-down edits: digits typed, or stepped by the arrows (and by Up
-    // and Down in the edit) within their range.
-    ui::TEdit* ClaimIntervalEdit;
-    ui::TUpDown* ClaimIntervalUpDown;
-    ui::TEdit* ReclaimIntervalEdit;
-    ui::TUpDown* ReclaimIntervalUpDown;
-    ui::TEdit* MaximumClaimsEdit;
-    ui::TUpDown* MaximumClaimsUpDown;
+    // The up-down edits: whole numbers typed, or stepped by Up and Down,
+    // within their range.
+    TOvelNumericEdit* ClaimIntervalEdit;
+    TOvelNumericEdit* ReclaimIntervalEdit;
+    TOvelNumericEdit* MaximumClaimsEdit;
     ui::TLabel* HistoricalClaimCountLabel;
-    ui::TEdit* LeadTimeEdit;
-    ui::TUpDown* LeadTimeUpDown;
-    ui::TEdit* CancellationPeriodEdit;
-    ui::TUpDown* CancellationPeriodUpDown;
+    TOvelNumericEdit* LeadTimeEdit;
+    TOvelNumericEdit* CancellationPeriodEdit;
     ui::TComboBox* OrderTransmissionCombo;
     ui::TComboBox* CancelTransmitCombo;
     TOvelCurrencyComboBox* OrderCurrencyCombo;
@@ -153,8 +148,7 @@ public:
     ui::TCheckBox* OtherBlockCheckBox;
     ui::TCheckBox* FundsLimitCheckBox;
     ui::TComboBox* BackOrderCombo;
-    ui::TEdit* MinimumItemsEdit;
-    ui::TUpDown* MinimumItemsUpDown;
+    TOvelNumericEdit* MinimumItemsEdit;
 
     // "EDIFACT".
     ui::TTabSheet* EdifactPage;
@@ -234,11 +228,9 @@ public:
 
     // "Serial Order Renewal Reminders".
     ui::TTabSheet* RenewalPage;
-    ui::TEdit* RenewalAlertEdit;
-    ui::TUpDown* RenewalAlertUpDown;
+    TOvelNumericEdit* RenewalAlertEdit;
     TOvelPercentEdit* PriceIncreaseEdit;
-    ui::TEdit* SubscriptionPeriodEdit;
-    ui::TUpDown* SubscriptionPeriodUpDown;
+    TOvelNumericEdit* SubscriptionPeriodEdit;
     ui::TComboBox* SubscriptionUnitCombo;
 
     // "Qel".

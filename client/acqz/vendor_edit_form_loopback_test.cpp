@@ -291,11 +291,12 @@ TEST_F(VendorEditFormTest, TheSaveChecksStopASaveOnTheirPage)
     EXPECT_EQ(contract->GetRecordState(), rsNew);
 }
 
-TEST_F(VendorEditFormTest, ANumberThatIsNoIntegerAbortsTheSave)
+TEST_F(VendorEditFormTest, ANumberTooLargeForTheRecordAbortsTheSave)
 {
     TVendorEditForm* form = TVendorEditForm::NewVendor(Connection());
     form->PrimaryNameEdit->SetText("Typo Vendor");
-    form->LeadTimeEdit->SetText("3 0");
+    // Beyond the whole numbers the record holds.
+    form->LeadTimeEdit->SetText("3000000000");
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Save aborted: invalid integer detected");
     form->SaveButton->Click();
     EXPECT_EQ(form->GetRecordState(), rsNew);
@@ -307,10 +308,10 @@ TEST_F(VendorEditFormTest, UpDownPercentAndCurrencyEditsKeepTheirRangesAndSaveBa
     TVendorEditForm* form = Open("1");
     form->EditButton->Click();
     ASSERT_TRUE(form->IsEditable());
-    // The up-downs follow the record and step within their range; Up and
-    // Down in the edit step too.
-    EXPECT_EQ(form->LeadTimeUpDown->GetPosition(), 21);
-    EXPECT_EQ(form->MaximumClaimsUpDown->GetMax(), 99);
+    // The up-down edits follow the record and Up and Down step them within
+    // their range.
+    EXPECT_EQ(form->LeadTimeEdit->GetAsInteger(), 21);
+    EXPECT_EQ(form->MaximumClaimsEdit->GetMaxValue(), (TDecimalAmount{99, 0}));
     ui::testing::PressKey(form->LeadTimeEdit, ui::vk::Up);
     EXPECT_EQ(form->LeadTimeEdit->GetText(), "22");
     form->MaximumClaimsEdit->SetText("99");
@@ -343,7 +344,7 @@ TEST_F(VendorEditFormTest, UpDownPercentAndCurrencyEditsKeepTheirRangesAndSaveBa
 
     TVendorEditForm* again = Open("1");
     EXPECT_EQ(again->LeadTimeEdit->GetText(), "22");
-    EXPECT_EQ(again->MaximumClaimsUpDown->GetPosition(), 99);
+    EXPECT_EQ(again->MaximumClaimsEdit->GetText(), "99");
     EXPECT_EQ(again->GetVendor()->GetPODiscount(), (TDecimalAmount{75, 1}));
     EXPECT_EQ(again->PODiscountEdit->GetValue(), (TDecimalAmount{75, 1}));
     EXPECT_EQ(again->PriceIncreaseEdit->GetValue(), (TDecimalAmount{31416, 4}));

@@ -1,7 +1,9 @@
 // "Edit Vendor" on a real X server (run under xvfb-run) over the stand-in
-// server: a screenshot of each page of a demo vendor, and a new vendor
-// entered by keyboard alone from the primary name: its name, its order
-// address, a customer account saved with Enter, then the window's Save.
+// server: a screenshot of each page of a demo vendor; by keyboard alone a
+// new vendor entered from the primary name (its name, its order address, a
+// customer account saved with Enter, then the window's Save), a demo
+// vendor opened, edited and saved from its Edit button, and a demo
+// account's fund summary read.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +15,9 @@
 #include "client/opac/opac_commands.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "components/currency_controller.h"
+#include "components/currency_label.h"
+#include "components/numeric_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
@@ -35,6 +40,12 @@ protected:
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(120);
         folders_.emplace("vendoreditxvfb");
+        // The general currency controller with the server's euros, as
+        // program start installs it.
+        controller_.LoadFormats({{std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("EUR "),
+                                  int64_t(2), std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0),
+                                  std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
+        InstallSharedCurrencyController(&controller_);
         SetConnectionHandler(&handler_);
         server_.emplace();
         server::testing::TClient::Register();
@@ -50,6 +61,7 @@ protected:
         SetConnectionHandler(nullptr);
         handler_.FreeConnection(connection_);
         server_.reset();
+        InstallSharedCurrencyController(nullptr);
         folders_.reset();
         alarm(0);
     }
@@ -61,6 +73,7 @@ protected:
     }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
+    TCurrencyController controller_;
     std::optional<server::testing::TTestServer> server_;
     TConnectionHandler handler_;
     TConnection* connection_ = nullptr;
@@ -130,6 +143,90 @@ TEST_F(VendorEditKeyboard, ANewVendorWithAnAccountByKeyboard)
     EXPECT_EQ(again->AddressEdits[0]->GetText(), "Ms Keys");
     ASSERT_EQ(again->CustomerAccountsTree->GetItems().GetCount(), 1);
     EXPECT_EQ(again->CustomerAccountsTree->GetItems().GetItem(0)->GetCaption(), "KB-1");
+}
+
+TEST_F(VendorEditKeyboard, ADemoVendorIsOpenedEditedAndSavedByKeyboard)
+{
+    TVendorEditForm* form = TVendorEditForm::OpenVendor(connection_, "1");
+    ASSERT_NE(form, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("View Vendor - ID 1")
+        .ExpectFocus("EditButton")
+        .Keys("space")
+        .WaitForWindow("Edit Vendor - ID 1")
+        .ExpectFocus("PrimaryNameEdit")
+        .Keys("ctrl+Tab")
+        .ExpectFocus("ClaimTransmissionCombo")
+        // Past the claim's up-down edits (their arrows take no Tab).
+        .Keys("Tab Tab Tab Tab")
+        .ExpectFocus("LeadTimeEdit")
+        .Type("14")
+        .Keys("Up")
+        .WaitFor("the lead time stepped", [form] { return form->LeadTimeEdit->GetText() == "15"; })
+        .Keys("Tab")
+        .ExpectFocus("CancellationPeriodEdit")
+        // Down stops at 0; Up steps from there.
+        .Keys("Down Up Up")
+        .WaitFor("the period stepped", [form] { return form->CancellationPeriodEdit->GetText() == "2"; })
+        // Back to the page's first control, then back past the page tabs
+        // and the window's Close and Delete buttons to Save.
+        .Keys("ctrl+shift+Tab")
+        .ExpectFocus("PrimaryNameEdit")
+        .Keys("ctrl+Tab")
+        .ExpectFocus("ClaimTransmissionCombo")
+        .Keys("shift+Tab shift+Tab shift+Tab shift+Tab")
+        .ExpectFocus("SaveButton")
+        .Keys("space")
+        .WaitForWindow("View Vendor - ID 1");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(form->GetRecordState(), rsOpen);
+
+    // The server holds the new terms.
+    while (ui::TForm* open = FindOpenEditor()) ui::TComponent::Free(open);
+    TVendorEditForm* again = TVendorEditForm::OpenVendor(connection_, "1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->LeadTimeEdit->GetText(), "15");
+    EXPECT_EQ(again->CancellationPeriodEdit->GetText(), "2");
+}
+
+TEST_F(VendorEditKeyboard, TheFundSummaryOfADemoAccountByKeyboard)
+{
+    TVendorEditForm* form = TVendorEditForm::OpenVendor(connection_, "1");
+    ASSERT_NE(form, nullptr);
+    const auto yearKeys = [form] {
+        std::string keys = "Home";
+        for (int i = 0; i < form->FiscalYearListBox->GetItems().GetCount(); ++i) {
+            if (form->FiscalYearListBox->GetItems()[i].find("2026") != std::string::npos) return keys + " space";
+            keys += " Down";
+        }
+        return std::string("Escape");
+    };
+    TKeyScript script;
+    script.WaitForWindow("View Vendor - ID 1").ExpectFocus("EditButton");
+    for (int page = 0; page < 4; ++page) script.Keys("ctrl+Tab");
+    script.ExpectFocus("CustomerAccountsTree")
+        .WaitFor("the first account shown", [form] { return form->CustomerAccountsTree->GetItemIndex() == 0; })
+        // In view mode the account's edits and buttons are off: the next
+        // stop is the account's sub-page tabs.
+        .Keys("Tab")
+        .ExpectFocus("AccountPages")
+        .Keys("Right Right")
+        .WaitFor("the summary sub-page",
+                 [form] { return form->AccountPages->GetActivePage() == form->AccountSummaryPage; })
+        .Keys("Tab")
+        .ExpectFocus("FiscalYearListBox")
+        .Keys("the fiscal year 2026", yearKeys)
+        .WaitFor("Apply enabled", [form] { return form->ApplyAcctSumButton->GetEnabled(); })
+        .Keys("Tab")
+        .ExpectFocus("ApplyAcctSumButton")
+        .Keys("space")
+        .WaitFor("the server's sums", [form] { return form->TotalAllocationLabel->GetValue() == 80000000; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(form->TotalExpenditureLabel->GetValue(), 4350000);
+    EXPECT_EQ(form->AccountBalanceLabel->GetValue(), 73150000);
+    EXPECT_EQ(form->AccountBalanceLabel->GetCaption(), controller_.FormatAmount("EUR", 73150000));
 }
 
 }  // namespace
