@@ -829,10 +829,11 @@ void TVendorEditForm::BuildRateTree(TStringTree* tree)
         rateLink_->Edit()->SetPrecision(10);
         rateLink_->SetCurrencyCode(CurrencyCodeOr(InvoiceCurrencyCombo->GetCurrencyCode()));
         // Enter takes the typed rate, as leaving the cell does.
-        rateLink_->Edit()->OnKeyDown = [tree](TObject*, TKey& key, TShiftState shift) {
-            if (key != vk::Return || shift) return;
-            tree->EndEditNodeLater();
+        rateLink_->Edit()->OnKeyPress = [tree](TObject*, char32_t& key) {
+            if (key != 13) return;
             key = 0;
+            // The tree keeps the ended link until this handler is done.
+            tree->EndEditNode();
         };
         return rateLink_;
     };

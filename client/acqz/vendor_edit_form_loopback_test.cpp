@@ -618,8 +618,12 @@ TEST_F(VendorEditFormTest, ABindingRateIsEditedInPlaceInTheInvoiceCurrencyAndSav
     form->BindingRateTree->EndEditNode();
     EXPECT_EQ(rows(form->BindingRateTree)[1], "1|2|17.5");
     ASSERT_TRUE(form->AttributeRateTree->EditNode(form->AttributeRateTree->GetRoot(0), 1));
-    dynamic_cast<TCurrencyEditLink*>(form->AttributeRateTree->GetEditLink())->SetValue(30000);
-    form->AttributeRateTree->EndEditNode();
+    auto* attributeLink = dynamic_cast<TCurrencyEditLink*>(form->AttributeRateTree->GetEditLink());
+    ASSERT_NE(attributeLink, nullptr);
+    attributeLink->SetValue(30000);
+    // Enter takes the rate.
+    ui::testing::PressKey(attributeLink->Edit(), ui::vk::Return);
+    EXPECT_FALSE(form->AttributeRateTree->IsEditing());
     form->SaveButton->Click();
     ASSERT_EQ(form->GetRecordState(), rsOpen) << form->GetMessageWindow()->GetMessages().size();
     FreeWindows();

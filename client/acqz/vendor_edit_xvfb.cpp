@@ -13,6 +13,8 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/opac/opac_commands.h"
+#include "client/parameters/current_connection.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "components/currency_controller.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
@@ -58,12 +61,25 @@ protected:
     void TearDown() override
     {
         while (ui::TForm* form = FindOpenEditor()) ui::TComponent::Free(form);
+        SetCurrentConnectionProvider(nullptr);
         SetConnectionHandler(nullptr);
         handler_.FreeConnection(connection_);
         server_.reset();
         InstallSharedCurrencyController(nullptr);
         folders_.reset();
         alarm(0);
+    }
+    // Logged in again once the server answers as the customer database
+    // (general parameter 156), which the flags then read.
+    TConnection* CustomerLogIn()
+    {
+        server_->Parameters().LoadText("0 156 tree 1", "test");
+        handler_.FreeConnection(connection_);
+        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
+        handler_.SetCurrentConnection(connection_);
+        LoadOPACParameters(*connection_);
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
+        return connection_;
     }
     static ui::TForm* FindOpenEditor()
     {
@@ -97,6 +113,25 @@ TEST_F(VendorEditScreenshot, EachPageOfADemoVendor)
                 EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
                 EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/vendor_edit_" + name + ".png"));
             });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(VendorEditScreenshot, TheBindingRatesOfTheCustomerDatabase)
+{
+    TConnection* customer = CustomerLogIn();
+    ASSERT_TRUE(TQelDatabaseFlag::IsSet());
+    TVendorEditForm* form = TVendorEditForm::OpenVendor(customer, "4");
+    ASSERT_NE(form, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("View Vendor - ID 4")
+        .Do([form] { form->Pages->SetActivePage(form->QelPage); })
+        .Pause(250)
+        .Do([form] {
+            const ui::TBitmap shot = form->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/vendor_edit_qel.png"));
+        });
     script.Start();
     EXPECT_TRUE(script.Finish());
 }
@@ -227,6 +262,47 @@ TEST_F(VendorEditKeyboard, TheFundSummaryOfADemoAccountByKeyboard)
     EXPECT_EQ(form->TotalExpenditureLabel->GetValue(), 4350000);
     EXPECT_EQ(form->AccountBalanceLabel->GetValue(), 73150000);
     EXPECT_EQ(form->AccountBalanceLabel->GetCaption(), controller_.FormatAmount("EUR", 73150000));
+}
+
+// On the customer database: Edit, Ctrl+Tab to the binding rates, F2 on the
+// second rate, a new rate typed and taken with Enter, then Save.
+TEST_F(VendorEditKeyboard, ABindingRateIsTypedInPlaceAndSaved)
+{
+    TConnection* customer = CustomerLogIn();
+    TVendorEditForm* form = TVendorEditForm::OpenVendor(customer, "4");
+    ASSERT_NE(form, nullptr);
+    ui::TStringTree* rates = form->BindingRateTree;
+    TKeyScript script;
+    script.WaitForWindow("View Vendor - ID 4")
+        .ExpectFocus("EditButton")
+        .Keys("space")
+        .WaitForWindow("Edit Vendor - ID 4")
+        .ExpectFocus("PrimaryNameEdit");
+    for (int page = 0; page < 6; ++page) script.Keys("ctrl+Tab");
+    script.ExpectFocus("BindingRateTree")
+        .Keys("Down")
+        .WaitFor("the second rate focused", [rates] { return rates->GetFocusedNode() == rates->GetRoot(1); })
+        .Keys("F2")
+        .WaitFor("the rate edited", [rates] { return rates->IsEditing(); })
+        .Type("17")
+        .Keys("Return")
+        .WaitFor("the rate taken",
+                 [rates] { return !rates->IsEditing() && rates->GetText(rates->GetRoot(1), 2) == "17"; })
+        .ExpectFocus("BindingRateTree")
+        // Back past the rate pages' tabs, the window's page tabs and its
+        // Close and Delete buttons to Save.
+        .Keys("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab")
+        .ExpectFocus("SaveButton")
+        .Keys("space")
+        .WaitForWindow("View Vendor - ID 4");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+
+    while (ui::TForm* open = FindOpenEditor()) ui::TComponent::Free(open);
+    TVendorEditForm* again = TVendorEditForm::OpenVendor(customer, "4");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->BindingRateTree->GetText(again->BindingRateTree->GetRoot(1), 2), "17");
+    EXPECT_EQ(again->BindingRateTree->GetText(again->BindingRateTree->GetRoot(0), 2), "12.5");
 }
 
 }  // namespace
