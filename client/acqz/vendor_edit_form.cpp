@@ -1888,6 +1888,8 @@ void TVendorEditForm::SaveButtonClick()
         return;
     }
     RefreshWindow();
+    // Saved into view mode: the keys go to the button in front, as on opening.
+    if (!editable_ && EditButton->CanFocus()) EditButton->SetFocus();
 }
 
 void TVendorEditForm::DeleteButtonClick()
@@ -1927,6 +1929,7 @@ void TVendorEditForm::CopyButtonClick()
     }
     form->StartVendor(std::move(manager));
     form->SelectFirstAddressTab();
+    form->SetActiveControl(form->PrimaryNameEdit);
 }
 
 }  // namespace halvex

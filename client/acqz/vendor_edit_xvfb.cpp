@@ -305,5 +305,59 @@ TEST_F(VendorEditKeyboard, ABindingRateIsTypedInPlaceAndSaved)
     EXPECT_EQ(again->BindingRateTree->GetText(again->BindingRateTree->GetRoot(0), 2), "12.5");
 }
 
+// Another institution's vendor is only viewed: Copy beside Close, the
+// institution chooser answered with Enter, the copy saved; then the copy is
+// deleted from its Edit button's neighbour and its window closes.
+TEST_F(VendorEditKeyboard, AnotherInstitutionsVendorIsCopiedAndTheCopyDeleted)
+{
+    TVendorEditForm* form = TVendorEditForm::OpenVendor(connection_, "3");
+    ASSERT_NE(form, nullptr);
+    TVendorEditForm* copy = nullptr;
+    const auto findCopy = [form, &copy] {
+        for (ui::TForm* open : ui::Application().Forms())
+            if (auto* editor = dynamic_cast<TVendorEditForm*>(open); editor && editor != form && editor->GetVisible())
+                copy = editor;
+        return copy != nullptr;
+    };
+    int32_t copiedId = -1;
+    TKeyScript script;
+    script.WaitForWindow("View Vendor - ID 3")
+        .ExpectFocus("CloseButton")
+        .Keys("shift+Tab")
+        .ExpectFocus("CopyButton")
+        .Keys("space")
+        .WaitForWindow("Select Institution To Copy To")
+        .Keys("Return")
+        .WaitForWindow("Create New Vendor")
+        .WaitFor("the copy's window", findCopy)
+        .ExpectFocus("PrimaryNameEdit")
+        .Keys("ctrl+Tab")
+        .ExpectFocus("ClaimTransmissionCombo")
+        // Back past the page tabs and Close (Copy is hidden, Delete off).
+        .Keys("shift+Tab shift+Tab shift+Tab")
+        .ExpectFocus("SaveButton")
+        .Keys("space")
+        .WaitForWindow("View Vendor - ID ")
+        .Do([&copy, &copiedId] { copiedId = copy->GetVendor()->GetVendorId(); })
+        .ExpectFocus("EditButton")
+        .Keys("Tab")
+        .ExpectFocus("DeleteButton")
+        .Keys("space")
+        .WaitForWindow("Confirm")
+        .Keys("Return")
+        .WaitFor("the copy's window closed", [form] {
+            for (ui::TForm* open : ui::Application().Forms())
+                if (auto* editor = dynamic_cast<TVendorEditForm*>(open); editor && editor != form && editor->GetVisible())
+                    return false;
+            return true;
+        });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ASSERT_GT(copiedId, 0);
+    EXPECT_NE(copiedId, 3);
+    // The server has no vendor of that id any more.
+    EXPECT_EQ(TVendorEditForm::OpenVendor(connection_, std::to_string(copiedId)), nullptr);
+}
+
 }  // namespace
 }  // namespace halvex
