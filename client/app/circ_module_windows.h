@@ -23,7 +23,7 @@ public:
     void ShowStackRequestSearch(TConnection*, const std::string&) override {}
     void ShowAgencyRequestManage(TConnection* connection) override;
     void ShowAgencyRequestPullList(TConnection* connection) override;
-    void ShowSetupDialog(const std::string&) override {}
+    void ShowSetupDialog(const std::string& actionName) override;
     bool Opens(const std::string& actionName) override;
 };
 
