@@ -452,7 +452,9 @@ void TReceiptSetupForm::ShowCharactersRadioButtonClick()
 
 void TReceiptSetupForm::ShowCharactersEditKeyPress(char32_t& key)
 {
-    if (key != 8 && (key < U'0' || key > U'9')) key = 0;
+    // Tab, Enter and Esc are the window's keys, not characters of the count.
+    if (key == 8 || key == U'\t' || key == U'\r' || key == 27) return;
+    if (key < U'0' || key > U'9') key = 0;
 }
 
 void TReceiptSetupForm::Refuse(const TMessageString* message, TControl* control)
