@@ -1,7 +1,8 @@
 #pragma once
 // The program's windows behind the circulation menu's module entries
 // (ICircModuleWindows): so far the agency requests' "Manage" and "Pull
-// List", which follow the agency request switch of the current connection.
+// List", which follow the agency request switch of the current connection,
+// and the setup dialogs of Options > Circulation.
 // The other entries' windows are not built yet and stay disabled.
 
 #include <string>
