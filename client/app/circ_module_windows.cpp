@@ -5,7 +5,9 @@
 #include "client/circ/agency/agency_manage_form.h"
 #include "client/circ/agency/agency_pull_list_form.h"
 #include "client/circ/agency/agency_records.h"
+#include "client/circ/desk/checkin_services.h"
 #include "client/circ/setup/circ_setup_dialogs.h"
+#include "client/circ/setup/wrapper_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 
@@ -38,6 +40,7 @@ bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 void InstallCircModuleWindows()
 {
     RegisterAgencyRequestRecordClasses();
+    SetCheckInWrapperPrinter(MakeRequestWrapperPrinter());
     SetCircModuleWindows(std::make_shared<TProgramCircModuleWindows>());
 }
 

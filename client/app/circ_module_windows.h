@@ -28,7 +28,8 @@ public:
     bool Opens(const std::string& actionName) override;
 };
 
-// Registers the agency request records and installs the windows.
+// Registers the agency request records and installs the windows and the
+// check-in window's request wrapper.
 void InstallCircModuleWindows();
 void RemoveCircModuleWindows();
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/wordproc/odf_test_support.h"
 #include "utilities/settings/printer_configuration.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -20,64 +21,24 @@ namespace halvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
-        lines.push_back(text.substr(from, at - from));
-    return lines;
-}
+using wordproc_testing::Lines;
+using wordproc_testing::Slurp;
 
 class DocumentPrinterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bin_ = folders_.Root() + "/bin";
-        log_ = folders_.Root() + "/log";
-        fs::create_directories(bin_);
-        fs::create_directories(log_);
-        if (const char* path = std::getenv("PATH")) path_ = path;
-        setenv("PATH", (bin_ + ":/usr/bin:/bin").c_str(), 1);
-        setenv("HALVEX_FAKE_LOG", log_.c_str(), 1);
         document_ = folders_.Root() + "/wrapper.odt";
         std::ofstream(document_) << "odt";
     }
-    void TearDown() override
-    {
-        setenv("PATH", path_.c_str(), 1);
-        unsetenv("HALVEX_FAKE_LOG");
-    }
-    void Program(const std::string& name, const std::string& body)
-    {
-        const std::string path = bin_ + "/" + name;
-        std::ofstream(path) << "#!/bin/sh\n" << body;
-        ::chmod(path.c_str(), 0755);
-    }
-    // soffice: its arguments, and the PDF in the folder after --outdir.
-    void FakeOffice()
-    {
-        Program("soffice",
-                "printf '%s\\n' \"$@\" > \"$HALVEX_FAKE_LOG/soffice.args\"\n"
-                "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
-                "name=$(basename \"$last\" .odt)\n"
-                "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n");
-    }
-    void FakeLp()
-    {
-        Program("lp", "printf '%s\\n' \"$@\" > \"$HALVEX_FAKE_LOG/lp.args\"\n"
-                      "for a in \"$@\"; do last=$a; done\ncat \"$last\" > \"$HALVEX_FAKE_LOG/printed\"\n");
-    }
+    void Program(const std::string& name, const std::string& body) { fakes_.Program(name, body); }
+    void FakeOffice() { fakes_.Office(); }
+    void FakeLp() { fakes_.Lp(); }
 
     testing_support::TTemporaryUserFolders folders_{"docprint"};
-    std::string bin_, log_, path_, document_;
+    wordproc_testing::TFakePrograms fakes_{folders_.Root()};
+    const std::string log_ = fakes_.Log();
+    std::string document_;
 };
 
 TEST_F(DocumentPrinterTest, ThePdfGoesToTheMainPrinter)

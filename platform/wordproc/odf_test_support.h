@@ -1,9 +1,15 @@
 #pragma once
 // Test support of the word-processor layer: an OpenDocument text written
-// from its parts, as a library's template is, and its entries read back.
+// from its parts, as a library's template is, and its entries read back;
+// and stand-ins for soffice and lp on PATH that record what they were given.
 
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,5 +82,70 @@ inline std::vector<TZipEntry> ReadZip(const std::string& path)
     zip_discard(archive);
     return entries;
 }
+
+inline std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
+        lines.push_back(text.substr(from, at - from));
+    return lines;
+}
+
+// A folder of programs put first on PATH (then /usr/bin and /bin) while the
+// object lives; the programs log to Log() (their arguments one a line in
+// "<name>.args").
+class TFakePrograms {
+public:
+    explicit TFakePrograms(const std::string& root) : bin_(root + "/bin"), log_(root + "/log")
+    {
+        std::filesystem::create_directories(bin_);
+        std::filesystem::create_directories(log_);
+        if (const char* path = std::getenv("PATH")) path_ = path;
+        setenv("PATH", (bin_ + ":/usr/bin:/bin").c_str(), 1);
+        setenv("HALVEX_FAKE_LOG", log_.c_str(), 1);
+    }
+    ~TFakePrograms()
+    {
+        setenv("PATH", path_.c_str(), 1);
+        unsetenv("HALVEX_FAKE_LOG");
+    }
+    TFakePrograms(const TFakePrograms&) = delete;
+    TFakePrograms& operator=(const TFakePrograms&) = delete;
+
+    const std::string& Log() const { return log_; }
+    void Program(const std::string& name, const std::string& body) const
+    {
+        const std::string path = bin_ + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\n" << body;
+        ::chmod(path.c_str(), 0755);
+    }
+    // soffice: its arguments, a copy of the document ("converted.odt") and
+    // the PDF in the folder after --outdir.
+    void Office() const
+    {
+        Program("soffice",
+                "printf '%s\\n' \"$@\" > \"$HALVEX_FAKE_LOG/soffice.args\"\n"
+                "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+                "cp \"$last\" \"$HALVEX_FAKE_LOG/converted.odt\"\n"
+                "name=$(basename \"$last\" .odt)\n"
+                "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n");
+    }
+    // lp: its arguments and the file printed ("printed").
+    void Lp() const
+    {
+        Program("lp", "printf '%s\\n' \"$@\" > \"$HALVEX_FAKE_LOG/lp.args\"\n"
+                      "for a in \"$@\"; do last=$a; done\ncat \"$last\" > \"$HALVEX_FAKE_LOG/printed\"\n");
+    }
+
+private:
+    std::string bin_, log_, path_;
+};
 
 }  // namespace halvex::wordproc_testing
