@@ -3,12 +3,20 @@
 // renamed and two copies asked for, Enter; opened again, the window shows
 // what was stored. Then Loans/Pages Setup..., the edition's label renamed,
 // Enter, and opened again. Esc closes each second look without storing.
+// And a requested item checked in with "Print Request Wrapper" ticked
+// prints its wrapper from the shipped template, through stand-ins for
+// soffice and lp that the client finds on PATH.
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "platform/wordproc/odf_test_support.h"
+#include "platform/wordproc/odf_text_document.h"
 
 namespace halvex::road {
 namespace {
@@ -61,6 +69,23 @@ protected:
         });
     }
 
+    // The stand-ins' folder, made before the client starts so that it
+    // inherits their PATH.
+    struct TFakeFolder {
+        TFakeFolder()
+        {
+            char pattern[] = "/tmp/halvex-setup-road-XXXXXX";
+            if (mkdtemp(pattern)) Path = pattern;
+        }
+        ~TFakeFolder()
+        {
+            std::error_code ignored;
+            if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+        }
+        std::string Path;
+    };
+    TFakeFolder folder_;
+    wordproc_testing::TFakePrograms fakes_{folder_.Path};
     TRoad road_{Programs()};
 };
 
@@ -94,6 +119,41 @@ TEST_F(SetupRoad, TheFineReceiptAndLoanPageLabelsAreRenamedByKeys)
     STEP(OpenSetup("Fine Receipt Setup...", "Fine Receipt Setup", "StartingTextMemo"));
     EXPECT_EQ(TextOf("AuthorEdit", "edit"), "Writer:");
     road_.Keys("Escape");
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+TEST_F(SetupRoad, ARequestedItemCheckedInPrintsItsWrapper)
+{
+    fakes_.Office();
+    fakes_.Lp();
+    road_.Keys("F4");
+    ASSERT_TRUE(WaitForFocus(road_, "Check In", "ItemNumEdit")) << Shown(road_);
+    STEP(FocusControl(road_, "PrintWrapperCheckbox"));
+    road_.Keys("space");
+    STEP(FocusControl(road_, "ItemNumEdit"));
+    road_.Type("CIN-HELD");
+    road_.Keys("Return");
+    const std::string printed = fakes_.Log() + "/printed";
+    // The requested slip may find no printer on the road's display first.
+    bool noted = false;
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Active && w.Shows("The receipt could not be printed")) noted = true;
+        return noted || std::filesystem::exists(printed);
+    })) << Shown(road_) << road_.ClientLog();
+    if (noted) {
+        road_.Keys("Return");
+        ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return std::filesystem::exists(printed); }))
+            << Shown(road_) << road_.ClientLog();
+    }
+    EXPECT_EQ(wordproc_testing::Slurp(printed), "PDF of requestwrapper");
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(fakes_.Log() + "/converted.odt")) << document.Error();
+    const std::string xml = document.ContentXml();
+    // Hana Hill's card P0008 and the desk's location, from the reply.
+    for (const char* filled : {"\"CARD_FOUR\"/>8<", "\"CARD_ONE\"/>0<", "\"PICKUP_LOC\"/>Main Library<",
+                               "\"REQUEST_ITEM_BARCODE\"/>CIN-HELD<", "\"PATRON_FIRST_CHAR\"/>H<"})
+        EXPECT_NE(xml.find(filled), std::string::npos) << filled << "\n" << xml;
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
