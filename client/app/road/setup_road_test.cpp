@@ -3,13 +3,16 @@
 // renamed and two copies asked for, Enter; opened again, the window shows
 // what was stored. Then Loans/Pages Setup..., the edition's label renamed,
 // Enter, and opened again. Esc closes each second look without storing.
-// And a requested item checked in with "Print Request Wrapper" ticked
+// Every one of the ten setups opens from the menu with the focus on its
+// first field. And a requested item checked in with "Print Request Wrapper" ticked
 // prints its wrapper from the shipped template, through stand-ins for
 // soffice and lp that the client finds on PATH.
 
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -119,6 +122,31 @@ TEST_F(SetupRoad, TheFineReceiptAndLoanPageLabelsAreRenamedByKeys)
     STEP(OpenSetup("Fine Receipt Setup...", "Fine Receipt Setup", "StartingTextMemo"));
     EXPECT_EQ(TextOf("AuthorEdit", "edit"), "Writer:");
     road_.Keys("Escape");
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// Each of the ten setups opens from Options > Circulation with the focus on
+// its first field, and Esc closes it.
+TEST_F(SetupRoad, EverySetupOpensFromTheOptionsMenu)
+{
+    const std::vector<std::array<std::string, 3>> setups = {
+        {"Check-out/Renew Receipt Setup...", "Check-out/Renew Receipt Setup", "StartingTextMemo"},
+        {"Check-in Receipt Setup...", "Check-in Receipt Setup", "StartingTextMemo"},
+        {"Fine Receipt Setup...", "Fine Receipt Setup", "StartingTextMemo"},
+        {"In Transit Slip Setup...", "In Transit Slip Setup", "StartingTextMemo"},
+        {"Billed Material Slip Setup...", "Billed Material Slip Setup", "StartingTextMemo"},
+        {"Requested In Transit Slip Setup...", "Requested In Transit Slip Setup", "StartingTextMemo"},
+        {"Requested Slip Setup...", "Requested Slip Setup", "StartingTextMemo"},
+        {"Agency Requested Slip Setup...", "Agency Requested Slip Setup", "StartingTextMemo"},
+        {"Patron Address Label Setup...", "Patron Address Label Setup", "LayoutMemo"},
+        {"Loans/Pages Setup...", "Loans/Pages Setup", "PatronNameEdit"},
+    };
+    for (const auto& [entry, caption, first] : setups) {
+        SCOPED_TRACE(entry);
+        STEP(OpenSetup(entry, caption, first));
+        road_.Keys("Escape");
+        ASSERT_TRUE(BackAtTheMainWindow()) << Shown(road_);
+    }
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
