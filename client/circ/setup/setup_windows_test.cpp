@@ -10,6 +10,7 @@
 #include <set>
 
 #include "client/circ/receipts/ckout_receipt_formatter.h"
+#include "client/circ/receipts/fine_receipt_formatter.h"
 #include "client/circ/receipts/receipt_replies_test_support.h"
 #include "client/circ/receipts/receipt_settings.h"
 #include "client/circ/patron_editor/patron_address_labels.h"
@@ -315,6 +316,29 @@ TEST_F(SetupWindowsTest, TheNextCheckOutReceiptFollowsTheStoredLabels)
     TReceiptLines heading;
     TCkOutReceiptFormatter::AddStartingText(heading, &connection);
     EXPECT_EQ(heading, (TReceiptLines{"Main Library", "On the square"}));
+}
+
+// A renamed label and new copies of the fine receipt go to the next one.
+TEST_F(SetupWindowsTest, TheNextFineReceiptFollowsTheStoredLabelsAndCopies)
+{
+    Open<TReceiptSetupForm>("FineReceiptSetupAction", "TFineReceiptSetupForm", [](TReceiptSetupForm& form) {
+        EXPECT_EQ(form.Edit("AmountPaidEdit")->GetText(), "Amount Paid:");
+        form.Edit("AmountPaidEdit")->SetText("Paid today:");
+        form.Edit("PatronIdEdit")->SetText("");
+        form.CopiesToPrintEdit->SetText("3");
+        Click(form.OKButton);
+    });
+    receipts_test::TReceiptsConnection connection;
+    TReceiptLines lines;
+    TFineReceiptFormatter::AddPaymentLines(&connection.Parameters(), *receipts_test::MakePayment({}), nullptr, lines);
+    bool paid = false;
+    for (const std::string& line : lines) {
+        paid = paid || line.rfind("Paid today: ", 0) == 0;
+        EXPECT_EQ(line.rfind("Amount Paid:", 0), std::string::npos) << line;
+        EXPECT_EQ(line.find("P0012345"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(paid);
+    EXPECT_EQ(TFineReceiptFormatter::GetCopiesToPrint(), 3);
 }
 
 // The address label's font as one line: the colour in brackets unless
