@@ -20,6 +20,7 @@
 #include "client/circ/setup/receipt_setup_forms.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -339,6 +340,26 @@ TEST_F(SetupWindowsTest, TheNextFineReceiptFollowsTheStoredLabelsAndCopies)
     }
     EXPECT_TRUE(paid);
     EXPECT_EQ(TFineReceiptFormatter::GetCopiesToPrint(), 3);
+}
+
+// "What's This?" on a control of a setup window asks for the window's help.
+TEST_F(SetupWindowsTest, WhatsThisShowsTheWindowsHelp)
+{
+    std::vector<std::intptr_t> asked;
+    Application().OnHelp = [&](unsigned, std::intptr_t data, bool& callHelp) {
+        asked.push_back(data);
+        callHelp = false;
+        return true;
+    };
+    for (const char* action : {"FineReceiptSetupAction", "AgencyRequestedSlipSetupAction"}) {
+        TReceiptSetupForm* form = CreateReceiptSetupForm(action, &Application());
+        EXPECT_EQ(form->CopiesToPrintEdit->GetParentForm(), form);
+        form->PopupMenu->SetPopupComponent(form->FieldLabelsGroupBox);
+        form->WhatsThisMenuItem->Click();
+        TComponent::Free(form);
+    }
+    Application().OnHelp = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::intptr_t>{2042, 2317}));
 }
 
 // The address label's font as one line: the colour in brackets unless
