@@ -55,9 +55,29 @@ protected:
         return texts.empty() ? "(no " + control + ")" : texts.front();
     }
 
+    // Tab until the control has the focus, each Tab once the one before has
+    // moved it, so that a slow window is not tabbed past the control.
+    void TabTo(const std::string& control)
+    {
+        for (int i = 0; i < 80; ++i) {
+            const auto active = road_.ActiveWindow();
+            const std::string focus = active ? active->Focus : std::string();
+            if (focus == control) return;
+            road_.Keys("Tab");
+            road_.WaitUntil(
+                [&](const std::vector<TShownWindow>& windows) {
+                    for (const TShownWindow& w : windows)
+                        if (w.Active) return w.Focus != focus;
+                    return false;
+                },
+                5000);
+        }
+        FAIL() << "Tab never reached " << control << "\n" << Shown(road_);
+    }
+
     void Retype(const std::string& control, const std::string& text)
     {
-        FocusControl(road_, control);
+        TabTo(control);
         if (HasFatalFailure()) return;
         road_.Keys("ctrl+a");
         road_.Type(text);
@@ -156,9 +176,9 @@ TEST_F(SetupRoad, ARequestedItemCheckedInPrintsItsWrapper)
     fakes_.Lp();
     road_.Keys("F4");
     ASSERT_TRUE(WaitForFocus(road_, "Check In", "ItemNumEdit")) << Shown(road_);
-    STEP(FocusControl(road_, "PrintWrapperCheckbox"));
+    STEP(TabTo("PrintWrapperCheckbox"));
     road_.Keys("space");
-    STEP(FocusControl(road_, "ItemNumEdit"));
+    STEP(TabTo("ItemNumEdit"));
     road_.Type("CIN-HELD");
     road_.Keys("Return");
     const std::string printed = fakes_.Log() + "/printed";
