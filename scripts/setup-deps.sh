@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config lld ccache
   qt6-base-dev libgl-dev
-  libssl-dev libsqlite3-dev libxml2-dev libcurl4-openssl-dev zlib1g-dev
+  libssl-dev libsqlite3-dev libxml2-dev libzip-dev libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   yaz libyaz-dev

@@ -5,6 +5,9 @@
 #include "client/circ/agency/agency_manage_form.h"
 #include "client/circ/agency/agency_pull_list_form.h"
 #include "client/circ/agency/agency_records.h"
+#include "client/circ/desk/checkin_services.h"
+#include "client/circ/setup/circ_setup_dialogs.h"
+#include "client/circ/setup/wrapper_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 
@@ -20,8 +23,14 @@ void TProgramCircModuleWindows::ShowAgencyRequestPullList(TConnection* connectio
     if (connection) halvex::ShowAgencyRequestPullList(connection);
 }
 
+void TProgramCircModuleWindows::ShowSetupDialog(const std::string& actionName)
+{
+    ShowCircSetupDialog(actionName);
+}
+
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
+    if (IsCircSetupDialog(actionName)) return true;
     if (actionName != "AgencyRequestManageAction" && actionName != "AgencyRequestPullListAction") return false;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;
@@ -31,6 +40,7 @@ bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 void InstallCircModuleWindows()
 {
     RegisterAgencyRequestRecordClasses();
+    SetCheckInWrapperPrinter(MakeRequestWrapperPrinter());
     SetCircModuleWindows(std::make_shared<TProgramCircModuleWindows>());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's windows behind the circulation menu's module entries
 // (ICircModuleWindows): so far the agency requests' "Manage" and "Pull
-// List", which follow the agency request switch of the current connection.
+// List", which follow the agency request switch of the current connection,
+// and the setup dialogs of Options > Circulation.
 // The other entries' windows are not built yet and stay disabled.
 
 #include <string>
@@ -23,11 +24,12 @@ public:
     void ShowStackRequestSearch(TConnection*, const std::string&) override {}
     void ShowAgencyRequestManage(TConnection* connection) override;
     void ShowAgencyRequestPullList(TConnection* connection) override;
-    void ShowSetupDialog(const std::string&) override {}
+    void ShowSetupDialog(const std::string& actionName) override;
     bool Opens(const std::string& actionName) override;
 };
 
-// Registers the agency request records and installs the windows.
+// Registers the agency request records and installs the windows and the
+// check-in window's request wrapper.
 void InstallCircModuleWindows();
 void RemoveCircModuleWindows();
 

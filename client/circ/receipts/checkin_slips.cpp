@@ -135,7 +135,8 @@ std::vector<TCheckInSlip> PrintCheckInSlips(const TXarCkInResponse& reply, const
     for (const TCheckInSlip slip : CheckInSlipsFor(reply, options)) {
         if (slip == TCheckInSlip::RequestWrapper) {
             if (!wrapperPrinter) continue;
-            wrapperPrinter->PrintWrapper(*reply.RequestInfo(), reply.BibInfo()->GetTitle(), reply.GetItemBarcode());
+            wrapperPrinter->PrintWrapper(*reply.RequestInfo(), reply.BibInfo()->GetTitle(), reply.GetItemBarcode(),
+                                         connection);
         } else {
             const TReceiptLines lines = CheckInSlipLines(slip, reply, connection);
             ApplyReceiptPrinterSettings();

@@ -40,12 +40,13 @@ struct TCheckInSlipOptions {
     static TCheckInSlipOptions FromPrintOptions(const TPrintOptions& options);
 };
 
-// Prints the request wrapper that goes with a requested item.
+// Prints the request wrapper that goes with a requested item. connection:
+// the check-in window's (the pickup location's name); may be nullptr.
 class IWrapperPrinter {
 public:
     virtual ~IWrapperPrinter() = default;
     virtual void PrintWrapper(const TXarCircCkinRequestInfo& request, const std::string& title,
-                              const std::string& itemBarcode) = 0;
+                              const std::string& itemBarcode, IParameterConnection* connection) = 0;
 };
 
 // The slips a reply calls for under these options, in printing order.

@@ -304,7 +304,7 @@ struct TRecordingWrapperPrinter : IWrapperPrinter {
     };
     std::vector<TCall> Calls;
     void PrintWrapper(const TXarCircCkinRequestInfo& request, const std::string& title,
-                      const std::string& itemBarcode) override
+                      const std::string& itemBarcode, IParameterConnection*) override
     {
         Calls.push_back({request.GetPatronName(), title, itemBarcode});
     }

@@ -16,6 +16,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/checkin_messages.h"
 #include "client/protocol/circ/checkout_messages.h"
+#include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/ovel_request.h"
 #include "platform/registry/registry.h"
@@ -207,6 +208,61 @@ inline std::unique_ptr<TXarCkInResponse> MakeCkInReply(const TCkInReplyFields& f
     f(19) = TBERValue::Integer(fields.TransactionRef);
     SetCircDateTimeText(f(20), fields.CheckIn);
     return std::make_unique<TXarCkInResponse>(nullptr, CircReply(coCkInResponse, std::move(body)));
+}
+
+struct TPaidFee {
+    int FineCode = 6;
+    int64_t Paid = 800;
+    int64_t NewBalance = 0;
+    int Owning = 10000, Shelving = 10001;
+};
+
+struct TPayment {
+    int Scope = 2;
+    int64_t Paid = 1250, NewBalance = 300;
+    std::vector<TPaidFee> Fees;
+    int SummaryCode = -1;  // a summary entry first instead of fees
+    TDateTime PaidAt = EncodeDateTime(2026, 12, 15, 10, 30, 0, 0);
+};
+
+// A payment on an account as the server answers it (Ada Reader, P0012345).
+inline std::unique_ptr<TXarPatAcctResponse> MakePayment(const TPayment& p)
+{
+    namespace bt = ber_tables;
+    TBERValue body = TBERValue::Sequence(bt::T207);
+    auto f = [&body](int tag) -> TBERValue& { return CircFieldForWrite(body, bt::T207, tag); };
+    f(1) = TBERValue::Text("Ada Reader", TTagKind::TTbPChar);
+    f(2) = TBERValue::Text("P0012345", TTagKind::TTbPChar);
+    f(3) = TBERValue::Integer(1);
+    f(5) = TBERValue::Integer(p.Scope);
+    f(6) = CircAmountValue(p.NewBalance);
+    f(7) = CircAmountValue(p.Paid);
+    std::vector<TBERValue> entries;
+    if (p.SummaryCode >= 0) {
+        TBERValue summary = TBERValue::Sequence(bt::T201);
+        CircFieldForWrite(summary, bt::T201, 1) = TBERValue::Integer(p.SummaryCode);
+        CircFieldForWrite(summary, bt::T201, 2) = CircAmountValue(p.Paid);
+        entries.push_back(TBERValue::Choice(0, std::move(summary)));
+    }
+    for (const TPaidFee& fee : p.Fees) {
+        TBERValue data = TBERValue::Sequence(bt::T202);
+        CircFieldForWrite(data, bt::T202, 1) = TBERValue::Text("39000001", TTagKind::TTbPChar);
+        CircFieldForWrite(data, bt::T202, 5) = TBERValue::Integer(fee.Owning);
+        CircFieldForWrite(data, bt::T202, 6) = TBERValue::Integer(fee.Shelving);
+        CircFieldForWrite(data, bt::T202, 12) = CircAmountValue(fee.NewBalance);
+        TBERValue entry = TBERValue::Sequence(bt::T203);
+        CircFieldForWrite(entry, bt::T203, 1) = TBERValue::Text("Tolkien, J. R. R.", TTagKind::TTbPChar);
+        CircFieldForWrite(entry, bt::T203, 2) = TBERValue::Text("The Hobbit", TTagKind::TTbPChar);
+        CircFieldForWrite(entry, bt::T203, 4) = TBERValue::Integer(fee.FineCode);
+        CircFieldForWrite(entry, bt::T203, 5) = TBERValue::Integer(-fee.Paid);
+        CircFieldForWrite(entry, bt::T203, 6) = std::move(data);
+        entries.push_back(TBERValue::Choice(1, std::move(entry)));
+    }
+    if (!entries.empty()) f(8) = TBERValue::SequenceOf(std::move(entries));
+    f(10) = TBERValue::Text("R77", TTagKind::TTbPChar);
+    f(11) = TBERValue::Integer(41);
+    if (p.PaidAt != 0) SetCircDateTimeText(f(12), p.PaidAt);
+    return std::make_unique<TXarPatAcctResponse>(nullptr, CircReply(coPatAcctResponse, std::move(body)));
 }
 
 // A window's connection: locations 10000 "Main Library" (the user's),

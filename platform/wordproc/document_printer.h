@@ -1,0 +1,26 @@
+#pragma once
+// Prints a word-processor document without showing a word processor: the
+// office suite's soffice turns it into a PDF in a private folder of the run,
+// with a profile of that run (a running office of the user is never taken
+// over), and the PDF goes to the main printer of "PrinterSetup" through
+// CUPS' lp (the default printer when none is set), or is copied to that
+// printer when it names a PDF file. Each program is started from an
+// argument vector and ended when it overruns its time.
+
+#include <string>
+
+namespace halvex {
+
+enum class TDocumentPrintResult {
+    Printed,
+    SoftwareMissing,  // no soffice, or no lp when a printer is to print
+    Failed,           // a program failed or overran, or no PDF came
+};
+
+class TDocumentPrinter {
+public:
+    // timeLimitMs: for each program.
+    static TDocumentPrintResult Print(const std::string& documentPath, int timeLimitMs = 120000);
+};
+
+}  // namespace halvex

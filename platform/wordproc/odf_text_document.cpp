@@ -1,0 +1,257 @@
+#include "platform/wordproc/odf_text_document.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace halvex {
+
+namespace {
+
+constexpr const char* kTextNamespace = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr const char* kContent = "content.xml";
+constexpr const char* kMimeType = "mimetype";
+
+struct TEntry {
+    std::string Name;
+    std::string Data;
+};
+
+bool IsTextElement(const xmlNode* node, const char* local)
+{
+    return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
+           std::strcmp(reinterpret_cast<const char*>(node->ns->href), kTextNamespace) == 0 &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), local) == 0;
+}
+
+std::string NameOf(const xmlNode* node)
+{
+    xmlChar* value = xmlGetNsProp(node, BAD_CAST "name", BAD_CAST kTextNamespace);
+    std::string name = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return name;
+}
+
+// The elements of the kind in document order.
+void Collect(xmlNode* node, const char* local, std::vector<xmlNode*>& found)
+{
+    for (xmlNode* child = node; child; child = child->next) {
+        if (IsTextElement(child, local)) found.push_back(child);
+        if (child->children) Collect(child->children, local, found);
+    }
+}
+
+bool Contains(const xmlNode* ancestor, const xmlNode* node)
+{
+    for (const xmlNode* up = node; up; up = up->parent)
+        if (up == ancestor) return true;
+    return false;
+}
+
+// The node after this one and its subtree, in document order.
+xmlNode* NextAfter(xmlNode* node)
+{
+    for (; node; node = node->parent)
+        if (node->next) return node->next;
+    return nullptr;
+}
+
+}  // namespace
+
+struct TOdfTextDocument::Impl {
+    std::vector<TEntry> Entries;  // every part but content.xml as read
+    xmlDocPtr Content = nullptr;
+
+    ~Impl()
+    {
+        if (Content) xmlFreeDoc(Content);
+    }
+    xmlNode* Root() const { return Content ? xmlDocGetRootElement(Content) : nullptr; }
+    std::vector<xmlNode*> All(const char* local) const
+    {
+        std::vector<xmlNode*> found;
+        if (xmlNode* root = Root()) Collect(root, local, found);
+        return found;
+    }
+};
+
+TOdfTextDocument::TOdfTextDocument() : impl_(std::make_unique<Impl>()) {}
+TOdfTextDocument::~TOdfTextDocument() = default;
+
+bool TOdfTextDocument::Open(const std::string& path)
+{
+    impl_ = std::make_unique<Impl>();
+    error_.clear();
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        error_ = "cannot open " + path;
+        return false;
+    }
+    std::string content;
+    bool found = false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && error_.empty(); ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+            !(stat.valid & ZIP_STAT_NAME)) {
+            error_ = "unreadable entry in " + path;
+            break;
+        }
+        const std::string name = stat.name;
+        if (stat.size > kMaxContentBytes * 4 || (name == kContent && stat.size > kMaxContentBytes)) {
+            error_ = name + " is too large";
+            break;
+        }
+        std::string data(size_t(stat.size), '\0');
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        const zip_int64_t read = file ? zip_fread(file, data.data(), stat.size) : -1;
+        if (file) zip_fclose(file);
+        if (read != zip_int64_t(stat.size)) {
+            error_ = "cannot read " + name;
+            break;
+        }
+        if (name == kContent) {
+            content = std::move(data);
+            found = true;
+        } else {
+            impl_->Entries.push_back({name, std::move(data)});
+        }
+    }
+    zip_discard(archive);
+    if (!error_.empty()) return false;
+    if (!found) {
+        error_ = "no content.xml in " + path;
+        return false;
+    }
+    // No entity expansion, no DTD loading, no network.
+    impl_->Content = xmlReadMemory(content.data(), int(content.size()), kContent, nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!impl_->Content || !impl_->Root()) {
+        error_ = "content.xml is not well-formed";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> TOdfTextDocument::GetBookmarkNames() const
+{
+    std::vector<std::string> names;
+    std::vector<xmlNode*> marks = impl_->All("bookmark");
+    for (xmlNode* start : impl_->All("bookmark-start")) marks.push_back(start);
+    for (xmlNode* mark : marks) {
+        const std::string name = NameOf(mark);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+bool TOdfTextDocument::SetBookmarkText(const std::string& name, const std::string& text)
+{
+    for (xmlNode* point : impl_->All("bookmark"))
+        if (NameOf(point) == name) {
+            xmlAddNextSibling(point, xmlNewText(BAD_CAST text.c_str()));
+            return true;
+        }
+    for (xmlNode* start : impl_->All("bookmark-start")) {
+        if (NameOf(start) != name) continue;
+        xmlNode* end = nullptr;
+        for (xmlNode* candidate : impl_->All("bookmark-end"))
+            if (NameOf(candidate) == name) end = candidate;
+        // Everything after the start up to the end goes, in document order;
+        // nodes that hold the end (a range across paragraphs) keep their
+        // part from the end on.
+        for (xmlNode* node = end ? NextAfter(start) : nullptr; node && node != end;) {
+            if (Contains(node, end)) {
+                node = node->children;
+                continue;
+            }
+            xmlNode* next = NextAfter(node);
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+            node = next;
+        }
+        xmlAddNextSibling(start, xmlNewText(BAD_CAST text.c_str()));
+        return true;
+    }
+    return false;
+}
+
+std::string TOdfTextDocument::ContentXml() const
+{
+    if (!impl_->Content) return {};
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(impl_->Content, &bytes, &size, "UTF-8");
+    std::string xml(reinterpret_cast<const char*>(bytes), size_t(size));
+    xmlFree(bytes);
+    return xml;
+}
+
+bool TOdfTextDocument::SaveAs(const std::string& path)
+{
+    error_.clear();
+    if (!impl_->Content) {
+        error_ = "no document";
+        return false;
+    }
+    const std::string content = ContentXml();
+    const std::string partial = path + ".part";
+    int code = 0;
+    zip_t* archive = zip_open(partial.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        error_ = "cannot write " + path;
+        return false;
+    }
+    auto add = [&](const std::string& name, const std::string& data) {
+        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source) zip_source_free(source);
+            return false;
+        }
+        return zip_set_file_compression(archive, zip_uint64_t(index),
+                                        name == kMimeType ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) == 0;
+    };
+    bool ok = true;
+    // The mimetype entry first and uncompressed, as readers look for it.
+    for (const TEntry& entry : impl_->Entries)
+        if (entry.Name == kMimeType) ok = ok && add(entry.Name, entry.Data);
+    for (const TEntry& entry : impl_->Entries)
+        if (entry.Name != kMimeType) ok = ok && add(entry.Name, entry.Data);
+    ok = ok && add(kContent, content);
+    if (!ok) zip_discard(archive);
+    else if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        ok = false;
+    }
+    if (!ok) {
+        std::remove(partial.c_str());
+        error_ = "cannot write " + path;
+        return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(partial, path, failed);
+    if (failed) {
+        std::remove(partial.c_str());
+        error_ = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string MapWordTemplateName(const std::string& name)
+{
+    if (name.size() < 4) return name;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".dot" ? name.substr(0, name.size() - 4) + ".odt" : name;
+}
+
+}  // namespace halvex

@@ -1,0 +1,50 @@
+#pragma once
+// The word-processor layer: an OpenDocument text (.odt) opened from a
+// library's template, its bookmarks filled with plain text and saved as a
+// new document, and the letters' template names (".dot") mapped to ".odt".
+//
+// content.xml is read without entity expansion, without a DTD, without the
+// network and only up to a size limit; a value always becomes a text node,
+// so markup in it stays literal text.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace halvex {
+
+class TOdfTextDocument {
+public:
+    TOdfTextDocument();
+    ~TOdfTextDocument();
+    TOdfTextDocument(const TOdfTextDocument&) = delete;
+    TOdfTextDocument& operator=(const TOdfTextDocument&) = delete;
+
+    // False (with Error()) when the file is no readable OpenDocument text.
+    bool Open(const std::string& path);
+    // The bookmarks of the text, in document order, each once.
+    std::vector<std::string> GetBookmarkNames() const;
+    // Replaces the bookmark's text (a range's whole text, or text after a
+    // point bookmark) with text. False when there is no such bookmark.
+    bool SetBookmarkText(const std::string& name, const std::string& text);
+    // Writes the document ("mimetype" first, stored). False with Error().
+    bool SaveAs(const std::string& path);
+
+    // The current content.xml (what SaveAs writes).
+    std::string ContentXml() const;
+    const std::string& Error() const { return error_; }
+
+    // The largest content.xml read.
+    static constexpr size_t kMaxContentBytes = 16 * 1024 * 1024;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
+
+// A word-processor template's name with ".dot" (any case) turned into
+// ".odt"; other names unchanged.
+std::string MapWordTemplateName(const std::string& name);
+
+}  // namespace halvex

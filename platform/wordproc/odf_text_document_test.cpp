@@ -1,0 +1,111 @@
+// The OpenDocument text of a template: its bookmarks listed and filled, a
+// value kept as literal text, no entity of a DOCTYPE expanded, and the saved
+// document with its mimetype first and stored; the ".dot" names mapped.
+
+#include "platform/wordproc/odf_text_document.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/wordproc/odf_test_support.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using namespace wordproc_testing;
+
+class OdfTextDocumentTest : public ::testing::Test {
+protected:
+    std::string File(const std::string& name) const { return folders_.Root() + "/" + name; }
+    testing_support::TTemporaryUserFolders folders_{"odf"};
+};
+
+TEST_F(OdfTextDocumentTest, BookmarksAreFilledWithLiteralText)
+{
+    const std::string content =
+        ContentXml(RangeBookmark("NAME", "Sample <b>name</b>") + "<text:p>Card <text:bookmark text:name=\"CARD\"/></text:p>" +
+                   RangeBookmark("TITLE", "Sample"));
+    ASSERT_TRUE(WriteOdtText(File("template.odt"), content));
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(File("template.odt"))) << document.Error();
+    EXPECT_EQ(document.GetBookmarkNames(), (std::vector<std::string>{"CARD", "NAME", "TITLE"}));
+    EXPECT_TRUE(document.SetBookmarkText("NAME", "A"));
+    EXPECT_TRUE(document.SetBookmarkText("CARD", "0042"));
+    EXPECT_TRUE(document.SetBookmarkText("TITLE", "Cats <&> \"dogs\""));
+    EXPECT_FALSE(document.SetBookmarkText("NONE", "x"));
+    const std::string xml = document.ContentXml();
+    EXPECT_NE(xml.find("NAME: <text:bookmark-start text:name=\"NAME\"/>A<text:bookmark-end text:name=\"NAME\"/>."),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find("Sample"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<text:bookmark text:name=\"CARD\"/>0042</text:p>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("Cats &lt;&amp;&gt; \"dogs\""), std::string::npos) << xml;
+
+    ASSERT_TRUE(document.SaveAs(File("filled.odt"))) << document.Error();
+    const std::vector<TZipEntry> entries = ReadZip(File("filled.odt"));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, "mimetype");
+    EXPECT_TRUE(entries[0].Stored);
+    EXPECT_EQ(entries[0].Data, "application/vnd.oasis.opendocument.text");
+    TOdfTextDocument again;
+    ASSERT_TRUE(again.Open(File("filled.odt"))) << again.Error();
+    EXPECT_EQ(again.ContentXml(), xml);
+}
+
+// A range across two paragraphs keeps the second one's text after its end.
+TEST_F(OdfTextDocumentTest, ARangeAcrossParagraphs)
+{
+    ASSERT_TRUE(WriteOdtText(File("t.odt"), ContentXml("<text:p>a<text:bookmark-start text:name=\"R\"/>b</text:p>"
+                                                       "<text:p>c<text:bookmark-end text:name=\"R\"/>d</text:p>")));
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(File("t.odt")));
+    EXPECT_TRUE(document.SetBookmarkText("R", "X"));
+    const std::string xml = document.ContentXml();
+    EXPECT_NE(xml.find("<text:p>a<text:bookmark-start text:name=\"R\"/>X</text:p><text:p><text:bookmark-end text:name=\"R\"/>d"),
+              std::string::npos)
+        << xml;
+}
+
+// An entity declared in a DOCTYPE, inner or outside, is never read in.
+TEST_F(OdfTextDocumentTest, EntitiesOfADoctypeAreNotExpanded)
+{
+    const std::string secret = File("secret.txt");
+    {
+        std::FILE* f = std::fopen(secret.c_str(), "w");
+        std::fputs("TOPSECRET", f);
+        std::fclose(f);
+    }
+    const std::string prolog = "<!DOCTYPE office:document-content [<!ENTITY leak SYSTEM \"file://" + secret +
+                               "\"><!ENTITY big \"BIGBIGBIG\">]>";
+    ASSERT_TRUE(WriteOdtText(File("t.odt"), ContentXml("<text:p>&leak;&big;<text:bookmark text:name=\"B\"/></text:p>",
+                                                       prolog)));
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(File("t.odt"))) << document.Error();
+    EXPECT_TRUE(document.SetBookmarkText("B", "x"));
+    const std::string xml = document.ContentXml();
+    EXPECT_EQ(xml.find("TOPSECRET"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("BIGBIGBIG</text:p>"), std::string::npos) << xml;
+}
+
+TEST_F(OdfTextDocumentTest, WhatIsNoTextDocumentIsRefused)
+{
+    TOdfTextDocument document;
+    EXPECT_FALSE(document.Open(File("missing.odt")));
+    ASSERT_TRUE(WriteOdt(File("nocontent.odt"), {{"mimetype", "application/vnd.oasis.opendocument.text"}}));
+    EXPECT_FALSE(document.Open(File("nocontent.odt")));
+    ASSERT_TRUE(WriteOdtText(File("broken.odt"), "<office:document-content>"));
+    EXPECT_FALSE(document.Open(File("broken.odt")));
+    EXPECT_FALSE(document.Error().empty());
+}
+
+TEST(MapWordTemplateName, DotBecomesOdtInAnyCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"requestwrapper.dot", "requestwrapper.odt"}, {"Letter.DOT", "Letter.odt"}, {"a.Dot", "a.odt"},
+        {"letter.odt", "letter.odt"},                 {"dot", "dot"},               {"x.dotx", "x.dotx"},
+    };
+    for (const auto& [name, mapped] : cases) EXPECT_EQ(MapWordTemplateName(name), mapped) << name;
+}
+
+}  // namespace
+}  // namespace halvex
