@@ -5,6 +5,8 @@
 #include "client/circ/agency/agency_manage_form.h"
 #include "client/circ/agency/agency_pull_list_form.h"
 #include "client/circ/agency/agency_records.h"
+#include "client/circ/history/circ_audit_form.h"
+#include "client/circ/history/circ_trans_log_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 
@@ -20,8 +22,19 @@ void TProgramCircModuleWindows::ShowAgencyRequestPullList(TConnection* connectio
     if (connection) halvex::ShowAgencyRequestPullList(connection);
 }
 
+void TProgramCircModuleWindows::ShowAuditTrail(TConnection* connection)
+{
+    if (connection) TCircAuditForm::ShowAuditTrail("", "", connection, false);
+}
+
+void TProgramCircModuleWindows::ShowTransactionLog(TConnection* connection)
+{
+    if (connection) TCircTransLogForm::ShowTransactionLog("", "", connection, false);
+}
+
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
+    if (actionName == "AuditTrailAction" || actionName == "TransactionLogAction") return true;
     if (actionName != "AgencyRequestManageAction" && actionName != "AgencyRequestPullListAction") return false;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;
