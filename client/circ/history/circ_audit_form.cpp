@@ -239,11 +239,7 @@ TCircAuditForm::TCircAuditForm(TComponent* owner) : THalvexForm(owner)
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
-TCircAuditForm::~TCircAuditForm()
-{
-    TListItems& items = AuditList->GetItems();
-    for (int i = 0; i < items.GetCount(); ++i) items.GetItem(i)->SetData(nullptr);
-}
+TCircAuditForm::~TCircAuditForm() = default;
 
 std::string TCircAuditForm::Message(const char* name) const
 {

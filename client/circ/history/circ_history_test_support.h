@@ -77,6 +77,7 @@ public:
     }
     void MakeCurrent(TConnection* connection)
     {
+        SetConnectionHandler(&handler_);
         handler_.SetCurrentConnection(connection);
         SetCurrentConnectionProvider([connection]() -> IParameterConnection* { return connection; });
     }

@@ -210,12 +210,7 @@ TCircTransLogForm::TCircTransLogForm(TComponent* owner) : THalvexForm(owner)
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
-TCircTransLogForm::~TCircTransLogForm()
-{
-    // The rows point at the entries.
-    TListItems& items = TransactionList->GetItems();
-    for (int i = 0; i < items.GetCount(); ++i) items.GetItem(i)->SetData(nullptr);
-}
+TCircTransLogForm::~TCircTransLogForm() = default;
 
 void TCircTransLogForm::ConnectionChanged()
 {
