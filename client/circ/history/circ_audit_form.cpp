@@ -199,6 +199,7 @@ TCircAuditForm::TCircAuditForm(TComponent* owner) : THalvexForm(owner)
     SearchCriteria->SetName("SearchCriteria");
     SearchCriteria->SetReadOnly(true);
     SearchCriteria->SetMinSize(0, 40);
+    SearchCriteria->SetMaxSize(16777215, 56);
     SearchCriteria->SetPopupMenu(AuditMenu);
     AuditList = new TListView(this);
     AuditList->SetName("AuditList");
@@ -236,6 +237,13 @@ TCircAuditForm::TCircAuditForm(TComponent* owner) : THalvexForm(owner)
                                                               f.ItemBarcodeEdit, f.PatronBarcodeEdit})
         control->SetPopupMenu(AuditMenu);
 
+    // Escape closes the window from either page (the Close button is on the first).
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState) {
+        if (key != vk::Escape) return;
+        key = 0;
+        Close();
+    };
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
@@ -347,6 +355,9 @@ void TCircAuditForm::RunSearch()
         MessageDlg(std::string("Audit: ") + e.what(), TMsgDlgType::mtError, mbOK);
     }
     SetEnabled(true);
+    // Disabling the window took the focus; the rows get it back.
+    if (GetVisible() && AuditPageControl->GetActivePage() == ResultsTabSheet && AuditList->GetItems().GetCount() > 0)
+        SetActiveControl(AuditList);
 }
 
 void TCircAuditForm::HandleReply(TXarMessage* reply)
@@ -400,6 +411,7 @@ void TCircAuditForm::FillList(const TXarAuditResponse& response)
         AuditList->SetEnabled(true);
         AuditList->SetSelected(items.GetItem(0));
         AuditPageControl->SetActivePage(ResultsTabSheet);
+        SetActiveControl(AuditList);
     }
     if (response.TXarCircResponse::GetCount(2) > 0)
         ShowCirculationMessages(Connection, MessageRefsOf(response), false);

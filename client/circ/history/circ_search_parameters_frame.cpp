@@ -76,6 +76,8 @@ TDateTimePicker* Picker(TComponent* owner, const char* name, TDateTimeKind kind,
     picker->SetKind(kind);
     picker->SetHelpContext(help);
     picker->SetEnabled(false);
+    // Wide enough for the whole date or time with its check box and buttons.
+    picker->SetMinSize(kind == TDateTimeKind::dtkTime ? 130 : 120, 0);
     if (kind == TDateTimeKind::dtkTime) {
         picker->SetDateMode(TDTDateMode::dmUpDown);
         picker->SetShowCheckbox(true);

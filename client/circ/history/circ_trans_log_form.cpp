@@ -192,6 +192,7 @@ TCircTransLogForm::TCircTransLogForm(TComponent* owner) : THalvexForm(owner)
     TransactionDetailsView->AddColumn("Data", 320);
     TransactionDetailsView->SetPopupMenu(TransLogMenu);
     SearchCriteria->SetMinSize(0, 40);
+    SearchCriteria->SetMaxSize(16777215, 56);
     auto& results = ResultsTabSheet->SetColumnLayout();
     results.Add(SearchCriteria);
     results.Add(TransactionList, 3);
@@ -207,6 +208,13 @@ TCircTransLogForm::TCircTransLogForm(TComponent* owner) : THalvexForm(owner)
         HideControl(control);
     SearchParametersFrame->DeniedCheckBox->SetChecked(TCIRCRegistryInterface().GetTransLogShowDenied());
 
+    // Escape closes the window from either page (the Close button is on the first).
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState) {
+        if (key != vk::Escape) return;
+        key = 0;
+        Close();
+    };
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
@@ -321,6 +329,9 @@ void TCircTransLogForm::RunSearch()
         MessageDlg(std::string("TransLog: ") + e.what(), TMsgDlgType::mtError, mbOK);
     }
     SetEnabled(true);
+    // Disabling the window took the focus; the rows get it back.
+    if (GetVisible() && TransLogPageControl->GetActivePage() == ResultsTabSheet && TransactionList->GetItems().GetCount() > 0)
+        SetActiveControl(TransactionList);
 }
 
 void TCircTransLogForm::HandleReply(TXarMessage* reply)
@@ -369,6 +380,8 @@ void TCircTransLogForm::FillList(const TXarTransLogResponse& response)
     if (items.GetCount() > 0) {
         TransLogPageControl->SetActivePage(ResultsTabSheet);
         TransactionList->SetSelected(items.GetItem(0));
+        // The rows take the keys from the criteria page that went away.
+        SetActiveControl(TransactionList);
     }
     if (response.TXarCircResponse::GetCount(2) > 0)
         ShowCirculationMessages(Connection, MessageRefsOf(response), false);
