@@ -70,6 +70,8 @@ public:
     const std::vector<std::unique_ptr<TXarAuditData>>& GetEntries() const { return entries_; }
     TXarAuditData* EntryOf(const ui::TListItem* item) const;
     std::shared_ptr<TExportCircAuditData> MakeDataSet() const;
+    // The rows of a reply's entries, the first selected (the search's last step).
+    void FillList(const TXarAuditResponse& response);
     // The details rows of an entry: label and value.
     std::vector<std::pair<std::string, std::string>> DetailRows(const TXarAuditData& entry) const;
 
@@ -101,7 +103,6 @@ public:
 private:
     void RunSearch();
     void HandleReply(TXarMessage* reply);
-    void FillList(const TXarAuditResponse& response);
     TXarAuditData* Selected() const;
     std::string Message(const char* name) const;
 

@@ -70,6 +70,8 @@ public:
     const std::vector<std::string>& GetCriteriaLines() const { return criteria_; }
     // The data set of the list in display order (the window's entries).
     std::shared_ptr<TExportCircTransLogData> MakeDataSet() const;
+    // The rows of a reply's entries, the first selected (the search's last step).
+    void FillList(const TXarTransLogResponse& response);
 
     ui::TPageControl* TransLogPageControl = nullptr;
     ui::TTabSheet* SearchCriteriaTabSheet = nullptr;
@@ -99,7 +101,6 @@ public:
 private:
     void RunSearch();
     void HandleReply(TXarMessage* reply);
-    void FillList(const TXarTransLogResponse& response);
     TXarTransLogData* Selected() const;
 
     std::vector<std::unique_ptr<TXarTransLogData>> entries_;

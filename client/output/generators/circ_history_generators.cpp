@@ -235,8 +235,10 @@ using namespace history_output;
 std::string CircPrintString(const char* key)
 {
     if (CircPrintStringsModule) return CircPrintStringsModule->GetText(key);
-    TCircPrintStringsModule module(nullptr);
-    return module.GetText(key);
+    // Without the program's module: one kept for every later text (the
+    // language table is asked at each lookup, so a kept module stays current).
+    static const TCircPrintStringsModule* const kept = new TCircPrintStringsModule(nullptr);
+    return kept->GetText(key);
 }
 
 std::string CircHistoryUnitText(const char* unit, const std::string& key, const std::string& builtIn)
