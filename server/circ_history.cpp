@@ -23,8 +23,8 @@ constexpr int kTransLogResponse = 16, kAuditResponse = 10;
 constexpr int kMainDesk = 10000;
 enum : int { kDiagNoPatron = 4001, kDiagNoItem = 4002 };
 // Audit actions: what happened to a fee.
-enum : int { kAuditAssessed = 0, kAuditPayment = 1, kAuditWaive = 2, kAuditDispute = 3, kAuditReinstate = 4,
-             kAuditDelete = 5 };
+enum : int { kAuditAssessed = 1, kAuditPayment = 2, kAuditDispute = 3, kAuditReinstate = 4, kAuditWaive = 5,
+             kAuditDelete = 6 };
 
 std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
 
@@ -147,7 +147,8 @@ void CreateCircHistoryTables(sqlite3* db)
         " n2 INTEGER NOT NULL DEFAULT 0, n3 INTEGER NOT NULL DEFAULT 0, n4 INTEGER NOT NULL DEFAULT -1,"
         " text1 TEXT NOT NULL DEFAULT '', denied INTEGER NOT NULL DEFAULT 0,"
         " override_user INTEGER NOT NULL DEFAULT -1, conditions TEXT NOT NULL DEFAULT '',"
-        " channel INTEGER NOT NULL DEFAULT 5, notes TEXT NOT NULL DEFAULT '')",
+        " channel INTEGER NOT NULL DEFAULT 5, notes TEXT NOT NULL DEFAULT '',"
+        " rolled_back INTEGER NOT NULL DEFAULT 0, prev_due TEXT)",
         "CREATE TABLE IF NOT EXISTS account_tx_refs(tx INTEGER PRIMARY KEY, ref INTEGER NOT NULL)",
     });
 }
@@ -155,8 +156,8 @@ void CreateCircHistoryTables(sqlite3* db)
 void NoteTransaction(sqlite3* db, int64_t logRow, const TTransFacts& facts)
 {
     TStatement note(db, "INSERT OR REPLACE INTO translog_facts(log, type, location, date1, date2, date3, n1, n2, n3,"
-                        " n4, text1, denied, override_user, conditions, channel, notes)"
-                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                        " n4, text1, denied, override_user, conditions, channel, notes, rolled_back, prev_due)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     note.Bind(1, logRow).Bind(2, int64_t{facts.Type}).Bind(3, int64_t{facts.Location ? facts.Location : kMainDesk});
     if (facts.FirstDate != 0) note.Bind(4, Stamp(facts.FirstDate));
     if (facts.SecondDate != 0) note.Bind(5, Stamp(facts.SecondDate));
@@ -164,7 +165,8 @@ void NoteTransaction(sqlite3* db, int64_t logRow, const TTransFacts& facts)
     note.Bind(7, int64_t{facts.FirstNumber}).Bind(8, int64_t{facts.SecondNumber}).Bind(9, int64_t{facts.ThirdNumber});
     note.Bind(10, int64_t{facts.FourthNumber}).Bind(11, facts.FirstText).Bind(12, int64_t{facts.Denied ? 1 : 0});
     note.Bind(13, int64_t{facts.OverrideUser}).Bind(14, EncodeConditions(facts.Conditions));
-    note.Bind(15, int64_t{facts.Channel}).Bind(16, facts.Notes);
+    note.Bind(15, int64_t{facts.Channel}).Bind(16, facts.Notes).Bind(17, int64_t{facts.RolledBack ? 1 : 0});
+    if (facts.PreviousDueDate != 0) note.Bind(18, Stamp(facts.PreviousDueDate));
     note.Run();
 }
 
@@ -266,7 +268,8 @@ TBERValue TransLogOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& 
     TStatement rows(db,
                     "SELECT t.id, t.at, t.user, t.action, t.detail, f.type, f.location, f.date1, f.date2, f.date3,"
                     " f.n1, f.n2, f.n3, f.n4, f.text1, f.denied, f.override_user, f.conditions, f.channel, f.notes,"
-                    " p.id, p.barcode, p.type, i.barcode, i.record, i.call_number, i.item_class, i.location, i.shelf"
+                    " p.id, p.barcode, p.type, i.barcode, i.record, i.call_number, i.item_class, i.location, i.shelf,"
+                    " f.rolled_back, f.prev_due"
                     " FROM translog t LEFT JOIN translog_facts f ON f.log = t.id"
                     " LEFT JOIN patrons p ON p.id = t.patron LEFT JOIN items i ON i.id = t.item"
                     " WHERE (?1 = '' OR p.barcode = ?1) AND (?2 = '' OR i.barcode = ?2)"
@@ -318,7 +321,8 @@ TBERValue TransLogOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& 
             std::vector<TBERValue> diagnostics = DecodeConditions(rows.Text(17));
             if (!diagnostics.empty()) F(entry, line, 31) = TBERValue::SequenceOf(std::move(diagnostics));
         }
-        F(entry, line, 36) = TBERValue::Integer(0);
+        if (noted && !rows.IsNull(30)) F(entry, line, 27) = StampText(rows.Text(30));
+        F(entry, line, 36) = TBERValue::Integer(noted && rows.Int(29) == 1 ? 1 : 0);
         if (!rows.IsNull(26)) F(entry, line, 37) = TBERValue::Integer(rows.Int(26));
         if (!rows.IsNull(27)) F(entry, line, 38) = TBERValue::Integer(rows.Int(27));
         if (!rows.IsNull(28)) F(entry, line, 39) = TBERValue::Integer(rows.Int(28));
@@ -336,7 +340,7 @@ namespace {
 struct TAuditLine {
     std::string At;
     int Action = 0;
-    int64_t Amount = 0, Original = 0;
+    int64_t Amount = 0, Original = 0, Balance = 0;
     int FeeCode = -1;
     int64_t Fine = -1, Row = -1, Reference = -1, PatronId = -1;
     int Method = -1;
@@ -355,25 +359,24 @@ TBERValue AuditLineValue(const TAuditLine& a)
     if (a.FeeCode >= 0) F(entry, t, 2) = TBERValue::Integer(a.FeeCode);
     if (a.Original != 0) F(entry, t, 3) = Amount(a.Original);
     F(entry, t, 4) = StampText(a.At);
-    F(entry, t, 6) = Amount(a.Amount);
-    if (a.Fine >= 0) F(entry, t, 7) = TBERValue::Integer(a.Fine);
+    F(entry, t, 5) = Amount(a.Amount);
+    F(entry, t, 6) = Amount(a.Balance);
+    if (!a.User.empty()) F(entry, t, 7) = TBERValue::Integer(DeskUserNumber(a.User));
     if (a.Row >= 0) F(entry, t, 8) = TBERValue::Integer(a.Row);
-    F(entry, t, 9) = TBERValue::Integer(kMainDesk);
     F(entry, t, 10) = TBERValue::Integer(a.Action);
     F(entry, t, 11) = TBERValue::Text(a.Patron, TTagKind::TTbPChar);
-    if (!a.Reason.empty()) F(entry, t, 12) = TBERValue::Text(a.Reason, TTagKind::TTbPChar);
-    F(entry, t, 13) = TBERValue::Integer(a.User.empty() ? -1 : DeskUserNumber(a.User));
-    if (!a.User.empty()) F(entry, t, 14) = TBERValue::Text(a.User, TTagKind::TTbPChar);
-    F(entry, t, 15) = TBERValue::Integer(a.Reference);
+    F(entry, t, 13) = TBERValue::Integer(kMainDesk);
+    if (!a.Receipt.empty()) F(entry, t, 14) = TBERValue::Text(a.Receipt, TTagKind::TTbPChar);
+    F(entry, t, 15) = TBERValue::Integer(0);
     if (a.Method >= 0) F(entry, t, 16) = TBERValue::Integer(a.Method);
-    if (!a.Receipt.empty()) F(entry, t, 19) = TBERValue::Text(a.Receipt, TTagKind::TTbPChar);
+    if (a.Reference >= 0) F(entry, t, 18) = TBERValue::Integer(a.Reference);
     if (!a.Device.empty()) F(entry, t, 20) = TBERValue::Text(a.Device, TTagKind::TTbPChar);
     if (a.Card >= 0) F(entry, t, 21) = TBERValue::Integer(a.Card);
     if (!a.TerminalReceipt.empty()) {
         F(entry, t, 22) = TBERValue::Text(a.TerminalReceipt, TTagKind::TTbPChar);
         F(entry, t, 25) = TBERValue::Text(a.TerminalReceipt, TTagKind::TTbPChar);
     }
-    F(entry, t, 24) = TBERValue::Integer(a.PatronId);
+    F(entry, t, 24) = TBERValue::Integer(a.Fine >= 0 ? a.Fine : 0);
     return entry;
 }
 
@@ -498,6 +501,15 @@ TBERValue AuditTrailOperation(sqlite3* db, const TBERValue& pdu, const TBERValue
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const TAuditLine& a, const TAuditLine& b) { return a.At < b.At; });
+    // Each line's balance: what was left of its fee after it.
+    std::map<int64_t, int64_t> left;
+    for (TAuditLine& a : found) {
+        if (a.Fine < 0) continue;
+        auto [at, fresh] = left.try_emplace(a.Fine, a.Original);
+        if (a.Action == kAuditPayment) at->second -= a.Amount;
+        else if (a.Action == kAuditWaive || a.Action == kAuditDelete) at->second = 0;
+        a.Balance = at->second;
+    }
     std::vector<TBERValue> lines;
     for (const TAuditLine& a : found) lines.push_back(AuditLineValue(a));
     return Reply(pdu, kAuditResponse, out, std::move(lines));

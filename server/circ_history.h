@@ -41,6 +41,8 @@ struct TTransFacts {
     // 1 Internet ... 5 Counter, 6 Bookdrop.
     int Channel = 5;
     std::string Notes;
+    bool RolledBack = false;
+    TDateTime PreviousDueDate = 0;
 };
 
 // Transaction types the desk writes.
@@ -64,6 +66,9 @@ void NoteAccountReference(sqlite3* db, int64_t patron, int64_t firstRow, int64_t
 struct TIsoRecord;
 void NotePatronNoteChanges(sqlite3* db, int64_t patron, const std::string& user, const TIsoRecord& before,
                            const TIsoRecord& after, TDateTime now);
+
+// The transaction log's demo rows of the patron (P0023).
+void LoadCircHistoryDemo(sqlite3* db, int64_t patron, TDateTime now);
 
 // The staff user numbers of general parameter 138 by login name; -1 for a
 // login the demo does not list.

@@ -24,6 +24,7 @@
 #include "server/client_test_support.h"
 #include "server/demo_patrons.h"
 #include "server/iso_record.h"
+#include "server/patron_activity.h"
 #include "server/server_test_support.h"
 #include "utilities/string_wizard.h"
 
@@ -252,16 +253,24 @@ TEST_F(CircHistoryDesk, TheAuditTrailListsAPaymentWithItsReceipt)
     EXPECT_EQ(trail->GetCount(2), -1);
     const TXarAuditData* fee = trail->GetItem(0);
     const TXarAuditData* payment = trail->GetItem(1);
-    EXPECT_EQ(fee->GetActionCode(), 0);
+    // Audit types: 1 assessment, 2 payment; [5] the line's amount, [6] what is left of the fee.
+    EXPECT_EQ(fee->GetActionCode(), 1);
+    EXPECT_EQ(fee->GetAmount(5), 1250);
     EXPECT_EQ(fee->GetAmount(6), 1250);
-    EXPECT_EQ(fee->GetText(12), "Overdue");
-    EXPECT_EQ(payment->GetActionCode(), 1);
-    EXPECT_EQ(payment->GetAmount(6), 500);
+    EXPECT_EQ(fee->GetFineCode(), FeeCodeOfReason("Overdue"));
+    EXPECT_EQ(fee->GetText(12), "");
+    EXPECT_GT(fee->GetInteger(24), 0);
+    EXPECT_EQ(payment->GetActionCode(), 2);
+    EXPECT_EQ(payment->GetAmount(5), 500);
+    EXPECT_EQ(payment->GetAmount(6), 750);
     EXPECT_EQ(payment->GetPaymentMethod(), 1);
-    EXPECT_EQ(payment->GetText(19), receipt);
+    EXPECT_EQ(payment->GetText(14), receipt);
+    EXPECT_EQ(payment->GetText(19), "");
     EXPECT_EQ(payment->GetText(11), "P0006");
-    EXPECT_EQ(payment->GetInteger(15), paid->GetField(6));
-    EXPECT_EQ(payment->GetInteger(13), 1);
+    EXPECT_EQ(payment->GetInteger(18), paid->GetField(6));
+    EXPECT_EQ(payment->GetInteger(7), 1);
+    EXPECT_EQ(payment->GetInteger(13), TCirculation::kMainDesk);
+    EXPECT_EQ(payment->GetInteger(24), fee->GetInteger(24));
     EXPECT_NEAR(payment->GetDateTime(), kLentAt, 1.0 / 86400);
     try {
         trail->GetItem(2);
@@ -273,17 +282,17 @@ TEST_F(CircHistoryDesk, TheAuditTrailListsAPaymentWithItsReceipt)
     // The receipt number and the transaction reference each find the payment alone.
     auto byReceipt = Audit([&](TXarAuditRequest& r) { r.SetText(3, receipt); });
     ASSERT_EQ(byReceipt->GetCount(1), 1);
-    EXPECT_EQ(byReceipt->GetItem(0)->GetActionCode(), 1);
+    EXPECT_EQ(byReceipt->GetItem(0)->GetActionCode(), 2);
     auto byReference = Audit([&](TXarAuditRequest& r) { r.SetField(3, paid->GetField(6)); });
     ASSERT_EQ(byReference->GetCount(1), 1);
-    EXPECT_EQ(byReference->GetItem(0)->GetText(19), receipt);
+    EXPECT_EQ(byReference->GetItem(0)->GetText(14), receipt);
     // A period before the payment holds only the fee, assessed 40 days earlier.
     auto before = Audit([](TXarAuditRequest& r) {
         r.SetText(1, "P0006");
         r.SetDate(2, kLentAt - 1);
     });
     ASSERT_EQ(before->GetCount(1), 1);
-    EXPECT_EQ(before->GetItem(0)->GetActionCode(), 0);
+    EXPECT_EQ(before->GetItem(0)->GetActionCode(), 1);
     // An unknown patron is refused with a diagnostic.
     auto unknown = Audit([](TXarAuditRequest& r) { r.SetText(1, "P9999"); });
     EXPECT_FALSE(unknown->IsSuccess());

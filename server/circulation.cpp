@@ -755,6 +755,16 @@ int TCirculation::LoadDemo()
         LoadDateRangeLoans(db, rangedId, now);
         transaction.Commit();
     });
+    // The transaction log's patron (circ_history.h).
+    TPatronData history;
+    history.Barcode = "P0023";
+    history.LastName = "History";
+    history.FirstName = "Hugo";
+    history.Expiry = valid;
+    history.City = "Halvex City";
+    const int64_t historyId = AddPatron(history);
+    ++count;
+    catalogue_.WithDatabase([&](sqlite3* db) { LoadCircHistoryDemo(db, historyId, now); });
     // The request queue's patrons and their requests (requests.h).
     const char* queueNames[] = {"Quinn", "Rhea", "Sami", "Tove"};
     for (int i = 0; i < 4; ++i) {

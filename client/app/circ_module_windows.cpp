@@ -8,6 +8,8 @@
 #include "client/circ/desk/checkin_services.h"
 #include "client/circ/setup/circ_setup_dialogs.h"
 #include "client/circ/setup/wrapper_manager.h"
+#include "client/circ/history/circ_audit_form.h"
+#include "client/circ/history/circ_trans_log_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 
@@ -28,9 +30,20 @@ void TProgramCircModuleWindows::ShowSetupDialog(const std::string& actionName)
     ShowCircSetupDialog(actionName);
 }
 
+void TProgramCircModuleWindows::ShowAuditTrail(TConnection* connection)
+{
+    if (connection) TCircAuditForm::ShowAuditTrail("", "", connection, false);
+}
+
+void TProgramCircModuleWindows::ShowTransactionLog(TConnection* connection)
+{
+    if (connection) TCircTransLogForm::ShowTransactionLog("", "", connection, false);
+}
+
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
     if (IsCircSetupDialog(actionName)) return true;
+    if (actionName == "AuditTrailAction" || actionName == "TransactionLogAction") return true;
     if (actionName != "AgencyRequestManageAction" && actionName != "AgencyRequestPullListAction") return false;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;

@@ -2,7 +2,8 @@
 // The program's windows behind the circulation menu's module entries
 // (ICircModuleWindows): so far the agency requests' "Manage" and "Pull
 // List", which follow the agency request switch of the current connection,
-// and the setup dialogs of Options > Circulation.
+// the setup dialogs of Options > Circulation, and the transaction log and
+// audit trail.
 // The other entries' windows are not built yet and stay disabled.
 
 #include <string>
@@ -13,8 +14,8 @@ namespace halvex {
 
 class TProgramCircModuleWindows : public ICircModuleWindows {
 public:
-    void ShowAuditTrail(TConnection*) override {}
-    void ShowTransactionLog(TConnection*) override {}
+    void ShowAuditTrail(TConnection* connection) override;
+    void ShowTransactionLog(TConnection* connection) override;
     void CreateReserves(TConnection*) override {}
     void ShowReservesAccess() override {}
     void ShowReserveItems(int) override {}

@@ -8,6 +8,8 @@
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
+#include "client/circ/history/circ_audit_form.h"
+#include "client/circ/history/circ_trans_log_form.h"
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/opac/holdings/item_services.h"
@@ -83,6 +85,15 @@ public:
         halvex::ShowItemRequests(connection, barcode);
     }
     void ShowBibRequests(TConnection* connection, int32_t bibId) override { halvex::ShowBibRequests(connection, bibId); }
+    // An item's history, searched at once.
+    void ShowAuditTrail(TConnection* connection, const std::string& barcode) override
+    {
+        TCircAuditForm::ShowAuditTrail(barcode, "", connection, true);
+    }
+    void ShowTransactionLog(TConnection* connection, const std::string& barcode) override
+    {
+        TCircTransLogForm::ShowTransactionLog(barcode, "", connection, true);
+    }
 
     // The spine and property labels of the output module.
     void ShowSpineLabel(TConnection* connection, TItemRecord& item, const TMARCRec* bib) override
@@ -107,7 +118,11 @@ public:
     {
         halvex::ShowHoldingsRequests(connection, holdingsId);
     }
-    void ShowTransactionLog(TConnection*, const std::string&, const std::string&) override {}
+    void ShowTransactionLog(TConnection* connection, const std::string& itemBarcode,
+                            const std::string& patronBarcode) override
+    {
+        TCircTransLogForm::ShowTransactionLog(itemBarcode, patronBarcode, connection, true);
+    }
     void ShowItemBookings(TConnection* connection, const std::string& itemBarcode) override
     {
         TItemBookingForm::ShowForBarcode(connection, itemBarcode);
@@ -115,7 +130,11 @@ public:
     void OpenPatronRouting(TConnection*, const TMARCRec&) override {}
     void PrintAddressLabel(const TMARCRec&) override {}
     void ShowBibliographicRecord(TConnection*, int) override {}
-    void ShowAuditTrail(TConnection*, const std::string&, const std::string&) override {}
+    void ShowAuditTrail(TConnection* connection, const std::string& itemBarcode,
+                        const std::string& patronBarcode) override
+    {
+        TCircAuditForm::ShowAuditTrail(itemBarcode, patronBarcode, connection, true);
+    }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "client/output/generators/view_generators.h"
 // Circulation output.
 #include "client/output/generators/agency_generators.h"
+#include "client/output/generators/circ_history_generators.h"
 #include "client/output/generators/loans_generators.h"
 #include "client/output/generators/patron_generators.h"
 #include "client/output/marc_generators.h"
@@ -54,6 +55,8 @@ void InstallOutputGenerators()
     Row<TCircARPullListGenerator>("TCircARPullListGenerator");
     Row<TLoansGenerator>("TLoansGenerator");
     Row<TLoansCustomGenerator>("TLoansCustomGenerator");
+    Row<TCircTransLogGenerator>("TCircTransLogGenerator");
+    Row<TCircAuditGenerator>("TCircAuditGenerator");
 }
 
 }  // namespace halvex
