@@ -646,9 +646,25 @@ public:
         if (buf_.size() > (16u << 20)) std::string().swap(buf_);
     }
 
-    size_t Size() const { return buf_.size() - start_; }
+    size_t Size() const { return buf_.size() - start_ + heldBytes_; }
 
-    std::string Take() const { return buf_.substr(start_); }
+    // The PDU front to back: the scratch octets with the held texts put back
+    // where they were written, each copied once, into the PDU itself.
+    std::string Take() const
+    {
+        if (held_.empty()) return buf_.substr(start_);
+        std::string octets;
+        octets.reserve(Size());
+        size_t from = start_;
+        for (size_t i = held_.size(); i-- > 0;) {
+            const size_t at = buf_.size() - held_[i].After;
+            octets.append(buf_, from, at - from);
+            octets.append(held_[i].Text);
+            from = at;
+        }
+        octets.append(buf_, from, std::string::npos);
+        return octets;
+    }
 
     TRanges TakeSecrets() const
     {
@@ -675,7 +691,7 @@ private:
 
     [[gnu::noinline]] void Grow(size_t n)
     {
-        const size_t used = Size();
+        const size_t used = buf_.size() - start_;
         size_t capacity = buf_.size() * 2;
         while (capacity < used + n) capacity *= 2;
         std::string bigger(capacity, '\0');
@@ -690,6 +706,19 @@ private:
         Reserve(bytes.size());
         start_ -= bytes.size();
         std::memcpy(buf_.data() + start_, bytes.data(), bytes.size());
+    }
+
+    // Long texts of the value being written (records) are not copied into the
+    // scratch buffer: Take copies them once, into the PDU. The value outlives
+    // the writer, so they are held by view.
+    void PutText(const std::string& text)
+    {
+        if (text.size() < kHeldText) {
+            PutBytes(text);
+            return;
+        }
+        held_.push_back({buf_.size() - start_, text});
+        heldBytes_ += text.size();
     }
 
     void PutByte(uint8_t b)
@@ -736,6 +765,13 @@ private:
         PutBytes(content);
         PutLength(content.size());
         PutIdentifier(tag, cls, false);
+    }
+
+    void PutPrimitiveText(const TTagEntry& e, const std::string& text)
+    {
+        PutText(text);
+        PutLength(text.size());
+        PutIdentifier(e.TagNumber, e.TagClass, false);
     }
 
     void CloseConstructed(int32_t tag, uint8_t cls, size_t mark)
@@ -796,16 +832,16 @@ private:
             if (present || !e.Optional) PutPrimitive(e, EncodeBitStringContent(v.text_));
             return;
         case TTagKind::TTbOctets:
-            if (present ? (!e.Optional || !v.text_.empty()) : !e.Optional) PutPrimitive(e, v.text_);
+            if (present ? (!e.Optional || !v.text_.empty()) : !e.Optional) PutPrimitiveText(e, v.text_);
             return;
         case TTagKind::TTbPChar:
-            if (present || !e.Optional) PutPrimitive(e, v.text_);
+            if (present || !e.Optional) PutPrimitiveText(e, v.text_);
             return;
         case TTagKind::TTbString:
         case TTagKind::TTbOctStr:
             if (!present && !e.Optional)
                 throw EXarError("WriteString: a non-optional PString is nil, tag " + std::to_string(e.TagNumber));
-            if (present) PutPrimitive(e, v.text_);
+            if (present) PutPrimitiveText(e, v.text_);
             return;
         case TTagKind::TTbOID:
             if (!present && !e.Optional)
@@ -928,7 +964,9 @@ private:
         const TBERValue& content = v.children_.empty() ? absent : v.children_[0];
         if (v.number_ == 1) {
             const size_t mark = Size();
-            PutPrimitive(1, BER_CONTEXT, content.text_);
+            PutText(content.text_);
+            PutLength(content.text_.size());
+            PutIdentifier(1, BER_CONTEXT, false);
             // Written back to front: the content ends where the mark was.
             if (findSecrets_)
                 for (const auto& [from, to] : ExternalSecretFinder()(v.text_, content.text_))
@@ -937,7 +975,7 @@ private:
             if (v.text_.empty()) throw EXarError("WriteExternal: no OID provided for ASN.1 encoding");
             const size_t mark = Size();
             if (v.raw_) {
-                PutBytes(content.text_);
+                PutText(content.text_);
             } else {
                 const TExternalType* row = FindExternalType(v.text_);
                 if (!row) throw EXarError("WriteExternal: unknown OID " + v.text_);
@@ -958,6 +996,14 @@ private:
             PutPrimitive(BER_OID, BER_UNIVERSAL, lastOid_);
         }
     }
+
+    struct THeldText {
+        size_t After;  // the scratch octets written before it (they follow it in the PDU)
+        std::string_view Text;
+    };
+    static constexpr size_t kHeldText = 256;
+    std::vector<THeldText> held_;
+    size_t heldBytes_ = 0;
 
     std::string lastOidText_;
     std::string lastOid_;
