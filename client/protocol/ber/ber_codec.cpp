@@ -219,7 +219,6 @@ struct TNode {
     uint32_t Tag;
     uint32_t Offset;  // content start
     uint32_t Length;  // content length (without end-of-contents)
-    uint32_t Start;   // identifier start
     int32_t FirstChild;
     int32_t Next;
     uint8_t Class;
@@ -259,67 +258,164 @@ bool IsHiddenValue(const std::vector<const TBERValue*>& hidden, const TBERValue*
 // parent and the buffer.
 class TNodeBuilder {
 public:
-    TNodeBuilder(std::string_view buffer, std::vector<TNode>& nodes) : buffer_(buffer), nodes_(nodes) {}
+    // nodes is kept between calls at its size; the views go from its start.
+    TNodeBuilder(std::string_view buffer, std::vector<TNode>& nodes)
+        : buffer_(buffer), nodes_(nodes), data_(nodes.data()), capacity_(nodes.size())
+    {
+    }
 
+    // Reads the element at pos and everything inside it, depth first, with
+    // an explicit stack of the open constructed elements (the checks, their
+    // order and the node order are those of a recursive descent). The
+    // position, the nodes and the stack are kept in locals: the nodes' octet
+    // fields could otherwise alias them.
     int32_t Parse(size_t& pos, size_t end, int depth)
     {
-        const size_t start = pos;
-        std::string_view bounded = buffer_.substr(0, end);
-        uint32_t tag;
-        bool constructed;
-        uint8_t cls;
-        int32_t length;
-        if (!ReadIdentifier(bounded, pos, tag, constructed, cls))
-            throw EBERError("CreateBERTree: unable to decode tag data");
-        if (!ReadLength(bounded, pos, length)) throw EBERError("CreateBERTree: unable to decode length");
-        if (length >= 0 && static_cast<size_t>(length) > end - pos)
-            throw EBERError("CreateBERTree: element runs past the end of its buffer");
-        if (cls == BER_UNIVERSAL && !constructed && tag == BER_VISIBLESTRING) tag = BER_GENERALSTRING;
-        // Each element costs memory whatever its size: a PDU of tiny
-        // elements is bounded by their count, not only by its octets.
-        if (nodes_.size() >= limits_.MaxElements) throw EBERError("CreateBERTree: too many elements");
-        const int32_t index = static_cast<int32_t>(nodes_.size());
-        nodes_.push_back(TNode{tag, static_cast<uint32_t>(pos), 0, static_cast<uint32_t>(start), -1, -1, cls, constructed});
-        if (!constructed) {
-            if (length < 0) throw EBERError("CreateBER: indefinite length was found in a primitive type");
-            nodes_[static_cast<size_t>(index)].Length = static_cast<uint32_t>(length);
-            pos += static_cast<size_t>(length);
-            return index;
-        }
-        if (depth >= limits_.MaxDepth) throw EBERError("CreateBERTree: elements nested too deeply");
-        const size_t contentStart = pos;
-        const size_t contentEnd = length >= 0 ? pos + static_cast<size_t>(length) : end;
-        size_t contentLength = 0;
-        int32_t previous = -1;
+        std::vector<TOpen>& stack = OpenStack();
+        TOpen* open = stack.data();
+        size_t openCount = 0;
+        size_t at = pos;
+        size_t count = count_;
+        TNode* nodes = data_;
+        const auto* octets = reinterpret_cast<const uint8_t*>(buffer_.data());
+        const int32_t root = static_cast<int32_t>(count);
         for (;;) {
-            if (length >= 0) {
-                if (pos >= contentEnd) {
-                    contentLength = static_cast<size_t>(length);
-                    break;
-                }
-            } else {
-                if (pos + 1 < contentEnd && buffer_[pos] == 0 && buffer_[pos + 1] == 0) {
-                    contentLength = pos - contentStart;
-                    pos += 2;
-                    break;
-                }
-                if (pos >= contentEnd) throw EBERError("CreateBERTree: missing end-of-contents");
+            const size_t bound = openCount ? open[openCount - 1].ContentEnd : end;
+            uint32_t tag;
+            bool constructed;
+            uint8_t cls;
+            int32_t length;
+            if (!ReadShortHeader(octets, at, bound, tag, constructed, cls, length)) {
+                std::string_view bounded = buffer_.substr(0, bound);
+                size_t next = at;
+                if (!ReadIdentifier(bounded, next, tag, constructed, cls))
+                    throw EBERError("CreateBERTree: unable to decode tag data");
+                if (!ReadLength(bounded, next, length)) throw EBERError("CreateBERTree: unable to decode length");
+                at = next;
             }
-            const int32_t child = Parse(pos, contentEnd, depth + 1);
-            if (previous < 0)
-                nodes_[static_cast<size_t>(index)].FirstChild = child;
-            else
-                nodes_[static_cast<size_t>(previous)].Next = child;
-            previous = child;
+            if (length >= 0 && static_cast<size_t>(length) > bound - at)
+                throw EBERError("CreateBERTree: element runs past the end of its buffer");
+            if (tag == BER_VISIBLESTRING && cls == BER_UNIVERSAL && !constructed) tag = BER_GENERALSTRING;
+            // Each element costs memory whatever its size: a PDU of tiny
+            // elements is bounded by their count, not only by its octets.
+            if (count >= maxElements_) throw EBERError("CreateBERTree: too many elements");
+            if (count == capacity_) {
+                Grow();
+                nodes = data_;
+            }
+            const int32_t index = static_cast<int32_t>(count);
+            nodes[count++] = TNode{tag, static_cast<uint32_t>(at), 0, -1, -1, cls, constructed};
+            if (openCount) {
+                TOpen& parent = open[openCount - 1];
+                if (parent.Previous < 0)
+                    nodes[static_cast<size_t>(parent.Index)].FirstChild = index;
+                else
+                    nodes[static_cast<size_t>(parent.Previous)].Next = index;
+                parent.Previous = index;
+            }
+            if (!constructed) {
+                if (length < 0) throw EBERError("CreateBER: indefinite length was found in a primitive type");
+                nodes[static_cast<size_t>(index)].Length = static_cast<uint32_t>(length);
+                at += static_cast<size_t>(length);
+            } else {
+                if (depth + static_cast<int>(openCount) >= maxDepth_)
+                    throw EBERError("CreateBERTree: elements nested too deeply");
+                const size_t contentEnd = length >= 0 ? at + static_cast<size_t>(length) : bound;
+                if (openCount == stack.size()) {
+                    stack.resize(std::max<size_t>(16, stack.size() * 2));
+                    open = stack.data();
+                }
+                open[openCount++] = TOpen{index, -1, length, at, contentEnd};
+            }
+            // Close the elements that end here.
+            while (openCount) {
+                const TOpen& top = open[openCount - 1];
+                if (top.Length >= 0) {
+                    if (at < top.ContentEnd) break;
+                    nodes[static_cast<size_t>(top.Index)].Length = static_cast<uint32_t>(top.Length);
+                } else {
+                    if (at + 1 < top.ContentEnd && octets[at] == 0 && octets[at + 1] == 0) {
+                        nodes[static_cast<size_t>(top.Index)].Length = static_cast<uint32_t>(at - top.ContentStart);
+                        at += 2;
+                    } else {
+                        if (at >= top.ContentEnd) throw EBERError("CreateBERTree: missing end-of-contents");
+                        break;
+                    }
+                }
+                --openCount;
+            }
+            if (!openCount) {
+                pos = at;
+                count_ = count;
+                return root;
+            }
         }
-        nodes_[static_cast<size_t>(index)].Length = static_cast<uint32_t>(contentLength);
-        return index;
     }
 
 private:
+    // Nearly every element has a one-octet identifier and a definite length
+    // of at most four octets; those are read here, inline. Anything else
+    // (and every fault) is left to the general readers, which report it.
+    static bool ReadShortHeader(const uint8_t* buffer, size_t& pos, size_t end, uint32_t& tag, bool& constructed,
+                                uint8_t& cls, int32_t& length)
+    {
+        if (end - pos < 2) return false;
+        const uint8_t* octets = buffer + pos;
+        const uint8_t first = octets[0];
+        if ((first & 0x1F) == 0x1F) return false;
+        const uint8_t head = octets[1];
+        size_t used = 2;
+        uint32_t value = head;
+        if (head >= 0x80) {
+            const size_t count = head & 0x7F;
+            if (count == 0 || count > 4 || end - pos < 2 + count) return false;
+            if (count == 1) {
+                value = octets[2];
+            } else if (count == 2) {
+                value = (uint32_t{octets[2]} << 8) | octets[3];
+            } else {
+                value = 0;
+                for (size_t i = 0; i < count; ++i) value = (value << 8) | octets[2 + i];
+            }
+            if (value > 0x7FFFFFFFu) return false;
+            used += count;
+        }
+        tag = first & 0x1F;
+        cls = first >> 6;
+        constructed = (first & 0x20) != 0;
+        length = static_cast<int32_t>(value);
+        pos += used;
+        return true;
+    }
+
+    struct TOpen {
+        int32_t Index;
+        int32_t Previous;  // its last child so far
+        int32_t Length;    // -1: indefinite
+        size_t ContentStart;
+        size_t ContentEnd;
+    };
+
+    static std::vector<TOpen>& OpenStack()
+    {
+        static thread_local std::vector<TOpen> open;
+        return open;
+    }
+
+    [[gnu::noinline]] void Grow()
+    {
+        nodes_.resize(std::max<size_t>(capacity_ * 2, std::min<size_t>(buffer_.size() / 4 + 8, 4096)));
+        data_ = nodes_.data();
+        capacity_ = nodes_.size();
+    }
+
     std::string_view buffer_;
     std::vector<TNode>& nodes_;
-    const TBERLimits& limits_ = GetBERLimits();
+    TNode* data_;
+    size_t capacity_;
+    size_t count_ = 0;
+    const size_t maxElements_ = GetBERLimits().MaxElements;
+    const int maxDepth_ = GetBERLimits().MaxDepth;
 };
 
 // Received VisibleStrings are held as GeneralStrings, so an entry that
@@ -350,7 +446,7 @@ inline bool FormMatches(TTagKind kind, bool constructed)
 
 class TBERReader {
 public:
-    TBERReader(std::string_view buffer, const std::vector<TNode>& nodes, TRanges* secrets)
+    TBERReader(std::string_view buffer, const TNode* nodes, TRanges* secrets)
         : buffer_(buffer), nodes_(nodes), secrets_(secrets)
     {
     }
@@ -360,7 +456,7 @@ public:
     {
         seq.kind_ = TTagKind::TTbSeq;
         seq.present_ = true;
-        seq.children_.resize(table.Count);
+        MakeSlots(seq.children_, table.Count);
         for (uint32_t i = 0; i < table.Count; ++i) cur = ReadEntry(table.Entries[i], cur, seq.children_[i]);
     }
 
@@ -379,7 +475,18 @@ public:
             const TNode& n = Node(cur);
             if (TagMatches(n, e.TagNumber, e.TagClass)) {
                 if (FormMatches(e.Kind, n.Constructed)) {
-                    ReadKind(e, cur, out);
+                    if (IsPlainText(e.Kind) && !e.Secret && !valueRanges_) {
+                        // The commonest fields, read here (ReadKind reads them so).
+                        out.kind_ = e.Kind;
+                        out.present_ = true;
+                        AssignText(out.text_, Content(n));
+                    } else if (e.Kind == TTagKind::TTbExt && !e.Secret && !valueRanges_) {
+                        out.kind_ = e.Kind;
+                        out.present_ = true;
+                        ReadExternal(n, out);
+                    } else {
+                        ReadKind(e, cur, out);
+                    }
                     return n.Next;
                 }
                 if (!e.Optional)
@@ -393,8 +500,34 @@ public:
 private:
     static constexpr int32_t kNoMatch = -2;
 
+    // The children of a value being read (empty until now): a vector made to
+    // size costs less than growing an empty one.
+    static void MakeSlots(TBERValue::TItems& items, size_t count)
+    {
+        if (items.empty())
+            items = TBERValue::TItems(count);
+        else
+            items.resize(count);
+    }
+
+    static bool IsPlainText(TTagKind kind)
+    {
+        return kind == TTagKind::TTbOctets || kind == TTagKind::TTbPChar || kind == TTagKind::TTbString ||
+               kind == TTagKind::TTbOctStr;
+    }
+
+    // A text of a value being read (empty until now), made to size.
+    static void AssignText(std::string& text, std::string_view octets)
+    {
+        if (text.empty())
+            text = std::string(octets);
+        else
+            text.assign(octets);
+    }
+
     const TNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
-    std::string_view Content(const TNode& n) const { return buffer_.substr(n.Offset, n.Length); }
+    // Every node lies inside the buffer.
+    std::string_view Content(const TNode& n) const { return std::string_view(buffer_.data() + n.Offset, n.Length); }
 
     void MarkSecret(const TNode& n)
     {
@@ -432,8 +565,11 @@ private:
             out.kind_ = TTagKind::TTbChoice;
             out.present_ = true;
             out.number_ = ae.TagClass == BER_UNIVERSAL ? -static_cast<int64_t>(ae.TagNumber) : ae.TagNumber;
-            out.children_.resize(1);
-            ReadKind(ae, alt, out.children_[0]);
+            MakeSlots(out.children_, 1);
+            if (ae.Kind == TTagKind::TTbSeq && ae.Table && !ae.Secret && !valueRanges_)
+                ReadFields(*ae.Table, a.FirstChild, out.children_[0]);  // as ReadKind reads it
+            else
+                ReadKind(ae, alt, out.children_[0]);
             return n.Next;
         }
         return kNoMatch;
@@ -470,7 +606,7 @@ private:
         case TTagKind::TTbPChar:
         case TTagKind::TTbString:
         case TTagKind::TTbOctStr:
-            out.text_.assign(Content(n));
+            AssignText(out.text_, Content(n));
             break;
         case TTagKind::TTbPOID:
         case TTagKind::TTbOID:
@@ -497,7 +633,7 @@ private:
         case TTagKind::TTbStrList: {
             size_t count = 0;
             for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next) ++count;
-            out.children_.resize(count);
+            MakeSlots(out.children_, count);
             size_t i = 0;
             for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next, ++i) {
                 const TNode& cn = Node(c);
@@ -509,7 +645,7 @@ private:
                     item.number_ = DecodeInt32Content(Content(cn));
                 } else {
                     item.kind_ = TTagKind::TTbPChar;
-                    item.text_.assign(Content(cn));
+                    AssignText(item.text_, Content(cn));
                 }
             }
             break;
@@ -525,7 +661,7 @@ private:
         if (!element) throw EXarInvalidData("ReadSequenceOf: nil child table found, tag " + std::to_string(e.TagNumber));
         size_t count = 0;
         for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next) ++count;
-        out.children_.resize(count);
+        MakeSlots(out.children_, count);
         size_t i = 0;
         for (int32_t c = n.FirstChild; c >= 0; c = Node(c).Next, ++i) {
             TBERValue& item = out.children_[i];
@@ -568,14 +704,14 @@ private:
         }
         if (c < 0) throw EXarError("Readexternal: missing encoding");
         const TNode& enc = Node(c);
-        out.children_.resize(1);
+        MakeSlots(out.children_, 1);
         TBERValue& content = out.children_[0];
         if (enc.Tag == 1) {
             if (enc.Constructed) throw EXarInvalidData("ReadExternal: constructed octet-aligned encoding");
             out.number_ = 1;
             content.kind_ = TTagKind::TTbOctets;
             content.present_ = true;
-            content.text_.assign(Content(enc));
+            AssignText(content.text_, Content(enc));
             if (secrets_ && ExternalSecretFinder())
                 for (const auto& [from, to] : ExternalSecretFinder()(out.text_, content.text_))
                     secrets_->emplace_back(enc.Offset + from, enc.Offset + to);
@@ -588,7 +724,7 @@ private:
                 // No row: keep the octets so the value can travel on unchanged.
                 content.kind_ = TTagKind::TTbOctets;
                 content.present_ = true;
-                content.text_.assign(Content(enc));
+                AssignText(content.text_, Content(enc));
                 out.raw_ = true;
             }
         } else {
@@ -621,7 +757,7 @@ private:
     }
 
     std::string_view buffer_;
-    const std::vector<TNode>& nodes_;
+    const TNode* nodes_;
     TRanges* secrets_;
     TValueRanges* valueRanges_ = nullptr;
     std::string_view lastOid_;
@@ -646,9 +782,25 @@ public:
         if (buf_.size() > (16u << 20)) std::string().swap(buf_);
     }
 
-    size_t Size() const { return buf_.size() - start_; }
+    size_t Size() const { return buf_.size() - start_ + heldBytes_; }
 
-    std::string Take() const { return buf_.substr(start_); }
+    // The PDU front to back: the scratch octets with the held texts put back
+    // where they were written, each copied once, into the PDU itself.
+    std::string Take() const
+    {
+        if (held_.empty()) return buf_.substr(start_);
+        std::string octets;
+        octets.reserve(Size());
+        size_t from = start_;
+        for (size_t i = held_.size(); i-- > 0;) {
+            const size_t at = buf_.size() - held_[i].After;
+            octets.append(buf_, from, at - from);
+            octets.append(held_[i].Text);
+            from = at;
+        }
+        octets.append(buf_, from, std::string::npos);
+        return octets;
+    }
 
     TRanges TakeSecrets() const
     {
@@ -675,7 +827,7 @@ private:
 
     [[gnu::noinline]] void Grow(size_t n)
     {
-        const size_t used = Size();
+        const size_t used = buf_.size() - start_;
         size_t capacity = buf_.size() * 2;
         while (capacity < used + n) capacity *= 2;
         std::string bigger(capacity, '\0');
@@ -690,6 +842,19 @@ private:
         Reserve(bytes.size());
         start_ -= bytes.size();
         std::memcpy(buf_.data() + start_, bytes.data(), bytes.size());
+    }
+
+    // Long texts of the value being written (records) are not copied into the
+    // scratch buffer: Take copies them once, into the PDU. The value outlives
+    // the writer, so they are held by view.
+    void PutText(const std::string& text)
+    {
+        if (text.size() < kHeldText) {
+            PutBytes(text);
+            return;
+        }
+        held_.push_back({buf_.size() - start_, text});
+        heldBytes_ += text.size();
     }
 
     void PutByte(uint8_t b)
@@ -736,6 +901,13 @@ private:
         PutBytes(content);
         PutLength(content.size());
         PutIdentifier(tag, cls, false);
+    }
+
+    void PutPrimitiveText(const TTagEntry& e, const std::string& text)
+    {
+        PutText(text);
+        PutLength(text.size());
+        PutIdentifier(e.TagNumber, e.TagClass, false);
     }
 
     void CloseConstructed(int32_t tag, uint8_t cls, size_t mark)
@@ -796,16 +968,16 @@ private:
             if (present || !e.Optional) PutPrimitive(e, EncodeBitStringContent(v.text_));
             return;
         case TTagKind::TTbOctets:
-            if (present ? (!e.Optional || !v.text_.empty()) : !e.Optional) PutPrimitive(e, v.text_);
+            if (present ? (!e.Optional || !v.text_.empty()) : !e.Optional) PutPrimitiveText(e, v.text_);
             return;
         case TTagKind::TTbPChar:
-            if (present || !e.Optional) PutPrimitive(e, v.text_);
+            if (present || !e.Optional) PutPrimitiveText(e, v.text_);
             return;
         case TTagKind::TTbString:
         case TTagKind::TTbOctStr:
             if (!present && !e.Optional)
                 throw EXarError("WriteString: a non-optional PString is nil, tag " + std::to_string(e.TagNumber));
-            if (present) PutPrimitive(e, v.text_);
+            if (present) PutPrimitiveText(e, v.text_);
             return;
         case TTagKind::TTbOID:
             if (!present && !e.Optional)
@@ -928,7 +1100,9 @@ private:
         const TBERValue& content = v.children_.empty() ? absent : v.children_[0];
         if (v.number_ == 1) {
             const size_t mark = Size();
-            PutPrimitive(1, BER_CONTEXT, content.text_);
+            PutText(content.text_);
+            PutLength(content.text_.size());
+            PutIdentifier(1, BER_CONTEXT, false);
             // Written back to front: the content ends where the mark was.
             if (findSecrets_)
                 for (const auto& [from, to] : ExternalSecretFinder()(v.text_, content.text_))
@@ -937,7 +1111,7 @@ private:
             if (v.text_.empty()) throw EXarError("WriteExternal: no OID provided for ASN.1 encoding");
             const size_t mark = Size();
             if (v.raw_) {
-                PutBytes(content.text_);
+                PutText(content.text_);
             } else {
                 const TExternalType* row = FindExternalType(v.text_);
                 if (!row) throw EXarError("WriteExternal: unknown OID " + v.text_);
@@ -958,6 +1132,14 @@ private:
             PutPrimitive(BER_OID, BER_UNIVERSAL, lastOid_);
         }
     }
+
+    struct THeldText {
+        size_t After;  // the scratch octets written before it (they follow it in the PDU)
+        std::string_view Text;
+    };
+    static constexpr size_t kHeldText = 256;
+    std::vector<THeldText> held_;
+    size_t heldBytes_ = 0;
 
     std::string lastOidText_;
     std::string lastOid_;
@@ -1152,14 +1334,12 @@ TBERValue DecodeValue(std::string_view buffer, const TTagEntry& entry)
     if (buffer.empty()) throw EBERError("CreateBERTree: unable to decode tag data");
     // The element views are scratch space, kept per thread between calls.
     static thread_local std::vector<TNode> nodes;
-    nodes.clear();
-    if (nodes.capacity() > 65536) nodes.shrink_to_fit();
-    nodes.reserve(std::min<size_t>(buffer.size() / 4 + 8, 4096));
+    if (nodes.size() > 65536) std::vector<TNode>().swap(nodes);
     size_t pos = 0;
     TNodeBuilder(buffer, nodes).Parse(pos, buffer.size(), 0);
     const bool trace = GetLogger().IsEnabled();
     TRanges secrets;
-    TBERReader reader(buffer.substr(0, pos), nodes, trace ? &secrets : nullptr);
+    TBERReader reader(buffer.substr(0, pos), nodes.data(), trace ? &secrets : nullptr);
     TBERValue value;
     TTagEntry root = entry;
     root.Optional = false;

@@ -341,6 +341,136 @@ TEST(BERCodec, TraceMasksSecrets)
     EXPECT_EQ(log.find(secretHex), std::string::npos) << log;
 }
 
+TEST(BERCodec, TraceMasksASecretAmongLongTexts)
+{
+    auto logger = std::make_shared<TMemoryLogger>();
+    SetLogger(logger);
+    struct Restore {
+        ~Restore() { SetLogger(nullptr); }
+    } restore;
+
+    // Long texts on both sides of the secret, long enough that the writer
+    // does not copy them into its buffer.
+    TBERValue init = TBERValue::Sequence(InitializeRequest);
+    init[0] = TBERValue::Text(std::string(400, 'r'), TTagKind::TTbOctets);
+    init[1] = TBERValue::Text("yyy", TTagKind::TTbBits);
+    init[2] = TBERValue::Text("yy", TTagKind::TTbBits);
+    TBERValue idPass = TBERValue::Sequence(IdPass);
+    idPass[1] = TBERValue::Text("alice", TTagKind::TTbPChar);
+    idPass[2] = TBERValue::Text("Zq9#pw", TTagKind::TTbPChar);
+    init[5] = TBERValue::Choice(-16, idPass);
+    init[6] = TBERValue::Text(std::string(300, 'i'), TTagKind::TTbPChar);
+    init[7] = TBERValue::Text(std::string(256, 'n'), TTagKind::TTbPChar);
+    const std::string octets = EncodePDU(TBERValue::Choice(20, init));
+    DecodePDU(octets);
+    const size_t at = octets.find("Zq9#pw");
+    ASSERT_NE(at, std::string::npos);
+    const std::string log = logger->GetText();
+    // Sent: the whole field (its two header octets too); received: its content.
+    EXPECT_NE(log.find("Encoded data:" + HexDump(octets, {{at - 2, at + 6}})), std::string::npos) << log;
+    EXPECT_NE(log.find("Decoding data:" + HexDump(octets, {{at, at + 6}})), std::string::npos) << log;
+}
+
+// Identifier, definite length (the shortest form) and content.
+std::string Tlv(int identifier, std::string_view content)
+{
+    std::string s(1, static_cast<char>(identifier));
+    if (content.size() < 128) {
+        s.push_back(static_cast<char>(content.size()));
+    } else {
+        std::string digits;
+        for (size_t n = content.size(); n; n >>= 8) digits.insert(digits.begin(), static_cast<char>(n & 0xFF));
+        s.push_back(static_cast<char>(0x80 | digits.size()));
+        s += digits;
+    }
+    s += content;
+    return s;
+}
+
+TEST(BERCodec, LongTextsKeepTheirPlaces)
+{
+    // Octet strings of many sizes, around the size from which the writer
+    // holds a text instead of copying it, with enough short ones between
+    // the long ones that its buffer grows while it holds them.
+    static constexpr TTagEntry kOctets{BER_OCTETSTRING, BER_UNIVERSAL, false, TTagKind::TTbOctets, false, nullptr, nullptr, 0, 0};
+    const TTagEntry list{BER_SEQUENCE, BER_UNIVERSAL, false, TTagKind::TTBSeqOf, false, nullptr, &kOctets, 0, 0};
+    const size_t sizes[] = {0, 1, 2, 127, 128, 255, 256, 257, 1000, 70000};
+    std::mt19937 random(7);
+    std::vector<TBERValue> items;
+    std::string content;
+    for (int i = 0; i < 4000; ++i) {
+        const size_t size = sizes[random() % (i % 500 == 0 ? 10 : 9)];
+        std::string text(size, static_cast<char>('a' + i % 26));
+        if (size) text[0] = static_cast<char>(i & 0xFF);
+        content += Tlv(0x04, text);
+        items.push_back(TBERValue::Text(std::move(text), TTagKind::TTbOctets));
+    }
+    const TBERValue value = TBERValue::SequenceOf(std::move(items));
+    const std::string octets = EncodeValue(value, list);
+    EXPECT_TRUE(octets == Tlv(0x30, content)) << octets.size() << " octets against " << Tlv(0x30, content).size();
+    EXPECT_EQ(DecodeValue(octets, list), value);
+}
+
+// The fault a decoding reports ("" when it reads).
+std::string FaultOf(std::string_view octets)
+{
+    try {
+        DecodePDU(octets);
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(BERCodec, NestingAndElementLimitsAreExact)
+{
+    struct Restore {
+        ~Restore() { SetBERLimits(TBERLimits()); }
+    } restore;
+    // depth SEQUENCEs around an INTEGER, of definite or indefinite length.
+    const auto nested = [](int depth, bool indefinite) {
+        std::string s = Bytes({0x02, 0x01, 0x05});
+        for (int i = 0; i < depth; ++i) s = indefinite ? Bytes({0x30, 0x80}) + s + Bytes({0x00, 0x00}) : Tlv(0x30, s);
+        return s;
+    };
+    // Elements the element pass reads reach the tables, which refuse a
+    // SEQUENCE as a PDU.
+    const std::string refusedByTables = "ReadChoice: Can't locate a valid CHOICE tag.";
+    struct Case {
+        int Depth;
+        bool Indefinite;
+        int MaxDepth;
+        size_t MaxElements;
+        const char* Fault;  // nullptr: the tables'
+    };
+    const Case cases[] = {
+        {6, false, 6, 100, nullptr},
+        {6, true, 6, 100, nullptr},
+        {7, false, 6, 100, "CreateBERTree: elements nested too deeply"},
+        {7, true, 6, 100, "CreateBERTree: elements nested too deeply"},
+        {3, false, 100, 4, nullptr},
+        {3, true, 100, 4, nullptr},
+        {3, false, 100, 3, "CreateBERTree: too many elements"},
+        {3, true, 100, 3, "CreateBERTree: too many elements"},
+    };
+    for (const Case& c : cases) {
+        TBERLimits limits;
+        limits.MaxDepth = c.MaxDepth;
+        limits.MaxElements = c.MaxElements;
+        SetBERLimits(limits);
+        EXPECT_EQ(FaultOf(nested(c.Depth, c.Indefinite)), c.Fault ? c.Fault : refusedByTables)
+            << c.Depth << (c.Indefinite ? " indefinite" : " definite");
+    }
+    SetBERLimits(TBERLimits());
+    // An end-of-contents missing at any level, and a primitive element of
+    // indefinite length.
+    std::string open = nested(3, true);
+    for (size_t cut = 2; cut <= 6; cut += 2)
+        EXPECT_EQ(FaultOf(open.substr(0, open.size() - cut)), "CreateBERTree: missing end-of-contents") << cut;
+    EXPECT_EQ(FaultOf(Bytes({0x30, 0x80, 0x04, 0x80, 0x00, 0x00, 0x00, 0x00})),
+              "CreateBER: indefinite length was found in a primitive type");
+}
+
 TEST(BERCodec, FileLoggerAppends)
 {
     const auto path = std::filesystem::temp_directory_path() / ("halvex-log-" + std::to_string(::getpid()) + ".txt");
