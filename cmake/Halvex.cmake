@@ -211,6 +211,12 @@ set(HALVEX_UNITY_LIBS_EXCEPT halvex_patrons)
 # beside the printer's, which needs Qt.
 list(APPEND HALVEX_UNITY_LIBS_EXCEPT halvex_output)
 set(HALVEX_UNITY_ALONE
+  # The order lists' tests sit between the vendor editor's loopback test and
+  # the file whose `using namespace ui` it reads; alone they leave its batch as it was.
+  client/acqz/orders/po_account_distributor_test.cpp
+  client/acqz/orders/po_codes_test.cpp
+  client/acqz/orders/po_line_lists_loopback_test.cpp
+  client/acqz/orders/po_line_lists_test.cpp
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
   client/cat/record_files_test.cpp
