@@ -33,6 +33,7 @@
 #include "server/acq_vendors.h"
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
+#include "server/purchase_requests.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -332,6 +333,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
+        {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -870,7 +872,10 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
         named[0] = TBERValue::Text(resultSet.Route ? resultSet.Database : kDatabaseName, TTagKind::TTbPChar);
         const int position = static_cast<int>(i + 1);
         if (resultSet.Route) {
-            named[1] = resultSet.Route->Present(catalogue_, ids[i], syntax, elementSetName);
+            named[1] = resultSet.Route->PresentForProfile
+                           ? resultSet.Route->PresentForProfile(catalogue_, ids[i], syntax, elementSetName,
+                                                                parameters_, profile_)
+                           : resultSet.Route->Present(catalogue_, ids[i], syntax, elementSetName);
         } else if (faults_.Diag16Position == position) {
             named[1] = TBERValue::Choice(2, DiagRec(16, ""));
         } else if ((grs1 || marc) && !catalogue_.HasRecord(ids[i])) {
