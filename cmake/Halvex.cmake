@@ -219,6 +219,7 @@ set(HALVEX_UNITY_ALONE
   client/acqz/orders/po_line_lists_test.cpp
   client/acqz/orders/po_send_orders_test.cpp
   client/acqz/requests/purchase_request_loopback_test.cpp
+  client/acqz/shared/acqz_notes_test.cpp
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
   client/cat/record_files_test.cpp
