@@ -217,6 +217,7 @@ set(HALVEX_UNITY_ALONE
   client/acqz/orders/po_codes_test.cpp
   client/acqz/orders/po_line_lists_loopback_test.cpp
   client/acqz/orders/po_line_lists_test.cpp
+  client/acqz/orders/po_requests_loopback_test.cpp
   client/acqz/orders/po_requests_test.cpp
   client/acqz/orders/po_send_orders_test.cpp
   client/acqz/requests/purchase_request_loopback_test.cpp

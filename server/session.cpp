@@ -34,6 +34,7 @@
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
 #include "server/purchase_requests.h"
+#include "server/order_numbers.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -437,6 +438,14 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue lent = catalogue_.Circulation().Handle(pdu, {this, user_, location_, IsFlagValue(required)});
             if (lent.IsPresent()) {
                 reply.Pdus.push_back(std::move(lent));
+                break;
+            }
+        }
+        if (subsystem.IsPresent() && subsystem.GetChoice() == 4) {
+            // Order numbers are the order desk's own (order_numbers.h).
+            TBERValue numbered = OrderNumberReply(catalogue_, pdu);
+            if (numbered.IsPresent()) {
+                reply.Pdus.push_back(std::move(numbered));
                 break;
             }
         }
