@@ -220,6 +220,7 @@ set(HALVEX_UNITY_ALONE
   client/acqz/orders/po_requests_loopback_test.cpp
   client/acqz/orders/po_requests_test.cpp
   client/acqz/orders/po_send_orders_test.cpp
+  client/acqz/orders/qel_distribution_test.cpp
   client/acqz/requests/purchase_request_loopback_test.cpp
   client/acqz/shared/acqz_notes_test.cpp
   client/app/currency_server_test.cpp
