@@ -406,6 +406,7 @@ set(HALVEX_UNITY_ALONE
   server/circulation.cpp
   server/demo_patrons.cpp
   server/extended_services.cpp
+  server/fund_transfers.cpp
   server/heading_service.cpp
   server/iso_record.cpp
   server/item_records.cpp
@@ -415,6 +416,7 @@ set(HALVEX_UNITY_ALONE
   server/lost_damaged.cpp
   server/opac_record_extras.cpp
   server/opac_records.cpp
+  server/order_numbers.cpp
   server/patron_activity.cpp
   server/patron_updates.cpp
   server/requests.cpp

@@ -35,6 +35,7 @@
 #include "server/abbreviations.h"
 #include "server/purchase_requests.h"
 #include "server/order_numbers.h"
+#include "server/fund_transfers.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -442,8 +443,10 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             }
         }
         if (subsystem.IsPresent() && subsystem.GetChoice() == 4) {
-            // Order numbers are the order desk's own (order_numbers.h).
+            // Order numbers and fund transfers are the order desk's own
+            // (order_numbers.h, fund_transfers.h).
             TBERValue numbered = OrderNumberReply(catalogue_, pdu);
+            if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
             if (numbered.IsPresent()) {
                 reply.Pdus.push_back(std::move(numbered));
                 break;

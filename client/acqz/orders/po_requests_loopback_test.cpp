@@ -1,7 +1,8 @@
 // Order numbers from the stand-in's order desk over the real connection: the
 // next number of a prefix and of no prefix, a typed number reserved once and
 // refused the second time, the demo's taken numbers, and a serial order's
-// renewal numbers; and the send-orders answer.
+// renewal numbers; allocations and transfers between the stand-in's
+// accounts; and the send-orders answer.
 #include <gtest/gtest.h>
 
 #include "client/acqz/orders/po_requests.h"
@@ -9,6 +10,7 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "platform/ui/ui_testing.h"
+#include "server/acq_funds.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -115,6 +117,54 @@ TEST_F(OrderNumberLoopbackTest, ARenewalGetsTheFirstFreeSuffix)
     auto skipped = Renewal("S-9");
     ASSERT_TRUE(skipped);
     EXPECT_EQ(skipped->GetText(), "S-9-2");
+}
+
+int64_t AllocationOf(server::TCatalogue& catalogue, int64_t id)
+{
+    for (const server::TAccountRow& row : server::AccountRows(catalogue))
+        if (row.Id == id) return row.Allocation;
+    return -1;
+}
+
+TEST_F(OrderNumberLoopbackTest, MoneyIsAllocatedAndMovedBetweenAccounts)
+{
+    server::TCatalogue& catalogue = server_->Catalogue();
+    const int64_t branch = AllocationOf(catalogue, 7);    // 6000.00
+    const int64_t fiction = AllocationOf(catalogue, 3);   // 5000.00, 450.50 spent
+    auto transfer = [&](int32_t source, int32_t target, const char* amount) {
+        TXarAcqzFundTransferRequest request(&alice_->Connection());
+        request.SetTransfer(source, target, "USD", TDecimalAmount::Parse(amount));
+        return Send(request);
+    };
+
+    auto allocated = transfer(-1, 7, "100");
+    ASSERT_TRUE(allocated);
+    ASSERT_TRUE(allocated->Succeeded()) << allocated->GetDiagnosticText();
+    EXPECT_EQ(allocated->GetNewId(), 7);
+    EXPECT_EQ(AllocationOf(catalogue, 7), branch + 10000);
+
+    auto moved = transfer(7, 3, "50.255");  // hundredths, cut toward zero
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(moved->Succeeded()) << moved->GetDiagnosticText();
+    EXPECT_EQ(AllocationOf(catalogue, 7), branch + 10000 - 5025);
+    EXPECT_EQ(AllocationOf(catalogue, 3), fiction + 5025);
+
+    // Fiction's free balance is 5050.25 - 450.50 now: 5000 is more than it has.
+    auto tooMuch = transfer(3, 7, "5000");
+    ASSERT_TRUE(tooMuch);
+    EXPECT_FALSE(tooMuch->Succeeded());
+    EXPECT_EQ(tooMuch->GetDiagnosticCondition(), 3209);
+    EXPECT_EQ(AllocationOf(catalogue, 3), fiction + 5025);
+
+    for (const int32_t closed : {4, 99}) {  // disabled, unknown
+        auto refused = transfer(-1, closed, "1");
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(refused->Succeeded()) << closed;
+        EXPECT_EQ(refused->GetDiagnosticCondition(), 3216);
+    }
+    auto nothing = transfer(-1, 7, "0");
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing->GetDiagnosticCondition(), 3209);
 }
 
 // The send-orders request is still canned: an answer without orders, which
