@@ -399,6 +399,7 @@ set(HALVEX_UNITY_ALONE
   platform/ui/strings.cpp
   platform/ui/tab_set.cpp
   platform/ui/types.cpp
+  server/account_records.cpp
   server/cat_updates.cpp
   server/catalogue.cpp
   server/checkin_cases.cpp

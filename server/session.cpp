@@ -35,6 +35,7 @@
 #include "server/abbreviations.h"
 #include "server/purchase_requests.h"
 #include "server/order_numbers.h"
+#include "server/account_records.h"
 #include "server/fund_transfers.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
@@ -336,6 +337,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
+        // Account records: the account search's use in the catalogue's database moves here.
+        {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -713,6 +716,7 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     // A patron opened from the catalogue's database: "105:" and its id under use 12.
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
+    if (!route_ && query.Use == kUseAccountRecord) route_ = FindDatabaseRoute(kAccountRecordsRoute);
     TRecordIds found = route_ ? route_->Search(catalogue_, query)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);

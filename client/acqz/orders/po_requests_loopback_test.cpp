@@ -2,13 +2,20 @@
 // next number of a prefix and of no prefix, a typed number reserved once and
 // refused the second time, the demo's taken numbers, and a serial order's
 // renewal numbers; allocations and transfers between the stand-in's
-// accounts; and the send-orders answer.
+// accounts; the account search; and the send-orders answer.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "client/acqz/orders/po_requests.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/records/int_unit_ber.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/xar_record.h"
 #include "platform/ui/ui_testing.h"
 #include "server/acq_funds.h"
 #include "server/server_test_support.h"
@@ -165,6 +172,34 @@ TEST_F(OrderNumberLoopbackTest, MoneyIsAllocatedAndMovedBetweenAccounts)
     auto nothing = transfer(-1, 7, "0");
     ASSERT_TRUE(nothing);
     EXPECT_EQ(nothing->GetDiagnosticCondition(), 3209);
+}
+
+TEST_F(OrderNumberLoopbackTest, TheAccountSearchFindsOneAccountByIdOrNumber)
+{
+    for (const auto& [term, forUpdate, count] :
+         std::vector<std::tuple<std::string, bool, int>>{{"2", false, 1}, {"gen-books", true, 1}, {"99", false, 0}}) {
+        TXarAcqzAccountRequest request(&alice_->Connection(), term, forUpdate);
+        auto reply = alice_->Connection().SendRequest(request);
+        auto* found = dynamic_cast<TXarSearchResponse*>(reply.get());
+        ASSERT_NE(found, nullptr) << term;
+        EXPECT_TRUE(found->GetSearchStatus()) << term;
+        EXPECT_EQ(found->GetInteger(1), count) << term;
+        EXPECT_EQ(found->GetInteger(2), count) << term;  // the one account comes with the answer
+        if (count == 0) continue;
+        const TPartialPtr<TXarRecord> record = found->GetRecord(0);
+        const auto* account = dynamic_cast<const TXarGeneralRecord*>(record.get());
+        ASSERT_NE(account, nullptr) << term;
+        const TBERValue& data = account->GetData();
+        EXPECT_EQ(data[0].GetInt(), 2);           // Books
+        EXPECT_EQ(data[1].GetText(), "GEN-BOOKS");
+        EXPECT_EQ(data[4].GetInt(), 1);           // under the General Fund
+        ASSERT_TRUE(data[5].IsPresent());         // Fiction and Old Stock
+        EXPECT_EQ(data[5].GetCount(), 2u);
+        TCurrencyUnit free;
+        *free.GetIntUnitRecord() = IntUnitFromBER(data[13]);
+        EXPECT_EQ(free.GetValue(), TDecimalAmount::Parse("18800"));  // 20000 less 1200 encumbered
+        EXPECT_EQ(data[23].GetInt(), 60000);      // 6 % encumbered
+    }
 }
 
 // The send-orders request is still canned: an answer without orders, which
