@@ -211,6 +211,18 @@ set(HALVEX_UNITY_LIBS_EXCEPT halvex_patrons)
 # beside the printer's, which needs Qt.
 list(APPEND HALVEX_UNITY_LIBS_EXCEPT halvex_output)
 set(HALVEX_UNITY_ALONE
+  # The order lists' tests sit between the vendor editor's loopback test and
+  # the file whose `using namespace ui` it reads; alone they leave its batch as it was.
+  client/acqz/orders/po_account_distributor_test.cpp
+  client/acqz/orders/po_codes_test.cpp
+  client/acqz/orders/po_line_lists_loopback_test.cpp
+  client/acqz/orders/po_line_lists_test.cpp
+  client/acqz/orders/po_requests_loopback_test.cpp
+  client/acqz/orders/po_requests_test.cpp
+  client/acqz/orders/po_send_orders_test.cpp
+  client/acqz/orders/qel_distribution_test.cpp
+  client/acqz/requests/purchase_request_loopback_test.cpp
+  client/acqz/shared/acqz_notes_test.cpp
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
   client/cat/record_files_test.cpp
@@ -387,6 +399,7 @@ set(HALVEX_UNITY_ALONE
   platform/ui/strings.cpp
   platform/ui/tab_set.cpp
   platform/ui/types.cpp
+  server/account_records.cpp
   server/cat_updates.cpp
   server/catalogue.cpp
   server/checkin_cases.cpp
@@ -394,6 +407,7 @@ set(HALVEX_UNITY_ALONE
   server/circulation.cpp
   server/demo_patrons.cpp
   server/extended_services.cpp
+  server/fund_transfers.cpp
   server/heading_service.cpp
   server/iso_record.cpp
   server/item_records.cpp
@@ -403,6 +417,7 @@ set(HALVEX_UNITY_ALONE
   server/lost_damaged.cpp
   server/opac_record_extras.cpp
   server/opac_records.cpp
+  server/order_numbers.cpp
   server/patron_activity.cpp
   server/patron_updates.cpp
   server/requests.cpp

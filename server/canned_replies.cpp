@@ -93,6 +93,7 @@ TBERValue FieldValue(const TTagEntry& entry, const std::string& text)
         if (quoted) return TBERValue::Text(text.substr(1), entry.Kind);
         break;
     case TTagKind::TTBSeqOf:
+        if (text == "[]") return TBERValue::SequenceOf();  // an empty list of any element
         if (entry.Element && IsDiagRecChoice(*entry.Element) && text.rfind("diag:", 0) == 0)
             return TBERValue::SequenceOf({DiagnosticRecord(ParseInt(text.substr(5), "the condition"), "")});
         if (entry.Element && entry.Element->Kind == TTagKind::TTbInt && text.size() >= 2 && text.front() == '[' &&

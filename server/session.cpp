@@ -33,6 +33,10 @@
 #include "server/acq_vendors.h"
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
+#include "server/purchase_requests.h"
+#include "server/order_numbers.h"
+#include "server/account_records.h"
+#include "server/fund_transfers.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -332,6 +336,9 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
+        {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
+        // Account records: the account search's use in the catalogue's database moves here.
+        {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -435,6 +442,16 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue lent = catalogue_.Circulation().Handle(pdu, {this, user_, location_, IsFlagValue(required)});
             if (lent.IsPresent()) {
                 reply.Pdus.push_back(std::move(lent));
+                break;
+            }
+        }
+        if (subsystem.IsPresent() && subsystem.GetChoice() == 4) {
+            // Order numbers and fund transfers are the order desk's own
+            // (order_numbers.h, fund_transfers.h).
+            TBERValue numbered = OrderNumberReply(catalogue_, pdu);
+            if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
+            if (numbered.IsPresent()) {
+                reply.Pdus.push_back(std::move(numbered));
                 break;
             }
         }
@@ -699,6 +716,7 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     // A patron opened from the catalogue's database: "105:" and its id under use 12.
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
+    if (!route_ && query.Use == kUseAccountRecord) route_ = FindDatabaseRoute(kAccountRecordsRoute);
     TRecordIds found = route_ ? route_->Search(catalogue_, query)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);
@@ -870,7 +888,10 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
         named[0] = TBERValue::Text(resultSet.Route ? resultSet.Database : kDatabaseName, TTagKind::TTbPChar);
         const int position = static_cast<int>(i + 1);
         if (resultSet.Route) {
-            named[1] = resultSet.Route->Present(catalogue_, ids[i], syntax, elementSetName);
+            named[1] = resultSet.Route->PresentForProfile
+                           ? resultSet.Route->PresentForProfile(catalogue_, ids[i], syntax, elementSetName,
+                                                                parameters_, profile_)
+                           : resultSet.Route->Present(catalogue_, ids[i], syntax, elementSetName);
         } else if (faults_.Diag16Position == position) {
             named[1] = TBERValue::Choice(2, DiagRec(16, ""));
         } else if ((grs1 || marc) && !catalogue_.HasRecord(ids[i])) {

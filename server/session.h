@@ -52,6 +52,11 @@ struct TDatabaseRoute {
         Proximity;
     // A server sort of the route's ids on a use; unset: the catalogue's keys.
     std::function<TRecordIds(TCatalogue& catalogue, const TRecordIds& ids, int use, bool descending)> Sort;
+    // Set: presents in place of Present, for what the user's profile may do.
+    std::function<TBERValue(TCatalogue& catalogue, int64_t id, const std::string& syntax,
+                            const std::string& elementSetName, const TParameterTable* parameters,
+                            const std::string& profile)>
+        PresentForProfile;
 };
 // The route of a database name (compared without case); nullptr for the catalogue's.
 const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName);

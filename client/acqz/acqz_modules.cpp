@@ -10,8 +10,10 @@
 #include "client/shell/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/strings.h"
 #include "utilities/exceptions.h"
 #include "utilities/language/message_string.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/singleton.h"
 
 namespace halvex {
@@ -162,6 +164,18 @@ std::vector<TMessageEntry> AcqMessages()
         {"CreditType2", "Prepaid"},
         {"CreditType3", "Internal Order"},
         {"QELTempDirectoryCreateFailed", "Could not create C:\\Temp\\QEL directory."},
+        {"POAutoProcessNone", "None"},
+        {"POAutoProcessReceive", "Auto Receive"},
+        {"POAutoProcessReceiveInvoice", "Auto Receive & Invoice"},
+        {"POAutoProcessReceiveInvoicePay", "Auto Receive, Invoice & Pay"},
+        {"POAutoProcessInvoicePay", "Auto Invoice & Pay"},
+        {"POLineTreatmentB", "B"},
+        {"POLineTreatmentD", "D"},
+        {"POLineTreatmentFCH", "FCH"},
+        {"POLineTreatmentFLM", "FLM"},
+        {"POLineTreatmentTBD1", "TBD1"},
+        {"POLineTreatmentTBD2", "TBD2"},
+        {"POLineTreatmentNone", " "},
         {"InvalidExpectedIssues",
          "The number of expected issues cannot be less than the number of issues already added:"},
     };
@@ -245,8 +259,73 @@ TEDIStringModule::TEDIStringModule(ui::TComponent* owner) : TMessageDataModule(o
 
 TAcqSearchStrings::TAcqSearchStrings(ui::TComponent* owner) : TMessageDataModule(owner, "AcqSearchStrings") {}
 
+namespace {
+
+struct TFrequencyRow {
+    const char* Code;
+    const char* Key;
+    const char* Name;
+};
+
+// In the order the choosers list them.
+const TFrequencyRow kFrequencies[] = {
+    {"a", "Annual", "Annual"},
+    {"g", "Biennial", "Biennial"},
+    {"b", "Bimonthly", "Bimonthly"},
+    {"e", "Biweekly", "Biweekly"},
+    {"k", "ContinuouslyUpdated", "Continuously updated"},
+    {"d", "Daily", "Daily"},
+    {"m", "Monthly", "Monthly"},
+    {"|", "NoAttemptToCode", "No attempt to code"},
+    {"#", "NoDeterminableFrequency", "No determinable frequency"},
+    {"z", "Other", "Other"},
+    {"q", "Quarterly", "Quarterly"},
+    {"f", "Semiannual", "Semiannual"},
+    {"s", "Semimonthly", "Semimonthly"},
+    {"c", "Semiweekly", "Semiweekly"},
+    {"j", "ThreeTimesAMonth", "Three times a month"},
+    {"i", "ThreeTimesAWeek", "Three times a week"},
+    {"t", "ThreeTimesAYear", "Three times a year"},
+    {"h", "Triennial", "Triennial"},
+    {"u", "Unknown", "Unknown"},
+    {"w", "Weekly", "Weekly"},
+};
+
+std::vector<TMessageEntry> FrequencyMessages()
+{
+    std::vector<TMessageEntry> messages;
+    for (const TFrequencyRow& row : kFrequencies) messages.push_back({row.Key, row.Name});
+    return messages;
+}
+
+}  // namespace
+
 TFrequencyTranslatorModule::TFrequencyTranslatorModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "FrequencyTranslatorModule") {}
+    : TMessageDataModule(owner, "FrequencyTranslatorModule", FrequencyMessages()) {}
+
+void TFrequencyTranslatorModule::ListFrequencyNames(ui::TStrings& strings) const
+{
+    strings.Clear();
+    for (const TFrequencyRow& row : kFrequencies) strings.Add(GetDataModuleMessage(this, row.Key));
+}
+
+void TFrequencyTranslatorModule::GetFrequencyCode(const std::string& name, std::string& code) const
+{
+    for (const TFrequencyRow& row : kFrequencies)
+        if (GetDataModuleMessage(this, row.Key) == name) {
+            code = row.Code;
+            return;
+        }
+}
+
+void TFrequencyTranslatorModule::GetFrequencyName(const std::string& code, std::string& name) const
+{
+    for (const TFrequencyRow& row : kFrequencies)
+        if (code == row.Code) {
+            name = GetDataModuleMessage(this, row.Key);
+            return;
+        }
+}
 
 TQelCircularStrings::TQelCircularStrings(ui::TComponent* owner)
     : TMessageDataModule(owner, "QelCircularStrings") {}

@@ -11,6 +11,7 @@
 namespace halvex {
 
 namespace ui {
+class TStrings;
 class TAction;
 class TActionList;
 }  // namespace ui
@@ -67,9 +68,19 @@ public:
     explicit TAcqSearchStrings(ui::TComponent* owner);
 };
 
+// The MARC 21 frequency codes of continuing resources and their names, one
+// message each, so the names follow the interface language.
 class TFrequencyTranslatorModule : public TMessageDataModule {
 public:
     explicit TFrequencyTranslatorModule(ui::TComponent* owner);
+
+    // Clears the strings; the twenty names in their fixed order.
+    void ListFrequencyNames(ui::TStrings& strings) const;
+    // The code whose (translated) name is the text exactly; code stays as it
+    // was when none is.
+    void GetFrequencyCode(const std::string& name, std::string& code) const;
+    // The name of a code; name stays as it was for any other code.
+    void GetFrequencyName(const std::string& code, std::string& name) const;
 };
 
 class TQelCircularStrings : public TMessageDataModule {

@@ -22,6 +22,7 @@
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
+#include "client/acqz/orders/po_send_orders.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/organisation/library_bill_ship.h"
 
@@ -301,6 +302,7 @@ void InstallProgramServices() {
     RegisterLinkedRecordClasses();
     RegisterExtendedServicesClasses();
     RegisterAcquisitionsAddResponse();
+    RegisterSendOrdersResponse();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());

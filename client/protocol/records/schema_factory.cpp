@@ -4,6 +4,8 @@
 
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/record_factory.h"
+#include "client/protocol/records/po_search_resp.h"
+#include "client/protocol/records/purchase_request_record.h"
 
 namespace halvex {
 
@@ -38,7 +40,7 @@ std::vector<TSchemaRow>& SchemaTable()
         {6, "TXarPatAccountRecord", {}},
         {8, "TVendorRecord", {}},
         {9, "TXarSerialPatternRecord", {}},
-        {10, "TPurchaseRequestRecord", {}},
+        {10, "TPurchaseRequestRecord", CreatorOf<TPurchaseRequestRecord>()},
         {14, "TArchiveRecord", {}},
         {17, "TSerialAbbreviationRecord", {}},
         {19, "TEdifactInvoiceRecord", {}},
@@ -71,7 +73,7 @@ std::vector<TSchemaRow>& SchemaTable()
         {47, "TQuestionRecord", {}},
         {52, "TAccountSearchResp", {}},
         {53, "TPRSearchResp", {}},
-        {48, "TPOSearchResp", {}},
+        {48, "TPOSearchResp", CreatorOf<TPOSearchResp>()},
         {49, "TReceiptSearchResp", {}},
         {50, "TInvoiceSearchResp", {}},
         {51, "TPaymentSearchResp", {}},

@@ -1,0 +1,105 @@
+#include "server/fund_transfers.h"
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/ovel_request.h"
+#include "client/protocol/records/int_unit_ber.h"
+#include "server/acq_funds.h"
+#include "server/circ_wire.h"
+#include "server/sql_statement.h"
+#include "utilities/int_unit.h"
+
+namespace halvex::server {
+
+namespace bt = ber_tables;
+
+namespace {
+
+constexpr int kTransferSubsystem = 4;
+constexpr int kTransferAddResponse = 1;
+constexpr int kTransferRequest = 15;
+constexpr int kTransferTooLittle = 3209;
+constexpr int kTransferNoAccount = 3216;
+
+struct TTransferAccount {
+    int64_t Status = 0;
+    int64_t Free = 0;
+};
+
+std::optional<TTransferAccount> TransferAccount(sqlite3* db, int64_t id)
+{
+    TStatement find(db, "SELECT status, allocation - encumbrance - expenditure FROM accounts WHERE id = ?");
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    return TTransferAccount{find.Int(0), find.Int(1)};
+}
+
+TBERValue TransferBody(int status, int64_t id, int condition, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(status);
+    if (status == 0) body[1] = TBERValue::Integer(id);
+    if (status != 0) body[2] = circ_wire::DiagRec(condition, text);
+    return body;
+}
+
+TBERValue Transfer(sqlite3* db, const TBERValue& request)
+{
+    const TBERValue& transfer = SlotOf(request, 1);
+    const bool fromSource = SlotOf(request, 0).GetInt() == 1 && SlotOf(transfer, 0).IsPresent();
+    const int64_t source = fromSource ? SlotOf(transfer, 0).GetInt() : -1;
+    const int64_t target = SlotOf(transfer, 1).IsPresent() ? SlotOf(transfer, 1).GetInt() : -1;
+    int64_t hundredths = 0;
+    if (SlotOf(transfer, 2).IsPresent()) {
+        TIntUnitRecord record = IntUnitFromBER(SlotOf(transfer, 2));
+        const TDecimalAmount value = TCurrencyUnit(&record).GetValue();
+        hundredths = value.Digits;
+        for (int32_t scale = value.Scale; scale < 2; ++scale) hundredths *= 10;
+        for (int32_t scale = value.Scale; scale > 2; --scale) hundredths /= 10;  // cut toward zero
+    }
+    TTransaction transaction(db);
+    const std::optional<TTransferAccount> to = TransferAccount(db, target);
+    if (!to || to->Status == 0)
+        return TransferBody(1, -1, kTransferNoAccount, "Account " + std::to_string(target) + " cannot receive money");
+    if (hundredths <= 0) return TransferBody(1, -1, kTransferTooLittle, "The amount must be above zero");
+    if (fromSource) {
+        const std::optional<TTransferAccount> from = TransferAccount(db, source);
+        if (!from || from->Status == 0)
+            return TransferBody(1, -1, kTransferNoAccount, "Account " + std::to_string(source) + " cannot give money");
+        if (from->Free < hundredths)
+            return TransferBody(1, -1, kTransferTooLittle,
+                                "Account " + std::to_string(source) + " has too little free balance");
+        TStatement(db, "UPDATE accounts SET allocation = allocation - ? WHERE id = ?")
+            .Bind(1, hundredths)
+            .Bind(2, source)
+            .Run();
+    }
+    TStatement(db, "UPDATE accounts SET allocation = allocation + ? WHERE id = ?")
+        .Bind(1, hundredths)
+        .Bind(2, target)
+        .Run();
+    transaction.Commit();
+    return TransferBody(0, target, 0, "");
+}
+
+}  // namespace
+
+TBERValue FundTransferReply(TCatalogue& catalogue, const TBERValue& privatePdu)
+{
+    if (PrivateSubsystemOf(privatePdu) != kTransferSubsystem || PrivateOperationOf(privatePdu) != kTransferRequest)
+        return TBERValue();
+    (void)AccountRows(catalogue);  // the tables with their demo rows
+    const TBERValue& pdu = privatePdu.GetAlternative();
+    TBERValue body;
+    catalogue.WithDatabase([&](sqlite3* db) { body = Transfer(db, PrivateOperationRecordOf(privatePdu)); });
+    TBERValue reply = TBERValue::Sequence(bt::PrivatePDU);
+    if (SlotOf(pdu, 0).IsPresent()) reply[0] = pdu[0];
+    reply[1] = TBERValue::Choice(kTransferSubsystem, TBERValue::Choice(kTransferAddResponse, std::move(body)));
+    return TBERValue::Choice(200, std::move(reply));
+}
+
+}  // namespace halvex::server
