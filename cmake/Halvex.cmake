@@ -211,18 +211,6 @@ set(HALVEX_UNITY_LIBS_EXCEPT halvex_patrons)
 # beside the printer's, which needs Qt.
 list(APPEND HALVEX_UNITY_LIBS_EXCEPT halvex_output)
 set(HALVEX_UNITY_ALONE
-  # The order lists' tests sit between the vendor editor's loopback test and
-  # the file whose `using namespace ui` it reads; alone they leave its batch as it was.
-  client/acqz/orders/po_account_distributor_test.cpp
-  client/acqz/orders/po_codes_test.cpp
-  client/acqz/orders/po_line_lists_loopback_test.cpp
-  client/acqz/orders/po_line_lists_test.cpp
-  client/acqz/orders/po_requests_loopback_test.cpp
-  client/acqz/orders/po_requests_test.cpp
-  client/acqz/orders/po_send_orders_test.cpp
-  client/acqz/orders/qel_distribution_test.cpp
-  client/acqz/requests/purchase_request_loopback_test.cpp
-  client/acqz/shared/acqz_notes_test.cpp
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
   client/cat/record_files_test.cpp
@@ -399,7 +387,6 @@ set(HALVEX_UNITY_ALONE
   platform/ui/strings.cpp
   platform/ui/tab_set.cpp
   platform/ui/types.cpp
-  server/account_records.cpp
   server/cat_updates.cpp
   server/catalogue.cpp
   server/checkin_cases.cpp

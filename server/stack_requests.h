@@ -30,6 +30,7 @@
 
 #include "client/protocol/ber/ber_codec.h"
 #include "server/catalogue.h"
+#include "utilities/date_time.h"
 
 struct sqlite3;
 

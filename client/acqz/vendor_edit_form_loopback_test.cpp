@@ -39,6 +39,8 @@
 namespace halvex {
 namespace {
 
+using namespace ui;
+
 using Strings = std::vector<std::string>;
 
 class VendorEditFormTest : public ui::testing::TUiTest {
