@@ -367,7 +367,8 @@ TEST_F(CircHistoryDesk, AReserveSearchDecodesTheDemoCourse)
     EXPECT_EQ(course->CourseTitle, "Introduction to Local History");
     EXPECT_EQ(course->SectionNumber, "A");
     EXPECT_EQ(course->GetInstructorNames(), "Archer, Ann\rBaker, Bo");
-    ASSERT_EQ(course->GetCount(1), 3);
+    // Three items on reserve and one scheduled.
+    ASSERT_EQ(course->GetCount(1), 4);
     TXarReserveItem* first = course->GetItem(0);
     EXPECT_EQ(first->Notes, "Two-hour loan");
     EXPECT_EQ(first->GetConnection(), &Connection());

@@ -862,6 +862,13 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
             [&](sqlite3* db) { reply = PlaceRequestOperation(db, pdu, body, caller.User, caller.Location == 0 ? kMainDesk : caller.Location, Now()); });
         return reply;
     }
+    if (operation == 17 || operation == 21) {
+        TBERValue reply;
+        catalogue_.WithDatabase([&](sqlite3* db) {
+            reply = operation == 17 ? ReserveDueOperation(db, pdu, body) : ReserveOnOffOperation(db, pdu, body, Now());
+        });
+        return reply;
+    }
     if (operation == 13) return LoanReply(catalogue_, pdu, body, caller.User, Now());
     if (operation == 1 || operation == 7) {
         TBERValue reply;

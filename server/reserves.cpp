@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "client/protocol/ber/z3950_tables.h"
@@ -17,7 +18,7 @@ namespace {
 namespace bt = ber_tables;
 using namespace circ_wire;
 
-enum : int { kUseItem = 127, kUseCourse = 210, kUseInstructor = 211, kUseRecord = 105 };
+enum : int { kUseItem = 127, kUseCourse = 210, kUseInstructor = 211, kUseRecord = 105, kUseReserveLocation = 205 };
 
 std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
 
@@ -139,7 +140,160 @@ std::vector<int64_t> Courses(sqlite3* db, bool active, int use, const std::strin
     return ids;
 }
 
+// A location's reserve items: on, those whose period runs now (kind 1);
+// off, those whose period is still to come (kind 2). One entry per list an
+// item is on, that list first.
+TBERValue ItemsOfLocation(sqlite3* db, bool on, int location, TDateTime now)
+{
+    const std::string stamp = Stamp(now);
+    const std::string sql = std::string(kItemColumns) +
+                            " JOIN courses k ON k.id = c.course WHERE k.active = 1 AND c.archived = 0 AND c.location = ?1"
+                            " AND (CASE WHEN ?3 = 1 THEN c.begins <= ?2 AND ?2 <= c.ends ELSE c.begins > ?2 END)"
+                            " ORDER BY i.barcode, c.course";
+    TStatement list(db, sql.c_str());
+    list.Bind(1, int64_t{location}).Bind(2, stamp).Bind(3, int64_t{on ? 1 : 0});
+    std::vector<TBERValue> entries;
+    while (list.Step()) {
+        TBERValue entry = TBERValue::Sequence(bt::T164);
+        entry[0] = TBERValue::Integer(on ? 1 : 2);
+        entry[1] = ReserveItem(list);
+        entry[2] = TBERValue::SequenceOf({Reserve(db, list.Int(14))});
+        entries.push_back(std::move(entry));
+    }
+    if (entries.empty()) return TBERValue();
+    TBERValue record = TBERValue::Sequence(bt::T165);
+    record[0] = TBERValue::SequenceOf(std::move(entries));
+    return record;
+}
+
+TBERValue OnOffBody(int function, const std::string& barcode, int override, int course)
+{
+    const TTagTable& t = bt::T167;
+    TBERValue body = TBERValue::Sequence(t);
+    F(body, t, 1) = TBERValue::Integer(1);
+    F(body, t, 2) = TBERValue::Integer(function);
+    F(body, t, 3) = PChar(barcode);
+    F(body, t, 4) = TBERValue::Integer(override);
+    F(body, t, 5) = TBERValue::Integer(course);
+    return body;
+}
+
+bool ItemIsLent(sqlite3* db, int64_t item)
+{
+    TStatement lent(db, "SELECT 1 FROM loans WHERE item = ? AND returned_at IS NULL");
+    lent.Bind(1, item);
+    return lent.Step();
+}
+
 }  // namespace
+
+// Operation 21: 1 activates a scheduled item now, 2 archives and 3 deletes an
+// item on reserve, each on the one list the course id names. Activating an
+// item whose period starts more than a week away needs the operator: message
+// 14310 with override code 1, honoured once; override -1 changes nothing.
+// A lent item is not archived or deleted (4091).
+TBERValue ReserveOnOffOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request, TDateTime now)
+{
+    const TTagTable& in = bt::T166;
+    const int function = static_cast<int>(Int(request, in, 1, -1));
+    const std::string barcode = Text(request, in, 2);
+    const int override = static_cast<int>(Int(request, in, 3, 0));
+    const int course = static_cast<int>(Int(request, in, 4, -1));
+    TBERValue body = OnOffBody(function, barcode, override, course);
+    const auto fail = [&](int condition, const std::string& text) {
+        F(body, bt::T167, 1) = TBERValue::Integer(0);
+        F(body, bt::T167, 6) = TBERValue::SequenceOf({DiagRec(condition, text)});
+        return ReplyPdu(pdu, 22, std::move(body));
+    };
+    if (override == -1) return ReplyPdu(pdu, 22, std::move(body));
+    TStatement find(db, "SELECT c.rowid, c.item, c.begins FROM course_items c JOIN items i ON i.id = c.item"
+                        " WHERE i.barcode = ? AND c.course = ? AND c.archived = 0");
+    find.Bind(1, barcode).Bind(2, int64_t{course});
+    if (!find.Step()) return fail(4047, "Reserve record not found");
+    const int64_t row = find.Int(0);
+    const int64_t item = find.Int(1);
+    if (function == 1) {
+        if (find.Text(2) > Stamp(std::floor(now) + 7) && override != 1) {
+            F(body, bt::T167, 4) = TBERValue::Integer(1);
+            F(body, bt::T167, 7) = TBERValue::SequenceOf(
+                {Message(14310, "The reserve period of this item begins more than a week from now.")});
+            return ReplyPdu(pdu, 22, std::move(body));
+        }
+        TStatement set(db, "UPDATE course_items SET begins = ? WHERE rowid = ?");
+        set.Bind(1, Stamp(std::floor(now))).Bind(2, row);
+        set.Run();
+    } else if (function == 2 || function == 3) {
+        if (ItemIsLent(db, item))
+            return fail(4091, "Sorry, this transaction cannot be completed because the reserve item is checked out.");
+        TStatement change(db, function == 2 ? "UPDATE course_items SET archived = 1 WHERE rowid = ?"
+                                            : "DELETE FROM course_items WHERE rowid = ?");
+        change.Bind(1, row);
+        change.Run();
+    } else {
+        return fail(4050, "Undefined reserve on/off function");
+    }
+    F(body, bt::T167, 4) = TBERValue::Integer(0);
+    return ReplyPdu(pdu, 22, std::move(body));
+}
+
+// Operation 17: the reserve items lent and due back by the date (and, with
+// it, the time of day), or the loan of one item barcode.
+TBERValue ReserveDueOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request)
+{
+    const TTagTable& in = bt::T162;
+    const std::string barcode = Text(request, in, 1);
+    const TBERValue& time = R(request, in, 2);
+    const TBERValue& date = R(request, in, 3);
+    std::string until;
+    if (date.IsPresent()) {
+        char text[32];
+        const int hour = time.IsPresent() ? static_cast<int>(time[0].GetInt()) : 23;
+        const int minute = time.IsPresent() ? static_cast<int>(time[1].GetInt()) : 59;
+        std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d59", static_cast<int>(date[0].GetInt()),
+                      static_cast<int>(date[1].GetInt()), static_cast<int>(date[2].GetInt()), hour, minute);
+        until = text;
+    }
+    TStatement find(db,
+                    "SELECT i.barcode, p.barcode, l.due_at, l.out_at, display_author(r.marc), display_title(r.marc),"
+                    " i.call_number, i.record, i.location, i.location, c.location, l.renewals, c.notes"
+                    " FROM loans l JOIN items i ON i.id = l.item JOIN patrons p ON p.id = l.patron"
+                    " JOIN course_items c ON c.item = l.item AND c.archived = 0"
+                    " JOIN courses k ON k.id = c.course AND k.active = 1"
+                    " LEFT JOIN records r ON r.id = i.record"
+                    " WHERE l.returned_at IS NULL AND (?1 = '' OR i.barcode = ?1) AND (?2 = '' OR l.due_at <= ?2)"
+                    " GROUP BY l.id ORDER BY l.due_at, i.barcode");
+    find.Bind(1, barcode).Bind(2, until);
+    const TTagTable& t = bt::T161;
+    std::vector<TBERValue> lines;
+    while (find.Step()) {
+        TBERValue line = TBERValue::Sequence(t);
+        if (!find.Text(4).empty()) F(line, t, 1) = PChar(find.Text(4));
+        if (!find.Text(5).empty()) F(line, t, 2) = PChar(find.Text(5));
+        if (!find.Text(6).empty()) F(line, t, 3) = PChar(find.Text(6));
+        F(line, t, 4) = PChar(find.Text(0));
+        F(line, t, 5) = PChar(find.Text(1));
+        F(line, t, 6) = TBERValue::Integer(find.Int(7));
+        F(line, t, 7) = DateAndTime(find.Text(3));
+        F(line, t, 8) = DateAndTime(find.Text(2));
+        TBERValue letter = TBERValue::Sequence(bt::T51);
+        letter[0] = TBERValue::Integer(0);
+        letter[1] = TBERValue::Integer(0);
+        letter[2] = TBERValue::Integer(0);
+        F(line, t, 9) = std::move(letter);
+        F(line, t, 10) = TBERValue::Integer(find.Int(8));
+        F(line, t, 11) = TBERValue::Integer(find.Int(9));
+        F(line, t, 12) = TBERValue::Integer(find.Int(11));
+        F(line, t, 13) = TBERValue::Integer(find.Int(10));
+        if (!find.Text(12).empty()) F(line, t, 14) = PChar(find.Text(12));
+        F(line, t, 15) = TBERValue::Integer(0);
+        lines.push_back(std::move(line));
+    }
+    const TTagTable& o = bt::T163;
+    TBERValue body = TBERValue::Sequence(o);
+    F(body, o, 1) = TBERValue::Integer(1);
+    if (!lines.empty()) F(body, o, 2) = TBERValue::SequenceOf(std::move(lines));
+    return ReplyPdu(pdu, 18, std::move(body));
+}
 
 void CreateReserveTables(sqlite3* db)
 {
@@ -150,7 +304,8 @@ void CreateReserveTables(sqlite3* db)
         " ident TEXT NOT NULL, name TEXT NOT NULL DEFAULT '')",
         "CREATE TABLE IF NOT EXISTS course_items(course INTEGER NOT NULL, item INTEGER NOT NULL,"
         " begins TEXT NOT NULL, ends TEXT NOT NULL, pull TEXT NOT NULL, location INTEGER NOT NULL,"
-        " allow_requests INTEGER NOT NULL DEFAULT 0, notes TEXT NOT NULL DEFAULT '')",
+        " allow_requests INTEGER NOT NULL DEFAULT 0, notes TEXT NOT NULL DEFAULT '',"
+        " archived INTEGER NOT NULL DEFAULT 0)",
     });
 }
 
@@ -187,10 +342,40 @@ void LoadReservesDemo(sqlite3* db, TDateTime now)
         add.Run();
     }
     put(history, items[0], false, "Two-hour loan");
+    {
+        // Lent on its two-hour loan to the demo's fee patron P0092: due back at six tonight.
+        TStatement patron(db, "SELECT id FROM patrons WHERE barcode = 'P0092'");
+        if (patron.Step()) {
+            TStatement loan(db, "INSERT INTO loans(item, patron, out_at, due_at) VALUES (?, ?, ?, ?)");
+            loan.Bind(1, items[0]).Bind(2, patron.Int(0)).Bind(3, Stamp(std::floor(now) + 0.5));
+            loan.Bind(4, Stamp(std::floor(now) + 0.75));
+            loan.Run();
+        }
+    }
     put(history, items[1], true, "");
     put(history, items[2], false, "");
     const int64_t literature = course("LIT-205", "Nordic Literature", "", false);
     put(literature, items[3], false, "");
+    // Scheduled: one item on three lists from three days on, one from a month on
+    // (activating that early asks first).
+    std::vector<int64_t> later;
+    {
+        TStatement find(db, "SELECT id FROM items WHERE loan_period > 0 ORDER BY id LIMIT 2 OFFSET 34");
+        while (find.Step()) later.push_back(find.Int(0));
+    }
+    if (later.size() < 2) return;
+    auto schedule = [&](int64_t id, int64_t item, int from) {
+        TStatement add(db, "INSERT INTO course_items(course, item, begins, ends, pull, location) VALUES (?, ?, ?, ?, ?, 10000)");
+        add.Bind(1, id).Bind(2, item).Bind(3, Stamp(std::floor(now) + from)).Bind(4, Stamp(std::floor(now) + from + 60));
+        add.Bind(5, Stamp(std::floor(now) + from + 61));
+        add.Run();
+    };
+    const int64_t art = course("ART-110", "Art of the North", "B", true);
+    const int64_t music = course("MUS-120", "Folk Music", "", true);
+    schedule(history, later[0], 3);
+    schedule(art, later[0], 3);
+    schedule(music, later[0], 3);
+    schedule(art, later[1], 30);
 }
 
 bool IsReserveDatabase(const std::string& suffix)
@@ -214,9 +399,10 @@ TBERValue ReserveSearch(sqlite3* db, const std::string& suffix, int use, const s
         F(record, t, 5) = TBERValue::SequenceOf(std::move(reserves));
         return record;
     }
+    const bool on = suffix == ":rsrv_on";
+    if (use == kUseReserveLocation) return ItemsOfLocation(db, on, std::atoi(term.c_str()), now);
     // On: the items of active courses (1 while their period runs, 2 before
     // it); off: those of inactive courses (0).
-    const bool on = suffix == ":rsrv_on";
     const std::vector<int64_t> ids = Courses(db, on, use, term);
     std::vector<TBERValue> entries;
     const std::string stamp = Stamp(now);

@@ -4,8 +4,9 @@
 // searches (record 1.2.840.10003.5.1000.24.38: the active or inactive
 // reserves of a course, an instructor or an item) and the
 // ":RSRV_ON"/":RSRV_OFF" searches (record .39: the items going on or off
-// reserve, with their reserves). Changing reserves (operations 17 to 22)
-// stays canned. Codes and rules: docs/server.md, "Course reserves".
+// reserve, with their reserves; by 205 a location's active or scheduled
+// items); activating, archiving and deleting an item on reserve (21) and the
+// reserve loans due (17). Changing the lists (19) stays canned. Codes and rules: docs/server.md, "Course reserves".
 
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ void CreateReserveTables(sqlite3* db);
 // reserve from a week ago for three months, and "LIT-205" without
 // instructors and with one item, inactive.
 void LoadReservesDemo(sqlite3* db, TDateTime now);
+
+// The reserve on/off request (operation 21, reply 22) and the reserves due
+// request (17, reply 18): the private PDU of the request and its body.
+TBERValue ReserveOnOffOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request, TDateTime now);
+TBERValue ReserveDueOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& request);
 
 // suffix: ":reserve1", ":reserve0", ":rsrv_on" or ":rsrv_off" (lower case).
 bool IsReserveDatabase(const std::string& suffix);
