@@ -5,6 +5,7 @@
 #include "client/circ/agency/agency_manage_form.h"
 #include "client/circ/agency/agency_pull_list_form.h"
 #include "client/circ/agency/agency_records.h"
+#include "client/circ/reserves/rsrv_activate_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 
@@ -20,8 +21,19 @@ void TProgramCircModuleWindows::ShowAgencyRequestPullList(TConnection* connectio
     if (connection) halvex::ShowAgencyRequestPullList(connection);
 }
 
+void TProgramCircModuleWindows::ShowReserveItems(int kind)
+{
+    TConnectionHandler* handler = GetConnectionHandler();
+    TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;
+    if (connection) halvex::ShowReserveItems(connection, kind);
+}
+
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
+    if (actionName == "RsrvActiveItemsAction" || actionName == "RsrvScheduledItemsAction") {
+        TConnectionHandler* handler = GetConnectionHandler();
+        return handler && handler->GetCurrentConnection();
+    }
     if (actionName != "AgencyRequestManageAction" && actionName != "AgencyRequestPullListAction") return false;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's windows behind the circulation menu's module entries
 // (ICircModuleWindows): so far the agency requests' "Manage" and "Pull
-// List", which follow the agency request switch of the current connection.
+// List", which follow the agency request switch of the current connection,
+// and the reserve items' "Active Items..." and "Scheduled Items...".
 // The other entries' windows are not built yet and stay disabled.
 
 #include <string>
@@ -16,7 +17,7 @@ public:
     void ShowTransactionLog(TConnection*) override {}
     void CreateReserves(TConnection*) override {}
     void ShowReservesAccess() override {}
-    void ShowReserveItems(int) override {}
+    void ShowReserveItems(int kind) override;
     void ShowReservesDue() override {}
     void ShowStackRequestScan() override {}
     void ShowStackRequestBrowse() override {}

@@ -1,0 +1,71 @@
+// The course reserves' road on the real programs by keyboard, as alice at
+// the Main Library: "&Reserves" > "&Active Items...", a free HIST-101 item's
+// barcode typed and Enter archive it; Ctrl+Tab to the scheduled items, the
+// barcode of the item scheduled on three lists and Enter ask, and All
+// activates it on every list.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+
+std::string FirstText(TRoad& road, const char* sql)
+{
+    std::string text;
+    ServerQuery(road, sql, nullptr, [&](sqlite3_stmt* statement) {
+        if (text.empty()) text = ColumnBytes(statement, 0);
+    });
+    return text;
+}
+
+TEST(ReservesRoad, AnItemIsArchivedAndAScheduledOneActivatedOnAllItsLists)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << Shown(road);
+    const std::string free = FirstText(
+        road, "SELECT i.barcode FROM course_items c JOIN items i ON i.id = c.item JOIN courses k ON k.id = c.course"
+              " WHERE k.code = 'HIST-101' AND c.begins <= strftime('%Y%m%d%H%M%S', 'now', 'localtime')"
+              " AND c.item NOT IN (SELECT item FROM loans WHERE returned_at IS NULL) ORDER BY i.barcode");
+    const std::string scheduled = FirstText(
+        road, "SELECT i.barcode FROM course_items c JOIN items i ON i.id = c.item GROUP BY c.item HAVING COUNT(*) = 3");
+    ASSERT_FALSE(free.empty());
+    ASSERT_FALSE(scheduled.empty());
+
+    MenuEntry(road, "c", "&Reserves");
+    if (HasFatalFailure()) return;
+    RunOpenMenuEntry(road, "&Active Items...");
+    ASSERT_TRUE(WaitForFocus(road, "Reserve Items", "ActiveItemNumEdit")) << road.Why() << Shown(road);
+    // The edit holds the first row's barcode: typing replaces it.
+    road.Keys("End shift+Home");
+    road.Type(free);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>&) {
+        return ServerScalar(road, "SELECT c.archived FROM course_items c JOIN items i ON i.id = c.item WHERE i.barcode = ?",
+                            free) == 1;
+    })) << road.Why() << Shown(road);
+
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Reserve Items", "ScheduledItemBarcodeEdit")) << road.Why() << Shown(road);
+    road.Keys("End shift+Home");
+    road.Type(scheduled);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Warning", "all occurrences")) << road.Why() << Shown(road);
+    road.Keys("alt+a");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>&) {
+        return ServerScalar(road, "SELECT COUNT(*) FROM course_items c JOIN items i ON i.id = c.item WHERE i.barcode = ?"
+                                  " AND c.begins <= strftime('%Y%m%d%H%M%S', 'now', 'localtime')",
+                            scheduled) == 3;
+    })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road

@@ -1,0 +1,35 @@
+// The reserves windows on a real X display: "Reserve Items" of the Main
+// Library, its Active and its Scheduled page.
+
+#include <gtest/gtest.h>
+
+#include "client/circ/desk/circ_screenshot_support.h"
+#include "client/circ/reserves/reserves_test_support.h"
+#include "client/circ/reserves/rsrv_activate_form.h"
+#include "client/protocol/circ/circ_response.h"
+#include "components/multi_column_list_box.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+
+namespace halvex {
+namespace {
+
+class ReservesScreenshot : public circ_screenshot::TScreenshotTest {};
+
+TEST_F(ReservesScreenshot, ReserveItemsBothPages)
+{
+    reserves_testing::TReservesDesk desk;
+    TCircRsrvActivateForm* form = ShowReserveItems(desk.Connection(), TCircRsrvActivateForm::kActivePage);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->ActiveItems->GetItems().GetCount(), 3);
+    Shoot(*form, "reserve_items_active", 400, 250, false);
+    ExpectTextsWhole({form->ArchiveBtn, form->DeleteBtn, form->ActiveItemNumLabel, form->ActiveLabel});
+    ShowReserveItems(desk.Connection(), TCircRsrvActivateForm::kScheduledPage);
+    ASSERT_EQ(form->ScheduledItems->GetItems().GetCount(), 4);
+    Shoot(*form, "reserve_items_scheduled", 400, 250, false);
+    ExpectTextsWhole({form->ActivateBtn, form->DeActiveItemNumLabel, form->DeActiveLabel});
+    form->Release();
+}
+
+}  // namespace
+}  // namespace halvex
