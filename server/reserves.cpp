@@ -275,10 +275,10 @@ TBERValue ReserveDueOperation(sqlite3* db, const TBERValue& pdu, const TBERValue
         F(line, t, 6) = TBERValue::Integer(find.Int(7));
         F(line, t, 7) = DateAndTime(find.Text(3));
         F(line, t, 8) = DateAndTime(find.Text(2));
+        // The desk sends no letters: the letter date is the day of lending.
+        const TBERValue out = DateAndTime(find.Text(3));
         TBERValue letter = TBERValue::Sequence(bt::T51);
-        letter[0] = TBERValue::Integer(0);
-        letter[1] = TBERValue::Integer(0);
-        letter[2] = TBERValue::Integer(0);
+        for (size_t i = 0; i < 3; ++i) letter[i] = out[i];
         F(line, t, 9) = std::move(letter);
         F(line, t, 10) = TBERValue::Integer(find.Int(8));
         F(line, t, 11) = TBERValue::Integer(find.Int(9));

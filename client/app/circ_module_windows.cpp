@@ -6,6 +6,7 @@
 #include "client/circ/agency/agency_pull_list_form.h"
 #include "client/circ/agency/agency_records.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
+#include "client/circ/reserves/rsrv_due_form.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 
@@ -28,9 +29,17 @@ void TProgramCircModuleWindows::ShowReserveItems(int kind)
     if (connection) halvex::ShowReserveItems(connection, kind);
 }
 
+void TProgramCircModuleWindows::ShowReservesDue()
+{
+    TConnectionHandler* handler = GetConnectionHandler();
+    TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;
+    if (connection) halvex::ShowReservesDue(connection);
+}
+
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
-    if (actionName == "RsrvActiveItemsAction" || actionName == "RsrvScheduledItemsAction") {
+    if (actionName == "RsrvActiveItemsAction" || actionName == "RsrvScheduledItemsAction" ||
+        actionName == "ReservesDueAction") {
         TConnectionHandler* handler = GetConnectionHandler();
         return handler && handler->GetCurrentConnection();
     }

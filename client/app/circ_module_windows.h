@@ -2,7 +2,8 @@
 // The program's windows behind the circulation menu's module entries
 // (ICircModuleWindows): so far the agency requests' "Manage" and "Pull
 // List", which follow the agency request switch of the current connection,
-// and the reserve items' "Active Items..." and "Scheduled Items...".
+// and the reserves' "Active Items...", "Scheduled Items..." and "Reserves
+// Due...".
 // The other entries' windows are not built yet and stay disabled.
 
 #include <string>
@@ -18,7 +19,7 @@ public:
     void CreateReserves(TConnection*) override {}
     void ShowReservesAccess() override {}
     void ShowReserveItems(int kind) override;
-    void ShowReservesDue() override {}
+    void ShowReservesDue() override;
     void ShowStackRequestScan() override {}
     void ShowStackRequestBrowse() override {}
     void ShowStackRequestSearch(TConnection*, const std::string&) override {}

@@ -2,7 +2,8 @@
 // the Main Library: "&Reserves" > "&Active Items...", a free HIST-101 item's
 // barcode typed and Enter archive it; Ctrl+Tab to the scheduled items, the
 // barcode of the item scheduled on three lists and Enter ask, and All
-// activates it on every list.
+// activates it on every list; "&Reserves Due..." lists the lent item's loan
+// by its barcode.
 
 #include <string>
 #include <vector>
@@ -64,6 +65,18 @@ TEST(ReservesRoad, AnItemIsArchivedAndAScheduledOneActivatedOnAllItsLists)
                                   " AND c.begins <= strftime('%Y%m%d%H%M%S', 'now', 'localtime')",
                             scheduled) == 3;
     })) << road.Why() << Shown(road);
+
+    // "Reserves Due" by the lent item's barcode: its loan is listed, the focus on the list.
+    const std::string lent = FirstText(road, "SELECT i.barcode FROM course_items c JOIN items i ON i.id = c.item"
+                                             " JOIN loans l ON l.item = c.item WHERE l.returned_at IS NULL");
+    ASSERT_FALSE(lent.empty());
+    MenuEntry(road, "c", "&Reserves");
+    if (HasFatalFailure()) return;
+    RunOpenMenuEntry(road, "&Reserves Due...");
+    ASSERT_TRUE(WaitForFocus(road, "Reserves Due", "ItemNumEdit")) << road.Why() << Shown(road);
+    road.Type(lent);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Reserves Due", "LogGrid")) << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

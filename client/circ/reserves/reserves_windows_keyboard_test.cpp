@@ -2,7 +2,8 @@
 // against the stand-in's desk, from the focus the window gives: the Active
 // page's barcode edit. A barcode typed and Enter archives it; Ctrl+Tab turns
 // to the Scheduled page, a barcode on three lists and Enter ask, and All
-// activates it on every list.
+// activates it on every list. In "Reserves Due" the lent item's barcode and
+// Enter list its loan, the focus on the grid.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 
 #include "client/circ/reserves/reserves_test_support.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
+#include "client/circ/reserves/rsrv_due_form.h"
+#include "components/ovel_grid.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/circ/circ_response.h"
 #include "components/multi_column_list_box.h"
@@ -103,6 +106,23 @@ TEST_F(ReservesKeyboard, ActivateAllOnTheScheduledPage)
         });
     script.Start();
     ASSERT_TRUE(script.Finish(150000));
+}
+
+TEST_F(ReservesKeyboard, DueByItemBarcode)
+{
+    TCircRsrvDueForm* form = ShowReservesDue(desk_->Connection());
+    ASSERT_NE(form, nullptr);
+    const std::string item = desk_->LentBarcode();
+    TKeyScript script;
+    script.WaitForWindow("Reserves Due")
+        .ExpectFocus("ItemNumEdit")
+        .Type(item)
+        .Keys("Return")
+        .WaitFor("the lent item's loan listed", [form] { return form->Entries().size() == 1; })
+        .ExpectFocus("LogGrid");
+    script.Start();
+    ASSERT_TRUE(script.Finish(150000));
+    EXPECT_EQ(form->LogGrid->GetCells(1, 0), "P0092");
 }
 
 }  // namespace

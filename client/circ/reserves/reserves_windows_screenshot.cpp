@@ -1,11 +1,13 @@
 // The reserves windows on a real X display: "Reserve Items" of the Main
-// Library, its Active and its Scheduled page.
+// Library, its Active and its Scheduled page; "Reserves Due" with the lent
+// item's entry and its details.
 
 #include <gtest/gtest.h>
 
 #include "client/circ/desk/circ_screenshot_support.h"
 #include "client/circ/reserves/reserves_test_support.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
+#include "client/circ/reserves/rsrv_due_form.h"
 #include "client/protocol/circ/circ_response.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
@@ -28,6 +30,20 @@ TEST_F(ReservesScreenshot, ReserveItemsBothPages)
     ASSERT_EQ(form->ScheduledItems->GetItems().GetCount(), 4);
     Shoot(*form, "reserve_items_scheduled", 400, 250, false);
     ExpectTextsWhole({form->ActivateBtn, form->DeActiveItemNumLabel, form->DeActiveLabel});
+    form->Release();
+}
+
+TEST_F(ReservesScreenshot, ReservesDueWithResults)
+{
+    reserves_testing::TReservesDesk desk;
+    TCircRsrvDueForm* form = ShowReservesDue(desk.Connection());
+    ASSERT_NE(form, nullptr);
+    Shoot(*form, "reserves_due_search", 300, 60, false);
+    form->ItemNumEdit->SetText(desk.LentBarcode());
+    form->SearchBtnClick(nullptr);
+    ASSERT_EQ(form->Entries().size(), 1u);
+    Shoot(*form, "reserves_due_results", 400, 250, false);
+    ExpectTextsWhole({form->SearchBtn, form->CancelBtn, form->ItemBarcodeLabel, form->SearchTime, form->SearchDate});
     form->Release();
 }
 
