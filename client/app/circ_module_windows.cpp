@@ -5,12 +5,29 @@
 #include "client/circ/agency/agency_manage_form.h"
 #include "client/circ/agency/agency_pull_list_form.h"
 #include "client/circ/agency/agency_records.h"
+#include "client/circ/reserves/reserves_form.h"
+#include "client/circ/reserves/rsrv_access_form.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
 #include "client/circ/reserves/rsrv_due_form.h"
+#include "client/opac/holdings/item_services.h"
+#include "client/opac/opac_windows.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 
 namespace halvex {
+
+namespace {
+
+// The item list's reserve command: the item's current lists.
+class TProgramReserveWindowService : public IReserveWindowService {
+public:
+    void ShowReservesForItem(TConnection* connection, const std::string& barcode) override
+    {
+        ShowReserves(connection, 127, barcode, false);
+    }
+};
+
+}  // namespace
 
 void TProgramCircModuleWindows::ShowAgencyRequestManage(TConnection* connection)
 {
@@ -29,6 +46,13 @@ void TProgramCircModuleWindows::ShowReserveItems(int kind)
     if (connection) halvex::ShowReserveItems(connection, kind);
 }
 
+void TProgramCircModuleWindows::ShowReservesAccess()
+{
+    TConnectionHandler* handler = GetConnectionHandler();
+    TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;
+    if (connection) halvex::ShowReservesAccess(connection);
+}
+
 void TProgramCircModuleWindows::ShowReservesDue()
 {
     TConnectionHandler* handler = GetConnectionHandler();
@@ -39,7 +63,7 @@ void TProgramCircModuleWindows::ShowReservesDue()
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
     if (actionName == "RsrvActiveItemsAction" || actionName == "RsrvScheduledItemsAction" ||
-        actionName == "ReservesDueAction") {
+        actionName == "ReservesDueAction" || actionName == "ViewReservesAction") {
         TConnectionHandler* handler = GetConnectionHandler();
         return handler && handler->GetCurrentConnection();
     }
@@ -53,11 +77,19 @@ void InstallCircModuleWindows()
 {
     RegisterAgencyRequestRecordClasses();
     SetCircModuleWindows(std::make_shared<TProgramCircModuleWindows>());
+    SetReserveWindowService(std::make_shared<TProgramReserveWindowService>());
+    // The browse's course lines (kinds 2013-2015): the current lists of the term.
+    SetCourseReservesOpener([](TConnection* connection, const std::string& term, int reserveAttribute) {
+        ShowReserves(connection, reserveAttribute, term, false);
+    });
 }
 
 void RemoveCircModuleWindows()
 {
     if (std::dynamic_pointer_cast<TProgramCircModuleWindows>(GetCircModuleWindows())) SetCircModuleWindows(nullptr);
+    if (std::dynamic_pointer_cast<TProgramReserveWindowService>(GetReserveWindowService()))
+        SetReserveWindowService(nullptr);
+    SetCourseReservesOpener(nullptr);
 }
 
 }  // namespace halvex

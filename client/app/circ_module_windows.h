@@ -2,8 +2,8 @@
 // The program's windows behind the circulation menu's module entries
 // (ICircModuleWindows): so far the agency requests' "Manage" and "Pull
 // List", which follow the agency request switch of the current connection,
-// and the reserves' "Active Items...", "Scheduled Items..." and "Reserves
-// Due...".
+// and the reserves' "View...", "Active Items...", "Scheduled Items..." and
+// "Reserves Due...".
 // The other entries' windows are not built yet and stay disabled.
 
 #include <string>
@@ -17,7 +17,7 @@ public:
     void ShowAuditTrail(TConnection*) override {}
     void ShowTransactionLog(TConnection*) override {}
     void CreateReserves(TConnection*) override {}
-    void ShowReservesAccess() override {}
+    void ShowReservesAccess() override;
     void ShowReserveItems(int kind) override;
     void ShowReservesDue() override;
     void ShowStackRequestScan() override {}

@@ -3,7 +3,7 @@
 // barcode typed and Enter archive it; Ctrl+Tab to the scheduled items, the
 // barcode of the item scheduled on three lists and Enter ask, and All
 // activates it on every list; "&Reserves Due..." lists the lent item's loan
-// by its barcode.
+// by its barcode; "&View..." opens the course's lists by its number.
 
 #include <string>
 #include <vector>
@@ -77,6 +77,16 @@ TEST(ReservesRoad, AnItemIsArchivedAndAScheduledOneActivatedOnAllItsLists)
     road.Type(lent);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Reserves Due", "LogGrid")) << road.Why() << Shown(road);
+
+    // "&View..." opens Reserves Access on its number: the course and Enter show its lists.
+    MenuEntry(road, "c", "&Reserves");
+    if (HasFatalFailure()) return;
+    RunOpenMenuEntry(road, "&View...");
+    ASSERT_TRUE(WaitForFocus(road, "Reserves Access", "NumberEdit")) << road.Why() << Shown(road);
+    road.Type("HIST-101");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("View Reserves - Course: HIST-101 (Current)", "Introduction to Local History"))
+        << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

@@ -3,7 +3,8 @@
 // page's barcode edit. A barcode typed and Enter archives it; Ctrl+Tab turns
 // to the Scheduled page, a barcode on three lists and Enter ask, and All
 // activates it on every list. In "Reserves Due" the lent item's barcode and
-// Enter list its loan, the focus on the grid.
+// Enter list its loan, the focus on the grid. In "Reserves Access"
+// "HIST-101" and Enter open "View Reserves" of the course.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +12,11 @@
 #include <algorithm>
 
 #include "client/circ/reserves/reserves_test_support.h"
+#include "client/circ/reserves/reserves_form.h"
+#include "client/circ/reserves/rsrv_access_form.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
 #include "client/circ/reserves/rsrv_due_form.h"
+#include "components/halvex_list_view.h"
 #include "components/ovel_grid.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/circ/circ_response.h"
@@ -123,6 +127,26 @@ TEST_F(ReservesKeyboard, DueByItemBarcode)
     script.Start();
     ASSERT_TRUE(script.Finish(150000));
     EXPECT_EQ(form->LogGrid->GetCells(1, 0), "P0092");
+}
+
+TEST_F(ReservesKeyboard, AccessByCourseNumber)
+{
+    ASSERT_NE(ShowReservesAccess(desk_->Connection()), nullptr);
+    const auto view = [] {
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* w = dynamic_cast<TCircReservesForm*>(form); w && w->GetVisible()) return w;
+        return static_cast<TCircReservesForm*>(nullptr);
+    };
+    TKeyScript script;
+    script.WaitForWindow("Reserves Access")
+        .ExpectFocus("NumberEdit")
+        .Type("HIST-101")
+        .Keys("Return")
+        .WaitFor("View Reserves of HIST-101", [view] { return view() && view()->ItemsListView->GetItems().GetCount() == 4; })
+        .WaitForWindow("View Reserves - Course: HIST-101");
+    script.Start();
+    ASSERT_TRUE(script.Finish(150000));
+    EXPECT_EQ(CurrentReservesAccessForm(), nullptr);
 }
 
 }  // namespace

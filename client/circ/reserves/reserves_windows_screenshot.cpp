@@ -1,14 +1,18 @@
 // The reserves windows on a real X display: "Reserve Items" of the Main
 // Library, its Active and its Scheduled page; "Reserves Due" with the lent
-// item's entry and its details.
+// item's entry and its details; "View Reserves" of HIST-101 and "Reserves
+// Access".
 
 #include <gtest/gtest.h>
 
 #include "client/circ/desk/circ_screenshot_support.h"
 #include "client/circ/reserves/reserves_test_support.h"
+#include "client/circ/reserves/reserves_form.h"
+#include "client/circ/reserves/rsrv_access_form.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
 #include "client/circ/reserves/rsrv_due_form.h"
 #include "client/protocol/circ/circ_response.h"
+#include "components/halvex_list_view.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
@@ -44,6 +48,24 @@ TEST_F(ReservesScreenshot, ReservesDueWithResults)
     ASSERT_EQ(form->Entries().size(), 1u);
     Shoot(*form, "reserves_due_results", 400, 250, false);
     ExpectTextsWhole({form->SearchBtn, form->CancelBtn, form->ItemBarcodeLabel, form->SearchTime, form->SearchDate});
+    form->Release();
+}
+
+TEST_F(ReservesScreenshot, ViewReservesAndReservesAccess)
+{
+    reserves_testing::TReservesDesk desk;
+    TCircReservesForm* form = ShowReserves(desk.Connection(), 210, "HIST-101", false);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->ItemsListView->GetItems().GetCount(), 4);
+    Shoot(*form, "view_reserves", 480, 400, false);
+    ExpectTextsWhole({form->CourseDeleteBtn, form->CourseArchiveBtn, form->ItemDeleteBtn, form->ItemArchiveBtn,
+                      form->SelectAllBtn});
+    TCircRsrvAccessForm* access = ShowReservesAccess(desk.Connection());
+    access->NumberEdit->SetText("HIST-101");
+    Shoot(*access, "reserves_access", 200, 100, false);
+    ExpectTextsWhole({access->NumberLabel, access->CurrentRadio, access->ArchivedRadio, access->ItemRadio,
+                      access->InstructorRadio, access->CourseRadio, access->OKBtn, access->CancelBtn});
+    access->Release();
     form->Release();
 }
 

@@ -6,6 +6,7 @@
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/desk/circ_message_display.h"
 #include "client/circ/requests/hrlp_utils.h"
+#include "client/circ/reserves/reserves_form.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/circulation_search.h"
@@ -169,6 +170,12 @@ TCircRsrvActivateForm::TCircRsrvActivateForm(TComponent* owner)
     PreviousPageMenuItem->SetShortCut(TextToShortCut("Shift+Ctrl+Tab"));
     ItemMenuSeparator = entry("ItemMenuSeparator", "-");
     ItemRecordMenuItem = entry("ItemRecordMenuItem", "Item Record");
+    ViewReservesMenuItem = entry("ViewReservesMenuItem", "View Reserves");
+    ViewReservesMenuItem->OnClick = [this](TObject*) {
+        const int page = shownPage_ == kScheduledPage ? kScheduledPage : kActivePage;
+        if (TXarRsrvOnOffItem* entry = EntryOfRow(page, ListOf(page)->GetItemIndex()))
+            ShowReserves(Connection, 127, entry->ItemBarcode, false);
+    };
     NextPageMenuItem->OnClick = [this](TObject* s) { NextPageMenuItemClick(s); };
     PreviousPageMenuItem->OnClick = [this](TObject* s) { PreviousPageMenuItemClick(s); };
     ItemRecordMenuItem->OnClick = [this](TObject* s) { ItemRecordMenuItemClick(s); };
@@ -596,8 +603,10 @@ void TCircRsrvActivateForm::RsrvMenuPopup(TObject*)
 {
     const int page = shownPage_ == kScheduledPage ? kScheduledPage : kActivePage;
     const bool rows = !EntriesOf(page).empty();
+    const bool selected = rows && EntryOfRow(page, ListOf(page)->GetItemIndex()) != nullptr;
     ItemMenuSeparator->SetEnabled(rows);
-    ItemRecordMenuItem->SetEnabled(rows && EntryOfRow(page, ListOf(page)->GetItemIndex()) != nullptr);
+    ItemRecordMenuItem->SetEnabled(selected);
+    ViewReservesMenuItem->SetEnabled(selected);
 }
 
 void TCircRsrvActivateForm::ItemRecordMenuItemClick(TObject*)

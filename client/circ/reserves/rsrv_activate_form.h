@@ -81,6 +81,7 @@ public:
     ui::TMenuItem* PreviousPageMenuItem = nullptr;
     ui::TMenuItem* ItemMenuSeparator = nullptr;
     ui::TMenuItem* ItemRecordMenuItem = nullptr;
+    ui::TMenuItem* ViewReservesMenuItem = nullptr;
 
 private:
     std::string Text(const std::string& key) const;

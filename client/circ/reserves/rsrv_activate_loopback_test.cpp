@@ -10,12 +10,14 @@
 
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/desk/circ_message_display.h"
+#include "client/circ/reserves/reserves_form.h"
 #include "client/circ/reserves/reserves_test_support.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/circ/reserve_messages.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/date_time.h"
@@ -223,6 +225,17 @@ TEST_F(ReserveItemsLoopback, ArchivingMovesTheItemOffThePage)
     TCircInfoForm* info = CurrentCircInfoForm();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->GetVisible());
+    // View Reserves opens the row's item's lists, the item selected.
+    form->RsrvMenu->OnPopup(form->RsrvMenu);
+    ASSERT_TRUE(form->ViewReservesMenuItem->GetEnabled());
+    const std::string barcode = form->ActiveItems->GetCell(0, 0);
+    form->ViewReservesMenuItem->Click();
+    TCircReservesForm* reserves = nullptr;
+    for (TForm* f : Screen().GetForms())
+        if (auto* r = dynamic_cast<TCircReservesForm*>(f); r && r->GetVisible()) reserves = r;
+    ASSERT_NE(reserves, nullptr);
+    EXPECT_EQ(reserves->GetMarkedBarcode(), barcode);
+    reserves->Release();
 }
 
 }  // namespace

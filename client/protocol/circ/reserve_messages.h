@@ -204,6 +204,8 @@ public:
     bool GetFlag(int index) const;
     // [9]; nullptr when absent.
     TXarReserveData* Reserve() const { return reserve_.get(); }
+    // Takes the reserve out of the response; the caller owns it.
+    std::unique_ptr<TXarReserveData> TakeReserve() { return std::move(reserve_); }
 
 private:
     std::unique_ptr<TXarReserveData> reserve_;
