@@ -8,6 +8,7 @@
 #include "client/circ/reserves/reserves_form.h"
 #include "client/circ/reserves/rsrv_access_form.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
+#include "client/circ/reserves/rsrv_dialogs.h"
 #include "client/circ/reserves/rsrv_due_form.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/opac/opac_windows.h"
@@ -39,6 +40,11 @@ void TProgramCircModuleWindows::ShowAgencyRequestPullList(TConnection* connectio
     if (connection) halvex::ShowAgencyRequestPullList(connection);
 }
 
+void TProgramCircModuleWindows::CreateReserves(TConnection* connection)
+{
+    if (connection) CreateReserveList(connection);
+}
+
 void TProgramCircModuleWindows::ShowReserveItems(int kind)
 {
     TConnectionHandler* handler = GetConnectionHandler();
@@ -63,7 +69,8 @@ void TProgramCircModuleWindows::ShowReservesDue()
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
     if (actionName == "RsrvActiveItemsAction" || actionName == "RsrvScheduledItemsAction" ||
-        actionName == "ReservesDueAction" || actionName == "ViewReservesAction") {
+        actionName == "ReservesDueAction" || actionName == "ViewReservesAction" ||
+        actionName == "CreateReservesAction") {
         TConnectionHandler* handler = GetConnectionHandler();
         return handler && handler->GetCurrentConnection();
     }

@@ -16,7 +16,7 @@ class TProgramCircModuleWindows : public ICircModuleWindows {
 public:
     void ShowAuditTrail(TConnection*) override {}
     void ShowTransactionLog(TConnection*) override {}
-    void CreateReserves(TConnection*) override {}
+    void CreateReserves(TConnection* connection) override;
     void ShowReservesAccess() override;
     void ShowReserveItems(int kind) override;
     void ShowReservesDue() override;

@@ -4,6 +4,8 @@
 // barcode of the item scheduled on three lists and Enter ask, and All
 // activates it on every list; "&Reserves Due..." lists the lent item's loan
 // by its barcode; "&View..." opens the course's lists by its number.
+// "&Create..." makes a new list from an instructor's barcode, the course
+// number and title; on its "View Reserves" Add takes a free item's barcode.
 
 #include <string>
 #include <vector>
@@ -87,6 +89,57 @@ TEST(ReservesRoad, AnItemIsArchivedAndAScheduledOneActivatedOnAllItsLists)
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("View Reserves - Course: HIST-101 (Current)", "Introduction to Local History"))
         << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(ReservesRoad, AListIsCreatedAndAnItemAddedToIt)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << Shown(road);
+    const std::string instructor = FirstText(road, "SELECT barcode FROM patrons ORDER BY id");
+    const std::string free = FirstText(road, "SELECT barcode FROM items WHERE id NOT IN (SELECT item FROM course_items)"
+                                             " AND id NOT IN (SELECT item FROM loans WHERE returned_at IS NULL) ORDER BY id");
+    ASSERT_FALSE(instructor.empty());
+    ASSERT_FALSE(free.empty());
+
+    MenuEntry(road, "c", "&Reserves");
+    if (HasFatalFailure()) return;
+    RunOpenMenuEntry(road, "&Create...");
+    ASSERT_TRUE(WaitForFocus(road, "Create Reserve List", "InstructorEdit")) << road.Why() << Shown(road);
+    road.Type(instructor);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Create Reserve List", instructor)) << road.Why() << Shown(road);
+    road.Keys("alt+c");
+    ASSERT_TRUE(WaitForFocus(road, "Create Reserve List", "CourseEdit")) << road.Why() << Shown(road);
+    road.Type("GEO-300");
+    road.Keys("alt+t");
+    ASSERT_TRUE(WaitForFocus(road, "Create Reserve List", "TitleEdit")) << road.Why() << Shown(road);
+    road.Type("Maps and Places");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("View Reserves", "GEO-300")) << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM course_instructors p JOIN courses k ON k.id = p.course"
+                                 " WHERE k.code = ?",
+                           "GEO-300"),
+              1);
+
+    // From the list of lists to Add, one Tab at a time.
+    for (const char* control : {"CourseSaveAsBtn", "CourseModifyBtn", "CourseDeleteBtn", "CourseArchiveBtn",
+                                "ItemsListView", "ItemAddBtn"}) {
+        road.Keys("Tab");
+        ASSERT_TRUE(WaitForFocus(road, "View Reserves", control)) << control << road.Why() << Shown(road);
+    }
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Create Reserve Item", "ItemNumEdit")) << road.Why() << Shown(road);
+    road.Type(free);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>&) {
+        return ServerScalar(road, "SELECT COUNT(*) FROM course_items c JOIN courses k ON k.id = c.course"
+                                  " JOIN items i ON i.id = c.item WHERE k.code = 'GEO-300' AND i.barcode = ?",
+                            free) == 1;
+    })) << road.Why() << Shown(road);
+    road.Keys("Escape");
+    ASSERT_TRUE(WaitForFocus(road, "View Reserves", "ItemAddBtn")) << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

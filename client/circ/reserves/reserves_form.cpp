@@ -10,6 +10,7 @@
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/circ/requests/hrlp_utils.h"
+#include "client/circ/reserves/rsrv_dialogs.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/parameters/circulation_parameters.h"
@@ -60,6 +61,8 @@ const std::map<std::string, std::string>& ReserveTexts()
         {"InstructorName", "Instructor Name:"},
         {"SelectItem", "Please select one or more items first."},
         {"ItemsLeft", "The items not changed:"},
+        {"ModifyReserveList", "Modify Reserve List"},
+        {"SaveAsReserveList", "Save As Reserve List"},
     };
     return texts;
 }
@@ -116,9 +119,10 @@ TCircReservesForm::TCircReservesForm(TComponent* owner) : THalvexForm(owner), al
     ItemDeleteBtn = button("ItemDeleteBtn", "Delete", 457);
     ItemArchiveBtn = button("ItemArchiveBtn", "Archive", 458);
     SelectAllBtn = button("SelectAllBtn", "Select All", 2037);
-    // Copying and changing a list and adding or changing items need the list
-    // and item dialogs, which this window does not have yet.
-    for (TButton* b : {CourseSaveAsBtn, CourseModifyBtn, ItemAddBtn, ItemModifyBtn}) b->SetVisible(false);
+    CourseSaveAsBtn->OnClick = [this](TObject* s) { CourseSaveAsBtnClick(s); };
+    CourseModifyBtn->OnClick = [this](TObject* s) { CourseModifyBtnClick(s); };
+    ItemAddBtn->OnClick = [this](TObject* s) { ItemAddBtnClick(s); };
+    ItemModifyBtn->OnClick = [this](TObject* s) { ItemModifyBtnClick(s); };
 
     CourseListBox->GetList().OnClick = [this](TObject*) {
         FillItems();
@@ -485,6 +489,7 @@ void TCircReservesForm::HandleReply(std::unique_ptr<TXarMessage> reply)
 void TCircReservesForm::UseCommandResults(TXarReserveResponse& response)
 {
     if (response.GetCount(1) == 0) {
+        DropPendingReserveHeader();
         if (response.GetCount(2) > 0 && ContinueAfterChallenge(response)) return;
         ApplyFunctionResult(response);
         return;
@@ -511,8 +516,12 @@ void TCircReservesForm::UseCommandResults(TXarReserveResponse& response)
         if (viewItem)
             if (auto service = GetItemWindowService())
                 service->ShowItem(response.GetText(1), "127", nullptr, nullptr, Connection, nullptr);
-    } else {
-        response.ReportFailure(Text("UnsuccessfulReserveResponse"));
+    } else if (response.ReportFailure(Text("UnsuccessfulReserveResponse")) && !GetVisible()) {
+        // A refused create: the dialog again, with what was typed.
+        CloseQuietly();
+        if (TConnection* connection = Connection) CreateReserveList(connection);
+        else DropPendingReserveHeader();
+        return;
     }
     if (itemsLeft_.size() > 1) {
         std::string text = Text("ItemsLeft");
@@ -545,6 +554,76 @@ void TCircReservesForm::ApplyFunctionResult(TXarReserveResponse& response)
     TXarReserveData* changed = response.Reserve();
     const int selected = CourseListBox->GetItemIndex();
     switch (response.GetField(2)) {
+    case 1:
+        // The new list: the lists of its course number, it selected.
+        if (changed) courseToSelect_ = changed->ReserveId;
+        RunSearch(response.GetField(1), response.GetText(1), response.GetFlag(1));
+        break;
+    case 2:
+    case 3: {
+        if (!changed || !record_) break;
+        courseToSelect_ = changed->ReserveId;
+        int at = -1;
+        if (response.GetField(2) == 3) at = selected;
+        else
+            for (int i = 0; i < record_->GetCount(2); ++i)
+                if (record_->GetData(i)->ReserveId == changed->ReserveId) at = i;
+        std::unique_ptr<TXarReserveData> taken = response.TakeReserve();
+        taken->SetOwner(record_);
+        if (at >= 0 && at < record_->GetCount(2)) record_->ReplaceData(at, std::move(taken));
+        else record_->AddData(std::move(taken));
+        RefreshDisplay();
+        break;
+    }
+    case 6: {
+        TXarReserveData* list = SelectedList();
+        if (!list || !changed || changed->GetCount(1) == 0) break;
+        std::unique_ptr<TXarReserveItem> item = changed->TakeItem(0);
+        item->SetOwner(list);
+        TXarReserveItem* added = item.get();
+        list->AddItem(std::move(item));
+        AddItemRow(added);
+        TListItems& items = ItemsListView->GetItems();
+        for (int i = 0; i < items.GetCount(); ++i) items.GetItem(i)->SetSelected(ItemOf(items.GetItem(i)) == added);
+        if (sortColumn_ < 0) {
+            sortColumn_ = 1;
+            descending_ = false;
+        }
+        SortItems();
+        ItemsTotalLabel->SetCaption(Text("Total") + " " + std::to_string(list->GetCount(1)));
+        EnableControls();
+        break;
+    }
+    case 7: {
+        TXarReserveData* list = SelectedList();
+        if (list && changing_) {
+            TListItems& items = ItemsListView->GetItems();
+            int row = -1, at = -1;
+            for (int i = 0; i < items.GetCount(); ++i)
+                if (ItemOf(items.GetItem(i)) == changing_) row = i;
+            for (int i = 0; i < list->GetCount(1); ++i)
+                if (list->GetItem(i) == changing_) at = i;
+            if (row >= 0) items.Delete(row);
+            if (at >= 0) list->DeleteItem(at);
+            // The row keeps its place; the list is no longer sorted.
+            sortColumn_ = -1;
+            if (changed && changed->GetCount(1) > 0) {
+                std::unique_ptr<TXarReserveItem> item = changed->TakeItem(0);
+                item->SetOwner(list);
+                TXarReserveItem* fresh = item.get();
+                list->InsertItem(at >= 0 ? at : list->GetCount(1), std::move(item));
+                AddItemRow(fresh, row);
+                if (runItems_.empty())
+                    for (int i = 0; i < items.GetCount(); ++i)
+                        items.GetItem(i)->SetSelected(ItemOf(items.GetItem(i)) == fresh);
+            }
+        }
+        changing_ = nullptr;
+        if (runItems_.empty()) sharedEntry_.reset();
+        EnableControls();
+        SendItemRun();
+        break;
+    }
     case 4:
     case 5: {
         if (selected < 0 || !record_ || selected >= record_->GetCount(2)) break;
@@ -631,8 +710,102 @@ void TCircReservesForm::SendItemRun()
     TListItems& items = ItemsListView->GetItems();
     for (int i = 0; i < items.GetCount(); ++i)
         if (ItemOf(items.GetItem(i)) == changing_) items.GetItem(i)->MakeVisible();
-    if (auto request = BuildReserveRequest(runFunction_, kUseItem, changing_->Text5, changing_->ItemBarcode))
+    if (auto request = BuildReserveRequest(runFunction_, kUseItem, changing_->Text5, changing_->ItemBarcode)) {
+        if (runFunction_ == 7 && sharedEntry_) {
+            sharedEntry_->SetText(1, changing_->ItemBarcode);
+            request->SetItem(sharedEntry_.get());
+        }
         SendReserveRequest(*request);
+    }
+}
+
+void TCircReservesForm::RunSearch(int keyType, const std::string& key, bool archived)
+{
+    try {
+        TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*Connection),
+                                                          archived ? ":RESERVE1" : ":RESERVE0", key, keyType,
+                                                          kCircReserveSyntax);
+        search->Execute();
+        UseSearchResults(std::move(search));
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+void TCircReservesForm::CourseDialog(int function)
+{
+    TXarReserveData* list = SelectedList();
+    if (!list) return;
+    TXarReserveReqListData header;
+    header.SetText(1, list->CourseId);
+    header.SetText(2, list->CourseTitle);
+    header.SetText(3, list->SectionNumber);
+    for (int i = 0; i < list->GetCount(2); ++i) header.AddInstructor(list->GetInstructor(i)->Id);
+    auto* dialog = Create<TCircRsrvAddForm>(&Application());
+    dialog->SetConnection(Connection);
+    dialog->LoadHeader(&header);
+    dialog->SetCaption(Text(function == 2 ? "SaveAsReserveList" : "ModifyReserveList"));
+    const TModalResult answer = dialog->ShowModal();
+    if (answer == mrOk) dialog->SaveHeader(header);
+    dialog->Release();
+    if (answer != mrOk) return;
+    if (auto request = BuildReserveRequest(function, kUseCourse, std::to_string(list->ReserveId), list->CourseId)) {
+        request->SetCourse(&header);
+        SendReserveRequest(*request);
+    }
+}
+
+void TCircReservesForm::CourseSaveAsBtnClick(TObject*) { CourseDialog(2); }
+void TCircReservesForm::CourseModifyBtnClick(TObject*) { CourseDialog(3); }
+
+void TCircReservesForm::ItemAddBtnClick(TObject*)
+{
+    if (TXarReserveData* list = SelectedList())
+        ShowAddReserveItem(this, std::to_string(list->ReserveId), record_ && record_->IsActive(1));
+}
+
+void TCircReservesForm::ItemModifyBtnClick(TObject*)
+{
+    const auto rows = SelectedRows();
+    if (rows.empty()) {
+        MessageDlg(Text("SelectItem"), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    auto* dialog = Create<TCircRsrvItemForm>(&Application());
+    dialog->SetConnection(Connection);
+    if (rows.size() == 1) {
+        TXarReserveItem* item = ItemOf(rows.front());
+        TXarReserveReqItemData entry;
+        entry.SetText(1, item->ItemBarcode);
+        entry.SetField(1, item->ItemClass);
+        entry.SetField(2, item->ReserveLocation);
+        entry.SetDate(1, item->BeginDate);
+        entry.SetDate(2, item->EndDate);
+        entry.SetFlag(1, item->AllowRequests);
+        entry.SetText(2, item->Notes);
+        dialog->SetEntry(&entry);
+        dialog->SetMode(TCircRsrvItemForm::kModifyOne);
+        const TModalResult answer = dialog->ShowModal();
+        dialog->Release();
+        if (answer != mrOk) return;
+        if (auto request = BuildReserveRequest(7, kUseItem, item->Text5, item->ItemBarcode)) {
+            request->SetItem(&entry);
+            runFunction_ = 7;
+            changing_ = item;
+            SendReserveRequest(*request);
+        }
+        return;
+    }
+    sharedEntry_ = std::make_unique<TXarReserveReqItemData>();
+    dialog->SetEntry(sharedEntry_.get());
+    dialog->SetMode(TCircRsrvItemForm::kModifySeveral);
+    const TModalResult answer = dialog->ShowModal();
+    dialog->Release();
+    if (answer != mrOk) {
+        sharedEntry_.reset();
+        return;
+    }
+    StartItemRun(7);
 }
 
 void TCircReservesForm::ItemDeleteBtnClick(TObject*)

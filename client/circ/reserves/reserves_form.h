@@ -1,10 +1,11 @@
 #pragma once
 // "View Reserves": the course reserve lists one reserve search found (by
 // course number, instructor barcode or item barcode; current or archived)
-// and the items of the selected list. Staff delete and archive lists, and
-// delete and archive items, one or a run of several; every change goes to
-// the server as a reserve request and the display changes only from its
-// reply. Hidden until a reserve record arrives.
+// and the items of the selected list. Staff copy, change, delete and
+// archive lists, and add, change, delete and archive items, one or a run of
+// several; every change goes to the server as a reserve request and the
+// display changes only from its reply. Hidden until a reserve record
+// arrives (or, for a new list, until the server made it).
 
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ public:
                                                             const std::string& key);
     void SendReserveRequest(TXarReserveRequest& request);
 
+    void CourseSaveAsBtnClick(ui::TObject* sender);
+    void CourseModifyBtnClick(ui::TObject* sender);
+    void ItemAddBtnClick(ui::TObject* sender);
+    void ItemModifyBtnClick(ui::TObject* sender);
     void CourseDeleteBtnClick(ui::TObject* sender);
     void CourseArchiveBtnClick(ui::TObject* sender);
     void ItemDeleteBtnClick(ui::TObject* sender);
@@ -118,6 +123,9 @@ private:
     std::vector<TXarReserveItem*> runItems_;
     TXarReserveItem* changing_ = nullptr;
     std::vector<std::string> itemsLeft_;
+    // The entry a run of modifies shares (each request with its row's barcode).
+    std::unique_ptr<class TXarReserveReqItemData> sharedEntry_;
+    void CourseDialog(int function);
     std::shared_ptr<bool> alive_;
 };
 

@@ -4,7 +4,10 @@
 // "Archived" ticked; deleting the only list after the server's question,
 // and a declined question keeping the server's list; a run of item
 // archives one request after the other and stopping at a refusal; the
-// location sort putting the desk's own location first.
+// location sort putting the desk's own location first; a list created with
+// its instructors and two items scanned onto it, a refused create
+// reopening with what was typed, past dates asked about, and a modify of
+// several items sending only what was set.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include "client/circ/reserves/reserves_form.h"
 #include "client/circ/reserves/reserves_test_support.h"
 #include "client/circ/reserves/rsrv_access_form.h"
+#include "client/circ/reserves/rsrv_dialogs.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/reserve_messages.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/date_time.h"
 
 namespace halvex {
 namespace {
@@ -45,7 +50,7 @@ protected:
         Responder().VerifyAndClear();
         for (TForm* form : Screen().GetForms())
             if (dynamic_cast<TCircReservesForm*>(form) || dynamic_cast<TCircInfoForm*>(form) ||
-                dynamic_cast<TCircRsrvAccessForm*>(form))
+                dynamic_cast<TCircRsrvAccessForm*>(form) || dynamic_cast<TCircRsrvItemForm*>(form))
                 form->Release();
         ProcessEvents();
         desk_.reset();
@@ -233,6 +238,151 @@ TEST_F(ViewReservesLoopback, InfoShowsTheListAndTheItem)
     TCircInfoForm* info = CurrentCircInfoForm();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->GetVisible());
+}
+
+TEST_F(ViewReservesLoopback, AListIsCreatedAndTwoItemsScannedOntoIt)
+{
+    Responder().ExpectForm("TCircRsrvAddForm", [](TForm& window) {
+        auto& dialog = static_cast<TCircRsrvAddForm&>(window);
+        EXPECT_FALSE(dialog.OKBtn->GetEnabled());
+        for (const char* barcode : {"P0001", "P0002", "P0001"}) {
+            dialog.InstructorEdit->SetText(barcode);
+            dialog.AddButtonClick(nullptr);
+        }
+        // Typed twice, listed once.
+        EXPECT_EQ(dialog.InstructorListBox->GetItems().GetCount(), 2);
+        dialog.CourseEdit->SetText("GEO-300");
+        EXPECT_FALSE(dialog.OKBtn->GetEnabled());
+        dialog.TitleEdit->SetText("Maps and Places");
+        ASSERT_TRUE(dialog.OKBtn->GetEnabled());
+        dialog.OKBtnClick(nullptr);
+    });
+    CreateReserveList(desk_->Connection());
+    Responder().VerifyAndClear();
+    EXPECT_EQ(PendingReserveHeader(), nullptr);
+    const auto windows = Windows();
+    ASSERT_EQ(windows.size(), 1u);
+    TCircReservesForm* form = windows.front();
+    ASSERT_EQ(form->CourseListBox->GetItems().GetCount(), 1);
+    EXPECT_EQ(form->CourseListBox->GetCell(0, 0), "GEO-300");
+    EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM course_instructors p JOIN courses k ON k.id = p.course"
+                            " WHERE k.code = 'GEO-300'"),
+              2);
+
+    // Add: one barcode after the other in the modeless dialog.
+    form->ItemAddBtnClick(nullptr);
+    TCircRsrvItemForm* add = CurrentAddReserveItemForm();
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->GetMode(), TCircRsrvItemForm::kCreate);
+    const auto free = desk_->Texts("SELECT barcode FROM items WHERE id NOT IN (SELECT item FROM course_items)"
+                                   " AND id NOT IN (SELECT item FROM loans WHERE returned_at IS NULL) ORDER BY id LIMIT 2");
+    ASSERT_EQ(free.size(), 2u);
+    add->BeginEdit->SetDate(Date());
+    add->EndEdit->SetDate(Date() + 30);
+    for (const std::string& barcode : free) {
+        add->ItemNumEdit->SetText(barcode);
+        add->OKBtnClick(nullptr);
+        EXPECT_EQ(add->ItemNumEdit->GetText(), "");
+    }
+    EXPECT_EQ(form->ItemsListView->GetItems().GetCount(), 2);
+    EXPECT_EQ(form->ItemsTotalLabel->GetCaption(), "Total: 2");
+    EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM course_items c JOIN courses k ON k.id = c.course WHERE k.code = 'GEO-300'"),
+              2);
+}
+
+TEST_F(ViewReservesLoopback, ARefusedCreateReopensTheDialogWithWhatWasTyped)
+{
+    Responder().ExpectForm("TCircRsrvAddForm", [](TForm& window) {
+        auto& dialog = static_cast<TCircRsrvAddForm&>(window);
+        dialog.InstructorEdit->SetText("P0001");
+        dialog.AddButtonClick(nullptr);
+        dialog.CourseEdit->SetText("HIST-101");
+        dialog.SectionEdit->SetText("A");
+        dialog.TitleEdit->SetText("A second history course");
+        dialog.OKBtnClick(nullptr);
+    });
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
+    Responder().ExpectForm("TCircRsrvAddForm", [](TForm& window) {
+        auto& dialog = static_cast<TCircRsrvAddForm&>(window);
+        EXPECT_EQ(dialog.CourseEdit->GetText(), "HIST-101");
+        EXPECT_EQ(dialog.SectionEdit->GetText(), "A");
+        EXPECT_EQ(dialog.TitleEdit->GetText(), "A second history course");
+        ASSERT_EQ(dialog.InstructorListBox->GetItems().GetCount(), 1);
+        EXPECT_EQ(dialog.InstructorListBox->GetItems().Get(0), "P0001");
+        window.SetModalResult(mrCancel);
+    });
+    CreateReserveList(desk_->Connection());
+    Responder().VerifyAndClear();
+    EXPECT_EQ(PendingReserveHeader(), nullptr);
+    EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM courses WHERE code = 'HIST-101'"), 1);
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(ViewReservesLoopback, TheListDialogLeavesBlankInstructorsOut)
+{
+    auto* dialog = Create<TCircRsrvAddForm>(&Application());
+    TXarReserveReqListData header;
+    header.AddInstructor("  ");
+    header.AddInstructor("P0003");
+    header.AddInstructor("");
+    header.SetText(1, "X-1");
+    dialog->LoadHeader(&header);
+    ASSERT_EQ(dialog->InstructorListBox->GetItems().GetCount(), 1);
+    EXPECT_EQ(dialog->InstructorListBox->GetItems().Get(0), "P0003");
+    dialog->Release();
+}
+
+TEST_F(ViewReservesLoopback, PastDatesAskAndCancelSendsNothing)
+{
+    TCircReservesForm* form = ShowReserves(desk_->Connection(), 210, "MUS-120", false);
+    ASSERT_NE(form, nullptr);
+    form->ItemAddBtnClick(nullptr);
+    TCircRsrvItemForm* add = CurrentAddReserveItemForm();
+    ASSERT_NE(add, nullptr);
+    add->ItemNumEdit->SetText(desk_->FreeActiveBarcode());
+    add->BeginEdit->SetDate(Date() - 20);
+    add->EndEdit->SetDate(Date() - 10);
+    Responder().ExpectMessage(mrCancel, TMsgDlgType::mtWarning,
+                              "You have specified start and end dates that have already elapsed.  Would you like to "
+                              "continue and add the new item as an Archived item?");
+    add->OKBtnClick(nullptr);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->ItemsListView->GetItems().GetCount(), 1);
+    EXPECT_FALSE(add->ItemNumEdit->GetText().empty());
+    // A reversed period is refused outright.
+    add->EndEdit->SetDate(Date() - 30);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "Sorry, the Active Period begin date must occur on or before the end date.");
+    add->OKBtnClick(nullptr);
+    Responder().VerifyAndClear();
+}
+
+TEST_F(ViewReservesLoopback, ModifyingSeveralItemsSendsOnlyWhatWasSet)
+{
+    TCircReservesForm* form = ShowReserves(desk_->Connection(), 210, "HIST-101", false);
+    ASSERT_NE(form, nullptr);
+    const std::string before = desk_->Texts("SELECT group_concat(begins || ends || location, ',') FROM course_items c"
+                                            " JOIN courses k ON k.id = c.course WHERE k.code = 'HIST-101'")
+                                   .front();
+    TListItems& items = form->ItemsListView->GetItems();
+    for (int i = 0; i < items.GetCount(); ++i) items.GetItem(i)->SetSelected(i < 3);
+    Responder().ExpectForm("TCircRsrvItemForm", [](TForm& window) {
+        auto& dialog = static_cast<TCircRsrvItemForm&>(window);
+        EXPECT_EQ(dialog.GetMode(), TCircRsrvItemForm::kModifySeveral);
+        EXPECT_TRUE(dialog.OKBtn->GetEnabled());
+        dialog.AllowReqCheck->SetState(TCheckBoxState::cbChecked);
+        dialog.OKBtnClick(nullptr);
+    });
+    form->ItemModifyBtnClick(nullptr);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM course_items c JOIN courses k ON k.id = c.course"
+                            " WHERE k.code = 'HIST-101' AND c.allow_requests = 1"),
+              3);
+    EXPECT_EQ(desk_->Texts("SELECT group_concat(begins || ends || location, ',') FROM course_items c"
+                           " JOIN courses k ON k.id = c.course WHERE k.code = 'HIST-101'")
+                  .front(),
+              before);
+    EXPECT_EQ(items.GetCount(), 4);
 }
 
 }  // namespace

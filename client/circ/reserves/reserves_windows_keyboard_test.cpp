@@ -4,7 +4,11 @@
 // to the Scheduled page, a barcode on three lists and Enter ask, and All
 // activates it on every list. In "Reserves Due" the lent item's barcode and
 // Enter list its loan, the focus on the grid. In "Reserves Access"
-// "HIST-101" and Enter open "View Reserves" of the course.
+// "HIST-101" and Enter open "View Reserves" of the course. "Create...":
+// two instructor barcodes, each with Enter, the course number and title by
+// their labels' keys and Enter create the list; its "View Reserves" Add
+// takes two barcodes one after the other, each with Enter, and Escape
+// closes the item dialog.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +19,7 @@
 #include "client/circ/reserves/reserves_form.h"
 #include "client/circ/reserves/rsrv_access_form.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
+#include "client/circ/reserves/rsrv_dialogs.h"
 #include "client/circ/reserves/rsrv_due_form.h"
 #include "components/halvex_list_view.h"
 #include "components/ovel_grid.h"
@@ -147,6 +152,57 @@ TEST_F(ReservesKeyboard, AccessByCourseNumber)
     script.Start();
     ASSERT_TRUE(script.Finish(150000));
     EXPECT_EQ(CurrentReservesAccessForm(), nullptr);
+}
+
+TEST_F(ReservesKeyboard, CreateListAndAddTwoItems)
+{
+    const auto view = [] {
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* w = dynamic_cast<TCircReservesForm*>(form); w && w->GetVisible()) return w;
+        return static_cast<TCircReservesForm*>(nullptr);
+    };
+    const auto free = desk_->Texts("SELECT barcode FROM items WHERE id NOT IN (SELECT item FROM course_items)"
+                                   " AND id NOT IN (SELECT item FROM loans WHERE returned_at IS NULL) ORDER BY id LIMIT 2");
+    ASSERT_EQ(free.size(), 2u);
+    TKeyScript script;
+    script.WaitForWindow("Create Reserve List")
+        .ExpectFocus("InstructorEdit")
+        .Type("P0001")
+        .Keys("Return")
+        .Type("P0002")
+        .Keys("Return")
+        .Keys("alt+c")
+        .ExpectFocus("CourseEdit")
+        .Type("GEO-300")
+        .Keys("alt+t")
+        .ExpectFocus("TitleEdit")
+        .Type("Maps and Places")
+        .Keys("Return")
+        .WaitFor("the list's View Reserves", [view] { return view() != nullptr; });
+    // From the list of lists to Add: Save As, Modify, Delete, Archive, the items, Add.
+    script.Keys("Tab Tab Tab Tab Tab Tab")
+        .ExpectFocus("ItemAddBtn")
+        .Keys("space")
+        .WaitForWindow("Create Reserve Item")
+        .ExpectFocus("ItemNumEdit")
+        .Type(free[0])
+        .Keys("Return")
+        .WaitFor("the first item on the list", [view] { return view()->ItemsListView->GetItems().GetCount() == 1; })
+        .ExpectFocus("ItemNumEdit")
+        .Type(free[1])
+        .Keys("Return")
+        .WaitFor("the second item on the list", [view] { return view()->ItemsListView->GetItems().GetCount() == 2; })
+        .Keys("Escape")
+        .WaitFor("the item dialog closed", [] { return CurrentAddReserveItemForm() == nullptr; });
+    script.Start();
+    CreateReserveList(desk_->Connection());
+    ASSERT_TRUE(script.Finish(150000));
+    EXPECT_EQ(desk_->Number("SELECT COUNT(*) FROM course_instructors p JOIN courses k ON k.id = p.course"
+                            " WHERE k.code = 'GEO-300'"),
+              2);
+    EXPECT_EQ(desk_->Texts("SELECT i.barcode FROM course_items c JOIN items i ON i.id = c.item"
+                           " JOIN courses k ON k.id = c.course WHERE k.code = 'GEO-300' ORDER BY i.id"),
+              free);
 }
 
 }  // namespace

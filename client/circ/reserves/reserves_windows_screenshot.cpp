@@ -1,7 +1,8 @@
 // The reserves windows on a real X display: "Reserve Items" of the Main
 // Library, its Active and its Scheduled page; "Reserves Due" with the lent
 // item's entry and its details; "View Reserves" of HIST-101 and "Reserves
-// Access".
+// Access"; "Create Reserve List" with two instructors and "Create Reserve
+// Item" adding one barcode after the other and changing several items.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include "client/circ/reserves/reserves_form.h"
 #include "client/circ/reserves/rsrv_access_form.h"
 #include "client/circ/reserves/rsrv_activate_form.h"
+#include "client/circ/reserves/rsrv_dialogs.h"
 #include "client/circ/reserves/rsrv_due_form.h"
 #include "client/protocol/circ/circ_response.h"
+#include "client/protocol/circ/reserve_messages.h"
 #include "components/halvex_list_view.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
@@ -66,6 +69,50 @@ TEST_F(ReservesScreenshot, ViewReservesAndReservesAccess)
     ExpectTextsWhole({access->NumberLabel, access->CurrentRadio, access->ArchivedRadio, access->ItemRadio,
                       access->InstructorRadio, access->CourseRadio, access->OKBtn, access->CancelBtn});
     access->Release();
+    form->Release();
+}
+
+TEST_F(ReservesScreenshot, TheListAndItemDialogs)
+{
+    reserves_testing::TReservesDesk desk;
+    auto* list = ui::Create<TCircRsrvAddForm>(&ui::Application());
+    list->SetConnection(desk.Connection());
+    list->LoadHeader(nullptr);
+    for (const char* barcode : {"P0001", "P0002"}) {
+        list->InstructorEdit->SetText(barcode);
+        list->AddButtonClick(nullptr);
+    }
+    list->CourseEdit->SetText("GEO-300");
+    list->SectionEdit->SetText("A");
+    list->TitleEdit->SetText("Maps and Places");
+    list->UpdateOK();
+    ASSERT_TRUE(list->OKBtn->GetEnabled());
+    list->Show();
+    Shoot(*list, "create_reserve_list", 300, 200, false);
+    ExpectTextsWhole({list->InstructorLabel, list->AddButton, list->DeleteButton, list->CourseLabel,
+                      list->SectionLabel, list->TitleLabel, list->OKBtn, list->CancelBtn});
+    list->Release();
+
+    TCircReservesForm* form = ShowReserves(desk.Connection(), 210, "HIST-101", false);
+    ASSERT_NE(form, nullptr);
+    form->ItemAddBtnClick(nullptr);
+    TCircRsrvItemForm* add = CurrentAddReserveItemForm();
+    ASSERT_NE(add, nullptr);
+    ASSERT_GE(add->ItemCombo->GetItemIndex(), 0);
+    add->ItemNumEdit->SetText(desk.FreeActiveBarcode());
+    Shoot(*add, "create_reserve_item", 300, 180, false);
+    ExpectTextsWhole({add->ItemNumLabel, add->ItemLabel, add->LocationLabel, add->PeriodLabel, add->ToLabel,
+                      add->AllowReqCheck, add->OKBtn, add->CancelBtn});
+    add->Release();
+
+    auto* several = ui::Create<TCircRsrvItemForm>(&ui::Application());
+    several->SetConnection(desk.Connection());
+    TXarReserveReqItemData entry;
+    several->SetEntry(&entry);
+    several->SetMode(TCircRsrvItemForm::kModifySeveral);
+    several->Show();
+    Shoot(*several, "modify_reserve_items", 300, 180, false);
+    several->Release();
     form->Release();
 }
 

@@ -87,6 +87,8 @@ public:
     // ERangeError "TXarReserveData: Item out of range".
     TXarReserveItem* GetItem(int index) const;
     void DeleteItem(int index);
+    // Takes the item out of the reserve; the caller owns it.
+    std::unique_ptr<TXarReserveItem> TakeItem(int index);
     // At index 0..count (count appends).
     void InsertItem(int index, std::unique_ptr<TXarReserveItem> item);
     void AddItem(std::unique_ptr<TXarReserveItem> item);
