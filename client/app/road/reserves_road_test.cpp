@@ -4,8 +4,8 @@
 // barcode of the item scheduled on three lists and Enter ask, and All
 // activates it on every list; "&Reserves Due..." lists the lent item's loan
 // by its barcode; "&View..." opens the course's lists by its number.
-// "&Create..." makes a new list from an instructor's barcode, the course
-// number and title; on its "View Reserves" Add takes a free item's barcode.
+// Ctrl+H ("&Create...") makes a new list from an instructor's barcode, the
+// course number, section and title; on its "View Reserves" Add takes a free item's barcode.
 
 #include <string>
 #include <vector>
@@ -103,17 +103,18 @@ TEST(ReservesRoad, AListIsCreatedAndAnItemAddedToIt)
     ASSERT_FALSE(instructor.empty());
     ASSERT_FALSE(free.empty());
 
-    MenuEntry(road, "c", "&Reserves");
-    if (HasFatalFailure()) return;
-    RunOpenMenuEntry(road, "&Create...");
+    road.Keys("ctrl+h");
     ASSERT_TRUE(WaitForFocus(road, "Create Reserve List", "InstructorEdit")) << road.Why() << Shown(road);
     road.Type(instructor);
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Create Reserve List", instructor)) << road.Why() << Shown(road);
-    road.Keys("alt+c");
+    road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, "Create Reserve List", "CourseEdit")) << road.Why() << Shown(road);
     road.Type("GEO-300");
-    road.Keys("alt+t");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Create Reserve List", "SectionEdit")) << road.Why() << Shown(road);
+    road.Type("A");
+    road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, "Create Reserve List", "TitleEdit")) << road.Why() << Shown(road);
     road.Type("Maps and Places");
     road.Keys("Return");

@@ -5,8 +5,8 @@
 // activates it on every list. In "Reserves Due" the lent item's barcode and
 // Enter list its loan, the focus on the grid. In "Reserves Access"
 // "HIST-101" and Enter open "View Reserves" of the course. "Create...":
-// two instructor barcodes, each with Enter, the course number and title by
-// their labels' keys and Enter create the list; its "View Reserves" Add
+// two instructor barcodes, each with Enter, Tab through the course number,
+// section and title and Enter create the list; its "View Reserves" Add
 // takes two barcodes one after the other, each with Enter, and Escape
 // closes the item dialog.
 
@@ -171,10 +171,13 @@ TEST_F(ReservesKeyboard, CreateListAndAddTwoItems)
         .Keys("Return")
         .Type("P0002")
         .Keys("Return")
-        .Keys("alt+c")
+        .Keys("Tab")
         .ExpectFocus("CourseEdit")
         .Type("GEO-300")
-        .Keys("alt+t")
+        .Keys("Tab")
+        .ExpectFocus("SectionEdit")
+        .Type("A")
+        .Keys("Tab")
         .ExpectFocus("TitleEdit")
         .Type("Maps and Places")
         .Keys("Return")

@@ -12,6 +12,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/date_time.h"
 #include "utilities/exceptions.h"
 #include "utilities/settings/circ_registry.h"
@@ -157,6 +158,9 @@ TCircRsrvAddForm::TCircRsrvAddForm(TComponent* owner) : THalvexForm(owner)
     buttons.AddStretch();
     buttons.Add(OKBtn);
     buttons.Add(CancelBtn);
+    // A barcode and Enter, then Tab through the course's number, section and title.
+    SetTabOrder({InstructorEdit, CourseEdit, SectionEdit, TitleEdit, InstructorListBox, AddButton, DeleteButton,
+                 OKBtn, CancelBtn});
     OnShow = [this](TObject*) {
         SetActiveControl(InstructorEdit);
         if (InstructorEdit->CanFocus()) InstructorEdit->SetFocus();
