@@ -6,7 +6,8 @@
 // archives one request after the other and stopping at a refusal; the
 // location sort putting the desk's own location first; a list created with
 // its instructors and two items scanned onto it, a refused create
-// reopening with what was typed, past dates asked about, and a modify of
+// reopening with what was typed, the open patron as the first instructor
+// with "AutoPopulateBarcode", past dates asked about, and a modify of
 // several items sending only what was set.
 
 #include <gtest/gtest.h>
@@ -15,10 +16,12 @@
 
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/desk/circ_message_display.h"
+#include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/circ/reserves/reserves_form.h"
 #include "client/circ/reserves/reserves_test_support.h"
 #include "client/circ/reserves/rsrv_access_form.h"
 #include "client/circ/reserves/rsrv_dialogs.h"
+#include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/reserve_messages.h"
@@ -29,6 +32,8 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/date_time.h"
+#include "utilities/settings/circ_registry.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -330,6 +335,27 @@ TEST_F(ViewReservesLoopback, TheListDialogLeavesBlankInstructorsOut)
     ASSERT_EQ(dialog->InstructorListBox->GetItems().GetCount(), 1);
     EXPECT_EQ(dialog->InstructorListBox->GetItems().Get(0), "P0003");
     dialog->Release();
+}
+
+// With "AutoPopulateBarcode" on, the open patron's barcode is the list's
+// first instructor; with it off the list starts empty.
+TEST_F(ViewReservesLoopback, TheOpenPatronIsTheFirstInstructorWhenAutoPopulateIsOn)
+{
+    testing_support::TTemporaryUserFolders folders{"reserves-autopopulate"};
+    TCIRCRegistryInterface().SetAutoPopulateBarcode(true);
+    TCircPatInfoForm* patron = TCircPatInfoForm::CreateFor(desk_->Connection());
+    patron->SearchPatron("P0001", ":PATINFO", kCircPatronInfoSyntax, "126");
+    ASSERT_EQ(patron->GetPatronBarcode(), "P0001");
+    auto* dialog = Create<TCircRsrvAddForm>(&Application());
+    dialog->SetConnection(desk_->Connection());
+    dialog->LoadHeader(nullptr);
+    ASSERT_EQ(dialog->InstructorListBox->GetItems().GetCount(), 1);
+    EXPECT_EQ(dialog->InstructorListBox->GetItems().Get(0), "P0001");
+    TCIRCRegistryInterface().SetAutoPopulateBarcode(false);
+    dialog->LoadHeader(nullptr);
+    EXPECT_EQ(dialog->InstructorListBox->GetItems().GetCount(), 0);
+    dialog->Release();
+    patron->Release();
 }
 
 TEST_F(ViewReservesLoopback, PastDatesAskAndCancelSendsNothing)
