@@ -364,19 +364,21 @@ TEST_F(CircHistoryDesk, ACardPaymentsLineCarriesTheTerminalAndItsElectronicRefer
 
 TEST_F(CircHistoryDesk, AReserveSearchDecodesTheDemoCourse)
 {
-    auto found = Fetch(":RESERVE1", "HIST-101", 210, kCircReserveSyntax);
+    // ":RESERVE0" the current lists, ":RESERVE1" the archived ones; [4] is the archive flag.
+    auto found = Fetch(":RESERVE0", "HIST-101", 210, kCircReserveSyntax);
     auto* record = dynamic_cast<TXarRecCircReserve*>(found.get());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetCount(1), 210);
     EXPECT_EQ(record->GetText(1), "HIST-101");
-    EXPECT_TRUE(record->IsActive(1));
+    EXPECT_FALSE(record->IsActive(1));
     ASSERT_EQ(record->GetCount(2), 1);
     TXarReserveData* course = record->GetData(0);
     EXPECT_EQ(course->CourseId, "HIST-101");
     EXPECT_EQ(course->CourseTitle, "Introduction to Local History");
     EXPECT_EQ(course->SectionNumber, "A");
     EXPECT_EQ(course->GetInstructorNames(), "Archer, Ann\rBaker, Bo");
-    ASSERT_EQ(course->GetCount(1), 3);
+    // Three items on reserve and one scheduled.
+    ASSERT_EQ(course->GetCount(1), 4);
     TXarReserveItem* first = course->GetItem(0);
     EXPECT_EQ(first->Notes, "Two-hour loan");
     EXPECT_EQ(first->GetConnection(), &Connection());
@@ -400,10 +402,10 @@ TEST_F(CircHistoryDesk, AReserveSearchDecodesTheDemoCourse)
     EXPECT_EQ(ValueOf(entryLines, CircObjText("InstructorName")), "Archer, Ann");
     EXPECT_EQ(ValueOf(entryLines, CircObjText("CourseId")), "HIST-101");
 
-    auto inactive = Fetch(":RESERVE0", "*", 210, kCircReserveSyntax);
+    auto inactive = Fetch(":RESERVE1", "*", 210, kCircReserveSyntax);
     auto* lit = dynamic_cast<TXarRecCircReserve*>(inactive.get());
     ASSERT_NE(lit, nullptr);
-    EXPECT_FALSE(lit->IsActive(1));
+    EXPECT_TRUE(lit->IsActive(1));
     ASSERT_EQ(lit->GetCount(2), 1);
     EXPECT_EQ(lit->GetData(0)->GetCount(2), 0);
     EXPECT_EQ(lit->GetData(0)->GetInstructorNames(), "");

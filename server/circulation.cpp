@@ -872,6 +872,15 @@ TBERValue TCirculation::Handle(const TBERValue& privatePdu, const TCircCaller& c
             [&](sqlite3* db) { reply = PlaceRequestOperation(db, pdu, body, caller.User, caller.Location == 0 ? kMainDesk : caller.Location, Now()); });
         return reply;
     }
+    if (operation == 17 || operation == 19 || operation == 21) {
+        TBERValue reply;
+        catalogue_.WithDatabase([&](sqlite3* db) {
+            reply = operation == 17   ? ReserveDueOperation(db, pdu, body)
+                    : operation == 19 ? ReserveRequestOperation(db, pdu, body, Now())
+                                      : ReserveOnOffOperation(db, pdu, body, Now());
+        });
+        return reply;
+    }
     if (operation == 13) return LoanReply(catalogue_, pdu, body, caller.User, Now());
     if (operation == 1 || operation == 7) {
         TBERValue reply;
@@ -1400,6 +1409,9 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
         const TDateTime when = Now();
         catalogue_.WithDatabase([&](sqlite3* db) {
             TBERValue content = ReserveSearch(db, suffix, kind, key, when);
+            // No list found is the server's "Reserve record not found".
+            if (!content.IsPresent() && suffix.find("reserve") != std::string::npos)
+                throw ESearchError(4047, "Reserve record not found");
             if (content.IsPresent())
                 found.push_back(NamePlusRecord(database, suffix.find("rsrv") != std::string::npos ? kRsrvOnOffSyntaxOid
                                                                                                   : kReserveSyntaxOid,

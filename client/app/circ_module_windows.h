@@ -2,8 +2,9 @@
 // The program's windows behind the circulation menu's module entries
 // (ICircModuleWindows): so far the agency requests' "Manage" and "Pull
 // List", which follow the agency request switch of the current connection,
-// the setup dialogs of Options > Circulation, and the transaction log and
-// audit trail.
+// the setup dialogs of Options > Circulation, the transaction log and audit
+// trail, and the reserves' "View...", "Active Items...", "Scheduled Items..."
+// and "Reserves Due...".
 // The other entries' windows are not built yet and stay disabled.
 
 #include <string>
@@ -16,10 +17,10 @@ class TProgramCircModuleWindows : public ICircModuleWindows {
 public:
     void ShowAuditTrail(TConnection* connection) override;
     void ShowTransactionLog(TConnection* connection) override;
-    void CreateReserves(TConnection*) override {}
-    void ShowReservesAccess() override {}
-    void ShowReserveItems(int) override {}
-    void ShowReservesDue() override {}
+    void CreateReserves(TConnection* connection) override;
+    void ShowReservesAccess() override;
+    void ShowReserveItems(int kind) override;
+    void ShowReservesDue() override;
     void ShowStackRequestScan() override {}
     void ShowStackRequestBrowse() override {}
     void ShowStackRequestSearch(TConnection*, const std::string&) override {}

@@ -131,7 +131,8 @@ public:
                          const THeadingListFlags& flags) override;
 
     void ShowCrossReferences(TConnection* connection, const TCrossReferenceStart& start) override;
-    void ShowCourseReserves(TConnection*, const std::string&, int) override {}
+    // The installed course reserves opener.
+    void ShowCourseReserves(TConnection* connection, const std::string& term, int reserveAttribute) override;
     // The record open in the MARC editor (heading_seams.h's manager).
     bool HasHeadingTarget() override;
     bool CanReplaceHeading() override;
@@ -161,6 +162,10 @@ void SetOPACWindows(std::shared_ptr<IOPACWindows> windows);
 // nothing.
 using TISSNListOpener = std::function<void(const std::shared_ptr<ISearchManager>& manager)>;
 void SetISSNListOfTitlesOpener(TISSNListOpener opener);
+// What TNoOPACWindows opens for a browse line's course reserves (the
+// circulation module's "View Reserves"); nullptr opens nothing.
+using TCourseReservesOpener = std::function<void(TConnection* connection, const std::string& term, int reserveAttribute)>;
+void SetCourseReservesOpener(TCourseReservesOpener opener);
 IOPACWindows& GetOPACWindows();
 
 }  // namespace halvex

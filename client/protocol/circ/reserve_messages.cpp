@@ -214,6 +214,14 @@ void TXarReserveData::DeleteItem(int index)
     items_.erase(items_.begin() + index);
 }
 
+std::unique_ptr<TXarReserveItem> TXarReserveData::TakeItem(int index)
+{
+    GetItem(index);
+    std::unique_ptr<TXarReserveItem> item = std::move(items_[static_cast<size_t>(index)]);
+    items_.erase(items_.begin() + index);
+    return item;
+}
+
 void TXarReserveData::InsertItem(int index, std::unique_ptr<TXarReserveItem> item)
 {
     if (index < 0 || index > static_cast<int>(items_.size())) throw ERangeError("TXarReserveData: Item out of range");

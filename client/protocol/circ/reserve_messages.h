@@ -87,6 +87,8 @@ public:
     // ERangeError "TXarReserveData: Item out of range".
     TXarReserveItem* GetItem(int index) const;
     void DeleteItem(int index);
+    // Takes the item out of the reserve; the caller owns it.
+    std::unique_ptr<TXarReserveItem> TakeItem(int index);
     // At index 0..count (count appends).
     void InsertItem(int index, std::unique_ptr<TXarReserveItem> item);
     void AddItem(std::unique_ptr<TXarReserveItem> item);
@@ -204,6 +206,8 @@ public:
     bool GetFlag(int index) const;
     // [9]; nullptr when absent.
     TXarReserveData* Reserve() const { return reserve_.get(); }
+    // Takes the reserve out of the response; the caller owns it.
+    std::unique_ptr<TXarReserveData> TakeReserve() { return std::move(reserve_); }
 
 private:
     std::unique_ptr<TXarReserveData> reserve_;
