@@ -40,6 +40,7 @@
 
 #include "server/agency_requests.h"
 #include "server/stack_requests.h"
+#include "server/stack_request_search.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -327,7 +328,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kItemUnitsDatabase, {SearchItemUnits, PresentItemUnits, true}},
         {kOfflineErrorsDatabase, {SearchOfflineErrors, PresentOfflineErrors, true}},
         {kOfflineWarningsDatabase, {SearchOfflineWarnings, PresentOfflineWarnings, true}},
-        {"DEFAULT-ASR", {SearchStackRequests, PresentStackRequest, true}},
+        {"DEFAULT-ASR", {SearchStackRequests, PresentStackRequest, true, nullptr, SortStackRequests}},
         // Acquisitions vendors and their job schedules: locked by use 12.
         {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
@@ -1143,6 +1144,8 @@ TBERValue TServerSession::Scan(const TBERValue& request)
         // The title-word abbreviations have their own list.
         if (use != attributes.end() && IsAbbreviationScanUse(use->second))
             AnswerAbbreviationScan(catalogue_, request, kMaxScanTerms, response);
+        else if (IsStackRequestScan(request))
+            AnswerStackRequestScan(catalogue_, request, kMaxScanTerms, response);
         else
             AnswerScan(catalogue_, request, kUseTitle, kMaxScanTerms, response);
     } catch (const ESearchError& e) {
