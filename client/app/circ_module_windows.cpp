@@ -1,4 +1,5 @@
 #include "client/app/circ_module_windows.h"
+#include "client/app/stack_request_windows.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ void TProgramCircModuleWindows::ShowAgencyRequestPullList(TConnection* connectio
 
 bool TProgramCircModuleWindows::Opens(const std::string& actionName)
 {
+    if (OpensStackRequestWindow(actionName)) return true;
     if (actionName != "AgencyRequestManageAction" && actionName != "AgencyRequestPullListAction") return false;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;
