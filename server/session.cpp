@@ -683,7 +683,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     }
     // The lost and damaged databases find the item itself by its barcode.
     const bool itemRoute = route_ && (route_ == FindDatabaseRoute("DEFAULT-LOST") || route_ == FindDatabaseRoute("DEFAULT-DAMAGED"));
-    if (query.Use == kUseTitleOfItem && !itemRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
+    // The stack requests find the requests for the item.
+    const bool stackRoute = route_ && route_ == FindDatabaseRoute("DEFAULT-ASR");
+    if (query.Use == kUseTitleOfItem && !itemRoute && !stackRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
     if (!route_ && IsHeadingLinkUse(query.Use)) {
         if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
         return SearchHeadingLink(catalogue_, query);

@@ -173,12 +173,8 @@ TASRRequestBrowseForm::TASRRequestBrowseForm(TComponent* owner)
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
-TASRRequestBrowseForm::~TASRRequestBrowseForm()
-{
-    RequestTree->Clear();
-    search_.reset();
-    SearchFiltersFrame->FreeLocations();
-}
+// The controls are gone by now; the frame frees its own locations.
+TASRRequestBrowseForm::~TASRRequestBrowseForm() = default;
 
 std::string TASRRequestBrowseForm::Message(const char* key) const { return GetComponentMessage(this, key); }
 

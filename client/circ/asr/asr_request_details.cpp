@@ -307,12 +307,9 @@ TASRRequestDetailsForm::TASRRequestDetailsForm(TComponent* owner) : THalvexForm(
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
-TASRRequestDetailsForm::~TASRRequestDetailsForm()
-{
-    // The trees' rows point into the request.
-    for (TStringTree* tree : {RouteTree, ReturnRouteTree, EventLogTree})
-        if (tree) tree->Clear();
-}
+// The trees' rows point into the request; the trees go first, with the
+// window's controls.
+TASRRequestDetailsForm::~TASRRequestDetailsForm() = default;
 
 TEdit* TASRRequestDetailsForm::ReadOnlyEdit(const char* name)
 {
