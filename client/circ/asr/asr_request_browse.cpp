@@ -1,5 +1,6 @@
 #include "client/circ/asr/asr_request_browse.h"
 
+#include "client/circ/asr/asr_caption_fit.h"
 #include "client/circ/asr/asr_message_display.h"
 #include "client/circ/asr/asr_request_details.h"
 #include "client/circ/asr/asr_search_filters_frame.h"
@@ -85,12 +86,13 @@ TASRRequestBrowseForm::TASRRequestBrowseForm(TComponent* owner)
     BrowseTypeCombo->SetName("BrowseTypeCombo");
     BrowseTypeCombo->SetStyle(TComboBoxStyle::csDropDownList);
     BrowseTypeCombo->SetHelpContext(2169);
+    BrowseTypeCombo->SetMinSize(160, 0);
     SearchTypeLabel->SetFocusControl(BrowseTypeCombo);
     BrowseTermCombo = new TComboBox(this);
     BrowseTermCombo->SetName("BrowseTermCombo");
     BrowseTermCombo->SetStyle(TComboBoxStyle::csDropDown);
     BrowseTermCombo->SetHelpContext(2170);
-    BrowseTermCombo->SetMinSize(260, 0);
+    BrowseTermCombo->SetMinSize(300, 0);
     SearchButton = BrowseButton(this, "SearchButton", "Search", 2171);
     SearchButton->SetDefault(true);
     SearchButton->OnClick = [this](TObject* s) { SearchButtonClick(s); };
@@ -107,7 +109,7 @@ TASRRequestBrowseForm::TASRRequestBrowseForm(TComponent* owner)
              {"Item Barcode", 110}, {"Due", 120}, {"From", 110}, {"To", 110}, {"Status", 100},
              {"Author", 120}, {"Title", 160}, {"Patron Name", 120}, {"Patron Barcode", 100}, {"Request ID", 80}})
         RequestTree->AddColumn(caption, width);
-    RequestTree->SetMinSize(600, 180);
+    RequestTree->SetMinSize(600, 200);
     RequestTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         const auto row = RowOf(node);
         if (!row) return;
@@ -132,6 +134,9 @@ TASRRequestBrowseForm::TASRRequestBrowseForm(TComponent* owner)
     };
     RequestTree->OnHeaderClick = [this](TObject*, int column) { RequestTreeHeaderClick(column); };
     RequestTree->OnDblClick = [this](TObject* s) { ViewDetailsButtonClick(s); };
+    // Return in the list opens the request, not a new search.
+    RequestTree->OnEnter = [this](TObject*) { SearchButton->SetDefault(false); };
+    RequestTree->OnExit = [this](TObject*) { SearchButton->SetDefault(true); };
     RequestTree->OnKeyDown = [this](TObject* s, TKey& key, TShiftState) {
         if (key == vk::Return) {
             key = 0;
@@ -153,11 +158,15 @@ TASRRequestBrowseForm::TASRRequestBrowseForm(TComponent* owner)
     for (TButton* button : {ViewDetailsButton, PageUpButton, PageDownButton, SkipButton}) button->SetEnabled(false);
 
     auto& column = SetColumnLayout();
+    for (TControl* control : std::initializer_list<TControl*>{SearchButton, ViewDetailsButton, PageUpButton,
+                                                              PageDownButton, SkipButton, CloseButton})
+        asr_caption_fit::KeepCaptionWhole(control);
     auto& top = column.AddRow();
     top.Add(SearchTypeLabel);
     top.Add(BrowseTypeCombo);
-    top.Add(BrowseTermCombo, 1);
+    top.Add(BrowseTermCombo);
     top.Add(SearchButton);
+    top.AddStretch();
     column.Add(SearchFiltersFrame);
     column.Add(RequestTree, 1);
     auto& buttons = column.AddRow();
@@ -318,10 +327,12 @@ void TASRRequestBrowseForm::SetButtons()
         MessageDlg(Message("NoRecords"), TMsgDlgType::mtError, mbOK);
         return;
     }
+    // The keyboard goes on in the list.
     TVirtualNode* first = RequestTree->GetRoot(0);
     RequestTree->ClearSelection();
     RequestTree->SetSelected(first, true);
     RequestTree->SetFocusedNode(first);
+    if (RequestTree->CanFocus()) RequestTree->SetFocus();
 }
 
 void TASRRequestBrowseForm::OpenFocused()

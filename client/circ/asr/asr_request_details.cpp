@@ -7,6 +7,7 @@
 #include "client/cat/items/item_units_formatter.h"
 #include "client/cat/items/status_command.h"
 #include "client/circ/asr/asr_action_forms.h"
+#include "client/circ/asr/asr_caption_fit.h"
 #include "client/circ/asr/asr_dialog_parts.h"
 #include "client/circ/asr/asr_reading_rooms.h"
 #include "client/circ/asr/asr_services.h"
@@ -299,12 +300,24 @@ TASRRequestDetailsForm::TASRRequestDetailsForm(TComponent* owner) : THalvexForm(
     ChangeItemBtn->SetEnabled(false);
     ChangeItemBtn->OnClick = [this](TObject* s) { ChangeItemBtnClick(s); };
 
+    for (TControl* control : std::initializer_list<TControl*>{CloseBtn, CancelRequestBtn, RenewRequestBtn,
+                                                              RePrintSlipBtn, ReRouteBtn, ChangeItemBtn, UpdateButton})
+        asr_caption_fit::KeepCaptionWhole(control);
     auto& column = SetColumnLayout();
     column.Add(RequestPageControl, 1);
     asr_dialog::AddButtonRow(column, {CancelRequestBtn, RenewRequestBtn, RePrintSlipBtn, ReRouteBtn, ChangeItemBtn,
                                       CloseBtn});
     SetActiveControl(CancelRequestBtn);
+    SetWidth(860);
+    SetHeight(740);
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the keyboard is.
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
+        if (key != vk::Tab || !(shift & ssCtrl)) return;
+        RequestPageControl->SelectNextPage((shift & ssShift) == 0);
+        key = 0;
+    };
 }
 
 // The trees' rows point into the request; the trees go first, with the

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/circ/asr/asr_caption_fit.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/current_connection.h"
@@ -28,7 +29,8 @@ TListBox* FilterList(TComponent* owner, const char* name, int help)
     list->SetExtendedSelect(true);
     list->SetHelpContext(help);
     list->SetEnabled(false);
-    list->SetMinSize(140, 70);
+    list->SetMinSize(110, 70);
+    list->SetMaxSize(16777215, 90);
     return list;
 }
 
@@ -48,6 +50,7 @@ TDateTimePicker* DatePicker(TComponent* owner, const char* name, int help)
     picker->SetShowCheckbox(true);
     picker->SetChecked(false);
     picker->SetHelpContext(help);
+    picker->SetMinSize(120, 0);
     return picker;
 }
 
@@ -110,6 +113,7 @@ TSearchFiltersFrame::TSearchFiltersFrame(TComponent* owner) : TFrame(owner)
     scope.Add(BothRadioBtn);
     scope.AddStretch();
 
+    // The four lists and the scope above, the three date ranges below.
     auto& grid = FilterGroupBox->SetGridLayout();
     int column = 0;
     for (auto [box, list] : {std::pair<TCheckBox*, TListBox*>{ReadingRoomCheckBox, ReadingRoomList},
@@ -118,16 +122,30 @@ TSearchFiltersFrame::TSearchFiltersFrame(TComponent* owner) : TFrame(owner)
                              {RequestStatusCheckBox, RequestStatusList}}) {
         grid.Add(box, 0, column);
         grid.Add(list, 1, column);
+        grid.SetColumnStretch(column, 1);
         ++column;
     }
-    auto& dates = grid.AddRow(0, column, 2, 1).AddForm();
-    dates.AddRow(FrameLabel(this, "RequestStartLabel", "Request Date From:"), RequestStartDateTime);
-    dates.AddRow(FrameLabel(this, "RequestStopLabel", "To:"), RequestStopDateTime);
-    dates.AddRow(FrameLabel(this, "DeliveredStartLabel", "Date Delivered From:"), DeliveredStartDateTime);
-    dates.AddRow(FrameLabel(this, "DeliveredStopLabel", "To:"), DeliveredStopDateTime);
-    dates.AddRow(FrameLabel(this, "DueStartLabel", "Date Due From:"), DueStartDateTime);
-    dates.AddRow(FrameLabel(this, "DueStopLabel", "To:"), DueStopDateTime);
-    grid.Add(ScopeOfSearchRadioGroup, 0, column + 1, 2, 1);
+    for (TControl* control : std::initializer_list<TControl*>{ReadingRoomCheckBox, ClosedStackCheckBox,
+                                                              WaystationCheckBox, RequestStatusCheckBox, CurrentRadioBtn,
+                                                              HistoryRadioBtn, BothRadioBtn})
+        asr_caption_fit::KeepCaptionWhole(control);
+    grid.Add(ScopeOfSearchRadioGroup, 0, column, 2, 1);
+    auto& dateLines = grid.AddRow(2, 0, 1, column + 1);
+    auto& dates = dateLines.AddGrid();
+    dateLines.AddStretch();
+    int row = 0;
+    const auto range = [&](const char* fromName, const char* fromCaption, TDateTimePicker* from,
+                           const char* toName, TDateTimePicker* to) {
+        dates.Add(FrameLabel(this, fromName, fromCaption), row, 0);
+        dates.Add(from, row, 1);
+        dates.Add(FrameLabel(this, toName, "To:"), row, 2);
+        dates.Add(to, row, 3);
+        ++row;
+    };
+    range("RequestStartLabel", "Request Date From:", RequestStartDateTime, "RequestStopLabel", RequestStopDateTime);
+    range("DeliveredStartLabel", "Date Delivered From:", DeliveredStartDateTime, "DeliveredStopLabel",
+          DeliveredStopDateTime);
+    range("DueStartLabel", "Date Due From:", DueStartDateTime, "DueStopLabel", DueStopDateTime);
     SetColumnLayout().Add(FilterGroupBox, 1);
 }
 
