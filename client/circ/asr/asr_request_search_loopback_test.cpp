@@ -529,6 +529,28 @@ TEST_F(ASRRequestSearchLoopback, AReRouteRefusedIsSentAgainWithOverride)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM stack_events WHERE request = 5013 AND type = 2"), 1);
 }
 
+TEST_F(ASRRequestSearchLoopback, ChangeItemTakesAnotherCopyOfTheTitle)
+{
+    // 5001 is current with its first stop untouched.
+    TASRRequestDetailsForm* form = Details(5001);
+    ASSERT_TRUE(form->ChangeItemBtn->GetEnabled());
+    const int64_t before = Scalar("SELECT item FROM stack_requests WHERE id = 5001");
+    const int64_t other = Scalar("SELECT MIN(id) FROM items WHERE barcode LIKE '3980000000000%' AND id <> " +
+                                   std::to_string(before));
+    const std::string barcode = desk_->Text("SELECT barcode FROM items WHERE id = ?", other);
+    ASSERT_FALSE(barcode.empty());
+    Responder().ExpectForm("TASRRequestItemChangeInfoForm", [&barcode](TForm& window) {
+        auto& change = dynamic_cast<TASRRequestItemChangeInfoForm&>(window);
+        change.ItemBarcodeEdit->SetText(barcode);
+        Click(change.SaveBtn);
+    });
+    Click(form->ChangeItemBtn);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(Scalar("SELECT item FROM stack_requests WHERE id = 5001"), other);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM stack_events WHERE request = 5001 AND type = 4"), 1);
+    EXPECT_EQ(form->GetRequest()->GetItemBarcode(), barcode);
+}
+
 TEST_F(ASRRequestSearchLoopback, ARefreshThatFindsNothingKeepsTheWindow)
 {
     TASRRequestDetailsForm* form = Details(5002);
