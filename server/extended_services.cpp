@@ -38,6 +38,7 @@
 #include "server/offline_transactions.h"
 #include "server/agency_requests.h"
 #include "server/stack_requests.h"
+#include "server/stack_request_search.h"
 
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
@@ -574,6 +575,11 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 const TAcqRecordUpdate saved = UpdateAbbreviation(catalogue, action, recordId, record.GetContent());
                 outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
                                         : Fail(saved.Condition, saved.AddInfo, recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsStackRequestDatabase(Slot(toKeep, 1).GetText())) {
+                const TStackNotesUpdate notes = UpdateStackRequestNotes(catalogue, action, recordId, record.GetContent());
+                outcome = notes.Success ? Done(notes.Id, "stack request")
+                                        : Fail(kDiagExecutionFailed, notes.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsItemBookingDatabase(Slot(toKeep, 1).GetText())) {
                 const TBookingUpdateResult booking =

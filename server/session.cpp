@@ -44,6 +44,7 @@
 
 #include "server/agency_requests.h"
 #include "server/stack_requests.h"
+#include "server/stack_request_search.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -331,7 +332,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kItemUnitsDatabase, {SearchItemUnits, PresentItemUnits, true}},
         {kOfflineErrorsDatabase, {SearchOfflineErrors, PresentOfflineErrors, true}},
         {kOfflineWarningsDatabase, {SearchOfflineWarnings, PresentOfflineWarnings, true}},
-        {"DEFAULT-ASR", {SearchStackRequests, PresentStackRequest, true}},
+        {"DEFAULT-ASR", {SearchStackRequests, PresentStackRequest, true, nullptr, SortStackRequests}},
         // Acquisitions vendors and their job schedules: locked by use 12.
         {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
@@ -699,7 +700,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     }
     // The lost and damaged databases find the item itself by its barcode.
     const bool itemRoute = route_ && (route_ == FindDatabaseRoute("DEFAULT-LOST") || route_ == FindDatabaseRoute("DEFAULT-DAMAGED"));
-    if (query.Use == kUseTitleOfItem && !itemRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
+    // The stack requests find the requests for the item.
+    const bool stackRoute = route_ && route_ == FindDatabaseRoute("DEFAULT-ASR");
+    if (query.Use == kUseTitleOfItem && !itemRoute && !stackRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
     if (!route_ && IsHeadingLinkUse(query.Use)) {
         if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
         return SearchHeadingLink(catalogue_, query);
@@ -1164,6 +1167,8 @@ TBERValue TServerSession::Scan(const TBERValue& request)
         // The title-word abbreviations have their own list.
         if (use != attributes.end() && IsAbbreviationScanUse(use->second))
             AnswerAbbreviationScan(catalogue_, request, kMaxScanTerms, response);
+        else if (IsStackRequestScan(request))
+            AnswerStackRequestScan(catalogue_, request, kMaxScanTerms, response);
         else
             AnswerScan(catalogue_, request, kUseTitle, kMaxScanTerms, response);
     } catch (const ESearchError& e) {

@@ -19,6 +19,7 @@
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/sql_statement.h"
+#include "server/stack_request_search.h"
 #include "utilities/date_time.h"
 
 namespace halvex::server {
@@ -1079,7 +1080,7 @@ void CreateStackRequestTables(sqlite3* db)
 
 TRecordIds SearchStackRequests(TCatalogue& catalogue, const TTermQuery& query)
 {
-    if (query.Use != 12) throw ESearchError(114, std::to_string(query.Use));
+    if (query.Use != 12) return SearchStackRequestsBy(catalogue, query);
     char* end = nullptr;
     const long long id = std::strtoll(query.Term.c_str(), &end, 10);
     if (query.Term.empty() || *end != '\0') return {};

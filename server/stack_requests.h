@@ -87,6 +87,9 @@ std::optional<TStackServiceOutcome> StackSlipReprint(TCatalogue& catalogue, cons
 // and their requests (one of each status and the cases docs/server.md
 // lists), unless they are there. Needs the desk's demo patrons' rules.
 void AddDemoStackRequests(TCatalogue& catalogue);
+// P0106's 35 requests (5101-5135) for a second title by the same author,
+// one every other day over two months; AddDemoStackRequests adds them.
+void AddDemoStackRequestHistory(TCatalogue& catalogue);
 
 // The wire pieces the private task packages share (the agency requests use
 // them too): the protocol DateTime and back, a request's fields, a result

@@ -272,6 +272,7 @@ void AddDemoStackRequests(TCatalogue& catalogue)
         DeskExec(db, "UPDATE stack_requests SET satisfied = 1 WHERE id = 5012");
         transaction.Commit();
     });
+    AddDemoStackRequestHistory(catalogue);
 }
 
 }  // namespace halvex::server

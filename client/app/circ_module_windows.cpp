@@ -1,4 +1,5 @@
 #include "client/app/circ_module_windows.h"
+#include "client/app/stack_request_windows.h"
 
 #include <memory>
 
@@ -96,6 +97,7 @@ bool TProgramCircModuleWindows::Opens(const std::string& actionName)
         TConnectionHandler* handler = GetConnectionHandler();
         return handler && handler->GetCurrentConnection();
     }
+    if (OpensStackRequestWindow(actionName)) return true;
     if (actionName != "AgencyRequestManageAction" && actionName != "AgencyRequestPullListAction") return false;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr;

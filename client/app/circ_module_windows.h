@@ -22,8 +22,8 @@ public:
     void ShowReserveItems(int kind) override;
     void ShowReservesDue() override;
     void ShowStackRequestScan() override {}
-    void ShowStackRequestBrowse() override {}
-    void ShowStackRequestSearch(TConnection*, const std::string&) override {}
+    void ShowStackRequestBrowse() override;
+    void ShowStackRequestSearch(TConnection* connection, const std::string& bibId) override;
     void ShowAgencyRequestManage(TConnection* connection) override;
     void ShowAgencyRequestPullList(TConnection* connection) override;
     void ShowSetupDialog(const std::string& actionName) override;

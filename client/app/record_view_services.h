@@ -19,7 +19,7 @@ public:
     TAgencyPrerequisites LoadAgencyPrerequisites(TConnection* connection, const std::string& controlNumber) override;
     // A new request, modal.
     void ShowAgencyRequest(ui::TComponent* owner, TConnection* connection, const TAgencyRequestStart& start) override;
-    void ShowStackRequestSearch(TConnection*, const std::string&) override {}
+    void ShowStackRequestSearch(TConnection* connection, const std::string& bibId) override;
     void ShowItemBookings(TConnection* connection, const std::string& itemBarcode) override;
 };
 

@@ -2,9 +2,15 @@
 
 #include <memory>
 
+#include "client/app/circ_module_windows.h"
+#include "client/app/record_view_services.h"
 #include "client/circ/asr/asr_manager.h"
+#include "client/circ/asr/asr_message_display.h"
+#include "client/circ/asr/asr_request_browse.h"
 #include "client/circ/asr/asr_services.h"
 #include "client/opac/holdings/item_services.h"
+#include "client/parameters/general_parameters.h"
+#include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_rec.h"
 #include "utilities/singleton.h"
 
@@ -18,20 +24,45 @@ public:
     {
         TSingleton<TASRManager>::Instance().RequestForItem(nullptr, &item, connection);
     }
-    // The item's request list comes with the stack-request search windows.
-    void ShowItemStackRequests(TConnection*, int32_t) override {}
+    void ShowItemStackRequests(TConnection* connection, int32_t itemId) override
+    {
+        ShowStackRequestSearchForItem(connection, std::to_string(itemId));
+    }
 };
 
 }  // namespace
 
+// The circulation menu's "View Requests": the search without a start value.
+void TProgramCircModuleWindows::ShowStackRequestBrowse() { ShowStackRequestSearch(nullptr, std::string()); }
+
+// "Requests Access" for stack requests: the title's requests.
+void TProgramCircModuleWindows::ShowStackRequestSearch(TConnection* connection, const std::string& bibId)
+{
+    halvex::ShowStackRequestSearch(connection, bibId);
+}
+
+void TDeskRecordRequests::ShowStackRequestSearch(TConnection* connection, const std::string& bibId)
+{
+    halvex::ShowStackRequestSearch(connection, bibId);
+}
+
+bool OpensStackRequestWindow(const std::string& actionName)
+{
+    if (actionName != "ASRViewRequestsAction") return false;
+    TConnection* connection = StackConnection(nullptr);
+    return connection && connection->GetGeneralParameters().IsStackRequestEnabled();
+}
+
 void InstallStackRequestWindows()
 {
     SetStackRequestWindowService(std::make_shared<TProgramStackRequestWindows>());
+    InstallStackRequestViewDetail();
 }
 
 void RemoveStackRequestWindows()
 {
     SetStackRequestWindowService(nullptr);
+    GetASRMessageDisplayHooks().ViewDetail = nullptr;
     TSingleton<TASRManager>::Instance().Forget();
 }
 

@@ -31,9 +31,11 @@ bool CurrentItemShows(TRoad& road, const std::string& text)
     return false;
 }
 
-TEST(StackRequestRoad, AReaderGetsAFreeCopyAtTheBranchByKeyboard)
+// Logs sam in, finds the closed-stack title and places a request for
+// P0101 on the free copy at the Branch, all by keyboard; the new request's
+// id is left in `id`.
+void PlaceRequestOnTheFreeCopy(TRoad& road, long long& id)
 {
-    TRoad road(Programs());
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(road.WaitForWindow("Connect to Server")) << road.Why();
     ASSERT_TRUE(road.WaitForShown("Connect to Server", "Library server on this computer")) << road.Why();
@@ -61,12 +63,12 @@ TEST(StackRequestRoad, AReaderGetsAFreeCopyAtTheBranchByKeyboard)
     // Ctrl+Tab to the tabs, on to Items, the free copy, Stack Request.
     road.Keys("ctrl+Tab");
     OpenItemsList(road);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     road.Keys("Home");
     for (int i = 0; i < 12 && !CurrentItemShows(road, kFreeCopy); ++i) road.Keys("Down");
     ASSERT_TRUE(CurrentItemShows(road, kFreeCopy)) << Shown(road);
     FocusControl(road, "StackRequestButton");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     road.Keys("space");
 
     // The reader, then the room: Down to Reading Room North and Up back to
@@ -83,7 +85,7 @@ TEST(StackRequestRoad, AReaderGetsAFreeCopyAtTheBranchByKeyboard)
     ASSERT_TRUE(road.WaitForShown("New Stack Request For Stackwell", "Reading Room North")) << Shown(road);
     road.Keys("Up");
     FocusControl(road, "ContinueButton");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     road.Keys("space");
     ASSERT_TRUE(road.WaitForShown("New Stack Request For Stackwell",
                                   "The item will be delivered to Branch Library"))
@@ -94,12 +96,12 @@ TEST(StackRequestRoad, AReaderGetsAFreeCopyAtTheBranchByKeyboard)
     EXPECT_TRUE(request->Shows("You can collect it from there on ")) << request->Dump();
 
     FocusControl(road, "ConfirmRequestButton");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
         return ServerScalar(road, "SELECT COUNT(*) FROM stack_requests") == before + 1;
     })) << road.Why() << Shown(road);
-    const long long id = ServerScalar(road, "SELECT MAX(id) FROM stack_requests");
+    id = ServerScalar(road, "SELECT MAX(id) FROM stack_requests");
     ASSERT_TRUE(road.WaitForShown("New Stack Request For Stackwell",
                                   "Request " + std::to_string(id) + " has been placed."))
         << road.Why() << Shown(road);
@@ -107,6 +109,65 @@ TEST(StackRequestRoad, AReaderGetsAFreeCopyAtTheBranchByKeyboard)
                                      "' AND s.to_location = 10001 FROM stack_requests s JOIN patrons p ON p.id ="
                                      " s.patron JOIN items i ON i.id = s.item WHERE s.id = " + std::to_string(id)),
               1);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(StackRequestRoad, AReaderGetsAFreeCopyAtTheBranchByKeyboard)
+{
+    TRoad road(Programs());
+    long long id = 0;
+    PlaceRequestOnTheFreeCopy(road, id);
+}
+
+// On from the placed request: the copy's requests from the record view's
+// pop-up menu, the request opened from the list with Return, and its slip
+// printed again for the Branch from the details, by keyboard; the server
+// writes the reprint to the request's events.
+TEST(StackRequestRoad, TheCopysRequestIsOpenedAndItsSlipReprintedByKeyboard)
+{
+    TRoad road(Programs());
+    long long id = 0;
+    PlaceRequestOnTheFreeCopy(road, id);
+    if (HasFatalFailure()) return;
+    const std::string caption = "Stack Request Details - Request ID " + std::to_string(id);
+    const std::string reprints = "SELECT COUNT(*) FROM stack_events WHERE request = " + std::to_string(id) +
+                                 " AND type = 5";
+    const long long before = ServerScalar(road, reprints);
+
+    // Back in the record view with the copy still current.
+    road.Keys("Escape");
+    ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "Charts of the Vellamo shoals"))
+        << road.Why() << Shown(road);
+    ASSERT_TRUE(CurrentItemShows(road, kFreeCopy)) << Shown(road);
+    FocusControl(road, "StackRequestButton");
+    if (HasFatalFailure()) return;
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "View Item Stack Requests");
+    if (HasFatalFailure()) return;
+
+    // The copy's current requests: the new one, the list has the keyboard.
+    ASSERT_TRUE(road.WaitForShown("Search Stack Requests", std::to_string(id))) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Focus == "RequestTree") return true;
+        return false;
+    })) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown(caption, "Stackwell")) << road.Why() << Shown(road);
+    auto details = road.ActiveWindow();
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->Shows(kFreeCopy)) << details->Dump();
+
+    // Re-Print Slip: the first slip code and the Branch are offered; Print.
+    FocusControl(road, "RePrintSlipBtn");
+    if (HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Re-Print Slip", "Branch Library")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, reprints) == before + 1;
+    })) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForWindow(caption)) << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
