@@ -118,19 +118,14 @@ TCircSessionPaymentForm::TCircSessionPaymentForm(TComponent* owner) : THalvexFor
         TPrintOptions().SetPatronActivityRenewPrintOption(PrintReceiptCheckBox->GetChecked());
     };
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+    OnResize = [this](TObject*) { Arrange(); };
     OnShow = [this](TObject*) {
+        Arrange();
+        EnableEntryButtons();
         UpdateMenu();
         SetActiveControl(&ItemsList->GetList());
     };
-    // Ctrl+PgDn and Ctrl+PgUp step through the session's tabs.
-    OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
-        if (!(shift & ssCtrl) || (key != vk::Next && key != vk::Prior)) return;
-        const int count = SessionTabControl->GetTabCount();
-        if (count < 2) return;
-        const int step = key == vk::Next ? 1 : count - 1;
-        SelectSessionTab((SessionTabControl->GetTabIndex() + step) % count);
-        key = 0;
-    };
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) { StepSessionTab(key, shift); };
     SpOpenForm() = this;
 }
 
@@ -210,7 +205,8 @@ void TCircSessionPaymentForm::BuildControls()
         UpdateMenu();
     };
     ItemsList->GetList().OnDblClick = [this](TObject*) { ItemsListDblClick(); };
-    ItemsList->GetList().OnKeyDown = [this](TObject*, TKey& key, TShiftState) {
+    ItemsList->GetList().OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
+        StepSessionTab(key, shift);
         if (key == vk::Return) {
             ItemsListDblClick();
             key = 0;
@@ -238,6 +234,34 @@ void TCircSessionPaymentForm::BuildControls()
             links->ShowAuditTrail(Connection, item ? item->GetItemBarcode() : std::string(), record->GetPatronBarcode());
     };
     SetMenu(MainMenu);
+}
+
+void TCircSessionPaymentForm::Arrange()
+{
+    // The list takes what the window gains; the rest keeps to the bottom.
+    const int width = GetClientWidth(), height = GetClientHeight();
+    if (width <= 0 || height <= 0) return;
+    const int buttons = height - ScaleValue(8) - RefreshButton->GetHeight();
+    RefreshButton->SetTop(buttons);
+    CloseButton->SetTop(buttons);
+    PrintReceiptCheckBox->SetTop(buttons - ScaleValue(30));
+    FinesTotalLabel->SetTop(PrintReceiptCheckBox->GetTop() - ScaleValue(22));
+    PayableFinesLabel->SetTop(FinesTotalLabel->GetTop());
+    FinesTab->SetBounds(8, FinesTotalLabel->GetTop() - ScaleValue(30), width - 16, FinesTab->GetHeight());
+    SessionTabControl->SetWidth(width - 16);
+    ItemsList->SetBounds(8, ItemsList->GetTop(), width - 16, std::max(40, FinesTab->GetTop() - 2 - ItemsList->GetTop()));
+    PlaceButtons(GetCategory());
+}
+
+void TCircSessionPaymentForm::StepSessionTab(TKey& key, TShiftState shift)
+{
+    // Ctrl+PgDn and Ctrl+PgUp step through the session's tabs.
+    if (!(shift & ssCtrl) || (key != vk::Next && key != vk::Prior)) return;
+    const int count = SessionTabControl->GetTabCount();
+    if (count < 2) return;
+    const int step = key == vk::Next ? 1 : count - 1;
+    SelectSessionTab((SessionTabControl->GetTabIndex() + step) % count);
+    key = 0;
 }
 
 TCircSessionPaymentForm* TCircSessionPaymentForm::OpenWindow() { return SpOpenForm(); }

@@ -15,6 +15,7 @@
 #include "client/circ/patron_info/categ_info.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/shell/halvex_form.h"
+#include "platform/ui/types.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex {
@@ -91,6 +92,8 @@ public:
 
 private:
     void BuildControls();
+    void Arrange();
+    void StepSessionTab(ui::TKey& key, ui::TShiftState shift);
     void ShowAccountsPage();
     void ShowPatronPage();
     void PlaceButtons(int category);
