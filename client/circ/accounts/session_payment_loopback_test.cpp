@@ -3,7 +3,7 @@
 // owing nothing skipped unsent, the later payment chained to the first by
 // the server's run number and text, one receipt for both), a second run
 // starting again at the first account, a refusal in the middle of a run,
-// the checked-out overdue row, and entries of another institution.
+// the checked-out overdue row, and an entry of another institution.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "client/circ/accounts/session_payment_form.h"
 #include "client/circ/history/circ_history_test_support.h"
 #include "client/circ/receipts/receipt_printer.h"
+#include "client/parameters/circulation_parameters.h"
 #include "client/circ/receipts/recording_receipt_printer.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/shell/msg_disp_form.h"
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        desk_ = std::make_unique<THistoryDesk>();
+        desk_ = std::make_unique<THistoryDesk>(Parameters());
         connection_ = desk_->LogIn();
         ASSERT_NE(connection_, nullptr);
         connection_->RequestParameters(0, {20019, 63, 133, 134, 179});
@@ -57,6 +58,8 @@ protected:
         desk_.reset();
         TUiTest::TearDown();
     }
+    // Parameter lines of the desk beside the demo's.
+    virtual std::string Parameters() const { return ""; }
     TCircSessionPaymentForm* Open(const Strings& barcodes)
     {
         GetSessionPayment()->ShowSessionPayment(barcodes);
@@ -86,7 +89,7 @@ protected:
     {
         desk_->Catalogue().WithDatabase([&](sqlite3* db) {
             server::TStatement statement(db, sql.c_str());
-            statement.Bind(1, text);
+            if (!text.empty()) statement.Bind(1, text);
             if (number) statement.Bind(2, number);
             statement.Run();
         });
@@ -293,6 +296,48 @@ TEST_F(SessionPayment, TheCheckedOutOverdueRowCannotBePaid)
     ASSERT_TRUE(form->SelectCategory(fcCheckedOutOverdue));
     EXPECT_TRUE(form->AccountInfoButton->GetVisible());
     EXPECT_FALSE(form->AccountPaymentButton->GetVisible());
+}
+
+class SessionPaymentInstitutions : public SessionPayment {
+protected:
+    std::string Parameters() const override { return "0 63 tree 1\n"; }
+};
+
+TEST_F(SessionPaymentInstitutions, AnotherInstitutionsEntryCannotBeChangedHere)
+{
+    const int here = connection_->GetCirculationParameters().GetLocation();
+    ASSERT_GT(here, 0);
+    const int64_t elsewhere = (here / 10000 + 1) * 10000 + 1;
+    // A fee on an item of another institution, waived there.
+    Run("UPDATE items SET location = ?2 WHERE id = (SELECT MAX(id) FROM items)", "", elsewhere);
+    Run("INSERT INTO fines(patron, item, amount, reason, created_at, state) SELECT id, (SELECT MAX(id) FROM items),"
+        " 400, 'Overdue', '20261215090000', 2 FROM patrons WHERE barcode = ?",
+        "P0094");
+    Run("INSERT INTO fines(patron, amount, reason, created_at, state) SELECT id, 300, 'Overdue', '20261215090000', 2"
+        " FROM patrons WHERE barcode = ?",
+        "P0094");
+    TCircSessionPaymentForm* form = Open({"P0094"});
+    form->SelectSessionTab(1);
+    ASSERT_TRUE(form->SelectCategory(fcWaive));
+    ASSERT_EQ(form->ItemsList->GetItems().GetCount(), 2);
+    int foreign = -1, home = -1;
+    TXarPatAccountRecord* record = form->GetAccount(0);
+    const auto waived = record->GetItemsOfCategory(fcWaive);
+    for (int row = 0; row < 2; ++row) {
+        const auto index = static_cast<size_t>(reinterpret_cast<intptr_t>(form->ItemsList->GetItems().GetObject(row)));
+        (waived.at(index)->GetLocation() == elsewhere ? foreign : home) = row;
+    }
+    ASSERT_GE(foreign, 0);
+    ASSERT_GE(home, 0);
+    form->ItemsList->SetItemIndex(foreign);
+    form->ItemsList->GetList().OnClick(&form->ItemsList->GetList());
+    EXPECT_FALSE(form->AccountReinstateButton->GetEnabled());
+    EXPECT_FALSE(form->AccountDeleteButton->GetEnabled());
+    EXPECT_TRUE(form->AccountInfoButton->GetEnabled());
+    form->ItemsList->SetItemIndex(home);
+    form->ItemsList->GetList().OnClick(&form->ItemsList->GetList());
+    EXPECT_TRUE(form->AccountReinstateButton->GetEnabled());
+    EXPECT_TRUE(form->AccountDeleteButton->GetEnabled());
 }
 
 }  // namespace
