@@ -298,6 +298,38 @@ TEST_F(SessionPayment, TheCheckedOutOverdueRowCannotBePaid)
     EXPECT_FALSE(form->AccountPaymentButton->GetVisible());
 }
 
+TEST_F(SessionPayment, AnEntryPaidInFullThatComesToNothingSendsNothing)
+{
+    Run("INSERT INTO fines(patron, amount, reason, created_at) SELECT id, 0, 'Request R0', '20261215090000'"
+        " FROM patrons WHERE barcode = ?",
+        "P0096");
+    TCircSessionPaymentForm* form = Open({"P0096"});
+    form->SelectSessionTab(1);
+    TXarPatAccountRecord* record = form->GetAccount(0);
+    ASSERT_GT(record->GetCategoryCount(), 0);
+    const int category = record->GetCategory(0);
+    ASSERT_TRUE(form->SelectCategory(category));
+    const auto entries = record->GetItemsOfCategory(category);
+    ASSERT_EQ(entries.size(), 2u);
+    int empty = -1;
+    for (int row = 0; row < form->ItemsList->GetItems().GetCount(); ++row) {
+        const auto index = static_cast<size_t>(reinterpret_cast<intptr_t>(form->ItemsList->GetItems().GetObject(row)));
+        if (entries.at(index)->GetBalanceCents() == 0) empty = row;
+    }
+    ASSERT_GE(empty, 0);
+    form->ItemsList->SetItemIndex(empty);
+    Responder().ExpectForm("TCircPatPayDlg", [](TForm& window) {
+        auto& dialog = dynamic_cast<TCircPatPayDlg&>(window);
+        dialog.ItemRadio->SetChecked(true);
+        dialog.FullRadio->SetChecked(true);
+        PayCash(window);
+    });
+    form->AccountCommandButtonClick(form->AccountPaymentButton);
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(PaymentLog("P0096").empty());
+    EXPECT_TRUE(printer_->Jobs.empty());
+}
+
 class SessionPaymentInstitutions : public SessionPayment {
 protected:
     std::string Parameters() const override { return "0 63 tree 1\n"; }
