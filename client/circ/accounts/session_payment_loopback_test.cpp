@@ -3,7 +3,9 @@
 // owing nothing skipped unsent, the later payment chained to the first by
 // the server's run number and text, one receipt for both), a second run
 // starting again at the first account, a refusal in the middle of a run,
-// the checked-out overdue row, and an entry of another institution.
+// the checked-out overdue row, an entry that comes to nothing, waived
+// entries deleted after the question and reinstated, and an entry of
+// another institution.
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,45 @@ TEST_F(SessionPayment, AnEntryPaidInFullThatComesToNothingSendsNothing)
     Responder().VerifyAndClear();
     EXPECT_TRUE(PaymentLog("P0096").empty());
     EXPECT_TRUE(printer_->Jobs.empty());
+}
+
+TEST_F(SessionPayment, WaivedEntriesAreReinstatedOrDeletedAfterTheQuestion)
+{
+    for (const char* amount : {"110", "220"})
+        Run("INSERT INTO fines(patron, amount, reason, created_at, state) SELECT id, ?2, 'Overdue', '20261215090000', 2"
+            " FROM patrons WHERE barcode = ?1",
+            "P0095", std::stoll(amount));
+    TCircSessionPaymentForm* form = Open({"P0095"});
+    form->SelectSessionTab(1);
+    ASSERT_TRUE(form->SelectCategory(fcWaive));
+    EXPECT_TRUE(form->AccountReinstateButton->GetVisible());
+    EXPECT_TRUE(form->AccountDeleteButton->GetVisible());
+    EXPECT_FALSE(form->AccountPaymentButton->GetVisible());
+    const auto stateOf = [this](const char* amount) {
+        return Number("SELECT state FROM fines WHERE amount = ? AND patron = (SELECT id FROM patrons WHERE barcode = 'P0095')",
+                      amount);
+    };
+    // No at the question sends nothing.
+    Responder().ExpectMessage(mrNo, "Deleting will terminate the link between the item and the patron. Continue?");
+    form->AccountCommandButtonClick(form->AccountDeleteButton);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(stateOf("110"), 2);
+    EXPECT_EQ(stateOf("220"), 2);
+    // The first row's entry is deleted on Yes; the window refreshes to the same tab.
+    TXarPatAccountRecord* record = form->GetAccount(0);
+    const auto first = static_cast<size_t>(reinterpret_cast<intptr_t>(form->ItemsList->GetItems().GetObject(0)));
+    const std::string deleted = record->GetItemsOfCategory(fcWaive).at(first)->GetBalanceCents() == 110 ? "110" : "220";
+    const std::string other = deleted == "110" ? "220" : "110";
+    Responder().ExpectMessage(mrYes, "Deleting will terminate the link between the item and the patron. Continue?");
+    form->AccountCommandButtonClick(form->AccountDeleteButton);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(stateOf(deleted.c_str()), 4);
+    EXPECT_EQ(form->GetSessionAccount(), 0);
+    ASSERT_TRUE(form->SelectCategory(fcWaive));
+    ASSERT_EQ(form->ItemsList->GetItems().GetCount(), 1);
+    form->AccountCommandButtonClick(form->AccountReinstateButton);
+    EXPECT_EQ(stateOf(other.c_str()), 0);
+    EXPECT_EQ(form->GetAccount(0)->GetOutstandingTotal({}), std::stoll(other));
 }
 
 class SessionPaymentInstitutions : public SessionPayment {
