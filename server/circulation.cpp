@@ -731,6 +731,10 @@ int TCirculation::LoadDemo()
     };
     feePatron("P0091", "Card", "Cora", {{450, "Overdue"}, {150, "Request R0"}});
     feePatron("P0092", "Price", "Pia", {{300, "Overdue"}, {100, "Request R0"}, {2500, "Category 3"}});
+    // A family paying at one check-out session: 5.00, nothing and 2.50 owed.
+    feePatron("P0094", "Family", "Fay", {{500, "Overdue"}});
+    feePatron("P0095", "Family", "Finn", {});
+    feePatron("P0096", "Family", "Frida", {{250, "Request R0"}});
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         LoadPatronActivityDemo(db, activityId, now);

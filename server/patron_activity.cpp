@@ -738,8 +738,12 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
     default:
         return fail(kDiagCommand, "account command " + std::to_string(command) + " is not supported");
     }
-    const int64_t ref = Log(db, user, "account " + std::to_string(command), patron->Id, 0,
-                            "amount=" + std::to_string(paid), now);
+    // A payment chained to an earlier one of the same run keeps that one's
+    // run number [13] and text [12] in its log row.
+    std::string detail = "amount=" + std::to_string(paid);
+    if (const int64_t run = Int(request, in, 13, -1); run >= 0) detail += " run=" + std::to_string(run);
+    if (const std::string runText = Text(request, in, 12); !runText.empty()) detail += " runtext=" + runText;
+    const int64_t ref = Log(db, user, "account " + std::to_string(command), patron->Id, 0, detail, now);
     if (command == kAcctPayment) {
         NoteAccountReference(db, patron->Id, firstPayment, ref);
         TStatement tx(db, "SELECT MAX(id) FROM account_tx WHERE patron = ?");

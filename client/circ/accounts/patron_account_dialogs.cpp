@@ -4,6 +4,7 @@
 #include "client/circ/accounts/circ_pat_pay_dlg.h"
 #include "client/circ/accounts/fine_wiz_dlg.h"
 #include "client/circ/accounts/octopus_payment_utils.h"
+#include "client/circ/accounts/session_payment_form.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "platform/ui/std_ctrls.h"
@@ -11,6 +12,41 @@
 namespace halvex {
 
 using namespace ui;
+
+void ReadPaymentResult(TCircPatPayDlg& dialog, TAccountPaymentResult& result)
+{
+    result.Method = dialog.GetPaymentMethod();
+    result.Scope = dialog.ItemRadio->GetChecked() ? 0 : dialog.CategRadio->GetChecked() ? 1 : 2;
+    result.BalanceDueCents = dialog.PayableTotal;
+    result.TenderedCents = dialog.Tendered;
+    result.ChangeCents = dialog.ChangeDue;
+    result.NewBalanceCents = dialog.NewBalance;
+    if (result.Method == TCircPatPayDlg::OctopusMethod) {
+        const TOctopusAnswer& answer = dialog.Octopus;
+        result.CardDeviceId = answer.DeviceId;
+        result.CardReceiptNumber = answer.ReceiptNumber;
+        result.CardBalance = answer.CardBalance;
+        result.CardAmount = answer.DeductedAmount;
+        int64_t card = 0;
+        result.CardNumber = TOctopusPaymentUtils::ConvertCardNumber(answer.CardNumber, card) ? std::to_string(card)
+                                                                                             : answer.CardNumber;
+        TOctopusReceiptData data;
+        data.ReceiptNumber = answer.ReceiptNumber;
+        data.TransactionDate = answer.TransactionDate;
+        data.LibraryCardNumber = dialog.PatronBarcode;
+        data.PatronId = dialog.PatronId;
+        data.OverdueAmount = answer.OverdueAmount;
+        data.RequestFeeAmount = answer.RequestFeeAmount;
+        data.ReplacementCardAmount = answer.ReplacementCardAmount;
+        data.MiscFeeAmount = answer.MiscFeeAmount;
+        data.DeductedAmount = answer.DeductedAmount;
+        data.CardBalance = answer.CardBalance;
+        data.DeviceId = answer.DeviceId;
+        data.CardNumber = result.CardNumber;
+        data.Messages = answer.Messages;
+        TOctopusPaymentUtils::BuildReceipt(result.CardReceiptBody, data);
+    }
+}
 
 bool TPatronAccountDialogs::TakePayment(TXarPatAcctRequest& request, TXarPatAccountRecord& record,
                                         const std::string& caption, int64_t payableCents,
@@ -23,39 +59,7 @@ bool TPatronAccountDialogs::TakePayment(TXarPatAcctRequest& request, TXarPatAcco
     dialog->PatronId = record.GetPatronId();
     dialog->PayableTotal = payableCents;
     const bool ok = dialog->ShowModal() == mrOk;
-    if (ok) {
-        result.Method = dialog->GetPaymentMethod();
-        result.Scope = dialog->ItemRadio->GetChecked() ? 0 : dialog->CategRadio->GetChecked() ? 1 : 2;
-        result.BalanceDueCents = dialog->PayableTotal;
-        result.TenderedCents = dialog->Tendered;
-        result.ChangeCents = dialog->ChangeDue;
-        result.NewBalanceCents = dialog->NewBalance;
-        if (result.Method == TCircPatPayDlg::OctopusMethod) {
-            const TOctopusAnswer& answer = dialog->Octopus;
-            result.CardDeviceId = answer.DeviceId;
-            result.CardReceiptNumber = answer.ReceiptNumber;
-            result.CardBalance = answer.CardBalance;
-            result.CardAmount = answer.DeductedAmount;
-            int64_t card = 0;
-            result.CardNumber = TOctopusPaymentUtils::ConvertCardNumber(answer.CardNumber, card) ? std::to_string(card)
-                                                                                                 : answer.CardNumber;
-            TOctopusReceiptData data;
-            data.ReceiptNumber = answer.ReceiptNumber;
-            data.TransactionDate = answer.TransactionDate;
-            data.LibraryCardNumber = dialog->PatronBarcode;
-            data.PatronId = dialog->PatronId;
-            data.OverdueAmount = answer.OverdueAmount;
-            data.RequestFeeAmount = answer.RequestFeeAmount;
-            data.ReplacementCardAmount = answer.ReplacementCardAmount;
-            data.MiscFeeAmount = answer.MiscFeeAmount;
-            data.DeductedAmount = answer.DeductedAmount;
-            data.CardBalance = answer.CardBalance;
-            data.DeviceId = answer.DeviceId;
-            data.CardNumber = result.CardNumber;
-            data.Messages = answer.Messages;
-            TOctopusPaymentUtils::BuildReceipt(result.CardReceiptBody, data);
-        }
-    }
+    if (ok) ReadPaymentResult(*dialog, result);
     TComponent::Free(dialog);
     return ok;
 }
@@ -90,11 +94,16 @@ bool TPatronAccountDialogs::AskReason(TXarPatAcctRequest& request)
     return proceed;
 }
 
-void InstallPatronAccountDialogs() { SetPatronAccountDialogs(std::make_shared<TPatronAccountDialogs>()); }
+void InstallPatronAccountDialogs()
+{
+    SetPatronAccountDialogs(std::make_shared<TPatronAccountDialogs>());
+    SetSessionPayment(std::make_shared<TSessionPayment>());
+}
 
 void RemovePatronAccountDialogs()
 {
     if (std::dynamic_pointer_cast<TPatronAccountDialogs>(GetPatronAccountDialogs())) SetPatronAccountDialogs(nullptr);
+    if (std::dynamic_pointer_cast<TSessionPayment>(GetSessionPayment())) SetSessionPayment(nullptr);
 }
 
 }  // namespace halvex

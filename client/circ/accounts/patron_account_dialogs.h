@@ -19,6 +19,11 @@ public:
     void SearchDepositAccounts(TConnection*, const std::string&) override {}
 };
 
+class TCircPatPayDlg;
+// What "Account Payment" closed with OK leaves for its opener.
+void ReadPaymentResult(TCircPatPayDlg& dialog, TAccountPaymentResult& result);
+
+// The dialogs and "Session Payment" behind the desk's pay buttons.
 void InstallPatronAccountDialogs();
 void RemovePatronAccountDialogs();
 

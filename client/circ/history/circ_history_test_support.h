@@ -82,6 +82,7 @@ public:
         SetCurrentConnectionProvider([connection]() -> IParameterConnection* { return connection; });
     }
     server::TCirculation& Desk() { return stand_.Catalogue().Circulation(); }
+    server::TCatalogue& Catalogue() { return stand_.Catalogue(); }
     int Port() const { return port_; }
 
 private:

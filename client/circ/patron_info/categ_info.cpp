@@ -55,7 +55,21 @@ std::vector<int> TAcctCategInfo::GetCommands() const
     case 1: return {adInfo, adWaive, adReinstate};
     case 2: return {adInfo, adReinstate, adDelete};
     case 11: return {adInfo, adAdjust};
+    // The session window's tab that pays all its accounts.
+    case -1: return {adPayment};
     default: return {adInfo, adDispute, adAdjust, adPayment};
+    }
+}
+
+std::vector<int> TAcctSessionCategInfo::GetCommands() const
+{
+    switch (GetCategory()) {
+    case -1:
+    case 1:
+    case 2:
+    case 11: return TAcctCategInfo::GetCommands();
+    case 0: return {adAdjust, adPayment};
+    default: return {adInfo, adPayment};
     }
 }
 

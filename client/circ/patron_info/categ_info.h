@@ -84,6 +84,15 @@ private:
     bool depositAccounts_;
 };
 
+// A fee category of "Session Payment": as the account page's, but the
+// Summary never offers "Deposit Acct" and a fee category only Info and
+// Payment.
+class TAcctSessionCategInfo : public TAcctCategInfo {
+public:
+    TAcctSessionCategInfo(TConnection* connection, int category) : TAcctCategInfo(connection, category, false) {}
+    std::vector<int> GetCommands() const override;
+};
+
 class TDateSorter {
 public:
     // -1, 0, 1; the locale's AM/PM words count as "AM"/"PM", and a text that

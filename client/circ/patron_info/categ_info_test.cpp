@@ -51,12 +51,30 @@ TEST(AccountCategories, CommandsPerCategory)
         {2, false, {adInfo, adReinstate, adDelete}, "Waive"},
         {11, false, {adInfo, adAdjust}, "Checked Out Overdue"},
         {6, true, {adInfo, adDispute, adAdjust, adPayment}, "Overdue"},
+        {-1, false, {adPayment}, nullptr},
     };
     for (const TCase& c : cases) {
         TAcctCategInfo info(nullptr, c.Category, c.Deposit);
         EXPECT_EQ(info.GetCommands(), c.Commands) << c.Category;
-        EXPECT_EQ(info.GetTabName(), c.Tab) << c.Category;
+        if (c.Tab) EXPECT_EQ(info.GetTabName(), c.Tab) << c.Category;
     }
+}
+
+TEST(AccountCategories, TheSessionWindowOffersFewerCommands)
+{
+    struct TCase {
+        int Category;
+        std::vector<int> Commands;
+    } cases[] = {
+        {-1, {adPayment}},
+        {0, {adAdjust, adPayment}},
+        {1, {adInfo, adWaive, adReinstate}},
+        {2, {adInfo, adReinstate, adDelete}},
+        {11, {adInfo, adAdjust}},
+        {6, {adInfo, adPayment}},
+        {13, {adInfo, adPayment}},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(TAcctSessionCategInfo(nullptr, c.Category).GetCommands(), c.Commands) << c.Category;
 }
 
 class CategoryButtons : public ui::testing::TUiTest {};
