@@ -19,6 +19,7 @@ namespace halvex {
 namespace ui {
 class TButton;
 class TGroupBox;
+class TImageList;
 class TLabel;
 class TListItem;
 class TMenuItem;
@@ -56,6 +57,10 @@ public:
     void ItemArchiveBtnClick(ui::TObject* sender);
     void SelectAllBtnClick(ui::TObject* sender);
     void ItemsColumnClick(int column);
+    // Double-click, Enter or Space on one row with a link address opens it
+    // (web addresses only).
+    void ItemsDblClick(ui::TObject* sender);
+    void ItemsKeyPress(ui::TObject* sender, char32_t& key);
     int ItemsCompare(const ui::TListItem* a, const ui::TListItem* b) const;
     void RsrvMenuPopup(ui::TObject* sender);
     void ShowInfoWindow(ui::TObject* sender);
@@ -77,6 +82,7 @@ public:
     ui::TButton* CourseArchiveBtn = nullptr;
     ui::TGroupBox* ItemsGroup = nullptr;
     THalvexListView* ItemsListView = nullptr;
+    ui::TImageList* LinkImages = nullptr;
     ui::TLabel* ItemsTotalLabel = nullptr;
     ui::TButton* ItemAddBtn = nullptr;
     ui::TButton* ItemModifyBtn = nullptr;
@@ -105,6 +111,8 @@ private:
     void SortItems();
     void EnableControls();
     void CloseQuietly();
+    // True when the one selected row has a link address (opened or refused).
+    bool OpenItemLink();
     std::vector<ui::TListItem*> SelectedRows() const;
     TXarReserveItem* FocusedItem() const;
     // Item runs: one request per selected row, each after the previous reply.
