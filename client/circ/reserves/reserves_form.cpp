@@ -221,6 +221,29 @@ TCircReservesForm::TCircReservesForm(TComponent* owner) : THalvexForm(owner), al
     AuditTrailMenuItem->OnClick = [this](TObject*) {
         if (auto windows = GetCircModuleWindows()) windows->ShowAuditTrail(Connection);
     };
+    // The main menu's twins of the item entries, shown in the main window's
+    // menu while this is the last active "View Reserves".
+    ViewReservesMenu = new TMainMenu(this);
+    ViewReservesMenu->SetName("ViewReservesMenu");
+    ViewReservesMainMenuItem = NewRequestControl<TMenuItem>(this, "ViewReservesMainMenuItem", "&View Reserves");
+    ViewReservesMainMenuItem->SetGroupIndex(35);
+    ViewReservesMenu->GetItems()->Add(ViewReservesMainMenuItem);
+    const auto twin = [this](const char* name, const char* caption, TMenuItem* popup) {
+        auto* item = NewRequestControl<TMenuItem>(this, name, caption);
+        item->OnClick = popup->OnClick;
+        ViewReservesMainMenuItem->Add(item);
+        return item;
+    };
+    ItemRecordMainMenuItem = twin("ItemRecordMainMenuItem", "&Item Record", ItemRecordMenuItem);
+    ItemRequestsMainMenuItem = twin("ItemRequestsMainMenuItem", "Item &Requests", ItemRequestMenuItem);
+    InfoMainMenuItem = twin("InfoMainMenuItem", "I&nfo", InfoMenuItem);
+    BibRecordMainMenuItem = twin("BibRecordMainMenuItem", "&Bibliographic Record", BibRecordMenuItem);
+    PatronActivityMainMenuItem = twin("PatronActivityMainMenuItem", "&Patron Activity", PatronActivityMenuItem);
+    TransactionLogMainMenuItem = twin("TransactionLogMainMenuItem", "&Transaction Log", TransactionLogMenuItem);
+    AuditTrailMainMenuItem = twin("AuditTrailMainMenuItem", "&Audit Trail", AuditTrailMenuItem);
+    ViewReservesMainMenuItem->OnClick = [this](TObject* s) { ViewReservesMainMenuItemClick(s); };
+    OnActivate = [this](TObject*) { MergeMainMenu(); };
+
     SetPopupMenu(RsrvMenu);
     for (TControl* control : std::initializer_list<TControl*>{CourseListBox, ItemsListView, CourseDeleteBtn,
                                                               CourseArchiveBtn, ItemDeleteBtn, ItemArchiveBtn,
@@ -892,6 +915,29 @@ void TCircReservesForm::RsrvMenuPopup(TObject*)
                          AuditTrailMenuItem})
         m->SetEnabled(true);
     PatronActivityMenuItem->SetEnabled(item->Status == 1 || item->Status == 2 || item->Status == 9903);
+}
+
+void TCircReservesForm::ViewReservesMainMenuItemClick(TObject*)
+{
+    const std::initializer_list<TMenuItem*> entries{ItemRecordMainMenuItem, ItemRequestsMainMenuItem, InfoMainMenuItem,
+                                                    BibRecordMainMenuItem, PatronActivityMainMenuItem,
+                                                    TransactionLogMainMenuItem, AuditTrailMainMenuItem};
+    for (TMenuItem* m : entries) m->SetEnabled(false);
+    TXarReserveItem* item = FocusedItem();
+    if (!item) return;
+    for (TMenuItem* m : entries) m->SetEnabled(m != PatronActivityMainMenuItem);
+    PatronActivityMainMenuItem->SetEnabled(item->Status == 1 || item->Status == 2 || item->Status == 9903);
+}
+
+void TCircReservesForm::MergeMainMenu()
+{
+    TForm* main = Application().GetMainForm();
+    if (closing_ || !main || main == this || !main->GetMenu()) return;
+    // One "View Reserves" entry: the window last active.
+    for (TForm* form : Screen().GetForms())
+        if (auto* other = dynamic_cast<TCircReservesForm*>(form); other && other != this)
+            main->GetMenu()->Unmerge(other->ViewReservesMenu);
+    main->GetMenu()->Merge(ViewReservesMenu);
 }
 
 void TCircReservesForm::ShowInfoWindow(TObject*)

@@ -22,6 +22,7 @@ class TGroupBox;
 class TImageList;
 class TLabel;
 class TListItem;
+class TMainMenu;
 class TMenuItem;
 class TPopupMenu;
 }  // namespace ui
@@ -63,6 +64,7 @@ public:
     void ItemsKeyPress(ui::TObject* sender, char32_t& key);
     int ItemsCompare(const ui::TListItem* a, const ui::TListItem* b) const;
     void RsrvMenuPopup(ui::TObject* sender);
+    void ViewReservesMainMenuItemClick(ui::TObject* sender);
     void ShowInfoWindow(ui::TObject* sender);
 
     TXarRecCircReserve* GetRecord() const { return record_; }
@@ -99,6 +101,15 @@ public:
     ui::TMenuItem* PatronActivityMenuItem = nullptr;
     ui::TMenuItem* TransactionLogMenuItem = nullptr;
     ui::TMenuItem* AuditTrailMenuItem = nullptr;
+    ui::TMainMenu* ViewReservesMenu = nullptr;
+    ui::TMenuItem* ViewReservesMainMenuItem = nullptr;
+    ui::TMenuItem* ItemRecordMainMenuItem = nullptr;
+    ui::TMenuItem* ItemRequestsMainMenuItem = nullptr;
+    ui::TMenuItem* InfoMainMenuItem = nullptr;
+    ui::TMenuItem* BibRecordMainMenuItem = nullptr;
+    ui::TMenuItem* PatronActivityMainMenuItem = nullptr;
+    ui::TMenuItem* TransactionLogMainMenuItem = nullptr;
+    ui::TMenuItem* AuditTrailMainMenuItem = nullptr;
 
 private:
     std::string Text(const std::string& key) const;
@@ -113,6 +124,8 @@ private:
     void CloseQuietly();
     // True when the one selected row has a link address (opened or refused).
     bool OpenItemLink();
+    // Shows this window's menu in the main window's in place of another's.
+    void MergeMainMenu();
     std::vector<ui::TListItem*> SelectedRows() const;
     TXarReserveItem* FocusedItem() const;
     // Item runs: one request per selected row, each after the previous reply.

@@ -31,6 +31,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/date_time.h"
@@ -288,6 +289,54 @@ TEST_F(ViewReservesLoopback, ALinkAddressShowsAnIconAndOpensOnlyAsAWebAddress)
         ProcessEvents();
     }
     SetShellOpenHandler(nullptr);
+}
+
+TEST_F(ViewReservesLoopback, TheMainMenuShowsTheEntriesOfTheLastActiveWindow)
+{
+    auto* main = new TForm(&Application());
+    auto* bar = new TMainMenu(main);
+    auto* file = new TMenuItem(bar);
+    file->SetCaption("&File");
+    bar->GetItems()->Add(file);
+    main->SetMenu(bar);
+    Application().SetMainForm(main);
+    const auto shown = [bar] {
+        std::vector<std::string> captions;
+        for (TMenuItem* item : bar->GetShownItems()) captions.push_back(item->GetCaption());
+        return captions;
+    };
+    TCircReservesForm* course = ShowReserves(desk_->Connection(), 210, "HIST-101", false);
+    TCircReservesForm* item = ShowReserves(desk_->Connection(), 127, desk_->ThreeListBarcode(), false);
+    ASSERT_NE(course, nullptr);
+    ASSERT_NE(item, nullptr);
+    course->OnActivate(course);
+    item->OnActivate(item);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"&File", "&View Reserves"}));
+    EXPECT_TRUE(bar->IsMerged(item->ViewReservesMenu));
+    EXPECT_FALSE(bar->IsMerged(course->ViewReservesMenu));
+
+    // Opening the entry enables by the focused row; Info acts on that window.
+    course->OnActivate(course);
+    course->ViewReservesMainMenuItem->OnClick(course->ViewReservesMainMenuItem);
+    EXPECT_TRUE(course->InfoMainMenuItem->GetEnabled());
+    EXPECT_TRUE(course->AuditTrailMainMenuItem->GetEnabled());
+    course->InfoMainMenuItem->Click();
+    TCircInfoForm* info = CurrentCircInfoForm();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->GetVisible());
+    SelectOnly(*course, {});
+    course->ViewReservesMainMenuItem->OnClick(course->ViewReservesMainMenuItem);
+    for (TMenuItem* entry : {course->ItemRecordMainMenuItem, course->InfoMainMenuItem, course->PatronActivityMainMenuItem})
+        EXPECT_FALSE(entry->GetEnabled()) << entry->GetCaption();
+
+    // The windows gone take their entries along.
+    course->Release();
+    item->Release();
+    ProcessEvents();
+    EXPECT_EQ(shown(), std::vector<std::string>{"&File"});
+    Application().SetMainForm(nullptr);
+    main->Release();
+    ProcessEvents();
 }
 
 TEST_F(ViewReservesLoopback, InfoShowsTheListAndTheItem)
