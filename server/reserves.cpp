@@ -55,7 +55,7 @@ TBERValue PChar(const std::string& text) { return TBERValue::Text(text, TTagKind
 TBERValue ReserveItem(TStatement& row)
 {
     // Columns: barcode, title, author, item class, begin, end, reserve location, call number, allow requests,
-    // copy, record, owning location, pull date, notes.
+    // copy, record, owning location, pull date, notes, (course, row,) link address.
     const TTagTable& t = bt::T153;
     TBERValue item = TBERValue::Sequence(t);
     F(item, t, 1) = PChar(row.Text(0));
@@ -75,14 +75,15 @@ TBERValue ReserveItem(TStatement& row)
     F(item, t, 15) = TBERValue::Integer(row.Int(11));
     F(item, t, 16) = DateAndTime(row.Text(12));
     if (!row.Text(13).empty()) F(item, t, 17) = PChar(row.Text(13));
+    if (!row.Text(16).empty()) F(item, t, 22) = TBERValue::Text(row.Text(16));
     F(item, t, 23) = TBERValue::Integer(0);
     return item;
 }
 
 constexpr const char* kItemColumns =
     "SELECT i.barcode, display_title(r.marc), display_author(r.marc), i.item_class, c.begins, c.ends, c.location,"
-    " i.call_number, c.allow_requests, i.copy, i.record, i.location, c.pull, c.notes, c.course, c.rowid"
-    " FROM course_items c JOIN items i ON i.id = c.item LEFT JOIN records r ON r.id = i.record";
+    " i.call_number, c.allow_requests, i.copy, i.record, i.location, c.pull, c.notes, c.course, c.rowid,"
+    " c.link FROM course_items c JOIN items i ON i.id = c.item LEFT JOIN records r ON r.id = i.record";
 
 // Which items of a list a reply carries.
 enum class TItems { Current, Archived, All, None };
@@ -343,8 +344,8 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
         if (echo.Function == 2 && !courseExists(course)) return fail(4047, "Reserve record not found");
         const int64_t id = newCourse();
         if (echo.Function == 2) {
-            TStatement copy(db, "INSERT INTO course_items(course, item, begins, ends, pull, location, allow_requests, notes)"
-                                " SELECT ?, item, begins, ends, pull, location, allow_requests, notes FROM course_items"
+            TStatement copy(db, "INSERT INTO course_items(course, item, begins, ends, pull, location, allow_requests, notes, link)"
+                                " SELECT ?, item, begins, ends, pull, location, allow_requests, notes, link FROM course_items"
                                 " WHERE course = ? AND archived = 0");
             copy.Bind(1, id).Bind(2, course);
             copy.Run();
@@ -570,7 +571,7 @@ void CreateReserveTables(sqlite3* db)
         "CREATE TABLE IF NOT EXISTS course_items(course INTEGER NOT NULL, item INTEGER NOT NULL,"
         " begins TEXT NOT NULL, ends TEXT NOT NULL, pull TEXT NOT NULL, location INTEGER NOT NULL,"
         " allow_requests INTEGER NOT NULL DEFAULT 0, notes TEXT NOT NULL DEFAULT '',"
-        " archived INTEGER NOT NULL DEFAULT 0)",
+        " archived INTEGER NOT NULL DEFAULT 0, link TEXT NOT NULL DEFAULT '')",
     });
 }
 
@@ -618,6 +619,12 @@ void LoadReservesDemo(sqlite3* db, TDateTime now)
         }
     }
     put(history, items[1], true, "");
+    {
+        // The reading list online: the row offers to open it.
+        TStatement link(db, "UPDATE course_items SET link = ? WHERE course = ? AND item = ?");
+        link.Bind(1, std::string("https://library.example.org/reserves/hist-101")).Bind(2, history).Bind(3, items[1]);
+        link.Run();
+    }
     put(history, items[2], false, "");
     const int64_t literature = course("LIT-205", "Nordic Literature", "", false);
     put(literature, items[3], false, "");

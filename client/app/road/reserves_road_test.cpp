@@ -3,7 +3,8 @@
 // barcode typed and Enter archive it; Ctrl+Tab to the scheduled items, the
 // barcode of the item scheduled on three lists and Enter ask, and All
 // activates it on every list; "&Reserves Due..." lists the lent item's loan
-// by its barcode; "&View..." opens the course's lists by its number.
+// by its barcode; "&View..." opens the course's lists by its number, and
+// the main window's "&View Reserves" > "I&nfo" shows the selected item's list.
 // Ctrl+H ("&Create...") makes a new list from an instructor's barcode, the
 // course number, section and title; on its "View Reserves" Add takes a free item's barcode.
 
@@ -89,6 +90,15 @@ TEST(ReservesRoad, AnItemIsArchivedAndAScheduledOneActivatedOnAllItsLists)
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("View Reserves - Course: HIST-101 (Current)", "Introduction to Local History"))
         << road.Why() << Shown(road);
+    // Its entry in the main window's menu: Alt+V, "I&nfo" on the selected item.
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("View Reserves - Course: HIST-101", 0) == 0) return true;
+        return false;
+    })) << road.Why() << Shown(road);
+    road.Keys("alt+v");
+    RunOpenMenuEntry(road, "I&nfo");
+    ASSERT_TRUE(road.WaitForShown("Information", "Introduction to Local History")) << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

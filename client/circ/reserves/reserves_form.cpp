@@ -1,6 +1,7 @@
 #include "client/circ/reserves/reserves_form.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "client/cat/items/item_record.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/exceptions.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
@@ -40,6 +42,31 @@ namespace {
 
 enum : int { kUseItem = 127, kUseCourse = 210, kUseInstructor = 126, kUseCourseKey = 211, kUseBrowseNumber = 105 };
 enum : int { kLocationColumn = 3 };
+
+// The icon of a row with a link address: a small blue globe.
+TBitmap LinkIcon()
+{
+    TBitmap bitmap(16, 16);
+    TCanvas& canvas = bitmap.GetCanvas();
+    canvas.SetPenColor(clNavy);
+    canvas.SetBrushColor(clBlue);
+    canvas.Ellipse(Bounds(1, 1, 14, 14));
+    canvas.SetPenColor(clWhite);
+    canvas.MoveTo(2, 8);
+    canvas.LineTo(14, 8);
+    canvas.MoveTo(8, 2);
+    canvas.LineTo(8, 14);
+    return bitmap;
+}
+
+// Only web addresses go to the desktop: a server-given text must not open
+// local files or programs.
+bool IsWebAddress(const std::string& address)
+{
+    std::string lower;
+    for (char c : address) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
 
 const std::map<std::string, std::string>& ReserveTexts()
 {
@@ -112,6 +139,10 @@ TCircReservesForm::TCircReservesForm(TComponent* owner) : THalvexForm(owner), al
              {"", 22}, {"Call Number", 93}, {"Title", 160}, {"Location", 93}, {"Status", 93}})
         ItemsListView->AddColumn(caption, width);
     ItemsListView->SetMinSize(470, 150);
+    LinkImages = new TImageList(this);
+    LinkImages->SetName("LinkImages");
+    LinkImages->Add(LinkIcon());
+    ItemsListView->SetSmallImages(LinkImages);
     ItemsTotalLabel = NewRequestControl<TLabel>(this, "ItemsTotalLabel", "Total:");
     ItemsTotalLabel->SetAlignment(TAlignment::taRightJustify);
     ItemAddBtn = button("ItemAddBtn", "Add", 455);
@@ -141,6 +172,8 @@ TCircReservesForm::TCircReservesForm(TComponent* owner) : THalvexForm(owner), al
     SelectAllBtn->OnClick = [this](TObject* s) { SelectAllBtnClick(s); };
     ItemsListView->OnColumnClick = [this](TObject*, int column) { ItemsColumnClick(column); };
     ItemsListView->OnSelectionChange = [this](TObject*) { EnableControls(); };
+    ItemsListView->OnDblClick = [this](TObject* s) { ItemsDblClick(s); };
+    ItemsListView->OnKeyPress = [this](TObject* s, char32_t& key) { ItemsKeyPress(s, key); };
 
     RsrvMenu = new TPopupMenu(this);
     RsrvMenu->SetName("RsrvMenu");
@@ -188,6 +221,29 @@ TCircReservesForm::TCircReservesForm(TComponent* owner) : THalvexForm(owner), al
     AuditTrailMenuItem->OnClick = [this](TObject*) {
         if (auto windows = GetCircModuleWindows()) windows->ShowAuditTrail(Connection);
     };
+    // The main menu's twins of the item entries, shown in the main window's
+    // menu while this is the last active "View Reserves".
+    ViewReservesMenu = new TMainMenu(this);
+    ViewReservesMenu->SetName("ViewReservesMenu");
+    ViewReservesMainMenuItem = NewRequestControl<TMenuItem>(this, "ViewReservesMainMenuItem", "&View Reserves");
+    ViewReservesMainMenuItem->SetGroupIndex(35);
+    ViewReservesMenu->GetItems()->Add(ViewReservesMainMenuItem);
+    const auto twin = [this](const char* name, const char* caption, TMenuItem* popup) {
+        auto* item = NewRequestControl<TMenuItem>(this, name, caption);
+        item->OnClick = popup->OnClick;
+        ViewReservesMainMenuItem->Add(item);
+        return item;
+    };
+    ItemRecordMainMenuItem = twin("ItemRecordMainMenuItem", "&Item Record", ItemRecordMenuItem);
+    ItemRequestsMainMenuItem = twin("ItemRequestsMainMenuItem", "Item &Requests", ItemRequestMenuItem);
+    InfoMainMenuItem = twin("InfoMainMenuItem", "I&nfo", InfoMenuItem);
+    BibRecordMainMenuItem = twin("BibRecordMainMenuItem", "&Bibliographic Record", BibRecordMenuItem);
+    PatronActivityMainMenuItem = twin("PatronActivityMainMenuItem", "&Patron Activity", PatronActivityMenuItem);
+    TransactionLogMainMenuItem = twin("TransactionLogMainMenuItem", "&Transaction Log", TransactionLogMenuItem);
+    AuditTrailMainMenuItem = twin("AuditTrailMainMenuItem", "&Audit Trail", AuditTrailMenuItem);
+    ViewReservesMainMenuItem->OnClick = [this](TObject* s) { ViewReservesMainMenuItemClick(s); };
+    OnActivate = [this](TObject*) { MergeMainMenu(); };
+
     SetPopupMenu(RsrvMenu);
     for (TControl* control : std::initializer_list<TControl*>{CourseListBox, ItemsListView, CourseDeleteBtn,
                                                               CourseArchiveBtn, ItemDeleteBtn, ItemArchiveBtn,
@@ -362,6 +418,7 @@ void TCircReservesForm::AddItemRow(TXarReserveItem* item, int at)
     TListItem* row = at >= 0 && at <= items.GetCount() ? items.Insert(at) : items.Add();
     row->SetData(item);
     row->SetCaption("");
+    if (!item->LinkAddress.empty()) row->SetImageIndex(0);
     TStrings& cells = row->GetSubItems();
     cells.Add(item->CallNumber);
     cells.Add(item->Title);
@@ -399,6 +456,24 @@ void TCircReservesForm::SortItems()
 {
     if (sortColumn_ < 0) return;
     ItemsListView->CustomSort([this](const TListItem* a, const TListItem* b) { return ItemsCompare(a, b); });
+}
+
+bool TCircReservesForm::OpenItemLink()
+{
+    const std::vector<TListItem*> rows = SelectedRows();
+    if (rows.size() != 1) return false;
+    const TXarReserveItem* item = ItemOf(rows.front());
+    if (!item || item->LinkAddress.empty()) return false;
+    if (IsWebAddress(item->LinkAddress)) halvex::ShellOpen(item->LinkAddress);
+    else ShowCannotPerformOperation();
+    return true;
+}
+
+void TCircReservesForm::ItemsDblClick(TObject*) { OpenItemLink(); }
+
+void TCircReservesForm::ItemsKeyPress(TObject*, char32_t& key)
+{
+    if ((key == U'\r' || key == U' ') && OpenItemLink()) key = 0;
 }
 
 void TCircReservesForm::ItemsColumnClick(int column)
@@ -840,6 +915,29 @@ void TCircReservesForm::RsrvMenuPopup(TObject*)
                          AuditTrailMenuItem})
         m->SetEnabled(true);
     PatronActivityMenuItem->SetEnabled(item->Status == 1 || item->Status == 2 || item->Status == 9903);
+}
+
+void TCircReservesForm::ViewReservesMainMenuItemClick(TObject*)
+{
+    const std::initializer_list<TMenuItem*> entries{ItemRecordMainMenuItem, ItemRequestsMainMenuItem, InfoMainMenuItem,
+                                                    BibRecordMainMenuItem, PatronActivityMainMenuItem,
+                                                    TransactionLogMainMenuItem, AuditTrailMainMenuItem};
+    for (TMenuItem* m : entries) m->SetEnabled(false);
+    TXarReserveItem* item = FocusedItem();
+    if (!item) return;
+    for (TMenuItem* m : entries) m->SetEnabled(m != PatronActivityMainMenuItem);
+    PatronActivityMainMenuItem->SetEnabled(item->Status == 1 || item->Status == 2 || item->Status == 9903);
+}
+
+void TCircReservesForm::MergeMainMenu()
+{
+    TForm* main = Application().GetMainForm();
+    if (closing_ || !main || main == this || !main->GetMenu()) return;
+    // One "View Reserves" entry: the window last active.
+    for (TForm* form : Screen().GetForms())
+        if (auto* other = dynamic_cast<TCircReservesForm*>(form); other && other != this)
+            main->GetMenu()->Unmerge(other->ViewReservesMenu);
+    main->GetMenu()->Merge(ViewReservesMenu);
 }
 
 void TCircReservesForm::ShowInfoWindow(TObject*)

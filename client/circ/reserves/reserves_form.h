@@ -19,8 +19,10 @@ namespace halvex {
 namespace ui {
 class TButton;
 class TGroupBox;
+class TImageList;
 class TLabel;
 class TListItem;
+class TMainMenu;
 class TMenuItem;
 class TPopupMenu;
 }  // namespace ui
@@ -56,8 +58,13 @@ public:
     void ItemArchiveBtnClick(ui::TObject* sender);
     void SelectAllBtnClick(ui::TObject* sender);
     void ItemsColumnClick(int column);
+    // Double-click, Enter or Space on one row with a link address opens it
+    // (web addresses only).
+    void ItemsDblClick(ui::TObject* sender);
+    void ItemsKeyPress(ui::TObject* sender, char32_t& key);
     int ItemsCompare(const ui::TListItem* a, const ui::TListItem* b) const;
     void RsrvMenuPopup(ui::TObject* sender);
+    void ViewReservesMainMenuItemClick(ui::TObject* sender);
     void ShowInfoWindow(ui::TObject* sender);
 
     TXarRecCircReserve* GetRecord() const { return record_; }
@@ -77,6 +84,7 @@ public:
     ui::TButton* CourseArchiveBtn = nullptr;
     ui::TGroupBox* ItemsGroup = nullptr;
     THalvexListView* ItemsListView = nullptr;
+    ui::TImageList* LinkImages = nullptr;
     ui::TLabel* ItemsTotalLabel = nullptr;
     ui::TButton* ItemAddBtn = nullptr;
     ui::TButton* ItemModifyBtn = nullptr;
@@ -93,6 +101,15 @@ public:
     ui::TMenuItem* PatronActivityMenuItem = nullptr;
     ui::TMenuItem* TransactionLogMenuItem = nullptr;
     ui::TMenuItem* AuditTrailMenuItem = nullptr;
+    ui::TMainMenu* ViewReservesMenu = nullptr;
+    ui::TMenuItem* ViewReservesMainMenuItem = nullptr;
+    ui::TMenuItem* ItemRecordMainMenuItem = nullptr;
+    ui::TMenuItem* ItemRequestsMainMenuItem = nullptr;
+    ui::TMenuItem* InfoMainMenuItem = nullptr;
+    ui::TMenuItem* BibRecordMainMenuItem = nullptr;
+    ui::TMenuItem* PatronActivityMainMenuItem = nullptr;
+    ui::TMenuItem* TransactionLogMainMenuItem = nullptr;
+    ui::TMenuItem* AuditTrailMainMenuItem = nullptr;
 
 private:
     std::string Text(const std::string& key) const;
@@ -105,6 +122,10 @@ private:
     void SortItems();
     void EnableControls();
     void CloseQuietly();
+    // True when the one selected row has a link address (opened or refused).
+    bool OpenItemLink();
+    // Shows this window's menu in the main window's in place of another's.
+    void MergeMainMenu();
     std::vector<ui::TListItem*> SelectedRows() const;
     TXarReserveItem* FocusedItem() const;
     // Item runs: one request per selected row, each after the previous reply.

@@ -29,6 +29,9 @@
 #include "components/halvex_list_view.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/date_time.h"
@@ -235,6 +238,107 @@ TEST_F(ViewReservesLoopback, SortingByLocationPutsTheDesksOwnFirst)
     EXPECT_NE(items.GetItem(0)->GetSubItems().Get(2), here);
 }
 
+TEST_F(ViewReservesLoopback, ALinkAddressShowsAnIconAndOpensOnlyAsAWebAddress)
+{
+    // The demo gives one HIST-101 item its reading list online.
+    const std::string linked = desk_->Texts("SELECT i.barcode FROM course_items c JOIN items i ON i.id = c.item"
+                                            " WHERE c.link <> ''").at(0);
+    const std::string plain = desk_->Texts("SELECT i.barcode FROM course_items c JOIN items i ON i.id = c.item"
+                                           " JOIN courses k ON k.id = c.course WHERE k.code = 'HIST-101' AND c.link = ''"
+                                           " ORDER BY i.barcode").at(0);
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* link;  // nullptr: the demo's own
+        TKey key;
+        const char* opens;  // the address the desktop gets; nullptr: refused
+    } cases[] = {
+        {nullptr, vk::Return, "https://library.example.org/reserves/hist-101"},
+        {"HTTP://library.example.org/a", vk::Space, "http://library.example.org/a"},
+        {"file:///etc/passwd", vk::Return, nullptr},
+        {"javascript:alert(1)", vk::Return, nullptr},
+        {"/usr/bin/xterm", vk::Space, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link ? c.link : "demo");
+        opened.clear();
+        if (c.link) desk_->Number("UPDATE course_items SET link = ? WHERE link <> ''", std::string(c.link));
+        TCircReservesForm* form = ShowReserves(desk_->Connection(), 210, "HIST-101", false);
+        ASSERT_NE(form, nullptr);
+        TListItems& items = form->ItemsListView->GetItems();
+        for (int i = 0; i < items.GetCount(); ++i)
+            EXPECT_EQ(items.GetItem(i)->GetImageIndex(), form->ItemOf(items.GetItem(i))->ItemBarcode == linked ? 0 : -1);
+        // Two rows: nothing opens.
+        SelectOnly(*form, {linked, plain});
+        PressKey(form->ItemsListView, c.key);
+        EXPECT_TRUE(opened.empty());
+        SelectOnly(*form, {linked});
+        if (!c.opens) Responder().ExpectMessage(mrOk);
+        PressKey(form->ItemsListView, c.key);
+        Responder().VerifyAndClear();
+        if (c.opens) EXPECT_EQ(opened, std::vector<std::string>{c.opens});
+        else EXPECT_TRUE(opened.empty());
+        // A row without a link address: a double-click does nothing.
+        SelectOnly(*form, {plain});
+        form->ItemsDblClick(nullptr);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        form->Release();
+        ProcessEvents();
+    }
+    SetShellOpenHandler(nullptr);
+}
+
+TEST_F(ViewReservesLoopback, TheMainMenuShowsTheEntriesOfTheLastActiveWindow)
+{
+    auto* main = new TForm(&Application());
+    auto* bar = new TMainMenu(main);
+    auto* file = new TMenuItem(bar);
+    file->SetCaption("&File");
+    bar->GetItems()->Add(file);
+    main->SetMenu(bar);
+    Application().SetMainForm(main);
+    const auto shown = [bar] {
+        std::vector<std::string> captions;
+        for (TMenuItem* item : bar->GetShownItems()) captions.push_back(item->GetCaption());
+        return captions;
+    };
+    TCircReservesForm* course = ShowReserves(desk_->Connection(), 210, "HIST-101", false);
+    TCircReservesForm* item = ShowReserves(desk_->Connection(), 127, desk_->ThreeListBarcode(), false);
+    ASSERT_NE(course, nullptr);
+    ASSERT_NE(item, nullptr);
+    course->OnActivate(course);
+    item->OnActivate(item);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"&File", "&View Reserves"}));
+    EXPECT_TRUE(bar->IsMerged(item->ViewReservesMenu));
+    EXPECT_FALSE(bar->IsMerged(course->ViewReservesMenu));
+
+    // Opening the entry enables by the focused row; Info acts on that window.
+    course->OnActivate(course);
+    course->ViewReservesMainMenuItem->OnClick(course->ViewReservesMainMenuItem);
+    EXPECT_TRUE(course->InfoMainMenuItem->GetEnabled());
+    EXPECT_TRUE(course->AuditTrailMainMenuItem->GetEnabled());
+    course->InfoMainMenuItem->Click();
+    TCircInfoForm* info = CurrentCircInfoForm();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->GetVisible());
+    SelectOnly(*course, {});
+    course->ViewReservesMainMenuItem->OnClick(course->ViewReservesMainMenuItem);
+    for (TMenuItem* entry : {course->ItemRecordMainMenuItem, course->InfoMainMenuItem, course->PatronActivityMainMenuItem})
+        EXPECT_FALSE(entry->GetEnabled()) << entry->GetCaption();
+
+    // The windows gone take their entries along.
+    course->Release();
+    item->Release();
+    ProcessEvents();
+    EXPECT_EQ(shown(), std::vector<std::string>{"&File"});
+    Application().SetMainForm(nullptr);
+    main->Release();
+    ProcessEvents();
+}
+
 TEST_F(ViewReservesLoopback, InfoShowsTheListAndTheItem)
 {
     TCircReservesForm* form = ShowReserves(desk_->Connection(), 210, "HIST-101", false);
@@ -306,7 +410,7 @@ TEST_F(ViewReservesLoopback, ARefusedCreateReopensTheDialogWithWhatWasTyped)
         dialog.TitleEdit->SetText("A second history course");
         dialog.OKBtnClick(nullptr);
     });
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
+    Responder().ExpectMessage(mrOk);
     Responder().ExpectForm("TCircRsrvAddForm", [](TForm& window) {
         auto& dialog = static_cast<TCircRsrvAddForm&>(window);
         EXPECT_EQ(dialog.CourseEdit->GetText(), "HIST-101");

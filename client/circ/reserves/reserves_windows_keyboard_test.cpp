@@ -8,12 +8,16 @@
 // two instructor barcodes, each with Enter, Tab through the course number,
 // section and title and Enter create the list; its "View Reserves" Add
 // takes two barcodes one after the other, each with Enter, and Escape
-// closes the item dialog.
+// closes the item dialog. In "View Reserves" Tab to the items, the row
+// with a link address and Enter hand the address to the desktop's opener
+// (a fake xdg-open on PATH).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "client/circ/reserves/reserves_test_support.h"
 #include "client/circ/reserves/reserves_form.h"
@@ -26,6 +30,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/circ/circ_response.h"
 #include "components/multi_column_list_box.h"
+#include "platform/mail/desktop_mail_test_support.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -206,6 +211,45 @@ TEST_F(ReservesKeyboard, CreateListAndAddTwoItems)
     EXPECT_EQ(desk_->Texts("SELECT i.barcode FROM course_items c JOIN items i ON i.id = c.item"
                            " JOIN courses k ON k.id = c.course WHERE k.code = 'GEO-300' ORDER BY i.id"),
               free);
+}
+
+TEST_F(ReservesKeyboard, OpenTheLinkAddressByEnter)
+{
+    // The desktop opener Qt runs for web addresses, recording its arguments.
+    const std::string bin = std::filesystem::temp_directory_path() / ("halvex-opener-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bin);
+    const std::string out = bin + "/opened";
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HALVEX_FAKE_OPEN_OUT.part\"\n"
+                                        "mv \"$HALVEX_FAKE_OPEN_OUT.part\" \"$HALVEX_FAKE_OPEN_OUT\"\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    mail_test::TEnvironment fakePath("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+    mail_test::TEnvironment fakeOut("HALVEX_FAKE_OPEN_OUT", out);
+
+    TCircReservesForm* form = ShowReserves(desk_->Connection(), 210, "HIST-101", false);
+    ASSERT_NE(form, nullptr);
+    int linked = -1;
+    ui::TListItems& rows = form->ItemsListView->GetItems();
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (rows.GetItem(i)->GetImageIndex() == 0) linked = i;
+    ASSERT_GE(linked, 0);
+    TKeyScript script;
+    script.WaitForWindow("View Reserves - Course: HIST-101").WaitFor("the focus in the list of lists", [form] {
+        return form->CourseListBox->GetList().Focused();
+    });
+    for (const char* control : {"CourseSaveAsBtn", "CourseModifyBtn", "CourseDeleteBtn", "CourseArchiveBtn", "ItemsListView"})
+        script.Keys("Tab").ExpectFocus(control);
+    script.Keys("Home");
+    for (int i = 0; i < linked; ++i) {
+        script.Keys("Down").WaitFor("row " + std::to_string(i + 1), [form, i] {
+            return form->ItemsListView->GetSelCount() == 1 && form->ItemsListView->GetItems().GetItem(i + 1)->GetSelected();
+        });
+    }
+    script.Keys("Return").WaitFor("the opener ran", [out] { return std::filesystem::exists(out); });
+    script.Start();
+    ASSERT_TRUE(script.Finish(150000));
+    EXPECT_EQ(mail_test::ReadWholeFile(out), "https://library.example.org/reserves/hist-101\n");
+    std::filesystem::remove_all(bin);
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ TXarReserveItem::TXarReserveItem(TObject* owner, const TBERValue& item) : owner_
     PullDate = CircDateAndTime(CircField(item, t, 16));
     Notes = Str(item, t, 17);
     for (int i = 0; i < 4; ++i) Texts18To21[i] = Str(item, t, 18 + i);
+    LinkAddress = Str(item, t, 22);
     Flag23 = static_cast<unsigned char>(Int(item, t, 23, 0)) != 0;
 }
 

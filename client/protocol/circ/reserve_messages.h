@@ -43,6 +43,8 @@ public:
     TDateTime PullDate = 0;
     std::string Notes;
     std::string Texts18To21[4];
+    // [22]: an address the item's row offers to open (empty: none).
+    std::string LinkAddress;
     bool Flag23 = false;
 
     TObject* GetOwner() const { return owner_; }

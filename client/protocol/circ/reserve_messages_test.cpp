@@ -122,6 +122,19 @@ TEST_F(ReserveMessages, TheRecordHandsOutAndTakesBackReserves)
     EXPECT_EQ(kept->GetItem(0)->ItemBarcode, "I1");
 }
 
+TEST_F(ReserveMessages, TheLinkAddressIsFieldTwentyTwoAndTheFourTextsStayApart)
+{
+    TBERValue value = ReserveItemValue("I1");
+    for (int tag = 18; tag <= 21; ++tag) ReserveF(value, bt::T153, tag) = ReserveText("text " + std::to_string(tag));
+    TXarReserveItem without(nullptr, value);
+    EXPECT_EQ(without.LinkAddress, "");
+    ReserveF(value, bt::T153, 22) = TBERValue::Text("https://example.org/list");
+    TXarReserveItem with(nullptr, value);
+    EXPECT_EQ(with.LinkAddress, "https://example.org/list");
+    EXPECT_EQ(with.Texts18To21[0], "text 18");
+    EXPECT_EQ(with.Texts18To21[3], "text 21");
+}
+
 TEST_F(ReserveMessages, OutOfRangeIndexesRaiseTheirTexts)
 {
     auto record = ReserveRecord({ReserveValue(1, {})});
