@@ -163,6 +163,11 @@ TOldMessagesModule::TOldMessagesModule(ui::TComponent* owner)
                              {"CircObjInTransit", "In Transit"},
                              {"CircObjBatchRecall", "Batch Recall"},
                              {"CircObjMatBooking", "Mat Booking"},
+                             // The circulation statuses' names (4 has none of its own: its code shows).
+                             {"StatusLabels1", "In House"},
+                             {"StatusLabels2", "Checked Out"},
+                             {"StatusLabels4", ""},
+                             {"StatusLabels9903", "On Reserve"},
                              // Acquisitions: fund failures, search replies, vendor saves.
                              {"AcqParamPOID", "Order ID:"},
                              {"AcqParamPOLineNo", "Line No.:"},

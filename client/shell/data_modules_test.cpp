@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ui_testing.h"
+#include "utilities/message_lookup.h"
 #include "utilities/language/language_test_support.h"
 
 namespace halvex {
@@ -31,6 +32,15 @@ TEST_F(CodeNameModulesTest, TheModulesHoldTheirMessages) {
     EXPECT_EQ(formOfItem->GetMessageTable().GetCount(), 10);
     EXPECT_EQ(frbr->GetMessageTable().GetCount(), 45);
     EXPECT_EQ(leader->GetName(), "MARCLeaderFieldNamesModule");
+}
+
+TEST_F(CodeNameModulesTest, CirculationStatusesAreNamedAndTheFourthByItsCode) {
+    auto* old = ui::Create<TOldMessagesModule>(&ui::Application());
+    SetOldMessagesModule(&old->GetMessageTable());
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "In House"}, {"2", "Checked Out"}, {"9903", "On Reserve"}, {"4", "4"}};
+    for (const auto& [code, text] : cases) EXPECT_EQ(GetUnitMessage("StatusLabels", code), text) << code;
+    SetOldMessagesModule(nullptr);
 }
 
 TEST_F(CodeNameModulesTest, RecordTypeNames) {
