@@ -5,7 +5,6 @@
 #include <map>
 
 #include "client/cat/items/item_record.h"
-#include "client/circ/circ_actions.h"
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/desk/circ_message_display.h"
 #include "client/circ/requests/circ_item_req_form.h"
@@ -214,12 +213,16 @@ TCircReservesForm::TCircReservesForm(TComponent* owner) : THalvexForm(owner), al
         TCircPatInfoForm* info = TCircPatInfoForm::CreateFor(Connection);
         if (info) info->SearchPatron(item->ItemBarcode, ":PATACTIV", "1.2.840.10003.5.105", "127");
     };
-    // The log windows open on the connection; they are asked for the item there.
+    // The item's log and fines audit trail, searched at once.
     TransactionLogMenuItem->OnClick = [this](TObject*) {
-        if (auto windows = GetCircModuleWindows()) windows->ShowTransactionLog(Connection);
+        TXarReserveItem* item = FocusedItem();
+        auto links = GetPatronInfoLinks();
+        if (item && Connection && links) links->ShowTransactionLog(Connection, item->ItemBarcode, "");
     };
     AuditTrailMenuItem->OnClick = [this](TObject*) {
-        if (auto windows = GetCircModuleWindows()) windows->ShowAuditTrail(Connection);
+        TXarReserveItem* item = FocusedItem();
+        auto links = GetPatronInfoLinks();
+        if (item && Connection && links) links->ShowAuditTrail(Connection, item->ItemBarcode, "");
     };
     // The main menu's twins of the item entries, shown in the main window's
     // menu while this is the last active "View Reserves".

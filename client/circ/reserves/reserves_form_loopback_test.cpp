@@ -17,6 +17,7 @@
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/desk/circ_message_display.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
+#include "client/circ/patron_info/circ_pat_info_test_support.h"
 #include "client/circ/reserves/reserves_form.h"
 #include "client/circ/reserves/reserves_test_support.h"
 #include "client/circ/reserves/rsrv_access_form.h"
@@ -336,6 +337,22 @@ TEST_F(ViewReservesLoopback, TheMainMenuShowsTheEntriesOfTheLastActiveWindow)
     EXPECT_EQ(shown(), std::vector<std::string>{"&File"});
     Application().SetMainForm(nullptr);
     main->Release();
+    ProcessEvents();
+}
+
+TEST_F(ViewReservesLoopback, TheLogAndTheAuditTrailAreSearchedForTheSelectedItem)
+{
+    auto links = std::make_shared<patinfo_testing::TRecordingPatronInfoLinks>();
+    SetPatronInfoLinks(links);
+    TCircReservesForm* form = ShowReserves(desk_->Connection(), 210, "HIST-101", false);
+    ASSERT_NE(form, nullptr);
+    const std::string barcode = form->ItemOf(form->ItemsListView->GetItems().GetItem(0))->ItemBarcode;
+    SelectOnly(*form, {barcode});
+    form->TransactionLogMenuItem->Click();
+    form->AuditTrailMenuItem->Click();
+    EXPECT_EQ(links->Calls, (std::vector<std::string>{"log " + barcode + " ", "audit " + barcode + " "}));
+    SetPatronInfoLinks(nullptr);
+    form->Release();
     ProcessEvents();
 }
 
