@@ -14,6 +14,7 @@
 #include "client/protocol/scan_test_support.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/search_messages.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
