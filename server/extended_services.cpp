@@ -17,6 +17,7 @@
 #include "server/archive_end_numbers.h"
 #include "server/archive_records.h"
 #include "server/canned_replies.h"
+#include "server/stack_scans.h"
 #include "server/linked_records.h"
 #include "server/cat_updates.h"
 #include "server/depositor_saves.h"
@@ -804,6 +805,10 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
             const std::string refused = MergeBibRecords(catalogue, Slot(*fields, 2).GetInt(), Slot(*fields, 3).GetInt());
             return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
         }
+    }
+    if (oid == kStackScanPackageOid && user.Log) {
+        // Scans are logged; their answer is still the canned line.
+        if (const std::string line = StackScanLogLine(request); !line.empty()) user.Log(line);
     }
     return CannedPackage(canned, user, request, oid);
 }

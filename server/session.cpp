@@ -333,6 +333,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kOfflineErrorsDatabase, {SearchOfflineErrors, PresentOfflineErrors, true}},
         {kOfflineWarningsDatabase, {SearchOfflineWarnings, PresentOfflineWarnings, true}},
         {"DEFAULT-ASR", {SearchStackRequests, PresentStackRequest, true, nullptr, SortStackRequests}},
+        {"DEFAULT-ASREVENTS", {SearchStackEvents, PresentStackEvents, true}},
         // Acquisitions vendors and their job schedules: locked by use 12.
         {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},

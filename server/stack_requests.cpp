@@ -192,13 +192,13 @@ std::set<int64_t> StackCancelReasons(const TParameterTable* parameters, const st
 
 // --- the request record ------------------------------------------------------------------
 
-void AddStackEvents(sqlite3* db, int64_t request, std::vector<TBERValue>& elements)
+// The request's events as elements of the tag, numbered on from occurrence.
+void AddStackEvents(sqlite3* db, int64_t request, std::vector<TBERValue>& elements, int tag, int& occurrence)
 {
     TStatement events(db, "SELECT id, at, type, user, location, new_room, previous_route, patron_barcode, patron_name,"
                           " patron_type, slip_location, reprint, lapse, bound_holdings, secondary, old_barcode,"
                           " new_barcode FROM stack_events WHERE request = ? ORDER BY id");
     events.Bind(1, request);
-    int occurrence = 0;
     while (events.Step()) {
         std::vector<TBERValue> data;
         data.push_back(GrsElement(1, 1, GrsNumber(events.Int(0))));
@@ -228,7 +228,7 @@ void AddStackEvents(sqlite3* db, int64_t request, std::vector<TBERValue>& elemen
         flag(14, 16);
         text(15, 17);
         text(16, 18);
-        elements.push_back(GrsElement(39, ++occurrence, GrsSubtree(std::move(data))));
+        elements.push_back(GrsElement(tag, ++occurrence, GrsSubtree(std::move(data))));
     }
 }
 
@@ -334,7 +334,8 @@ std::optional<TBERValue> StackRequestElements(sqlite3* db, int64_t id)
     if (!find.IsNull(17)) elements.push_back(GrsElement(36, 1, GrsDate(find.Text(17))));
     if (!find.IsNull(18)) elements.push_back(GrsElement(37, 1, GrsText(find.Text(18))));
     if (!find.IsNull(19)) elements.push_back(GrsElement(38, 1, GrsText(find.Text(19))));
-    AddStackEvents(db, id, elements);
+    int occurrence = 0;
+    AddStackEvents(db, id, elements, 39, occurrence);
     return TBERValue::SequenceOf(std::move(elements));
 }
 
@@ -1102,6 +1103,38 @@ TBERValue PresentStackRequest(TCatalogue& catalogue, int64_t id, const std::stri
         return TBERValue::Choice(2, circ_wire::DiagRec(14, "stack request " + std::to_string(id) + " is gone"));
     TBERValue record = TBERValue::Sequence(bt::T68);
     record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(*elements));
+    return TBERValue::Choice(1, std::move(record));
+}
+
+TRecordIds SearchStackEvents(TCatalogue& catalogue, const TTermQuery& query)
+{
+    char* end = nullptr;
+    const long long item = std::strtoll(query.Term.c_str(), &end, 10);
+    if (query.Use != 12128 || query.Term.empty() || *end != '\0') return {};
+    catalogue.Circulation();  // its tables
+    TRecordIds ids;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        if (StackCount(db, "SELECT COUNT(*) FROM stack_events e JOIN stack_requests s ON s.id = e.request"
+                           " WHERE s.item = ?", {item}) > 0)
+            ids.push_back(item);
+    });
+    return ids;
+}
+
+TBERValue PresentStackEvents(TCatalogue& catalogue, int64_t item, const std::string& syntax, const std::string&)
+{
+    if (!syntax.empty() && syntax != kGRS1Oid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
+    catalogue.Circulation();
+    std::vector<TBERValue> elements;
+    elements.push_back(GrsElement(1, 1, GrsText(kStackEventsSchemaOid), 1));
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement requests(db, "SELECT id FROM stack_requests WHERE item = ? ORDER BY id");
+        requests.Bind(1, item);
+        int occurrence = 0;
+        while (requests.Step()) AddStackEvents(db, requests.Int(0), elements, 0, occurrence);
+    });
+    TBERValue record = TBERValue::Sequence(bt::T68);
+    record[0] = TBERValue::ExternalValue(kGRS1Oid, TBERValue::SequenceOf(std::move(elements)));
     return TBERValue::Choice(1, std::move(record));
 }
 

@@ -40,6 +40,7 @@ class TParameterTable;
 struct TServiceUser;
 
 inline constexpr const char* kStackRequestSchemaOid = "1.2.840.10003.13.1000.24.33";
+inline constexpr const char* kStackEventsSchemaOid = "1.2.840.10003.13.1000.24.37";
 inline constexpr const char* kReadingRoomSchemaOid = "1.2.840.10003.13.1000.24.34";
 inline constexpr const char* kStackServicesPackageOid = "1.2.840.10003.9.1000.24.8";
 inline constexpr const char* kNewStackRequestPackageOid = "1.2.840.10003.9.1000.24.5";
@@ -53,6 +54,12 @@ void CreateStackRequestTables(sqlite3* db);
 TRecordIds SearchStackRequests(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentStackRequest(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                               const std::string& elementSetName);
+
+// "DEFAULT-ASREVENTS", use 12128 with an item id: one record (the item's id)
+// of schema .24.37 with a (4,0) per event of every request of the item.
+TRecordIds SearchStackEvents(TCatalogue& catalogue, const TTermQuery& query);
+TBERValue PresentStackEvents(TCatalogue& catalogue, int64_t item, const std::string& syntax,
+                             const std::string& elementSetName);
 
 bool IsReadingRoomDatabase(const std::string& name);
 // The records (NamePlusRecord values) of a reading-room search: terms are

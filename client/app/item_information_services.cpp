@@ -11,6 +11,7 @@
 #include "client/circ/history/circ_audit_form.h"
 #include "client/circ/history/circ_trans_log_form.h"
 #include "client/circ/requests/circ_item_req_form.h"
+#include "client/circ/stack_events/asr_item_events.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/output/labels/append_label_form.h"
@@ -93,6 +94,10 @@ public:
     void ShowTransactionLog(TConnection* connection, const std::string& barcode) override
     {
         TCircTransLogForm::ShowTransactionLog(barcode, "", connection, true);
+    }
+    bool ShowASREvents(TConnection* connection, int32_t itemId) override
+    {
+        return ShowASREventsForItem(connection, itemId);
     }
 
     // The spine and property labels of the output module.

@@ -171,5 +171,35 @@ TEST(StackRequestRoad, TheCopysRequestIsOpenedAndItsSlipReprintedByKeyboard)
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
+// On from the placed request: the copy's Item Information from the record
+// view, "View ASR Events..." from its pop-up menu, and the copy's events with
+// the new request's placing among them, by keyboard.
+TEST(StackRequestRoad, TheCopysEventsAreShownFromItemInformationByKeyboard)
+{
+    TRoad road(Programs());
+    long long id = 0;
+    PlaceRequestOnTheFreeCopy(road, id);
+    if (HasFatalFailure()) return;
+    road.Keys("Escape");
+    ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "Charts of the Vellamo shoals"))
+        << road.Why() << Shown(road);
+    ASSERT_TRUE(CurrentItemShows(road, kFreeCopy)) << Shown(road);
+    FocusControl(road, "ViewItemBtn");
+    if (HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Item Information", kFreeCopy)) << road.Why() << Shown(road);
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "View ASR Events...");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(road.WaitForShown("ASR Event Details by Item", "Request Placed")) << road.Why() << Shown(road);
+    auto events = road.ActiveWindow();
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->Focus, "EventLogTree") << events->Dump();
+    EXPECT_TRUE(events->Shows("sam")) << events->Dump();
+    road.Keys("Escape");
+    ASSERT_TRUE(road.WaitForShown("Item Information", kFreeCopy)) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
 }  // namespace
 }  // namespace halvex::road

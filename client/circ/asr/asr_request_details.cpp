@@ -537,12 +537,12 @@ void TASRRequestDetailsForm::EventLogTreeHeaderClick(int column)
     EventLogTree->SortTree(column, eventSortDescending_ ? TSortDirection::sdDescending : TSortDirection::sdAscending);
 }
 
-void TASRRequestDetailsForm::ShowEventDetails()
+TItemDataList ASREventDetailLines(const IASREventRecord* event, const std::function<std::string(const char*)>& message,
+                                  const std::function<std::string(int32_t)>& locationName)
 {
-    const auto event = NodeItem<IASREventRecord>(EventLogTree->GetFocusedNode());
     TItemDataList lines;
-    const auto pair = [&lines, this](const char* key, const std::string& value) {
-        lines.push_back(std::make_unique<TItemData>(Message(key), value));
+    const auto pair = [&](const char* key, const std::string& value) {
+        lines.push_back(std::make_unique<TItemData>(message(key), value));
     };
     switch (event ? event->GetEventType() : -1) {
     case 0:
@@ -550,7 +550,7 @@ void TASRRequestDetailsForm::ShowEventDetails()
         if (!event->GetBoundHoldingsID().empty()) pair("BoundHoldingsID", event->GetBoundHoldingsID());
         break;
     case 2:
-        pair("NewReadingRoom", LocationName(event->GetNewReadingRoom()));
+        pair("NewReadingRoom", locationName(event->GetNewReadingRoom()));
         pair("PreviousRoutes", event->GetPreviousRoute());
         break;
     case 4:
@@ -574,6 +574,15 @@ void TASRRequestDetailsForm::ShowEventDetails()
         break;
     default: break;
     }
+    return lines;
+}
+
+void TASRRequestDetailsForm::ShowEventDetails()
+{
+    const auto event = NodeItem<IASREventRecord>(EventLogTree->GetFocusedNode());
+    const TItemDataList lines = ASREventDetailLines(
+        event.get(), [this](const char* key) { return Message(key); },
+        [this](int32_t number) { return LocationName(number); });
     TInfoLayoutOptions options;
     options.AtLeastMinimum = false;
     options.CaptionPrefix = "EventLabel";

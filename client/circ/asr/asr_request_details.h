@@ -8,10 +8,12 @@
 // finds it again; closing the window frees it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "client/circ/asr/asr_record.h"
+#include "client/circ/desk/circ_info_form.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/partial_interface.h"
 
@@ -133,6 +135,11 @@ private:
 // current one) for the request, which it takes over, and shows it without
 // blocking.
 TASRRequestDetailsForm* ShowStackRequestDetails(TPartialPtr<TASRRecord> request, TConnection* connection = nullptr);
+
+// The label and value lines that spell out an event, by its type; labels
+// are the messages of the keys ("BoundHoldingsID", "NewReadingRoom", ...).
+TItemDataList ASREventDetailLines(const IASREventRecord* event, const std::function<std::string(const char*)>& message,
+                                  const std::function<std::string(int32_t)>& locationName);
 
 // The request "Default-ASR" answers for its id (use 12); nullptr when the
 // search finds no stack request.

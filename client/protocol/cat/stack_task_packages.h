@@ -95,6 +95,12 @@ public:
     void SetScanType(int type) { SetIntField(4, type); }
     void SetScanFlag1(bool flag) { SetBoolField(5, flag); }
     void SetScanFlag2(bool flag) { SetBoolField(6, flag); }
+
+    // The scan's names for the same fields: location, note and overrides.
+    void SetLocation(int location) { SetScanInteger(location); }
+    void SetConsultationNote(const std::string& note) { SetScanText(note); }
+    void SetOverride1(bool flag) { SetScanFlag1(flag); }
+    void SetOverride2(bool flag) { SetScanFlag2(flag); }
 };
 
 class TXarASRScanResponse : public TXarESResult {
@@ -109,6 +115,17 @@ public:
     int GetInteger(int index) const;
     TDateTime GetDateTime() const { return DateTimeOf(8); }
     int GetField11() const { return static_cast<int>(IntOr(10, -1)); }
+
+    // The scan's names: the item, where it goes next and the request.
+    std::string GetCallNumber() const { return GetText2(); }
+    std::string GetTitle() const { return GetText3(); }
+    std::string GetAuthor() const { return GetText4(); }
+    std::string GetItemBarcode() const { return GetText6(); }
+    int GetDestination() const { return GetField7(); }
+    int GetViaCount() const { return GetIntegerCount(); }
+    int GetVia(int index) const { return GetInteger(index); }
+    TDateTime GetEnd() const { return GetDateTime(); }
+    int GetRequestNumber() const { return GetField11(); }
 
 private:
     std::vector<int64_t> integers_;
