@@ -116,6 +116,9 @@ TEST_F(CheckInSlipsLoopback, ARequestedItemCheckedInHereTravelsWithItsSlip)
     ASSERT_TRUE(reply->IsSuccess());
     ASSERT_EQ(reply->GetStatus(), kCkInRequestedInTransit);
     ASSERT_NE(reply->RequestInfo(), nullptr);
+    // The slip carries the server's number of this check-in (the demo's log has rows of its own).
+    ASSERT_GT(reply->TransactionRefNumber(), 0);
+    const std::string trn = "TRN: " + std::to_string(reply->TransactionRefNumber());
 
     // The first-start options ask for this slip alone.
     const auto printed = PrintCheckInSlips(*reply, TCheckInSlipOptions::FromPrintOptions(TPrintOptions()),
@@ -126,7 +129,7 @@ TEST_F(CheckInSlipsLoopback, ARequestedItemCheckedInHereTravelsWithItsSlip)
     const std::string now = receipts_test::ShortDateTime(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0));
     TReceiptLines expected = {"Halvex City Library - Main Library", "Requested - in transit"};
     expected.insert(expected.end(), kLoopbackTitleLines.begin(), kLoopbackTitleLines.end());
-    const TReceiptLines rest = {"Copy: 1", "Item: " + items_.at(2), "From: Main Library", "Patron: Hana Hill", "TRN: 1",
+    const TReceiptLines rest = {"Copy: 1", "Item: " + items_.at(2), "From: Main Library", "Patron: Hana Hill", trn,
                                 "Patron ID: *0008",
                                 // Hana Hill has no address lines: the block prints blank.
                                 "Address:", " ", " ", "Phone: 555-018", "Pick up at: Branch Library",
@@ -145,7 +148,7 @@ TEST_F(CheckInSlipsLoopback, ARequestedItemCheckedInHereTravelsWithItsSlip)
         TCircPrintoutConfigManagerFactory::GetManager(&Connection())->GetCheckInReceiptConfig().get(), receipt);
     TReceiptLines expectedReceipt = kLoopbackTitleLines;
     const TReceiptLines receiptRest = {"Item: " + items_.at(2), "Borrowed: Unspecified", "Was due: Unspecified",
-                                       "Returned: " + now, "Location: Main Library -- Unspecified", "TRN: 1"};
+                                       "Returned: " + now, "Location: Main Library -- Unspecified", trn};
     expectedReceipt.insert(expectedReceipt.end(), receiptRest.begin(), receiptRest.end());
     EXPECT_EQ(receipt, expectedReceipt);
 }
@@ -160,6 +163,8 @@ TEST_F(CheckInSlipsLoopback, ACheckOutPrintsUnderItsDueDayWithTheServersLayout)
     std::shared_ptr<TXarCkOutResponse> lent = SendForSlips<TXarCkOutResponse>(Connection(), out);
     ASSERT_NE(lent, nullptr);
     ASSERT_TRUE(lent->IsSuccess());
+    ASSERT_GT(lent->TransactionRefNumber(), 0);
+    const std::string trn = "TRN: " + std::to_string(lent->TransactionRefNumber());
     TCkOutReceiptSorter sorter(false);
     sorter.AddResponse("P0001", lent);
     lent.reset();
@@ -179,7 +184,7 @@ TEST_F(CheckInSlipsLoopback, ACheckOutPrintsUnderItsDueDayWithTheServersLayout)
                                    {"Phone: 555-0101", false}};
     for (const std::string& line : kLoopbackTitleLines) expected.push_back({line, false});
     for (const std::string& line :
-         {"Item: " + items_.at(3), std::string("TRN: 1"),
+         {"Item: " + items_.at(3), trn,
           "Borrowed: " + receipts_test::ShortDateTime(EncodeDateTime(2026, 12, 15, 10, 0, 0, 0)),
           "Due: " + receipts_test::ShortDate(EncodeDate(2027, 1, 12)), std::string("Location: Branch Library"),
           std::string(" "), std::string("Renew online at the library's web site."),
