@@ -732,7 +732,7 @@ void TCircSessionPaymentForm::Pay(TXarPatAcctRequest& request)
     if (request.GetField(5) < 1) return;
     if (std::unique_ptr<TXarPatAcctResponse> response = Send(request)) {
         responses_.push_back(std::move(response));
-        if (result.TenderedCents > 0) ShowChangeDue(result);
+        if (result.TenderedCents > 0) ShowPaymentSummary(this, result);
         PrintFeeReceipt();
         RefreshButtonClick();
     }
@@ -771,7 +771,7 @@ void TCircSessionPaymentForm::PayAll(TXarPatAcctRequest& first, const TAccountPa
             unpaid.push_back(record->GetPatronName() + " (" + record->GetPatronBarcode() + ")");
         }
     }
-    if (!responses_.empty() && result.TenderedCents > 0 && !refused) ShowChangeDue(result);
+    if (!responses_.empty() && result.TenderedCents > 0 && !refused) ShowPaymentSummary(this, result);
     PrintFeeReceipt();
     if (!unpaid.empty()) {
         TMsgDispForm* form = ui::Create<TMsgDispForm>(this);
@@ -814,28 +814,6 @@ void TCircSessionPaymentForm::PrintFeeReceipt()
     responses_.clear();
     cardReceipt_.clear();
     paymentTaken_ = false;
-}
-
-void TCircSessionPaymentForm::ShowChangeDue(const TAccountPaymentResult& result)
-{
-    static const char* const kDue[] = {"ItemBalanceDue", "CategoryBalanceDue", "AccountBalanceDue"};
-    static const char* const kDueText[] = {"Item Balance Due:", "Category Balance Due:", "Account Balance Due:"};
-    static const char* const kNew[] = {"NewItemBalance", "NewCategoryBalance", "NewAccountBalance"};
-    static const char* const kNewText[] = {"New Item Balance:", "New Category Balance:", "New Account Balance:"};
-    const size_t scope = static_cast<size_t>(std::clamp(result.Scope, 0, 2));
-    TPaymentSummary summary{SpNewText(kDue[scope], kDueText[scope]), SpNewText(kNew[scope], kNewText[scope]),
-                            result.BalanceDueCents, result.TenderedCents, result.ChangeCents, result.NewBalanceCents};
-    TMsgDispForm* form = ui::Create<TMsgDispForm>(this);
-    TFont font = form->MessageMemo->GetFont();
-    font.Name = "Lucida Console";
-    font.Size = 12;
-    form->MessageMemo->SetFont(font);
-    form->AddMessages(PaymentSummaryLines(summary));
-    form->CloseBtn->SetCancel(true);
-    form->OnShow = [form](TObject*) { form->SetActiveControl(form->CloseBtn); };
-    form->KeepOnClose();
-    form->ShowModal();
-    TComponent::Free(form);
 }
 
 void TSessionPayment::ShowSessionPayment(const std::vector<std::string>& patronBarcodes)

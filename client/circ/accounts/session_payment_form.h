@@ -108,7 +108,6 @@ private:
     // Sends and waits; the account answer, nullptr after a refusal (reported).
     std::unique_ptr<TXarPatAcctResponse> Send(TXarPatAcctRequest& request);
     void PrintFeeReceipt();
-    void ShowChangeDue(const TAccountPaymentResult& result);
     void ShowInfo();
 
     std::vector<TPartialPtr<TXarRecord>> accounts_;

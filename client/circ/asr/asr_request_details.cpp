@@ -57,6 +57,9 @@ const std::pair<const char*, const char*> kDetailsMessages[] = {
     {"NewItemBarcode", "New Item Barcode: "},
     {"FormCaption", "Stack Request Details"},
     {"NoRequestsToView", TASRRequestDetailsForm::NoRequestToView},
+};
+
+const std::pair<const char*, const char*> kEventTypeMessages[] = {
     {"EventType0", "Request Placed"},
     {"EventType1", "Reservation Placed"},
     {"EventType2", "Re-Routed"},
@@ -112,6 +115,7 @@ TASRRequestDetailsForm::TASRRequestDetailsForm(TComponent* owner) : THalvexForm(
     SetUniqueName("ASRRequestDetailsForm");
     asr_dialog::Start(*this, "Stack Request Details", 548, 500);
     for (const auto& [name, caption] : kDetailsMessages) new TMessageString(this, name, caption);
+    AddASREventTypeMessages(this);
 
     RequestPageControl = new TPageControl(this);
     RequestPageControl->SetName("RequestPageControl");
@@ -726,6 +730,11 @@ TASRRequestDetailsForm* ShowStackRequestDetails(TPartialPtr<TASRRecord> request,
                      id);
     form->Show();
     return form;
+}
+
+void AddASREventTypeMessages(TComponent* form)
+{
+    for (const auto& [name, caption] : kEventTypeMessages) new TMessageString(form, name, caption);
 }
 
 }  // namespace halvex

@@ -140,6 +140,9 @@ TASRRequestDetailsForm* ShowStackRequestDetails(TPartialPtr<TASRRecord> request,
 // are the messages of the keys ("BoundHoldingsID", "NewReadingRoom", ...).
 TItemDataList ASREventDetailLines(const IASREventRecord* event, const std::function<std::string(const char*)>& message,
                                   const std::function<std::string(int32_t)>& locationName);
+// The event types' names ("EventType0" ...), made as the form's translatable
+// strings; both event lists show them.
+void AddASREventTypeMessages(ui::TComponent* form);
 
 // The request "Default-ASR" answers for its id (use 12); nullptr when the
 // search finds no stack request.

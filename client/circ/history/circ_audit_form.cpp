@@ -59,16 +59,6 @@ const TMessageTable& AuditFormMessages()
     return table;
 }
 
-std::string AuditWhen(TDateTime value) { return TStringWizard::FormatDateTimeUTF8("ddddd tt", value); }
-std::string AuditDay(TDateTime value) { return TStringWizard::FormatDateTimeUTF8("ddddd", value); }
-
-std::string AuditCell(const TListItem* item, int column)
-{
-    if (!item) return {};
-    if (column == 0) return item->GetCaption();
-    const TStrings& cells = const_cast<TListItem*>(item)->GetSubItems();
-    return column - 1 < cells.GetCount() ? cells.Get(column - 1) : std::string();
-}
 
 int64_t AuditNumber(const std::string& text)
 {
@@ -317,38 +307,7 @@ void TCircAuditForm::RunSearch()
             criteria_.push_back(f.TransRefNumberLabel->GetCaption() + " " + std::to_string(reference));
         }
         text(4, f.GetETRN(), Message("ETransRefNumberLabel"));
-        if (f.UseDates()) {
-            std::string line = f.UseDateTimeCheckbox->GetCaption() + " ";
-            const TDateTime beginDay = static_cast<int>(f.GetBeginDate());
-            const TDateTime endDay = static_cast<int>(f.GetEndDate());
-            const TDateTime beginTime = f.GetBeginTime() - static_cast<int>(f.GetBeginTime());
-            const TDateTime endTime = f.GetEndTime() - static_cast<int>(f.GetEndTime());
-            if (f.UseBeginTime()) {
-                request.SetDate(1, beginDay + beginTime);
-                line += f.FromDateLabel->GetCaption() + " " + AuditWhen(beginDay + beginTime) + " ";
-            } else {
-                request.SetDate(1, beginDay);
-                line += f.FromDateLabel->GetCaption() + " " + AuditDay(beginDay) + " ";
-            }
-            if (f.UseEndTime()) {
-                request.SetDate(2, endDay + endTime);
-                line += f.ToDateLabel->GetCaption() + " " + AuditWhen(endDay + endTime);
-            } else {
-                request.SetDate(2, endDay + EncodeTime(23, 59, 0, 0));
-                line += f.ToDateLabel->GetCaption() + " " + AuditDay(endDay);
-            }
-            criteria_.push_back(line);
-        }
-        if (f.FilterByLocation()) {
-            request.SetLocations(f.GetLocationNumbers());
-            std::string line = f.LocationCheckBox->GetCaption() + " ";
-            IListPtr locations = f.GetSelectedLocations();
-            for (int i = 0; i < locations->Count(); ++i) {
-                auto location = std::dynamic_pointer_cast<ILocation>(locations->GetItem(i));
-                line += (location ? location->GetName() : std::string()) + (i + 1 < locations->Count() ? ", " : " ");
-            }
-            criteria_.push_back(line);
-        }
+        f.AddPeriodAndLocations(request, criteria_);
         std::unique_ptr<TXarMessage> reply = Connection ? Connection->SendRequest(request) : nullptr;
         HandleReply(reply.get());
     } catch (const std::exception& e) {
@@ -394,7 +353,7 @@ void TCircAuditForm::FillList(const TXarAuditResponse& response)
         TStrings& cells = row->GetSubItems();
         cells.Add(AuditTypeText(e));
         cells.Add(CircAuditAmount(e.GetAmount(at::kAssessmentAmount)));
-        cells.Add(AuditWhen(e.GetDateTime()));
+        cells.Add(CircHistoryWhen(e.GetDateTime()));
         cells.Add(CircAuditAmount(e.GetAmount(at::kAmount)));
         cells.Add(CircAuditAmount(e.GetAmount(at::kBalance)));
         cells.Add(CircPaymentMethodText(e.GetPaymentMethod()));
@@ -497,9 +456,10 @@ int TCircAuditForm::AuditListCompare(const TListItem* a, const TListItem* b) con
     case kBalanceColumn: result = Order(amount(x, at::kBalance), amount(y, at::kBalance)); break;
     case kDateColumn: result = Order(x ? x->GetDateTime() : 0, y ? y->GetDateTime() : 0); break;
     case kAssessmentIdColumn:
-        result = Order(AuditNumber(AuditCell(a, sortColumn_)), AuditNumber(AuditCell(b, sortColumn_)));
+        result = Order(AuditNumber(CircHistoryCellText(a, sortColumn_)),
+                       AuditNumber(CircHistoryCellText(b, sortColumn_)));
         break;
-    default: result = Order(AuditCell(a, sortColumn_), AuditCell(b, sortColumn_)); break;
+    default: result = Order(CircHistoryCellText(a, sortColumn_), CircHistoryCellText(b, sortColumn_)); break;
     }
     return ascending_ ? result : -result;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/message_lookup.h"
 #include "utilities/string_wizard.h"
@@ -423,6 +424,54 @@ void TCircSearchParametersFrame::EditFieldKeyPress(TObject* sender, char32_t& ke
         return;
     }
     if (sender == TransactionRefNumEdit && !(key >= '0' && key <= '9') && key != 8) key = 0;
+}
+
+void TCircSearchParametersFrame::AddPeriodAndLocations(TXarCircHistoryRequest& request,
+                                                       std::vector<std::string>& criteria) const
+{
+    if (UseDates()) {
+        std::string line = UseDateTimeCheckbox->GetCaption() + " ";
+        const TDateTime beginDay = static_cast<int>(GetBeginDate());
+        const TDateTime endDay = static_cast<int>(GetEndDate());
+        const TDateTime beginTime = GetBeginTime() - static_cast<int>(GetBeginTime());
+        const TDateTime endTime = GetEndTime() - static_cast<int>(GetEndTime());
+        if (UseBeginTime()) {
+            request.SetDate(1, beginDay + beginTime);
+            line += FromDateLabel->GetCaption() + " " + CircHistoryWhen(beginDay + beginTime) + " ";
+        } else {
+            request.SetDate(1, beginDay);
+            line += FromDateLabel->GetCaption() + " " + CircHistoryDay(beginDay) + " ";
+        }
+        if (UseEndTime()) {
+            request.SetDate(2, endDay + endTime);
+            line += ToDateLabel->GetCaption() + " " + CircHistoryWhen(endDay + endTime);
+        } else {
+            request.SetDate(2, endDay + EncodeTime(23, 59, 0, 0));
+            line += ToDateLabel->GetCaption() + " " + CircHistoryDay(endDay);
+        }
+        criteria.push_back(line);
+    }
+    if (FilterByLocation()) {
+        request.SetLocations(GetLocationNumbers());
+        std::string line = LocationCheckBox->GetCaption() + " ";
+        IListPtr locations = GetSelectedLocations();
+        for (int i = 0; i < locations->Count(); ++i) {
+            auto location = std::dynamic_pointer_cast<ILocation>(locations->GetItem(i));
+            line += (location ? location->GetName() : std::string()) + (i + 1 < locations->Count() ? ", " : " ");
+        }
+        criteria.push_back(line);
+    }
+}
+
+std::string CircHistoryWhen(TDateTime value) { return TStringWizard::FormatDateTimeUTF8("ddddd tt", value); }
+std::string CircHistoryDay(TDateTime value) { return TStringWizard::FormatDateTimeUTF8("ddddd", value); }
+
+std::string CircHistoryCellText(const TListItem* item, int column)
+{
+    if (!item) return {};
+    if (column == 0) return item->GetCaption();
+    const TStrings& cells = const_cast<TListItem*>(item)->GetSubItems();
+    return column - 1 < cells.GetCount() ? cells.Get(column - 1) : std::string();
 }
 
 }  // namespace halvex

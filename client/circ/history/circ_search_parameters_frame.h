@@ -24,6 +24,7 @@ class TCheckBox;
 class TDateTimePicker;
 class TGroupBox;
 class TLabel;
+class TListItem;
 class TMaskEdit;
 class TStringTree;
 struct TVirtualNode;
@@ -112,6 +113,9 @@ public:
 
     // The lines joined by the translated " AND ".
     std::string JoinSearchTerms(const std::vector<std::string>& lines) const;
+    // The period and the locations into a history request, each with its
+    // line for the criteria memo (both windows send and show them alike).
+    void AddPeriodAndLocations(TXarCircHistoryRequest& request, std::vector<std::string>& criteria) const;
 
     // The Enter and digit rules of the host's edit fields: Enter runs search
     // (the key swallowed); the reference number takes digits and backspace.
@@ -151,5 +155,11 @@ private:
 
 // The circulation module's texts the frame shows.
 std::string CircHistoryModuleText(const char* key);
+
+// How the history windows show a moment and a day.
+std::string CircHistoryWhen(TDateTime value);
+std::string CircHistoryDay(TDateTime value);
+// A history list's cell text: the caption for column 0, else the sub-item.
+std::string CircHistoryCellText(const ui::TListItem* item, int column);
 
 }  // namespace halvex

@@ -37,20 +37,10 @@ const TMessageTable& FormMessages()
     return table;
 }
 
-std::string When(TDateTime value) { return TStringWizard::FormatDateTimeUTF8("ddddd tt", value); }
-std::string Day(TDateTime value) { return TStringWizard::FormatDateTimeUTF8("ddddd", value); }
 
 bool IsBlockCondition(int condition)
 {
     return condition == 4004 || (condition >= 4041 && condition <= 4046) || condition == 4145 || condition == 4171;
-}
-
-std::string CellText(const TListItem* item, int column)
-{
-    if (!item) return {};
-    if (column == 0) return item->GetCaption();
-    const TStrings& cells = const_cast<TListItem*>(item)->GetSubItems();
-    return column - 1 < cells.GetCount() ? cells.Get(column - 1) : std::string();
 }
 
 // The data set over the window's entries, with the list of their order it reads.
@@ -282,38 +272,7 @@ void TCircTransLogForm::RunSearch()
             request.SetText(1, patron);
             criteria_.push_back(f.PatronBarcodeLabel->GetCaption() + " " + patron);
         }
-        if (f.UseDates()) {
-            std::string line = f.UseDateTimeCheckbox->GetCaption() + " ";
-            const TDateTime beginDay = static_cast<int>(f.GetBeginDate());
-            const TDateTime endDay = static_cast<int>(f.GetEndDate());
-            const TDateTime beginTime = f.GetBeginTime() - static_cast<int>(f.GetBeginTime());
-            const TDateTime endTime = f.GetEndTime() - static_cast<int>(f.GetEndTime());
-            if (f.UseBeginTime()) {
-                request.SetDate(1, beginDay + beginTime);
-                line += f.FromDateLabel->GetCaption() + " " + When(beginDay + beginTime) + " ";
-            } else {
-                request.SetDate(1, beginDay);
-                line += f.FromDateLabel->GetCaption() + " " + Day(beginDay) + " ";
-            }
-            if (f.UseEndTime()) {
-                request.SetDate(2, endDay + endTime);
-                line += f.ToDateLabel->GetCaption() + " " + When(endDay + endTime);
-            } else {
-                request.SetDate(2, endDay + EncodeTime(23, 59, 0, 0));
-                line += f.ToDateLabel->GetCaption() + " " + Day(endDay);
-            }
-            criteria_.push_back(line);
-        }
-        if (f.FilterByLocation()) {
-            request.SetLocations(f.GetLocationNumbers());
-            std::string line = f.LocationCheckBox->GetCaption() + " ";
-            IListPtr locations = f.GetSelectedLocations();
-            for (int i = 0; i < locations->Count(); ++i) {
-                auto location = std::dynamic_pointer_cast<ILocation>(locations->GetItem(i));
-                line += (location ? location->GetName() : std::string()) + (i + 1 < locations->Count() ? ", " : " ");
-            }
-            criteria_.push_back(line);
-        }
+        f.AddPeriodAndLocations(request, criteria_);
         TCIRCRegistryInterface().SetTransLogShowDenied(f.ShowDenied());
         request.SetField(2, f.ShowDenied() ? 1 : 0);
         if (f.ShowDenied()) criteria_.push_back(f.DeniedCheckBox->GetCaption());
@@ -366,7 +325,7 @@ void TCircTransLogForm::FillList(const TXarTransLogResponse& response)
         TXarTransLogData& e = *entry;
         entries_.push_back(std::move(entry));
         TListItem* row = items.Add();
-        row->SetCaption(When(e.TransactionDate));
+        row->SetCaption(CircHistoryWhen(e.TransactionDate));
         TStrings& cells = row->GetSubItems();
         cells.Add(TransLogTypeText(e, blockCodes_.get()));
         cells.Add(e.Text8);
@@ -431,7 +390,7 @@ int TCircTransLogForm::TransactionListCompare(const TListItem* a, const TListIte
         const TDateTime dx = x ? x->TransactionDate : 0, dy = y ? y->TransactionDate : 0;
         result = dx < dy ? -1 : dx > dy ? 1 : 0;
     } else {
-        result = CellText(a, sortColumn_).compare(CellText(b, sortColumn_));
+        result = CircHistoryCellText(a, sortColumn_).compare(CircHistoryCellText(b, sortColumn_));
         result = result < 0 ? -1 : result > 0 ? 1 : 0;
     }
     return ascending_ ? result : -result;

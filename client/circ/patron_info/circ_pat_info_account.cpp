@@ -519,7 +519,7 @@ void TCircPatInfoForm::TakePayment(TXarPatAcctRequest& request)
         cardReceipt_ = result.CardReceiptBody;
         receiptWanted_ = true;
         if (SendAccountRequest(request)) {
-            if (result.TenderedCents > 0) ShowPaymentSummary(result);
+            if (result.TenderedCents > 0) ShowPaymentSummary(this, result);
             return;
         }
         if (result.Method != kOctopusPayment) return;
@@ -557,10 +557,11 @@ void TCircPatInfoForm::AdjustFees(TXarPatAcctRequest& request, const std::string
     if (!dialogs->AdjustFees(request, accountPayable_, restricted, caption, categoryLabel, result)) return;
     const int command = request.GetField(4);
     receiptWanted_ = command == adPayment || command == adModify;
-    if (SendAccountRequest(request) && result.AcceptPayment && result.TenderedCents > 0) ShowPaymentSummary(result);
+    if (SendAccountRequest(request) && result.AcceptPayment && result.TenderedCents > 0)
+        ShowPaymentSummary(this, result);
 }
 
-void TCircPatInfoForm::ShowPaymentSummary(const TAccountPaymentResult& result)
+void ShowPaymentSummary(ui::TComponent* owner, const TAccountPaymentResult& result)
 {
     static const char* const kDue[] = {"ItemBalanceDue", "CategoryBalanceDue", "AccountBalanceDue"};
     static const char* const kDueText[] = {"Item Balance Due:", "Category Balance Due:", "Account Balance Due:"};
@@ -569,7 +570,7 @@ void TCircPatInfoForm::ShowPaymentSummary(const TAccountPaymentResult& result)
     const size_t scope = static_cast<size_t>(std::clamp(result.Scope, 0, 2));
     TPaymentSummary summary{NewText(kDue[scope], kDueText[scope]), NewText(kNew[scope], kNewText[scope]),
                             result.BalanceDueCents, result.TenderedCents, result.ChangeCents, result.NewBalanceCents};
-    TMsgDispForm* form = ui::Create<TMsgDispForm>(this);
+    TMsgDispForm* form = ui::Create<TMsgDispForm>(owner);
     TFont font = form->MessageMemo->GetFont();
     font.Name = "Lucida Console";
     font.Size = 12;

@@ -106,6 +106,9 @@ struct TAccountPaymentResult {
     std::string CardDeviceId, CardReceiptNumber, CardNumber, CardBalance, CardAmount;
     std::vector<std::string> CardReceiptBody;
 };
+// The change-due summary after a payment (the account page and the session
+// payment window show it alike), modal over owner.
+void ShowPaymentSummary(ui::TComponent* owner, const TAccountPaymentResult& result);
 
 // The account page's dialogs: "Account Payment", "Fine Adjustment Wizard",
 // the adjustment reason and the deposit account window. Each fills the
@@ -317,7 +320,6 @@ private:
     void PrintFeeReceipt(const TXarPatAcctResponse& response);
     void TakePayment(TXarPatAcctRequest& request);
     void AdjustFees(TXarPatAcctRequest& request, const std::string& categoryName);
-    void ShowPaymentSummary(const TAccountPaymentResult& result);
     void ShowAccountInfo();
     std::string PatronCardRowData(int row) const;
     // Activity commands (circ_pat_info_commands.cpp).

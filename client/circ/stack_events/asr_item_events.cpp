@@ -34,22 +34,6 @@ namespace {
 constexpr int kEventsHelp = 2267;
 
 const std::pair<const char*, const char*> kEventMessages[] = {
-    {"EventType0", "Request Placed"},
-    {"EventType1", "Reservation Placed"},
-    {"EventType2", "Re-Routed"},
-    {"EventType3", "Canceled"},
-    {"EventType4", "Item Changed"},
-    {"EventType5", "Slip Printed"},
-    {"EventType6", "Request Renewed"},
-    {"EventType7", "Dispatched From Stacks"},
-    {"EventType8", "Waystation To Reading Room"},
-    {"EventType9", "Waystation To Stacks"},
-    {"EventType10", "Received From Stacks"},
-    {"EventType11", "Issued To Reader"},
-    {"EventType12", "Received From Reader"},
-    {"EventType13", "Return To Stacks"},
-    {"EventType14", "Received From Reading Room"},
-    {"EventType15", "Retained At Reading Room"},
     {"BoundHoldingsID", "Bound Holdings ID: "},
     {"NewReadingRoom", "Reading Room: "},
     {"PreviousRoutes", "Previous Route: "},
@@ -90,6 +74,7 @@ TASREvents::TASREvents(TComponent* owner) : THalvexForm(owner)
     SetHelpContext(kEventsHelp);
     SetBorderStyle(TFormBorderStyle::bsSingle);
     for (const auto& [name, caption] : kEventMessages) new TMessageString(this, name, caption);
+    AddASREventTypeMessages(this);
 
     ASRItemDetailPopupMenu = new TPopupMenu(this);
     ASRItemDetailPopupMenu->SetName("ASRItemDetailPopupMenu");
