@@ -190,12 +190,21 @@ inline std::vector<int64_t> TitlesHolding(test_support::TRoad& road, const std::
     return ids;
 }
 
-// Tab until the control has the focus.
+// Tab until the control has the focus. Each Tab waits for the focus to move,
+// so a slow window is not tabbed past the control.
 inline void FocusControl(test_support::TRoad& road, const std::string& name) {
     for (int i = 0; i < 40; ++i) {
         auto active = road.ActiveWindow();
         if (active && active->Focus == name) return;
+        const std::string before = active ? active->Focus : std::string();
         road.Keys("Tab");
+        road.WaitUntil(
+            [&](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& window : windows)
+                    if (window.Active) return window.Focus != before;
+                return false;
+            },
+            2000);
     }
     auto active = road.ActiveWindow();
     ASSERT_TRUE(active && active->Focus == name) << "Tab never reached " << name << "\n" << Shown(road);
