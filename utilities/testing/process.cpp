@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 extern char** environ;
 
@@ -112,6 +114,14 @@ bool PdfTextLines(const std::string& pdftotext, const std::string& pdf, std::vec
     lines.clear();
     text.clear();
     if (!RunProgram(pdftotext, {"-layout", pdf, "-"}, text)) return false;
+    // The PDF's font draws letter pairs such as "fl" as one ligature glyph,
+    // which pdftotext gives back as one character: read them as the letters.
+    static const std::pair<std::string_view, std::string_view> ligatures[] = {
+        {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
+        {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
+    for (const auto& [glyph, letters] : ligatures)
+        for (size_t at = text.find(glyph); at != std::string::npos; at = text.find(glyph, at + letters.size()))
+            text.replace(at, glyph.size(), letters);
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         const size_t first = line.find_first_not_of(" \f");
