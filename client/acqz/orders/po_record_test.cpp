@@ -584,6 +584,105 @@ TEST_F(POStatusesTest, ARenewalMovesEachLineToItsRenewedStatus)
     }
 }
 
+// --- accounts of a line ---
+
+// Year 1 is institution 1's current year, 2 its disabled old one; account
+// 2 is disabled in year 1; year 9 is unknown to the fiscal years. The user
+// is at 10000 (institution 1); the customer database mode is on.
+class POAccountsTest : public ::testing::Test {
+protected:
+    static TItem Account(int id, const char* number, const char* name, bool enabled)
+    {
+        return TItem{id, number, name, 10000, "FC", enabled ? 1 : 0, -1};
+    }
+    void SetUp() override
+    {
+        Source.Arrive(pkGeneral, {Nested(2, {TItem{10000, "Main", 0, 1, 0, 1}}), Flat(156, 1)});
+        Source.Arrive(pkAcquisitions,
+                      {Nested(10008, {TItem{1, 1, "2026", 0, 1}, TItem{2, 0, "2025", 1, 1}}),
+                       Nested(10051, {TItem{1, 1, Account(1, "GEN", "General", true), Account(2, "OLD", "Old", false),
+                                            Account(3, "SER", "Serials", true)},
+                                      TItem{2, 1, Account(11, "SER", "Serials 2025", true),
+                                            Account(12, "GONE", "Gone 2025", true)},
+                                      TItem{9, 1, Account(20, "LOST", "Lost", true)}}),
+                       Nested(10002, {TItem{1, "Pending", 1, 1, 0, 1, 1}, TItem{2, "Selected", 2, 0, 0, 2, 1},
+                                      TItem{4, "Approved", 1, 0, 0, 4, 1}, TItem{5, "Ordered", 1, 0, 0, 5, 1}})});
+    }
+    // A line charged to (year, account) pairs, with a location entry per account.
+    static TBERValue ChargedLine(const std::vector<std::pair<int, int>>& accounts)
+    {
+        TBERValue line = LineElement(1, 5);
+        std::vector<TBERValue> elements, locations;
+        for (const auto& [year, id] : accounts) {
+            elements.push_back(AccountElement(id, 1000000 / static_cast<int64_t>(accounts.size()), year));
+            TBERValue location = TBERValue::Sequence(bt::T258);
+            location[1] = TBERValue::Integer(10000);
+            location[2] = TBERValue::Integer(1);
+            location[7] = TBERValue::Integer(id);
+            location[9] = TBERValue::Boolean(false);
+            locations.push_back(std::move(location));
+        }
+        line[L(13)] = TBERValue::SequenceOf(std::move(elements));
+        line[L(46)] = TBERValue::SequenceOf(std::move(locations));
+        return line;
+    }
+
+    TFakeParameterSource Source;
+};
+
+TEST_F(POAccountsTest, CheckLineAccountsFindsDisabledYearsAndAccounts)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::pair<int, int>> Accounts;
+        int Result;
+    } cases[] = {
+        {"enabled accounts of the current year", {{1, 1}, {1, 3}}, 0},
+        {"a disabled account after an enabled one", {{1, 1}, {1, 2}}, 1},
+        {"an account of a disabled year", {{2, 11}}, 1},
+        {"a year nobody knows counts as enabled", {{9, 20}}, 0},
+        {"an account nobody knows counts as enabled", {{1, 99}}, 0},
+        {"no fiscal year on the first account", {{-1, 1}, {2, 11}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto order = Order(RecordElement({ChargedLine(c.Accounts)}));
+        EXPECT_EQ(order->CheckLineAccounts(order->GetLines()->GetDetail(0), &Source), c.Result);
+    }
+    const auto order = Order(RecordElement({ChargedLine({{1, 1}})}));
+    order->GetLines()->GetDetail(0).SetAccounts(nullptr);
+    EXPECT_EQ(order->CheckLineAccounts(order->GetLines()->GetDetail(0), &Source), 2);
+}
+
+TEST_F(POAccountsTest, ARenewedSerialMovesItsOldAccountsToTheCurrentYear)
+{
+    // 11 "SER" moves to 3 with its location entry; 12 "GONE" has no account
+    // in the current year and stays; 1 is enabled and stays.
+    const auto order = Order(RecordElement({ChargedLine({{2, 11}, {2, 12}, {1, 1}})}));
+    order->OrderType = 1;
+    order->PrepareRenewal(&Source);
+    const TXarAcqzPODetail& line = order->GetLines()->GetDetail(0);
+    const TXarAcqzPOAccountList& accounts = *line.GetAccounts();
+    EXPECT_EQ(accounts.GetAccount(0).GetAccountId(), 3);
+    EXPECT_EQ(accounts.GetAccount(0).GetFiscalYearId(), 1);
+    EXPECT_EQ(accounts.GetAccount(0).GetAccountName(), "Serials");
+    EXPECT_EQ(accounts.GetAccount(1).GetAccountId(), 12);
+    EXPECT_EQ(accounts.GetAccount(1).GetFiscalYearId(), 2);
+    EXPECT_EQ(accounts.GetAccount(2).GetAccountId(), 1);
+    const TXarAcqzMultipleLocationList& locations = *line.GetMultipleLocations();
+    EXPECT_EQ(locations.GetLocation(0).AccountId, 3);
+    EXPECT_EQ(locations.GetLocation(1).AccountId, 12);
+    // An ordered line whose accounts moved renews as approved.
+    EXPECT_EQ(line.StatusId, 4);
+
+    // Only accounts that could not move: the renewal asks for selection again.
+    const auto stuck = Order(RecordElement({ChargedLine({{2, 12}})}));
+    stuck->OrderType = 1;
+    EXPECT_EQ(stuck->RenewLineAccounts(stuck->GetLines()->GetDetail(0), &Source), 1);
+    stuck->PrepareRenewal(&Source);
+    EXPECT_EQ(stuck->GetLines()->GetDetail(0).StatusId, 2);
+}
+
 // --- the modify-order request ---
 
 TBERValue Sent(const TXarOvelRequest& request)
