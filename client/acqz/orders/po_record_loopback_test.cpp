@@ -158,6 +158,26 @@ TEST_F(POLineLoopbackTest, ALineFromAPurchaseRequestCarriesItsPriceAccountNotesA
     EXPECT_EQ(other->AddLineCopy(&line, &Connection(), 1, 10000).LineNumber, 2);
 }
 
+TEST_F(POLineLoopbackTest, TheCustomerDistributionsLineTakesTheRecordsCustomerPrice)
+{
+    auto book = Book();
+    book->InsertTagFromFieldData("998", std::string("  ") + kSubfieldMark + "a15.00" + kSubfieldMark + "bNOK");
+    const auto order = TXarRecAcqzPO::CreateNew();
+    const TXarAcqzPODetail& line = order->AddQelLine(book.get(), &Connection(), 1, 10000);
+    EXPECT_EQ(order->LineCount(), 1);
+    EXPECT_EQ(line.GetUnitPrice()->GetCurrencyCode(), "NOK");
+    EXPECT_EQ(line.GetUnitPrice()->GetValue(), TDecimalAmount::Parse("15"));
+    // The stand-in distributes nothing: the line keeps its one copy.
+    EXPECT_EQ(line.Quantity, 1);
+
+    auto unnumbered = MakePartial<TMARCRec>();
+    unnumbered->SetLeader("00000nam a2200000 a 4500");
+    unnumbered->InsertTagFromFieldData("998", std::string("  ") + kSubfieldMark + "a15.00" + kSubfieldMark + "bNOK");
+    const TXarAcqzPODetail& plain = order->AddQelLine(unnumbered.get(), &Connection(), 1, 10000);
+    EXPECT_EQ(plain.BibId, -1);
+    EXPECT_EQ(plain.GetUnitPrice()->GetValue(), TDecimalAmount{});
+}
+
 }  // namespace
 }  // namespace po_record_loopback
 }  // namespace halvex
