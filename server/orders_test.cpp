@@ -17,6 +17,7 @@
 #include "server/order_numbers.h"
 #include "server/parameter_table.h"
 #include "server/record_locks.h"
+#include "server/server_test_support.h"
 #include "utilities/int_unit.h"
 
 namespace halvex::server {
@@ -472,6 +473,20 @@ TEST_F(OrderDesk, RenewsASerialUnderItsRenewalNumber)
     EXPECT_EQ(SearchOrders(Cat(), query), (TRecordIds{number[1].GetInt()}));
     EXPECT_EQ(Encumbrance(5), serials + 12000);
     EXPECT_EQ(OrderSummary(Cat(), 5013).States, (std::vector<int>{0}));  // the renewed order stays
+}
+
+// YAZ's own client finds a demo order by its number and takes its record in
+// the order syntax.
+TEST(OrderDeskYaz, YazClientFindsADemoOrderByNumber)
+{
+    testing::TTestServer server;
+    const auto run = testing::RunYazClient("auth alice/secret\n" + server.OpenCommand() +
+                                           "\nbase DEFAULT-ORDERS\nformat 1.2.840.10003.5.1000.24.1\n"
+                                           "find @attr 1=5001 AB/100\nshow 1\nclose\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("Number of hits: 1"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Record type: 1.2.840.10003.5.1000.24.1"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Records: 1"), std::string::npos) << run.Output;
 }
 
 }  // namespace
