@@ -170,6 +170,10 @@ TEST_F(PODeskLoopbackTest, ALockHeldByAnotherSessionIsFreedWhenThatSessionEnds)
 {
     auto bob = Login("bob", "builder");
     ASSERT_TRUE(bob->IsInitialized());
+    // "100" names two orders ("AB/100" and "100"): neither is locked.
+    EXPECT_EQ(Search(alice_->Connection(), server::kUseOrderNumber, "100", kLock)->GetResultCount(), 2);
+    EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5001));
+    EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5002));
     ASSERT_NE(Order(5003, kLock), nullptr);
     TAPISearchPtr refused = Search(bob->Connection(), server::kUseOrderId, "5003", kLock);
     ASSERT_TRUE(refused->Failed());
