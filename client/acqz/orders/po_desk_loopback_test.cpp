@@ -182,6 +182,11 @@ TEST_F(PODeskLoopbackTest, ALockHeldByAnotherSessionIsFreedWhenThatSessionEnds)
     EXPECT_NE(refused->GetDiagnostic(0)->GetMessage().find("alice"), std::string::npos);
     // Reading without a lock is not refused.
     EXPECT_NE(Order(5003, kRead, &bob->Connection()), nullptr);
+    // An order with a line at the Rare Books Room, which the clerk may not use.
+    TPartialPtr<TXarRecAcqzPO> rare = Order(5016, kRead, &bob->Connection());
+    ASSERT_NE(rare, nullptr);
+    EXPECT_TRUE(rare->AccessRestricted);
+    EXPECT_FALSE(Order(5016)->AccessRestricted);
 
     alice_.reset();
     // The server lets go once it has seen the connection end.
