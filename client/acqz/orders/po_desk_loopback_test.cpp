@@ -2,8 +2,9 @@
 // the client's own order record and modify request: an order added under a
 // reserved number and refused under a taken one, an update whose deleted
 // line stays in the list, a lock held by another session until that session
-// ends, the encumbrance answers and the confirmed resend, an order sent and
-// marked ordered, and a serial renewed under its renewal number.
+// ends, an unlock, the encumbrance answers and the confirmed resend, an order
+// sent and marked ordered, a sent order cancelled and its cancellation sent,
+// and a serial renewed under its renewal number.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -274,6 +275,51 @@ TEST_F(PODeskLoopbackTest, AnOrderSentAndMarkedOrderedReadsBackOrdered)
     ASSERT_NE(refused, nullptr);
     EXPECT_FALSE(refused->Succeeded());
     EXPECT_EQ(refused->GetDiagnosticCondition(), 3207);
+}
+
+TEST_F(PODeskLoopbackTest, AnUnlockCarriesOnlyTheOrderAndFreesIt)
+{
+    ASSERT_NE(Order(5001, kLock), nullptr);
+    ASSERT_TRUE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5001));
+    TXarAcqzModifyPORequest unlock(&alice_->Connection());
+    unlock.SetOrderId(5001);
+    unlock.SetAction(kModifyOrderUnlock);
+    const auto freed = Send(unlock);
+    ASSERT_TRUE(freed && freed->Succeeded());
+    EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5001));
+}
+
+TEST_F(PODeskLoopbackTest, ACancelledSentOrderWaitsUntilItsCancellationIsSent)
+{
+    TPartialPtr<TXarRecAcqzPO> order = Order(5003, kLock);
+    ASSERT_NE(order, nullptr);
+    TXarAcqzPODetail& line = order->GetLines()->GetDetail(0);
+    line.StatusId = 7;  // "Cancelled", type 6
+    line.ActionCode = kPOActionModified;
+    const auto cancelled = Modify(*order, kModifyOrderCancel);
+    ASSERT_TRUE(cancelled && cancelled->Succeeded()) << (cancelled ? cancelled->GetDiagnosticText() : "");
+    TPartialPtr<TXarRecAcqzPO> waiting = Order(5003);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->GetProcessStates()->Contains(6));  // To Be Canceled
+    EXPECT_EQ(waiting->GetLines()->GetDetail(0).StatusId, 7);
+
+    TXarSendOrdersRequest send(&alice_->Connection());
+    send.SelectOrder(kSendCancelled, -1, "AB/D-03");
+    auto reply = alice_->Connection().SendRequest(send);
+    auto* sent = dynamic_cast<TXarSendOrdersResponse*>(reply.get());
+    ASSERT_TRUE(sent && sent->Succeeded());
+    ASSERT_EQ(sent->OrdersSent()->Count(), 1);
+    EXPECT_EQ(sent->OrdersSent()->GetOrder(0)->GetOrderTotal()->GetValue(), TDecimalAmount::Parse("22"));
+
+    TXarOrdersToSetData mark(5003, 0);
+    std::vector<TXarOrdersToSetData*> pairs = {&mark};
+    TXarSetOrderedPORequest setCancelled(&alice_->Connection(), kSendCancelled, pairs);
+    ASSERT_TRUE(Send(setCancelled)->Succeeded());
+    TPartialPtr<TXarRecAcqzPO> done = Order(5003);
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->GetProcessStates()->Contains(5));  // Canceled
+    EXPECT_FALSE(done->GetProcessStates()->Contains(6));
+    EXPECT_EQ(done->StatusId, 7);
 }
 
 TEST_F(PODeskLoopbackTest, ASerialIsRenewedUnderItsRenewalNumber)
