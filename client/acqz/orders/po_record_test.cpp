@@ -282,6 +282,23 @@ TEST(PurchaseOrderRecordTest, AnOrderGoesThroughTheCodecAndTheRecordFactoryUncha
     EXPECT_EQ(EncodeValue(order->WriteRecord(), RecordEntry()), EncodeValue(record, RecordEntry()));
 }
 
+TEST(PurchaseOrderRecordTest, NothingToMakeALineOfIsRefusedByName)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+        const char* Raised;
+    } cases[] = {
+        {"no decoded line", [] { TXarAcqzPODetail line(nullptr); }, "PODetailRecord: nil data"},
+        {"an absent decoded line", [] { TBERValue absent; TXarAcqzPODetail line(&absent); }, "PODetailRecord: nil data"},
+        {"no line to copy", [] { TXarAcqzPODetail::CreateCopy(nullptr); }, "PODetailRecord: nil data"},
+        {"no catalogue record", [] { TXarAcqzPODetail::CreateFromMARC(nullptr, 1, 10000, nullptr); },
+         "PODetailRecord: nil Bib data"},
+        {"no line chain", [] { TXarAcqzPODetailList lines(nullptr); }, "PO Detail List: nil data"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Raised(c.Run), c.Raised) << c.Name;
+}
+
 // --- line operations ---
 
 TPartialPtr<TXarRecAcqzPO> OrderOfLines(const std::vector<int32_t>& actions)
@@ -652,6 +669,21 @@ TEST_F(POAccountsTest, CheckLineAccountsFindsDisabledYearsAndAccounts)
     const auto order = Order(RecordElement({ChargedLine({{1, 1}})}));
     order->GetLines()->GetDetail(0).SetAccounts(nullptr);
     EXPECT_EQ(order->CheckLineAccounts(order->GetLines()->GetDetail(0), &Source), 2);
+}
+
+TEST_F(POAccountsTest, ACopyListsTheLinesChargedToDisabledAccounts)
+{
+    std::vector<TBERValue> lines;
+    for (const auto& charged : std::vector<std::vector<std::pair<int, int>>>{{{1, 1}}, {{2, 11}}, {{1, 3}}, {{1, 2}}}) {
+        TBERValue line = ChargedLine(charged);
+        line[L(10)] = TBERValue::Integer(100);
+        lines.push_back(std::move(line));
+    }
+    const auto order = Order(RecordElement(lines));
+    EXPECT_FALSE(order->HasDisabledAccounts());
+    order->PrepareCopy(&Source);
+    EXPECT_TRUE(order->HasDisabledAccounts());
+    EXPECT_EQ(order->GetDisabledAccountsText(), "2, 4, ");
 }
 
 TEST_F(POAccountsTest, ARenewedSerialMovesItsOldAccountsToTheCurrentYear)
