@@ -234,7 +234,8 @@ TASRScanForm::TASRScanForm(TComponent* owner) : THalvexForm(owner)
     ScanTypeDataLabel = asr_dialog::Label(this, "ScanTypeDataLabel", "");
     ScanButton = asr_dialog::Button(this, "ScanButton", "Scan");
     ScanButton->OnClick = [this](TObject* s) { ScanButtonClick(s); };
-    CancelButton = asr_dialog::Button(this, "CancelButton", "Cancel");
+    // Escape closes the window as Cancel does.
+    CancelButton = asr_dialog::Button(this, "CancelButton", "Cancel", asr_dialog::TRole::Cancel);
     CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
     ClearButton = asr_dialog::Button(this, "ClearButton", "Clear");
     ClearButton->OnClick = [this](TObject* s) { ClearButtonClick(s); };
