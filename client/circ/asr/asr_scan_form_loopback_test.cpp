@@ -303,6 +303,11 @@ TEST_F(ASRScanWindow, TheWrongRoomRetainedHereAndAnUnrequestedItemContinued)
     const std::string free = "39800000000007";
     Responder().ExpectForm("TASRScanDiagnosticsForm", [this](TForm& f) {
         auto& form = dynamic_cast<TASRScanDiagnosticsForm&>(f);
+        // The scan is still under way: no second one of the barcode.
+        EXPECT_FALSE(form_->ScanButton->GetEnabled());
+        const size_t before = Scans().size();
+        PressKey(form_->BarcodeEdit, vk::Return);
+        EXPECT_EQ(Scans().size(), before) << "Enter scanned again during the scan";
         Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Sorry, there are no requests to view");
         Click(form.ReviewButton);
         Click(form.CotinueButton);
