@@ -319,6 +319,26 @@ TEST_F(ASRScanWindow, TheWrongRoomRetainedHereAndAnUnrequestedItemContinued)
     EXPECT_EQ(Barcodes(0), (std::vector<std::string>{free}));
 }
 
+TEST_F(ASRScanWindow, AnItemOutToAReaderIsReviewedAndIgnored)
+{
+    Open(kRoomNorth);
+    Responder().ExpectForm("TASRScanDiagnosticsForm", [](TForm& f) {
+        auto& form = dynamic_cast<TASRScanDiagnosticsForm&>(f);
+        EXPECT_NE(form.MessageMemo->GetText().find("Item is currently issued to reader."), std::string::npos);
+        Click(form.ReviewButton);
+        Click(form.IgnoreItemButton);
+    });
+    ScanItem(Copy(6));
+    Responder().VerifyAndClear();
+    bool details = false;
+    for (TForm* f : Screen().GetForms())
+        if (f->GetCaption() == "Stack Request Details - Request ID 5206") details = true;
+    EXPECT_TRUE(details) << "Review opens the request";
+    EXPECT_EQ(Scans().size(), 1u) << "Ignore Item scans nothing more";
+    EXPECT_EQ(Status(5206), 3);
+    EXPECT_EQ(form_->FrameOf(0)->ScanRecordCount(), 0);
+}
+
 TEST_F(ASRScanWindow, BackInTheStacksTheWaitingReservationSetsOut)
 {
     Open(kWayStation);
