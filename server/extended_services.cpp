@@ -806,9 +806,13 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
             return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
         }
     }
-    if (oid == kStackScanPackageOid && user.Log) {
-        // Scans are logged; their answer is still the canned line.
-        if (const std::string line = StackScanLogLine(request); !line.empty()) user.Log(line);
+    if (oid == kStackScanPackageOid) {
+        // A scan moves the item's request along its route (stack_scans.h).
+        std::optional<TStackServiceOutcome> outcome = StackScan(catalogue, parameters, user, request);
+        if (!outcome) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(outcome->Result));
+        return pdu;
     }
     return CannedPackage(canned, user, request, oid);
 }

@@ -1286,5 +1286,15 @@ TBERValue DiagnosticList(const std::vector<std::pair<int, std::string>>& diagnos
 {
     return StackDiagnosticList(diagnostics);
 }
+bool LocationOf(const TParameterTable* parameters, const std::string& profile, int64_t number, std::string& name,
+                int64_t& kind)
+{
+    const std::vector<TStackLocation> locations = StackLocations(parameters, profile);
+    const TStackLocation* location = FindStackLocation(locations, number);
+    if (!location) return false;
+    name = location->Name;
+    kind = location->Kind;
+    return true;
+}
 
 }  // namespace halvex::server::stack_wire

@@ -107,6 +107,10 @@ TDateTime DateTimeOf(const TBERValue& value);
 const TBERValue* PackageFields(const TBERValue& request, const char* oid);
 TBERValue WrappedResult(TBERValue result, const TTagTable& inner, const TTagTable& outer);
 TBERValue DiagnosticList(const std::vector<std::pair<int, std::string>>& diagnostics);
+// The name and kind (1 stacks, 2 reading room, 3 way station) of a location
+// of general parameter 2 of the profile; false when it is not listed.
+bool LocationOf(const TParameterTable* parameters, const std::string& profile, int64_t number, std::string& name,
+                int64_t& kind);
 }  // namespace stack_wire
 
 }  // namespace halvex::server

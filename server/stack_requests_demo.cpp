@@ -16,6 +16,7 @@
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
 #include "server/stack_requests.h"
+#include "server/stack_scans.h"
 #include "utilities/date_time.h"
 
 namespace halvex::server {
@@ -273,6 +274,7 @@ void AddDemoStackRequests(TCatalogue& catalogue)
         transaction.Commit();
     });
     AddDemoStackRequestHistory(catalogue);
+    AddDemoStackScans(catalogue);
 }
 
 }  // namespace halvex::server

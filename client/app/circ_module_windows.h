@@ -21,7 +21,7 @@ public:
     void ShowReservesAccess() override;
     void ShowReserveItems(int kind) override;
     void ShowReservesDue() override;
-    void ShowStackRequestScan() override {}
+    void ShowStackRequestScan() override;
     void ShowStackRequestBrowse() override;
     void ShowStackRequestSearch(TConnection* connection, const std::string& bibId) override;
     void ShowAgencyRequestManage(TConnection* connection) override;

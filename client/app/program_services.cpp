@@ -83,6 +83,7 @@
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/circ/asr/asr_record.h"
+#include "client/circ/asr/asr_scan_form.h"
 #include "client/circ/patron_editor/new_patron_manager.h"
 #include "client/circ/offline/offline_transaction_managers.h"
 #include "client/circ/offline/tarvik_export.h"
@@ -343,6 +344,8 @@ void InstallProgramServices() {
     connectSettings.LoadOPACParameters = [](TConnection& connection) { LoadOPACParameters(connection); };
     // Tarvik's locations and customer switch follow the server.
     connectSettings.UpdateOfflineSettings = [](TConnection& connection) { TTarvikIni::UpdateFromServer(connection); };
+    // A stack-request scan window follows the location's new parameters.
+    connectSettings.CirculationParametersChanged = [](TConnection& connection) { ASRScanParametersChanged(connection); };
     InstallConnectionUI(connectSettings);
     // The OPAC's filters on every connection, and its location command.
     InstallSearchFilters();

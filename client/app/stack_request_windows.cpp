@@ -7,6 +7,7 @@
 #include "client/circ/asr/asr_manager.h"
 #include "client/circ/asr/asr_message_display.h"
 #include "client/circ/asr/asr_request_browse.h"
+#include "client/circ/asr/asr_scan_form.h"
 #include "client/circ/asr/asr_services.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/parameters/general_parameters.h"
@@ -35,6 +36,9 @@ public:
 // The circulation menu's "View Requests": the search without a start value.
 void TProgramCircModuleWindows::ShowStackRequestBrowse() { ShowStackRequestSearch(nullptr, std::string()); }
 
+// The circulation menu's "Scan": a new scan window each time.
+void TProgramCircModuleWindows::ShowStackRequestScan() { ShowStackRequestScanWindow(nullptr); }
+
 // "Requests Access" for stack requests: the title's requests.
 void TProgramCircModuleWindows::ShowStackRequestSearch(TConnection* connection, const std::string& bibId)
 {
@@ -48,7 +52,7 @@ void TDeskRecordRequests::ShowStackRequestSearch(TConnection* connection, const 
 
 bool OpensStackRequestWindow(const std::string& actionName)
 {
-    if (actionName != "ASRViewRequestsAction") return false;
+    if (actionName != "ASRViewRequestsAction" && actionName != "ASRScanAction") return false;
     TConnection* connection = StackConnection(nullptr);
     return connection && connection->GetGeneralParameters().IsStackRequestEnabled();
 }

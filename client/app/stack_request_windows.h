@@ -14,7 +14,8 @@ void InstallStackRequestWindows();
 void RemoveStackRequestWindows();
 
 // Whether the circulation menu's action opens a stack-request window on the
-// current connection ("ASRViewRequestsAction" where stack requests are on).
+// current connection ("ASRViewRequestsAction" and "ASRScanAction" where
+// stack requests are on).
 bool OpensStackRequestWindow(const std::string& actionName);
 
 }  // namespace halvex

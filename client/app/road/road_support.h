@@ -179,6 +179,75 @@ inline void MenuEntry(test_support::TRoad& road, const std::string& altKey, cons
     RunOpenMenuEntry(road, caption);
 }
 
+inline const std::string kServerEntry = " - Library server on this computer";
+
+// The main window's caption names the location (the main window need not be
+// the active one: its menus also answer the windows above it).
+inline bool AtLocation(test_support::TRoad& road, const std::string& location)
+{
+    const std::string tail = " - " + location + kServerEntry;
+    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Halvex - ", 0) == 0 && w.Caption.size() > tail.size() &&
+                w.Caption.compare(w.Caption.size() - tail.size(), tail.size(), tail) == 0)
+                return true;
+        return false;
+    });
+}
+
+// Escape closes the windows above View Record (which answers the main
+// window's menu keys) or the main window; false when one stays.
+inline bool CloseDownToTheMenus(test_support::TRoad& road)
+{
+    const auto atMenus = [&] {
+        return road.WaitUntil(
+            [](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Active && (w.Caption.rfind("View Bibliographic Record", 0) == 0 ||
+                                     w.Caption.rfind("Halvex - ", 0) == 0))
+                        return true;
+                return false;
+            },
+            1500);
+    };
+    for (int i = 0; i < 6 && !atMenus(); ++i) {
+        // The desk's messages open on their Close button, without Escape.
+        const auto active = road.ActiveWindow();
+        const bool close = active && (active->Focus == "CloseButton" || active->Focus == "CloseBtn");
+        road.Keys(close ? "space" : "Escape");
+    }
+    return atMenus();
+}
+
+// A menu of the main window by its Alt key, then the entry.
+inline void MainMenuEntry(test_support::TRoad& road, const std::string& altKey, const std::string& entry)
+{
+    ASSERT_TRUE(CloseDownToTheMenus(road)) << Shown(road);
+    MenuEntry(road, altKey, entry);
+}
+
+// Search > Change Location..., Home and Down to the location in the chooser, OK.
+inline void ChangeLocation(test_support::TRoad& road, const std::string& from, const std::string& to)
+{
+    ASSERT_TRUE(AtLocation(road, from)) << Shown(road);
+    MainMenuEntry(road, "s", "&Change Location...");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForFocus(road, "Choose Location", "LocationComboBox")) << road.Why() << Shown(road);
+    const auto chosen = [&] {
+        const auto chooser = road.ActiveWindow();
+        if (!chooser) return false;
+        for (const auto& t : chooser->TextsOf("LocationComboBox", "combo"))
+            if (t == to) return true;
+        return false;
+    };
+    road.Keys("Home");
+    for (int i = 0; i < 8 && !road.WaitUntil([&](const std::vector<test_support::TShownWindow>&) { return chosen(); }, 1000); ++i)
+        road.Keys("Down");
+    ASSERT_TRUE(chosen()) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(AtLocation(road, to)) << road.Why() << Shown(road);
+}
+
 // The ids of the stored titles whose MARC holds the text.
 inline std::vector<int64_t> TitlesHolding(test_support::TRoad& road, const std::string& text)
 {

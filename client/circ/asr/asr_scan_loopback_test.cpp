@@ -104,20 +104,27 @@ protected:
 
 TEST_F(ASRScanLoopback, AScanSendsEveryFieldAndItsReplyMakesTheRecord)
 {
-    ASSERT_TRUE(SendASRScan({"39000001", 10001, "P0102", "Reads at desk 4", kScanToReader, true, false}, *sink_));
+    // 5201 waits in the stacks for its dispatch; 39000002 is no item.
+    ASSERT_TRUE(SendASRScan({"39800000000201", 10005, "P0102", "Reads at desk 4", kScanToReadingRoom, true, false},
+                            *sink_));
     ASSERT_TRUE(SendASRScan({"39000002", 10007, "", "", kScanToStacks, true, true}, *sink_));
     EXPECT_EQ(Scans(), (std::vector<std::string>{
-                           "stack scan: item 39000001, location 10001, patron P0102, note \"Reads at desk 4\", type 3,"
-                           " overrides 1,0",
+                           "stack scan: item 39800000000201, location 10005, patron P0102, note \"Reads at desk 4\","
+                           " type 1, overrides 1,0",
                            "stack scan: item 39000002, location 10007, patron none, no note, type 2, overrides 1,1"}));
     ASSERT_EQ(sink_->records.size(), 2u);
     const IASRScanRecordPtr& record = sink_->records[0];
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetLineNumber(), 0);
-    EXPECT_EQ(record->GetTitle(), "Demo title");
-    EXPECT_EQ(record->GetRequestNumber(), 5001);
+    EXPECT_EQ(record->GetTitle(), "Soundings of the outer banks");
+    EXPECT_EQ(record->GetCallNumber(), "G 1060 .S8");
+    EXPECT_EQ(record->GetDestination(), "Reading Room North");
+    EXPECT_EQ(record->GetVia(), "Courtyard Way Station");
+    EXPECT_EQ(record->GetRequestNumber(), 5201);
     EXPECT_EQ(record->GetLocationNumber(), 10001);
     EXPECT_EQ(record->GetPageIndex(), 2);
+    ASSERT_TRUE(sink_->records[1]);
+    EXPECT_EQ(sink_->records[1]->GetRequestNumber(), -1);
 }
 
 TEST_F(ASRScanLoopback, ScanAllIssuesWhatTheReaderMayCollectAtTheRoomOnly)
@@ -145,6 +152,10 @@ TEST_F(ASRScanLoopback, ReceiveFromReaderAsksAboutTheOtherItemsOut)
     TASRScanFromReaderManager(ItemOf(5004), *sink_, 10007).Run();
     EXPECT_EQ(Scans(), (std::vector<std::string>{Scan(ItemOf(5004), "P0101", kScanFromReader)}));
 
+    // The item came back; out again for the second round.
+    desk_->Server().Catalogue().WithDatabase([](sqlite3* db) {
+        server::TStatement(db, "UPDATE stack_requests SET status = 3 WHERE id = 5004").Step();
+    });
     Responder().ExpectMessage(mrOk, question);
     TASRScanFromReaderManager(ItemOf(5004), *sink_, 10007).Run();
     std::vector<std::string> all = Scans();
