@@ -22,6 +22,7 @@
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
+#include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/organisation/library_bill_ship.h"
@@ -303,6 +304,7 @@ void InstallProgramServices() {
     RegisterExtendedServicesClasses();
     RegisterAcquisitionsAddResponse();
     RegisterSendOrdersResponse();
+    RegisterPurchaseOrderRecordClass();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());

@@ -86,6 +86,7 @@ public:
     TXarAcqzNoteList& GetNotes() const { return *notes_; }
     // nullptr when the server sent none.
     TXarAcqzNoteList* GetFamilyNotes() const { return familyNotes_.get(); }
+    void DropFamilyNotes() { familyNotes_.reset(); }
 
     const IAcqNoteList* GetHeaderNotes() const override { return notes_.get(); }
 
