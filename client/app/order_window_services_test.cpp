@@ -1,10 +1,15 @@
-// Program start gives the order window its vendor link to "Edit Vendor";
-// the links not yet plugged in open nothing, and program end takes the
-// vendor link back.
+// Program start gives the order window its vendor link to "Edit Vendor"
+// (the links not yet plugged in open nothing) and the record view's "Add
+// to Purchase Order" the open order windows, with "Select PO" among them;
+// program end takes both back.
 
 #include <gtest/gtest.h>
 
 #include "client/acqz/orders/order_window_links.h"
+#include "client/acqz/orders/po_chooser_forms.h"
+#include "client/acqz/orders/po_window.h"
+#include "client/opac/record_view/record_view_seams.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/app/program_services.h"
 #include "client/opac/search/titles_search_test_support.h"
@@ -18,6 +23,18 @@ namespace halvex {
 namespace {
 
 class OrderWindowProgramServices : public ui::testing::TUiTest {};
+
+// An open order window as far as other windows see it.
+class TOpenOrderWindow : public ui::TForm, public IPurchaseOrderWindow {
+public:
+    TOpenOrderWindow(ui::TComponent* owner, std::string number) : ui::TForm(owner), number_(std::move(number)) {}
+    std::string GetOrderNumber() const override { return number_; }
+    void AddRecord(const TMARCRec* record) override { Added.push_back(record); }
+    std::vector<const TMARCRec*> Added;
+
+private:
+    std::string number_;
+};
 
 TEST_F(OrderWindowProgramServices, TheVendorLinkOpensTheEditor)
 {
@@ -40,6 +57,33 @@ TEST_F(OrderWindowProgramServices, TheVendorLinkOpensTheEditor)
 
     RemoveProgramServices();
     EXPECT_EQ(typeid(GetOrderWindowLinks()), typeid(TNoOrderWindowLinks));
+}
+
+TEST_F(OrderWindowProgramServices, AddToPurchaseOrderReachesTheChosenOrderWindow)
+{
+    InstallProgramServices();
+    auto* first = new TOpenOrderWindow(&ui::Application(), "AB/100");
+    auto* second = new TOpenOrderWindow(&ui::Application(), "100");
+    const std::shared_ptr<IRecordViewModuleService> service = GetRecordViewModuleService();
+    EXPECT_EQ(service->OpenPurchaseOrders(), (std::vector<std::string>{"AB/100", "100"}));
+    Responder().ExpectForm("TSelectPOForm", [](ui::TForm& form) {
+        auto& select = static_cast<TSelectPOForm&>(form);
+        EXPECT_EQ(select.POListBox->GetItems().ToVector(), (std::vector<std::string>{"AB/100", "100"}));
+        select.POListBox->SetItemIndex(1);
+        select.OKButton->Click();
+    });
+    const int chosen = service->SelectPurchaseOrder(service->OpenPurchaseOrders());
+    EXPECT_EQ(chosen, 1);
+    TMARCRec record;
+    service->AddToPurchaseOrder(chosen, nullptr, record);
+    EXPECT_TRUE(first->Added.empty());
+    ASSERT_EQ(second->Added.size(), 1u);
+    EXPECT_EQ(second->Added[0], &record);
+    ui::TComponent::Free(first);
+    ui::TComponent::Free(second);
+
+    RemoveProgramServices();
+    EXPECT_TRUE(GetRecordViewModuleService()->OpenPurchaseOrders().empty());
 }
 
 }  // namespace
