@@ -8,6 +8,7 @@
 #include "client/app/label_services.h"
 #include "client/app/library_member_services.h"
 #include "client/app/loan_page_services.h"
+#include "client/app/order_window_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/app/marc_adapter_services.h"
@@ -482,6 +483,8 @@ void InstallProgramServices() {
     RegisterVendorRecordClasses();
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
+    // The order window's vendor link.
+    InstallOrderWindowServices();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
@@ -552,6 +555,7 @@ void RemoveProgramServices() {
     RegisterCatalogingCommand(cmImportRecords, nullptr);
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
+    RemoveOrderWindowServices();
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);

@@ -1,0 +1,88 @@
+#pragma once
+// The windows the order window opens that belong to other areas: the line
+// window and its customer variant, claims, reminders, the vendor editor,
+// Account Management, the acquisitions search and the order request window
+// (for "Copy" and "Save and Continue"). Each area plugs its window in when
+// it has one; until then a link does nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "utilities/date_time.h"
+#include "utilities/object.h"
+
+namespace halvex {
+
+class TConnection;
+class TXarAcqzPODetail;
+class TXarRecAcqzPO;
+
+// What a line window is opened with besides its line and order.
+struct TOrderLineWindowContext {
+    int Mode = 0;
+    // The line is the line of a renewed order.
+    bool Renewal = false;
+    bool LimitedUpdate = false;
+    bool CopiedOrder = false;
+    bool UpdateRefused = false;
+    // The line window asks the order window to cancel the line.
+    std::function<void()> LineCancelRequested;
+    // After every save: the quantity cancelled of the line (-1 and 0 when
+    // nothing was) and the cancel date.
+    std::function<void(int32_t quantity, TDateTime date)> LineSaved;
+    // The line window closed: the order window takes the keyboard again.
+    std::function<void()> Closed;
+};
+
+class IOrderWindowLinks : public virtual IInterface {
+public:
+    // The order line window; false when none could open (the order window
+    // stays enabled).
+    virtual bool OpenLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                          const TOrderLineWindowContext& context) = 0;
+    // The customer database mode's line window.
+    virtual bool OpenCustomerLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                                  const TOrderLineWindowContext& context) = 0;
+    // The order's claims (acquisitions order claims); cancelRequested when
+    // the claims window asks for the order to be cancelled.
+    virtual void ShowClaims(TConnection* connection, const std::string& orderIdText, bool editable,
+                            std::function<void()> cancelRequested) = 0;
+    // The reminders of the order, of one line when lineNumber is not -1.
+    virtual void ShowReminders(TConnection* connection, int32_t orderId, int32_t lineNumber) = 0;
+    virtual void OpenVendor(TConnection* connection, const std::string& vendorIdText) = 0;
+    virtual void ShowAccountManagement(TConnection* connection) = 0;
+    virtual void SearchAcquisitions(TConnection* connection) = 0;
+    // A new order request window for a copy of this order, in its add mode
+    // with the number in its (disabled) number field.
+    virtual void OpenCopyRequest(TConnection* connection, const std::string& orderNumber) = 0;
+    // The order fetched again by its number in that mode and shown in the
+    // open order window of that number.
+    virtual void RetrieveOrder(TConnection* connection, const std::string& orderNumber, int mode) = 0;
+};
+
+class TNoOrderWindowLinks : public IOrderWindowLinks {
+public:
+    bool OpenLine(TConnection*, TXarAcqzPODetail&, TXarRecAcqzPO&, const TOrderLineWindowContext&) override
+    {
+        return false;
+    }
+    bool OpenCustomerLine(TConnection*, TXarAcqzPODetail&, TXarRecAcqzPO&, const TOrderLineWindowContext&) override
+    {
+        return false;
+    }
+    void ShowClaims(TConnection*, const std::string&, bool, std::function<void()>) override {}
+    void ShowReminders(TConnection*, int32_t, int32_t) override {}
+    void OpenVendor(TConnection*, const std::string&) override {}
+    void ShowAccountManagement(TConnection*) override {}
+    void SearchAcquisitions(TConnection*) override {}
+    void OpenCopyRequest(TConnection*, const std::string&) override {}
+    void RetrieveOrder(TConnection*, const std::string&, int) override {}
+};
+
+// nullptr restores TNoOrderWindowLinks.
+void SetOrderWindowLinks(std::shared_ptr<IOrderWindowLinks> links);
+IOrderWindowLinks& GetOrderWindowLinks();
+
+}  // namespace halvex

@@ -1,0 +1,15 @@
+#include "client/acqz/orders/po_window.h"
+
+#include "platform/ui/forms.h"
+
+namespace halvex {
+
+std::vector<IPurchaseOrderWindow*> OpenPurchaseOrderWindows()
+{
+    std::vector<IPurchaseOrderWindow*> windows;
+    for (ui::TForm* form : ui::Application().Forms())
+        if (auto* window = dynamic_cast<IPurchaseOrderWindow*>(form)) windows.push_back(window);
+    return windows;
+}
+
+}  // namespace halvex

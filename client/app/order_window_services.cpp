@@ -1,0 +1,76 @@
+#include "client/app/order_window_services.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "client/acqz/orders/order_window_links.h"
+#include "client/acqz/orders/po_chooser_forms.h"
+#include "client/acqz/orders/po_window.h"
+#include "client/acqz/vendor_edit_form.h"
+#include "client/opac/record_view/record_view_seams.h"
+
+namespace halvex {
+
+namespace {
+
+// Account Management, the line windows, claims, reminders, the search and
+// the order request window plug in here as their windows come.
+class TProgramOrderWindowLinks : public TNoOrderWindowLinks {
+public:
+    void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
+    {
+        if (connection) TVendorEditForm::OpenVendor(connection, vendorIdText);
+    }
+};
+
+// The open order windows behind the record view; bulk check-in stays with
+// the service installed before.
+class TProgramRecordViewOrders : public IRecordViewModuleService {
+public:
+    explicit TProgramRecordViewOrders(std::shared_ptr<IRecordViewModuleService> previous)
+        : previous_(std::move(previous))
+    {
+    }
+    void StartBulkCheckIn(TConnection* connection, const std::string& controlNumber) override
+    {
+        if (previous_) previous_->StartBulkCheckIn(connection, controlNumber);
+    }
+    std::vector<std::string> OpenPurchaseOrders() override
+    {
+        std::vector<std::string> numbers;
+        for (IPurchaseOrderWindow* window : OpenPurchaseOrderWindows()) numbers.push_back(window->GetOrderNumber());
+        return numbers;
+    }
+    int SelectPurchaseOrder(const std::vector<std::string>&) override
+    {
+        return TSelectPOForm::ChooseOrderWindow(OpenPurchaseOrderWindows());
+    }
+    void AddToPurchaseOrder(int order, TConnection*, const TMARCRec& record) override
+    {
+        const std::vector<IPurchaseOrderWindow*> windows = OpenPurchaseOrderWindows();
+        if (order >= 0 && order < static_cast<int>(windows.size())) windows[static_cast<size_t>(order)]->AddRecord(&record);
+    }
+    std::shared_ptr<IRecordViewModuleService> Previous() const { return previous_; }
+
+private:
+    std::shared_ptr<IRecordViewModuleService> previous_;
+};
+
+}  // namespace
+
+void InstallOrderWindowServices()
+{
+    SetOrderWindowLinks(std::make_shared<TProgramOrderWindowLinks>());
+    const std::shared_ptr<IRecordViewModuleService> current = GetRecordViewModuleService();
+    if (!std::dynamic_pointer_cast<TProgramRecordViewOrders>(current))
+        SetRecordViewModuleService(std::make_shared<TProgramRecordViewOrders>(current));
+}
+
+void RemoveOrderWindowServices()
+{
+    if (typeid(GetOrderWindowLinks()) == typeid(TProgramOrderWindowLinks)) SetOrderWindowLinks(nullptr);
+    if (const auto orders = std::dynamic_pointer_cast<TProgramRecordViewOrders>(GetRecordViewModuleService()))
+        SetRecordViewModuleService(orders->Previous());
+}
+
+}  // namespace halvex
