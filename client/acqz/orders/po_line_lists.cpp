@@ -6,6 +6,7 @@
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/orders/po_decimal.h"
+#include "client/acqz/orders/po_element_fields.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
@@ -27,31 +28,19 @@ constexpr int32_t kCustomerDatabaseNumber = 156;
 
 const TBERValue* PresentOrNull(const TBERValue* value) { return value && value->IsPresent() ? value : nullptr; }
 
-int32_t Int(const TBERValue& element, size_t slot, int32_t absent)
-{
-    if (slot >= element.GetCount() || !element[slot].IsPresent()) return absent;
-    return static_cast<int32_t>(element[slot].GetInt());
-}
+using po_fields::Flag;
+using po_fields::Int;
+using po_fields::Text;
 
-std::string Text(const TBERValue& element, size_t slot)
-{
-    if (slot >= element.GetCount() || !element[slot].IsPresent()) return {};
-    return element[slot].GetText();
-}
-
-bool Flag(const TBERValue& element, size_t slot)
-{
-    return slot < element.GetCount() && element[slot].IsPresent() && element[slot].GetBool();
-}
-
-std::unique_ptr<TCurrencyUnit> Unit(const TBERValue& element, size_t slot)
+// A zero amount when absent, unlike the order record's readers.
+std::unique_ptr<TCurrencyUnit> UnitOrZero(const TBERValue& element, size_t slot)
 {
     if (slot >= element.GetCount() || !element[slot].IsPresent()) return std::make_unique<TCurrencyUnit>();
     const TIntUnitRecord record = IntUnitFromBER(element[slot]);
     return TCurrencyUnit::CreateFrom(&record);
 }
 
-std::unique_ptr<TCurrencyUnit> CopyUnit(const TCurrencyUnit* source)
+std::unique_ptr<TCurrencyUnit> CopyOrZero(const TCurrencyUnit* source)
 {
     return TCurrencyUnit::CreateFrom(source ? source->GetIntUnitRecord() : nullptr);
 }
@@ -162,7 +151,7 @@ std::unique_ptr<TXarAcqzPOAccount> TXarAcqzPOAccount::CreateCopy(const TXarAcqzP
     copy->percent_ = source->percent_;
     copy->fiscalYearId_ = source->fiscalYearId_;
     copy->accountName_ = source->accountName_;
-    copy->amount_ = source->amount_ ? CopyUnit(source->amount_.get()) : nullptr;
+    copy->amount_ = source->amount_ ? CopyOrZero(source->amount_.get()) : nullptr;
     return copy;
 }
 
@@ -324,7 +313,7 @@ TXarAcqzVolumeRecord::TXarAcqzVolumeRecord(const TBERValue* element) : unitPrice
     if (!element) return;
     Quantity = Int(*element, Slot(1), 0);
     VolumeDesignation = Text(*element, Slot(2));
-    unitPrice_ = Unit(*element, Slot(3));
+    unitPrice_ = UnitOrZero(*element, Slot(3));
     ReceivedQuantity = Int(*element, Slot(4), 0);
     ShipToId = Int(*element, Slot(5), -1);
     LocationId = Int(*element, Slot(6), -1);
@@ -343,7 +332,7 @@ std::unique_ptr<TXarAcqzVolumeRecord> TXarAcqzVolumeRecord::CreateCopy(const TXa
     auto copy = std::make_unique<TXarAcqzVolumeRecord>();
     copy->Quantity = source->Quantity;
     copy->VolumeDesignation = source->VolumeDesignation;
-    copy->unitPrice_ = CopyUnit(source->unitPrice_.get());
+    copy->unitPrice_ = CopyOrZero(source->unitPrice_.get());
     copy->ReceivedQuantity = source->ReceivedQuantity;
     copy->ShipToId = source->ShipToId;
     copy->LocationId = source->LocationId;
@@ -441,7 +430,7 @@ TXarCreditRecord::TXarCreditRecord(const TBERValue* element)
     if (!element) return;
     creditId_ = Text(*element, Slot(1));
     creditType_ = Int(*element, Slot(2), 0);
-    amount_ = Unit(*element, Slot(3));
+    amount_ = UnitOrZero(*element, Slot(3));
 }
 
 std::unique_ptr<TXarCreditRecord> TXarCreditRecord::CreateCopy(const TXarCreditRecord* source)
@@ -450,7 +439,7 @@ std::unique_ptr<TXarCreditRecord> TXarCreditRecord::CreateCopy(const TXarCreditR
     auto copy = std::make_unique<TXarCreditRecord>();
     copy->creditId_ = source->creditId_;
     copy->creditType_ = source->creditType_;
-    copy->amount_ = source->amount_ ? CopyUnit(source->amount_.get()) : nullptr;
+    copy->amount_ = source->amount_ ? CopyOrZero(source->amount_.get()) : nullptr;
     return copy;
 }
 

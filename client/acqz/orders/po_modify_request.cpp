@@ -6,30 +6,31 @@
 namespace halvex {
 
 namespace {
-constexpr size_t kOrderId = 0, kHeader = 1, kLines = 2, kAction = 3, kConfirmed = 4, kReason = 5;
+constexpr size_t kModifyOrderId = 0, kModifyHeader = 1, kModifyLines = 2, kModifyAction = 3, kModifyConfirmed = 4,
+                 kModifyReason = 5;
 }
 
 TXarAcqzModifyPORequest::TXarAcqzModifyPORequest(TObject* connection) : TXarOvelRequest(connection, psAcquisitions)
 {
     TBERValue body = TBERValue::Sequence(ber_tables::T277);
-    body[kOrderId] = TBERValue::Integer(-1);
-    body[kAction] = TBERValue::Integer(-1);
-    body[kConfirmed] = TBERValue::Boolean(false);
+    body[kModifyOrderId] = TBERValue::Integer(-1);
+    body[kModifyAction] = TBERValue::Integer(-1);
+    body[kModifyConfirmed] = TBERValue::Boolean(false);
     SetOperation(kModifyOrderRequest, std::move(body));
 }
 
-void TXarAcqzModifyPORequest::SetOrderId(int32_t id) { GetOperationRecord()[kOrderId] = TBERValue::Integer(id); }
+void TXarAcqzModifyPORequest::SetOrderId(int32_t id) { GetOperationRecord()[kModifyOrderId] = TBERValue::Integer(id); }
 
-void TXarAcqzModifyPORequest::SetAction(int32_t code) { GetOperationRecord()[kAction] = TBERValue::Integer(code); }
+void TXarAcqzModifyPORequest::SetAction(int32_t code) { GetOperationRecord()[kModifyAction] = TBERValue::Integer(code); }
 
 void TXarAcqzModifyPORequest::SetConfirmed(bool confirmed)
 {
-    GetOperationRecord()[kConfirmed] = TBERValue::Boolean(confirmed);
+    GetOperationRecord()[kModifyConfirmed] = TBERValue::Boolean(confirmed);
 }
 
 void TXarAcqzModifyPORequest::SetDeletionReason(const std::string& reason)
 {
-    GetOperationRecord()[kReason] = TBERValue::Text(reason);
+    GetOperationRecord()[kModifyReason] = TBERValue::Text(reason);
 }
 
 void TXarAcqzModifyPORequest::SetOrder(const TXarRecAcqzPO* order)
@@ -40,14 +41,14 @@ void TXarAcqzModifyPORequest::SetOrder(const TXarRecAcqzPO* order)
 
 void TXarAcqzModifyPORequest::SetHeader(const TXarRecAcqzPO* order)
 {
-    TBERValue& header = GetOperationRecord()[kHeader];
+    TBERValue& header = GetOperationRecord()[kModifyHeader];
     header.Clear();
     if (order) header = order->WriteHeader();
 }
 
 void TXarAcqzModifyPORequest::SetLines(const TXarAcqzPODetailList* lines)
 {
-    TBERValue& written = GetOperationRecord()[kLines];
+    TBERValue& written = GetOperationRecord()[kModifyLines];
     written.Clear();
     if (lines && lines->Count() > 0) written = lines->Write();
 }

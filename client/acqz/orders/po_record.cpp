@@ -8,6 +8,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/orders/po_account_distributor.h"
 #include "client/acqz/orders/po_decimal.h"
+#include "client/acqz/orders/po_element_fields.h"
 #include "client/acqz/orders/qel_distribution.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/acqz_save_options.h"
@@ -41,25 +42,10 @@ constexpr int32_t kFirstLibrary = 10000;
 
 // --- reading ---
 
-const TBERValue* At(const TBERValue& element, size_t slot)
-{
-    return slot < element.GetCount() && element[slot].IsPresent() ? &element[slot] : nullptr;
-}
-int32_t Int(const TBERValue& element, size_t slot, int32_t absent)
-{
-    const TBERValue* value = At(element, slot);
-    return value ? static_cast<int32_t>(value->GetInt()) : absent;
-}
-std::string Text(const TBERValue& element, size_t slot)
-{
-    const TBERValue* value = At(element, slot);
-    return value ? value->GetText() : std::string();
-}
-bool Flag(const TBERValue& element, size_t slot)
-{
-    const TBERValue* value = At(element, slot);
-    return value && value->GetBool();
-}
+using po_fields::At;
+using po_fields::Flag;
+using po_fields::Int;
+using po_fields::Text;
 TDateTime Date(const TBERValue& element, size_t slot)
 {
     const TBERValue* value = At(element, slot);

@@ -1,5 +1,6 @@
 #include "client/protocol/records/purchase_request_record.h"
 
+#include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/schema_factory.h"
