@@ -353,36 +353,47 @@ public:
     }
 
 private:
-    // Nearly every element has a one-octet identifier and a definite length
-    // of at most four octets; those are read here, inline. Anything else
-    // (and every fault) is left to the general readers, which report it.
+    // Nearly every element has an identifier of one octet (or two, for the
+    // context tags past 30 the protocol is full of) and a definite length of
+    // at most four octets; those are read here, inline. Anything else (and
+    // every fault) is left to the general readers, which report it.
     static bool ReadShortHeader(const uint8_t* buffer, size_t& pos, size_t end, uint32_t& tag, bool& constructed,
                                 uint8_t& cls, int32_t& length)
     {
         if (end - pos < 2) return false;
         const uint8_t* octets = buffer + pos;
         const uint8_t first = octets[0];
-        if ((first & 0x1F) == 0x1F) return false;
-        const uint8_t head = octets[1];
-        size_t used = 2;
+        if ((first & 0x1F) != 0x1F) [[likely]]
+            return ReadShortLength<1>(octets, first & 0x1F, pos, end, tag, constructed, cls, length);
+        if (end - pos < 3 || octets[1] >= 0x80) return false;
+        return ReadShortLength<2>(octets, octets[1], pos, end, tag, constructed, cls, length);
+    }
+
+    // The definite length after an identifier of IdLength octets.
+    template <size_t IdLength>
+    static bool ReadShortLength(const uint8_t* octets, uint32_t number, size_t& pos, size_t end, uint32_t& tag,
+                                bool& constructed, uint8_t& cls, int32_t& length)
+    {
+        const uint8_t head = octets[IdLength];
+        size_t used = IdLength + 1;
         uint32_t value = head;
         if (head >= 0x80) {
             const size_t count = head & 0x7F;
-            if (count == 0 || count > 4 || end - pos < 2 + count) return false;
+            if (count == 0 || count > 4 || end - pos < IdLength + 1 + count) return false;
             if (count == 1) {
-                value = octets[2];
+                value = octets[IdLength + 1];
             } else if (count == 2) {
-                value = (uint32_t{octets[2]} << 8) | octets[3];
+                value = (uint32_t{octets[IdLength + 1]} << 8) | octets[IdLength + 2];
             } else {
                 value = 0;
-                for (size_t i = 0; i < count; ++i) value = (value << 8) | octets[2 + i];
+                for (size_t i = 0; i < count; ++i) value = (value << 8) | octets[IdLength + 1 + i];
             }
             if (value > 0x7FFFFFFFu) return false;
             used += count;
         }
-        tag = first & 0x1F;
-        cls = first >> 6;
-        constructed = (first & 0x20) != 0;
+        tag = number;
+        cls = octets[0] >> 6;
+        constructed = (octets[0] & 0x20) != 0;
         length = static_cast<int32_t>(value);
         pos += used;
         return true;
