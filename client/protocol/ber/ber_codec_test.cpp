@@ -529,6 +529,47 @@ TEST(BERCodec, HighTagNumbersAndLongLengths)
     EXPECT_EQ(fault(Bytes({0x30, 0x06, 0x9F, 0x69, 0x85, 0x00, 0x00, 0x00})), "ReadLength: length too large");
 }
 
+TEST(BERCodec, TextsOfEveryShortLength)
+{
+    // Around the size a string holds without a heap block, each text
+    // decodes to its own octets, also after a longer and a shorter one.
+    const TTagEntry root = SeqEntry(kSmall);
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i) text.push_back(static_cast<char>('A' + (i + n) % 26));
+        const TBERValue v = DecodeValue(Tlv(0x30, Tlv(0x83, text) + Bytes({0xA4, 0x00})), root);
+        EXPECT_EQ(v[2].GetText(), text) << n;
+        EXPECT_EQ(v[2].GetKind(), TTagKind::TTbPChar);
+    }
+}
+
+TEST(BERCodec, IntegersOfEverySizeAndSign)
+{
+    // [1] INTEGER of one to six octets: the value the content reader gives,
+    // or its fault.
+    const TTagEntry root = SeqEntry(kSmall);
+    const std::string contents[] = {Bytes({0x00}), Bytes({0x01}), Bytes({0x7F}), Bytes({0x80}), Bytes({0xFF}),
+                                    Bytes({0x00, 0x80}), Bytes({0xFF, 0x7F}), Bytes({0x80, 0x00, 0x00, 0x00}),
+                                    Bytes({0x7F, 0xFF, 0xFF, 0xFF}), Bytes({0x00, 0x80, 0x00, 0x00, 0x00}),
+                                    Bytes({0xFF, 0x7F, 0xFF, 0xFF, 0xFF}), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})};
+    for (const std::string& content : contents) {
+        const std::string octets = Tlv(0x30, Tlv(0x81, content) + Bytes({0x83, 0x00, 0xA4, 0x00}));
+        std::string expected;
+        try {
+            expected = std::to_string(DecodeInt32Content(content));
+        } catch (const Exception& error) {
+            expected = error.what();
+        }
+        std::string got;
+        try {
+            got = std::to_string(DecodeValue(octets, root)[0].GetInt());
+        } catch (const Exception& error) {
+            got = error.what();
+        }
+        EXPECT_EQ(got, expected) << Hex(content);
+    }
+}
+
 TEST(BERCodec, FileLoggerAppends)
 {
     const auto path = std::filesystem::temp_directory_path() / ("halvex-log-" + std::to_string(::getpid()) + ".txt");
