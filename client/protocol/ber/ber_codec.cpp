@@ -279,8 +279,10 @@ public:
         TNode* nodes = data_;
         const auto* octets = reinterpret_cast<const uint8_t*>(buffer_.data());
         const int32_t root = static_cast<int32_t>(count);
+        // Either check's turn comes when count reaches room.
+        size_t room = std::min(capacity_, maxElements_);
+        size_t bound = end;  // the content end of the innermost open element
         for (;;) {
-            const size_t bound = openCount ? open[openCount - 1].ContentEnd : end;
             uint32_t tag;
             bool constructed;
             uint8_t cls;
@@ -298,13 +300,17 @@ public:
             if (tag == BER_VISIBLESTRING && cls == BER_UNIVERSAL && !constructed) tag = BER_GENERALSTRING;
             // Each element costs memory whatever its size: a PDU of tiny
             // elements is bounded by their count, not only by its octets.
-            if (count >= maxElements_) throw EBERError("CreateBERTree: too many elements");
-            if (count == capacity_) {
+            if (count >= room) [[unlikely]] {
+                if (count >= maxElements_) throw EBERError("CreateBERTree: too many elements");
                 Grow();
                 nodes = data_;
+                room = std::min(capacity_, maxElements_);
             }
             const int32_t index = static_cast<int32_t>(count);
-            nodes[count++] = TNode{tag, static_cast<uint32_t>(at), 0, -1, -1, cls, constructed};
+            // A definite length is final now; an indefinite one is set when
+            // its end-of-contents is met.
+            nodes[count++] = TNode{tag, static_cast<uint32_t>(at), length >= 0 ? static_cast<uint32_t>(length) : 0, -1,
+                                   -1, cls, constructed};
             if (openCount) {
                 TOpen& parent = open[openCount - 1];
                 if (parent.Previous < 0)
@@ -315,8 +321,9 @@ public:
             }
             if (!constructed) {
                 if (length < 0) throw EBERError("CreateBER: indefinite length was found in a primitive type");
-                nodes[static_cast<size_t>(index)].Length = static_cast<uint32_t>(length);
                 at += static_cast<size_t>(length);
+                // The commonest case: more of the parent follows.
+                if (at < bound && openCount && open[openCount - 1].Length >= 0) continue;
             } else {
                 if (depth + static_cast<int>(openCount) >= maxDepth_)
                     throw EBERError("CreateBERTree: elements nested too deeply");
@@ -326,13 +333,14 @@ public:
                     open = stack.data();
                 }
                 open[openCount++] = TOpen{index, -1, length, at, contentEnd};
+                bound = contentEnd;
+                if (length > 0) continue;  // its content follows
             }
             // Close the elements that end here.
             while (openCount) {
                 const TOpen& top = open[openCount - 1];
                 if (top.Length >= 0) {
                     if (at < top.ContentEnd) break;
-                    nodes[static_cast<size_t>(top.Index)].Length = static_cast<uint32_t>(top.Length);
                 } else {
                     if (at + 1 < top.ContentEnd && octets[at] == 0 && octets[at + 1] == 0) {
                         nodes[static_cast<size_t>(top.Index)].Length = static_cast<uint32_t>(at - top.ContentStart);
@@ -343,6 +351,7 @@ public:
                     }
                 }
                 --openCount;
+                bound = openCount ? open[openCount - 1].ContentEnd : end;
             }
             if (!openCount) {
                 pos = at;
@@ -353,36 +362,47 @@ public:
     }
 
 private:
-    // Nearly every element has a one-octet identifier and a definite length
-    // of at most four octets; those are read here, inline. Anything else
-    // (and every fault) is left to the general readers, which report it.
+    // Nearly every element has an identifier of one octet (or two, for the
+    // context tags past 30 the protocol is full of) and a definite length of
+    // at most four octets; those are read here, inline. Anything else (and
+    // every fault) is left to the general readers, which report it.
     static bool ReadShortHeader(const uint8_t* buffer, size_t& pos, size_t end, uint32_t& tag, bool& constructed,
                                 uint8_t& cls, int32_t& length)
     {
         if (end - pos < 2) return false;
         const uint8_t* octets = buffer + pos;
         const uint8_t first = octets[0];
-        if ((first & 0x1F) == 0x1F) return false;
-        const uint8_t head = octets[1];
-        size_t used = 2;
+        if ((first & 0x1F) != 0x1F) [[likely]]
+            return ReadShortLength<1>(octets, first & 0x1F, pos, end, tag, constructed, cls, length);
+        if (end - pos < 3 || octets[1] >= 0x80) return false;
+        return ReadShortLength<2>(octets, octets[1], pos, end, tag, constructed, cls, length);
+    }
+
+    // The definite length after an identifier of IdLength octets.
+    template <size_t IdLength>
+    static bool ReadShortLength(const uint8_t* octets, uint32_t number, size_t& pos, size_t end, uint32_t& tag,
+                                bool& constructed, uint8_t& cls, int32_t& length)
+    {
+        const uint8_t head = octets[IdLength];
+        size_t used = IdLength + 1;
         uint32_t value = head;
         if (head >= 0x80) {
             const size_t count = head & 0x7F;
-            if (count == 0 || count > 4 || end - pos < 2 + count) return false;
+            if (count == 0 || count > 4 || end - pos < IdLength + 1 + count) return false;
             if (count == 1) {
-                value = octets[2];
+                value = octets[IdLength + 1];
             } else if (count == 2) {
-                value = (uint32_t{octets[2]} << 8) | octets[3];
+                value = (uint32_t{octets[IdLength + 1]} << 8) | octets[IdLength + 2];
             } else {
                 value = 0;
-                for (size_t i = 0; i < count; ++i) value = (value << 8) | octets[2 + i];
+                for (size_t i = 0; i < count; ++i) value = (value << 8) | octets[IdLength + 1 + i];
             }
             if (value > 0x7FFFFFFFu) return false;
             used += count;
         }
-        tag = first & 0x1F;
-        cls = first >> 6;
-        constructed = (first & 0x20) != 0;
+        tag = number;
+        cls = octets[0] >> 6;
+        constructed = (octets[0] & 0x20) != 0;
         length = static_cast<int32_t>(value);
         pos += used;
         return true;
@@ -516,18 +536,34 @@ private:
                kind == TTagKind::TTbOctStr;
     }
 
-    // A text of a value being read (empty until now), made to size.
+    // A text of a value being read (empty until now), made to size. A short
+    // one goes into the string's own buffer: appending there costs less than
+    // moving a temporary in.
     static void AssignText(std::string& text, std::string_view octets)
     {
-        if (text.empty())
-            text = std::string(octets);
-        else
+        if (!text.empty())
             text.assign(octets);
+        else if (octets.size() <= text.capacity())
+            text.append(octets.data(), octets.size());
+        else
+            text = std::string(octets);
     }
 
     const TNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
     // Every node lies inside the buffer.
     std::string_view Content(const TNode& n) const { return std::string_view(buffer_.data() + n.Offset, n.Length); }
+
+    // INTEGER and BOOLEAN content; most are one octet, read here.
+    int64_t Integer64(const TNode& n) const
+    {
+        if (n.Length == 1) return static_cast<int8_t>(buffer_[n.Offset]);
+        return DecodeInt64Content(Content(n));
+    }
+    int32_t Integer32(const TNode& n) const
+    {
+        if (n.Length == 1) return static_cast<int8_t>(buffer_[n.Offset]);
+        return DecodeInt32Content(Content(n));
+    }
 
     void MarkSecret(const TNode& n)
     {
@@ -584,13 +620,13 @@ private:
         out.present_ = true;
         switch (e.Kind) {
         case TTagKind::TTbInt:
-            out.number_ = DecodeInt32Content(Content(n));
+            out.number_ = Integer32(n);
             break;
         case TTagKind::TTbBool:
-            out.number_ = DecodeInt64Content(Content(n)) != 0 ? 1 : 0;
+            out.number_ = Integer64(n) != 0 ? 1 : 0;
             break;
         case TTagKind::TTbInt64:
-            out.number_ = DecodeInt64Content(Content(n));
+            out.number_ = Integer64(n);
             break;
         case TTagKind::TTbBigInt: {
             if (n.Length == 0) throw EBERError("GetBigInt: no data");
@@ -642,7 +678,7 @@ private:
                 item.present_ = true;
                 if (e.Kind == TTagKind::TTbIntList) {
                     item.kind_ = TTagKind::TTbInt;
-                    item.number_ = DecodeInt32Content(Content(cn));
+                    item.number_ = Integer32(cn);
                 } else {
                     item.kind_ = TTagKind::TTbPChar;
                     AssignText(item.text_, Content(cn));
@@ -695,7 +731,8 @@ private:
                     AppendOIDText(lastOidText_, oid);
                     lastOid_ = oid;
                 }
-                out.text_ = lastOidText_;
+                // Made to size: a copy would ask malloc for twice the inline buffer.
+                AssignText(out.text_, lastOidText_);
                 haveOid = true;
             } else if (cn.Tag != BER_INTEGER && cn.Tag != BER_OBJECTDESCRIPTOR) {
                 break;

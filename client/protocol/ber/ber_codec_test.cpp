@@ -471,6 +471,105 @@ TEST(BERCodec, NestingAndElementLimitsAreExact)
               "CreateBER: indefinite length was found in a primitive type");
 }
 
+// Context tags written with two and three identifier octets, as the
+// protocol's high field numbers are.
+constexpr TTagEntry kHighTagEntries[] = {
+    {31, BER_CONTEXT, true, TTagKind::TTbPChar, false, nullptr, nullptr, 0, 0},
+    {105, BER_CONTEXT, true, TTagKind::TTbPChar, false, nullptr, nullptr, 0, 0},
+    {127, BER_CONTEXT, true, TTagKind::TTbPChar, false, nullptr, nullptr, 0, 0},
+    {128, BER_CONTEXT, true, TTagKind::TTbPChar, false, nullptr, nullptr, 0, 0},
+    {16383, BER_CONTEXT, true, TTagKind::TTbPChar, false, nullptr, nullptr, 0, 0},
+};
+const TTagTable kHighTags{"HighTags", kHighTagEntries, 5};
+
+TEST(BERCodec, HighTagNumbersAndLongLengths)
+{
+    const TTagEntry root = SeqEntry(kHighTags);
+    const std::string identifiers[] = {Bytes({0x9F, 0x1F}), Bytes({0x9F, 0x69}), Bytes({0x9F, 0x7F}),
+                                       Bytes({0x9F, 0x81, 0x00}), Bytes({0x9F, 0xFF, 0x7F})};
+    // Every length form for every identifier: short, and one to four
+    // length octets (with leading zeros).
+    for (size_t form = 0; form <= 4; ++form) {
+        std::string content;
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < std::size(identifiers); ++i) {
+            const std::string text(form == 0 ? 5 + i : 130 + 30 * i, static_cast<char>('a' + i));
+            std::string length;
+            if (form == 0) {
+                length.push_back(static_cast<char>(text.size()));
+            } else {
+                length.push_back(static_cast<char>(0x80 | form));
+                for (size_t k = form; k-- > 0;) length.push_back(k < 4 ? static_cast<char>(text.size() >> (8 * k)) : 0);
+            }
+            content += identifiers[i] + length + text;
+            texts.push_back(text);
+        }
+        const TBERValue v = DecodeValue(Tlv(0x30, content), root);
+        for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(v[i].GetText(), texts[i]) << form << " " << i;
+        // The element tree reads the same tags.
+        EXPECT_EQ(ChildTags(Tlv(0x30, content)), (std::vector<uint32_t>{31, 105, 127, 128, 16383})) << form;
+    }
+    // Cut inside a two-octet identifier, after it, inside its long length,
+    // and inside its content: each keeps its own fault.
+    const auto fault = [&](std::string octets) {
+        try {
+            DecodeValue(octets, root);
+        } catch (const Exception& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(fault(Bytes({0x30, 0x01, 0x9F, 0x69, 0x01, 'x'})), "CreateBERTree: unable to decode tag data");
+    EXPECT_EQ(fault(Bytes({0x30, 0x02, 0x9F, 0x69, 0x01, 'x'})), "CreateBERTree: unable to decode length");
+    EXPECT_EQ(fault(Bytes({0x30, 0x04, 0x9F, 0x69, 0x82, 0x00, 0x01, 'x'})), "CreateBERTree: unable to decode length");
+    EXPECT_EQ(fault(Bytes({0x30, 0x04, 0x9F, 0x69, 0x02, 'x', 'y'})),
+              "CreateBERTree: element runs past the end of its buffer");
+    EXPECT_EQ(fault(Bytes({0x30, 0x05, 0x9F, 0x69, 0x80, 0x00, 0x00})),
+              "CreateBER: indefinite length was found in a primitive type");
+    EXPECT_EQ(fault(Bytes({0x30, 0x06, 0x9F, 0x69, 0x85, 0x00, 0x00, 0x00})), "ReadLength: length too large");
+}
+
+TEST(BERCodec, TextsOfEveryShortLength)
+{
+    // Around the size a string holds without a heap block, each text
+    // decodes to its own octets, also after a longer and a shorter one.
+    const TTagEntry root = SeqEntry(kSmall);
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i) text.push_back(static_cast<char>('A' + (i + n) % 26));
+        const TBERValue v = DecodeValue(Tlv(0x30, Tlv(0x83, text) + Bytes({0xA4, 0x00})), root);
+        EXPECT_EQ(v[2].GetText(), text) << n;
+        EXPECT_EQ(v[2].GetKind(), TTagKind::TTbPChar);
+    }
+}
+
+TEST(BERCodec, IntegersOfEverySizeAndSign)
+{
+    // [1] INTEGER of one to six octets: the value the content reader gives,
+    // or its fault.
+    const TTagEntry root = SeqEntry(kSmall);
+    const std::string contents[] = {Bytes({0x00}), Bytes({0x01}), Bytes({0x7F}), Bytes({0x80}), Bytes({0xFF}),
+                                    Bytes({0x00, 0x80}), Bytes({0xFF, 0x7F}), Bytes({0x80, 0x00, 0x00, 0x00}),
+                                    Bytes({0x7F, 0xFF, 0xFF, 0xFF}), Bytes({0x00, 0x80, 0x00, 0x00, 0x00}),
+                                    Bytes({0xFF, 0x7F, 0xFF, 0xFF, 0xFF}), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})};
+    for (const std::string& content : contents) {
+        const std::string octets = Tlv(0x30, Tlv(0x81, content) + Bytes({0x83, 0x00, 0xA4, 0x00}));
+        std::string expected;
+        try {
+            expected = std::to_string(DecodeInt32Content(content));
+        } catch (const Exception& error) {
+            expected = error.what();
+        }
+        std::string got;
+        try {
+            got = std::to_string(DecodeValue(octets, root)[0].GetInt());
+        } catch (const Exception& error) {
+            got = error.what();
+        }
+        EXPECT_EQ(got, expected) << Hex(content);
+    }
+}
+
 TEST(BERCodec, FileLoggerAppends)
 {
     const auto path = std::filesystem::temp_directory_path() / ("halvex-log-" + std::to_string(::getpid()) + ".txt");

@@ -372,33 +372,43 @@ std::string EncodeOIDContent(std::string_view dotted)
 void AppendOIDText(std::string& out, std::string_view content)
 {
     if (content.empty()) throw EBERError("GetOID: no data");
+    // The arcs are written to a local buffer and appended a few at a time:
+    // one append per arc cost more than the arithmetic.
+    char text[128];
+    char* at = text;
+    char* const flushAt = text + sizeof text - 48;  // room for two 20-digit arcs and their dots
+    auto fail = [&] {
+        out.append(text, at);
+        throw EBERError("GetOID: bad data");
+    };
     uint64_t value = 0;
     bool firstValue = true;
     for (size_t i = 0; i < content.size(); ++i) {
         const uint8_t o = static_cast<uint8_t>(content[i]);
-        if (value > (std::numeric_limits<uint64_t>::max() >> 7)) throw EBERError("GetOID: bad data");
+        if (value > (std::numeric_limits<uint64_t>::max() >> 7)) fail();
         value = (value << 7) | (o & 0x7F);
         if (o & 0x80) {
-            if (i + 1 == content.size()) throw EBERError("GetOID: bad data");
+            if (i + 1 == content.size()) fail();
             continue;
         }
-        char digits[24];
+        if (at >= flushAt) {
+            out.append(text, at);
+            at = text;
+        }
         if (firstValue) {
             const uint64_t a = value < 80 ? value / 40 : 2;
             const uint64_t b = value - a * 40;
-            auto r = std::to_chars(digits, digits + sizeof digits, a);
-            out.append(digits, r.ptr);
-            out.push_back('.');
-            r = std::to_chars(digits, digits + sizeof digits, b);
-            out.append(digits, r.ptr);
+            at = std::to_chars(at, at + 24, a).ptr;
+            *at++ = '.';
+            at = std::to_chars(at, at + 24, b).ptr;
             firstValue = false;
         } else {
-            out.push_back('.');
-            auto r = std::to_chars(digits, digits + sizeof digits, value);
-            out.append(digits, r.ptr);
+            *at++ = '.';
+            at = std::to_chars(at, at + 24, value).ptr;
         }
         value = 0;
     }
+    out.append(text, at);
 }
 
 std::string DecodeOIDContent(std::string_view content)

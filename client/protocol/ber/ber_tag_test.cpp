@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace halvex {
 namespace {
 
@@ -136,6 +139,42 @@ TEST(BERTag, ObjectIdentifiers)
     EXPECT_THROW(DecodeOIDContent(Bytes({0x2A, 0x86})), EBERError);
     EXPECT_THROW(DecodeOIDContent(Bytes({0x2A, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})), EBERError);
     EXPECT_THROW(DecodeOIDContent(""), EBERError);
+}
+
+TEST(BERTag, LongObjectIdentifiersKeepEveryArc)
+{
+    // Sub-identifiers written base 128, most significant group first.
+    const auto encode = [](const std::vector<uint64_t>& values) {
+        std::string out;
+        for (uint64_t v : values) {
+            std::string groups(1, static_cast<char>(v & 0x7F));
+            for (v >>= 7; v; v >>= 7) groups.insert(groups.begin(), static_cast<char>(0x80 | (v & 0x7F)));
+            out += groups;
+        }
+        return out;
+    };
+    // Up to 60 arcs of up to 20 digits: texts far past any buffer the
+    // decoder writes through.
+    std::mt19937_64 random(7);
+    for (size_t arcs : {1, 2, 3, 7, 8, 9, 20, 60}) {
+        for (int round = 0; round < 20; ++round) {
+            const uint64_t first = round % 3 == 0 ? 80 + random() % 100000 : random() % 80;
+            std::vector<uint64_t> values{first};
+            std::string text = first < 80 ? std::to_string(first / 40) + "." + std::to_string(first % 40)
+                                          : "2." + std::to_string(first - 80);
+            for (size_t i = 1; i < arcs; ++i) {
+                const uint64_t v = round % 2 ? random() : random() >> (random() % 64);
+                values.push_back(v);
+                text += "." + std::to_string(v);
+            }
+            EXPECT_EQ(DecodeOIDContent(encode(values)), text);
+            std::string appended = "prefix:";
+            AppendOIDText(appended, encode(values));
+            EXPECT_EQ(appended, "prefix:" + text);
+        }
+    }
+    // A fault after many arcs is still a fault.
+    EXPECT_THROW(DecodeOIDContent(encode(std::vector<uint64_t>(40, ~0ull)) + Bytes({0x81})), EBERError);
 }
 
 TEST(BERTag, BitStrings)
