@@ -35,6 +35,7 @@
 #include "server/abbreviations.h"
 #include "server/purchase_requests.h"
 #include "server/order_numbers.h"
+#include "server/account_desk.h"
 #include "server/account_records.h"
 #include "server/fund_transfers.h"
 #include "server/issn_family.h"
@@ -340,7 +341,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.
-        {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord, true}},
+        {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -452,6 +453,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             // (order_numbers.h, fund_transfers.h).
             TBERValue numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
+            if (!numbered.IsPresent()) numbered = ModifyAccountReply(catalogue_, pdu, {this, user_, OnLog});
             if (numbered.IsPresent()) {
                 reply.Pdus.push_back(std::move(numbered));
                 break;
@@ -740,6 +742,14 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
         std::string holder;
         const auto kind = vendor ? TRecordLocks::TKind::Vendor : TRecordLocks::TKind::Scheduler;
         if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
+            throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
+        return;
+    }
+    // A fund account by its id (account_desk.h).
+    if (route_ == FindDatabaseRoute(kAccountRecordsRoute)) {
+        if (found.size() != 1 || found.front() <= 0) return;
+        std::string holder;
+        if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Account, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }
