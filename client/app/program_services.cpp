@@ -20,6 +20,7 @@
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/orders/po_send_orders.h"
@@ -477,6 +478,8 @@ void InstallProgramServices() {
     RegisterVendorRecordClasses();
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
+    // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
+    TAcqzAcctSumForm::RegisterWindow();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
@@ -547,6 +550,8 @@ void RemoveProgramServices() {
     RegisterCatalogingCommand(cmImportRecords, nullptr);
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
+    RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
+    RegisterWindowFactory("TAcqzFundTransferForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);
