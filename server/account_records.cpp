@@ -50,6 +50,22 @@ int64_t Depletion(int64_t part, int64_t allocation)
 TRecordIds SearchAccountRecords(TCatalogue& catalogue, const TTermQuery& query)
 {
     if (query.Use != kUseAccountRecord) throw ESearchError(114, std::to_string(query.Use));
+    // "<id> <fiscal year>": the account in that year; "0 <fiscal year>" the year's root.
+    const size_t blank = query.Term.find(' ');
+    if (blank != std::string::npos) {
+        const std::optional<int64_t> id = AccountIdOf(query.Term.substr(0, blank));
+        const std::optional<int64_t> year = AccountIdOf(query.Term.substr(blank + 1));
+        if (id && year) {
+            if (*id == 0) {
+                for (const TFiscalYearRow& y : FiscalYearRows(catalogue))
+                    if (y.Id == *year) return {-*year};
+                return {};
+            }
+            for (const TAccountRow& row : AccountRows(catalogue))
+                if (row.Id == *id && row.FiscalYear == *year) return {row.Id};
+            return {};
+        }
+    }
     const std::optional<int64_t> id = AccountIdOf(query.Term);
     TRecordIds found;
     for (const TAccountRow& row : AccountRows(catalogue))
@@ -61,10 +77,15 @@ TBERValue PresentAccountRecord(TCatalogue& catalogue, int64_t id, const std::str
 {
     if (!syntax.empty() && syntax != kAccountRecordOid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
     const std::vector<TAccountRow> rows = AccountRows(catalogue);
+    // The root of fiscal year -id: account 0, whose children are the year's top-level accounts.
+    TAccountRow root;
+    root.Id = 0;
+    root.FiscalYear = -id;
+    root.Parent = 0;
     const auto account = std::find_if(rows.begin(), rows.end(), [&](const TAccountRow& row) { return row.Id == id; });
-    if (account == rows.end())
+    if (id > 0 && account == rows.end())
         return TBERValue::Choice(2, circ_wire::DiagRec(14, "account " + std::to_string(id) + " is gone"));
-    const TAccountRow& a = *account;
+    const TAccountRow& a = id > 0 ? *account : root;
     TBERValue record = TBERValue::Sequence(bt::T306);
     record[0] = TBERValue::Integer(a.Id);
     record[1] = TBERValue::Text(a.Number);
@@ -73,7 +94,7 @@ TBERValue PresentAccountRecord(TCatalogue& catalogue, int64_t id, const std::str
     record[4] = TBERValue::Integer(a.Parent);
     std::vector<TBERValue> children;
     for (const TAccountRow& child : rows) {
-        if (child.Parent != a.Id) continue;
+        if (child.Parent != a.Id || child.FiscalYear != a.FiscalYear || child.Id == a.Id) continue;
         TBERValue entry = TBERValue::Sequence(bt::T305);
         entry[0] = TBERValue::Integer(child.Id);
         entry[1] = TBERValue::Text(child.Number);

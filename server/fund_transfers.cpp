@@ -27,15 +27,16 @@ constexpr int kTransferNoAccount = 3216;
 
 struct TTransferAccount {
     int64_t Status = 0;
-    int64_t Free = 0;
+    int64_t Available = 0;
+    int64_t FiscalYear = 0;
 };
 
 std::optional<TTransferAccount> TransferAccount(sqlite3* db, int64_t id)
 {
-    TStatement find(db, "SELECT status, allocation - encumbrance - expenditure FROM accounts WHERE id = ?");
+    TStatement find(db, "SELECT status, allocation - expenditure, fiscal_year FROM accounts WHERE id = ?");
     find.Bind(1, id);
     if (!find.Step()) return std::nullopt;
-    return TTransferAccount{find.Int(0), find.Int(1)};
+    return TTransferAccount{find.Int(0), find.Int(1), find.Int(2)};
 }
 
 TBERValue TransferBody(int status, int64_t id, int condition, const std::string& text)
@@ -65,14 +66,25 @@ TBERValue Transfer(sqlite3* db, const TBERValue& request)
     const std::optional<TTransferAccount> to = TransferAccount(db, target);
     if (!to || to->Status == 0)
         return TransferBody(1, -1, kTransferNoAccount, "Account " + std::to_string(target) + " cannot receive money");
-    if (hundredths <= 0) return TransferBody(1, -1, kTransferTooLittle, "The amount must be above zero");
+    // An allocation may take money away again, down to what is not spent.
+    if (!fromSource) {
+        if (hundredths == 0) return TransferBody(1, -1, kTransferTooLittle, "The amount must not be zero");
+        if (to->Available + hundredths < 0)
+            return TransferBody(1, -1, kTransferTooLittle,
+                                "Account " + std::to_string(target) + " has too little available balance");
+    }
     if (fromSource) {
+        if (hundredths <= 0) return TransferBody(1, -1, kTransferTooLittle, "The amount must be above zero");
+        if (source == target)
+            return TransferBody(1, -1, kTransferNoAccount, "The source and target accounts are the same");
         const std::optional<TTransferAccount> from = TransferAccount(db, source);
         if (!from || from->Status == 0)
             return TransferBody(1, -1, kTransferNoAccount, "Account " + std::to_string(source) + " cannot give money");
-        if (from->Free < hundredths)
+        if (from->FiscalYear != to->FiscalYear)
+            return TransferBody(1, -1, kTransferNoAccount, "The accounts are in different fiscal years");
+        if (from->Available < hundredths)
             return TransferBody(1, -1, kTransferTooLittle,
-                                "Account " + std::to_string(source) + " has too little free balance");
+                                "Account " + std::to_string(source) + " has too little available balance");
         TStatement(db, "UPDATE accounts SET allocation = allocation - ? WHERE id = ?")
             .Bind(1, hundredths)
             .Bind(2, source)

@@ -35,6 +35,7 @@
 #include "server/abbreviations.h"
 #include "server/purchase_requests.h"
 #include "server/order_numbers.h"
+#include "server/account_desk.h"
 #include "server/account_records.h"
 #include "server/fund_transfers.h"
 #include "server/orders.h"
@@ -341,7 +342,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.
-        {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord, true}},
+        {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord}},
         // Purchase orders: locked on a single hit.
         {kOrdersDatabase, {SearchOrders, nullptr, false, nullptr, nullptr, PresentOrder}},
     };
@@ -456,6 +457,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
+            if (!numbered.IsPresent()) numbered = ModifyAccountReply(catalogue_, pdu, {this, user_, OnLog});
             if (numbered.IsPresent()) {
                 reply.Pdus.push_back(std::move(numbered));
                 break;
@@ -751,6 +753,14 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
         if (found.size() != 1) return;
         std::string holder;
         if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Order, found.front(), this, user_, holder))
+            throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
+        return;
+    }
+    // A fund account by its id (account_desk.h).
+    if (route_ == FindDatabaseRoute(kAccountRecordsRoute)) {
+        if (found.size() != 1 || found.front() <= 0) return;
+        std::string holder;
+        if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Account, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }

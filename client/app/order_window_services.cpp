@@ -8,18 +8,29 @@
 #include "client/acqz/orders/po_window.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/opac/record_view/record_view_seams.h"
+#include "client/shell/window_registry.h"
 
 namespace halvex {
 
 namespace {
 
-// Account Management, the line windows, claims, reminders, the search and
-// the order request window plug in here as their windows come.
+// The line windows, claims, reminders, the search and the order request
+// window plug in here as their windows come.
 class TProgramOrderWindowLinks : public TNoOrderWindowLinks {
 public:
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {
         if (connection) TVendorEditForm::OpenVendor(connection, vendorIdText);
+    }
+    // One Account Management window, as the acquisitions "Setup..." opens it.
+    void ShowAccountManagement(TConnection* connection) override
+    {
+        if (!connection) return;
+        TWindowRequest request;
+        request.ClassName = "TAcqzAcctSumForm";
+        request.Pattern = 'S';
+        request.Connection = connection;
+        OpenModuleWindow(request);
     }
 };
 

@@ -1,10 +1,11 @@
-// Program start gives the order window its vendor link to "Edit Vendor"
-// (the links not yet plugged in open nothing) and the record view's "Add
+// Program start gives the order window its links to "Edit Vendor" and
+// "Account Management" (the links not yet plugged in open nothing) and the record view's "Add
 // to Purchase Order" the open order windows, with "Select PO" among them;
 // program end takes both back.
 
 #include <gtest/gtest.h>
 
+#include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_chooser_forms.h"
 #include "client/acqz/orders/po_window.h"
@@ -50,8 +51,16 @@ TEST_F(OrderWindowProgramServices, TheVendorLinkOpensTheEditor)
     EXPECT_EQ(form->PrimaryNameEdit->GetText(), "Demo Books Ltd");
     while (ui::TForm* open = FindOpenWindow("TVendorEditForm")) ui::TComponent::Free(open);
 
-    // Not plugged in yet: nothing opens, nothing is asked.
+    // Account Management opens once, however often it is asked for.
     GetOrderWindowLinks().ShowAccountManagement(&session.Connection());
+    GetOrderWindowLinks().ShowAccountManagement(&session.Connection());
+    int management = 0;
+    for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+        if (dynamic_cast<TAcqzAcctSumForm*>(ui::Application().GetComponent(i))) ++management;
+    EXPECT_EQ(management, 1);
+    while (ui::TForm* open = FindOpenWindow("TAcqzAcctSumForm")) ui::TComponent::Free(open);
+
+    // Not plugged in yet: nothing opens, nothing is asked.
     GetOrderWindowLinks().SearchAcquisitions(&session.Connection());
     EXPECT_TRUE(Responder().Messages().empty());
 

@@ -21,6 +21,7 @@
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/orders/po_record.h"
@@ -485,6 +486,8 @@ void InstallProgramServices() {
     TVendorEditForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
+    // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
+    TAcqzAcctSumForm::RegisterWindow();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
@@ -556,6 +559,8 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
+    RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
+    RegisterWindowFactory("TAcqzFundTransferForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);
     SetCatalogueServices(nullptr);
