@@ -238,7 +238,7 @@ int DeskUserNumber(const std::string& login)
 {
     // As general parameter 138 of server/demo/parameters.txt numbers them.
     static const std::map<std::string, int> numbers = {
-        {"alice", 1}, {"bob", 2}, {"carol", 3}, {"dora", 4}, {"iris", 5},
+        {"alice", 1}, {"bob", 2}, {"carol", 3}, {"dora", 4}, {"iris", 5}, {"tess", 6},
     };
     const auto found = numbers.find(login);
     return found == numbers.end() ? -1 : found->second;

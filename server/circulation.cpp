@@ -1,5 +1,6 @@
 #include "server/circulation.h"
 #include "server/circ_history.h"
+#include "server/deposit_accounts.h"
 #include "server/reserves.h"
 
 #include <sqlite3.h>
@@ -735,6 +736,20 @@ int TCirculation::LoadDemo()
     feePatron("P0094", "Family", "Fay", {{500, "Overdue"}});
     feePatron("P0095", "Family", "Finn", {});
     feePatron("P0096", "Family", "Frida", {{250, "Request R0"}});
+    // The saver: 20.00 on her deposit account (server/deposit_accounts.h).
+    TPatronData saver;
+    saver.Barcode = "P0097";
+    saver.LastName = "Saver";
+    saver.FirstName = "Sigrid";
+    saver.Expiry = valid;
+    saver.City = "Halvex City";
+    const int64_t saverId = AddPatron(saver);
+    ++count;
+    catalogue_.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        LoadDepositAccountDemo(db, saverId, now);
+        transaction.Commit();
+    });
     catalogue_.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         LoadPatronActivityDemo(db, activityId, now);

@@ -21,6 +21,8 @@
 #include "server/linked_records.h"
 #include "server/cat_updates.h"
 #include "server/depositor_saves.h"
+#include "server/deposit_accounts.h"
+#include "server/circulation.h"
 #include "server/import_sources.h"
 #include "server/frbr_records.h"
 #include "server/catalogue.h"
@@ -751,6 +753,14 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         TBERValue pdu = outcome.Sent ? Response(request, kDone) : Failure(request, outcome.Condition, outcome.Reason);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, outcome.Sent ? kTaskComplete : kTaskAborted,
                                               SendEmailResult(outcome.Sent));
+        return pdu;
+    }
+    if (oid == kDepositAccountPackageOid) {
+        TDepositOutcome outcome = DepositAccountService(catalogue, user.Name, user.Location, request,
+                                        catalogue.Circulation().Now());
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, outcome.Aborted ? kTaskAborted : kTaskComplete,
+                                              std::move(outcome.Result));
         return pdu;
     }
     if (oid == kLostDamagedPackageOid) {

@@ -14,6 +14,7 @@
 #include "client/protocol/ovel_request.h"
 #include "server/circ_history.h"
 #include "server/circ_wire.h"
+#include "server/deposit_accounts.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/patinfo_desk.h"
@@ -399,7 +400,7 @@ TBERValue PatronAccountRecord(sqlite3* db, const TActivityPatron& patron, TDateT
         elements.push_back(GrsElement(20, ++occurrence, GrsSubtree(std::move(data))));
     }
     elements.push_back(GrsElement(56, 1, GrsNumber(patron.Id)));
-    elements.push_back(GrsElement(58, 1, MoneyContent(0)));
+    elements.push_back(GrsElement(58, 1, MoneyContent(DepositBalance(db, patron.Id))));
     return TBERValue::SequenceOf(std::move(elements));
 }
 
@@ -698,6 +699,8 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
             paidFees.push_back({fee, part});
         }
         if (paid == 0) return fail(kDiagCommand, "nothing is owed here");
+        if (method == kDepositPaymentMethod && paid > DepositBalance(db, patron->Id))
+            return fail(kDiagCommand, "the deposit account holds too little");
         break;
     }
     case kAcctModify: {
@@ -746,6 +749,7 @@ TBERValue PatronAccountOperation(sqlite3* db, const TBERValue& pdu, const TBERVa
     const int64_t ref = Log(db, user, "account " + std::to_string(command), patron->Id, 0, detail, now);
     if (command == kAcctPayment) {
         NoteAccountReference(db, patron->Id, firstPayment, ref);
+        if (method == kDepositPaymentMethod) DrawOnDeposit(db, patron->Id, paid, user, ref, now);
         TStatement tx(db, "SELECT MAX(id) FROM account_tx WHERE patron = ?");
         tx.Bind(1, patron->Id);
         F(body, out, 10) = TBERValue::Text("R" + std::to_string(tx.Step() ? tx.Int(0) : 0), TTagKind::TTbPChar);

@@ -135,6 +135,7 @@ inline void FillCatalogue(TCatalogue& catalogue)
     catalogue.SetUser({"alice", test_passwords::kAlice, false, "librarian"});
     catalogue.SetUser({"carol", test_passwords::kCarol, true, "librarian"});
     catalogue.SetUser({"bob", test_passwords::kBob, false, "clerk"});
+    catalogue.SetUser({"tess", test_passwords::kTess, false, "cashier"});
     catalogue.SetUser({"iris", test_passwords::kIris, false, "issn"});
 }
 

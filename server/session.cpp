@@ -42,6 +42,7 @@
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
+#include "server/deposit_accounts.h"
 #include "server/offline_transactions.h"
 
 #include "server/agency_requests.h"
@@ -328,6 +329,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kHeadingsDatabase, {SearchHeadings, PresentHeading, true, HeadingProximity}},
         {kCheckOutLimitsDatabase, {SearchCheckOutLimits, PresentCheckOutLimit, true}},
         {kArchiveDatabase, {SearchArchive, PresentArchive, true}},
+        {kDepositAccountDatabase, {SearchDepositTransactions, PresentDepositTransaction, true}},
         {"DEFAULT-LOST", {SearchLostDamaged, PresentLostDamaged, true}},
         {"DEFAULT-DAMAGED", {SearchLostDamaged, PresentLostDamaged, true}},
         {kItemBookingDatabase, {SearchItemBookings, PresentItemBooking, true}},

@@ -30,5 +30,8 @@ inline constexpr const char* kSelma =
 // sam/shelves (the closed stacks)
 inline constexpr const char* kSam =
     "pbkdf2-sha256$1000$7a630f1d019cdf3a507535bf65f00aa4$007134586e08f22925cd5083b2e4259f734c4339e6874f40cdcb06c67cbfa0a9";
+// tess/deposits (the cashiers: deposit accounts on)
+inline constexpr const char* kTess =
+    "pbkdf2-sha256$1000$1867aeb1751f41eeba8c424ab726b4d1$25e98699c3f5df8d7c1f5fb174c8cbbf58f0e5fd7f7bcdea4166f9ee963c2f67";
 
 }  // namespace halvex::server::test_passwords

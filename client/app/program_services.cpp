@@ -11,6 +11,7 @@
 #include "client/app/order_window_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
+#include "client/circ/history/deposit_account_search_form.h"
 #include "client/app/marc_adapter_services.h"
 #include "client/app/record_view_services.h"
 #include "client/app/serials_display_services.h"
@@ -450,6 +451,8 @@ void InstallProgramServices() {
     InstallPatronActivityDialogs();
     // The Account page's payment, adjustment wizard and reasons.
     InstallPatronAccountDialogs();
+    // "&Deposit Account..." and the patron window's deposit-account search.
+    InstallDepositAccountSearchWindow();
     // Course reserves name letter types and circulation statuses as the desk does.
     SetReserveNameHooks(&TCircLetterTypeTranslator::GetLetterTypeName, &TItemStatus::IsCirculationStatus);
     // "View Requests" and "New Request" behind the desk's and the catalogue's openers.

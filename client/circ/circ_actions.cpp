@@ -112,6 +112,8 @@ std::vector<TCircActionRow> CircActionRows()
         {"PatronAddressLabelSetupAction", "Patron Address Label Setup...", "", "", false,
          setup("PatronAddressLabelSetupAction")},
         {"LoansPagesSetupAction", "Loans/Pages Setup...", "", "", false, setup("LoansPagesSetupAction")},
+        {"DepositAccountReceiptSetupAction", "Deposit Account Receipt Setup...", "", "", false,
+         setup("DepositAccountReceiptSetupAction")},
     };
 }
 
@@ -155,6 +157,7 @@ const std::vector<TCircActionPlace>& CircActionPlaces()
         {"AgencyRequestedSlipSetupAction", "Circulation Options", false},
         {"PatronAddressLabelSetupAction", "Circulation Options", false},
         {"LoansPagesSetupAction", "Circulation Options", false},
+        {"DepositAccountReceiptSetupAction", "Circulation Options", false},
     };
     return places;
 }
@@ -209,6 +212,9 @@ void UpdateCircActions(ui::TActionList* list)
         const std::string& name = action->GetName();
         if (patronFormat || (OpensModuleWindow(name) && (!windows || !windows->Opens(name)))) action->SetEnabled(false);
         else action->SetEnabled(action->GetCategory() == kValidateUser ? user : connected);
+        // Only a library that keeps patron deposit accounts sets their receipt up.
+        if (name == "DepositAccountReceiptSetupAction")
+            action->SetVisible(connected && TPatronDepositAccountsFlag::IsSet());
     }
 }
 

@@ -55,7 +55,8 @@ protected:
         TUiTest::SetUp();
         folders_.emplace("circactions");
         ASSERT_TRUE(folders_->Made());
-        desk_ = std::make_unique<loan_testing::TLoansDesk>();
+        // Deposit accounts kept, so that their receipt setup shows too.
+        desk_ = std::make_unique<loan_testing::TLoansDesk>("0 179 tree 1\n");
         SetConnectionHandler(&desk_->Handler());
         desk_->Handler().SetCurrentConnection(desk_->Connection());
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return desk_->Connection(); });
@@ -143,6 +144,7 @@ TEST_F(CircActionsLoopback, EveryActionOpensItsWindowOrReachesItsModule)
         {"AgencyRequestedSlipSetupAction", kSeam, "setup AgencyRequestedSlipSetupAction"},
         {"PatronAddressLabelSetupAction", kSeam, "setup PatronAddressLabelSetupAction"},
         {"LoansPagesSetupAction", kSeam, "setup LoansPagesSetupAction"},
+        {"DepositAccountReceiptSetupAction", kSeam, "setup DepositAccountReceiptSetupAction"},
     };
     ASSERT_EQ(std::size(cases), CircActionPlaces().size());
     module_->CircActionListUpdate();

@@ -51,8 +51,8 @@ protected:
 
 TEST_F(CircActions, TheListHoldsEveryEntryWithItsCaptionAndShortCut)
 {
-    ASSERT_EQ(module_->CircActionList->GetActionCount(), 32);
-    EXPECT_EQ(CircActionPlaces().size(), 32u);
+    ASSERT_EQ(module_->CircActionList->GetActionCount(), 33);
+    EXPECT_EQ(CircActionPlaces().size(), 33u);
     for (const TCircActionPlace& place : CircActionPlaces()) EXPECT_NE(module_->FindAction(place.Action), nullptr) << place.Action;
     struct Row {
         const char* Name;
@@ -110,7 +110,7 @@ TEST_F(CircActions, EntriesOfWindowsNotInstalledStayOffWithAConnection)
         "CheckoutRenewReceiptSetupAction", "CheckInReceiptSetupAction", "FineReceiptSetupAction",
         "InTransitSlipSetupAction", "BilledMaterialSlipSetupAction", "RequestedInTransitSlipSetupAction",
         "RequestedSlipSetupAction", "AgencyRequestedSlipSetupAction", "PatronAddressLabelSetupAction",
-        "LoansPagesSetupAction"};
+        "LoansPagesSetupAction", "DepositAccountReceiptSetupAction"};
     connections_->DisconnectAll();
     connections_->Connect("Staff", false, {});
     for (bool installed : {false, true}) {
@@ -122,6 +122,19 @@ TEST_F(CircActions, EntriesOfWindowsNotInstalledStayOffWithAConnection)
             const bool opensSeam = std::find(seam.begin(), seam.end(), action->GetName()) != seam.end();
             EXPECT_EQ(action->GetEnabled(), installed || !opensSeam) << installed << " " << action->GetName();
         }
+    }
+}
+
+TEST_F(CircActions, TheDepositReceiptSetupShowsOnlyWhereDepositAccountsAreKept)
+{
+    for (bool deposits : {false, true}) {
+        connections_->DisconnectAll();
+        connections_->Connect("Staff", false,
+                              deposits ? std::vector<TBERValue>{tp::Flat(179, 1)} : std::vector<TBERValue>{});
+        module_->CircActionListUpdate();
+        TAction* setup = module_->FindAction("DepositAccountReceiptSetupAction");
+        ASSERT_NE(setup, nullptr);
+        EXPECT_EQ(setup->GetVisible(), deposits);
     }
 }
 

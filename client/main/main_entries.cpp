@@ -267,6 +267,9 @@ void THalvexMainForm::CirculationMenuClick()
         }
     };
     apply(CirculationMenu);
+    // The deposit-account search only where patrons keep deposit accounts.
+    if (ui::TMenuItem* deposits = FindMenuItem("DepositAccountMenuItem"))
+        deposits->SetVisible(deposits->GetVisible() && TPatronDepositAccountsFlag::IsSet());
 }
 
 namespace {

@@ -632,7 +632,11 @@ void TListView::SetMultiSelect(bool multi) {
 }
 
 void TListView::SetGridLines(bool lines) {
-    Tree(this)->setStyleSheet(lines ? "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }" : "");
+    // A rule for the items drops the style's selection colours: the selected
+    // row names them again, or its text is drawn white on white.
+    Tree(this)->setStyleSheet(lines ? "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+                                      "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"
+                                    : "");
 }
 
 void TListView::SetShowColumnHeaders(bool show) { Tree(this)->setHeaderHidden(!show); }

@@ -2,10 +2,12 @@
 
 #include "client/circ/accounts/acct_adjust_reason_form.h"
 #include "client/circ/accounts/circ_pat_pay_dlg.h"
+#include "client/circ/accounts/deposit_account_form.h"
 #include "client/circ/accounts/fine_wiz_dlg.h"
 #include "client/circ/accounts/octopus_payment_utils.h"
 #include "client/circ/accounts/session_payment_form.h"
 #include "client/protocol/circ/patron_account_record.h"
+#include "client/shell/window_registry.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -92,6 +94,38 @@ bool TPatronAccountDialogs::AskReason(TXarPatAcctRequest& request)
     bool proceed = true;
     TAcctAdjustReasonHandler::AskReason(request, proceed);
     return proceed;
+}
+
+namespace {
+
+// The patron's window as the deposit window's display: reloaded by its
+// Refresh button.
+class TPatronInfoDepositDisplay : public IDepositAccountDisplay {
+public:
+    explicit TPatronInfoDepositDisplay(TCircPatInfoForm& form) : form_(form) {}
+    void Refresh() override { form_.RefreshButtonClick(nullptr); }
+
+private:
+    TCircPatInfoForm& form_;
+};
+
+}  // namespace
+
+void TPatronAccountDialogs::ShowDepositAccount(TConnection* connection, const std::string& patronName, int patronId,
+                                               TCircPatInfoForm& display)
+{
+    ShowDepositAccountWindow(patronName, patronId, std::make_shared<TPatronInfoDepositDisplay>(display),
+                             &Application(), connection, &display);
+}
+
+void TPatronAccountDialogs::SearchDepositAccounts(TConnection* connection, const std::string& patronBarcode)
+{
+    TWindowRequest request;
+    request.ClassName = "TDepositAccountSearchForm";
+    request.Pattern = 'N';
+    request.Connection = connection;
+    request.Marks = {patronBarcode};
+    OpenModuleWindow(request);
 }
 
 void InstallPatronAccountDialogs()

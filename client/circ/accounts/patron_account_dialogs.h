@@ -14,9 +14,12 @@ public:
     bool AdjustFees(TXarPatAcctRequest& request, int64_t payableCents, bool restricted, const std::string& caption,
                     const std::string& categoryLabel, TAccountPaymentResult& result) override;
     bool AskReason(TXarPatAcctRequest& request) override;
-    // The deposit-account windows are not built yet.
-    void ShowDepositAccount(TConnection*, const std::string&, int, TCircPatInfoForm&) override {}
-    void SearchDepositAccounts(TConnection*, const std::string&) override {}
+    // "Deposit Account" for the patron, reloading the patron's window after
+    // a transaction.
+    void ShowDepositAccount(TConnection* connection, const std::string& patronName, int patronId,
+                            TCircPatInfoForm& display) override;
+    // The deposit-account search window, searching for the patron at once.
+    void SearchDepositAccounts(TConnection* connection, const std::string& patronBarcode) override;
 };
 
 class TCircPatPayDlg;

@@ -22,13 +22,14 @@ namespace halvex::loan_testing {
 
 class TLoansDesk {
 public:
-    TLoansDesk()
+    // moreParameters: further parameter lines for the desk's server.
+    explicit TLoansDesk(const std::string& moreParameters = std::string())
     {
         RegisterCirculationClasses();
-        server_.Parameters().LoadText("0 137 tree 1\n0 166 tree 1\n", "loans");
+        server_.Parameters().LoadText("0 137 tree 1\n0 166 tree 1\n" + moreParameters, "loans");
         server_.Catalogue().Circulation().LoadDemo();
         connection_ = server::testing::LogIn(handler_, server_.Port(), "alice", "secret", "DEFAULT");
-        connection_->RequestParameters(0, {2, 3, 4, 9, 17, 23, 137, 166, 185});
+        connection_->RequestParameters(0, {2, 3, 4, 9, 17, 23, 137, 166, 179, 185});
     }
     TConnection* Connection() { return connection_; }
     int Port() { return server_.Port(); }

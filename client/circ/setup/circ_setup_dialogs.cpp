@@ -1,5 +1,6 @@
 #include "client/circ/setup/circ_setup_dialogs.h"
 
+#include "client/circ/accounts/deposit_account_receipt_form.h"
 #include "client/circ/setup/loan_page_setup.h"
 #include "client/circ/setup/patron_address_label_setup.h"
 #include "client/circ/setup/receipt_setup_forms.h"
@@ -10,13 +11,17 @@ namespace halvex {
 bool IsCircSetupDialog(const std::string& actionName)
 {
     return FindReceiptSetupWindow(actionName) || actionName == "PatronAddressLabelSetupAction" ||
-           actionName == "LoansPagesSetupAction";
+           actionName == "LoansPagesSetupAction" || actionName == "DepositAccountReceiptSetupAction";
 }
 
 bool ShowCircSetupDialog(const std::string& actionName)
 {
     if (actionName == "PatronAddressLabelSetupAction") {
         ShowPatronAddressLabelSetup();
+        return true;
+    }
+    if (actionName == "DepositAccountReceiptSetupAction") {
+        ShowDepositAccountReceiptSetup();
         return true;
     }
     if (actionName == "LoansPagesSetupAction") {
