@@ -20,6 +20,7 @@
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/orders/po_record.h"
@@ -480,6 +481,8 @@ void InstallProgramServices() {
 
     // Vendor and scheduler records (GRS-1); the FTP passwords masked in traces.
     RegisterVendorRecordClasses();
+    // Claim records and the server's claim messages.
+    InstallClaimServices();
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
 
