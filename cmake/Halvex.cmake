@@ -213,6 +213,7 @@ list(APPEND HALVEX_UNITY_LIBS_EXCEPT halvex_output)
 set(HALVEX_UNITY_ALONE
   client/acqz/orders/po_record.cpp
   client/acqz/orders/po_send_orders.cpp
+  server/claim_store.cpp
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
   client/cat/record_files_test.cpp
