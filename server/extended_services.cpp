@@ -45,6 +45,7 @@
 
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
+#include "server/claim_store.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -562,6 +563,16 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                     KeepRecordSource(catalogue, outcome.Note, source);
                     if (outcome.Kept) KeepErrorStateImport(catalogue, outcome.Note, source);
                 }
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsSchedulerDatabase(Slot(toKeep, 1).GetText()) &&
+                       !ScheduleRefusal(action, record.GetContent()).empty()) {
+                outcome = Fail(kDiagExecutionFailed, ScheduleRefusal(action, record.GetContent()), recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsClaimDatabase(Slot(toKeep, 1).GetText())) {
+                const TAcqRecordUpdate claim =
+                    UpdateClaimRecord(catalogue, Slot(toKeep, 1).GetText(), action, recordId, record.GetContent());
+                outcome = claim.Success ? Done(claim.Id, claim.What, claim.Returned)
+                                        : Fail(claim.Condition, claim.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        (IsVendorDatabase(Slot(toKeep, 1).GetText()) ||
                         IsSchedulerDatabase(Slot(toKeep, 1).GetText()))) {

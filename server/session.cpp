@@ -48,6 +48,7 @@
 #include "server/agency_requests.h"
 #include "server/stack_requests.h"
 #include "server/stack_request_search.h"
+#include "server/claim_store.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -341,6 +342,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         // Acquisitions vendors and their job schedules: locked by use 12.
         {kVendorDatabase, {SearchVendorRecords, PresentVendorRecord}},
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
+        {kSerialClaimsDatabase, {SearchSerialClaims, PresentSerialClaim, true}},
+        {kAcqClaimsDatabase, {SearchAcqClaims, PresentAcqClaim, true}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.

@@ -23,6 +23,7 @@
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/accounts/acct_sum_form.h"
+#include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/orders/po_record.h"
@@ -485,6 +486,8 @@ void InstallProgramServices() {
 
     // Vendor and scheduler records (GRS-1); the FTP passwords masked in traces.
     RegisterVendorRecordClasses();
+    // Claim records and the server's claim messages.
+    InstallClaimServices();
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
     // The order window's vendor link.

@@ -31,7 +31,6 @@ using namespace ui;
 
 namespace {
 
-constexpr int kUsePatronBarcode = 126;
 constexpr const char* kPatronInfoSyntax = "1.2.840.10003.5.1000.24.31";
 constexpr const char* kMARC21Syntax = "1.2.840.10003.5.10";
 constexpr int kParentType = 31, kParentId = 32;
@@ -121,7 +120,7 @@ void TASRRequestPatronInfoForm::OKButtonClick(TObject*)
     TConnection* connection = StackConnection(GetConnection());
     if (!connection) return;
     TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*connection), ":PATINFO", barcode,
-                                                      kUsePatronBarcode, kPatronInfoSyntax);
+                                                      kCircUsePatronBarcode, kPatronInfoSyntax);
     search->Execute();
     if (search->Failed()) {
         PlayAsteriskSound();

@@ -39,7 +39,6 @@ using namespace ui;
 namespace {
 
 constexpr int kProcessedHelp = 668;
-constexpr int kUsePatronBarcode = 126;
 enum : int32_t { kStacksKind = 1, kReadingRoomKind = 2, kWayStationKind = 3 };
 enum : int { kLineColumn = 0, kBarcodeColumn, kCallNumberColumn, kTitleColumn, kAuthorColumn, kDestinationColumn,
              kViaColumn, kEndColumn };
@@ -663,7 +662,7 @@ void TASRScanForm::LookUpPatron()
     if (!connection) return;
     const std::string barcode = PatronBarcodeEdit->GetText();
     TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*connection), ":CKOUT", barcode,
-                                                      kUsePatronBarcode, kCircCkOutPatSyntax);
+                                                      kCircUsePatronBarcode, kCircCkOutPatSyntax);
     search->Execute();
     const auto fail = [this] {
         EmptyPatronLabels();

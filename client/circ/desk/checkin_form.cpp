@@ -47,7 +47,6 @@ using namespace ui;
 namespace {
 
 constexpr const char* kCkOutPatSyntax = "1.2.840.10003.5.1000.24.30";
-constexpr int kUsePatronBarcode = 126;
 constexpr const char* kNoPatronValue = "-----";
 constexpr int kCardView = 20006;
 constexpr int kPiecesHelp = 2479;
@@ -984,7 +983,7 @@ void TCircCkInForm::ShowRowPatron(const std::string& patronBarcode)
     TCIRCRegistryInterface circ;
     TAPISearchPtr search =
         TCirculationSearch::Create(SearchConnectionOf(*GetConnection()), kCheckOutSuffix, patronBarcode,
-                                   kUsePatronBarcode, kCkOutPatSyntax, circ.GetSkipCheckinRequestedActivityInfo());
+                                   kCircUsePatronBarcode, kCkOutPatSyntax, circ.GetSkipCheckinRequestedActivityInfo());
     search->Execute();
     if (search->Failed()) {
         Beep();

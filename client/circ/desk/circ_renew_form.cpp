@@ -46,7 +46,6 @@ namespace {
 
 constexpr const char* kSection = "TCircRenewForm";
 constexpr const char* kCaption = "Renew";
-constexpr int kUsePatronBarcode = 126;
 constexpr int kUseItemBarcode = 127;
 constexpr int kUseBibRecordNumber = 12101;
 constexpr int kDiagCancelled = 4024;
@@ -627,7 +626,7 @@ void TCircRenewForm::ItemsListViewSelectItem(TObject*)
     if (patron.empty()) return;
     const bool skip = TCIRCRegistryInterface().GetSkipRenewRequestedActivityInfo();
     TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*Connection), kRenewSuffix, patron,
-                                                      kUsePatronBarcode, kCircCkOutPatSyntax, skip);
+                                                      kCircUsePatronBarcode, kCircCkOutPatSyntax, skip);
     search->Execute();
     TakePatronRecord(*search, true);
 }

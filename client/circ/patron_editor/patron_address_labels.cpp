@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kSection = "PatronAddressLabelSetup";
 constexpr const char* kPatronInfoSyntax = "1.2.840.10003.5.1000.24.31";
 constexpr const char* kMARC21Syntax = "1.2.840.10003.5.10";
-constexpr int kUsePatronBarcode = 126;
 
 const std::vector<std::string>& TokenNames()
 {
@@ -298,7 +297,7 @@ bool TPatronLabelManager::FetchPatron(const std::string& barcode)
 {
     if (!connection_) return false;
     TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*connection_), ":PATINFO", barcode,
-                                                      kUsePatronBarcode, kPatronInfoSyntax, false);
+                                                      kCircUsePatronBarcode, kPatronInfoSyntax, false);
     search->Execute();
     if (search->Failed() || search->GetResultCount() == 0) return false;
     const auto* iso = dynamic_cast<const TXarRecExt2709*>(search->FindRecord(1));

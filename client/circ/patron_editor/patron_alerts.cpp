@@ -26,7 +26,6 @@ namespace {
 
 constexpr const char* kPatronInfoSyntax = "1.2.840.10003.5.1000.24.31";
 constexpr const char* kMARC21Syntax = "1.2.840.10003.5.10";
-constexpr int kUsePatronBarcode = 126;
 
 std::string FirstSubfield(const TMARCRec& record, int tag, char code)
 {
@@ -99,7 +98,7 @@ void TPatronAlertManager::CheckAlerts(const std::string& patronBarcode, const st
     TConnection* connection = Connection();
     if (!connection) return;
     TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*connection), kPatronInfoSuffix,
-                                                      patronBarcode, kUsePatronBarcode, kPatronInfoSyntax, false);
+                                                      patronBarcode, kCircUsePatronBarcode, kPatronInfoSyntax, false);
     search->Execute();
     TPartialPtr<TMARCRec> record;
     if (search->GetResultCount() > 0)

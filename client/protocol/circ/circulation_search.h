@@ -16,6 +16,9 @@ inline constexpr const char* kPatronInfoSuffix = ":PATINFO";
 inline constexpr const char* kCheckOutSuffix = ":CKOUT";
 inline constexpr const char* kRenewSuffix = ":RENEW";
 
+// The term's use attribute for a patron by barcode.
+inline constexpr int kCircUsePatronBarcode = 126;
+
 // "127:42", "127:42:ignoreRecalls".
 std::string CirculationSearchTerm(int useAttribute, const std::string& term, bool ignoreRecalls);
 
