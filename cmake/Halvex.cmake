@@ -211,6 +211,8 @@ set(HALVEX_UNITY_LIBS_EXCEPT halvex_patrons)
 # beside the printer's, which needs Qt.
 list(APPEND HALVEX_UNITY_LIBS_EXCEPT halvex_output)
 set(HALVEX_UNITY_ALONE
+  client/acqz/orders/po_record.cpp
+  client/acqz/orders/po_send_orders.cpp
   client/app/currency_server_test.cpp
   client/cat/editor/editor_commands_test.cpp
   client/cat/record_files_test.cpp

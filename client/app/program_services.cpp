@@ -22,6 +22,7 @@
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
+#include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
@@ -305,6 +306,7 @@ void InstallProgramServices() {
     RegisterAcquisitionsAddResponse();
     RegisterSendOrdersResponse();
     RegisterPurchaseOrderRecordClass();
+    RegisterInvoiceRecordClasses();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());
