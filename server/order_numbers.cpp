@@ -9,6 +9,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
 #include "server/circ_wire.h"
+#include "server/orders.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -34,24 +35,6 @@ constexpr TDemoOrderNumber kDemoOrderNumbers[] = {
     {5001, 1, "100"},
     {5002, -1, "100"},
 };
-
-void EnsureOrderNumbers(sqlite3* db)
-{
-    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'order_numbers'");
-    if (exists.Step()) return;
-    TTransaction transaction(db);
-    TStatement(db,
-               "CREATE TABLE order_numbers(id INTEGER PRIMARY KEY, prefix INTEGER NOT NULL, number TEXT NOT NULL, "
-               "UNIQUE(prefix, number))")
-        .Run();
-    for (const TDemoOrderNumber& demo : kDemoOrderNumbers)
-        TStatement(db, "INSERT INTO order_numbers(id, prefix, number) VALUES(?, ?, ?)")
-            .Bind(1, demo.Id)
-            .Bind(2, demo.Prefix)
-            .Bind(3, std::string(demo.Number))
-            .Run();
-    transaction.Commit();
-}
 
 bool IsPlainOrderNumber(const std::string& text)
 {
@@ -113,6 +96,25 @@ TBERValue ReserveOrderNumber(sqlite3* db, int64_t prefix, const std::string& num
 }
 
 }  // namespace
+
+void EnsureOrderNumbers(sqlite3* db)
+{
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'order_numbers'");
+    if (exists.Step()) return;
+    TTransaction transaction(db);
+    TStatement(db,
+               "CREATE TABLE order_numbers(id INTEGER PRIMARY KEY, prefix INTEGER NOT NULL, number TEXT NOT NULL, "
+               "UNIQUE(prefix, number))")
+        .Run();
+    for (const TDemoOrderNumber& demo : kDemoOrderNumbers)
+        TStatement(db, "INSERT INTO order_numbers(id, prefix, number) VALUES(?, ?, ?)")
+            .Bind(1, demo.Id)
+            .Bind(2, demo.Prefix)
+            .Bind(3, std::string(demo.Number))
+            .Run();
+    AddDemoOrderNumbers(db);
+    transaction.Commit();
+}
 
 TBERValue OrderNumberReply(TCatalogue& catalogue, const TBERValue& privatePdu)
 {

@@ -11,7 +11,13 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "server/catalogue.h"
 
+struct sqlite3;
+
 namespace halvex::server {
+
+// The table with its demo numbers, made at first use (the order desk's
+// tables name their orders by these rows).
+void EnsureOrderNumbers(sqlite3* db);
 
 // The reply to a private request of the order desk's numbers; absent for
 // any other request.

@@ -37,6 +37,7 @@
 #include "server/order_numbers.h"
 #include "server/account_records.h"
 #include "server/fund_transfers.h"
+#include "server/orders.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -341,6 +342,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.
         {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord, true}},
+        // Purchase orders: locked on a single hit.
+        {kOrdersDatabase, {SearchOrders, nullptr, false, nullptr, nullptr, PresentOrder}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -448,9 +451,10 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             }
         }
         if (subsystem.IsPresent() && subsystem.GetChoice() == 4) {
-            // Order numbers and fund transfers are the order desk's own
-            // (order_numbers.h, fund_transfers.h).
-            TBERValue numbered = OrderNumberReply(catalogue_, pdu);
+            // Orders, order numbers and fund transfers are the order desk's
+            // own (orders.h, order_numbers.h, fund_transfers.h).
+            TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
+            if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
             if (numbered.IsPresent()) {
                 reply.Pdus.push_back(std::move(numbered));
@@ -740,6 +744,13 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
         std::string holder;
         const auto kind = vendor ? TRecordLocks::TKind::Vendor : TRecordLocks::TKind::Scheduler;
         if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
+            throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
+        return;
+    }
+    if (route_ == FindDatabaseRoute(kOrdersDatabase)) {
+        if (found.size() != 1) return;
+        std::string holder;
+        if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Order, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }

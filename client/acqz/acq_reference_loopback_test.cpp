@@ -110,14 +110,17 @@ TEST_F(AcqReferenceLoopbackTest, TheStatusAndCodeListsOfTheDemoLibrary)
     const TAcqzStatuses orders(connection_, 1, 10002);
     ui::TStringList strings;
     orders.ListStatuses(strings);
-    EXPECT_EQ(strings.ToVector(), (Strings{"Pending", "On Order", "Cancelled", "Approved", "Closed"}));
+    // The order desk's "Awaiting Approval" and "Renewal Pending" follow; "Suspended" is hidden.
+    EXPECT_EQ(strings.ToVector(),
+              (Strings{"Pending", "On Order", "Cancelled", "Approved", "Closed", "Awaiting Approval", "Renewal Pending"}));
     EXPECT_EQ(orders.FindStatusByType(6).Id, 7);
     EXPECT_EQ(orders.FindStatusByType(4).Name, "Approved");
     EXPECT_EQ(orders.IndexOfStatus(9), -1);
     EXPECT_EQ(TAcqzStatuses::PreferStatus(orders.FindStatus(2), orders.FindStatus(8)).Name, "On Order");
     strings.Clear();
     TAcqzStatuses(connection_, 2, 10002).ListStatuses(strings);
-    EXPECT_EQ(strings.ToVector(), (Strings{"Pending", "Ordered", "Cancelled"}));
+    EXPECT_EQ(strings.ToVector(), (Strings{"Pending", "Ordered", "Cancelled", "Awaiting Approval", "Approved", "Closed",
+                                           "Renewal Pending"}));
 
     const auto name = [](const auto& entry) { return entry.GetName(); };
     const IAcqFeeManagerPtr fees = TAcqFeeManagerFactory::GetManager(connection_);

@@ -2,7 +2,8 @@
 // next number of a prefix and of no prefix, a typed number reserved once and
 // refused the second time, the demo's taken numbers, and a serial order's
 // renewal numbers; allocations and transfers between the stand-in's
-// accounts; the account search; and the send-orders answer.
+// accounts; the account search; and the send-orders answer of the demo's
+// approved orders.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -202,8 +203,8 @@ TEST_F(OrderNumberLoopbackTest, TheAccountSearchFindsOneAccountByIdOrNumber)
     }
 }
 
-// The send-orders request is still canned: an answer without orders, which
-// the response reads as an empty list.
+// All outstanding orders are the demo's approved ones, each with its number,
+// vendor and total.
 TEST_F(OrderNumberLoopbackTest, SendingOrdersIsAnsweredByASendOrdersResponse)
 {
     TXarSendOrdersRequest request(&alice_->Connection());
@@ -213,7 +214,14 @@ TEST_F(OrderNumberLoopbackTest, SendingOrdersIsAnsweredByASendOrdersResponse)
     ASSERT_NE(sent, nullptr);
     EXPECT_TRUE(sent->Succeeded());
     ASSERT_NE(sent->OrdersSent(), nullptr);
-    EXPECT_EQ(sent->OrdersSent()->Count(), 0);
+    ASSERT_EQ(sent->OrdersSent()->Count(), 2);
+    TXarOrdersSentData* first = sent->OrdersSent()->GetOrder(0);
+    EXPECT_EQ(first->GetOrderId(), 5001);
+    EXPECT_EQ(first->GetOrderNumber(), "AB/100");
+    EXPECT_EQ(first->GetVendorId(), 101);
+    EXPECT_TRUE(first->IsTransmitted());
+    EXPECT_EQ(first->GetOrderTotal()->GetValue(), TDecimalAmount::Parse("68.50"));
+    EXPECT_EQ(sent->OrdersSent()->GetOrder(1)->GetOrderId(), 5016);
 }
 
 }  // namespace

@@ -1,0 +1,1256 @@
+#include "server/orders.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "client/protocol/ber/ber_tag.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/ovel_request.h"
+#include "client/protocol/records/int_unit_ber.h"
+#include "client/protocol/xar_pdu.h"
+#include "server/acq_funds.h"
+#include "server/circ_wire.h"
+#include "server/order_numbers.h"
+#include "server/parameter_table.h"
+#include "server/record_locks.h"
+#include "server/sql_statement.h"
+#include "utilities/int_unit.h"
+
+namespace halvex::server {
+
+namespace bt = ber_tables;
+
+// Named, not anonymous: the library is built in unity batches.
+namespace order_desk {
+
+constexpr int kAcquisitions = 4;
+constexpr int kAddResponse = 1;
+constexpr int kModifyOrder = 2;
+constexpr int kSendOrders = 12;
+constexpr int kSendOrdersResponse = 14;
+constexpr int kSetOrdered = 16;
+
+enum : int { kAdd = 0, kUpdate = 1, kDelete = 2, kUnlock = 4, kCancel = 5, kRenew = 6, kLimitedUpdate = 7 };
+enum : int { kLineNew = 0, kLineModified = 1, kLineDeleted = 2, kLineUnchanged = 3, kLineRenewed = 6, kLineDates = 7 };
+
+// Process states of an order.
+enum : int {
+    kOrdered = 0,
+    kPartiallyCanceled = 4,
+    kCanceled = 5,
+    kToBeCanceled = 6,
+    kNeedsApproval = 7,
+    kApproved = 11,
+};
+
+// Status types of order lines.
+enum : int { kTypeApproved = 4, kTypeOrdered = 5, kTypeCancelled = 6, kTypeClosed = 7 };
+
+// Diagnostics.
+constexpr int kDiagLocked = 2;
+constexpr int kDiagNoOrder = 14;
+constexpr int kDiagRefused = 224;
+constexpr int kDiagNumberTaken = 3101;
+constexpr int kDiagAlreadySent = 3207;
+constexpr int kDiagTooLittle = 3209;
+constexpr int kDiagAccountDisabled = 3216;
+constexpr int kDiagNothingToCancel = 3236;
+constexpr int kDiagNoCancellations = 3238;
+constexpr int kDiagLowFunds = 17003;
+constexpr int kDiagConfirm = 18001;
+
+// Failure kinds of an encumbrance record.
+enum : int { kFailDisabled = 0, kFailTooLittle = 1, kFailLow = 2, kFailConfirm = 3 };
+
+// An account is low when a save leaves it less free balance than this part
+// of its allocation (percent).
+constexpr int64_t kLowPercent = 10;
+constexpr int64_t kWholePercent = 1000000;  // 100 % as the lines carry it
+constexpr int64_t kMainLocation = 10000;
+
+const TTagEntry kHeaderEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T273, nullptr, 0, 0};
+const TTagEntry kLineEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T276, nullptr, 0, 0};
+
+// --- fields by context tag ----------------------------------------------------------
+
+const TBERValue& Get(const TBERValue& seq, const TTagTable& table, int tag)
+{
+    return circ_wire::R(seq, table, tag);
+}
+TBERValue& Put(TBERValue& seq, const TTagTable& table, int tag) { return circ_wire::F(seq, table, tag); }
+int64_t IntOf(const TBERValue& seq, const TTagTable& table, int tag, int64_t absent)
+{
+    return circ_wire::Int(seq, table, tag, absent);
+}
+std::string TextOf(const TBERValue& seq, const TTagTable& table, int tag) { return circ_wire::Text(seq, table, tag); }
+void SetInt(TBERValue& seq, const TTagTable& table, int tag, int64_t value)
+{
+    Put(seq, table, tag) = TBERValue::Integer(value);
+}
+void SetText(TBERValue& seq, const TTagTable& table, int tag, const std::string& text)
+{
+    const TTagKind kind = table.Entries[SlotOfTag(table, tag)].Kind;
+    Put(seq, table, tag) = TBERValue::Text(text, kind);
+}
+void SetBool(TBERValue& seq, const TTagTable& table, int tag, bool value)
+{
+    Put(seq, table, tag) = TBERValue::Boolean(value);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsDigits(const std::string& text)
+{
+    return !text.empty() && text.size() < 19 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// --- dates and money ------------------------------------------------------------------
+
+// The protocol DateTime of a day (yyyymmdd), local time, midnight.
+TBERValue ZDate(int64_t day)
+{
+    TBERValue monthAndDay = TBERValue::Sequence(bt::T52);
+    monthAndDay[0] = TBERValue::Integer(day / 100 % 100);
+    monthAndDay[1] = TBERValue::Integer(day % 100);
+    TBERValue date = TBERValue::Sequence(bt::T58);
+    date[0] = TBERValue::Integer(day / 10000);
+    date[1] = TBERValue::Choice(1, std::move(monthAndDay));
+    TBERValue time = TBERValue::Sequence(bt::T60);
+    time[0] = TBERValue::Integer(0);
+    time[1] = TBERValue::Integer(0);
+    time[2] = TBERValue::Integer(0);
+    time[4] = TBERValue::Choice(1, TBERValue::Null());
+    TBERValue result = TBERValue::Sequence(bt::T63);
+    result[0] = TBERValue::Sequence(bt::T61);
+    result[0][0] = std::move(date);
+    result[1] = TBERValue::Sequence(bt::T62);
+    result[1][0] = std::move(time);
+    return result;
+}
+
+// yyyymmdd of a protocol DateTime; 0 when absent or without month and day.
+int64_t DayOf(const TBERValue& value)
+{
+    if (!value.IsPresent()) return 0;
+    const TBERValue& date = SlotOf(SlotOf(value, 0), 0);
+    const TBERValue& part = SlotOf(date, 1);
+    if (!date.IsPresent() || !part.IsPresent() || part.GetChoice() != 1) return 0;
+    const TBERValue& md = part.GetAlternative();
+    return SlotOf(date, 0).GetInt() * 10000 + SlotOf(md, 0).GetInt() * 100 + SlotOf(md, 1).GetInt();
+}
+
+// An IntUnit as hundredths (cut toward zero); 0 when absent.
+int64_t Hundredths(const TBERValue& intUnit)
+{
+    if (!intUnit.IsPresent()) return 0;
+    TIntUnitRecord record = IntUnitFromBER(intUnit);
+    const TDecimalAmount value = TCurrencyUnit(&record).GetValue();
+    int64_t hundredths = value.Digits;
+    for (int32_t scale = value.Scale; scale < 2; ++scale) hundredths *= 10;
+    for (int32_t scale = value.Scale; scale > 2; --scale) hundredths /= 10;
+    return hundredths;
+}
+
+TBERValue Money(int64_t hundredths, const std::string& currency)
+{
+    TCurrencyUnit amount;
+    amount.SetValue(TDecimalAmount{hundredths, 2});
+    amount.SetCurrencyCode(currency);
+    return IntUnitToBER(*amount.GetIntUnitRecord());
+}
+
+// What a line costs: the unit price times the copies, or with volume parts
+// that carry prices the parts' copies times their prices; less the
+// discount, plus the surcharge.
+int64_t LineTotal(const TBERValue& line)
+{
+    const int64_t copies = IntOf(line, bt::T276, 27, 0);
+    int64_t total = Hundredths(Get(line, bt::T276, 6)) * copies;
+    const TBERValue& parts = Get(line, bt::T276, 36);
+    if (parts.IsPresent()) {
+        int64_t byParts = 0;
+        for (const TBERValue& part : parts.Items())
+            byParts += IntOf(part, bt::T257, 1, 0) * Hundredths(Get(part, bt::T257, 3));
+        if (byParts != 0) total = byParts;
+    }
+    return total - Hundredths(Get(line, bt::T276, 41)) + Hundredths(Get(line, bt::T276, 42));
+}
+
+// --- reference data -----------------------------------------------------------------------
+
+std::vector<const TBERValue*> Rows(const TParameterTable* parameters, int kind, int number, const std::string& profile)
+{
+    std::vector<const TBERValue*> rows;
+    const TBERValue* value = parameters ? parameters->Find(kind, number, profile) : nullptr;
+    if (!value || value->GetChoice() != 7) return rows;
+    for (const TBERValue& row : value->GetAlternative().Items())
+        if (row.GetChoice() == 3) rows.push_back(&row.GetAlternative());
+    return rows;
+}
+
+int64_t IntAt(const TBERValue& list, size_t index, int64_t absent)
+{
+    if (index >= list.GetCount() || list[index].GetChoice() != 1) return absent;
+    return list[index].GetAlternative().GetInt();
+}
+
+struct TOrderStatus {
+    int64_t Id = -1;
+    int64_t Type = -1;
+    int64_t Institution = -1;
+    bool Default = false;
+};
+
+// Acquisitions parameter 10002: [id, name, rank, default, hidden, type, institution].
+std::vector<TOrderStatus> OrderStatuses(const TParameterTable* parameters)
+{
+    std::vector<TOrderStatus> statuses;
+    for (const TBERValue* row : Rows(parameters, 1, 10002, ""))
+        statuses.push_back({IntAt(*row, 0, -1), IntAt(*row, 5, -1), IntAt(*row, 6, -1), IntAt(*row, 3, 0) != 0});
+    return statuses;
+}
+
+int64_t TypeOfStatus(const std::vector<TOrderStatus>& statuses, int64_t id)
+{
+    for (const TOrderStatus& status : statuses)
+        if (status.Id == id) return status.Type;
+    return -1;
+}
+
+int64_t FirstStatusOfType(const std::vector<TOrderStatus>& statuses, int64_t institution, int64_t type)
+{
+    for (const TOrderStatus& status : statuses)
+        if (status.Institution == institution && status.Type == type) return status.Id;
+    return -1;
+}
+
+// General parameter 2: [number, name, prefix, accessible, pickup, institution, ...].
+int64_t InstitutionOfLocation(const TParameterTable* parameters, int64_t location)
+{
+    if (location == -1) location = kMainLocation;
+    for (const TBERValue* row : Rows(parameters, 0, 2, ""))
+        if (IntAt(*row, 0, -2) == location) return IntAt(*row, 5, 1);
+    return 1;
+}
+
+std::set<int64_t> LocationsOfProfile(const TParameterTable* parameters, const std::string& profile)
+{
+    std::set<int64_t> locations;
+    for (const TBERValue* row : Rows(parameters, 0, 2, profile)) locations.insert(IntAt(*row, 0, -2));
+    return locations;
+}
+
+// --- the tables -------------------------------------------------------------------------
+
+struct TOrder {
+    int64_t Id = -1;
+    std::string Number;
+    std::string CreatedBy;
+    std::set<int> States;
+    TBERValue Header;
+    std::vector<TBERValue> Lines;
+};
+
+std::string StatesText(const std::set<int>& states)
+{
+    std::string text;
+    for (const int state : states) text += (text.empty() ? "" : ",") + std::to_string(state);
+    return text;
+}
+
+std::set<int> StatesOf(const std::string& text)
+{
+    std::set<int> states;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ','))
+        if (IsDigits(part)) states.insert(std::stoi(part));
+    return states;
+}
+
+void AddDemoOrders(sqlite3* db);
+
+void EnsureOrders(sqlite3* db)
+{
+    EnsureOrderNumbers(db);
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'orders'");
+    if (exists.Step()) return;
+    TTransaction transaction(db);
+    TStatement(db,
+               "CREATE TABLE orders(id INTEGER PRIMARY KEY, number TEXT NOT NULL, created_by TEXT NOT NULL, "
+               "states TEXT NOT NULL, header BLOB NOT NULL)")
+        .Run();
+    TStatement(db,
+               "CREATE TABLE order_lines(order_id INTEGER NOT NULL, position INTEGER NOT NULL, line BLOB NOT NULL, "
+               "PRIMARY KEY(order_id, position))")
+        .Run();
+    TStatement(db,
+               "CREATE TABLE order_encumbrances(order_id INTEGER NOT NULL, account INTEGER NOT NULL, "
+               "amount INTEGER NOT NULL, PRIMARY KEY(order_id, account))")
+        .Run();
+    TStatement(db, "CREATE TABLE order_deletions(order_id INTEGER NOT NULL, number TEXT NOT NULL, reason TEXT NOT NULL, "
+                   "user TEXT NOT NULL)")
+        .Run();
+    AddDemoOrders(db);
+    transaction.Commit();
+}
+
+std::optional<TOrder> LoadOrder(sqlite3* db, int64_t id)
+{
+    TStatement find(db, "SELECT number, created_by, states, header FROM orders WHERE id = ?");
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    TOrder order;
+    order.Id = id;
+    order.Number = find.Text(0);
+    order.CreatedBy = find.Text(1);
+    order.States = StatesOf(find.Text(2));
+    order.Header = DecodeValue(find.Text(3), kHeaderEntry);
+    TStatement lines(db, "SELECT line FROM order_lines WHERE order_id = ? ORDER BY position");
+    lines.Bind(1, id);
+    while (lines.Step()) order.Lines.push_back(DecodeValue(lines.Text(0), kLineEntry));
+    return order;
+}
+
+std::vector<int64_t> OrderIds(sqlite3* db)
+{
+    std::vector<int64_t> ids;
+    TStatement all(db, "SELECT id FROM orders ORDER BY id");
+    while (all.Step()) ids.push_back(all.Int(0));
+    return ids;
+}
+
+void StoreOrder(sqlite3* db, const TOrder& order)
+{
+    TStatement(db, "INSERT OR REPLACE INTO orders(id, number, created_by, states, header) VALUES(?, ?, ?, ?, ?)")
+        .Bind(1, order.Id)
+        .Bind(2, order.Number)
+        .Bind(3, order.CreatedBy)
+        .Bind(4, StatesText(order.States))
+        .BindBlob(5, EncodeValue(order.Header, kHeaderEntry))
+        .Run();
+    TStatement(db, "DELETE FROM order_lines WHERE order_id = ?").Bind(1, order.Id).Run();
+    int64_t position = 1;
+    for (const TBERValue& line : order.Lines)
+        TStatement(db, "INSERT INTO order_lines(order_id, position, line) VALUES(?, ?, ?)")
+            .Bind(1, order.Id)
+            .Bind(2, position++)
+            .BindBlob(3, EncodeValue(line, kLineEntry))
+            .Run();
+}
+
+std::map<int64_t, int64_t> StoredEncumbrance(sqlite3* db, int64_t id)
+{
+    std::map<int64_t, int64_t> amounts;
+    TStatement find(db, "SELECT account, amount FROM order_encumbrances WHERE order_id = ?");
+    find.Bind(1, id);
+    while (find.Step()) amounts[find.Int(0)] = find.Int(1);
+    return amounts;
+}
+
+// Moves the accounts' encumbrance from what the order charged to what it charges now.
+void MoveEncumbrance(sqlite3* db, int64_t id, const std::map<int64_t, int64_t>& now)
+{
+    std::map<int64_t, int64_t> delta = now;
+    for (const auto& [account, amount] : StoredEncumbrance(db, id)) delta[account] -= amount;
+    for (const auto& [account, amount] : delta)
+        if (amount != 0)
+            TStatement(db, "UPDATE accounts SET encumbrance = encumbrance + ? WHERE id = ?")
+                .Bind(1, amount)
+                .Bind(2, account)
+                .Run();
+    TStatement(db, "DELETE FROM order_encumbrances WHERE order_id = ?").Bind(1, id).Run();
+    for (const auto& [account, amount] : now)
+        if (amount != 0)
+            TStatement(db, "INSERT INTO order_encumbrances(order_id, account, amount) VALUES(?, ?, ?)")
+                .Bind(1, id)
+                .Bind(2, account)
+                .Bind(3, amount)
+                .Run();
+}
+
+// --- encumbrance -----------------------------------------------------------------------
+
+bool LineEncumbers(const TBERValue& line, const std::vector<TOrderStatus>& statuses)
+{
+    const int64_t type = TypeOfStatus(statuses, IntOf(line, bt::T276, 9, -1));
+    return IntOf(line, bt::T276, 1, kLineUnchanged) != kLineDeleted && type != kTypeCancelled && type != kTypeClosed;
+}
+
+// Account -> hundredths the active lines charge, by their accounts' percents
+// (percent times 10000, cut toward zero).
+std::map<int64_t, int64_t> EncumbranceOf(const std::vector<TBERValue>& lines, const std::vector<TOrderStatus>& statuses)
+{
+    std::map<int64_t, int64_t> amounts;
+    for (const TBERValue& line : lines) {
+        if (!LineEncumbers(line, statuses)) continue;
+        const int64_t total = LineTotal(line);
+        for (const TBERValue& account : Get(line, bt::T276, 13).Items())
+            amounts[IntOf(account, bt::T255, 1, -1)] += total * IntOf(account, bt::T255, 2, 0) / kWholePercent;
+    }
+    return amounts;
+}
+
+struct TFundAccount {
+    std::string Number;
+    std::string Name;
+    int64_t Status = 0;
+    int64_t Allocation = 0;
+    int64_t Free = 0;
+    int64_t OverPercent = 0;
+};
+
+std::optional<TFundAccount> FundAccount(sqlite3* db, int64_t id)
+{
+    TStatement find(db, "SELECT number, name, status, allocation, allocation - encumbrance - expenditure, "
+                        "over_encumbrance FROM accounts WHERE id = ?");
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    return TFundAccount{find.Text(0), find.Text(1), find.Int(2), find.Int(3), find.Int(4), find.Int(5)};
+}
+
+TBERValue FailureRecord(int64_t orderId, const std::vector<TBERValue>& lines, int64_t accountId,
+                        const std::optional<TFundAccount>& account, int kind, int64_t needed)
+{
+    TBERValue record = TBERValue::Sequence(bt::T268);
+    std::vector<TBERValue> pairs;
+    int64_t position = 1;
+    for (const TBERValue& line : lines) {
+        for (const TBERValue& charged : Get(line, bt::T276, 13).Items()) {
+            if (IntOf(charged, bt::T255, 1, -1) != accountId) continue;
+            TBERValue pair = TBERValue::Sequence(bt::T267);
+            pair[0] = TBERValue::Integer(orderId);
+            pair[1] = TBERValue::Integer(IntOf(line, bt::T276, 8, position));
+            pairs.push_back(std::move(pair));
+            break;
+        }
+        ++position;
+    }
+    SetInt(record, bt::T268, 1, 0);
+    Put(record, bt::T268, 1) = TBERValue::SequenceOf(std::move(pairs));
+    SetInt(record, bt::T268, 2, accountId);
+    SetText(record, bt::T268, 3, account ? account->Name : "");
+    SetText(record, bt::T268, 4, account ? account->Number : std::to_string(accountId));
+    SetInt(record, bt::T268, 5, kind);
+    if (needed > 0) Put(record, bt::T268, 6) = Money(needed, "EUR");
+    return record;
+}
+
+struct TEncumbranceCheck {
+    int Condition = 0;  // 0: the save may go on
+    std::vector<TBERValue> Failures;
+    std::vector<TBERValue> Low;  // accounts the save leaves low
+};
+
+// The accounts whose encumbrance would rise: a disabled or unknown account
+// refuses (3216, even confirmed); more than the free balance refuses (3209)
+// beyond the account's over-encumbrance allowance and asks (18001) within
+// it, until the request is sent again confirmed; an account left with less
+// than a tenth of its allocation free is reported after the save (17003).
+TEncumbranceCheck CheckEncumbrance(sqlite3* db, int64_t orderId, const std::vector<TBERValue>& lines,
+                                   const std::map<int64_t, int64_t>& now, bool confirmed)
+{
+    std::map<int64_t, int64_t> delta = now;
+    for (const auto& [account, amount] : StoredEncumbrance(db, orderId)) delta[account] -= amount;
+    TEncumbranceCheck check;
+    bool disabled = false, tooLittle = false, ask = false;
+    for (const auto& [id, amount] : delta) {
+        if (amount <= 0) continue;
+        const std::optional<TFundAccount> account = FundAccount(db, id);
+        if (!account || account->Status == 0) {
+            disabled = true;
+            check.Failures.push_back(FailureRecord(orderId, lines, id, account, kFailDisabled, 0));
+            continue;
+        }
+        if (amount > account->Free) {
+            const int64_t allowance = account->Allocation * account->OverPercent / 100;
+            const bool within = amount <= account->Free + allowance;
+            (within ? ask : tooLittle) = true;
+            check.Failures.push_back(
+                FailureRecord(orderId, lines, id, account, within ? kFailConfirm : kFailTooLittle, amount - account->Free));
+            continue;
+        }
+        if ((account->Free - amount) * 100 < account->Allocation * kLowPercent)
+            check.Low.push_back(FailureRecord(orderId, lines, id, account, kFailLow, 0));
+    }
+    if (disabled) check.Condition = kDiagAccountDisabled;
+    else if (tooLittle && !confirmed) check.Condition = kDiagTooLittle;
+    else if (ask && !confirmed) check.Condition = kDiagConfirm;
+    return check;
+}
+
+// --- replies --------------------------------------------------------------------------------
+
+TBERValue AddBody(int64_t id, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(0);
+    if (id >= 0) body[1] = TBERValue::Integer(id);
+    if (!text.empty()) body[4] = TBERValue::Text(text);
+    return body;
+}
+
+TBERValue Refusal(int condition, const std::string& text, std::vector<TBERValue> failures = {})
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(1);
+    body[2] = circ_wire::DiagRec(condition, text);
+    if (!failures.empty()) body[3] = TBERValue::SequenceOf(std::move(failures));
+    return body;
+}
+
+TBERValue Reply(const TBERValue& privatePdu, int operation, TBERValue body)
+{
+    const TBERValue& pdu = privatePdu.GetAlternative();
+    TBERValue reply = TBERValue::Sequence(bt::PrivatePDU);
+    if (SlotOf(pdu, 0).IsPresent()) reply[0] = pdu[0];
+    reply[1] = TBERValue::Choice(kAcquisitions, TBERValue::Choice(operation, std::move(body)));
+    return TBERValue::Choice(200, std::move(reply));
+}
+
+// --- numbers --------------------------------------------------------------------------------
+
+// "AB/100" -> "100"; a number without a prefix stays.
+std::string AfterPrefix(const std::string& number)
+{
+    const size_t slash = number.find('/');
+    return slash == std::string::npos ? number : number.substr(slash + 1);
+}
+
+bool NumberMatches(const std::string& number, const std::string& term)
+{
+    if (term.find('/') != std::string::npos) return Upper(number) == Upper(term);
+    return Upper(number) == Upper(term) || Upper(AfterPrefix(number)) == Upper(term);
+}
+
+// The row of order_numbers that reserved the header's number; -1 when none did.
+int64_t ReservationOf(sqlite3* db, const TBERValue& header)
+{
+    const std::string number = TextOf(header, bt::T273, 11);
+    const int64_t prefix = IntOf(header, bt::T273, 28, -1);
+    TStatement find(db, "SELECT id FROM order_numbers WHERE (prefix = ? AND number = ?) OR (prefix = -1 AND number = ?) "
+                        "ORDER BY prefix DESC");
+    find.Bind(1, prefix).Bind(2, prefix == -1 ? number : AfterPrefix(number)).Bind(3, number);
+    return find.Step() ? find.Int(0) : -1;
+}
+
+// --- changing orders ----------------------------------------------------------------------
+
+// The process states of an order that is not yet sent, from its header status.
+std::set<int> StatesOfStatus(int64_t type)
+{
+    if (type == kTypeApproved) return {kApproved};
+    if (type == kTypeOrdered) return {kOrdered};
+    if (type == kTypeCancelled) return {kCanceled};
+    return {kNeedsApproval};
+}
+
+// Lines as stored: no action code of their own.
+TBERValue StoredLine(TBERValue line)
+{
+    SetInt(line, bt::T276, 1, kLineUnchanged);
+    return line;
+}
+
+// The request's lines onto the stored ones by position: the stored lines
+// first (deleted, unchanged, changed), then the new ones.
+std::optional<std::vector<TBERValue>> MergeLines(const std::vector<TBERValue>& stored, const TBERValue& sent,
+                                                 bool limited, std::string& why)
+{
+    const std::vector<TBERValue> request(sent.Items().begin(), sent.Items().end());
+    if (request.size() < stored.size() || (limited && request.size() != stored.size())) {
+        why = "the order has " + std::to_string(stored.size()) + " lines, the request " + std::to_string(request.size());
+        return std::nullopt;
+    }
+    std::vector<TBERValue> merged;
+    for (size_t i = 0; i < request.size(); ++i) {
+        const int action = static_cast<int>(IntOf(request[i], bt::T276, 1, kLineUnchanged));
+        if (i >= stored.size()) {
+            if (action != kLineNew && action != kLineRenewed) {
+                why = "line " + std::to_string(i + 1) + " is not a new line";
+                return std::nullopt;
+            }
+            merged.push_back(StoredLine(request[i]));
+            continue;
+        }
+        if (action == kLineNew) {
+            why = "line " + std::to_string(i + 1) + " is new in the place of a stored line";
+            return std::nullopt;
+        }
+        if (action == kLineDeleted) continue;
+        if (action == kLineUnchanged && !limited) {
+            merged.push_back(stored[i]);
+            continue;
+        }
+        if (!limited && action != kLineDates) {
+            merged.push_back(StoredLine(request[i]));
+            continue;
+        }
+        // A viewed order takes only what may change after it is sent.
+        static const int kLimited[] = {2, 6, 7, 14, 15, 16, 17, 21, 27, 41, 42, 54};
+        static const int kDates[] = {14, 15, 16, 21};
+        TBERValue line = stored[i];
+        const auto take = [&](int tag) {
+            const TBERValue& value = Get(request[i], bt::T276, tag);
+            if (value.IsPresent() || bt::T276.Entries[SlotOfTag(bt::T276, tag)].Optional) Put(line, bt::T276, tag) = value;
+        };
+        if (limited)
+            for (const int tag : kLimited) take(tag);
+        else
+            for (const int tag : kDates) take(tag);
+        merged.push_back(line);
+    }
+    return merged;
+}
+
+TBERValue WithLow(TBERValue body, std::vector<TBERValue> low)
+{
+    if (low.empty()) return body;
+    body[2] = circ_wire::DiagRec(kDiagLowFunds, "The order leaves an account low");
+    body[3] = TBERValue::SequenceOf(std::move(low));
+    return body;
+}
+
+TBERValue EncumbranceRefusal(TEncumbranceCheck check)
+{
+    const std::string text = check.Condition == kDiagAccountDisabled ? "An account of the order cannot be charged"
+                             : check.Condition == kDiagTooLittle   ? "An account of the order has too little free balance"
+                                                                   : "The order goes beyond an account's free balance";
+    return Refusal(check.Condition, text, std::move(check.Failures));
+}
+
+// Saves the order and moves the encumbrance in one transaction, unless an
+// account refuses.
+TBERValue Save(sqlite3* db, const TOrder& order, const std::vector<TOrderStatus>& statuses, bool confirmed)
+{
+    const std::map<int64_t, int64_t> now = EncumbranceOf(order.Lines, statuses);
+    TEncumbranceCheck check = CheckEncumbrance(db, order.Id, order.Lines, now, confirmed);
+    if (check.Condition != 0) return EncumbranceRefusal(std::move(check));
+    TTransaction transaction(db);
+    StoreOrder(db, order);
+    MoveEncumbrance(db, order.Id, now);
+    transaction.Commit();
+    return WithLow(AddBody(order.Id, order.Number), std::move(check.Low));
+}
+
+std::vector<TBERValue> SentLines(const TBERValue& request)
+{
+    std::vector<TBERValue> lines;
+    const TBERValue& sent = Get(request, bt::T277, 2);
+    if (!sent.IsPresent()) return lines;
+    for (const TBERValue& line : sent.Items())
+        if (IntOf(line, bt::T276, 1, kLineNew) != kLineDeleted) lines.push_back(StoredLine(line));
+    return lines;
+}
+
+// The header as stored: what the server keeps is not taken from the client.
+TBERValue StoredHeader(TBERValue header)
+{
+    for (const int tag : {21, 22, 23, 24}) Put(header, bt::T273, tag) = TBERValue();
+    return header;
+}
+
+// Add (0) and renew (6): a new order under a number reserved and not yet used.
+TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& request,
+                   int action, bool confirmed, const std::vector<TOrderStatus>& statuses)
+{
+    const TBERValue& header = Get(request, bt::T277, 1);
+    if (!header.IsPresent()) return Refusal(kDiagRefused, "The order has no header");
+    const std::string number = TextOf(header, bt::T273, 11);
+    const int64_t reservation = ReservationOf(db, header);
+    if (reservation < 0) return Refusal(kDiagNumberTaken, "Order number " + number + " is not reserved");
+    if (LoadOrder(db, reservation)) return Refusal(kDiagNumberTaken, "Order number " + number + " is already in use");
+    TOrder order;
+    order.Id = reservation;
+    order.Number = number;
+    order.CreatedBy = caller.User;
+    order.Header = StoredHeader(header);
+    order.Lines = SentLines(request);
+    order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(header, bt::T273, 8, -1)));
+    TBERValue body = Save(db, order, statuses, confirmed);
+    if (action == kRenew && SlotOf(body, 0).GetInt() == 0)
+        catalogue.GetLocks().Unlock(TRecordLocks::TKind::Order, IntOf(request, bt::T277, 0, -1), caller.Session);
+    return body;
+}
+
+// Update (1) and limited update (7) of a stored order.
+TBERValue UpdateOrder(sqlite3* db, TOrder order, const TBERValue& request, bool limited, bool confirmed,
+                      const std::vector<TOrderStatus>& statuses)
+{
+    const TBERValue& header = Get(request, bt::T277, 1);
+    if (header.IsPresent() && limited) Put(order.Header, bt::T273, 7) = Get(header, bt::T273, 7);
+    if (header.IsPresent() && !limited) {
+        // The number stays what was reserved for the order.
+        const TBERValue prefix = Get(order.Header, bt::T273, 28);
+        order.Header = StoredHeader(header);
+        SetText(order.Header, bt::T273, 11, order.Number);
+        Put(order.Header, bt::T273, 28) = prefix;
+    }
+    const TBERValue& sent = Get(request, bt::T277, 2);
+    if (sent.IsPresent()) {
+        std::string why;
+        std::optional<std::vector<TBERValue>> lines = MergeLines(order.Lines, sent, limited, why);
+        if (!lines) return Refusal(kDiagRefused, "Order lines do not match: " + why);
+        order.Lines = std::move(*lines);
+    }
+    if (!order.States.count(kOrdered) && !order.States.count(kToBeCanceled))
+        order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(order.Header, bt::T273, 8, -1)));
+    return Save(db, order, statuses, confirmed);
+}
+
+// Cancel (5): the lines the request gives a cancel status (all of them when
+// it gives none); an order already sent waits for its cancellation to be sent.
+TBERValue CancelOrder(sqlite3* db, TOrder order, const TBERValue& request, const TOrderDeskCaller& caller,
+                      const std::vector<TOrderStatus>& statuses)
+{
+    const int64_t institution = InstitutionOfLocation(caller.Parameters, IntOf(order.Header, bt::T273, 27, -1));
+    const int64_t cancelStatus = FirstStatusOfType(statuses, institution, kTypeCancelled);
+    const TBERValue& sent = Get(request, bt::T277, 2);
+    int cancelled = 0;
+    bool all = true;
+    for (size_t i = 0; i < order.Lines.size(); ++i) {
+        TBERValue& line = order.Lines[i];
+        const bool given = sent.IsPresent() && i < sent.GetCount();
+        const int64_t sentStatus = given ? IntOf(sent[i], bt::T276, 9, -1) : -1;
+        const bool cancel = !sent.IsPresent() || TypeOfStatus(statuses, sentStatus) == kTypeCancelled;
+        const int64_t type = TypeOfStatus(statuses, IntOf(line, bt::T276, 9, -1));
+        if (cancel && type != kTypeCancelled && type != kTypeClosed) {
+            SetInt(line, bt::T276, 9, given ? sentStatus : cancelStatus);
+            ++cancelled;
+        } else if (type != kTypeCancelled && type != kTypeClosed) {
+            all = false;
+        }
+    }
+    if (cancelled == 0) return Refusal(kDiagRefused, "Order " + order.Number + " has no line to cancel");
+    if (order.States.count(kOrdered)) {
+        order.States.insert(kToBeCanceled);
+    } else {
+        order.States = {all ? kCanceled : kPartiallyCanceled};
+    }
+    if (all && cancelStatus != -1) SetInt(order.Header, bt::T273, 8, cancelStatus);
+    return Save(db, order, statuses, true);
+}
+
+TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& request)
+{
+    const int64_t id = IntOf(request, bt::T277, 0, -1);
+    const int action = static_cast<int>(IntOf(request, bt::T277, 3, -1));
+    const bool confirmed = Get(request, bt::T277, 4).IsPresent() && Get(request, bt::T277, 4).GetBool();
+    const std::vector<TOrderStatus> statuses = OrderStatuses(caller.Parameters);
+    TRecordLocks& locks = catalogue.GetLocks();
+    if (action == kUnlock) {
+        // A renewed order is still known by its number.
+        int64_t held = id;
+        if (!LoadOrder(db, id))
+            for (const int64_t other : OrderIds(db))
+                if (AfterPrefix(LoadOrder(db, other)->Number) == std::to_string(id)) {
+                    held = other;
+                    break;
+                }
+        locks.Unlock(TRecordLocks::TKind::Order, held, caller.Session);
+        return AddBody(held, "");
+    }
+    if (action == kAdd || action == kRenew) return AddOrder(db, catalogue, caller, request, action, confirmed, statuses);
+    std::optional<TOrder> order = LoadOrder(db, id);
+    if (!order) return Refusal(kDiagNoOrder, "Order " + std::to_string(id) + " does not exist");
+    const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Order, id, caller.Session);
+    if (!holder.empty()) return Refusal(kDiagLocked, TRecordLocks::LockedText(id, holder));
+    TBERValue body;
+    switch (action) {
+    case kDelete: {
+        TTransaction transaction(db);
+        MoveEncumbrance(db, id, {});
+        TStatement(db, "DELETE FROM order_lines WHERE order_id = ?").Bind(1, id).Run();
+        TStatement(db, "DELETE FROM orders WHERE id = ?").Bind(1, id).Run();
+        TStatement(db, "INSERT INTO order_deletions(order_id, number, reason, user) VALUES(?, ?, ?, ?)")
+            .Bind(1, id)
+            .Bind(2, order->Number)
+            .Bind(3, TextOf(request, bt::T277, 5))
+            .Bind(4, caller.User)
+            .Run();
+        transaction.Commit();
+        body = AddBody(id, order->Number);
+        break;
+    }
+    case kUpdate:
+    case kLimitedUpdate:
+        body = UpdateOrder(db, std::move(*order), request, action == kLimitedUpdate, confirmed, statuses);
+        break;
+    case kCancel:
+        body = CancelOrder(db, std::move(*order), request, caller, statuses);
+        break;
+    default:
+        return Refusal(kDiagRefused, "Action " + std::to_string(action) + " is not an order action");
+    }
+    if (SlotOf(body, 0).GetInt() == 0) locks.Unlock(TRecordLocks::TKind::Order, id, caller.Session);
+    return body;
+}
+
+// --- sending ------------------------------------------------------------------------------
+
+TBERValue SendRefusal(int condition, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T280);
+    body[0] = TBERValue::Integer(1);
+    body[2] = circ_wire::DiagRec(condition, text);
+    return body;
+}
+
+// One result per approved order of the selection (kind 0), or per order
+// whose cancelled lines wait to be sent (kind 1). Nothing is transmitted.
+TBERValue SendOrders(sqlite3* db, const TOrderDeskCaller& caller, const TBERValue& request)
+{
+    const int64_t kind = IntOf(request, bt::T316, 1, 0);
+    const TBERValue& selection = Get(request, bt::T316, 2);
+    const int64_t code = IntOf(selection, bt::T315, 1, 1);
+    const TBERValue& value = Get(selection, bt::T315, 2);
+    const int64_t location = IntOf(selection, bt::T315, 3, -1);
+    const int choice = value.IsPresent() ? value.GetChoice() : 0;
+    const TBERValue none;
+    const TBERValue& chosen = value.IsPresent() ? value.GetAlternative() : none;
+    const std::vector<TOrderStatus> statuses = OrderStatuses(caller.Parameters);
+    std::vector<TBERValue> results;
+    bool single = false, singleSent = false;
+    for (const int64_t id : OrderIds(db)) {
+        const TOrder order = *LoadOrder(db, id);
+        const TBERValue& header = order.Header;
+        bool selected = true;
+        if (code == 2) selected = choice == 3 && NumberMatches(order.Number, chosen.GetText());
+        if (code == 3) selected = choice == 1 && IntOf(header, bt::T273, 0, -1) == chosen.GetInt();
+        if (code == 4) selected = Get(header, bt::T273, 15).GetBool();
+        if (code == 6) {
+            const int64_t day = DayOf(Get(header, bt::T273, 6));
+            selected = choice == 2 && day >= DayOf(Get(chosen, bt::T313, 1)) && day <= DayOf(Get(chosen, bt::T313, 2));
+        }
+        if (code == 7) selected = order.CreatedBy == caller.User;
+        const int64_t at = IntOf(header, bt::T273, 27, -1);
+        if (location != -1 && at != -1 && at != location) selected = false;
+        if (!selected) continue;
+        if (code == 2) {
+            single = true;
+            singleSent = order.States.count(kOrdered) && !order.States.count(kApproved);
+        }
+        const bool due = kind == 1 ? order.States.count(kToBeCanceled) != 0 : order.States.count(kApproved) != 0;
+        if (!due) continue;
+        int64_t total = 0;
+        for (const TBERValue& line : order.Lines) {
+            const bool cancelled = TypeOfStatus(statuses, IntOf(line, bt::T276, 9, -1)) == kTypeCancelled;
+            if (kind == 1 ? cancelled : LineEncumbers(line, statuses)) total += LineTotal(line);
+        }
+        TBERValue result = TBERValue::Sequence(bt::T279);
+        SetInt(result, bt::T279, 1, id);
+        SetInt(result, bt::T279, 2, 0);
+        SetInt(result, bt::T279, 3, IntOf(header, bt::T273, 20, 0));
+        SetText(result, bt::T279, 5, order.Number);
+        SetInt(result, bt::T279, 6, IntOf(header, bt::T273, 0, -1));
+        Put(result, bt::T279, 7) = Money(total, TextOf(header, bt::T273, 26));
+        results.push_back(std::move(result));
+    }
+    if (results.empty() && kind == 0 && single && singleSent)
+        return SendRefusal(kDiagAlreadySent, "The order was already sent");
+    if (results.empty() && kind == 1)
+        return code == 2 ? SendRefusal(kDiagNothingToCancel, "The order has no cancelled lines to send")
+                         : SendRefusal(kDiagNoCancellations, "No order has cancelled lines to send");
+    TBERValue body = TBERValue::Sequence(bt::T280);
+    body[0] = TBERValue::Integer(0);
+    body[1] = TBERValue::SequenceOf(std::move(results));
+    return body;
+}
+
+// Flag 0 marks a sent order: ordered (its approved lines and its header take
+// the first status of type 5), or for kind 1 its cancellations sent (type 6
+// when every line is cancelled).
+TBERValue SetOrdered(sqlite3* db, const TOrderDeskCaller& caller, const TBERValue& request)
+{
+    const int64_t kind = IntOf(request, bt::T282, 1, 0);
+    const std::vector<TOrderStatus> statuses = OrderStatuses(caller.Parameters);
+    TTransaction transaction(db);
+    for (const TBERValue& pair : Get(request, bt::T282, 2).Items()) {
+        if (IntOf(pair, bt::T281, 2, 1) != 0) continue;
+        std::optional<TOrder> order = LoadOrder(db, IntOf(pair, bt::T281, 1, -1));
+        if (!order) continue;
+        const int64_t institution = InstitutionOfLocation(caller.Parameters, IntOf(order->Header, bt::T273, 27, -1));
+        if (kind == 0 && order->States.count(kApproved)) {
+            const int64_t ordered = FirstStatusOfType(statuses, institution, kTypeOrdered);
+            order->States.erase(kApproved);
+            order->States.erase(kNeedsApproval);
+            order->States.insert(kOrdered);
+            if (ordered != -1) {
+                SetInt(order->Header, bt::T273, 8, ordered);
+                for (TBERValue& line : order->Lines)
+                    if (LineEncumbers(line, statuses)) SetInt(line, bt::T276, 9, ordered);
+            }
+        } else if (kind == 1 && order->States.count(kToBeCanceled)) {
+            bool all = true;
+            for (const TBERValue& line : order->Lines)
+                if (LineEncumbers(line, statuses)) all = false;
+            order->States.erase(kToBeCanceled);
+            if (all) {
+                order->States = {kCanceled};
+                const int64_t cancelled = FirstStatusOfType(statuses, institution, kTypeCancelled);
+                if (cancelled != -1) SetInt(order->Header, bt::T273, 8, cancelled);
+            } else {
+                order->States.insert(kPartiallyCanceled);
+            }
+        } else {
+            continue;
+        }
+        StoreOrder(db, *order);
+    }
+    transaction.Commit();
+    return AddBody(-1, "");
+}
+
+// --- the demo -------------------------------------------------------------------------------
+
+struct TDemoLine {
+    const char* Title;
+    const char* Author;
+    const char* StandardNumber;
+    int64_t Bib;
+    int64_t Price;  // hundredths of EUR
+    int64_t Copies;
+    int64_t Status;
+    int64_t Account;
+    int64_t Location;
+};
+
+struct TDemoOrder {
+    int64_t Id;
+    int64_t Prefix;
+    const char* Number;  // as reserved
+    int64_t Type;
+    int64_t Vendor;
+    int64_t Status;
+    std::set<int> States;
+    int64_t Day;
+    std::vector<TDemoLine> Lines;
+};
+
+constexpr int64_t kBooks = 2;
+constexpr int64_t kSerials = 5;
+
+// Status ids of the demo parameters (10002): 3 Approved, 4 Awaiting
+// Approval, 2 On Order, 7 Cancelled, 8 Closed.
+const std::vector<TDemoOrder>& DemoOrders()
+{
+    static const std::vector<TDemoOrder> orders = {
+        {5001, 1, "100", 0, 101, 3, {kApproved}, 20261110,
+         {{"Dune", "Herbert, Frank", "9780441013593", 1, 2500, 2, 3, kBooks, 10000},
+          {"The Old Man and the Sea", "Hemingway, Ernest", "9780684801223", 3, 1850, 1, 3, kBooks, 10000}}},
+        {5002, -1, "100", 0, 1, 4, {kNeedsApproval}, 20261112,
+         {{"Collected Poems", "Larkin, Philip", "9780571216543", 2, 3000, 1, 4, kBooks, 10000}}},
+        {5003, 1, "D-03", 0, 101, 2, {kOrdered}, 20261001,
+         {{"Station Eleven", "Mandel, Emily St. John", "9780385353304", -1, 2200, 1, 2, kBooks, 10000}}},
+        {5004, 1, "D-04", 0, 101, 2, {kOrdered, 1}, 20261002,
+         {{"A Field Guide to Lichens", "Orange, Alan", "9780950836690", -1, 1500, 3, 2, kBooks, 10000}}},
+        {5005, 1, "D-05", 0, 101, 2, {kOrdered, 8}, 20261003,
+         {{"Harbour Lights", "Berg, Anna", "9789100123456", -1, 1200, 2, 2, kBooks, 10000}}},
+        {5006, 1, "D-06", 0, 1, 2, {kOrdered, 8, 2}, 20261004,
+         {{"The Salt Road", "Kivi, Eero", "9789510012345", -1, 2000, 1, 2, kBooks, 10000}}},
+        {5007, 1, "D-07", 0, 1, 2, {kOrdered, 8, 9}, 20261005,
+         {{"Winter Gardens", "Lund, Maja", "9789170012346", -1, 1600, 1, 2, kBooks, 10000}}},
+        {5008, 1, "D-08", 0, 1, 2, {kOrdered, 8, 9, 3}, 20261006,
+         {{"Maps of the North", "Hale, Tom", "9780000000017", -1, 1400, 1, 2, kBooks, 10000}}},
+        {5009, 1, "D-09", 0, 1, 8, {kOrdered, 8, 9, 10}, 20260901,
+         {{"River Towns", "Dale, Ruth", "9780000000024", -1, 2600, 1, 8, kBooks, 10000}}},
+        {5010, 1, "D-10", 0, 101, 2, {kOrdered, kPartiallyCanceled}, 20261007,
+         {{"Night Trains", "Moss, Ida", "9780000000031", -1, 1900, 1, 2, kBooks, 10000},
+          {"Lost Letters", "Moss, Ida", "9780000000048", -1, 900, 1, 7, kBooks, 10000}}},
+        {5011, 1, "D-11", 0, 101, 7, {kCanceled}, 20260915,
+         {{"The Glass Bell", "Fenn, Otto", "9780000000055", -1, 1700, 1, 7, kBooks, 10000}}},
+        {5012, 1, "D-12", 0, 101, 2, {kOrdered, kToBeCanceled}, 20261008,
+         {{"Tidal Atlas", "Ness, Lars", "9780000000062", -1, 1100, 1, 7, kBooks, 10000},
+          {"Coastal Birds", "Ness, Lars", "9780000000079", -1, 1300, 1, 2, kBooks, 10000}}},
+        {5013, 1, "S-13", 1, 2, 2, {kOrdered}, 20251201,
+         {{"Library Journal", "", "0363-0277", -1, 12000, 1, 2, kSerials, 10001}}},
+        {5014, 1, "C-14", 2, 1, 2, {kOrdered}, 20260110,
+         {{"Halvex Authors Series, vol. 4", "", "", -1, 3500, 1, 2, kBooks, 10000}}},
+        {5015, 1, "V-15", 5, 101, 4, {kNeedsApproval}, 20261113,
+         {{"The Complete Sagas", "", "9780000000086", -1, 0, 2, 4, kBooks, 10000}}},
+        {5016, 1, "L-16", 0, 101, 3, {kApproved}, 20261114,
+         {{"Town Plans 1900-1950", "Rowe, Nils", "9780000000093", -1, 1000, 3, 3, kBooks, 10000},
+          {"Early Printed Maps", "Rowe, Nils", "9780000000109", -1, 5000, 1, 3, kBooks, 10002}}},
+    };
+    return orders;
+}
+
+const char* DemoVendorName(int64_t vendor)
+{
+    return vendor == 101 ? "Demo Books Ltd" : vendor == 2 ? "Nordic Subscription Agency" : "Acme Library Supply";
+}
+
+TBERValue DemoHeader(const TDemoOrder& demo)
+{
+    const TTagTable& t = bt::T273;
+    TBERValue header = TBERValue::Sequence(t);
+    SetInt(header, t, 0, demo.Vendor);
+    SetText(header, t, 1, DemoVendorName(demo.Vendor));
+    SetInt(header, t, 2, 1);
+    SetInt(header, t, 3, 1);
+    SetInt(header, t, 4, 1);
+    SetInt(header, t, 5, 0);
+    Put(header, t, 6) = ZDate(demo.Day);
+    SetInt(header, t, 8, demo.Status);
+    SetInt(header, t, 9, demo.Type);
+    SetInt(header, t, 10, 0);
+    SetText(header, t, 11, demo.Prefix == 1 ? std::string("AB/") + demo.Number : demo.Number);
+    SetText(header, t, 14, "ENG");
+    SetBool(header, t, 15, false);
+    SetText(header, t, 17, "alice");
+    SetInt(header, t, 18, 0);
+    SetInt(header, t, 20, 1);
+    SetBool(header, t, 25, false);
+    SetText(header, t, 26, "EUR");
+    SetInt(header, t, 27, kMainLocation);
+    if (demo.Prefix != -1) SetInt(header, t, 28, demo.Prefix);
+    return header;
+}
+
+TBERValue DemoLineValue(const TDemoLine& demo, int64_t number, int64_t day)
+{
+    const TTagTable& t = bt::T276;
+    TBERValue line = TBERValue::Sequence(t);
+    SetInt(line, t, 1, kLineUnchanged);
+    SetText(line, t, 2, "");
+    SetInt(line, t, 3, 1);
+    SetInt(line, t, 4, -1);
+    SetText(line, t, 5, demo.StandardNumber);
+    Put(line, t, 6) = Money(demo.Price, "EUR");
+    Put(line, t, 7) = ZDate(day + 100 > 20261231 ? day : day + 100);
+    SetInt(line, t, 8, number);
+    SetInt(line, t, 9, demo.Status);
+    if (demo.Bib != -1) SetInt(line, t, 10, demo.Bib);
+    SetText(line, t, 11, demo.Author);
+    SetText(line, t, 12, demo.Title);
+    TBERValue account = TBERValue::Sequence(bt::T255);
+    SetInt(account, bt::T255, 1, demo.Account);
+    SetInt(account, bt::T255, 2, kWholePercent);
+    SetInt(account, bt::T255, 3, 0);
+    SetInt(account, bt::T255, 4, 1);
+    SetText(account, bt::T255, 5, demo.Account == kSerials ? "Serials" : "Books");
+    Put(line, t, 13) = TBERValue::SequenceOf({std::move(account)});
+    SetText(line, t, 20, "");
+    SetText(line, t, 24, "");
+    SetInt(line, t, 27, demo.Copies);
+    SetInt(line, t, 28, 1);
+    SetInt(line, t, 29, demo.Location);
+    SetBool(line, t, 30, false);
+    SetText(line, t, 34, "");
+    SetBool(line, t, 35, false);
+    SetInt(line, t, 37, -1);
+    SetText(line, t, 43, "");
+    SetText(line, t, 44, "");
+    SetText(line, t, 45, "");
+    SetBool(line, t, 49, false);
+    SetText(line, t, 52, "");
+    SetText(line, t, 54, "");
+    return line;
+}
+
+TBERValue VolumePart(const char* designation, int64_t price)
+{
+    const TTagTable& t = bt::T257;
+    TBERValue part = TBERValue::Sequence(t);
+    SetInt(part, t, 1, 1);
+    SetText(part, t, 2, designation);
+    Put(part, t, 3) = Money(price, "EUR");
+    SetInt(part, t, 4, 0);
+    SetText(part, t, 10, "");
+    SetBool(part, t, 11, false);
+    return part;
+}
+
+TBERValue LocationEntry(int64_t location, int64_t copies)
+{
+    const TTagTable& t = bt::T258;
+    TBERValue entry = TBERValue::Sequence(t);
+    SetInt(entry, t, 1, 1);
+    SetInt(entry, t, 2, location);
+    SetInt(entry, t, 3, copies);
+    SetInt(entry, t, 8, kBooks);
+    SetText(entry, t, 9, "");
+    SetBool(entry, t, 10, false);
+    return entry;
+}
+
+// What makes some demo orders what they show.
+void DemoDetails(TOrder& order)
+{
+    if (order.Id == 5013) {  // a serial at the branch, for 2026
+        SetInt(order.Header, bt::T273, 27, 10001);
+        Put(order.Lines[0], bt::T276, 15) = ZDate(20260101);
+        Put(order.Lines[0], bt::T276, 16) = ZDate(20261231);
+        SetText(order.Lines[0], bt::T276, 17, "Vol. 151, nos. 1-12");
+    }
+    if (order.Id == 5014) {  // a standing order described by a catalogue record
+        SetText(order.Header, bt::T273, 12, "Halvex Authors Series, continuation");
+        SetInt(order.Header, bt::T273, 16, 3);
+    }
+    if (order.Id == 5015)  // two volumes, priced by volume
+        Put(order.Lines[0], bt::T276, 36) =
+            TBERValue::SequenceOf({VolumePart("v. 1", 4000), VolumePart("v. 2", 4000)});
+    if (order.Id == 5016)  // two copies at Main, one at the Branch
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(10000, 2), LocationEntry(10001, 1)});
+}
+
+// The demo orders are part of the demo accounts' encumbrance already: their
+// rows are written without moving the accounts.
+void AddDemoOrders(sqlite3* db)
+{
+    const std::vector<TOrderStatus> ended = {{7, kTypeCancelled, 1, false}, {8, kTypeClosed, 1, false}};
+    for (const TDemoOrder& demo : DemoOrders()) {
+        // A table of numbers older than the demo orders may have given the id away.
+        TStatement reserved(db, "SELECT 1 FROM order_numbers WHERE id = ? AND prefix = ? AND number = ?");
+        reserved.Bind(1, demo.Id).Bind(2, demo.Prefix).Bind(3, std::string(demo.Number));
+        if (!reserved.Step()) continue;
+        TOrder order;
+        order.Id = demo.Id;
+        order.Header = DemoHeader(demo);
+        order.Number = TextOf(order.Header, bt::T273, 11);
+        order.CreatedBy = "alice";
+        order.States = demo.States;
+        int64_t number = 1;
+        for (const TDemoLine& line : demo.Lines) order.Lines.push_back(DemoLineValue(line, number++, demo.Day));
+        DemoDetails(order);
+        StoreOrder(db, order);
+        for (const auto& [account, amount] : EncumbranceOf(order.Lines, ended))
+            TStatement(db, "INSERT INTO order_encumbrances(order_id, account, amount) VALUES(?, ?, ?)")
+                .Bind(1, order.Id)
+                .Bind(2, account)
+                .Bind(3, amount)
+                .Run();
+    }
+}
+
+TRecordIds SearchOrdersImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseOrderNumber && query.Use != kUseOrderId) throw ESearchError(114, std::to_string(query.Use));
+    TRecordIds found;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        TStatement all(db, "SELECT id, number FROM orders ORDER BY id");
+        while (all.Step()) {
+            const bool hit = query.Use == kUseOrderId ? IsDigits(query.Term) && std::to_string(all.Int(0)) == query.Term
+                                                      : NumberMatches(all.Text(1), query.Term);
+            if (hit) found.push_back(all.Int(0));
+        }
+    });
+    return found;
+}
+
+TBERValue PresentOrderImpl(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string&,
+                       const TParameterTable* parameters, const std::string& profile)
+{
+    if (!syntax.empty() && syntax != kOrderRecordOid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
+    std::optional<TOrder> order;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        order = LoadOrder(db, id);
+    });
+    if (!order) return TBERValue::Choice(2, circ_wire::DiagRec(14, "order " + std::to_string(id) + " is gone"));
+    // The locations the order names, its lines' and their accounts'.
+    std::set<int64_t> used = {IntOf(order->Header, bt::T273, 27, -1)};
+    std::set<int64_t> accounts;
+    for (const TBERValue& line : order->Lines) {
+        used.insert(IntOf(line, bt::T276, 29, -1));
+        for (const TBERValue& entry : Get(line, bt::T276, 46).Items()) used.insert(IntOf(entry, bt::T258, 2, -1));
+        for (const TBERValue& account : Get(line, bt::T276, 13).Items()) accounts.insert(IntOf(account, bt::T255, 1, -1));
+    }
+    for (const TAccountRow& row : AccountRows(catalogue))
+        if (accounts.count(row.Id)) used.insert(row.Location);
+    used.erase(-1);
+    const std::set<int64_t> allowed = LocationsOfProfile(parameters, profile);
+    const bool restricted = !allowed.empty() && std::any_of(used.begin(), used.end(), [&](int64_t location) {
+        return allowed.count(location) == 0;
+    });
+    TBERValue header = order->Header;
+    std::vector<TBERValue> states;
+    for (const int state : order->States) states.push_back(TBERValue::Integer(state));
+    Put(header, bt::T273, 24) = TBERValue::SequenceOf(std::move(states));
+    TBERValue record = TBERValue::Sequence(bt::T278);
+    SetInt(record, bt::T278, 1, order->Id);
+    Put(record, bt::T278, 2) = std::move(header);
+    if (!order->Lines.empty()) Put(record, bt::T278, 3) = TBERValue::SequenceOf(std::move(order->Lines));
+    SetInt(record, bt::T278, 4, 0);
+    SetBool(record, bt::T278, 5, restricted);
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue(kOrderRecordOid, std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
+
+TBERValue OrderDeskReplyImpl(TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& privatePdu)
+{
+    if (PrivateSubsystemOf(privatePdu) != kAcquisitions) return TBERValue();
+    const int operation = PrivateOperationOf(privatePdu);
+    if (operation != kModifyOrder && operation != kSendOrders && operation != kSetOrdered) return TBERValue();
+    (void)AccountRows(catalogue);  // the accounts with their demo rows
+    const TBERValue& request = PrivateOperationRecordOf(privatePdu);
+    TBERValue body;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        body = operation == kModifyOrder ? Modify(db, catalogue, caller, request)
+               : operation == kSendOrders ? SendOrders(db, caller, request)
+                                          : SetOrdered(db, caller, request);
+    });
+    return Reply(privatePdu, operation == kSendOrders ? kSendOrdersResponse : kAddResponse, std::move(body));
+}
+
+TOrderSummary OrderSummaryImpl(TCatalogue& catalogue, int64_t id)
+{
+    TOrderSummary summary;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        const std::optional<TOrder> order = LoadOrder(db, id);
+        if (!order) return;
+        summary.Id = id;
+        summary.Number = order->Number;
+        summary.Status = IntOf(order->Header, bt::T273, 8, -1);
+        summary.States.assign(order->States.begin(), order->States.end());
+        for (const TBERValue& line : order->Lines) summary.LineStatuses.push_back(IntOf(line, bt::T276, 9, -1));
+        summary.Encumbered = StoredEncumbrance(db, id);
+    });
+    return summary;
+}
+
+}  // namespace order_desk
+
+void AddDemoOrderNumbers(sqlite3* db)
+{
+    for (const order_desk::TDemoOrder& demo : order_desk::DemoOrders())
+        TStatement(db, "INSERT OR IGNORE INTO order_numbers(id, prefix, number) VALUES(?, ?, ?)")
+            .Bind(1, demo.Id)
+            .Bind(2, demo.Prefix)
+            .Bind(3, std::string(demo.Number))
+            .Run();
+}
+
+TRecordIds SearchOrders(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return order_desk::SearchOrdersImpl(catalogue, query);
+}
+
+TBERValue PresentOrder(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string& elementSetName,
+                       const TParameterTable* parameters, const std::string& profile)
+{
+    return order_desk::PresentOrderImpl(catalogue, id, syntax, elementSetName, parameters, profile);
+}
+
+TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& privatePdu)
+{
+    return order_desk::OrderDeskReplyImpl(catalogue, caller, privatePdu);
+}
+
+TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id) { return order_desk::OrderSummaryImpl(catalogue, id); }
+
+}  // namespace halvex::server

@@ -1,0 +1,76 @@
+#pragma once
+// The order desk: purchase orders (record syntax 1.2.840.10003.5.1000.24.1)
+// kept in tables `orders` (one row per order, its header as the encoded
+// header element) and `order_lines` (the lines by position, each encoded).
+// An order's id is the id of its number's row in `order_numbers`
+// (order_numbers.h), so a number is reserved before its order is added.
+//
+//   "DEFAULT-ORDERS"  use 5001 the order number ("AB/100"; a term without
+//                     "/" also matches the part after a prefix), use 5012
+//                     the order id. Attribute 7 = 1 locks the order for the
+//                     session on a single hit (another session: diagnostic
+//                     2 naming the holder); 7 = 2 reads without a lock.
+//
+// Private acquisitions requests: 2 changes an order (add, update, delete,
+// unlock, cancel, renew, limited update), 12 sends orders (answered by 14),
+// 16 marks sent orders as ordered. Every change is one transaction; a save,
+// delete or unlock gives the order's lock free, and so does the end of the
+// session. Each saved, cancelled or deleted order moves the encumbrance of
+// the fund accounts it charges (table `accounts`, acq_funds.h) by what its
+// active lines charge; the rules and their diagnostics are in
+// docs/server.md ("The order desk").
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "server/catalogue.h"
+
+struct sqlite3;
+
+namespace halvex::server {
+
+class TParameterTable;
+
+inline constexpr const char* kOrdersDatabase = "DEFAULT-ORDERS";
+inline constexpr int kUseOrderNumber = 5001;
+inline constexpr int kUseOrderId = 5012;
+inline constexpr const char* kOrderRecordOid = "1.2.840.10003.5.1000.24.1";
+
+TRecordIds SearchOrders(TCatalogue& catalogue, const TTermQuery& query);
+// The order record; element [5] is set when the profile may not use a
+// location or an account of the order (its locations are general parameter
+// 2 of the profile).
+TBERValue PresentOrder(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string& elementSetName,
+                       const TParameterTable* parameters, const std::string& profile);
+
+struct TOrderDeskCaller {
+    const void* Session = nullptr;  // the lock owner
+    std::string User;
+    std::string Profile;
+    const TParameterTable* Parameters = nullptr;
+};
+
+// The reply to a private request of the order desk (2, 12, 16); absent for
+// any other request.
+TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& privatePdu);
+
+// The demo orders' numbers, written with the table of numbers (inside its
+// transaction).
+void AddDemoOrderNumbers(sqlite3* db);
+
+// What the desk holds of an order, for tests and the demo's documentation.
+struct TOrderSummary {
+    int64_t Id = -1;
+    std::string Number;
+    int64_t Status = -1;
+    std::vector<int> States;              // the process-state codes, ascending
+    std::vector<int64_t> LineStatuses;    // by position
+    std::map<int64_t, int64_t> Encumbered;  // account -> hundredths
+};
+// None (Id -1) when the order does not exist.
+TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id);
+
+}  // namespace halvex::server
