@@ -505,26 +505,35 @@ TDecimalAmount TXarAcqzInvoiceLineItemList::GetVolumePartsTotal(const TXarAcqzIn
 
 TCurrencyUnit& TXarAcqzInvoiceLineItemList::GetTotal()
 {
-    TCurrencyUnit& total = *total_;
-    total.SetCurrencyCode(GetCurrencyCode());
-    total.SetValue(TDecimalAmount{});
+    // Summed exactly as decimals and stored once: the same amount as storing
+    // every step, without a decimal text per step.
+    const std::string currency = GetCurrencyCode();
+    TDecimalAmount sum;
     for (const auto& line : lines_) {
         if (line->LineAction == kInvoiceLineDeleted) continue;
-        invoice_money::SubtractFrom(total, *line->Discount);
-        if (line->Fees) invoice_money::AddTo(total, line->Fees->GetTotal());
-        if (line->Taxes) invoice_money::AddTo(total, *line->Taxes->GetTotal());
-        // The base amount is in the line's unit-price currency.
-        TCurrencyUnit base;
-        base.SetCurrencyCode(line->UnitPrice->GetCurrencyCode());
+        sum = po_decimal::Subtract(sum, invoice_money::ValueIn(*line->Discount, currency));
+        if (line->Fees) sum = po_decimal::Add(sum, invoice_money::ValueIn(line->Fees->GetTotal(), currency));
+        if (line->Taxes) sum = po_decimal::Add(sum, invoice_money::ValueIn(*line->Taxes->GetTotal(), currency));
+        TDecimalAmount base;
         if (line->VolumeParts)
-            base.SetValue(GetVolumePartsTotal(*line));
+            base = GetVolumePartsTotal(*line);
         else if (line->Issues)
-            base.SetValue(line->GetIssuesTotal());
+            base = line->GetIssuesTotal();
         else
-            base.SetValue(po_decimal::Multiply(line->UnitPrice->GetValue(), line->Quantity));
-        invoice_money::AddTo(total, base);
+            base = po_decimal::Multiply(line->UnitPrice->GetValue(), line->Quantity);
+        // The base amount is in the line's unit-price currency.
+        const std::string lineCurrency = line->UnitPrice->GetCurrencyCode();
+        if (lineCurrency != currency) {
+            TCurrencyUnit amount;
+            amount.SetCurrencyCode(lineCurrency);
+            amount.SetValue(base);
+            base = invoice_money::ValueIn(amount, currency);
+        }
+        sum = po_decimal::Add(sum, base);
     }
-    return total;
+    total_->SetCurrencyCode(currency);
+    total_->SetValue(sum);
+    return *total_;
 }
 
 // --- the invoice ---

@@ -17,6 +17,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/query.h"
 #include "client/protocol/scan_messages.h"
+#include "client/protocol/search_messages.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
