@@ -54,6 +54,7 @@ TEST_F(InvoiceProgramServices, InvoicesAndOrdersForInvoicingAreReadAsSuch)
     ASSERT_NE(po, nullptr);
     EXPECT_EQ(po->PONumber, "AB/100");
     EXPECT_EQ(po->GetCurrencyCode(), "EUR");
+    RemoveProgramServices();
 }
 
 }  // namespace
