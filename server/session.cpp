@@ -39,6 +39,7 @@
 #include "server/account_records.h"
 #include "server/fund_transfers.h"
 #include "server/orders.h"
+#include "server/invoices.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -350,6 +351,9 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord}},
         // Purchase orders: locked on a single hit.
         {kOrdersDatabase, {SearchOrders, nullptr, false, nullptr, nullptr, PresentOrder}},
+        // Invoices: locked on a single hit; the orders offered for invoicing, one id per order or line.
+        {kInvoicesDatabase, {SearchInvoices, PresentInvoice}},
+        {kInvoicePOsDatabase, {SearchInvoicePOs, PresentInvoicePO, true, nullptr, nullptr, nullptr, FinishInvoicePOs}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -460,6 +464,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             // Orders, order numbers and fund transfers are the order desk's
             // own (orders.h, order_numbers.h, fund_transfers.h).
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
+            if (!numbered.IsPresent()) numbered = InvoiceDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = ModifyAccountReply(catalogue_, pdu, {this, user_, OnLog});
@@ -754,10 +759,12 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }
-    if (route_ == FindDatabaseRoute(kOrdersDatabase)) {
+    if (route_ == FindDatabaseRoute(kOrdersDatabase) || route_ == FindDatabaseRoute(kInvoicesDatabase)) {
         if (found.size() != 1) return;
         std::string holder;
-        if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Order, found.front(), this, user_, holder))
+        const auto kind =
+            route_ == FindDatabaseRoute(kOrdersDatabase) ? TRecordLocks::TKind::Order : TRecordLocks::TKind::Invoice;
+        if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }
@@ -1004,6 +1011,7 @@ TBERValue TServerSession::Search(const TBERValue& request)
         } reset{route_};
         crossReferences_.clear();
         set.Ids = Evaluate(SlotOf(query.GetAlternative(), 1), 0);
+        if (route_ && route_->Finish) set.Ids = route_->Finish(set.Ids);
         set.Route = route_;  // a patron key moves the catalogue's search to the patrons
         // A cross-reference search keeps the searched authority first.
         if (!crossReferences_.empty()) {

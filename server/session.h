@@ -57,6 +57,8 @@ struct TDatabaseRoute {
                             const std::string& elementSetName, const TParameterTable* parameters,
                             const std::string& profile)>
         PresentForProfile;
+    // Set: the route's last word on a search's ids, after its terms were joined.
+    std::function<TRecordIds(const TRecordIds& ids)> Finish;
 };
 // The route of a database name (compared without case); nullptr for the catalogue's.
 const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName);

@@ -26,6 +26,7 @@
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
+#include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
@@ -310,6 +311,7 @@ void InstallProgramServices() {
     RegisterAcquisitionsAddResponse();
     RegisterSendOrdersResponse();
     RegisterPurchaseOrderRecordClass();
+    RegisterInvoiceRecordClasses();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());

@@ -33,6 +33,7 @@ TEST_F(PurchaseOrderProgramServices, AnOrderRecordIsReadAsAnOrder)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->OrderId, 42);
     EXPECT_EQ(read->OrderNumber, "AB/100");
+    RemoveProgramServices();
 }
 
 }  // namespace

@@ -1,0 +1,815 @@
+#include "server/invoices.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "client/protocol/ber/ber_tag.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/ovel_request.h"
+#include "client/protocol/records/int_unit_ber.h"
+#include "client/protocol/xar_pdu.h"
+#include "server/circ_wire.h"
+#include "server/orders.h"
+#include "server/parameter_table.h"
+#include "server/record_locks.h"
+#include "server/sql_statement.h"
+#include "utilities/date_time.h"
+#include "utilities/int_unit.h"
+
+namespace halvex::server {
+
+namespace bt = ber_tables;
+
+// Named, not anonymous: the library is built in unity batches.
+namespace invoice_desk {
+
+constexpr int kAcquisitions = 4;
+constexpr int kAddResponse = 1;
+constexpr int kModifyInvoice = 5;
+enum : int { kAdd = 0, kUpdate = 1, kDelete = 2, kUnlock = 4 };
+enum : int { kLineAdd = 0, kLineChange = 1, kLineDelete = 2, kLineKeep = 3 };
+
+constexpr int kUseNumber = 5002;
+constexpr int kUseVendor = 5057;
+constexpr int kUseReference = 5063;
+constexpr int kUsePO = 5009;
+constexpr int kUsePOId = 5012;
+constexpr int kUsePOLine = 5056;
+constexpr int kUseFreight = 5093;
+constexpr int64_t kLineFactor = 1000;
+
+constexpr int kDiagLocked = 2;
+constexpr int kDiagNoInvoice = 14;
+constexpr int kDiagRefused = 224;
+constexpr int kDiagNumberTaken = 3101;
+
+// Order desk fields (order header tags from [0], line tags from [1]).
+constexpr int kOrderVendor = 0, kOrderType = 9, kOrderPayment = 10, kOrderNumber = 11, kOrderCurrency = 26,
+              kOrderLocation = 27;
+constexpr int kOLStandardNumber = 5, kOLPrice = 6, kOLLineNumber = 8, kOLStatus = 9, kOLBib = 10, kOLTitle = 12,
+              kOLAccounts = 13, kOLReceived = 23, kOLVendorTitle = 24, kOLQuantity = 27, kOLVolumes = 36,
+              kOLLocations = 46, kOLRequest = 47, kOLBranch = 52;
+
+const TTagEntry kInvoiceHeaderEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T292, nullptr, 0, 0};
+const TTagEntry kInvoiceLineEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T291, nullptr, 0, 0};
+const TTagEntry kOrderHeaderEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T273, nullptr, 0, 0};
+const TTagEntry kOrderLineEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T276, nullptr, 0, 0};
+
+const TBERValue& Get(const TBERValue& seq, const TTagTable& table, int tag) { return circ_wire::R(seq, table, tag); }
+TBERValue& Put(TBERValue& seq, const TTagTable& table, int tag) { return circ_wire::F(seq, table, tag); }
+int64_t IntOf(const TBERValue& seq, const TTagTable& table, int tag, int64_t absent)
+{
+    return circ_wire::Int(seq, table, tag, absent);
+}
+std::string TextOf(const TBERValue& seq, const TTagTable& table, int tag) { return circ_wire::Text(seq, table, tag); }
+void SetInt(TBERValue& seq, const TTagTable& table, int tag, int64_t value)
+{
+    Put(seq, table, tag) = TBERValue::Integer(value);
+}
+void SetText(TBERValue& seq, const TTagTable& table, int tag, const std::string& text)
+{
+    Put(seq, table, tag) = TBERValue::Text(text, table.Entries[SlotOfTag(table, tag)].Kind);
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && text.size() < 18 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+TBERValue Money(int64_t hundredths, const std::string& currency)
+{
+    TCurrencyUnit amount;
+    amount.SetValue(TDecimalAmount{hundredths, 2});
+    amount.SetCurrencyCode(currency);
+    return IntUnitToBER(*amount.GetIntUnitRecord());
+}
+
+// The protocol DateTime of a day (yyyymmdd), midnight.
+TBERValue Day(int64_t day)
+{
+    TBERValue monthAndDay = TBERValue::Sequence(bt::T52);
+    monthAndDay[0] = TBERValue::Integer(day / 100 % 100);
+    monthAndDay[1] = TBERValue::Integer(day % 100);
+    TBERValue date = TBERValue::Sequence(bt::T58);
+    date[0] = TBERValue::Integer(day / 10000);
+    date[1] = TBERValue::Choice(1, std::move(monthAndDay));
+    TBERValue time = TBERValue::Sequence(bt::T60);
+    time[0] = TBERValue::Integer(0);
+    time[1] = TBERValue::Integer(0);
+    time[2] = TBERValue::Integer(0);
+    time[4] = TBERValue::Choice(1, TBERValue::Null());
+    TBERValue result = TBERValue::Sequence(bt::T63);
+    result[0] = TBERValue::Sequence(bt::T61);
+    result[0][0] = std::move(date);
+    result[1] = TBERValue::Sequence(bt::T62);
+    result[1][0] = std::move(time);
+    return result;
+}
+
+int64_t Today()
+{
+    int year = 0, month = 0, day = 0;
+    DecodeDate(halvex::Date(), year, month, day);
+    return int64_t(year) * 10000 + month * 100 + day;
+}
+
+// --- replies -------------------------------------------------------------------------------
+
+TBERValue AddBody(int64_t id, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(0);
+    if (id >= 0) body[1] = TBERValue::Integer(id);
+    if (!text.empty()) body[4] = TBERValue::Text(text);
+    return body;
+}
+
+TBERValue Refusal(int condition, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(1);
+    body[2] = circ_wire::DiagRec(condition, text);
+    return body;
+}
+
+TBERValue Reply(const TBERValue& privatePdu, TBERValue body)
+{
+    const TBERValue& pdu = privatePdu.GetAlternative();
+    TBERValue reply = TBERValue::Sequence(bt::PrivatePDU);
+    if (SlotOf(pdu, 0).IsPresent()) reply[0] = pdu[0];
+    reply[1] = TBERValue::Choice(kAcquisitions, TBERValue::Choice(kAddResponse, std::move(body)));
+    return TBERValue::Choice(200, std::move(reply));
+}
+
+// --- the tables ------------------------------------------------------------------------------
+
+struct TInvoice {
+    int64_t Id = -1;
+    int64_t Vendor = -1;
+    std::string Number;
+    int64_t Reference = -1;
+    TBERValue Header;
+    std::vector<TBERValue> Lines;
+};
+
+void AddDemoInvoices(sqlite3* db);
+
+void EnsureInvoices(sqlite3* db)
+{
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoices'");
+    if (exists.Step()) return;
+    TTransaction transaction(db);
+    TStatement(db,
+               "CREATE TABLE invoices(id INTEGER PRIMARY KEY, vendor INTEGER NOT NULL, number TEXT NOT NULL, "
+               "status INTEGER NOT NULL, location INTEGER NOT NULL, reference INTEGER NOT NULL, "
+               "header BLOB NOT NULL, UNIQUE(vendor, number))")
+        .Run();
+    TStatement(db,
+               "CREATE TABLE invoice_lines(invoice_id INTEGER NOT NULL, order_id INTEGER NOT NULL, "
+               "line_number INTEGER NOT NULL, quantity INTEGER NOT NULL, line BLOB NOT NULL, "
+               "PRIMARY KEY(invoice_id, order_id, line_number))")
+        .Run();
+    AddDemoInvoices(db);
+    transaction.Commit();
+}
+
+std::optional<TInvoice> LoadInvoice(sqlite3* db, int64_t id)
+{
+    TStatement find(db, "SELECT vendor, number, reference, header FROM invoices WHERE id = ?");
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    TInvoice invoice;
+    invoice.Id = id;
+    invoice.Vendor = find.Int(0);
+    invoice.Number = find.Text(1);
+    invoice.Reference = find.Int(2);
+    invoice.Header = DecodeValue(find.Text(3), kInvoiceHeaderEntry);
+    TStatement lines(db, "SELECT line FROM invoice_lines WHERE invoice_id = ? ORDER BY order_id, line_number");
+    lines.Bind(1, id);
+    while (lines.Step()) invoice.Lines.push_back(DecodeValue(lines.Text(0), kInvoiceLineEntry));
+    return invoice;
+}
+
+void StoreInvoice(sqlite3* db, const TInvoice& invoice)
+{
+    TStatement(db,
+               "INSERT OR REPLACE INTO invoices(id, vendor, number, status, location, reference, header) "
+               "VALUES(?, ?, ?, ?, ?, ?, ?)")
+        .Bind(1, invoice.Id)
+        .Bind(2, invoice.Vendor)
+        .Bind(3, invoice.Number)
+        .Bind(4, IntOf(invoice.Header, bt::T292, 8, -1))
+        .Bind(5, IntOf(invoice.Header, bt::T292, 16, -1))
+        .Bind(6, invoice.Reference)
+        .BindBlob(7, EncodeValue(invoice.Header, kInvoiceHeaderEntry))
+        .Run();
+    TStatement(db, "DELETE FROM invoice_lines WHERE invoice_id = ?").Bind(1, invoice.Id).Run();
+    for (const TBERValue& line : invoice.Lines)
+        TStatement(db,
+                   "INSERT OR REPLACE INTO invoice_lines(invoice_id, order_id, line_number, quantity, line) "
+                   "VALUES(?, ?, ?, ?, ?)")
+            .Bind(1, invoice.Id)
+            .Bind(2, IntOf(line, bt::T291, 1, -1))
+            .Bind(3, IntOf(line, bt::T291, 2, -1))
+            .Bind(4, IntOf(line, bt::T291, 6, 0))
+            .BindBlob(5, EncodeValue(line, kInvoiceLineEntry))
+            .Run();
+}
+
+std::optional<int64_t> FindByNumber(sqlite3* db, int64_t vendor, const std::string& number)
+{
+    TStatement find(db, "SELECT id FROM invoices WHERE vendor = ? AND number = ?");
+    find.Bind(1, vendor).Bind(2, number);
+    if (!find.Step()) return std::nullopt;
+    return find.Int(0);
+}
+
+std::optional<int64_t> FindByReference(sqlite3* db, int64_t reference)
+{
+    TStatement find(db, "SELECT id FROM invoices WHERE reference = ?");
+    find.Bind(1, reference);
+    if (!find.Step()) return std::nullopt;
+    return find.Int(0);
+}
+
+// --- notes --------------------------------------------------------------------------------
+
+// The own notes sent become the stored ones: a note without an id gets one
+// and today's date; the family notes are never kept.
+void FileNotes(TBERValue& notes, int64_t& nextId)
+{
+    if (!notes.IsPresent() || notes.GetCount() == 0) return;
+    TBERValue& own = notes[0];
+    for (TBERValue& note : own.Items()) {
+        if (!Get(note, bt::T253, 2).IsPresent()) {
+            Put(note, bt::T253, 2) = TBERValue::Integer(nextId++);
+            Put(note, bt::T253, 1) = Day(Today());
+        }
+    }
+    if (notes.GetCount() > 1) notes[1].Clear();
+}
+
+int64_t NextNoteId(sqlite3* db)
+{
+    TStatement count(db, "SELECT COALESCE(MAX(id), 0) FROM invoices");
+    count.Step();
+    return (count.Int(0) + 1) * 1000 + 1;
+}
+
+// --- the orders for invoicing ------------------------------------------------------------------
+
+struct TOrderRow {
+    int64_t Id = -1;
+    TBERValue Header;
+    std::vector<TBERValue> Lines;
+};
+
+std::optional<TOrderRow> LoadOrderRow(sqlite3* db, int64_t id)
+{
+    TStatement find(db, "SELECT header FROM orders WHERE id = ?");
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    TOrderRow order;
+    order.Id = id;
+    order.Header = DecodeValue(find.Text(0), kOrderHeaderEntry);
+    TStatement lines(db, "SELECT line FROM order_lines WHERE order_id = ? ORDER BY position");
+    lines.Bind(1, id);
+    while (lines.Step()) order.Lines.push_back(DecodeValue(lines.Text(0), kOrderLineEntry));
+    return order;
+}
+
+int64_t InvoicedQuantity(sqlite3* db, int64_t order, int64_t line)
+{
+    TStatement sum(db, "SELECT COALESCE(SUM(quantity), 0) FROM invoice_lines WHERE order_id = ? AND line_number = ?");
+    sum.Bind(1, order).Bind(2, line);
+    sum.Step();
+    return sum.Int(0);
+}
+
+// The order desk makes its tables on its first search.
+void EnsureOrderTables(TCatalogue& catalogue)
+{
+    TTermQuery none;
+    none.Use = kUseOrderId;
+    none.Term = "0";
+    (void)SearchOrders(catalogue, none);
+}
+
+TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
+{
+    const TTagTable& t = bt::T265;
+    TBERValue line = TBERValue::Sequence(t);
+    const int64_t number = IntOf(ol, bt::T276, kOLLineNumber, -1);
+    SetInt(line, t, 1, number);
+    SetText(line, t, 2, TextOf(ol, bt::T276, kOLTitle));
+    SetInt(line, t, 3, IntOf(ol, bt::T276, kOLQuantity, 0));
+    SetInt(line, t, 4, IntOf(ol, bt::T276, kOLReceived, 0));
+    SetInt(line, t, 5, InvoicedQuantity(db, orderId, number));
+    Put(line, t, 6) = Get(ol, bt::T276, kOLPrice);
+    if (Get(ol, bt::T276, kOLBib).IsPresent()) SetInt(line, t, 7, IntOf(ol, bt::T276, kOLBib, -1));
+    SetInt(line, t, 8, IntOf(ol, bt::T276, kOLStatus, -1));
+    SetText(line, t, 9, TextOf(ol, bt::T276, kOLVendorTitle));
+    Put(line, t, 11) = Get(ol, bt::T276, kOLAccounts).IsPresent() ? Get(ol, bt::T276, kOLAccounts)
+                                                                  : TBERValue::SequenceOf({});
+    Put(line, t, 12) = Day(Today());
+    SetText(line, t, 13, TextOf(ol, bt::T276, kOLStandardNumber));
+    Put(line, t, 14) = TBERValue::Boolean(false);
+    // Volume parts and locations as the invoice lines read them.
+    std::vector<TBERValue> parts;
+    for (const TBERValue& part : Get(ol, bt::T276, kOLVolumes).Items()) {
+        TBERValue entry = TBERValue::Sequence(bt::T261);
+        SetText(entry, bt::T261, 1, TextOf(part, bt::T257, 2));
+        SetInt(entry, bt::T261, 2, IntOf(part, bt::T257, 1, 1));
+        SetInt(entry, bt::T261, 3, IntOf(part, bt::T257, 4, 0));
+        SetInt(entry, bt::T261, 4, 0);
+        Put(entry, bt::T261, 5) = Get(part, bt::T257, 3);
+        Put(entry, bt::T261, 6) = Get(part, bt::T257, 3);
+        parts.push_back(std::move(entry));
+    }
+    if (!parts.empty()) Put(line, t, 17) = TBERValue::SequenceOf(std::move(parts));
+    std::vector<TBERValue> locations;
+    for (const TBERValue& copies : Get(ol, bt::T276, kOLLocations).Items()) {
+        TBERValue entry = TBERValue::Sequence(bt::T259);
+        SetInt(entry, bt::T259, 2, IntOf(copies, bt::T258, 2, -1));
+        SetInt(entry, bt::T259, 3, IntOf(copies, bt::T258, 3, 0));
+        SetInt(entry, bt::T259, 4, IntOf(copies, bt::T258, 4, 0));
+        SetInt(entry, bt::T259, 5, 0);
+        locations.push_back(std::move(entry));
+    }
+    if (!locations.empty()) Put(line, t, 19) = TBERValue::SequenceOf(std::move(locations));
+    SetText(line, t, 20, "English");
+    if (Get(ol, bt::T276, kOLRequest).IsPresent()) SetInt(line, t, 25, IntOf(ol, bt::T276, kOLRequest, -1));
+    SetText(line, t, 26, TextOf(ol, bt::T276, kOLBranch));
+    return line;
+}
+
+// --- searching ---------------------------------------------------------------------------------
+
+TRecordIds SearchInvoicesImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    const char* column = query.Use == kUseNumber      ? "number"
+                         : query.Use == kUseVendor    ? "vendor"
+                         : query.Use == kUseReference ? "reference"
+                                                      : nullptr;
+    if (!column) throw ESearchError(114, std::to_string(query.Use));
+    TRecordIds found;
+    EnsureOrderTables(catalogue);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureInvoices(db);
+        const std::string sql = std::string("SELECT id FROM invoices WHERE ") + column + " = ? ORDER BY id";
+        TStatement find(db, sql.c_str());
+        if (query.Use == kUseNumber)
+            find.Bind(1, query.Term);
+        else if (IsNumber(query.Term))
+            find.Bind(1, std::stoll(query.Term));
+        else
+            return;
+        while (find.Step()) found.push_back(find.Int(0));
+    });
+    return found;
+}
+
+TRecordIds SearchInvoicePOsImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    TRecordIds found;
+    auto withLines = [&](sqlite3* db, const TRecordIds& orders, int64_t onlyLine, bool whole) {
+        for (const int64_t id : orders) {
+            const std::optional<TOrderRow> order = LoadOrderRow(db, id);
+            if (!order) continue;
+            if (whole) found.push_back(id * kLineFactor);
+            for (const TBERValue& line : order->Lines) {
+                const int64_t number = IntOf(line, bt::T276, kOLLineNumber, -1);
+                if (number > 0 && number < kLineFactor && (onlyLine < 0 || number == onlyLine))
+                    found.push_back(id * kLineFactor + number);
+            }
+        }
+    };
+    TTermQuery orderQuery = query;
+    switch (query.Use) {
+    case kUsePO:
+    case kUsePOId: {
+        TRecordIds orders;
+        orderQuery.Use = kUseOrderId;
+        if (IsNumber(query.Term)) orders = SearchOrders(catalogue, orderQuery);
+        if (query.Use == kUsePO) {
+            orderQuery.Use = kUseOrderNumber;
+            for (const int64_t id : SearchOrders(catalogue, orderQuery))
+                if (std::find(orders.begin(), orders.end(), id) == orders.end()) orders.push_back(id);
+        }
+        catalogue.WithDatabase([&](sqlite3* db) { withLines(db, orders, -1, true); });
+        break;
+    }
+    case kUsePOLine:
+    case kUseFreight: {
+        EnsureOrderTables(catalogue);
+        const int64_t line = query.Use == kUsePOLine ? (IsNumber(query.Term) ? std::stoll(query.Term) : 0) : -1;
+        catalogue.WithDatabase([&](sqlite3* db) {
+            TRecordIds orders;
+            TStatement all(db, "SELECT id FROM orders ORDER BY id");
+            while (all.Step()) orders.push_back(all.Int(0));
+            // The freight term narrows nothing: every order may be invoiced for freight.
+            withLines(db, orders, line, query.Use == kUseFreight);
+        });
+        break;
+    }
+    default:
+        throw ESearchError(114, std::to_string(query.Use));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TRecordIds FinishInvoicePOsImpl(const TRecordIds& ids)
+{
+    // An order found whole stays whole; otherwise its one line stands.
+    std::set<int64_t> whole;
+    for (const int64_t id : ids)
+        if (id % kLineFactor == 0) whole.insert(id / kLineFactor);
+    TRecordIds kept;
+    for (const int64_t id : ids)
+        if (id % kLineFactor == 0 || !whole.count(id / kLineFactor)) kept.push_back(id);
+    return kept;
+}
+
+// --- presenting -------------------------------------------------------------------------------------
+
+TBERValue External(const char* oid, TBERValue record)
+{
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue(oid, std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
+
+TBERValue PresentInvoiceImpl(TCatalogue& catalogue, int64_t id, const std::string& syntax)
+{
+    (void)syntax;
+    std::optional<TInvoice> invoice;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureInvoices(db);
+        invoice = LoadInvoice(db, id);
+    });
+    if (!invoice) return TBERValue::Choice(2, circ_wire::DiagRec(kDiagNoInvoice, "invoice " + std::to_string(id) + " is gone"));
+    TBERValue record = TBERValue::Sequence(bt::T294);
+    SetText(record, bt::T294, 1, invoice->Number);
+    Put(record, bt::T294, 2) = std::move(invoice->Header);
+    if (!invoice->Lines.empty()) Put(record, bt::T294, 3) = TBERValue::SequenceOf(std::move(invoice->Lines));
+    SetInt(record, bt::T294, 4, 0);
+    return External(kInvoiceRecordOid, std::move(record));
+}
+
+TBERValue PresentInvoicePOImpl(TCatalogue& catalogue, int64_t id, const std::string& syntax)
+{
+    // The client's search names no syntax: the record comes in its own.
+    (void)syntax;
+    const int64_t orderId = id / kLineFactor, onlyLine = id % kLineFactor;
+    TBERValue record;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureInvoices(db);
+        const std::optional<TOrderRow> order = LoadOrderRow(db, orderId);
+        if (!order) return;
+        const TTagTable& t = bt::T266;
+        record = TBERValue::Sequence(t);
+        SetInt(record, t, 1, orderId);
+        SetInt(record, t, 2, IntOf(order->Header, bt::T273, kOrderVendor, -1));
+        std::vector<TBERValue> lines;
+        for (const TBERValue& line : order->Lines)
+            if (onlyLine == 0 || IntOf(line, bt::T276, kOLLineNumber, -1) == onlyLine)
+                lines.push_back(OrderLineForInvoice(db, orderId, line));
+        Put(record, t, 3) = TBERValue::SequenceOf(std::move(lines));
+        SetText(record, t, 4, TextOf(order->Header, bt::T273, kOrderNumber));
+        SetInt(record, t, 6, IntOf(order->Header, bt::T273, kOrderPayment, 0));
+        SetInt(record, t, 7, IntOf(order->Header, bt::T273, kOrderLocation, -1));
+        SetInt(record, t, 8, IntOf(order->Header, bt::T273, kOrderType, 0));
+    });
+    if (!record.IsPresent())
+        return TBERValue::Choice(2, circ_wire::DiagRec(kDiagNoInvoice, "order " + std::to_string(orderId) + " is gone"));
+    return External(kPOForInvoiceRecordOid, std::move(record));
+}
+
+// --- changing ---------------------------------------------------------------------------------
+
+// The invoice a request is about: by its reference when the header has
+// one, else by vendor and number.
+std::optional<int64_t> InvoiceOf(sqlite3* db, const TBERValue& request)
+{
+    const TBERValue& header = Get(request, bt::T293, 2);
+    const int64_t reference = IntOf(header, bt::T292, 6, -1);
+    if (reference >= 0)
+        if (auto id = FindByReference(db, reference)) return id;
+    return FindByNumber(db, IntOf(header, bt::T292, 1, -1), TextOf(request, bt::T293, 1));
+}
+
+std::vector<TBERValue> SentLines(const TBERValue& request)
+{
+    std::vector<TBERValue> lines;
+    for (const TBERValue& line : Get(request, bt::T293, 3).Items()) lines.push_back(line);
+    return lines;
+}
+
+TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERValue& request)
+{
+    TInvoice invoice;
+    invoice.Header = Get(request, bt::T293, 2);
+    invoice.Number = TextOf(request, bt::T293, 1);
+    invoice.Vendor = IntOf(invoice.Header, bt::T292, 1, -1);
+    if (invoice.Number.empty()) return Refusal(kDiagRefused, "An invoice needs a number");
+    if (FindByNumber(db, invoice.Vendor, invoice.Number))
+        return Refusal(kDiagNumberTaken, "Invoice number " + invoice.Number + " is in use for vendor " +
+                                             std::to_string(invoice.Vendor));
+    TTransaction transaction(db);
+    TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM invoices");
+    next.Step();
+    invoice.Id = next.Int(0);
+    invoice.Reference = 9000 + invoice.Id;
+    SetInt(invoice.Header, bt::T292, 6, invoice.Reference);
+    SetText(invoice.Header, bt::T292, 17, caller.User);
+    int64_t noteId = NextNoteId(db);
+    FileNotes(Put(invoice.Header, bt::T292, 7), noteId);
+    for (TBERValue line : SentLines(request)) {
+        if (IntOf(line, bt::T291, 0, kLineAdd) == kLineDelete) continue;
+        SetInt(line, bt::T291, 0, kLineKeep);
+        FileNotes(Put(line, bt::T291, 11), noteId);
+        invoice.Lines.push_back(std::move(line));
+    }
+    StoreInvoice(db, invoice);
+    transaction.Commit();
+    return AddBody(invoice.Id, invoice.Number);
+}
+
+TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice invoice, const TBERValue& request)
+{
+    const std::string number = TextOf(request, bt::T293, 1);
+    TBERValue header = Get(request, bt::T293, 2);
+    if (number != invoice.Number) {
+        const bool fixed = IntOf(invoice.Header, bt::T292, 19, 0) > 0;
+        const bool denied =
+            caller.Parameters && caller.Parameters->IsPermissionDenied("acquisitions.allowEditInvoiceId", caller.Profile);
+        if (fixed || denied) return Refusal(kDiagRefused, "The number of invoice " + invoice.Number + " may not change");
+        if (FindByNumber(db, invoice.Vendor, number))
+            return Refusal(kDiagNumberTaken, "Invoice number " + number + " is in use for vendor " +
+                                                 std::to_string(invoice.Vendor));
+        invoice.Number = number;
+    }
+    int64_t noteId = NextNoteId(db) + static_cast<int64_t>(invoice.Lines.size()) * 10;
+    if (header.IsPresent()) {
+        // What the client carries unchanged stays the server's.
+        SetInt(header, bt::T292, 6, invoice.Reference);
+        Put(header, bt::T292, 17) = Get(invoice.Header, bt::T292, 17);
+        FileNotes(Put(header, bt::T292, 7), noteId);
+        invoice.Header = std::move(header);
+    }
+    std::map<std::pair<int64_t, int64_t>, TBERValue> lines;
+    for (TBERValue& line : invoice.Lines)
+        lines[{IntOf(line, bt::T291, 1, -1), IntOf(line, bt::T291, 2, -1)}] = std::move(line);
+    for (TBERValue line : SentLines(request)) {
+        const std::pair<int64_t, int64_t> key{IntOf(line, bt::T291, 1, -1), IntOf(line, bt::T291, 2, -1)};
+        switch (IntOf(line, bt::T291, 0, kLineKeep)) {
+        case kLineDelete:
+            lines.erase(key);
+            break;
+        case kLineAdd:
+        case kLineChange:
+            SetInt(line, bt::T291, 0, kLineKeep);
+            FileNotes(Put(line, bt::T291, 11), noteId);
+            lines[key] = std::move(line);
+            break;
+        default:
+            break;
+        }
+    }
+    invoice.Lines.clear();
+    for (auto& [key, line] : lines) invoice.Lines.push_back(std::move(line));
+    TTransaction transaction(db);
+    StoreInvoice(db, invoice);
+    transaction.Commit();
+    return AddBody(invoice.Id, invoice.Number);
+}
+
+TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& request)
+{
+    const int action = static_cast<int>(IntOf(request, bt::T293, 4, -1));
+    TRecordLocks& locks = catalogue.GetLocks();
+    if (action == kAdd) return AddInvoice(db, caller, request);
+    const std::optional<int64_t> id = InvoiceOf(db, request);
+    if (action == kUnlock) {
+        // Always succeeds, whether or not the invoice was held.
+        if (id) locks.Unlock(TRecordLocks::TKind::Invoice, *id, caller.Session);
+        return AddBody(id.value_or(-1), "");
+    }
+    if (!id) return Refusal(kDiagNoInvoice, "Invoice " + TextOf(request, bt::T293, 1) + " does not exist");
+    const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Invoice, *id, caller.Session);
+    if (!holder.empty()) return Refusal(kDiagLocked, TRecordLocks::LockedText(*id, holder));
+    std::optional<TInvoice> invoice = LoadInvoice(db, *id);
+    TBERValue body;
+    switch (action) {
+    case kDelete: {
+        TTransaction transaction(db);
+        TStatement(db, "DELETE FROM invoice_lines WHERE invoice_id = ?").Bind(1, *id).Run();
+        TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, *id).Run();
+        transaction.Commit();
+        body = AddBody(*id, invoice->Number);
+        break;
+    }
+    case kUpdate:
+        body = UpdateInvoice(db, caller, std::move(*invoice), request);
+        break;
+    default:
+        return Refusal(kDiagRefused, "Action " + std::to_string(action) + " is not an invoice action");
+    }
+    if (SlotOf(body, 0).GetInt() == 0) locks.Unlock(TRecordLocks::TKind::Invoice, *id, caller.Session);
+    return body;
+}
+
+// --- the demo ---------------------------------------------------------------------------------
+
+TBERValue DemoFee(int64_t id, int64_t hundredths, const char* currency)
+{
+    TBERValue fee = TBERValue::Sequence(bt::T289);
+    SetInt(fee, bt::T289, 1, id);
+    Put(fee, bt::T289, 2) = Money(hundredths, currency);
+    SetInt(fee, bt::T289, 3, 3);
+    SetInt(fee, bt::T289, 4, -1);
+    return fee;
+}
+
+TBERValue DemoTax(int64_t id, int64_t hundredths)
+{
+    TBERValue tax = TBERValue::Sequence(bt::T290);
+    SetInt(tax, bt::T290, 1, id);
+    Put(tax, bt::T290, 2) = Money(hundredths, "USD");
+    SetInt(tax, bt::T290, 3, 80000);
+    return tax;
+}
+
+TBERValue DemoNotes(int64_t id, const char* text, int64_t day)
+{
+    TBERValue note = TBERValue::Sequence(bt::T253);
+    Put(note, bt::T253, 1) = Day(day);
+    SetInt(note, bt::T253, 2, id);
+    SetText(note, bt::T253, 3, text);
+    SetInt(note, bt::T253, 4, 0);
+    TBERValue notes = TBERValue::Sequence(bt::T254);
+    Put(notes, bt::T254, 1) = TBERValue::SequenceOf({std::move(note)});
+    return notes;
+}
+
+struct TDemoLine {
+    int64_t Order, Line, Bib;
+    const char* Title;
+    int64_t Quantity;
+    int64_t Price;  // hundredths of USD
+    int64_t OrderPrice;  // hundredths of EUR
+};
+
+TBERValue DemoLine(const TDemoLine& demo)
+{
+    const TTagTable& t = bt::T291;
+    TBERValue line = TBERValue::Sequence(t);
+    SetInt(line, t, 0, kLineKeep);
+    SetInt(line, t, 1, demo.Order);
+    SetInt(line, t, 2, demo.Line);
+    if (demo.Bib != -1) SetInt(line, t, 3, demo.Bib);
+    SetText(line, t, 5, demo.Title);
+    SetInt(line, t, 6, demo.Quantity);
+    SetInt(line, t, 7, 3);
+    Put(line, t, 8) = Money(demo.OrderPrice, "EUR");
+    Put(line, t, 9) = Money(demo.Price, "USD");
+    SetText(line, t, 12, demo.Order == 5001 ? "AB/100" : demo.Order == 5003 ? "AB/D-03" : "AB/V-15");
+    Put(line, t, 15) = Money(0, "USD");
+    TBERValue account = TBERValue::Sequence(bt::T255);
+    SetInt(account, bt::T255, 1, 2);
+    SetInt(account, bt::T255, 2, 1000000);
+    SetInt(account, bt::T255, 3, 0);
+    SetInt(account, bt::T255, 4, 1);
+    SetText(account, bt::T255, 5, "Books");
+    Put(line, t, 19) = TBERValue::SequenceOf({std::move(account)});
+    SetInt(line, t, 20, demo.Quantity);
+    Put(line, t, 21) = TBERValue::Boolean(false);
+    SetInt(line, t, 27, demo.Quantity);
+    SetText(line, t, 28, "English");
+    Put(line, t, 32) = Money(0, "USD");
+    return line;
+}
+
+TBERValue DemoHeader(int64_t reference, int64_t day, bool supplemental, int64_t total)
+{
+    const TTagTable& t = bt::T292;
+    TBERValue header = TBERValue::Sequence(t);
+    SetInt(header, t, 1, 101);
+    Put(header, t, 3) = Day(day);
+    Put(header, t, 4) = Money(total, "USD");
+    SetInt(header, t, 6, reference);
+    SetInt(header, t, 8, 3);
+    SetInt(header, t, 9, 1);
+    Put(header, t, 12) = Money(0, "USD");
+    SetInt(header, t, 15, supplemental ? 1 : 0);
+    SetInt(header, t, 16, 10000);
+    SetText(header, t, 17, "alice");
+    Put(header, t, 18) = TBERValue::Boolean(true);
+    SetInt(header, t, 19, 0);
+    SetInt(header, t, 20, 0);
+    return header;
+}
+
+// Vendor 101's invoices for order AB/100 line 2, as the title's acquisitions
+// status names them (references 9001 to 9003).
+void AddDemoInvoices(sqlite3* db)
+{
+    TInvoice first;
+    first.Id = 1;
+    first.Vendor = 101;
+    first.Number = "INV-7001";
+    first.Reference = 9001;
+    // Two copies at 24.95 USD; shipping billed in EUR, and a tax.
+    first.Header = DemoHeader(9001, 20260122, false, 4990 + 435 + 399);
+    Put(first.Header, bt::T292, 5) = TBERValue::SequenceOf({DemoFee(1, 400, "EUR")});
+    Put(first.Header, bt::T292, 10) = TBERValue::SequenceOf({DemoTax(1, 399)});
+    Put(first.Header, bt::T292, 7) = DemoNotes(1001, "Shipping charged in euros", 20260122);
+    first.Lines.push_back(DemoLine({5001, 2, 3, "The Old Man and the Sea", 2, 2495, 1850}));
+    StoreInvoice(db, first);
+
+    TInvoice second;
+    second.Id = 2;
+    second.Vendor = 101;
+    second.Number = "INV-7002";
+    second.Reference = 9002;
+    // Supplemental: a handling charge on the same line, no copies.
+    second.Header = DemoHeader(9002, 20260125, true, 650);
+    TBERValue charge = DemoLine({5001, 2, 3, "The Old Man and the Sea", 0, 2495, 1850});
+    Put(charge, bt::T291, 10) = TBERValue::SequenceOf({DemoFee(1, 650, "USD")});
+    second.Lines.push_back(std::move(charge));
+    StoreInvoice(db, second);
+
+    TInvoice third;
+    third.Id = 3;
+    third.Vendor = 101;
+    third.Number = "INV-7003";
+    third.Reference = 9003;
+    third.Header = DemoHeader(9003, 20260205, false, 2495 + 2200 + 4000);
+    third.Lines.push_back(DemoLine({5001, 2, 3, "The Old Man and the Sea", 1, 2495, 1850}));
+    // A title deleted from the catalogue since it was ordered.
+    third.Lines.push_back(DemoLine({5003, 1, -1, "Station Eleven", 1, 2200, 2200}));
+    // Volume one of two, priced by the volume.
+    TBERValue volumes = DemoLine({5015, 1, -1, "The Complete Sagas", 1, 0, 0});
+    TBERValue part = TBERValue::Sequence(bt::T261);
+    SetText(part, bt::T261, 1, "v. 1");
+    SetInt(part, bt::T261, 2, 1);
+    SetInt(part, bt::T261, 3, 1);
+    SetInt(part, bt::T261, 4, 1);
+    Put(part, bt::T261, 5) = Money(4000, "USD");
+    Put(part, bt::T261, 6) = Money(4000, "USD");
+    Put(volumes, bt::T291, 24) = TBERValue::SequenceOf({std::move(part)});
+    third.Lines.push_back(std::move(volumes));
+    StoreInvoice(db, third);
+}
+
+TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu)
+{
+    if (PrivateSubsystemOf(privatePdu) != kAcquisitions || PrivateOperationOf(privatePdu) != kModifyInvoice)
+        return TBERValue();
+    EnsureOrderTables(catalogue);
+    const TBERValue& request = PrivateOperationRecordOf(privatePdu);
+    TBERValue body;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureInvoices(db);
+        body = Modify(db, catalogue, caller, request);
+    });
+    return Reply(privatePdu, std::move(body));
+}
+
+}  // namespace invoice_desk
+
+TRecordIds SearchInvoices(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return invoice_desk::SearchInvoicesImpl(catalogue, query);
+}
+
+TBERValue PresentInvoice(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string&)
+{
+    return invoice_desk::PresentInvoiceImpl(catalogue, id, syntax);
+}
+
+TRecordIds SearchInvoicePOs(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return invoice_desk::SearchInvoicePOsImpl(catalogue, query);
+}
+
+TRecordIds FinishInvoicePOs(const TRecordIds& ids) { return invoice_desk::FinishInvoicePOsImpl(ids); }
+
+TBERValue PresentInvoicePO(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string&)
+{
+    return invoice_desk::PresentInvoicePOImpl(catalogue, id, syntax);
+}
+
+TBERValue InvoiceDeskReply(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu)
+{
+    return invoice_desk::ReplyImpl(catalogue, caller, privatePdu);
+}
+
+}  // namespace halvex::server
