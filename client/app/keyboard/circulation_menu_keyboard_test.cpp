@@ -199,8 +199,10 @@ TEST_F(CirculationMenuKeyboard, EveryEntryOpensFromTheMainWindow)
         {{options, "&Circulation", "Loans/Pages Setup..."}, kSeam, "setup LoansPagesSetupAction"},
     };
     // The 29 menu entries of the module's actions (Check Out, Check In and
-    // Renew of the desk have the main window's own) and those three.
-    ASSERT_EQ(entries.size(), CircActionPlaces().size());
+    // Renew of the desk have the main window's own) and those three; the
+    // deposit account receipt setup shows only under general 179, which
+    // alice's profile lacks (the deposit road opens it as the cashier).
+    ASSERT_EQ(entries.size() + 1, CircActionPlaces().size());
 
     TKeyScript script;
     script.WaitForWindow("Connect to Server")

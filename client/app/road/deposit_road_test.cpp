@@ -1,4 +1,5 @@
-// Deposit accounts on the real programs by keyboard, as the cashier: F2 for
+// Deposit accounts on the real programs by keyboard, as the cashier: her
+// receipt setup from the Options menu and closed again; F2 for
 // the demo's saver, Ctrl+Tab to her account, "Deposit Acct"; a cash deposit
 // of 10.00 with 20.00 tendered shows the change; a withdrawal asks for its
 // reason; then Circulation > "Deposit Account..." finds both by her
@@ -52,6 +53,13 @@ protected:
 TEST_F(DepositRoad, ADepositAWithdrawalAndBothFoundWithTheirAuditTrail)
 {
     ASSERT_EQ(Balance(), 2000);
+    // The cashier's profile shows Options > Circulation > the deposit receipt setup.
+    MenuEntry(road_, "o", "&Circulation");
+    RunOpenMenuEntry(road_, "Deposit Account Receipt Setup...");
+    ASSERT_TRUE(WaitForFocus(road_, "Deposit Account Receipt Setup", "StartingTextMemo")) << Shown(road_);
+    road_.Keys("Escape");
+    ASSERT_TRUE(BackTo("Halvex - ")) << Shown(road_);
+
     road_.Keys("F2");
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0097");
