@@ -4,7 +4,7 @@
 // mode and their read-only text, the vendor discount and a customer
 // account's charges spread over a line's accounts, the currency change
 // that rounds without converting, and what a save remembers.
-#include "client/acqz/orders/header/po_header_defaults.h"
+#include "client/acqz/orders/window/po_header_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -162,8 +162,12 @@ std::string AddressText(const std::string& name, const std::string& institutionS
 // The base of a line's charges: the volume parts' total on multi-volume
 // orders, else price x quantity.
 TDecimalAmount LineBase(const TXarAcqzPODetail& line, bool multiVolume);
-// The header's total: lines not cancelled or closed (status types 6, 7).
+// The header's total: lines not cancelled or closed (status types 6, 7)
+// and not deleted. It is worked out again from the lines after every
+// change, so a deleted line that never counted takes nothing off.
 TDecimalAmount OrderTotal(const TXarRecAcqzPO& order);
+// The total quantity: lines not cancelled, closed (6, 7, 10) or deleted.
+int64_t TotalQuantity(const TXarRecAcqzPO& order);
 // The line state a changed line takes: new in mode 0, renewed in mode 4,
 // modified otherwise.
 int32_t ChangedLineState(uint8_t mode);

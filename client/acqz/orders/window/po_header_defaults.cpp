@@ -1,4 +1,4 @@
-#include "client/acqz/orders/header/po_header_defaults.h"
+#include "client/acqz/orders/window/po_header_defaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -390,7 +390,7 @@ TDecimalAmount OrderTotal(const TXarRecAcqzPO& order)
     const bool multiVolume = order.OrderType == 5;
     for (int i = 0; i < order.LineCount(); ++i) {
         const TXarAcqzPODetail& line = order.GetLines()->GetDetail(i);
-        if (line.StatusType == 6 || line.StatusType == 7) continue;
+        if (line.StatusType == 6 || line.StatusType == 7 || line.ActionCode == kPOActionDeleted) continue;
         if (multiVolume) {
             TDecimalAmount lineTotal = LineBase(line, true);
             if (line.GetSurcharge()) lineTotal = pd::Add(lineTotal, line.GetSurcharge()->GetValue());
@@ -399,6 +399,19 @@ TDecimalAmount OrderTotal(const TXarRecAcqzPO& order)
         } else {
             total = pd::Add(total, line.GetLineTotal());
         }
+    }
+    return total;
+}
+
+int64_t TotalQuantity(const TXarRecAcqzPO& order)
+{
+    int64_t total = 0;
+    for (int i = 0; i < order.LineCount(); ++i) {
+        const TXarAcqzPODetail& line = order.GetLines()->GetDetail(i);
+        if (line.StatusType == 6 || line.StatusType == 7 || line.StatusType == 10 ||
+            line.ActionCode == kPOActionDeleted)
+            continue;
+        total += line.Quantity;
     }
     return total;
 }
