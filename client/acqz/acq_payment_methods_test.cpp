@@ -1,11 +1,14 @@
 // The payment methods over small parameter trees, and over the demo
-// library's through a real connection.
+// library's through a real connection with the new lines' default ship-to
+// addresses beside them.
 #include "client/acqz/acq_payment_methods.h"
 
 #include <gtest/gtest.h>
 
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_list_test_support.h"
+#include "client/parameters/current_connection.h"
+#include "client/parameters/parameter_flags.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
@@ -120,6 +123,22 @@ TEST_F(AcqPaymentMethodsLoopbackTest, TheDemoLibrarysMethodsPerInstitution)
     EXPECT_EQ(FoundPaymentId(city, isDefault), 2);
     EXPECT_EQ(PaymentNames(manager->GetInstitutionPaymentMethods(2)), Strings{"County giro"});
     EXPECT_EQ(manager->GetPaymentMethods()->Count(), 4);
+}
+
+// The default ship-to address of a new line by order type and institution.
+TEST_F(AcqPaymentMethodsLoopbackTest, TheDemoLibrarysDefaultShipToAddresses)
+{
+    server::testing::TTestServer server;
+    opac_test::TOPACSession session(server.Port(), "alice", "secret");
+    ASSERT_TRUE(session.IsInitialized());
+    SetCurrentConnectionProvider([&]() -> IParameterConnection* { return &session.Connection(); });
+    const struct {
+        int32_t Type, Institution, Address;
+    } cases[] = {{0, 1, 1}, {1, 1, 1}, {0, 2, 2}, {1, 2, -1}, {2, 1, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TDefaultShipToAddresses::GetDefault(c.Type, c.Institution), c.Address)
+            << c.Type << " at " << c.Institution;
+    SetCurrentConnectionProvider(nullptr);
 }
 
 }  // namespace
