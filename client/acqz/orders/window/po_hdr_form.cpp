@@ -178,7 +178,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("AcqzPO_HdrForm");
     SetCaption("Order");
-    SetMinSize(900, 640);
+    SetMinSize(940, 700);
 
     OrderNumberLabel = NewLabel(this, "OrderNumberLabel", "Order Number:");
     OrderIdPrefixLabel = NewLabel(this, "OrderIdPrefixLabel", "Order Prefix:");
@@ -243,15 +243,18 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     TotalQuantityLabelData = NewLabel(this, "TotalQuantityLabelData", "0");
     {
         auto& form = HeaderSheet->SetFormLayout();
-        form.AddRow(NewLabel(this, "StatusCaption", "Status:"), StatusCombo);
-        form.AddRow(NewLabel(this, "StatusTextCaption", ""), StatusLabel);
+        auto& status = form.AddBoxRow(NewLabel(this, "StatusCaption", "Status:"));
+        status.Add(StatusCombo);
+        status.Add(StatusLabel, 1);
         form.AddRow(NewLabel(this, "OrderDateCaption", "Order Date:"), OrderDateLabel);
         form.AddRow(NewLabel(this, "CancelDateCaption", "Cancel Date:"), CancelDateLabel);
         form.AddRow(NewLabel(this, "TotalPriceCaption", "Total Price:"), TotalCurrencyLabel);
-        form.AddBoxRow(NewLabel(this, "CurrencyCaption", "Currency Type:")).Add(CurrencyCombo);
-        form.AddRow(NewLabel(this, "CurrencyTextCaption", ""), CurrencyLabel);
-        form.AddBoxRow(NewLabel(this, "PrintFileCaption", "Print File:")).Add(PrintFileComboBox);
-        form.AddRow(NewLabel(this, "PrintFileTextCaption", ""), PrintFileLabel);
+        auto& currency = form.AddBoxRow(NewLabel(this, "CurrencyCaption", "Currency Type:"));
+        currency.Add(CurrencyCombo);
+        currency.Add(CurrencyLabel, 1);
+        auto& printFile = form.AddBoxRow(NewLabel(this, "PrintFileCaption", "Print File:"));
+        printFile.Add(PrintFileComboBox);
+        printFile.Add(PrintFileLabel, 1);
         form.AddRow(NewLabel(this, "TotalQuantityCaption", "Total Quantity:"), TotalQuantityLabelData);
     }
 
@@ -313,18 +316,36 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     };
     {
         auto& form = BillingSheet->SetFormLayout();
-        form.AddBoxRow(NewLabel(this, "BillToCaption", "Billing Sent To:")).Add(BillToCombo, 1);
-        form.AddRow(NewLabel(this, "BillToTextCaption", ""), BillToLabel);
-        form.AddBoxRow(NewLabel(this, "BillMethodCaption", "Billing Method:")).Add(BillMethodCombo, 1);
-        form.AddRow(NewLabel(this, "BillMethodTextCaption", ""), BillMethodLabel);
-        form.AddBoxRow(NewLabel(this, "TransMethodCaption", "Trans. Method:")).Add(TransMethCombo, 1);
-        form.AddRow(NewLabel(this, "TransMethodTextCaption", ""), TransMethodLabel);
-        form.AddBoxRow(NewLabel(this, "ShipToCaption", "Shipping Sent To:")).Add(ShipToCombo, 1);
-        form.AddRow(NewLabel(this, "ShipToTextCaption", ""), ShipToLabel);
-        form.AddBoxRow(NewLabel(this, "ShipMethodCaption", "Shipping Method:")).Add(ShipMethodCombo, 1);
-        form.AddRow(NewLabel(this, "ShipMethodTextCaption", ""), ShipMethodLabel);
-        form.AddBoxRow(NewLabel(this, "CustomerAcctCaption", "Vendor Customer Account:")).Add(CustomerAcctCombo, 1);
-        form.AddRow(NewLabel(this, "CustomerAcctTextCaption", ""), CustomerAcctTextLabel);
+        {
+            auto& row = form.AddBoxRow(NewLabel(this, "BillToCaption", "Billing Sent To:"));
+            row.Add(BillToCombo, 1);
+            row.Add(BillToLabel, 1);
+        }
+        {
+            auto& row = form.AddBoxRow(NewLabel(this, "BillMethodCaption", "Billing Method:"));
+            row.Add(BillMethodCombo, 1);
+            row.Add(BillMethodLabel, 1);
+        }
+        {
+            auto& row = form.AddBoxRow(NewLabel(this, "TransMethodCaption", "Trans. Method:"));
+            row.Add(TransMethCombo, 1);
+            row.Add(TransMethodLabel, 1);
+        }
+        {
+            auto& row = form.AddBoxRow(NewLabel(this, "ShipToCaption", "Shipping Sent To:"));
+            row.Add(ShipToCombo, 1);
+            row.Add(ShipToLabel, 1);
+        }
+        {
+            auto& row = form.AddBoxRow(NewLabel(this, "ShipMethodCaption", "Shipping Method:"));
+            row.Add(ShipMethodCombo, 1);
+            row.Add(ShipMethodLabel, 1);
+        }
+        {
+            auto& row = form.AddBoxRow(NewLabel(this, "CustomerAcctCaption", "Vendor Customer Account:"));
+            row.Add(CustomerAcctCombo, 1);
+            row.Add(CustomerAcctTextLabel, 1);
+        }
     }
     AccessionNumberEdit = new TEdit(this);
     AccessionNumberEdit->SetName("AccessionNumberEdit");
@@ -418,6 +439,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     SavingRadioGroup = new TGroupBox(this);
     SavingRadioGroup->SetName("SavingRadioGroup");
     SavingRadioGroup->SetCaption("When Saving...");
+    SavingRadioGroup->SetMinSize(520, 80);
     ExitRadio = NewRadio(this, "ExitRadio", "Exit This Window");
     RepeatRadio = NewRadio(this, "RepeatRadio", "Repeat This Function");
     ReceiptsRadio = NewRadio(this, "ReceiptsRadio", "Immediately Proceed To Receipts");
@@ -482,8 +504,10 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     bottom.Add(RushOrderCheck);
     bottom.Add(AutoProcessLabel);
     bottom.Add(AutoProcessCombo);
-    bottom.Add(SavingRadioGroup, 1);
-    auto& okCancel = bottom.AddColumn();
+    bottom.AddStretch();
+    auto& saving = column.AddRow();
+    saving.Add(SavingRadioGroup, 1);
+    auto& okCancel = saving.AddColumn();
     okCancel.Add(OKBtn);
     okCancel.Add(CancelBtn);
 
@@ -695,6 +719,8 @@ void TAcqzPO_HdrForm::LoadChoiceLists()
     // Layout by order type: monographs, serials and multi-volume orders
     // have no description and no volume column.
     const bool continuation = IsContinuation();
+    LineItemsTree->GetColumn(5).Width = continuation ? 60 : 0;
+    LineItemsTree->UpdateColumns();
     DescriptionLabel->SetVisible(continuation);
     DescriptionMemo->SetVisible(continuation);
     TransmitRadio->SetVisible(continuation);
@@ -1182,6 +1208,15 @@ void TAcqzPO_HdrForm::PrepareNewLine(TXarAcqzPODetail& line)
         line.DueDate = Date() + vendor->GetOrderLeadTime();
     if (IsContinuation() && mode_ == pmUpdateOrder && OrderStatusType() >= 5 && OrderStatusType() <= 7 && statuses_)
         line.StatusId = statuses_->FindStatusByType(5).Id;
+    // The configured ship-to of the order type and institution for every
+    // location of a new line.
+    TXarAcqzMultipleLocationList* locations = line.GetMultipleLocations();
+    if (!customerDatabase_ && (mode_ == pmAddOrder || mode_ == pmUpdateOrder) && order_->OrderType != 5 &&
+        locations && locations->Count() > 0 && TAcqAllowMultipleLocationsFlag::IsSet(GetConnection())) {
+        const int32_t shipTo = TDefaultShipToAddresses::GetDefault(order_->OrderType, institution_);
+        if (shipTo != -1)
+            for (int i = 0; i < locations->Count(); ++i) locations->GetLocation(i).ShipToId = shipTo;
+    }
 }
 
 void TAcqzPO_HdrForm::LineCanceled(int32_t /*quantity*/, TDateTime /*date*/)

@@ -18,7 +18,9 @@
 #include "client/acqz/orders/window/po_header_defaults.h"
 #include "client/acqz/orders/po_window.h"
 #include "client/shell/halvex_form.h"
+#include "utilities/date_time.h"
 #include "utilities/object.h"
+#include "utilities/partial_interface.h"
 
 namespace halvex {
 

@@ -14,6 +14,7 @@
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/opac/search/titles_search_test_support.h"
+#include "client/parameters/current_connection.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/com_ctrls.h"
@@ -56,6 +57,8 @@ protected:
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
         session_->Connection().RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        // The program's current connection is the one the window works on.
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
         links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
         SetOrderWindowLinks(links_);
     }
@@ -63,6 +66,7 @@ protected:
     {
         if (form_) ui::TComponent::Free(form_);
         SetOrderWindowLinks(nullptr);
+        SetCurrentConnectionProvider(nullptr);
         session_.reset();
         server_.reset();
         TUiTest::TearDown();
@@ -215,6 +219,10 @@ TEST_F(AcqzPOHdrFormTest, DeletingDropsANewLineKeepsAServerLineHiddenAndRenumber
     form->AddRecord(book.get());
     ASSERT_EQ(form->GetOrder()->LineCount(), 3);
     EXPECT_EQ(Column(4).back().rfind("Solaris", 0), 0u);
+    // A monograph line of institution 1 ships to its configured address.
+    const TXarAcqzMultipleLocationList* locations = form->GetOrder()->GetLines()->GetDetail(2).GetMultipleLocations();
+    ASSERT_TRUE(locations && locations->Count() > 0);
+    EXPECT_EQ(locations->GetLocation(0).ShipToId, 1);
     ASSERT_NE(form->LineOfNode(form->LineItemsTree->GetFocusedNode()), nullptr);
     EXPECT_EQ(form->LineOfNode(form->LineItemsTree->GetFocusedNode()), &form->GetOrder()->GetLines()->GetDetail(2));
 
