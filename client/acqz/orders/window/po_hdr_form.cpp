@@ -674,11 +674,9 @@ void TAcqzPO_HdrForm::LoadChoiceLists()
     // Addresses: a super user's of every institution, else the location's
     // (address mode 1) or the institution's.
     const bool superUser = TAcqSuperUserFlag::IsSet(connection);
-    const IAcqAddressManagerPtr addresses = TAcqAddressManagerFactory::GetManager(connection);
     TAcquisitionsParameters acquisitions(connection);
-    IListPtr list = superUser ? addresses->GetAddresses()
-                    : acquisitions.GetParameter10062() == 1 ? addresses->GetLocationAddresses(location_)
-                                                           : addresses->GetInstitutionAddresses(institution_);
+    const IListPtr list =
+        ph::ListOrderAddresses(connection, superUser, acquisitions.GetParameter10062(), location_, institution_);
     const TInstitutions institutions(connection);
     billTo_ = {};
     for (const auto& address : ListItems<IAcqAddress>(list)) {

@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/acqz/orders/window/po_hdr_form_test_support.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/opac/search/titles_search_test_support.h"
+#include "client/organisation/acq_addresses.h"
+#include "client/organisation/reference_rows.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
@@ -315,6 +319,25 @@ TEST_F(AcqzPOHdrFormTest, AnOrderWithoutALocationIsReadAsTheFirstLibrary)
     EXPECT_EQ(form->GetOrder()->GetLines()->GetDetail(0).StatusId,
               form->GetOrder()->GetLines()->GetDetail(0).StatusId);
     EXPECT_FALSE(form->StatusLabel->GetCaption().empty());
+}
+
+
+TEST_F(AcqzPOHdrFormTest, ASuperUserSeesTheAddressesOfEveryInstitutionOthersThoseOfTheirOwn)
+{
+    TAcqzPO_HdrForm* form = Open(5001, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    std::set<int32_t> institutions;
+    const IListPtr all = po_header::ListOrderAddresses(&session_->Connection(), true, 0, 10000, 1);
+    for (const auto& address : ListItems<IAcqAddress>(all)) institutions.insert(address->GetInstitutionId());
+    EXPECT_EQ(institutions, (std::set<int32_t>{1, 2}));
+    // The super user's entries name their institution.
+    EXPECT_EQ(form->BillToCombo->GetItems().GetCount(), all->Count());
+    EXPECT_EQ(form->BillToCombo->GetItems().Get(0).rfind("(", 0), 0u) << form->BillToCombo->GetItems().Get(0);
+
+    const IListPtr own = po_header::ListOrderAddresses(&session_->Connection(), false, 0, 10000, 1);
+    ASSERT_GT(own->Count(), 0);
+    for (const auto& address : ListItems<IAcqAddress>(own)) EXPECT_EQ(address->GetInstitutionId(), 1);
+    EXPECT_LT(own->Count(), all->Count());
 }
 
 }  // namespace

@@ -9,7 +9,12 @@
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/acqz_save_options.h"
+#include "client/acqz/select_institution_form.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/organisation/acq_addresses.h"
+#include "client/organisation/consortium_locations.h"
+#include "client/organisation/institutions.h"
+#include "client/organisation/reference_rows.h"
 #include "client/parameters/acquisitions_parameters.h"
 
 namespace halvex {
@@ -35,7 +40,58 @@ int THeaderChoices::IndexOfText(const std::string& text) const
     return -1;
 }
 
+TSetAddressInstitutionSymbol::TSetAddressInstitutionSymbol(IParameterSource* connection)
+    : institutions_(TInstitutionManagerFactory::GetManager(connection))
+{
+}
+
+bool TSetAddressInstitutionSymbol::Execute(const std::shared_ptr<IInterface>& item)
+{
+    const auto address = std::dynamic_pointer_cast<IAcqAddress>(item);
+    if (!address) return false;
+    if (const IInstitutionPtr institution = institutions_->FindInstitution(address->GetInstitutionId()))
+        address->SetInstitutionSymbol(institution->GetSymbol());
+    return true;
+}
+
+TAppendAddresses::TAppendAddresses(IListPtr addresses, IParameterSource* connection)
+    : addresses_(std::move(addresses)), connection_(connection),
+      manager_(TAcqAddressManagerFactory::GetManager(connection))
+{
+}
+
+bool TAppendAddresses::Execute(const std::shared_ptr<IInterface>& item)
+{
+    const auto institution = std::dynamic_pointer_cast<IInstitution>(item);
+    if (!institution) return false;
+    const IListPtr own = manager_->GetInstitutionAddresses(institution->GetId());
+    ForEach(own->BeginIterator(), own->EndIterator(), std::make_shared<TSetAddressInstitutionSymbol>(connection_));
+    for (const auto& address : ListItems<IAcqAddress>(own)) addresses_->Append(address);
+    return true;
+}
+
 namespace po_header {
+
+IListPtr ListOrderAddresses(IParameterSource* connection, bool superUser, int32_t addressMode, int32_t location,
+                            int32_t institution)
+{
+    const IAcqAddressManagerPtr manager = TAcqAddressManagerFactory::GetManager(connection);
+    if (!superUser)
+        return addressMode == 1 ? manager->GetLocationAddresses(location) : manager->GetInstitutionAddresses(institution);
+    IListPtr institutions = TStdTypedListFactory::CreateList<IInstitution>();
+    const IListPtr locations = TConsortiumLocationManager::Create(connection)->GetAllLocations();
+    ForEach(locations->BeginIterator(), locations->EndIterator(), std::make_shared<TAppendInstitution>(institutions));
+    TInstitutionLess less;
+    Sort(institutions->BeginIterator(), institutions->EndIterator(), less);
+    TInstitutionEqual equal;
+    institutions->EraseRange(Unique(institutions->BeginIterator(), institutions->EndIterator(), equal),
+                             institutions->EndIterator());
+    IListPtr addresses = TStdTypedListFactory::CreateList<IAcqAddress>();
+    ForEach(institutions->BeginIterator(), institutions->EndIterator(),
+            std::make_shared<TAppendAddresses>(addresses, connection));
+    return addresses;
+}
+
 namespace {
 
 bool IsEditingMode(uint8_t mode) { return mode == pmAddOrder || mode == pmUpdateOrder || mode == pmRenewOrder; }

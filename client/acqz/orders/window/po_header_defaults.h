@@ -14,9 +14,37 @@
 #include <string>
 #include <vector>
 
+#include "utilities/algorithms.h"
 #include "utilities/int_unit.h"
 
 namespace halvex {
+
+class IAcqAddressManager;
+class IInstitutionManager;
+class IParameterSource;
+
+// Gives an acquisitions address the symbol of its institution.
+class TSetAddressInstitutionSymbol : public IUnaryFunction {
+public:
+    explicit TSetAddressInstitutionSymbol(IParameterSource* connection);
+    bool Execute(const std::shared_ptr<IInterface>& item) override;
+
+private:
+    std::shared_ptr<IInstitutionManager> institutions_;
+};
+
+// Applied to an institution: its addresses, each with the institution's
+// symbol, copied to the end of the list.
+class TAppendAddresses : public IUnaryFunction {
+public:
+    TAppendAddresses(IListPtr addresses, IParameterSource* connection);
+    bool Execute(const std::shared_ptr<IInterface>& item) override;
+
+private:
+    IListPtr addresses_;
+    IParameterSource* connection_;
+    std::shared_ptr<IAcqAddressManager> manager_;
+};
 
 class TAcqzSaveOptions;
 class TShippingMethodManager;
@@ -85,6 +113,16 @@ std::string CustomerAccountText(TVendorRecord* vendor, const TXarRecAcqzPO& orde
 TVendorCustomerAccount* FindCustomerAccount(TVendorRecord* vendor, int32_t number);
 // A contract vendor or an EDIFACT vendor type of 1 or more.
 bool VendorNeedsCustomerAccount(TVendorRecord* vendor);
+
+// --- addresses -------------------------------------------------------------
+
+// The bill-to and ship-to addresses an order may use: an acquisitions super
+// user's of every institution of the consortium (each institution once,
+// each address with its institution's symbol), else those of the order's
+// location (address mode 1) or of its institution. A typed list of
+// IAcqAddress.
+IListPtr ListOrderAddresses(IParameterSource* connection, bool superUser, int32_t addressMode, int32_t location,
+                            int32_t institution);
 
 // --- billing, shipping and transmission ------------------------------------
 
