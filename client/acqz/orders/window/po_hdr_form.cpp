@@ -23,7 +23,9 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/qel_supplier.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/search/api_search.h"
 #include "components/currency_controller.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -724,7 +726,11 @@ void TAcqzPO_HdrForm::LoadChoiceLists()
     TransmitRadio->SetVisible(continuation);
     StatusCombo->SetVisible(continuation);
     if (continuation) {
-        DescriptionMemo->SetText(order_->Description);
+        if (order_->DescriptionBibId > 0) {
+            ShowDescriptionRecord();
+        } else {
+            DescriptionMemo->SetText(order_->Description);
+        }
         const int32_t type = OrderStatusType();
         if (type == 5) {
             ReceiptsRadio->SetVisible(true);
@@ -745,6 +751,23 @@ void TAcqzPO_HdrForm::LoadChoiceLists()
         }
     }
     VoucherSheet->SetTabVisible(order_->AutoProcessCode >= 3 && customerDatabase_);
+}
+
+void TAcqzPO_HdrForm::ShowDescriptionRecord()
+{
+    std::string title, author, publication;
+    if (TConnection* connection = GetConnection()) {
+        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "", 1, 12101,
+                                                            std::to_string(order_->DescriptionBibId));
+        search->Execute();
+        if (!search->Failed() && search->GetResultCount() > 0)
+            if (const auto* record = dynamic_cast<const TMARCRec*>(search->FindRecord(1))) {
+                title = TMARCGeneralAdapter::GetTitle(record, true);
+                author = TMARCGeneralAdapter::GetAuthor(record);
+                publication = TMARCGeneralAdapter::GetPublication(record);
+            }
+    }
+    DescriptionMemo->SetText("Title:  " + title + "\r\nAuthor:  " + author + "\r\nPublication:  " + publication);
 }
 
 void TAcqzPO_HdrForm::ListTransmissionMethods()

@@ -202,6 +202,9 @@ private:
     void ApplyNewOrderDefaults();
     void ShowOrderValues();
     void ListTransmissionMethods();
+    // A continuation order's description record: its title, author and
+    // publication in the description.
+    void ShowDescriptionRecord();
     void ShowTotals();
     void UpdateLineButtons();
     void Renumber(int countBefore);

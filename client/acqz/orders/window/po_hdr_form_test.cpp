@@ -340,5 +340,21 @@ TEST_F(AcqzPOHdrFormTest, ASuperUserSeesTheAddressesOfEveryInstitutionOthersThos
     EXPECT_LT(own->Count(), all->Count());
 }
 
+
+TEST_F(AcqzPOHdrFormTest, AStandingOrderDescribesItselfByItsDescriptionRecord)
+{
+    TAcqzPO_HdrForm* form = Open(5014, pmViewOrder);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->GetOrder()->DescriptionBibId, 3);
+    EXPECT_TRUE(form->DescriptionMemo->GetVisible());
+    const std::string text = form->DescriptionMemo->GetText();
+    EXPECT_EQ(text.rfind("Title:  ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nAuthor:  "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nPublication:  "), std::string::npos) << text;
+    EXPECT_GT(text.find("\nAuthor:  "), std::string("Title:  ").size()) << "the record's title is missing: " << text;
+    // A monograph has no description.
+    EXPECT_FALSE(Open(5001, pmViewOrder)->DescriptionMemo->GetVisible());
+}
+
 }  // namespace
 }  // namespace halvex
