@@ -26,6 +26,7 @@
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
+#include "client/shell/msg_disp_form.h"
 #include "components/currency_controller.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -984,6 +985,20 @@ void TAcqzPO_HdrForm::SetMode(uint8_t mode)
     RefreshGrid();
     closing_ = false;
     if (LineItemsTree->GetEnabled() && LineItemsTree->GetVisible() && GetVisible()) LineItemsTree->SetFocus();
+    ShowOrderAlerts();
+}
+
+void TAcqzPO_HdrForm::ShowOrderAlerts()
+{
+    if (alertsShown_) return;
+    alertsShown_ = true;
+    const std::string text =
+        ph::OrderAlertText(order_->GetVendorRecord(), *order_, UnitText("NotesMessage"), UnitText("OrdersNote"));
+    if (text.empty()) return;
+    auto* display = ui::Create<TMsgDispForm>(&Application());
+    display->SetConnection(GetConnection());
+    display->AddMessage(text);
+    display->ShowIfNotEmpty();
 }
 
 void TAcqzPO_HdrForm::LanguageChanged()

@@ -205,6 +205,8 @@ private:
     // A continuation order's description record: its title, author and
     // publication in the description.
     void ShowDescriptionRecord();
+    // The vendor's alerts and the order's priority notes, once.
+    void ShowOrderAlerts();
     void ShowTotals();
     void UpdateLineButtons();
     void Renumber(int countBefore);
@@ -240,6 +242,7 @@ private:
     bool notesChanged_ = false;
     bool lineChanged_ = false;
     bool closing_ = false;
+    bool alertsShown_ = false;
     // Rows shown: the positions of the lines that are not deleted.
     std::vector<int> rows_;
     int sortColumn_ = -1;

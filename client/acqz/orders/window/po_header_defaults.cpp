@@ -423,6 +423,32 @@ std::string AddressText(const std::string& name, const std::string& institutionS
     return superUser ? "(" + institutionSymbol + ") " + name : name;
 }
 
+// --- order alerts ----------------------------------------------------------
+
+std::string OrderAlertText(TVendorRecord* vendor, const TXarRecAcqzPO& order, const std::string& notesMessage,
+                           const std::string& ordersNote)
+{
+    std::string alerts;
+    if (vendor) {
+        auto notes = vendor->GetNotes();
+        for (notes->First(); !notes->IsDone(); notes->Next())
+            if (notes->GetCurrentNote()->IsAlert()) alerts += notes->GetCurrentNote()->GetText() + "\r\n";
+    }
+    const auto first = alerts.find_first_not_of(" \t\r\n");
+    alerts = first == std::string::npos ? std::string()
+                                        : alerts.substr(first, alerts.find_last_not_of(" \t\r\n") - first + 1);
+    bool priority = false;
+    if (const TXarAcqzAttachedNotes* notes = order.GetNotes()) {
+        priority = notes->GetFamilyNotes() != nullptr;
+        for (int i = 0; i < notes->GetNotes().GetCount(); ++i)
+            if (notes->GetNotes().GetNote(i).Priority) priority = true;
+    }
+    std::string text;
+    if (priority) text = notesMessage + "\r\n";
+    if (!alerts.empty()) text += ordersNote + alerts;
+    return text;
+}
+
 // --- money -----------------------------------------------------------------
 
 TDecimalAmount LineBase(const TXarAcqzPODetail& line, bool multiVolume)

@@ -195,6 +195,15 @@ TTemplateChoice ChooseOrderTemplate(const std::vector<std::string>& templates, c
 // An address as the header shows it: "(SYM) name" for a super user.
 std::string AddressText(const std::string& name, const std::string& institutionSymbol, bool superUser);
 
+// --- order alerts ----------------------------------------------------------
+
+// What the window shows once when it lays an order out: "NotesMessage" CR LF
+// when the order has priority notes (a priority note of its own or a family
+// list), then "OrdersNote" and the vendor's alert texts (each with CR LF,
+// the whole trimmed) when there are any. Empty: nothing to show.
+std::string OrderAlertText(TVendorRecord* vendor, const TXarRecAcqzPO& order, const std::string& notesMessage,
+                           const std::string& ordersNote);
+
 // --- money -----------------------------------------------------------------
 
 // The base of a line's charges: the volume parts' total on multi-volume

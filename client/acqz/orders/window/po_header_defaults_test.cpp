@@ -385,6 +385,35 @@ TEST_F(OrderHeaderRemembered, HeaderChoicesOnlyForNewOrdersAndPlainUpdates)
     }
 }
 
+
+TEST(OrderHeaderAlerts, PriorityNotesAndTheVendorsAlertsMakeOneMessage)
+{
+    struct Case {
+        bool priorityNote;
+        std::vector<std::pair<const char*, bool>> vendorNotes;  // text, alert
+        const char* expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {false, {}, ""},
+             {false, {{"Pays late", false}}, ""},  // not an alert
+             {true, {}, "NOTES\r\n"},
+             {false, {{"  Closed in July ", true}, {"Ring first", true}}, "ORDERS: Closed in July \r\nRing first"},
+             {true, {{"Ring first", true}}, "NOTES\r\nORDERS: Ring first"},
+         }) {
+        auto order = OrderOf({});
+        if (c.priorityNote) order->EnsureNotes().GetNotes().AddNote("Rush it", true, false);
+        else order->EnsureNotes().GetNotes().AddNote("Plain", false, false);
+        auto notes = order->GetVendorRecord()->GetNotes();
+        for (const auto& [text, alert] : c.vendorNotes) {
+            notes->Append();
+            notes->GetCurrentNote()->SetText(text);
+            notes->GetCurrentNote()->SetAlert(alert);
+        }
+        EXPECT_EQ(OrderAlertText(order->GetVendorRecord(), *order, "NOTES", "ORDERS: "), c.expected)
+            << c.priorityNote << c.vendorNotes.size();
+    }
+}
+
 }  // namespace
 }  // namespace po_header_defaults_test
 }  // namespace halvex
