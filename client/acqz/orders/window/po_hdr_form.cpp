@@ -13,6 +13,7 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/opac/opac_commands.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/organisation/institutions.h"
@@ -30,8 +31,10 @@
 #include "components/currency_controller.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/algorithms.h"
 #include "utilities/data_path.h"
 #include "utilities/date_time.h"
@@ -514,6 +517,31 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     okCancel.Add(OKBtn);
     okCancel.Add(CancelBtn);
 
+    // The pop-up of every control.
+    OrderPopupMenu = new TPopupMenu(this);
+    OrderPopupMenu->SetName("OrderPopupMenu");
+    AddWhatsThisItem(*OrderPopupMenu, this, "WhatsThisMenuItem");
+    const auto addItem = [this](const char* name, const char* caption, std::function<void()> run) {
+        auto* item = new TMenuItem(this);
+        item->SetName(name);
+        item->SetCaption(caption);
+        item->OnClick = [run](TObject*) { run(); };
+        OrderPopupMenu->GetItems()->Add(item);
+        return item;
+    };
+    BibRecordMenuItem = addItem("BibRecordMenuItem", "Bibliographic Record", [this] { ShowBibliographicRecord(); });
+    addItem("AccountManagementMenuItem", "Account Management",
+            [this] { GetOrderWindowLinks().ShowAccountManagement(GetConnection()); });
+    addItem("VendorMenuItem", "Vendor", [this] {
+        if (order_) GetOrderWindowLinks().OpenVendor(GetConnection(), std::to_string(order_->VendorId));
+    });
+    addItem("SearchAcquisitionsMenuItem", "Search Acquisitions",
+            [this] { GetOrderWindowLinks().SearchAcquisitions(GetConnection()); });
+    OrderPopupMenu->OnPopup = [this](TObject*) { BibRecordMenuItem->SetEnabled(BibliographicRecordId() >= 0); };
+    SetPopupMenu(OrderPopupMenu);
+    DescriptionMemo->OnEnter = [this](TObject*) { descriptionFocused_ = true; };
+    DescriptionMemo->OnExit = [this](TObject*) { descriptionFocused_ = false; };
+
     customerDatabase_ = TQelDatabaseFlag::IsSet();
     if (customerDatabase_) InvoicesRadio->SetEnabled(false);
     OrderViewPage->SetActivePage(HeaderSheet);
@@ -769,6 +797,25 @@ void TAcqzPO_HdrForm::ShowDescriptionRecord()
             }
     }
     DescriptionMemo->SetText("Title:  " + title + "\r\nAuthor:  " + author + "\r\nPublication:  " + publication);
+}
+
+int32_t TAcqzPO_HdrForm::BibliographicRecordId() const
+{
+    if (!order_) return -1;
+    if (order_->DescriptionBibId > 0 && descriptionFocused_) return order_->DescriptionBibId;
+    const TXarAcqzPODetail* line = LineOfNode(LineItemsTree->GetFocusedNode());
+    return line && line->BibId >= 0 ? line->BibId : -1;
+}
+
+void TAcqzPO_HdrForm::ShowBibliographicRecord()
+{
+    const int32_t id = BibliographicRecordId();
+    if (id < 0 || !GetConnection()) return;
+    TAPISearchPtr search =
+        TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), "", 1, 12101, std::to_string(id));
+    search->SetSearchKind(3);
+    bibManager_ = TTitlesSearchManager::Create(std::move(search), false, 0);
+    bibManager_->ShowResults(true);
 }
 
 void TAcqzPO_HdrForm::ListTransmissionMethods()

@@ -28,6 +28,7 @@ class TAcqzStatuses;
 class TMARCRec;
 class TMessageString;
 class TShippingMethodManager;
+class TTitlesSearchManager;
 class TXarAcqzPODetail;
 class TXarRecAcqzPO;
 class TXarRecord;
@@ -39,6 +40,8 @@ class TEdit;
 class TGroupBox;
 class TLabel;
 class TMemo;
+class TMenuItem;
+class TPopupMenu;
 class TPageControl;
 class TRadioButton;
 class TStringTree;
@@ -99,6 +102,11 @@ public:
     void SetLimitedUpdate(bool value) { limitedUpdate_ = value; }
     void SetCopiedOrder(bool value) { copiedOrder_ = value; }
     void SetUpdateRefused(bool value) { updateRefused_ = value; }
+
+    // The record "Bibliographic Record" shows: the description record while
+    // the description has the focus, else the focused line's; -1 none.
+    int32_t BibliographicRecordId() const;
+    void ShowBibliographicRecord();
 
     // The window's own texts (unit messages of this class, with their
     // built-in defaults).
@@ -174,6 +182,8 @@ public:
     ui::TRadioButton* ContinueRadio;
     ui::TButton* OKBtn;
     ui::TButton* CancelBtn;
+    ui::TPopupMenu* OrderPopupMenu;
+    ui::TMenuItem* BibRecordMenuItem;
     // The window's own message strings.
     TMessageString* CannotDeleteLineItem;
     TMessageString* NoCustomerAcct;
@@ -243,6 +253,8 @@ private:
     bool lineChanged_ = false;
     bool closing_ = false;
     bool alertsShown_ = false;
+    bool descriptionFocused_ = false;
+    std::shared_ptr<TTitlesSearchManager> bibManager_;
     // Rows shown: the positions of the lines that are not deleted.
     std::vector<int> rows_;
     int sortColumn_ = -1;

@@ -23,6 +23,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -354,6 +355,24 @@ TEST_F(AcqzPOHdrFormTest, AStandingOrderDescribesItselfByItsDescriptionRecord)
     EXPECT_GT(text.find("\nAuthor:  "), std::string("Title:  ").size()) << "the record's title is missing: " << text;
     // A monograph has no description.
     EXPECT_FALSE(Open(5001, pmViewOrder)->DescriptionMemo->GetVisible());
+}
+
+
+TEST_F(AcqzPOHdrFormTest, ThePopUpReachesTheVendorAccountsAndSearchAndNamesTheFocusedLinesRecord)
+{
+    TAcqzPO_HdrForm* form = Open(5001, pmViewOrder);
+    ASSERT_NE(form, nullptr);
+    form->GetOrder()->GetLines()->GetDetail(0).BibId = 77;
+    form->GetOrder()->GetLines()->GetDetail(1).BibId = -1;
+    FocusRow(0);
+    EXPECT_EQ(form->BibliographicRecordId(), 77);
+    FocusRow(1);
+    EXPECT_EQ(form->BibliographicRecordId(), -1);
+    form->OrderPopupMenu->Prepare();
+    EXPECT_FALSE(form->BibRecordMenuItem->GetEnabled());
+    for (const char* name : {"VendorMenuItem", "AccountManagementMenuItem", "SearchAcquisitionsMenuItem"})
+        if (auto* item = dynamic_cast<ui::TMenuItem*>(form->FindComponent(name))) item->Click();
+    EXPECT_EQ(links_->Calls, (std::vector<std::string>{"vendor 101", "accounts", "search"}));
 }
 
 }  // namespace
