@@ -13,6 +13,7 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/opac/opac_commands.h"
+#include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/acq_statuses.h"
@@ -31,6 +32,7 @@
 #include "components/currency_controller.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/drag.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -542,6 +544,17 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     DescriptionMemo->OnEnter = [this](TObject*) { descriptionFocused_ = true; };
     DescriptionMemo->OnExit = [this](TObject*) { descriptionFocused_ = false; };
 
+    // Titles dragged from the list of titles or a record view.
+    SetDropTarget(LineItemsTree, [this](TControl*, TDragObject& object, int, int) { DropOnGrid(object); });
+    SetDropTarget(DescriptionMemo, [this](TControl*, TDragObject& object, int, int) { DropOnDescription(object); });
+    DescriptionMemo->OnKeyPress = [this](TObject*, char32_t&) {
+        // The first key over a record's description starts a typed one.
+        if (order_ && order_->DescriptionBibId > 0 && !DescriptionMemo->GetReadOnly()) {
+            order_->DescriptionBibId = -1;
+            DescriptionMemo->SetText("");
+        }
+    };
+
     customerDatabase_ = TQelDatabaseFlag::IsSet();
     if (customerDatabase_) InvoicesRadio->SetEnabled(false);
     OrderViewPage->SetActivePage(HeaderSheet);
@@ -797,6 +810,34 @@ void TAcqzPO_HdrForm::ShowDescriptionRecord()
             }
     }
     DescriptionMemo->SetText("Title:  " + title + "\r\nAuthor:  " + author + "\r\nPublication:  " + publication);
+}
+
+bool TAcqzPO_HdrForm::DropOnGrid(TDragObject& object)
+{
+    const auto* carried = dynamic_cast<TMARCRecordDragObject*>(&object);
+    if (!carried || !carried->GetRecord() || !DropsAllowed()) return false;
+    AddRecord(carried->GetRecord());
+    return true;
+}
+
+bool TAcqzPO_HdrForm::DropOnDescription(TDragObject& object)
+{
+    const auto* carried = dynamic_cast<TMARCRecordDragObject*>(&object);
+    const TMARCRec* record = carried ? carried->GetRecord() : nullptr;
+    if (!record || !order_ || DescriptionMemo->GetReadOnly() || !DescriptionMemo->GetEnabled()) return false;
+    const std::string number = TMARCGeneralAdapter::GetControlNumber(record);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
+        return false;
+    order_->DescriptionBibId = std::stoi(number);
+    order_->Description.clear();
+    closing_ = true;
+    DescriptionMemo->SetText("Title:  " + TMARCGeneralAdapter::GetTitle(record, true) + "\r\nAuthor:  " +
+                             TMARCGeneralAdapter::GetAuthor(record) + "\r\nPublication:  " +
+                             TMARCGeneralAdapter::GetPublication(record));
+    closing_ = false;
+    MarkModified();
+    BringToFront();
+    return true;
 }
 
 int32_t TAcqzPO_HdrForm::BibliographicRecordId() const

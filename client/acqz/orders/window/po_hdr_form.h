@@ -35,6 +35,7 @@ class TXarRecord;
 namespace ui {
 class TButton;
 class TCheckBox;
+class TDragObject;
 class TComboBox;
 class TEdit;
 class TGroupBox;
@@ -102,6 +103,13 @@ public:
     void SetLimitedUpdate(bool value) { limitedUpdate_ = value; }
     void SetCopiedOrder(bool value) { copiedOrder_ = value; }
     void SetUpdateRefused(bool value) { updateRefused_ = value; }
+
+    // A dragged title: on the grid a new line (only in the add, update and
+    // renew modes, and for a continuation order only once it is ordered);
+    // on the description the order's description record. False when not
+    // taken.
+    bool DropOnGrid(ui::TDragObject& object);
+    bool DropOnDescription(ui::TDragObject& object);
 
     // The record "Bibliographic Record" shows: the description record while
     // the description has the focus, else the focused line's; -1 none.

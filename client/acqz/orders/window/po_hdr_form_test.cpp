@@ -15,6 +15,7 @@
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/reference_rows.h"
@@ -23,6 +24,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/drag.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -373,6 +375,50 @@ TEST_F(AcqzPOHdrFormTest, ThePopUpReachesTheVendorAccountsAndSearchAndNamesTheFo
     for (const char* name : {"VendorMenuItem", "AccountManagementMenuItem", "SearchAcquisitionsMenuItem"})
         if (auto* item = dynamic_cast<ui::TMenuItem*>(form->FindComponent(name))) item->Click();
     EXPECT_EQ(links_->Calls, (std::vector<std::string>{"vendor 101", "accounts", "search"}));
+}
+
+
+TEST_F(AcqzPOHdrFormTest, DroppedTitlesAreTakenOnlyWhereLinesMayBeAdded)
+{
+    auto book = Book("4711", "Solaris");
+    ui::TLabel source(nullptr);
+    struct Case {
+        int64_t order;
+        uint8_t mode;
+        bool taken;
+    };
+    for (const Case& c : std::vector<Case>{
+             {5001, pmAddOrder, true},
+             {5001, pmUpdateOrder, true},
+             {5001, pmRenewOrder, true},
+             {5001, pmViewOrder, false},
+             {5001, pmCancelOrder, false},
+             {5014, pmUpdateOrder, true},  // a standing order already ordered
+         }) {
+        TAcqzPO_HdrForm* form = Open(c.order, c.mode);
+        ASSERT_NE(form, nullptr);
+        const int before = form->GetOrder()->LineCount();
+        TMARCRecordDragObject dragged(&source, book.get());
+        EXPECT_EQ(form->DropOnGrid(dragged), c.taken) << c.order << " mode " << int(c.mode);
+        EXPECT_EQ(form->GetOrder()->LineCount(), before + (c.taken ? 1 : 0)) << c.order << " mode " << int(c.mode);
+        ui::TDragControlObject other(&source);
+        EXPECT_FALSE(form->DropOnGrid(other));
+    }
+    // A standing order not yet ordered takes none.
+    TPartialPtr<TXarRecAcqzPO> approved = po_hdr_test::FetchOrder(session_->Connection(), 5014);
+    ASSERT_NE(approved, nullptr);
+    approved->StatusId = 3;  // Approved, type 4
+    TAcqzPO_HdrForm* form = OpenOrder(std::move(approved), pmUpdateOrder);
+    TMARCRecordDragObject dragged(&source, book.get());
+    EXPECT_FALSE(form->DropOnGrid(dragged));
+    EXPECT_FALSE(form->InsertItemBtn->GetEnabled());
+    EXPECT_FALSE(form->DeleteItemBtn->GetEnabled());
+    EXPECT_FALSE(form->EditItemBtn->GetEnabled());
+
+    // On the description a title becomes the description record.
+    EXPECT_TRUE(form->DropOnDescription(dragged));
+    EXPECT_EQ(form->GetOrder()->DescriptionBibId, 4711);
+    EXPECT_EQ(form->DescriptionMemo->GetText().rfind("Title:  Solaris", 0), 0u) << form->DescriptionMemo->GetText();
 }
 
 }  // namespace
