@@ -12,6 +12,7 @@
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
+#include "client/cat/record_files.h"
 #include "client/opac/opac_commands.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_manager.h"
@@ -410,6 +411,9 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         GetOrderWindowLinks().ShowReminders(GetConnection(), order_->OrderId, line->LineNumber);
     };
     CreateBriefBibBtn = NewButton(this, "CreateBriefBibBtn", "Create Brief Bib");
+    // A new catalogue record from the order type's workform; it does not
+    // become a line by itself.
+    CreateBriefBibBtn->OnClick = [this](TObject*) { NewAcquisitionsRecord(order_ ? order_->OrderType : 0); };
     {
         auto& column = LineItemsGroup->SetColumnLayout();
         column.Add(LineItemsTree, 1);
@@ -1522,7 +1526,12 @@ void TAcqzPO_HdrForm::OrderIdExit()
     if (!order_ || !OrderIdEdit->GetEnabled()) return;
     std::string text = OrderIdEdit->GetText();
     text.erase(std::remove(text.begin(), text.end(), '#'), text.end());
-    if (text.size() > 75) text.resize(75);
+    // At most 75 bytes, never cutting a character in two.
+    if (text.size() > 75) {
+        size_t end = 75;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+    }
     if (text != OrderIdEdit->GetText()) OrderIdEdit->SetText(text);
     const std::string prefix = OrderIdPrefixLabel->GetCaption();
     order_->OrderNumber = order_->PrefixId != -1 && !prefix.empty() ? prefix + "/" + text : text;

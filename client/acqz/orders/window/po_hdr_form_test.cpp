@@ -185,6 +185,10 @@ TEST_F(AcqzPOHdrFormTest, TheNumberIsSplitAtTheFirstSlashAndJoinedOnExit)
     form->OrderIdEdit->SetText("#2" + std::string(80, '9'));
     form->OrderIdEdit->OnExit(form->OrderIdEdit);
     EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/2" + std::string(74, '9'));
+    // A character of two bytes across the limit goes whole.
+    form->OrderIdEdit->SetText(std::string(74, '1') + "\xC3\xA9" + "2");
+    form->OrderIdEdit->OnExit(form->OrderIdEdit);
+    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/" + std::string(74, '1'));
     EXPECT_EQ(form->GetOrder()->ChangeState, kPOActionModified);
 }
 
