@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "client/acqz/acq_code_lists.h"
+#include "client/acqz/acq_payment_methods.h"
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_decimal.h"
@@ -359,7 +361,25 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     AccessionNumberEdit = new TEdit(this);
     AccessionNumberEdit->SetName("AccessionNumberEdit");
     AccessionNumberEdit->SetMaxLength(9);
-    VoucherSheet->SetFormLayout().AddRow(NewLabel(this, "AccessionCaption", "Accession Number:"), AccessionNumberEdit);
+    PaymentSAPLabel = NewLabel(this, "PaymentSAPLabel", "Payment SAP:");
+    PaymentSAPCombo = NewCombo(this, "PaymentSAPCombo");
+    PaymentSAPCombo->OnChange = [this](TObject*) {
+        const int index = PaymentSAPCombo->GetItemIndex();
+        order_->PaymentSAPCodeId = index < 0 ? -1 : ObjectId(PaymentSAPCombo->GetItems().GetObject(index));
+        MarkModified();
+    };
+    PaymentMethodCombo = NewCombo(this, "PaymentMethodCombo");
+    PaymentMethodCombo->OnChange = [this](TObject*) {
+        const int index = PaymentMethodCombo->GetItemIndex();
+        order_->PaymentMethodId = index < 0 ? -1 : ObjectId(PaymentMethodCombo->GetItems().GetObject(index));
+        MarkModified();
+    };
+    {
+        auto& form = VoucherSheet->SetFormLayout();
+        form.AddRow(NewLabel(this, "AccessionCaption", "Accession Number:"), AccessionNumberEdit);
+        form.AddRow(PaymentSAPLabel, PaymentSAPCombo);
+        form.AddRow(NewLabel(this, "PaymentMethodCaption", "Payment Method:"), PaymentMethodCombo);
+    }
 
     LineItemsGroup = new TGroupBox(this);
     LineItemsGroup->SetName("LineItemsGroup");
@@ -448,6 +468,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     };
     AutoProcessLabel = NewLabel(this, "AutoProcessLabel", "Auto Process: ");
     AutoProcessCombo = NewCombo(this, "AutoProcessCombo");
+    AutoProcessCombo->OnChange = [this](TObject*) { AutoProcessChange(); };
     SavingRadioGroup = new TGroupBox(this);
     SavingRadioGroup->SetName("SavingRadioGroup");
     SavingRadioGroup->SetCaption("When Saving...");
@@ -796,7 +817,65 @@ void TAcqzPO_HdrForm::LoadChoiceLists()
             CustomerAcctCombo->SetEnabled(false);
         }
     }
-    VoucherSheet->SetTabVisible(order_->AutoProcessCode >= 3 && customerDatabase_);
+    sapApplies_ = acquisitions.GetMappedValue10058(institution_) == 1;
+    LoadVoucherInformation();
+}
+
+void TAcqzPO_HdrForm::LoadVoucherInformation()
+{
+    if (order_->AutoProcessCode < 3 || !customerDatabase_) {
+        VoucherSheet->SetTabVisible(false);
+        if (order_->AutoProcessCode >= 3) {
+            ReceiptsRadio->SetEnabled(false);
+            InvoicesRadio->SetEnabled(false);
+        }
+        return;
+    }
+    ReceiptsRadio->SetEnabled(false);
+    InvoicesRadio->SetEnabled(false);
+    TConnection* connection = GetConnection();
+    TStrings& codes = PaymentSAPCombo->GetItems();
+    codes.Clear();
+    if (sapApplies_) {
+        const IListPtr list = TAcqSAPManagerFactory::GetManager(connection)->GetInstitutionSAPCodes(institution_);
+        ForEach(list->BeginIterator(), list->EndIterator(), std::make_shared<TAcqSAPLoader>(codes));
+        TAcqSAPDefault isDefault;
+        const IStdIteratorPtr found = FindIf(list->BeginIterator(), list->EndIterator(), isDefault);
+        const IAcqSAPPtr chosen = found->IsEqual(list->EndIterator()) ? nullptr : Supports<IAcqSAP>(found->GetValue());
+        if (!chosen) {
+            PaymentSAPCombo->SetItemIndex(codes.GetCount() > 0 ? 0 : -1);
+            order_->PaymentSAPCodeId = codes.GetCount() > 0 ? ObjectId(codes.GetObject(0)) : -1;
+        } else {
+            order_->PaymentSAPCodeId = chosen->GetId();
+            PaymentSAPCombo->SetItemIndex(codes.IndexOfObject(IdObject(chosen->GetId())));
+        }
+    } else {
+        PaymentSAPCombo->SetEnabled(false);
+        PaymentSAPLabel->SetEnabled(false);
+    }
+    TStrings& methods = PaymentMethodCombo->GetItems();
+    methods.Clear();
+    const IListPtr list = TAcqPaymentMethodManagerFactory::GetManager(connection)->GetInstitutionPaymentMethods(
+        institution_);
+    ForEach(list->BeginIterator(), list->EndIterator(), std::make_shared<TAcqPaymentMethodLoader>(methods));
+    PaymentMethodCombo->SetItemIndex(methods.IndexOfObject(IdObject(order_->PaymentMethodId)));
+    VoucherSheet->SetTabVisible(true);
+}
+
+void TAcqzPO_HdrForm::AutoProcessChange()
+{
+    if (!order_ || closing_) return;
+    order_->AutoProcessCode = AutoProcessCombo->GetItemIndex();
+    if (AutoProcessCombo->GetEnabled()) MarkModified();
+    if (order_->AutoProcessCode < 1) {
+        ReceiptsRadio->SetEnabled(true);
+        InvoicesRadio->SetEnabled(!customerDatabase_);
+    } else {
+        if (ReceiptsRadio->GetChecked() || InvoicesRadio->GetChecked()) ExitRadio->SetChecked(true);
+        ReceiptsRadio->SetEnabled(false);
+        InvoicesRadio->SetEnabled(false);
+    }
+    LoadVoucherInformation();
 }
 
 void TAcqzPO_HdrForm::ShowDescriptionRecord()
@@ -920,6 +999,9 @@ void TAcqzPO_HdrForm::ShowOrderValues()
     for (const std::string& name : templates_) names.Add(name);
     PrintFileComboBox->SetItemIndex(choice.Selected);
     AccessionNumberEdit->SetText(order_->AccessionNumber);
+    PaymentSAPCombo->SetItemIndex(PaymentSAPCombo->GetItems().IndexOfObject(IdObject(order_->PaymentSAPCodeId)));
+    PaymentMethodCombo->SetItemIndex(
+        PaymentMethodCombo->GetItems().IndexOfObject(IdObject(order_->PaymentMethodId)));
 }
 
 void TAcqzPO_HdrForm::ShowTotals()
@@ -1065,6 +1147,8 @@ void TAcqzPO_HdrForm::SetMode(uint8_t mode)
         ItemReminderBtn->SetEnabled(false);
     }
     AccessionNumberEdit->SetEnabled(!limitedUpdate_ && mode_ != pmViewOrder);
+    PaymentSAPCombo->SetEnabled(AccessionNumberEdit->GetEnabled() && sapApplies_);
+    PaymentMethodCombo->SetEnabled(AccessionNumberEdit->GetEnabled());
     const bool hasNotes = order_->GetNotes() != nullptr;
     if (mode_ == pmViewOrder || mode_ == pmDeleteOrder || mode_ == pmClosing) NotesBtn->SetEnabled(hasNotes);
     if (limitedUpdate_) {

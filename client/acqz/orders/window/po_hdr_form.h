@@ -163,6 +163,9 @@ public:
     ui::TLabel* CustomerAcctTextLabel;
     ui::TComboBox* CustomerAcctCombo;
     ui::TEdit* AccessionNumberEdit;
+    ui::TLabel* PaymentSAPLabel;
+    ui::TComboBox* PaymentSAPCombo;
+    ui::TComboBox* PaymentMethodCombo;
     // Lines.
     ui::TGroupBox* LineItemsGroup;
     ui::TStringTree* LineItemsTree;
@@ -225,6 +228,10 @@ private:
     void ShowDescriptionRecord();
     // The vendor's alerts and the order's priority notes, once.
     void ShowOrderAlerts();
+    // The voucher page: shown for the codes that pay (3 and 4) in the
+    // customer database mode, with its SAP codes and payment methods.
+    void LoadVoucherInformation();
+    void AutoProcessChange();
     void ShowTotals();
     void UpdateLineButtons();
     void Renumber(int countBefore);
@@ -261,6 +268,7 @@ private:
     bool lineChanged_ = false;
     bool closing_ = false;
     bool alertsShown_ = false;
+    bool sapApplies_ = false;
     bool descriptionFocused_ = false;
     std::shared_ptr<TTitlesSearchManager> bibManager_;
     // Rows shown: the positions of the lines that are not deleted.

@@ -425,5 +425,39 @@ TEST_F(AcqzPOHdrFormTest, DroppedTitlesAreTakenOnlyWhereLinesMayBeAdded)
     EXPECT_EQ(form->DescriptionMemo->GetText().rfind("Title:  Solaris", 0), 0u) << form->DescriptionMemo->GetText();
 }
 
+
+TEST_F(AcqzPOHdrFormTest, TheVoucherPageShowsForPayingOrdersInTheCustomerDatabaseMode)
+{
+    // Outside the customer database mode there is no voucher page.
+    TPartialPtr<TXarRecAcqzPO> order = po_hdr_test::FetchOrder(session_->Connection(), 5001);
+    ASSERT_NE(order, nullptr);
+    order->AutoProcessCode = 3;
+    TAcqzPO_HdrForm* form = OpenOrder(std::move(order), pmUpdateOrder);
+    EXPECT_FALSE(form->VoucherSheet->GetTabVisible());
+    EXPECT_FALSE(form->ReceiptsRadio->GetEnabled());
+
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    opac_test::TOPACSession dora(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(dora.IsInitialized());
+    dora.Connection().RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10014, 10051, 10052, 10054, 10060, 10062, 10065});
+    SetCurrentConnectionProvider([&dora]() -> IParameterConnection* { return &dora.Connection(); });
+    for (const int code : {0, 3}) {
+        TPartialPtr<TXarRecAcqzPO> paying = po_hdr_test::FetchOrder(dora.Connection(), 5001);
+        ASSERT_NE(paying, nullptr);
+        paying->AutoProcessCode = code;
+        if (form_) ui::TComponent::Free(form_);
+        form_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+        form_->SetConnection(&dora.Connection());
+        form_->OpenOrder(std::move(paying), pmUpdateOrder);
+        EXPECT_EQ(form_->VoucherSheet->GetTabVisible(), code == 3) << code;
+        if (code == 3) EXPECT_GT(form_->PaymentMethodCombo->GetItems().GetCount(), 0);
+        // Invoices are never reached from here in that mode.
+        EXPECT_FALSE(form_->InvoicesRadio->GetEnabled()) << code;
+    }
+    ui::TComponent::Free(form_);
+    form_ = nullptr;
+    SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+}
+
 }  // namespace
 }  // namespace halvex
