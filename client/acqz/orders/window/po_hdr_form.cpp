@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/acq_code_lists.h"
 #include "client/acqz/acq_payment_methods.h"
 #include "client/acqz/acq_reference_lists.h"
@@ -319,7 +320,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
             else
                 ph::ApplyVendorDiscount(*order_, mode_, customerDatabase_);
         } else if (order_->LineCount() > 0) {
-            if (const auto total = ph::ApplyCustomerAccountCharges(*order_, mode_, std::nullopt))
+            if (const auto total = ph::ApplyCustomerAccountCharges(*order_, mode_, FindFundAccount()))
                 TotalCurrencyLabel->SetCaption(Money(*total, Trimmed(order_->CurrencyCode)));
         }
         MarkModified();
@@ -893,6 +894,22 @@ void TAcqzPO_HdrForm::ShowDescriptionRecord()
             }
     }
     DescriptionMemo->SetText("Title:  " + title + "\r\nAuthor:  " + author + "\r\nPublication:  " + publication);
+}
+
+std::optional<po_header::TFundAccount> TAcqzPO_HdrForm::FindFundAccount() const
+{
+    if (!order_ || order_->CustomerAccountId == -1) return std::nullopt;
+    TConnection* connection = GetConnection();
+    const TFiscalYearManager years(connection);
+    for (int i = 0; i < years.GetCount(); ++i) {
+        const TAcqzFiscalYear& year = years.GetItem(i);
+        if (year.Institution != institution_) continue;
+        TStringList accounts;
+        TAcqConsortiumAccountManager::Create(connection, year.Id, location_)
+            ->FillCustomerAccountAccounts(accounts, order_->CustomerAccountId);
+        if (accounts.GetCount() > 0) return ph::TFundAccount{ObjectId(accounts.GetObject(0)), year.Id, accounts.Get(0)};
+    }
+    return std::nullopt;
 }
 
 bool TAcqzPO_HdrForm::DropOnGrid(TDragObject& object)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,9 @@ private:
     // customer database mode, with its SAP codes and payment methods.
     void LoadVoucherInformation();
     void AutoProcessChange();
+    // The fund account the order's customer account is linked to: the first
+    // account of the first fiscal year of the order's institution that has one.
+    std::optional<po_header::TFundAccount> FindFundAccount() const;
     void ShowTotals();
     void UpdateLineButtons();
     void Renumber(int countBefore);
