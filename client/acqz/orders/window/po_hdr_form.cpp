@@ -240,7 +240,22 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     StatusCombo = NewCombo(this, "StatusCombo");
     StatusCombo->OnChange = [this](TObject*) { StatusChange(); };
     OrderDateLabel = NewLabel(this, "OrderDateLabel", "");
+    OrderDatePicker = new TDateTimePicker(this);
+    OrderDatePicker->SetName("OrderDatePicker");
+    OrderDatePicker->OnChange = [this](TObject*) {
+        if (!order_ || closing_) return;
+        order_->OrderDate = OrderDatePicker->GetDateTime();
+        MarkModified();
+    };
     CancelDateLabel = NewLabel(this, "CancelDateLabel", "");
+    CancelDatePicker = new TDateTimePicker(this);
+    CancelDatePicker->SetName("CancelDatePicker");
+    CancelDatePicker->SetShowCheckbox(true);
+    CancelDatePicker->OnChange = [this](TObject*) {
+        if (!order_ || closing_) return;
+        order_->CancelDate = CancelDatePicker->GetChecked() ? CancelDatePicker->GetDate() : 0;
+        MarkModified();
+    };
     TotalCurrencyLabel = NewLabel(this, "TotalCurrencyLabel", "0.00");
     CurrencyLabel = NewLabel(this, "CurrencyLabel", "");
     CurrencyCombo = NewCombo(this, "CurrencyCombo");
@@ -258,8 +273,12 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         auto& status = form.AddBoxRow(NewLabel(this, "StatusCaption", "Status:"));
         status.Add(StatusCombo);
         status.Add(StatusLabel, 1);
-        form.AddRow(NewLabel(this, "OrderDateCaption", "Order Date:"), OrderDateLabel);
-        form.AddRow(NewLabel(this, "CancelDateCaption", "Cancel Date:"), CancelDateLabel);
+        auto& orderDate = form.AddBoxRow(NewLabel(this, "OrderDateCaption", "Order Date:"));
+        orderDate.Add(OrderDatePicker);
+        orderDate.Add(OrderDateLabel, 1);
+        auto& cancelDate = form.AddBoxRow(NewLabel(this, "CancelDateCaption", "Cancel Date:"));
+        cancelDate.Add(CancelDatePicker);
+        cancelDate.Add(CancelDateLabel, 1);
         form.AddRow(NewLabel(this, "TotalPriceCaption", "Total Price:"), TotalCurrencyLabel);
         auto& currency = form.AddBoxRow(NewLabel(this, "CurrencyCaption", "Currency Type:"));
         currency.Add(CurrencyCombo);
@@ -728,6 +747,9 @@ void TAcqzPO_HdrForm::OpenOrder(TPartialPtr<TXarRecAcqzPO> order, uint8_t mode, 
         for (const char* code : {"Receive, Invoice and Pay", "Invoice and Pay"}) codes.Add(code);
     AutoProcessCombo->SetItemIndex(order_->AutoProcessCode);
     OrderDateLabel->SetCaption(order_->OrderDate != 0 ? FormatDateTime("ddddd", order_->OrderDate) : std::string());
+    OrderDatePicker->SetDateTime(order_->OrderDate != 0 ? order_->OrderDate : Now());
+    OrderDatePicker->SetVisible(true);
+    OrderDateLabel->SetVisible(false);
     closing_ = false;
     SetMode(mode_);
 }
@@ -793,7 +815,11 @@ void TAcqzPO_HdrForm::LoadChoiceLists()
     DescriptionMemo->SetVisible(continuation);
     TransmitRadio->SetVisible(continuation);
     StatusCombo->SetVisible(continuation);
+    CancelDatePicker->SetVisible(continuation);
+    CancelDateLabel->SetVisible(continuation);
     if (continuation) {
+        CancelDatePicker->SetDate(order_->CancelDate != 0 ? order_->CancelDate : Date());
+        CancelDatePicker->SetChecked(order_->CancelDate != 0);
         if (order_->DescriptionBibId > 0) {
             ShowDescriptionRecord();
         } else {
@@ -1047,6 +1073,12 @@ void TAcqzPO_HdrForm::ShowReadOnlyHeader()
     RushOrderCheck->SetEnabled(false);
     AutoProcessCombo->SetEnabled(false);
     AutoProcessLabel->SetEnabled(false);
+    OrderDatePicker->SetVisible(false);
+    OrderDateLabel->SetVisible(true);
+    if (IsContinuation()) {
+        CancelDatePicker->SetVisible(false);
+        CancelDateLabel->SetCaption(order_->CancelDate != 0 ? FormatDateTime("ddddd", order_->CancelDate) : "");
+    }
     ph::TAccountTexts texts{GetFormMessage(this, NoCustomerAcct), GetFormMessage(this, Disabled)};
     CustomerAcctTextLabel->SetCaption(ph::CustomerAccountText(order_->GetVendorRecord(), *order_, texts));
     if (mode_ == pmCancelOrder && IsContinuation()) {

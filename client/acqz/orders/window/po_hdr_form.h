@@ -38,6 +38,7 @@ class TButton;
 class TCheckBox;
 class TDragObject;
 class TComboBox;
+class TDateTimePicker;
 class TEdit;
 class TGroupBox;
 class TLabel;
@@ -144,7 +145,9 @@ public:
     ui::TLabel* StatusLabel;
     ui::TComboBox* StatusCombo;
     ui::TLabel* OrderDateLabel;
+    ui::TDateTimePicker* OrderDatePicker;
     ui::TLabel* CancelDateLabel;
+    ui::TDateTimePicker* CancelDatePicker;
     ui::TLabel* TotalCurrencyLabel;
     ui::TLabel* CurrencyLabel;
     ui::TComboBox* CurrencyCombo;

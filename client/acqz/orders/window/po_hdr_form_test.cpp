@@ -459,5 +459,28 @@ TEST_F(AcqzPOHdrFormTest, TheVoucherPageShowsForPayingOrdersInTheCustomerDatabas
     SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
 }
 
+
+TEST_F(AcqzPOHdrFormTest, TheDatesAreEditedWhereTheHeaderIsAndAnUntickedCancelDateIsNone)
+{
+    TAcqzPO_HdrForm* form = Open(5014, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->OrderDatePicker->GetVisible());
+    ASSERT_TRUE(form->CancelDatePicker->GetVisible());
+    EXPECT_EQ(form->CancelDatePicker->GetChecked(), form->GetOrder()->CancelDate != 0);
+    form->CancelDatePicker->SetDate(EncodeDate(2027, 3, 1));
+    form->CancelDatePicker->SetChecked(true);
+    form->CancelDatePicker->OnChange(form->CancelDatePicker);
+    EXPECT_EQ(form->GetOrder()->CancelDate, EncodeDate(2027, 3, 1));
+    form->CancelDatePicker->SetChecked(false);
+    form->CancelDatePicker->OnChange(form->CancelDatePicker);
+    EXPECT_EQ(form->GetOrder()->CancelDate, 0);
+
+    // A monograph has no cancel date; a read-only header shows the date as text.
+    form = Open(5001, pmViewOrder);
+    EXPECT_FALSE(form->CancelDatePicker->GetVisible());
+    EXPECT_FALSE(form->OrderDatePicker->GetVisible());
+    EXPECT_FALSE(form->OrderDateLabel->GetCaption().empty());
+}
+
 }  // namespace
 }  // namespace halvex
