@@ -275,10 +275,12 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         status.Add(StatusLabel, 1);
         auto& orderDate = form.AddBoxRow(NewLabel(this, "OrderDateCaption", "Order Date:"));
         orderDate.Add(OrderDatePicker);
-        orderDate.Add(OrderDateLabel, 1);
+        orderDate.Add(OrderDateLabel);
+        orderDate.AddStretch();
         auto& cancelDate = form.AddBoxRow(NewLabel(this, "CancelDateCaption", "Cancel Date:"));
         cancelDate.Add(CancelDatePicker);
-        cancelDate.Add(CancelDateLabel, 1);
+        cancelDate.Add(CancelDateLabel);
+        cancelDate.AddStretch();
         form.AddRow(NewLabel(this, "TotalPriceCaption", "Total Price:"), TotalCurrencyLabel);
         auto& currency = form.AddBoxRow(NewLabel(this, "CurrencyCaption", "Currency Type:"));
         currency.Add(CurrencyCombo);
