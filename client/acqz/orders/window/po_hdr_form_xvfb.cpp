@@ -1,0 +1,156 @@
+// The order window on a real X server (run under xvfb-run) over the
+// stand-in's order desk: a screenshot in the add, view and cancel modes,
+// and by keyboard alone from the focused grid: Down to a line, Space to
+// edit it (the line window is the recording stand-in), Alt+D and Enter on
+// Yes to delete it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "client/acqz/orders/order_window_links.h"
+#include "client/acqz/orders/order_window_links_test_support.h"
+#include "client/acqz/orders/window/po_hdr_form.h"
+#include "client/acqz/orders/window/po_hdr_form_test_support.h"
+#include "client/opac/opac_commands.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/server_test_support.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class AcqzPOHdrXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(120);
+        folders_.emplace("po-hdr-xvfb");
+        RegisterPurchaseOrderRecordClass();
+        RegisterVendorRecordClasses();
+        SetConnectionHandler(&handler_);
+        server_.emplace();
+        server::testing::TClient::Register();
+        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
+        handler_.SetCurrentConnection(connection_);
+        LoadOPACParameters(*connection_);
+        connection_->RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
+        links_->LineWindowOpens = false;
+        SetOrderWindowLinks(links_);
+    }
+    void TearDown() override
+    {
+        if (form_) ui::TComponent::Free(form_);
+        SetOrderWindowLinks(nullptr);
+        SetConnectionHandler(nullptr);
+        handler_.FreeConnection(connection_);
+        server_.reset();
+        folders_.reset();
+        alarm(0);
+    }
+    TAcqzPO_HdrForm* Make(TPartialPtr<TXarRecAcqzPO> order, uint8_t mode, const TMARCRec* record = nullptr)
+    {
+        form_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+        form_->SetConnection(connection_);
+        form_->OpenOrder(std::move(order), mode, record);
+        return form_;
+    }
+    void Shoot(uint8_t mode, const std::string& name)
+    {
+        const ui::TBitmap shot = form_->Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << int(mode);
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    std::optional<server::testing::TTestServer> server_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+    std::shared_ptr<order_test::TRecordingOrderWindowLinks> links_;
+    TAcqzPO_HdrForm* form_ = nullptr;
+};
+
+using AcqzPOHdrScreenshot = AcqzPOHdrXvfb;
+using AcqzPOHdrKeyboard = AcqzPOHdrXvfb;
+
+TEST_F(AcqzPOHdrScreenshot, AddMode)
+{
+    auto order = TXarRecAcqzPO::CreateNew();
+    order->VendorId = 101;
+    order->OrderType = 0;
+    order->Location = 10000;
+    order->CurrencyCode = "EUR";
+    auto book = MakePartial<TMARCRec>();
+    book->SetLeader("00000nam a2200000 a 4500");
+    book->InsertTagFromFieldData("001", "4711");
+    book->InsertTagFromFieldData("245", std::string("10") + kSubfieldMark + "aSolaris");
+    Make(std::move(order), pmAddOrder, book.get());
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form_));
+    ui::testing::PumpFor(300);
+    Shoot(pmAddOrder, "po_hdr_add.png");
+}
+
+TEST_F(AcqzPOHdrScreenshot, ViewMode)
+{
+    Make(po_hdr_test::FetchOrder(*connection_, 5001), pmViewOrder);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form_));
+    ui::testing::PumpFor(300);
+    Shoot(pmViewOrder, "po_hdr_view.png");
+}
+
+TEST_F(AcqzPOHdrScreenshot, CancelMode)
+{
+    Make(po_hdr_test::FetchOrder(*connection_, 5003), pmCancelOrder);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form_));
+    ui::testing::PumpFor(300);
+    Shoot(pmCancelOrder, "po_hdr_cancel.png");
+}
+
+TEST_F(AcqzPOHdrKeyboard, EditAndDeleteALineFromTheGrid)
+{
+    TAcqzPO_HdrForm* form = Make(po_hdr_test::FetchOrder(*connection_, 5001), pmUpdateOrder);
+    TKeyScript script;
+    script.WaitForWindow("Update Order")
+        .ExpectFocus("LineItemsTree")
+        .Keys("Down")
+        .WaitFor("a line focused", [form] { return form->LineItemsTree->GetFocusedNode() != nullptr; })
+        .Keys("Down")
+        .WaitFor("the second line focused",
+                 [form] {
+                     ui::TVirtualNode* node = form->LineItemsTree->GetFocusedNode();
+                     return node && node->Index() == 1;
+                 })
+        .Keys("space")
+        .WaitFor("the line window asked for", [this] { return !links_->Calls.empty(); })
+        .WaitFor("the order window back", [form] { return form->GetEnabled(); })
+        .Keys("alt+d")
+        .WaitForWindow("Warning")
+        .Keys("Return")
+        .WaitFor("the line deleted", [form] { return form->LineItemsTree->GetRootNodeCount() == 1; });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    EXPECT_TRUE(script.Finish());
+    ASSERT_FALSE(links_->Calls.empty());
+    EXPECT_EQ(links_->Calls[0], "line 2 mode 2");
+    ASSERT_EQ(form->GetOrder()->LineCount(), 2);
+    EXPECT_EQ(form->GetOrder()->GetLines()->GetDetail(1).ActionCode, kPOActionDeleted);
+    EXPECT_EQ(form->LineItemsTree->GetText(form->LineItemsTree->GetFirst(), 4), "Dune");
+}
+
+}  // namespace
+}  // namespace halvex
