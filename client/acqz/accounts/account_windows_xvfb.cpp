@@ -14,6 +14,7 @@
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/accounts/add_acct_form.h"
 #include "client/acqz/accounts/fund_transfer_form.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -46,6 +47,7 @@ protected:
         server::testing::TClient::Register();
         RegisterAcquisitionsAddResponse();
         RegisterAccountRecordClass();
+        RegisterVendorRecordClasses();
         // The general currency controller, as program start installs it: dollars and euros.
         controller_ = std::make_unique<TCurrencyController>();
         controller_->LoadFormats({
