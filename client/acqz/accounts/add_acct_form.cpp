@@ -25,6 +25,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/string_wizard.h"
@@ -266,6 +267,11 @@ TAcqzAddAcctForm::TAcqzAddAcctForm(TComponent* owner) : THalvexForm(owner)
     auto& buttons = column.AddRow();
     buttons.AddStretch();
     for (TButton* b : {OKBtn, ModifyBtn, CancelBtn, AllocateBtn, FundTransferBtn}) buttons.Add(b);
+    // The keys go down the left column, then the amounts, then the buttons.
+    SetTabOrder({IDEdit, NameEdit, ParentIDBox, FundEdit, StatusBox, OverEncumbranceEdit, OverExpenditureEdit,
+                 EncumbranceDepletionEdit, ExpenditureDepletionEdit, VendorCombo, CustomerAcctCombo, LocationCombo,
+                 CountryCombo, AccountTypeCombo, AllocationEdit, DepositEdit, ReplenishEdit, ThresholdEdit,
+                 DepositCheckBox, OKBtn, ModifyBtn, CancelBtn, AllocateBtn, FundTransferBtn});
     OnCloseQuery = [this](TObject*, bool& canClose) { canClose = CloseQuery(); };
     OnClose = [this](TObject*, TCloseAction& action) {
         action = TCloseAction::caFree;
