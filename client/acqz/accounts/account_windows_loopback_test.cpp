@@ -15,6 +15,8 @@
 #include "client/acqz/accounts/fund_transfer_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shared/acq_test_support.h"
+#include "client/organisation/locations.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
@@ -443,6 +445,91 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     ui::testing::ProcessEvents();
     EXPECT_EQ(Row(5)->Vendor, -1);
     EXPECT_EQ(Row(5)->CustomerAccount, -1);
+}
+
+TEST_F(AccountWindowsTest, CustomerDatabaseListsAreSentShownAndElsewhereHiddenButKept)
+{
+    // A login to a customer database: general parameter 156 set.
+    server_->Parameters().LoadText("0 156 tree 1", "test");
+    opac_test::TOPACSession customer(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(customer.IsInitialized());
+    SetCurrentConnectionProvider([&]() -> IParameterConnection* { return &customer.Connection(); });
+    // The customer's windows go before its connection does, however the test ends.
+    struct TCustomerWindows {
+        TAcqzAcctSumForm*& Form;
+        ~TCustomerWindows()
+        {
+            ui::testing::ProcessEvents();
+            if (Form) TComponent::Free(Form);
+            Form = nullptr;
+            SetCurrentConnectionProvider(nullptr);
+        }
+    };
+    std::optional<TCustomerWindows> customerWindows(std::in_place, form_);
+    ASSERT_TRUE(TQelDatabaseFlag::IsSet());
+    form_ = ui::Create<TAcqzAcctSumForm>(&Application());
+    form_->SetConnection(&customer.Connection());
+    form_->Open();
+    Select(nullptr);
+    form_->AddBtn->Click();
+    TAcqzAddAcctForm* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    for (TControl* shown : std::initializer_list<TControl*>{editor->LocationCombo, editor->CountryCombo,
+                                                           editor->AccountTypeCombo, editor->LocationLabel})
+        EXPECT_TRUE(shown->GetVisible()) << shown->GetName();
+    ASSERT_EQ(editor->AccountTypeCombo->GetItems().GetCount(), 7);
+    ASSERT_GT(editor->LocationCombo->GetItems().GetCount(), 0);
+    EXPECT_GE(editor->LocationCombo->GetItemIndex(), 0);  // the current location
+    EXPECT_EQ(editor->CountryCombo->GetItemIndex(), 0);
+    EXPECT_EQ(editor->CountryCombo->GetText(), "-------");
+    const int lastLocation = editor->LocationCombo->GetItems().GetCount() - 1;
+    const int32_t location = dynamic_cast<const TLocationItem*>(editor->LocationCombo->GetItems().GetObject(lastLocation))->Id;
+    editor->IDEdit->SetText("CUS-NEW");
+    editor->NameEdit->SetText("Customer Fund");
+    Pick(editor->LocationCombo, editor->LocationCombo->GetItems()[lastLocation]);
+    Pick(editor->CountryCombo, "China");
+    const std::string type = editor->AccountTypeCombo->GetItems()[2];
+    Pick(editor->AccountTypeCombo, type);
+    Responder().ExpectMessage(mrOk, "A new account is added.");
+    editor->OKBtn->Click();
+    ui::testing::ProcessEvents();
+    std::optional<server::TAccountRow> row = RowByNumber("CUS-NEW");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->Location, location);
+    EXPECT_EQ(row->AccountType, 2);
+    EXPECT_EQ(row->Country, "cc");
+
+    // In view the three show the stored values and cannot be changed.
+    Select(Top("Customer Fund"));
+    form_->ViewBtn->Click();
+    editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->LocationCombo->GetItemIndex(), lastLocation);
+    EXPECT_EQ(editor->CountryCombo->GetText(), "China");
+    EXPECT_EQ(editor->AccountTypeCombo->GetText(), type);
+    EXPECT_FALSE(editor->CountryCombo->GetEnabled());
+    EXPECT_FALSE(editor->AccountTypeCombo->GetEnabled());
+    editor->CancelAndClose();
+    customerWindows.reset();
+
+    // Elsewhere the rows are hidden and a modify keeps the stored values.
+    OpenManagement();
+    Select(Top("Customer Fund"));
+    form_->ModifyBtn->Click();
+    editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    for (TControl* hidden : std::initializer_list<TControl*>{editor->LocationCombo, editor->CountryCombo,
+                                                            editor->AccountTypeCombo, editor->CountryLabel})
+        EXPECT_FALSE(hidden->GetVisible()) << hidden->GetName();
+    editor->NameEdit->SetText("Customer Fund Two");
+    Responder().ExpectMessage(mrOk, "The account has been modified.");
+    editor->OKBtn->Click();
+    ui::testing::ProcessEvents();
+    row = RowByNumber("CUS-NEW");
+    EXPECT_EQ(row->Name, "Customer Fund Two");
+    EXPECT_EQ(row->Location, location);
+    EXPECT_EQ(row->AccountType, 2);
+    EXPECT_EQ(row->Country, "cc");
 }
 
 TEST_F(AccountWindowsTest, AllocationAddsAndRemovalLowersTheThreeFigures)

@@ -1,5 +1,7 @@
 #include "client/acqz/accounts/add_acct_form.h"
 
+#include <algorithm>
+
 #include "client/acqz/accounts/account_allocation_form.h"
 #include "client/acqz/accounts/account_tree.h"
 #include "client/acqz/accounts/acct_sum_form.h"
@@ -631,6 +633,8 @@ void TAcqzAddAcctForm::FillCustomerDatabaseLists()
     locations_->ListAccessibleLocations(LocationCombo->GetItems());
     std::vector<std::string> countries;
     TMARC21CountriesModule::Default().GetCountryNames(countries);
+    // A code without a name cannot be told from another.
+    countries.erase(std::remove(countries.begin(), countries.end(), std::string()), countries.end());
     countries.push_back(kEditNoCountry);
     std::sort(countries.begin(), countries.end());
     CountryCombo->GetItems().Clear();
