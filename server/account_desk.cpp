@@ -86,6 +86,9 @@ void TakeEditable(const TBERValue& account, TAccountRow& row)
     row.DepositThreshold = HundredthsOf(account, 20);
     row.DepositReplenishTotal = HundredthsOf(account, 22);
     if (SlotOf(account, 25).IsPresent()) row.Location = SlotOf(account, 25).GetInt();
+    if (SlotOf(account, 26).IsPresent()) row.AccountType = SlotOf(account, 26).GetInt();
+    // Sent always, empty for none.
+    if (SlotOf(account, 27).IsPresent()) row.Country = TextOf(account, 27);
 }
 
 bool NumberTaken(const std::vector<TAccountRow>& rows, const TAccountRow& account)

@@ -123,6 +123,9 @@ TBERValue PresentAccountRecord(TCatalogue& catalogue, int64_t id, const std::str
     record[22] = AccountAmount(a.DepositReplenishTotal);
     record[23] = TBERValue::Integer(Depletion(a.Encumbrance, a.Allocation));
     record[24] = TBERValue::Integer(Depletion(a.Expenditure, a.Allocation));
+    if (a.Location != -1) record[25] = TBERValue::Integer(a.Location);
+    if (a.AccountType != -1) record[26] = TBERValue::Integer(a.AccountType);
+    if (!a.Country.empty()) record[27] = TBERValue::Text(a.Country);
     TBERValue external = TBERValue::Sequence(bt::T68);
     external[0] = TBERValue::ExternalValue(kAccountRecordOid, std::move(record));
     return TBERValue::Choice(1, std::move(external));

@@ -88,12 +88,12 @@ std::vector<TAccountRow> DemoAccounts()
 constexpr const char* kAccountColumns =
     "id, fiscal_year, parent, number, name, status, location, fund_code, vendor, customer_account, allocation,"
     " encumbrance, expenditure, deposit, deposit_replenish, distribution, over_encumbrance, over_expenditure,"
-    " is_deposit, deposit_threshold, deposit_replenish_total";
+    " is_deposit, deposit_threshold, deposit_replenish_total, account_type, country";
 
 void WriteAccountRow(sqlite3* db, const TAccountRow& a)
 {
     const std::string insert = std::string("INSERT OR REPLACE INTO accounts(") + kAccountColumns +
-                               ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                               ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     TStatement(db, insert.c_str())
         .Bind(1, a.Id)
         .Bind(2, a.FiscalYear)
@@ -116,13 +116,24 @@ void WriteAccountRow(sqlite3* db, const TAccountRow& a)
         .Bind(19, int64_t{a.IsDepositAccount})
         .Bind(20, a.DepositThreshold)
         .Bind(21, a.DepositReplenishTotal)
+        .Bind(22, a.AccountType)
+        .Bind(23, a.Country)
         .Run();
 }
 
 void EnsureFunds(sqlite3* db)
 {
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'accounts'");
-    if (exists.Step()) return;
+    if (exists.Step()) {
+        // A table of before the customer-database columns gets them.
+        TStatement column(db, "SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'account_type'");
+        if (column.Step()) return;
+        TTransaction transaction(db);
+        TStatement(db, "ALTER TABLE accounts ADD COLUMN account_type INTEGER NOT NULL DEFAULT -1").Run();
+        TStatement(db, "ALTER TABLE accounts ADD COLUMN country TEXT NOT NULL DEFAULT ''").Run();
+        transaction.Commit();
+        return;
+    }
     TTransaction transaction(db);
     TStatement(db, "CREATE TABLE IF NOT EXISTS fiscal_years(id INTEGER PRIMARY KEY, institution INTEGER NOT NULL,"
                    " name TEXT NOT NULL, current INTEGER NOT NULL, disabled INTEGER NOT NULL)")
@@ -134,7 +145,8 @@ void EnsureFunds(sqlite3* db)
                    " expenditure INTEGER NOT NULL, deposit INTEGER NOT NULL, deposit_replenish INTEGER NOT NULL,"
                    " distribution INTEGER NOT NULL, over_encumbrance INTEGER NOT NULL,"
                    " over_expenditure INTEGER NOT NULL, is_deposit INTEGER NOT NULL,"
-                   " deposit_threshold INTEGER NOT NULL, deposit_replenish_total INTEGER NOT NULL)")
+                   " deposit_threshold INTEGER NOT NULL, deposit_replenish_total INTEGER NOT NULL,"
+                   " account_type INTEGER NOT NULL DEFAULT -1, country TEXT NOT NULL DEFAULT '')")
         .Run();
     for (const TFiscalYearRow& y : kDemoYears)
         TStatement(db, "INSERT INTO fiscal_years(id, institution, name, current, disabled) VALUES(?, ?, ?, ?, ?)")
@@ -213,6 +225,8 @@ std::vector<TAccountRow> AccountRows(TCatalogue& catalogue)
             a.IsDepositAccount = all.Int(18) != 0;
             a.DepositThreshold = all.Int(19);
             a.DepositReplenishTotal = all.Int(20);
+            a.AccountType = all.Int(21);
+            a.Country = all.Text(22);
             rows.push_back(std::move(a));
         }
     });

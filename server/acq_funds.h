@@ -51,6 +51,9 @@ struct TAccountRow {
     bool IsDepositAccount = false;
     int64_t DepositThreshold = 0;
     int64_t DepositReplenishTotal = 0;
+    // Customer databases: the account's type code and MARC country code.
+    int64_t AccountType = -1;
+    std::string Country;
 };
 
 std::vector<TFiscalYearRow> FiscalYearRows(TCatalogue& catalogue);

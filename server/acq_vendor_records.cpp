@@ -572,6 +572,13 @@ void AddDemoVendorRecords(sqlite3* db)
         Write(attribute, 129, ElementValue(3));
         AddRate(attribute, 250);
     });
+    // A vendor whose only customer account is closed: the account editor
+    // offers none of it.
+    DemoRecord(db, 5, [](TXarTaggedElement* root) {
+        TXarTaggedElement* closed = AddAccount(root, "Freight account", "HFF-9", 1);
+        Write(closed, 113, ElementValue(true));
+        Write(closed, kDeletableTag, ElementValue(true));
+    });
     DemoRecord(db, 101, [](TXarTaggedElement* root) {
         AddAddress(root, 2, "Returns, Unit 4 Dock Street", "Harbourside", "90210", "USA");
     });

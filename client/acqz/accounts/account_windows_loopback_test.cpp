@@ -13,7 +13,10 @@
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/accounts/add_acct_form.h"
 #include "client/acqz/accounts/fund_transfer_form.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shared/acq_test_support.h"
+#include "client/organisation/locations.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
@@ -21,6 +24,7 @@
 #include "client/protocol/search_messages.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
+#include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -44,6 +48,7 @@ protected:
         TUiTest::SetUp();
         RegisterAcquisitionsAddResponse();
         RegisterAccountRecordClass();
+        RegisterVendorRecordClasses();
         texts_.emplace();
         server_ = std::make_unique<server::testing::TTestServer>();
         alice_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
@@ -118,6 +123,31 @@ protected:
     static void SetAmount(TOvelCurrencyEdit* edit, const char* amount)
     {
         edit->SetValue(TDecimalAmount::Parse(amount).Rescaled(CurrencyAmountScale).Digits);
+    }
+
+    // As the user picks an entry: the index, then the change event.
+    static void Pick(TComboBox* combo, const std::string& text)
+    {
+        const int index = combo->GetItems().IndexOf(text);
+        ASSERT_GE(index, 0) << text;
+        combo->SetItemIndex(index);
+        if (combo->OnChange) combo->OnChange(combo);
+    }
+    static std::vector<std::string> Items(TComboBox* combo)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < combo->GetItems().GetCount(); ++i) items.push_back(combo->GetItems()[i]);
+        return items;
+    }
+    void SetVendor(int64_t account, int64_t vendor, int64_t customerAccount)
+    {
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement(db, "UPDATE accounts SET vendor = ?, customer_account = ? WHERE id = ?")
+                .Bind(1, vendor)
+                .Bind(2, customerAccount)
+                .Bind(3, account)
+                .Run();
+        });
     }
 
     std::optional<acq_test::TMessageTexts> texts_;
@@ -315,6 +345,191 @@ TEST_F(AccountWindowsTest, ModifyWithoutChangeReleasesAndARefusalKeepsTheEditor)
     ASSERT_EQ(Editor(), editor);
     EXPECT_EQ(editor->GetMode(), TAcqzAddAcctForm::kModify);
     EXPECT_EQ(editor->NameEdit->GetText(), "Branch Fund West");
+}
+
+TEST_F(AccountWindowsTest, CustomerAccountsOfferOnlyEnabledOnesAndShowAllInView)
+{
+    // Vendor 1: "Main account" (1) and the disabled "Old account" (2);
+    // vendor 5: only the disabled "Freight account" (1).
+    struct TCase {
+        const char* What;
+        int64_t Vendor, CustomerAccount;
+        bool View;
+        const char* PickVendor;  // chosen in the editor; nullptr: none
+        std::vector<std::string> Items;
+        const char* Selected;
+        bool Enabled;
+    };
+    const TCase cases[] = {
+        {"modify", 1, 1, false, nullptr, {"Main account", "No Customer Account"}, "Main account", true},
+        {"view", 1, 1, true, nullptr, {"Main account", "Disabled Old account", "No Customer Account"}, "Main account",
+         false},
+        {"view of a disabled one", 1, 2, true, nullptr,
+         {"Main account", "Disabled Old account", "No Customer Account"}, "Disabled Old account", false},
+        {"modify, none of the vendor's", 1, -1, false, nullptr, {"Main account", "No Customer Account"},
+         "No Customer Account", true},
+        {"all disabled, modify", 5, 1, false, nullptr, {"No Customer Account"}, "", true},
+        {"all disabled, view", 5, 1, true, nullptr, {"Disabled Freight account", "No Customer Account"},
+         "Disabled Freight account", false},
+        {"a vendor picked", -1, -1, false, "Acme Library Supply", {"Main account", "No Customer Account"},
+         "No Customer Account", true},
+        {"no vendor", -1, -1, false, nullptr, {}, "", false},
+    };
+    OpenManagement();
+    for (const TCase& c : cases) {
+        SetVendor(5, c.Vendor, c.CustomerAccount);
+        form_->RefreshBtn->Click();
+        Select(Under(Top("General Fund"), "Serials"));
+        (c.View ? form_->ViewBtn : form_->ModifyBtn)->Click();
+        TAcqzAddAcctForm* editor = Editor();
+        ASSERT_NE(editor, nullptr) << c.What;
+        EXPECT_EQ(editor->VendorCombo->GetText(),
+                  c.Vendor == 1 ? "Acme Library Supply" : c.Vendor == 5 ? "Harbour Freight Forwarding" : "None")
+            << c.What;
+        if (c.PickVendor) Pick(editor->VendorCombo, c.PickVendor);
+        EXPECT_EQ(Items(editor->CustomerAcctCombo), c.Items) << c.What;
+        EXPECT_EQ(editor->CustomerAcctCombo->GetText(), c.Selected) << c.What;
+        EXPECT_EQ(editor->CustomerAcctCombo->GetEnabled(), c.Enabled) << c.What;
+        EXPECT_EQ(editor->VendorCombo->GetEnabled(), !c.View) << c.What;
+        EXPECT_EQ(editor->IsChanged(), c.PickVendor != nullptr) << c.What;
+        editor->CancelAndClose();
+        ui::testing::ProcessEvents();
+        ASSERT_EQ(Editor(), nullptr) << c.What;
+    }
+}
+
+TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUntilThen)
+{
+    OpenManagement();
+    // Added with Acme's main account.
+    form_->AddBtn->Click();
+    TAcqzAddAcctForm* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->VendorCombo->GetText(), "None");
+    EXPECT_EQ(Items(editor->VendorCombo), (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd",
+                                                                    "Harbour Freight Forwarding", "None",
+                                                                    "Nordic Subscription Agency"}));
+    editor->IDEdit->SetText("VEN-NEW");
+    editor->NameEdit->SetText("Vendor Fund");
+    Pick(editor->VendorCombo, "Acme Library Supply");
+    Pick(editor->CustomerAcctCombo, "Main account");
+    Responder().ExpectMessage(mrOk, "A new account is added.");
+    editor->OKBtn->Click();
+    ui::testing::ProcessEvents();
+    std::optional<server::TAccountRow> row = RowByNumber("VEN-NEW");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->Vendor, 1);
+    EXPECT_EQ(row->CustomerAccount, 1);
+
+    // Another vendor chosen, then Cancel: the tree's record keeps its own.
+    Select(Under(Top("General Fund"), "Serials"));
+    form_->ModifyBtn->Click();
+    editor = Editor();
+    TXarRecAcqzAccount* record = editor->GetRecord();
+    Pick(editor->VendorCombo, "Nordic Subscription Agency");
+    EXPECT_EQ(Items(editor->CustomerAcctCombo), (std::vector<std::string>{"Subscriptions", "No Customer Account"}));
+    Responder().ExpectMessage(mrNo, "Do you want to send this data to the server?");
+    editor->CancelBtn->Click();
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(Editor(), nullptr);
+    EXPECT_EQ(record->GetVendorId(), 1);
+    EXPECT_EQ(record->GetCustomerAccountId(), 1);
+
+    // No vendor chosen: the customer account goes with it.
+    form_->ModifyBtn->Click();
+    editor = Editor();
+    Pick(editor->VendorCombo, "None");
+    EXPECT_FALSE(editor->CustomerAcctCombo->GetEnabled());
+    Responder().ExpectMessage(mrOk, "The account has been modified.");
+    editor->OKBtn->Click();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Row(5)->Vendor, -1);
+    EXPECT_EQ(Row(5)->CustomerAccount, -1);
+}
+
+TEST_F(AccountWindowsTest, CustomerDatabaseListsAreSentShownAndElsewhereHiddenButKept)
+{
+    // A login to a customer database: general parameter 156 set.
+    server_->Parameters().LoadText("0 156 tree 1", "test");
+    opac_test::TOPACSession customer(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(customer.IsInitialized());
+    SetCurrentConnectionProvider([&]() -> IParameterConnection* { return &customer.Connection(); });
+    // The customer's windows go before its connection does, however the test ends.
+    struct TCustomerWindows {
+        TAcqzAcctSumForm*& Form;
+        ~TCustomerWindows()
+        {
+            ui::testing::ProcessEvents();
+            if (Form) TComponent::Free(Form);
+            Form = nullptr;
+            SetCurrentConnectionProvider(nullptr);
+        }
+    };
+    std::optional<TCustomerWindows> customerWindows(std::in_place, form_);
+    ASSERT_TRUE(TQelDatabaseFlag::IsSet());
+    form_ = ui::Create<TAcqzAcctSumForm>(&Application());
+    form_->SetConnection(&customer.Connection());
+    form_->Open();
+    Select(nullptr);
+    form_->AddBtn->Click();
+    TAcqzAddAcctForm* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    for (TControl* shown : std::initializer_list<TControl*>{editor->LocationCombo, editor->CountryCombo,
+                                                           editor->AccountTypeCombo, editor->LocationLabel})
+        EXPECT_TRUE(shown->GetVisible()) << shown->GetName();
+    ASSERT_EQ(editor->AccountTypeCombo->GetItems().GetCount(), 7);
+    ASSERT_GT(editor->LocationCombo->GetItems().GetCount(), 0);
+    EXPECT_GE(editor->LocationCombo->GetItemIndex(), 0);  // the current location
+    EXPECT_EQ(editor->CountryCombo->GetItemIndex(), 0);
+    EXPECT_EQ(editor->CountryCombo->GetText(), "-------");
+    const int lastLocation = editor->LocationCombo->GetItems().GetCount() - 1;
+    const int32_t location = dynamic_cast<const TLocationItem*>(editor->LocationCombo->GetItems().GetObject(lastLocation))->Id;
+    editor->IDEdit->SetText("CUS-NEW");
+    editor->NameEdit->SetText("Customer Fund");
+    Pick(editor->LocationCombo, editor->LocationCombo->GetItems()[lastLocation]);
+    Pick(editor->CountryCombo, "China");
+    const std::string type = editor->AccountTypeCombo->GetItems()[2];
+    Pick(editor->AccountTypeCombo, type);
+    Responder().ExpectMessage(mrOk, "A new account is added.");
+    editor->OKBtn->Click();
+    ui::testing::ProcessEvents();
+    std::optional<server::TAccountRow> row = RowByNumber("CUS-NEW");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->Location, location);
+    EXPECT_EQ(row->AccountType, 2);
+    EXPECT_EQ(row->Country, "cc");
+
+    // In view the three show the stored values and cannot be changed.
+    Select(Top("Customer Fund"));
+    form_->ViewBtn->Click();
+    editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->LocationCombo->GetItemIndex(), lastLocation);
+    EXPECT_EQ(editor->CountryCombo->GetText(), "China");
+    EXPECT_EQ(editor->AccountTypeCombo->GetText(), type);
+    EXPECT_FALSE(editor->CountryCombo->GetEnabled());
+    EXPECT_FALSE(editor->AccountTypeCombo->GetEnabled());
+    editor->CancelAndClose();
+    customerWindows.reset();
+
+    // Elsewhere the rows are hidden and a modify keeps the stored values.
+    OpenManagement();
+    Select(Top("Customer Fund"));
+    form_->ModifyBtn->Click();
+    editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    for (TControl* hidden : std::initializer_list<TControl*>{editor->LocationCombo, editor->CountryCombo,
+                                                            editor->AccountTypeCombo, editor->CountryLabel})
+        EXPECT_FALSE(hidden->GetVisible()) << hidden->GetName();
+    editor->NameEdit->SetText("Customer Fund Two");
+    Responder().ExpectMessage(mrOk, "The account has been modified.");
+    editor->OKBtn->Click();
+    ui::testing::ProcessEvents();
+    row = RowByNumber("CUS-NEW");
+    EXPECT_EQ(row->Name, "Customer Fund Two");
+    EXPECT_EQ(row->Location, location);
+    EXPECT_EQ(row->AccountType, 2);
+    EXPECT_EQ(row->Country, "cc");
 }
 
 TEST_F(AccountWindowsTest, AllocationAddsAndRemovalLowersTheThreeFigures)

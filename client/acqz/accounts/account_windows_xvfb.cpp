@@ -14,6 +14,7 @@
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/accounts/add_acct_form.h"
 #include "client/acqz/accounts/fund_transfer_form.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -46,6 +47,7 @@ protected:
         server::testing::TClient::Register();
         RegisterAcquisitionsAddResponse();
         RegisterAccountRecordClass();
+        RegisterVendorRecordClasses();
         // The general currency controller, as program start installs it: dollars and euros.
         controller_ = std::make_unique<TCurrencyController>();
         controller_->LoadFormats({
@@ -85,6 +87,12 @@ protected:
             if (row.Id == id) return row.Allocation;
         return -1;
     }
+    server::TAccountRow Row(int64_t id)
+    {
+        for (const server::TAccountRow& row : server::AccountRows(server_->Catalogue()))
+            if (row.Id == id) return row;
+        return {};
+    }
     std::string RowName(int64_t id)
     {
         for (const server::TAccountRow& row : server::AccountRows(server_->Catalogue()))
@@ -123,7 +131,9 @@ TEST_F(AccountWindowsScreenshot, ManagementEditorAllocationAndTransfer)
         .Do([this] {
             ui::TTreeNode* general = form_->AccountsTreeView->GetItems().GetRoot(0);
             general->SetExpanded(true);
-            form_->AccountsTreeView->SetSelected(general->GetItem(0));
+            // Serials: a vendor with a customer account, one of its accounts disabled.
+            for (int i = 0; i < general->GetCount(); ++i)
+                if (general->GetItem(i)->GetText() == "Serials") form_->AccountsTreeView->SetSelected(general->GetItem(i));
         })
         .Pause(300)
         .Do([this] { Shoot(form_, "account_management"); });
@@ -186,6 +196,22 @@ TEST_F(AccountWindowsKeyboard, ModifyAllocateAndTransferByKeys)
         .Keys("alt+m")
         .WaitForWindow("Modify Account")
         .ExpectFocus("NameEdit")
+        // The first vendor (Acme), then its one enabled customer account.
+        .Keys("Tab Tab Tab Tab Tab Tab Tab")
+        .ExpectFocus("VendorCombo")
+        .Keys("Home")
+        .WaitFor("Acme's accounts", [this] {
+            TAcqzAddAcctForm* editor = form_->Editors().empty() ? nullptr : form_->Editors().back();
+            return editor && editor->CustomerAcctCombo->GetItems().GetCount() == 2;
+        })
+        .Keys("Tab")
+        .ExpectFocus("CustomerAcctCombo")
+        .Keys("Up")
+        .WaitFor("the main account", [this] {
+            return form_->Editors().back()->CustomerAcctCombo->GetText() == "Main account";
+        })
+        .Keys("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab")
+        .ExpectFocus("NameEdit")
         .Keys("End")
         .Type(" and Media")
         .Keys("Return")
@@ -238,6 +264,8 @@ TEST_F(AccountWindowsKeyboard, ModifyAllocateAndTransferByKeys)
     script.Start();
     EXPECT_TRUE(script.Finish(120000));
     EXPECT_EQ(RowName(2), "Books and Media");
+    EXPECT_EQ(Row(2).Vendor, 1);
+    EXPECT_EQ(Row(2).CustomerAccount, 1);
     EXPECT_EQ(Allocation(1), 5000000 + 10000 - 2500);
     EXPECT_EQ(Allocation(7), 600000 + 2500);
 }

@@ -1,19 +1,33 @@
 #include "client/acqz/accounts/add_acct_form.h"
 
+#include <algorithm>
+
 #include "client/acqz/accounts/account_allocation_form.h"
 #include "client/acqz/accounts/account_tree.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/accounts/fund_transfer_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/vendors.h"
+#include "client/organisation/locations.h"
+#include "client/organisation/reference_rows.h"
+#include "client/parameters/acquisitions_parameters.h"
+#include "client/parameters/circulation_parameters.h"
+#include "client/parameters/parameter_flags.h"
+#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/grs1_element.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/present_messages.h"
 #include "client/protocol/search_messages.h"
 #include "components/currency_edit.h"
 #include "components/numeric_edit.h"
+#include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/string_wizard.h"
@@ -26,6 +40,8 @@ namespace {
 
 constexpr const char* kEditUnit = "TAcqzAddAcctForm";
 constexpr size_t kEditLongest = 35;
+// The first country entry: no country.
+constexpr const char* kEditNoCountry = "-------";
 
 std::string EditText(const char* key, const char* english) { return AccountUnitText(kEditUnit, key, english); }
 
@@ -140,6 +156,36 @@ TAcqzAddAcctForm::TAcqzAddAcctForm(TComponent* owner) : THalvexForm(owner)
     AllocationEdit->OnExit = [this](TObject*) {
         if (DepositCheckBox->GetChecked()) DepositEdit->SetValue(AllocationEdit->GetValue());
     };
+    VendorCombo = new TOvelComboBox(this);
+    VendorCombo->SetName("VendorCombo");
+    VendorCombo->SetStyle(TComboBoxStyle::csDropDownList);
+    VendorCombo->OnChange = [this](TObject*) {
+        if (fillingVendors_) return;
+        Changed();
+        VendorChanged();
+    };
+    CustomerAcctCombo = new TComboBox(this);
+    CustomerAcctCombo->SetName("CustomerAcctCombo");
+    CustomerAcctCombo->SetStyle(TComboBoxStyle::csDropDownList);
+    CustomerAcctCombo->OnChange = [this](TObject*) {
+        if (fillingVendors_) return;
+        Changed();
+        const int index = CustomerAcctCombo->GetItemIndex();
+        if (index < 0) return;
+        customerAccountId_ = index == CustomerAcctCombo->GetItems().GetCount() - 1
+                                 ? -1
+                                 : ObjectId(CustomerAcctCombo->GetItems().GetObject(index));
+    };
+    const auto list = [this](const char* name) {
+        auto* combo = new TComboBox(this);
+        combo->SetName(name);
+        combo->SetStyle(TComboBoxStyle::csDropDownList);
+        combo->OnChange = [this](TObject*) { Changed(); };
+        return combo;
+    };
+    LocationCombo = list("LocationCombo");
+    CountryCombo = list("CountryCombo");
+    AccountTypeCombo = list("AccountTypeCombo");
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
         auto* b = new TButton(this);
         b->SetName(name);
@@ -182,11 +228,12 @@ TAcqzAddAcctForm::TAcqzAddAcctForm(TComponent* owner) : THalvexForm(owner)
         label->SetFocusControl(field);
         if (!second) {
             form.AddRow(label, field);
-            return;
+            return label;
         }
         auto& both = form.AddBoxRow(label);
         both.Add(field);
         both.Add(second);
+        return label;
     };
     row(left, "Account Number:", IDEdit);
     row(left, "Account Name:", NameEdit);
@@ -199,6 +246,14 @@ TAcqzAddAcctForm::TAcqzAddAcctForm(TComponent* owner) : THalvexForm(owner)
     row(left, "% Over expenditure:", OverExpenditureEdit);
     row(left, "% of Fund Depletion Due to Encumbrance", EncumbranceDepletionEdit);
     row(left, "% of Fund Depletion Due to Expenditure", ExpenditureDepletionEdit);
+    row(left, "Vendor:", VendorCombo);
+    row(left, "Vendor Customer Account:", CustomerAcctCombo);
+    LocationLabel = row(left, "Location:", LocationCombo);
+    CountryLabel = row(left, "Country:", CountryCombo);
+    AccountTypeLabel = row(left, "Account Type:", AccountTypeCombo);
+    for (TControl* hidden : std::initializer_list<TControl*>{LocationLabel, LocationCombo, CountryLabel, CountryCombo,
+                                                            AccountTypeLabel, AccountTypeCombo})
+        hidden->SetVisible(false);
     row(right, "Allocation:", AllocationEdit);
     row(right, "Encumbrance:", EncumbranceEdit);
     row(right, "Expenditure:", ExpenditureEdit);
@@ -214,6 +269,11 @@ TAcqzAddAcctForm::TAcqzAddAcctForm(TComponent* owner) : THalvexForm(owner)
     auto& buttons = column.AddRow();
     buttons.AddStretch();
     for (TButton* b : {OKBtn, ModifyBtn, CancelBtn, AllocateBtn, FundTransferBtn}) buttons.Add(b);
+    // The keys go down the left column, then the amounts, then the buttons.
+    SetTabOrder({IDEdit, NameEdit, ParentIDBox, FundEdit, StatusBox, OverEncumbranceEdit, OverExpenditureEdit,
+                 EncumbranceDepletionEdit, ExpenditureDepletionEdit, VendorCombo, CustomerAcctCombo, LocationCombo,
+                 CountryCombo, AccountTypeCombo, AllocationEdit, DepositEdit, ReplenishEdit, ThresholdEdit,
+                 DepositCheckBox, OKBtn, ModifyBtn, CancelBtn, AllocateBtn, FundTransferBtn});
     OnCloseQuery = [this](TObject*, bool& canClose) { canClose = CloseQuery(); };
     OnClose = [this](TObject*, TCloseAction& action) {
         action = TCloseAction::caFree;
@@ -252,11 +312,17 @@ void TAcqzAddAcctForm::Open(int mode)
         TAcqzAcctSumForm* management = Management();
         FiscalYearEdit->SetText(management ? management->GetFiscalYearText() : std::string());
         if (!management) fiscalYearId_ = -1;
+        customerDatabase_ = TQelDatabaseFlag::IsSet();
+        for (TControl* row : std::initializer_list<TControl*>{LocationLabel, LocationCombo, CountryLabel, CountryCombo,
+                                                             AccountTypeLabel, AccountTypeCombo})
+            row->SetVisible(customerDatabase_);
+        if (customerDatabase_) FillCustomerDatabaseLists();
         if (mode == kAdd) AddSetup();
         else if (mode == kModify) ModifySetup();
         else if (mode == kView) ViewSetup();
         changed_ = false;
     }
+    FillVendors();
     Show();
     SetActiveControl(mode == kAdd ? static_cast<TControl*>(IDEdit) : mode == kModify ? static_cast<TControl*>(NameEdit)
                                                                                     : ModifyBtn);
@@ -285,6 +351,7 @@ void TAcqzAddAcctForm::AddSetup()
     ExpenditureEdit->SetValue(0);
     StatusBox->SetItemIndex(1);
     loadedReplenishTotal_ = {};
+    ShowCustomerDatabaseFields();
     EditableSetup();
     refreshTree_ = false;
 }
@@ -355,12 +422,15 @@ void TAcqzAddAcctForm::EditableSetup()
     ReplenishEdit->SetEnabled(DepositCheckBox->GetChecked());
     StatusBox->SetVisible(true);
     StatusEdit->SetVisible(false);
+    VendorCombo->SetEnabled(true);
+    EnableCustomerDatabaseLists(true);
 }
 
 void TAcqzAddAcctForm::ModifySetup()
 {
     SetCaption(EditText("ModifyAccount", "Modify Account"));
     ShowRecordValues();
+    ShowCustomerDatabaseFields();
     CommonDisplay();
     EditableSetup();
     AllocateBtn->SetVisible(true);
@@ -383,7 +453,11 @@ void TAcqzAddAcctForm::ViewSetup()
     ShowRecordValues();
     StatusEdit->SetText(StatusBox->GetItemIndex() >= 0 ? StatusBox->GetItems()[StatusBox->GetItemIndex()]
                                                        : std::string());
+    ShowCustomerDatabaseFields();
     CommonDisplay();
+    VendorCombo->SetEnabled(false);
+    CustomerAcctCombo->SetEnabled(false);
+    EnableCustomerDatabaseLists(false);
 }
 
 bool TAcqzAddAcctForm::Checks()
@@ -443,6 +517,156 @@ void TAcqzAddAcctForm::CopyIntoRecord()
     r.SetValue(A::amDepositReplenishTotal, AddAmounts(loadedReplenishTotal_, EditAmount(ReplenishEdit)));
     r.EncumbranceDepletion = DepletionFromPercent(EncumbranceDepletionEdit->GetValue());
     r.ExpenditureDepletion = DepletionFromPercent(ExpenditureDepletionEdit->GetValue());
+    // A vendor the list does not offer (no longer active) stays as it was.
+    if (const int vendor = VendorCombo->GetItemIndex(); vendor >= 0) {
+        const int32_t id = ObjectId(VendorCombo->GetItems().GetObject(vendor));
+        r.SetVendorId(id == kNoSelectionVendorId ? -1 : id);
+    }
+    r.SetCustomerAccountId(r.GetVendorId() == -1 ? -1 : customerAccountId_);
+    if (customerDatabase_) {
+        if (const int location = LocationCombo->GetItemIndex(); location >= 0)
+            if (const auto* item = dynamic_cast<const TLocationItem*>(LocationCombo->GetItems().GetObject(location)))
+                r.SetLocationId(item->Id);
+        r.SetAccountType(AccountTypeCombo->GetItemIndex());
+        const int country = CountryCombo->GetItemIndex();
+        r.SetCountryCode(country <= 0 ? std::string()
+                                      : TMARC21CountriesModule::Default().GetCountryCode(
+                                            EditTrimmed(CountryCombo->GetItems()[country])));
+    }
+}
+
+void TAcqzAddAcctForm::FillVendors()
+{
+    fillingVendors_ = true;
+    VendorCombo->GetItems().Clear();
+    const int32_t institution = Connection ? Connection->GetCirculationParameters().GetInstitution() : -1;
+    TVendorSortManager sorter;
+    sorter.LoadVendorChooser(TVendorManagerFactory::GetManager(Connection)->GetActiveInstitutionVendors(institution),
+                             *VendorCombo, true);
+    customerAccountId_ = record_ ? record_->GetCustomerAccountId() : -1;
+    const int32_t vendorId = record_ ? record_->GetVendorId() : -1;
+    if (vendorId == -1) {
+        VendorCombo->SetItemIndex(VendorCombo->GetItems().IndexOfObject(IdObject(kNoSelectionVendorId)));
+        vendorSearch_.reset();
+        vendor_ = nullptr;
+        CustomerAcctCombo->GetItems().Clear();
+        CustomerAcctCombo->SetEnabled(false);
+    } else {
+        VendorCombo->SetItemIndex(VendorCombo->GetItems().IndexOfObject(IdObject(vendorId)));
+        SearchVendor(vendorId);
+    }
+    fillingVendors_ = false;
+    changed_ = false;
+}
+
+void TAcqzAddAcctForm::VendorChanged()
+{
+    const int index = VendorCombo->GetItemIndex();
+    if (index < 0) return;
+    const int32_t id = ObjectId(VendorCombo->GetItems().GetObject(index));
+    if (id == kNoSelectionVendorId) {
+        // No vendor, so no account with one either.
+        vendorSearch_.reset();
+        vendor_ = nullptr;
+        customerAccountId_ = -1;
+        CustomerAcctCombo->GetItems().Clear();
+        CustomerAcctCombo->SetEnabled(false);
+        return;
+    }
+    SearchVendor(id);
+}
+
+void TAcqzAddAcctForm::SearchVendor(int32_t id)
+{
+    if (mode_ != kView) CustomerAcctCombo->SetEnabled(true);
+    CustomerAcctCombo->GetItems().Clear();
+    vendorSearch_.reset();
+    vendor_ = nullptr;
+    if (Connection) {
+        try {
+            TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*Connection), kVendorDatabase, 1,
+                                                                kUseLocalNumber, std::to_string(id));
+            search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+            search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+            search->Execute();
+            vendor_ = GetVendorRecordFromSearch(search, true);
+            if (vendor_) vendorSearch_ = std::move(search);
+        } catch (const std::exception& e) {
+            MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);
+        }
+    }
+    LoadCustomerAccounts();
+}
+
+void TAcqzAddAcctForm::LoadCustomerAccounts()
+{
+    const bool wasFilling = fillingVendors_;
+    fillingVendors_ = true;
+    TStrings& items = CustomerAcctCombo->GetItems();
+    items.Clear();
+    bool any = false;
+    if (vendor_)
+        for (auto accounts = vendor_->GetCustomerAccounts(); !accounts->IsDone(); accounts->Next()) {
+            const TVendorCustomerAccount& account = *accounts->GetCurrentAccount();
+            any = true;
+            // Disabled accounts are shown, never offered.
+            if (!account.IsDisabled())
+                items.AddObject(account.GetAccountName(), IdObject(account.GetAccountNumber()));
+            else if (mode_ == kView)
+                items.AddObject(Disabled->GetCaption() + " " + account.GetAccountName(),
+                                IdObject(account.GetAccountNumber()));
+        }
+    if (!any) customerAccountId_ = -1;
+    CustomerAcctCombo->SetEnabled(any && mode_ != kView);
+    items.AddObject(NoCustomerAcct->GetCaption(), IdObject(-1));
+    CustomerAcctCombo->SetItemIndex(customerAccountId_ == -1 ? items.GetCount() - 1
+                                                             : items.IndexOfObject(IdObject(customerAccountId_)));
+    fillingVendors_ = wasFilling;
+}
+
+void TAcqzAddAcctForm::FillCustomerDatabaseLists()
+{
+    accountTypes_ = TAccountTypeManager::Create();
+    accountTypes_->FillNames(AccountTypeCombo->GetItems());
+    const int32_t institution = Connection ? Connection->GetCirculationParameters().GetInstitution() : -1;
+    locations_ = std::make_unique<TLocationList>(Connection, institution);
+    locations_->ListAccessibleLocations(LocationCombo->GetItems());
+    std::vector<std::string> countries;
+    TMARC21CountriesModule::Default().GetCountryNames(countries);
+    // A code without a name cannot be told from another.
+    countries.erase(std::remove(countries.begin(), countries.end(), std::string()), countries.end());
+    countries.push_back(kEditNoCountry);
+    std::sort(countries.begin(), countries.end());
+    CountryCombo->GetItems().Clear();
+    for (const std::string& country : countries) CountryCombo->GetItems().Add(country);
+}
+
+void TAcqzAddAcctForm::ShowCustomerDatabaseFields()
+{
+    if (!customerDatabase_ || !record_) return;
+    const int32_t current = Connection ? Connection->GetCirculationParameters().GetLocation() : -1;
+    const bool byLocation = Connection && TAcquisitionsParameters(Connection).GetParameter10062() == 1;
+    const int32_t wanted = byLocation || record_->GetLocationId() == -1 ? current : record_->GetLocationId();
+    LocationCombo->SetItemIndex(-1);
+    for (int i = 0; i < LocationCombo->GetItems().GetCount(); ++i)
+        if (const auto* item = dynamic_cast<const TLocationItem*>(LocationCombo->GetItems().GetObject(i));
+            item && item->Id == wanted)
+            LocationCombo->SetItemIndex(i);
+    const std::string code = EditTrimmed(record_->GetCountryCode());
+    CountryCombo->SetItemIndex(
+        code.empty() ? 0 : CountryCombo->GetItems().IndexOf(TMARC21CountriesModule::Default().GetCountryName(code)));
+    const int32_t type = record_->GetAccountType();
+    AccountTypeCombo->SetItemIndex(type >= 0 && type < AccountTypeCombo->GetItems().GetCount() ? type : -1);
+}
+
+void TAcqzAddAcctForm::EnableCustomerDatabaseLists(bool on)
+{
+    if (!customerDatabase_) return;
+    // Accounts go by the current location: its list is fixed.
+    const bool byLocation = Connection && TAcquisitionsParameters(Connection).GetParameter10062() == 1;
+    LocationCombo->SetEnabled(on && !byLocation);
+    CountryCombo->SetEnabled(on);
+    AccountTypeCombo->SetEnabled(on);
 }
 
 void TAcqzAddAcctForm::OKBtnClick()

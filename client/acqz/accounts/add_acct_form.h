@@ -11,14 +11,18 @@
 #include <string>
 
 #include "client/acqz/accounts/account_record.h"
+#include "client/protocol/search/api_search.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {
 
 class TAcqzAcctSumForm;
 class TCurrencyController;
+class TLocationList;
 class TMessageString;
+class TOvelComboBox;
 class TOvelCurrencyEdit;
+class TVendorRecord;
 class TOvelPercentEdit;
 namespace ui {
 class TButton;
@@ -78,6 +82,15 @@ public:
     TOvelPercentEdit* EncumbranceDepletionEdit;
     TOvelPercentEdit* ExpenditureDepletionEdit;
     ui::TCheckBox* DepositCheckBox;
+    TOvelComboBox* VendorCombo;
+    ui::TComboBox* CustomerAcctCombo;
+    // Shown in customer database mode only.
+    ui::TLabel* LocationLabel;
+    ui::TComboBox* LocationCombo;
+    ui::TLabel* CountryLabel;
+    ui::TComboBox* CountryCombo;
+    ui::TLabel* AccountTypeLabel;
+    ui::TComboBox* AccountTypeCombo;
     ui::TButton* OKBtn;
     ui::TButton* ModifyBtn;
     ui::TButton* CancelBtn;
@@ -104,6 +117,13 @@ private:
     void CloseWindow();
     bool CloseQuery();
     void Changed() { changed_ = true; }
+    void FillVendors();
+    void VendorChanged();
+    void SearchVendor(int32_t id);
+    void LoadCustomerAccounts();
+    void FillCustomerDatabaseLists();
+    void ShowCustomerDatabaseFields();
+    void EnableCustomerDatabaseLists(bool on);
 
     TXarRecAcqzAccount* record_ = nullptr;
     std::unique_ptr<TXarRecAcqzAccount> newRecord_;
@@ -116,6 +136,15 @@ private:
     bool fetchingForModify_ = false;
     // The replenish total as loaded; the shown total is this plus the current replenish amount.
     TDecimalAmount loadedReplenishTotal_;
+    // The chosen vendor's record (kept by its search) and customer account;
+    // both reach the record only when it is sent.
+    TAPISearchPtr vendorSearch_{nullptr, ReleaseSearch};
+    TVendorRecord* vendor_ = nullptr;
+    int32_t customerAccountId_ = -1;
+    bool fillingVendors_ = false;
+    bool customerDatabase_ = false;
+    IAccountTypeManagerPtr accountTypes_;
+    std::unique_ptr<TLocationList> locations_;
 };
 
 }  // namespace halvex

@@ -1,6 +1,7 @@
 // The fund accounts' road on the real programs by keyboard: alice opens
 // Acquisitions > Accounts > "Setup...", browses the current year's tree,
-// renames an account, adds one under the General Fund and deletes it again,
+// renames an account, adds one under the General Fund (with a vendor's
+// customer account) and deletes it again,
 // allocates funds and moves money between two accounts; the server's
 // accounts table holds each change.
 
@@ -65,9 +66,24 @@ TEST(FundAccountsRoad, AccountsAreBrowsedChangedFundedAndTransferredByKeyboard)
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, "Add Account", "NameEdit")) << Shown(road);
     road.Type("Road Fund");
+    // The first vendor (Acme), then its one enabled customer account.
+    road.Keys("Tab Tab Tab Tab Tab Tab Tab Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Account", "VendorCombo")) << Shown(road);
+    road.Keys("Home");
+    ASSERT_TRUE(road.WaitForShown("Add Account", "No Customer Account")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Account", "CustomerAcctCombo")) << Shown(road);
+    road.Keys("Up");
+    ASSERT_TRUE(road.WaitForShown("Add Account", "Main account")) << Shown(road);
+    road.Keys("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Account", "NameEdit")) << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(Acknowledge(road, "Information", "A new account is added.")) << Shown(road);
-    EXPECT_EQ(ServerScalar(road, "SELECT count(*) FROM accounts WHERE number = ? AND parent = 1", "GEN-ROAD"), 1);
+    EXPECT_EQ(ServerScalar(road,
+                           "SELECT count(*) FROM accounts WHERE number = ? AND parent = 1 AND vendor = 1"
+                           " AND customer_account = 1",
+                           "GEN-ROAD"),
+              1);
 
     // The new account is the General Fund's last child, just above the Branch Fund.
     ASSERT_TRUE(WaitForFocus(road, "Account Management", "AccountsTreeView")) << Shown(road);
