@@ -25,6 +25,7 @@
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
+#include "client/acqz/receipts/receipt_record.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/organisation/library_bill_ship.h"
 
@@ -307,6 +308,7 @@ void InstallProgramServices() {
     RegisterAcquisitionsAddResponse();
     RegisterSendOrdersResponse();
     RegisterPurchaseOrderRecordClass();
+    RegisterReceiptRecordClass();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());
