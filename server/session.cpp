@@ -38,6 +38,7 @@
 #include "server/account_records.h"
 #include "server/fund_transfers.h"
 #include "server/orders.h"
+#include "server/receipts.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -344,6 +345,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord, true}},
         // Purchase orders: locked on a single hit.
         {kOrdersDatabase, {SearchOrders, nullptr, false, nullptr, nullptr, PresentOrder}},
+        // Receipts of purchase orders: the order locked on a single hit.
+        {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -454,6 +457,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             // Orders, order numbers and fund transfers are the order desk's
             // own (orders.h, order_numbers.h, fund_transfers.h).
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
+            if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_}, pdu);
             if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
             if (numbered.IsPresent()) {
@@ -747,7 +751,7 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }
-    if (route_ == FindDatabaseRoute(kOrdersDatabase)) {
+    if (route_ == FindDatabaseRoute(kOrdersDatabase) || route_ == FindDatabaseRoute(kReceiptsDatabase)) {
         if (found.size() != 1) return;
         std::string holder;
         if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Order, found.front(), this, user_, holder))

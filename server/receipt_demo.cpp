@@ -1,0 +1,69 @@
+// The demo receipts' history, on the demo orders of the order desk
+// (docs/server.md, "The receipt desk").
+
+#include <sqlite3.h>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "server/receipts.h"
+#include "server/sql_statement.h"
+
+namespace halvex::server {
+
+namespace {
+
+struct TDemoReceiptCopy {
+    int64_t Order;
+    int64_t Line;
+    int64_t Quantity;
+    int64_t Status;  // 7: returned to the vendor
+    int Day;         // of November 2026
+    const char* Volume;
+    int64_t Location;  // -1: none
+    int64_t OrderQuantity;
+};
+
+const TDemoReceiptCopy kDemoReceiptCopies[] = {
+    {5004, 1, 2, 1, 2, nullptr, -1, 3},       // 3 ordered, 2 received
+    {5005, 1, 2, 1, 3, nullptr, -1, 2},       // received, then both returned
+    {5005, 1, 2, 7, 9, nullptr, -1, 2},
+    {5015, 1, 1, 1, 4, "v. 1", -1, 2},        // two volumes, one copy of the first
+    {5016, 1, 1, 1, 5, nullptr, 10001, 1},    // the Branch's copy of three
+};
+
+// The protocol DateTime of a day of November 2026, midnight.
+TBERValue DemoReceiptDay(int day)
+{
+    namespace bt = ber_tables;
+    TBERValue monthAndDay = TBERValue::Sequence(bt::T52);
+    monthAndDay[0] = TBERValue::Integer(11);
+    monthAndDay[1] = TBERValue::Integer(day);
+    TBERValue date = TBERValue::Sequence(bt::T58);
+    date[0] = TBERValue::Integer(2026);
+    date[1] = TBERValue::Choice(1, std::move(monthAndDay));
+    TBERValue result = TBERValue::Sequence(bt::T63);
+    result[0] = TBERValue::Sequence(bt::T61);
+    result[0][0] = std::move(date);
+    result[1] = TBERValue::Sequence(bt::T62);
+    return result;
+}
+
+}  // namespace
+
+void AddDemoReceiptCopies(sqlite3* db)
+{
+    const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
+    for (const TDemoReceiptCopy& demo : kDemoReceiptCopies) {
+        TStatement insert(db,
+                          "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
+                          "condition, volume, ship_to, location, order_quantity, direct) "
+                          "VALUES(?, ?, ?, ?, ?, 0, 1, ?, ?, ?, ?, 0)");
+        insert.Bind(1, demo.Order).Bind(2, demo.Line).Bind(3, demo.Quantity).Bind(4, demo.Status);
+        insert.BindBlob(5, EncodeValue(DemoReceiptDay(demo.Day), date));
+        if (demo.Volume) insert.Bind(6, std::string(demo.Volume));
+        if (demo.Location != -1) insert.Bind(7, int64_t{1}).Bind(8, demo.Location);
+        insert.Bind(9, demo.OrderQuantity);
+        insert.Run();
+    }
+}
+
+}  // namespace halvex::server
