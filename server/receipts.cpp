@@ -35,7 +35,7 @@ constexpr int kRequestWaiting = 1;
 const TTagEntry kDateEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T63, nullptr, 0, 0};
 const TTagEntry kNotesEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T254, nullptr, 0, 0};
 
-bool TableExists(sqlite3* db, const char* name)
+bool ReceiptTableExists(sqlite3* db, const char* name)
 {
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
     exists.Bind(1, std::string(name));
@@ -45,7 +45,7 @@ bool TableExists(sqlite3* db, const char* name)
 void EnsureReceipts(TCatalogue& catalogue, sqlite3* db)
 {
     (void)catalogue;
-    if (TableExists(db, "receipt_copies")) return;
+    if (ReceiptTableExists(db, "receipt_copies")) return;
     TTransaction transaction(db);
     TStatement(db,
                "CREATE TABLE receipt_copies(id INTEGER PRIMARY KEY, order_id INTEGER NOT NULL, line INTEGER NOT NULL, "
@@ -68,19 +68,19 @@ void EnsureReceipts(TCatalogue& catalogue, sqlite3* db)
 }
 
 // The order as the order desk presents it: its record (header [2], lines [3]).
-std::optional<TBERValue> OrderRecord(TCatalogue& catalogue, int64_t id)
+std::optional<TBERValue> ReceiptOrderRecord(TCatalogue& catalogue, int64_t id)
 {
     TBERValue presented = PresentOrder(catalogue, id, kOrderRecordOid, "F", nullptr, "");
     if (presented.GetChoice() != 1) return std::nullopt;
     return presented.GetAlternative()[0].GetAlternative();
 }
 
-void SetOptionalInt(TBERValue& seq, const TTagTable& table, int tag, sqlite3_int64 value, bool isNull)
+void ReceiptSetOptionalInt(TBERValue& seq, const TTagTable& table, int tag, sqlite3_int64 value, bool isNull)
 {
     if (!isNull) F(seq, table, tag) = TBERValue::Integer(value);
 }
 
-std::vector<TBERValue> CopiesOf(sqlite3* db, int64_t orderId, int64_t line)
+std::vector<TBERValue> ReceiptCopiesOf(sqlite3* db, int64_t orderId, int64_t line)
 {
     const TTagTable& t = bt::T283;
     std::vector<TBERValue> copies;
@@ -99,20 +99,20 @@ std::vector<TBERValue> CopiesOf(sqlite3* db, int64_t orderId, int64_t line)
         F(copy, t, 6) = TBERValue::Integer(rows.Int(5));
         if (!rows.IsNull(6)) F(copy, t, 7) = DecodeValue(rows.Text(6), kNotesEntry);
         if (!rows.IsNull(7)) F(copy, t, 8) = TBERValue::Text(rows.Text(7));
-        SetOptionalInt(copy, t, 9, rows.Int(8), rows.IsNull(8));
-        SetOptionalInt(copy, t, 10, rows.Int(9), rows.IsNull(9));
+        ReceiptSetOptionalInt(copy, t, 9, rows.Int(8), rows.IsNull(8));
+        ReceiptSetOptionalInt(copy, t, 10, rows.Int(9), rows.IsNull(9));
         F(copy, t, 12) = TBERValue::Integer(rows.Int(10));
-        SetOptionalInt(copy, t, 13, rows.Int(11), rows.IsNull(11));
-        SetOptionalInt(copy, t, 14, rows.Int(12), rows.IsNull(12));
+        ReceiptSetOptionalInt(copy, t, 13, rows.Int(11), rows.IsNull(11));
+        ReceiptSetOptionalInt(copy, t, 14, rows.Int(12), rows.IsNull(12));
         F(copy, t, 15) = TBERValue::Boolean(rows.Int(13) != 0);
         copies.push_back(std::move(copy));
     }
     return copies;
 }
 
-int64_t RequestsWaiting(sqlite3* db, int64_t bibId)
+int64_t ReceiptRequestsWaiting(sqlite3* db, int64_t bibId)
 {
-    if (bibId < 0 || !TableExists(db, "requests")) return 0;
+    if (bibId < 0 || !ReceiptTableExists(db, "requests")) return 0;
     TStatement count(db, "SELECT COUNT(*) FROM requests WHERE record = ? AND status = ?");
     count.Bind(1, bibId).Bind(2, int64_t{kRequestWaiting});
     return count.Step() ? count.Int(0) : 0;
@@ -133,7 +133,7 @@ TBERValue ReceiptLine(sqlite3* db, int64_t orderId, int64_t position, const TBER
     if (bib != -1) F(line, t, 5) = TBERValue::Integer(bib);
     F(line, t, 6) = TBERValue::Text(circ_wire::Text(order, o, 12));
     F(line, t, 7) = TBERValue::Integer(Int(order, o, 9, -1));
-    std::vector<TBERValue> copies = CopiesOf(db, orderId, number);
+    std::vector<TBERValue> copies = ReceiptCopiesOf(db, orderId, number);
     std::map<std::string, int64_t> receivedOfVolume;
     for (const TBERValue& copy : copies)
         if (Int(copy, bt::T283, 2, -1) != 7)
@@ -153,7 +153,7 @@ TBERValue ReceiptLine(sqlite3* db, int64_t orderId, int64_t position, const TBER
         F(line, t, 10) = TBERValue::Integer(static_cast<int64_t>(groups.size()));
         F(line, t, 11) = TBERValue::SequenceOf(std::move(groups));
     }
-    F(line, t, 12) = TBERValue::Integer(RequestsWaiting(db, bib));
+    F(line, t, 12) = TBERValue::Integer(ReceiptRequestsWaiting(db, bib));
     F(line, t, 13) = TBERValue::Boolean(false);
     std::vector<TBERValue> values;
     TStatement kept(db, "SELECT type, value FROM receipt_values WHERE order_id = ? AND line = ? ORDER BY position");
@@ -213,7 +213,7 @@ std::optional<TBERValue> ReceiptBody(TCatalogue& catalogue, sqlite3* db, int64_t
 }
 
 // The last word of an order number ("AB / 1200" -> "1200").
-std::string LastWord(const std::string& number)
+std::string ReceiptLastWord(const std::string& number)
 {
     const size_t end = number.find_last_not_of(' ');
     if (end == std::string::npos) return {};
@@ -221,7 +221,14 @@ std::string LastWord(const std::string& number)
     return number.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-bool SameText(const std::string& a, const std::string& b)
+// The desk's numbers join their prefix without a blank: "AB/100" -> "100".
+std::string ReceiptAfterPrefix(const std::string& number)
+{
+    const size_t slash = number.find('/');
+    return slash == std::string::npos || number.find(' ') != std::string::npos ? number : number.substr(slash + 1);
+}
+
+bool ReceiptSameText(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -230,7 +237,7 @@ bool SameText(const std::string& a, const std::string& b)
     return true;
 }
 
-TBERValue AddBody(int64_t id)
+TBERValue ReceiptAddBody(int64_t id)
 {
     TBERValue body = TBERValue::Sequence(bt::T270);
     body[0] = TBERValue::Integer(0);
@@ -238,7 +245,7 @@ TBERValue AddBody(int64_t id)
     return body;
 }
 
-TBERValue Refusal(int condition, const std::string& text)
+TBERValue ReceiptRefusal(int condition, const std::string& text)
 {
     TBERValue body = TBERValue::Sequence(bt::T270);
     body[0] = TBERValue::Integer(1);
@@ -246,7 +253,7 @@ TBERValue Refusal(int condition, const std::string& text)
     return body;
 }
 
-TBERValue Reply(const TBERValue& privatePdu, TBERValue body)
+TBERValue ReceiptReply(const TBERValue& privatePdu, TBERValue body)
 {
     const TBERValue& pdu = privatePdu.GetAlternative();
     TBERValue reply = TBERValue::Sequence(bt::PrivatePDU);
@@ -345,7 +352,8 @@ TRecordIds SearchReceipts(TCatalogue& catalogue, const TTermQuery& query)
             const std::string number = all.Text(1);
             const bool hit = query.Use == kUseReceiptOrderId
                                  ? std::to_string(all.Int(0)) == query.Term
-                                 : SameText(number, query.Term) || SameText(LastWord(number), query.Term);
+                                 : ReceiptSameText(number, query.Term) || ReceiptSameText(ReceiptLastWord(number), query.Term) ||
+                                       ReceiptSameText(ReceiptAfterPrefix(number), query.Term);
             if (hit) found.push_back(all.Int(0));
         }
     });
@@ -356,7 +364,7 @@ TBERValue PresentReceipt(TCatalogue& catalogue, int64_t id, const std::string& s
 {
     using namespace receipt_desk;
     if (!syntax.empty() && syntax != kReceiptRecordOid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
-    const std::optional<TBERValue> record = OrderRecord(catalogue, id);
+    const std::optional<TBERValue> record = ReceiptOrderRecord(catalogue, id);
     std::optional<TBERValue> body;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureReceipts(catalogue, db);
@@ -378,11 +386,11 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
     const int64_t orderId = Int(request, bt::T288, 2, -1);
     TRecordLocks& locks = catalogue.GetLocks();
     const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Order, orderId, caller.Session);
-    if (!holder.empty()) return Reply(privatePdu, Refusal(kDiagLocked, TRecordLocks::LockedText(orderId, holder)));
+    if (!holder.empty()) return ReceiptReply(privatePdu, ReceiptRefusal(kDiagLocked, TRecordLocks::LockedText(orderId, holder)));
     if (!locks.IsLocked(TRecordLocks::TKind::Order, orderId))
-        return Reply(privatePdu, Refusal(kDiagLocked, "receipt " + std::to_string(orderId) + " is not open for update"));
+        return ReceiptReply(privatePdu, ReceiptRefusal(kDiagLocked, "receipt " + std::to_string(orderId) + " is not open for update"));
     if (operation != kSave && operation != kRelease)
-        return Reply(privatePdu, Refusal(kDiagBadOperation, "operation " + std::to_string(operation)));
+        return ReceiptReply(privatePdu, ReceiptRefusal(kDiagBadOperation, "operation " + std::to_string(operation)));
     if (operation == kSave) {
         (void)OrderSummary(catalogue, -1);
         catalogue.WithDatabase([&](sqlite3* db) {
@@ -394,7 +402,7 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
         });
     }
     locks.Unlock(TRecordLocks::TKind::Order, orderId, caller.Session);
-    return Reply(privatePdu, AddBody(orderId));
+    return ReceiptReply(privatePdu, ReceiptAddBody(orderId));
 }
 
 }  // namespace halvex::server

@@ -5,9 +5,9 @@
 // `receipt_copies` (one row per received entry; its id is the entry's copy
 // reference), `receipt_distribution` and `receipt_values`.
 //
-//   "DEFAULT-RECEIPTS"  use 5003 the order number or its last word ("1200"
-//                       finds "AB / 1200"), use 5012 the order id; up to 100
-//                       presented. Attribute 7 = 1 locks the order (lock kind
+//   "DEFAULT-RECEIPTS"  use 5003 the order number, its last word ("1200"
+//                       finds "AB / 1200") or the part after the desk's
+//                       prefix ("100" finds "AB/100"); use 5012 the order id. Attribute 7 = 1 locks the order (lock kind
 //                       Order) when exactly one receipt is found; another
 //                       session gets diagnostic 2 naming the holder.
 //

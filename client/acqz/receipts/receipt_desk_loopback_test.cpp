@@ -104,7 +104,9 @@ TEST_F(ReceiptDeskLoopbackTest, AReceiptIsFoundByItsOrderNumberOrId)
     } cases[] = {
         {server::kUseReceiptOrderNumber, "AB/D-04", 1},
         {server::kUseReceiptOrderNumber, "ab/d-04", 1},
-        {server::kUseReceiptOrderNumber, "D-04", 0},  // not a word of its own
+        {server::kUseReceiptOrderNumber, "D-04", 1},  // after the prefix
+        {server::kUseReceiptOrderNumber, "100", 2},   // "AB/100" and "100"
+        {server::kUseReceiptOrderNumber, "D-0", 0},
         {server::kUseReceiptOrderId, "5004", 1},
         {server::kUseReceiptOrderId, "4999", 0},
     };
