@@ -11,6 +11,7 @@
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
 #include "client/protocol/search/api_search.h"
@@ -193,6 +194,33 @@ TEST_F(ReceiptDeskLoopbackTest, ANewAChangedAndADroppedCopyAreReadBackAfterASave
     EXPECT_EQ(copies->GetCopy(1).ConditionId, 2);
     EXPECT_EQ(copies->GetCopy(1).ReceiptDate, EncodeDateTime(2026, 12, 1, 0, 0, 0, 0));
     EXPECT_EQ(again->GetLineItems().GetItem(0).GetQuantityReturned(), 0);
+}
+
+// The slip of the Branch's copy of a line over two locations names what the
+// connection's reference lists call the ids; a vendor of another
+// institution is still named.
+TEST_F(ReceiptDeskLoopbackTest, ACopysSlipNamesItsVendorPlaceConditionAndStatus)
+{
+    alice_->Connection().RequestParameters(pkAcquisitions, {10003, 10004, 10052, 10055});
+    const auto receipt = Receipt(5016);
+    ASSERT_NE(receipt, nullptr);
+    const TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(0);
+    ASSERT_NE(line.GetLocations(), nullptr);
+    const auto print =
+        TXarPrintReceipt::Create(receipt->POId, &alice_->Connection(), receipt->PONumber, "", 0, &line, receipt->VendorId);
+    EXPECT_EQ(print->VendorName, "Demo Books Ltd");
+    EXPECT_EQ(print->OrderNumber, "AB/L-16");
+    EXPECT_EQ(print->Location, "Main Library Acquisitions");
+    EXPECT_EQ(print->LocationName, "Branch Library");
+    EXPECT_EQ(print->LocationAddress, "Main Library Acquisitions");
+    EXPECT_EQ(print->Condition, "Good");
+    EXPECT_EQ(print->Status, "Received");
+    EXPECT_EQ(print->OrderQuantity, "1");
+    EXPECT_EQ(print->ReceivedQuantity, "1");
+    EXPECT_EQ(print->OnNBL, "False");
+
+    const auto other = TXarPrintReceipt::Create(receipt->POId, &alice_->Connection(), "", "", 0, &line, 3);
+    EXPECT_EQ(other->VendorName, "Baltic Book Distributors");
 }
 
 }  // namespace
