@@ -16,8 +16,10 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
+#include "server/orders.h"
 #include "server/receipts.h"
 #include "server/server_test_support.h"
+#include "server/sql_statement.h"
 
 namespace halvex {
 namespace receipt_by_id_test {
@@ -98,6 +100,40 @@ TEST_F(ReceiptByIdTest, TheRowsFetchTheReceiptsFromTheirPosition)
     ASSERT_GE(plain, 0);
     EXPECT_EQ(tree.GetText(tree.GetRoot(prefixed), 1), "Demo Books Ltd");
     EXPECT_EQ(tree.GetText(tree.GetRoot(plain), 1), "Acme Library Supply");
+}
+
+// 148 more orders numbered "100" (copies of 5002): 150 receipts, read in
+// blocks of 30 from the first row not yet read as the rows come into view.
+TEST_F(ReceiptByIdTest, AHundredAndFiftyReceiptsComeThirtyAtATimeAsTheirRowsAreShown)
+{
+    (void)server::OrderSummary(server_->Catalogue(), -1);  // the desk's tables
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        for (int64_t id = 6001; id <= 6148; ++id) {
+            server::TStatement(db, "INSERT INTO orders(id, number, created_by, states, header) "
+                                   "SELECT ?, number, created_by, states, header FROM orders WHERE id = 5002")
+                .Bind(1, id)
+                .Run();
+            server::TStatement(db, "INSERT INTO order_lines(order_id, position, line) "
+                                   "SELECT ?, position, line FROM order_lines WHERE order_id = 5002")
+                .Bind(1, id)
+                .Run();
+        }
+    });
+    Find("100");
+    ASSERT_EQ(search_->GetResultCount(), 150);
+    for (const int row : {1, 31, 100, 149}) {
+        SCOPED_TRACE(row);
+        search_->ClearRecords();
+        ASSERT_NE(form_->ReceiptOfRow(row), nullptr);
+        EXPECT_EQ(search_->GetWindowStart(), static_cast<uint32_t>(row + 1));
+        EXPECT_EQ(search_->GetWindowCount(), 30u);
+        EXPECT_EQ(search_->FindRecord(static_cast<uint32_t>(row)), nullptr) << "nothing before the row";
+    }
+    search_->ClearRecords();
+    form_->LoadReceipts();
+    ui::TStringTree& tree = *form_->ReceiptSearchRecordTree;
+    ASSERT_EQ(tree.GetRootNodeCount(), 150);
+    for (int row = 0; row < 150; ++row) EXPECT_FALSE(tree.GetText(tree.GetRoot(row), 0).empty()) << row;
 }
 
 TEST_F(ReceiptByIdTest, ANumberWithASlashWordIsSearchedAgainAsItStandsAnyOtherByItsId)
