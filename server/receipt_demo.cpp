@@ -30,6 +30,20 @@ const TDemoReceiptCopy kDemoReceiptCopies[] = {
     {5016, 1, 1, 1, 5, nullptr, 10001, 1},    // the Branch's copy of three
 };
 
+struct TDemoGroupShare {
+    int64_t Order;
+    int64_t Line;
+    int64_t Library;
+    int64_t Ordered;
+    int64_t Group;  // a row of acquisitions parameter 10055
+};
+
+// Dune's two copies of 5001, one for each library of group 1.
+const TDemoGroupShare kDemoGroupShares[] = {
+    {5001, 1, 10000, 1, 1},
+    {5001, 1, 10001, 1, 1},
+};
+
 // The protocol DateTime of a day of November 2026, midnight.
 TBERValue DemoReceiptDay(int day)
 {
@@ -64,6 +78,15 @@ void AddDemoReceiptCopies(sqlite3* db)
         insert.Bind(9, demo.OrderQuantity);
         insert.Run();
     }
+    for (const TDemoGroupShare& share : kDemoGroupShares)
+        TStatement(db, "INSERT INTO receipt_distribution(order_id, line, library, ordered, distributed, grp) "
+                       "VALUES(?, ?, ?, ?, 0, ?)")
+            .Bind(1, share.Order)
+            .Bind(2, share.Line)
+            .Bind(3, share.Library)
+            .Bind(4, share.Ordered)
+            .Bind(5, share.Group)
+            .Run();
 }
 
 }  // namespace halvex::server

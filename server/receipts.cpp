@@ -304,18 +304,24 @@ void SaveCopies(sqlite3* db, int64_t orderId, const TBERValue& request)
 
 void SaveDistributionsAndValues(sqlite3* db, int64_t orderId, const TBERValue& request)
 {
+    // The request sends what is distributed; what was ordered stays the stored figure.
+    std::map<std::pair<int64_t, int64_t>, int64_t> ordered;
+    TStatement stored(db, "SELECT line, library, ordered FROM receipt_distribution WHERE order_id = ?");
+    stored.Bind(1, orderId);
+    while (stored.Step()) ordered[{stored.Int(0), stored.Int(1)}] = stored.Int(2);
     TStatement(db, "DELETE FROM receipt_distribution WHERE order_id = ?").Bind(1, orderId).Run();
     const TBERValue& groups = R(request, bt::T288, 5);
     if (groups.IsPresent())
         for (const TBERValue& group : groups.Items()) {
-            // The ordered quantity stays what the group had.
+            const int64_t line = Int(group, bt::T287, 1, 0), library = Int(group, bt::T287, 3, -1);
             TStatement(db, "INSERT INTO receipt_distribution(order_id, line, library, ordered, distributed, grp) "
-                           "VALUES(?, ?, ?, 0, ?, ?)")
+                           "VALUES(?, ?, ?, ?, ?, ?)")
                 .Bind(1, orderId)
-                .Bind(2, Int(group, bt::T287, 1, 0))
-                .Bind(3, Int(group, bt::T287, 3, -1))
-                .Bind(4, Int(group, bt::T287, 2, 0))
-                .Bind(5, Int(group, bt::T287, 4, -1))
+                .Bind(2, line)
+                .Bind(3, library)
+                .Bind(4, ordered[{line, library}])
+                .Bind(5, Int(group, bt::T287, 2, 0))
+                .Bind(6, Int(group, bt::T287, 4, -1))
                 .Run();
         }
     TStatement(db, "DELETE FROM receipt_values WHERE order_id = ?").Bind(1, orderId).Run();

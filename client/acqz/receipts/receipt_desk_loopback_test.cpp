@@ -9,6 +9,7 @@
 
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_request.h"
+#include "client/acqz/receipts/receipt_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -26,6 +27,7 @@ namespace receipt_desk_loopback {
 namespace {
 
 constexpr int kLock = 1, kRead = 2;
+using receipt_test::Raised;
 
 class ReceiptDeskLoopbackTest : public ui::testing::TUiTest {
 protected:
@@ -218,6 +220,22 @@ TEST_F(ReceiptDeskLoopbackTest, ACopysSlipNamesItsVendorPlaceConditionAndStatus)
     EXPECT_EQ(print->OrderQuantity, "1");
     EXPECT_EQ(print->ReceivedQuantity, "1");
     EXPECT_EQ(print->OnNBL, "False");
+
+    // A distribution's slip names its groups.
+    const auto shared = Receipt(5001);
+    ASSERT_NE(shared, nullptr);
+    TXarReceiptLineItemRec& dune = shared->GetLineItems().GetItem(0);
+    ASSERT_NE(dune.GetDistribution(), nullptr);
+    ASSERT_EQ(dune.GetDistribution()->GetCount(), 2);
+    EXPECT_EQ(dune.GetDistribution()->GetDist(1).LibraryCode, 10001);
+    EXPECT_EQ(dune.GetDistribution()->GetDist(1).OrderedQuantity, 1);
+    EXPECT_EQ(Raised([&] { TXarPrintReceipt::CreateForDistribution("AB/100", &alice_->Connection(), "", &dune, 101); }),
+              "Acqz Print Receipt: Data out of range");  // nothing received yet
+    dune.AddReceivedCopy(std::make_unique<TXarReceivedCopyRec>(), false);
+    const auto slip = TXarPrintReceipt::CreateForDistribution("AB/100", &alice_->Connection(), "", &dune, 101);
+    EXPECT_EQ(slip->OrderIdText, "AB/100");
+    EXPECT_EQ(slip->Distribution, dune.GetDistribution());
+    EXPECT_EQ(dune.GetDistribution()->GetDist(0).GroupName, "City Libraries");
 
     const auto other = TXarPrintReceipt::Create(receipt->POId, &alice_->Connection(), "", "", 0, &line, 3);
     EXPECT_EQ(other->VendorName, "Baltic Book Distributors");
