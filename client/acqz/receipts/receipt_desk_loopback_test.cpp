@@ -159,6 +159,12 @@ TEST_F(ReceiptDeskLoopbackTest, TheLockIsRefusedToASecondSessionUntilASaveOrARel
         ASSERT_NE(bobs, nullptr) << freeing;
         ASSERT_TRUE(Modify(*bobs, kReceiptRelease, &bob->Connection())->Succeeded());
     }
+    // A lock search finding two receipts locks neither.
+    TAPISearchPtr both = Search(alice_->Connection(), server::kUseReceiptOrderNumber, "100", kLock);
+    ASSERT_EQ(both->GetResultCount(), 2);
+    const auto first = Receipt(5001, kLock, &bob->Connection());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Modify(*first, kReceiptRelease, &bob->Connection())->Succeeded());
     // Nothing to release without the lock.
     const auto unlocked = Receipt(5004);
     ASSERT_NE(unlocked, nullptr);
