@@ -3,7 +3,12 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/ovel_request.h"
+#include "server/order_numbers.h"
+#include "server/orders.h"
 #include "server/receipts.h"
 #include "server/sql_statement.h"
 
@@ -61,7 +66,85 @@ TBERValue DemoReceiptDay(int day)
     return result;
 }
 
+// A private acquisitions request of the order desk, as the client sends it.
+TBERValue DemoDeskRequest(int operation, TBERValue body)
+{
+    TBERValue pdu = TBERValue::Sequence(ber_tables::PrivatePDU);
+    pdu[1] = TBERValue::Choice(4, TBERValue::Choice(operation, std::move(body)));
+    return TBERValue::Choice(200, std::move(pdu));
+}
+
+// The add response's order id; -1 when the desk refused.
+int64_t DemoAddedId(const TBERValue& reply)
+{
+    const TBERValue& body = PrivateOperationRecordOf(reply);
+    return SlotOf(body, 0).IsPresent() && SlotOf(body, 0).GetInt() == 0 && SlotOf(body, 1).IsPresent()
+               ? SlotOf(body, 1).GetInt()
+               : -1;
+}
+
+// An order like 5002 (one line of Collected Poems) under a number of its own
+// and with that many copies, reserved and added through the order desk.
+int64_t AddDemoReceiptOrder(TCatalogue& catalogue, const std::string& number, int64_t copies)
+{
+    namespace bt = ber_tables;
+    TBERValue reserve = TBERValue::Sequence(bt::T317);
+    reserve[0] = TBERValue::Integer(1);
+    reserve[1] = TBERValue::Text(number);
+    reserve[2] = TBERValue::Integer(-1);
+    const int64_t id = DemoAddedId(OrderNumberReply(catalogue, DemoDeskRequest(13, std::move(reserve))));
+    if (id < 0) return -1;
+    TBERValue presented = PresentOrder(catalogue, 5002, kOrderRecordOid, "F", nullptr, "");
+    if (presented.GetChoice() != 1) return -1;
+    const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
+    TBERValue header = record[1];
+    header[11] = TBERValue::Text(number);
+    header[24].Clear();  // the process states are the desk's
+    std::vector<TBERValue> lines;
+    for (const TBERValue& line : record[2].Items()) {
+        TBERValue added = line;
+        added[0] = TBERValue::Integer(0);       // a new line
+        added[26] = TBERValue::Integer(copies);  // [27] copies
+        lines.push_back(std::move(added));
+    }
+    TBERValue add = TBERValue::Sequence(bt::T277);
+    add[0] = TBERValue::Integer(id);
+    add[1] = std::move(header);
+    add[2] = TBERValue::SequenceOf(std::move(lines));
+    add[3] = TBERValue::Integer(0);
+    add[4] = TBERValue::Boolean(true);
+    static const int demoSession = 0;
+    return DemoAddedId(OrderDeskReply(catalogue, {&demoSession, "alice", "", nullptr}, DemoDeskRequest(2, std::move(add))));
+}
+
 }  // namespace
+
+void AddDemoReceiptOrders(TCatalogue& catalogue)
+{
+    bool made = false;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement marker(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'receipt_demo_orders'");
+        made = marker.Step();
+    });
+    if (made) return;
+    const int64_t five = AddDemoReceiptOrder(catalogue, "AB / 1200", 5);
+    const int64_t other = AddDemoReceiptOrder(catalogue, "CD / 1200", 1);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        TStatement(db, "CREATE TABLE receipt_demo_orders(id INTEGER NOT NULL)").Run();
+        for (const int64_t id : {five, other})
+            if (id >= 0) TStatement(db, "INSERT INTO receipt_demo_orders(id) VALUES(?)").Bind(1, id).Run();
+        if (five >= 0) {  // 5 ordered, 3 received
+            const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
+            TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
+                           "condition, order_quantity, direct) VALUES(?, 1, 3, 1, ?, 1, 1, 5, 0)")
+                .Bind(1, five)
+                .BindBlob(2, EncodeValue(DemoReceiptDay(6), date))
+                .Run();
+        }
+        transaction.Commit();
+    });
+}
 
 void AddDemoReceiptCopies(sqlite3* db)
 {

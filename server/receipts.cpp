@@ -350,6 +350,8 @@ TRecordIds SearchReceipts(TCatalogue& catalogue, const TTermQuery& query)
     if (query.Use != kUseReceiptOrderNumber && query.Use != kUseReceiptOrderId)
         throw ESearchError(114, std::to_string(query.Use));
     (void)OrderSummary(catalogue, -1);  // the order desk's tables, with its demo orders
+    catalogue.WithDatabase([&](sqlite3* db) { EnsureReceipts(catalogue, db); });
+    AddDemoReceiptOrders(catalogue);
     TRecordIds found;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureReceipts(catalogue, db);

@@ -47,5 +47,8 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
 
 // The demo receipts' entries (receipt_demo.cpp), written with the tables.
 void AddDemoReceiptCopies(sqlite3* db);
+// The demo orders of the receipt desk ("AB / 1200", "CD / 1200"), added
+// through the order desk the first time the receipt desk is asked.
+void AddDemoReceiptOrders(TCatalogue& catalogue);
 
 }  // namespace halvex::server

@@ -1,6 +1,6 @@
 // "Receipt/PO By Id -" on a real X server (run under xvfb-run) over the
-// stand-in's receipt desk: a screenshot, and by keyboard alone from the
-// tree's first focus: Down to a row and Enter.
+// stand-in's receipt desk over the two receipts of "1200": a screenshot, and
+// by keyboard alone from the tree's first focus: Down, Up and Enter.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -46,13 +46,13 @@ protected:
         connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
         handler_.SetCurrentConnection(connection_);
         LoadOPACParameters(*connection_);
-        // The receipts request window's search: "100" finds "AB/100" and "100".
+        // The receipts request window's search: "1200" finds "AB / 1200" and "CD / 1200".
         search_ = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), server::kReceiptsDatabase);
         search_->SetWindowCount(1);
         auto leaf = TXarAttrTermQueryNode::Create();
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseReceiptOrderNumber));
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 2));
-        leaf->GetTerm().GetTerm().SetText("100");
+        leaf->GetTerm().GetTerm().SetText("1200");
         search_->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
         search_->GetSearchRequest().SetString(5, server::kReceiptRecordOid);
         search_->GetPresentRequest().SetPreferredRecordSyntax(server::kReceiptRecordOid);
@@ -60,7 +60,7 @@ protected:
         ASSERT_EQ(search_->GetResultCount(), 2);
         form_ = ui::Create<TReceiptByIdForm>(&ui::Application());
         form_->SetConnection(connection_);
-        form_->SearchText = "100";
+        form_->SearchText = "1200";
         form_->Search = search_.get();
         form_->InstitutionId = 1;
     }
@@ -86,7 +86,7 @@ protected:
 using ReceiptByIdScreenshot = ReceiptByIdXvfb;
 using ReceiptByIdKeyboard = ReceiptByIdXvfb;
 
-TEST_F(ReceiptByIdScreenshot, TwoReceiptsOfOneNumber)
+TEST_F(ReceiptByIdScreenshot, TwoOrdersOfOneNumber)
 {
     ASSERT_TRUE(ui::testing::ShowAndWait(*form_));
     ui::testing::PumpFor(300);
@@ -95,27 +95,31 @@ TEST_F(ReceiptByIdScreenshot, TwoReceiptsOfOneNumber)
     EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/receipt_by_id.png"));
 }
 
-TEST_F(ReceiptByIdKeyboard, DownToTheSecondRowAndEnter)
+TEST_F(ReceiptByIdKeyboard, DownUpToTheFirstRowAndEnter)
 {
     TReceiptByIdForm* form = form_;
     TKeyScript script;
-    script.WaitForWindow("Receipt/PO By Id - - 100")
+    script.WaitForWindow("Receipt/PO By Id - - 1200")
         .ExpectFocus("ReceiptSearchRecordTree")
-        .Keys("Down")  // the first row
-        .WaitFor("a row focused", [form] { return form->ReceiptSearchRecordTree->GetFocusedNode() != nullptr; })
-        .Keys("Down")
+        .Keys("Down")  // from the first row to the second
         .WaitFor("the second row focused",
                  [form] {
                      ui::TVirtualNode* node = form->ReceiptSearchRecordTree->GetFocusedNode();
                      return node && node->Index() == 1;
                  })
+        .Keys("Up")
+        .WaitFor("the first row focused",
+                 [form] {
+                     ui::TVirtualNode* node = form->ReceiptSearchRecordTree->GetFocusedNode();
+                     return node && node->Index() == 0;
+                 })
         .Keys("Return");
     script.Start();
     EXPECT_EQ(form->ShowModal(), ui::mrOk);
     EXPECT_TRUE(script.Finish());
-    const std::string second = form->ReceiptSearchRecordTree->GetText(form->ReceiptSearchRecordTree->GetRoot(1), 0);
-    EXPECT_EQ(form->ChosenText, second == "100" ? "5002" : "5001");
-    EXPECT_EQ(form->ChosenUse, 5012);
+    // A number with a word "/" is searched again as it stands.
+    EXPECT_EQ(form->ChosenText, "AB / 1200");
+    EXPECT_EQ(form->ChosenUse, 5003);
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ TEST_F(ReceiptDeskLoopbackTest, AReceiptIsFoundByItsOrderNumberOrId)
         {server::kUseReceiptOrderNumber, "D-04", 1},  // after the prefix
         {server::kUseReceiptOrderNumber, "100", 2},   // "AB/100" and "100"
         {server::kUseReceiptOrderNumber, "D-0", 0},
+        {server::kUseReceiptOrderNumber, "1200", 2},  // "AB / 1200" and "CD / 1200" by their last word
+        {server::kUseReceiptOrderNumber, "ab / 1200", 1},
         {server::kUseReceiptOrderId, "5004", 1},
         {server::kUseReceiptOrderId, "4999", 0},
     };
@@ -136,6 +138,15 @@ TEST_F(ReceiptDeskLoopbackTest, AReceiptIsFoundByItsOrderNumberOrId)
     ASSERT_EQ(parts->GetCount(), 2);
     EXPECT_EQ(parts->GetPart(0).QuantityReceived, 1);
     EXPECT_EQ(parts->GetPart(1).QuantityReceived, 0);
+
+    TAPISearchPtr five = Search(alice_->Connection(), server::kUseReceiptOrderNumber, "AB / 1200", kRead);
+    ASSERT_EQ(five->GetResultCount(), 1);
+    TPartialPtr<TXarRecord> fiveRecord = five->ExtractRecord(1);
+    auto* partly = dynamic_cast<TXarRecAcqzReceipt*>(fiveRecord.get());
+    ASSERT_NE(partly, nullptr);
+    EXPECT_EQ(partly->GetLineItems().GetItem(0).QuantityOrdered, 5);
+    EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityReceived(), 3);
+    EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityExpected(), 2);
 
     const auto never = Receipt(5003);
     ASSERT_NE(never, nullptr);
