@@ -2,7 +2,8 @@
 // client's own receipt record and modify-receipt request: found by order
 // number and by id, locked for one session and refused to another until a
 // save or a release gives it free, and a new, a changed and a dropped copy
-// read back after a save.
+// read back after a save, the slips' names, and both receipts of a shared
+// number as yaz-client shows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -256,6 +257,16 @@ TEST_F(ReceiptDeskLoopbackTest, ACopysSlipNamesItsVendorPlaceConditionAndStatus)
 
     const auto other = TXarPrintReceipt::Create(receipt->POId, &alice_->Connection(), "", "", 0, &line, 3);
     EXPECT_EQ(other->VendorName, "Baltic Book Distributors");
+}
+
+TEST_F(ReceiptDeskLoopbackTest, YazClientFindsBothReceiptsOfASharedNumber)
+{
+    const auto result = server::testing::RunYazClient("auth alice secret\n" + server_->OpenCommand() +
+                                                      "\nbase DEFAULT-RECEIPTS\nformat 1.2.840.10003.5.1000.24.7\n"
+                                                      "find @attr 1=5003 1200\nshow 1+2\n");
+    EXPECT_NE(result.Output.find("Number of hits: 2"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Records: 2"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Record type: 1.2.840.10003.5.1000.24.7"), std::string::npos) << result.Output;
 }
 
 }  // namespace
