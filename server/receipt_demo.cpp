@@ -131,7 +131,7 @@ void AddDemoReceiptOrders(TCatalogue& catalogue)
     const int64_t other = AddDemoReceiptOrder(catalogue, "CD / 1200", 1);
     catalogue.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
-        TStatement(db, "CREATE TABLE receipt_demo_orders(id INTEGER NOT NULL)").Run();
+        TStatement(db, "CREATE TABLE IF NOT EXISTS receipt_demo_orders(id INTEGER NOT NULL)").Run();
         for (const int64_t id : {five, other})
             if (id >= 0) TStatement(db, "INSERT INTO receipt_demo_orders(id) VALUES(?)").Bind(1, id).Run();
         if (five >= 0) {  // 5 ordered, 3 received
