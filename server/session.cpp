@@ -40,6 +40,7 @@
 #include "server/fund_transfers.h"
 #include "server/orders.h"
 #include "server/invoices.h"
+#include "server/receipts.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
 #include "server/depositor_saves.h"
@@ -354,6 +355,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         // Invoices: locked on a single hit; the orders offered for invoicing, one id per order or line.
         {kInvoicesDatabase, {SearchInvoices, PresentInvoice}},
         {kInvoicePOsDatabase, {SearchInvoicePOs, PresentInvoicePO, true, nullptr, nullptr, nullptr, FinishInvoicePOs}},
+        // Receipts of purchase orders: the order locked on a single hit.
+        {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -465,6 +468,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             // own (orders.h, order_numbers.h, fund_transfers.h).
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = InvoiceDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
+            if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_}, pdu);
             if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = ModifyAccountReply(catalogue_, pdu, {this, user_, OnLog});
@@ -759,11 +763,13 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }
-    if (route_ == FindDatabaseRoute(kOrdersDatabase) || route_ == FindDatabaseRoute(kInvoicesDatabase)) {
+    if (route_ == FindDatabaseRoute(kOrdersDatabase) || route_ == FindDatabaseRoute(kInvoicesDatabase) ||
+        route_ == FindDatabaseRoute(kReceiptsDatabase)) {
         if (found.size() != 1) return;
         std::string holder;
+        // A receipt is its order's: it takes the order's lock.
         const auto kind =
-            route_ == FindDatabaseRoute(kOrdersDatabase) ? TRecordLocks::TKind::Order : TRecordLocks::TKind::Invoice;
+            route_ == FindDatabaseRoute(kInvoicesDatabase) ? TRecordLocks::TKind::Invoice : TRecordLocks::TKind::Order;
         if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;

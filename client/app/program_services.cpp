@@ -29,6 +29,8 @@
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
+#include "client/acqz/receipts/receipt_record.h"
+#include "client/acqz/receipts/receipt_request.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
 #include "client/organisation/library_bill_ship.h"
 
@@ -312,6 +314,9 @@ void InstallProgramServices() {
     RegisterSendOrdersResponse();
     RegisterPurchaseOrderRecordClass();
     RegisterInvoiceRecordClasses();
+    RegisterReceiptRecordClass();
+    // Receipts print nothing (and the log says so once) until their printers come.
+    SetReceiptPrintHandler(std::make_shared<TNoReceiptPrintHandler>());
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());

@@ -1,0 +1,274 @@
+// Receipts on the stand-in's receipt desk over the real connection, with the
+// client's own receipt record and modify-receipt request: found by order
+// number and by id, locked for one session and refused to another until a
+// save or a release gives it free, and a new, a changed and a dropped copy
+// read back after a save, the slips' names, and both receipts of a shared
+// number as yaz-client shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/acqz/receipts/receipt_record.h"
+#include "client/acqz/receipts/receipt_request.h"
+#include "client/acqz/receipts/receipt_test_support.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/query.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "platform/ui/ui_testing.h"
+#include "server/receipts.h"
+#include "server/server_test_support.h"
+#include "utilities/date_time.h"
+
+namespace halvex {
+namespace receipt_desk_loopback {
+namespace {
+
+constexpr int kLock = 1, kRead = 2;
+using receipt_test::Raised;
+
+class ReceiptDeskLoopbackTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterAcquisitionsAddResponse();
+        RegisterReceiptRecordClass();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        alice_ = Login("alice", "secret");
+        ASSERT_TRUE(alice_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        alice_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    std::unique_ptr<opac_test::TOPACSession> Login(const std::string& user, const std::string& password)
+    {
+        return std::make_unique<opac_test::TOPACSession>(server_->Port(), user, password);
+    }
+    static TAPISearchPtr Search(TConnection& connection, int use, const std::string& term, int lock)
+    {
+        auto search = TAPISearch::CreateForDatabase(SearchConnectionOf(connection), server::kReceiptsDatabase);
+        search->SetWindowCount(1);
+        auto leaf = TXarAttrTermQueryNode::Create();
+        leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, use));
+        leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, lock));
+        leaf->GetTerm().GetTerm().SetText(term);
+        search->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
+        search->GetSearchRequest().SetString(5, server::kReceiptRecordOid);
+        search->GetPresentRequest().SetPreferredRecordSyntax(server::kReceiptRecordOid);
+        search->Execute();
+        return search;
+    }
+    TPartialPtr<TXarRecAcqzReceipt> Receipt(int64_t id, int lock = kRead, TConnection* connection = nullptr)
+    {
+        TAPISearchPtr search = Search(connection ? *connection : alice_->Connection(), server::kUseReceiptOrderId,
+                                      std::to_string(id), lock);
+        if (search->Failed() || search->GetResultCount() != 1) return nullptr;
+        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+        auto* receipt = dynamic_cast<TXarRecAcqzReceipt*>(record.get());
+        if (!receipt) return nullptr;
+        record.release();
+        return TPartialPtr<TXarRecAcqzReceipt>(receipt);
+    }
+    std::unique_ptr<TXarAddResponse> Modify(const TXarRecAcqzReceipt& receipt, int32_t operation,
+                                            TConnection* connection = nullptr)
+    {
+        TConnection& on = connection ? *connection : alice_->Connection();
+        TXarAcqzModifyReceiptRequest request(&on);
+        request.SetOperation(operation);
+        request.SetPOId(receipt.POId);
+        request.SetVendorId(receipt.VendorId);
+        request.SetReceivedCopies(receipt.GetLineItems());
+        request.SetDistribution(receipt.GetLineItems());
+        request.SetEnrichedValues(receipt.GetLineItems());
+        auto reply = on.SendRequest(request);
+        auto* added = dynamic_cast<TXarAddResponse*>(reply.get());
+        EXPECT_NE(added, nullptr);
+        if (!added) return nullptr;
+        reply.release();
+        return std::unique_ptr<TXarAddResponse>(added);
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> alice_;
+};
+
+TEST_F(ReceiptDeskLoopbackTest, AReceiptIsFoundByItsOrderNumberOrId)
+{
+    const struct {
+        int Use;
+        const char* Term;
+        int Found;
+    } cases[] = {
+        {server::kUseReceiptOrderNumber, "AB/D-04", 1},
+        {server::kUseReceiptOrderNumber, "ab/d-04", 1},
+        {server::kUseReceiptOrderNumber, "D-04", 1},  // after the prefix
+        {server::kUseReceiptOrderNumber, "100", 2},   // "AB/100" and "100"
+        {server::kUseReceiptOrderNumber, "D-0", 0},
+        {server::kUseReceiptOrderNumber, "1200", 2},  // "AB / 1200" and "CD / 1200" by their last word
+        {server::kUseReceiptOrderNumber, "ab / 1200", 1},
+        {server::kUseReceiptOrderId, "5004", 1},
+        {server::kUseReceiptOrderId, "4999", 0},
+    };
+    for (const auto& c : cases) {
+        TAPISearchPtr search = Search(alice_->Connection(), c.Use, c.Term, kRead);
+        if (c.Found > 0) ASSERT_FALSE(search->Failed()) << c.Term;  // no hit counts as failed
+        EXPECT_EQ(search->GetResultCount(), c.Found) << c.Term;
+    }
+
+    const auto receipt = Receipt(5005);
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->PONumber, "AB/D-05");
+    ASSERT_EQ(receipt->GetLineItems().GetCount(), 1);
+    const TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(0);
+    EXPECT_EQ(line.Title, "Harbour Lights");
+    EXPECT_EQ(line.QuantityOrdered, 2);
+    EXPECT_EQ(line.GetQuantityReceived(), 2);
+    EXPECT_EQ(line.GetQuantityReturned(), 2);  // one return of two copies
+
+    const auto volumes = Receipt(5015);
+    ASSERT_NE(volumes, nullptr);
+    const TXarAcqzReceiptVolumePartList* parts = volumes->GetLineItems().GetItem(0).GetVolumeParts();
+    ASSERT_NE(parts, nullptr);
+    ASSERT_EQ(parts->GetCount(), 2);
+    EXPECT_EQ(parts->GetPart(0).QuantityReceived, 1);
+    EXPECT_EQ(parts->GetPart(1).QuantityReceived, 0);
+
+    TAPISearchPtr five = Search(alice_->Connection(), server::kUseReceiptOrderNumber, "AB / 1200", kRead);
+    ASSERT_EQ(five->GetResultCount(), 1);
+    TPartialPtr<TXarRecord> fiveRecord = five->ExtractRecord(1);
+    auto* partly = dynamic_cast<TXarRecAcqzReceipt*>(fiveRecord.get());
+    ASSERT_NE(partly, nullptr);
+    EXPECT_EQ(partly->GetLineItems().GetItem(0).QuantityOrdered, 5);
+    EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityReceived(), 3);
+    EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityExpected(), 2);
+
+    const auto never = Receipt(5003);
+    ASSERT_NE(never, nullptr);
+    EXPECT_EQ(never->GetLineItems().GetItem(0).GetReceivedCopies(), nullptr);
+}
+
+TEST_F(ReceiptDeskLoopbackTest, TheLockIsRefusedToASecondSessionUntilASaveOrAReleaseFreesIt)
+{
+    auto bob = Login("bob", "builder");
+    ASSERT_TRUE(bob->IsInitialized());
+    for (const int32_t freeing : {kReceiptRelease, kReceiptSave}) {
+        const auto mine = Receipt(5004, kLock);
+        ASSERT_NE(mine, nullptr) << freeing;
+        EXPECT_EQ(Receipt(5004, kLock, &bob->Connection()), nullptr) << freeing;  // diagnostic 2
+        const auto refused = Modify(*mine, kReceiptSave, &bob->Connection());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_FALSE(refused->Succeeded()) << freeing;
+        const auto freed = Modify(*mine, freeing);
+        ASSERT_TRUE(freed && freed->Succeeded()) << freeing << " " << (freed ? freed->GetDiagnosticText() : "");
+        const auto bobs = Receipt(5004, kLock, &bob->Connection());
+        ASSERT_NE(bobs, nullptr) << freeing;
+        ASSERT_TRUE(Modify(*bobs, kReceiptRelease, &bob->Connection())->Succeeded());
+    }
+    // A lock search finding two receipts locks neither.
+    TAPISearchPtr both = Search(alice_->Connection(), server::kUseReceiptOrderNumber, "100", kLock);
+    ASSERT_EQ(both->GetResultCount(), 2);
+    const auto first = Receipt(5001, kLock, &bob->Connection());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Modify(*first, kReceiptRelease, &bob->Connection())->Succeeded());
+    // Nothing to release without the lock.
+    const auto unlocked = Receipt(5004);
+    ASSERT_NE(unlocked, nullptr);
+    EXPECT_FALSE(Modify(*unlocked, kReceiptRelease)->Succeeded());
+}
+
+TEST_F(ReceiptDeskLoopbackTest, ANewAChangedAndADroppedCopyAreReadBackAfterASave)
+{
+    auto receipt = Receipt(5005, kLock);
+    ASSERT_NE(receipt, nullptr);
+    TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(0);
+    ASSERT_EQ(line.GetReceivedCopies()->GetCount(), 2);
+    const int32_t keptRef = line.GetReceivedCopies()->GetCopy(0).CopyRef;
+    line.GetReceivedCopies()->GetCopy(0).Quantity = 1;  // changed
+    line.DeleteReceivedCopy(1);                         // the return dropped
+    auto fresh = std::make_unique<TXarReceivedCopyRec>();
+    fresh->Quantity = 1;
+    fresh->StatusId = 1;
+    fresh->ConditionId = 2;
+    fresh->ReceiptDate = EncodeDateTime(2026, 12, 1, 0, 0, 0, 0);
+    fresh->Volume = "copy 2";
+    ASSERT_TRUE(line.AddReceivedCopy(std::move(fresh), true));
+    const auto saved = Modify(*receipt, kReceiptSave);
+    ASSERT_TRUE(saved && saved->Succeeded()) << (saved ? saved->GetDiagnosticText() : "");
+
+    const auto again = Receipt(5005);
+    ASSERT_NE(again, nullptr);
+    const TXarReceivedCopies* copies = again->GetLineItems().GetItem(0).GetReceivedCopies();
+    ASSERT_NE(copies, nullptr);
+    ASSERT_EQ(copies->GetCount(), 2);
+    EXPECT_EQ(copies->GetCopy(0).CopyRef, keptRef);
+    EXPECT_EQ(copies->GetCopy(0).Quantity, 1);
+    EXPECT_NE(copies->GetCopy(1).CopyRef, -1);
+    EXPECT_EQ(copies->GetCopy(1).Volume, "copy 2");
+    EXPECT_EQ(copies->GetCopy(1).ConditionId, 2);
+    EXPECT_EQ(copies->GetCopy(1).ReceiptDate, EncodeDateTime(2026, 12, 1, 0, 0, 0, 0));
+    EXPECT_EQ(again->GetLineItems().GetItem(0).GetQuantityReturned(), 0);
+}
+
+// The slip of the Branch's copy of a line over two locations names what the
+// connection's reference lists call the ids; a vendor of another
+// institution is still named.
+TEST_F(ReceiptDeskLoopbackTest, ACopysSlipNamesItsVendorPlaceConditionAndStatus)
+{
+    alice_->Connection().RequestParameters(pkAcquisitions, {10003, 10004, 10052, 10055});
+    const auto receipt = Receipt(5016);
+    ASSERT_NE(receipt, nullptr);
+    const TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(0);
+    ASSERT_NE(line.GetLocations(), nullptr);
+    const auto print =
+        TXarPrintReceipt::Create(receipt->POId, &alice_->Connection(), receipt->PONumber, "", 0, &line, receipt->VendorId);
+    EXPECT_EQ(print->VendorName, "Demo Books Ltd");
+    EXPECT_EQ(print->OrderNumber, "AB/L-16");
+    EXPECT_EQ(print->Location, "Main Library Acquisitions");
+    EXPECT_EQ(print->LocationName, "Branch Library");
+    EXPECT_EQ(print->LocationAddress, "Main Library Acquisitions");
+    EXPECT_EQ(print->Condition, "Good");
+    EXPECT_EQ(print->Status, "Received");
+    EXPECT_EQ(print->OrderQuantity, "1");
+    EXPECT_EQ(print->ReceivedQuantity, "1");
+    EXPECT_EQ(print->OnNBL, "False");
+
+    // A distribution's slip names its groups.
+    const auto shared = Receipt(5001);
+    ASSERT_NE(shared, nullptr);
+    TXarReceiptLineItemRec& dune = shared->GetLineItems().GetItem(0);
+    ASSERT_NE(dune.GetDistribution(), nullptr);
+    ASSERT_EQ(dune.GetDistribution()->GetCount(), 2);
+    EXPECT_EQ(dune.GetDistribution()->GetDist(1).LibraryCode, 10001);
+    EXPECT_EQ(dune.GetDistribution()->GetDist(1).OrderedQuantity, 1);
+    EXPECT_EQ(Raised([&] { TXarPrintReceipt::CreateForDistribution("AB/100", &alice_->Connection(), "", &dune, 101); }),
+              "Acqz Print Receipt: Data out of range");  // nothing received yet
+    dune.AddReceivedCopy(std::make_unique<TXarReceivedCopyRec>(), false);
+    const auto slip = TXarPrintReceipt::CreateForDistribution("AB/100", &alice_->Connection(), "", &dune, 101);
+    EXPECT_EQ(slip->OrderIdText, "AB/100");
+    EXPECT_EQ(slip->Distribution, dune.GetDistribution());
+    EXPECT_EQ(dune.GetDistribution()->GetDist(0).GroupName, "City Libraries");
+
+    const auto other = TXarPrintReceipt::Create(receipt->POId, &alice_->Connection(), "", "", 0, &line, 3);
+    EXPECT_EQ(other->VendorName, "Baltic Book Distributors");
+}
+
+TEST_F(ReceiptDeskLoopbackTest, YazClientFindsBothReceiptsOfASharedNumber)
+{
+    const auto result = server::testing::RunYazClient("auth alice secret\n" + server_->OpenCommand() +
+                                                      "\nbase DEFAULT-RECEIPTS\nformat 1.2.840.10003.5.1000.24.7\n"
+                                                      "find @attr 1=5003 1200\nshow 1+2\n");
+    EXPECT_NE(result.Output.find("Number of hits: 2"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Records: 2"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Record type: 1.2.840.10003.5.1000.24.7"), std::string::npos) << result.Output;
+}
+
+}  // namespace
+}  // namespace receipt_desk_loopback
+}  // namespace halvex
