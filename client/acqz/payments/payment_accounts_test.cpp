@@ -12,7 +12,7 @@
 #include "utilities/exceptions.h"
 
 namespace halvex {
-namespace {
+namespace pay_accounts_fixture {
 
 using acq_test::Amount;
 
@@ -352,5 +352,5 @@ TEST(PaymentLists, AccountAmountsOfAVoucherWithoutInvoices)
     EXPECT_EQ(TXarAcqzAccountAmounts(&list, false).GetEntry(0).GetCredits(), nullptr);
 }
 
-}  // namespace
+}  // namespace pay_accounts_fixture
 }  // namespace halvex
