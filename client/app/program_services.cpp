@@ -27,6 +27,7 @@
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/payments/payment_records.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
@@ -312,6 +313,7 @@ void InstallProgramServices() {
     RegisterSendOrdersResponse();
     RegisterPurchaseOrderRecordClass();
     RegisterInvoiceRecordClasses();
+    RegisterPaymentRecordClasses();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());
