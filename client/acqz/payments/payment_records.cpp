@@ -84,11 +84,12 @@ TXarRecAcqzPossiblePayments::TXarRecAcqzPossiblePayments(std::string recordSynta
 
 TXarRecAcqzPossiblePayments::~TXarRecAcqzPossiblePayments() = default;
 
-std::unique_ptr<TXarRecAcqzPossiblePayments> TXarRecAcqzPossiblePayments::CreateCopy(
+TPartialPtr<TXarRecAcqzPossiblePayments> TXarRecAcqzPossiblePayments::CreateCopy(
     const TXarRecAcqzPossiblePayments* source)
 {
     if (!source) throw EInvalidPointer("TXarRecAcqzPossiblePayments: nil constructor data");
-    std::unique_ptr<TXarRecAcqzPossiblePayments> copy(new TXarRecAcqzPossiblePayments(kPossiblePaymentsSyntax));
+    TPartialPtr<TXarRecAcqzPossiblePayments> copy =
+        MakePartial<TXarRecAcqzPossiblePayments>(std::string(kPossiblePaymentsSyntax));
     copy->vendorId_ = source->vendorId_;
     copy->credits_ = TXarAcqzPaymentCredits::CreateCopy(source->credits_.get());
     copy->invoices_ = TXarAcqzPaymentInvoices::CreateCopy(source->invoices_.get());
@@ -110,16 +111,16 @@ TXarRecAcqzVoucher::TXarRecAcqzVoucher(std::string recordSyntax, TBERValue data)
     if (const TBERValue* body = iw::At(&record, kPayVrBody))
         paymentRecord_ = std::make_unique<TXarAcqzPaymentRecord>(body, credits_.get());
     if (const TBERValue* possible = iw::At(&record, kPayVrPossible))
-        possiblePayments_ = std::make_unique<TXarRecAcqzPossiblePayments>(kPossiblePaymentsSyntax, *possible);
+        possiblePayments_ = MakePartial<TXarRecAcqzPossiblePayments>(std::string(kPossiblePaymentsSyntax), *possible);
     if (const TBERValue* classifications = iw::At(&record, kPayVrClassifications))
         classifications_ = std::make_unique<TXarAccountClassificationList>(classifications);
 }
 
 TXarRecAcqzVoucher::~TXarRecAcqzVoucher() = default;
 
-std::unique_ptr<TXarRecAcqzVoucher> TXarRecAcqzVoucher::CreateCopy(const TXarRecAcqzVoucher& source, bool deepCredits)
+TPartialPtr<TXarRecAcqzVoucher> TXarRecAcqzVoucher::CreateCopy(const TXarRecAcqzVoucher& source, bool deepCredits)
 {
-    std::unique_ptr<TXarRecAcqzVoucher> copy(new TXarRecAcqzVoucher(kVoucherSyntax));
+    TPartialPtr<TXarRecAcqzVoucher> copy = MakePartial<TXarRecAcqzVoucher>(std::string(kVoucherSyntax));
     copy->voucherRecordId_ = source.voucherRecordId_;
     if (source.paymentRecord_) copy->paymentRecord_ = TXarAcqzPaymentRecord::CreateCopy(*source.paymentRecord_);
     if (source.possiblePayments_)
@@ -198,13 +199,13 @@ bool RequestPossiblePayments(int32_t vendorId, THalvexForm* window)
     return true;
 }
 
-std::unique_ptr<TXarRecAcqzPossiblePayments> ExtractPossiblePayments(TAPISearch& search)
+TPartialPtr<TXarRecAcqzPossiblePayments> ExtractPossiblePayments(TAPISearch& search)
 {
     TPartialPtr<TXarRecord> record = search.ExtractRecord(1);
     auto* possible = dynamic_cast<TXarRecAcqzPossiblePayments*>(record.get());
     if (!possible || !possible->GetInvoices() || possible->GetInvoices()->GetCount() == 0) return nullptr;
     record.release();
-    return std::unique_ptr<TXarRecAcqzPossiblePayments>(possible);
+    return TPartialPtr<TXarRecAcqzPossiblePayments>(possible);
 }
 
 // ---- the add-voucher request

@@ -18,6 +18,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/xar_record.h"
+#include "utilities/partial_interface.h"
 
 namespace halvex {
 
@@ -40,14 +41,15 @@ public:
     ~TXarRecAcqzPossiblePayments() override;
     // Fresh credits of its own; the invoices' applied credits keep
     // referring to the source's credits.
-    static std::unique_ptr<TXarRecAcqzPossiblePayments> CreateCopy(const TXarRecAcqzPossiblePayments* source);
+    static TPartialPtr<TXarRecAcqzPossiblePayments> CreateCopy(const TXarRecAcqzPossiblePayments* source);
+    // An empty record of the syntax, without a decoded structure.
+    explicit TXarRecAcqzPossiblePayments(std::string recordSyntax);
 
     int32_t GetVendorId() const { return vendorId_; }
     TXarAcqzPaymentInvoices* GetInvoices() const { return invoices_.get(); }
     TXarAcqzPaymentCredits* GetCredits() const { return credits_.get(); }
 
 private:
-    explicit TXarRecAcqzPossiblePayments(std::string recordSyntax);
     int32_t vendorId_ = -1;
     std::unique_ptr<TXarAcqzPaymentCredits> credits_;
     std::unique_ptr<TXarAcqzPaymentInvoices> invoices_;
@@ -59,7 +61,8 @@ public:
     TXarRecAcqzVoucher(std::string recordSyntax, TBERValue data);
     ~TXarRecAcqzVoucher() override;
     // deepCredits: fresh credits; else the same credit objects.
-    static std::unique_ptr<TXarRecAcqzVoucher> CreateCopy(const TXarRecAcqzVoucher& source, bool deepCredits);
+    static TPartialPtr<TXarRecAcqzVoucher> CreateCopy(const TXarRecAcqzVoucher& source, bool deepCredits);
+    explicit TXarRecAcqzVoucher(std::string recordSyntax);
 
     int32_t GetVoucherRecordId() const { return voucherRecordId_; }
     TXarAcqzPaymentCredits* GetCredits() const { return credits_.get(); }
@@ -70,11 +73,10 @@ public:
     TDecimalAmount GetAppliedCredits() const;
 
 private:
-    explicit TXarRecAcqzVoucher(std::string recordSyntax);
     int32_t voucherRecordId_ = 0;
     std::unique_ptr<TXarAcqzPaymentCredits> credits_;
     std::unique_ptr<TXarAcqzPaymentRecord> paymentRecord_;
-    std::unique_ptr<TXarRecAcqzPossiblePayments> possiblePayments_;
+    TPartialPtr<TXarRecAcqzPossiblePayments> possiblePayments_;
     std::unique_ptr<TXarAccountClassificationList> classifications_;
 };
 
@@ -96,7 +98,7 @@ bool RequestVoucher(const std::string& term, THalvexForm* window, int viewMode, 
 bool RequestPossiblePayments(int32_t vendorId, THalvexForm* window);
 // The possible-payments record at position 1, taken from the search, when
 // it holds an invoice; else nullptr.
-std::unique_ptr<TXarRecAcqzPossiblePayments> ExtractPossiblePayments(TAPISearch& search);
+TPartialPtr<TXarRecAcqzPossiblePayments> ExtractPossiblePayments(TAPISearch& search);
 // The search of RequestVoucher before it runs (the view mode's attribute
 // added); exposed for the requests' tests.
 TAPISearchPtr MakeVoucherSearch(ISearchConnectionPtr connection, const std::string& term, int viewMode,
