@@ -26,27 +26,7 @@ int32_t CurrencyDecimals(const std::string& currencyCode)
 
 TDecimalAmount DivideHalfEven(const TDecimalAmount& a, int64_t n, int32_t decimals)
 {
-    using Wide = __int128;
-    if (n <= 0) throw EIntOverflow("Integer overflow");
-    auto tenTo = [](int32_t exponent) {
-        Wide result = 1;
-        for (int32_t i = 0; i < exponent; ++i) result *= 10;
-        return result;
-    };
-    // a = d / 10^s, so a / n at k decimals is d * 10^(k - s) / n.
-    Wide numerator = a.Digits;
-    Wide denominator = n;
-    const int32_t shift = decimals - a.Scale;
-    if (shift >= 0)
-        numerator *= tenTo(shift);
-    else
-        denominator *= tenTo(-shift);
-    Wide quotient = numerator / denominator;
-    const Wide remainder = numerator % denominator;
-    const Wide twice = 2 * (remainder < 0 ? -remainder : remainder);
-    if (twice > denominator || (twice == denominator && quotient % 2 != 0)) quotient += numerator < 0 ? -1 : 1;
-    if (quotient > Wide(INT64_MAX) || quotient < -Wide(INT64_MAX)) throw EIntOverflow("Integer overflow");
-    return TDecimalAmount{static_cast<int64_t>(quotient), decimals}.Normalized();
+    return invoice_money::ShareAt(a, 1, n, decimals);
 }
 
 std::string TrimTrailingBlanks(const std::string& text)
