@@ -27,6 +27,7 @@
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/payments/payment_records.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/receipts/receipt_record.h"
@@ -317,6 +318,7 @@ void InstallProgramServices() {
     RegisterReceiptRecordClass();
     // Receipts print nothing (and the log says so once) until their printers come.
     SetReceiptPrintHandler(std::make_shared<TNoReceiptPrintHandler>());
+    RegisterPaymentRecordClasses();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());

@@ -19,13 +19,13 @@ InvWide InvTenTo(int32_t exponent)
 
 }  // namespace
 
-TDecimalAmount Share(const TDecimalAmount& a, int64_t q, int64_t n)
+TDecimalAmount ShareAt(const TDecimalAmount& a, int64_t q, int64_t n, int32_t decimals)
 {
     if (n <= 0) throw EIntOverflow("Integer overflow");
-    // a = d / 10^s, so a * q / n at four decimals is d * q * 10^(4 - s) / n.
+    // a = d / 10^s, so a * q / n at k decimals is d * q * 10^(k - s) / n.
     InvWide numerator = InvWide(a.Digits) * q;
     InvWide denominator = n;
-    const int32_t shift = kShareDecimals - a.Scale;
+    const int32_t shift = decimals - a.Scale;
     if (shift >= 0)
         numerator *= InvTenTo(shift);
     else
@@ -35,8 +35,10 @@ TDecimalAmount Share(const TDecimalAmount& a, int64_t q, int64_t n)
     const InvWide twice = 2 * (remainder < 0 ? -remainder : remainder);
     if (twice > denominator || (twice == denominator && quotient % 2 != 0)) quotient += numerator < 0 ? -1 : 1;
     if (quotient > InvWide(INT64_MAX) || quotient < -InvWide(INT64_MAX)) throw EIntOverflow("Integer overflow");
-    return TDecimalAmount{static_cast<int64_t>(quotient), kShareDecimals}.Normalized();
+    return TDecimalAmount{static_cast<int64_t>(quotient), decimals}.Normalized();
 }
+
+TDecimalAmount Share(const TDecimalAmount& a, int64_t q, int64_t n) { return ShareAt(a, q, n, kShareDecimals); }
 
 std::unique_ptr<TCurrencyUnit> Zero(const std::string& currency)
 {

@@ -19,6 +19,8 @@ constexpr int32_t kShareDecimals = 4;
 
 // a * q / n at four decimals, halves to even; n above 0.
 TDecimalAmount Share(const TDecimalAmount& a, int64_t q, int64_t n);
+// The same at the given decimals (a currency's, for amounts to pay).
+TDecimalAmount ShareAt(const TDecimalAmount& a, int64_t q, int64_t n, int32_t decimals);
 
 // A new zero amount in the currency.
 std::unique_ptr<TCurrencyUnit> Zero(const std::string& currency);

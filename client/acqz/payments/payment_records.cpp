@@ -1,0 +1,396 @@
+#include "client/acqz/payments/payment_records.h"
+
+#include "client/acqz/invoices/invoice_money.h"
+#include "client/acqz/invoices/invoice_wire.h"
+#include "client/acqz/shared/acq_common_routines.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/circ/circ_wire.h"
+#include "client/protocol/protocol_errors.h"
+#include "client/protocol/query.h"
+#include "client/protocol/record_factory.h"
+#include "client/protocol/search_messages.h"
+#include "client/shell/halvex_form.h"
+#include "platform/ui/dialogs.h"
+#include "utilities/exceptions.h"
+
+namespace halvex {
+
+namespace iw = invoice_wire;
+namespace pm = payment_money;
+namespace bt = ber_tables;
+
+namespace {
+
+// Possible-payments and voucher record slots.
+enum : size_t { kPayPpVendor = 0, kPayPpInvoices, kPayPpCredits };
+enum : size_t { kPayVrId = 0, kPayVrBody, kPayVrCredits, kPayVrPossible, kPayVrClassifications };
+// Request body slots.
+enum : size_t { kPayRqAction = 0, kPayRqVoucher, kPayRqConfirmed, kPayRqPayment, kPayRqReason };
+// Payment body slots.
+enum : size_t {
+    kPayWrVoucher = 0, kPayWrVendor, kPayWrDate, kPayWrPrefix, kPayWrAccession, kPayWrPayments, kPayWrNotes,
+    kPayWrSAP, kPayWrPayerDate, kPayWrRate, kPayWrStatus, kPayWrClassification,
+};
+
+void PayPutTextUnlessEmpty(TBERValue& element, size_t slot, const std::string& text)
+{
+    if (!text.empty()) element[slot] = TBERValue::Text(text);
+}
+
+void PayPutDate(TBERValue& element, size_t slot, TDateTime date)
+{
+    if (date != 0) element[slot] = CircZDateTimeValue(date);
+}
+
+void PayWriteNotes(TBERValue& element, size_t slot, const TXarAcqzAttachedNotes* notes)
+{
+    element[slot].Clear();
+    std::unique_ptr<TAcqNoteChain> chain;
+    BuildNoteLines(chain, notes, false);
+    if (!chain) return;
+    TBERValue data = TBERValue::Sequence(bt::T254);
+    data[0] = TBERValue::SequenceOf(std::vector<TBERValue>(chain->Notes.begin(), chain->Notes.end()));
+    element[slot] = std::move(data);
+}
+
+void PayShowException(const Exception& e)
+{
+    ui::MessageDlg("Exception " + std::string(e.ClassName()) + " has been raised: " + e.what(),
+                   ui::TMsgDlgType::mtError, ui::mbOK);
+}
+
+}  // namespace
+
+// ---- records
+
+TXarRecAcqzPossiblePayments::TXarRecAcqzPossiblePayments(std::string recordSyntax)
+    : TXarGeneralRecord(std::move(recordSyntax), TBERValue())
+{
+}
+
+TXarRecAcqzPossiblePayments::TXarRecAcqzPossiblePayments(std::string recordSyntax, TBERValue data)
+    : TXarGeneralRecord(std::move(recordSyntax), std::move(data))
+{
+    const TBERValue& record = GetData();
+    if (!record.IsPresent()) throw EInvalidPointer("TXarRecAcqzPossiblePayments: nil constructor data");
+    vendorId_ = iw::Int(&record, kPayPpVendor, -1);
+    if (const TBERValue* credits = iw::At(&record, kPayPpCredits)) {
+        credits_ = TXarAcqzPaymentCredits::Create(credits);
+        credits_->SetOwning(true);
+    }
+    if (const TBERValue* invoices = iw::At(&record, kPayPpInvoices))
+        invoices_ = std::make_unique<TXarAcqzPaymentInvoices>(invoices, false, credits_.get());
+}
+
+TXarRecAcqzPossiblePayments::~TXarRecAcqzPossiblePayments() = default;
+
+TPartialPtr<TXarRecAcqzPossiblePayments> TXarRecAcqzPossiblePayments::CreateCopy(
+    const TXarRecAcqzPossiblePayments* source)
+{
+    if (!source) throw EInvalidPointer("TXarRecAcqzPossiblePayments: nil constructor data");
+    TPartialPtr<TXarRecAcqzPossiblePayments> copy =
+        MakePartial<TXarRecAcqzPossiblePayments>(std::string(kPossiblePaymentsSyntax));
+    copy->vendorId_ = source->vendorId_;
+    copy->credits_ = TXarAcqzPaymentCredits::CreateCopy(source->credits_.get());
+    copy->invoices_ = TXarAcqzPaymentInvoices::CreateCopy(source->invoices_.get());
+    return copy;
+}
+
+TXarRecAcqzVoucher::TXarRecAcqzVoucher(std::string recordSyntax)
+    : TXarGeneralRecord(std::move(recordSyntax), TBERValue())
+{
+}
+
+TXarRecAcqzVoucher::TXarRecAcqzVoucher(std::string recordSyntax, TBERValue data)
+    : TXarGeneralRecord(std::move(recordSyntax), std::move(data))
+{
+    const TBERValue& record = GetData();
+    if (!record.IsPresent()) throw EInvalidPointer("TXarRecAcqzVoucher: nil constructor data");
+    voucherRecordId_ = iw::Int(&record, kPayVrId, 0);
+    if (const TBERValue* credits = iw::At(&record, kPayVrCredits)) credits_ = TXarAcqzPaymentCredits::Create(credits);
+    if (const TBERValue* body = iw::At(&record, kPayVrBody))
+        paymentRecord_ = std::make_unique<TXarAcqzPaymentRecord>(body, credits_.get());
+    if (const TBERValue* possible = iw::At(&record, kPayVrPossible))
+        possiblePayments_ = MakePartial<TXarRecAcqzPossiblePayments>(std::string(kPossiblePaymentsSyntax), *possible);
+    if (const TBERValue* classifications = iw::At(&record, kPayVrClassifications))
+        classifications_ = std::make_unique<TXarAccountClassificationList>(classifications);
+}
+
+TXarRecAcqzVoucher::~TXarRecAcqzVoucher() = default;
+
+TPartialPtr<TXarRecAcqzVoucher> TXarRecAcqzVoucher::CreateCopy(const TXarRecAcqzVoucher& source, bool deepCredits)
+{
+    TPartialPtr<TXarRecAcqzVoucher> copy = MakePartial<TXarRecAcqzVoucher>(std::string(kVoucherSyntax));
+    copy->voucherRecordId_ = source.voucherRecordId_;
+    if (source.paymentRecord_) copy->paymentRecord_ = TXarAcqzPaymentRecord::CreateCopy(*source.paymentRecord_);
+    if (source.possiblePayments_)
+        copy->possiblePayments_ = TXarRecAcqzPossiblePayments::CreateCopy(source.possiblePayments_.get());
+    if (source.classifications_)
+        copy->classifications_ = TXarAccountClassificationList::CreateCopy(source.classifications_.get());
+    if (source.credits_)
+        copy->credits_ = deepCredits ? TXarAcqzPaymentCredits::CreateCopy(source.credits_.get())
+                                     : TXarAcqzPaymentCredits::CreateShared(source.credits_.get());
+    return copy;
+}
+
+TDecimalAmount TXarRecAcqzVoucher::GetAppliedCredits() const
+{
+    return credits_ ? credits_->GetApplied() : TDecimalAmount{};
+}
+
+void RegisterPaymentRecordClasses()
+{
+    RegisterRecordClassOf<TXarRecAcqzPossiblePayments>(kPossiblePaymentsSyntax);
+    RegisterRecordClassOf<TXarRecAcqzVoucher>(kVoucherSyntax);
+}
+
+// ---- searches
+
+TAPISearchPtr TXarAcqzPaymentRequest::Create(ISearchConnectionPtr connection, int useAttribute,
+                                             const std::string& term, bool voucherSearch)
+{
+    if (voucherSearch)
+        return TAPISearch::CreateTermSearch(std::move(connection), kVouchersDatabase, 1,
+                                            useAttribute == 0 ? kUseVoucherId : useAttribute, term);
+    return TAPISearch::CreateTermSearch(std::move(connection), kInvoicesForPaymentDatabase, 5, kUsePaymentVendor, term);
+}
+
+TAPISearchPtr MakeVoucherSearch(ISearchConnectionPtr connection, const std::string& term, int viewMode,
+                                int useAttribute)
+{
+    TAPISearchPtr search = TXarAcqzPaymentRequest::Create(std::move(connection), useAttribute, term, true);
+    const int lock = viewMode == 2 ? 1 : viewMode == 3 ? 2 : 0;
+    if (lock != 0)
+        if (auto* leaf = dynamic_cast<TXarAttrTermQueryNode*>(search->GetSearchRequest().GetQuery().GetRoot()))
+            leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, lock));
+    return search;
+}
+
+bool RequestVoucher(const std::string& term, THalvexForm* window, int viewMode, int useAttribute)
+{
+    if (term.empty() || !window || !window->GetConnection()) return false;
+    try {
+        TAPISearchPtr search = MakeVoucherSearch(SearchConnectionOf(*window->GetConnection()), term, viewMode,
+                                                 useAttribute);
+        search->Execute();
+        // The window's handler owns the search from here on.
+        window->DispatchAPIMessage(window, *search.release());
+    } catch (const Exception& e) {
+        PayShowException(e);
+    }
+    return true;
+}
+
+bool RequestPossiblePayments(int32_t vendorId, THalvexForm* window)
+{
+    if (vendorId == -1 || !window || !window->GetConnection()) return false;
+    try {
+        TAPISearchPtr search = TXarAcqzPaymentRequest::Create(SearchConnectionOf(*window->GetConnection()), 0,
+                                                              std::to_string(vendorId), false);
+        search->ExecuteAndNotify(
+            [](TObject* target, TObject*, TAPISearch* done) {
+                auto* form = static_cast<THalvexForm*>(target);
+                form->DispatchAPIMessage(form, *done);
+            },
+            window);
+    } catch (const Exception& e) {
+        PayShowException(e);
+    }
+    return true;
+}
+
+TPartialPtr<TXarRecAcqzPossiblePayments> ExtractPossiblePayments(TAPISearch& search)
+{
+    TPartialPtr<TXarRecord> record = search.ExtractRecord(1);
+    auto* possible = dynamic_cast<TXarRecAcqzPossiblePayments*>(record.get());
+    if (!possible || !possible->GetInvoices() || possible->GetInvoices()->GetCount() == 0) return nullptr;
+    record.release();
+    return TPartialPtr<TXarRecAcqzPossiblePayments>(possible);
+}
+
+// ---- the add-voucher request
+
+TXarAcqzAddVoucherRequest::TXarAcqzAddVoucherRequest(TObject* connection)
+    : TXarOvelRequest(connection, psAcquisitions)
+{
+    TBERValue body = TBERValue::Sequence(bt::T301);
+    body[kPayRqAction] = TBERValue::Integer(-1);
+    body[kPayRqConfirmed] = TBERValue::Boolean(false);
+    SetOperation(kAddVoucherRequest, std::move(body));
+}
+
+void TXarAcqzAddVoucherRequest::SetAction(int32_t action)
+{
+    GetOperationRecord()[kPayRqAction] = TBERValue::Integer(action);
+}
+
+void TXarAcqzAddVoucherRequest::SetVoucherId(int32_t voucherRecordId)
+{
+    TBERValue& field = GetOperationRecord()[kPayRqVoucher];
+    if (voucherRecordId == -1)
+        field.Clear();
+    else
+        field = TBERValue::Integer(voucherRecordId);
+}
+
+void TXarAcqzAddVoucherRequest::SetConfirmed(bool confirmed)
+{
+    GetOperationRecord()[kPayRqConfirmed] = TBERValue::Boolean(confirmed);
+}
+
+void TXarAcqzAddVoucherRequest::SetDeletionReason(const std::string& text)
+{
+    TBERValue& field = GetOperationRecord()[kPayRqReason];
+    if (text.empty())
+        field.Clear();
+    else
+        field = TBERValue::Text(text);
+}
+
+void TXarAcqzAddVoucherRequest::SetPayment(const TXarAcqzPaymentRecord* record)
+{
+    if (!record) return;
+    TBERValue body = TBERValue::Sequence(bt::T300);
+    body[kPayWrVoucher] = TBERValue::Text(record->GetVoucherId());
+    body[kPayWrVendor] = TBERValue::Integer(record->GetVendorId());
+    PayPutDate(body, kPayWrDate, record->GetPaymentDate());
+    PayPutTextUnlessEmpty(body, kPayWrPrefix, record->GetPrintFilePrefix());
+    PayPutTextUnlessEmpty(body, kPayWrAccession, record->GetAccessionNumber());
+    body[kPayWrPayments] = TBERValue::Choice(1, TBERValue::SequenceOf());
+    PayWriteNotes(body, kPayWrNotes, record->GetNotes());
+    if (record->GetSAPCodeId() != -1) body[kPayWrSAP] = TBERValue::Integer(record->GetSAPCodeId());
+    body[kPayWrPayerDate] = TBERValue::Text(record->GetPayerPayDate());
+    iw::PutMoney(body, kPayWrRate, &record->GetConversionRate());
+    body[kPayWrStatus] = TBERValue::Integer(record->GetStatusId());
+    PayPutTextUnlessEmpty(body, kPayWrClassification, record->GetAccountClassificationText());
+    GetOperationRecord()[kPayRqPayment] = std::move(body);
+}
+
+TBERValue TXarAcqzAddVoucherRequest::BuildCreditList(const TXarAcqzAppliedCredits* credits)
+{
+    if (!credits || !pm::Positive(credits->GetTotal())) return TBERValue();
+    std::vector<TBERValue> elements;
+    for (int i = 0; i < credits->GetCount(); ++i) {
+        const TXarAcqzAppliedCreditRecord& applied = credits->GetEntry(i);
+        const TXarAcqzPaymentCreditRecord& credit = *applied.GetCredit();
+        const int32_t decimals = pm::CurrencyDecimals(applied.GetApplied().GetCurrencyCode());
+        if (!pm::Positive(pm::RoundHalfEven(applied.GetApplied().GetValue(), decimals))) continue;
+        TBERValue element = TBERValue::Sequence(bt::T295);
+        element[0] = TBERValue::Integer(credit.GetRecordId());
+        element[1] = TBERValue::Text(credit.GetCreditId());
+        PayPutDate(element, 2, credit.GetDate());
+        iw::PutMoney(element, 3, &applied.GetApplied());
+        if (pm::Positive(credit.GetUsed().GetValue())) iw::PutMoney(element, 4, &credit.GetUsed());
+        if (credit.GetAccountId() != -1) element[5] = TBERValue::Integer(credit.GetAccountId());
+        elements.push_back(std::move(element));
+    }
+    return elements.empty() ? TBERValue() : TBERValue::SequenceOf(std::move(elements));
+}
+
+TBERValue TXarAcqzAddVoucherRequest::BuildAccountList(const TXarAcqzPaymentAccounts* accounts)
+{
+    if (!accounts || !pm::Positive(accounts->GetPayment())) return TBERValue();
+    std::vector<TBERValue> elements;
+    for (int i = 0; i < accounts->GetCount(); ++i) {
+        const TXarAcqzPaymentAccountRecord& entry = accounts->GetEntry(i);
+        if (!pm::Positive(entry.GetPayment().GetValue())) continue;
+        TBERValue element = TBERValue::Sequence(bt::T296);
+        element[0] = TBERValue::Integer(entry.GetAccountId());
+        element[1] = TBERValue::Integer(entry.GetFiscalYearId());
+        iw::PutMoney(element, 2, &entry.GetAmount());
+        element[3] = BuildCreditList(entry.GetAppliedCredits());
+        elements.push_back(std::move(element));
+    }
+    return TBERValue::SequenceOf(std::move(elements));
+}
+
+TBERValue TXarAcqzAddVoucherRequest::BuildDetailList(const TXarAcqzPaymentDetails* details)
+{
+    if (!details || !pm::Positive(details->GetPayment())) return TBERValue();
+    std::vector<TBERValue> elements;
+    for (int i = 0; i < details->GetCount(); ++i) {
+        const TXarAcqzPaymentDetailRecord& detail = details->GetDetail(i);
+        if (!pm::Positive(detail.GetPayment())) continue;
+        TBERValue element = TBERValue::Sequence(bt::T297);
+        element[0] = TBERValue::Integer(detail.GetOrderId());
+        element[1] = TBERValue::Integer(detail.GetLineNumber());
+        element[2] = TBERValue::Integer(detail.GetValue3());
+        element[3] = BuildAccountList(detail.GetFeeAccounts());
+        element[5] = BuildAccountList(detail.GetTaxAccounts());
+        element[4] = BuildAccountList(&detail.GetItemAccounts());
+        if (detail.GetValue9() != -1) element[8] = TBERValue::Integer(detail.GetValue9());
+        element[9] = TBERValue::Text(detail.GetTitle());
+        element[10] = TBERValue::Integer(detail.GetValue11());
+        const TDecimalAmount paid = detail.GetPreviouslyPaid();
+        if (pm::Positive(paid)) {
+            std::unique_ptr<TCurrencyUnit> unit = invoice_money::Zero(detail.GetLineAmount().GetCurrencyCode());
+            unit->SetValue(paid);
+            iw::PutMoney(element, 11, unit.get());
+        }
+        element[14] = TBERValue::Text(detail.GetOrderNumber());
+        iw::PutMoney(element, 15, &detail.GetLineAmount());
+        element[16] = TBERValue::Integer(detail.GetValue17());
+        element[17] = TBERValue::Text(detail.GetShipmentId());
+        elements.push_back(std::move(element));
+    }
+    return TBERValue::SequenceOf(std::move(elements));
+}
+
+void TXarAcqzAddVoucherRequest::SetInvoices(const TXarAcqzPaymentInvoices* invoices)
+{
+    if (!invoices) return;
+    TBERValue& body = GetOperationRecord()[kPayRqPayment];
+    std::vector<TBERValue> elements;
+    for (int i = 0; i < invoices->GetCount(); ++i) {
+        const TXarAcqzPaymentInvoiceRecord& invoice = invoices->GetInvoice(i);
+        if (!pm::Positive(invoice.GetPayment())) continue;
+        TBERValue element = TBERValue::Sequence(bt::T298);
+        element[0] = TBERValue::Text(invoice.GetInvoiceId());
+        element[1] = BuildAccountList(invoice.GetFeeAccounts());
+        element[2] = BuildDetailList(invoice.GetDetails());
+        element[3] = BuildAccountList(invoice.GetTaxAccounts());
+        PayPutDate(element, 5, invoice.GetInvoiceDate());
+        element[6] = TBERValue::Integer(invoice.GetValue7());
+        element[7] = TBERValue::Integer(invoice.GetValue8());
+        if (invoice.GetFurtherAmount1()) iw::PutMoney(element, 8, invoice.GetFurtherAmount1());
+        if (invoice.GetFurtherAmount2()) iw::PutMoney(element, 9, invoice.GetFurtherAmount2());
+        elements.push_back(std::move(element));
+    }
+    body[kPayWrPayments] = TBERValue::Choice(1, TBERValue::SequenceOf(std::move(elements)));
+}
+
+void TXarAcqzAddVoucherRequest::SetPaymentWithoutInvoices(const TXarAcqzPayWithoutInvoices* payment,
+                                                          const TXarAcqzAttachedNotes* notes)
+{
+    if (!payment) return;
+    TBERValue body = TBERValue::Sequence(bt::T300);
+    body[kPayWrVoucher] = TBERValue::Text(payment->VoucherId);
+    body[kPayWrVendor] = TBERValue::Integer(payment->VendorId);
+    PayPutDate(body, kPayWrDate, payment->PaymentDate);
+    PayPutTextUnlessEmpty(body, kPayWrPrefix, payment->PrintFilePrefix);
+    PayPutTextUnlessEmpty(body, kPayWrAccession, payment->AccessionNumber);
+    std::vector<TBERValue> amounts;
+    const TXarAcqzAccountAmounts& list = payment->GetAccountAmounts();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TXarAcqzAccountAmountRecord& entry = list.GetEntry(i);
+        TBERValue element = TBERValue::Sequence(bt::T296);
+        element[0] = TBERValue::Integer(entry.GetAccountId());
+        element[1] = TBERValue::Integer(entry.GetFiscalYearId());
+        iw::PutMoney(element, 2, &entry.GetAmountUnit());
+        amounts.push_back(std::move(element));
+    }
+    body[kPayWrPayments] = TBERValue::Choice(2, TBERValue::SequenceOf(std::move(amounts)));
+    PayWriteNotes(body, kPayWrNotes, notes);
+    if (payment->SAPCodeId != -1) body[kPayWrSAP] = TBERValue::Integer(payment->SAPCodeId);
+    body[kPayWrStatus] = TBERValue::Integer(payment->StatusId);
+    GetOperationRecord()[kPayRqPayment] = std::move(body);
+}
+
+void TXarAcqzAddVoucherRequest::SetNotes(const TXarAcqzAttachedNotes* notes)
+{
+    TBERValue& body = GetOperationRecord()[kPayRqPayment];
+    if (!body.IsPresent()) return;
+    PayWriteNotes(body, kPayWrNotes, notes);
+}
+
+}  // namespace halvex
