@@ -20,6 +20,14 @@ using namespace ui;
 
 namespace {
 
+// Without the program's shared controller: one for the process, as the
+// edits outlive no controller then.
+std::unique_ptr<TCurrencyController>& DiscountOwnCurrencies()
+{
+    static std::unique_ptr<TCurrencyController> own;
+    return own;
+}
+
 bool DiscountAboveZero(const TDecimalAmount& value) { return TDecimalAmount{} < value; }
 
 }  // namespace
@@ -51,7 +59,8 @@ TAcqzInvoiceDiscountForm::TAcqzInvoiceDiscountForm(TComponent* owner)
     DiscountAmountCheckBox->SetCaption("Discount Amount");
     DiscountAmountEdit = new TOvelCurrencyEdit(this);
     DiscountAmountEdit->SetName("DiscountAmountEdit");
-    if (TCurrencyController* controller = GetSharedCurrencyController()) DiscountAmountEdit->SetController(controller);
+    DiscountAmountEdit->SetController(&AccountCurrencyController(DiscountOwnCurrencies()));
+    DiscountAmountEdit->SetPrecision(10);
     DiscountAmountEdit->SetMinSize(120, 0);
     DiscountSAPLabel = new TLabel(this);
     DiscountSAPLabel->SetName("DiscountSAPLabel");

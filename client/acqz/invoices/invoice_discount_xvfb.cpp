@@ -9,9 +9,11 @@
 #include <optional>
 
 #include "client/acqz/invoices/invoice_discount_form.h"
+#include "client/acqz/invoices/invoice_test_support.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "components/currency_controller.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -46,6 +48,14 @@ protected:
         SetConnectionHandler(&handler_);
         server_.emplace();
         server::testing::TClient::Register();
+        // The general currency controller, as program start installs it.
+        controller_ = std::make_unique<TCurrencyController>();
+        controller_->LoadFormats({
+            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
+             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
+             int64_t(1), int64_t(0)},
+        });
+        InstallSharedCurrencyController(controller_.get());
         connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
         handler_.SetCurrentConnection(connection_);
         LoadOPACParameters(*connection_);
@@ -60,12 +70,14 @@ protected:
     {
         if (host_) ui::TComponent::Free(host_);
         SetConnectionHandler(nullptr);
+        InstallSharedCurrencyController(nullptr);
         handler_.FreeConnection(connection_);
         server_.reset();
         folders_.reset();
         alarm(0);
     }
 
+    std::unique_ptr<TCurrencyController> controller_;
     std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::optional<server::testing::TTestServer> server_;
     TConnectionHandler handler_;

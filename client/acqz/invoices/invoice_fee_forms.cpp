@@ -25,6 +25,14 @@ using namespace ui;
 
 namespace {
 
+// Without the program's shared controller: one for the process, as the
+// edits outlive no controller then.
+std::unique_ptr<TCurrencyController>& FeeOwnCurrencies()
+{
+    static std::unique_ptr<TCurrencyController> own;
+    return own;
+}
+
 struct TFeeText {
     const char* Section;
     const char* Key;
@@ -170,6 +178,7 @@ void TAcqzFeeListForm::Load(const TXarAcqzFeeList* fees, int32_t institution, co
             if (FeeCopy->GetFee(i).FeeAction != kFeeDeleted) Rows.push_back(&FeeCopy->GetFee(i));
     }
     ShowRows();
+    SetActiveControl(FeeHalvexGrid);
 }
 
 void TAcqzFeeListForm::ShowRows()
@@ -294,7 +303,8 @@ TAcqzInvoiceFeeForm::TAcqzInvoiceFeeForm(TComponent* owner) : THalvexForm(owner)
     AmountLabel->SetCaption("Amount:");
     AmountEdit = new TOvelCurrencyEdit(this);
     AmountEdit->SetName("AmountEdit");
-    if (TCurrencyController* controller = GetSharedCurrencyController()) AmountEdit->SetController(controller);
+    AmountEdit->SetController(&AccountCurrencyController(FeeOwnCurrencies()));
+    AmountEdit->SetPrecision(10);
     AmountLabel->SetFocusControl(AmountEdit);
     FeeSAPLabel = new TLabel(this);
     FeeSAPLabel->SetName("FeeSAPLabel");

@@ -12,6 +12,7 @@
 
 #include "client/shell/halvex_form.h"
 #include "utilities/object.h"
+#include "utilities/typed_list.h"
 
 namespace halvex {
 

@@ -63,6 +63,7 @@ protected:
     {
         ui::testing::Responder().ExpectForm("TAcqzInvoiceFeeForm", [=](ui::TForm& form) {
             auto& dialog = dynamic_cast<TAcqzInvoiceFeeForm&>(form);
+            shownAmount_ = EditAmount(dialog.AmountEdit).ToString();
             if (dialog.FeeTypeCombo->GetEnabled()) dialog.FeeTypeCombo->SetItemIndex(type);
             ShowAmount(dialog.AmountEdit, TDecimalAmount::Parse(amount), "USD");
             if (refusal) ui::testing::Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, refusal);
@@ -84,6 +85,7 @@ protected:
     TFeeHost* host_ = nullptr;
     TAcqzFeeListForm* list_ = nullptr;
     std::unique_ptr<TXarAcqzInvoiceLineItem> line_;
+    std::string shownAmount_;
 };
 
 TEST_F(InvoiceFeeFormsTest, AnEmptyListStillInsertsAndThenEnablesEditAndDelete)
@@ -118,6 +120,7 @@ TEST_F(InvoiceFeeFormsTest, DeletedReadFeesStayMarkedInsertedOnesGoAndEditsMarkC
     list_->FeeHalvexGrid->SetRow(1);
     AnswerFee(0, "3.00");
     list_->EditButton->Click();
+    EXPECT_EQ(shownAmount_, "2.5");
     EXPECT_EQ(list_->FeeCopy->GetFee(0).FeeAction, kFeeChanged);
     EXPECT_EQ(list_->FeeCopy->GetFee(0).Amount->GetValue().Normalized().ToString(), "3");
 
