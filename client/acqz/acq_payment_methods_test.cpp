@@ -121,8 +121,12 @@ TEST_F(AcqPaymentMethodsLoopbackTest, TheDemoLibrarysMethodsPerInstitution)
     EXPECT_EQ(PaymentNames(city), (Strings{"Cheque", "Bank transfer", "Credit card"}));
     TAcqPaymentMethodDefaultMatch isDefault;
     EXPECT_EQ(FoundPaymentId(city, isDefault), 2);
-    EXPECT_EQ(PaymentNames(manager->GetInstitutionPaymentMethods(2)), Strings{"County giro"});
+    // The demo's row with a text id is left out and the one after it read.
+    const IListPtr county = manager->GetInstitutionPaymentMethods(2);
+    EXPECT_EQ(PaymentNames(county), Strings{"County giro"});
+    EXPECT_EQ(FoundPaymentId(county, isDefault), 4);
     EXPECT_EQ(manager->GetPaymentMethods()->Count(), 4);
+    EXPECT_EQ(FoundPaymentId(manager->GetPaymentMethods(), isDefault), 2);
 }
 
 // The default ship-to address of a new line by order type and institution.

@@ -14,6 +14,7 @@
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/int_unit_ber.h"
+#include "client/protocol/protocol_errors.h"
 
 namespace halvex {
 namespace {
