@@ -13,6 +13,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_wire.h"
 #include "server/circ_wire.h"
 #include "server/orders.h"
 #include "server/parameter_table.h"
@@ -80,36 +81,6 @@ bool IsNumber(const std::string& text)
 {
     return !text.empty() && text.size() < 18 &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-TBERValue Money(int64_t hundredths, const std::string& currency)
-{
-    TCurrencyUnit amount;
-    amount.SetValue(TDecimalAmount{hundredths, 2});
-    amount.SetCurrencyCode(currency);
-    return IntUnitToBER(*amount.GetIntUnitRecord());
-}
-
-// The protocol DateTime of a day (yyyymmdd), midnight.
-TBERValue Day(int64_t day)
-{
-    TBERValue monthAndDay = TBERValue::Sequence(bt::T52);
-    monthAndDay[0] = TBERValue::Integer(day / 100 % 100);
-    monthAndDay[1] = TBERValue::Integer(day % 100);
-    TBERValue date = TBERValue::Sequence(bt::T58);
-    date[0] = TBERValue::Integer(day / 10000);
-    date[1] = TBERValue::Choice(1, std::move(monthAndDay));
-    TBERValue time = TBERValue::Sequence(bt::T60);
-    time[0] = TBERValue::Integer(0);
-    time[1] = TBERValue::Integer(0);
-    time[2] = TBERValue::Integer(0);
-    time[4] = TBERValue::Choice(1, TBERValue::Null());
-    TBERValue result = TBERValue::Sequence(bt::T63);
-    result[0] = TBERValue::Sequence(bt::T61);
-    result[0][0] = std::move(date);
-    result[1] = TBERValue::Sequence(bt::T62);
-    result[1][0] = std::move(time);
-    return result;
 }
 
 int64_t Today()
@@ -249,7 +220,7 @@ void FileNotes(TBERValue& notes, int64_t& nextId)
     for (TBERValue& note : own.Items()) {
         if (!Get(note, bt::T253, 2).IsPresent()) {
             Put(note, bt::T253, 2) = TBERValue::Integer(nextId++);
-            Put(note, bt::T253, 1) = Day(Today());
+            Put(note, bt::T253, 1) = ProtocolDay(Today());
         }
     }
     if (notes.GetCount() > 1) notes[1].Clear();
@@ -317,7 +288,7 @@ TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
     SetText(line, t, 9, TextOf(ol, bt::T276, kOLVendorTitle));
     Put(line, t, 11) = Get(ol, bt::T276, kOLAccounts).IsPresent() ? Get(ol, bt::T276, kOLAccounts)
                                                                   : TBERValue::SequenceOf({});
-    Put(line, t, 12) = Day(Today());
+    Put(line, t, 12) = ProtocolDay(Today());
     SetText(line, t, 13, TextOf(ol, bt::T276, kOLStandardNumber));
     Put(line, t, 14) = TBERValue::Boolean(false);
     // Volume parts and locations as the invoice lines read them.
@@ -632,7 +603,7 @@ TBERValue DemoFee(int64_t id, int64_t hundredths, const char* currency)
 {
     TBERValue fee = TBERValue::Sequence(bt::T289);
     SetInt(fee, bt::T289, 1, id);
-    Put(fee, bt::T289, 2) = Money(hundredths, currency);
+    Put(fee, bt::T289, 2) = ProtocolMoney(hundredths, currency);
     SetInt(fee, bt::T289, 3, 3);
     SetInt(fee, bt::T289, 4, -1);
     return fee;
@@ -642,7 +613,7 @@ TBERValue DemoTax(int64_t id, int64_t hundredths)
 {
     TBERValue tax = TBERValue::Sequence(bt::T290);
     SetInt(tax, bt::T290, 1, id);
-    Put(tax, bt::T290, 2) = Money(hundredths, "USD");
+    Put(tax, bt::T290, 2) = ProtocolMoney(hundredths, "USD");
     SetInt(tax, bt::T290, 3, 80000);
     return tax;
 }
@@ -650,7 +621,7 @@ TBERValue DemoTax(int64_t id, int64_t hundredths)
 TBERValue DemoNotes(int64_t id, const char* text, int64_t day)
 {
     TBERValue note = TBERValue::Sequence(bt::T253);
-    Put(note, bt::T253, 1) = Day(day);
+    Put(note, bt::T253, 1) = ProtocolDay(day);
     SetInt(note, bt::T253, 2, id);
     SetText(note, bt::T253, 3, text);
     SetInt(note, bt::T253, 4, 0);
@@ -678,10 +649,10 @@ TBERValue DemoLine(const TDemoLine& demo)
     SetText(line, t, 5, demo.Title);
     SetInt(line, t, 6, demo.Quantity);
     SetInt(line, t, 7, 3);
-    Put(line, t, 8) = Money(demo.OrderPrice, "EUR");
-    Put(line, t, 9) = Money(demo.Price, "USD");
+    Put(line, t, 8) = ProtocolMoney(demo.OrderPrice, "EUR");
+    Put(line, t, 9) = ProtocolMoney(demo.Price, "USD");
     SetText(line, t, 12, demo.Order == 5001 ? "AB/100" : demo.Order == 5003 ? "AB/D-03" : "AB/V-15");
-    Put(line, t, 15) = Money(0, "USD");
+    Put(line, t, 15) = ProtocolMoney(0, "USD");
     TBERValue account = TBERValue::Sequence(bt::T255);
     SetInt(account, bt::T255, 1, 2);
     SetInt(account, bt::T255, 2, 1000000);
@@ -693,7 +664,7 @@ TBERValue DemoLine(const TDemoLine& demo)
     Put(line, t, 21) = TBERValue::Boolean(false);
     SetInt(line, t, 27, demo.Quantity);
     SetText(line, t, 28, "English");
-    Put(line, t, 32) = Money(0, "USD");
+    Put(line, t, 32) = ProtocolMoney(0, "USD");
     return line;
 }
 
@@ -702,12 +673,12 @@ TBERValue DemoHeader(int64_t reference, int64_t day, bool supplemental, int64_t 
     const TTagTable& t = bt::T292;
     TBERValue header = TBERValue::Sequence(t);
     SetInt(header, t, 1, 101);
-    Put(header, t, 3) = Day(day);
-    Put(header, t, 4) = Money(total, "USD");
+    Put(header, t, 3) = ProtocolDay(day);
+    Put(header, t, 4) = ProtocolMoney(total, "USD");
     SetInt(header, t, 6, reference);
     SetInt(header, t, 8, 3);
     SetInt(header, t, 9, 1);
-    Put(header, t, 12) = Money(0, "USD");
+    Put(header, t, 12) = ProtocolMoney(0, "USD");
     SetInt(header, t, 15, supplemental ? 1 : 0);
     SetInt(header, t, 16, 10000);
     SetText(header, t, 17, "alice");
@@ -762,8 +733,8 @@ void AddDemoInvoices(sqlite3* db)
     SetInt(part, bt::T261, 2, 1);
     SetInt(part, bt::T261, 3, 1);
     SetInt(part, bt::T261, 4, 1);
-    Put(part, bt::T261, 5) = Money(4000, "USD");
-    Put(part, bt::T261, 6) = Money(4000, "USD");
+    Put(part, bt::T261, 5) = ProtocolMoney(4000, "USD");
+    Put(part, bt::T261, 6) = ProtocolMoney(4000, "USD");
     Put(volumes, bt::T291, 24) = TBERValue::SequenceOf({std::move(part)});
     third.Lines.push_back(std::move(volumes));
     StoreInvoice(db, third);

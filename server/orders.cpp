@@ -14,6 +14,7 @@
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_funds.h"
+#include "server/acq_wire.h"
 #include "server/circ_wire.h"
 #include "server/order_numbers.h"
 #include "server/parameter_table.h"
@@ -116,28 +117,6 @@ bool IsDigits(const std::string& text)
 
 // --- dates and money ------------------------------------------------------------------
 
-// The protocol DateTime of a day (yyyymmdd), local time, midnight.
-TBERValue ZDate(int64_t day)
-{
-    TBERValue monthAndDay = TBERValue::Sequence(bt::T52);
-    monthAndDay[0] = TBERValue::Integer(day / 100 % 100);
-    monthAndDay[1] = TBERValue::Integer(day % 100);
-    TBERValue date = TBERValue::Sequence(bt::T58);
-    date[0] = TBERValue::Integer(day / 10000);
-    date[1] = TBERValue::Choice(1, std::move(monthAndDay));
-    TBERValue time = TBERValue::Sequence(bt::T60);
-    time[0] = TBERValue::Integer(0);
-    time[1] = TBERValue::Integer(0);
-    time[2] = TBERValue::Integer(0);
-    time[4] = TBERValue::Choice(1, TBERValue::Null());
-    TBERValue result = TBERValue::Sequence(bt::T63);
-    result[0] = TBERValue::Sequence(bt::T61);
-    result[0][0] = std::move(date);
-    result[1] = TBERValue::Sequence(bt::T62);
-    result[1][0] = std::move(time);
-    return result;
-}
-
 // yyyymmdd of a protocol DateTime; 0 when absent or without month and day.
 int64_t DayOf(const TBERValue& value)
 {
@@ -159,14 +138,6 @@ int64_t Hundredths(const TBERValue& intUnit)
     for (int32_t scale = value.Scale; scale < 2; ++scale) hundredths *= 10;
     for (int32_t scale = value.Scale; scale > 2; --scale) hundredths /= 10;
     return hundredths;
-}
-
-TBERValue Money(int64_t hundredths, const std::string& currency)
-{
-    TCurrencyUnit amount;
-    amount.SetValue(TDecimalAmount{hundredths, 2});
-    amount.SetCurrencyCode(currency);
-    return IntUnitToBER(*amount.GetIntUnitRecord());
 }
 
 // What a line costs: the unit price times the copies, or with volume parts
@@ -442,7 +413,7 @@ TBERValue FailureRecord(int64_t orderId, const std::vector<TBERValue>& lines, in
     SetText(record, bt::T268, 3, account ? account->Name : "");
     SetText(record, bt::T268, 4, account ? account->Number : std::to_string(accountId));
     SetInt(record, bt::T268, 5, kind);
-    if (needed > 0) Put(record, bt::T268, 6) = Money(needed, "EUR");
+    if (needed > 0) Put(record, bt::T268, 6) = ProtocolMoney(needed, "EUR");
     return record;
 }
 
@@ -853,7 +824,7 @@ TBERValue SendOrders(sqlite3* db, const TOrderDeskCaller& caller, const TBERValu
         SetInt(result, bt::T279, 3, IntOf(header, bt::T273, 20, 0));
         SetText(result, bt::T279, 5, order.Number);
         SetInt(result, bt::T279, 6, IntOf(header, bt::T273, 0, -1));
-        Put(result, bt::T279, 7) = Money(total, TextOf(header, bt::T273, 26));
+        Put(result, bt::T279, 7) = ProtocolMoney(total, TextOf(header, bt::T273, 26));
         results.push_back(std::move(result));
     }
     if (results.empty() && kind == 0 && single && singleSent)
@@ -1000,7 +971,7 @@ TBERValue DemoHeader(const TDemoOrder& demo)
     SetInt(header, t, 3, 1);
     SetInt(header, t, 4, 1);
     SetInt(header, t, 5, 0);
-    Put(header, t, 6) = ZDate(demo.Day);
+    Put(header, t, 6) = ProtocolDay(demo.Day);
     SetInt(header, t, 8, demo.Status);
     SetInt(header, t, 9, demo.Type);
     SetInt(header, t, 10, 0);
@@ -1026,8 +997,8 @@ TBERValue DemoLineValue(const TDemoLine& demo, int64_t number, int64_t day)
     SetInt(line, t, 3, 1);
     SetInt(line, t, 4, -1);
     SetText(line, t, 5, demo.StandardNumber);
-    Put(line, t, 6) = Money(demo.Price, "EUR");
-    Put(line, t, 7) = ZDate(day + 100 > 20261231 ? day : day + 100);
+    Put(line, t, 6) = ProtocolMoney(demo.Price, "EUR");
+    Put(line, t, 7) = ProtocolDay(day + 100 > 20261231 ? day : day + 100);
     SetInt(line, t, 8, number);
     SetInt(line, t, 9, demo.Status);
     if (demo.Bib != -1) SetInt(line, t, 10, demo.Bib);
@@ -1064,7 +1035,7 @@ TBERValue VolumePart(const char* designation, int64_t price)
     TBERValue part = TBERValue::Sequence(t);
     SetInt(part, t, 1, 1);
     SetText(part, t, 2, designation);
-    Put(part, t, 3) = Money(price, "EUR");
+    Put(part, t, 3) = ProtocolMoney(price, "EUR");
     SetInt(part, t, 4, 0);
     SetText(part, t, 10, "");
     SetBool(part, t, 11, false);
@@ -1089,8 +1060,8 @@ void DemoDetails(TOrder& order)
 {
     if (order.Id == 5013) {  // a serial at the branch, for 2026
         SetInt(order.Header, bt::T273, 27, 10001);
-        Put(order.Lines[0], bt::T276, 15) = ZDate(20260101);
-        Put(order.Lines[0], bt::T276, 16) = ZDate(20261231);
+        Put(order.Lines[0], bt::T276, 15) = ProtocolDay(20260101);
+        Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
         SetText(order.Lines[0], bt::T276, 17, "Vol. 151, nos. 1-12");
     }
     if (order.Id == 5014) {  // a standing order described by a catalogue record
