@@ -12,8 +12,10 @@
 #include "client/acqz/claims/claim_codes.h"
 #include "client/acqz/claims/claim_exports.h"
 #include "client/acqz/claims/claim_records.h"
+#include "client/acqz/claims/claim_request_form.h"
 #include "client/acqz/claims/claims_form.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/opac/search/titles_search_test_support.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
@@ -58,8 +60,9 @@ protected:
         RegisterVendorRecordClasses();
         RegisterClaimRecordClasses();
         RegisterExtendedServicesClasses();
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        handler_.SetCurrentConnection(connection_);
+        session_.emplace(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+        connection_ = &session_->Connection();
         printer_ = std::make_shared<TOneLetterPrinter>();
         SetRecordOutput(printer_);
     }
@@ -67,7 +70,7 @@ protected:
     {
         SetRecordOutput(nullptr);
         SetConnectionHandler(nullptr);
-        handler_.FreeConnection(connection_);
+        session_.reset();
         server_.reset();
         folders_.reset();
         alarm(0);
@@ -91,6 +94,7 @@ protected:
     std::optional<server::testing::TTestServer> server_;
     server::TDemoClaimHoldings demo_;
     TConnectionHandler handler_;
+    std::optional<opac_test::TOPACSession> session_;
     TConnection* connection_ = nullptr;
     std::shared_ptr<TOneLetterPrinter> printer_;
     TClaimsForm* form_ = nullptr;
@@ -163,6 +167,68 @@ TEST_F(ClaimsKeyboard, ANewClaimIsMadeAndAWaitingOneSentByKeys)
     EXPECT_EQ(printer_->Kinds(), std::vector<std::string>{"print"});
     EXPECT_EQ(StatusOf(waiting), csSent);
     ui::TComponent::Free(form_);
+}
+
+// "Claim Request": a screenshot, and by keys from the location list: Tab to
+// the type, Down to "Serials", Tab past the vendor to Send, Enter sends the
+// waiting Print claim to the printer and Enter answers Yes.
+class ClaimRequestXvfb : public ClaimsXvfb {
+protected:
+    void Open()
+    {
+        request_ = new TClaimRequestForm(&ui::Application());
+        request_->SetConnection(connection_);
+        request_->FormCreate();
+        ASSERT_TRUE(ui::testing::ShowAndWait(*request_));
+    }
+    void TearDown() override
+    {
+        if (request_) ui::TComponent::Free(request_);
+        ClaimsXvfb::TearDown();
+    }
+    TClaimRequestForm* request_ = nullptr;
+};
+using ClaimRequestScreenshot = ClaimRequestXvfb;
+using ClaimRequestKeyboard = ClaimRequestXvfb;
+
+TEST_F(ClaimRequestScreenshot, TheRequest)
+{
+    Open();
+    TKeyScript script;
+    script.WaitForWindow("Claim Request")
+        .Pause(300)
+        .Do([this] {
+            const ui::TBitmap shot = request_->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/claim_request.png"));
+        });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(ClaimRequestKeyboard, TheWaitingSerialClaimsAreSentByKeys)
+{
+    int32_t waiting = -1;
+    for (const server::TClaimRow& row : server::ClaimRows(server_->Catalogue(), kSerialClaimDatabase))
+        if (row.Status == csCreated && row.Vendor == 1) waiting = static_cast<int32_t>(row.Id);
+    ASSERT_GT(waiting, 0);
+    Open();
+    TKeyScript script;
+    // From the location list, which has the keys when the window comes up.
+    script.WaitForWindow("Claim Request")
+        .Keys("Tab")
+        .ExpectFocus("TypeCombo")
+        .Keys("Down")
+        .WaitFor("Serials", [this] { return request_->TypeCombo->GetText() == "Serials"; })
+        .Keys("Tab Tab")
+        .ExpectFocus("SendButton")
+        .Keys("Return")
+        .WaitForWindow("Confirm")
+        .Keys("Return")
+        .WaitFor("the claim sent", [this, waiting] { return StatusOf(waiting) == csSent; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(printer_->Kinds(), std::vector<std::string>{"print"});
 }
 
 }  // namespace

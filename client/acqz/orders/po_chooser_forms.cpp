@@ -3,6 +3,7 @@
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_window.h"
 #include "client/organisation/locations.h"
+#include "client/protocol/connection/connection.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
