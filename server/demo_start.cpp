@@ -12,6 +12,7 @@
 #include "server/cat_updates.h"
 #include "server/catalogue.h"
 #include "server/circulation.h"
+#include "server/claim_demo.h"
 #include "server/customer_patrons.h"
 #include "server/demo_data.h"
 #include "server/issn_family.h"
@@ -75,6 +76,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     AddDemoSerialIssues(catalogue);
+    AddDemoClaims(catalogue);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);

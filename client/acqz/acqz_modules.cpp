@@ -63,7 +63,7 @@ const TAcqActionRow kAcqActions[] = {
     {"RemindersAction", "Re&minders...", "Reminders", "TSerialsGeneralRemindersRequestForm", 'M', wmNone, "", false, false, -1, 3},
     {"SetupAccountsAction", "&Setup...", "Setup Accounts", "TAcqzAcctSumForm", 'S', wmNone, "", false, true, -1, -1},
     {"FundTransferAction", "&Fund Transfer", "Fund Transfer", "TAcqzFundTransferForm", 'N', wmNone, "", false, true, -1, -1},
-    {"TransmitClaimsAction", "&Transmit Claims", "", "TClaimRequestForm", 'N', wmNone, "", false, false, -1, -1},
+    {"TransmitClaimsAction", "&Transmit Claims", "", "TClaimRequestForm", 'N', wmNone, "", false, true, -1, -1},
     {"SICICheckInAction", "SICI Check-In", "", "TSICICheckinForm", 'S', wmNone, "", false, false, -1, -1},
     {"NewVendorAction", "New Vendor...", "", "TVendorEditForm", 'N', wmAdd, "", false, true, -1, -1},
     {"AddTitleAction", "Add...", "", "TPurchaseRequestForm", 'N', wmAdd, "", false, false, -1, 4},

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "client/acqz/claims/claims_form.h"
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/circ/asr/asr_manager.h"
@@ -13,6 +14,7 @@
 #include "client/opac/search/notes_search_manager.h"
 #include "client/output/labels/append_label_form.h"
 #include "client/output/labels/label_file_handler.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/singleton.h"
 
 namespace halvex {
@@ -21,6 +23,17 @@ namespace {
 
 class TProgramHoldingsViewServices : public TDefaultHoldingsViewServices {
 public:
+    // The holdings record's serial claims; the first show is modal, so the
+    // window made here goes when it is closed.
+    void ShowClaims(TConnection* connection, const std::string& holdingsId) override
+    {
+        if (!connection) return;
+        const bool made = !FindFormByClass("TClaimsForm");
+        TClaimsForm* window = TClaimsForm::FindOrCreate(&ui::Application(), connection);
+        window->ShowClaims(holdingsId, "", TClaimsForm::kKindSerial, true);
+        if (made) ui::TComponent::Free(window);
+    }
+    bool OffersClaims() const override { return true; }
     void CreateItem(TConnection* connection, TMARCRec& holdings, TMARCRec*, TXarRecord* copyFrom,
                     std::function<void()> added, std::function<void()> closed) override
     {

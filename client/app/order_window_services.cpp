@@ -3,12 +3,14 @@
 #include <memory>
 #include <typeinfo>
 
+#include "client/acqz/claims/claims_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_chooser_forms.h"
 #include "client/acqz/orders/po_window.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/shell/window_registry.h"
+#include "utilities/language/utility_routines.h"
 
 namespace halvex {
 
@@ -18,6 +20,21 @@ namespace {
 // window plug in here as their windows come.
 class TProgramOrderWindowLinks : public TNoOrderWindowLinks {
 public:
+    // The order's claims; the window fetches the order itself. The first
+    // show is modal, so the window made here goes when it is closed.
+    void ShowClaims(TConnection* connection, const std::string& orderIdText, bool editable,
+                    std::function<void()> cancelRequested) override
+    {
+        if (!connection) return;
+        const bool made = !FindFormByClass("TClaimsForm");
+        TClaimsForm* window = TClaimsForm::FindOrCreate(&ui::Application(), connection);
+        if (made)
+            window->SetCancelCallback([cancelRequested](TClaimsForm*) {
+                if (cancelRequested) cancelRequested();
+            });
+        window->ShowClaims(orderIdText, "", TClaimsForm::kKindAcquisitions, editable);
+        if (made) ui::TComponent::Free(window);
+    }
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {
         if (connection) TVendorEditForm::OpenVendor(connection, vendorIdText);

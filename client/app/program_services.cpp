@@ -575,6 +575,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
+    RegisterWindowFactory("TClaimRequestForm", nullptr);
     RegisterWindowFactory("TAcqzFundTransferForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;
     SetVersionTextProvider(nullptr);

@@ -1,6 +1,7 @@
 #include "client/acqz/claims/claim_services.h"
 
 #include "client/acqz/claims/claim_messages.h"
+#include "client/acqz/claims/claim_request_form.h"
 #include "client/acqz/claims/claim_records.h"
 
 namespace halvex {
@@ -9,6 +10,7 @@ void InstallClaimServices()
 {
     RegisterClaimRecordClasses();
     RegisterClaimMessageClasses();
+    TClaimRequestForm::RegisterWindow();
 }
 
 }  // namespace halvex

@@ -599,7 +599,7 @@ void TOPACHoldingsViewForm::UpdateButtons()
     AddItemBtn->SetEnabled(!restricted && editAllowed && !itemWindowOpen_);
     const IHoldingsViewServices& services = GetHoldingsViewServices();
     const bool serials = services.OffersSerials();
-    ClaimsBtn->SetEnabled(editAllowed && serials);
+    ClaimsBtn->SetEnabled(editAllowed && services.OffersClaims());
     RoutingListAction->SetEnabled(editAllowed && serials);
     RemindersAction->SetEnabled(editAllowed && serials);
     AddReminderAction->SetEnabled(editAllowed && serials);

@@ -67,6 +67,8 @@ public:
     // Whether the serials windows (check-in, routing, reminders, claims) and
     // the spine labels are there; their entries are off while they are not.
     virtual bool OffersSerials() const = 0;
+    // The claims window may come before the rest of the serials windows.
+    virtual bool OffersClaims() const { return OffersSerials(); }
     virtual bool OffersLabels() const = 0;
 };
 class TDefaultHoldingsViewServices : public IHoldingsViewServices {

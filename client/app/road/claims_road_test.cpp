@@ -1,0 +1,102 @@
+// The claims road on the real programs by keyboard: alice opens a serial's
+// holdings record by its "Holdings ID" from the search window, its Claims
+// from View Holdings Record, chooses the waiting EDIFACT & Print claim with
+// the arrows and transmits it with Alt+T: the claim stays waiting and the
+// server's EDI claim job is scheduled for its vendor and claim.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+
+bool ActiveTextStarts(TRoad& road, const std::string& control, const std::string& text, int timeoutMs = 3000)
+{
+    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active)
+                for (const std::string& shown : w.TextsOf(control))
+                    if (shown.rfind(text, 0) == 0) return true;
+        return false;
+    }, timeoutMs);
+}
+
+TEST(ClaimsRoad, AWaitingEdifactClaimIsHandedToTheServersJob)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    // The demo's EDIFACT vendor 2 holds the claims of one holdings record;
+    // one of them is waiting to go as EDIFACT & Print.
+    const long long holdings =
+        ServerScalar(road, "SELECT holdings FROM grs1_records WHERE database = ? AND vendor = 2 LIMIT 1",
+                     "DEFAULT-SCLAIM");
+    const long long waiting = ServerScalar(
+        road, "SELECT id FROM grs1_records WHERE database = ? AND vendor = 2 AND status = 2", "DEFAULT-SCLAIM");
+    ASSERT_GT(holdings, 0);
+    ASSERT_GT(waiting, 0);
+    const long long jobsBefore = ServerScalar(road, "SELECT count(*) FROM schedulers WHERE program = ?", "Quorl.exe");
+
+    road.Keys("F12");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTypeCombo")) << Shown(road);
+    // "H" walks the types that start with it.
+    bool holdingsType = false;
+    for (int i = 0; i < 6 && !holdingsType; ++i) {
+        road.Type("H");
+        holdingsType = ActiveTextStarts(road, "CtlNumTypeCombo", "Holdings ID");
+    }
+    ASSERT_TRUE(holdingsType) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Type(std::to_string(holdings));
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
+
+    // The Full page's grid keeps Tab to itself: Right walks the pages to
+    // Items, whose list Tab leaves for the buttons.
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
+    bool items = false;
+    for (int i = 0; i < 6 && !items; ++i) {
+        road.Keys("Right");
+        items = road.WaitUntil(
+            [](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Active)
+                        for (const auto& t : w.Texts)
+                            if (t.Kind == "current-tab" && t.Text == "Items") return true;
+                return false;
+            },
+            2000);
+    }
+    ASSERT_TRUE(items) << Shown(road);
+    STEP(FocusControl(road, "ClaimsBtn"));
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Claims", "ClaimRecordTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Claims", "EDIFACT & Print")) << road.Why() << Shown(road);
+    // The claims in the order the server keeps them: the waiting one is the
+    // eighth of vendor 2's.
+    road.Keys("Home");
+    for (int row = 1; row < 8; ++row) road.Keys("Down");
+    road.Keys("alt+t");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>&) {
+        return ServerScalar(road, "SELECT count(*) FROM schedulers WHERE program = ?", "Quorl.exe") == jobsBefore + 1;
+    })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT status FROM grs1_records WHERE id = " + std::to_string(waiting) +
+                                     " AND database = ?",
+                           "DEFAULT-SCLAIM"),
+              2);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road

@@ -1,0 +1,95 @@
+#include "server/claim_demo.h"
+
+#include <string>
+#include <vector>
+
+#include "client/protocol/records/generic_record.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
+#include "client/protocol/records/schema_factory.h"
+#include "server/claim_store.h"
+#include "server/holdings_records.h"
+#include "server/iso_record.h"
+#include "server/opac_records.h"
+#include "utilities/date_time.h"
+
+namespace halvex::server {
+namespace {
+
+struct TDemoClaim {
+    int64_t Holdings;
+    int32_t Sequence;
+    int32_t Status;
+    int32_t Method;
+    int32_t Vendor;
+    int Age;  // days before today it was made
+};
+
+void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
+{
+    TXarGenericRecord record(kGRS1Oid);
+    TXarTaggedElement* root = record.GetRoot();
+    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(24)), 1, 1, -1, false, root);
+    const auto write = [root](int32_t tag, const ElementValue& value) {
+        TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, root);
+    };
+    const TDateTime made = Date() - claim.Age + 0.375;
+    write(2, ElementValue(claim.Sequence));
+    write(3, ElementValue(claim.Status));
+    write(4, ElementValue::FromDateTime(made));
+    if (claim.Status == 3) write(5, ElementValue::FromDateTime(made + 1));
+    write(6, ElementValue(claim.Method));
+    write(9, ElementValue(static_cast<int32_t>(claim.Holdings)));
+    write(11, ElementValue(claim.Vendor));
+    write(39, ElementValue(static_cast<int32_t>(0)));
+    UpdateClaimRecord(catalogue, kSerialClaimsDatabase, 1, "", *root->GetElementList());
+}
+
+}  // namespace
+
+TDemoClaimHoldings AddDemoClaims(TCatalogue& catalogue)
+{
+    TDemoClaimHoldings demo;
+    TIsoRecord title;
+    title.Leader = "00000nas a2200000 a 4500";
+    title.Fields.push_back({"001", "hxclaims1"});
+    title.Fields.push_back({"008", "100101c20109999xx mr p       0   a0eng d"});
+    title.Fields.push_back({"245", DataField("00", {{'a', "Claims monthly."}})});
+    demo.Title = catalogue.StoreRecord(-1, BuildIso(title));
+    const auto holdings = [&](const std::string& call, std::vector<TIsoField> fields) {
+        TIsoRecord record;
+        record.Leader = "00000ny  a2200000   4500";
+        record.Fields.push_back({"001", "0"});
+        record.Fields.push_back({"004", std::to_string(demo.Title)});
+        record.Fields.push_back({"008", "1001010u    8   4001aueng0000000"});
+        record.Fields.push_back({"852", DataField("0 ", {{'b', "10000"}, {'h', call}})});
+        for (TIsoField& field : fields) record.Fields.push_back(std::move(field));
+        return catalogue.StoreHoldings(-1, BuildIso(record));
+    };
+    demo.Claimed = holdings("CLAIMS 1", {{"941", DataField("  ", {{'a', "1"}, {'k', "3"}})}});
+    demo.NoVendor = holdings("CLAIMS 2", {{"941", DataField("  ", {{'k', "3"}})}});
+    demo.UnknownAccount = holdings("CLAIMS 3", {{"941", DataField("  ", {{'a', "2"}})},
+                                                {"942", DataField("  ", {{'a', "NSA-00"}})}});
+    demo.OtherInstitution = holdings("CLAIMS 4", {{"941", DataField("  ", {{'a', "3"}})}});
+    demo.Edifact = holdings("CLAIMS 5", {{"941", DataField("  ", {{'a', "2"}})},
+                                         {"942", DataField("  ", {{'a', "NSA-77"}})}});
+    // Statuses 2 Created, 3 Sent, 8 Draft with Print and E-mail; the rest
+    // with EDIFACT and EDIFACT & Print.
+    for (const TDemoClaim& claim : std::vector<TDemoClaim>{
+             {demo.Claimed, 1, 3, 1, 1, 40},
+             {demo.Claimed, 2, 2, 0, 1, 10},
+             {demo.Claimed, 3, 8, 0, 1, 2},
+             {demo.Edifact, 1, 1, 2, 2, 60},
+             {demo.Edifact, 2, 4, 3, 2, 50},
+             {demo.Edifact, 3, 5, 2, 2, 45},
+             {demo.Edifact, 4, 6, 3, 2, 30},
+             {demo.Edifact, 5, 7, 2, 2, 20},
+             {demo.Edifact, 6, 9, 3, 2, 15},
+             {demo.Edifact, 7, 0, 2, 2, 12},
+             {demo.Edifact, 8, 2, 3, 2, 1},
+             {demo.Edifact, 9, 3, 3, 2, 5},
+         })
+        StoreDemoClaim(catalogue, claim);
+    return demo;
+}
+
+}  // namespace halvex::server
