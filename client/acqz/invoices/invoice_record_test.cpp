@@ -9,6 +9,8 @@
 
 #include "client/acqz/invoices/invoice_test_support.h"
 #include "client/parameters/parameter_test_util.h"
+#include "client/protocol/ber/ber_errors.h"
+#include "client/protocol/protocol_errors.h"
 #include "platform/ui/dialogs.h"
 #include "utilities/exceptions.h"
 

@@ -63,15 +63,8 @@ std::unique_ptr<TCurrencyUnit> CopyUnit(const TCurrencyUnit* unit)
 {
     return unit ? TCurrencyUnit::CreateFrom(unit->GetIntUnitRecord()) : nullptr;
 }
-TDecimalAmount ValueOf(const TCurrencyUnit* unit) { return unit ? unit->GetValue() : TDecimalAmount{}; }
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
+using po_fields::Trimmed;
+using po_fields::ValueOf;
 std::string Upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),

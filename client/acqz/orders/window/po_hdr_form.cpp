@@ -1,3 +1,4 @@
+#include "client/acqz/orders/po_element_fields.h"
 #include "client/acqz/orders/window/po_hdr_form.h"
 
 #include <algorithm>
@@ -165,13 +166,8 @@ std::string Money(const TDecimalAmount& value, const std::string& code)
 
 int CompareAmounts(const TDecimalAmount& a, const TDecimalAmount& b) { return a < b ? -1 : b < a ? 1 : 0; }
 
-TDecimalAmount ValueOf(const TCurrencyUnit* unit) { return unit ? unit->GetValue() : TDecimalAmount{}; }
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using po_fields::Trimmed;
+using po_fields::ValueOf;
 
 }  // namespace po_hdr_form_detail
 

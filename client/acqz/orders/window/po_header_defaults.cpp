@@ -1,3 +1,4 @@
+#include "client/acqz/orders/po_element_fields.h"
 #include "client/acqz/orders/window/po_header_defaults.h"
 
 #include <algorithm>
@@ -148,12 +149,7 @@ void SplitOverAccounts(TXarAcqzPODetail& line, const TDecimalAmount& net, const 
     }
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using po_fields::Trimmed;
 
 }  // namespace
 
