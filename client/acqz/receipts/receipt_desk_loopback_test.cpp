@@ -151,6 +151,27 @@ TEST_F(ReceiptDeskLoopbackTest, AReceiptIsFoundByItsOrderNumberOrId)
     EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityReceived(), 3);
     EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityExpected(), 2);
 
+    // Two copies each of volumes "10" and "9", one copy of "9" in: the
+    // receipt keeps the order's sequence, what is still to come goes "9"
+    // before "10".
+    TAPISearchPtr numbered = Search(alice_->Connection(), server::kUseReceiptOrderNumber, "VOL / 910", kRead);
+    ASSERT_EQ(numbered->GetResultCount(), 1);
+    TPartialPtr<TXarRecord> numberedRecord = numbered->ExtractRecord(1);
+    auto* byVolume = dynamic_cast<TXarRecAcqzReceipt*>(numberedRecord.get());
+    ASSERT_NE(byVolume, nullptr);
+    const TXarAcqzReceiptVolumePartList* numberedParts = byVolume->GetLineItems().GetItem(0).GetVolumeParts();
+    ASSERT_NE(numberedParts, nullptr);
+    ASSERT_EQ(numberedParts->GetCount(), 2);
+    EXPECT_EQ(numberedParts->GetPart(0).Designation, "10");
+    EXPECT_EQ(numberedParts->GetPart(0).QuantityReceived, 0);
+    EXPECT_EQ(numberedParts->GetPart(1).Designation, "9");
+    EXPECT_EQ(numberedParts->GetPart(1).QuantityReceived, 1);
+    const auto toCome = TXarAcqzReceiptVolumePartList::CreateUnreceived(numberedParts);
+    ASSERT_NE(toCome, nullptr);
+    ASSERT_EQ(toCome->GetCount(), 2);
+    EXPECT_EQ(toCome->GetPart(0).Designation, "9");
+    EXPECT_EQ(toCome->GetPart(1).Designation, "10");
+
     const auto never = Receipt(5003);
     ASSERT_NE(never, nullptr);
     EXPECT_EQ(never->GetLineItems().GetItem(0).GetReceivedCopies(), nullptr);
