@@ -1194,6 +1194,33 @@ TOrderSummary OrderSummaryImpl(TCatalogue& catalogue, int64_t id)
     return summary;
 }
 
+TOrderAccountCheck CheckOrderAccountsImpl(TCatalogue& catalogue, int64_t orderId, const TParameterTable* parameters)
+{
+    TOrderAccountCheck result;
+    (void)AccountRows(catalogue);  // the accounts with their demo rows
+    const std::vector<TOrderStatus> statuses = OrderStatuses(parameters);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        const std::optional<TOrder> order = LoadOrder(db, orderId);
+        if (!order) return;
+        std::vector<TBERValue> disabled, low;
+        for (const auto& [id, amount] : EncumbranceOf(order->Lines, statuses)) {
+            if (amount <= 0) continue;
+            const std::optional<TFundAccount> account = FundAccount(db, id);
+            if (!account || account->Status == 0)
+                disabled.push_back(FailureRecord(orderId, order->Lines, id, account, kFailDisabled, 0));
+            else if (account->Free * 100 < account->Allocation * kLowPercent)
+                low.push_back(FailureRecord(orderId, order->Lines, id, account, kFailLow, 0));
+        }
+        if (!disabled.empty()) {
+            result = {kDiagAccountDisabled, "An account of the order cannot be charged", std::move(disabled)};
+        } else if (!low.empty()) {
+            result = {kDiagLowFunds, "The order leaves an account low", std::move(low)};
+        }
+    });
+    return result;
+}
+
 }  // namespace order_desk
 
 void AddDemoOrderNumbers(sqlite3* db)
@@ -1223,5 +1250,10 @@ TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, 
 }
 
 TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id) { return order_desk::OrderSummaryImpl(catalogue, id); }
+
+TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, const TParameterTable* parameters)
+{
+    return order_desk::CheckOrderAccountsImpl(catalogue, orderId, parameters);
+}
 
 }  // namespace halvex::server

@@ -61,6 +61,17 @@ TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, 
 // transaction).
 void AddDemoOrderNumbers(sqlite3* db);
 
+// The accounts an order's charging lines charge, by the desk's rules, as a
+// save of its receipt meets them: a disabled or unknown account refuses
+// (Condition 3216, Failures of kind 0); an account with less than a tenth of
+// its allocation free lets the save go on and is reported (17003, kind 2).
+struct TOrderAccountCheck {
+    int Condition = 0;
+    std::string Text;
+    std::vector<TBERValue> Failures;  // encumbrance failure records
+};
+TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, const TParameterTable* parameters);
+
 // What the desk holds of an order, for tests and the demo's documentation.
 struct TOrderSummary {
     int64_t Id = -1;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
@@ -83,9 +84,11 @@ int64_t DemoAddedId(const TBERValue& reply)
                : -1;
 }
 
-// An order like 5002 (one line of Collected Poems) under a number of its own
-// and with that many copies, reserved and added through the order desk.
-int64_t AddDemoReceiptOrder(TCatalogue& catalogue, const std::string& number, int64_t copies)
+// An order like the source (5002: one line of Collected Poems) under a
+// number of its own and with that many copies, reserved and added through
+// the order desk; volumes, when given, rename the line's volume parts.
+int64_t AddDemoReceiptOrder(TCatalogue& catalogue, const std::string& number, int64_t copies, int64_t source = 5002,
+                            const std::vector<std::string>& volumes = {})
 {
     namespace bt = ber_tables;
     TBERValue reserve = TBERValue::Sequence(bt::T317);
@@ -94,7 +97,7 @@ int64_t AddDemoReceiptOrder(TCatalogue& catalogue, const std::string& number, in
     reserve[2] = TBERValue::Integer(-1);
     const int64_t id = DemoAddedId(OrderNumberReply(catalogue, DemoDeskRequest(13, std::move(reserve))));
     if (id < 0) return -1;
-    TBERValue presented = PresentOrder(catalogue, 5002, kOrderRecordOid, "F", nullptr, "");
+    TBERValue presented = PresentOrder(catalogue, source, kOrderRecordOid, "F", nullptr, "");
     if (presented.GetChoice() != 1) return -1;
     const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
     TBERValue header = record[1];
@@ -105,6 +108,14 @@ int64_t AddDemoReceiptOrder(TCatalogue& catalogue, const std::string& number, in
         TBERValue added = line;
         added[0] = TBERValue::Integer(0);       // a new line
         added[26] = TBERValue::Integer(copies);  // [27] copies
+        if (!volumes.empty()) {  // [36] the volume parts: [1] copies of each, [2] its designation
+            std::vector<TBERValue> parts(added[35].Items().begin(), added[35].Items().end());
+            for (size_t i = 0; i < parts.size() && i < volumes.size(); ++i) {
+                parts[i][0] = TBERValue::Integer(copies);
+                parts[i][1] = TBERValue::Text(volumes[i]);
+            }
+            added[35] = TBERValue::SequenceOf(std::move(parts));
+        }
         lines.push_back(std::move(added));
     }
     TBERValue add = TBERValue::Sequence(bt::T277);
@@ -129,10 +140,12 @@ void AddDemoReceiptOrders(TCatalogue& catalogue)
     if (made) return;
     const int64_t five = AddDemoReceiptOrder(catalogue, "AB / 1200", 5);
     const int64_t other = AddDemoReceiptOrder(catalogue, "CD / 1200", 1);
+    // Volumes "10" and "9" as the order lists them; one copy of "9" is in.
+    const int64_t numbered = AddDemoReceiptOrder(catalogue, "VOL / 910", 2, 5015, {"10", "9"});
     catalogue.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         TStatement(db, "CREATE TABLE IF NOT EXISTS receipt_demo_orders(id INTEGER NOT NULL)").Run();
-        for (const int64_t id : {five, other})
+        for (const int64_t id : {five, other, numbered})
             if (id >= 0) TStatement(db, "INSERT INTO receipt_demo_orders(id) VALUES(?)").Bind(1, id).Run();
         if (five >= 0) {  // 5 ordered, 3 received
             const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
@@ -140,6 +153,14 @@ void AddDemoReceiptOrders(TCatalogue& catalogue)
                            "condition, order_quantity, direct) VALUES(?, 1, 3, 1, ?, 1, 1, 5, 0)")
                 .Bind(1, five)
                 .BindBlob(2, EncodeValue(DemoReceiptDay(6), date))
+                .Run();
+        }
+        if (numbered >= 0) {
+            const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
+            TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
+                           "condition, volume, order_quantity, direct) VALUES(?, 1, 1, 1, ?, 0, 1, '9', 2, 0)")
+                .Bind(1, numbered)
+                .BindBlob(2, EncodeValue(DemoReceiptDay(7), date))
                 .Run();
         }
         transaction.Commit();

@@ -32,6 +32,8 @@ constexpr int kDiagLocked = 2;
 constexpr int kDiagNoOrder = 14;
 constexpr int kDiagBadOperation = 224;
 constexpr int kRequestWaiting = 1;
+constexpr int kReceiptDiagAccountDisabled = 3216;
+constexpr int kReceiptDiagLowFunds = 17003;
 
 const TTagEntry kDateEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T63, nullptr, 0, 0};
 const TTagEntry kNotesEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T254, nullptr, 0, 0};
@@ -246,11 +248,12 @@ TBERValue ReceiptAddBody(int64_t id)
     return body;
 }
 
-TBERValue ReceiptRefusal(int condition, const std::string& text)
+TBERValue ReceiptRefusal(int condition, const std::string& text, std::vector<TBERValue> failures = {})
 {
     TBERValue body = TBERValue::Sequence(bt::T270);
     body[0] = TBERValue::Integer(1);
     body[2] = circ_wire::DiagRec(condition, text);
+    if (!failures.empty()) body[3] = TBERValue::SequenceOf(std::move(failures));
     return body;
 }
 
@@ -400,8 +403,16 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
         return ReceiptReply(privatePdu, ReceiptRefusal(kDiagLocked, "receipt " + std::to_string(orderId) + " is not open for update"));
     if (operation != kSave && operation != kRelease)
         return ReceiptReply(privatePdu, ReceiptRefusal(kDiagBadOperation, "operation " + std::to_string(operation)));
+    TBERValue answer = ReceiptAddBody(orderId);
     if (operation == kSave) {
         (void)OrderSummary(catalogue, -1);
+        TOrderAccountCheck accounts = CheckOrderAccounts(catalogue, orderId, caller.Parameters);
+        if (accounts.Condition == kReceiptDiagAccountDisabled)
+            return ReceiptReply(privatePdu, ReceiptRefusal(accounts.Condition, accounts.Text, std::move(accounts.Failures)));
+        if (accounts.Condition == kReceiptDiagLowFunds) {
+            answer[2] = circ_wire::DiagRec(accounts.Condition, accounts.Text);
+            answer[3] = TBERValue::SequenceOf(std::move(accounts.Failures));
+        }
         catalogue.WithDatabase([&](sqlite3* db) {
             EnsureReceipts(catalogue, db);
             TTransaction transaction(db);
@@ -411,7 +422,7 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
         });
     }
     locks.Unlock(TRecordLocks::TKind::Order, orderId, caller.Session);
-    return ReceiptReply(privatePdu, ReceiptAddBody(orderId));
+    return ReceiptReply(privatePdu, std::move(answer));
 }
 
 }  // namespace halvex::server

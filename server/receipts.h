@@ -16,6 +16,10 @@
 // one replaces it, the order's entries the request leaves out go), the
 // distributions and the receive values in one transaction and gives the
 // lock free; 4 only gives it free. Without the session's lock: diagnostic 2.
+// A save meets the order desk's account rules (CheckOrderAccounts): a
+// disabled account refuses it (3216, the lock kept), a low one lets it go on
+// and is named in the answer (17003), each with its encumbrance failures.
+// At most kMostReceiptsPresented receipts go in one present.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +30,8 @@
 struct sqlite3;
 
 namespace halvex::server {
+
+class TParameterTable;
 
 inline constexpr const char* kReceiptsDatabase = "DEFAULT-RECEIPTS";
 inline constexpr const char* kReceiptRecordOid = "1.2.840.10003.5.1000.24.7";
@@ -40,6 +46,7 @@ TBERValue PresentReceipt(TCatalogue& catalogue, int64_t id, const std::string& s
 struct TReceiptDeskCaller {
     const void* Session = nullptr;  // the lock owner
     std::string User;
+    const TParameterTable* Parameters = nullptr;  // the order statuses
 };
 
 // The reply to private request 3; absent for any other request.

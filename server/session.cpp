@@ -468,7 +468,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             // own (orders.h, order_numbers.h, fund_transfers.h).
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = InvoiceDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
-            if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_}, pdu);
+            if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = ModifyAccountReply(catalogue_, pdu, {this, user_, OnLog});
@@ -1182,7 +1182,10 @@ TBERValue TServerSession::Present(const TBERValue& request)
     const TRecordIds& ids = found->second.Ids;
     if (start < 1 || requested < 0 || start > static_cast<int64_t>(ids.size()))
         return fail(13, std::to_string(start));
-    const int64_t count = std::min<int64_t>({requested, kMaxPresent, static_cast<int64_t>(ids.size()) - start + 1});
+    const int64_t most = found->second.Route == FindDatabaseRoute(kReceiptsDatabase)
+                             ? static_cast<int64_t>(kMostReceiptsPresented)
+                             : kMaxPresent;
+    const int64_t count = std::min<int64_t>({requested, most, static_cast<int64_t>(ids.size()) - start + 1});
     int returned = 0;
     // RecordComposition: simple element set names ([19]), the generic name.
     const TBERValue& composition = SlotOf(request, 4);

@@ -19,8 +19,10 @@
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
+#include "server/acq_funds.h"
 #include "server/receipts.h"
 #include "server/server_test_support.h"
+#include "server/sql_statement.h"
 #include "utilities/date_time.h"
 
 namespace halvex {
@@ -149,6 +151,27 @@ TEST_F(ReceiptDeskLoopbackTest, AReceiptIsFoundByItsOrderNumberOrId)
     EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityReceived(), 3);
     EXPECT_EQ(partly->GetLineItems().GetItem(0).GetQuantityExpected(), 2);
 
+    // Two copies each of volumes "10" and "9", one copy of "9" in: the
+    // receipt keeps the order's sequence, what is still to come goes "9"
+    // before "10".
+    TAPISearchPtr numbered = Search(alice_->Connection(), server::kUseReceiptOrderNumber, "VOL / 910", kRead);
+    ASSERT_EQ(numbered->GetResultCount(), 1);
+    TPartialPtr<TXarRecord> numberedRecord = numbered->ExtractRecord(1);
+    auto* byVolume = dynamic_cast<TXarRecAcqzReceipt*>(numberedRecord.get());
+    ASSERT_NE(byVolume, nullptr);
+    const TXarAcqzReceiptVolumePartList* numberedParts = byVolume->GetLineItems().GetItem(0).GetVolumeParts();
+    ASSERT_NE(numberedParts, nullptr);
+    ASSERT_EQ(numberedParts->GetCount(), 2);
+    EXPECT_EQ(numberedParts->GetPart(0).Designation, "10");
+    EXPECT_EQ(numberedParts->GetPart(0).QuantityReceived, 0);
+    EXPECT_EQ(numberedParts->GetPart(1).Designation, "9");
+    EXPECT_EQ(numberedParts->GetPart(1).QuantityReceived, 1);
+    const auto toCome = TXarAcqzReceiptVolumePartList::CreateUnreceived(numberedParts);
+    ASSERT_NE(toCome, nullptr);
+    ASSERT_EQ(toCome->GetCount(), 2);
+    EXPECT_EQ(toCome->GetPart(0).Designation, "9");
+    EXPECT_EQ(toCome->GetPart(1).Designation, "10");
+
     const auto never = Receipt(5003);
     ASSERT_NE(never, nullptr);
     EXPECT_EQ(never->GetLineItems().GetItem(0).GetReceivedCopies(), nullptr);
@@ -216,6 +239,67 @@ TEST_F(ReceiptDeskLoopbackTest, ANewAChangedAndADroppedCopyAreReadBackAfterASave
     EXPECT_EQ(again->GetLineItems().GetItem(0).GetQuantityReturned(), 0);
 }
 
+// A save meets the order desk's account rules for the accounts the order
+// charges: a disabled one refuses it and keeps the lock, a low one lets it
+// go on and is named with the order's line.
+TEST_F(ReceiptDeskLoopbackTest, ASaveIsRefusedByADisabledAccountAndWarnsOfALowOne)
+{
+    constexpr int64_t kBooks = 2;  // the account 5004's line charges
+    server::TAccountRow books;
+    for (const server::TAccountRow& row : server::AccountRows(server_->Catalogue()))
+        if (row.Id == kBooks) books = row;
+    ASSERT_EQ(books.Id, kBooks);
+    const struct {
+        const char* Name;
+        int64_t Status;
+        int64_t Allocation;  // hundredths; the account has 1200.00 encumbered
+        bool Saved;
+        int Condition;  // -1: none
+        int FailReason;  // -1: no failure list
+    } cases[] = {
+        {"plenty", 1, 2000000, true, -1, -1},
+        {"low", 1, 130000, true, 17003, 2},  // 100.00 of 1300.00 free
+        {"disabled", 0, 2000000, false, 3216, 0},
+    };
+    for (const auto& c : cases) {
+        server::TAccountRow account = books;
+        account.Status = c.Status;
+        account.Allocation = c.Allocation;
+        server::SaveAccount(server_->Catalogue(), account);
+        auto receipt = Receipt(5004, kLock);
+        ASSERT_NE(receipt, nullptr) << c.Name;
+        TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(0);
+        const int before = line.GetReceivedCopies()->GetCount();
+        auto fresh = std::make_unique<TXarReceivedCopyRec>();
+        fresh->Quantity = 1;
+        fresh->StatusId = 1;
+        fresh->ReceiptDate = EncodeDateTime(2026, 12, 2, 0, 0, 0, 0);
+        fresh->Volume = c.Name;
+        ASSERT_TRUE(line.AddReceivedCopy(std::move(fresh), true));
+        const auto saved = Modify(*receipt, kReceiptSave);
+        ASSERT_NE(saved, nullptr) << c.Name;
+        EXPECT_EQ(saved->Succeeded(), c.Saved) << c.Name;
+        EXPECT_EQ(saved->GetDiagnosticCondition(), c.Condition) << c.Name;
+        const TXarEncumberExpendRecList* failures = saved->GetEncumberExpendList();
+        if (c.FailReason < 0) {
+            EXPECT_TRUE(failures == nullptr || failures->Count() == 0) << c.Name;
+        } else {
+            ASSERT_NE(failures, nullptr) << c.Name;
+            ASSERT_EQ(failures->Count(), 1) << c.Name;
+            EXPECT_EQ(failures->Get(0)->GetNumber(), kBooks) << c.Name;
+            EXPECT_EQ(failures->Get(0)->GetFailReason(), c.FailReason) << c.Name;
+            ASSERT_NE(failures->Get(0)->GetOrderLines(), nullptr) << c.Name;
+            EXPECT_EQ(failures->Get(0)->GetOrderLines()->Get(0)->GetPOID(), 5004) << c.Name;
+        }
+        const auto again = Receipt(5004);
+        ASSERT_NE(again, nullptr) << c.Name;
+        EXPECT_EQ(again->GetLineItems().GetItem(0).GetReceivedCopies()->GetCount(), before + (c.Saved ? 1 : 0))
+            << c.Name;
+        // A refused save keeps the lock for the librarian to release.
+        if (!c.Saved) EXPECT_TRUE(Modify(*again, kReceiptRelease)->Succeeded()) << c.Name;
+    }
+}
+
 // The slip of the Branch's copy of a line over two locations names what the
 // connection's reference lists call the ids; a vendor of another
 // institution is still named.
@@ -267,6 +351,35 @@ TEST_F(ReceiptDeskLoopbackTest, YazClientFindsBothReceiptsOfASharedNumber)
     EXPECT_NE(result.Output.find("Number of hits: 2"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("Records: 2"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("Record type: 1.2.840.10003.5.1000.24.7"), std::string::npos) << result.Output;
+}
+
+// 150 orders share the number's last word: every one is found, and a
+// present gives at most 100 of them, the rest on the next.
+TEST_F(ReceiptDeskLoopbackTest, APresentGivesAtMostAHundredReceipts)
+{
+    ASSERT_NE(Receipt(5003), nullptr);  // the desks' tables
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        server::TTransaction transaction(db);
+        for (int i = 0; i < 150; ++i) {
+            const int64_t id = 90000 + i;
+            server::TStatement(db, "INSERT INTO orders(id, number, created_by, states, header) "
+                                   "SELECT ?, ?, created_by, states, header FROM orders WHERE id = 5003")
+                .Bind(1, id)
+                .Bind(2, "B" + std::to_string(i) + " / 77")
+                .Run();
+            server::TStatement(db, "INSERT INTO order_lines(order_id, position, line) "
+                                   "SELECT ?, position, line FROM order_lines WHERE order_id = 5003")
+                .Bind(1, id)
+                .Run();
+        }
+        transaction.Commit();
+    });
+    const auto result = server::testing::RunYazClient("auth alice secret\n" + server_->OpenCommand() +
+                                                      "\nbase DEFAULT-RECEIPTS\nformat 1.2.840.10003.5.1000.24.7\n"
+                                                      "find @attr 1=5003 77\nshow 1+150\nshow 101+50\n");
+    EXPECT_NE(result.Output.find("Number of hits: 150"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Records: 100"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Records: 50"), std::string::npos) << result.Output;
 }
 
 }  // namespace
