@@ -13,6 +13,7 @@
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/circ_wire.h"
+#include "server/invoices.h"
 #include "server/record_locks.h"
 #include "server/sql_statement.h"
 #include "utilities/int_unit.h"
@@ -343,6 +344,100 @@ TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
     return TBERValue::Choice(1, std::move(external));
 }
 
+// --- the invoices a vendor may pay --------------------------------------------------------------
+
+const TTagEntry kPayableHeaderEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T292, nullptr, 0, 0};
+const TTagEntry kPayableLineEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T291, nullptr, 0, 0};
+
+bool HasInvoiceDesk(sqlite3* db)
+{
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoices'");
+    return exists.Step();
+}
+
+// One record id per vendor: the vendor's own.
+TRecordIds SearchInvoicesForPaymentImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseVendor) throw ESearchError(114, std::to_string(query.Use));
+    if (!IsDigits(query.Term)) return {};
+    const int64_t vendor = std::stoll(query.Term);
+    // The invoice desk makes its tables on first use.
+    TTermQuery invoices = query;
+    SearchInvoices(catalogue, invoices);
+    bool any = false;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        TStatement find(db,
+                        "SELECT 1 FROM invoices WHERE vendor = ? UNION SELECT 1 FROM credits WHERE vendor = ?");
+        find.Bind(1, vendor).Bind(2, vendor);
+        any = find.Step();
+    });
+    return any ? TRecordIds{vendor} : TRecordIds{};
+}
+
+// The invoices vouchers have not paid in full, each with one fee entry of its
+// total on the first line's account and what vouchers paid before, and the
+// vendor's credits.
+TBERValue PresentInvoicesForPaymentImpl(TCatalogue& catalogue, int64_t vendor)
+{
+    TBERValue record = TBERValue::Sequence(bt::T302);
+    record[0] = TBERValue::Integer(vendor);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        if (!HasInvoiceDesk(db)) return;
+        std::vector<TBERValue> invoices;
+        TStatement rows(db,
+                        "SELECT i.id, i.number, i.status, i.header, COALESCE((SELECT SUM(amount) FROM voucher_payments "
+                        "WHERE invoice = i.number), 0) FROM invoices i WHERE i.vendor = ? ORDER BY i.id");
+        rows.Bind(1, vendor);
+        while (rows.Step()) {
+            const TBERValue header = DecodeValue(rows.Text(3), kPayableHeaderEntry);
+            const TBERValue& totalField = circ_wire::R(header, bt::T292, 4);
+            const int64_t total = Hundredths(totalField);
+            const int64_t paid = rows.Int(4);
+            if (total - paid <= 0) continue;
+            std::string currency = "USD";
+            if (totalField.IsPresent()) {
+                TIntUnitRecord unit = IntUnitFromBER(totalField);
+                currency = TCurrencyUnit(&unit).GetCurrencyCode();
+            }
+            int64_t account = -1;
+            TStatement first(db, "SELECT line FROM invoice_lines WHERE invoice_id = ? ORDER BY order_id, line_number");
+            first.Bind(1, rows.Int(0));
+            if (first.Step()) {
+                const TBERValue line = DecodeValue(first.Text(0), kPayableLineEntry);
+                const TBERValue& accounts = circ_wire::R(line, bt::T291, 19);
+                if (accounts.IsPresent() && !accounts.Items().empty())
+                    account = circ_wire::Int(accounts.Items().front(), bt::T255, 1, -1);
+            }
+            TBERValue entry = TBERValue::Sequence(bt::T296);
+            entry[0] = TBERValue::Integer(account);
+            entry[1] = TBERValue::Integer(1);
+            entry[2] = VoucherMoney(total, currency);
+            TBERValue invoice = TBERValue::Sequence(bt::T298);
+            invoice[0] = TBERValue::Text(rows.Text(1));
+            invoice[1] = TBERValue::SequenceOf({std::move(entry)});
+            const TBERValue& day = circ_wire::R(header, bt::T292, 3);
+            invoice[5] = day.IsPresent() ? day : VoucherDay(0);
+            invoice[6] = TBERValue::Integer(rows.Int(2));
+            invoice[7] = TBERValue::Integer(0);
+            if (paid > 0) invoice[8] = VoucherMoney(paid, currency);
+            invoices.push_back(std::move(invoice));
+        }
+        if (!invoices.empty()) record[1] = TBERValue::SequenceOf(std::move(invoices));
+        std::vector<TBERValue> credits;
+        TStatement credit(db,
+                          "SELECT id, number, currency, amount, used, account, made FROM credits "
+                          "WHERE vendor = ? AND status = 0 AND frozen = 0 ORDER BY made, id");
+        credit.Bind(1, vendor);
+        while (credit.Step()) credits.push_back(CreditElement(credit));
+        if (!credits.empty()) record[2] = TBERValue::SequenceOf(std::move(credits));
+    });
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue("1.2.840.10003.5.1000.24.3", std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
+
 // --- changing ---------------------------------------------------------------------------------
 
 int64_t TodayDay()
@@ -464,9 +559,9 @@ void AddDemoPayments(sqlite3* db)
     body[kBdVendor] = TBERValue::Integer(101);
     body[kBdDate] = VoucherDay(20260315);
     body[kBdPayments] = TBERValue::Choice(
-        1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7001", 5824, 20260302),
-                                  DemoInvoicePayment("INV-7002", 650, 20260303),
-                                  DemoInvoicePayment("INV-7003", 6495, 20260304)}));
+        1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7001", 5824, 20260122),
+                                  DemoInvoicePayment("INV-7002", 650, 20260125),
+                                  DemoInvoicePayment("INV-7003", 8695, 20260205)}));
     body[kBdPayerDate] = TBERValue::Text("20260320");
     body[kBdStatus] = TBERValue::Integer(4);
     StoreVoucher(db, 1, body, 20260315);
@@ -498,6 +593,16 @@ TRecordIds SearchVouchers(TCatalogue& catalogue, const TTermQuery& query)
 TBERValue PresentVoucher(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
     return payment_desk::PresentVoucherImpl(catalogue, id);
+}
+
+TRecordIds SearchInvoicesForPayment(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return payment_desk::SearchInvoicesForPaymentImpl(catalogue, query);
+}
+
+TBERValue PresentInvoicesForPayment(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
+{
+    return payment_desk::PresentInvoicesForPaymentImpl(catalogue, id);
 }
 
 TBERValue PaymentDeskReply(TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& privatePdu)

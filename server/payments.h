@@ -9,6 +9,9 @@
 //                      number, 5083 the status, 5084 the payer's
 //                      month, 5082 the day made (relations 4, 2).
 //                      Attribute 7 = 1 or 2 locks a single hit.
+//   "DEFAULT-INVOICE_FOR_PAYMENT" use 5057 the vendor: one record (.24.3)
+//                      of its invoices vouchers have not paid in full and
+//                      its credits.
 //
 // Private acquisitions request 4 adds (3101 for a voucher id in use),
 // updates, deletes (refused for a voucher whose status is approved, paid or
@@ -24,10 +27,15 @@
 namespace halvex::server {
 
 inline constexpr const char* kVouchersDatabase = "DEFAULT-VOUCHERS";
+inline constexpr const char* kInvoicesForPaymentDatabase = "DEFAULT-INVOICE_FOR_PAYMENT";
 
 TRecordIds SearchVouchers(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentVoucher(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                          const std::string& elementSetName);
+
+TRecordIds SearchInvoicesForPayment(TCatalogue& catalogue, const TTermQuery& query);
+TBERValue PresentInvoicesForPayment(TCatalogue& catalogue, int64_t id, const std::string& syntax,
+                                    const std::string& elementSetName);
 
 struct TPaymentDeskCaller {
     const void* Session = nullptr;  // the lock owner

@@ -235,6 +235,46 @@ TEST_F(PaymentDesk, DaysMadeAnswerRelationsFourAndTwo)
     EXPECT_TRUE(Find(5082, "20260314", 2).empty());
 }
 
+TEST_F(PaymentDesk, PossiblePaymentsLeaveOutWhatVouchersPaidInFull)
+{
+    const auto possible = [&](int64_t vendor) {
+        TTermQuery query;
+        query.Use = 5057;
+        query.Term = std::to_string(vendor);
+        EXPECT_EQ(SearchInvoicesForPayment(server_.Catalogue(), query), TRecordIds{vendor});
+        const TBERValue presented = PresentInvoicesForPayment(server_.Catalogue(), vendor, "", "B");
+        EXPECT_EQ(presented.GetChoice(), 1);
+        return presented.GetAlternative()[0].GetAlternative();
+    };
+    // V-8001 pays all three of vendor 101's invoices; CR-9001 is still offered.
+    TBERValue record = possible(101);
+    EXPECT_FALSE(record[1].IsPresent());
+    ASSERT_TRUE(record[2].IsPresent());
+    EXPECT_EQ(record[2].Items().at(0)[1].GetText(), "CR-9001");
+
+    // Paying INV-7001 in full and 50.00 of INV-7003's 86.95 leaves INV-7002 whole and INV-7003 open.
+    const int64_t demo = Find(5010, "V-8001").front();
+    TBERValue update = Request(kActUpdate, "V-8001", 0, 0, 4);
+    update[1] = TBERValue::Integer(demo);
+    update[3][1] = TBERValue::Integer(101);
+    TBERValue& invoices = update[3][5].GetAlternative();
+    TBERValue second = invoices.Items().at(0);
+    invoices.Items().at(0)[0] = TBERValue::Text("INV-7001");
+    invoices.Items().at(0)[1].Items().at(0)[4] = Usd(5824);
+    second[0] = TBERValue::Text("INV-7003");
+    second[1].Items().at(0)[4] = Usd(5000);
+    invoices.Items().push_back(second);
+    ASSERT_EQ(Send(update, &me_)[0].GetInt(), 0);
+    record = possible(101);
+    ASSERT_TRUE(record[1].IsPresent());
+    ASSERT_EQ(record[1].Items().size(), 2u);
+    EXPECT_EQ(record[1].Items()[0][0].GetText(), "INV-7002");
+    EXPECT_FALSE(record[1].Items()[0][8].IsPresent());
+    EXPECT_EQ(record[1].Items()[1][0].GetText(), "INV-7003");
+    EXPECT_EQ(CentsOf(record[1].Items()[1][1].Items().at(0)[2]), 8695);
+    EXPECT_EQ(CentsOf(record[1].Items()[1][8]), 5000);
+}
+
 TEST_F(PaymentDesk, YazClientFindsTheDemoVoucher)
 {
     const auto hits = [](const std::string& output) {
@@ -249,6 +289,17 @@ TEST_F(PaymentDesk, YazClientFindsTheDemoVoucher)
     };
     EXPECT_EQ(hits(yaz("base DEFAULT-VOUCHERS\nfind @attr 1=5010 V-8001")), 1);
     EXPECT_EQ(hits(yaz("base DEFAULT-VOUCHERS\nfind @attr 1=5002 INV-7002")), 1);
+    // Both records go over the wire whatever syntax is asked for.
+    const struct {
+        const char* Base;
+        const char* Syntax;
+    } records[] = {{"DEFAULT-VOUCHERS", "1.2.840.10003.5.1000.24.6"},
+                   {"DEFAULT-INVOICE_FOR_PAYMENT", "1.2.840.10003.5.1000.24.3"}};
+    for (const auto& r : records) {
+        const std::string output = yaz(std::string("base ") + r.Base + "\nformat xml\nfind @attr 1=5057 101\nshow 1");
+        EXPECT_EQ(hits(output), 1) << output;
+        EXPECT_NE(output.find(std::string("Record type: ") + r.Syntax), std::string::npos) << output;
+    }
     // A voucher opened for modification by 7 = 2 is free again when the session ends.
     yaz("base DEFAULT-VOUCHERS\nfind @attr 7=2 @attr 1=5010 V-8001");
     const int64_t demo = Find(5010, "V-8001").front();

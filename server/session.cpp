@@ -358,6 +358,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kInvoicePOsDatabase, {SearchInvoicePOs, PresentInvoicePO, true, nullptr, nullptr, nullptr, FinishInvoicePOs}},
         // Vouchers: locked on a single hit by 7 = 1 or 7 = 2.
         {kVouchersDatabase, {SearchVouchers, PresentVoucher}},
+        {kInvoicesForPaymentDatabase, {SearchInvoicesForPayment, PresentInvoicesForPayment, true}},
         // Receipts of purchase orders: the order locked on a single hit.
         {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
     };
