@@ -1,6 +1,6 @@
 // Vouchers on the stand-in's payment desk over the real connection: the demo
 // voucher read as the client's voucher record with its invoices and the
-// vendor's credit, a delete of the approved voucher refused, a release, and
+// vendor's credit, sent back as a new voucher (its id in use), a delete of the approved voucher refused, a release, and
 // the vendor whose invoices are all paid offering no possible payments.
 #include <gtest/gtest.h>
 
@@ -64,6 +64,14 @@ TEST_F(VoucherDeskLoopbackTest, TheDemoVoucherArrivesAsAVoucherRecordAndStays)
     EXPECT_EQ(voucher->GetPaymentRecord()->GetInvoices()->GetCount(), 3);
     ASSERT_NE(voucher->GetCredits(), nullptr);
     EXPECT_EQ(voucher->GetCredits()->GetCount(), 1);
+
+    // Its payment record sent back as a new voucher: the id is in use.
+    TXarAcqzAddVoucherRequest add(&alice_->Connection());
+    add.SetAction(kVoucherAdd);
+    add.SetPayment(voucher->GetPaymentRecord());
+    auto taken = Send(add);
+    ASSERT_TRUE(taken && !taken->Succeeded());
+    EXPECT_EQ(taken->GetDiagnosticCondition(), 3101);
 
     TXarAcqzAddVoucherRequest remove(&alice_->Connection());
     remove.SetAction(kVoucherDelete);
