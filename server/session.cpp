@@ -40,6 +40,7 @@
 #include "server/fund_transfers.h"
 #include "server/orders.h"
 #include "server/invoices.h"
+#include "server/payments.h"
 #include "server/receipts.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
@@ -355,6 +356,9 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         // Invoices: locked on a single hit; the orders offered for invoicing, one id per order or line.
         {kInvoicesDatabase, {SearchInvoices, PresentInvoice}},
         {kInvoicePOsDatabase, {SearchInvoicePOs, PresentInvoicePO, true, nullptr, nullptr, nullptr, FinishInvoicePOs}},
+        // Vouchers: locked on a single hit by 7 = 1 or 7 = 2.
+        {kVouchersDatabase, {SearchVouchers, PresentVoucher}},
+        {kInvoicesForPaymentDatabase, {SearchInvoicesForPayment, PresentInvoicesForPayment, true}},
         // Receipts of purchase orders: the order locked on a single hit.
         {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
     };
@@ -468,6 +472,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             // own (orders.h, order_numbers.h, fund_transfers.h).
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = InvoiceDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
+            if (!numbered.IsPresent()) numbered = PaymentDeskReply(catalogue_, {this, user_}, pdu);
             if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
             if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
@@ -746,7 +751,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
                               : catalogue_.Search(query);
     const std::map<int, int> attributes = Attributes(SlotOf(apt, 0));
     if (const auto lock = attributes.find(7);
-        lock != attributes.end() && lock->second == 1 && !(route_ && route_->NoLocks))
+        lock != attributes.end() &&
+        (lock->second == 1 || (lock->second == 2 && route_ == FindDatabaseRoute(kVouchersDatabase))) &&
+        !(route_ && route_->NoLocks))
         LockFound(query.Use, query, found);
     return found;
 }
@@ -771,6 +778,13 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
         const auto kind =
             route_ == FindDatabaseRoute(kInvoicesDatabase) ? TRecordLocks::TKind::Invoice : TRecordLocks::TKind::Order;
         if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
+            throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
+        return;
+    }
+    if (route_ == FindDatabaseRoute(kVouchersDatabase)) {
+        if (found.size() != 1) return;
+        std::string holder;
+        if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Voucher, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }

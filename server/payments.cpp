@@ -1,0 +1,613 @@
+#include "server/payments.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+
+#include "client/protocol/ber/ber_tag.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/ovel_request.h"
+#include "client/protocol/records/int_unit_ber.h"
+#include "client/protocol/xar_pdu.h"
+#include "server/circ_wire.h"
+#include "server/invoices.h"
+#include "server/record_locks.h"
+#include "server/sql_statement.h"
+#include "utilities/int_unit.h"
+
+namespace halvex::server {
+
+namespace bt = ber_tables;
+
+// Named, not anonymous: the library is built in unity batches.
+namespace payment_desk {
+
+constexpr int kAcquisitions = 4;
+constexpr int kAddResponse = 1;
+constexpr int kAddVoucher = 4;
+enum : int { kAdd = 0, kUpdate = 1, kDelete = 2, kRelease = 4 };
+
+constexpr int kUseVoucherId = 5010, kUseInvoice = 5002, kUseVendor = 5057, kUseAccession = 5081,
+              kUseMadeDay = 5082, kUseStatus = 5083, kUsePayerMonth = 5084;
+
+constexpr int kDiagLocked = 2;
+constexpr int kDiagNoVoucher = 14;
+constexpr int kDiagRefused = 224;
+constexpr int kDiagIdTaken = 3101;
+// The stand-in's own: a voucher approved, paid or cancelled stays.
+constexpr int kDiagVoucherClosed = 3102;
+
+// Request slots and payment body slots (0-based, as the client builds them).
+enum : size_t { kRqAction = 0, kRqVoucher, kRqConfirmed, kRqPayment, kRqReason };
+enum : size_t {
+    kBdVoucher = 0, kBdVendor, kBdDate, kBdPrefix, kBdAccession, kBdPayments, kBdNotes, kBdSAP, kBdPayerDate,
+    kBdRate, kBdStatus,
+};
+enum : size_t { kCrRecord = 0, kCrId, kCrDate, kCrAmount, kCrUsed, kCrAccount };
+
+const TTagEntry kPaymentBodyEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T300, nullptr, 0, 0};
+
+bool IsClosedStatus(int64_t status) { return status == 4 || status == 7 || status == 8; }
+
+int64_t Hundredths(const TBERValue& money)
+{
+    if (!money.IsPresent()) return 0;
+    TIntUnitRecord record = IntUnitFromBER(money);
+    TCurrencyUnit unit(&record);
+    return unit.GetValue().Rescaled(2).Digits;
+}
+
+TBERValue VoucherMoney(int64_t hundredths, const std::string& currency)
+{
+    TCurrencyUnit amount;
+    amount.SetValue(TDecimalAmount{hundredths, 2});
+    amount.SetCurrencyCode(currency);
+    return IntUnitToBER(*amount.GetIntUnitRecord());
+}
+
+// yyyymmdd of a protocol DateTime; 0 when there is none.
+int64_t DayOf(const TBERValue& dateTime)
+{
+    if (!dateTime.IsPresent() || !SlotOf(dateTime, 0).IsPresent()) return 0;
+    const TBERValue& date = SlotOf(SlotOf(dateTime, 0), 0);
+    const TBERValue& monthAndDay = SlotOf(date, 1);
+    if (!monthAndDay.IsPresent()) return SlotOf(date, 0).GetInt() * 10000;
+    const TBERValue& md = monthAndDay.GetAlternative();
+    return SlotOf(date, 0).GetInt() * 10000 + SlotOf(md, 0).GetInt() * 100 + SlotOf(md, 1).GetInt();
+}
+
+TBERValue VoucherDay(int64_t day)
+{
+    TBERValue monthAndDay = TBERValue::Sequence(bt::T52);
+    monthAndDay[0] = TBERValue::Integer(day / 100 % 100);
+    monthAndDay[1] = TBERValue::Integer(day % 100);
+    TBERValue date = TBERValue::Sequence(bt::T58);
+    date[0] = TBERValue::Integer(day / 10000);
+    date[1] = TBERValue::Choice(1, std::move(monthAndDay));
+    TBERValue result = TBERValue::Sequence(bt::T63);
+    result[0] = TBERValue::Sequence(bt::T61);
+    result[0][0] = std::move(date);
+    return result;
+}
+
+std::string BodyText(const TBERValue& body, size_t slot)
+{
+    const TBERValue& value = SlotOf(body, slot);
+    return value.IsPresent() ? value.GetText() : std::string();
+}
+int64_t BodyInt(const TBERValue& body, size_t slot, int64_t absent)
+{
+    const TBERValue& value = SlotOf(body, slot);
+    return value.IsPresent() ? value.GetInt() : absent;
+}
+
+// --- replies -------------------------------------------------------------------------------
+
+TBERValue Done(int64_t id, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(0);
+    if (id >= 0) body[1] = TBERValue::Integer(id);
+    if (!text.empty()) body[4] = TBERValue::Text(text);
+    return body;
+}
+
+TBERValue Refused(int condition, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(1);
+    body[2] = circ_wire::DiagRec(condition, text);
+    return body;
+}
+
+TBERValue WrapReply(const TBERValue& privatePdu, TBERValue body)
+{
+    const TBERValue& pdu = privatePdu.GetAlternative();
+    TBERValue reply = TBERValue::Sequence(bt::PrivatePDU);
+    if (SlotOf(pdu, 0).IsPresent()) reply[0] = pdu[0];
+    reply[1] = TBERValue::Choice(kAcquisitions, TBERValue::Choice(kAddResponse, std::move(body)));
+    return TBERValue::Choice(200, std::move(reply));
+}
+
+// --- the tables ------------------------------------------------------------------------------
+
+struct TPaidPart {
+    std::string Invoice;
+    int64_t Order = -1;
+    int64_t Line = -1;
+    int64_t Account = -1;
+    int64_t Amount = 0;  // hundredths
+};
+
+// What a body pays, part by part, and the applied amounts of credits by credit record.
+void WalkPayments(const TBERValue& body, std::vector<TPaidPart>& parts, std::map<int64_t, int64_t>& applied)
+{
+    auto accounts = [&](const TBERValue& list, const std::string& invoice, int64_t order, int64_t line) {
+        if (!list.IsPresent()) return;
+        for (const TBERValue& entry : list.Items()) {
+            parts.push_back({invoice, order, line, BodyInt(entry, 0, -1), Hundredths(SlotOf(entry, 4))});
+            if (const TBERValue& credits = SlotOf(entry, 3); credits.IsPresent())
+                for (const TBERValue& credit : credits.Items())
+                    applied[BodyInt(credit, kCrRecord, -1)] += Hundredths(SlotOf(credit, kCrAmount));
+        }
+    };
+    const TBERValue& payments = SlotOf(body, kBdPayments);
+    if (!payments.IsPresent()) return;
+    if (payments.GetChoice() == 2) {
+        accounts(payments.GetAlternative(), "", -1, -1);
+        return;
+    }
+    for (const TBERValue& invoice : payments.GetAlternative().Items()) {
+        const std::string number = BodyText(invoice, 0);
+        accounts(SlotOf(invoice, 1), number, -1, -1);
+        accounts(SlotOf(invoice, 3), number, -1, -1);
+        if (const TBERValue& details = SlotOf(invoice, 2); details.IsPresent())
+            for (const TBERValue& detail : details.Items())
+                for (size_t slot : {size_t(3), size_t(4), size_t(5)})
+                    accounts(SlotOf(detail, slot), number, BodyInt(detail, 0, -1), BodyInt(detail, 1, -1));
+    }
+}
+
+void AddDemoPayments(sqlite3* db);
+
+void EnsurePayments(sqlite3* db)
+{
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'vouchers'");
+    if (exists.Step()) return;
+    TTransaction transaction(db);
+    TStatement(db,
+               "CREATE TABLE vouchers(id INTEGER PRIMARY KEY, voucher TEXT NOT NULL UNIQUE, vendor INTEGER NOT NULL, "
+               "status INTEGER NOT NULL, accession TEXT NOT NULL, payer_month TEXT NOT NULL, "
+               "made INTEGER NOT NULL, body BLOB NOT NULL)")
+        .Run();
+    TStatement(db,
+               "CREATE TABLE voucher_payments(voucher_id INTEGER NOT NULL, invoice TEXT NOT NULL, "
+               "order_id INTEGER NOT NULL, line_number INTEGER NOT NULL, account INTEGER NOT NULL, "
+               "amount INTEGER NOT NULL)")
+        .Run();
+    TStatement(db,
+               "CREATE TABLE credits(id INTEGER PRIMARY KEY, number TEXT NOT NULL UNIQUE, vendor INTEGER NOT NULL, "
+               "type INTEGER NOT NULL, currency TEXT NOT NULL, amount INTEGER NOT NULL, used INTEGER NOT NULL, "
+               "account INTEGER NOT NULL, status INTEGER NOT NULL, made INTEGER NOT NULL, expires INTEGER NOT NULL, "
+               "frozen INTEGER NOT NULL)")
+        .Run();
+    TStatement(db,
+               "CREATE TABLE voucher_credits(voucher_id INTEGER NOT NULL, credit_id INTEGER NOT NULL, "
+               "amount INTEGER NOT NULL)")
+        .Run();
+    AddDemoPayments(db);
+    transaction.Commit();
+}
+
+// Used amounts are the server's own: the sum of what the stored vouchers apply.
+void RecountCredits(sqlite3* db)
+{
+    TStatement(db,
+               "UPDATE credits SET used = MIN(amount, COALESCE((SELECT SUM(amount) FROM voucher_credits "
+               "WHERE credit_id = credits.id), 0))")
+        .Run();
+}
+
+void StoreVoucher(sqlite3* db, int64_t id, const TBERValue& body, int64_t made)
+{
+    std::vector<TPaidPart> parts;
+    std::map<int64_t, int64_t> applied;
+    WalkPayments(body, parts, applied);
+    const std::string payer = BodyText(body, kBdPayerDate);
+    TStatement(db,
+               "INSERT OR REPLACE INTO vouchers(id, voucher, vendor, status, accession, payer_month, made, body) "
+               "VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
+        .Bind(1, id)
+        .Bind(2, BodyText(body, kBdVoucher))
+        .Bind(3, BodyInt(body, kBdVendor, -1))
+        .Bind(4, BodyInt(body, kBdStatus, 0))
+        .Bind(5, BodyText(body, kBdAccession))
+        .Bind(6, payer.substr(0, 6))
+        .Bind(7, made)
+        .BindBlob(8, EncodeValue(body, kPaymentBodyEntry))
+        .Run();
+    TStatement(db, "DELETE FROM voucher_payments WHERE voucher_id = ?").Bind(1, id).Run();
+    TStatement(db, "DELETE FROM voucher_credits WHERE voucher_id = ?").Bind(1, id).Run();
+    for (const TPaidPart& part : parts)
+        TStatement(db,
+                   "INSERT INTO voucher_payments(voucher_id, invoice, order_id, line_number, account, amount) "
+                   "VALUES(?, ?, ?, ?, ?, ?)")
+            .Bind(1, id)
+            .Bind(2, part.Invoice)
+            .Bind(3, part.Order)
+            .Bind(4, part.Line)
+            .Bind(5, part.Account)
+            .Bind(6, part.Amount)
+            .Run();
+    for (const auto& [credit, amount] : applied)
+        TStatement(db, "INSERT INTO voucher_credits(voucher_id, credit_id, amount) VALUES(?, ?, ?)")
+            .Bind(1, id)
+            .Bind(2, credit)
+            .Bind(3, amount)
+            .Run();
+    RecountCredits(db);
+}
+
+std::optional<int64_t> VoucherById(sqlite3* db, const std::string& voucher)
+{
+    TStatement find(db, "SELECT id FROM vouchers WHERE voucher = ?");
+    find.Bind(1, voucher);
+    if (!find.Step()) return std::nullopt;
+    return find.Int(0);
+}
+
+// --- searching and presenting ---------------------------------------------------------------
+
+bool IsDigits(const std::string& text)
+{
+    return !text.empty() && text.size() < 18 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+TRecordIds SearchVouchersImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    std::string sql;
+    bool numeric = false;
+    switch (query.Use) {
+    case kUseVoucherId: sql = "SELECT id FROM vouchers WHERE voucher = ?"; break;
+    case kUseInvoice:
+        sql = "SELECT DISTINCT voucher_id FROM voucher_payments WHERE invoice = ? ORDER BY voucher_id";
+        break;
+    case kUseAccession: sql = "SELECT id FROM vouchers WHERE accession = ?"; break;
+    case kUsePayerMonth: sql = "SELECT id FROM vouchers WHERE payer_month = ?"; break;
+    case kUseVendor: sql = "SELECT id FROM vouchers WHERE vendor = ?", numeric = true; break;
+    case kUseStatus: sql = "SELECT id FROM vouchers WHERE status = ?", numeric = true; break;
+    case kUseMadeDay:
+        numeric = true;
+        sql = query.Relation == 4   ? "SELECT id FROM vouchers WHERE made >= ?"
+              : query.Relation == 2 ? "SELECT id FROM vouchers WHERE made <= ?"
+                                    : "SELECT id FROM vouchers WHERE made = ?";
+        break;
+    default: throw ESearchError(114, std::to_string(query.Use));
+    }
+    if (query.Use != kUseInvoice) sql += " ORDER BY id";
+    TRecordIds found;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        TStatement find(db, sql.c_str());
+        if (!numeric)
+            find.Bind(1, query.Term);
+        else if (IsDigits(query.Term))
+            find.Bind(1, std::stoll(query.Term));
+        else
+            return;
+        while (find.Step()) found.push_back(find.Int(0));
+    });
+    return found;
+}
+
+TBERValue CreditElement(TStatement& row)
+{
+    TBERValue credit = TBERValue::Sequence(bt::T295);
+    credit[kCrRecord] = TBERValue::Integer(row.Int(0));
+    credit[kCrId] = TBERValue::Text(row.Text(1));
+    if (row.Int(6) > 0) credit[kCrDate] = VoucherDay(row.Int(6));
+    credit[kCrAmount] = VoucherMoney(row.Int(3), row.Text(2));
+    if (row.Int(4) > 0) credit[kCrUsed] = VoucherMoney(row.Int(4), row.Text(2));
+    if (row.Int(5) != -1) credit[kCrAccount] = TBERValue::Integer(row.Int(5));
+    return credit;
+}
+
+// A voucher is presented as .24.6 whatever syntax was asked for: its id, its
+// body and the vendor's credits with their used amounts.
+TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
+{
+    TBERValue record;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        TStatement find(db, "SELECT body, vendor FROM vouchers WHERE id = ?");
+        find.Bind(1, id);
+        if (!find.Step()) return;
+        record = TBERValue::Sequence(bt::T304);
+        record[0] = TBERValue::Integer(id);
+        record[1] = DecodeValue(find.Text(0), kPaymentBodyEntry);
+        std::vector<TBERValue> credits;
+        TStatement rows(db,
+                        "SELECT id, number, currency, amount, used, account, made FROM credits "
+                        "WHERE vendor = ? AND status = 0 AND frozen = 0 ORDER BY made, id");
+        rows.Bind(1, find.Int(1));
+        while (rows.Step()) credits.push_back(CreditElement(rows));
+        if (!credits.empty()) record[2] = TBERValue::SequenceOf(std::move(credits));
+    });
+    if (!record.IsPresent())
+        return TBERValue::Choice(2, circ_wire::DiagRec(kDiagNoVoucher, "voucher " + std::to_string(id) + " is gone"));
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue("1.2.840.10003.5.1000.24.6", std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
+
+// --- the invoices a vendor may pay --------------------------------------------------------------
+
+const TTagEntry kPayableHeaderEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T292, nullptr, 0, 0};
+const TTagEntry kPayableLineEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T291, nullptr, 0, 0};
+
+bool HasInvoiceDesk(sqlite3* db)
+{
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoices'");
+    return exists.Step();
+}
+
+// One record id per vendor: the vendor's own.
+TRecordIds SearchInvoicesForPaymentImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseVendor) throw ESearchError(114, std::to_string(query.Use));
+    if (!IsDigits(query.Term)) return {};
+    const int64_t vendor = std::stoll(query.Term);
+    // The invoice desk makes its tables on first use.
+    TTermQuery invoices = query;
+    SearchInvoices(catalogue, invoices);
+    bool any = false;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        TStatement find(db,
+                        "SELECT 1 FROM invoices WHERE vendor = ? UNION SELECT 1 FROM credits WHERE vendor = ?");
+        find.Bind(1, vendor).Bind(2, vendor);
+        any = find.Step();
+    });
+    return any ? TRecordIds{vendor} : TRecordIds{};
+}
+
+// The invoices vouchers have not paid in full, each with one fee entry of its
+// total on the first line's account and what vouchers paid before, and the
+// vendor's credits.
+TBERValue PresentInvoicesForPaymentImpl(TCatalogue& catalogue, int64_t vendor)
+{
+    TBERValue record = TBERValue::Sequence(bt::T302);
+    record[0] = TBERValue::Integer(vendor);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        if (!HasInvoiceDesk(db)) return;
+        std::vector<TBERValue> invoices;
+        TStatement rows(db,
+                        "SELECT i.id, i.number, i.status, i.header, COALESCE((SELECT SUM(amount) FROM voucher_payments "
+                        "WHERE invoice = i.number), 0) FROM invoices i WHERE i.vendor = ? ORDER BY i.id");
+        rows.Bind(1, vendor);
+        while (rows.Step()) {
+            const TBERValue header = DecodeValue(rows.Text(3), kPayableHeaderEntry);
+            const TBERValue& totalField = circ_wire::R(header, bt::T292, 4);
+            const int64_t total = Hundredths(totalField);
+            const int64_t paid = rows.Int(4);
+            if (total - paid <= 0) continue;
+            std::string currency = "USD";
+            if (totalField.IsPresent()) {
+                TIntUnitRecord unit = IntUnitFromBER(totalField);
+                currency = TCurrencyUnit(&unit).GetCurrencyCode();
+            }
+            int64_t account = -1;
+            TStatement first(db, "SELECT line FROM invoice_lines WHERE invoice_id = ? ORDER BY order_id, line_number");
+            first.Bind(1, rows.Int(0));
+            if (first.Step()) {
+                const TBERValue line = DecodeValue(first.Text(0), kPayableLineEntry);
+                const TBERValue& accounts = circ_wire::R(line, bt::T291, 19);
+                if (accounts.IsPresent() && !accounts.Items().empty())
+                    account = circ_wire::Int(accounts.Items().front(), bt::T255, 1, -1);
+            }
+            TBERValue entry = TBERValue::Sequence(bt::T296);
+            entry[0] = TBERValue::Integer(account);
+            entry[1] = TBERValue::Integer(1);
+            entry[2] = VoucherMoney(total, currency);
+            TBERValue invoice = TBERValue::Sequence(bt::T298);
+            invoice[0] = TBERValue::Text(rows.Text(1));
+            invoice[1] = TBERValue::SequenceOf({std::move(entry)});
+            const TBERValue& day = circ_wire::R(header, bt::T292, 3);
+            invoice[5] = day.IsPresent() ? day : VoucherDay(0);
+            invoice[6] = TBERValue::Integer(rows.Int(2));
+            invoice[7] = TBERValue::Integer(0);
+            if (paid > 0) invoice[8] = VoucherMoney(paid, currency);
+            invoices.push_back(std::move(invoice));
+        }
+        if (!invoices.empty()) record[1] = TBERValue::SequenceOf(std::move(invoices));
+        std::vector<TBERValue> credits;
+        TStatement credit(db,
+                          "SELECT id, number, currency, amount, used, account, made FROM credits "
+                          "WHERE vendor = ? AND status = 0 AND frozen = 0 ORDER BY made, id");
+        credit.Bind(1, vendor);
+        while (credit.Step()) credits.push_back(CreditElement(credit));
+        if (!credits.empty()) record[2] = TBERValue::SequenceOf(std::move(credits));
+    });
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue("1.2.840.10003.5.1000.24.3", std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
+
+// --- changing ---------------------------------------------------------------------------------
+
+int64_t TodayDay()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return int64_t(local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& request)
+{
+    const int64_t action = BodyInt(request, kRqAction, -1);
+    const TBERValue& body = SlotOf(request, kRqPayment);
+    TRecordLocks& locks = catalogue.GetLocks();
+    std::optional<int64_t> id;
+    if (SlotOf(request, kRqVoucher).IsPresent())
+        id = SlotOf(request, kRqVoucher).GetInt();
+    else if (body.IsPresent())
+        id = VoucherById(db, BodyText(body, kBdVoucher));
+    if (action == kRelease) {
+        // Always succeeds, whether or not the voucher was held.
+        if (id) locks.Unlock(TRecordLocks::TKind::Voucher, *id, caller.Session);
+        return Done(id.value_or(-1), "");
+    }
+    if (action == kAdd) {
+        if (!body.IsPresent() || BodyText(body, kBdVoucher).empty())
+            return Refused(kDiagRefused, "A voucher needs a voucher id");
+        const std::string voucher = BodyText(body, kBdVoucher);
+        if (VoucherById(db, voucher)) return Refused(kDiagIdTaken, "Voucher id " + voucher + " is in use");
+        TTransaction transaction(db);
+        TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM vouchers");
+        next.Step();
+        const int64_t newId = next.Int(0);
+        StoreVoucher(db, newId, body, TodayDay());
+        transaction.Commit();
+        return Done(newId, voucher);
+    }
+    if (!id) return Refused(kDiagNoVoucher, "The voucher does not exist");
+    TStatement stored(db, "SELECT voucher, status, made FROM vouchers WHERE id = ?");
+    stored.Bind(1, *id);
+    if (!stored.Step()) return Refused(kDiagNoVoucher, "Voucher " + std::to_string(*id) + " does not exist");
+    const std::string voucher = stored.Text(0);
+    const int64_t status = stored.Int(1);
+    const int64_t made = stored.Int(2);
+    const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Voucher, *id, caller.Session);
+    if (!holder.empty()) return Refused(kDiagLocked, TRecordLocks::LockedText(*id, holder));
+    TBERValue reply;
+    if (action == kDelete) {
+        if (IsClosedStatus(status))
+            return Refused(kDiagVoucherClosed, "Voucher " + voucher + " is approved, paid or cancelled and stays");
+        TTransaction transaction(db);
+        TStatement(db, "DELETE FROM voucher_payments WHERE voucher_id = ?").Bind(1, *id).Run();
+        TStatement(db, "DELETE FROM voucher_credits WHERE voucher_id = ?").Bind(1, *id).Run();
+        TStatement(db, "DELETE FROM vouchers WHERE id = ?").Bind(1, *id).Run();
+        RecountCredits(db);
+        transaction.Commit();
+        reply = Done(*id, voucher);
+    } else if (action == kUpdate) {
+        if (!body.IsPresent()) return Refused(kDiagRefused, "An update needs the voucher's payment");
+        const std::string sent = BodyText(body, kBdVoucher);
+        if (sent != voucher && VoucherById(db, sent)) return Refused(kDiagIdTaken, "Voucher id " + sent + " is in use");
+        TTransaction transaction(db);
+        StoreVoucher(db, *id, body, made);
+        transaction.Commit();
+        reply = Done(*id, sent);
+    } else {
+        return Refused(kDiagRefused, "Action " + std::to_string(action) + " is not a voucher action");
+    }
+    locks.Unlock(TRecordLocks::TKind::Voucher, *id, caller.Session);
+    return reply;
+}
+
+// --- the demo ---------------------------------------------------------------------------------
+
+void AddDemoCredit(sqlite3* db, int64_t id, const char* number, int64_t vendor, const char* currency, int64_t amount,
+                   int64_t account, int64_t made)
+{
+    TStatement(db,
+               "INSERT INTO credits(id, number, vendor, type, currency, amount, used, account, status, made, expires, "
+               "frozen) VALUES(?, ?, ?, 1, ?, ?, 0, ?, 0, ?, 0, 0)")
+        .Bind(1, id)
+        .Bind(2, std::string(number))
+        .Bind(3, vendor)
+        .Bind(4, std::string(currency))
+        .Bind(5, amount)
+        .Bind(6, account)
+        .Bind(7, made)
+        .Run();
+}
+
+TBERValue DemoAccountPayment(int64_t account, int64_t hundredths, const char* currency)
+{
+    TBERValue entry = TBERValue::Sequence(bt::T296);
+    entry[0] = TBERValue::Integer(account);
+    entry[1] = TBERValue::Integer(1);
+    entry[2] = VoucherMoney(hundredths, currency);
+    entry[4] = VoucherMoney(hundredths, currency);
+    return entry;
+}
+
+TBERValue DemoInvoicePayment(const char* number, int64_t hundredths, int64_t day)
+{
+    TBERValue invoice = TBERValue::Sequence(bt::T298);
+    invoice[0] = TBERValue::Text(number);
+    invoice[1] = TBERValue::SequenceOf({DemoAccountPayment(2, hundredths, "USD")});
+    invoice[5] = VoucherDay(day);
+    invoice[6] = TBERValue::Integer(0);
+    invoice[7] = TBERValue::Integer(0);
+    return invoice;
+}
+
+void AddDemoPayments(sqlite3* db)
+{
+    // Vendor 101: CR-9001, and V-8001 paying its three invoices in full.
+    AddDemoCredit(db, 1, "CR-9001", 101, "USD", 1000, -1, 20260301);
+    TBERValue body = TBERValue::Sequence(bt::T300);
+    body[kBdVoucher] = TBERValue::Text("V-8001");
+    body[kBdVendor] = TBERValue::Integer(101);
+    body[kBdDate] = VoucherDay(20260315);
+    body[kBdPayments] = TBERValue::Choice(
+        1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7001", 5824, 20260122),
+                                  DemoInvoicePayment("INV-7002", 650, 20260125),
+                                  DemoInvoicePayment("INV-7003", 8695, 20260205)}));
+    body[kBdPayerDate] = TBERValue::Text("20260320");
+    body[kBdStatus] = TBERValue::Integer(4);
+    StoreVoucher(db, 1, body, 20260315);
+    // Vendor 102 pays in USD and EUR: a credit from April and one from May bound to account 2.
+    AddDemoCredit(db, 2, "CR-9101", 102, "USD", 2500, -1, 20260410);
+    AddDemoCredit(db, 3, "CR-9102", 102, "USD", 1500, 2, 20260512);
+}
+
+TBERValue ReplyImpl(TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& privatePdu)
+{
+    if (PrivateSubsystemOf(privatePdu) != kAcquisitions || PrivateOperationOf(privatePdu) != kAddVoucher)
+        return TBERValue();
+    const TBERValue& request = PrivateOperationRecordOf(privatePdu);
+    TBERValue body;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        body = Modify(db, catalogue, caller, request);
+    });
+    return WrapReply(privatePdu, std::move(body));
+}
+
+}  // namespace payment_desk
+
+TRecordIds SearchVouchers(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return payment_desk::SearchVouchersImpl(catalogue, query);
+}
+
+TBERValue PresentVoucher(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
+{
+    return payment_desk::PresentVoucherImpl(catalogue, id);
+}
+
+TRecordIds SearchInvoicesForPayment(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return payment_desk::SearchInvoicesForPaymentImpl(catalogue, query);
+}
+
+TBERValue PresentInvoicesForPayment(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
+{
+    return payment_desk::PresentInvoicesForPaymentImpl(catalogue, id);
+}
+
+TBERValue PaymentDeskReply(TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& privatePdu)
+{
+    return payment_desk::ReplyImpl(catalogue, caller, privatePdu);
+}
+
+}  // namespace halvex::server
