@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
 #include "server/order_numbers.h"
