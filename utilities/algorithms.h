@@ -35,6 +35,17 @@ private:
 // The first position whose item pred answers true for; last when none.
 IStdIteratorPtr FindIf(IStdIteratorPtr first, const IStdIteratorPtr& last, IUnaryFunction& pred);
 
+// The first item of list that match answers true for, as I; nullptr when
+// there is none, no list, or the item is no I.
+template <class I>
+std::shared_ptr<I> FirstMatch(const IListPtr& list, IUnaryFunction& match)
+{
+    if (!list) return nullptr;
+    const IStdIteratorPtr found = FindIf(list->BeginIterator(), list->EndIterator(), match);
+    if (found->IsEqual(list->EndIterator())) return nullptr;
+    return Supports<I>(found->GetValue());
+}
+
 // Calls fn on every item in order; returns fn.
 std::shared_ptr<IUnaryFunction> ForEach(IStdIteratorPtr first, const IStdIteratorPtr& last,
                                         std::shared_ptr<IUnaryFunction> fn);

@@ -8,19 +8,6 @@
 
 namespace halvex {
 
-namespace {
-
-template <class I>
-std::shared_ptr<I> FirstMatch(const IListPtr& list, IUnaryFunction& match)
-{
-    if (!list) return nullptr;
-    const IStdIteratorPtr found = FindIf(list->BeginIterator(), list->EndIterator(), match);
-    if (found->IsEqual(list->EndIterator())) return nullptr;
-    return Supports<I>(found->GetValue());
-}
-
-}  // namespace
-
 std::optional<std::string> TAcqItemAcquisitionsLookup::VendorName(TConnection* connection, int32_t vendorId)
 {
     if (!connection) return std::nullopt;

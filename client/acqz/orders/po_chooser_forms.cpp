@@ -180,9 +180,7 @@ void TPOByIdForm::RowText(TVirtualNode* node, int column, std::string& text)
     case 1: {
         if (!vendors_) break;
         TVendorMatch match(order->VendorId);
-        const IStdIteratorPtr found = FindIf(vendors_->BeginIterator(), vendors_->EndIterator(), match);
-        if (!found->IsEqual(vendors_->EndIterator()))
-            if (const IVendorPtr vendor = Supports<IVendor>(found->GetValue())) text = vendor->GetName();
+        if (const IVendorPtr vendor = FirstMatch<IVendor>(vendors_, match)) text = vendor->GetName();
         break;
     }
     case 2:

@@ -112,9 +112,7 @@ void TReceiptByIdForm::RowText(TVirtualNode* node, int column, std::string& text
         text = receipt->PONumber;
     } else if (column == 1 && vendors_) {
         TVendorMatch match(receipt->VendorId);
-        const IStdIteratorPtr found = FindIf(vendors_->BeginIterator(), vendors_->EndIterator(), match);
-        if (!found->IsEqual(vendors_->EndIterator()))
-            if (const IVendorPtr vendor = Supports<IVendor>(found->GetValue())) text = vendor->GetName();
+        if (const IVendorPtr vendor = FirstMatch<IVendor>(vendors_, match)) text = vendor->GetName();
     }
 }
 

@@ -64,15 +64,6 @@ void RqSetEntries(TBERValue& slot, std::vector<TBERValue> entries)
     if (!entries.empty()) slot = TBERValue::SequenceOf(std::move(entries));
 }
 
-template <class I>
-std::shared_ptr<I> RqFirstMatch(const IListPtr& list, IUnaryFunction& match)
-{
-    if (!list) return nullptr;
-    const IStdIteratorPtr found = FindIf(list->BeginIterator(), list->EndIterator(), match);
-    if (found->IsEqual(list->EndIterator())) return nullptr;
-    return Supports<I>(found->GetValue());
-}
-
 int32_t RqInstitution(TConnection* connection)
 {
     return connection ? connection->GetCirculationParameters().GetInstitution() : -1;
@@ -84,7 +75,7 @@ std::string RqVendorName(TConnection* connection, int32_t vendorId)
     // The whole list, as the receipts window's header names the vendor: an
     // order of another institution's vendor still names it.
     TVendorMatch match(vendorId);
-    const IVendorPtr vendor = RqFirstMatch<IVendor>(TVendorManagerFactory::GetManager(connection)->GetVendors(), match);
+    const IVendorPtr vendor = FirstMatch<IVendor>(TVendorManagerFactory::GetManager(connection)->GetVendors(), match);
     return vendor ? vendor->GetName() : std::string();
 }
 
@@ -97,7 +88,7 @@ std::string RqConditionName(TConnection* connection, int32_t id)
 {
     if (!connection) return {};
     TAcqConditionCodeMatch match(id);
-    const IAcqConditionCodePtr code = RqFirstMatch<IAcqConditionCode>(
+    const IAcqConditionCodePtr code = FirstMatch<IAcqConditionCode>(
         TAcqConditionCodeManagerFactory::GetManager(connection)->GetConditionCodes(), match);
     return code ? code->GetName() : std::string();
 }

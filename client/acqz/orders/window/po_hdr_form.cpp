@@ -721,9 +721,7 @@ void TAcqzPO_HdrForm::OpenOrder(TPartialPtr<TXarRecAcqzPO> order, uint8_t mode, 
     const IVendorManagerPtr vendors = TVendorManagerFactory::GetManager(connection);
     const IListPtr list = vendors->GetInstitutionVendors(institution_);
     TVendorMatch match(order_->VendorId);
-    const IStdIteratorPtr found = FindIf(list->BeginIterator(), list->EndIterator(), match);
-    if (!found->IsEqual(list->EndIterator()))
-        if (const IVendorPtr vendor = Supports<IVendor>(found->GetValue())) VendorLabel->SetCaption(vendor->GetName());
+    if (const IVendorPtr vendor = FirstMatch<IVendor>(list, match)) VendorLabel->SetCaption(vendor->GetName());
     TAcquisitionsParameters acquisitions(connection);
     OrderTypeLabel->SetCaption(acquisitions.GetOrderTypeName(order_->OrderType));
     PaymentTypeLabel->SetCaption(acquisitions.GetPaymentTypeName(order_->PaymentType));
