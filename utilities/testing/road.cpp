@@ -1,5 +1,6 @@
 #include "utilities/testing/road.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -198,7 +199,15 @@ struct TRoad::X {
     KeyCode scratch = 0;
 
     bool Open() {
-        if (!display) display = XOpenDisplay(nullptr);
+        if (!display) {
+            // A window the program closes between the listing and the read of
+            // its name is BadWindow; Xlib's own handler would end the test.
+            XSetErrorHandler([](Display*, XErrorEvent* error) {
+                if (error->error_code != BadWindow) std::fprintf(stderr, "X error %d\n", error->error_code);
+                return 0;
+            });
+            display = XOpenDisplay(nullptr);
+        }
         return display != nullptr;
     }
     ~X() {
