@@ -6,6 +6,9 @@
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
+#include "server/acq_demo_orders.h"
+#include "server/acq_vendor_records.h"
+#include "server/acq_vendors.h"
 #include "server/claim_store.h"
 #include "server/holdings_records.h"
 #include "server/iso_record.h"
@@ -44,7 +47,99 @@ void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
     UpdateClaimRecord(catalogue, kSerialClaimsDatabase, 1, "", *root->GetElementList());
 }
 
+struct TDemoOrderClaim {
+    int64_t Order;
+    int64_t Line;  // -1: a claim of the whole order
+    int32_t Sequence;
+    int32_t Status;
+    int32_t Method;
+    int Age;
+};
+
+void StoreDemoOrderClaim(TCatalogue& catalogue, int64_t vendor, const TDemoOrderClaim& claim)
+{
+    TXarGenericRecord record(kGRS1Oid);
+    TXarTaggedElement* root = record.GetRoot();
+    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(23)), 1, 1, -1, false, root);
+    const auto write = [](TXarTaggedElement* parent, int32_t tag, const ElementValue& value) {
+        TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, parent);
+    };
+    const TDateTime made = Date() - claim.Age + 0.375;
+    write(root, 2, ElementValue(claim.Sequence));
+    write(root, 3, ElementValue(claim.Status));
+    write(root, 4, ElementValue::FromDateTime(made));
+    if (claim.Status == 3) write(root, 5, ElementValue::FromDateTime(made + 1));
+    write(root, 6, ElementValue(claim.Method));
+    write(root, 7, ElementValue(static_cast<int32_t>(claim.Order)));
+    write(root, 11, ElementValue(static_cast<int32_t>(vendor)));
+    write(root, 39, ElementValue(static_cast<int32_t>(-1)));
+    if (claim.Line != -1) {
+        write(root, 33, ElementValue(true));
+        // The claim's entry (4, 27) names the line.
+        auto entry = std::make_unique<TXarTaggedElement>();
+        entry->SetTagType(4);
+        entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
+        TXarTaggedElement* added = root->AddElement(std::move(entry));
+        write(added, 8, ElementValue(static_cast<int32_t>(claim.Line)));
+    }
+    UpdateClaimRecord(catalogue, kAcqClaimsDatabase, 1, "", *root->GetElementList());
+}
+
+// The vendor's row and record: a maximum of two claims, claims printed.
+void AddDemoClaimVendor(TCatalogue& catalogue, int64_t id, const std::string& name)
+{
+    SaveVendor(catalogue, {id, 1, name, name, true, false, false, false});
+    TXarGenericRecord record(kGRS1Oid);
+    TXarTaggedElement* root = record.GetRoot();
+    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(8)), 1, 1, -1, false, root);
+    const auto write = [root](int32_t tag, const ElementValue& value) {
+        TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, root);
+    };
+    write(1, ElementValue(static_cast<int32_t>(id)));
+    write(2, ElementValue(true));
+    write(5, ElementValue(static_cast<int32_t>(2)));
+    write(8, ElementValue(static_cast<int32_t>(0)));
+    write(29, ElementValue(name));
+    write(104, ElementValue(static_cast<int32_t>(1)));
+    static const int demoSession = 0;
+    UpdateVendorRecord(catalogue, 2, std::to_string(id), *root->GetElementList(), &demoSession, "alice", {});
+}
+
 }  // namespace
+
+TDemoOrderClaims AddDemoOrderClaims(TCatalogue& catalogue)
+{
+    TDemoOrderClaims demo;
+    const std::string vendorName = "Claims Test Supply";
+    AddDemoClaimVendor(catalogue, demo.Vendor, vendorName);
+    // Copies of 5003 (on order, one line of Station Eleven) for the vendor.
+    const auto order = [&](int64_t id, const std::string& number) {
+        TDemoDeskOrder copy;
+        copy.Number = number;
+        copy.Prefix = 1;
+        copy.Id = id;
+        copy.Source = 5003;
+        copy.Vendor = demo.Vendor;
+        copy.VendorName = vendorName;
+        copy.Free = true;
+        copy.SourceStates = true;
+        return AddDemoDeskOrder(catalogue, copy);
+    };
+    demo.Claimed = order(5120, "CL-5120");
+    demo.LineClaims = order(5121, "CL-5121");
+    std::vector<TDemoOrderClaim> claims;
+    if (demo.Claimed >= 0) {
+        claims.push_back({demo.Claimed, -1, 1, 3, 0, 30});
+        claims.push_back({demo.Claimed, -1, 2, 2, 0, 5});
+    }
+    if (demo.LineClaims >= 0) {
+        int32_t sequence = 1;
+        for (const int32_t status : {8, 6, 7, 9, 1, 4, 5})
+            claims.push_back({demo.LineClaims, 1, sequence++, status, status == 1 ? 1 : 0, 20 - sequence});
+    }
+    for (const TDemoOrderClaim& claim : claims) StoreDemoOrderClaim(catalogue, demo.Vendor, claim);
+    return demo;
+}
 
 TDemoClaimHoldings AddDemoClaims(TCatalogue& catalogue)
 {

@@ -57,5 +57,12 @@ void AddDemoReceiptCopies(sqlite3* db);
 // The demo orders of the receipt desk ("AB / 1200", "CD / 1200"), added
 // through the order desk the first time the receipt desk is asked.
 void AddDemoReceiptOrders(TCatalogue& catalogue);
+// Order 5122 "AB/RQ-5122": 5 copies of a title of its own ordered, 3 in
+// (the first time the receipt desk is asked), and a waiting title-level
+// request of patron P0017 for it, so its receipt counts one request. After
+// the desk's patrons; the title's id, -1 when the order was not added.
+inline constexpr int64_t kDemoRequestedOrder = 5122;
+inline constexpr const char* kDemoRequestedNumber = "RQ-5122";
+int64_t AddDemoRequestedReceipt(TCatalogue& catalogue);
 
 }  // namespace halvex::server
