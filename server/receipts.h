@@ -19,6 +19,8 @@
 // A save meets the order desk's account rules (CheckOrderAccounts): a
 // disabled account refuses it (3216, the lock kept), a low one lets it go on
 // and is named in the answer (17003), each with its encumbrance failures.
+// In the customer database mode a save answers with a receipt print list
+// (add response [5]): one entry for each copy the request asks to print.
 // At most kMostReceiptsPresented receipts go in one present.
 
 #include <cstdint>
@@ -47,6 +49,9 @@ struct TReceiptDeskCaller {
     const void* Session = nullptr;  // the lock owner
     std::string User;
     const TParameterTable* Parameters = nullptr;  // the order statuses
+    // The customer database mode (general parameter 156 of the caller's
+    // profile): a save answers with the customer's receipt print list.
+    bool CustomerMode = false;
 };
 
 // The reply to private request 3; absent for any other request.
