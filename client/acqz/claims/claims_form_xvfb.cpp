@@ -97,6 +97,16 @@ protected:
         form_->ShowClaims(std::to_string(order), "", TClaimsForm::kKindAcquisitions, true);
         EXPECT_TRUE(script.Finish());
     }
+    // From the list, which has the keys when the window comes up, Tab to New
+    // Claim and Enter.
+    static TKeyScript& PressNewClaim(TKeyScript& script)
+    {
+        return script.WaitForWindow("Claims")
+            .ExpectFocus("ClaimRecordTree")
+            .Keys("Tab")
+            .ExpectFocus("NewClaimBtn")
+            .Keys("Return");
+    }
     int64_t StatusOf(int32_t id)
     {
         for (const server::TClaimRow& row : server::ClaimRows(server_->Catalogue(), kSerialClaimDatabase))
@@ -136,11 +146,7 @@ TEST_F(ClaimsKeyboard, ANewClaimIsMadeAndAWaitingOneSentByKeys)
 {
     int32_t waiting = -1;
     TKeyScript script;
-    script.WaitForWindow("Claims")
-        .ExpectFocus("ClaimRecordTree")
-        .Keys("Tab")
-        .ExpectFocus("NewClaimBtn")
-        .Keys("Return")
+    PressNewClaim(script)
         // Three claims at most under this holdings record: the fourth is refused.
         .WaitFor("the refusal", [] { return ui::testing::FocusedWindowTitle().rfind("Claims", 0) != 0; })
         .Keys("Return")
@@ -191,11 +197,7 @@ TEST_F(ClaimsKeyboard, AClaimBeyondTheVendorsMaximumAsksToCancelTheOrderByKeys)
     const size_t before = stored();
     int cancelled = 0;
     TKeyScript script;
-    script.WaitForWindow("Claims")
-        .ExpectFocus("ClaimRecordTree")
-        .Keys("Tab")
-        .ExpectFocus("NewClaimBtn")
-        .Keys("Return")
+    PressNewClaim(script)
         // Two claims are the vendor's maximum: a third asks to cancel the order.
         .WaitForWindow("Confirm")
         .Keys("Escape")
