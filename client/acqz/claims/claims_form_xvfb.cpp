@@ -1,5 +1,6 @@
 // "Claims" on a real X server (run under xvfb-run) against the stand-in
-// server's demo claims: a screenshot of a holdings record's claims, and by
+// server's demo claims: screenshots of a holdings record's claims and of an
+// order line's, and by
 // real keys from the list: Tab to New Claim and Enter (refused: the holdings
 // allow three claims), Space ticks Edit, the arrows choose the waiting claim,
 // Alt+T sends it to a printer that reports one letter and Enter answers Yes;
@@ -139,6 +140,27 @@ TEST_F(ClaimsScreenshot, TheClaimsOfAHoldingsRecord)
         })
         .Do([this] { form_->Close(); });
     Run(script, demo_.Edifact);
+    ui::TComponent::Free(form_);
+}
+
+TEST_F(ClaimsScreenshot, TheClaimsOfAnOrderLine)
+{
+    const server::TDemoOrderClaims orders = server::AddDemoOrderClaims(server_->Catalogue());
+    ASSERT_GE(orders.LineClaims, 0);
+    TKeyScript script;
+    script.WaitForWindow("Claims")
+        .Pause(300)
+        .Do([this] {
+            EXPECT_EQ(form_->GetClaimCount(), 7);
+            const ui::TBitmap shot = form_->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/claims_order_line.png"));
+        })
+        .Do([this] { form_->Close(); });
+    form_ = TClaimsForm::FindOrCreate(&ui::Application(), connection_);
+    script.Start();
+    form_->ShowClaims(std::to_string(orders.LineClaims), "1", TClaimsForm::kKindAcquisitions, true);
+    EXPECT_TRUE(script.Finish());
     ui::TComponent::Free(form_);
 }
 
