@@ -1,8 +1,7 @@
 // "Claims" on a real X server (run under xvfb-run) against the stand-in
 // server's demo claims: screenshots of a holdings record's claims and of an
-// order line's, and by
-// real keys from the list: Tab to New Claim and Enter (refused: the holdings
-// allow three claims), Space ticks Edit, the arrows choose the waiting claim,
+// order line's, and by real keys from the list: Tab to New Claim and Enter
+// (refused: the holdings allow three claims), Space ticks Edit, the arrows choose the waiting claim,
 // Alt+T sends it to a printer that reports one letter and Enter answers Yes;
 // and an order's claims, where New Claim beyond the vendor's maximum asks to
 // cancel the order: Escape answers No, Enter Yes.
