@@ -1,5 +1,6 @@
 #include "server/claim_demo.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 

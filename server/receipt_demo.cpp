@@ -10,7 +10,6 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/acq_demo_orders.h"
 #include "server/iso_record.h"
-#include "server/opac_records.h"
 #include "utilities/date_time.h"
 #include "server/receipts.h"
 #include "server/sql_statement.h"
