@@ -430,11 +430,16 @@ TEST_F(ReceiptDeskLoopbackTest, TheCustomersSaveAnswersWithAPrintListThatGoesToT
     const struct {
         TConnection* Connection;
         bool Requested;
+        std::string PrintFile;
+        int32_t Location;
         int Entries;  // -1: no print list
+        std::string Participant, Template;
     } cases[] = {
-        {&dora->Connection(), true, 1},
-        {&dora->Connection(), false, -1},
-        {&alice_->Connection(), true, -1},
+        // The copy names no place: the order's library takes part.
+        {&dora->Connection(), true, "", -1, 1, "10000", "receiptQel.utf"},
+        {&dora->Connection(), true, "receiptQelBranch.utf", 10001, 1, "10001", "receiptQelBranch.utf"},
+        {&dora->Connection(), false, "", -1, -1, "", ""},
+        {&alice_->Connection(), true, "", -1, -1, "", ""},
     };
     for (const auto& c : cases) {
         SetCurrentConnectionProvider([&c]() -> IParameterConnection* { return c.Connection; });
@@ -449,6 +454,8 @@ TEST_F(ReceiptDeskLoopbackTest, TheCustomersSaveAnswersWithAPrintListThatGoesToT
         fresh->Volume = "copy " + std::to_string(line.GetReceivedCopies()->GetCount() + 1);
         fresh->PrintReceipt = true;
         fresh->PrintRequested = c.Requested;
+        fresh->PrintFile = c.PrintFile;
+        fresh->LocationId = c.Location;
         const std::string volume = fresh->Volume;
         ASSERT_TRUE(line.AddReceivedCopy(std::move(fresh), true));
         const auto saved = Modify(*receipt, kReceiptSave, c.Connection);
@@ -462,9 +469,9 @@ TEST_F(ReceiptDeskLoopbackTest, TheCustomersSaveAnswersWithAPrintListThatGoesToT
         EXPECT_EQ(call.PrintListCount, c.Entries);
         if (c.Entries > 0) {
             EXPECT_EQ(call.FirstTitle, "A Field Guide to Lichens");
-            EXPECT_EQ(call.FirstParticipant, "10000");  // the order's library: the copy names none
+            EXPECT_EQ(call.FirstParticipant, c.Participant);
             EXPECT_EQ(call.FirstVolume, volume);
-            EXPECT_EQ(saved->GetReceiptPrintList()->Get(0)->GetTemplateName(), "receiptQel.utf");
+            EXPECT_EQ(saved->GetReceiptPrintList()->Get(0)->GetTemplateName(), c.Template);
         }
     }
     SetCurrentConnectionProvider(nullptr);
