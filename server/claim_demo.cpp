@@ -1,5 +1,6 @@
 #include "server/claim_demo.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,24 +29,39 @@ struct TDemoClaim {
     int Age;  // days before today it was made
 };
 
-void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
+// The element writer of a GRS-1 record under construction.
+void WriteClaimElement(TXarTaggedElement* parent, int32_t tag, const ElementValue& value)
+{
+    TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, parent);
+}
+
+// A claim of the schema (24 serial, 23 order) with what every claim has:
+// sequence, status, made age days ago (sent the day after), method; more
+// writes the rest before it is stored.
+void StoreClaimOf(TCatalogue& catalogue, const char* database, int schema, int32_t sequence, int32_t status,
+                  int32_t method, int age, const std::function<void(TXarTaggedElement*)>& more)
 {
     TXarGenericRecord record(kGRS1Oid);
     TXarTaggedElement* root = record.GetRoot();
-    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(24)), 1, 1, -1, false, root);
-    const auto write = [root](int32_t tag, const ElementValue& value) {
-        TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, root);
-    };
-    const TDateTime made = Date() - claim.Age + 0.375;
-    write(2, ElementValue(claim.Sequence));
-    write(3, ElementValue(claim.Status));
-    write(4, ElementValue::FromDateTime(made));
-    if (claim.Status == 3) write(5, ElementValue::FromDateTime(made + 1));
-    write(6, ElementValue(claim.Method));
-    write(9, ElementValue(static_cast<int32_t>(claim.Holdings)));
-    write(11, ElementValue(claim.Vendor));
-    write(39, ElementValue(static_cast<int32_t>(0)));
-    UpdateClaimRecord(catalogue, kSerialClaimsDatabase, 1, "", *root->GetElementList());
+    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(schema)), 1, 1, -1, false, root);
+    const TDateTime made = Date() - age + 0.375;
+    WriteClaimElement(root, 2, ElementValue(sequence));
+    WriteClaimElement(root, 3, ElementValue(status));
+    WriteClaimElement(root, 4, ElementValue::FromDateTime(made));
+    if (status == 3) WriteClaimElement(root, 5, ElementValue::FromDateTime(made + 1));
+    WriteClaimElement(root, 6, ElementValue(method));
+    more(root);
+    UpdateClaimRecord(catalogue, database, 1, "", *root->GetElementList());
+}
+
+void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
+{
+    StoreClaimOf(catalogue, kSerialClaimsDatabase, 24, claim.Sequence, claim.Status, claim.Method, claim.Age,
+                 [&claim](TXarTaggedElement* root) {
+                     WriteClaimElement(root, 9, ElementValue(static_cast<int32_t>(claim.Holdings)));
+                     WriteClaimElement(root, 11, ElementValue(claim.Vendor));
+                     WriteClaimElement(root, 39, ElementValue(static_cast<int32_t>(0)));
+                 });
 }
 
 struct TDemoOrderClaim {
@@ -59,31 +75,20 @@ struct TDemoOrderClaim {
 
 void StoreDemoOrderClaim(TCatalogue& catalogue, int64_t vendor, const TDemoOrderClaim& claim)
 {
-    TXarGenericRecord record(kGRS1Oid);
-    TXarTaggedElement* root = record.GetRoot();
-    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(23)), 1, 1, -1, false, root);
-    const auto write = [](TXarTaggedElement* parent, int32_t tag, const ElementValue& value) {
-        TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, parent);
-    };
-    const TDateTime made = Date() - claim.Age + 0.375;
-    write(root, 2, ElementValue(claim.Sequence));
-    write(root, 3, ElementValue(claim.Status));
-    write(root, 4, ElementValue::FromDateTime(made));
-    if (claim.Status == 3) write(root, 5, ElementValue::FromDateTime(made + 1));
-    write(root, 6, ElementValue(claim.Method));
-    write(root, 7, ElementValue(static_cast<int32_t>(claim.Order)));
-    write(root, 11, ElementValue(static_cast<int32_t>(vendor)));
-    write(root, 39, ElementValue(static_cast<int32_t>(-1)));
-    if (claim.Line != -1) {
-        write(root, 33, ElementValue(true));
-        // The claim's entry (4, 27) names the line.
-        auto entry = std::make_unique<TXarTaggedElement>();
-        entry->SetTagType(4);
-        entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
-        TXarTaggedElement* added = root->AddElement(std::move(entry));
-        write(added, 8, ElementValue(static_cast<int32_t>(claim.Line)));
-    }
-    UpdateClaimRecord(catalogue, kAcqClaimsDatabase, 1, "", *root->GetElementList());
+    StoreClaimOf(catalogue, kAcqClaimsDatabase, 23, claim.Sequence, claim.Status, claim.Method, claim.Age,
+                 [&](TXarTaggedElement* root) {
+                     WriteClaimElement(root, 7, ElementValue(static_cast<int32_t>(claim.Order)));
+                     WriteClaimElement(root, 11, ElementValue(static_cast<int32_t>(vendor)));
+                     WriteClaimElement(root, 39, ElementValue(static_cast<int32_t>(-1)));
+                     if (claim.Line == -1) return;
+                     WriteClaimElement(root, 33, ElementValue(true));
+                     // The claim's entry (4, 27) names the line.
+                     auto entry = std::make_unique<TXarTaggedElement>();
+                     entry->SetTagType(4);
+                     entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
+                     TXarTaggedElement* added = root->AddElement(std::move(entry));
+                     WriteClaimElement(added, 8, ElementValue(static_cast<int32_t>(claim.Line)));
+                 });
 }
 
 // The vendor's row and record: a maximum of two claims, claims printed.
@@ -93,15 +98,12 @@ void AddDemoClaimVendor(TCatalogue& catalogue, int64_t id, const std::string& na
     TXarGenericRecord record(kGRS1Oid);
     TXarTaggedElement* root = record.GetRoot();
     TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(8)), 1, 1, -1, false, root);
-    const auto write = [root](int32_t tag, const ElementValue& value) {
-        TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, root);
-    };
-    write(1, ElementValue(static_cast<int32_t>(id)));
-    write(2, ElementValue(true));
-    write(5, ElementValue(static_cast<int32_t>(2)));
-    write(8, ElementValue(static_cast<int32_t>(0)));
-    write(29, ElementValue(name));
-    write(104, ElementValue(static_cast<int32_t>(1)));
+    WriteClaimElement(root, 1, ElementValue(static_cast<int32_t>(id)));
+    WriteClaimElement(root, 2, ElementValue(true));
+    WriteClaimElement(root, 5, ElementValue(static_cast<int32_t>(2)));  // the maximum of claims
+    WriteClaimElement(root, 8, ElementValue(static_cast<int32_t>(0)));  // claims by Print
+    WriteClaimElement(root, 29, ElementValue(name));
+    WriteClaimElement(root, 104, ElementValue(static_cast<int32_t>(1)));
     static const int demoSession = 0;
     UpdateVendorRecord(catalogue, 2, std::to_string(id), *root->GetElementList(), &demoSession, "alice", {});
 }
