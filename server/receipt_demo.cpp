@@ -97,33 +97,23 @@ void AddDemoReceiptOrders(TCatalogue& catalogue)
         TStatement(db, "CREATE TABLE IF NOT EXISTS receipt_demo_orders(id INTEGER NOT NULL)").Run();
         for (const int64_t id : {five, other, numbered})
             if (id >= 0) TStatement(db, "INSERT INTO receipt_demo_orders(id) VALUES(?)").Bind(1, id).Run();
-        if (five >= 0) {  // 5 ordered, 3 received
+        // One received entry of the order's first line.
+        const auto received = [db](int64_t order, int64_t quantity, int day, bool newBookList, const char* volume,
+                                   int64_t ordered) {
             const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
-            TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
-                           "condition, order_quantity, direct) VALUES(?, 1, 3, 1, ?, 1, 1, 5, 0)")
-                .Bind(1, five)
-                .BindBlob(2, EncodeValue(DemoReceiptDay(6), date))
-                .Run();
-        }
+            TStatement insert(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
+                                  "condition, volume, order_quantity, direct) VALUES(?, 1, ?, 1, ?, ?, 1, ?, ?, 0)");
+            insert.Bind(1, order).Bind(2, quantity).BindBlob(3, EncodeValue(DemoReceiptDay(day), date));
+            insert.Bind(4, int64_t{newBookList});
+            if (volume) insert.Bind(5, std::string(volume));
+            insert.Bind(6, ordered).Run();
+        };
+        if (five >= 0) received(five, 3, 6, true, nullptr, 5);  // 5 ordered, 3 received
         // The requested order: 3 of its 5 copies are in.
         TStatement requested(db, "SELECT id FROM orders WHERE id = ? AND number = ?");
         requested.Bind(1, kDemoRequestedOrder).Bind(2, std::string("AB/") + kDemoRequestedNumber);
-        if (requested.Step()) {
-            const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
-            TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
-                           "condition, order_quantity, direct) VALUES(?, 1, 3, 1, ?, 0, 1, 5, 0)")
-                .Bind(1, kDemoRequestedOrder)
-                .BindBlob(2, EncodeValue(DemoReceiptDay(8), date))
-                .Run();
-        }
-        if (numbered >= 0) {
-            const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
-            TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
-                           "condition, volume, order_quantity, direct) VALUES(?, 1, 1, 1, ?, 0, 1, '9', 2, 0)")
-                .Bind(1, numbered)
-                .BindBlob(2, EncodeValue(DemoReceiptDay(7), date))
-                .Run();
-        }
+        if (requested.Step()) received(kDemoRequestedOrder, 3, 8, false, nullptr, 5);
+        if (numbered >= 0) received(numbered, 1, 7, false, "9", 2);
         transaction.Commit();
     });
 }
