@@ -1,11 +1,16 @@
 #include "server/claim_demo.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
+#include "server/acq_demo_orders.h"
+#include "server/acq_vendor_records.h"
+#include "server/acq_vendors.h"
 #include "server/claim_store.h"
 #include "server/holdings_records.h"
 #include "server/iso_record.h"
@@ -24,27 +29,120 @@ struct TDemoClaim {
     int Age;  // days before today it was made
 };
 
-void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
+// The element writer of a GRS-1 record under construction.
+void WriteClaimElement(TXarTaggedElement* parent, int32_t tag, const ElementValue& value)
+{
+    TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, parent);
+}
+
+// A claim of the schema (24 serial, 23 order) with what every claim has:
+// sequence, status, made age days ago (sent the day after), method; more
+// writes the rest before it is stored.
+void StoreClaimOf(TCatalogue& catalogue, const char* database, int schema, int32_t sequence, int32_t status,
+                  int32_t method, int age, const std::function<void(TXarTaggedElement*)>& more)
 {
     TXarGenericRecord record(kGRS1Oid);
     TXarTaggedElement* root = record.GetRoot();
-    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(24)), 1, 1, -1, false, root);
-    const auto write = [root](int32_t tag, const ElementValue& value) {
-        TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, root);
-    };
-    const TDateTime made = Date() - claim.Age + 0.375;
-    write(2, ElementValue(claim.Sequence));
-    write(3, ElementValue(claim.Status));
-    write(4, ElementValue::FromDateTime(made));
-    if (claim.Status == 3) write(5, ElementValue::FromDateTime(made + 1));
-    write(6, ElementValue(claim.Method));
-    write(9, ElementValue(static_cast<int32_t>(claim.Holdings)));
-    write(11, ElementValue(claim.Vendor));
-    write(39, ElementValue(static_cast<int32_t>(0)));
-    UpdateClaimRecord(catalogue, kSerialClaimsDatabase, 1, "", *root->GetElementList());
+    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(schema)), 1, 1, -1, false, root);
+    const TDateTime made = Date() - age + 0.375;
+    WriteClaimElement(root, 2, ElementValue(sequence));
+    WriteClaimElement(root, 3, ElementValue(status));
+    WriteClaimElement(root, 4, ElementValue::FromDateTime(made));
+    if (status == 3) WriteClaimElement(root, 5, ElementValue::FromDateTime(made + 1));
+    WriteClaimElement(root, 6, ElementValue(method));
+    more(root);
+    UpdateClaimRecord(catalogue, database, 1, "", *root->GetElementList());
+}
+
+void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
+{
+    StoreClaimOf(catalogue, kSerialClaimsDatabase, 24, claim.Sequence, claim.Status, claim.Method, claim.Age,
+                 [&claim](TXarTaggedElement* root) {
+                     WriteClaimElement(root, 9, ElementValue(static_cast<int32_t>(claim.Holdings)));
+                     WriteClaimElement(root, 11, ElementValue(claim.Vendor));
+                     WriteClaimElement(root, 39, ElementValue(static_cast<int32_t>(0)));
+                 });
+}
+
+struct TDemoOrderClaim {
+    int64_t Order;
+    int64_t Line;  // -1: a claim of the whole order
+    int32_t Sequence;
+    int32_t Status;
+    int32_t Method;
+    int Age;
+};
+
+void StoreDemoOrderClaim(TCatalogue& catalogue, int64_t vendor, const TDemoOrderClaim& claim)
+{
+    StoreClaimOf(catalogue, kAcqClaimsDatabase, 23, claim.Sequence, claim.Status, claim.Method, claim.Age,
+                 [&](TXarTaggedElement* root) {
+                     WriteClaimElement(root, 7, ElementValue(static_cast<int32_t>(claim.Order)));
+                     WriteClaimElement(root, 11, ElementValue(static_cast<int32_t>(vendor)));
+                     WriteClaimElement(root, 39, ElementValue(static_cast<int32_t>(-1)));
+                     if (claim.Line == -1) return;
+                     WriteClaimElement(root, 33, ElementValue(true));
+                     // The claim's entry (4, 27) names the line.
+                     auto entry = std::make_unique<TXarTaggedElement>();
+                     entry->SetTagType(4);
+                     entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
+                     TXarTaggedElement* added = root->AddElement(std::move(entry));
+                     WriteClaimElement(added, 8, ElementValue(static_cast<int32_t>(claim.Line)));
+                 });
+}
+
+// The vendor's row and record: a maximum of two claims, claims printed.
+void AddDemoClaimVendor(TCatalogue& catalogue, int64_t id, const std::string& name)
+{
+    SaveVendor(catalogue, {id, 1, name, name, true, false, false, false});
+    TXarGenericRecord record(kGRS1Oid);
+    TXarTaggedElement* root = record.GetRoot();
+    TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(8)), 1, 1, -1, false, root);
+    WriteClaimElement(root, 1, ElementValue(static_cast<int32_t>(id)));
+    WriteClaimElement(root, 2, ElementValue(true));
+    WriteClaimElement(root, 5, ElementValue(static_cast<int32_t>(2)));  // the maximum of claims
+    WriteClaimElement(root, 8, ElementValue(static_cast<int32_t>(0)));  // claims by Print
+    WriteClaimElement(root, 29, ElementValue(name));
+    WriteClaimElement(root, 104, ElementValue(static_cast<int32_t>(1)));
+    static const int demoSession = 0;
+    UpdateVendorRecord(catalogue, 2, std::to_string(id), *root->GetElementList(), &demoSession, "alice", {});
 }
 
 }  // namespace
+
+TDemoOrderClaims AddDemoOrderClaims(TCatalogue& catalogue)
+{
+    TDemoOrderClaims demo;
+    const std::string vendorName = "Claims Test Supply";
+    AddDemoClaimVendor(catalogue, demo.Vendor, vendorName);
+    // Copies of 5003 (on order, one line of Station Eleven) for the vendor.
+    const auto order = [&](int64_t id, const std::string& number) {
+        TDemoDeskOrder copy;
+        copy.Number = number;
+        copy.Prefix = 1;
+        copy.Id = id;
+        copy.Source = 5003;
+        copy.Vendor = demo.Vendor;
+        copy.VendorName = vendorName;
+        copy.Free = true;
+        copy.SourceStates = true;
+        return AddDemoDeskOrder(catalogue, copy);
+    };
+    demo.Claimed = order(5120, "CL-5120");
+    demo.LineClaims = order(5121, "CL-5121");
+    std::vector<TDemoOrderClaim> claims;
+    if (demo.Claimed >= 0) {
+        claims.push_back({demo.Claimed, -1, 1, 3, 0, 30});
+        claims.push_back({demo.Claimed, -1, 2, 2, 0, 5});
+    }
+    if (demo.LineClaims >= 0) {
+        int32_t sequence = 1;
+        for (const int32_t status : {8, 6, 7, 9, 1, 4, 5})
+            claims.push_back({demo.LineClaims, 1, sequence++, status, status == 1 ? 1 : 0, 20 - sequence});
+    }
+    for (const TDemoOrderClaim& claim : claims) StoreDemoOrderClaim(catalogue, demo.Vendor, claim);
+    return demo;
+}
 
 TDemoClaimHoldings AddDemoClaims(TCatalogue& catalogue)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The demo's claims: a serial whose holdings records show each check of a
 // new serial claim, and claims of the first of them in every status and
-// transmit method.
+// transmit method; and the order claims of two orders.
 
 #include <cstdint>
 
@@ -18,5 +18,17 @@ struct TDemoClaimHoldings {
     int64_t Edifact = -1;        // vendor 2, its claims in the other statuses and methods
 };
 TDemoClaimHoldings AddDemoClaims(TCatalogue& catalogue);
+
+// The demo's order claims: vendor 130 allows two claims an order. Order 5120
+// has both (sent and waiting), so a third asks to cancel the order; order
+// 5121 has line claims of its first line in the other statuses the Claims
+// window tells apart. Both are on order, each with one line that charges
+// nothing.
+struct TDemoOrderClaims {
+    int64_t Vendor = 130;
+    int64_t Claimed = -1;  // 5120
+    int64_t LineClaims = -1;  // 5121
+};
+TDemoOrderClaims AddDemoOrderClaims(TCatalogue& catalogue);
 
 }  // namespace halvex::server

@@ -29,6 +29,7 @@
 #include "server/lost_damaged.h"
 #include "server/opac_record_extras.h"
 #include "server/record_masking.h"
+#include "server/receipts.h"
 #include "server/record_states.h"
 #include "server/renewals.h"
 #include "server/stack_requests.h"
@@ -77,6 +78,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoHoldingsRecords(catalogue);
     AddDemoSerialIssues(catalogue);
     AddDemoClaims(catalogue);
+    AddDemoOrderClaims(catalogue);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);
@@ -103,6 +105,7 @@ TDemoStart LoadDemoStart(TCatalogue& catalogue, const std::string& marcDirectory
         AddRenewalDemo(catalogue);
         AddDemoStackRequests(catalogue);
         AddDemoAgencyRequests(catalogue);
+        AddDemoRequestedReceipt(catalogue);
     }
     AddCustomerPatrons(catalogue);
     return loaded;

@@ -8,9 +8,9 @@
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
-#include "client/protocol/ovel_request.h"
-#include "server/order_numbers.h"
-#include "server/orders.h"
+#include "server/acq_demo_orders.h"
+#include "server/iso_record.h"
+#include "utilities/date_time.h"
 #include "server/receipts.h"
 #include "server/sql_statement.h"
 
@@ -68,67 +68,6 @@ TBERValue DemoReceiptDay(int day)
     return result;
 }
 
-// A private acquisitions request of the order desk, as the client sends it.
-TBERValue DemoDeskRequest(int operation, TBERValue body)
-{
-    TBERValue pdu = TBERValue::Sequence(ber_tables::PrivatePDU);
-    pdu[1] = TBERValue::Choice(4, TBERValue::Choice(operation, std::move(body)));
-    return TBERValue::Choice(200, std::move(pdu));
-}
-
-// The add response's order id; -1 when the desk refused.
-int64_t DemoAddedId(const TBERValue& reply)
-{
-    const TBERValue& body = PrivateOperationRecordOf(reply);
-    return SlotOf(body, 0).IsPresent() && SlotOf(body, 0).GetInt() == 0 && SlotOf(body, 1).IsPresent()
-               ? SlotOf(body, 1).GetInt()
-               : -1;
-}
-
-// An order like the source (5002: one line of Collected Poems) under a
-// number of its own and with that many copies, reserved and added through
-// the order desk; volumes, when given, rename the line's volume parts.
-int64_t AddDemoReceiptOrder(TCatalogue& catalogue, const std::string& number, int64_t copies, int64_t source = 5002,
-                            const std::vector<std::string>& volumes = {})
-{
-    namespace bt = ber_tables;
-    TBERValue reserve = TBERValue::Sequence(bt::T317);
-    reserve[0] = TBERValue::Integer(1);
-    reserve[1] = TBERValue::Text(number);
-    reserve[2] = TBERValue::Integer(-1);
-    const int64_t id = DemoAddedId(OrderNumberReply(catalogue, DemoDeskRequest(13, std::move(reserve))));
-    if (id < 0) return -1;
-    TBERValue presented = PresentOrder(catalogue, source, kOrderRecordOid, "F", nullptr, "");
-    if (presented.GetChoice() != 1) return -1;
-    const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
-    TBERValue header = record[1];
-    header[11] = TBERValue::Text(number);
-    header[24].Clear();  // the process states are the desk's
-    std::vector<TBERValue> lines;
-    for (const TBERValue& line : record[2].Items()) {
-        TBERValue added = line;
-        added[0] = TBERValue::Integer(0);       // a new line
-        added[26] = TBERValue::Integer(copies);  // [27] copies
-        if (!volumes.empty()) {  // [36] the volume parts: [1] copies of each, [2] its designation
-            std::vector<TBERValue> parts(added[35].Items().begin(), added[35].Items().end());
-            for (size_t i = 0; i < parts.size() && i < volumes.size(); ++i) {
-                parts[i][0] = TBERValue::Integer(copies);
-                parts[i][1] = TBERValue::Text(volumes[i]);
-            }
-            added[35] = TBERValue::SequenceOf(std::move(parts));
-        }
-        lines.push_back(std::move(added));
-    }
-    TBERValue add = TBERValue::Sequence(bt::T277);
-    add[0] = TBERValue::Integer(id);
-    add[1] = std::move(header);
-    add[2] = TBERValue::SequenceOf(std::move(lines));
-    add[3] = TBERValue::Integer(0);
-    add[4] = TBERValue::Boolean(true);
-    static const int demoSession = 0;
-    return DemoAddedId(OrderDeskReply(catalogue, {&demoSession, "alice", "", nullptr}, DemoDeskRequest(2, std::move(add))));
-}
-
 }  // namespace
 
 void AddDemoReceiptOrders(TCatalogue& catalogue)
@@ -139,33 +78,79 @@ void AddDemoReceiptOrders(TCatalogue& catalogue)
         made = marker.Step();
     });
     if (made) return;
-    const int64_t five = AddDemoReceiptOrder(catalogue, "AB / 1200", 5);
-    const int64_t other = AddDemoReceiptOrder(catalogue, "CD / 1200", 1);
+    // Copies of 5002 (one line of Collected Poems) under numbers of their own.
+    const auto copyOf = [&](const std::string& number, int64_t copies, int64_t source = 5002,
+                            std::vector<std::string> volumes = {}) {
+        TDemoDeskOrder order;
+        order.Number = number;
+        order.Source = source;
+        order.Copies = copies;
+        order.Volumes = std::move(volumes);
+        return AddDemoDeskOrder(catalogue, order);
+    };
+    const int64_t five = copyOf("AB / 1200", 5);
+    const int64_t other = copyOf("CD / 1200", 1);
     // Volumes "10" and "9" as the order lists them; one copy of "9" is in.
-    const int64_t numbered = AddDemoReceiptOrder(catalogue, "VOL / 910", 2, 5015, {"10", "9"});
+    const int64_t numbered = copyOf("VOL / 910", 2, 5015, {"10", "9"});
     catalogue.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
         TStatement(db, "CREATE TABLE IF NOT EXISTS receipt_demo_orders(id INTEGER NOT NULL)").Run();
         for (const int64_t id : {five, other, numbered})
             if (id >= 0) TStatement(db, "INSERT INTO receipt_demo_orders(id) VALUES(?)").Bind(1, id).Run();
-        if (five >= 0) {  // 5 ordered, 3 received
+        // One received entry of the order's first line.
+        const auto received = [db](int64_t order, int64_t quantity, int day, bool newBookList, const char* volume,
+                                   int64_t ordered) {
             const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
-            TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
-                           "condition, order_quantity, direct) VALUES(?, 1, 3, 1, ?, 1, 1, 5, 0)")
-                .Bind(1, five)
-                .BindBlob(2, EncodeValue(DemoReceiptDay(6), date))
-                .Run();
-        }
-        if (numbered >= 0) {
-            const TTagEntry date{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &ber_tables::T63, nullptr, 0, 0};
-            TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
-                           "condition, volume, order_quantity, direct) VALUES(?, 1, 1, 1, ?, 0, 1, '9', 2, 0)")
-                .Bind(1, numbered)
-                .BindBlob(2, EncodeValue(DemoReceiptDay(7), date))
-                .Run();
-        }
+            TStatement insert(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, received, new_book_list, "
+                                  "condition, volume, order_quantity, direct) VALUES(?, 1, ?, 1, ?, ?, 1, ?, ?, 0)");
+            insert.Bind(1, order).Bind(2, quantity).BindBlob(3, EncodeValue(DemoReceiptDay(day), date));
+            insert.Bind(4, int64_t{newBookList});
+            if (volume) insert.Bind(5, std::string(volume));
+            insert.Bind(6, ordered).Run();
+        };
+        if (five >= 0) received(five, 3, 6, true, nullptr, 5);  // 5 ordered, 3 received
+        // The requested order: 3 of its 5 copies are in.
+        TStatement requested(db, "SELECT id FROM orders WHERE id = ? AND number = ?");
+        requested.Bind(1, kDemoRequestedOrder).Bind(2, std::string("AB/") + kDemoRequestedNumber);
+        if (requested.Step()) received(kDemoRequestedOrder, 3, 8, false, nullptr, 5);
+        if (numbered >= 0) received(numbered, 1, 7, false, "9", 2);
         transaction.Commit();
     });
+}
+
+int64_t AddDemoRequestedReceipt(TCatalogue& catalogue)
+{
+    // A title of its own without copies: its waiting request traps nothing
+    // at check-in and no other demo counts it.
+    TIsoRecord title;
+    title.Leader = "00000nam a2200000 a 4500";
+    title.Fields.push_back({"001", "hxreceipt1"});
+    title.Fields.push_back({"008", "261101s2026    xx            000 0 eng d"});
+    title.Fields.push_back({"100", DataField("1 ", {{'a', "Marsh, Idun."}})});
+    title.Fields.push_back({"245", DataField("14", {{'a', "The quillwort handbook."}})});
+    const int64_t bib = catalogue.StoreRecord(-1, BuildIso(title));
+    TDemoDeskOrder order;
+    order.Number = kDemoRequestedNumber;
+    order.Prefix = 1;
+    order.Id = kDemoRequestedOrder;
+    order.Source = 5003;
+    order.Copies = 5;
+    order.Bib = bib;
+    order.Title = "The quillwort handbook";
+    order.Free = true;
+    order.SourceStates = true;
+    if (AddDemoDeskOrder(catalogue, order) < 0) return -1;
+    const TDateTime now = Now();
+    catalogue.WithDatabase([&](sqlite3* db) {
+        // A title-level hold of Quinn Quist (P0017), waiting at the Main Library.
+        TStatement(db, "INSERT INTO requests(patron, record, item, type, level, status, pickup, placed_at, expires)"
+                       " SELECT id, ?, NULL, 1, 1, 1, 10000, ?, ? FROM patrons WHERE barcode = 'P0017'")
+            .Bind(1, bib)
+            .Bind(2, FormatDateTime("yyyymmddhhnnss", now - 2))
+            .Bind(3, FormatDateTime("yyyymmdd", now + 60))
+            .Run();
+    });
+    return bib;
 }
 
 void AddDemoReceiptCopies(sqlite3* db)

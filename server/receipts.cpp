@@ -346,6 +346,46 @@ void SaveDistributionsAndValues(sqlite3* db, int64_t orderId, const TBERValue& r
     }
 }
 
+// The customer's receipt print entries (T269) of the copies the request asks
+// to print ([14]), from the order's lines: title, record id and standard
+// number of the copy's line, the copy's location (else the order's) as the
+// participant, continuation for a standing order, the copy's print file and
+// volume when it has them.
+std::vector<TBERValue> CustomerPrintList(TCatalogue& catalogue, int64_t orderId, const TBERValue& request)
+{
+    std::vector<TBERValue> entries;
+    const TBERValue& copies = R(request, bt::T288, 4);
+    if (!copies.IsPresent()) return entries;
+    const std::optional<TBERValue> record = ReceiptOrderRecord(catalogue, orderId);
+    if (!record) return entries;
+    const TBERValue& header = R(*record, bt::T278, 2);
+    const TBERValue& lines = R(*record, bt::T278, 3);
+    const TTagTable& c = bt::T286;
+    const TTagTable& o = bt::T276;
+    const TTagTable& t = bt::T269;
+    for (const TBERValue& copy : copies.Items()) {
+        if (!R(copy, c, 14).IsPresent() || !R(copy, c, 14).GetBool()) continue;
+        const TBERValue* line = nullptr;
+        int64_t position = 1;
+        if (lines.IsPresent())
+            for (const TBERValue& candidate : lines.Items())
+                if (Int(candidate, o, 8, position++) == Int(copy, c, 1, 0)) line = &candidate;
+        if (!line) continue;
+        TBERValue entry = TBERValue::Sequence(t);
+        F(entry, t, 2) = TBERValue::Text(circ_wire::Text(*line, o, 12));
+        const int64_t bib = Int(*line, o, 10, -1);
+        F(entry, t, 3) = TBERValue::Text(bib == -1 ? std::string() : std::to_string(bib));
+        if (const std::string number = circ_wire::Text(*line, o, 5); !number.empty())
+            F(entry, t, 4) = TBERValue::Text(number);
+        F(entry, t, 6) = TBERValue::Text(std::to_string(Int(copy, c, 11, Int(header, bt::T273, 27, -1))));
+        F(entry, t, 9) = TBERValue::Boolean(Int(header, bt::T273, 9, 0) == 2);
+        if (R(copy, c, 15).IsPresent()) F(entry, t, 10) = TBERValue::Text(R(copy, c, 15).GetText());
+        if (R(copy, c, 9).IsPresent()) F(entry, t, 11) = TBERValue::Text(R(copy, c, 9).GetText());
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 }  // namespace receipt_desk
 
 TRecordIds SearchReceipts(TCatalogue& catalogue, const TTermQuery& query)
@@ -420,6 +460,9 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
             SaveDistributionsAndValues(db, orderId, request);
             transaction.Commit();
         });
+        if (caller.CustomerMode)
+            if (std::vector<TBERValue> prints = CustomerPrintList(catalogue, orderId, request); !prints.empty())
+                answer[5] = TBERValue::SequenceOf(std::move(prints));
     }
     locks.Unlock(TRecordLocks::TKind::Order, orderId, caller.Session);
     return ReceiptReply(privatePdu, std::move(answer));

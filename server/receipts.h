@@ -19,6 +19,8 @@
 // A save meets the order desk's account rules (CheckOrderAccounts): a
 // disabled account refuses it (3216, the lock kept), a low one lets it go on
 // and is named in the answer (17003), each with its encumbrance failures.
+// In the customer database mode a save answers with a receipt print list
+// (add response [5]): one entry for each copy the request asks to print.
 // At most kMostReceiptsPresented receipts go in one present.
 
 #include <cstdint>
@@ -47,6 +49,9 @@ struct TReceiptDeskCaller {
     const void* Session = nullptr;  // the lock owner
     std::string User;
     const TParameterTable* Parameters = nullptr;  // the order statuses
+    // The customer database mode (general parameter 156 of the caller's
+    // profile): a save answers with the customer's receipt print list.
+    bool CustomerMode = false;
 };
 
 // The reply to private request 3; absent for any other request.
@@ -57,5 +62,12 @@ void AddDemoReceiptCopies(sqlite3* db);
 // The demo orders of the receipt desk ("AB / 1200", "CD / 1200"), added
 // through the order desk the first time the receipt desk is asked.
 void AddDemoReceiptOrders(TCatalogue& catalogue);
+// Order 5122 "AB/RQ-5122": 5 copies of a title of its own ordered, 3 in
+// (the first time the receipt desk is asked), and a waiting title-level
+// request of patron P0017 for it, so its receipt counts one request. After
+// the desk's patrons; the title's id, -1 when the order was not added.
+inline constexpr int64_t kDemoRequestedOrder = 5122;
+inline constexpr const char* kDemoRequestedNumber = "RQ-5122";
+int64_t AddDemoRequestedReceipt(TCatalogue& catalogue);
 
 }  // namespace halvex::server

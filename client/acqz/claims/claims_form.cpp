@@ -353,6 +353,9 @@ void TClaimsForm::FetchOrder()
     TConnection* connection = GetConnection();
     TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "DEFAULT-ORDERS", 1,
                                                         kUseClaimOrderId, searchKey_);
+    // In the order record's own syntax: the desk has the order in no other.
+    search->GetSearchRequest().SetString(5, kPurchaseOrderSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(kPurchaseOrderSyntax);
     search->Execute();
     if (search->GetResultCount() >= 1) {
         if (auto* diagnostic = dynamic_cast<TXarDiagRec*>(search->FindRecord(1))) {

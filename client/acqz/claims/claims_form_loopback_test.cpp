@@ -1,7 +1,9 @@
 // The "Claims" window over the real connection to the stand-in server and its
 // demo claims: serial claims listed and made (sequence numbers, the holdings'
 // limit, the holdings checks in their order), sent by a recording printer
-// that reports how many letters it made, and handed to the EDI job.
+// that reports how many letters it made, and handed to the EDI job; order
+// claims listed by order and by line, and a claim beyond the vendor's
+// maximum asking to cancel the order or the line.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "client/acqz/claims/claim_exports.h"
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/scheduler_record.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
@@ -61,8 +64,12 @@ protected:
         RegisterVendorRecordClasses();
         RegisterClaimRecordClasses();
         RegisterExtendedServicesClasses();
+        RegisterPurchaseOrderRecordClass();
         server_ = std::make_unique<server::testing::TTestServer>();
         demo_ = server::AddDemoClaims(server_->Catalogue());
+        orders_ = server::AddDemoOrderClaims(server_->Catalogue());
+        ASSERT_GE(orders_.Claimed, 0);
+        ASSERT_GE(orders_.LineClaims, 0);
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
         printer_ = std::make_shared<TLetterPrinter>();
@@ -86,6 +93,24 @@ protected:
         });
         window->ShowClaims(std::to_string(holdings), "", TClaimsForm::kKindSerial, true);
         ui::TComponent::Free(window);
+    }
+    // The order's (or its line's) claims, as the order window opens them:
+    // the window fetches the order itself.
+    void WithOrderClaims(int64_t order, const std::string& line, const std::function<void(TClaimsForm&)>& act,
+                         std::function<void(TClaimsForm*)> cancel = nullptr)
+    {
+        auto* window = TClaimsForm::FindOrCreate(&ui::Application(), &session_->Connection());
+        if (cancel) window->SetCancelCallback(std::move(cancel));
+        Responder().ExpectForm("TClaimsForm", [&](ui::TForm& form) {
+            act(dynamic_cast<TClaimsForm&>(form));
+            form.Close();
+        });
+        window->ShowClaims(std::to_string(order), line, TClaimsForm::kKindAcquisitions, true);
+        ui::TComponent::Free(window);
+    }
+    std::vector<server::TClaimRow> StoredOrderClaims()
+    {
+        return server::ClaimRows(server_->Catalogue(), kAcqzClaimDatabase);
     }
     static void Select(TClaimsForm& window, int row)
     {
@@ -129,6 +154,7 @@ protected:
 
     std::unique_ptr<server::testing::TTestServer> server_;
     server::TDemoClaimHoldings demo_;
+    server::TDemoOrderClaims orders_;
     std::unique_ptr<opac_test::TOPACSession> session_;
     std::shared_ptr<TLetterPrinter> printer_;
 };
@@ -322,6 +348,87 @@ TEST_F(ClaimsFormLoopbackTest, TheStatusEditorRefusesDeletedAndSaveStoresAChoice
         window.SaveBtnClick();
         EXPECT_EQ(StoredStatus(id), csCannotFill);
     });
+}
+
+// An order's claims by the order, a line's by order and line; each row names
+// its status and method by the code tables.
+TEST_F(ClaimsFormLoopbackTest, OrderClaimsAreListedByOrderAndByLine)
+{
+    TClaimsStatusesManager statuses;
+    const struct {
+        int64_t Order;
+        std::string Line;
+        std::set<int32_t> Statuses;
+    } cases[] = {
+        {orders_.Claimed, "", {csSent, csCreated}},
+        {orders_.LineClaims, "1", {csDraft, csCannotFill, csSeekOther, csDeleted, csWaiting, csFilled, csCanceled}},
+        {orders_.LineClaims, "2", {}},
+    };
+    for (const auto& c : cases)
+        WithOrderClaims(c.Order, c.Line, [&](TClaimsForm& window) {
+            EXPECT_EQ(window.GetKind(), TClaimsForm::kKindAcquisitions);
+            ASSERT_NE(window.GetOrder(), nullptr) << "the window fetches the order";
+            EXPECT_EQ(window.GetOrder()->VendorId, orders_.Vendor);
+            std::set<int32_t> listed;
+            for (int row = 0; row < window.GetClaimCount(); ++row) {
+                TClaimRecordBase* claim = window.GetClaim(row);
+                ASSERT_NE(claim, nullptr);
+                listed.insert(claim->GetStatus());
+                EXPECT_EQ(window.RowTexts(row)[2], statuses.FindName(claim->GetStatus()));
+            }
+            EXPECT_EQ(listed, c.Statuses) << c.Order << "/" << c.Line;
+            EXPECT_TRUE(window.RemindersBtn->GetVisible());
+        });
+}
+
+// The vendor allows two claims: a third asks whether to cancel the order (or
+// the line); Yes calls the order window back, No does not, and neither
+// stores a claim.
+TEST_F(ClaimsFormLoopbackTest, AClaimBeyondTheVendorsMaximumAsksToCancel)
+{
+    const struct {
+        int64_t Order;
+        std::string Line;
+        int Answer;
+        std::string Question;
+    } cases[] = {
+        {orders_.Claimed, "", mrNo, "Maximum Number of Claims has been exceeded.  Cancel Order?"},
+        {orders_.Claimed, "", mrYes, "Maximum Number of Claims has been exceeded.  Cancel Order?"},
+        {orders_.LineClaims, "1", mrYes, "Maximum Number of Claims has been exceeded. Cancel Line Item?"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = StoredOrderClaims().size();
+        int cancelled = 0;
+        WithOrderClaims(
+            c.Order, c.Line,
+            [&](TClaimsForm& window) {
+                Responder().ClearMessages();
+                Responder().ExpectMessage(c.Answer, c.Question);
+                window.NewClaimBtnClick();
+            },
+            [&cancelled](TClaimsForm*) { ++cancelled; });
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.Question});
+        EXPECT_EQ(cancelled, c.Answer == mrYes ? 1 : 0) << c.Question;
+        EXPECT_EQ(StoredOrderClaims().size(), before) << c.Question;
+    }
+}
+
+// Under the maximum (an order without claims) the claim is stored for the
+// order and its vendor and listed.
+TEST_F(ClaimsFormLoopbackTest, TheFirstClaimOfAnOrderIsStoredWithTheOrdersVendor)
+{
+    WithOrderClaims(5003, "", [&](TClaimsForm& window) {
+        ASSERT_EQ(window.GetClaimCount(), 0);
+        ASSERT_TRUE(window.NewClaimBtn->GetEnabled()) << "an order on order may be claimed";
+        window.NewClaimBtnClick();
+        EXPECT_EQ(window.GetClaimCount(), 1);
+    });
+    EXPECT_TRUE(Responder().Messages().empty());
+    std::vector<server::TClaimRow> stored;
+    for (const server::TClaimRow& row : StoredOrderClaims())
+        if (row.Order == 5003) stored.push_back(row);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Vendor, 101);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // "Claims" on a real X server (run under xvfb-run) against the stand-in
-// server's demo claims: a screenshot of a holdings record's claims, and by
-// real keys from the list: Tab to New Claim and Enter (refused: the holdings
-// allow three claims), Space ticks Edit, the arrows choose the waiting claim,
-// Alt+T sends it to a printer that reports one letter and Enter answers Yes.
+// server's demo claims: screenshots of a holdings record's claims and of an
+// order line's, and by real keys from the list: Tab to New Claim and Enter
+// (refused: the holdings allow three claims), Space ticks Edit, the arrows choose the waiting claim,
+// Alt+T sends it to a printer that reports one letter and Enter answers Yes;
+// and an order's claims, where New Claim beyond the vendor's maximum asks to
+// cancel the order: Escape answers No, Enter Yes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/claims/claim_request_form.h"
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/output/record_output_test_support.h"
@@ -60,6 +63,7 @@ protected:
         RegisterVendorRecordClasses();
         RegisterClaimRecordClasses();
         RegisterExtendedServicesClasses();
+        RegisterPurchaseOrderRecordClass();
         session_.emplace(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
         connection_ = &session_->Connection();
@@ -82,6 +86,26 @@ protected:
         script.Start();
         form_->ShowClaims(std::to_string(holdings), "", TClaimsForm::kKindSerial, true);
         EXPECT_TRUE(script.Finish());
+    }
+    // An order's claims, as the order window opens them (the window fetches
+    // the order); cancel stands for the order window's callback.
+    void RunOrder(TKeyScript& script, int64_t order, std::function<void(TClaimsForm*)> cancel)
+    {
+        form_ = TClaimsForm::FindOrCreate(&ui::Application(), connection_);
+        form_->SetCancelCallback(std::move(cancel));
+        script.Start();
+        form_->ShowClaims(std::to_string(order), "", TClaimsForm::kKindAcquisitions, true);
+        EXPECT_TRUE(script.Finish());
+    }
+    // From the list, which has the keys when the window comes up, Tab to New
+    // Claim and Enter.
+    static TKeyScript& PressNewClaim(TKeyScript& script)
+    {
+        return script.WaitForWindow("Claims")
+            .ExpectFocus("ClaimRecordTree")
+            .Keys("Tab")
+            .ExpectFocus("NewClaimBtn")
+            .Keys("Return");
     }
     int64_t StatusOf(int32_t id)
     {
@@ -118,15 +142,32 @@ TEST_F(ClaimsScreenshot, TheClaimsOfAHoldingsRecord)
     ui::TComponent::Free(form_);
 }
 
+TEST_F(ClaimsScreenshot, TheClaimsOfAnOrderLine)
+{
+    const server::TDemoOrderClaims orders = server::AddDemoOrderClaims(server_->Catalogue());
+    ASSERT_GE(orders.LineClaims, 0);
+    TKeyScript script;
+    script.WaitForWindow("Claims")
+        .Pause(300)
+        .Do([this] {
+            EXPECT_EQ(form_->GetClaimCount(), 7);
+            const ui::TBitmap shot = form_->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/claims_order_line.png"));
+        })
+        .Do([this] { form_->Close(); });
+    form_ = TClaimsForm::FindOrCreate(&ui::Application(), connection_);
+    script.Start();
+    form_->ShowClaims(std::to_string(orders.LineClaims), "1", TClaimsForm::kKindAcquisitions, true);
+    EXPECT_TRUE(script.Finish());
+    ui::TComponent::Free(form_);
+}
+
 TEST_F(ClaimsKeyboard, ANewClaimIsMadeAndAWaitingOneSentByKeys)
 {
     int32_t waiting = -1;
     TKeyScript script;
-    script.WaitForWindow("Claims")
-        .ExpectFocus("ClaimRecordTree")
-        .Keys("Tab")
-        .ExpectFocus("NewClaimBtn")
-        .Keys("Return")
+    PressNewClaim(script)
         // Three claims at most under this holdings record: the fourth is refused.
         .WaitFor("the refusal", [] { return ui::testing::FocusedWindowTitle().rfind("Claims", 0) != 0; })
         .Keys("Return")
@@ -166,6 +207,33 @@ TEST_F(ClaimsKeyboard, ANewClaimIsMadeAndAWaitingOneSentByKeys)
     Run(script, demo_.Claimed);
     EXPECT_EQ(printer_->Kinds(), std::vector<std::string>{"print"});
     EXPECT_EQ(StatusOf(waiting), csSent);
+    ui::TComponent::Free(form_);
+}
+
+TEST_F(ClaimsKeyboard, AClaimBeyondTheVendorsMaximumAsksToCancelTheOrderByKeys)
+{
+    const server::TDemoOrderClaims orders = server::AddDemoOrderClaims(server_->Catalogue());
+    ASSERT_GE(orders.Claimed, 0);
+    const auto stored = [this] { return server::ClaimRows(server_->Catalogue(), kAcqzClaimDatabase).size(); };
+    const size_t before = stored();
+    int cancelled = 0;
+    TKeyScript script;
+    PressNewClaim(script)
+        // Two claims are the vendor's maximum: a third asks to cancel the order.
+        .WaitForWindow("Confirm")
+        .Keys("Escape")
+        .WaitForWindow("Claims")
+        .Do([&] { EXPECT_EQ(cancelled, 0) << "No leaves the order"; })
+        .ExpectFocus("NewClaimBtn")
+        .Keys("Return")
+        .WaitForWindow("Confirm")
+        .Keys("Return")
+        .WaitFor("the order window asked to cancel", [&] { return cancelled == 1; })
+        .WaitForWindow("Claims")
+        .Do([this] { form_->Close(); });
+    RunOrder(script, orders.Claimed, [&cancelled](TClaimsForm*) { ++cancelled; });
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(stored(), before);
     ui::TComponent::Free(form_);
 }
 

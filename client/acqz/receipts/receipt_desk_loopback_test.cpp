@@ -3,7 +3,9 @@
 // number and by id, locked for one session and refused to another until a
 // save or a release gives it free, and a new, a changed and a dropped copy
 // read back after a save, the slips' names, and both receipts of a shared
-// number as yaz-client shows them.
+// number as yaz-client shows them; the customer's receipt print list of a
+// save handed to the receipt print handler, and a waiting request counted
+// on its receipt line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,11 +20,14 @@
 #include "client/protocol/query.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
+#include "client/parameters/current_connection.h"
 #include "platform/ui/ui_testing.h"
 #include "server/acq_funds.h"
+#include "server/circulation.h"
 #include "server/receipts.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
+#include "server/test_passwords.h"
 #include "utilities/date_time.h"
 
 namespace halvex {
@@ -380,6 +385,120 @@ TEST_F(ReceiptDeskLoopbackTest, APresentGivesAtMostAHundredReceipts)
     EXPECT_NE(result.Output.find("Number of hits: 150"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("Records: 100"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("Records: 50"), std::string::npos) << result.Output;
+}
+
+// What the receipt print handler is given.
+class TRecordingReceiptPrints : public IReceiptPrintHandler {
+public:
+    struct TCall {
+        int PrintListCount = -1;  // -1: the receipt has no print list
+        std::string FirstTitle, FirstVolume, FirstParticipant;
+        bool PrintAll = true;
+    };
+    std::vector<TCall> Calls;
+    void HandleAddResponse(TXarRecAcqzReceipt& receipt, bool printAll) override
+    {
+        TCall call;
+        call.PrintAll = printAll;
+        if (const TXarQelReceiptPrintList* list = receipt.GetPrintList()) {
+            call.PrintListCount = list->Count();
+            if (list->Count() > 0) {
+                call.FirstTitle = list->Get(0)->GetString(2);
+                call.FirstParticipant = list->Get(0)->GetString(6);
+                call.FirstVolume = list->Get(0)->GetString(11);
+            }
+        }
+        Calls.push_back(call);
+    }
+    void PrintDistribution(TXarReceiptLineItemRec&, TConnection*, const std::string&, int32_t,
+                           const std::string&) override
+    {
+    }
+};
+
+// In the customer database mode (dora's profile) a save answers with one
+// print entry for each copy it asks to print, and that list becomes the
+// receipt's before the handler prints without print-all; another profile's
+// save carries none.
+TEST_F(ReceiptDeskLoopbackTest, TheCustomersSaveAnswersWithAPrintListThatGoesToThePrinter)
+{
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    auto dora = Login("dora", "reasons");
+    ASSERT_TRUE(dora->IsInitialized());
+    const auto prints = std::make_shared<TRecordingReceiptPrints>();
+    SetReceiptPrintHandler(prints);
+    const struct {
+        TConnection* Connection;
+        bool Requested;
+        std::string PrintFile;
+        int32_t Location;
+        int Entries;  // -1: no print list
+        std::string Participant, Template;
+    } cases[] = {
+        // The copy names no place: the order's library takes part.
+        {&dora->Connection(), true, "", -1, 1, "10000", "receiptQel.utf"},
+        {&dora->Connection(), true, "receiptQelBranch.utf", 10001, 1, "10001", "receiptQelBranch.utf"},
+        {&dora->Connection(), false, "", -1, -1, "", ""},
+        {&alice_->Connection(), true, "", -1, -1, "", ""},
+    };
+    for (const auto& c : cases) {
+        SetCurrentConnectionProvider([&c]() -> IParameterConnection* { return c.Connection; });
+        auto receipt = Receipt(5004, kLock, c.Connection);
+        ASSERT_NE(receipt, nullptr);
+        TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(0);
+        auto fresh = std::make_unique<TXarReceivedCopyRec>();
+        fresh->Quantity = 1;
+        fresh->StatusId = 1;
+        fresh->ConditionId = 1;
+        fresh->ReceiptDate = EncodeDateTime(2026, 12, 2, 0, 0, 0, 0);
+        fresh->Volume = "copy " + std::to_string(line.GetReceivedCopies()->GetCount() + 1);
+        fresh->PrintReceipt = true;
+        fresh->PrintRequested = c.Requested;
+        fresh->PrintFile = c.PrintFile;
+        fresh->LocationId = c.Location;
+        const std::string volume = fresh->Volume;
+        ASSERT_TRUE(line.AddReceivedCopy(std::move(fresh), true));
+        const auto saved = Modify(*receipt, kReceiptSave, c.Connection);
+        ASSERT_TRUE(saved && saved->Succeeded()) << (saved ? saved->GetDiagnosticText() : "");
+        ASSERT_EQ(saved->GetReceiptPrintList() != nullptr, c.Entries >= 0) << c.Entries;
+        prints->Calls.clear();
+        PrintSavedReceipt(*receipt, *saved);
+        ASSERT_EQ(prints->Calls.size(), 1u);
+        const TRecordingReceiptPrints::TCall& call = prints->Calls[0];
+        EXPECT_FALSE(call.PrintAll);
+        EXPECT_EQ(call.PrintListCount, c.Entries);
+        if (c.Entries > 0) {
+            EXPECT_EQ(call.FirstTitle, "A Field Guide to Lichens");
+            EXPECT_EQ(call.FirstParticipant, c.Participant);
+            EXPECT_EQ(call.FirstVolume, volume);
+            EXPECT_EQ(saved->GetReceiptPrintList()->Get(0)->GetTemplateName(), c.Template);
+        }
+    }
+    SetCurrentConnectionProvider(nullptr);
+    SetReceiptPrintHandler(nullptr);
+}
+
+// A waiting title-level request of the title ordered by 5122 shows on its
+// receipt line and its copy's slip; a title nobody waits for counts none.
+TEST_F(ReceiptDeskLoopbackTest, AWaitingRequestIsCountedOnTheReceiptLine)
+{
+    ASSERT_GT(server_->Catalogue().Circulation().LoadDemo(), 0);
+    ASSERT_GT(server::AddDemoRequestedReceipt(server_->Catalogue()), 0);
+    const auto requested = Receipt(server::kDemoRequestedOrder);
+    ASSERT_NE(requested, nullptr);
+    EXPECT_EQ(requested->PONumber, std::string("AB/") + server::kDemoRequestedNumber);
+    const TXarReceiptLineItemRec& line = requested->GetLineItems().GetItem(0);
+    EXPECT_EQ(line.RequestCount, 1);
+    EXPECT_EQ(line.QuantityOrdered, 5);
+    EXPECT_EQ(line.GetQuantityReceived(), 3);
+    // The slip of the received copy says so too.
+    const auto slip = TXarPrintReceipt::Create(requested->POId, &alice_->Connection(), requested->PONumber, "", 0, &line,
+                                               requested->VendorId);
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(slip->RequestCount, "1");
+    const auto plain = Receipt(5004);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetLineItems().GetItem(0).RequestCount, 0);
 }
 
 }  // namespace

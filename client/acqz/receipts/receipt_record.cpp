@@ -459,6 +459,8 @@ bool TXarRecAcqzReceipt::HasPrintRequest() const
     return false;
 }
 
+void TXarRecAcqzReceipt::SetPrintList(std::unique_ptr<TXarQelReceiptPrintList> list) { printList_ = std::move(list); }
+
 void RegisterReceiptRecordClass() { RegisterRecordClassOf<TXarRecAcqzReceipt>(kReceiptSyntax); }
 
 }  // namespace halvex

@@ -262,6 +262,8 @@ public:
     TXarReceiptLineItems& GetLineItems() const { return *lineItems_; }
     TXarAcqzAttachedNotes* GetNotes() const { return notes_.get(); }
     TXarQelReceiptPrintList* GetPrintList() const { return printList_.get(); }
+    // The customer receipt print list of a save's answer (none for nullptr).
+    void SetPrintList(std::unique_ptr<TXarQelReceiptPrintList> list);
 
     int32_t POId = -1;
     int32_t VendorId = -1;

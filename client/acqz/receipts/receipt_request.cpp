@@ -8,6 +8,7 @@
 #include "client/organisation/locations.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
@@ -344,5 +345,13 @@ void SetReceiptPrintHandler(std::shared_ptr<IReceiptPrintHandler> handler)
 }
 
 IReceiptPrintHandler& GetReceiptPrintHandler() { return *RqHandler(); }
+
+void PrintSavedReceipt(TXarRecAcqzReceipt& receipt, const TXarAddResponse& answer)
+{
+    if (!answer.Succeeded() || !receipt.HasPrintRequest()) return;
+    if (TQelDatabaseFlag::IsSet() && answer.GetReceiptPrintList())
+        receipt.SetPrintList(TXarQelReceiptPrintList::CreateCopy(*answer.GetReceiptPrintList()));
+    GetReceiptPrintHandler().HandleAddResponse(receipt, false);
+}
 
 }  // namespace halvex

@@ -17,6 +17,7 @@
 namespace halvex {
 
 class TConnection;
+class TXarAddResponse;
 class TXarAcqzAttachedNotes;
 class TXarAcqzEnrichedValueList;
 class TXarQelReceiptPrintRec;
@@ -144,6 +145,12 @@ private:
 };
 
 void SetReceiptPrintHandler(std::shared_ptr<IReceiptPrintHandler> handler);
+
+// The printing after a save's answer: nothing when the receipt asks for no
+// print or the save failed. In the customer database mode the answer's print
+// list, when it has one, becomes the receipt's; then the handler prints the
+// receipts without print-all.
+void PrintSavedReceipt(TXarRecAcqzReceipt& receipt, const TXarAddResponse& answer);
 // The handler installed; a TNoReceiptPrintHandler before any is.
 IReceiptPrintHandler& GetReceiptPrintHandler();
 
