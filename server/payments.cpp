@@ -175,13 +175,40 @@ void WalkPayments(const TBERValue& body, std::vector<TPaidPart>& parts, std::map
     }
 }
 
+// The body as it is kept and presented: every account entry sent without
+// its payment [5] shows its amount [3] as paid, so the client reads back
+// what the voucher pays.
+TBERValue WithPaymentsShown(TBERValue body)
+{
+    auto fill = [](TBERValue& list) {
+        if (!list.IsPresent()) return;
+        for (TBERValue& entry : list.Items())
+            if (!SlotOf(entry, 4).IsPresent() && SlotOf(entry, 2).IsPresent()) entry[4] = entry[2];
+    };
+    if (!SlotOf(body, kBdPayments).IsPresent()) return body;
+    TBERValue& payments = body[kBdPayments].GetAlternative();
+    if (body[kBdPayments].GetChoice() == 2) {
+        fill(payments);
+        return body;
+    }
+    for (TBERValue& invoice : payments.Items()) {
+        for (size_t slot : {size_t(1), size_t(3)})
+            if (SlotOf(invoice, slot).IsPresent()) fill(invoice[slot]);
+        if (!SlotOf(invoice, 2).IsPresent()) continue;
+        for (TBERValue& detail : invoice[2].Items())
+            for (size_t slot : {size_t(3), size_t(4), size_t(5)})
+                if (SlotOf(detail, slot).IsPresent()) fill(detail[slot]);
+    }
+    return body;
+}
+
 // Account -> hundredths the body pays; an entry without an account
 // charges no fund.
 std::map<int64_t, int64_t> ChargesOf(const TBERValue& body)
 {
     std::vector<TPaidPart> parts;
     std::map<int64_t, int64_t> applied;
-    WalkPayments(body, parts, applied);
+    WalkPayments(WithPaymentsShown(body), parts, applied);
     std::map<int64_t, int64_t> charges;
     for (const TPaidPart& part : parts)
         if (part.Account != -1) charges[part.Account] += part.Amount;
@@ -228,8 +255,9 @@ void RecountCredits(sqlite3* db)
         .Run();
 }
 
-void StoreVoucher(sqlite3* db, int64_t id, const TBERValue& body, int64_t made)
+void StoreVoucher(sqlite3* db, int64_t id, const TBERValue& sent, int64_t made)
 {
+    const TBERValue body = WithPaymentsShown(sent);
     std::vector<TPaidPart> parts;
     std::map<int64_t, int64_t> applied;
     WalkPayments(body, parts, applied);
