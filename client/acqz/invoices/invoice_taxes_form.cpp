@@ -161,15 +161,7 @@ void TTaxesForm::ShowLineTaxes(const TXarAcqzInvoiceLineItem& line, int32_t inst
     line_ = &line;
     invoice_ = nullptr;
     institution_ = institution;
-    LoadTaxes();
-    currencyCode_ = line.UnitPrice->GetCurrencyCode();
-    const bool hasTaxes = line.Taxes && line.Taxes->GetCount() > 0;
-    TaxCopy = hasTaxes ? TXarAcqzTaxList::CreateCopy(line.Taxes.get()) : std::make_unique<TXarAcqzTaxList>(nullptr);
-    if (hasTaxes) {
-        for (int i = 0; i < line.Taxes->GetCount(); ++i) CopyTaxFromSource(line.Taxes->GetTax(i), i);
-        RemoveChosenTaxes();
-    }
-    ShowRows();
+    Fill(line.Taxes.get(), line.UnitPrice->GetCurrencyCode());
 }
 
 void TTaxesForm::ShowInvoiceTaxes(TXarRecAcqzInvoice& invoice, int32_t institution)
@@ -179,13 +171,17 @@ void TTaxesForm::ShowInvoiceTaxes(TXarRecAcqzInvoice& invoice, int32_t instituti
     invoice_ = &invoice;
     line_ = nullptr;
     institution_ = institution;
+    Fill(invoice.Taxes.get(), invoice.GetTotal().GetCurrencyCode());
+}
+
+void TTaxesForm::Fill(const TXarAcqzTaxList* taxes, const std::string& currencyCode)
+{
     LoadTaxes();
-    currencyCode_ = invoice.GetTotal().GetCurrencyCode();
-    const bool hasTaxes = invoice.Taxes && invoice.Taxes->GetCount() > 0;
-    TaxCopy =
-        hasTaxes ? TXarAcqzTaxList::CreateCopy(invoice.Taxes.get()) : std::make_unique<TXarAcqzTaxList>(nullptr);
+    currencyCode_ = currencyCode;
+    const bool hasTaxes = taxes && taxes->GetCount() > 0;
+    TaxCopy = hasTaxes ? TXarAcqzTaxList::CreateCopy(taxes) : std::make_unique<TXarAcqzTaxList>(nullptr);
     if (hasTaxes) {
-        for (int i = 0; i < invoice.Taxes->GetCount(); ++i) CopyTaxFromSource(invoice.Taxes->GetTax(i), i);
+        for (int i = 0; i < taxes->GetCount(); ++i) CopyTaxFromSource(taxes->GetTax(i), i);
         RemoveChosenTaxes();
     }
     ShowRows();

@@ -81,6 +81,9 @@ public:
     TMessageString* NoSAPCode;
 
 private:
+    // The institution's lists, then a copy of the taxes (a placeholder when
+    // there are none) without the chosen ones in the available list.
+    void Fill(const TXarAcqzTaxList* taxes, const std::string& currencyCode);
     void LoadTaxes();
     void RemoveChosenTaxes();
     void ShowRows();

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "client/acqz/invoices/invoice_components.h"
+#include "client/acqz/invoices/invoice_dialog_test_support.h"
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_test_support.h"
@@ -22,15 +25,6 @@ namespace halvex {
 namespace {
 
 using namespace invoice_test;
-
-class TTaxesHost : public THalvexForm, public IAcqzInvoiceWindow {
-public:
-    TTaxesHost(ui::TComponent* owner, IParameterSource* connection) : THalvexForm(owner), connection_(connection) {}
-    IParameterSource* GetInvoiceConnection() override { return connection_; }
-
-private:
-    IParameterSource* connection_;
-};
 
 std::string Text(const TCurrencyUnit* amount) { return amount ? amount->GetValue().Normalized().ToString() : "none"; }
 
@@ -60,19 +54,15 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-        host_ = ui::Create<TTaxesHost>(&ui::Application(), &session_->Connection());
+        world_.emplace();
+        ASSERT_TRUE(world_->Initialized());
     }
     void TearDown() override
     {
-        ui::TComponent::Free(host_);
-        session_.reset();
-        server_.reset();
+        world_.reset();
         TUiTest::TearDown();
     }
-    TTaxesForm* Open() { return ui::Create<TTaxesForm>(host_); }
+    TTaxesForm* Open() { return ui::Create<TTaxesForm>(world_->Host()); }
     // Selects the available tax of that id alone and presses ">".
     static void Choose(TTaxesForm& form, int32_t id)
     {
@@ -85,9 +75,7 @@ protected:
     }
 
     TCurrencies currencies_;
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    TTaxesHost* host_ = nullptr;
+    std::optional<TInvoiceDialogWorld> world_;
 };
 
 TEST_F(InvoiceTaxesFormTest, ApplyWorksOutTheAmountsOnTheLinesAndTheInvoicesBase)
@@ -294,7 +282,7 @@ TEST_F(InvoiceTaxesFormTest, WithoutAConnectionApplySaysSoAndClosesWithCancel)
 {
     TLine plain;
     auto invoice = OneLineInvoice(plain);
-    auto* host = ui::Create<TTaxesHost>(&ui::Application(), nullptr);
+    auto* host = ui::Create<TInvoiceDialogHost>(&ui::Application(), nullptr);
     auto* form = ui::Create<TTaxesForm>(host);
     form->ShowLineTaxes(invoice->LineItems->GetLine(0), 1);
     EXPECT_EQ(form->AllTaxesListBox->GetItems().GetCount(), 0);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "client/acqz/invoices/invoice_components.h"
+#include "client/acqz/invoices/invoice_dialog_test_support.h"
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_taxes_form.h"
@@ -30,40 +31,14 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TTaxesXvfbHost : public THalvexForm, public IAcqzInvoiceWindow {
-public:
-    TTaxesXvfbHost(ui::TComponent* owner, IParameterSource* connection) : THalvexForm(owner), connection_(connection)
-    {
-    }
-    IParameterSource* GetInvoiceConnection() override { return connection_; }
-
-private:
-    IParameterSource* connection_;
-};
-
 class InvoiceTaxesXvfb : public ::testing::Test {
 protected:
     void SetUp() override
     {
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(60);
-        folders_.emplace("invoicetaxesxvfb");
-        SetConnectionHandler(&handler_);
-        server_.emplace();
-        server::testing::TClient::Register();
-        // The general currency controller, as program start installs it.
-        controller_ = std::make_unique<TCurrencyController>();
-        controller_->LoadFormats({
-            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-        });
-        InstallSharedCurrencyController(controller_.get());
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        handler_.SetCurrentConnection(connection_);
-        LoadOPACParameters(*connection_);
-        host_ = ui::Create<TTaxesXvfbHost>(&ui::Application(), connection_);
-        form_ = ui::Create<TTaxesForm>(host_);
+        world_.emplace("invoicetaxesxvfb");
+        form_ = ui::Create<TTaxesForm>(world_->Host());
         invoice_test::TLine line;
         line.Quantity = 3;
         line.Price = "1000";
@@ -73,21 +48,11 @@ protected:
     }
     void TearDown() override
     {
-        if (host_) ui::TComponent::Free(host_);
-        SetConnectionHandler(nullptr);
-        InstallSharedCurrencyController(nullptr);
-        handler_.FreeConnection(connection_);
-        server_.reset();
-        folders_.reset();
+        world_.reset();
         alarm(0);
     }
 
-    std::unique_ptr<TCurrencyController> controller_;
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
-    TTaxesXvfbHost* host_ = nullptr;
+    std::optional<invoice_test::TInvoiceDialogXvfbWorld> world_;
     TTaxesForm* form_ = nullptr;
     std::unique_ptr<TXarAcqzInvoiceLineItem> line_;
 };
