@@ -288,18 +288,21 @@ void AddNote(TXarTaggedElement* root, int32_t type, bool print, bool alert, cons
     Write(note, 54, ElementValue(text));
 }
 
-// A binder's rate (130) in euros, in hundredths.
-void AddRate(TXarTaggedElement* group, int64_t hundredths)
+// An amount in hundredths of the currency.
+void AddAmount(TXarTaggedElement* group, int32_t tag, int64_t hundredths, const char* currency)
 {
-    TCurrencyUnit rate;
-    rate.SetValue(TDecimalAmount{hundredths, 2});
-    rate.SetCurrencyCode("EUR");
+    TCurrencyUnit amount;
+    amount.SetValue(TDecimalAmount{hundredths, 2});
+    amount.SetCurrencyCode(currency);
     auto element = std::make_unique<TXarTaggedElement>();
     element->SetTagType(4);
-    element->SetTagValue(ElementValue(130));
-    element->SetIntUnitContent(rate.GetIntUnitRecord());
+    element->SetTagValue(ElementValue(tag));
+    element->SetIntUnitContent(amount.GetIntUnitRecord());
     group->AddElement(std::move(element));
 }
+
+// A binder's rate (130) in euros, in hundredths.
+void AddRate(TXarTaggedElement* group, int64_t hundredths) { AddAmount(group, 130, hundredths, "EUR"); }
 
 void DemoRecord(sqlite3* db, int64_t id, const std::function<void(TXarTaggedElement* root)>& fill)
 {
@@ -579,8 +582,14 @@ void AddDemoVendorRecords(sqlite3* db)
         Write(closed, 113, ElementValue(true));
         Write(closed, kDeletableTag, ElementValue(true));
     });
+    // Vendor 101's customer account takes 6.00 off each order line (shared
+    // by the copies invoiced) and adds a 2 % surcharge as a line fee.
     DemoRecord(db, 101, [](TXarTaggedElement* root) {
         AddAddress(root, 2, "Returns, Unit 4 Dock Street", "Harbourside", "90210", "USA");
+        TXarTaggedElement* account = AddAccount(root, "Library account", "DEMO-1", 1);
+        AddAmount(account, 67, 600, "USD");
+        Write(account, 68, ElementValue(20000));
+        Write(account, kDeletableTag, ElementValue(true));
     });
 }
 

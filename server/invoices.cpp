@@ -738,6 +738,36 @@ void AddDemoInvoices(sqlite3* db)
     Put(volumes, bt::T291, 24) = TBERValue::SequenceOf({std::move(part)});
     third.Lines.push_back(std::move(volumes));
     StoreInvoice(db, third);
+
+    // Vendor 102 is owed two invoices in USD and one in EUR, none paid yet.
+    // Their order numbers are of no demo order, so the orders offered for
+    // invoicing stay as they are.
+    const struct {
+        int64_t Id;
+        const char* Number;
+        int64_t Day;
+        int64_t Quantity;
+        int64_t Price;  // hundredths
+        const char* Currency;
+    } owed[] = {{4, "INV-7101", 20260402, 1, 3000, "USD"},
+                {5, "INV-7102", 20260420, 2, 1250, "USD"},
+                {6, "INV-7103", 20260505, 1, 4000, "EUR"}};
+    for (const auto& o : owed) {
+        TInvoice invoice;
+        invoice.Id = o.Id;
+        invoice.Vendor = 102;
+        invoice.Number = o.Number;
+        invoice.Reference = 9100 + o.Id;
+        invoice.Header = DemoHeader(invoice.Reference, o.Day, false, 0);
+        SetInt(invoice.Header, bt::T292, 1, 102);
+        Put(invoice.Header, bt::T292, 4) = ProtocolMoney(o.Quantity * o.Price, o.Currency);
+        Put(invoice.Header, bt::T292, 12) = ProtocolMoney(0, o.Currency);
+        TBERValue line = DemoLine({5100 + o.Id, 1, -1, "Closing stock", o.Quantity, o.Price, o.Price});
+        Put(line, bt::T291, 9) = ProtocolMoney(o.Price, o.Currency);
+        SetText(line, bt::T291, 12, std::string("CV/") + std::to_string(o.Id));
+        invoice.Lines.push_back(std::move(line));
+        StoreInvoice(db, invoice);
+    }
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu)

@@ -1221,7 +1221,24 @@ TOrderAccountCheck CheckOrderAccountsImpl(TCatalogue& catalogue, int64_t orderId
     return result;
 }
 
+TOrderAccountCheck CheckFundChargesImpl(sqlite3* db, const std::map<int64_t, int64_t>& added, bool confirmed)
+{
+    EnsureOrders(db);
+    // No order has id -1: nothing was charged before.
+    TEncumbranceCheck check = CheckEncumbrance(db, -1, {}, added, confirmed);
+    if (check.Condition == 0) return {};
+    TOrderAccountCheck result;
+    result.Condition = check.Condition;
+    result.Failures = std::move(check.Failures);
+    return result;
+}
+
 }  // namespace order_desk
+
+TOrderAccountCheck CheckFundCharges(sqlite3* db, const std::map<int64_t, int64_t>& added, bool confirmed)
+{
+    return order_desk::CheckFundChargesImpl(db, added, confirmed);
+}
 
 void AddDemoOrderNumbers(sqlite3* db)
 {

@@ -73,6 +73,14 @@ struct TOrderAccountCheck {
 TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, const TParameterTable* parameters);
 
 // What the desk holds of an order, for tests and the demo's documentation.
+// The fund rules of the order desk for another desk's charges (account ->
+// hundredths added): 3216 for a disabled or unknown account, 3209 beyond
+// the free balance and its allowance, 18001 within the allowance until sent
+// again confirmed; 0 when the charges may go on. The failure records name
+// no order lines; the text is the caller's. The caller holds the database (WithDatabase) and has made
+// the accounts (AccountRows).
+TOrderAccountCheck CheckFundCharges(sqlite3* db, const std::map<int64_t, int64_t>& added, bool confirmed);
+
 struct TOrderSummary {
     int64_t Id = -1;
     std::string Number;

@@ -6,14 +6,17 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_funds.h"
 #include "server/circ_wire.h"
 #include "server/invoices.h"
+#include "server/orders.h"
 #include "server/record_locks.h"
 #include "server/sql_statement.h"
 #include "utilities/int_unit.h"
@@ -115,11 +118,12 @@ TBERValue Done(int64_t id, const std::string& text)
     return body;
 }
 
-TBERValue Refused(int condition, const std::string& text)
+TBERValue Refused(int condition, const std::string& text, std::vector<TBERValue> failures = {})
 {
     TBERValue body = TBERValue::Sequence(bt::T270);
     body[0] = TBERValue::Integer(1);
     body[2] = circ_wire::DiagRec(condition, text);
+    if (!failures.empty()) body[3] = TBERValue::SequenceOf(std::move(failures));
     return body;
 }
 
@@ -171,6 +175,46 @@ void WalkPayments(const TBERValue& body, std::vector<TPaidPart>& parts, std::map
     }
 }
 
+// The body as it is kept and presented: every account entry sent without
+// its payment [5] shows its amount [3] as paid, so the client reads back
+// what the voucher pays.
+TBERValue WithPaymentsShown(TBERValue body)
+{
+    auto fill = [](TBERValue& list) {
+        if (!list.IsPresent()) return;
+        for (TBERValue& entry : list.Items())
+            if (!SlotOf(entry, 4).IsPresent() && SlotOf(entry, 2).IsPresent()) entry[4] = entry[2];
+    };
+    if (!SlotOf(body, kBdPayments).IsPresent()) return body;
+    TBERValue& payments = body[kBdPayments].GetAlternative();
+    if (body[kBdPayments].GetChoice() == 2) {
+        fill(payments);
+        return body;
+    }
+    for (TBERValue& invoice : payments.Items()) {
+        for (size_t slot : {size_t(1), size_t(3)})
+            if (SlotOf(invoice, slot).IsPresent()) fill(invoice[slot]);
+        if (!SlotOf(invoice, 2).IsPresent()) continue;
+        for (TBERValue& detail : invoice[2].Items())
+            for (size_t slot : {size_t(3), size_t(4), size_t(5)})
+                if (SlotOf(detail, slot).IsPresent()) fill(detail[slot]);
+    }
+    return body;
+}
+
+// Account -> hundredths the body pays; an entry without an account
+// charges no fund.
+std::map<int64_t, int64_t> ChargesOf(const TBERValue& body)
+{
+    std::vector<TPaidPart> parts;
+    std::map<int64_t, int64_t> applied;
+    WalkPayments(WithPaymentsShown(body), parts, applied);
+    std::map<int64_t, int64_t> charges;
+    for (const TPaidPart& part : parts)
+        if (part.Account != -1) charges[part.Account] += part.Amount;
+    return charges;
+}
+
 void AddDemoPayments(sqlite3* db);
 
 void EnsurePayments(sqlite3* db)
@@ -211,8 +255,9 @@ void RecountCredits(sqlite3* db)
         .Run();
 }
 
-void StoreVoucher(sqlite3* db, int64_t id, const TBERValue& body, int64_t made)
+void StoreVoucher(sqlite3* db, int64_t id, const TBERValue& sent, int64_t made)
 {
+    const TBERValue body = WithPaymentsShown(sent);
     std::vector<TPaidPart> parts;
     std::map<int64_t, int64_t> applied;
     WalkPayments(body, parts, applied);
@@ -440,6 +485,15 @@ TBERValue PresentInvoicesForPaymentImpl(TCatalogue& catalogue, int64_t vendor)
 
 // --- changing ---------------------------------------------------------------------------------
 
+std::string FundRefusalText(int condition)
+{
+    switch (condition) {
+    case 3216: return "An account of the voucher cannot be charged";
+    case 3209: return "An account of the voucher has too little free balance";
+    default: return "The voucher goes beyond an account's free balance";
+    }
+}
+
 int64_t TodayDay()
 {
     const std::time_t now = std::time(nullptr);
@@ -468,6 +522,11 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& c
             return Refused(kDiagRefused, "A voucher needs a voucher id");
         const std::string voucher = BodyText(body, kBdVoucher);
         if (VoucherById(db, voucher)) return Refused(kDiagIdTaken, "Voucher id " + voucher + " is in use");
+        // The order desk's fund rules: 18001 asks, and the request sent
+        // again confirmed goes on.
+        const bool confirmed = SlotOf(request, kRqConfirmed).IsPresent() && SlotOf(request, kRqConfirmed).GetBool();
+        TOrderAccountCheck funds = CheckFundCharges(db, ChargesOf(body), confirmed);
+        if (funds.Condition != 0) return Refused(funds.Condition, FundRefusalText(funds.Condition), std::move(funds.Failures));
         TTransaction transaction(db);
         TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM vouchers");
         next.Step();
@@ -574,6 +633,7 @@ TBERValue ReplyImpl(TCatalogue& catalogue, const TPaymentDeskCaller& caller, con
 {
     if (PrivateSubsystemOf(privatePdu) != kAcquisitions || PrivateOperationOf(privatePdu) != kAddVoucher)
         return TBERValue();
+    (void)AccountRows(catalogue);  // the accounts with their demo rows
     const TBERValue& request = PrivateOperationRecordOf(privatePdu);
     TBERValue body;
     catalogue.WithDatabase([&](sqlite3* db) {

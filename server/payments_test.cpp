@@ -11,6 +11,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_funds.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "utilities/int_unit.h"
@@ -177,6 +178,49 @@ TEST_F(PaymentDesk, AddsFindsFetchesBackAndDeletesAVoucher)
     EXPECT_EQ(deleted[0].GetInt(), 0) << ConditionOf(deleted);
     EXPECT_TRUE(Find(5010, "V-8101").empty());
     EXPECT_TRUE(Find(5002, "U-1").empty());
+}
+
+TEST_F(PaymentDesk, ANewVouchersChargesFollowTheOrderDesksFundRules)
+{
+    // Account 1 (GEN) allows 10 % beyond its free balance, account 2 none;
+    // account 4 is disabled. 18001 asks, and the same request sent again
+    // confirmed is added; 3216 stays even confirmed.
+    std::map<int64_t, int64_t> free;
+    for (const TAccountRow& row : AccountRows(server_.Catalogue()))
+        free[row.Id] = row.Allocation - row.Encumbrance - row.Expenditure;
+    const struct {
+        const char* Voucher;
+        int64_t Account;
+        int64_t Paid;
+        int Condition;
+        int ConfirmedCondition;
+    } cases[] = {
+        {"V-F1", 2, 4000, 0, 0},
+        {"V-F2", 1, free[1] + 100, 18001, 0},
+        {"V-F3", 2, free[2] + 100, 3209, 0},
+        {"V-F4", 4, 100, 3216, 3216},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Voucher);
+        TBERValue request = Request(kActAdd, c.Voucher, c.Paid, 0);
+        TBERValue& account = request[3][5].GetAlternative().Items().at(0)[1].Items().at(0);
+        account[0] = TBERValue::Integer(c.Account);
+        const TBERValue reply = Send(request, &me_);
+        EXPECT_EQ(ConditionOf(reply), c.Condition);
+        if (c.Condition == 0) {
+            EXPECT_EQ(Find(5010, c.Voucher).size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(reply[0].GetInt(), 1);
+        ASSERT_TRUE(reply[3].IsPresent());
+        // The failing account named in the failure record.
+        EXPECT_EQ(reply[3].Items().at(0)[1].GetInt(), c.Account);
+        EXPECT_TRUE(Find(5010, c.Voucher).empty());
+        request[2] = TBERValue::Boolean(true);
+        const TBERValue confirmed = Send(request, &me_);
+        EXPECT_EQ(ConditionOf(confirmed), c.ConfirmedCondition);
+        EXPECT_EQ(Find(5010, c.Voucher).size(), c.ConfirmedCondition == 0 ? 1u : 0u);
+    }
 }
 
 TEST_F(PaymentDesk, UpdateRecountsTheCreditsUsedAmount)

@@ -142,7 +142,7 @@ TEST_F(AcqReferenceLoopbackTest, TheStatusAndCodeListsOfTheDemoLibrary)
               (Strings{"CR-STD", "CR-CO"}));
     EXPECT_EQ(ListTexts<IAcqTax>(TAcqTaxManagerFactory::GetManager(connection_)->GetInstitutionTaxes(1),
                              [](const IAcqTax& tax) { return std::to_string(tax.GetValue()); }),
-              (Strings{"2500", "1200"}));
+              (Strings{"2500", "1200", "80000", "50000", "75000", "20000", "30000"}));
 
     const TShippingMethodManager shipping(connection_);
     shipping.ListShippingMethods(strings);

@@ -154,10 +154,20 @@ TDecimalAmount TInvoiceAmounts::CutTo(const TDecimalAmount& value, int32_t decim
     return AmtFromWide(AmtWide(value.Digits) / AmtTenTo(value.Scale - decimals), decimals);
 }
 
-TDecimalAmount TInvoiceAmounts::LineBase(const TXarAcqzInvoiceLineItem& line) const
+TDecimalAmount TInvoiceAmounts::LineBase(const TXarAcqzInvoiceLineItem& line)
 {
     if (line.VolumeParts) return TXarAcqzInvoiceLineItemList::GetVolumePartsTotal(line);
     return po_decimal::Multiply(line.UnitPrice->GetValue(), line.Quantity);
+}
+
+TDecimalAmount TInvoiceAmounts::LineTaxBase(const TXarAcqzInvoiceLineItem& line)
+{
+    return po_decimal::Subtract(LineBase(line), AmtValue(line.Discount.get(), line.UnitPrice->GetCurrencyCode()));
+}
+
+TDecimalAmount TInvoiceAmounts::TaxAmount(const TDecimalAmount& base, int32_t rate, int32_t decimals)
+{
+    return RoundTo(AmtRateOf(base, rate), decimals);
 }
 
 void TInvoiceAmounts::ComputeLineDiscount(TXarAcqzInvoiceLineItem& line, bool adding)
@@ -240,12 +250,11 @@ void TInvoiceAmounts::ApplyLineEditDiscount(TXarAcqzInvoiceLineItem& target, con
 void TInvoiceAmounts::RecalculateLineTaxes(TXarAcqzInvoiceLineItem& line)
 {
     if (!line.Taxes) return;
-    const TDecimalAmount base =
-        po_decimal::Subtract(LineBase(line), AmtValue(line.Discount.get(), line.UnitPrice->GetCurrencyCode()));
+    const TDecimalAmount base = LineTaxBase(line);
     for (int i = 0; i < line.Taxes->GetCount(); ++i) {
         TXarAcqzTaxRecord& tax = line.Taxes->GetTax(i);
         const std::string currency = tax.Amount ? tax.Amount->GetCurrencyCode() : state_.CurrencyCode;
-        AmtSet(tax.Amount, RoundTo(AmtRateOf(base, tax.Rate), state_.CurrencyDecimals), currency);
+        AmtSet(tax.Amount, TaxAmount(base, tax.Rate, state_.CurrencyDecimals), currency);
     }
 }
 
@@ -323,7 +332,7 @@ void TInvoiceAmounts::RecalculateInvoiceTaxes()
     for (int i = 0; i < invoice_.Taxes->GetCount(); ++i) {
         TXarAcqzTaxRecord& tax = invoice_.Taxes->GetTax(i);
         const std::string currency = tax.Amount ? tax.Amount->GetCurrencyCode() : state_.CurrencyCode;
-        AmtSet(tax.Amount, RoundTo(AmtRateOf(base, tax.Rate), state_.CurrencyDecimals), currency);
+        AmtSet(tax.Amount, TaxAmount(base, tax.Rate, state_.CurrencyDecimals), currency);
     }
 }
 

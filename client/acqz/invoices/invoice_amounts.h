@@ -53,7 +53,12 @@ public:
     static TDecimalAmount CutTo(const TDecimalAmount& value, int32_t decimals);
 
     // The line's discount base: its volume-part total, else price x quantity.
-    TDecimalAmount LineBase(const TXarAcqzInvoiceLineItem& line) const;
+    static TDecimalAmount LineBase(const TXarAcqzInvoiceLineItem& line);
+    // A line's tax base: its discount base less its Discount, in the
+    // currency of its unit price.
+    static TDecimalAmount LineTaxBase(const TXarAcqzInvoiceLineItem& line);
+    // base x rate (millionths), half to even at the decimals.
+    static TDecimalAmount TaxAmount(const TDecimalAmount& base, int32_t rate, int32_t decimals);
     // When lines are loaded (adding false) or a line is added.
     void ComputeLineDiscount(TXarAcqzInvoiceLineItem& line, bool adding);
     // The vendor's customer account of the line: discount, surcharge fee.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "client/acqz/accounts/account_allocation_form.h"
+#include "client/acqz/invoices/invoice_dialog_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "components/currency_edit.h"
 #include "platform/ui/dialogs.h"
@@ -16,36 +19,23 @@
 namespace halvex {
 namespace {
 
-class TDiscountHost : public THalvexForm, public IAcqzInvoiceWindow {
-public:
-    TDiscountHost(ui::TComponent* owner, IParameterSource* connection) : THalvexForm(owner), connection_(connection) {}
-    IParameterSource* GetInvoiceConnection() override { return connection_; }
-
-private:
-    IParameterSource* connection_;
-};
-
 class InvoiceDiscountFormTest : public ui::testing::TUiTest {
 protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-        host_ = ui::Create<TDiscountHost>(&ui::Application(), &session_->Connection());
+        world_.emplace();
+        ASSERT_TRUE(world_->Initialized());
     }
     void TearDown() override
     {
-        ui::TComponent::Free(host_);
-        session_.reset();
-        server_.reset();
+        world_.reset();
         TUiTest::TearDown();
     }
     TAcqzInvoiceDiscountForm* Open(int32_t institution, int32_t mode = 0, int32_t sapCode = -1,
                                    const char* percent = "0", const char* amount = "0")
     {
-        TAcqzInvoiceDiscountForm* form = TAcqzInvoiceDiscountForm::Create(host_);
+        TAcqzInvoiceDiscountForm* form = TAcqzInvoiceDiscountForm::Create(world_->Host());
         TCurrencyUnit unit;
         unit.SetCurrencyCode("USD");
         unit.SetValue(TDecimalAmount::Parse(amount));
@@ -53,9 +43,7 @@ protected:
         return form;
     }
 
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    TDiscountHost* host_ = nullptr;
+    std::optional<invoice_test::TInvoiceDialogWorld> world_;
 };
 
 TEST_F(InvoiceDiscountFormTest, PostTakesTheCheckedValuesAndRefusesAPercentAbove100)

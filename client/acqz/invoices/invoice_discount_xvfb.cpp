@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "client/acqz/invoices/invoice_dialog_test_support.h"
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_test_support.h"
 #include "client/opac/opac_commands.h"
@@ -27,40 +28,14 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TDiscountXvfbHost : public THalvexForm, public IAcqzInvoiceWindow {
-public:
-    TDiscountXvfbHost(ui::TComponent* owner, IParameterSource* connection) : THalvexForm(owner), connection_(connection)
-    {
-    }
-    IParameterSource* GetInvoiceConnection() override { return connection_; }
-
-private:
-    IParameterSource* connection_;
-};
-
 class InvoiceDiscountXvfb : public ::testing::Test {
 protected:
     void SetUp() override
     {
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(90);
-        folders_.emplace("invoicediscountxvfb");
-        SetConnectionHandler(&handler_);
-        server_.emplace();
-        server::testing::TClient::Register();
-        // The general currency controller, as program start installs it.
-        controller_ = std::make_unique<TCurrencyController>();
-        controller_->LoadFormats({
-            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-        });
-        InstallSharedCurrencyController(controller_.get());
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        handler_.SetCurrentConnection(connection_);
-        LoadOPACParameters(*connection_);
-        host_ = ui::Create<TDiscountXvfbHost>(&ui::Application(), connection_);
-        form_ = TAcqzInvoiceDiscountForm::Create(host_);
+        world_.emplace("invoicediscountxvfb");
+        form_ = TAcqzInvoiceDiscountForm::Create(world_->Host());
         TCurrencyUnit amount;
         amount.SetCurrencyCode("USD");
         amount.SetValue(TDecimalAmount::Parse("4.50"));
@@ -68,21 +43,11 @@ protected:
     }
     void TearDown() override
     {
-        if (host_) ui::TComponent::Free(host_);
-        SetConnectionHandler(nullptr);
-        InstallSharedCurrencyController(nullptr);
-        handler_.FreeConnection(connection_);
-        server_.reset();
-        folders_.reset();
+        world_.reset();
         alarm(0);
     }
 
-    std::unique_ptr<TCurrencyController> controller_;
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
-    TDiscountXvfbHost* host_ = nullptr;
+    std::optional<invoice_test::TInvoiceDialogXvfbWorld> world_;
     TAcqzInvoiceDiscountForm* form_ = nullptr;
 };
 

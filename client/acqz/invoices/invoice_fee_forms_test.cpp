@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "client/acqz/accounts/account_allocation_form.h"
+#include "client/acqz/invoices/invoice_dialog_test_support.h"
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_test_support.h"
@@ -21,31 +24,18 @@
 namespace halvex {
 namespace {
 
-class TFeeHost : public THalvexForm, public IAcqzInvoiceWindow {
-public:
-    TFeeHost(ui::TComponent* owner, IParameterSource* connection) : THalvexForm(owner), connection_(connection) {}
-    IParameterSource* GetInvoiceConnection() override { return connection_; }
-
-private:
-    IParameterSource* connection_;
-};
-
 class InvoiceFeeFormsTest : public ui::testing::TUiTest {
 protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-        host_ = ui::Create<TFeeHost>(&ui::Application(), &session_->Connection());
-        list_ = ui::Create<TAcqzFeeListForm>(host_);
+        world_.emplace();
+        ASSERT_TRUE(world_->Initialized());
+        list_ = ui::Create<TAcqzFeeListForm>(world_->Host());
     }
     void TearDown() override
     {
-        ui::TComponent::Free(host_);
-        session_.reset();
-        server_.reset();
+        world_.reset();
         TUiTest::TearDown();
     }
     // A line with the fees read from the server (Processing 2.50, Binding 1.00) or none.
@@ -80,9 +70,7 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    TFeeHost* host_ = nullptr;
+    std::optional<invoice_test::TInvoiceDialogWorld> world_;
     TAcqzFeeListForm* list_ = nullptr;
     std::unique_ptr<TXarAcqzInvoiceLineItem> line_;
     std::string shownAmount_;

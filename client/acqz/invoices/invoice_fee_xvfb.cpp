@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "client/acqz/invoices/invoice_components.h"
+#include "client/acqz/invoices/invoice_dialog_test_support.h"
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_fee_forms.h"
 #include "client/acqz/invoices/invoice_record.h"
@@ -31,38 +32,14 @@ namespace {
 
 using ui::testing::TKeyScript;
 
-class TFeeXvfbHost : public THalvexForm, public IAcqzInvoiceWindow {
-public:
-    TFeeXvfbHost(ui::TComponent* owner, IParameterSource* connection) : THalvexForm(owner), connection_(connection) {}
-    IParameterSource* GetInvoiceConnection() override { return connection_; }
-
-private:
-    IParameterSource* connection_;
-};
-
 class InvoiceFeeXvfb : public ::testing::Test {
 protected:
     void SetUp() override
     {
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(90);
-        folders_.emplace("invoicefeexvfb");
-        SetConnectionHandler(&handler_);
-        server_.emplace();
-        server::testing::TClient::Register();
-        // The general currency controller, as program start installs it.
-        controller_ = std::make_unique<TCurrencyController>();
-        controller_->LoadFormats({
-            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-        });
-        InstallSharedCurrencyController(controller_.get());
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
-        handler_.SetCurrentConnection(connection_);
-        LoadOPACParameters(*connection_);
-        host_ = ui::Create<TFeeXvfbHost>(&ui::Application(), connection_);
-        list_ = ui::Create<TAcqzFeeListForm>(host_);
+        world_.emplace("invoicefeexvfb");
+        list_ = ui::Create<TAcqzFeeListForm>(world_->Host());
         invoice_test::TLine line;
         line.Fees = {invoice_test::Fee(1, "250", "USD", 3)};
         const TBERValue encoded = invoice_test::Line(line);
@@ -71,12 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        if (host_) ui::TComponent::Free(host_);
-        SetConnectionHandler(nullptr);
-        InstallSharedCurrencyController(nullptr);
-        handler_.FreeConnection(connection_);
-        server_.reset();
-        folders_.reset();
+        world_.reset();
         alarm(0);
     }
     static void Shoot(ui::TForm* form, const std::string& name)
@@ -86,12 +58,7 @@ protected:
         EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name));
     }
 
-    std::unique_ptr<TCurrencyController> controller_;
-    std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    TConnectionHandler handler_;
-    TConnection* connection_ = nullptr;
-    TFeeXvfbHost* host_ = nullptr;
+    std::optional<invoice_test::TInvoiceDialogXvfbWorld> world_;
     TAcqzFeeListForm* list_ = nullptr;
     std::unique_ptr<TXarAcqzInvoiceLineItem> line_;
 };
@@ -108,7 +75,7 @@ TEST_F(InvoiceFeeScreenshot, TheListAndTheDialog)
         .Pause(300)
         .Do([this] { Shoot(list_, "invoice_fee_list.png"); })
         .Do([this, dialog] {
-            dialog->LoadFee(*list_->Rows.front(), 1, 1, false, connection_);
+            dialog->LoadFee(*list_->Rows.front(), 1, 1, false, world_->Connection());
             dialog->Show();
         })
         .WaitForWindow("Line Fee Modification")

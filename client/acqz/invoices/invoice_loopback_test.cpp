@@ -8,15 +8,19 @@
 
 #include <string>
 
+#include "client/acqz/invoices/invoice_amounts.h"
+#include "client/acqz/invoices/invoice_components.h"
 #include "client/acqz/invoices/invoice_po.h"
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_requests.h"
 #include "client/acqz/invoices/invoice_test_support.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
+#include "client/protocol/records/grs1_element.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
@@ -149,6 +153,42 @@ TEST_F(InvoiceDeskLoopbackTest, TheDemoInvoicesComeWithLinesFeesTaxesNotesAndExa
     EXPECT_NE(third->LineItems->GetLine(2).VolumeParts, nullptr);
     // The reference alone narrows to the one invoice.
     EXPECT_EQ(Find(alice_->Connection(), "INV-7003", 101, 9002, false)->GetResultCount(), 0);
+}
+
+TEST_F(InvoiceDeskLoopbackTest, Vendor101sCustomerAccountSharesItsFixedDiscountAndAddsItsSurcharge)
+{
+    // The demo account: 6.00 off an order line, a 2 % surcharge. Two of the
+    // line's three ordered copies invoiced: 4.00 off, and 2 % of 2 x 24.95
+    // as the line's one fee.
+    const invoice_test::TCurrencies currencies;
+    RegisterVendorRecordClasses();
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(alice_->Connection()), kVendorDatabase, 1,
+                                                        kUseLocalNumber, "101");
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search->Execute();
+    ASSERT_FALSE(search->Failed());
+    ASSERT_EQ(search->GetResultCount(), 1);
+    TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+    auto* vendor = dynamic_cast<TVendorRecord*>(record.get());
+    ASSERT_NE(vendor, nullptr);
+    TPartialPtr<TXarRecAcqzInvoice> invoice = Read("INV-7001");
+    ASSERT_NE(invoice, nullptr);
+    invoice->VendorRecord = vendor;
+    TXarAcqzInvoiceLineItem& line = invoice->LineItems->GetLine(0);
+    line.CustomerAccountId = 1;
+    line.OrderedQuantity = 3;
+    line.Quantity = 2;
+    TInvoiceAmountsState state;
+    state.InstitutionId = 1;
+    TInvoiceAmounts(*invoice, state, &alice_->Connection()).ApplyCustomerAccount(line);
+    ASSERT_NE(line.DiscountAmount, nullptr);
+    EXPECT_EQ(line.DiscountAmount->GetValue(), D("4.00"));
+    ASSERT_NE(line.Fees, nullptr);
+    ASSERT_EQ(line.Fees->GetCount(), 1);
+    EXPECT_EQ(line.Fees->GetFee(0).Amount->GetValue(), D("0.998"));
+    // The institution's default line fee type.
+    EXPECT_EQ(line.Fees->GetFee(0).FeeId, 1);
 }
 
 TEST_F(InvoiceDeskLoopbackTest, AnInvoiceIsAddedLockedChangedDeletedAndReleased)
