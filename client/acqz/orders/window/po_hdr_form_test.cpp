@@ -15,6 +15,8 @@
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/protocol/add_response.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/acq_addresses.h"
@@ -60,6 +62,8 @@ protected:
         TUiTest::SetUp();
         RegisterPurchaseOrderRecordClass();
         RegisterVendorRecordClasses();
+        RegisterAcquisitionsAddResponse();
+        RegisterSendOrdersResponse();
         server_ = std::make_unique<server::testing::TTestServer>();
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
@@ -182,13 +186,14 @@ TEST_F(AcqzPOHdrFormTest, TheNumberIsSplitAtTheFirstSlashAndJoinedOnExit)
     EXPECT_EQ(form->OrderIdPrefixLabel->GetCaption(), "AB");
     EXPECT_EQ(form->OrderIdEdit->GetText(), "100/7");
     ASSERT_TRUE(form->OrderIdEdit->GetEnabled());
+    // Prefix, "/" and number in 75 bytes: "AB" leaves 72 for the number.
     form->OrderIdEdit->SetText("#2" + std::string(80, '9'));
     form->OrderIdEdit->OnExit(form->OrderIdEdit);
-    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/2" + std::string(74, '9'));
+    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/2" + std::string(71, '9'));
     // A character of two bytes across the limit goes whole.
-    form->OrderIdEdit->SetText(std::string(74, '1') + "\xC3\xA9" + "2");
+    form->OrderIdEdit->SetText(std::string(71, '1') + "\xC3\xA9" + "2");
     form->OrderIdEdit->OnExit(form->OrderIdEdit);
-    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/" + std::string(74, '1'));
+    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/" + std::string(71, '1'));
     EXPECT_EQ(form->GetOrder()->ChangeState, kPOActionModified);
 }
 
@@ -258,7 +263,9 @@ TEST_F(AcqzPOHdrFormTest, DeletingDropsANewLineKeepsAServerLineHiddenAndRenumber
     EXPECT_EQ(form->TotalQuantityLabelData->GetCaption(), "1");
     EXPECT_NE(form->TotalCurrencyLabel->GetCaption().find("18.50"), std::string::npos);
 
-    // Cancel gives the order up: the desk's lock goes.
+    // Cancel, not saving the changes, gives the order up: the desk's lock goes.
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtConfirmation,
+                              "Do you want to save your changes to this purchase order?");
     form->CancelBtn->Click();
     EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5001));
     form_ = nullptr;
