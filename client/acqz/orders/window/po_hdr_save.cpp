@@ -417,7 +417,12 @@ bool TAcqzPO_HdrForm::ValidateOrder()
         return false;
     }
     // 2.
-    const auto unselected = [](TComboBox* combo) { return combo->GetVisible() && combo->GetItemIndex() < 0; };
+    // A list with nothing in it (a vendor without shipping methods, no
+    // print templates installed) cannot be chosen from: it does not stop
+    // the save.
+    const auto unselected = [](TComboBox* combo) {
+        return combo->GetVisible() && combo->GetItems().GetCount() > 0 && combo->GetItemIndex() < 0;
+    };
     TComboBox* missing = nullptr;
     TTabSheet* page = nullptr;
     for (TComboBox* combo : {ShipToCombo, BillToCombo, ShipMethodCombo, BillMethodCombo})
