@@ -95,7 +95,7 @@ protected:
         form->OpenOrder(std::move(order), mode);
         if (form->BillMethodCombo->GetItemIndex() < 0) form->BillMethodCombo->SetItemIndex(0);
         if (TXarRecAcqzPO* shown = form->GetOrder())
-            for (int i = 0; i < shown->LineCount(); ++i) Enrich(shown->GetLines()->GetDetail(i), shown->ShipToId);
+            for (int i = 0; i < shown->LineCount(); ++i) po_hdr_test::CompleteLine(shown->GetLines()->GetDetail(i), shown->ShipToId, &session_->Connection());
         return form;
     }
     // A demo order fetched for change (locked) in the mode.
@@ -119,28 +119,6 @@ protected:
         order->ChangeState = kPOActionNew;
         for (int i = 0; i < order->LineCount(); ++i) order->GetLines()->GetDetail(i).ActionCode = kPOActionNew;
         return order;
-    }
-    // What the line window gives a line: a value of every enriched type of
-    // the first institution, and a location entry.
-    void Enrich(TXarAcqzPODetail& line, int32_t shipTo)
-    {
-        const IListPtr types = TAcqEnrichedManagerFactory::GetManager(&session_->Connection())->GetTypes(1);
-        auto values = std::make_unique<TXarAcqzEnrichedValueList>();
-        for (IStdIteratorPtr at = types->BeginIterator(); !at->IsEqual(types->EndIterator()); at = at->Next()) {
-            const IEnrichedTypePtr type = Supports<IEnrichedType>(at->GetValue());
-            const IListPtr choices = type ? type->GetValues() : nullptr;
-            if (!choices || choices->Count() == 0) continue;
-            TXarAcqzEnrichedValue& value = values->Add();
-            value.TypeId = type->GetId();
-            value.ValueId = Supports<IValue>(choices->First())->GetId();
-        }
-        line.SetFirstEnrichedValues(std::move(values));
-        // Lines may go to several locations here: each entry needs a ship-to.
-        if (!line.GetMultipleLocations()) line.SetMultipleLocations(std::make_unique<TXarAcqzMultipleLocationList>());
-        TXarAcqzMultipleLocationList& locations = *line.GetMultipleLocations();
-        if (locations.Count() == 0) locations.Add().Copies = std::max(line.Quantity, 1);
-        for (int n = 0; n < locations.Count(); ++n)
-            if (locations.GetLocation(n).ShipToId == -1) locations.GetLocation(n).ShipToId = shipTo;
     }
     // The number the desk reserves for the text (empty: one of its own).
     std::string Reserve(const std::string& number, int32_t prefixId = -1)
