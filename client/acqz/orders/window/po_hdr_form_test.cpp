@@ -389,6 +389,42 @@ TEST_F(AcqzPOHdrFormTest, ThePopUpReachesTheVendorAccountsAndSearchAndNamesTheFo
 }
 
 
+TEST_F(AcqzPOHdrFormTest, TheMainMenuShowsOrderOfTheLastActiveOrderWindow)
+{
+    auto* main = new ui::TForm(&ui::Application());
+    auto* bar = new ui::TMainMenu(main);
+    auto* file = new ui::TMenuItem(bar);
+    file->SetCaption("&File");
+    bar->GetItems()->Add(file);
+    main->SetMenu(bar);
+    ui::Application().SetMainForm(main);
+    TAcqzPO_HdrForm* first = Open(5001, pmViewOrder);
+    ASSERT_NE(first, nullptr);
+    form_ = nullptr;  // kept open beside the second
+    TAcqzPO_HdrForm* second = Open(5002, pmViewOrder);
+    ASSERT_NE(second, nullptr);
+    first->OnActivate(first);
+    second->OnActivate(second);
+    std::vector<std::string> captions;
+    for (ui::TMenuItem* item : bar->GetShownItems()) captions.push_back(item->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&File", "&Order"}));
+    EXPECT_TRUE(bar->IsMerged(second->OrderMainMenu));
+    EXPECT_FALSE(bar->IsMerged(first->OrderMainMenu));
+    // "Bibliographic Record" is there for a line with a record.
+    first->OnActivate(first);
+    first->GetOrder()->GetLines()->GetDetail(0).BibId = 77;
+    first->GetOrder()->GetLines()->GetDetail(1).BibId = -1;
+    first->LineItemsTree->SetFocusedNode(first->LineItemsTree->GetRoot(0));
+    first->OrderMainMenuItem->OnClick(first->OrderMainMenuItem);
+    EXPECT_TRUE(first->BibRecordMainMenuItem->GetEnabled());
+    first->LineItemsTree->SetFocusedNode(first->LineItemsTree->GetRoot(1));
+    first->OrderMainMenuItem->OnClick(first->OrderMainMenuItem);
+    EXPECT_FALSE(first->BibRecordMainMenuItem->GetEnabled());
+    ui::Application().SetMainForm(nullptr);
+    ui::TComponent::Free(first);
+    ui::TComponent::Free(main);
+}
+
 TEST_F(AcqzPOHdrFormTest, DroppedTitlesAreTakenOnlyWhereLinesMayBeAdded)
 {
     auto book = Book("4711", "Solaris");
