@@ -60,14 +60,11 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        RegisterPurchaseOrderRecordClass();
-        RegisterVendorRecordClasses();
-        RegisterAcquisitionsAddResponse();
-        RegisterSendOrdersResponse();
+        po_hdr_test::RegisterOrderWindowClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
-        session_->Connection().RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
         // The program's current connection is the one the window works on.
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
         links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();

@@ -9,6 +9,8 @@
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/protocol/add_response.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/protocol/connection/connection.h"
@@ -21,6 +23,21 @@
 #include "utilities/typed_list.h"
 
 namespace halvex::po_hdr_test {
+
+// What the program registers at start for the order window's replies.
+inline void RegisterOrderWindowClasses()
+{
+    RegisterPurchaseOrderRecordClass();
+    RegisterVendorRecordClasses();
+    RegisterAcquisitionsAddResponse();
+    RegisterSendOrdersResponse();
+}
+
+// The acquisitions parameters the order window reads.
+inline void RequestOrderWindowParameters(TConnection& connection)
+{
+    connection.RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+}
 
 // lock 1 reads the order for change (the desk then holds it), 2 only reads.
 inline TPartialPtr<TXarRecAcqzPO> FetchOrder(TConnection& connection, int64_t id, int lock = 2)

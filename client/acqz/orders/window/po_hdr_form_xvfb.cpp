@@ -49,17 +49,14 @@ protected:
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(120);
         folders_.emplace("po-hdr-xvfb");
-        RegisterPurchaseOrderRecordClass();
-        RegisterVendorRecordClasses();
-        RegisterAcquisitionsAddResponse();
-        RegisterSendOrdersResponse();
+        po_hdr_test::RegisterOrderWindowClasses();
         SetConnectionHandler(&handler_);
         server_.emplace();
         server::testing::TClient::Register();
         connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
         handler_.SetCurrentConnection(connection_);
         LoadOPACParameters(*connection_);
-        connection_->RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        po_hdr_test::RequestOrderWindowParameters(*connection_);
         links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
         links_->LineWindowOpens = false;
         SetOrderWindowLinks(links_);
@@ -123,6 +120,16 @@ protected:
         std::unique_ptr<TXarMessage> reply = connection_->SendRequest(request);
         auto* added = dynamic_cast<TXarAddResponse*>(reply.get());
         return added && added->Succeeded() ? added->GetText() : std::string();
+    }
+    // Shows the window, runs the script on it and lets the window go (it
+    // frees itself when it closes).
+    void Run(TAcqzPO_HdrForm& form, TKeyScript& script)
+    {
+        script.Start();
+        ASSERT_TRUE(ui::testing::ShowAndWait(form));
+        EXPECT_TRUE(script.Finish());
+        form_ = nullptr;
+        ui::testing::ProcessEvents();
     }
     void Shoot(uint8_t mode, const std::string& name)
     {
@@ -232,11 +239,7 @@ TEST_F(AcqzPOHdrKeyboard, EnterSavesANewOrderAndEnterTakesTheMessage)
         .WaitForWindow("Information")
         .Keys("Return")
         .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
-    script.Start();
-    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
-    EXPECT_TRUE(script.Finish());
-    form_ = nullptr;
-    ui::testing::ProcessEvents();
+    Run(*form, script);
 }
 
 TEST_F(AcqzPOHdrKeyboard, TheLastLineDeletedAndSavedDeletesTheOrder)
@@ -258,11 +261,7 @@ TEST_F(AcqzPOHdrKeyboard, TheLastLineDeletedAndSavedDeletesTheOrder)
         .WaitForWindow("Information")
         .Keys("Return")
         .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
-    script.Start();
-    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
-    EXPECT_TRUE(script.Finish());
-    form_ = nullptr;
-    ui::testing::ProcessEvents();
+    Run(*form, script);
     EXPECT_EQ(server::OrderSummary(server_->Catalogue(), 5002).Id, -1);
 }
 
@@ -279,11 +278,7 @@ TEST_F(AcqzPOHdrKeyboard, EnterOnABlankNumberTakesTheServers)
         .WaitForWindow("Information")
         .Keys("Return")
         .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
-    script.Start();
-    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
-    EXPECT_TRUE(script.Finish());
-    form_ = nullptr;
-    ui::testing::ProcessEvents();
+    Run(*form, script);
     EXPECT_EQ(NumberWindow(), nullptr);
 }
 

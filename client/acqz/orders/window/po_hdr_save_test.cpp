@@ -59,15 +59,12 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        RegisterPurchaseOrderRecordClass();
-        RegisterVendorRecordClasses();
-        RegisterAcquisitionsAddResponse();
-        RegisterSendOrdersResponse();
+        po_hdr_test::RegisterOrderWindowClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
         if (!ExtraParameters().empty()) server_->Parameters().LoadText(ExtraParameters(), "test");
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
-        session_->Connection().RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
         links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
         SetOrderWindowLinks(links_);
@@ -161,6 +158,13 @@ protected:
                                                             server::kOrdersDatabase, 1, server::kUseOrderNumber, number);
         search->Execute();
         return !search->Failed() && search->GetResultCount() == 1;
+    }
+    // The order left the desk and no lock stayed behind.
+    void ExpectDeleted(const TAcqzPO_HdrForm& form, int64_t id)
+    {
+        EXPECT_EQ(form.GetMode(), pmClosing);
+        EXPECT_EQ(server::OrderSummary(server_->Catalogue(), id).Id, -1);
+        EXPECT_FALSE(Locked(id));
     }
     bool Locked(int64_t id) { return server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, id); }
     int32_t StatusOfType(int32_t type)
@@ -396,9 +400,7 @@ TEST_F(AcqzPOSaveTest, EveryLineDeletedDeletesTheOrderWithAReason)
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase order deleted: 100");
     form->OKBtn->Click();
     Responder().VerifyAndClear();
-    EXPECT_EQ(form->GetMode(), pmClosing);
-    EXPECT_EQ(server::OrderSummary(server_->Catalogue(), 5002).Id, -1);
-    EXPECT_FALSE(Locked(5002));
+    ExpectDeleted(*form, 5002);
 }
 
 TEST_F(AcqzPOSaveTest, NothingChangedSaysSoUnlocksAndCloses)
@@ -439,9 +441,7 @@ TEST_F(AcqzPOSaveTest, DeleteAsksAndCancellingTheDeletionUnlocks)
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase order deleted: 100");
     form->OKBtn->Click();
     Responder().VerifyAndClear();
-    EXPECT_EQ(form->GetMode(), pmClosing);
-    EXPECT_EQ(server::OrderSummary(server_->Catalogue(), 5002).Id, -1);
-    EXPECT_FALSE(Locked(5002));
+    ExpectDeleted(*form, 5002);
 }
 
 TEST_F(AcqzPOSaveTest, CancellingALineSaysSoAndCancelWithoutChangesUnlocks)
