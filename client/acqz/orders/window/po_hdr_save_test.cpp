@@ -31,6 +31,9 @@
 #include "client/parameters/current_connection.h"
 #include "utilities/date_time.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/ovel_request.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -39,6 +42,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/acq_funds.h"
+#include "server/circ_wire.h"
 #include "server/orders.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
@@ -583,6 +587,34 @@ TEST_F(AcqzPOSaveTest, TheDesksRefusalsAreShownAndSomeChangeTheWindow)
         }
         ExpectLockable(5001);
         ui::testing::ProcessEvents();
+    }
+}
+
+// Replies the desk does not give: a refusal without a diagnostic, and an
+// encumbrance condition without its accounts.
+TEST_F(AcqzPOSaveTest, ARefusalWithoutDiagnosticOrAccountsSaysWhyAndKeepsTheWindow)
+{
+    TAcqzPO_HdrForm* form = Open(5001, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    const auto reply = [](int condition) {
+        TBERValue add = TBERValue::Sequence(ber_tables::AddResponse);
+        add[0] = TBERValue::Integer(1);
+        if (condition > 0) add[2] = server::circ_wire::DiagRec(condition, "The accounts cannot be read");
+        return DecodePDU(EncodePDU(NewPrivatePDU(psAcquisitions, 1, std::move(add))));
+    };
+    {
+        TXarAddResponse refused(&session_->Connection(), reply(0));
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "No diagnostic exists for this Add Response.");
+        form->HandleServerMessage(refused);
+        Responder().VerifyAndClear();
+    }
+    EXPECT_EQ(form->GetMode(), pmUpdateOrder);
+    for (const int condition : {3209, 18001}) {
+        TXarAddResponse refused(&session_->Connection(), reply(condition));
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
+        form->HandleServerMessage(refused);
+        Responder().VerifyAndClear();
+        EXPECT_EQ(form->GetMode(), pmUpdateOrder);
     }
 }
 
