@@ -316,6 +316,54 @@ TEST_F(AcqzPOSaveTest, AnOrderIsAddedUnderATypedAndUnderTheServersNumber)
     EXPECT_EQ(options.GetUserDefaultVendorId(), 101);
 }
 
+TEST_F(AcqzPOSaveTest, AnOrderThatReceivesAsksToPrintReceipts)
+{
+    for (const ui::TModalResult answer : {mrYes, mrNo}) {
+        links_->Calls.clear();
+        const std::string number = Reserve("");
+        TPartialPtr<TXarRecAcqzPO> order = NewOrder(5001, number);
+        order->AutoProcessCode = 1;  // Receive
+        TAcqzPO_HdrForm* form = OpenOrder(std::move(order), pmAddOrder);
+        form->ExitRadio->SetChecked(true);
+        Responder().ExpectMessage(answer, TMsgDlgType::mtConfirmation,
+                                  "Purchase order added: " + number + " Print receipts?");
+        form->OKBtn->Click();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(links_->Calls, answer == mrYes ? std::vector<std::string>{"receipts " + number + " mode 4"}
+                                                 : std::vector<std::string>{});
+        EXPECT_EQ(form->GetMode(), pmClosing);
+        ui::testing::ProcessEvents();
+    }
+}
+
+TEST_F(AcqzPOSaveTest, ALimitedUpdateSavesOnlyWhatChangedElseUnlocks)
+{
+    // Nothing changed: unlocked, and the window closes.
+    TAcqzPO_HdrForm* form = Open(5001, pmViewOrder);
+    ASSERT_NE(form, nullptr);
+    form->SetLimitedUpdate(true);
+    form->SetMode(pmViewOrder);
+    form->ExitRadio->SetChecked(true);
+    form->OKBtn->Click();
+    EXPECT_TRUE(Responder().Messages().empty());
+    EXPECT_EQ(form->GetMode(), pmClosing);
+    ExpectLockable(5001);
+    ui::testing::ProcessEvents();
+    // A line saved by the line window: the limited update is sent.
+    form = Open(5001, pmViewOrder);
+    ASSERT_NE(form, nullptr);
+    form->SetLimitedUpdate(true);
+    form->SetMode(pmViewOrder);
+    form->ExitRadio->SetChecked(true);
+    form->GetOrder()->GetLines()->GetDetail(0).ActionCode = kPOActionLimitedUpdate;
+    form->LineCanceled(-1, 0);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase order saved: AB/100");
+    form->OKBtn->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetMode(), pmClosing);
+    ExpectLockable(5001);
+}
+
 TEST_F(AcqzPOSaveTest, ARefusedNumberAsksForAnotherAndABlankOneTakesTheServers)
 {
     TAcqzPO_HdrForm* form = OpenOrder(NewOrder(5001, "5101"), pmAddOrder);  // never reserved
