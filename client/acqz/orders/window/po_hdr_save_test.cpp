@@ -364,6 +364,51 @@ TEST_F(AcqzPOSaveTest, ALimitedUpdateSavesOnlyWhatChangedElseUnlocks)
     ExpectLockable(5001);
 }
 
+TEST_F(AcqzPOSaveTest, ARenewalIsSavedAndCancellingOneUnlocksTheRenewedOrder)
+{
+    const auto renewal = [this]() -> TAcqzPO_HdrForm* {
+        TPartialPtr<TXarRecAcqzPO> order = po_hdr_test::FetchOrder(session_->Connection(), 5013, 1);
+        EXPECT_NE(order, nullptr);
+        if (!order) return nullptr;
+        order->ChangeState = kPOActionUnchanged;
+        order->PrepareRenewal(&session_->Connection());
+        TXarAcqzSerialPOIdRequest request(&session_->Connection());
+        request.SetOrderNumber("AB/S-13");
+        std::unique_ptr<TXarMessage> reply = session_->Connection().SendRequest(request);
+        auto* number = dynamic_cast<TXarAddResponse*>(reply.get());
+        EXPECT_TRUE(number && number->Succeeded());
+        order->OrderNumber = number ? number->GetText() : std::string();
+        return OpenOrder(std::move(order), pmRenewOrder);
+    };
+    // Cancel, not saving: the unlock names the renewed order by its id (its
+    // number "AB/S-13-1" is no number the desk could read as one).
+    TAcqzPO_HdrForm* form = renewal();
+    ASSERT_NE(form, nullptr);
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtConfirmation,
+                              "Do you want to save your changes to this purchase order?");
+    form->CancelBtn->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetMode(), pmClosing);
+    ExpectLockable(5013);
+    ui::testing::ProcessEvents();
+
+    form = renewal();
+    ASSERT_NE(form, nullptr);
+    form->ExitRadio->SetChecked(true);
+    // The EDIFACT vendor's account, as the user picks it.
+    ASSERT_GT(form->CustomerAcctCombo->GetItems().GetCount(), 0);
+    form->CustomerAcctCombo->SetItemIndex(0);
+    form->CustomerAcctCombo->OnChange(form->CustomerAcctCombo);
+    ASSERT_NE(form->GetOrder()->CustomerAccountId, -1);
+    const std::string number = form->GetOrderNumber();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase order renewed: " + number);
+    form->OKBtn->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetMode(), pmClosing);
+    EXPECT_TRUE(Stored(number)) << number;
+    ExpectLockable(5013);
+}
+
 TEST_F(AcqzPOSaveTest, ARefusedNumberAsksForAnotherAndABlankOneTakesTheServers)
 {
     TAcqzPO_HdrForm* form = OpenOrder(NewOrder(5001, "5101"), pmAddOrder);  // never reserved
