@@ -569,6 +569,38 @@ TEST_F(AcqzPOSaveTest, CancellingALineSaysSoAndCancelWithoutChangesUnlocks)
     ExpectLockable(5002);
 }
 
+TEST_F(AcqzPOSaveTest, ANewOrderWithoutLinesHasNothingToAddAndCancelAsksToSave)
+{
+    TPartialPtr<TXarRecAcqzPO> order = NewOrder(5001, "5107");
+    order->SetLines(nullptr);
+    TAcqzPO_HdrForm* form = OpenOrder(std::move(order), pmAddOrder);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "There is nothing to add.");
+    form->OKBtn->Click();
+    EXPECT_EQ(form->GetMode(), pmAddOrder);
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtConfirmation,
+                              "Do you want to save your changes to this purchase order?");
+    form->CancelBtn->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetMode(), pmClosing);
+}
+
+TEST_F(AcqzPOSaveTest, CancellingAnOrderWithARequestedLineSaysSoFirst)
+{
+    TAcqzPO_HdrForm* form = Open(5001, pmCancelOrder);
+    ASSERT_NE(form, nullptr);
+    TXarAcqzPODetail& line = form->GetOrder()->GetLines()->GetDetail(1);
+    line.PurchaseRequestId = 42;
+    line.StatusId = StatusOfType(6);
+    line.ActionCode = kPOActionModified;
+    form->LineCanceled(line.Quantity, Date());
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "One or more order lines have been requested.");
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtConfirmation, "Do you want to proceed with cancellation?");
+    form->OKBtn->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetMode(), pmCancelOrder);
+    EXPECT_TRUE(Locked(5001));
+}
+
 TEST_F(AcqzPOSaveTest, EncumbranceAnswersListTheAccountsAndYesResendsWithTheOverride)
 {
     int64_t generalFree = 0;
