@@ -191,6 +191,7 @@ TEST_F(AcqzPOSaveTest, TheChecksBeforeSavingShowTheirMessagePageAndControl)
         std::string message;
         std::function<ui::TTabSheet*(TAcqzPO_HdrForm&)> page;
         std::function<ui::TControl*(TAcqzPO_HdrForm&)> focused;
+        int focusedLine = -1;  // the line the grid focuses
     };
     const auto none = [](TXarRecAcqzPO&) {};
     const std::vector<Case> cases{
@@ -239,7 +240,7 @@ TEST_F(AcqzPOSaveTest, TheChecksBeforeSavingShowTheirMessagePageAndControl)
              o.GetLines()->GetDetail(1).ActionCode = kPOActionModified;
          },
          [](TAcqzPO_HdrForm&) {}, "The line item has zero quantity. ", [](TAcqzPO_HdrForm& f) { return f.HeaderSheet; },
-         [](TAcqzPO_HdrForm&) { return nullptr; }},
+         [](TAcqzPO_HdrForm&) { return nullptr; }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,9 +256,13 @@ TEST_F(AcqzPOSaveTest, TheChecksBeforeSavingShowTheirMessagePageAndControl)
         EXPECT_FALSE(form->ValidateOrder());
         Responder().VerifyAndClear();
         EXPECT_EQ(form->OrderViewPage->GetActivePage(), c.page(*form));
-        if (ui::TControl* control = c.focused(*form)) EXPECT_EQ(form->GetActiveControl(), control);
-        if (std::string(c.what) == "a line without copies")
-            EXPECT_EQ(form->LineOfNode(form->LineItemsTree->GetFocusedNode()), &form->GetOrder()->GetLines()->GetDetail(1));
+        if (ui::TControl* control = c.focused(*form)) {
+            EXPECT_EQ(form->GetActiveControl(), control);
+        }
+        if (c.focusedLine >= 0) {
+            EXPECT_EQ(form->LineOfNode(form->LineItemsTree->GetFocusedNode()),
+                      &form->GetOrder()->GetLines()->GetDetail(c.focusedLine));
+        }
         ui::TComponent::Free(form);
     }
     // The demo orders as they are pass.
