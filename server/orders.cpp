@@ -712,6 +712,23 @@ TBERValue CancelOrder(sqlite3* db, TOrder order, const TBERValue& request, const
     return Save(db, order, statuses, true);
 }
 
+// The test switch --order-diag: one condition kept for the next change.
+void EnsureOrderFault(sqlite3* db)
+{
+    TStatement(db, "CREATE TABLE IF NOT EXISTS order_fault(id INTEGER PRIMARY KEY, diagnostic INTEGER NOT NULL)").Run();
+}
+
+// The condition set for the next change, taken (0 when none).
+int TakeOrderFault(sqlite3* db)
+{
+    EnsureOrderFault(db);
+    TStatement find(db, "SELECT diagnostic FROM order_fault WHERE id = 1");
+    if (!find.Step()) return 0;
+    const int condition = static_cast<int>(find.Int(0));
+    TStatement(db, "DELETE FROM order_fault WHERE id = 1").Run();
+    return condition;
+}
+
 TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& request)
 {
     const int64_t id = IntOf(request, bt::T277, 0, -1);
@@ -731,6 +748,8 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
         locks.Unlock(TRecordLocks::TKind::Order, held, caller.Session);
         return AddBody(held, "");
     }
+    if (const int fault = TakeOrderFault(db); fault != 0)
+        return Refusal(fault, "Condition " + std::to_string(fault) + " (test switch --order-diag)");
     if (action == kAdd || action == kRenew) return AddOrder(db, catalogue, caller, request, action, confirmed, statuses);
     std::optional<TOrder> order = LoadOrder(db, id);
     if (!order) return Refusal(kDiagNoOrder, "Order " + std::to_string(id) + " does not exist");
@@ -1267,6 +1286,19 @@ TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, 
 }
 
 TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id) { return order_desk::OrderSummaryImpl(catalogue, id); }
+
+void SetOrderDiagnostic(TCatalogue& catalogue, int condition)
+{
+    catalogue.WithDatabase([&](sqlite3* db) {
+        order_desk::EnsureOrderFault(db);
+        if (condition == 0) {
+            TStatement(db, "DELETE FROM order_fault WHERE id = 1").Run();
+            return;
+        }
+        TStatement store(db, "INSERT OR REPLACE INTO order_fault(id, diagnostic) VALUES(1, ?)");
+        store.Bind(1, static_cast<int64_t>(condition)).Run();
+    });
+}
 
 TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, const TParameterTable* parameters)
 {

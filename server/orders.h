@@ -72,6 +72,11 @@ struct TOrderAccountCheck {
 };
 TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, const TParameterTable* parameters);
 
+// Test switch --order-diag: the next change of an order (any modify-order
+// request but an unlock) is refused with the condition, once; 0 clears it.
+// Kept in the data folder until that request comes.
+void SetOrderDiagnostic(TCatalogue& catalogue, int condition);
+
 // What the desk holds of an order, for tests and the demo's documentation.
 // The fund rules of the order desk for another desk's charges (account ->
 // hundredths added): 3216 for a disabled or unknown account, 3209 beyond

@@ -394,6 +394,22 @@ TEST_F(OrderDesk, AnotherSessionsLockRefusesChangesUntilItIsGiven)
     EXPECT_FALSE(locks.IsLocked(TRecordLocks::TKind::Order, 5002));
 }
 
+TEST_F(OrderDesk, TheOrderDiagnosticSwitchRefusesTheNextChangeOnce)
+{
+    const TBERValue header = Header(5002);
+    SetOrderDiagnostic(Cat(), 3309);
+    // An unlock is not a change: it passes and leaves the switch set.
+    EXPECT_EQ(Status(Ask(kModify, Modify(5002, 4, nullptr, nullptr))), 0);
+    const TBERValue refused = Ask(kModify, Modify(5002, 1, &header, nullptr));
+    EXPECT_EQ(Condition(refused), 3309);
+    EXPECT_EQ(refused[2].GetAlternative()[2].GetText(), "Condition 3309 (test switch --order-diag)");
+    EXPECT_EQ(Status(Ask(kModify, Modify(5002, 1, &header, nullptr))), 0);
+    // 0 clears it.
+    SetOrderDiagnostic(Cat(), 5502);
+    SetOrderDiagnostic(Cat(), 0);
+    EXPECT_EQ(Status(Ask(kModify, Modify(5002, 1, &header, nullptr))), 0);
+}
+
 TEST_F(OrderDesk, SendsApprovedOrdersAndMarksThemOrdered)
 {
     const TBERValue all = Ask(kSend, SendRequest(0, 1, TBERValue::Choice(1, TBERValue::Integer(0))));

@@ -23,6 +23,7 @@
 #include "server/opac_record_extras.h"
 #include "server/holdings_records.h"
 #include "server/item_records.h"
+#include "server/orders.h"
 #include "server/linked_records.h"
 #include "server/record_masking.h"
 #include "server/title_states.h"
@@ -58,7 +59,7 @@ const char* kUsage =
     "                [--cert FILE --key FILE] [--parameters FILE] [--users FILE] [--canned FILE]\n"
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
     "                [--question N] [--dup-barcode] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
-    "                [--patron-diag N] [--item-diag N]\n"
+    "                [--patron-diag N] [--item-diag N] [--order-diag N]\n"
     "                [--smtp HOST:PORT] [--email-fail]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
@@ -183,6 +184,7 @@ int Serve(const std::vector<std::string>& args)
     int savedListsPort = 2101;
     int patronRefusal = 0;  // every patron save of this run refused with this code (0: none)
     int itemDiagnostic = 0;  // every item update of this run answers 5020, 5021 or 24047 (0: the rules)
+    int orderDiagnostic = 0;  // the next order change of this run is refused with this condition (0: none)
     std::string emailRelay;  // HOST:PORT of the SMTP server the e-mail package passes messages to
     bool emailFail = false;  // every e-mail of this run answers "not sent"
     for (size_t i = 0; i < args.size(); ++i) {
@@ -222,6 +224,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--saved-lists-port") savedListsPort = IntOption(name, value);
         else if (name == "--patron-diag") patronRefusal = IntOption(name, value);
         else if (name == "--item-diag") itemDiagnostic = IntOption(name, value);
+        else if (name == "--order-diag") orderDiagnostic = IntOption(name, value);
         else if (name == "--smtp") emailRelay = value;
         else throw TUsageError{"unknown option " + name};
     }
@@ -243,6 +246,7 @@ int Serve(const std::vector<std::string>& args)
     // Kept in the data folder: a run without the option refuses nothing.
     SetPatronRefusal(catalogue, patronRefusal);
     SetItemDiagnostic(catalogue, itemDiagnostic);
+    SetOrderDiagnostic(catalogue, orderDiagnostic);
     SetEmailSettings(catalogue, emailRelay, emailFail);
     if (!demo.empty()) {
         const TDemoStart loaded = LoadDemoStart(catalogue, demo);

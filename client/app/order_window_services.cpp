@@ -39,6 +39,17 @@ public:
     {
         if (connection) TVendorEditForm::OpenVendor(connection, vendorIdText);
     }
+    // "Repeat This Function": a new order request window in the mode (the
+    // window modes are the order window's).
+    void OpenOrderRequest(TConnection* connection, int mode) override
+    {
+        if (!connection) return;
+        TWindowRequest request;
+        request.ClassName = "TAcqzPORequestForm";
+        request.Mode = mode;
+        request.Connection = connection;
+        OpenModuleWindow(request);
+    }
     // One Account Management window, as the acquisitions "Setup..." opens it.
     void ShowAccountManagement(TConnection* connection) override
     {

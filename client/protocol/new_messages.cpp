@@ -247,7 +247,7 @@ const TNativeCaption kComponents[] = {
     {"ValidationMessageString", "(Validation)"},
     {"RecordNumberMessageString", "Record Number: "},
     {"BlockDeleted", "Participant block has been deleted."},
-    {"InvalidID", nullptr},
+    {"InvalidID", "Order Number length must be limited to 75 bytes, please correct."},
     {"InvalidIDWithPrefix", "Total length of Prefix and Order Number must be limited to 75 bytes, please correct."},
     {"YesString", "Yes"},
     {"NoString", "No"},

@@ -18,6 +18,8 @@ namespace halvex {
 class TConnection;
 class TXarAcqzPODetail;
 class TXarRecAcqzPO;
+class TXarRecAcqzVoucher;
+class TXarSendOrdersResponse;
 
 // What a line window is opened with besides its line and order.
 struct TOrderLineWindowContext {
@@ -33,6 +35,13 @@ struct TOrderLineWindowContext {
     // nothing was) and the cancel date.
     std::function<void(int32_t quantity, TDateTime date)> LineSaved;
     // The line window closed: the order window takes the keyboard again.
+    std::function<void()> Closed;
+};
+
+// What the send summary calls back: Succeeded when its orders were marked
+// sent, Closed (when set) when it closes.
+struct TSendSummaryCallbacks {
+    std::function<void()> Succeeded;
     std::function<void()> Closed;
 };
 
@@ -60,6 +69,18 @@ public:
     // The order fetched again by its number in that mode and shown in the
     // open order window of that number.
     virtual void RetrieveOrder(TConnection* connection, const std::string& orderNumber, int mode) = 0;
+    // "Repeat This Function": a new order request window in the mode.
+    virtual void OpenOrderRequest(TConnection* connection, int mode) = 0;
+    // The receipts request window for the order number, in its mode.
+    virtual void OpenReceipts(TConnection* connection, const std::string& orderNumber, int mode) = 0;
+    // The invoice request window for the order number.
+    virtual void OpenInvoices(TConnection* connection, const std::string& orderNumber) = 0;
+    // The send-orders summary of a successful send of one order; the window
+    // copies what it keeps of the reply.
+    virtual void ShowSendSummary(TConnection* connection, const TXarSendOrdersResponse& reply,
+                                 TSendSummaryCallbacks callbacks) = 0;
+    // The customer pay list of the order's voucher (a copy is taken).
+    virtual void OpenCustomerPayList(TConnection* connection, const TXarRecAcqzVoucher& voucher) = 0;
 };
 
 class TNoOrderWindowLinks : public IOrderWindowLinks {
@@ -79,6 +100,11 @@ public:
     void SearchAcquisitions(TConnection*) override {}
     void OpenCopyRequest(TConnection*, const std::string&) override {}
     void RetrieveOrder(TConnection*, const std::string&, int) override {}
+    void OpenOrderRequest(TConnection*, int) override {}
+    void OpenReceipts(TConnection*, const std::string&, int) override {}
+    void OpenInvoices(TConnection*, const std::string&) override {}
+    void ShowSendSummary(TConnection*, const TXarSendOrdersResponse&, TSendSummaryCallbacks) override {}
+    void OpenCustomerPayList(TConnection*, const TXarRecAcqzVoucher&) override {}
 };
 
 // nullptr restores TNoOrderWindowLinks.

@@ -50,7 +50,27 @@ public:
         Calls.push_back("retrieve " + orderNumber + " mode " + std::to_string(mode));
     }
 
+    void OpenOrderRequest(TConnection*, int mode) override
+    {
+        Calls.push_back("request mode " + std::to_string(mode));
+    }
+    void OpenReceipts(TConnection*, const std::string& orderNumber, int mode) override
+    {
+        Calls.push_back("receipts " + orderNumber + " mode " + std::to_string(mode));
+    }
+    void OpenInvoices(TConnection*, const std::string& orderNumber) override
+    {
+        Calls.push_back("invoices " + orderNumber);
+    }
+    void ShowSendSummary(TConnection*, const TXarSendOrdersResponse&, TSendSummaryCallbacks callbacks) override
+    {
+        Calls.push_back(std::string("send summary") + (callbacks.Closed ? " closing" : ""));
+        Summary = std::move(callbacks);
+    }
+    void OpenCustomerPayList(TConnection*, const TXarRecAcqzVoucher&) override { Calls.push_back("pay list"); }
+
     std::vector<std::string> Calls;
+    TSendSummaryCallbacks Summary;
     bool LineWindowOpens = true;
     TOrderLineWindowContext LastLine;
     std::function<void()> ClaimsCancel;

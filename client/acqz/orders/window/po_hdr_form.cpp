@@ -11,6 +11,7 @@
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_modify_request.h"
+#include "client/acqz/orders/po_number_rule.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acqz_save_options.h"
@@ -60,6 +61,8 @@ namespace po_hdr_form_detail {
 
 constexpr const char* kUnit = "TAcqzPO_HdrForm";
 constexpr int32_t kOrderLineStatusesNumber = 10002;
+// The main menu's place of "Order" beside the record view's "View Record".
+constexpr int kOrderMenuGroup = 22;
 
 const std::map<std::string, std::string>& UnitDefaults()
 {
@@ -473,7 +476,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     CopyOrderBtn = NewButton(this, "CopyOrderBtn", "Copy");
     CopyOrderBtn->OnClick = [this](TObject*) {
         const std::string number = GetOrderNumber();
-        CancelClick();
+        CancelBtnClick();
         GetOrderWindowLinks().OpenCopyRequest(GetConnection(), number);
     };
     RushOrderCheck = new TCheckBox(this);
@@ -508,8 +511,9 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     }
     OKBtn = NewButton(this, "OKBtn", "&OK");
     OKBtn->SetDefault(true);
+    OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
     CancelBtn = NewButton(this, "CancelBtn", "&Cancel");
-    CancelBtn->OnClick = [this](TObject*) { CancelClick(); };
+    CancelBtn->OnClick = [this](TObject*) { CancelBtnClick(); };
 
     CannotDeleteLineItem = new TMessageString(this, "CannotDeleteLineItem", "Cannot delete a received line item");
     NoCustomerAcct = new TMessageString(this, "NoCustomerAcct", "No customer account specified");
@@ -527,6 +531,26 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
                                                   "Line item has been fully received, it cannot be canceled.");
     DisabledAccounts = new TMessageString(
         this, "DisabledAccounts", "The following line(s) have at least one disabled fiscal year or account : ");
+    AddGroupNow = new TMessageString(this, "AddGroupNow", "Do you want to add a group now?");
+    InformNoGroup = new TMessageString(this, "InformNoGroup", "You have not chosen a distribution group for line");
+    CanceledLine = new TMessageString(this, "CanceledLine", "Line Item is canceled.");
+    EnrichedData = new TMessageString(this, "EnrichedData", "Required Enriched Data type is not set.");
+    VolumesMissing = new TMessageString(this, "VolumesMissing", "You have not added volumes for a Multi-Volume order.");
+    NeedCustomerAccount = new TMessageString(this, "NeedCustomerAccount",
+                                             "A vendor customer account is needed to transmit using EDIFACT");
+    POHasBeenRequested = new TMessageString(this, "POHasBeenRequested", "One or more order lines have been requested.");
+    MLDataMissing = new TMessageString(
+        this, "MLDataMissing",
+        "Order lines must have a quantity and ship to address. Serial orders must have a location.");
+    AccessionNumberMsg = new TMessageString(this, "AccessionNumberMsg", "Please enter a valid Accession Number.");
+    SelectPaymentSAP = new TMessageString(this, "SelectPaymentSAP", "Please select a Payment SAP.");
+    MissingQelData =
+        new TMessageString(this, "MissingQelData", "Order lines must have a quantity, account and location.");
+    PrintReceipt = new TMessageString(this, "PrintReceipt", "Print receipts?");
+    SelectPaymentMethod = new TMessageString(this, "SelectPaymentMethod", "Please select a Payment Method");
+    CustomerAccountNeedsFundAccount =
+        new TMessageString(this, "CustomerAccountNeedsFundAccount",
+                           "The selected customer account is not associated with any fund accounts.");
 
     auto& column = SetColumnLayout();
     {
@@ -584,6 +608,31 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
             [this] { GetOrderWindowLinks().SearchAcquisitions(GetConnection()); });
     OrderPopupMenu->OnPopup = [this](TObject*) { BibRecordMenuItem->SetEnabled(BibliographicRecordId() >= 0); };
     SetPopupMenu(OrderPopupMenu);
+    // The main window's "Order" while this window is active: one order
+    // window's menu at a time.
+    OrderMainMenu = new TMainMenu(this);
+    OrderMainMenu->SetName("OrderMainMenu");
+    OrderMainMenuItem = new TMenuItem(this);
+    OrderMainMenuItem->SetName("OrderMainMenuItem");
+    OrderMainMenuItem->SetCaption("&Order");
+    OrderMainMenuItem->SetGroupIndex(kOrderMenuGroup);
+    OrderMainMenu->GetItems()->Add(OrderMainMenuItem);
+    BibRecordMainMenuItem = new TMenuItem(this);
+    BibRecordMainMenuItem->SetName("BibRecordMainMenuItem");
+    BibRecordMainMenuItem->SetCaption("&Bibliographic Record");
+    BibRecordMainMenuItem->OnClick = [this](TObject*) { ShowBibliographicRecord(); };
+    OrderMainMenuItem->Add(BibRecordMainMenuItem);
+    OrderMainMenuItem->OnClick = [this](TObject*) {
+        BibRecordMainMenuItem->SetEnabled(BibliographicRecordId() >= 0);
+    };
+    OnActivate = [this](TObject*) {
+        TForm* main = Application().GetMainForm();
+        if (!main || main == this || !main->GetMenu()) return;
+        for (TForm* form : Screen().GetForms())
+            if (auto* other = dynamic_cast<TAcqzPO_HdrForm*>(form); other && other != this)
+                main->GetMenu()->Unmerge(other->OrderMainMenu);
+        main->GetMenu()->Merge(OrderMainMenu);
+    };
     DescriptionMemo->OnEnter = [this](TObject*) { descriptionFocused_ = true; };
     DescriptionMemo->OnExit = [this](TObject*) { descriptionFocused_ = false; };
 
@@ -606,7 +655,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         // Only a window with nothing left to ask closes at once; any other
         // close runs Cancel, which closes it in its turn.
         canClose = mode_ == pmClosing || (mode_ == pmViewOrder && !limitedUpdate_);
-        if (!canClose) CancelClick();
+        if (!canClose) CancelBtnClick();
     };
 }
 
@@ -1153,21 +1202,6 @@ void TAcqzPO_HdrForm::SetMode(uint8_t mode)
     mode_ = mode;
     if (!order_) return;
     closing_ = true;
-    switch (TAcqzSaveOptions(GetConnection() ? GetConnection()->GetName() : std::string(), location_)
-                .GetPurchaseOrderSaveOption()) {
-    case 1:
-        RepeatRadio->SetChecked(true);
-        break;
-    case 2:
-        (IsContinuation() ? TransmitRadio : ReceiptsRadio)->SetChecked(true);
-        break;
-    case 3:
-        ContinueRadio->SetChecked(true);
-        break;
-    default:
-        ExitRadio->SetChecked(true);
-        break;
-    }
     if (mode_ == pmAddOrder && !copiedOrder_)
         ApplyNewOrderDefaults();
     else
@@ -1177,6 +1211,7 @@ void TAcqzPO_HdrForm::SetMode(uint8_t mode)
     Fill(BillMethodCombo, billMethods_);
     Fill(ShipMethodCombo, shipMethods_);
     ApplyControlRules();
+    RestoreSaveChoice();
     LanguageChanged();
 
     OrderedByLabel->SetVisible(mode_ != pmAddOrder);
@@ -1524,6 +1559,7 @@ void TAcqzPO_HdrForm::EditItemClick()
     context.CopiedOrder = copiedOrder_;
     context.UpdateRefused = updateRefused_;
     context.LineSaved = [this](int32_t quantity, TDateTime date) { LineCanceled(quantity, date); };
+    context.LineCancelRequested = [this] { RequestLineCancel(); };
     context.Closed = [this] {
         SetEnabled(true);
         BringToFront();
@@ -1626,24 +1662,6 @@ void TAcqzPO_HdrForm::ClaimsClick()
     });
 }
 
-void TAcqzPO_HdrForm::CancelClick()
-{
-    // Saving comes with the save step; until then Cancel gives the order up.
-    if (order_ && (mode_ == pmUpdateOrder || mode_ == pmDeleteOrder || mode_ == pmRenewOrder || mode_ == pmCancelOrder))
-        UnlockOrder();
-    CloseNow();
-}
-
-void TAcqzPO_HdrForm::UnlockOrder()
-{
-    TConnection* connection = GetConnection();
-    if (!connection || !order_ || order_->OrderId < 0) return;
-    TXarAcqzModifyPORequest unlock(connection);
-    unlock.SetOrderId(order_->OrderId);
-    unlock.SetAction(kModifyOrderUnlock);
-    connection->SendRequest(unlock);
-}
-
 void TAcqzPO_HdrForm::CloseNow()
 {
     mode_ = pmClosing;
@@ -1653,17 +1671,11 @@ void TAcqzPO_HdrForm::CloseNow()
 void TAcqzPO_HdrForm::OrderIdExit()
 {
     if (!order_ || !OrderIdEdit->GetEnabled()) return;
-    std::string text = OrderIdEdit->GetText();
-    text.erase(std::remove(text.begin(), text.end(), '#'), text.end());
-    // At most 75 bytes, never cutting a character in two.
-    if (text.size() > 75) {
-        size_t end = 75;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text.resize(end);
-    }
+    const std::string prefix = order_->PrefixId != -1 ? OrderIdPrefixLabel->GetCaption() : std::string();
+    // One rule with the request window: prefix, "/" and number in 75 bytes.
+    const std::string text = FitOrderNumber(prefix, DropOrderNumberHash(OrderIdEdit->GetText()));
     if (text != OrderIdEdit->GetText()) OrderIdEdit->SetText(text);
-    const std::string prefix = OrderIdPrefixLabel->GetCaption();
-    order_->OrderNumber = order_->PrefixId != -1 && !prefix.empty() ? prefix + "/" + text : text;
+    order_->OrderNumber = JoinOrderNumber(prefix, text);
     MarkModified();
 }
 

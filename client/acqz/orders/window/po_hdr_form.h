@@ -31,18 +31,22 @@ class TMessageString;
 class TShippingMethodManager;
 class TTitlesSearchManager;
 class TXarAcqzPODetail;
+class TXarAddResponse;
 class TXarRecAcqzPO;
+class TXarSendOrdersResponse;
 class TXarRecord;
 namespace ui {
 class TButton;
 class TCheckBox;
 class TDragObject;
 class TComboBox;
+class TControl;
 class TDateTimePicker;
 class TEdit;
 class TGroupBox;
 class TLabel;
 class TMemo;
+class TMainMenu;
 class TMenuItem;
 class TPopupMenu;
 class TPageControl;
@@ -122,6 +126,28 @@ public:
     // built-in defaults).
     static std::string UnitText(const std::string& key);
 
+    // --- saving (po_hdr_save.cpp) ---
+    // "&OK" and "&Cancel" by mode; Cancel is also what a refused close runs.
+    void OKBtnClick();
+    void CancelBtnClick();
+    // Whether there is anything to save.
+    bool HasOrderChanged() const;
+    // The checks before saving; the first failure shows its message, its
+    // page and its control and answers false.
+    bool ValidateOrder();
+    // The modify-order request for the mode, answered synchronously.
+    void SendModifyRequest(bool override);
+    // Frees the lock of an order fetched for change.
+    void UnlockOrder();
+    // The number the order number window handed back: stored, then saved.
+    void ResendWithOrderNumber(const std::string& number);
+    // The approved order sent to its vendor.
+    void SendOrder();
+    void HandleServerMessage(TXarPDU& pdu) override;
+    // The line window asked for its line to be cancelled: OK saves in mode 6.
+    void RequestLineCancel() { lineCancelRequested_ = true; }
+    const std::string& GetDeletionReason() const { return deletionReason_; }
+
     // Top.
     ui::TLabel* OrderNumberLabel;
     ui::TLabel* OrderIdPrefixLabel;
@@ -199,6 +225,11 @@ public:
     ui::TButton* CancelBtn;
     ui::TPopupMenu* OrderPopupMenu;
     ui::TMenuItem* BibRecordMenuItem;
+    // The main menu's "Order", merged into the main window's menu while
+    // this window is active.
+    ui::TMainMenu* OrderMainMenu;
+    ui::TMenuItem* OrderMainMenuItem;
+    ui::TMenuItem* BibRecordMainMenuItem;
     // The window's own message strings.
     TMessageString* CannotDeleteLineItem;
     TMessageString* NoCustomerAcct;
@@ -211,6 +242,20 @@ public:
     TMessageString* NoNotesAttached;
     TMessageString* LineItemCannotBeCanceled;
     TMessageString* DisabledAccounts;
+    TMessageString* AddGroupNow;
+    TMessageString* InformNoGroup;
+    TMessageString* CanceledLine;
+    TMessageString* EnrichedData;
+    TMessageString* VolumesMissing;
+    TMessageString* NeedCustomerAccount;
+    TMessageString* POHasBeenRequested;
+    TMessageString* MLDataMissing;
+    TMessageString* AccessionNumberMsg;
+    TMessageString* SelectPaymentSAP;
+    TMessageString* MissingQelData;
+    TMessageString* PrintReceipt;
+    TMessageString* SelectPaymentMethod;
+    TMessageString* CustomerAccountNeedsFundAccount;
 
 protected:
     void BeforeShow() override;
@@ -245,8 +290,23 @@ private:
     void FocusLine(int lineIndex);
     void MarkModified();
     void CloseNow();
-    // Frees the lock of an order fetched for change.
-    void UnlockOrder();
+    void ModifyReply(TXarAddResponse& reply);
+    void SendReply(TXarSendOrdersResponse& reply);
+    void ShowDiagnostic(TXarAddResponse& reply);
+    // What follows a save by the "When Saving..." choice.
+    void FollowUp();
+    void OpenReceipts();
+    void OpenInvoices();
+    // After the send summary (or without it, condition 3207).
+    void AfterSend();
+    void RememberSaveDefaults();
+    bool AskDeletion();
+    // The voucher of the order's payments, customer database mode.
+    bool SearchOrderPayments(int32_t orderId);
+    bool CheckVoucherInformation();
+    bool CheckLines();
+    void FailOn(ui::TTabSheet* page, ui::TControl* control);
+    void RestoreSaveChoice();
 
     void EditItemClick();
     void CopyItemClick();
@@ -254,7 +314,6 @@ private:
     void InsertItemClick();
     void NotesClick();
     void ClaimsClick();
-    void CancelClick();
     void OrderIdExit();
     void CurrencyChange();
     void StatusChange();
@@ -286,6 +345,13 @@ private:
     po_header::TCustomerAccountList accounts_;
     std::vector<std::string> templates_;
     std::string descriptionTitle_, descriptionAuthor_;
+    // Saving.
+    bool unlocking_ = false;
+    bool proceedToInvoices_ = false;
+    bool closeWithoutQuestion_ = false;
+    bool linesRemainActive_ = false;
+    bool lineCancelRequested_ = false;
+    std::string deletionReason_;
 };
 
 }  // namespace halvex

@@ -15,6 +15,8 @@
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/protocol/add_response.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/acq_addresses.h"
@@ -58,12 +60,11 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        RegisterPurchaseOrderRecordClass();
-        RegisterVendorRecordClasses();
+        po_hdr_test::RegisterOrderWindowClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
-        session_->Connection().RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
         // The program's current connection is the one the window works on.
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
         links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
@@ -182,13 +183,14 @@ TEST_F(AcqzPOHdrFormTest, TheNumberIsSplitAtTheFirstSlashAndJoinedOnExit)
     EXPECT_EQ(form->OrderIdPrefixLabel->GetCaption(), "AB");
     EXPECT_EQ(form->OrderIdEdit->GetText(), "100/7");
     ASSERT_TRUE(form->OrderIdEdit->GetEnabled());
+    // Prefix, "/" and number in 75 bytes: "AB" leaves 72 for the number.
     form->OrderIdEdit->SetText("#2" + std::string(80, '9'));
     form->OrderIdEdit->OnExit(form->OrderIdEdit);
-    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/2" + std::string(74, '9'));
+    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/2" + std::string(71, '9'));
     // A character of two bytes across the limit goes whole.
-    form->OrderIdEdit->SetText(std::string(74, '1') + "\xC3\xA9" + "2");
+    form->OrderIdEdit->SetText(std::string(71, '1') + "\xC3\xA9" + "2");
     form->OrderIdEdit->OnExit(form->OrderIdEdit);
-    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/" + std::string(74, '1'));
+    EXPECT_EQ(form->GetOrder()->OrderNumber, "AB/" + std::string(71, '1'));
     EXPECT_EQ(form->GetOrder()->ChangeState, kPOActionModified);
 }
 
@@ -258,7 +260,9 @@ TEST_F(AcqzPOHdrFormTest, DeletingDropsANewLineKeepsAServerLineHiddenAndRenumber
     EXPECT_EQ(form->TotalQuantityLabelData->GetCaption(), "1");
     EXPECT_NE(form->TotalCurrencyLabel->GetCaption().find("18.50"), std::string::npos);
 
-    // Cancel gives the order up: the desk's lock goes.
+    // Cancel, not saving the changes, gives the order up: the desk's lock goes.
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtConfirmation,
+                              "Do you want to save your changes to this purchase order?");
     form->CancelBtn->Click();
     EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5001));
     form_ = nullptr;
@@ -381,6 +385,42 @@ TEST_F(AcqzPOHdrFormTest, ThePopUpReachesTheVendorAccountsAndSearchAndNamesTheFo
     EXPECT_EQ(links_->Calls, (std::vector<std::string>{"vendor 101", "accounts", "search"}));
 }
 
+
+TEST_F(AcqzPOHdrFormTest, TheMainMenuShowsOrderOfTheLastActiveOrderWindow)
+{
+    auto* main = new ui::TForm(&ui::Application());
+    auto* bar = new ui::TMainMenu(main);
+    auto* file = new ui::TMenuItem(bar);
+    file->SetCaption("&File");
+    bar->GetItems()->Add(file);
+    main->SetMenu(bar);
+    ui::Application().SetMainForm(main);
+    TAcqzPO_HdrForm* first = Open(5001, pmViewOrder);
+    ASSERT_NE(first, nullptr);
+    form_ = nullptr;  // kept open beside the second
+    TAcqzPO_HdrForm* second = Open(5002, pmViewOrder);
+    ASSERT_NE(second, nullptr);
+    first->OnActivate(first);
+    second->OnActivate(second);
+    std::vector<std::string> captions;
+    for (ui::TMenuItem* item : bar->GetShownItems()) captions.push_back(item->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&File", "&Order"}));
+    EXPECT_TRUE(bar->IsMerged(second->OrderMainMenu));
+    EXPECT_FALSE(bar->IsMerged(first->OrderMainMenu));
+    // "Bibliographic Record" is there for a line with a record.
+    first->OnActivate(first);
+    first->GetOrder()->GetLines()->GetDetail(0).BibId = 77;
+    first->GetOrder()->GetLines()->GetDetail(1).BibId = -1;
+    first->LineItemsTree->SetFocusedNode(first->LineItemsTree->GetRoot(0));
+    first->OrderMainMenuItem->OnClick(first->OrderMainMenuItem);
+    EXPECT_TRUE(first->BibRecordMainMenuItem->GetEnabled());
+    first->LineItemsTree->SetFocusedNode(first->LineItemsTree->GetRoot(1));
+    first->OrderMainMenuItem->OnClick(first->OrderMainMenuItem);
+    EXPECT_FALSE(first->BibRecordMainMenuItem->GetEnabled());
+    ui::Application().SetMainForm(nullptr);
+    ui::TComponent::Free(first);
+    ui::TComponent::Free(main);
+}
 
 TEST_F(AcqzPOHdrFormTest, DroppedTitlesAreTakenOnlyWhereLinesMayBeAdded)
 {

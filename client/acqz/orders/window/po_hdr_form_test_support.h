@@ -2,9 +2,15 @@
 // The order window's tests: a demo order of the stand-in's order desk read
 // over the real connection, with its vendor, as the order request window
 // hands it over.
+#include <algorithm>
+#include <memory>
 #include <string>
 
+#include "client/acqz/enriched_types.h"
+#include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/protocol/add_response.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/protocol/connection/connection.h"
@@ -14,8 +20,24 @@
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "server/orders.h"
+#include "utilities/typed_list.h"
 
 namespace halvex::po_hdr_test {
+
+// What the program registers at start for the order window's replies.
+inline void RegisterOrderWindowClasses()
+{
+    RegisterPurchaseOrderRecordClass();
+    RegisterVendorRecordClasses();
+    RegisterAcquisitionsAddResponse();
+    RegisterSendOrdersResponse();
+}
+
+// The acquisitions parameters the order window reads.
+inline void RequestOrderWindowParameters(TConnection& connection)
+{
+    connection.RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+}
 
 // lock 1 reads the order for change (the desk then holds it), 2 only reads.
 inline TPartialPtr<TXarRecAcqzPO> FetchOrder(TConnection& connection, int64_t id, int lock = 2)
@@ -50,6 +72,29 @@ inline TPartialPtr<TXarRecAcqzPO> FetchOrder(TConnection& connection, int64_t id
         }
     }
     return result;
+}
+
+// What the line window gives a line before a save: a value of every
+// enriched type of the first institution, and a ship-to on each of its
+// location entries (one made when it has none).
+inline void CompleteLine(TXarAcqzPODetail& line, int32_t shipTo, IParameterSource* connection)
+{
+    const IListPtr types = TAcqEnrichedManagerFactory::GetManager(connection)->GetTypes(1);
+    auto values = std::make_unique<TXarAcqzEnrichedValueList>();
+    for (IStdIteratorPtr at = types->BeginIterator(); !at->IsEqual(types->EndIterator()); at = at->Next()) {
+        const IEnrichedTypePtr type = Supports<IEnrichedType>(at->GetValue());
+        const IListPtr choices = type ? type->GetValues() : nullptr;
+        if (!choices || choices->Count() == 0) continue;
+        TXarAcqzEnrichedValue& value = values->Add();
+        value.TypeId = type->GetId();
+        value.ValueId = Supports<IValue>(choices->First())->GetId();
+    }
+    line.SetFirstEnrichedValues(std::move(values));
+    if (!line.GetMultipleLocations()) line.SetMultipleLocations(std::make_unique<TXarAcqzMultipleLocationList>());
+    TXarAcqzMultipleLocationList& locations = *line.GetMultipleLocations();
+    if (locations.Count() == 0) locations.Add().Copies = std::max(line.Quantity, 1);
+    for (int n = 0; n < locations.Count(); ++n)
+        if (locations.GetLocation(n).ShipToId == -1) locations.GetLocation(n).ShipToId = shipTo;
 }
 
 }  // namespace halvex::po_hdr_test

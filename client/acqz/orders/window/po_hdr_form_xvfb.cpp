@@ -1,8 +1,11 @@
 // The order window on a real X server (run under xvfb-run) over the
-// stand-in's order desk: a screenshot in the add, view and cancel modes,
-// and by keyboard alone from the focused grid: Down to a line, Space to
-// edit it (the line window is the recording stand-in), Alt+D and Enter on
-// Yes to delete it.
+// stand-in's order desk: a screenshot in the add, view and cancel modes and
+// of the order number window, and by keyboard alone from the focused grid:
+// Down to a line, Space to edit it (the line window is the recording
+// stand-in), Alt+D and Enter on Yes to delete it; Enter saves a new order
+// and Enter takes "Purchase order added: ..."; the last line deleted and
+// saved deletes the order; a refused number, and Enter on the blank number
+// field takes the server's.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +17,11 @@
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/window/po_hdr_form.h"
 #include "client/acqz/orders/window/po_hdr_form_test_support.h"
+#include "client/acqz/orders/window/po_id_request_form.h"
+#include "client/acqz/orders/po_requests.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/protocol/add_response.h"
+#include "platform/ui/com_ctrls.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -25,6 +33,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
+#include "server/orders.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -40,22 +49,23 @@ protected:
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(120);
         folders_.emplace("po-hdr-xvfb");
-        RegisterPurchaseOrderRecordClass();
-        RegisterVendorRecordClasses();
+        po_hdr_test::RegisterOrderWindowClasses();
         SetConnectionHandler(&handler_);
         server_.emplace();
         server::testing::TClient::Register();
         connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
         handler_.SetCurrentConnection(connection_);
         LoadOPACParameters(*connection_);
-        connection_->RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        po_hdr_test::RequestOrderWindowParameters(*connection_);
         links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
         links_->LineWindowOpens = false;
         SetOrderWindowLinks(links_);
     }
     void TearDown() override
     {
-        if (form_) ui::TComponent::Free(form_);
+        for (ui::TForm* shown : ui::Screen().GetForms())
+            if (auto* window = dynamic_cast<TAcqzPOIdRequestForm*>(shown)) ui::TComponent::Free(window);
+        if (form_ && IsLive(form_)) ui::TComponent::Free(form_);
         SetOrderWindowLinks(nullptr);
         SetConnectionHandler(nullptr);
         handler_.FreeConnection(connection_);
@@ -69,6 +79,57 @@ protected:
         form_->SetConnection(connection_);
         form_->OpenOrder(std::move(order), mode, record);
         return form_;
+    }
+    static bool IsLive(const ui::TForm* form)
+    {
+        for (ui::TForm* shown : ui::Screen().GetForms())
+            if (shown == form) return true;
+        return false;
+    }
+    static TAcqzPOIdRequestForm* NumberWindow()
+    {
+        for (ui::TForm* shown : ui::Screen().GetForms())
+            if (auto* window = dynamic_cast<TAcqzPOIdRequestForm*>(shown)) return window;
+        return nullptr;
+    }
+    // A new order of a demo order's lines under the number (empty: none
+    // reserved), as the request window hands it over; the lines as the line
+    // window leaves them, the billing method chosen.
+    TAcqzPO_HdrForm* MakeNew(const std::string& number)
+    {
+        TPartialPtr<TXarRecAcqzPO> order = po_hdr_test::FetchOrder(*connection_, 5001);
+        order->OrderId = -1;
+        order->OrderNumber = number;
+        order->PrefixId = -1;
+        order->ChangeState = kPOActionNew;
+        for (int i = 0; i < order->LineCount(); ++i) order->GetLines()->GetDetail(i).ActionCode = kPOActionNew;
+        TAcqzPO_HdrForm* form = Make(std::move(order), pmAddOrder);
+        Complete(*form);
+        return form;
+    }
+    void Complete(TAcqzPO_HdrForm& form)
+    {
+        if (form.BillMethodCombo->GetItemIndex() < 0) form.BillMethodCombo->SetItemIndex(0);
+        TXarRecAcqzPO* order = form.GetOrder();
+        for (int i = 0; i < order->LineCount(); ++i)
+            po_hdr_test::CompleteLine(order->GetLines()->GetDetail(i), order->ShipToId, connection_);
+    }
+    std::string Reserve(const std::string& number)
+    {
+        TXarAcqzPOIdRequest request(connection_, -1, number);
+        std::unique_ptr<TXarMessage> reply = connection_->SendRequest(request);
+        auto* added = dynamic_cast<TXarAddResponse*>(reply.get());
+        return added && added->Succeeded() ? added->GetText() : std::string();
+    }
+    // Shows the window, runs the script on it and lets the window go (it
+    // frees itself when it closes).
+    void Run(TAcqzPO_HdrForm& form, TKeyScript& script)
+    {
+        script.Start();
+        ASSERT_TRUE(ui::testing::ShowAndWait(form));
+        EXPECT_TRUE(script.Finish());
+        form_ = nullptr;
+        ui::testing::ProcessEvents();
     }
     void Shoot(uint8_t mode, const std::string& name)
     {
@@ -150,6 +211,75 @@ TEST_F(AcqzPOHdrKeyboard, EditAndDeleteALineFromTheGrid)
     ASSERT_EQ(form->GetOrder()->LineCount(), 2);
     EXPECT_EQ(form->GetOrder()->GetLines()->GetDetail(1).ActionCode, kPOActionDeleted);
     EXPECT_EQ(form->LineItemsTree->GetText(form->LineItemsTree->GetFirst(), 4), "Dune");
+}
+
+TEST_F(AcqzPOHdrScreenshot, OrderNumberWindow)
+{
+    MakeNew("5110");  // never reserved: the desk asks for another number
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form_));
+    form_->OKBtn->Click();
+    TAcqzPOIdRequestForm* window = NumberWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*window));
+    ui::testing::PumpFor(300);
+    const ui::TBitmap shot = window->Snapshot();
+    EXPECT_TRUE(ui::testing::IsDrawn(shot));
+    EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/po_id_request.png"));
+}
+
+TEST_F(AcqzPOHdrKeyboard, EnterSavesANewOrderAndEnterTakesTheMessage)
+{
+    const std::string number = Reserve("5111");
+    ASSERT_EQ(number, "5111");
+    TAcqzPO_HdrForm* form = MakeNew(number);
+    TKeyScript script;
+    script.WaitForWindow("Add Order")
+        .ExpectFocus("LineItemsTree")
+        .Keys("Return")
+        .WaitForWindow("Information")
+        .Keys("Return")
+        .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
+    Run(*form, script);
+}
+
+TEST_F(AcqzPOHdrKeyboard, TheLastLineDeletedAndSavedDeletesTheOrder)
+{
+    TAcqzPO_HdrForm* form = Make(po_hdr_test::FetchOrder(*connection_, 5002, 1), pmUpdateOrder);
+    form->GetOrder()->ChangeState = kPOActionUnchanged;
+    TKeyScript script;
+    script.WaitForWindow("Update Order")
+        .ExpectFocus("LineItemsTree")
+        .Keys("Down")
+        .WaitFor("the line focused", [form] { return form->LineItemsTree->GetFocusedNode() != nullptr; })
+        .Keys("alt+d")
+        .WaitForWindow("Warning")
+        .Keys("Return")
+        .WaitFor("the line deleted", [form] { return form->LineItemsTree->GetRootNodeCount() == 0; })
+        .Keys("alt+s")
+        .WaitForWindow("Confirm")
+        .Keys("Return")
+        .WaitForWindow("Information")
+        .Keys("Return")
+        .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
+    Run(*form, script);
+    EXPECT_EQ(server::OrderSummary(server_->Catalogue(), 5002).Id, -1);
+}
+
+TEST_F(AcqzPOHdrKeyboard, EnterOnABlankNumberTakesTheServers)
+{
+    TAcqzPO_HdrForm* form = MakeNew("5112");  // never reserved
+    TKeyScript script;
+    script.WaitForWindow("Add Order")
+        .ExpectFocus("LineItemsTree")
+        .Keys("Return")
+        .WaitForWindow("Order Number Request")
+        .ExpectFocus("PONumberEdit")
+        .Keys("Return")
+        .WaitForWindow("Information")
+        .Keys("Return")
+        .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
+    Run(*form, script);
+    EXPECT_EQ(NumberWindow(), nullptr);
 }
 
 }  // namespace
