@@ -36,15 +36,14 @@ const std::map<std::string, std::string>& UnitDefaults()
 
 }  // namespace po_id_request_detail
 
-using namespace po_id_request_detail;
-
 std::string TAcqzPOIdRequestForm::UnitText(const std::string& key)
 {
-    const std::string text = GetUnitMessage(kUnit, key);
+    namespace own = po_id_request_detail;
+    const std::string text = GetUnitMessage(own::kUnit, key);
     // Without an entry the lookup answers its own key.
-    if (!text.empty() && text != key && text != GetUnitMessageKey(kUnit, key)) return text;
-    const auto found = UnitDefaults().find(key);
-    return found != UnitDefaults().end() ? found->second : key;
+    if (!text.empty() && text != key && text != GetUnitMessageKey(own::kUnit, key)) return text;
+    const auto found = own::UnitDefaults().find(key);
+    return found != own::UnitDefaults().end() ? found->second : key;
 }
 
 TAcqzPOIdRequestForm::TAcqzPOIdRequestForm(TComponent* owner) : THalvexForm(owner), alive_(std::make_shared<bool>(true))
