@@ -47,9 +47,9 @@ TDecimalAmount AmountOf(const TXarAcqzPOAccount& entry)
 
 void SetAmount(TXarAcqzPOAccount& entry, const TDecimalAmount& value, const std::string& currency)
 {
-    const bool made = !entry.GetAmount();
+    // A new entry's amount carries the default currency: it takes the price's.
     TCurrencyUnit& amount = entry.EnsureAmount();
-    if (made && !currency.empty()) amount.SetCurrencyCode(currency);
+    if (!currency.empty()) amount.SetCurrencyCode(currency);
     amount.SetValue(value);
 }
 

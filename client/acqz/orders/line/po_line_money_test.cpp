@@ -15,30 +15,30 @@ namespace {
 
 namespace pm = po_line_money;
 
-TDecimalAmount D(const char* text) { return TDecimalAmount::Parse(text); }
+TDecimalAmount Money(const char* text) { return TDecimalAmount::Parse(text); }
 
-std::unique_ptr<TXarAcqzPOAccountList> Split(const std::vector<std::tuple<int32_t, int32_t, const char*>>& entries)
+std::unique_ptr<TXarAcqzPOAccountList> MoneySplit(const std::vector<std::tuple<int32_t, int32_t, const char*>>& entries)
 {
     auto list = std::make_unique<TXarAcqzPOAccountList>();
     for (size_t i = 0; i < entries.size(); ++i) {
         TXarAcqzPOAccount& entry = i == 0 ? list->GetAccount(0) : list->Add(nullptr);
         entry.SetAccountId(std::get<0>(entries[i]));
         entry.SetFiscalYearId(std::get<1>(entries[i]));
-        entry.SetPercent(D(std::get<2>(entries[i])));
+        entry.SetPercent(Money(std::get<2>(entries[i])));
     }
     return list;
 }
 
-std::string Amount(const TXarAcqzPOAccountList& list, int i)
+std::string SplitAmount(const TXarAcqzPOAccountList& list, int i)
 {
     return list.GetAccount(i).GetAmount()->GetValue().Rescaled(2).ToString();
 }
 
 TEST(POLineMoney, DiscountFollowsTheCopiesAndKeepsTheUsersChange)
 {
-    const pm::TChargeRule rule{D("10"), D("5")};
+    const pm::TChargeRule rule{Money("10"), Money("5")};
     // 2 x 50.00: the fixed 5 and 10 % of 100.
-    TDecimalAmount shown = pm::InitialCharge(rule, D("100"));
+    TDecimalAmount shown = pm::InitialCharge(rule, Money("100"));
     EXPECT_EQ(shown.Rescaled(2).ToString(), "15.00");
     struct Case {
         const char* typed;  // the discount the user left, nullptr for none
@@ -52,7 +52,7 @@ TEST(POLineMoney, DiscountFollowsTheCopiesAndKeepsTheUsersChange)
         {"14.00", 2, 4, "24.00"},  // and so does a cut
     };
     for (const Case& c : cases) {
-        const TDecimalAmount before = c.typed ? D(c.typed) : shown;
+        const TDecimalAmount before = c.typed ? Money(c.typed) : shown;
         const TDecimalAmount next = pm::RecomputeCharge(rule, TDecimalAmount{50 * c.previousCopies, 0},
                                                         TDecimalAmount{50 * c.copies, 0}, before, 2);
         EXPECT_EQ(next.Rescaled(2).ToString(), c.expected) << c.copies << (c.typed ? c.typed : "");
@@ -62,11 +62,11 @@ TEST(POLineMoney, DiscountFollowsTheCopiesAndKeepsTheUsersChange)
 TEST(POLineMoney, ChargeWithoutFixedAmountRoundsToTheCurrency)
 {
     // 7.5 % of 3 x 3.33 = 0.74925: 0.75 at two digits, 1 at none.
-    const pm::TChargeRule rule{D("7.5"), std::nullopt};
-    EXPECT_EQ(pm::RecomputeCharge(rule, D("9.99"), D("9.99"), D("0.75"), 2), D("0.75"));
-    EXPECT_EQ(pm::RecomputeCharge(rule, D("9.99"), D("9.99"), D("1"), 0), D("1"));
-    EXPECT_FALSE((pm::TChargeRule{D("0"), D("0")}).Applies());
-    EXPECT_TRUE((pm::TChargeRule{D("0"), D("2")}).Applies());
+    const pm::TChargeRule rule{Money("7.5"), std::nullopt};
+    EXPECT_EQ(pm::RecomputeCharge(rule, Money("9.99"), Money("9.99"), Money("0.75"), 2), Money("0.75"));
+    EXPECT_EQ(pm::RecomputeCharge(rule, Money("9.99"), Money("9.99"), Money("1"), 0), Money("1"));
+    EXPECT_FALSE((pm::TChargeRule{Money("0"), Money("0")}).Applies());
+    EXPECT_TRUE((pm::TChargeRule{Money("0"), Money("2")}).Applies());
 }
 
 TEST(POLineMoney, FixedDiscountInAnotherCurrencyIsConverted)
@@ -81,23 +81,23 @@ TEST(POLineMoney, FixedDiscountInAnotherCurrencyIsConverted)
     }
     TCurrencyUnit fixed;
     fixed.SetCurrencyCode("USD");
-    fixed.SetValue(D("10"));
-    const pm::TChargeRule rule = pm::RuleOf(D("10"), &fixed, "EUR", &controller);
+    fixed.SetValue(Money("10"));
+    const pm::TChargeRule rule = pm::RuleOf(Money("10"), &fixed, "EUR", &controller);
     ASSERT_TRUE(rule.Fixed);
-    EXPECT_EQ(*rule.Fixed, D("9.2"));
+    EXPECT_EQ(*rule.Fixed, Money("9.2"));
     // 9.20 and 10 % of 2 x 50.00.
-    EXPECT_EQ(pm::InitialCharge(rule, D("100")), D("19.2"));
+    EXPECT_EQ(pm::InitialCharge(rule, Money("100")), Money("19.2"));
     fixed.SetCurrencyCode("EUR");
-    EXPECT_EQ(*pm::RuleOf(D("0"), &fixed, "EUR", &controller).Fixed, D("10"));
-    fixed.SetValue(D("0"));
-    EXPECT_FALSE(pm::RuleOf(D("0"), &fixed, "EUR", &controller).Fixed);
+    EXPECT_EQ(*pm::RuleOf(Money("0"), &fixed, "EUR", &controller).Fixed, Money("10"));
+    fixed.SetValue(Money("0"));
+    EXPECT_FALSE(pm::RuleOf(Money("0"), &fixed, "EUR", &controller).Fixed);
 }
 
 TEST(POLineMoney, TotalsInTenThousandths)
 {
-    EXPECT_EQ(pm::LineTotal(2, D("50"), D("0"), D("15")), 850000);
-    EXPECT_EQ(pm::LineTotal(3, D("33.3333"), D("0.00005"), D("0")), 1000000);
-    EXPECT_EQ(pm::FromTotal(850000), D("85"));
+    EXPECT_EQ(pm::LineTotal(2, Money("50"), Money("0"), Money("15")), 850000);
+    EXPECT_EQ(pm::LineTotal(3, Money("33.3333"), Money("0.00005"), Money("0")), 1000000);
+    EXPECT_EQ(pm::FromTotal(850000), Money("85"));
 }
 
 TEST(POLineMoney, NormalisingPutsTheRemainderOnTheLastEntry)
@@ -118,13 +118,13 @@ TEST(POLineMoney, NormalisingPutsTheRemainderOnTheLastEntry)
         {{{1, 1, "50"}, {2, 1, "30"}}, 100001, {"50", "50"}, {"5.00", "5.00"}},
     };
     for (const Case& c : cases) {
-        auto list = Split(c.entries);
+        auto list = MoneySplit(c.entries);
         pm::UpdateAmounts(*list, c.total, 2, "EUR");
         pm::NormalizeAccountSplit(*list, c.total, 2);
         ASSERT_EQ(list->Count(), static_cast<int>(c.percents.size()));
         for (int i = 0; i < list->Count(); ++i) {
-            EXPECT_EQ(list->GetAccount(i).GetPercent(), D(c.percents[i])) << c.total << " " << i;
-            EXPECT_EQ(Amount(*list, i), c.amounts[i]) << c.total << " " << i;
+            EXPECT_EQ(list->GetAccount(i).GetPercent(), Money(c.percents[i])) << c.total << " " << i;
+            EXPECT_EQ(SplitAmount(*list, i), c.amounts[i]) << c.total << " " << i;
             EXPECT_EQ(list->GetAccount(i).GetAmount()->GetCurrencyCode(), "EUR");
         }
     }
@@ -132,11 +132,11 @@ TEST(POLineMoney, NormalisingPutsTheRemainderOnTheLastEntry)
 
 TEST(POLineMoney, TypedAmountGivesAWholePercent)
 {
-    EXPECT_EQ(pm::PercentOfAmount(D("33"), D("100")), D("33"));
-    EXPECT_EQ(pm::PercentOfAmount(D("33.49"), D("100")), D("33"));
-    EXPECT_EQ(pm::PercentOfAmount(D("33.5"), D("100")), D("34"));
-    EXPECT_EQ(pm::PercentOfAmount(D("10"), D("30")), D("33"));
-    EXPECT_EQ(pm::PercentOfAmount(D("10"), D("0")), std::nullopt);
+    EXPECT_EQ(pm::PercentOfAmount(Money("33"), Money("100")), Money("33"));
+    EXPECT_EQ(pm::PercentOfAmount(Money("33.49"), Money("100")), Money("33"));
+    EXPECT_EQ(pm::PercentOfAmount(Money("33.5"), Money("100")), Money("34"));
+    EXPECT_EQ(pm::PercentOfAmount(Money("10"), Money("30")), Money("33"));
+    EXPECT_EQ(pm::PercentOfAmount(Money("10"), Money("0")), std::nullopt);
 }
 
 TEST(POLineMoney, SplitByGroupsRunsAndMerges)
@@ -148,27 +148,27 @@ TEST(POLineMoney, SplitByGroupsRunsAndMerges)
     EXPECT_EQ(runs[0].Copies, 5);
     EXPECT_EQ(runs[1].Copies, 5);
     const std::vector<std::vector<pm::TListAccount>> lists = {
-        {{11, D("60"), 1}, {12, D("40"), 1}},
-        {{13, D("100"), 1}},
+        {{11, Money("60"), 1}, {12, Money("40"), 1}},
+        {{13, Money("100"), 1}},
     };
-    auto list = Split({{-1, -1, "100"}});
+    auto list = MoneySplit({{-1, -1, "100"}});
     pm::SplitByGroups(*list, runs, lists, 10, 2000000, 2, "EUR");
     ASSERT_EQ(list->Count(), 3);
     EXPECT_EQ(list->GetAccount(0).GetAccountId(), 11);
-    EXPECT_EQ(list->GetAccount(0).GetPercent(), D("30"));
-    EXPECT_EQ(list->GetAccount(1).GetPercent(), D("20"));
+    EXPECT_EQ(list->GetAccount(0).GetPercent(), Money("30"));
+    EXPECT_EQ(list->GetAccount(1).GetPercent(), Money("20"));
     EXPECT_EQ(list->GetAccount(2).GetAccountId(), 13);
-    EXPECT_EQ(list->GetAccount(2).GetPercent(), D("50"));
-    EXPECT_EQ(Amount(*list, 2), "100.00");
+    EXPECT_EQ(list->GetAccount(2).GetPercent(), Money("50"));
+    EXPECT_EQ(SplitAmount(*list, 2), "100.00");
 
     // The same account in both lists is merged into one entry.
-    auto twice = Split({{-1, -1, "100"}});
-    pm::SplitByGroups(*twice, runs, {{{11, D("100"), 1}}, {{11, D("100"), 1}}}, 10, 2000000, 2, "EUR");
+    auto twice = MoneySplit({{-1, -1, "100"}});
+    pm::SplitByGroups(*twice, runs, {{{11, Money("100"), 1}}, {{11, Money("100"), 1}}}, 10, 2000000, 2, "EUR");
     ASSERT_EQ(twice->Count(), 2);
     pm::MergeDuplicateAccounts(*twice);
     ASSERT_EQ(twice->Count(), 1);
-    EXPECT_EQ(twice->GetAccount(0).GetPercent(), D("100"));
-    EXPECT_EQ(Amount(*twice, 0), "200.00");
+    EXPECT_EQ(twice->GetAccount(0).GetPercent(), Money("100"));
+    EXPECT_EQ(SplitAmount(*twice, 0), "200.00");
 }
 
 TEST(POLineMoney, AccountChecks)
@@ -193,12 +193,12 @@ TEST(POLineMoney, AccountChecks)
         {{{1, 1, "33.333"}, {2, 1, "66.666"}}, false, C::acOk},  // 99.999 is 100 at two digits
     };
     for (const Case& c : cases) {
-        auto list = Split(c.entries);
+        auto list = MoneySplit(c.entries);
         EXPECT_EQ(pm::CheckAccounts(*list, 2, c.exempt, disabledTwo).Check, c.expected)
             << std::get<2>(c.entries[0]) << " " << std::get<1>(c.entries[0]);
     }
-    auto negative = Split({{1, 1, "100"}});
-    negative->GetAccount(0).EnsureAmount().SetValue(D("-1"));
+    auto negative = MoneySplit({{1, 1, "100"}});
+    negative->GetAccount(0).EnsureAmount().SetValue(Money("-1"));
     EXPECT_EQ(pm::CheckAccounts(*negative, 2, false, disabledTwo).Check, C::acInvalidAmount);
 }
 
