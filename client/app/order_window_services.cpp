@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/line/po_dtl_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_chooser_forms.h"
 #include "client/acqz/orders/po_window.h"
@@ -34,6 +35,24 @@ public:
             });
         window->ShowClaims(orderIdText, "", TClaimsForm::kKindAcquisitions, editable);
         if (made) ui::TComponent::Free(window);
+    }
+    // The line window works on the order window's line and frees itself
+    // when it closes.
+    bool OpenLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                  const TOrderLineWindowContext& context) override
+    {
+        if (!connection) return false;
+        auto* window = ui::Create<TAcqzPO_DtlForm>(&ui::Application());
+        window->SetConnection(connection);
+        window->SetLimitedUpdate(context.LimitedUpdate);
+        window->SetCopiedOrder(context.CopiedOrder);
+        window->OnLineSaved = context.LineSaved;
+        window->OnLineCancelRequested = context.LineCancelRequested;
+        window->OnClosed = context.Closed;
+        // A window that could not open has closed and freed itself.
+        if (!window->OpenLine(line, order, context.Renewal, context.Mode)) return false;
+        window->SetUpdateRefused(context.UpdateRefused);
+        return true;
     }
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {

@@ -40,6 +40,8 @@ std::unique_ptr<TXarAcqzEnrichedValueList> CopyOrPlaceholder(const TXarAcqzEnric
 void ShowRecordInView(TConnection* connection, int32_t viewNumber, const TMARCRec& record, TMultiColumnListBox& list)
 {
     list.Clear();
+    // Views come from the server once, when first shown.
+    if (connection && !connection->GetConfigurationParameter(0, viewNumber)) connection->RequestParameters(0, {viewNumber});
     std::shared_ptr<IView> view = TViewFactory::CreateView(connection, viewNumber, TMARCGeneralAdapter::GetRecordType(record),
                                                            TMARCGeneralAdapter::GetBibLevel(record));
     auto presentation = TViewPresentationFactory::CreatePresentation(&list, 0);

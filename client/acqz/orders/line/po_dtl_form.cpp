@@ -933,7 +933,9 @@ void TAcqzPO_DtlForm::BeforeShow()
     THalvexForm::BeforeShow();
     SearchBibRecord();
     OuterPages->SetActivePage(OrderInfoSheet);
+    loading_ = true;
     UnitPriceEdit->SetCurrencyCode(currency_);
+    loading_ = false;
     if (renewal_) {
         LineItemPageControl->SetActivePage(RenewalSheet);
         HeaderSheet->SetTabVisible(false);
@@ -1002,9 +1004,9 @@ bool TAcqzPO_DtlForm::BibInfoListBoxDragDrop(TDragObject& object)
     const std::optional<int64_t> number = WholeNumber(TMARCGeneralAdapter::GetControlNumber(record));
     if (!number || *number < 0 || *number > INT32_MAX) return false;
     bibId_ = static_cast<int32_t>(*number);
-    title_ = TMARCGeneralAdapter::GetTitle(record, true);
+    title_ = po_fields::Trimmed(TMARCGeneralAdapter::GetTitle(record, true));
     if (title_.empty()) title_ = GetFormMessage(this, NoTitleInfo);
-    author_ = TMARCGeneralAdapter::GetAuthor(record);
+    author_ = po_fields::Trimmed(TMARCGeneralAdapter::GetAuthor(record));
     if (author_.empty()) author_ = GetFormMessage(this, NoAuthorInfo);
     standardNumber_.clear();
     for (const int tag : {20, 22})
@@ -1198,6 +1200,8 @@ void TAcqzPO_DtlForm::PriceEditExit(TObject* control)
 {
     if (!line_ || loading_) return;
     if (control == UnitPriceEdit || control == CopiesEdit) {
+        const bool changed = !(PriceValue() == previousPrice_) || CopiesValue() != previousCopies_;
+        if (!changed) return;
         if (order_->OrderType != 5 && (mode_ == kAdd || mode_ == kUpdate || limitedUpdate_)) {
             ComputeDiscount();
             ComputeSurcharge();
@@ -1208,6 +1212,7 @@ void TAcqzPO_DtlForm::PriceEditExit(TObject* control)
         previousCopies_ = CopiesValue();
         if (IsEditMode()) MarkChanged();
     } else if (control == DiscountEdit || control == SurchargeEdit) {
+        if (DiscountValue() == previousDiscount_ && SurchargeValue() == previousSurcharge_) return;
         previousDiscount_ = DiscountValue();
         previousSurcharge_ = SurchargeValue();
         ShowLineTotal();
@@ -1218,8 +1223,16 @@ void TAcqzPO_DtlForm::PriceEditExit(TObject* control)
 
 void TAcqzPO_DtlForm::RenewalTotals()
 {
+    // The window's own fills are no edits.
+    const bool wasLoading = loading_;
+    struct TRestore {
+        bool& flag;
+        bool value;
+        ~TRestore() { flag = value; }
+    } restore{loading_, wasLoading};
+    loading_ = true;
     RenewalCopiesEdit->SetText(std::to_string(line_->Quantity));
-    if (loading_) {
+    if (wasLoading) {
         RenewalPriceEdit->SetCurrencyCode(currency_);
         SetEditAmount(RenewalPriceEdit, UnitValue(line_->GetUnitPrice()));
         SetEditAmount(UnitPriceEdit, UnitValue(line_->GetUnitPrice()));
