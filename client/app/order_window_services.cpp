@@ -41,18 +41,7 @@ public:
     bool OpenLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
                   const TOrderLineWindowContext& context) override
     {
-        if (!connection) return false;
-        auto* window = ui::Create<TAcqzPO_DtlForm>(&ui::Application());
-        window->SetConnection(connection);
-        window->SetLimitedUpdate(context.LimitedUpdate);
-        window->SetCopiedOrder(context.CopiedOrder);
-        window->OnLineSaved = context.LineSaved;
-        window->OnLineCancelRequested = context.LineCancelRequested;
-        window->OnClosed = context.Closed;
-        // A window that could not open has closed and freed itself.
-        if (!window->OpenLine(line, order, context.Renewal, context.Mode)) return false;
-        window->SetUpdateRefused(context.UpdateRefused);
-        return true;
+        return TAcqzPO_DtlForm::OpenForOrderWindow(connection, line, order, context);
     }
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {

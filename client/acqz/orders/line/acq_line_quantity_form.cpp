@@ -62,6 +62,8 @@ void TAcqLineQuantityForm::BeforeShow()
     THalvexForm::BeforeShow();
     LineQuantityEdit->SetText(requirePositive_ ? std::to_string(quantity_) : std::string());
     SetActiveControl(LineQuantityEdit);
+    // Typing replaces the quantity shown.
+    LineQuantityEdit->SelectAll();
 }
 
 void TAcqLineQuantityForm::OKButtonClick()

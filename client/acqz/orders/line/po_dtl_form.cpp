@@ -535,6 +535,26 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
         };
     CancelQtyUpDown->OnClick = [this](TObject*, TUDBtnType) { CancelQuantityChange(); };
 
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
+        // Ctrl+Tab and Ctrl+Shift+Tab page through the line's pages.
+        if (key != vk::Tab || !(shift & ssCtrl)) return;
+        key = 0;
+        if (OuterPages->GetActivePage() != OrderInfoSheet) {
+            OuterPages->SelectNextPage(!(shift & ssShift));
+            return;
+        }
+        LineItemPageControl->SelectNextPage(!(shift & ssShift));
+        TTabSheet* page = LineItemPageControl->GetActivePage();
+        TControl* first = page == HeaderSheet        ? static_cast<TControl*>(UnitPriceEdit)
+                          : page == RenewalSheet     ? static_cast<TControl*>(RenewalPriceEdit)
+                          : page == AccountSheet     ? static_cast<TControl*>(&AccountMCListBox->GetList())
+                          : page == EnumerationSheet ? static_cast<TControl*>(EnumerationMemo)
+                          : page == CreditsSheet     ? static_cast<TControl*>(CreditTree)
+                                                     : static_cast<TControl*>(AcqEnrichedValuesFrame->EnrichedValuesTree);
+        if (first->CanFocus()) first->SetFocus();
+    };
+
     // Every edit of the line's values is tracked (DetailWinControlChange).
     for (TComboBox* combo : {StatusCombo, SubjectCombo, ShipToCombo, LocationCombo, CollectionCombo, SourceCombo,
                              MaterialCombo})
@@ -586,6 +606,22 @@ pm::TTotal TAcqzPO_DtlForm::TotalValue() const { return TotalPriceLabel->GetValu
 TDecimalAmount TAcqzPO_DtlForm::Base() const { return pd::Multiply(PriceValue(), CopiesValue()); }
 
 // --- opening -----------------------------------------------------------------------------
+
+bool TAcqzPO_DtlForm::OpenForOrderWindow(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                                         const TOrderLineWindowContext& context)
+{
+    if (!connection) return false;
+    auto* window = ui::Create<TAcqzPO_DtlForm>(&ui::Application());
+    window->SetConnection(connection);
+    window->SetLimitedUpdate(context.LimitedUpdate);
+    window->SetCopiedOrder(context.CopiedOrder);
+    window->OnLineSaved = context.LineSaved;
+    window->OnLineCancelRequested = context.LineCancelRequested;
+    window->OnClosed = context.Closed;
+    if (!window->OpenLine(line, order, context.Renewal, context.Mode)) return false;
+    window->SetUpdateRefused(context.UpdateRefused);
+    return true;
+}
 
 bool TAcqzPO_DtlForm::OpenLine(TXarAcqzPODetail& line, TXarRecAcqzPO& order, bool renewal, int mode)
 {

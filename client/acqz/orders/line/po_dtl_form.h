@@ -27,6 +27,8 @@
 namespace halvex {
 
 class TAcqzStatuses;
+class TConnection;
+struct TOrderLineWindowContext;
 class TEnrichedValuesFrame;
 class TFiscalYearManager;
 class TMARCRec;
@@ -74,6 +76,11 @@ public:
     std::function<void()> OnLineCancelRequested;
     // The window closed (the opener is enabled again).
     std::function<void()> OnClosed;
+
+    // A new window on the order window's line, owned by the application and
+    // freed when it closes; false when it could not open (it has closed).
+    static bool OpenForOrderWindow(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                                   const TOrderLineWindowContext& context);
 
     // Prepares the window for the line and shows it; false when the lists
     // could not be prepared: the window has closed unseen.

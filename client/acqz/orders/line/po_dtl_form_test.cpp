@@ -332,6 +332,8 @@ TEST_F(AcqzPODtlFormTest, EndBeforeStartAsksAndNoStays)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->EnumerationSheet->GetTabVisible());
     EXPECT_EQ(form->EnumerationMemo->GetText(), "Vol. 151, nos. 1-12");
+    EXPECT_EQ(form->PriceValue(), TDecimalAmount::Parse("120"));
+    EXPECT_EQ(form->TotalValue(), 1200000);
     EXPECT_TRUE(form->StartPicker->GetChecked());
     form->EndPicker->SetDate(form->StartPicker->GetDate() - 10);
     form->DetailWinControlChange(form->EndPicker);
