@@ -50,7 +50,6 @@ void ShowRecordInView(TConnection* connection, int32_t viewNumber, const TMARCRe
 
 TEnrichedValuesFrame::TEnrichedValuesFrame(TComponent* owner) : TFrame(owner)
 {
-    SetName("AcqEnrichedValuesFrame");
     MARCViewListBox = new TMultiColumnListBox(this);
     MARCViewListBox->SetName("MARCViewListBox");
     MARCViewListBox->AddSection("Label", 120);
@@ -72,7 +71,6 @@ TEnrichedValuesFrame::TEnrichedValuesFrame(TComponent* owner) : TFrame(owner)
     EnrichedValuesTree->OnCreateEditor = [this](TObject*, TVirtualNode* node, int column) -> TControl* {
         if (!editor_) {
             editor_ = new TComboBox(this);
-            editor_->SetName("EnrichedValueCombo");
             editor_->SetStyle(TComboBoxStyle::csDropDownList);
         }
         TStrings& items = editor_->GetItems();

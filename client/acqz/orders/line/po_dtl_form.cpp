@@ -417,6 +417,7 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
 
     EnrichedSheet = DtlSheet(this, LineItemPageControl, "EnrichedSheet", "Enriched Data");
     AcqEnrichedValuesFrame = new TEnrichedValuesFrame(this);
+    AcqEnrichedValuesFrame->SetName("AcqEnrichedValuesFrame");
     AcqEnrichedValuesFrame->OnEdited = [this] {
         DoneBtn->SetEnabled(true);
         lineChanged_ = AcqEnrichedValuesFrame->Modified;
