@@ -18,7 +18,7 @@
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/currency_conversion.h"
-#include "client/acqz/shared/enriched_values_frame.h"
+#include "client/acqz/orders/enriched_values_frame.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/opac/search/result_set_form.h"

@@ -1,4 +1,4 @@
-#include "client/acqz/shared/enriched_values_frame.h"
+#include "client/acqz/orders/enriched_values_frame.h"
 
 #include <algorithm>
 
@@ -23,14 +23,14 @@ using namespace ui;
 namespace {
 
 constexpr int32_t kEnrichedRecordView = 20026;
-constexpr int kUseRecordNumber = 12101;
+constexpr int kEnrichedUseRecordNumber = 12101;
 
-bool IsEmptyList(const TXarAcqzEnrichedValueList* list)
+bool IsEmptyEnrichedList(const TXarAcqzEnrichedValueList* list)
 {
     return !list || (list->Count() == 1 && list->GetValue(0).TypeId == -1) || list->Count() == 0;
 }
 
-std::unique_ptr<TXarAcqzEnrichedValueList> CopyOrPlaceholder(const TXarAcqzEnrichedValueList* list)
+std::unique_ptr<TXarAcqzEnrichedValueList> CopyEnrichedOrPlaceholder(const TXarAcqzEnrichedValueList* list)
 {
     return list ? TXarAcqzEnrichedValueList::CreateCopy(list) : std::make_unique<TXarAcqzEnrichedValueList>();
 }
@@ -101,8 +101,8 @@ void TEnrichedValuesFrame::Initialize(TConnection* connection, const TXarAcqzEnr
                                       bool mergeListedTypes)
 {
     Connection = connection;
-    if (!OrderValues) OrderValues = CopyOrPlaceholder(orderValues);
-    if (!InvoiceValues) InvoiceValues = CopyOrPlaceholder(invoiceValues);
+    if (!OrderValues) OrderValues = CopyEnrichedOrPlaceholder(orderValues);
+    if (!InvoiceValues) InvoiceValues = CopyEnrichedOrPlaceholder(invoiceValues);
     InvoiceEditable = invoiceEditable;
     OrderEditable = orderEditable;
     MergeListedTypes = mergeListedTypes;
@@ -113,7 +113,7 @@ void TEnrichedValuesFrame::Initialize(TConnection* connection, const TXarAcqzEnr
 
 void TEnrichedValuesFrame::MergeTypesOf(const TXarAcqzEnrichedValueList* list)
 {
-    if (IsEmptyList(list)) return;
+    if (IsEmptyEnrichedList(list)) return;
     for (int i = 0; i < list->Count(); ++i) {
         const int32_t typeId = list->GetValue(i).TypeId;
         if (typeId == -1) continue;
@@ -128,7 +128,7 @@ void TEnrichedValuesFrame::MergeTypesOf(const TXarAcqzEnrichedValueList* list)
 void TEnrichedValuesFrame::Refresh()
 {
     EnrichedValuesTree->SetRootNodeCount(0);
-    const bool hideInvoice = !InvoiceValues || (!InvoiceEditable && IsEmptyList(InvoiceValues.get()));
+    const bool hideInvoice = !InvoiceValues || (!InvoiceEditable && IsEmptyEnrichedList(InvoiceValues.get()));
     // A hidden invoice column leaves the other two wider.
     EnrichedValuesTree->ClearColumns();
     EnrichedValuesTree->AddColumn("Type", hideInvoice ? 285 : 192);
@@ -148,7 +148,7 @@ void TEnrichedValuesFrame::ShowRecord()
 {
     MARCViewListBox->Clear();
     if (RecordId == -1 || !Connection) return;
-    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*Connection), "", 1, kUseRecordNumber,
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*Connection), "", 1, kEnrichedUseRecordNumber,
                                                         std::to_string(RecordId));
     search->Execute();
     if (search->Failed() || search->GetResultCount() < 1) return;
@@ -246,8 +246,8 @@ bool TEnrichedValuesFrame::LoadAndCheckRequiredValues(const TXarAcqzEnrichedValu
                                                       int32_t institutionId, bool invoiceEditable, bool orderEditable)
 {
     FreeLists();
-    OrderValues = CopyOrPlaceholder(orderValues);
-    InvoiceValues = CopyOrPlaceholder(invoiceValues);
+    OrderValues = CopyEnrichedOrPlaceholder(orderValues);
+    InvoiceValues = CopyEnrichedOrPlaceholder(invoiceValues);
     InvoiceEditable = invoiceEditable;
     OrderEditable = orderEditable;
     InstitutionId = institutionId;

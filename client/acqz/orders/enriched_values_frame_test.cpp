@@ -3,7 +3,7 @@
 // invoice column hidden or shown, "None" sorted among the choices and
 // counting as a value, the required check with and without the page shown,
 // and the lists copied so the caller's stay as they were.
-#include "client/acqz/shared/enriched_values_frame.h"
+#include "client/acqz/orders/enriched_values_frame.h"
 
 #include <gtest/gtest.h>
 
