@@ -46,9 +46,11 @@
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/drag.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
@@ -535,6 +537,17 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
                 }
         };
     CancelQtyUpDown->OnClick = [this](TObject*, TUDBtnType) { CancelQuantityChange(); };
+
+    // The pop-up of every control.
+    auto* popup = new TPopupMenu(this);
+    popup->SetName("LinePopupMenu");
+    AddWhatsThisItem(*popup, this, "WhatsThisMenuItem");
+    auto* accounts = new TMenuItem(this);
+    accounts->SetName("AccountManagementMenuItem");
+    accounts->SetCaption("Account Management");
+    accounts->OnClick = [this](TObject*) { GetOrderWindowLinks().ShowAccountManagement(GetConnection()); };
+    popup->GetItems()->Add(accounts);
+    SetPopupMenu(popup);
 
     SetKeyPreview(true);
     OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
@@ -1268,7 +1281,8 @@ void TAcqzPO_DtlForm::RenewalTotals()
         ~TRestore() { flag = value; }
     } restore{loading_, wasLoading};
     loading_ = true;
-    RenewalCopiesEdit->SetText(std::to_string(line_->Quantity));
+    // The copies typed wait for Save; only the load shows the line's.
+    if (wasLoading) RenewalCopiesEdit->SetText(std::to_string(line_->Quantity));
     if (wasLoading) {
         RenewalPriceEdit->SetCurrencyCode(currency_);
         SetEditAmount(RenewalPriceEdit, UnitValue(line_->GetUnitPrice()));

@@ -21,6 +21,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "components/currency_controller.h"
 #include "components/currency_edit.h"
 #include "components/currency_label.h"
 #include "components/multi_column_list_box.h"
@@ -62,6 +63,21 @@ protected:
         ASSERT_TRUE(session_->IsInitialized());
         session_->Connection().RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
         SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+        // Program start gives the money edits the euro's format.
+        TCurrencyFormat* euro = currencies_.GetFormats().Add();
+        euro->SetCurrencyCode("EUR");
+        euro->SetCurrencySymbol("");
+        euro->SetDecimalSeparator(".");
+        euro->SetThousandSeparator(",");
+        euro->SetDecimalDigits(2);
+        euro->SetGroupingSize(3);
+        euro->SetLeadingZero(true);
+        euro->SetCurrencyFormat(0);
+        euro->SetNegativeCurrencyFormat(0);
+        euro->SetConversionValue(1);
+        euro->SetConversionScale(0);
+        currencies_.SetDefaultCurrency("EUR");
+        InstallSharedCurrencyController(&currencies_);
         links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
         SetOrderWindowLinks(links_);
     }
@@ -70,13 +86,15 @@ protected:
         if (form_) ui::TComponent::Free(form_);
         ui::testing::ProcessEvents();
         SetOrderWindowLinks(nullptr);
+        InstallSharedCurrencyController(nullptr);
         SetCurrentConnectionProvider(nullptr);
         session_.reset();
         server_.reset();
         TUiTest::TearDown();
     }
     // The window on a line of a demo order; nullptr when it did not open.
-    TAcqzPO_DtlForm* Open(int64_t orderId, int lineIndex, int mode, bool limited = false, bool copied = false)
+    TAcqzPO_DtlForm* Open(int64_t orderId, int lineIndex, int mode, bool limited = false, bool copied = false,
+                          bool renewal = false)
     {
         if (form_) ui::TComponent::Free(form_);
         form_ = nullptr;
@@ -95,7 +113,7 @@ protected:
             form_ = nullptr;
         };
         form_ = form;
-        if (!form->OpenLine(Line(lineIndex), *order_, false, mode)) return nullptr;
+        if (!form->OpenLine(Line(lineIndex), *order_, renewal, mode)) return nullptr;
         ui::testing::ProcessEvents();
         return form;
     }
@@ -114,6 +132,7 @@ protected:
 
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> session_;
+    TCurrencyController currencies_{nullptr};
     std::shared_ptr<order_test::TRecordingOrderWindowLinks> links_;
     TPartialPtr<TXarRecAcqzPO> order_;
     TAcqzPO_DtlForm* form_ = nullptr;
@@ -375,10 +394,12 @@ TEST_F(AcqzPODtlFormTest, PriceCopiesAndASplitOverTwoAccounts)
     TAcqzPO_DtlForm* form = Open(5001, 0, TAcqzPO_DtlForm::kUpdate);
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->AccountMCListBox->GetItems().GetCount(), 1);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "At least one account must be selected. Add a new account before deleting this one.");
+    form->DeleteAccountBtn->Click();
+    ASSERT_EQ(form->WorkingAccounts()->Count(), 1);
     EXPECT_NE(form->AccountMCListBox->GetItems().Get(0).find("GEN-BOOKS\t100\t"), std::string::npos)
         << form->AccountMCListBox->GetItems().Get(0);
-    // The price as the edit holds it once left.
-    form->CopiesEdit->SetFocus();
     form->UnitPriceEdit->SetValue(300000);
     form->CopiesEdit->SetText("3");
     form->DetailWinControlChange(form->CopiesEdit);
@@ -407,6 +428,57 @@ TEST_F(AcqzPODtlFormTest, PriceCopiesAndASplitOverTwoAccounts)
     EXPECT_EQ(Line(0).Quantity, 3);
     EXPECT_EQ(Line(0).GetUnitPrice()->GetValue(), TDecimalAmount::Parse("30"));
     EXPECT_EQ(Line(0).GetLineTotal(), TDecimalAmount::Parse("90"));
+}
+
+TEST_F(AcqzPODtlFormTest, ATypedAmountBecomesAWholePercentOfTheLine)
+{
+    GiveBinding(5001, 0);
+    TAcqzPO_DtlForm* form = Open(5001, 0, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    form->AddAccountBtn->Click();
+    const int other = form->AccountCombo->GetItems().IndexOf("Fiction");
+    ASSERT_GE(other, 0);
+    form->AccountCombo->SetItemIndex(other);
+    form->AccountComboChange();
+    // 16.50 of 2 x 25.00 is 33 %, and the entry then shows 33 % of 50.00.
+    ui::TKey key = 'x';
+    form->AmountEdit->OnKeyDown(form->AmountEdit, key, 0);
+    form->AmountEdit->SetValue(165000);
+    form->AmountEditExit();
+    const TXarAcqzPOAccount& entry = form->WorkingAccounts()->GetAccount(1);
+    EXPECT_EQ(entry.GetPercent(), TDecimalAmount::Parse("33"));
+    EXPECT_EQ(entry.GetAmount()->GetValue(), TDecimalAmount::Parse("16.5"));
+    form->PercentEdit->SetText("");
+    form->AccountMCListBox->SetItemIndex(0);
+    form->AccountMCListBoxClick();
+    form->PercentEdit->SetText("67");
+    form->PercentEditExit();
+    form->DoneBtn->Click();
+    ASSERT_EQ(saved_.size(), 1u);
+    ASSERT_EQ(Line(0).GetAccounts()->Count(), 2);
+    EXPECT_EQ(Line(0).GetAccounts()->GetAccount(0).GetAmount()->GetValue(), TDecimalAmount::Parse("33.5"));
+}
+
+TEST_F(AcqzPODtlFormTest, RenewalTotalsFollowTheRenewalPage)
+{
+    GiveBinding(5013, 0);
+    TAcqzPO_DtlForm* form = Open(5013, 0, TAcqzPO_DtlForm::kRenew, true, false, true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->RenewalSheet->GetTabVisible());
+    EXPECT_FALSE(form->HeaderSheet->GetTabVisible());
+    EXPECT_EQ(form->RenewalCopiesEdit->GetText(), "1");
+    EXPECT_EQ(form->RenewalTotalLabel->GetValue(), 1200000);
+    form->RenewalCopiesEdit->SetText("2");
+    form->DetailWinControlChange(form->RenewalCopiesEdit);
+    EXPECT_EQ(form->RenewalTotalLabel->GetValue(), 2400000);
+    form->RenewalPriceEdit->SetValue(1300000);
+    form->DetailWinControlChange(form->RenewalPriceEdit);
+    EXPECT_EQ(form->RenewalTotalLabel->GetValue(), 2600000);
+    EXPECT_EQ(Line(0).Quantity, 1);  // only Save writes it
+    form->DoneBtn->Click();
+    ASSERT_EQ(saved_.size(), 1u);
+    EXPECT_EQ(Line(0).Quantity, 2);
+    EXPECT_EQ(Line(0).GetUnitPrice()->GetValue(), TDecimalAmount::Parse("130"));
 }
 
 TEST_F(AcqzPODtlFormTest, ADisabledYearIsReportedUnlessTheLineIsExempt)
