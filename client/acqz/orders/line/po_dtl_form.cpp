@@ -1875,9 +1875,12 @@ void TAcqzPO_DtlForm::ClaimsBtnClick()
 {
     const int32_t statusType = statuses_->FindStatus(order_->StatusId).StatusType;
     const bool editable = updateRefused_ ? statusType == 5 : mode_ > kView && mode_ != kCancel;
+    // A line the claims window cancelled comes back in the cancel mode.
     GetOrderWindowLinks().ShowClaims(GetConnection(), std::to_string(order_->OrderId), editable, [this] {
-        if (line_) line_->ActionCode = kPOActionModified;
+        if (!line_ || !order_ || closed_) return;
+        OpenLine(*line_, *order_, renewal_, kCancel);
         if (OnLineCancelRequested) OnLineCancelRequested();
+        if (line_) line_->ActionCode = kPOActionModified;
     });
 }
 

@@ -339,9 +339,18 @@ TEST_F(AcqzPODtlFormTest, ClaimsStayDisabledForACopiedLine)
     }
     TAcqzPO_DtlForm* form = Open(5003, 0, TAcqzPO_DtlForm::kUpdate);
     ASSERT_NE(form, nullptr);
+    bool cancelRequested = false;
+    form->OnLineCancelRequested = [&cancelRequested] { cancelRequested = true; };
     form->ClaimsBtnClick();
     ASSERT_EQ(links_->Calls.size(), 1u);
     EXPECT_EQ(links_->Calls[0], "claims 5003 editable");
+    // The claims window cancelled the line: the window comes back to cancel copies.
+    ASSERT_TRUE(links_->ClaimsCancel);
+    links_->ClaimsCancel();
+    EXPECT_TRUE(cancelRequested);
+    EXPECT_EQ(form->GetMode(), TAcqzPO_DtlForm::kCancel);
+    EXPECT_TRUE(form->CancelQtyEdit->GetVisible());
+    EXPECT_EQ(Line(0).ActionCode, kPOActionModified);
 }
 
 TEST_F(AcqzPODtlFormTest, EndBeforeStartAsksAndNoStays)
