@@ -1250,8 +1250,13 @@ void TAcqzPO_DtlForm::PriceEditExit(TObject* control)
 {
     if (!line_ || loading_) return;
     if (control == UnitPriceEdit || control == CopiesEdit) {
-        const bool changed = !(PriceValue() == previousPrice_) || CopiesValue() != previousCopies_;
-        if (!changed) return;
+        const bool priceMoved = !(PriceValue() == previousPrice_);
+        const bool copiesMoved = CopiesValue() != previousCopies_;
+        if (!priceMoved && !copiesMoved) return;
+        if (!loading_) {
+            priceChanged_ = priceChanged_ || priceMoved;
+            copiesChanged_ = copiesChanged_ || copiesMoved;
+        }
         if (order_->OrderType != 5 && (mode_ == kAdd || mode_ == kUpdate || limitedUpdate_)) {
             ComputeDiscount();
             ComputeSurcharge();
@@ -1263,6 +1268,8 @@ void TAcqzPO_DtlForm::PriceEditExit(TObject* control)
         if (IsEditMode()) MarkChanged();
     } else if (control == DiscountEdit || control == SurchargeEdit) {
         if (DiscountValue() == previousDiscount_ && SurchargeValue() == previousSurcharge_) return;
+        discountChanged_ = discountChanged_ || !(DiscountValue() == previousDiscount_);
+        surchargeChanged_ = surchargeChanged_ || !(SurchargeValue() == previousSurcharge_);
         previousDiscount_ = DiscountValue();
         previousSurcharge_ = SurchargeValue();
         ShowLineTotal();
@@ -1498,6 +1505,7 @@ void TAcqzPO_DtlForm::AccountMCListBoxClick() { SelectEntry(AccountMCListBox->Ge
 
 void TAcqzPO_DtlForm::AccountComboChange()
 {
+    splitChanged_ = true;
     ApplyAccountChoice();
     MarkChanged();
 }
@@ -1520,6 +1528,7 @@ void TAcqzPO_DtlForm::FiscalComboChange()
         return;
     }
     entry.SetFiscalYearId(chosen);
+    splitChanged_ = true;
     ApplyAccountChoice();
     LineItemPageControl->SetActivePage(AccountSheet);
     if (AccountCombo->CanFocus()) AccountCombo->SetFocus();
@@ -1543,6 +1552,7 @@ void TAcqzPO_DtlForm::PercentEditExit()
         return;
     }
     if (value == entry.GetPercent()) return;
+    splitChanged_ = true;
     entry.SetPercent(value);
     entry.EnsureAmount().SetCurrencyCode(currency_);
     entry.GetAmount()->SetValue(
@@ -1557,6 +1567,7 @@ void TAcqzPO_DtlForm::ApplyAmount()
 {
     if (!amountTyped_ || selectedEntry_ < 0 || selectedEntry_ >= accounts_->Count()) return;
     TXarAcqzPOAccount& entry = accounts_->GetAccount(selectedEntry_);
+    splitChanged_ = true;
     entry.EnsureAmount().SetCurrencyCode(currency_);
     entry.GetAmount()->SetValue(EditAmount(AmountEdit));
     if (!percentTyped_)
@@ -1577,6 +1588,7 @@ void TAcqzPO_DtlForm::AmountEditExit() { ApplyAmount(); }
 
 void TAcqzPO_DtlForm::AddAccountBtnClick()
 {
+    splitChanged_ = true;
     const bool hadRows = accounts_->Count() > 0;
     TXarAcqzPOAccount& entry = accounts_->Add(GetConnection());
     if (hadRows) entry.SetPercent({});
@@ -1598,6 +1610,7 @@ void TAcqzPO_DtlForm::DeleteAccountBtnClick()
     const int index = AccountMCListBox->GetItemIndex() >= 0 ? AccountMCListBox->GetItemIndex() : selectedEntry_;
     if (index < 0 || index >= accounts_->Count()) return;
     accounts_->Remove(&accounts_->GetAccount(index));
+    splitChanged_ = true;
     ShowAccountRows();
     SelectEntry(std::min(index, accounts_->Count() - 1));
     MarkChanged();
@@ -1683,7 +1696,8 @@ bool TAcqzPO_DtlForm::ValidateLine()
                 if (place.ShipToId == -1 || (order_->OrderType == 1 && place.LocationId == -1))
                     return fail(HeaderSheet, nullptr, GetFormMessage(this, MultiLocation));
             }
-    if ((priceChanged_ || copiesChanged_ || discountChanged_ || surchargeChanged_ || lineChanged_) && !CheckAccounts())
+    // The split is checked when the money or the split itself changed.
+    if ((priceChanged_ || copiesChanged_ || discountChanged_ || surchargeChanged_ || splitChanged_) && !CheckAccounts())
         return false;
     return true;
 }

@@ -308,6 +308,8 @@ private:
     bool cancelChanged_ = false;
     bool discountChanged_ = false;
     bool surchargeChanged_ = false;
+    // An edit of the account page.
+    bool splitChanged_ = false;
     bool loading_ = false;
     bool wired_ = false;
     bool percentTyped_ = false;

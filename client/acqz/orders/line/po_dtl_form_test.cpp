@@ -439,6 +439,23 @@ TEST_F(AcqzPODtlFormTest, PriceCopiesAndASplitOverTwoAccounts)
     EXPECT_EQ(Line(0).GetLineTotal(), TDecimalAmount::Parse("90"));
 }
 
+TEST_F(AcqzPODtlFormTest, TheSameAccountTwiceIsRefusedOnSave)
+{
+    GiveBinding(5001, 0);
+    TAcqzPO_DtlForm* form = Open(5001, 0, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    form->AddAccountBtn->Click();
+    const int books = form->AccountCombo->GetItems().IndexOf("Books");
+    ASSERT_GE(books, 0);
+    form->AccountCombo->SetItemIndex(books);
+    form->AccountComboChange();
+    Responder().ExpectMessage(ui::mrOk, TMsgDlgType::mtError, "Cannot select duplicate accounts");
+    form->DoneBtn->Click();
+    EXPECT_TRUE(saved_.empty());
+    EXPECT_FALSE(closed_);
+    EXPECT_EQ(Line(0).GetAccounts()->Count(), 1);
+}
+
 TEST_F(AcqzPODtlFormTest, ATypedAmountBecomesAWholePercentOfTheLine)
 {
     GiveBinding(5001, 0);
