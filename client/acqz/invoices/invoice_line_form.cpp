@@ -58,6 +58,10 @@ std::unique_ptr<TCurrencyController>& LineOwnCurrencies()
 
 bool AboveZero(const TDecimalAmount& value) { return TDecimalAmount{} < value; }
 
+// Tab, Return and Escape move between controls or close the window; they
+// are no characters typed into the edit.
+bool IsNavigationKey(char32_t key) { return key == U'\t' || key == U'\r' || key == U'\n' || key == 27; }
+
 // A whole number without sign, or nothing.
 bool ReadWhole(const std::string& text, int32_t& value)
 {
@@ -289,7 +293,7 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
         return made;
     };
     TCurrencyController& currencies = AccountCurrencyController(LineOwnCurrencies());
-    PriceLabel = label("PriceLabel", "&Price:");
+    PriceLabel = label("PriceLabel", "Price:");
     PriceEdit = new TOvelCurrencyEdit(this);
     PriceEdit->SetName("PriceEdit");
     PriceEdit->SetController(&currencies);
@@ -297,20 +301,20 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
     PriceEdit->SetMinSize(140, 0);
     PriceEdit->OnKeyPress = [this](TObject*, char32_t&) { PriceKeyPressed(); };
     PriceLabel->SetFocusControl(PriceEdit);
-    QuantityLabel = label("QuantityLabel", "&Quantity:");
+    QuantityLabel = label("QuantityLabel", "Quantity:");
     QuantityEdit = new TEdit(this);
     QuantityEdit->SetName("QuantityEdit");
     QuantityLabel->SetFocusControl(QuantityEdit);
-    ReceiveQtyLabel = label("ReceiveQtyLabel", "&Receive Quantity:");
+    ReceiveQtyLabel = label("ReceiveQtyLabel", "Receive Quantity:");
     ReceiveQtyEdit = new TEdit(this);
     ReceiveQtyEdit->SetName("ReceiveQtyEdit");
     ReceiveQtyLabel->SetFocusControl(ReceiveQtyEdit);
     // Digits and Backspace only.
     for (TEdit* edit : {QuantityEdit, ReceiveQtyEdit})
         edit->OnKeyPress = [](TObject*, char32_t& key) {
-            if (!QuantityKeyAllowed(key)) key = 0;
+            if (!QuantityKeyAllowed(key) && !IsNavigationKey(key)) key = 0;
         };
-    StatusLabel = label("StatusLabel", "&Status:");
+    StatusLabel = label("StatusLabel", "Status:");
     StatusCombo = combo("StatusCombo");
     StatusLabel->SetFocusControl(StatusCombo);
     StatusCombo->OnChange = [this](TObject*) { StatusChange(); };
@@ -349,11 +353,11 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
             text = column == 0 ? accountRows_[static_cast<size_t>(row)].first
                                : accountRows_[static_cast<size_t>(row)].second;
     };
-    FiscalYearLabel = label("FiscalYearLabel", "&Fiscal Year:");
+    FiscalYearLabel = label("FiscalYearLabel", "Fiscal Year:");
     FiscalYearCombo = combo("FiscalYearCombo");
     FiscalYearLabel->SetFocusControl(FiscalYearCombo);
     FiscalYearCombo->OnChange = [this](TObject*) { FiscalYearChange(false); };
-    AccountLabel = label("AccountLabel", "New &Account:");
+    AccountLabel = label("AccountLabel", "New Account:");
     AccountCombo = combo("AccountCombo");
     AccountLabel->SetFocusControl(AccountCombo);
     AccountCombo->OnChange = [this](TObject*) {
@@ -415,6 +419,8 @@ void TAcqzInvoiceLineForm::BuildDistributionTabs()
     VolumeTree = NewTree(this, "VolumeTree",
                          {{"Received Qty", 90}, {"Volume", 90}, {"Price", 80}, {"Invoice Qty", 80},
                           {"Invoice Price", 90}, {"Ship to Address", 170}, {"Location", 140}});
+    // Cells are edited one by one: the arrows move between them.
+    VolumeTree->SetRowSelect(false);
     VolumeTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         const int row = RowOf(node);
         if (!volumeCopy_ || row < 0 || row >= volumeCopy_->GetCount()) return;
@@ -461,6 +467,7 @@ void TAcqzInvoiceLineForm::BuildDistributionTabs()
     LineLocationTree = NewTree(this, "LineLocationTree",
                                {{"Ship to Address", 180}, {"Location", 160}, {"Order Quantity", 100},
                                 {"Received Quantity", 110}, {"Invoice Quantity", 110}});
+    LineLocationTree->SetRowSelect(false);
     LineLocationTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         const int row = RowOf(node);
         if (!working_ || !working_->Locations || row < 0 || row >= working_->Locations->GetCount()) return;
@@ -494,6 +501,7 @@ void TAcqzInvoiceLineForm::BuildDistributionTabs()
     issuesCaption->SetCaption("Select Issues to be invoiced");
     SelectIssuesTree = NewTree(this, "SelectIssuesTree", {{"Select Issue", 90}, {"Issue", 300}, {"Price per Copy", 110}});
     SelectIssuesTree->SetCheckboxes(true);
+    SelectIssuesTree->SetRowSelect(false);
     SelectIssuesTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         const int row = RowOf(node);
         if (!issueCopy_ || row < 0 || row >= issueCopy_->GetCount()) return;
@@ -756,6 +764,7 @@ void TAcqzInvoiceLineForm::FormShow()
         ReceiveQtyEdit->SetEnabled(false);
         IssuesTab->SetTabVisible(true);
         EditLinePageControl->SetActivePage(IssuesTab);
+        if (SelectIssuesTree->CanFocus()) SelectIssuesTree->SetFocus();
     } else if (working_ && working_->VolumeParts) {
         QuantityEdit->SetEnabled(false);
         ReceiveQtyEdit->SetEnabled(false);
@@ -765,6 +774,7 @@ void TAcqzInvoiceLineForm::FormShow()
             VolumeTree->GetColumn(5).Width = 0;
             VolumeTree->UpdateColumns();
         }
+        if (VolumeTree->CanFocus()) VolumeTree->SetFocus();
     } else if (multipleLocations_) {
         for (TTabSheet* sheet : {VolumeTab, IssuesTab, BinderTab, ShipperTab}) sheet->SetTabVisible(false);
         QuantityEdit->SetEnabled(false);
