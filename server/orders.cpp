@@ -952,6 +952,19 @@ const std::vector<TDemoOrder>& DemoOrders()
         {5016, 1, "L-16", 0, 101, 3, {kApproved}, 20261114,
          {{"Town Plans 1900-1950", "Rowe, Nils", "9780000000093", -1, 1000, 3, 3, kBooks, 10000},
           {"Early Printed Maps", "Rowe, Nils", "9780000000109", -1, 5000, 1, 3, kBooks, 10002}}},
+        // The order line window's cases.
+        {5140, 1, "P-40", 0, 1, 4, {kNeedsApproval}, 20261115,
+         {{"Contract Copies", "Lind, Eva", "9780000000116", 1, 2000, 2, 3, kBooks, 10000}}},
+        {5141, 1, "P-41", 0, 101, 2, {kOrdered, 8, 9}, 20261016,
+         {{"Credited Atlas", "Berg, Anna", "9780000000123", 2, 4500, 1, 2, kBooks, 10000}}},
+        {5142, 1, "P-42", 0, 101, 4, {kNeedsApproval}, 20261116,
+         {{"Old Branch Readers", "Moss, Ida", "9780000000130", 3, 1200, 1, 3, kBooks, 10000}}},
+        {5143, 1, "P-43", 0, 101, 14, {kNeedsApproval}, 20261117,
+         {{"Last Year's Fund", "Dale, Ruth", "9780000000147", -1, 900, 1, 11, kBooks, 10000},
+          {"Exempt From The Check", "Dale, Ruth", "9780000000154", -1, 900, 1, 11, kBooks, 10000}}},
+        {5144, 1, "P-44", 0, 101, 4, {kNeedsApproval}, 20261118,
+         {{"Dune", "Herbert, Frank", "9780441013593", 1, 1500, 1, 3, kBooks, 10000},
+          {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 2000, 1, 3, kBooks, 10000}}},
     };
     return orders;
 }
@@ -1073,6 +1086,47 @@ void DemoDetails(TOrder& order)
             TBERValue::SequenceOf({VolumePart("v. 1", 4000), VolumePart("v. 2", 4000)});
     if (order.Id == 5016)  // two copies at Main, one at the Branch
         Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(10000, 2), LocationEntry(10001, 1)});
+    if (order.Id == 5140) {  // customer account 1 of the contract vendor; the line's first account is not 1
+        SetInt(order.Header, bt::T273, 19, 1);
+        TBERValue second = TBERValue::Sequence(bt::T255);
+        SetInt(second, bt::T255, 1, 3);
+        SetInt(second, bt::T255, 2, 0);
+        SetInt(second, bt::T255, 3, 0);
+        SetInt(second, bt::T255, 4, 1);
+        SetText(second, bt::T255, 5, "Fiction");
+        Put(order.Lines[0], bt::T276, 13).Items().push_back(std::move(second));
+    }
+    if (order.Id == 5141) {  // two credits on an invoiced line
+        const auto credit = [](const char* id, int64_t type, int64_t hundredths) {
+            TBERValue entry = TBERValue::Sequence(bt::T275);
+            SetText(entry, bt::T275, 1, id);
+            SetInt(entry, bt::T275, 2, type);
+            Put(entry, bt::T275, 3) = ProtocolMoney(hundredths, "EUR");
+            return entry;
+        };
+        Put(order.Lines[0], bt::T276, 53) = TBERValue::SequenceOf({credit("CR-7", 1, 500), credit("CR-8", 2, 250)});
+        SetInt(order.Lines[0], bt::T276, 23, 1);
+    }
+    if (order.Id == 5142) SetInt(order.Lines[0], bt::T276, 28, 3);  // the disabled Old Branch address
+    if (order.Id >= 5140 && order.Id <= 5144)  // the required Binding set (Hardback) on every line
+        for (TBERValue& line : order.Lines) {
+            TBERValue binding = TBERValue::Sequence(bt::T256);
+            SetInt(binding, bt::T256, 1, 1);
+            SetInt(binding, bt::T256, 2, 1);
+            Put(line, bt::T276, 31) = TBERValue::SequenceOf({std::move(binding)});
+        }
+    if (order.Id == 5143) {  // charged to the disabled 2025 year of the county; the second line is exempt
+        SetInt(order.Header, bt::T273, 27, 20000);
+        for (TBERValue& line : order.Lines) {
+            TBERValue& account = Put(line, bt::T276, 13).Items().front();
+            SetInt(account, bt::T255, 1, 10);
+            SetInt(account, bt::T255, 4, 4);
+            SetText(account, bt::T255, 5, "County Fund 2025");
+            SetInt(line, bt::T276, 29, 20000);
+            SetInt(line, bt::T276, 28, 2);
+        }
+        SetBool(order.Lines[1], bt::T276, 30, true);
+    }
 }
 
 // The demo orders are part of the demo accounts' encumbrance already: their

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/line/po_dtl_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_chooser_forms.h"
 #include "client/acqz/orders/po_window.h"
@@ -34,6 +35,13 @@ public:
             });
         window->ShowClaims(orderIdText, "", TClaimsForm::kKindAcquisitions, editable);
         if (made) ui::TComponent::Free(window);
+    }
+    // The line window works on the order window's line and frees itself
+    // when it closes.
+    bool OpenLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                  const TOrderLineWindowContext& context) override
+    {
+        return TAcqzPO_DtlForm::OpenForOrderWindow(connection, line, order, context);
     }
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {

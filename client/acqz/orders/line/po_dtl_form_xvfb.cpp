@@ -1,0 +1,253 @@
+// The order line window and "Line Quantity" on a real X server (run under
+// xvfb-run) over the stand-in's order desk: a screenshot of each page of the
+// line window and of the prompt; by keyboard alone, from the order window's
+// grid into the line window at "Unit Price:", a price and 3 copies, the cost
+// split 60/40 over two accounts and saved, the order window then showing
+// the new total with "&Save"; and 2 typed into the prompt.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "client/acqz/orders/line/acq_line_quantity_form.h"
+#include "client/acqz/orders/line/po_dtl_form.h"
+#include "client/acqz/orders/order_window_links.h"
+#include "client/acqz/orders/order_window_links_test_support.h"
+#include "client/acqz/orders/po_line_lists.h"
+#include "client/acqz/orders/window/po_hdr_form.h"
+#include "client/acqz/orders/window/po_hdr_form_test_support.h"
+#include "client/opac/opac_commands.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/shell/general_data_module.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/server_test_support.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+// The program's line window behind the recording links.
+class TLineWindowLinks : public order_test::TRecordingOrderWindowLinks {
+public:
+    bool OpenLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                  const TOrderLineWindowContext& context) override
+    {
+        TRecordingOrderWindowLinks::OpenLine(connection, line, order, context);
+        return TAcqzPO_DtlForm::OpenForOrderWindow(connection, line, order, context);
+    }
+};
+
+class AcqzPODtlXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(180);
+        folders_.emplace("po-dtl-xvfb");
+        RegisterPurchaseOrderRecordClass();
+        RegisterVendorRecordClasses();
+        SetConnectionHandler(&handler_);
+        server_.emplace();
+        server::testing::TClient::Register();
+        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
+        handler_.SetCurrentConnection(connection_);
+        LoadOPACParameters(*connection_);
+        connection_->RequestParameters(pkAcquisitions, {10002, 10006, 10008, 10051, 10052, 10054, 10062, 10065});
+        // The program's money formats, from the server as program start loads them.
+        bool loaded = false;
+        TGeneralDataModule::LoadCurrencyFormats(currencies_, loaded);
+        InstallSharedCurrencyController(&currencies_);
+        links_ = std::make_shared<TLineWindowLinks>();
+        SetOrderWindowLinks(links_);
+    }
+    void TearDown() override
+    {
+        if (line_) ui::TComponent::Free(line_);
+        if (header_) ui::TComponent::Free(header_);
+        ui::testing::ProcessEvents();
+        SetOrderWindowLinks(nullptr);
+        InstallSharedCurrencyController(nullptr);
+        SetConnectionHandler(nullptr);
+        handler_.FreeConnection(connection_);
+        server_.reset();
+        folders_.reset();
+        alarm(0);
+    }
+    TAcqzPO_DtlForm* OpenLine(int64_t orderId, int mode)
+    {
+        order_ = po_hdr_test::FetchOrder(*connection_, orderId);
+        EXPECT_NE(order_, nullptr);
+        if (!order_) return nullptr;
+        line_ = ui::Create<TAcqzPO_DtlForm>(&ui::Application());
+        line_->SetConnection(connection_);
+        line_->OnClosed = [this] { line_ = nullptr; };
+        if (!line_->OpenLine(order_->GetLines()->GetDetail(0), *order_, false, mode)) return nullptr;
+        return line_;
+    }
+    void Shoot(ui::TForm& form, const std::string& name)
+    {
+        ui::testing::PumpFor(300);
+        const ui::TBitmap shot = form.Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name)) << name;
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    std::optional<server::testing::TTestServer> server_;
+    TCurrencyController currencies_{nullptr};
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+    std::shared_ptr<TLineWindowLinks> links_;
+    TPartialPtr<TXarRecAcqzPO> order_;
+    TAcqzPO_DtlForm* line_ = nullptr;
+    TAcqzPO_HdrForm* header_ = nullptr;
+};
+
+using AcqzPODtlScreenshot = AcqzPODtlXvfb;
+using AcqzPODtlKeyboard = AcqzPODtlXvfb;
+
+TEST_F(AcqzPODtlScreenshot, EachPageOfASerialLine)
+{
+    TAcqzPO_DtlForm* form = OpenLine(5013, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    Shoot(*form, "po_dtl_header.png");
+    form->LineItemPageControl->SetActivePage(form->AccountSheet);
+    Shoot(*form, "po_dtl_accounts.png");
+    form->LineItemPageControl->SetActivePage(form->EnrichedSheet);
+    form->LineItemPageControlChange();
+    Shoot(*form, "po_dtl_enriched.png");
+    form->LineItemPageControl->SetActivePage(form->EnumerationSheet);
+    Shoot(*form, "po_dtl_enumeration.png");
+    form->OuterPages->SetActivePage(form->BibInfoSheet);
+    Shoot(*form, "po_dtl_bibliographic.png");
+}
+
+TEST_F(AcqzPODtlScreenshot, CreditsOfAnInvoicedLine)
+{
+    TAcqzPO_DtlForm* form = OpenLine(5141, TAcqzPO_DtlForm::kView);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    form->LineItemPageControl->SetActivePage(form->CreditsSheet);
+    Shoot(*form, "po_dtl_credits.png");
+}
+
+TEST_F(AcqzPODtlScreenshot, LineQuantity)
+{
+    auto* form = ui::Create<TAcqLineQuantityForm>(&ui::Application());
+    form->Show();
+    TKeyScript script;
+    script.WaitForWindow("Line Quantity").Pause(300).Do([this, form] { Shoot(*form, "line_quantity.png"); });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ui::TComponent::Free(form);
+}
+
+TEST_F(AcqzPODtlKeyboard, PriceCopiesAndTwoAccountsFromTheOrderWindow)
+{
+    header_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+    header_->SetConnection(connection_);
+    header_->OpenOrder(po_hdr_test::FetchOrder(*connection_, 5144), pmUpdateOrder);
+    TAcqzPO_HdrForm* header = header_;
+    const auto lineWindow = []() -> TAcqzPO_DtlForm* {
+        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+            if (auto* form = dynamic_cast<TAcqzPO_DtlForm*>(ui::Application().GetComponent(i))) return form;
+        return nullptr;
+    };
+    TKeyScript script;
+    script.WaitForWindow("Update Order")
+        .ExpectFocus("LineItemsTree")
+        .Keys("Home")
+        .WaitFor("the first line focused",
+                 [header] {
+                     ui::TVirtualNode* node = header->LineItemsTree->GetFocusedNode();
+                     return node && node->Index() == 0;
+                 })
+        .Keys("space")
+        .WaitForWindow("Order Line Editor")
+        .ExpectFocus("UnitPriceEdit")
+        .Type("30")
+        .WaitFor("the price typed", [lineWindow] {
+            TAcqzPO_DtlForm* form = lineWindow();
+            if (!form) return false;
+            form->UnitPriceEdit->ReadText();
+            return form->PriceValue() == TDecimalAmount::Parse("30");
+        })
+        .Keys("Tab")
+        .ExpectFocus("CopiesEdit")
+        .Keys("ctrl+a")
+        .Type("3")
+        .Keys("ctrl+Tab")
+        .WaitFor("the account page",
+                 [lineWindow] {
+                     TAcqzPO_DtlForm* form = lineWindow();
+                     return form && form->LineItemPageControl->GetActivePage() == form->AccountSheet;
+                 })
+        .Keys("alt+p")
+        .ExpectFocus("PercentEdit")
+        .Keys("ctrl+a")
+        .Type("60")
+        .Keys("Return")
+        .Keys("alt+a")
+        .WaitFor("a second account", [lineWindow] {
+            TAcqzPO_DtlForm* form = lineWindow();
+            return form && form->WorkingAccounts()->Count() == 2;
+        })
+        .ExpectFocus("AccountCombo")
+        .Keys("End")
+        .WaitFor("another account chosen",
+                 [lineWindow] {
+                     TAcqzPO_DtlForm* form = lineWindow();
+                     return form && form->WorkingAccounts()->GetAccount(1).GetAccountId() !=
+                                        form->WorkingAccounts()->GetAccount(0).GetAccountId();
+                 })
+        .Keys("alt+p")
+        .ExpectFocus("PercentEdit")
+        .Keys("ctrl+a")
+        .Type("40")
+        .Keys("Return")
+        .Keys("alt+s")
+        .WaitFor("the line window closed", [lineWindow] { return lineWindow() == nullptr || !lineWindow()->GetVisible(); })
+        .WaitFor("the order window back", [header] { return header->GetEnabled(); });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*header));
+    EXPECT_TRUE(script.Finish());
+    TXarAcqzPODetail& line = header->GetOrder()->GetLines()->GetDetail(0);
+    EXPECT_EQ(line.Quantity, 3);
+    EXPECT_EQ(line.GetLineTotal(), TDecimalAmount::Parse("90"));
+    ASSERT_EQ(line.GetAccounts()->Count(), 2);
+    EXPECT_EQ(line.GetAccounts()->GetAccount(0).GetPercent(), TDecimalAmount::Parse("60"));
+    EXPECT_EQ(line.GetAccounts()->GetAccount(1).GetPercent(), TDecimalAmount::Parse("40"));
+    EXPECT_EQ(header->LineItemsTree->GetText(header->LineItemsTree->GetFirst(), 8), header->CellText(line, 7));
+    EXPECT_EQ(header->CellText(line, 7), currencies_.FormatAmount("EUR", 900000));
+    EXPECT_EQ(header->OKBtn->GetCaption(), "&Save");
+    EXPECT_TRUE(header->OKBtn->GetEnabled());
+}
+
+TEST_F(AcqzPODtlKeyboard, TwoTypedIntoLineQuantity)
+{
+    auto* form = ui::Create<TAcqLineQuantityForm>(&ui::Application());
+    TKeyScript script;
+    script.WaitForWindow("Line Quantity").ExpectFocus("LineQuantityEdit").Type("2").Keys("Return");
+    script.Start();
+    EXPECT_EQ(form->ShowModal(), ui::mrOk);
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(form->GetQuantity(), 2);
+    ui::TComponent::Free(form);
+}
+
+}  // namespace
+}  // namespace halvex
