@@ -12,6 +12,7 @@
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_po.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/orders/enriched_values_frame.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/window/po_header_defaults.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -209,7 +210,10 @@ TAcqzInvoiceLineForm::TAcqzInvoiceLineForm(TComponent* owner)
     SetUniqueName("AcqzInvoiceLineForm");
     SetCaption("Invoice Line Item");
     SetMinSize(860, 600);
-    if (auto* host = dynamic_cast<IInvoiceLineOwner*>(owner)) connection_ = host->GetInvoiceLineConnection();
+    if (auto* host = dynamic_cast<IInvoiceLineOwner*>(owner)) {
+        connection_ = host->GetInvoiceLineConnection();
+        session_ = host->GetInvoiceLineSession();
+    }
     locations_ = std::make_unique<TLocationList>(connection_, -1);
     qelDatabase_ = connection_ && TQelDatabaseFlag::IsSet();
 
@@ -547,13 +551,9 @@ void TAcqzInvoiceLineForm::BuildDistributionTabs()
     issueButtons.AddStretch();
     issueButtons.Add(ApplyIssueButton);
 
-    // The enriched values frame of the order line window goes here.
-    EnrichedPlaceLabel = new TLabel(this);
-    EnrichedPlaceLabel->SetName("EnrichedPlaceLabel");
-    EnrichedPlaceLabel->SetCaption("");
-    auto& enriched = EnrichedTab->SetColumnLayout();
-    enriched.Add(EnrichedPlaceLabel);
-    enriched.AddStretch();
+    AcqEnrichedValuesFrame = new TEnrichedValuesFrame(this);
+    AcqEnrichedValuesFrame->SetName("AcqEnrichedValuesFrame");
+    EnrichedTab->SetColumnLayout().Add(AcqEnrichedValuesFrame, 1);
 }
 
 void TAcqzInvoiceLineForm::SetPosition(int left, int top)
@@ -1053,27 +1053,9 @@ void TAcqzInvoiceLineForm::EnrichedTabShown()
         (working_->ReceivedQuantity == 0 || requestOrigin_ == 0))
         working_->EnrichedInvoiceValues =
             TXarAcqzEnrichedValueList::CreateCopy(working_->EnrichedOrderValues.get());
-    // The enriched values frame of the order line window is initialised
-    // here once it is embedded (connection, both lists, the institution, the
-    // title, the invoice column editable unless read only, merging listed
-    // types when InvoiceMode is not 0).
-}
-
-// Until the frame is embedded: every required type that is not disabled has
-// an entry among the invoice values.
-bool TAcqzInvoiceLineForm::RequiredEnrichedValuesSet() const
-{
-    const IListPtr types = TAcqEnrichedManagerFactory::GetManager(connection_)->GetTypes(institution_);
-    for (IStdIteratorPtr it = types->BeginIterator(); !it->IsEqual(types->EndIterator()); it = it->Next()) {
-        const auto type = Supports<IEnrichedType>(it->GetValue());
-        if (!type || !type->IsRequired() || type->IsDisabled()) continue;
-        bool found = false;
-        if (working_->EnrichedInvoiceValues)
-            for (int i = 0; i < working_->EnrichedInvoiceValues->Count(); ++i)
-                if (working_->EnrichedInvoiceValues->GetValue(i).TypeId == type->GetId()) found = true;
-        if (!found) return false;
-    }
-    return true;
+    AcqEnrichedValuesFrame->Initialize(session_, working_->EnrichedOrderValues.get(),
+                                       working_->EnrichedInvoiceValues.get(), institution_, working_->BibId,
+                                       !working_->EnrichedValuesReadOnly, false, InvoiceMode != 0);
 }
 
 // --- volume parts -----------------------------------------------------------------------------
@@ -1440,10 +1422,15 @@ void TAcqzInvoiceLineForm::PostClick()
     // 7. Enriched values.
     if (ok && enrichedTypesPresent_) {
         if (enrichedTabVisited_) {
-            if (!RequiredEnrichedValuesSet()) {
+            if (!AcqEnrichedValuesFrame->CheckRequiredValues()) {
                 ShowFormMessage(this, EnrichedData, TMsgDlgType::mtError, mbOK);
-                Focus(EnrichedTab, EnrichedTab);
+                Focus(EnrichedTab, AcqEnrichedValuesFrame->EnrichedValuesTree);
                 ok = false;
+            } else {
+                working_->EnrichedOrderValues =
+                    TXarAcqzEnrichedValueList::CreateCopy(AcqEnrichedValuesFrame->OrderValues.get());
+                working_->EnrichedInvoiceValues =
+                    TXarAcqzEnrichedValueList::CreateCopy(AcqEnrichedValuesFrame->InvoiceValues.get());
             }
         } else if (!working_->EnrichedInvoiceValues && working_->EnrichedOrderValues) {
             working_->EnrichedInvoiceValues =

@@ -18,6 +18,8 @@
 namespace halvex {
 
 class IParameterSource;
+class TConnection;
+class TEnrichedValuesFrame;
 class TAcqzStatuses;
 class TLocationList;
 class TMessageString;
@@ -51,6 +53,9 @@ public:
     virtual ~IInvoiceLineOwner() = default;
     // The connection the invoice works on.
     virtual IParameterSource* GetInvoiceLineConnection() = 0;
+    // The same connection as a session: the enriched data's title record
+    // and types are read on it.
+    virtual TConnection* GetInvoiceLineSession() = 0;
     // "Account Management": opens the account windows or brings them forward.
     virtual void ShowAccountManagement() = 0;
 };
@@ -163,7 +168,7 @@ public:
     ui::TStringTree* SelectIssuesTree;
     ui::TStringTree* IssueCopyTree;
     ui::TButton* ApplyIssueButton;
-    ui::TLabel* EnrichedPlaceLabel;
+    TEnrichedValuesFrame* AcqEnrichedValuesFrame;
 
     ui::TButton* PostBtn;
     ui::TButton* CancelBtn;
@@ -211,7 +216,6 @@ private:
     void PercentBoxClick();
     void AmountBoxClick();
     void EnrichedTabShown();
-    bool RequiredEnrichedValuesSet() const;
     void PostClick();
 
     // The volume tab.
@@ -238,6 +242,7 @@ private:
     std::string PriceCurrency() const;
 
     IParameterSource* connection_ = nullptr;
+    TConnection* session_ = nullptr;
     std::unique_ptr<TXarAcqzInvoiceLineItem> working_;
     std::unique_ptr<TCurrencyUnit> heldPrice_;
     TVendorRecord* vendor_ = nullptr;

@@ -16,6 +16,7 @@
 #include "client/acqz/invoices/invoice_line_test_support.h"
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_test_support.h"
+#include "client/acqz/orders/enriched_values_frame.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
 #include "components/currency_edit.h"
@@ -71,7 +72,7 @@ protected:
         parameters_->Override(1, tp::Nested(10015, {{1, "Open", 1, 1, 0, 1, 1},
                                                     {2, "Approved", 2, 0, 0, 2, 1},
                                                     {5, "Disputed", 4, 0, 0, 8, 1}}));
-        host_ = ui::Create<TLineHost>(&ui::Application(), parameters_.get());
+        host_ = ui::Create<TLineHost>(&ui::Application(), parameters_.get(), &session_->Connection());
         order_ = invoice_line_test::OrderForInvoicing(session_->Connection(), 5001);
         ASSERT_TRUE(order_);
     }
@@ -174,7 +175,7 @@ TEST_F(InvoiceLineFormTest, PostDecidesAndFocusesTheTabAndFieldOfEachRefusal)
              form.EditLinePageControl->SetActivePage(form.LineInfoTab);
              form.PageChanged();
          },
-         {{mrOk, kEnriched}}, false, "EnrichedTab", "EnrichedTab"},
+         {{mrOk, kEnriched}}, false, "EnrichedTab", "EnrichedValuesTree"},
         {"enriched tab never visited", "10", "1", "1", nullptr, nullptr, {}, {}, true, "", ""},
         {"disabled account", "10", "1", "1", nullptr, nullptr, disabledAccount, {{mrOk, kDisabledAccount}}, false,
          "LineInfoTab", "AccountCombo"},
@@ -309,6 +310,60 @@ TEST_F(InvoiceLineFormTest, FreightViewModeStatusesAndFiscalYears)
     form->ApplyAccountCheckBox->SetChecked(true);
     EXPECT_EQ(form->GetNewAccountId(), ChosenId(form->AccountCombo));
     EXPECT_TRUE(form->GetWorkingLine().AccountsChanged);
+    ui::TComponent::Free(form);
+}
+
+TEST_F(InvoiceLineFormTest, TheEnrichedTabTakesTheOrderValuesWhenAddingAndPostKeepsTheFramesValues)
+{
+    TAcqzInvoiceLineForm* form = Open();
+    ui::TComponent::Free(form);
+    auto orderValues = std::make_unique<TXarAcqzEnrichedValueList>();
+    TXarAcqzEnrichedValue& binding = orderValues->GetValue(0);
+    binding.TypeId = 1;  // Binding, required at institution 1
+    binding.ValueId = 1;  // Hardback
+    line_->SetEnrichedOrderValues(std::move(orderValues));
+    auto open = [&] {
+        TAcqzInvoiceLineForm* made = TAcqzInvoiceLineForm::Create(host_);
+        made->OrderPrice = invoice_money::Copy(line_->OrderPrice.get());
+        EXPECT_TRUE(made->Load(*line_, invoice_line_test::OrderLineOf(*order_, 2), nullptr, 0, 1, 0, 1));
+        made->OnShow(made);
+        made->ReceiveQtyEdit->SetText("1");
+        return made;
+    };
+    auto bindingRow = [](TAcqzInvoiceLineForm& f) {
+        for (int row = 0; row < f.AcqEnrichedValuesFrame->TypeCount(); ++row)
+            if (f.AcqEnrichedValuesFrame->CellText(row, 0).find("Binding") != std::string::npos) return row;
+        return -1;
+    };
+
+    // The first visit while adding: the invoice values are the order's.
+    form = open();
+    EXPECT_TRUE(form->IsEnrichedTabPresent());
+    form->EditLinePageControl->SetActivePage(form->EnrichedTab);
+    form->PageChanged();
+    EXPECT_TRUE(form->IsEnrichedTabVisited());
+    const int row = bindingRow(*form);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(form->AcqEnrichedValuesFrame->CellText(row, 2), "Hardback");
+    // A value chosen in the frame is what Post keeps.
+    form->AcqEnrichedValuesFrame->AcceptText(row, 2, "Paperback");
+    form->PostBtn->Click();
+    ASSERT_EQ(form->GetModalResult(), mrOk);
+    const TXarAcqzEnrichedValueList* kept = form->GetWorkingLine().EnrichedInvoiceValues.get();
+    ASSERT_TRUE(kept);
+    bool paperback = false;
+    for (int i = 0; i < kept->Count(); ++i)
+        paperback = paperback || (kept->GetValue(i).TypeId == 1 && kept->GetValue(i).ValueId == 2);
+    EXPECT_TRUE(paperback);
+    EXPECT_FALSE(line_->EnrichedInvoiceValues);
+    ui::TComponent::Free(form);
+
+    // Never visited: Post copies the order values as the invoice's.
+    form = open();
+    form->PostBtn->Click();
+    ASSERT_EQ(form->GetModalResult(), mrOk);
+    ASSERT_TRUE(form->GetWorkingLine().EnrichedInvoiceValues);
+    EXPECT_EQ(form->GetWorkingLine().EnrichedInvoiceValues->GetValue(0).ValueId, 1);
     ui::TComponent::Free(form);
 }
 

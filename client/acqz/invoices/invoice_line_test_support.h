@@ -48,13 +48,18 @@ private:
 
 class TLineHost : public THalvexForm, public IInvoiceLineOwner {
 public:
-    TLineHost(ui::TComponent* owner, IParameterSource* connection) : THalvexForm(owner), connection_(connection) {}
+    TLineHost(ui::TComponent* owner, IParameterSource* connection, TConnection* session)
+        : THalvexForm(owner), connection_(connection), session_(session)
+    {
+    }
     IParameterSource* GetInvoiceLineConnection() override { return connection_; }
+    TConnection* GetInvoiceLineSession() override { return session_; }
     void ShowAccountManagement() override { ++AccountWindows; }
     int AccountWindows = 0;
 
 private:
     IParameterSource* connection_;
+    TConnection* session_;
 };
 
 // The order offered for invoicing, by its id.

@@ -61,7 +61,7 @@ protected:
         LoadOPACParameters(*connection_);
         parameters_.emplace(connection_);
         parameters_->Override(0, tp::Flat(148, 0));
-        host_ = ui::Create<TLineHost>(&ui::Application(), &*parameters_);
+        host_ = ui::Create<TLineHost>(&ui::Application(), &*parameters_, connection_);
     }
     void TearDown() override
     {
