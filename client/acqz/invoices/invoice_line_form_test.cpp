@@ -30,8 +30,11 @@
 namespace halvex {
 namespace {
 
+using invoice_line_test::Issue;
+using invoice_line_test::IssueCopy;
 using invoice_line_test::TLineHost;
 using invoice_line_test::TOverriddenParameters;
+using invoice_line_test::VolumePart;
 namespace tp = testing_parameters;
 using ui::mrNo;
 using ui::mrNone;
@@ -382,36 +385,6 @@ TEST_F(InvoiceLineFormTest, TheQuantityEditsTakeDigitsAndBackspaceOnly)
 }
 
 // --- the distribution tabs -----------------------------------------------------------------------
-
-TBERValue VolumePart(const char* volume, int ordered, int received, const char* price)
-{
-    TBERValue part = invoice_test::Part(ordered, received, 0, price);
-    part[0] = TBERValue::Text(volume);
-    return part;
-}
-
-TBERValue IssueCopy(int copyId, int location, int number, bool selected)
-{
-    TBERValue copy = TBERValue::Sequence(ber_tables::T263);
-    copy[0] = TBERValue::Integer(copyId);
-    copy[1] = TBERValue::Integer(location);
-    copy[2] = TBERValue::Integer(number);
-    copy[3] = TBERValue::Boolean(selected);
-    return copy;
-}
-
-TBERValue Issue(int id, const char* data, const char* price, bool selected, std::vector<TBERValue> copies)
-{
-    TBERValue issue = TBERValue::Sequence(ber_tables::T264);
-    issue[0] = TBERValue::Integer(id);
-    issue[1] = TBERValue::Text(data);
-    issue[2] = TBERValue::Text("");
-    issue[3] = invoice_test::Amount(price, "EUR", 2);
-    issue[4] = TBERValue::SequenceOf(std::move(copies));
-    issue[5] = TBERValue::Boolean(selected);
-    issue[6] = TBERValue::Boolean(false);
-    return issue;
-}
 
 TEST_F(InvoiceLineFormTest, TheVolumeTabTotalsSpreadsATypedPriceAndLeavesAZeroSum)
 {

@@ -14,6 +14,7 @@
 #include "client/acqz/invoices/invoice_line_form.h"
 #include "client/acqz/invoices/invoice_po.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/invoices/invoice_test_support.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/search/api_search.h"
 
@@ -90,6 +91,37 @@ inline const TXarAcqzPOLineForInvoiceRecord* OrderLineOf(const TXarAcqzPOForInvo
     for (int i = 0; i < order.Lines->GetCount(); ++i)
         if (order.Lines->GetLine(i).POLineNumber == lineNumber) return &order.Lines->GetLine(i);
     return nullptr;
+}
+
+// A volume part, an issue copy and an issue as the codec hands them over.
+inline TBERValue VolumePart(const char* volume, int ordered, int received, const char* price)
+{
+    TBERValue part = invoice_test::Part(ordered, received, 0, price);
+    part[0] = TBERValue::Text(volume);
+    return part;
+}
+
+inline TBERValue IssueCopy(int copyId, int location, int number, bool selected)
+{
+    TBERValue copy = TBERValue::Sequence(ber_tables::T263);
+    copy[0] = TBERValue::Integer(copyId);
+    copy[1] = TBERValue::Integer(location);
+    copy[2] = TBERValue::Integer(number);
+    copy[3] = TBERValue::Boolean(selected);
+    return copy;
+}
+
+inline TBERValue Issue(int id, const char* data, const char* price, bool selected, std::vector<TBERValue> copies)
+{
+    TBERValue issue = TBERValue::Sequence(ber_tables::T264);
+    issue[0] = TBERValue::Integer(id);
+    issue[1] = TBERValue::Text(data);
+    issue[2] = TBERValue::Text("");
+    issue[3] = invoice_test::Amount(price, "EUR", 2);
+    issue[4] = TBERValue::SequenceOf(std::move(copies));
+    issue[5] = TBERValue::Boolean(selected);
+    issue[6] = TBERValue::Boolean(false);
+    return issue;
 }
 
 }  // namespace halvex::invoice_line_test

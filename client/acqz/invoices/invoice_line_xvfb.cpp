@@ -32,6 +32,8 @@
 namespace halvex {
 namespace {
 
+using invoice_line_test::Issue;
+using invoice_line_test::IssueCopy;
 using invoice_line_test::TLineHost;
 using invoice_line_test::TOverriddenParameters;
 using ui::testing::TKeyScript;
@@ -130,29 +132,6 @@ protected:
 using InvoiceLineScreenshot = InvoiceLineXvfb;
 using InvoiceLineKeyboard = InvoiceLineXvfb;
 
-TBERValue ShotIssue(int id, const char* data, std::vector<TBERValue> copies)
-{
-    TBERValue issue = TBERValue::Sequence(ber_tables::T264);
-    issue[0] = TBERValue::Integer(id);
-    issue[1] = TBERValue::Text(data);
-    issue[2] = TBERValue::Text("");
-    issue[3] = invoice_test::Amount("1000", "EUR", 2);
-    issue[4] = TBERValue::SequenceOf(std::move(copies));
-    issue[5] = TBERValue::Boolean(true);
-    issue[6] = TBERValue::Boolean(false);
-    return issue;
-}
-
-TBERValue ShotCopy(int id, int location, int number)
-{
-    TBERValue copy = TBERValue::Sequence(ber_tables::T263);
-    copy[0] = TBERValue::Integer(id);
-    copy[1] = TBERValue::Integer(location);
-    copy[2] = TBERValue::Integer(number);
-    copy[3] = TBERValue::Boolean(true);
-    return copy;
-}
-
 TEST_F(InvoiceLineScreenshot, EachTab)
 {
     TAcqzInvoiceLineForm* form = Open(5001, 2);
@@ -168,8 +147,10 @@ TEST_F(InvoiceLineScreenshot, EachTab)
         5013, 1,
         [](TXarAcqzInvoiceLineItem& line) {
             TBERValue chain = TBERValue::SequenceOf(
-                {ShotIssue(1, "Vol. 151 no. 1 (Jan. 2026)", {ShotCopy(11, 10000, 1), ShotCopy(12, 10001, 2)}),
-                 ShotIssue(2, "Vol. 151 no. 2 (Feb. 2026)", {ShotCopy(21, 10000, 1), ShotCopy(22, 10001, 2)})});
+                {Issue(1, "Vol. 151 no. 1 (Jan. 2026)", "1000", true,
+                       {IssueCopy(11, 10000, 1, true), IssueCopy(12, 10001, 2, true)}),
+                 Issue(2, "Vol. 151 no. 2 (Feb. 2026)", "1000", true,
+                       {IssueCopy(21, 10000, 1, true), IssueCopy(22, 10001, 2, true)})});
             line.SetIssues(std::make_unique<TXarAcqzInvoiceDetailIssueList>(&chain));
         },
         true);
