@@ -29,10 +29,12 @@
 #include "components/tree_edit_links.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/text_fit.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/algorithms.h"
 #include "utilities/exceptions.h"
 #include "utilities/language/message_string.h"
@@ -276,6 +278,17 @@ TAcqzInvoiceLineForm::TAcqzInvoiceLineForm(TComponent* owner)
     buttons.Add(CancelBtn);
 
     EditLinePageControl->OnChange = [this](TObject*) { PageChanged(); };
+    auto* popup = new TPopupMenu(this);
+    popup->SetName("LinePopupMenu");
+    AddWhatsThisItem(*popup, this, "WhatsThisMenuItem");
+    AccountManagementItem = new TMenuItem(this);
+    AccountManagementItem->SetName("AccountManagementMenuItem");
+    AccountManagementItem->SetCaption("Account Management");
+    AccountManagementItem->OnClick = [this](TObject*) {
+        if (auto* host = dynamic_cast<IInvoiceLineOwner*>(GetOwner())) host->ShowAccountManagement();
+    };
+    popup->GetItems()->Add(AccountManagementItem);
+    EditLinePageControl->SetPopupMenu(popup);
     OnShow = [this](TObject*) { FormShow(); };
 }
 
@@ -384,12 +397,6 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
     PurchaseRequestLabel = label("PurchaseRequestLabel", "");
     BranchReferenceCaption = label("BranchReferenceCaption", "Branch Library Reference Number:");
     BranchReferenceLabel = label("BranchReferenceLabel", "");
-    AccountManagementBtn = new TButton(this);
-    AccountManagementBtn->SetName("AccountManagementBtn");
-    AccountManagementBtn->SetCaption("Account Management");
-    AccountManagementBtn->OnClick = [this](TObject*) {
-        if (auto* host = dynamic_cast<IInvoiceLineOwner*>(GetOwner())) host->ShowAccountManagement();
-    };
 
     auto& page = LineInfoTab->SetColumnLayout();
     auto& top = page.AddRow();
@@ -411,11 +418,10 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
     choose.AddRow(FiscalYearLabel, FiscalYearCombo);
     choose.AddRow(AccountLabel, AccountCombo);
     choose.AddRow(ApplyAccountCheckBox);
-    choose.AddRow(AccountManagementBtn);
     page.Add(TaxListBox, 1);
     ui::SetTabOrder({PriceEdit, QuantityEdit, ReceiveQtyEdit, StatusCombo, LineSAPCombo, DiscountPercentCheckBox,
                  PercentEdit, DiscountAmountCheckBox, DiscountAmountEdit, DiscountLineSAPCombo, CurrentAccountListBox,
-                 FiscalYearCombo, AccountCombo, ApplyAccountCheckBox, AccountManagementBtn, TaxListBox});
+                 FiscalYearCombo, AccountCombo, ApplyAccountCheckBox, TaxListBox});
 }
 
 void TAcqzInvoiceLineForm::BuildDistributionTabs()

@@ -39,6 +39,7 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 class TLabel;
+class TMenuItem;
 class TPageControl;
 class TStringTree;
 class TStringList;
@@ -159,7 +160,7 @@ public:
     ui::TLabel* PurchaseRequestLabel;
     ui::TLabel* BranchReferenceCaption;
     ui::TLabel* BranchReferenceLabel;
-    ui::TButton* AccountManagementBtn;
+    ui::TMenuItem* AccountManagementItem;
 
     ui::TStringTree* VolumeTree;
     ui::TButton* ApplyBtn;

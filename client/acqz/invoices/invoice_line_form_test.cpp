@@ -22,6 +22,7 @@
 #include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -230,6 +231,9 @@ TEST_F(InvoiceLineFormTest, ATakenPostHandsTheOpenerItsValues)
     // Not visited: the invoice values are the order's (none in the demo).
     EXPECT_FALSE(form->GetWorkingLine().EnrichedInvoiceValues);
     EXPECT_EQ(line_->UnitPrice->GetValue(), D("18.50"));
+    // The page control's pop-up asks the invoice window for the accounts.
+    form->AccountManagementItem->Click();
+    EXPECT_EQ(host_->AccountWindows, 1);
     ui::TComponent::Free(form);
 }
 
