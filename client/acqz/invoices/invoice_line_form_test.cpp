@@ -31,8 +31,6 @@
 namespace halvex {
 namespace {
 
-using invoice_line_test::Issue;
-using invoice_line_test::IssueCopy;
 using invoice_line_test::TLineHost;
 using invoice_line_test::TOverriddenParameters;
 using invoice_line_test::VolumePart;
@@ -452,33 +450,39 @@ TEST_F(InvoiceLineFormTest, TheVolumeTabTotalsSpreadsATypedPriceAndLeavesAZeroSu
 
 TEST_F(InvoiceLineFormTest, TheIssuesTabRebuildsItsCopiesAndApplySumsTheCheckedOnes)
 {
-    TBERValue chain = TBERValue::SequenceOf(
-        {Issue(1, "v.12 no.1", "1000", true, {IssueCopy(11, 10000, 1, true), IssueCopy(12, 10001, 2, true)}),
-         Issue(2, "v.12 no.2", "1200", true, {IssueCopy(21, 10000, 1, true), IssueCopy(22, 10001, 2, true)})});
-    TAcqzInvoiceLineForm* form = Open();
-    ui::TComponent::Free(form);
-    line_->SetIssues(std::make_unique<TXarAcqzInvoiceDetailIssueList>(&chain));
-    form = TAcqzInvoiceLineForm::Create(host_);
+    // The stand-in's serial 5013: two issues checked in, a copy of each at
+    // Main and at the Branch, 10.00 a copy.
+    std::unique_ptr<TXarAcqzPOForInvoice> serial = invoice_line_test::OrderForInvoicing(session_->Connection(), 5013);
+    ASSERT_TRUE(serial);
+    line_ = invoice_line_test::LineOf(*serial, 1, parameters_.get(), 1, true);
+    ASSERT_TRUE(line_ && line_->Issues);
+    TAcqzInvoiceLineForm* form = TAcqzInvoiceLineForm::Create(host_);
     form->InvoiceByIssue = true;
-    ASSERT_TRUE(form->Load(*line_, invoice_line_test::OrderLineOf(*order_, 2), nullptr, 0, 1, 0, 1));
+    form->OrderPrice = invoice_money::Copy(line_->OrderPrice.get());
+    ASSERT_TRUE(form->Load(*line_, invoice_line_test::OrderLineOf(*serial, 1), nullptr, 0, 1, serial->PaymentType, 1));
     form->OnShow(form);
     EXPECT_EQ(form->EditLinePageControl->GetActivePage(), form->IssuesTab);
+    EXPECT_FALSE(form->QuantityEdit->GetEnabled());
     EXPECT_EQ(form->GetShownCopies()->GetCount(), 4);
     EXPECT_EQ(form->QuantityEdit->GetText(), "4");
     // Disabled first, then enabled by the rebuild that finds copies.
     EXPECT_TRUE(form->ApplyIssueButton->GetEnabled());
-    EXPECT_EQ(form->SelectIssuesTree->GetText(form->SelectIssuesTree->GetFirst(), 1), "v.12 no.1");
+    EXPECT_EQ(form->SelectIssuesTree->GetText(form->SelectIssuesTree->GetFirst(), 1), "Vol. 151, no. 1 (Jan. 2026)");
     EXPECT_EQ(form->IssueCopyTree->GetText(form->IssueCopyTree->GetFirst(), 2), "Main Library");
 
-    // Unchecking the second copy of issue 1 and the first of issue 2:
-    // Apply counts two copies at 10 + 12.
+    // A price per copy typed into the issue tree; a text that is no amount
+    // leaves it.
+    form->IssuePriceEdited(1, "12");
+    form->IssuePriceEdited(1, "twelve");
+    EXPECT_EQ(form->GetIssueCopy()->GetIssue(1).PricePerCopy->GetValue(), D("12"));
+
+    // Unchecking the Branch copy of issue 1 and the Main copy of issue 2:
+    // Apply counts the two checked copies at 10 + 12, not all four.
     auto node = [form](int row) {
         ui::TVirtualNode* n = form->IssueCopyTree->GetFirst();
         for (int i = 0; i < row; ++i) n = form->IssueCopyTree->GetNext(n);
         return n;
     };
-    form->IssueChecked(0, true);  // a rebuild with propagation enables Apply
-    ASSERT_TRUE(form->ApplyIssueButton->GetEnabled());
     for (const int row : {1, 2}) {
         form->IssueCopyTree->SetCheckState(node(row), 0);
         form->IssueCopyTree->OnChecked(form->IssueCopyTree, node(row));
@@ -488,6 +492,7 @@ TEST_F(InvoiceLineFormTest, TheIssuesTabRebuildsItsCopiesAndApplySumsTheCheckedO
     EXPECT_EQ(form->QuantityEdit->GetText(), "2");
     EXPECT_EQ(EditAmount(form->PriceEdit), D("22"));
     EXPECT_FALSE(form->GetIssueCopy()->GetIssue(0).Copies->GetCopy(1).Selected);
+    EXPECT_TRUE(form->GetIssueCopy()->GetIssue(0).Copies->GetCopy(0).Selected);
 
     // Unchecking every issue empties the copies and disables Apply.
     form->IssueChecked(0, false);
@@ -495,10 +500,14 @@ TEST_F(InvoiceLineFormTest, TheIssuesTabRebuildsItsCopiesAndApplySumsTheCheckedO
     EXPECT_EQ(form->IssueCopyTree->GetTotalCount(), 0);
     EXPECT_EQ(form->GetCheckedCopyCount(), 0);
     EXPECT_FALSE(form->ApplyIssueButton->GetEnabled());
-    form->QuantityEdit->SetText("1");
-    ui::testing::Responder().ExpectMessage(mrYes, TMsgDlgType::mtError, "");
+    // Checking one again shows its copies, all taken with it.
+    form->IssueChecked(0, true);
+    EXPECT_EQ(form->IssueCopyTree->GetTotalCount(), 2);
+    EXPECT_EQ(form->GetCheckedCopyCount(), 2);
+    form->IssueChecked(0, false);
+
     form->PostBtn->Click();
-    ui::testing::Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetModalResult(), mrOk);
     // The issue copy is written back into the working line only.
     EXPECT_FALSE(form->GetWorkingLine().Issues->GetIssue(0).Selected);
     EXPECT_TRUE(line_->Issues->GetIssue(0).Selected);

@@ -75,12 +75,13 @@ inline std::unique_ptr<TXarAcqzPOForInvoice> OrderForInvoicing(TConnection& conn
 
 // The invoice line the invoice window makes of the order's line.
 inline std::unique_ptr<TXarAcqzInvoiceLineItem> LineOf(const TXarAcqzPOForInvoice& order, int lineNumber,
-                                                       IParameterSource* connection, int32_t statusId = 1)
+                                                       IParameterSource* connection, int32_t statusId = 1,
+                                                       bool byIssue = false)
 {
     for (int i = 0; i < order.Lines->GetCount(); ++i) {
         const TXarAcqzPOLineForInvoiceRecord& line = order.Lines->GetLine(i);
         if (line.POLineNumber == lineNumber)
-            return TXarAcqzInvoiceLineItem::CreateFromPO(order.POId, 0, false, false, connection, order.PaymentType,
+            return TXarAcqzInvoiceLineItem::CreateFromPO(order.POId, 0, byIssue, false, connection, order.PaymentType,
                                                          order.PONumber, statusId, 1, line);
     }
     return nullptr;
@@ -93,35 +94,12 @@ inline const TXarAcqzPOLineForInvoiceRecord* OrderLineOf(const TXarAcqzPOForInvo
     return nullptr;
 }
 
-// A volume part, an issue copy and an issue as the codec hands them over.
+// A volume part as the codec hands it over.
 inline TBERValue VolumePart(const char* volume, int ordered, int received, const char* price)
 {
     TBERValue part = invoice_test::Part(ordered, received, 0, price);
     part[0] = TBERValue::Text(volume);
     return part;
-}
-
-inline TBERValue IssueCopy(int copyId, int location, int number, bool selected)
-{
-    TBERValue copy = TBERValue::Sequence(ber_tables::T263);
-    copy[0] = TBERValue::Integer(copyId);
-    copy[1] = TBERValue::Integer(location);
-    copy[2] = TBERValue::Integer(number);
-    copy[3] = TBERValue::Boolean(selected);
-    return copy;
-}
-
-inline TBERValue Issue(int id, const char* data, const char* price, bool selected, std::vector<TBERValue> copies)
-{
-    TBERValue issue = TBERValue::Sequence(ber_tables::T264);
-    issue[0] = TBERValue::Integer(id);
-    issue[1] = TBERValue::Text(data);
-    issue[2] = TBERValue::Text("");
-    issue[3] = invoice_test::Amount(price, "EUR", 2);
-    issue[4] = TBERValue::SequenceOf(std::move(copies));
-    issue[5] = TBERValue::Boolean(selected);
-    issue[6] = TBERValue::Boolean(false);
-    return issue;
 }
 
 }  // namespace halvex::invoice_line_test

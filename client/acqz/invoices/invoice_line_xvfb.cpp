@@ -32,8 +32,6 @@
 namespace halvex {
 namespace {
 
-using invoice_line_test::Issue;
-using invoice_line_test::IssueCopy;
 using invoice_line_test::TLineHost;
 using invoice_line_test::TOverriddenParameters;
 using ui::testing::TKeyScript;
@@ -85,7 +83,7 @@ protected:
     {
         orders_.push_back(invoice_line_test::OrderForInvoicing(*connection_, orderId));
         const TXarAcqzPOForInvoice& order = *orders_.back();
-        lines_.push_back(invoice_line_test::LineOf(order, lineNumber, &*parameters_));
+        lines_.push_back(invoice_line_test::LineOf(order, lineNumber, &*parameters_, 1, byIssue));
         TXarAcqzInvoiceLineItem& line = *lines_.back();
         if (shape) shape(line);
         TAcqzInvoiceLineForm* form = TAcqzInvoiceLineForm::Create(host_);
@@ -143,17 +141,8 @@ TEST_F(InvoiceLineScreenshot, EachTab)
     parameters_->Override(0, tp::Flat(148, 1));
     form = Open(5016, 1);
     Shot(form, form->LocationsTab, "invoice_line_locations.png");
-    form = Open(
-        5013, 1,
-        [](TXarAcqzInvoiceLineItem& line) {
-            TBERValue chain = TBERValue::SequenceOf(
-                {Issue(1, "Vol. 151 no. 1 (Jan. 2026)", "1000", true,
-                       {IssueCopy(11, 10000, 1, true), IssueCopy(12, 10001, 2, true)}),
-                 Issue(2, "Vol. 151 no. 2 (Feb. 2026)", "1000", true,
-                       {IssueCopy(21, 10000, 1, true), IssueCopy(22, 10001, 2, true)})});
-            line.SetIssues(std::make_unique<TXarAcqzInvoiceDetailIssueList>(&chain));
-        },
-        true);
+    // The stand-in's serial, invoiced issue by issue.
+    form = Open(5013, 1, {}, true);
     Shot(form, form->IssuesTab, "invoice_line_issues.png");
 }
 
