@@ -372,6 +372,38 @@ TEST_F(InvoiceLineFormTest, TheEnrichedTabTakesTheOrderValuesWhenAddingAndPostKe
     ui::TComponent::Free(form);
 }
 
+TEST_F(InvoiceLineFormTest, TheAddressAndLocationChoicesFollowTheUserAndTheInvoiceLocation)
+{
+    const struct {
+        const char* Name;
+        bool SuperUser;
+        int ByLocation;  // acquisitions 10062
+        int32_t InvoiceLocation;
+        std::vector<std::string> Addresses;
+        std::vector<std::string> Locations;
+    } cases[] = {
+        // Every institution's enabled addresses with its symbol, the accessible locations.
+        {"super user", true, 0, 10000,
+         {"(HCL) Main Library Acquisitions", "(HCO) County Library Acquisitions", "(HCO) County Bindery Desk"},
+         {"-------", "Main Library", "Branch Library", "County Library"}},
+        {"the institution's", false, 0, 10000, {"Main Library Acquisitions"},
+         {"-------", "Main Library", "Branch Library", "County Library"}},
+        // The invoice location's addresses; a library brings its block.
+        {"by location, a library", false, 1, 10000, {"Main Library Acquisitions"},
+         {"-------", "Main Library", "Branch Library", "Rare Books Room"}},
+        {"by location, a branch", false, 1, 10001, {"Main Library Acquisitions"}, {"-------", "Branch Library"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        parameters_->Override(0, tp::Flat(92, c.SuperUser ? 1 : 0));
+        parameters_->Override(1, tp::Nested(10062, {{c.ByLocation}}));
+        TAcqzInvoiceLineForm* form = Open([&c](TAcqzInvoiceLineForm& f) { f.InvoiceLocationId = c.InvoiceLocation; });
+        EXPECT_EQ(form->GetAddressChoices().ToVector(), c.Addresses);
+        EXPECT_EQ(form->GetLocationChoices().ToVector(), c.Locations);
+        ui::TComponent::Free(form);
+    }
+}
+
 TEST_F(InvoiceLineFormTest, OnlyAnInvoiceWindowMayOpenIt)
 {
     ui::testing::Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Invalid calling window.");
