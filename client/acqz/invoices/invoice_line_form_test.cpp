@@ -17,8 +17,11 @@
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_test_support.h"
 #include "client/acqz/orders/enriched_values_frame.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
+#include "client/protocol/management/management_test_support.h"
+#include "client/protocol/management/record_manager.h"
 #include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -402,6 +405,44 @@ TEST_F(InvoiceLineFormTest, TheAddressAndLocationChoicesFollowTheUserAndTheInvoi
         EXPECT_EQ(form->GetLocationChoices().ToVector(), c.Locations);
         ui::TComponent::Free(form);
     }
+}
+
+TEST_F(InvoiceLineFormTest, AContractVendorsDiscountsAreNeverCheckedAndItsBoxesLockWhenClicked)
+{
+    // Acme Library Supply, a contract vendor, with its customer account 1.
+    RegisterVendorRecordClasses();
+    auto record = MakePartial<TVendorRecord>();
+    record->SetVendorId(1);
+    TRecordManager manager(SearchConnectionOf(session_->Connection()), std::move(record),
+                           std::make_shared<test::TMessageLines>());
+    manager.OpenRecord();
+    auto& vendor = dynamic_cast<TVendorRecord&>(*manager.GetRecord());
+    ASSERT_TRUE(vendor.IsContract());
+    line_ = invoice_line_test::LineOf(*order_, 2, parameters_.get());
+    line_->CustomerAccountId = 1;
+    TAcqzInvoiceLineForm* form = TAcqzInvoiceLineForm::Create(host_);
+    form->OrderPrice = invoice_money::Copy(line_->OrderPrice.get());
+    ASSERT_TRUE(form->Load(*line_, invoice_line_test::OrderLineOf(*order_, 2), &vendor, 0, 1, 0, 1));
+    form->OnShow(form);
+    // The percent box's click ran once at Load; the amount box locks when clicked.
+    EXPECT_FALSE(form->DiscountPercentCheckBox->GetEnabled());
+    EXPECT_FALSE(form->PercentEdit->GetEnabled());
+    EXPECT_TRUE(form->DiscountAmountCheckBox->GetEnabled());
+    form->DiscountAmountCheckBox->SetChecked(true);
+    EXPECT_FALSE(form->DiscountAmountCheckBox->GetEnabled());
+    EXPECT_FALSE(form->DiscountAmountEdit->GetEnabled());
+    // Only the accounts serving the customer account.
+    EXPECT_GT(form->AccountCombo->GetItems().GetCount(), 0);
+    for (const std::string& name : form->AccountCombo->GetItems().ToVector())
+        EXPECT_TRUE(name.find("Serials") != std::string::npos || name.find("Acme Deposit") != std::string::npos)
+            << name;
+    // A discount above the price is not refused.
+    ShowAmount(form->DiscountAmountEdit, D("500"), form->PriceEdit->GetCurrencyCode());
+    form->ReceiveQtyEdit->SetText("1");
+    form->PostBtn->Click();
+    EXPECT_EQ(form->GetModalResult(), mrOk);
+    EXPECT_EQ(form->GetWorkingLine().DiscountAmount->GetValue(), D("500"));
+    ui::TComponent::Free(form);
 }
 
 TEST_F(InvoiceLineFormTest, OnlyAnInvoiceWindowMayOpenIt)
