@@ -272,6 +272,59 @@ void EnsureOrderTables(TCatalogue& catalogue)
     (void)SearchOrders(catalogue, none);
 }
 
+// The issues a serial order line has had checked in, as the invoice line
+// window lists them when invoicing by issue: the demo serial 5013 with two
+// issues, a copy of each at Main and at the Branch.
+struct TDemoIssueCopy {
+    int64_t Id;
+    int64_t Location;
+    int64_t Number;
+};
+struct TDemoIssue {
+    int64_t Order;
+    int64_t Line;
+    int64_t Id;
+    const char* Data;
+    int64_t PricePerCopy;  // hundredths of EUR
+    std::vector<TDemoIssueCopy> Copies;
+};
+
+const std::vector<TDemoIssue>& DemoIssues()
+{
+    static const std::vector<TDemoIssue> issues = {
+        {5013, 1, 1301, "Vol. 151, no. 1 (Jan. 2026)", 1000, {{130101, 10000, 1}, {130102, 10001, 2}}},
+        {5013, 1, 1302, "Vol. 151, no. 2 (Feb. 2026)", 1000, {{130201, 10000, 1}, {130202, 10001, 2}}},
+    };
+    return issues;
+}
+
+std::vector<TBERValue> IssuesForInvoice(int64_t orderId, int64_t line)
+{
+    std::vector<TBERValue> issues;
+    for (const TDemoIssue& demo : DemoIssues()) {
+        if (demo.Order != orderId || demo.Line != line) continue;
+        TBERValue issue = TBERValue::Sequence(bt::T264);
+        SetInt(issue, bt::T264, 1, demo.Id);
+        SetText(issue, bt::T264, 2, demo.Data);
+        SetText(issue, bt::T264, 3, "");
+        Put(issue, bt::T264, 4) = ProtocolMoney(demo.PricePerCopy, "EUR");
+        std::vector<TBERValue> copies;
+        for (const TDemoIssueCopy& c : demo.Copies) {
+            TBERValue copy = TBERValue::Sequence(bt::T263);
+            SetInt(copy, bt::T263, 1, c.Id);
+            SetInt(copy, bt::T263, 2, c.Location);
+            SetInt(copy, bt::T263, 3, c.Number);
+            Put(copy, bt::T263, 4) = TBERValue::Boolean(true);
+            copies.push_back(std::move(copy));
+        }
+        Put(issue, bt::T264, 5) = TBERValue::SequenceOf(std::move(copies));
+        Put(issue, bt::T264, 6) = TBERValue::Boolean(true);
+        Put(issue, bt::T264, 7) = TBERValue::Boolean(false);
+        issues.push_back(std::move(issue));
+    }
+    return issues;
+}
+
 TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
 {
     const TTagTable& t = bt::T265;
@@ -315,6 +368,11 @@ TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
     }
     if (!locations.empty()) Put(line, t, 19) = TBERValue::SequenceOf(std::move(locations));
     SetText(line, t, 20, "English");
+    std::vector<TBERValue> issues = IssuesForInvoice(orderId, number);
+    if (!issues.empty()) {
+        Put(line, t, 21) = TBERValue::SequenceOf(std::move(issues));
+        SetInt(line, t, 22, 2);
+    }
     if (Get(ol, bt::T276, kOLRequest).IsPresent()) SetInt(line, t, 25, IntOf(ol, bt::T276, kOLRequest, -1));
     SetText(line, t, 26, TextOf(ol, bt::T276, kOLBranch));
     return line;
