@@ -586,7 +586,7 @@ void AddDemoVendorRecords(sqlite3* db)
     // by the copies invoiced) and adds a 2 % surcharge as a line fee.
     DemoRecord(db, 101, [](TXarTaggedElement* root) {
         AddAddress(root, 2, "Returns, Unit 4 Dock Street", "Harbourside", "90210", "USA");
-        TXarTaggedElement* account = AddAccount(root, "Library account", "DEMO-1", 1);
+        TXarTaggedElement* account = AddAccount(root, "Library account", "DEMO-1", 101);
         AddAmount(account, 67, 600, "USD");
         Write(account, 68, ElementValue(20000));
         Write(account, kDeletableTag, ElementValue(true));

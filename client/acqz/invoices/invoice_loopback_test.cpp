@@ -176,7 +176,7 @@ TEST_F(InvoiceDeskLoopbackTest, Vendor101sCustomerAccountSharesItsFixedDiscountA
     ASSERT_NE(invoice, nullptr);
     invoice->VendorRecord = vendor;
     TXarAcqzInvoiceLineItem& line = invoice->LineItems->GetLine(0);
-    line.CustomerAccountId = 1;
+    line.CustomerAccountId = 101;
     line.OrderedQuantity = 3;
     line.Quantity = 2;
     TInvoiceAmountsState state;
