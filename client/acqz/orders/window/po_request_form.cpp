@@ -250,12 +250,8 @@ TAcqzPORequestForm::TAcqzPORequestForm(TComponent* owner) : THalvexForm(owner)
     Layout();
 }
 
-TAcqzPORequestForm::~TAcqzPORequestForm()
-{
-    // The choosers hold pointers into the lists freed below.
-    OrderPrefixCombo->GetItems().Clear();
-    LocationCombo->GetItems().Clear();
-}
+// The controls go before the lists their entries point into.
+TAcqzPORequestForm::~TAcqzPORequestForm() = default;
 
 void TAcqzPORequestForm::RegisterWindow()
 {
@@ -750,7 +746,7 @@ void TAcqzPORequestForm::SearchOrder(std::string number, int useAttribute)
             if (search->GetDiagnosticCount() > 0) {
                 messages->AddMessage(search->GetDiagnostic(0)->GetMessage());
                 messages->ShowIfNotEmpty();
-            } else if (hits == 0 && !search->Failed()) {
+            } else if (hits == 0) {
                 messages->AddMessage(GetFormMessage(this, NoRecordsFound));
                 messages->ShowIfNotEmpty();
             } else {
@@ -1104,7 +1100,7 @@ void TAcqzPORequestForm::HandleNewId(TXarAddResponse& response)
     if (copy_ || mode_ == 4) {
         if (!order_) return;
         order_->OrderId = response.GetNewId();
-        order_->OrderNumber = response.GetText();
+        order_->OrderNumber = copy_ ? NumberWithPrefix(response.GetText()) : response.GetText();
         if (copy_) {
             copyNumbered_ = true;
             ShowInOrderWindow();
@@ -1114,7 +1110,7 @@ void TAcqzPORequestForm::HandleNewId(TXarAddResponse& response)
         TConnection* connection = GetConnection();
         order_ = TXarRecAcqzPO::CreateNew();
         order_->OrderId = response.GetNewId();
-        order_->OrderNumber = response.GetText();
+        order_->OrderNumber = NumberWithPrefix(response.GetText());
         order_->VendorId = ChosenVendorId();
         order_->VendorName = VendorCombo->GetText();
         order_->OrderType = OrderTypeCombo->GetItemIndex();
@@ -1127,6 +1123,15 @@ void TAcqzPORequestForm::HandleNewId(TXarAddResponse& response)
         order_->ComputeOrderStatus(connection);
     }
     OpenOrder();
+}
+
+std::string TAcqzPORequestForm::NumberWithPrefix(const std::string& number) const
+{
+    // The number request answers the number after the prefix; the order
+    // keeps it as the server writes it, prefix "/" number.
+    const TPOPrefixesManager* prefix = ChosenPrefix();
+    if (!prefix || number.rfind(prefix->Prefix + "/", 0) == 0) return number;
+    return JoinOrderNumber(prefix->Prefix, number);
 }
 
 void TAcqzPORequestForm::CloseWindow()

@@ -201,6 +201,7 @@ private:
     void ShowInOrderWindow();
     void HandleUnlock(TXarAddResponse& response);
     void HandleNewId(TXarAddResponse& response);
+    std::string NumberWithPrefix(const std::string& number) const;
     void CloseWindow();
 
     uint8_t mode_ = 5;
