@@ -135,6 +135,11 @@ bool RequestFoldedLess(const std::string& a, const std::string& b)
     });
 }
 
+// The switches of the window's own connection: order-number prefixes (139)
+// and the customer database mode (156).
+bool RequestUsesPrefixes(IParameterSource* connection) { return parameter_flags::ReadFlag(connection, 139); }
+bool RequestCustomerDatabase(IParameterSource* connection) { return parameter_flags::ReadFlag(connection, 156); }
+
 bool RequestLocksOrder(uint8_t mode) { return mode == 2 || mode == 3 || mode == 4 || mode == 6; }
 
 }  // namespace po_request_form_detail
@@ -179,15 +184,15 @@ TAcqzPORequestForm::TAcqzPORequestForm(TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("AcqzPORequestForm");
     SetCaption("PO Request");
-    OrderPrefixLabel = NewRequestLabel(this, "OrderPrefixLabel", "Order Prefix:");
-    OrderPrefixCombo = NewRequestList(this, "OrderPrefixCombo");
-    OrderPrefixLabel->SetFocusControl(OrderPrefixCombo);
     OrderNumberLabel = NewRequestLabel(this, "OrderNumberLabel", "Order Number:");
     OrderNumberEdit = NewRequestNumberEdit(this, "OrderNumberEdit");
     OrderNumberLabel->SetFocusControl(OrderNumberEdit);
     NewOrderNumberLabel = NewRequestLabel(this, "NewOrderNumberLabel", "New Order Number: ");
     NewOrderNumberEdit = NewRequestNumberEdit(this, "NewOrderNumberEdit");
     NewOrderNumberLabel->SetFocusControl(NewOrderNumberEdit);
+    OrderPrefixLabel = NewRequestLabel(this, "OrderPrefixLabel", "Order Prefix:");
+    OrderPrefixCombo = NewRequestList(this, "OrderPrefixCombo");
+    OrderPrefixLabel->SetFocusControl(OrderPrefixCombo);
     OrderTypeLabel = NewRequestLabel(this, "OrderTypeLabel", "Order Type:");
     OrderTypeCombo = NewRequestList(this, "OrderTypeCombo");
     OrderTypeLabel->SetFocusControl(OrderTypeCombo);
@@ -495,9 +500,9 @@ void TAcqzPORequestForm::LanguageChanged() { SetCaptionByMode(); }
 void TAcqzPORequestForm::Layout()
 {
     TConnection* connection = GetConnection();
-    const bool prefixes = connection && TAcqUsePrefixesFlag::IsSet();
+    const bool prefixes = connection && RequestUsesPrefixes(connection);
     const bool superUser = connection && TAcqSuperUserFlag::IsSet(connection);
-    const bool customer = connection && TQelDatabaseFlag::IsSet();
+    const bool customer = connection && RequestCustomerDatabase(GetConnection());
     const bool exchangeAllowed = !connection || !IsPermissionDenied("acquisitions.allowExchangeOrder");
     const bool add = mode_ == 0 && !copy_;
     const bool copy = mode_ == 0 && copy_;
@@ -620,7 +625,7 @@ void TAcqzPORequestForm::OpenWithPurchaseRequests(const std::vector<TXarRecord*>
 {
     purchaseRequests_.clear();
     TPurchaseRequestPriceRule rule;
-    rule.CustomerDatabaseMode = GetConnection() && TQelDatabaseFlag::IsSet();
+    rule.CustomerDatabaseMode = GetConnection() && RequestCustomerDatabase(GetConnection());
     if (TCurrencyController* controller = GetSharedCurrencyController())
         rule.DefaultCurrency = controller->GetDefaultCurrency();
     for (TXarRecord* request : requests)
@@ -688,7 +693,7 @@ void TAcqzPORequestForm::RetrieveBtnClick()
             if (PaymentTypeCombo->GetItemIndex() < 0) return Inform(UnitText("SelectPaymentType"), PaymentTypeCombo);
             TConnection* connection = GetConnection();
             if (connection->GetGeneralParameters().IsConsortium() && TAcqSuperUserFlag::IsSet(connection) &&
-                TAcqUsePrefixesFlag::IsSet()) {
+                RequestUsesPrefixes(connection)) {
                 const int index = OrderPrefixCombo->GetItemIndex();
                 const auto* prefix =
                     index < 0 ? nullptr
@@ -790,7 +795,7 @@ void TAcqzPORequestForm::HandleRetrievedOrder(TPartialPtr<TXarRecAcqzPO> order)
     facts.OrderType = order->OrderType;
     facts.StatusType = statuses.FindStatus(order->StatusId).StatusType;
     facts.AccessRestricted = order->AccessRestricted;
-    facts.OthersDraft = TQelDatabaseFlag::IsSet() && connection->PermissionDenied("acquisitions.drafts.edit") &&
+    facts.OthersDraft = RequestCustomerDatabase(GetConnection()) && connection->PermissionDenied("acquisitions.drafts.edit") &&
                         facts.StatusType == 8 && order->OrderedBy != connection->GetUserID();
     order_ = std::move(order);
 
@@ -829,7 +834,7 @@ void TAcqzPORequestForm::HandleRetrievedOrder(TPartialPtr<TXarRecAcqzPO> order)
     case TDecision::AskAccess: {
         std::string text;
         if (decision == TDecision::AskTransmitted)
-            text = UnitText(TQelDatabaseFlag::IsSet() ? "QEL_CannotUpdate" : "CannotUpdate");
+            text = UnitText(RequestCustomerDatabase(GetConnection()) ? "QEL_CannotUpdate" : "CannotUpdate");
         else if (decision == TDecision::AskDraft)
             text = GetFormMessage(this, CannotUpdateDraft);
         else

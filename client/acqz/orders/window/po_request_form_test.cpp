@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -92,6 +95,8 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
+        // The users' saved defaults stay out of the test.
+        folders_.emplace("po-request-test");
         RegisterAcquisitionsAddResponse();
         RegisterPurchaseOrderRecordClass();
         RegisterVendorRecordClasses();
@@ -106,6 +111,7 @@ protected:
         second_.reset();
         session_.reset();
         server_.reset();
+        folders_.reset();
         TUiTest::TearDown();
     }
     void Login(const std::string& user, const std::string& password)
@@ -168,6 +174,7 @@ protected:
         return po_hdr_test::FetchOrder(second_->Connection(), id, 1) != nullptr;
     }
 
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> session_;
     std::unique_ptr<opac_test::TOPACSession> second_;
