@@ -379,15 +379,7 @@ void TAcqzPORequestForm::LoadPrefixes()
         prefixes_->ListVisiblePrefixes(items);
     } else if (TAcqSuperUserFlag::IsSet(connection)) {
         // Every institution that owns an accessible location, once, by number.
-        IListPtr institutions = TStdTypedListFactory::CreateList<IInstitution>();
-        const IListPtr locations = TConsortiumLocationManager::Create(connection)->GetAccessibleLocations();
-        ForEach(locations->BeginIterator(), locations->EndIterator(),
-                std::make_shared<TAppendInstitution>(institutions));
-        TInstitutionLess less;
-        Sort(institutions->BeginIterator(), institutions->EndIterator(), less);
-        TInstitutionEqual equal;
-        institutions->EraseRange(Unique(institutions->BeginIterator(), institutions->EndIterator(), equal),
-                                 institutions->EndIterator());
+        const IListPtr institutions = AccessibleLocationInstitutions(connection);
         const TInstitutions names(connection);
         for (const auto& institution : ListItems<IInstitution>(institutions))
             prefixes_->ListPrefixes(items, institution->GetId(),

@@ -35,6 +35,7 @@
 #include "server/orders.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
+#include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -494,6 +495,38 @@ TEST_F(AcqzPORequestFormTest, YesToATransmittedOrderOpensItForTheLimitedUpdateSt
     EXPECT_EQ(OrderWindows().front()->GetMode(), 1);
     EXPECT_EQ(OrderWindows().front()->GetOrder()->ChangeState, kPOActionUnchanged);
     EXPECT_TRUE(Locked(5003));
+}
+
+TEST_F(AcqzPORequestFormTest, UpdateAsksAboutSomeoneElsesDraftAndAnOrderOfLocationsTheUserLacks)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* number;
+        int64_t id;
+        const char* text;
+    };
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    for (const Case& c : std::vector<Case>{
+             {"dora", "reasons", "AB/DR-5020", 5020, "Cannot Update Draft: Do you want to continue?"},
+             {"bob", "builder", "AB/L-16", 5016, "Update Access Denied: User does not have access"},
+         }) {
+        Login(c.user, c.password);
+        TAcqzPORequestForm* form = Make(2);
+        ASSERT_NE(form, nullptr) << c.user;
+        Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, "");
+        form->OpenPurchaseOrder(c.number, 2, TAcqzPORequestForm::kUseOrderNumber);
+        Responder().VerifyAndClear();
+        ASSERT_EQ(Responder().Messages().size(), 1u) << c.user;
+        EXPECT_EQ(Responder().Messages().front().text.rfind(c.text, 0), 0u) << Responder().Messages().front().text;
+        Responder().ClearMessages();
+        ASSERT_EQ(OrderWindows().size(), 1u) << c.user;
+        EXPECT_EQ(OrderWindows().front()->GetOrder()->OrderId, c.id) << c.user;
+        EXPECT_EQ(OrderWindows().front()->GetMode(), 1) << c.user;
+        // The order stays locked for the limited update the window allows.
+        EXPECT_TRUE(Locked(c.id)) << c.user;
+        ui::TComponent::Free(OrderWindows().front());
+    }
 }
 
 TEST_F(AcqzPORequestFormTest, ANumberNobodyHasSaysNoRecordsFound)
