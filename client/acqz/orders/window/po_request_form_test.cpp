@@ -421,6 +421,34 @@ TEST_F(AcqzPORequestFormTest, ACopyTakesANewNumberTheChosenVendorAndNewLines)
     EXPECT_FALSE(Locked(5001));
 }
 
+TEST_F(AcqzPORequestFormTest, ABlockedParticipantsCopyOrdersTheParticipantsCopiesOnOneAccountEntry)
+{
+    TAcqzPORequestForm* form = Make(0, true);
+    ASSERT_NE(form, nullptr);
+    form->OpenBlockedParticipantRequest("AB/100", 101, 10001, 3);
+    EXPECT_EQ(form->GetCaption().rfind("Blocked Participant Request", 0), 0u);
+    EXPECT_FALSE(form->OrderTypeCombo->GetEnabled());
+    form->NewOrderNumberEdit->SetText("BP-5024");
+    form->RetrieveBtnClick();
+    ASSERT_EQ(OrderWindows().size(), 1u);
+    const TXarRecAcqzPO* copy = OrderWindows().front()->GetOrder();
+    EXPECT_EQ(copy->OrderNumber, "BP-5024");
+    ASSERT_EQ(copy->LineCount(), 2);
+    for (int i = 0; i < copy->LineCount(); ++i) {
+        const TXarAcqzPODetail& line = copy->GetLines()->GetDetail(i);
+        EXPECT_EQ(line.Quantity, 3) << i;
+        ASSERT_NE(line.GetAccounts(), nullptr) << i;
+        ASSERT_EQ(line.GetAccounts()->Count(), 1) << i;
+        const TXarAcqzPOAccount& account = line.GetAccounts()->GetAccount(0);
+        // A line without copies per location gets no account assignment.
+        EXPECT_EQ(account.GetAccountId(), -1) << i;
+        EXPECT_EQ(account.GetFiscalYearId(), -1) << i;
+        EXPECT_EQ(account.GetAccountName(), "") << i;
+        ASSERT_NE(account.GetAmount(), nullptr) << i;
+        EXPECT_EQ(account.GetAmount()->GetValue(), line.GetUnitPrice()->GetValue()) << i;
+    }
+}
+
 TEST_F(AcqzPORequestFormTest, ASerialIsRenewedUnderItsRenewalNumber)
 {
     TAcqzPORequestForm* form = Make(4);
