@@ -591,6 +591,30 @@ void AddDemoVendorRecords(sqlite3* db)
         Write(account, 68, ElementValue(20000));
         Write(account, kDeletableTag, ElementValue(true));
     });
+    // A contract vendor: 10 percent off orders, lead time 14 days, an alert.
+    DemoRecord(db, 110, [](TXarTaggedElement* root) {
+        Write(root, 65, ElementValue(true));
+        Write(root, 7, ElementValue(14));
+        Write(root, 119, ElementValue(100000));
+        Write(root, 14, ElementValue("EUR"));
+        AddAddress(root, 1, "Contracts Desk, 7 West Bay", "Westbay", "40210", "USA");
+        TXarTaggedElement* account = AddAccount(root, "Contract account", "WCB-110", 1);
+        Write(account, 66, ElementValue("C-2026-110"));
+        Write(account, kDeletableTag, ElementValue(false));
+        AddNote(root, 8, false, true, "Contract prices until the end of the year.");
+    });
+    // An EDIFACT vendor that takes its orders uploaded (method 1).
+    DemoRecord(db, 111, [](TXarTaggedElement* root) {
+        Write(root, 17, ElementValue(1));
+        Write(root, 11, ElementValue("7319999"));
+        Write(root, 63, ElementValue(true));
+        Write(root, 64, ElementValue("orders"));
+        Write(root, 10, ElementValue(1));
+        Write(root, 14, ElementValue("EUR"));
+        AddAddress(root, 6, "Zenith House", "Lund", "222 22", "Sweden");
+        TXarTaggedElement* account = AddAccount(root, "EDI orders", "ZEN-111", 1);
+        Write(account, kDeletableTag, ElementValue(true));
+    });
 }
 
 }  // namespace halvex::server

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
@@ -139,19 +141,24 @@ TEST_F(AcqVendorRecords, SavesNumberNewAccountsAndBringTheRowAlong)
 {
     std::vector<std::string> log;
     const auto keep = [&log](const std::string& line) { log.push_back(line); };
+    // A new vendor takes the id after the highest demo vendor's.
+    int64_t next = 0;
+    for (const TVendorRow& row : VendorRows(catalogue_)) next = std::max(next, row.Id);
+    ++next;
+    const std::string nextText = std::to_string(next);
     const TAcqRecordUpdate inserted =
         UpdateVendorRecord(catalogue_, 1, "-1", VendorList(-1, "Riverside Books", {-1, -1}), &owner_, "alice", keep);
     ASSERT_TRUE(inserted.Success) << inserted.AddInfo;
-    EXPECT_EQ(inserted.Id, 103);
+    EXPECT_EQ(inserted.Id, next);
     EXPECT_EQ(inserted.What, "Record inserted");
     const auto stored = Record(inserted.Returned.GetContent());
-    EXPECT_EQ(Integer(*stored, 1), 103);
+    EXPECT_EQ(Integer(*stored, 1), next);
     EXPECT_EQ(Integer(*stored, 46, 1, 112), 1);
     EXPECT_EQ(Integer(*stored, 46, 2, 112), 2);
     EXPECT_TRUE(Deletable(*stored, 1));
     EXPECT_EQ(VendorRows(catalogue_).back().Name, "Riverside Books");
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("alice saved vendor 103: ", 0), 0u) << log[0];
+    EXPECT_EQ(log[0].rfind("alice saved vendor " + nextText + ": ", 0), 0u) << log[0];
     EXPECT_NE(log[0].find("59=*****"), std::string::npos) << log[0];
     EXPECT_EQ(log[0].find("s3cret"), std::string::npos) << log[0];
 
@@ -165,10 +172,13 @@ TEST_F(AcqVendorRecords, SavesNumberNewAccountsAndBringTheRowAlong)
     EXPECT_TRUE(Deletable(*acme, 2));
     EXPECT_EQ(VendorRows(catalogue_).front().Name, "Acme");
 
-    const TAcqRecordUpdate removed = UpdateVendorRecord(catalogue_, 3, "103", TBERValue(), &owner_, "alice", keep);
+    const TAcqRecordUpdate removed = UpdateVendorRecord(catalogue_, 3, nextText, TBERValue(), &owner_, "alice", keep);
     ASSERT_TRUE(removed.Success) << removed.AddInfo;
-    EXPECT_TRUE(SearchVendorRecords(catalogue_, ById("103")).empty());
-    EXPECT_FALSE(UpdateVendorRecord(catalogue_, 2, "103", VendorList(103, "Gone", {}), &owner_, "alice", keep).Success);
+    EXPECT_TRUE(SearchVendorRecords(catalogue_, ById(nextText)).empty());
+    EXPECT_FALSE(
+        UpdateVendorRecord(catalogue_, 2, nextText, VendorList(static_cast<int32_t>(next), "Gone", {}), &owner_,
+                           "alice", keep)
+            .Success);
 }
 
 TEST_F(AcqVendorRecords, AnotherSessionsLockRefusesReplaceAndDelete)

@@ -18,6 +18,10 @@ const TVendorRow kDemoVendors[] = {
     {5, 1, "Harbour Freight Forwarding", "HARBOUR FREIGHT FORWARDING", true, false, false, true},
     {101, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
     {102, 1, "Closed Vendor", "CLOSED", false, true, false, false},
+    // The order request window's: a contract vendor with a discount and an
+    // EDIFACT vendor, each with an order whose customer account is not chosen.
+    {110, 1, "Westbay Contract Books", "westbay contract books", true, false, false, false},
+    {111, 1, "Zenith EDI Books", "zenith edi books", true, false, false, false},
 };
 
 }  // namespace

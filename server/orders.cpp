@@ -971,6 +971,18 @@ const std::vector<TDemoOrder>& DemoOrders()
         {5016, 1, "L-16", 0, 101, 3, {kApproved}, 20261114,
          {{"Town Plans 1900-1950", "Rowe, Nils", "9780000000093", -1, 1000, 3, 3, kBooks, 10000},
           {"Early Printed Maps", "Rowe, Nils", "9780000000109", -1, 5000, 1, 3, kBooks, 10002}}},
+        // The order request window's: a draft (status 5, type 8) alice
+        // ordered, someone else's draft for the customer profile; the
+        // contract and the EDIFACT vendor's orders without a customer
+        // account; an approved order to transmit.
+        {5020, 1, "DR-5020", 0, 101, 5, {kNeedsApproval}, 20261115,
+         {{"Draft Atlas", "Vale, Ines", "9780000005020", -1, 0, 1, 5, kBooks, 10000}}},
+        {5021, 1, "CV-5021", 0, 110, 4, {kNeedsApproval}, 20261116,
+         {{"Contract Reader", "Quill, Ada", "9780000005021", -1, 0, 2, 4, kBooks, 10000}}},
+        {5022, 1, "ED-5022", 0, 111, 4, {kNeedsApproval}, 20261117,
+         {{"Electronic Ledger", "Byte, Ola", "9780000005022", -1, 0, 1, 4, kBooks, 10000}}},
+        {5023, 1, "TX-5023", 0, 101, 3, {kApproved}, 20261118,
+         {{"Transmit Me", "Post, Ulla", "9780000005023", -1, 0, 1, 3, kBooks, 10000}}},
         // The order line window's cases.
         {5140, 1, "P-40", 0, 1, 4, {kNeedsApproval}, 20261115,
          {{"Contract Copies", "Lind, Eva", "9780000000116", 1, 2000, 2, 3, kBooks, 10000}}},
@@ -990,7 +1002,13 @@ const std::vector<TDemoOrder>& DemoOrders()
 
 const char* DemoVendorName(int64_t vendor)
 {
-    return vendor == 101 ? "Demo Books Ltd" : vendor == 2 ? "Nordic Subscription Agency" : "Acme Library Supply";
+    switch (vendor) {
+    case 101: return "Demo Books Ltd";
+    case 2: return "Nordic Subscription Agency";
+    case 110: return "Westbay Contract Books";
+    case 111: return "Zenith EDI Books";
+    default: return "Acme Library Supply";
+    }
 }
 
 TBERValue DemoHeader(const TDemoOrder& demo)

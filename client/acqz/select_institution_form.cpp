@@ -20,6 +20,19 @@ bool TAppendInstitution::Execute(const std::shared_ptr<IInterface>& item)
     return true;
 }
 
+IListPtr AccessibleLocationInstitutions(IParameterSource* connection)
+{
+    IListPtr institutions = TStdTypedListFactory::CreateList<IInstitution>();
+    const IListPtr locations = TConsortiumLocationManager::Create(connection)->GetAccessibleLocations();
+    ForEach(locations->BeginIterator(), locations->EndIterator(), std::make_shared<TAppendInstitution>(institutions));
+    TInstitutionLess less;
+    Sort(institutions->BeginIterator(), institutions->EndIterator(), less);
+    TInstitutionEqual equal;
+    institutions->EraseRange(Unique(institutions->BeginIterator(), institutions->EndIterator(), equal),
+                             institutions->EndIterator());
+    return institutions;
+}
+
 TSelectInstitutionForm::TSelectInstitutionForm(TComponent* owner) : THalvexForm(owner)
 {
     SetName("SelectInstitutionForm");

@@ -32,6 +32,11 @@ private:
     IListPtr institutions_;
 };
 
+// The institutions that own one of the connection's accessible locations,
+// each once, in ascending number (typed list of IInstitution carrying only
+// the number).
+IListPtr AccessibleLocationInstitutions(IParameterSource* connection);
+
 class TSelectInstitutionForm : public THalvexForm {
 public:
     explicit TSelectInstitutionForm(ui::TComponent* owner);

@@ -132,15 +132,7 @@ void FillAccountFiscalYears(TConnection* connection, const TFiscalYearManager& y
     items.Clear();
     if (!connection) return;
     if (TAcqSuperUserFlag::IsSet(connection)) {
-        IListPtr institutions = TStdTypedListFactory::CreateList<IInstitution>();
-        const IListPtr locations = TConsortiumLocationManager::Create(connection)->GetAccessibleLocations();
-        ForEach(locations->BeginIterator(), locations->EndIterator(),
-                std::make_shared<TAppendInstitution>(institutions));
-        TInstitutionLess less;
-        Sort(institutions->BeginIterator(), institutions->EndIterator(), less);
-        TInstitutionEqual equal;
-        institutions->EraseRange(Unique(institutions->BeginIterator(), institutions->EndIterator(), equal),
-                                 institutions->EndIterator());
+        const IListPtr institutions = AccessibleLocationInstitutions(connection);
         const bool consortium = connection->GetGeneralParameters().IsConsortium();
         for (const auto& institution : ListItems<IInstitution>(institutions))
             years.ListInstitutionFiscalYears(institution->GetId(), items, consortium);

@@ -406,9 +406,9 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     TAcqzAddAcctForm* editor = Editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->VendorCombo->GetText(), "None");
-    EXPECT_EQ(Items(editor->VendorCombo), (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd",
-                                                                    "Harbour Freight Forwarding", "None",
-                                                                    "Nordic Subscription Agency"}));
+    EXPECT_EQ(Items(editor->VendorCombo),
+              (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Harbour Freight Forwarding", "None",
+                                        "Nordic Subscription Agency", "Westbay Contract Books", "Zenith EDI Books"}));
     editor->IDEdit->SetText("VEN-NEW");
     editor->NameEdit->SetText("Vendor Fund");
     Pick(editor->VendorCombo, "Acme Library Supply");
