@@ -18,6 +18,8 @@ const TVendorRow kDemoVendors[] = {
     {5, 1, "Harbour Freight Forwarding", "HARBOUR FREIGHT FORWARDING", true, false, false, true},
     {101, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
     {102, 1, "Closed Vendor", "CLOSED", false, true, false, false},
+    // Named as 101: only the id tells the invoice windows which one is meant.
+    {170, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
 };
 
 }  // namespace

@@ -130,6 +130,7 @@ struct TInvoice {
 };
 
 void AddDemoInvoices(sqlite3* db);
+void AddDemoInvoicesOfOneNumber(sqlite3* db);
 
 void EnsureInvoices(sqlite3* db)
 {
@@ -147,6 +148,7 @@ void EnsureInvoices(sqlite3* db)
                "PRIMARY KEY(invoice_id, order_id, line_number))")
         .Run();
     AddDemoInvoices(db);
+    AddDemoInvoicesOfOneNumber(db);
     transaction.Commit();
 }
 
@@ -738,6 +740,27 @@ void AddDemoInvoices(sqlite3* db)
     Put(volumes, bt::T291, 24) = TBERValue::SequenceOf({std::move(part)});
     third.Lines.push_back(std::move(volumes));
     StoreInvoice(db, third);
+}
+
+// One number, two vendors of one name (101 and 170): a search by the number
+// alone finds both.
+void AddDemoInvoicesOfOneNumber(sqlite3* db)
+{
+    for (const int64_t vendor : {int64_t{101}, int64_t{170}}) {
+        TInvoice invoice;
+        invoice.Id = vendor == 101 ? 41 : 42;
+        invoice.Vendor = vendor;
+        invoice.Number = "INQ-8001";
+        invoice.Reference = 9000 + invoice.Id;
+        // A handling charge without copies, so the order's invoiced copies stay as they are.
+        const int64_t charge = vendor == 101 ? 650 : 1200;
+        invoice.Header = DemoHeader(invoice.Reference, vendor == 101 ? 20260301 : 20260302, false, charge);
+        SetInt(invoice.Header, bt::T292, 1, vendor);
+        TBERValue line = DemoLine({5001, 2, 3, "The Old Man and the Sea", 0, 2495, 1850});
+        Put(line, bt::T291, 10) = TBERValue::SequenceOf({DemoFee(1, charge, "USD")});
+        invoice.Lines.push_back(std::move(line));
+        StoreInvoice(db, invoice);
+    }
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu)

@@ -1,0 +1,335 @@
+// The invoice request window over the real connection to the stand-in's
+// invoice desk: the number and order-id limits, the two invoices of one
+// number through the chooser with only the chosen one locked, a monograph
+// order refused by issue, a freight invoice going to the list's vendor, and
+// the vendor handed on by its id when two vendors share a name.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/acqz/invoices/invoice_by_id_form.h"
+#include "client/acqz/invoices/invoice_request_form.h"
+#include "client/acqz/invoices/invoice_requests.h"
+#include "client/acqz/invoices/invoice_window_opener_test_support.h"
+#include "client/acqz/vendors.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/organisation/reference_rows.h"
+#include "client/protocol/add_response.h"
+#include "components/ovel_combo_box.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/strings.h"
+#include "platform/ui/ui_testing.h"
+#include "server/record_locks.h"
+#include "server/server_test_support.h"
+#include "server/test_passwords.h"
+
+namespace halvex {
+namespace {
+
+using ui::mrOk;
+
+class InvoiceRequestLoopbackTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterAcquisitionsAddResponse();
+        RegisterInvoiceRecordClasses();
+        RegisterVendorRecordClasses();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    }
+    void TearDown() override
+    {
+        CloseForm();
+        session_ = nullptr;
+        sessions_.clear();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    // The user's session, opened on first use and kept to the end.
+    void LogIn(const std::string& user)
+    {
+        CloseForm();
+        auto& session = sessions_[user];
+        static const std::map<std::string, std::string> passwords = {
+            {"alice", "secret"}, {"bob", "builder"}, {"dora", "reasons"}};
+        if (!session) session = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, passwords.at(user));
+        session_ = session.get();
+        ASSERT_TRUE(session_->IsInitialized());
+    }
+    // What the invoice window sends when it closes without saving.
+    void Unlock(TXarRecAcqzInvoice& invoice)
+    {
+        TXarAcqzModifyInvoiceRequest request(&session_->Connection());
+        request.SetInvoice(invoice);
+        request.SetAction(kModifyInvoiceUnlock);
+        auto reply = session_->Connection().SendRequest(request);
+        auto* added = dynamic_cast<TXarAddResponse*>(reply.get());
+        ASSERT_NE(added, nullptr);
+        EXPECT_TRUE(added->Succeeded());
+    }
+    // A request window of that mode, laid out and shown as the module opens it.
+    TAcqzInvoiceRequestForm& Open(int mode)
+    {
+        CloseForm();
+        form_ = new TAcqzInvoiceRequestForm(&ui::Application());
+        form_->SetConnection(&session_->Connection());
+        form_->Mode = mode;
+        form_->PrepareLayout();
+        form_->Show();
+        return *form_;
+    }
+    void CloseForm()
+    {
+        if (form_ && form_->GetVisible()) form_->Close();
+        form_ = nullptr;
+        ui::testing::ProcessEvents();
+    }
+    void ChooseVendor(int32_t id)
+    {
+        const int index = form_->VendorCombo->GetItems().IndexOfObject(IdObject(id));
+        ASSERT_GE(index, 0) << "vendor " << id << " not listed";
+        form_->VendorCombo->SetItemIndex(index);
+    }
+    void Request(const std::string& number, const std::string& poId = "")
+    {
+        form_->InvoiceIDEdit->SetText(number);
+        form_->POIdEdit->SetText(poId);
+        form_->RequestBtnClick();
+    }
+    bool Locked(int64_t id) { return server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Invoice, id); }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::map<std::string, std::unique_ptr<opac_test::TOPACSession>> sessions_;
+    opac_test::TOPACSession* session_ = nullptr;
+    TAcqzInvoiceRequestForm* form_ = nullptr;
+    invoice_test::TRecordingInvoiceWindowOpener opener_;
+};
+
+std::string Repeated(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+TEST_F(InvoiceRequestLoopbackTest, TheNumberIsCountedInCharactersAndTheOrderIdInCharactersToo)
+{
+    const std::string tooLong = "Invoice name must be less than 35 characters in length.";
+    const std::string poTooLong = "Order ID must be less than 9 integers in length.";
+    const struct {
+        const char* Name;
+        std::string Number;
+        std::string POId;
+        std::string Refusal;  // empty: taken
+    } cases[] = {
+        {"35 characters of two bytes each", Repeated("\xC3\xA9", 35), "", ""},
+        {"36 characters", Repeated("\xC3\xA9", 36), "", tooLong},
+        {"36 ASCII characters", Repeated("N", 36), "", tooLong},
+        {"an order id of 8 characters", "INV-NEW-1", "12345678", ""},
+        {"an order id of 9 characters", "INV-NEW-1", "123456789", poTooLong},
+        {"a blank number", "   ", "", "Please enter an invoice number."},
+    };
+    for (const char* user : {"alice", "bob", "dora"}) {
+        LogIn(user);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(user) + ": " + c.Name);
+            Open(TAcqzInvoiceRequestForm::kAdd);
+            opener_.Requests.clear();
+            if (!c.Refusal.empty()) {
+                Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation, c.Refusal);
+            } else if (!c.POId.empty()) {
+                // Taken: the order is asked for and is not there.
+                Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError, "TAcqzInvoiceRequestFormNoRecord");
+            }
+            Request(c.Number, c.POId);
+            Responder().VerifyAndClear();
+            const bool opened = c.Refusal.empty() && c.POId.empty();
+            ASSERT_EQ(opener_.Requests.size(), opened ? 1u : 0u);
+            EXPECT_EQ(form_->GetVisible(), !opened);
+            if (opened) {
+                EXPECT_EQ(opener_.Requests[0].Mode, 0);
+                EXPECT_EQ(opener_.Requests[0].InvoiceNumber, c.Number);
+                EXPECT_EQ(opener_.Requests[0].Invoice, nullptr);
+            }
+        }
+    }
+}
+
+// Update by the number alone: both vendors' INQ-8001 come to the chooser
+// unlocked, and only the chosen one is fetched again with the lock.
+TEST_F(InvoiceRequestLoopbackTest, TwoInvoicesOfOneNumberGoThroughTheChooserAndOnlyTheChosenIsLocked)
+{
+    for (const char* user : {"alice", "bob", "dora"}) {
+        SCOPED_TRACE(user);
+        LogIn(user);
+        Open(TAcqzInvoiceRequestForm::kUpdate);
+        opener_.Requests.clear();
+        ChooseVendor(kNoSelectionVendorId);
+        std::vector<std::string> rows;
+        Responder().ExpectForm("TInvoiceByIDForm", [&](ui::TForm& form) {
+            auto& chooser = dynamic_cast<TInvoiceByIDForm&>(form);
+            EXPECT_EQ(chooser.GetCaption().rfind("Invoice By ID -  - INQ-8001", 0), 0u) << chooser.GetCaption();
+            // Nothing is held while the user chooses.
+            EXPECT_FALSE(Locked(41));
+            EXPECT_FALSE(Locked(42));
+            ui::TStringTree& tree = *chooser.InvoiceSearchRecordTree;
+            ASSERT_EQ(tree.GetRootNodeCount(), 2);
+            for (int row = 0; row < 2; ++row) rows.push_back(chooser.CellText(row, 1) + " " + chooser.CellText(row, 3));
+            EXPECT_EQ(chooser.CellText(0, 0), "Demo Books Ltd");
+            EXPECT_EQ(chooser.CellText(1, 0), "Demo Books Ltd");
+            tree.SetFocusedNode(tree.GetRoot(1));
+            chooser.OKButton->Click();
+        });
+        Request("INQ-8001");
+        Responder().VerifyAndClear();
+        EXPECT_EQ(rows, (std::vector<std::string>{"1 USD", "1 USD"}));
+        ASSERT_EQ(opener_.Requests.size(), 1u);
+        TInvoiceWindowRequest& opened = opener_.Requests[0];
+        EXPECT_EQ(opened.Mode, TAcqzInvoiceRequestForm::kUpdate);
+        ASSERT_NE(opened.Invoice, nullptr);
+        EXPECT_EQ(opened.Invoice->VendorId, 170);
+        EXPECT_EQ(opened.VendorId, 170);
+        ASSERT_NE(opened.VendorRecord, nullptr);
+        EXPECT_EQ(opened.VendorRecord->GetVendorId(), 170);
+        EXPECT_FALSE(Locked(41));
+        EXPECT_TRUE(Locked(42));
+        Unlock(*opened.Invoice);
+        EXPECT_FALSE(Locked(42));
+    }
+}
+
+TEST_F(InvoiceRequestLoopbackTest, ViewNeverLocksAndAVendorFromTheListOpensItsInvoiceDirectly)
+{
+    LogIn("alice");
+    const struct {
+        int Mode;
+        int32_t Vendor;
+        bool Locks;
+    } cases[] = {
+        {TAcqzInvoiceRequestForm::kView, 101, false},
+        {TAcqzInvoiceRequestForm::kUpdate, 101, true},
+        {TAcqzInvoiceRequestForm::kDelete, 170, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.Mode << " vendor " << c.Vendor);
+        Open(c.Mode);
+        opener_.Requests.clear();
+        ChooseVendor(c.Vendor);
+        Request("INQ-8001");
+        Responder().VerifyAndClear();
+        ASSERT_EQ(opener_.Requests.size(), 1u);
+        ASSERT_NE(opener_.Requests[0].Invoice, nullptr);
+        EXPECT_EQ(opener_.Requests[0].Invoice->VendorId, c.Vendor);
+        EXPECT_EQ(opener_.Requests[0].Mode, c.Mode);
+        EXPECT_EQ(Locked(c.Vendor == 101 ? 41 : 42), c.Locks);
+        EXPECT_FALSE(Locked(c.Vendor == 101 ? 42 : 41));
+        Unlock(*opener_.Requests[0].Invoice);
+    }
+    // One hit by the number alone in view mode: opened, nothing locked.
+    Open(TAcqzInvoiceRequestForm::kView);
+    opener_.Requests.clear();
+    ChooseVendor(kNoSelectionVendorId);
+    Request("INV-7001");
+    ASSERT_EQ(opener_.Requests.size(), 1u);
+    ASSERT_NE(opener_.Requests[0].Invoice, nullptr);
+    EXPECT_EQ(opener_.Requests[0].Invoice->InvoiceNumber, "INV-7001");
+    EXPECT_FALSE(Locked(1));
+    // And none at all.
+    Open(TAcqzInvoiceRequestForm::kView);
+    ChooseVendor(kNoSelectionVendorId);
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation, "No records were found");
+    Request("INQ-0000");
+    Responder().VerifyAndClear();
+}
+
+TEST_F(InvoiceRequestLoopbackTest, AddModeListsNoNoneAndTheOtherModesDo)
+{
+    LogIn("alice");
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Open(mode);
+        const bool listed = form_->VendorCombo->GetItems().IndexOfObject(IdObject(kNoSelectionVendorId)) >= 0;
+        EXPECT_EQ(listed, mode != 0);
+        EXPECT_EQ(form_->POIdEdit->GetVisible(), mode == 0);
+    }
+}
+
+TEST_F(InvoiceRequestLoopbackTest, AMonographOrderIsRefusedByIssue)
+{
+    LogIn("alice");
+    Open(TAcqzInvoiceRequestForm::kAdd);
+    form_->ByIssue = true;
+    opener_.Requests.clear();
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError, "Only serial orders can be invoiced by issue.");
+    Request("INV-ISSUE-1", "5001");
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(opener_.Requests.empty());
+    EXPECT_TRUE(form_->GetVisible());
+}
+
+// A new invoice for a typed order: the order's vendor; for freight, the
+// vendor chosen in the list, however the order names its own.
+TEST_F(InvoiceRequestLoopbackTest, AnOrderGivesItsVendorAndAFreightInvoiceTakesTheListsVendor)
+{
+    const struct {
+        const char* User;
+        int32_t InvoiceType;
+        int32_t ListVendor;
+        int32_t Expected;
+    } cases[] = {
+        {"alice", 0, 1, 101},
+        {"bob", 1, 1, 1},
+        {"dora", 1, 170, 170},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.User << " type " << c.InvoiceType);
+        LogIn(c.User);
+        Open(TAcqzInvoiceRequestForm::kAdd);
+        form_->InvoiceType = c.InvoiceType;
+        opener_.Requests.clear();
+        ChooseVendor(c.ListVendor);
+        Request("INV-NEW-2", "5001");
+        Responder().VerifyAndClear();
+        ASSERT_EQ(opener_.Requests.size(), 1u);
+        TInvoiceWindowRequest& opened = opener_.Requests[0];
+        EXPECT_EQ(opened.Mode, 0);
+        EXPECT_EQ(opened.OpenContext, 2);
+        EXPECT_EQ(opened.InvoiceType, c.InvoiceType);
+        EXPECT_EQ(opened.InvoiceNumber, "INV-NEW-2");
+        ASSERT_NE(opened.PO, nullptr);
+        EXPECT_EQ(opened.PO->POId, 5001);
+        EXPECT_EQ(opened.PO->VendorId, c.Expected);
+        EXPECT_EQ(opened.VendorId, c.Expected);
+        ASSERT_NE(opened.VendorRecord, nullptr);
+        EXPECT_EQ(opened.VendorRecord->GetVendorId(), c.Expected);
+        // Freight takes the vendor's invoice currency, else the program's default.
+        if (c.InvoiceType == 0) EXPECT_EQ(opened.CurrencyCode, opened.PO->GetCurrencyCode());
+    }
+}
+
+// Two vendors named "Demo Books Ltd": the one picked in the list goes on.
+TEST_F(InvoiceRequestLoopbackTest, TheVendorGoesOnByItsIdNotItsName)
+{
+    LogIn("alice");
+    for (const int32_t vendor : {170, 101}) {
+        SCOPED_TRACE(vendor);
+        Open(TAcqzInvoiceRequestForm::kAdd);
+        opener_.Requests.clear();
+        ChooseVendor(vendor);
+        Request("INV-NEW-3");
+        ASSERT_EQ(opener_.Requests.size(), 1u);
+        EXPECT_EQ(opener_.Requests[0].VendorLabel, "Demo Books Ltd");
+        EXPECT_EQ(opener_.Requests[0].VendorId, vendor);
+        ASSERT_NE(opener_.Requests[0].VendorRecord, nullptr);
+        EXPECT_EQ(opener_.Requests[0].VendorRecord->GetVendorId(), vendor);
+    }
+}
+
+}  // namespace
+}  // namespace halvex
