@@ -13,6 +13,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
+#include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/search_messages.h"

@@ -56,7 +56,7 @@ public:
 
 // Never null: the installed opener, else one that opens nothing.
 IInvoiceWindowOpener& InvoiceWindowOpener();
-// nullptr puts the do-nothing opener back. test hook
-void SetInvoiceWindowOpener(IInvoiceWindowOpener* opener);
+// nullptr puts the do-nothing opener back.
+void SetInvoiceWindowOpener(IInvoiceWindowOpener* opener);  // test hook until the invoice window lands
 
 }  // namespace halvex
