@@ -142,16 +142,17 @@ TEST_F(AcqVendorRecords, SavesNumberNewAccountsAndBringTheRowAlong)
     const TAcqRecordUpdate inserted =
         UpdateVendorRecord(catalogue_, 1, "-1", VendorList(-1, "Riverside Books", {-1, -1}), &owner_, "alice", keep);
     ASSERT_TRUE(inserted.Success) << inserted.AddInfo;
-    EXPECT_EQ(inserted.Id, 103);
+    // After the highest demo vendor, 171.
+    EXPECT_EQ(inserted.Id, 172);
     EXPECT_EQ(inserted.What, "Record inserted");
     const auto stored = Record(inserted.Returned.GetContent());
-    EXPECT_EQ(Integer(*stored, 1), 103);
+    EXPECT_EQ(Integer(*stored, 1), 172);
     EXPECT_EQ(Integer(*stored, 46, 1, 112), 1);
     EXPECT_EQ(Integer(*stored, 46, 2, 112), 2);
     EXPECT_TRUE(Deletable(*stored, 1));
     EXPECT_EQ(VendorRows(catalogue_).back().Name, "Riverside Books");
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind("alice saved vendor 103: ", 0), 0u) << log[0];
+    EXPECT_EQ(log[0].rfind("alice saved vendor 172: ", 0), 0u) << log[0];
     EXPECT_NE(log[0].find("59=*****"), std::string::npos) << log[0];
     EXPECT_EQ(log[0].find("s3cret"), std::string::npos) << log[0];
 
@@ -165,10 +166,10 @@ TEST_F(AcqVendorRecords, SavesNumberNewAccountsAndBringTheRowAlong)
     EXPECT_TRUE(Deletable(*acme, 2));
     EXPECT_EQ(VendorRows(catalogue_).front().Name, "Acme");
 
-    const TAcqRecordUpdate removed = UpdateVendorRecord(catalogue_, 3, "103", TBERValue(), &owner_, "alice", keep);
+    const TAcqRecordUpdate removed = UpdateVendorRecord(catalogue_, 3, "172", TBERValue(), &owner_, "alice", keep);
     ASSERT_TRUE(removed.Success) << removed.AddInfo;
-    EXPECT_TRUE(SearchVendorRecords(catalogue_, ById("103")).empty());
-    EXPECT_FALSE(UpdateVendorRecord(catalogue_, 2, "103", VendorList(103, "Gone", {}), &owner_, "alice", keep).Success);
+    EXPECT_TRUE(SearchVendorRecords(catalogue_, ById("172")).empty());
+    EXPECT_FALSE(UpdateVendorRecord(catalogue_, 2, "172", VendorList(172, "Gone", {}), &owner_, "alice", keep).Success);
 }
 
 TEST_F(AcqVendorRecords, AnotherSessionsLockRefusesReplaceAndDelete)

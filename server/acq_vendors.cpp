@@ -20,6 +20,7 @@ const TVendorRow kDemoVendors[] = {
     {102, 1, "Closed Vendor", "CLOSED", false, true, false, false},
     // Named as 101: only the id tells the invoice windows which one is meant.
     {170, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
+    {171, 1, "Quayside Books", "quayside books", true, false, false, false},
 };
 
 }  // namespace

@@ -742,19 +742,19 @@ void AddDemoInvoices(sqlite3* db)
     StoreInvoice(db, third);
 }
 
-// One number, two vendors of one name (101 and 170): a search by the number
-// alone finds both.
+// One number of two vendors (170, named as 101, and 171): a search by the
+// number alone finds both.
 void AddDemoInvoicesOfOneNumber(sqlite3* db)
 {
-    for (const int64_t vendor : {int64_t{101}, int64_t{170}}) {
+    for (const int64_t vendor : {int64_t{170}, int64_t{171}}) {
         TInvoice invoice;
-        invoice.Id = vendor == 101 ? 41 : 42;
+        invoice.Id = vendor == 170 ? 41 : 42;
         invoice.Vendor = vendor;
         invoice.Number = "INQ-8001";
         invoice.Reference = 9000 + invoice.Id;
         // A handling charge without copies, so the order's invoiced copies stay as they are.
-        const int64_t charge = vendor == 101 ? 650 : 1200;
-        invoice.Header = DemoHeader(invoice.Reference, vendor == 101 ? 20260301 : 20260302, false, charge);
+        const int64_t charge = vendor == 170 ? 650 : 1200;
+        invoice.Header = DemoHeader(invoice.Reference, vendor == 170 ? 20260301 : 20260302, false, charge);
         SetInt(invoice.Header, bt::T292, 1, vendor);
         TBERValue line = DemoLine({5001, 2, 3, "The Old Man and the Sea", 0, 2495, 1850});
         Put(line, bt::T291, 10) = TBERValue::SequenceOf({DemoFee(1, charge, "USD")});

@@ -182,7 +182,7 @@ TEST_F(InvoiceRequestLoopbackTest, TwoInvoicesOfOneNumberGoThroughTheChooserAndO
             ASSERT_EQ(tree.GetRootNodeCount(), 2);
             for (int row = 0; row < 2; ++row) rows.push_back(chooser.CellText(row, 1) + " " + chooser.CellText(row, 3));
             EXPECT_EQ(chooser.CellText(0, 0), "Demo Books Ltd");
-            EXPECT_EQ(chooser.CellText(1, 0), "Demo Books Ltd");
+            EXPECT_EQ(chooser.CellText(1, 0), "Quayside Books");
             tree.SetFocusedNode(tree.GetRoot(1));
             chooser.OKButton->Click();
         });
@@ -193,10 +193,10 @@ TEST_F(InvoiceRequestLoopbackTest, TwoInvoicesOfOneNumberGoThroughTheChooserAndO
         TInvoiceWindowRequest& opened = opener_.Requests[0];
         EXPECT_EQ(opened.Mode, TAcqzInvoiceRequestForm::kUpdate);
         ASSERT_NE(opened.Invoice, nullptr);
-        EXPECT_EQ(opened.Invoice->VendorId, 170);
-        EXPECT_EQ(opened.VendorId, 170);
+        EXPECT_EQ(opened.Invoice->VendorId, 171);
+        EXPECT_EQ(opened.VendorId, 171);
         ASSERT_NE(opened.VendorRecord, nullptr);
-        EXPECT_EQ(opened.VendorRecord->GetVendorId(), 170);
+        EXPECT_EQ(opened.VendorRecord->GetVendorId(), 171);
         EXPECT_FALSE(Locked(41));
         EXPECT_TRUE(Locked(42));
         Unlock(*opened.Invoice);
@@ -212,9 +212,9 @@ TEST_F(InvoiceRequestLoopbackTest, ViewNeverLocksAndAVendorFromTheListOpensItsIn
         int32_t Vendor;
         bool Locks;
     } cases[] = {
-        {TAcqzInvoiceRequestForm::kView, 101, false},
-        {TAcqzInvoiceRequestForm::kUpdate, 101, true},
-        {TAcqzInvoiceRequestForm::kDelete, 170, true},
+        {TAcqzInvoiceRequestForm::kView, 170, false},
+        {TAcqzInvoiceRequestForm::kUpdate, 170, true},
+        {TAcqzInvoiceRequestForm::kDelete, 171, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.Mode << " vendor " << c.Vendor);
@@ -227,8 +227,8 @@ TEST_F(InvoiceRequestLoopbackTest, ViewNeverLocksAndAVendorFromTheListOpensItsIn
         ASSERT_NE(opener_.Requests[0].Invoice, nullptr);
         EXPECT_EQ(opener_.Requests[0].Invoice->VendorId, c.Vendor);
         EXPECT_EQ(opener_.Requests[0].Mode, c.Mode);
-        EXPECT_EQ(Locked(c.Vendor == 101 ? 41 : 42), c.Locks);
-        EXPECT_FALSE(Locked(c.Vendor == 101 ? 42 : 41));
+        EXPECT_EQ(Locked(c.Vendor == 170 ? 41 : 42), c.Locks);
+        EXPECT_FALSE(Locked(c.Vendor == 170 ? 42 : 41));
         Unlock(*opener_.Requests[0].Invoice);
     }
     // One hit by the number alone in view mode: opened, nothing locked.

@@ -203,7 +203,7 @@ TEST_F(InvoiceRequestKeyboard, TheChooserDownAndEnter)
     EXPECT_EQ(form->ShowModal(), ui::mrOk);
     EXPECT_TRUE(script.Finish());
     ASSERT_NE(form->Chosen, nullptr);
-    EXPECT_EQ(form->Chosen->VendorId, 170);
+    EXPECT_EQ(form->Chosen->VendorId, 171);
 }
 
 TEST_F(InvoiceRequestKeyboard, AStandardNumberAndEnter)
