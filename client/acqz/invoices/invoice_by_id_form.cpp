@@ -2,6 +2,7 @@
 
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/shared/acq_common_routines.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/search/api_search.h"
 #include "components/currency_controller.h"
@@ -77,21 +78,8 @@ void TInvoiceByIDForm::LoadInvoices()
 
 TXarRecAcqzInvoice* TInvoiceByIDForm::InvoiceOfRow(int row)
 {
-    if (!Search || row < 0 || row >= Search->GetResultCount()) return nullptr;
-    const auto position = static_cast<std::uint32_t>(row + 1);
-    if (!Search->FindRecord(position) && !fetching_) {
-        // The window waits while the next invoices come.
-        fetching_ = true;
-        SetEnabled(false);
-        InvoiceSearchRecordTree->BeginUpdate();
-        Search->SetWindowStart(position);
-        Search->SetWindowCount(kFetchCount);
-        Search->Update();
-        InvoiceSearchRecordTree->EndUpdate();
-        SetEnabled(true);
-        fetching_ = false;
-    }
-    return dynamic_cast<TXarRecAcqzInvoice*>(Search->FindRecord(position));
+    return dynamic_cast<TXarRecAcqzInvoice*>(
+        FetchChooserRow(Search, row, kFetchCount, *this, *InvoiceSearchRecordTree, fetching_));
 }
 
 std::string TInvoiceByIDForm::CellText(int row, int column)

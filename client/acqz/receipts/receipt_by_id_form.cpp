@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "client/acqz/receipts/receipt_record.h"
+#include "client/acqz/shared/acq_common_routines.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/dialogs.h"
@@ -86,21 +87,8 @@ void TReceiptByIdForm::LoadReceipts()
 
 TXarRecAcqzReceipt* TReceiptByIdForm::ReceiptOfRow(int row)
 {
-    if (!Search || row < 0 || row >= Search->GetResultCount()) return nullptr;
-    const auto position = static_cast<std::uint32_t>(row + 1);
-    if (!Search->FindRecord(position) && !fetching_) {
-        // The window waits while the next receipts come.
-        fetching_ = true;
-        SetEnabled(false);
-        ReceiptSearchRecordTree->BeginUpdate();
-        Search->SetWindowStart(position);
-        Search->SetWindowCount(kFetchCount);
-        Search->Update();
-        ReceiptSearchRecordTree->EndUpdate();
-        SetEnabled(true);
-        fetching_ = false;
-    }
-    return dynamic_cast<TXarRecAcqzReceipt*>(Search->FindRecord(position));
+    return dynamic_cast<TXarRecAcqzReceipt*>(
+        FetchChooserRow(Search, row, kFetchCount, *this, *ReceiptSearchRecordTree, fetching_));
 }
 
 void TReceiptByIdForm::RowText(TVirtualNode* node, int column, std::string& text)

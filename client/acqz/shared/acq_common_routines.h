@@ -18,6 +18,11 @@
 namespace halvex {
 
 class THalvexForm;
+class TXarRecord;
+namespace ui {
+class TForm;
+class TStringTree;
+}  // namespace ui
 class TMARCRec;
 class TMARCTag;
 class TVendorRecord;
@@ -91,5 +96,12 @@ struct TAcqNoteChain {
 // A chain of the header notes; none (chain freed) when there are none.
 void BuildNoteLines(std::unique_ptr<TAcqNoteChain>& chain, const IAcqAttachedNotes* notes, bool flag);
 void FreeNoteLines(std::unique_ptr<TAcqNoteChain>& chain);
+
+// The record at a chooser's row (result position row + 1); when it is not
+// fetched yet, `count` records from there are fetched while the window
+// waits disabled. nullptr outside the results. `fetching` keeps a repaint
+// during the fetch from starting another.
+TXarRecord* FetchChooserRow(TAPISearch* search, int row, int count, ui::TForm& window, ui::TStringTree& tree,
+                            bool& fetching);
 
 }  // namespace halvex
