@@ -572,10 +572,10 @@ void TAcqzInvoiceRequestForm::OpenInvoiceWindow(TPartialPtr<TXarRecAcqzInvoice> 
         if (request.CurrencyCode.empty())
             if (TCurrencyController* controller = GetSharedCurrencyController())
                 request.CurrencyCode = controller->GetDefaultCurrency();
-        if (ByIssue && preselectedPO_ && preselectedPO_->OrderType != kSerialOrder) {
-            InvReqError(GetFormMessage(this, InvalidInvoiceType));
-            return;
-        }
+    }
+    if (ByIssue && preselectedPO_ && preselectedPO_->OrderType != kSerialOrder) {
+        InvReqError(GetFormMessage(this, InvalidInvoiceType));
+        return;
     }
     request.VendorId = vendorRecord_ ? vendorRecord_->GetVendorId() : -1;
     request.VendorRecord = std::move(vendorRecord_);

@@ -5,6 +5,7 @@
 // the vendor handed on by its id when two vendors share a name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "client/acqz/invoices/invoice_requests.h"
 #include "client/acqz/invoices/invoice_window_opener_test_support.h"
 #include "client/acqz/vendors.h"
+#include "client/shell/msg_disp_form.h"
+#include "client/shell/window_registry.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
@@ -329,6 +332,105 @@ TEST_F(InvoiceRequestLoopbackTest, TheVendorGoesOnByItsIdNotItsName)
         ASSERT_NE(opener_.Requests[0].VendorRecord, nullptr);
         EXPECT_EQ(opener_.Requests[0].VendorRecord->GetVendorId(), vendor);
     }
+}
+
+// An invoice another session holds: its diagnostic goes to the messages
+// window and nothing opens.
+TEST_F(InvoiceRequestLoopbackTest, AnInvoiceHeldByAnotherSessionIsNotOpenedForAChange)
+{
+    LogIn("bob");
+    Open(TAcqzInvoiceRequestForm::kUpdate);
+    ChooseVendor(170);
+    Request("INQ-8001");
+    ASSERT_EQ(opener_.Requests.size(), 1u);
+    ASSERT_TRUE(Locked(41));
+    TPartialPtr<TXarRecAcqzInvoice> held = std::move(opener_.Requests[0].Invoice);
+    opener_.Requests.clear();
+
+    LogIn("alice");
+    Open(TAcqzInvoiceRequestForm::kUpdate);
+    ChooseVendor(170);
+    Request("INQ-8001");
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(opener_.Requests.empty());
+    EXPECT_TRUE(form_->GetVisible());
+    auto* messages = dynamic_cast<TMsgDispForm*>(FindOpenWindow("TMsgDispForm"));
+    ASSERT_NE(messages, nullptr);
+    EXPECT_TRUE(messages->GetVisible());
+    messages->Close();
+    // Viewing needs no lock.
+    Open(TAcqzInvoiceRequestForm::kView);
+    ChooseVendor(170);
+    Request("INQ-8001");
+    ASSERT_EQ(opener_.Requests.size(), 1u);
+
+    LogIn("bob");
+    Unlock(*held);
+    EXPECT_FALSE(Locked(41));
+}
+
+// The receipts window hands an order over: in add mode the window offers
+// Add or Update for it, in view mode it shows the vendor in place of the list.
+TEST_F(InvoiceRequestLoopbackTest, AnOrderHandedOverChangesTheLayout)
+{
+    LogIn("alice");
+    for (const int mode : {TAcqzInvoiceRequestForm::kAdd, TAcqzInvoiceRequestForm::kView}) {
+        SCOPED_TRACE(mode);
+        Open(mode);
+        TAPISearchPtr search =
+            TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(session_->Connection()), -1, "5001");
+        search->Execute();
+        auto* po = dynamic_cast<TXarAcqzPOForInvoice*>(search->FindRecord(1));
+        ASSERT_NE(po, nullptr);
+        form_->SetPOForInvoice("Demo Books Ltd", TXarAcqzPOForInvoice::CreateCopy(po));
+        EXPECT_EQ(form_->OpenContext, 1);
+        EXPECT_TRUE(form_->VendorEdit->GetVisible());
+        EXPECT_EQ(form_->VendorEdit->GetText(), "Demo Books Ltd");
+        EXPECT_FALSE(form_->VendorCombo->GetVisible());
+        EXPECT_EQ(form_->NextModeRadioGroup->GetVisible(), mode == TAcqzInvoiceRequestForm::kAdd);
+        EXPECT_EQ(form_->GetCaption().rfind(mode == 0 ? "Add/Update Invoice" : "View Invoice", 0), 0u)
+            << form_->GetCaption();
+        if (mode == TAcqzInvoiceRequestForm::kAdd) {
+            EXPECT_FALSE(form_->POIdEdit->GetVisible());
+            // Line 2 has three copies invoiced of three ordered.
+            const TXarAcqzPOLineForInvoiceList& lines = *form_->GetPreselectedPO()->Lines;
+            for (int i = 0; i < lines.GetCount(); ++i)
+                EXPECT_EQ(lines.GetLine(i).QuantityToInvoice,
+                          std::max(0, lines.GetLine(i).OrderedQuantity - lines.GetLine(i).InvoicedQuantity));
+            // Add and Update are offered; Update asks for the invoice to change it.
+            form_->NextModeRadioGroup->SetItemIndex(1);
+            EXPECT_EQ(form_->Mode, TAcqzInvoiceRequestForm::kUpdate);
+        }
+        opener_.Requests.clear();
+        form_->InvoiceIDEdit->SetText("INV-7001");
+        form_->RequestBtnClick();
+        ASSERT_EQ(opener_.Requests.size(), 1u);
+        ASSERT_NE(opener_.Requests[0].Invoice, nullptr);
+        EXPECT_EQ(opener_.Requests[0].Invoice->InvoiceNumber, "INV-7001");
+        EXPECT_EQ(opener_.Requests[0].VendorId, 101);
+        EXPECT_EQ(Locked(1), mode == TAcqzInvoiceRequestForm::kAdd);
+        Unlock(*opener_.Requests[0].Invoice);
+    }
+}
+
+// The order window asks for its order: nothing opens until the user gives
+// the invoice number; the invoice then starts from that order.
+TEST_F(InvoiceRequestLoopbackTest, AnOrderAskedForByACallerWaitsForTheNumber)
+{
+    LogIn("alice");
+    Open(TAcqzInvoiceRequestForm::kAdd);
+    form_->RequestInvoicesForPO("5001", 5001);
+    EXPECT_EQ(form_->OpenContext, 0);
+    EXPECT_TRUE(opener_.Requests.empty());
+    ASSERT_NE(form_->GetPreselectedPO(), nullptr);
+    form_->InvoiceIDEdit->SetText("INV-FROM-PO");
+    form_->RequestBtnClick();
+    ASSERT_EQ(opener_.Requests.size(), 1u);
+    EXPECT_EQ(opener_.Requests[0].OpenContext, 0);
+    EXPECT_EQ(opener_.Requests[0].POIdForInvoice, 5001);
+    ASSERT_NE(opener_.Requests[0].PO, nullptr);
+    EXPECT_EQ(opener_.Requests[0].PO->POId, 5001);
+    EXPECT_EQ(opener_.Requests[0].VendorId, 101);
 }
 
 }  // namespace
