@@ -433,5 +433,26 @@ TEST_F(InvoiceRequestLoopbackTest, AnOrderAskedForByACallerWaitsForTheNumber)
     EXPECT_EQ(opener_.Requests[0].VendorId, 101);
 }
 
+// The chooser without a row: it says so and stays; Cancel chooses nothing.
+TEST_F(InvoiceRequestLoopbackTest, TheChooserWantsARow)
+{
+    LogIn("alice");
+    Open(TAcqzInvoiceRequestForm::kView);
+    opener_.Requests.clear();
+    ChooseVendor(kNoSelectionVendorId);
+    Responder().ExpectForm("TInvoiceByIDForm", [&](ui::TForm& form) {
+        auto& chooser = dynamic_cast<TInvoiceByIDForm&>(form);
+        chooser.InvoiceSearchRecordTree->SetFocusedNode(nullptr);
+        Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation, "An invoice must be selected.");
+        chooser.OKButton->Click();
+        EXPECT_EQ(chooser.Chosen, nullptr);
+        chooser.CancelButton->Click();
+    });
+    Request("INQ-8001");
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(opener_.Requests.empty());
+    EXPECT_TRUE(form_->GetVisible());
+}
+
 }  // namespace
 }  // namespace halvex
