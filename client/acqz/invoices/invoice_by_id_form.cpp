@@ -36,25 +36,10 @@ TInvoiceByIDForm::TInvoiceByIDForm(TComponent* owner) : THalvexForm(owner)
     InvoiceSearchRecordTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         text = node ? CellText(node->Index(), column) : std::string();
     };
-    InvoiceSearchRecordTree->OnDblClick = [this](TObject*) { Choose(); };
-    OKButton = new TButton(this);
-    OKButton->SetName("OKButton");
-    OKButton->SetCaption("OK");
-    OKButton->SetDefault(true);
-    OKButton->OnClick = [this](TObject*) { Choose(); };
-    CancelButton = new TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
-    CancelButton->SetCancel(true);
-    CancelButton->SetModalResult(mrCancel);
+    const TChooserButtons buttons = LayOutChooser(*this, *InvoiceSearchRecordTree, [this] { Choose(); });
+    OKButton = buttons.OK;
+    CancelButton = buttons.Cancel;
     NonSelected = new TMessageString(this, "NonSelected", "An invoice must be selected.");
-
-    auto& column = SetColumnLayout();
-    column.Add(InvoiceSearchRecordTree, 1);
-    auto& buttons = column.AddRow();
-    buttons.AddStretch();
-    buttons.Add(OKButton);
-    buttons.Add(CancelButton);
 }
 
 void TInvoiceByIDForm::BeforeShow()

@@ -46,25 +46,10 @@ TReceiptByIdForm::TReceiptByIdForm(TComponent* owner) : THalvexForm(owner)
     ReceiptSearchRecordTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         RowText(node, column, text);
     };
-    ReceiptSearchRecordTree->OnDblClick = [this](TObject*) { Choose(); };
-    OKButton = new TButton(this);
-    OKButton->SetName("OKButton");
-    OKButton->SetCaption("OK");
-    OKButton->SetDefault(true);
-    OKButton->OnClick = [this](TObject*) { Choose(); };
-    CancelButton = new TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
-    CancelButton->SetCancel(true);
-    CancelButton->SetModalResult(mrCancel);
+    const TChooserButtons buttons = LayOutChooser(*this, *ReceiptSearchRecordTree, [this] { Choose(); });
+    OKButton = buttons.OK;
+    CancelButton = buttons.Cancel;
     NonSelected = new TMessageString(this, "NonSelected", "A PO must be selected.");
-
-    auto& column = SetColumnLayout();
-    column.Add(ReceiptSearchRecordTree, 1);
-    auto& buttons = column.AddRow();
-    buttons.AddStretch();
-    buttons.Add(OKButton);
-    buttons.Add(CancelButton);
 }
 
 void TReceiptByIdForm::BeforeShow()

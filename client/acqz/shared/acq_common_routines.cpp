@@ -18,6 +18,7 @@
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/data_path.h"
 #include "utilities/int_unit.h"
@@ -223,6 +224,28 @@ void BuildNoteLines(std::unique_ptr<TAcqNoteChain>& chain, const IAcqAttachedNot
 }
 
 void FreeNoteLines(std::unique_ptr<TAcqNoteChain>& chain) { chain.reset(); }
+
+TChooserButtons LayOutChooser(ui::TForm& window, ui::TStringTree& tree, std::function<void()> choose)
+{
+    tree.OnDblClick = [choose](TObject*) { choose(); };
+    auto* ok = new ui::TButton(&window);
+    ok->SetName("OKButton");
+    ok->SetCaption("OK");
+    ok->SetDefault(true);
+    ok->OnClick = [choose](TObject*) { choose(); };
+    auto* cancel = new ui::TButton(&window);
+    cancel->SetName("CancelButton");
+    cancel->SetCaption("Cancel");
+    cancel->SetCancel(true);
+    cancel->SetModalResult(ui::mrCancel);
+    auto& column = window.SetColumnLayout();
+    column.Add(&tree, 1);
+    auto& buttons = column.AddRow();
+    buttons.AddStretch();
+    buttons.Add(ok);
+    buttons.Add(cancel);
+    return {ok, cancel};
+}
 
 TXarRecord* FetchChooserRow(TAPISearch* search, int row, int count, ui::TForm& window, ui::TStringTree& tree,
                             bool& fetching)

@@ -7,6 +7,7 @@
 // their messages themselves (texts of the unit "AcqParam").
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace halvex {
 class THalvexForm;
 class TXarRecord;
 namespace ui {
+class TButton;
 class TForm;
 class TStringTree;
 }  // namespace ui
@@ -96,6 +98,14 @@ struct TAcqNoteChain {
 // A chain of the header notes; none (chain freed) when there are none.
 void BuildNoteLines(std::unique_ptr<TAcqNoteChain>& chain, const IAcqAttachedNotes* notes, bool flag);
 void FreeNoteLines(std::unique_ptr<TAcqNoteChain>& chain);
+
+// A chooser's OK (default) and Cancel under its tree, which fills the
+// window; OK and a double click on the tree run `choose`.
+struct TChooserButtons {
+    ui::TButton* OK;
+    ui::TButton* Cancel;
+};
+TChooserButtons LayOutChooser(ui::TForm& window, ui::TStringTree& tree, std::function<void()> choose);
 
 // The record at a chooser's row (result position row + 1); when it is not
 // fetched yet, `count` records from there are fetched while the window
