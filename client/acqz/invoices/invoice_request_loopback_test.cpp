@@ -454,5 +454,56 @@ TEST_F(InvoiceRequestLoopbackTest, TheChooserWantsARow)
     EXPECT_TRUE(form_->GetVisible());
 }
 
+// The module's actions: the mode and marks of the request, the request
+// window's own captions for the three kinds of new invoice; "Add Invoice
+// Issue" closes an open request window first.
+TEST_F(InvoiceRequestLoopbackTest, TheModulesRequestsSetModeMarksAndCaption)
+{
+    LogIn("alice");
+    TAcqzInvoiceRequestForm::RegisterWindow();
+    const struct {
+        int Mode;
+        const char* Mark;
+        const char* Caption;
+        bool Supplemental, ByIssue;
+        int32_t InvoiceType;
+    } cases[] = {
+        {wmUpdate, nullptr, "Update Invoice Request", false, false, 0},
+        {wmAdd, "supplemental", "Add Supplemental Invoice", true, false, 0},
+        {wmAdd, "freight", "Add Freight Invoice", false, false, 1},
+        {wmAdd, "issue", "Add Invoice Issue", false, true, 0},
+    };
+    ui::TForm* previous = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        TWindowRequest request;
+        request.ClassName = "TAcqzInvoiceRequestForm";
+        request.Pattern = 'M';
+        request.Mode = c.Mode;
+        if (!c.Mark) request.Caption = c.Caption;
+        if (c.Mark) request.Marks = {c.Mark};
+        request.Connection = &session_->Connection();
+        // One request window open, the one before.
+        if (c.ByIssue)
+            while (ui::TForm* open = FindOpenWindow("TAcqzInvoiceRequestForm")) {
+                if (open == previous) break;
+                open->Close();
+            }
+        auto* form = dynamic_cast<TAcqzInvoiceRequestForm*>(OpenModuleWindow(request));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->GetCaption().rfind(c.Caption, 0), 0u) << form->GetCaption();
+        EXPECT_EQ(form->Mode, c.Mode);
+        EXPECT_EQ(form->Supplemental, c.Supplemental);
+        EXPECT_EQ(form->ByIssue, c.ByIssue);
+        EXPECT_EQ(form->InvoiceType, c.InvoiceType);
+        EXPECT_EQ(form->GetActiveControl(), form->InvoiceIDEdit);
+        if (c.ByIssue) EXPECT_FALSE(previous->GetVisible());
+        previous = form;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (ui::TForm* open = FindOpenWindow("TAcqzInvoiceRequestForm")) open->Close();
+    RegisterWindowFactory("TAcqzInvoiceRequestForm", nullptr);
+}
+
 }  // namespace
 }  // namespace halvex
