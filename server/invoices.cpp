@@ -130,6 +130,7 @@ struct TInvoice {
 };
 
 void AddDemoInvoices(sqlite3* db);
+void AddDemoInvoicesOfOneNumber(sqlite3* db);
 
 void EnsureInvoices(sqlite3* db)
 {
@@ -147,6 +148,7 @@ void EnsureInvoices(sqlite3* db)
                "PRIMARY KEY(invoice_id, order_id, line_number))")
         .Run();
     AddDemoInvoices(db);
+    AddDemoInvoicesOfOneNumber(db);
     transaction.Commit();
 }
 
@@ -823,6 +825,27 @@ void AddDemoInvoices(sqlite3* db)
         TBERValue line = DemoLine({5100 + o.Id, 1, -1, "Closing stock", o.Quantity, o.Price, o.Price});
         Put(line, bt::T291, 9) = ProtocolMoney(o.Price, o.Currency);
         SetText(line, bt::T291, 12, std::string("CV/") + std::to_string(o.Id));
+        invoice.Lines.push_back(std::move(line));
+        StoreInvoice(db, invoice);
+    }
+}
+
+// One number of two vendors (170, named as 101, and 171): a search by the
+// number alone finds both.
+void AddDemoInvoicesOfOneNumber(sqlite3* db)
+{
+    for (const int64_t vendor : {int64_t{170}, int64_t{171}}) {
+        TInvoice invoice;
+        invoice.Id = vendor == 170 ? 41 : 42;
+        invoice.Vendor = vendor;
+        invoice.Number = "INQ-8001";
+        invoice.Reference = 9000 + invoice.Id;
+        // A handling charge without copies, so the order's invoiced copies stay as they are.
+        const int64_t charge = vendor == 170 ? 650 : 1200;
+        invoice.Header = DemoHeader(invoice.Reference, vendor == 170 ? 20260301 : 20260302, false, charge);
+        SetInt(invoice.Header, bt::T292, 1, vendor);
+        TBERValue line = DemoLine({5001, 2, 3, "The Old Man and the Sea", 0, 2495, 1850});
+        Put(line, bt::T291, 10) = TBERValue::SequenceOf({DemoFee(1, charge, "USD")});
         invoice.Lines.push_back(std::move(line));
         StoreInvoice(db, invoice);
     }

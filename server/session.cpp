@@ -774,6 +774,7 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
     }
     if (route_ == FindDatabaseRoute(kOrdersDatabase) || route_ == FindDatabaseRoute(kInvoicesDatabase) ||
         route_ == FindDatabaseRoute(kReceiptsDatabase)) {
+        if (found.size() > 1 && route_ == FindDatabaseRoute(kInvoicesDatabase)) invoiceLockPending_ = true;
         if (found.size() != 1) return;
         std::string holder;
         // A receipt is its order's: it takes the order's lock.
@@ -1032,8 +1033,16 @@ TBERValue TServerSession::Search(const TBERValue& request)
             ~TRouteReset() { Route = nullptr; }
         } reset{route_};
         crossReferences_.clear();
+        invoiceLockPending_ = false;
         set.Ids = Evaluate(SlotOf(query.GetAlternative(), 1), 0);
         if (route_ && route_->Finish) set.Ids = route_->Finish(set.Ids);
+        // An invoice number shared by vendors: the lock goes to the one the whole query found.
+        if (invoiceLockPending_ && set.Ids.size() == 1) {
+            invoiceLockPending_ = false;
+            std::string holder;
+            if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Invoice, set.Ids.front(), this, user_, holder))
+                throw ESearchError(2, TRecordLocks::LockedText(set.Ids.front(), holder));
+        }
         set.Route = route_;  // a patron key moves the catalogue's search to the patrons
         // A cross-reference search keeps the searched authority first.
         if (!crossReferences_.empty()) {

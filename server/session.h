@@ -150,6 +150,7 @@ private:
     std::map<std::string, TResultSet> resultSets_;
     const TDatabaseRoute* route_ = nullptr;  // the database of the search being evaluated
     TRecordIds crossReferences_;             // the order of a cross-reference search being evaluated
+    bool invoiceLockPending_ = false;        // an invoice term asked for the lock and hit several
 
     enum class TPending { None, Login, NewPassword, Question, DuplicateBarcode, DuplicatePatron };
     TPending pending_ = TPending::None;

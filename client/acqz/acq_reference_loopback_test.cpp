@@ -175,7 +175,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     EXPECT_EQ(Names(vendors->GetInstitutionVendorsLabelled(1)),
               (Strings{"(HCL) Acme Library Supply", "(HCL) Nordic Subscription Agency",
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
-                       "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books"}));
+                       "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
+                       "(HCL) Demo Books Ltd", "(HCL) Quayside Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -195,8 +196,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     TVendorSortManager().LoadVendorChooser(vendors->GetVendors(), *chooser, true);
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
-                       "Harbour Freight Forwarding", "None", "Nordic Subscription Agency", "Old Town Binders",
-                       "Westbay Contract Books", "Zenith EDI Books"}));
+                       "Demo Books Ltd", "Harbour Freight Forwarding", "None", "Nordic Subscription Agency",
+                       "Old Town Binders", "Quayside Books", "Westbay Contract Books", "Zenith EDI Books"}));
     ui::TComponent::Free(form);
 }
 

@@ -407,8 +407,9 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->VendorCombo->GetText(), "None");
     EXPECT_EQ(Items(editor->VendorCombo),
-              (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Harbour Freight Forwarding", "None",
-                                        "Nordic Subscription Agency", "Westbay Contract Books", "Zenith EDI Books"}));
+              (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Ltd",
+                                        "Harbour Freight Forwarding", "None", "Nordic Subscription Agency",
+                                        "Quayside Books", "Westbay Contract Books", "Zenith EDI Books"}));
     editor->IDEdit->SetText("VEN-NEW");
     editor->NameEdit->SetText("Vendor Fund");
     Pick(editor->VendorCombo, "Acme Library Supply");

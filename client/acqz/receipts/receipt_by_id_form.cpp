@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "client/acqz/receipts/receipt_record.h"
+#include "client/acqz/shared/acq_common_routines.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/dialogs.h"
@@ -45,25 +46,10 @@ TReceiptByIdForm::TReceiptByIdForm(TComponent* owner) : THalvexForm(owner)
     ReceiptSearchRecordTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         RowText(node, column, text);
     };
-    ReceiptSearchRecordTree->OnDblClick = [this](TObject*) { Choose(); };
-    OKButton = new TButton(this);
-    OKButton->SetName("OKButton");
-    OKButton->SetCaption("OK");
-    OKButton->SetDefault(true);
-    OKButton->OnClick = [this](TObject*) { Choose(); };
-    CancelButton = new TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
-    CancelButton->SetCancel(true);
-    CancelButton->SetModalResult(mrCancel);
+    const TChooserButtons buttons = LayOutChooser(*this, *ReceiptSearchRecordTree, [this] { Choose(); });
+    OKButton = buttons.OK;
+    CancelButton = buttons.Cancel;
     NonSelected = new TMessageString(this, "NonSelected", "A PO must be selected.");
-
-    auto& column = SetColumnLayout();
-    column.Add(ReceiptSearchRecordTree, 1);
-    auto& buttons = column.AddRow();
-    buttons.AddStretch();
-    buttons.Add(OKButton);
-    buttons.Add(CancelButton);
 }
 
 void TReceiptByIdForm::BeforeShow()
@@ -86,21 +72,8 @@ void TReceiptByIdForm::LoadReceipts()
 
 TXarRecAcqzReceipt* TReceiptByIdForm::ReceiptOfRow(int row)
 {
-    if (!Search || row < 0 || row >= Search->GetResultCount()) return nullptr;
-    const auto position = static_cast<std::uint32_t>(row + 1);
-    if (!Search->FindRecord(position) && !fetching_) {
-        // The window waits while the next receipts come.
-        fetching_ = true;
-        SetEnabled(false);
-        ReceiptSearchRecordTree->BeginUpdate();
-        Search->SetWindowStart(position);
-        Search->SetWindowCount(kFetchCount);
-        Search->Update();
-        ReceiptSearchRecordTree->EndUpdate();
-        SetEnabled(true);
-        fetching_ = false;
-    }
-    return dynamic_cast<TXarRecAcqzReceipt*>(Search->FindRecord(position));
+    return dynamic_cast<TXarRecAcqzReceipt*>(
+        FetchChooserRow(Search, row, kFetchCount, *this, *ReceiptSearchRecordTree, fetching_));
 }
 
 void TReceiptByIdForm::RowText(TVirtualNode* node, int column, std::string& text)

@@ -17,6 +17,9 @@
 #include "client/shell/general_data_module.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "utilities/data_path.h"
 #include "utilities/int_unit.h"
 #include "utilities/language/utility_routines.h"
@@ -221,5 +224,46 @@ void BuildNoteLines(std::unique_ptr<TAcqNoteChain>& chain, const IAcqAttachedNot
 }
 
 void FreeNoteLines(std::unique_ptr<TAcqNoteChain>& chain) { chain.reset(); }
+
+TChooserButtons LayOutChooser(ui::TForm& window, ui::TStringTree& tree, std::function<void()> choose)
+{
+    tree.OnDblClick = [choose](TObject*) { choose(); };
+    auto* ok = new ui::TButton(&window);
+    ok->SetName("OKButton");
+    ok->SetCaption("OK");
+    ok->SetDefault(true);
+    ok->OnClick = [choose](TObject*) { choose(); };
+    auto* cancel = new ui::TButton(&window);
+    cancel->SetName("CancelButton");
+    cancel->SetCaption("Cancel");
+    cancel->SetCancel(true);
+    cancel->SetModalResult(ui::mrCancel);
+    auto& column = window.SetColumnLayout();
+    column.Add(&tree, 1);
+    auto& buttons = column.AddRow();
+    buttons.AddStretch();
+    buttons.Add(ok);
+    buttons.Add(cancel);
+    return {ok, cancel};
+}
+
+TXarRecord* FetchChooserRow(TAPISearch* search, int row, int count, ui::TForm& window, ui::TStringTree& tree,
+                            bool& fetching)
+{
+    if (!search || row < 0 || row >= search->GetResultCount()) return nullptr;
+    const auto position = static_cast<std::uint32_t>(row + 1);
+    if (!search->FindRecord(position) && !fetching) {
+        fetching = true;
+        window.SetEnabled(false);
+        tree.BeginUpdate();
+        search->SetWindowStart(position);
+        search->SetWindowCount(static_cast<std::uint32_t>(count));
+        search->Update();
+        tree.EndUpdate();
+        window.SetEnabled(true);
+        fetching = false;
+    }
+    return search->FindRecord(position);
+}
 
 }  // namespace halvex

@@ -7,6 +7,7 @@
 // their messages themselves (texts of the unit "AcqParam").
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@
 namespace halvex {
 
 class THalvexForm;
+class TXarRecord;
+namespace ui {
+class TButton;
+class TForm;
+class TStringTree;
+}  // namespace ui
 class TMARCRec;
 class TMARCTag;
 class TVendorRecord;
@@ -91,5 +98,20 @@ struct TAcqNoteChain {
 // A chain of the header notes; none (chain freed) when there are none.
 void BuildNoteLines(std::unique_ptr<TAcqNoteChain>& chain, const IAcqAttachedNotes* notes, bool flag);
 void FreeNoteLines(std::unique_ptr<TAcqNoteChain>& chain);
+
+// A chooser's OK (default) and Cancel under its tree, which fills the
+// window; OK and a double click on the tree run `choose`.
+struct TChooserButtons {
+    ui::TButton* OK;
+    ui::TButton* Cancel;
+};
+TChooserButtons LayOutChooser(ui::TForm& window, ui::TStringTree& tree, std::function<void()> choose);
+
+// The record at a chooser's row (result position row + 1); when it is not
+// fetched yet, `count` records from there are fetched while the window
+// waits disabled. nullptr outside the results. `fetching` keeps a repaint
+// during the fetch from starting another.
+TXarRecord* FetchChooserRow(TAPISearch* search, int row, int count, ui::TForm& window, ui::TStringTree& tree,
+                            bool& fetching);
 
 }  // namespace halvex

@@ -357,8 +357,9 @@ TEST_F(BrowseLoopbackTest, PatronVendorAndCourseReserveListsOpenTheirWindows)
     } cases[] = {
         {2004, " ", {}, firstPatron, std::string("ShowPatronByRecordNumber ") + patronId},
         {2005, " ",
-         {"Acme Library Supply", "Baltic Book Distributors", "Demo Books Ltd", "Harbour Freight Forwarding",
-          "Nordic Subscription Agency", "Westbay Contract Books", "Zenith EDI Books"},
+         {"Acme Library Supply", "Baltic Book Distributors", "Demo Books Ltd", "Demo Books Ltd",
+          "Harbour Freight Forwarding", "Nordic Subscription Agency", "Quayside Books", "Westbay Contract Books",
+          "Zenith EDI Books"},
          "Acme Library Supply", "OpenVendor 1 0"},
         {2010, "old", {}, "Old Town Binders", "OpenVendor 4 0"},
         {2013, "lis", {"LIS101", "LIS205"}, "LIS101", "ShowCourseReserves LIS101 210"},
