@@ -8,6 +8,7 @@
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_chooser_forms.h"
 #include "client/acqz/orders/po_window.h"
+#include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/shell/window_registry.h"
@@ -68,6 +69,19 @@ public:
         request.Connection = connection;
         OpenModuleWindow(request);
     }
+    // "Copy": the order request window's copy layout with the number given.
+    void OpenCopyRequest(TConnection* connection, const std::string& orderNumber) override
+    {
+        if (connection) TAcqzPORequestForm::OpenCopyWindow(connection, orderNumber);
+    }
+    // The order fetched again by number; the request window shows it in the
+    // open order window of that order.
+    void RetrieveOrder(TConnection* connection, const std::string& orderNumber, int mode) override
+    {
+        if (connection)
+            TAcqzPORequestForm::OpenOrderWindow(connection, orderNumber, static_cast<uint8_t>(mode),
+                                                TAcqzPORequestForm::kUseOrderNumber);
+    }
 };
 
 // The open order windows behind the record view; bulk check-in stays with
@@ -108,6 +122,8 @@ private:
 void InstallOrderWindowServices()
 {
     SetOrderWindowLinks(std::make_shared<TProgramOrderWindowLinks>());
+    // The acquisitions Orders actions open the order request window.
+    TAcqzPORequestForm::RegisterWindow();
     const std::shared_ptr<IRecordViewModuleService> current = GetRecordViewModuleService();
     if (!std::dynamic_pointer_cast<TProgramRecordViewOrders>(current))
         SetRecordViewModuleService(std::make_shared<TProgramRecordViewOrders>(current));
@@ -116,6 +132,7 @@ void InstallOrderWindowServices()
 void RemoveOrderWindowServices()
 {
     if (typeid(GetOrderWindowLinks()) == typeid(TProgramOrderWindowLinks)) SetOrderWindowLinks(nullptr);
+    RegisterWindowFactory("TAcqzPORequestForm", nullptr);
     if (const auto orders = std::dynamic_pointer_cast<TProgramRecordViewOrders>(GetRecordViewModuleService()))
         SetRecordViewModuleService(orders->Previous());
 }

@@ -1,5 +1,6 @@
 #include "client/app/program_services.h"
 
+#include "client/app/acq_status_windows.h"
 #include "client/app/circ_module_windows.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
@@ -30,6 +31,7 @@
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
+#include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
@@ -268,6 +270,16 @@ public:
     {
         if (connection) TVendorEditForm::OpenVendor(connection, vendorId);
     }
+    // The order request window fetches the order (context: the search use).
+    void OpenPurchaseOrder(TConnection* connection, const std::string& orderNumber, int requestMode,
+                           int context) override
+    {
+        if (connection)
+            TAcqzPORequestForm::OpenOrderWindow(connection, orderNumber, static_cast<uint8_t>(requestMode),
+                                                context == TAcqzPORequestForm::kUseOrderId
+                                                    ? TAcqzPORequestForm::kUseOrderId
+                                                    : TAcqzPORequestForm::kUseOrderNumber);
+    }
 };
 
 }  // namespace
@@ -501,6 +513,8 @@ void InstallProgramServices() {
     TVendorEditForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
+    // The acquisitions windows the catalogue's status frame opens.
+    InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
     TAcqzAcctSumForm::RegisterWindow();
 
@@ -574,6 +588,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
+    RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
     RegisterWindowFactory("TClaimRequestForm", nullptr);
     RegisterWindowFactory("TAcqzFundTransferForm", nullptr);

@@ -5,6 +5,7 @@
 #include "client/opac/headings/heading_list_form.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/cat/items/item_acquisitions_lookup.h"
+#include "client/opac/record_view/record_view_seams.h"
 
 namespace halvex {
 namespace {
@@ -69,6 +70,11 @@ void TNoOPACWindows::ShowHoldingsList(const std::shared_ptr<ISearchManager>& man
 void TNoOPACWindows::OpenVendor(TConnection* connection, int vendorId, int mode)
 {
     GetItemAcquisitionsLookup().OpenVendor(connection, std::to_string(vendorId), mode);
+}
+
+void TNoOPACWindows::OpenPurchaseRequest(TConnection* connection, const TMARCRec& record)
+{
+    if (auto service = GetAcqStatusWindowService()) service->OpenPurchaseRequest(connection, record);
 }
 
 void TNoOPACWindows::ShowItem(TConnection* connection, const std::string& id, const std::string& idType)

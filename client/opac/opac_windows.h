@@ -114,7 +114,8 @@ public:
     void ShowPatronRecord(TConnection*, TXarRecord&) override {}
     void ShowPatronByRecordNumber(TConnection*, const std::string&) override {}
     void ShowSerialsCheckIn(TConnection*, TPartialPtr<TMARCRec>, TPartialPtr<TMARCRec>) override {}
-    void OpenPurchaseRequest(TConnection*, const TMARCRec&) override {}
+    // The acquisitions windows' order request.
+    void OpenPurchaseRequest(TConnection* connection, const TMARCRec& record) override;
     // The installed item window service ("Item Information").
     void ShowItem(TConnection* connection, const std::string& id, const std::string& idType) override;
     // The item window's acquisitions lookup opens vendors for both.

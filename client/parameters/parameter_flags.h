@@ -52,6 +52,7 @@
 namespace halvex {
 
 class IParameterSource;
+class TConnection;
 
 namespace parameter_flags {
 // The value at [0] of general parameter `number` of the current connection;
@@ -178,6 +179,9 @@ public:
     // The discovery interface's base address as the server gives it (the
     // saved-list search adds the missing "/").
     static std::string GetURL() { return parameter_flags::ReadRootText(145); }
+    // The same of a given connection, "" when not configured (the saved-list
+    // search's own reading, client/opac/narrowing).
+    static std::string GetBaseURL(TConnection* connection);
 };
 
 class TRequireItemUnits {

@@ -13,6 +13,7 @@
 
 #include "client/shell/halvex_form.h"
 #include "client/opac/narrowing/saved_list_utils.h"
+#include "client/parameters/parameter_flags.h"
 
 namespace halvex {
 
@@ -40,12 +41,8 @@ public:
 void SetSavedListActions(std::shared_ptr<ISavedListActions> actions);
 ISavedListActions* GetSavedListActions();
 
-// The discovery interface's base address: general parameter 145 of the
-// connection, "" when not configured.
-class TTramuURL {
-public:
-    static std::string GetBaseURL(TConnection* connection);
-};
+// The discovery interface's base address (TTramuURL::GetBaseURL) is
+// declared with the other parameter readings.
 
 class TSavedListSearchForm : public THalvexForm {
 public:

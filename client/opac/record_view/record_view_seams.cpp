@@ -12,6 +12,7 @@ public:
     void OpenInvoice(TConnection*, int, int, const std::string&, int, bool) override {}
     void OpenVoucher(ui::TComponent*, TConnection*, const std::string&, int) override {}
     void OpenCredit(TConnection*, const std::string&, int, int) override {}
+    void OpenPurchaseRequest(TConnection*, const TMARCRec&) override {}
 };
 
 std::shared_ptr<IAcqStatusWindowService>& AcqStatusWindows()

@@ -34,6 +34,9 @@ public:
                              int mode) = 0;
     // The open credit window when there is one, else a new one.
     virtual void OpenCredit(TConnection* connection, const std::string& creditId, int mode, int last) = 0;
+    // A new order in the order request window with a copy of the record
+    // as its first line.
+    virtual void OpenPurchaseRequest(TConnection* connection, const TMARCRec& record) = 0;
 };
 void SetAcqStatusWindowService(std::shared_ptr<IAcqStatusWindowService> service);
 std::shared_ptr<IAcqStatusWindowService> GetAcqStatusWindowService();

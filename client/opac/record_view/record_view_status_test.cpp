@@ -33,6 +33,7 @@ public:
     {
         Calls.push_back("receipts " + orderId + (forViewing ? " view" : " update") + " line " + std::to_string(line));
     }
+    void OpenPurchaseRequest(TConnection*, const TMARCRec&) override { Calls.push_back("purchase request"); }
     void OpenInvoice(TConnection*, int mode, int vendor, const std::string& id, int reference, bool update) override
     {
         Calls.push_back("invoice " + id + " mode " + std::to_string(mode) + " vendor " + std::to_string(vendor) +

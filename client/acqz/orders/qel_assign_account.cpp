@@ -1,0 +1,42 @@
+#include "client/acqz/orders/qel_assign_account.h"
+
+#include <memory>
+
+#include "client/protocol/cat/acqz_task_packages.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/diag_rec.h"
+#include "client/shell/msg_disp_form.h"
+#include "platform/ui/forms.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr int kAssignAccountPackage = 25;
+
+}  // namespace
+
+TQelAssignAccount::TQelAssignAccount(TConnection* connection, int32_t recordId, int32_t locationId)
+{
+    if (!connection) return;
+    TXarESQelAssignAccountRequest request(connection);
+    request.SetObjectId(recordId);
+    request.SetAccountId(locationId);
+    const std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
+    const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get());
+    const TXarTaskPackageRecord* package = response ? response->GetTaskPackage() : nullptr;
+    if (!package || package->GetPackageType() != PrivatePackageOid(kAssignAccountPackage)) return;
+    const TXarQelAssignAccountResponse& answer = package->AsQelAssignAccount();
+    answered_ = true;
+    accountId_ = answer.GetField3();
+    treatment_ = answer.GetField4();
+    shipMethodId_ = answer.GetField5();
+    if (accountId_ != -1 || answer.GetDiagnosticCount() == 0) return;
+    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+    for (int i = 0; i < answer.GetDiagnosticCount(); ++i)
+        if (const TXarDiagRec* diagnostic = answer.GetDiagnostic(i)) messages->AddMessage(diagnostic->GetMessage());
+    messages->ShowIfNotEmpty();
+}
+
+}  // namespace halvex

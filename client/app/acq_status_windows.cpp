@@ -1,0 +1,45 @@
+#include "client/app/acq_status_windows.h"
+
+#include <memory>
+
+#include "client/acqz/orders/window/po_request_form.h"
+#include "client/opac/record_view/record_view_seams.h"
+
+namespace halvex {
+
+namespace {
+
+class TProgramAcqStatusWindows : public IAcqStatusWindowService {
+public:
+    // The caller context is the use the order is searched by (5001 number,
+    // 5012 id).
+    void OpenPurchaseOrder(ui::TComponent*, TConnection* connection, const std::string& orderId, int mode,
+                           int callerContext) override
+    {
+        if (!connection) return;
+        TAcqzPORequestForm::OpenOrderWindow(connection, orderId, static_cast<uint8_t>(mode),
+                                            callerContext == TAcqzPORequestForm::kUseOrderId
+                                                ? TAcqzPORequestForm::kUseOrderId
+                                                : TAcqzPORequestForm::kUseOrderNumber);
+    }
+    void RequestReceiptsByPOId(TConnection*, const std::string&, bool, int) override {}
+    void OpenInvoice(TConnection*, int, int, const std::string&, int, bool) override {}
+    void OpenVoucher(ui::TComponent*, TConnection*, const std::string&, int) override {}
+    void OpenCredit(TConnection*, const std::string&, int, int) override {}
+    void OpenPurchaseRequest(TConnection* connection, const TMARCRec& record) override
+    {
+        if (connection) TAcqzPORequestForm::OpenRecordWindow(connection, record);
+    }
+};
+
+}  // namespace
+
+void InstallAcqStatusWindows() { SetAcqStatusWindowService(std::make_shared<TProgramAcqStatusWindows>()); }
+
+void RemoveAcqStatusWindows()
+{
+    if (std::dynamic_pointer_cast<TProgramAcqStatusWindows>(GetAcqStatusWindowService()))
+        SetAcqStatusWindowService(nullptr);
+}
+
+}  // namespace halvex
