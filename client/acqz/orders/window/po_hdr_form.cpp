@@ -1469,6 +1469,10 @@ void TAcqzPO_HdrForm::AddRecord(const TMARCRec* record)
     if (!record || !order_) return;
     AddLineFromRecord(const_cast<TMARCRec*>(record));
     FocusLine(order_->LineCount() - 1);
+    // A title added from another window (the record view, a drop) leaves
+    // the keyboard here on the new line: raising the window alone left it
+    // with the window the title came from.
+    if (LineItemsTree->CanFocus()) LineItemsTree->SetFocus();
 }
 
 void TAcqzPO_HdrForm::AddLineFromRecord(TXarRecord* record)

@@ -265,6 +265,27 @@ TEST_F(AcqzPOHdrKeyboard, TheLastLineDeletedAndSavedDeletesTheOrder)
     EXPECT_EQ(server::OrderSummary(server_->Catalogue(), 5002).Id, -1);
 }
 
+TEST_F(AcqzPOHdrKeyboard, ATitleAddedFromAnotherWindowLeavesTheKeyboardOnItsLine)
+{
+    TAcqzPO_HdrForm* form = MakeNew("5113");
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    auto* other = ui::Create<ui::TForm>(&ui::Application());
+    other->SetCaption("Record");
+    other->SetWidth(300);
+    other->SetHeight(200);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*other));
+    ASSERT_TRUE(ui::testing::WaitUntil([other] { return other->IsActive(); }));
+    auto book = MakePartial<TMARCRec>();
+    book->SetLeader("00000nam a2200000 a 4500");
+    book->InsertTagFromFieldData("001", "4711");
+    book->InsertTagFromFieldData("245", std::string("10") + kSubfieldMark + "aSolaris");
+    const int before = form->GetOrder()->LineCount();
+    form->AddRecord(book.get());
+    ASSERT_EQ(form->GetOrder()->LineCount(), before + 1);
+    EXPECT_TRUE(ui::testing::WaitUntil([form] { return form->IsActive() && form->LineItemsTree->Focused(); }));
+    ui::TComponent::Free(other);
+}
+
 TEST_F(AcqzPOHdrKeyboard, EnterOnABlankNumberTakesTheServers)
 {
     TAcqzPO_HdrForm* form = MakeNew("5112");  // never reserved

@@ -1,0 +1,240 @@
+// The order window's save on the real programs by keyboard. alice opens a
+// new order from Acquisitions > Orders > "Add...", "&Insert Item" takes her
+// to the catalogue's author browse, and the title's View Record adds itself
+// to the open order with "Add to Purchase Order"; the order window takes the
+// keyboard back on the new line. OK checks the order before it goes: a line
+// without its required enriched data stops the save. A demo order opened
+// with Orders > "Update..." loses a line with "&Delete Item"; OK asks for
+// the header's missing choices, which she picks with the arrows, and then
+// for the remaining line's enriched data.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+const std::string kNumber = "RD-6110";
+
+// What the vendor chooser of the active window shows.
+std::string VendorShown(const std::vector<TShownWindow>& windows)
+{
+    for (const auto& w : windows)
+        if (w.Active)
+            for (const std::string& text : w.TextsOf("VendorCombo"))
+                if (!text.empty()) return text;
+    return "";
+}
+
+// No window's caption starts with `caption`.
+bool Gone(TRoad& road, const std::string& caption)
+{
+    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind(caption, 0) == 0) return false;
+        return true;
+    });
+}
+
+// The open menu's entry that starts with `caption` is highlighted: Up from
+// the first entry wraps to the last ones, each step waiting for the move.
+void RunMenuEntryFromTheEnd(TRoad& road, const std::string& caption)
+{
+    for (int i = 0; i < 50; ++i) {
+        const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
+        for (const std::string& entry : current)
+            if (entry.rfind(caption, 0) == 0) {
+                road.Keys("Return");
+                return;
+            }
+        road.Keys("Up");
+        road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return CurrentMenuEntries(windows) != current; },
+                       2000);
+    }
+    ADD_FAILURE() << "no menu entry " << caption << "\n" << Shown(road);
+}
+
+// The stored orders with that number.
+long long OrdersNumbered(TRoad& road, const std::string& number)
+{
+    return ServerScalar(road, "SELECT count(*) FROM orders WHERE number = ?", number);
+}
+
+// The lines the server keeps for the order with that number.
+long long LinesOf(TRoad& road, const std::string& number)
+{
+    return ServerScalar(road,
+                        "SELECT count(*) FROM order_lines l JOIN orders o ON o.id = l.order_id WHERE o.number = ?",
+                        number);
+}
+
+// The lines the order window shows (-1 without the window).
+int LineCount(const std::vector<TShownWindow>& windows)
+{
+    for (const auto& w : windows)
+        if (w.Caption.rfind("Add Order", 0) == 0 || w.Caption.rfind("Update Order", 0) == 0) {
+            int lines = 0;
+            for (const auto& t : w.Texts)
+                if (t.Control == "LineItemsTree" && (t.Kind == "item" || t.Kind == "current-item")) ++lines;
+            return lines;
+        }
+    return -1;
+}
+
+class OrderSaveRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(road_.Start()) << road_.Why();
+        ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_);
+    }
+
+    // Orders > "Add...", the number, Tab to the vendor, Demo Books Ltd with
+    // the arrows, Enter (Retrieve).
+    void AddOrder(const std::string& number)
+    {
+        STEP(MainMenuEntry(road_, "a", "&Orders"));
+        STEP(RunOpenMenuEntry(road_, "&Add..."));
+        ASSERT_TRUE(WaitForFocus(road_, "Add PO Request", "OrderPrefixCombo")) << road_.Why() << Shown(road_);
+        road_.Keys("Tab");
+        ASSERT_TRUE(WaitForFocus(road_, "Add PO Request", "OrderNumberEdit")) << Shown(road_);
+        road_.Type(number);
+        road_.Keys("Tab Tab Tab");
+        ASSERT_TRUE(WaitForFocus(road_, "Add PO Request", "VendorCombo")) << Shown(road_);
+        for (int i = 0; i < 12 && VendorShown(road_.Windows()) != "Demo Books Ltd"; ++i) {
+            const std::string before = VendorShown(road_.Windows());
+            road_.Keys("Down");
+            road_.WaitUntil([&](const std::vector<TShownWindow>& windows) { return VendorShown(windows) != before; },
+                            2000);
+        }
+        ASSERT_EQ(VendorShown(road_.Windows()), "Demo Books Ltd") << Shown(road_);
+        road_.Keys("Return");
+    }
+
+    // Enter on the OK button. While the header lacks a choice the save
+    // says so and leaves the keyboard on that list: Down takes its first
+    // entry, as a librarian picks one, and OK again.
+    void SaveCompletingTheHeader(const std::string& caption)
+    {
+        for (int i = 0; i < 6; ++i) {
+            STEP(FocusControl(road_, "OKBtn"));
+            road_.Keys("Return");
+            bool incomplete = false;
+            ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+                for (const auto& w : windows) {
+                    if (!w.Active) continue;
+                    if (w.Shows("Please complete the purchase order header information.")) incomplete = true;
+                    if (w.Caption.rfind(caption, 0) != 0) return true;
+                }
+                return false;
+            })) << Shown(road_);
+            if (!incomplete) return;
+            road_.Keys("Return");
+            ASSERT_TRUE(road_.WaitForShown(caption)) << road_.Why() << Shown(road_);
+            const auto window = road_.ActiveWindow();
+            ASSERT_TRUE(window);
+            const std::string list = window->Focus;
+            const auto chosen = [&](const std::vector<TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Active)
+                        for (const std::string& text : w.TextsOf(list, "combo"))
+                            if (!text.empty()) return true;
+                return false;
+            };
+            road_.Keys("Down");
+            ASSERT_TRUE(road_.WaitUntil(chosen)) << list << "\n" << Shown(road_);
+        }
+        ADD_FAILURE() << "the header is still incomplete\n" << Shown(road_);
+    }
+
+    TRoad road_{Programs()};
+};
+
+TEST_F(OrderSaveRoad, ACatalogueTitleBecomesALineAndTheSaveAsksForItsEnrichedData)
+{
+    STEP(AddOrder(kNumber));
+    ASSERT_TRUE(road_.WaitForShown("Add Order", kNumber)) << road_.Why() << Shown(road_);
+
+    // "&Insert Item": the catalogue's author browse, an author with one
+    // title, that title's View Record.
+    road_.Keys("alt+i");
+    ASSERT_TRUE(road_.WaitForShown("Search", "Author")) << road_.Why() << Shown(road_);
+    road_.Type("Wagner, Richard");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Browse", 0) == 0)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "current-item" && t.Text.find("Wagner, Richard") != std::string::npos) return true;
+        return false;
+    })) << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && (w.Caption.rfind("View Bibliographic Record", 0) == 0 ||
+                             w.Caption.rfind("List of Titles", 0) == 0))
+                return true;
+        return false;
+    })) << Shown(road_);
+    if (road_.ActiveWindow() && road_.ActiveWindow()->Caption.rfind("List of Titles", 0) == 0) road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record")) << road_.Why() << Shown(road_);
+    // View Record > "Add to Purchase Order": the one open order takes the title.
+    road_.Keys("alt+v");
+    STEP(RunMenuEntryFromTheEnd(road_, "Add to Purchase Order"));
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 1; }))
+        << Shown(road_);
+
+    // Enter on the OK button (its caption says "&Save" for a new order):
+    // the new line still lacks its required enriched data, so the save
+    // stops on it and nothing reaches the server.
+    ASSERT_TRUE(road_.WaitForShown("Add Order")) << road_.Why() << Shown(road_);
+    STEP(FocusControl(road_, "OKBtn"));
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Information", "Required Enriched Data type is not set."))
+        << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Add Order")) << road_.Why() << Shown(road_);
+    EXPECT_EQ(OrdersNumbered(road_, kNumber), 0);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+TEST_F(OrderSaveRoad, ADemoOrdersLineIsDeletedAndTheSaveAsksForTheRestsEnrichedData)
+{
+    const std::string number = "AB/100";
+    ASSERT_EQ(LinesOf(road_, number), 2);
+    STEP(MainMenuEntry(road_, "a", "&Orders"));
+    STEP(RunOpenMenuEntry(road_, "&Update..."));
+    ASSERT_TRUE(WaitForFocus(road_, "Update PO Request", "OrderNumberEdit")) << road_.Why() << Shown(road_);
+    road_.Type(number);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Update Order", "Dune")) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 2; }))
+        << Shown(road_);
+
+    // "&Delete Item" on the focused line asks first.
+    road_.Keys("alt+d");
+    ASSERT_TRUE(road_.WaitForShown("", "Do you really want to remove the line item from the order?"))
+        << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 1; }))
+        << Shown(road_);
+    STEP(SaveCompletingTheHeader("Update Order"));
+    // The line that stays still lacks its required enriched data: the save
+    // stops on it and the server keeps both lines.
+    ASSERT_TRUE(road_.WaitForShown("Information", "Required Enriched Data type is not set."))
+        << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Update Order")) << road_.Why() << Shown(road_);
+    EXPECT_EQ(LinesOf(road_, number), 2);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+}  // namespace
+}  // namespace halvex::road
