@@ -214,8 +214,6 @@ void TPageControl::SyncTab(TTabSheet* sheet) {
     if (noPage) changing_ = true;
     Tabs(this)->setTabText(index, Q(sheet->GetCaption()));
     Tabs(this)->setTabVisible(index, sheet->GetTabVisible());
-    // Qt's Ctrl+Tab skips only disabled tabs: a hidden one must not be reached.
-    Tabs(this)->setTabEnabled(index, sheet->GetTabVisible());
     changing_ = wasChanging;
     if (noPage && Tabs(this)->currentIndex() != GetPageCount()) ShowNoPage();
 }
