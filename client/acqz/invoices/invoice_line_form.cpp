@@ -278,6 +278,14 @@ TAcqzInvoiceLineForm::TAcqzInvoiceLineForm(TComponent* owner)
     buttons.Add(CancelBtn);
 
     EditLinePageControl->OnChange = [this](TObject*) { PageChanged(); };
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the shown pages wherever the keyboard
+    // is: the tab bar's own turn would also stop on the hidden ones.
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
+        if (key != vk::Tab || !(shift & ssCtrl)) return;
+        EditLinePageControl->SelectNextPage((shift & ssShift) == 0);
+        key = 0;
+    };
     auto* popup = new TPopupMenu(this);
     popup->SetName("LinePopupMenu");
     AddWhatsThisItem(*popup, this, "WhatsThisMenuItem");
