@@ -56,8 +56,12 @@ TEST(OrderRequestRoad, ANewOrderAndADemoOrderForUpdateAreOpenedByKeyboard)
     EXPECT_EQ(ServerScalar(road, "SELECT count(*) FROM order_numbers WHERE number = ? AND prefix = -1", "RD-5040"),
               1);
 
-    // "&Cancel" gives the new order up (its save is the order window's own).
+    // "&Cancel" gives the new order up (its save is the order window's own):
+    // No to saving the changes.
     road.Keys("alt+c");
+    ASSERT_TRUE(road.WaitForShown("", "Do you want to save your changes to this purchase order?")) << road.Why()
+                                                                                                 << Shown(road);
+    road.Keys("alt+n");
     ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
         for (const auto& w : windows)
             if (w.Caption.rfind("Add Order", 0) == 0) return false;
