@@ -82,14 +82,14 @@ public:
     void BuildItemColumns();
     // One item: its tab-separated values, each in its column. Always true.
     bool WriteItemRow(const std::string& rowText, int rowIndex);
-    const std::vector<TListColumn>& GetColumns() const { return columns_; }
+    const std::vector<halvex::TListColumn>& GetColumns() const { return columns_; }
 
     // The column of width at running position P: from P to P + width - 2
     // (a gap of 2) from width 3 on, never past 100.
-    static TListColumn ItemColumn(int position, int width);
+    static halvex::TListColumn ItemColumn(int position, int width);
 
 protected:
-    std::vector<TListColumn> columns_;
+    std::vector<halvex::TListColumn> columns_;
 };
 
 class TBriefItemGenerator : public TListViewFormatGenerator {
