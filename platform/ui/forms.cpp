@@ -328,7 +328,11 @@ void TForm::DoHide() {
     // The active window going hands the keyboard to the one in front of the
     // rest, as Windows does, also where no window manager hands it on (the
     // end of a modal window does so itself).
-    const bool handOn = impl_->visible && !modal_ && impl_->widget->isActiveWindow();
+    // The window last made active counts too: the activation a modal box
+    // hands back on closing may not have arrived when this one goes.
+    const std::vector<TForm*> forms = Screen().GetForms();
+    const bool inFront = !forms.empty() && forms.front() == this;
+    const bool handOn = impl_->visible && !modal_ && (impl_->widget->isActiveWindow() || inFront);
     impl_->visible = false;
     impl_->widget->hide();
     if (!handOn) return;
