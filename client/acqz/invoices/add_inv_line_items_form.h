@@ -124,10 +124,8 @@ private:
     void IncludeClick();
     void IncludeAllClick();
     void QuantityKeyPress(char32_t& key);
-    void RequestKeyDown(uint16_t& key);
     int SelectedRow() const;
     TXarAcqzPOLineForInvoiceRecord* SelectedLine() const;
-    void SetLineControls(bool enabled);
 
     TConnection* connection_ = nullptr;
     std::unique_ptr<TAcqzStatuses> lineStatuses_;
@@ -135,6 +133,8 @@ private:
     std::shared_ptr<IKeyRedirector> keys_;
     bool priceChangeAttached_ = false;
     bool showing_ = false;
+    // Keys reached a quantity edit since the line was shown.
+    bool keysSinceShown_ = false;
 };
 
 }  // namespace halvex
