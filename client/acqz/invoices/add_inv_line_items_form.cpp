@@ -175,9 +175,11 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
     lineCell->SetName("LineCell");
     lineCell->SetWordWrap(false);
     lineCell->SetCanModify(false);
+    lineCell->SetColor(clWindow);
     auto* titleCell = new TWordWrapCell(this);
     titleCell->SetName("TitleCell");
     titleCell->SetCanModify(false);
+    titleCell->SetColor(clWindow);
     auto* includeCell = new TComboCell(this);
     includeCell->SetName("IncludeCell");
     includeCell->SetDataType(TEditDataType::edString);
