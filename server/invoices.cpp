@@ -1006,11 +1006,11 @@ void AddDemoInvoiceDeskCases(sqlite3* db)
         SetText(line, bt::T291, 12, "AB/IN-5220");
         return line;
     };
-    TInvoice first = invoiceOf(220, 101, "INV-7220", 20261120, 1300);
+    TInvoice first = invoiceOf(220, 185, "INV-7220", 20261120, 1300);
     first.Lines.push_back(lineOf(1));
     StoreInvoice(db, first);
 
-    TInvoice fixed = invoiceOf(221, 101, "INV-7221", 20261121, 1300);
+    TInvoice fixed = invoiceOf(221, 185, "INV-7221", 20261121, 1300);
     SetInt(fixed.Header, bt::T292, 19, 1);
     fixed.Lines.push_back(lineOf(1));
     StoreInvoice(db, fixed);
@@ -1023,7 +1023,7 @@ void AddDemoInvoiceDeskCases(sqlite3* db)
     freight.Lines.push_back(std::move(carriage));
     StoreInvoice(db, freight);
 
-    TInvoice draft = invoiceOf(223, 101, "INV-7223", 20261123, 0);
+    TInvoice draft = invoiceOf(223, 185, "INV-7223", 20261123, 0);
     SetInt(draft.Header, bt::T292, 8, 7);
     draft.Lines.push_back(lineOf(0));
     StoreInvoice(db, draft);

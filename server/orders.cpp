@@ -992,18 +992,18 @@ const std::vector<TDemoOrder>& DemoOrders()
         // serial invoiced by issue; lines charged to General Fund (its
         // allowance: 18001, beyond it 3209) and to the disabled Old Stock
         // (3216) for the invoice desk's fund rules.
-        {5220, 1, "IN-5220", 0, 101, 2, {kOrdered}, 20261101,
+        {5220, 1, "IN-5220", 0, 185, 2, {kOrdered}, 20261101,
          {{"Invoiced In Full", "Hale, Tom", "9780000052206", -1, 1200, 2, 2, kBooks, 10000}}},
-        {5221, 1, "IN-5221", 0, 101, 2, {kOrdered}, 20261102,
+        {5221, 1, "IN-5221", 0, 185, 2, {kOrdered}, 20261102,
          {{"Harbour Charts", "Ness, Lars", "9780000052213", -1, 0, 3, 2, kBooks, 10000}}},
-        {5222, 1, "IN-5222", 0, 101, 2, {kOrdered}, 20261103,
+        {5222, 1, "IN-5222", 0, 185, 2, {kOrdered}, 20261103,
          {{"Coral Atlas", "Reef, Ana", "9780000052220", -1, 2000, 2, 2, kBooks, 10000},
           {"Quiet Harbours Review", "", "0317-847X", -1, 1500, 1, 2, kBooks, 10000}}},
         {5223, 1, "IN-5223", 1, 2, 2, {kOrdered}, 20251202,
          {{"Harbour Quarterly", "", "1050-5223", -1, 4000, 1, 2, kSerials, 10001}}},
-        {5224, 1, "IN-5224", 0, 101, 2, {kOrdered}, 20261104,
+        {5224, 1, "IN-5224", 0, 185, 2, {kOrdered}, 20261104,
          {{"General Fund Reader", "Vale, Ines", "9780000052244", -1, 1000, 10, 2, kGeneralFund, 10000}}},
-        {5225, 1, "IN-5225", 0, 101, 2, {kOrdered}, 20261105,
+        {5225, 1, "IN-5225", 0, 185, 2, {kOrdered}, 20261105,
          {{"Old Stock Reader", "Vale, Ines", "9780000052251", -1, 1000, 10, 2, kOldStock, 10000}}},
         // The order line window's cases.
         {5140, 1, "P-40", 0, 1, 4, {kNeedsApproval}, 20261115,
@@ -1029,6 +1029,7 @@ const char* DemoVendorName(int64_t vendor)
     case 2: return "Nordic Subscription Agency";
     case 110: return "Westbay Contract Books";
     case 111: return "Zenith EDI Books";
+    case 185: return "Harbour Lane Books";
     default: return "Acme Library Supply";
     }
 }

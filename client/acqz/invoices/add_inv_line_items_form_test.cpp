@@ -62,7 +62,7 @@ protected:
         server_.reset();
         TUiTest::TearDown();
     }
-    TAcqzAddInvLineItemsForm* Open(int32_t vendor = 101)
+    TAcqzAddInvLineItemsForm* Open(int32_t vendor = 185)
     {
         auto* form = ui::Create<TAcqzAddInvLineItemsForm>(host_);
         form->CurrencyCode = "EUR";
@@ -110,16 +110,16 @@ TEST_F(AddInvLineItemsFormTest, TheOrderRequestedIsTakenFilteredOrRefused)
         bool OkEnabled;
     };
     const std::vector<TCase> cases = {
-        {"every copy invoiced, none received", "5220", "", 101, {}, kPOInvoiced, {}, false},
-        {"a line number keeps that line", "5222", "2", 101, {}, nullptr, {2}, true},
-        {"no line number keeps every line", "5222", "", 101, {}, nullptr, {1, 2}, true},
+        {"every copy invoiced, none received", "5220", "", 185, {}, kPOInvoiced, {}, false},
+        {"a line number keeps that line", "5222", "2", 185, {}, nullptr, {2}, true},
+        {"no line number keeps every line", "5222", "", 185, {}, nullptr, {1, 2}, true},
         {"an order of another vendor", "5222", "", 170, {},
          "The purchase order has a different vendor from the one selected.", {}, false},
         {"another vendor's order on a freight invoice", "5222", "", 5,
          [](TAcqzAddInvLineItemsForm& form) { form.FreightInvoice = 1; }, nullptr, {1, 2}, true},
         {"no such order", "999999", "", 101, {}, "No records were found", {}, false},
         {"no order number", "", "", 101, {}, "Please enter an order number.", {}, false},
-        {"supplemental keeps the invoiced line", "5220", "", 101,
+        {"supplemental keeps the invoiced line", "5220", "", 185,
          [](TAcqzAddInvLineItemsForm& form) { form.Supplemental = true; }, nullptr, {1}, true},
         {"by issue keeps the serial's line", "5223", "", 2,
          [](TAcqzAddInvLineItemsForm& form) { form.ByIssue = true; }, nullptr, {1}, true},

@@ -36,7 +36,7 @@ protected:
         form_ = ui::Create<TAcqzAddInvLineItemsForm>(world_->Host());
         form_->CurrencyCode = "EUR";
         form_->InstitutionId = 1;
-        form_->VendorId = 101;
+        form_->VendorId = 185;
     }
     void TearDown() override
     {

@@ -115,7 +115,7 @@ TEST_F(InvoiceDeskRulesTest, NumbersAndDraftsRefusedAsTheDeskMeansThem)
         int Condition;  // 0: saved
     } cases[] = {
         {"a fixed number changed", "alice", "INV-7221", "INV-7221-B", kModifyInvoiceUpdate, 3281},
-        {"a number of the vendor's taken", "alice", "INV-7220", "INV-7001", kModifyInvoiceUpdate, 3101},
+        {"a number of the vendor's taken", "alice", "INV-7220", "INV-7221", kModifyInvoiceUpdate, 3101},
         {"alice's draft updated by dora", "dora", "INV-7223", nullptr, kModifyInvoiceUpdate, 3250},
         {"alice's draft deleted by dora", "dora", "INV-7223", nullptr, kModifyInvoiceDelete, 3250},
         {"an invoice that is no draft updated by dora", "dora", "INV-7220", nullptr, kModifyInvoiceUpdate, 0},
@@ -125,7 +125,7 @@ TEST_F(InvoiceDeskRulesTest, NumbersAndDraftsRefusedAsTheDeskMeansThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TConnection& connection = As(c.User);
-        TPartialPtr<TXarRecAcqzInvoice> invoice = Read(connection, c.Number, 101);
+        TPartialPtr<TXarRecAcqzInvoice> invoice = Read(connection, c.Number, 185);
         ASSERT_NE(invoice, nullptr);
         if (c.NewNumber) invoice->InvoiceNumber = c.NewNumber;
         auto answer = Send(connection, *invoice, c.Action);
@@ -138,7 +138,7 @@ TEST_F(InvoiceDeskRulesTest, NumbersAndDraftsRefusedAsTheDeskMeansThem)
         }
         // What was refused stays as it was.
         const std::string stored = c.Condition == 0 && c.NewNumber ? c.NewNumber : c.Number;
-        EXPECT_NE(Read(connection, stored, 101), nullptr);
+        EXPECT_NE(Read(connection, stored, 185), nullptr);
         EXPECT_TRUE(Send(connection, *invoice, kModifyInvoiceUnlock)->Succeeded());
     }
     EXPECT_EQ(LockCount(), 0);
@@ -167,7 +167,7 @@ TEST_F(InvoiceDeskRulesTest, TheLinesAccountsAreChargedByTheOrderDesksFundRules)
         SCOPED_TRACE(c.Name);
         TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
         invoice.InvoiceNumber = "INV-" + std::to_string(next++);
-        invoice.VendorId = 101;
+        invoice.VendorId = 185;
         invoice.StatusId = 3;
         invoice.PaymentMethodId = 1;
         invoice.LocationId = 10000;
@@ -188,11 +188,11 @@ TEST_F(InvoiceDeskRulesTest, TheLinesAccountsAreChargedByTheOrderDesksFundRules)
         ASSERT_NE(answer, nullptr);
         if (c.Condition == 0) {
             EXPECT_TRUE(answer->Succeeded()) << answer->GetDiagnosticText();
-            EXPECT_NE(Read(alice, invoice.InvoiceNumber, 101), nullptr);
+            EXPECT_NE(Read(alice, invoice.InvoiceNumber, 185), nullptr);
             continue;
         }
         EXPECT_EQ(answer->GetDiagnosticCondition(), c.Condition) << answer->GetDiagnosticText();
-        EXPECT_EQ(Read(alice, invoice.InvoiceNumber, 101), nullptr);
+        EXPECT_EQ(Read(alice, invoice.InvoiceNumber, 185), nullptr);
         const TXarEncumberExpendRecList* failures = answer->GetEncumberExpendList();
         ASSERT_NE(failures, nullptr);
         ASSERT_EQ(failures->Count(), 1);
@@ -213,7 +213,7 @@ TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
     TConnection& alice = As("alice");
     TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
     invoice.InvoiceNumber = "INV-7238";
-    invoice.VendorId = 101;
+    invoice.VendorId = 185;
     invoice.StatusId = 3;
     invoice.PaymentMethodId = 1;
     invoice.LocationId = 10000;
@@ -227,12 +227,12 @@ TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
     invoice.LineItems->GetLine(0).UnitPrice->SetValue(D("49000"));
     ASSERT_TRUE(Send(alice, invoice, kModifyInvoiceAdd)->Succeeded());
 
-    TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7238", 101);
+    TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7238", 185);
     ASSERT_NE(stored, nullptr);
     stored->LineItems->GetLine(0).LineAction = kInvoiceLineChanged;
     // The same charge again: nothing added, nothing asked.
     EXPECT_TRUE(Send(alice, *stored, kModifyInvoiceUpdate)->Succeeded());
-    stored = Read(alice, "INV-7238", 101);
+    stored = Read(alice, "INV-7238", 185);
     stored->LineItems->GetLine(0).LineAction = kInvoiceLineChanged;
     stored->LineItems->GetLine(0).UnitPrice->SetValue(D("104000.01"));
     // 55000.01 more than before: beyond General Fund's free balance and allowance.
