@@ -15,7 +15,6 @@
 #include "client/output/text_formatter.h"
 #include "utilities/int_unit.h"
 #include "utilities/partial_interface.h"
-#include "utilities/string_wizard.h"
 
 namespace halvex::letter_test {
 
@@ -46,17 +45,18 @@ inline std::vector<std::string> Generate(TFormatGenerator& generator, TExportDat
     return lines->Lines();
 }
 
-inline bool HasLine(const std::vector<std::string>& lines, const std::string& text)
+// Whether a line holds the text; how many do.
+inline bool Contains(const std::vector<std::string>& lines, const std::string& text)
 {
     for (const std::string& line : lines)
-        if (TStringWizard::TrimSpaces(line) == text) return true;
+        if (line.find(text) != std::string::npos) return true;
     return false;
 }
 
-inline int CountLines(const std::vector<std::string>& lines, const std::string& text)
+inline int Count(const std::vector<std::string>& lines, const std::string& text)
 {
     int count = 0;
-    for (const std::string& line : lines) count += TStringWizard::TrimSpaces(line) == text;
+    for (const std::string& line : lines) count += line.find(text) != std::string::npos;
     return count;
 }
 

@@ -23,6 +23,8 @@ namespace {
 
 using letter_test::Money;
 using Lines = std::vector<std::string>;
+using letter_test::Contains;
+using letter_test::Count;
 
 struct TLineSpec {
     std::string Title;
@@ -101,20 +103,6 @@ std::unique_ptr<TObject> MakeOrder(const TOrderSpec& spec)
             order->GetLines()->Append(std::move(line));
     }
     return order;
-}
-
-bool Contains(const Lines& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
-int Count(const Lines& lines, const std::string& text)
-{
-    int count = 0;
-    for (const std::string& line : lines) count += line.find(text) != std::string::npos;
-    return count;
 }
 
 class OrderLettersTest : public ui::testing::TUiTest {
