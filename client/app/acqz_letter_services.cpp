@@ -1,6 +1,7 @@
 #include "client/app/acqz_letter_services.h"
 
 #include "client/acqz/account_fiscal_years.h"
+#include "client/acqz/acq_code_lists.h"
 #include "client/acqz/acq_payment_methods.h"
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/claims/claim_codes.h"
@@ -9,6 +10,7 @@
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/output/acqz_letter_services.h"
+#include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
@@ -80,6 +82,16 @@ public:
     bool AllowsMultipleLocations(TConnection* connection) override
     {
         return TAcqAllowMultipleLocationsFlag::IsSet(connection);
+    }
+    bool PrintsVoucherSAPCode(TConnection* connection) override
+    {
+        return connection && TAcquisitionsParameters(connection).GetMappedValue10058(0) == 1;
+    }
+    std::string GetSAPCodeText(TConnection* connection, int32_t sapCode) override
+    {
+        if (!connection) return std::string();
+        const IAcqSAPPtr code = TAcqSAPManagerFactory::GetManager(connection)->FindSAP(sapCode);
+        return code ? code->GetDescription() : std::string();
     }
     bool IsCustomerDatabase() override { return TQelDatabaseFlag::IsSet(); }
 

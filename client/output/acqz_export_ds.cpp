@@ -61,8 +61,10 @@ IXarRecAcqzPO* TExportOrderRecord::GetOrder(int index) const
 
 const TMARCRec* TExportOrderRecord::FindBibRecord(int32_t bibId) const
 {
-    for (const auto& record : bibRecords_)
-        if (BibIdOf(*record) == bibId) return record.get();
+    for (const auto& [fetchedFor, record] : bibRecords_)
+        if (fetchedFor == bibId) return record.get();
+    for (const auto& entry : bibRecords_)
+        if (BibIdOf(*entry.second) == bibId) return entry.second.get();
     return nullptr;
 }
 
@@ -103,7 +105,7 @@ void TExportOrderRecord::FetchBibRecord(int32_t bibId)
     SetState(dsIdle);
     if (!TSearchValidator(search.get()).GetValid() || search->GetResultCount() < 1) return;
     TXarRecord* first = search->FindRecord(1);
-    if (TMARCRec* marc = first ? first->GetMARCRecord() : nullptr) bibRecords_.push_back(marc->Clone());
+    if (TMARCRec* marc = first ? first->GetMARCRecord() : nullptr) bibRecords_.emplace_back(bibId, marc->Clone());
 }
 
 void TExportOrderRecord::FetchLibraryRecord(int32_t poNumber)
@@ -174,6 +176,18 @@ TExportVoucherRecord::TExportVoucherRecord(std::unique_ptr<TObject> voucher, std
           connection),
       templateName_(std::move(templateName))
 {
+}
+
+TExportVoucherRecord::TExportVoucherRecord(TPartialPtr<TPartiallyInterfacedObject> voucher, std::string templateName,
+                                           TConnection* connection)
+    : TExportRecordList({}, connection), searched_(std::move(voucher)), templateName_(std::move(templateName))
+{
+}
+
+TObject* TExportVoucherRecord::GetVoucher() const
+{
+    if (searched_) return searched_.get();
+    return GetRecordCount() ? GetRecord(0) : nullptr;
 }
 
 IQelBindingSlip* TExportQelBindingSlipRecord::GetBindingSlip(int index) const

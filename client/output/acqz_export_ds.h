@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/output/export_data_sets.h"
@@ -52,7 +53,8 @@ public:
 
     // nullptr for a record that is no order.
     IXarRecAcqzPO* GetOrder(int index) const;
-    // nullptr when not fetched.
+    // The record fetched for the id, else the one whose control number it
+    // is; nullptr when not fetched.
     const TMARCRec* FindBibRecord(int32_t bibId) const;
     const IXarRecLibraryBillShip* FindLibraryRecord(int32_t poNumber) const;
 
@@ -65,7 +67,8 @@ private:
     void FetchBibRecord(int32_t bibId);
     void FetchLibraryRecord(int32_t poNumber);
 
-    std::vector<TPartialPtr<TMARCRec>> bibRecords_;
+    // Each record with the id it was fetched for.
+    std::vector<std::pair<int32_t, TPartialPtr<TMARCRec>>> bibRecords_;
     std::vector<std::unique_ptr<TLibraryRecordForPO>> libraryRecords_;
 };
 
@@ -94,11 +97,15 @@ private:
 class TExportVoucherRecord : public TExportRecordList {
 public:
     TExportVoucherRecord(std::unique_ptr<TObject> voucher, std::string templateName, TConnection* connection);
-    // nullptr when the list is empty.
-    TObject* GetVoucher() const { return GetRecordCount() ? GetRecord(0) : nullptr; }
+    // A voucher as a search gives it.
+    TExportVoucherRecord(TPartialPtr<TPartiallyInterfacedObject> voucher, std::string templateName,
+                         TConnection* connection);
+    // nullptr when there is none.
+    TObject* GetVoucher() const;
     const std::string& GetTemplateName() const { return templateName_; }
 
 private:
+    TPartialPtr<TPartiallyInterfacedObject> searched_;
     std::string templateName_;
 };
 

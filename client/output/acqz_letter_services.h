@@ -31,6 +31,9 @@ public:
     virtual std::string GetPaymentMethodName(TConnection* connection, int32_t methodId) = 0;
     virtual std::string GetClaimReasonText(TConnection* connection, int32_t reason) = 0;
     virtual bool AllowsMultipleLocations(TConnection* connection) = 0;
+    // Whether vouchers print their SAP code (10058 maps 0 to 1), and its text.
+    virtual bool PrintsVoucherSAPCode(TConnection* connection) = 0;
+    virtual std::string GetSAPCodeText(TConnection* connection, int32_t sapCode) = 0;
     virtual bool IsCustomerDatabase() = 0;
 };
 using IAcqzLetterServicesPtr = std::shared_ptr<IAcqzLetterServices>;

@@ -17,6 +17,7 @@
 #include "client/output/claim_letters.h"
 #include "client/output/invoice_letters.h"
 #include "client/output/order_letters.h"
+#include "client/output/voucher_letters.h"
 
 namespace halvex {
 namespace {
@@ -65,6 +66,9 @@ void InstallOutputGenerators()
     Row<TAcqzInvoiceGenerator>("TAcqzInvoiceGenerator");
     Row<TAcqzClaimGenerator>("TAcqzClaimGenerator");
     Row<TSerialClaimGenerator>("TSerialClaimGenerator");
+    Row<TAcqzVoucherGenerator>("TAcqzVoucherGenerator");
+    Row<TAcqzQelVoucherGenerator>("TAcqzQelVoucherGenerator");
+    Row<TQelBindingSlipGenerator>("TQelBindingSlipGenerator");
 }
 
 }  // namespace halvex

@@ -83,6 +83,8 @@ public:
     std::string GetPaymentMethodName(TConnection*, int32_t id) override { return Find(PaymentMethods, id); }
     std::string GetClaimReasonText(TConnection*, int32_t reason) override { return Find(Reasons, reason); }
     bool AllowsMultipleLocations(TConnection*) override { return MultipleLocations; }
+    bool PrintsVoucherSAPCode(TConnection*) override { return VoucherSAPCodes; }
+    std::string GetSAPCodeText(TConnection*, int32_t code) override { return Find(SAPCodes, code); }
     bool IsCustomerDatabase() override { return CustomerDatabase; }
 
     std::map<int32_t, std::string> Locations{{1, "Main Library"}, {2, "Science Library"}};
@@ -93,7 +95,9 @@ public:
     std::map<int32_t, std::string> InvoiceStatuses{{1, "Approved"}};
     std::map<int32_t, std::string> PaymentMethods{{2, "Check"}};
     std::map<int32_t, std::string> Reasons{{4, "Not yet received"}};
+    std::map<int32_t, std::string> SAPCodes{{8, "SAP 8 Books"}};
     bool MultipleLocations = true;
+    bool VoucherSAPCodes = false;
     bool CustomerDatabase = false;
 
 private:

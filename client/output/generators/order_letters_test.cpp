@@ -12,6 +12,12 @@
 #include <fstream>
 
 #include "client/acqz/orders/po_record.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/organisation/library_bill_ship.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/search/api_search.h"
+#include "server/server_test_support.h"
 #include "client/output/acqz_export_ds.h"
 #include "client/output/generators/letter_test_support.h"
 #include "client/output/marc_language_date.h"
@@ -264,6 +270,78 @@ TEST_F(OrderLettersTest, OrderNotesKeepTheirLineBreaksOnlyForEmail)
     const Lines mailed = Letters({{0, "AB/5289", {{"Noted", 1, "1.00"}}, "ENG", false, 1, notes}});
     EXPECT_FALSE(Contains(mailed, "Deliver to the back door"));
     EXPECT_TRUE(Contains(mailed, "the back door"));
+}
+
+// The order's catalogue records and library addresses fetched over the
+// real connection to the stand-in's order desk.
+class OrderLettersLoopbackTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterPurchaseOrderRecordClass();
+        RegisterLibraryBillShipClass();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        session_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    // A copy of the desk's order of that number, as a sending window keeps it.
+    std::unique_ptr<TXarRecAcqzPO> DeskOrder(const std::string& number)
+    {
+        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()),
+                                                            "DEFAULT-ORDERS", 1, 5001, number);
+        search->GetSearchRequest().SetString(5, kPurchaseOrderSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(kPurchaseOrderSyntax);
+        search->Execute();
+        auto* order = dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1));
+        if (!order) return nullptr;
+        auto copy = std::make_unique<TXarRecAcqzPO>(kPurchaseOrderSyntax, order->WriteRecord());
+        copy->SetVendorRecord(letter_test::Vendor(101, "Demo Books Ltd"));
+        return copy;
+    }
+
+    letter_test::TInstalledServices installed_;
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> session_;
+};
+
+TEST_F(OrderLettersLoopbackTest, TheLettersFetchTheLinesRecordsAndTheOrdersLibraries)
+{
+    std::unique_ptr<TXarRecAcqzPO> desk = DeskOrder("AB/100");
+    ASSERT_NE(desk, nullptr);
+    ASSERT_GT(desk->LineCount(), 0);
+    std::vector<int32_t> bibs;
+    for (int i = 0; i < desk->LineCount(); ++i) bibs.push_back(desk->GetLines()->GetDetail(i).BibId);
+    const int32_t orderId = desk->OrderId;
+    // An order the desk does not keep has no library record.
+    auto unknown = std::make_unique<TXarRecAcqzPO>(kPurchaseOrderSyntax, TBERValue());
+    unknown->OrderId = 5299;
+    std::vector<std::unique_ptr<TObject>> orders;
+    orders.push_back(std::move(desk));
+    orders.push_back(std::move(unknown));
+    TExportOrderRecord data(std::move(orders), &session_->Connection());
+    ASSERT_TRUE(data.IsComplete());
+
+    for (int32_t bib : bibs) {
+        SCOPED_TRACE(bib);
+        EXPECT_NE(data.FindBibRecord(bib), nullptr);
+    }
+    const IXarRecLibraryBillShip* library = data.FindLibraryRecord(orderId);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetShipToElement(3), "Main Library");
+    EXPECT_EQ(data.FindLibraryRecord(5299), nullptr);
+
+    TAcqzOrderGenerator generator;
+    const Lines lines = letter_test::Generate(generator, data);
+    EXPECT_TRUE(Contains(lines, "Main Library, Acquisitions, 100 Library Square, Springfield, IL 62701, USA"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Contains(lines, "Dune"));
 }
 
 }  // namespace

@@ -248,6 +248,52 @@ public:
     virtual const IXarAcqzAttachedNotes* GetPrintNotes() const = 0;
 };
 
+struct TPrintVoucherInvoice {
+    std::string Number;
+    TDateTime Date = 0;
+    // Ten-thousandths in Currency.
+    int64_t Total = 0;
+    std::string Currency;
+};
+
+struct TPrintCredit {
+    std::string CreditId;
+    const TCurrencyUnit* Amount = nullptr;
+    const TCurrencyUnit* Applied = nullptr;
+};
+
+struct TPrintClassification {
+    std::string Text;
+    const TCurrencyUnit* Amount = nullptr;
+};
+
+// The payment a voucher makes.
+class IXarAcqzPaymentRecord : public virtual IInterface {
+public:
+    virtual std::string GetVoucherNumber() const = 0;
+    virtual TDateTime GetPaymentDate() const = 0;
+    virtual std::string GetPaymentCurrency() const = 0;
+    virtual std::vector<std::string> GetPayeeAddressLines() const = 0;
+    virtual std::string GetPrintNoteText() const = 0;
+    // -1 for none.
+    virtual int32_t GetSAPCodeNumber() const = 0;
+    virtual std::string GetOutsidePayerYearMonth() const = 0;
+    virtual bool HasInvoices() const = 0;
+    virtual std::vector<TPrintVoucherInvoice> GetPrintInvoices() const = 0;
+    // A payment against accounts: each account with its amount.
+    virtual std::vector<TPrintAccount> GetPrintAccountAmounts() const = 0;
+    // Ten-thousandths in the payment's currency.
+    virtual int64_t GetPaymentTotal() const = 0;
+};
+
+class IXarRecAcqzVoucher : public virtual IInterface {
+public:
+    // nullptr when the voucher carries no payment.
+    virtual const IXarAcqzPaymentRecord* GetPrintPayment() const = 0;
+    virtual std::vector<TPrintCredit> GetPrintCredits() const = 0;
+    virtual std::vector<TPrintClassification> GetPrintClassifications() const = 0;
+};
+
 // A customer binding slip (one binding title of a binding list).
 class IQelBindingSlip : public virtual IInterface {
 public:
