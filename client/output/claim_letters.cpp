@@ -69,6 +69,17 @@ std::string TClaimLetterGenerator::EntryPublication(IClaimInfo* entry) const
     return entry->GetPublicationPart1() + " " + entry->GetPublicationPart2() + " " + entry->GetPublicationPart3();
 }
 
+std::optional<std::string> TClaimLetterGenerator::SharedEntryField(const std::string& name, IClaimInfo& entry) const
+{
+    if (name == "LCCN") return entry.GetNationalControlNumber();
+    if (name == "ISSN/ISBN") return entry.GetStandardNumber();
+    if (name == "PublisherNumber") return entry.GetPublisherNumber();
+    if (name == "Series") return entry.GetSeries();
+    if (name == "EditionStatement") return entry.GetEditionStatement();
+    if (name == "PublicationStatement") return EntryPublication(&entry);
+    return std::nullopt;
+}
+
 std::string TClaimLetterGenerator::VendorNotes(IClaimRecord& claim) const
 {
     IVendorRecord* vendor = VendorOf(claim);
@@ -238,12 +249,7 @@ std::string TAcqzClaimGenerator::GetFieldText(const std::string& name, IClaimInf
         return text;
     }
     if (!entry) return std::string();
-    if (name == "LCCN") return entry->GetNationalControlNumber();
-    if (name == "ISSN/ISBN") return entry->GetStandardNumber();
-    if (name == "PublisherNumber") return entry->GetPublisherNumber();
-    if (name == "Series") return entry->GetSeries();
-    if (name == "EditionStatement") return entry->GetEditionStatement();
-    if (name == "PublicationStatement") return EntryPublication(entry);
+    if (const std::optional<std::string> text = SharedEntryField(name, *entry)) return *text;
     if (name == "Title") return entry->GetTitle();
     if (name == "Author") return entry->GetAuthor();
     if (name == "CopyNo") return std::to_string(entry->GetCopyNumber());
@@ -300,12 +306,7 @@ std::string TSerialClaimGenerator::GetFieldText(const std::string& name, IClaimI
     if (name == "ISSNTag") return first ? first->GetISSNTag() : std::string();
     if (name == "UniformTitleTag") return first ? first->GetUniformTitleTag() : std::string();
     if (!entry) return std::string();
-    if (name == "LCCN") return entry->GetNationalControlNumber();
-    if (name == "ISSN/ISBN") return entry->GetStandardNumber();
-    if (name == "PublisherNumber") return entry->GetPublisherNumber();
-    if (name == "Series") return entry->GetSeries();
-    if (name == "EditionStatement") return entry->GetEditionStatement();
-    if (name == "PublicationStatement") return EntryPublication(entry);
+    if (const std::optional<std::string> text = SharedEntryField(name, *entry)) return *text;
     if (name == "Author") return entry->GetAuthor();
     if (name == "VendorTitleID") return entry->GetVendorTitleId();
     if (name == "TechnicalReportNumber") return entry->GetTechnicalReportNumber();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ protected:
     IVendorRecord* VendorOf(IClaimRecord& claim) const;
     IClaimInfo* FirstEntry(IClaimRecord& claim) const;
     std::string EntryPublication(IClaimInfo* entry) const;
+    // The entry fields both kinds of claim letters print alike; nullopt for
+    // any other name.
+    std::optional<std::string> SharedEntryField(const std::string& name, IClaimInfo& entry) const;
     std::string VendorNotes(IClaimRecord& claim) const;
     std::string ReasonText(IClaimRecord& claim) const;
 

@@ -66,22 +66,13 @@ public:
     int Letters = -1;
 };
 
-class ClaimLettersLoopbackTest : public ui::testing::TUiTest {
+class ClaimLettersLoopbackTest : public letter_test::TStandInLetterTest {
 protected:
     void SetUp() override
     {
-        TUiTest::SetUp();
         RegisterVendorRecordClasses();
         RegisterClaimRecordClasses();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        session_.reset();
-        server_.reset();
-        TUiTest::TearDown();
+        TStandInLetterTest::SetUp();
     }
     Lines Letters(const std::vector<TLetterClaimSpec>& specs, IClaimLetterCountReceiver* window)
     {
@@ -95,9 +86,6 @@ protected:
         return letter_test::Generate(generator, data);
     }
 
-    letter_test::TInstalledServices installed_;
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
     TLetterCountWindow window_;
 };
 

@@ -60,21 +60,12 @@ public:
     std::unique_ptr<TCurrencyUnit> ClassifiedAmount = letter_test::Money("100.00");
 };
 
-class VoucherLettersLoopbackTest : public ui::testing::TUiTest {
+class VoucherLettersLoopbackTest : public letter_test::TStandInLetterTest {
 protected:
     void SetUp() override
     {
-        TUiTest::SetUp();
         RegisterPaymentRecordClasses();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        session_.reset();
-        server_.reset();
-        TUiTest::TearDown();
+        TStandInLetterTest::SetUp();
     }
     Lines Print(TAcqzVoucherGenerator& generator, std::unique_ptr<TFixtureVoucher> voucher,
                 const std::string& templateName = "")
@@ -89,9 +80,6 @@ protected:
     }
 
     testing_support::TTemporaryUserFolders folders_{"voucherletters"};
-    letter_test::TInstalledServices installed_;
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 TEST_F(VoucherLettersLoopbackTest, TheDemoVoucherListsTheInvoicesItPays)

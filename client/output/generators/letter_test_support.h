@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "client/acqz/shared/vendor_record.h"
+#include "client/opac/search/titles_search_test_support.h"
 #include "client/output/acqz_letter_services.h"
 #include "client/output/format_generator.h"
 #include "client/output/text_formatter.h"
 #include "utilities/int_unit.h"
+#include "platform/ui/ui_testing.h"
+#include "server/server_test_support.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex::letter_test {
@@ -158,6 +161,30 @@ public:
     TInstalledServices() : Services(std::make_shared<TFixtureLetterServices>()) { SetAcqzLetterServices(Services); }
     ~TInstalledServices() { SetAcqzLetterServices(nullptr); }
     std::shared_ptr<TFixtureLetterServices> Services;
+};
+
+// A stand-in server with alice logged in for each test, and the fixture
+// look-ups installed.
+class TStandInLetterTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        session_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    TConnection& Connection() { return session_->Connection(); }
+
+    TInstalledServices installed_;
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 }  // namespace halvex::letter_test

@@ -19,7 +19,12 @@
 #include "client/protocol/search/api_search.h"
 #include "server/server_test_support.h"
 #include "client/output/acqz_export_ds.h"
+#include "client/output/generator_registry.h"
+#include "client/output/generator_test_support.h"
+#include "client/output/generators/install_generators.h"
 #include "client/output/generators/letter_test_support.h"
+#include "client/output/record_commands.h"
+#include "client/output/record_output.h"
 #include "client/output/marc_language_date.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/testing/temporary_user_folders.h"
@@ -272,24 +277,36 @@ TEST_F(OrderLettersTest, OrderNotesKeepTheirLineBreaksOnlyForEmail)
     EXPECT_TRUE(Contains(mailed, "the back door"));
 }
 
+TEST_F(OrderLettersTest, TheProgramsSaveCommandWritesTheLetterIntoAFile)
+{
+    TPSEGeneratorFactory::ClearRegisteredGenerators();
+    InstallOutputGenerators();
+    InstallRecordCommands();
+    std::vector<std::unique_ptr<TObject>> orders;
+    orders.push_back(MakeOrder({0, "AB/5290", {{"Saved title", 2, "4.00"}}}));
+    const std::string path = folders_.Root() + "/letter.txt";
+    Responder().ExpectSaveFile(path, [](ui::TOpenDialog& dialog) { EXPECT_EQ(dialog.Filter, "Order|*.*|"); });
+    GetRecordOutput()->Save(std::make_shared<TExportOrderRecord>(std::move(orders), nullptr), false);
+    ui::testing::ProcessEvents();
+    RemoveRecordCommands();
+    TPSEGeneratorFactory::ClearRegisteredGenerators();
+    Responder().VerifyAndClear();
+    const Lines saved = output_test::FileLines(path);
+    EXPECT_TRUE(Contains(saved, "Purchase Order")) << ::testing::PrintToString(saved);
+    EXPECT_TRUE(Contains(saved, "AB/5290"));
+    EXPECT_TRUE(Contains(saved, "Saved title"));
+    EXPECT_TRUE(Contains(saved, "8.00"));
+}
+
 // The order's catalogue records and library addresses fetched over the
 // real connection to the stand-in's order desk.
-class OrderLettersLoopbackTest : public ui::testing::TUiTest {
+class OrderLettersLoopbackTest : public letter_test::TStandInLetterTest {
 protected:
     void SetUp() override
     {
-        TUiTest::SetUp();
         RegisterPurchaseOrderRecordClass();
         RegisterLibraryBillShipClass();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        session_.reset();
-        server_.reset();
-        TUiTest::TearDown();
+        TStandInLetterTest::SetUp();
     }
     // A copy of the desk's order of that number, as a sending window keeps it.
     std::unique_ptr<TXarRecAcqzPO> DeskOrder(const std::string& number)
@@ -306,9 +323,6 @@ protected:
         return copy;
     }
 
-    letter_test::TInstalledServices installed_;
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 TEST_F(OrderLettersLoopbackTest, TheLettersFetchTheLinesRecordsAndTheOrdersLibraries)
