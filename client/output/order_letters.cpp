@@ -381,13 +381,13 @@ std::string TAcqzOrderGenerator::GetFieldText(const std::string& name)
     if (name == "UnitDiscount") {
         const TCurrencyUnit* discount = line->GetDiscountAmount();
         // A quantity of 0 has no share to give.
-        if (!discount || line->GetQuantity() == 0) return std::string();
+        if (AmountOf(discount) == 0 || line->GetQuantity() == 0) return std::string();
         return letter_text::Money(discount->GetCurrencyCode(),
                                   letter_text::DivideRounded(AmountOf(discount), line->GetQuantity()));
     }
     if (name == "TotalDiscount") {
         const TCurrencyUnit* discount = line->GetDiscountAmount();
-        return discount ? letter_text::Money(discount->GetCurrencyCode(), AmountOf(discount)) : std::string();
+        return AmountOf(discount) != 0 ? letter_text::Money(discount->GetCurrencyCode(), AmountOf(discount)) : std::string();
     }
     if (name == "Coverage") return line->GetCoverage();
     if (name == "LineTotal") return LineTotalText(*line);

@@ -218,6 +218,8 @@ std::vector<TPrintVolumePart> TXarAcqzPODetail::GetPrintVolumeParts() const
     std::vector<TPrintVolumePart> parts;
     for (int i = 0; volumeParts_ && i < volumeParts_->Count(); ++i) {
         const TXarAcqzVolumeRecord& part = volumeParts_->GetVolumePart(i);
+        // A new line's placeholder part is no volume.
+        if (part.Quantity == -1) continue;
         parts.push_back({part.VolumeDesignation, part.Quantity, &part.GetUnitPrice(), part.LocationId, part.ShipToId});
     }
     return parts;
@@ -228,6 +230,8 @@ std::vector<TPrintLocation> TXarAcqzPODetail::GetPrintLocations() const
     std::vector<TPrintLocation> locations;
     for (int i = 0; locations_ && i < locations_->Count(); ++i) {
         const TXarAcqzMultipleLocationRecord& entry = locations_->GetLocation(i);
+        // A new line's placeholder entry names no location.
+        if (entry.LocationId == -1) continue;
         locations.push_back({entry.LocationId, entry.ShipToId, entry.Copies, entry.CancelledCopies,
                              entry.ReceivedCopies, 0});
     }

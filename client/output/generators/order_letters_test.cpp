@@ -291,11 +291,47 @@ TEST_F(OrderLettersTest, TheProgramsSaveCommandWritesTheLetterIntoAFile)
     RemoveRecordCommands();
     TPSEGeneratorFactory::ClearRegisteredGenerators();
     Responder().VerifyAndClear();
-    const Lines saved = output_test::FileLines(path);
-    EXPECT_TRUE(Contains(saved, "Purchase Order")) << ::testing::PrintToString(saved);
-    EXPECT_TRUE(Contains(saved, "AB/5290"));
-    EXPECT_TRUE(Contains(saved, "Saved title"));
-    EXPECT_TRUE(Contains(saved, "8.00"));
+    // Through the file formatter, line for line; blanks at the ends do not count.
+    Lines saved = output_test::FileLines(path);
+    for (std::string& line : saved)
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+    const std::string today = TMARCLanguageDateInterpreter("eng", 0, "MMMM d, yyyy").DateText;
+    const Lines golden = {
+        "",
+        "Purchase Order",
+        "Acquisitions Department",
+        "",
+        "",
+        "Acme Books",
+        "1 Order Street",
+        "Springfield IL 62701",
+        "",
+        "",
+        "",
+        today,
+        "",
+        "Order:   AB/5290, Order Type Monograph",
+        "",
+        "Dear Sir or Madam:",
+        "",
+        std::string(131, '-'),
+        "Line     Title                                              Author                      Qty      Price            Total",
+        std::string(131, '-'),
+        "1        Saved title                                        Author 1                    2        4.00             8.00",
+        "",
+        std::string(9, ' ') + std::string(122, '-'),
+        "",
+        "                                                                               Order Total:              8.00",
+        std::string(79, ' ') + std::string(52, '-'),
+        "",
+        "Notes:                    Orders Note:  Ship by air.  Quote our account.",
+        std::string(131, '-'),
+        "",
+        "",
+        "Sincerely,",
+        "Acquisitions Department",
+    };
+    EXPECT_EQ(saved, golden);
 }
 
 // The order's catalogue records and library addresses fetched over the
