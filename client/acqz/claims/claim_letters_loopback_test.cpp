@@ -78,7 +78,7 @@ protected:
     {
         std::vector<std::unique_ptr<TObject>> claims;
         for (size_t i = 0; i < specs.size(); ++i) claims.push_back(LetterClaim(specs[i], 70 + static_cast<int>(i)));
-        TExportAcqClaimRecords data(std::move(claims), &session_->Connection());
+        TExportAcqClaimRecords data(std::move(claims), &Connection());
         data.SetLetterCountTarget(window);
         TAcqzClaimGenerator generator;
         EXPECT_TRUE(generator.SupportsDataSet(data));
@@ -150,6 +150,34 @@ TEST_F(ClaimLettersLoopbackTest, TheCountGoesToTheWindowThatAskedElseAnOpenClaim
     Letters({{kNordic}}, nullptr);
     EXPECT_EQ(Responder().Messages().size(), 1u);
     Responder().VerifyAndClear();
+}
+
+TEST_F(ClaimLettersLoopbackTest, ASerialClaimPrintsItsIssueAndCopy)
+{
+    std::vector<std::unique_ptr<TObject>> claims;
+    for (int copy : {2, 0}) {
+        auto claim = std::make_unique<TSerialClaimRecord>();
+        claim->SetVendorId(kNordic);
+        acq_grs1::WriteText(claim->GetRoot(), 14, copy ? "v. 12 no. 3" : "v. 12 no. 4");
+        acq_grs1::WriteInteger(claim->GetRoot(), 16, copy);
+        auto entries = claim->GetClaimInformation();
+        entries->Append();
+        acq_grs1::WriteText(entries->GetCurrent()->GetElement(), 12, "Journal of Claims");
+        claims.push_back(std::move(claim));
+    }
+    TExportSerialClaimRecords data(std::move(claims), &Connection());
+    data.SetLetterCountTarget(&window_);
+    TSerialClaimGenerator generator;
+    ASSERT_TRUE(generator.SupportsDataSet(data));
+    EXPECT_FALSE(TAcqzClaimGenerator().SupportsDataSet(data));
+    const Lines lines = letter_test::Generate(generator, data);
+    EXPECT_TRUE(Contains(lines, "v. 12 no. 3")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Contains(lines, "v. 12 no. 4"));
+    EXPECT_EQ(Count(lines, "Journal of Claims"), 2);
+    // Serial letters always have their column headings; one vendor, one letter.
+    EXPECT_TRUE(Contains(lines, "Title"));
+    EXPECT_EQ(window_.Letters, 1);
+    EXPECT_EQ(Count(lines, "Sincerely,"), 1);
 }
 
 }  // namespace
