@@ -13,11 +13,19 @@ constexpr const char* kDefaultInvoiceTemplate = "invoiceprint.utf";
 
 int64_t InvoiceAmountOf(const TCurrencyUnit* unit) { return unit ? letter_text::Amount(*unit) : 0; }
 
-int64_t SumOf(const std::vector<const TCurrencyUnit*>& amounts)
+// Each amount in the currency (converted from its own), added.
+int64_t SumIn(const IXarRecAcqzInvoice& invoice, const std::vector<const TCurrencyUnit*>& amounts,
+              const std::string& currency)
 {
     int64_t sum = 0;
-    for (const TCurrencyUnit* amount : amounts) sum += InvoiceAmountOf(amount);
+    for (const TCurrencyUnit* amount : amounts)
+        if (amount) sum += invoice.AmountIn(*amount, currency);
     return sum;
+}
+
+int64_t AmountIn(const IXarRecAcqzInvoice& invoice, const TCurrencyUnit* amount, const std::string& currency)
+{
+    return amount ? invoice.AmountIn(*amount, currency) : 0;
 }
 
 // Price x quantity of the parts, rounded at each step.
@@ -47,6 +55,10 @@ int64_t DiscountBase(const IXarAcqzInvoiceLineItem& line)
 
 // percent in ten-thousandths of a percent: amount x percent / 100.
 int64_t PercentOf(int64_t amount, int64_t percent) { return letter_text::DivideRounded(amount * percent, 1000000); }
+
+std::string CurrencyOf(const IXarAcqzInvoiceLineItem* line);
+
+std::string LineCurrencyOf(const IXarAcqzInvoiceLineItem& line) { return CurrencyOf(&line); }
 
 std::string CurrencyOf(const IXarAcqzInvoiceLineItem* line)
 {
@@ -123,16 +135,19 @@ void TAcqzInvoiceGenerator::GenerateBody()
     UpdateProgress();
 }
 
-int64_t TAcqzInvoiceGenerator::LineDiscountAmount(const IXarAcqzInvoiceLineItem& line)
+int64_t TAcqzInvoiceGenerator::LineDiscountAmount(const IXarRecAcqzInvoice& invoice,
+                                                  const IXarAcqzInvoiceLineItem& line)
 {
-    if (const int64_t computed = InvoiceAmountOf(line.GetComputedDiscount()); computed > 0) return computed;
+    const std::string currency = LineCurrencyOf(line);
+    if (const int64_t computed = AmountIn(invoice, line.GetComputedDiscount(), currency); computed > 0) return computed;
     int64_t discount = line.GetDiscountPercent() == 0 ? 0 : PercentOf(DiscountBase(line), line.GetDiscountPercent());
-    discount += InvoiceAmountOf(line.GetFixedDiscount());
+    discount += AmountIn(invoice, line.GetFixedDiscount(), currency);
     return discount;
 }
 
-int64_t TAcqzInvoiceGenerator::LineTotalAmount(const IXarAcqzInvoiceLineItem& line)
+int64_t TAcqzInvoiceGenerator::LineTotalAmount(const IXarRecAcqzInvoice& invoice, const IXarAcqzInvoiceLineItem& line)
 {
+    const std::string currency = LineCurrencyOf(line);
     int64_t base = 0;
     const TPrintInvoiceIssues issues = line.GetInvoicedIssues();
     if (!line.GetPrintVolumeParts().empty())
@@ -141,25 +156,40 @@ int64_t TAcqzInvoiceGenerator::LineTotalAmount(const IXarAcqzInvoiceLineItem& li
         base = issues.Amount;
     else
         base = InvoiceAmountOf(line.GetUnitPriceAmount()) * line.GetQuantity();
-    return base + SumOf(line.GetTaxAmounts()) + SumOf(line.GetFeeAmounts()) - LineDiscountAmount(line);
+    return base + SumIn(invoice, line.GetTaxAmounts(), currency) + SumIn(invoice, line.GetFeeAmounts(), currency) -
+           LineDiscountAmount(invoice, line);
+}
+
+int64_t TAcqzInvoiceGenerator::LinesTotalAmount(const IXarRecAcqzInvoice& invoice)
+{
+    const std::string currency = InvoiceCurrencyOf(invoice);
+    int64_t lines = 0;
+    for (int i = 0; i < invoice.GetPrintLineCount(); ++i) {
+        const IXarAcqzInvoiceLineItem* line = invoice.GetPrintLine(i);
+        if (!line) continue;
+        TCurrencyUnit total;
+        total.SetCurrencyCode(LineCurrencyOf(*line).empty() ? currency : LineCurrencyOf(*line));
+        total.SetValue(TDecimalAmount{LineTotalAmount(invoice, *line), 4});
+        lines += invoice.AmountIn(total, currency);
+    }
+    return lines;
 }
 
 int64_t TAcqzInvoiceGenerator::InvoiceDiscountAmount(const IXarRecAcqzInvoice& invoice)
 {
-    if (const int64_t computed = InvoiceAmountOf(invoice.GetComputedDiscount()); computed > 0) return computed;
-    int64_t lines = 0;
-    for (int i = 0; i < invoice.GetPrintLineCount(); ++i)
-        if (const IXarAcqzInvoiceLineItem* line = invoice.GetPrintLine(i)) lines += LineTotalAmount(*line);
-    int64_t discount = invoice.GetDiscountPercent() == 0 ? 0 : PercentOf(lines, invoice.GetDiscountPercent());
-    return discount + InvoiceAmountOf(invoice.GetFixedDiscount());
+    const std::string currency = InvoiceCurrencyOf(invoice);
+    if (const int64_t computed = AmountIn(invoice, invoice.GetComputedDiscount(), currency); computed > 0)
+        return computed;
+    const int64_t discount =
+        invoice.GetDiscountPercent() == 0 ? 0 : PercentOf(LinesTotalAmount(invoice), invoice.GetDiscountPercent());
+    return discount + AmountIn(invoice, invoice.GetFixedDiscount(), currency);
 }
 
 int64_t TAcqzInvoiceGenerator::InvoiceTotalAmount(const IXarRecAcqzInvoice& invoice)
 {
-    int64_t total = SumOf(invoice.GetFeeAmounts()) + SumOf(invoice.GetTaxAmounts());
-    for (int i = 0; i < invoice.GetPrintLineCount(); ++i)
-        if (const IXarAcqzInvoiceLineItem* line = invoice.GetPrintLine(i)) total += LineTotalAmount(*line);
-    return total - InvoiceDiscountAmount(invoice);
+    const std::string currency = InvoiceCurrencyOf(invoice);
+    return SumIn(invoice, invoice.GetFeeAmounts(), currency) + SumIn(invoice, invoice.GetTaxAmounts(), currency) +
+           LinesTotalAmount(invoice) - InvoiceDiscountAmount(invoice);
 }
 
 void TAcqzInvoiceGenerator::WriteNotes(const std::string& fieldName, const IXarAcqzAttachedNotes* notes)
@@ -179,8 +209,10 @@ std::string TAcqzInvoiceGenerator::GetFieldText(const std::string& name)
     const std::string invoiceCurrency = InvoiceCurrencyOf(*invoice_);
 
     if (name == "InvoiceDiscount") return letter_text::Money(invoiceCurrency, InvoiceDiscountAmount(*invoice_));
-    if (name == "InvoiceFee") return letter_text::Money(invoiceCurrency, SumOf(invoice_->GetFeeAmounts()));
-    if (name == "InvoiceTax") return letter_text::Money(invoiceCurrency, SumOf(invoice_->GetTaxAmounts()));
+    if (name == "InvoiceFee")
+        return letter_text::Money(invoiceCurrency, SumIn(*invoice_, invoice_->GetFeeAmounts(), invoiceCurrency));
+    if (name == "InvoiceTax")
+        return letter_text::Money(invoiceCurrency, SumIn(*invoice_, invoice_->GetTaxAmounts(), invoiceCurrency));
     if (name == "InvoiceTotal") return letter_text::Money(invoiceCurrency, InvoiceTotalAmount(*invoice_));
     if (name == "InvoiceCurrency") return invoiceCurrency;
     if (name == "PaymentMethod")
@@ -224,10 +256,12 @@ std::string TAcqzInvoiceGenerator::GetFieldText(const std::string& name)
         return priced ? letter_text::Money(currency, InvoiceAmountOf(line->GetUnitPriceAmount())) : std::string();
     }
     if (name == "Quantity") return std::to_string(line->GetQuantity());
-    if (name == "DiscountAmount") return priced ? letter_text::Money(currency, LineDiscountAmount(*line)) : "";
-    if (name == "FeeAmount") return priced ? letter_text::Money(currency, SumOf(line->GetFeeAmounts())) : "";
-    if (name == "TaxAmount") return priced ? letter_text::Money(currency, SumOf(line->GetTaxAmounts())) : "";
-    if (name == "LineTotal") return priced ? letter_text::Money(currency, LineTotalAmount(*line)) : "";
+    if (!priced && (name == "DiscountAmount" || name == "FeeAmount" || name == "TaxAmount" || name == "LineTotal"))
+        return std::string();
+    if (name == "DiscountAmount") return letter_text::Money(currency, LineDiscountAmount(*invoice_, *line));
+    if (name == "FeeAmount") return letter_text::Money(currency, SumIn(*invoice_, line->GetFeeAmounts(), currency));
+    if (name == "TaxAmount") return letter_text::Money(currency, SumIn(*invoice_, line->GetTaxAmounts(), currency));
+    if (name == "LineTotal") return letter_text::Money(currency, LineTotalAmount(*invoice_, *line));
     if (name == "Title") return line->GetTitle();
     if (name == "VendorTitleID") return line->GetVendorTitleId();
     if (name == "Status")

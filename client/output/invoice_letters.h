@@ -25,9 +25,12 @@ public:
     void GenerateBody() override;
     std::string GetFieldText(const std::string& fieldName);
 
-    // The letter's amounts in ten-thousandths.
-    static int64_t LineDiscountAmount(const IXarAcqzInvoiceLineItem& line);
-    static int64_t LineTotalAmount(const IXarAcqzInvoiceLineItem& line);
+    // The letter's amounts in ten-thousandths: a line's in the currency of
+    // its price, the invoice's in that of its first line; fees, taxes and
+    // discounts in another currency converted.
+    static int64_t LineDiscountAmount(const IXarRecAcqzInvoice& invoice, const IXarAcqzInvoiceLineItem& line);
+    static int64_t LineTotalAmount(const IXarRecAcqzInvoice& invoice, const IXarAcqzInvoiceLineItem& line);
+    static int64_t LinesTotalAmount(const IXarRecAcqzInvoice& invoice);
     static int64_t InvoiceDiscountAmount(const IXarRecAcqzInvoice& invoice);
     static int64_t InvoiceTotalAmount(const IXarRecAcqzInvoice& invoice);
 

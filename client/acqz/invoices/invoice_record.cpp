@@ -681,6 +681,12 @@ std::vector<const TCurrencyUnit*> TXarRecAcqzInvoice::GetFeeAmounts() const { re
 
 std::vector<const TCurrencyUnit*> TXarRecAcqzInvoice::GetTaxAmounts() const { return TaxAmountsOf(Taxes.get()); }
 
+int64_t TXarRecAcqzInvoice::AmountIn(const TCurrencyUnit& amount, const std::string& currencyCode) const
+{
+    if (currencyCode.empty()) return amount.GetValue().Rescaled(4).Digits;
+    return invoice_money::ValueIn(amount, currencyCode).Rescaled(4).Digits;
+}
+
 const IXarAcqzInvoiceLineItem* TXarRecAcqzInvoice::GetPrintLine(int index) const
 {
     return LineItems ? &LineItems->GetLine(index) : nullptr;

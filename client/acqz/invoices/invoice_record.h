@@ -209,6 +209,7 @@ public:
     int GetPrintLineCount() const override { return LineItems ? LineItems->GetCount() : 0; }
     const IXarAcqzInvoiceLineItem* GetPrintLine(int index) const override;
     const IXarAcqzAttachedNotes* GetPrintNotes() const override { return Notes.get(); }
+    int64_t AmountIn(const TCurrencyUnit& amount, const std::string& currencyCode) const override;
 
     std::string InvoiceNumber;
     int32_t VendorId = -1;

@@ -246,6 +246,9 @@ public:
     virtual int GetPrintLineCount() const = 0;
     virtual const IXarAcqzInvoiceLineItem* GetPrintLine(int index) const = 0;
     virtual const IXarAcqzAttachedNotes* GetPrintNotes() const = 0;
+    // The amount in ten-thousandths of the currency, converted when its own
+    // is another.
+    virtual int64_t AmountIn(const TCurrencyUnit& amount, const std::string& currencyCode) const = 0;
 };
 
 struct TPrintVoucherInvoice {
