@@ -7,6 +7,7 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_library_info.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/patron_updates.h"
@@ -361,6 +362,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kInvoicesForPaymentDatabase, {SearchInvoicesForPayment, PresentInvoicesForPayment, true}},
         // Receipts of purchase orders: the order locked on a single hit.
         {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
+        // The bill-to and ship-to libraries of an order, for its letter.
+        {kLibraryInfoDatabase, {SearchLibraryInfo, PresentLibraryInfo, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

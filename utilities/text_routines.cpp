@@ -162,6 +162,12 @@ std::string FormatCurrencyAmount(const TDecimalAmount& amount)
     return HundredthsText(fixed.Rescaled(2).Digits);
 }
 
+std::string FormatCurrencyAmountIn(const std::string& currencyCode, std::int64_t amount)
+{
+    if (const TCurrencyAmountFormatter& formatter = AmountFormatter()) return formatter(currencyCode, amount);
+    return HundredthsText(TDecimalAmount{amount, 4}.Rescaled(2).Digits);
+}
+
 std::string FormatCents(std::int64_t cents)
 {
     if (const TCurrencyAmountFormatter& formatter = AmountFormatter())

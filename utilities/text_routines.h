@@ -55,5 +55,7 @@ void SetCurrencyAmountFormatter(TCurrencyAmountFormatter formatter);
 std::string FormatCurrencyAmount(const TDecimalAmount& amount);
 // The same for a whole number of hundredths.
 std::string FormatCents(std::int64_t cents);
+// An amount in ten-thousandths in the currency of that code, the same way.
+std::string FormatCurrencyAmountIn(const std::string& currencyCode, std::int64_t amount);
 
 }  // namespace halvex

@@ -1,6 +1,7 @@
 #include "client/app/program_services.h"
 
 #include "client/app/acq_status_windows.h"
+#include "client/app/acqz_letter_services.h"
 #include "client/app/circ_module_windows.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
@@ -523,6 +524,7 @@ void InstallProgramServices() {
 
     // Output: the generators' rows of the registry Print, Save and E-mail ask.
     InstallOutputGenerators();
+    InstallAcqzLetterServices();
     // The ISSN register: record categories, abbreviation records, the
     // generators of its list of titles and abbreviations, the thank-you
     // secretaries and the list of titles of its title searches.
@@ -552,6 +554,7 @@ void InstallProgramServices() {
 }
 
 void RemoveProgramServices() {
+    RemoveAcqzLetterServices();
     SetOfflineTransactionUploadManager(nullptr);
     SetOfflineTransactionProcessManager(nullptr);
     RemoveEditorServices();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "client/protocol/records/acqz_print_records.h"
 #include "client/protocol/xar_record.h"
 
 namespace halvex {
@@ -39,7 +40,7 @@ private:
     int32_t number_ = 0;
 };
 
-class TXarRecLibraryBillShip : public TXarGeneralRecord {
+class TXarRecLibraryBillShip : public TXarGeneralRecord, public IXarRecLibraryBillShip {
 public:
     // Asserts "TXarRecLibraryBillShip: Invalid Syntax." for another syntax.
     TXarRecLibraryBillShip(std::string recordSyntax, TBERValue data);
@@ -48,6 +49,9 @@ public:
 
     const TXarRecLibrary& GetBillTo() const { return *billTo_; }
     const TXarRecLibrary& GetShipTo() const { return *shipTo_; }
+    // Elements 1 to 13 are fields 0 to 12.
+    std::string GetBillToElement(int element) const override { return billTo_->GetText(element - 1); }
+    std::string GetShipToElement(int element) const override { return shipTo_->GetText(element - 1); }
 
 private:
     std::unique_ptr<TXarRecLibrary> billTo_;

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <functional>
 
+#include "client/output/format_generator.h"
 #include "client/protocol/records/acqz_print_records.h"
 #include "utilities/data_path.h"
+#include "utilities/string_wizard.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
@@ -280,6 +282,22 @@ TEST(TemplatePath, NamesFromServerDataStayInTheDataFolders)
     EXPECT_TRUE(IsSafeRelativePath(TemplatePath("FRE", "../../../etc/passwd")));
 }
 
+// Columns lie in the line; a captioned field leaves room for its value
+// between its right edge and the margin.
+void ExpectColumns(std::initializer_list<const TParseItemList*> lists)
+{
+    for (const TParseItemList* list : lists)
+        for (const auto& field : *list)
+            EXPECT_TRUE(field->Left >= 0 && field->Left < field->Right && field->Right <= 100) << Shown(*field);
+}
+
+void ExpectFields(std::initializer_list<const TParseItemList*> lists)
+{
+    for (const TParseItemList* list : lists)
+        for (const auto& field : *list)
+            EXPECT_TRUE(field->Left >= 0 && field->Left < field->Right && field->Right < 100) << Shown(*field);
+}
+
 TEST(ShippedTemplates, EachIsReadByItsParser)
 {
     const std::string folder = GetShippedDataFolder();
@@ -300,6 +318,38 @@ TEST(ShippedTemplates, EachIsReadByItsParser)
                  {&parser.View, &parser.AuthorTitle, &parser.RequestCount, &parser.PostTable})
                 for (const auto& field : *list)
                     EXPECT_TRUE(field->Left >= 0 && field->Left < field->Right && field->Right <= 120) << Shown(*field);
+        } else if (name.find("PrintPO") != std::string::npos || name.find("PrintCancelPO") != std::string::npos ||
+                   name.find("PrintClaim") != std::string::npos) {
+            // Letters to vendors: volumes in the monograph letters, locations in every order letter.
+            const bool claim = name.find("PrintClaim") != std::string::npos;
+            TAcqzNormalFileParser parser(path, !claim, name.find("MON") != std::string::npos, path);
+            EXPECT_FALSE(parser.Header.Values.empty());
+            EXPECT_FALSE(parser.Signature.Values.empty());
+            EXPECT_FALSE(parser.TableColumns.empty());
+            ExpectColumns({&parser.TableColumns, &parser.VolumeTableColumns, &parser.LocationsTableColumns,
+                           &parser.PostTableColumns});
+            ExpectFields({&parser.PreTable, &parser.TableRows, &parser.PostTable});
+        } else if (name == "invoiceprint.utf") {
+            TAcqzInvoiceFileParser parser(path, path);
+            EXPECT_FALSE(parser.TableColumns.empty());
+            EXPECT_FALSE(parser.LocationsTableColumns.empty());
+            EXPECT_FALSE(parser.DateLabel.Values.empty());
+            ExpectColumns({&parser.TableColumns, &parser.LocationsTableColumns, &parser.PostTableColumns});
+            ExpectFields({&parser.PreTable, &parser.TableRows, &parser.PostTable});
+        } else if (name == "bindingSlipQel.utf") {
+            TAcqzBindingSlipQelFileParser parser(path, path);
+            EXPECT_FALSE(parser.PostTable.empty());
+            ExpectFields({&parser.PostTable});
+        } else if (name.find("printvoucher") != std::string::npos) {
+            // Name=value lists: every label the voucher printouts read.
+            const std::vector<std::string> lines = TFormatGenerator::ReadDescriptorFile(path, path);
+            for (const char* key : {"HeaderString1", "VoucherID", "Currency", "PayTo", "InvoicesThisVoucher",
+                                    "AccountName", "CreditsThisVoucher", "NetPay", "VendorNotes"})
+                EXPECT_FALSE(TStringWizard::ValueOfName(lines, key).empty()) << key;
+            if (name.find("Qel") != std::string::npos)
+                for (const char* key : {"SAPCode-OutsidePayerYearMonth", "QelApproval", "EmbassyApproval",
+                                        "ApprovalDate", "AccountClassification"})
+                    EXPECT_FALSE(TStringWizard::ValueOfName(lines, key).empty()) << key;
         } else {
             ADD_FAILURE() << "a shipped template no parser reads";
         }

@@ -90,12 +90,14 @@ public:
     void WriteRowFields(const TParseItemList& fields, const TFieldLookup& lookup);
 
 protected:
+    // The Date section's picture in the language's locale; date 0 is today.
+    std::string DateText(const std::string& languageCode, TDateTime date) const;
+
     std::unique_ptr<TAcqzFileParser> Parser;
 
 private:
     IPSEFormatter& Formatter() const;
     std::string DatePicture() const;
-    std::string DateText(const std::string& languageCode, TDateTime date) const;
 };
 
 // The base of generators laid out from name=value lists (the vouchers).

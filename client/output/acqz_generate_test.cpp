@@ -105,6 +105,8 @@ public:
         const auto found = Addresses.find(type);
         return found == Addresses.end() ? nullptr : &found->second;
     }
+    int32_t GetVendorId() const override { return 1; }
+    std::vector<std::string> GetPrintNoteTexts(int32_t) override { return {}; }
     std::map<int32_t, TFixtureAddress> Addresses;
 };
 

@@ -116,14 +116,22 @@ TEST_F(FileChooserTest, OkGivesTheSelectedNameAndCancelNone)
     chooser->ChoosePurchaseRequestTemplate();
     EXPECT_EQ(chooser->ChosenFileName, "");
 
-    // Nothing to choose: OK leaves the name empty.
+    // Nothing to choose (no receipt template ships): OK leaves the name empty.
     Responder().ExpectForm("TFileChooser", [](ui::TForm& form) {
         auto& window = dynamic_cast<TFileChooser&>(form);
         EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 0);
         window.OKBtn->Click();
     });
-    chooser->ChooseInvoiceTemplate();
+    chooser->ChooseReceiptTemplate();
     EXPECT_EQ(chooser->ChosenFileName, "");
+    // The shipped invoice template is offered.
+    Responder().ExpectForm("TFileChooser", [](ui::TForm& form) {
+        auto& window = dynamic_cast<TFileChooser&>(form);
+        EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 1);
+        window.OKBtn->Click();
+    });
+    chooser->ChooseInvoiceTemplate();
+    EXPECT_EQ(chooser->ChosenFileName, "invoiceprint.utf");
     Responder().VerifyAndClear();
     ui::TComponent::Free(chooser);
 }

@@ -44,6 +44,8 @@ TVendorRecord* TExportClaimRecords::FindVendor(int32_t vendorId) const
     return nullptr;
 }
 
+IVendorRecord* TExportClaimRecords::FindClaimVendor(int32_t vendorId) const { return FindVendor(vendorId); }
+
 void TExportClaimRecords::ReportLettersGenerated(int count)
 {
     if (target_) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/output/claim_letters.h"
 #include "client/output/export_data_sets.h"
 #include "client/protocol/search/api_search.h"
 
@@ -17,13 +18,9 @@ namespace halvex {
 class TVendorRecord;
 
 // A window that waits for the number of claim letters produced.
-class IClaimLetterCountTarget {
-public:
-    virtual ~IClaimLetterCountTarget() = default;
-    virtual void SetLettersGenerated(int count) = 0;
-};
+using IClaimLetterCountTarget = IClaimLetterCountReceiver;
 
-class TExportClaimRecords : public TExportRecordList {
+class TExportClaimRecords : public TExportRecordList, public IClaimLetterData {
 public:
     // The claims (TSerialClaimRecord or TAcqzClaimRecord) in letter order.
     TExportClaimRecords(std::vector<std::unique_ptr<TObject>> claims, TConnection* connection);
@@ -47,6 +44,10 @@ public:
     // the window that asked; without one the user is told to transmit again.
     void ReportLettersGenerated(int count);
 
+    // What the claim letters ask.
+    IVendorRecord* FindClaimVendor(int32_t vendorId) const override;
+    IClaimLetterCountReceiver* GetLetterCountReceiver() const override { return target_; }
+
 protected:
     virtual int32_t VendorIdOf(TObject* claim) const = 0;
 
@@ -65,6 +66,7 @@ private:
 class TExportAcqClaimRecords : public TExportClaimRecords {
 public:
     using TExportClaimRecords::TExportClaimRecords;
+    bool HoldsSerialClaims() const override { return false; }
 
 protected:
     int32_t VendorIdOf(TObject* claim) const override;
@@ -73,6 +75,7 @@ protected:
 class TExportSerialClaimRecords : public TExportClaimRecords {
 public:
     using TExportClaimRecords::TExportClaimRecords;
+    bool HoldsSerialClaims() const override { return true; }
 
 protected:
     int32_t VendorIdOf(TObject* claim) const override;

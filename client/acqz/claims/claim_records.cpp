@@ -128,6 +128,21 @@ TClaimRecordBase::TClaimRecordBase(std::string recordSyntax, TBERValue elementLi
 
 TClaimRecordBase::~TClaimRecordBase() = default;
 
+std::vector<std::string> TClaimInfo::GetHoldingsTexts()
+{
+    std::vector<std::string> texts;
+    for (auto holdings = GetHoldings(); !holdings->IsDone(); holdings->Next()) texts.push_back(holdings->GetText());
+    return texts;
+}
+
+std::vector<IClaimInfo*> TClaimRecordBase::GetClaimEntries()
+{
+    std::vector<IClaimInfo*> entries;
+    for (auto iterator = GetClaimInformation(); !iterator->IsDone(); iterator->Next())
+        entries.push_back(iterator->GetCurrent());
+    return entries;
+}
+
 std::unique_ptr<TClaimInformationIterator> TClaimRecordBase::GetClaimInformation()
 {
     if (!entries_) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/acqz/shared/acq_grs1_elements.h"
+#include "client/protocol/records/acqz_print_records.h"
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/xar_record.h"
 #include "utilities/iterators.h"
@@ -76,32 +77,33 @@ public:
 
 // One claimed item of a claim: a wrapper over a tag-27 element, which it
 // frees (taking it out of the record) when it goes.
-class TClaimInfo : public TAcqElementHolder {
+class TClaimInfo : public TAcqElementHolder, public IClaimInfo {
 public:
     // EXarInvalidData "ClaimInformation: Constructor was given NIL tag pointer".
     explicit TClaimInfo(TXarTaggedElement* element);
     ~TClaimInfo() override;
 
-    int32_t GetOrderLineNumber() const { return Integer(8, 0); }
+    int32_t GetOrderLineNumber() const override { return Integer(8, 0); }
     void SetOrderLineNumber(int32_t value) { WriteInteger(8, value); }
-    std::string GetTitle() const { return Text(12); }
-    std::string GetAuthor() const { return Text(13); }
-    std::string GetStandardNumber() const { return Text(15); }
-    int32_t GetCopyNumber() const { return Integer(17, 0); }
-    std::string GetVendorTitleId() const { return Text(19); }
-    std::string GetEditionStatement() const { return Text(20); }
-    std::string GetPublicationPart1() const { return Text(21); }
-    std::string GetPublicationPart2() const { return Text(22); }
-    std::string GetPublicationPart3() const { return Text(23); }
-    std::string GetPublisherNumber() const { return Text(24); }
-    std::string GetNationalControlNumber() const { return Text(25); }
-    std::string GetTechnicalReportNumber() const { return Text(26); }
-    std::string GetSeries() const { return Text(31); }
-    int32_t GetLineStatus() const { return Integer(32, 0); }
-    std::string GetISSNTag() const { return Text(35); }
-    std::string GetUniformTitleTag() const { return Text(37); }
+    std::string GetTitle() const override { return Text(12); }
+    std::string GetAuthor() const override { return Text(13); }
+    std::string GetStandardNumber() const override { return Text(15); }
+    int32_t GetCopyNumber() const override { return Integer(17, 0); }
+    std::string GetVendorTitleId() const override { return Text(19); }
+    std::string GetEditionStatement() const override { return Text(20); }
+    std::string GetPublicationPart1() const override { return Text(21); }
+    std::string GetPublicationPart2() const override { return Text(22); }
+    std::string GetPublicationPart3() const override { return Text(23); }
+    std::string GetPublisherNumber() const override { return Text(24); }
+    std::string GetNationalControlNumber() const override { return Text(25); }
+    std::string GetTechnicalReportNumber() const override { return Text(26); }
+    std::string GetSeries() const override { return Text(31); }
+    int32_t GetLineStatus() const override { return Integer(32, 0); }
+    std::string GetISSNTag() const override { return Text(35); }
+    std::string GetUniformTitleTag() const override { return Text(37); }
     // The holdings statements, on the first; a new one is an empty text.
     std::unique_ptr<TASNIterator> GetHoldings();
+    std::vector<std::string> GetHoldingsTexts() override;
 
 private:
     std::vector<std::unique_ptr<TASNElement>>* HoldingsList();
@@ -120,11 +122,11 @@ public:
 };
 
 // What both claim classes share: the schema element, the entry list and the id.
-class TClaimRecordBase : public TXarGenericRecord, public IRecordId {
+class TClaimRecordBase : public TXarGenericRecord, public IRecordId, public virtual IClaimRecord {
 public:
     ~TClaimRecordBase() override;
 
-    int32_t GetClaimId() const { return Int(1, 0); }
+    int32_t GetClaimId() const override { return Int(1, 0); }
     void SetClaimId(int32_t id) { acq_grs1::WriteInteger(GetRoot(), 1, id); }
     int32_t GetSequenceNumber() const { return Int(2, 0); }
     void SetSequenceNumber(int32_t value) { acq_grs1::WriteInteger(GetRoot(), 2, value); }
@@ -136,12 +138,13 @@ public:
     void SetTransmitDate(TDateTime value) { acq_grs1::WriteDateTime(GetRoot(), 5, value); }
     int32_t GetTransmitMethod() const { return Int(6, 0); }
     void SetTransmitMethod(int32_t value) { acq_grs1::WriteInteger(GetRoot(), 6, value); }
-    int32_t GetVendorId() const { return Int(11, 0); }
+    int32_t GetVendorId() const override { return Int(11, 0); }
     void SetDeletionReason(const std::string& reason) { acq_grs1::WriteText(GetRoot(), 40, reason); }
     std::string GetCreatedBy() const { return acq_grs1::Text(GetRoot(), 48); }
 
     // The entries in the order of the tag-27 elements, on the first.
     std::unique_ptr<TClaimInformationIterator> GetClaimInformation();
+    std::vector<IClaimInfo*> GetClaimEntries() override;
 
     // The claim id in decimal; a text that is no whole number sets -1.
     std::string GetRecordId() override { return std::to_string(GetClaimId()); }
@@ -158,7 +161,7 @@ private:
     std::unique_ptr<std::vector<std::unique_ptr<TClaimInfo>>> entries_;
 };
 
-class TSerialClaimRecord : public TClaimRecordBase {
+class TSerialClaimRecord : public TClaimRecordBase, public ISerialClaimRecord {
 public:
     TSerialClaimRecord();
     TSerialClaimRecord(std::string recordSyntax, TBERValue elementList, std::unique_ptr<TXarTaggedElement> root);
@@ -168,17 +171,17 @@ public:
     int32_t GetIssueId() const { return Int(10, 0); }
     void SetIssueId(int32_t id) { acq_grs1::WriteInteger(GetRoot(), 10, id); }
     void SetVendorId(int32_t id) { acq_grs1::WriteInteger(GetRoot(), 11, id); }
-    std::string GetIssue() const { return acq_grs1::Text(GetRoot(), 14); }
-    int32_t GetCopyNumber() const { return Int(16, 0); }
+    std::string GetIssue() const override { return acq_grs1::Text(GetRoot(), 14); }
+    int32_t GetCopyNumber() const override { return Int(16, 0); }
     bool IsIssueClaim() const { return acq_grs1::Boolean(GetRoot(), 33, false); }
     void SetIssueClaim(bool value) { acq_grs1::WriteBoolean(GetRoot(), 33, value); }
     void SetCustomerAccountId(const std::string& id) { acq_grs1::WriteText(GetRoot(), 34, id); }
-    int32_t GetReason() const { return Int(39, 0); }
+    int32_t GetReason() const override { return Int(39, 0); }
     void SetReason(int32_t value) { acq_grs1::WriteInteger(GetRoot(), 39, value); }
     std::string GetCloseReason() const { return acq_grs1::Text(GetRoot(), 41); }
     void SetCloseReason(const std::string& reason) { acq_grs1::WriteText(GetRoot(), 41, reason); }
     int32_t GetParticipantId() const { return Int(43, 0); }
-    int32_t GetNumberOfCopies() const { return Int(44, 0); }
+    int32_t GetNumberOfCopies() const override { return Int(44, 0); }
     std::string GetOrderLineNumber() const { return acq_grs1::Text(GetRoot(), 47); }
     void SetSentByRequest(bool value) { acq_grs1::WriteBoolean(GetRoot(), 49, value); }
 
@@ -196,20 +199,20 @@ public:
                                        const std::string& languageName, int wordPosition);
 };
 
-class TAcqzClaimRecord : public TClaimRecordBase {
+class TAcqzClaimRecord : public TClaimRecordBase, public IAcqzClaimRecord {
 public:
     TAcqzClaimRecord();
     TAcqzClaimRecord(std::string recordSyntax, TBERValue elementList, std::unique_ptr<TXarTaggedElement> root);
 
-    int32_t GetOrderId() const { return Int(7, 0); }
+    int32_t GetOrderId() const override { return Int(7, 0); }
     void SetOrderId(int32_t id) { acq_grs1::WriteInteger(GetRoot(), 7, id); }
-    std::string GetOrderNumber() const { return acq_grs1::Text(GetRoot(), 18); }
-    std::string GetDescription() const { return acq_grs1::Text(GetRoot(), 28); }
-    std::string GetLanguage() const { return acq_grs1::Text(GetRoot(), 29); }
-    int32_t GetOrderKind() const { return Int(30, 0); }
-    bool IsLineClaim() const { return acq_grs1::Boolean(GetRoot(), 33, false); }
+    std::string GetOrderNumber() const override { return acq_grs1::Text(GetRoot(), 18); }
+    std::string GetDescription() const override { return acq_grs1::Text(GetRoot(), 28); }
+    std::string GetLanguage() const override { return acq_grs1::Text(GetRoot(), 29); }
+    int32_t GetOrderKind() const override { return Int(30, 0); }
+    bool IsLineClaim() const override { return acq_grs1::Boolean(GetRoot(), 33, false); }
     void SetLineClaim(bool value) { acq_grs1::WriteBoolean(GetRoot(), 33, value); }
-    int32_t GetReason() const { return Int(39, -1); }
+    int32_t GetReason() const override { return Int(39, -1); }
     void SetReason(int32_t value) { acq_grs1::WriteInteger(GetRoot(), 39, value); }
 };
 

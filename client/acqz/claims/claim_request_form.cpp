@@ -5,6 +5,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/claims/claim_codes.h"
 #include "client/acqz/claims/claim_records.h"
+#include "client/output/claim_letters.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/output/record_output.h"
@@ -43,6 +44,8 @@ TClaimRecordBase* RequestClaimOfKind(TXarRecord* record, int kind)
 
 TClaimRequestForm::TClaimRequestForm(ui::TComponent* owner) : THalvexForm(owner)
 {
+    // Claim letters whose data set names no window report to an open one.
+    AddOpenClaimWindow("TClaimRequestForm", this);
     SetName("ClaimRequestForm");
     SetCaption("Claim Request");
     SetPosition(ui::TPosition::poScreenCenter);
@@ -105,7 +108,7 @@ TClaimRequestForm::TClaimRequestForm(ui::TComponent* owner) : THalvexForm(owner)
     };
 }
 
-TClaimRequestForm::~TClaimRequestForm() = default;
+TClaimRequestForm::~TClaimRequestForm() { RemoveOpenClaimWindow(this); }
 
 std::string TClaimRequestForm::Message(const TMessageString* message) const { return GetFormMessage(this, message); }
 

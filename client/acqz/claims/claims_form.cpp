@@ -4,6 +4,7 @@
 
 #include "client/acqz/claims/claim_codes.h"
 #include "client/acqz/claims/claim_records.h"
+#include "client/output/claim_letters.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/scheduler_record.h"
@@ -119,6 +120,8 @@ IClaimWindowLinks& GetClaimWindowLinks()
 
 TClaimsForm::TClaimsForm(ui::TComponent* owner) : THalvexForm(owner)
 {
+    // Claim letters whose data set names no window report to an open one.
+    AddOpenClaimWindow("TClaimsForm", this);
     SetName("ClaimsForm");
     SetCaption("Claims");
     SetHelpContext(647);
@@ -219,7 +222,7 @@ TClaimsForm::TClaimsForm(ui::TComponent* owner) : THalvexForm(owner)
     OnShow = [this](ui::TObject*) { RefreshSelection(); };
 }
 
-TClaimsForm::~TClaimsForm() = default;
+TClaimsForm::~TClaimsForm() { RemoveOpenClaimWindow(this); }
 
 TClaimsForm* TClaimsForm::FindOrCreate(ui::TComponent* owner, TConnection* connection)
 {

@@ -35,9 +35,11 @@ std::string NotFoundLine(const std::string& number, int32_t vendorId)
 }  // namespace
 
 TExportInvoices::TExportInvoices(TInvoiceRecords invoices, std::string templateName, TConnection* connection)
-    : invoices_(std::move(invoices)), templateName_(std::move(templateName)), connection_(connection)
+    : TExportInvoiceRecord({}, std::move(templateName), connection), invoices_(std::move(invoices))
 {
 }
+
+IXarRecAcqzInvoice* TExportInvoices::InvoiceAt(int index) const { return invoices_.at(static_cast<size_t>(index)).get(); }
 
 TExportInvoices::~TExportInvoices() = default;
 

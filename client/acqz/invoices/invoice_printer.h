@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/export_data_set.h"
+#include "client/output/acqz_export_ds.h"
 #include "utilities/object.h"
 #include "utilities/partial_interface.h"
 
@@ -22,21 +22,23 @@ class TXarRecAcqzInvoice;
 
 using TInvoiceRecords = std::vector<TPartialPtr<TXarRecAcqzInvoice>>;
 
-// The invoices of one print job as the record printer takes them.
-class TExportInvoices : public TExportDataSet {
+// The invoices of one print job as the record printer takes them: the
+// invoice letters print them.
+class TExportInvoices : public TExportInvoiceRecord {
 public:
     TExportInvoices(TInvoiceRecords invoices, std::string templateName, TConnection* connection);
     ~TExportInvoices() override;
-    std::string GetFormatName() const override { return templateName_; }
+    std::string GetFormatName() const override { return GetTemplateName(); }
     std::string GetTitle() const override;
-    TConnection* GetConnection() const override { return connection_; }
     int GetCount() const { return static_cast<int>(invoices_.size()); }
     const TXarRecAcqzInvoice& GetInvoice(int index) const { return *invoices_.at(index); }
+    int GetInvoiceCount() const override { return GetCount(); }
+
+protected:
+    IXarRecAcqzInvoice* InvoiceAt(int index) const override;
 
 private:
     TInvoiceRecords invoices_;
-    std::string templateName_;
-    TConnection* connection_;
 };
 
 class IInvoicePrinter : public virtual IInterface {

@@ -1,5 +1,7 @@
 #include "client/acqz/invoices/invoice_record.h"
 
+#include "client/acqz/shared/vendor_record.h"
+
 #include <algorithm>
 
 #include "client/acqz/acq_code_lists.h"
@@ -341,6 +343,69 @@ TDecimalAmount TXarAcqzInvoiceLineItem::GetIssuesTotal() const
     return total;
 }
 
+namespace {
+
+std::vector<const TCurrencyUnit*> FeeAmountsOf(const TXarAcqzFeeList* fees)
+{
+    std::vector<const TCurrencyUnit*> amounts;
+    for (int i = 0; fees && i < fees->GetCount(); ++i)
+        if (fees->GetFee(i).Amount) amounts.push_back(fees->GetFee(i).Amount.get());
+    return amounts;
+}
+
+std::vector<const TCurrencyUnit*> TaxAmountsOf(const TXarAcqzTaxList* taxes)
+{
+    std::vector<const TCurrencyUnit*> amounts;
+    for (int i = 0; taxes && i < taxes->GetCount(); ++i)
+        if (taxes->GetTax(i).Amount) amounts.push_back(taxes->GetTax(i).Amount.get());
+    return amounts;
+}
+
+}  // namespace
+
+std::vector<const TCurrencyUnit*> TXarAcqzInvoiceLineItem::GetFeeAmounts() const { return FeeAmountsOf(Fees.get()); }
+
+std::vector<const TCurrencyUnit*> TXarAcqzInvoiceLineItem::GetTaxAmounts() const { return TaxAmountsOf(Taxes.get()); }
+
+TPrintInvoiceIssues TXarAcqzInvoiceLineItem::GetInvoicedIssues() const
+{
+    if (!Issues || Issues->GetCount() == 0) return {};
+    return {true, GetIssuesTotal().Rescaled(4).Digits};
+}
+
+std::vector<TPrintVolumePart> TXarAcqzInvoiceLineItem::GetPrintVolumeParts() const
+{
+    std::vector<TPrintVolumePart> parts;
+    for (int i = 0; VolumeParts && i < VolumeParts->GetCount(); ++i) {
+        const TXarInvoiceVolumeRecord& part = VolumeParts->GetPart(i);
+        const TCurrencyUnit* price = part.InvoicePrice ? part.InvoicePrice.get() : part.Price.get();
+        const int32_t quantity = part.InvoiceQuantity != 0 ? part.InvoiceQuantity : part.OrderedQuantity;
+        parts.push_back({part.Volume, quantity, price, part.LocationId, part.ShipToAddressId});
+    }
+    return parts;
+}
+
+std::vector<TPrintLocation> TXarAcqzInvoiceLineItem::GetPrintLocations() const
+{
+    std::vector<TPrintLocation> locations;
+    for (int i = 0; Locations && i < Locations->GetCount(); ++i) {
+        const TXarAcqzInvMultipleLocationRecord& entry = Locations->GetLocation(i);
+        locations.push_back({entry.LocationId, entry.ShipToAddressId, entry.OrderedQuantity, 0, entry.ReceivedQuantity,
+                             entry.InvoicedQuantity});
+    }
+    return locations;
+}
+
+std::vector<TPrintAccount> TXarAcqzInvoiceLineItem::GetPrintAccounts() const
+{
+    std::vector<TPrintAccount> accounts;
+    for (int i = 0; Accounts && i < Accounts->GetCount(); ++i) {
+        const TXarAcqzInvoiceAccount& account = Accounts->GetAccount(i);
+        accounts.push_back({account.AccountId, account.FiscalYearId, nullptr});
+    }
+    return accounts;
+}
+
 TBERValue TXarAcqzInvoiceLineItem::Write(bool clearReceipts) const
 {
     TBERValue e = TBERValue::Sequence(bt::T291);
@@ -606,6 +671,25 @@ void TXarRecAcqzInvoice::FromData(const TBERValue& data)
     AutoPaymentAllowed = iw::Flag(h, kHAutoPayment);
     InvoiceNumberFixed = iw::Int(h, kHNumberFixed, -1);
     InvoiceType = iw::Int(h, kHType, 0);
+}
+
+IVendorRecord* TXarRecAcqzInvoice::GetPrintVendor() const { return VendorRecord; }
+
+void TXarRecAcqzInvoice::SetPrintVendor(IVendorRecord* vendor) { VendorRecord = dynamic_cast<TVendorRecord*>(vendor); }
+
+std::vector<const TCurrencyUnit*> TXarRecAcqzInvoice::GetFeeAmounts() const { return FeeAmountsOf(Fees.get()); }
+
+std::vector<const TCurrencyUnit*> TXarRecAcqzInvoice::GetTaxAmounts() const { return TaxAmountsOf(Taxes.get()); }
+
+int64_t TXarRecAcqzInvoice::AmountIn(const TCurrencyUnit& amount, const std::string& currencyCode) const
+{
+    if (currencyCode.empty()) return amount.GetValue().Rescaled(4).Digits;
+    return invoice_money::ValueIn(amount, currencyCode).Rescaled(4).Digits;
+}
+
+const IXarAcqzInvoiceLineItem* TXarRecAcqzInvoice::GetPrintLine(int index) const
+{
+    return LineItems ? &LineItems->GetLine(index) : nullptr;
 }
 
 TCurrencyUnit& TXarRecAcqzInvoice::GetTotal()

@@ -18,6 +18,7 @@
 #include "client/acqz/invoices/invoice_components.h"
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/shared/acqz_notes.h"
+#include "client/protocol/records/acqz_print_records.h"
 #include "client/protocol/xar_record.h"
 #include "utilities/date_time.h"
 #include "utilities/int_unit.h"
@@ -34,7 +35,7 @@ inline constexpr const char* kInvoiceSyntax = "1.2.840.10003.5.1000.24.5";
 // Line actions (and the invoice's RecordState).
 enum : int32_t { kInvoiceLineAdded = 0, kInvoiceLineChanged = 1, kInvoiceLineDeleted = 2, kInvoiceLineUnchanged = 3 };
 
-class TXarAcqzInvoiceLineItem : public TObject {
+class TXarAcqzInvoiceLineItem : public TObject, public IXarAcqzInvoiceLineItem {
 public:
     // One decoded line (the chain element); EInvalidPointer
     // "TXarAcqzInvoiceLineItem: nil constructor data" for nullptr.
@@ -71,6 +72,26 @@ public:
     // The line element of the modify-invoice request. A line with volume
     // parts goes out at unit price 0; the line itself is not changed.
     TBERValue Write(bool clearReceipts) const;
+
+    // What the letters read.
+    std::string GetPONumber() const override { return PONumber; }
+    int32_t GetPOId() const override { return POId; }
+    int32_t GetPOLineNumber() const override { return POLineNumber; }
+    std::string GetTitle() const override { return Title; }
+    std::string GetVendorTitleId() const override { return VendorTitleId; }
+    int32_t GetQuantity() const override { return Quantity; }
+    int32_t GetStatusId() const override { return StatusId; }
+    const TCurrencyUnit* GetUnitPriceAmount() const override { return UnitPrice.get(); }
+    const TCurrencyUnit* GetComputedDiscount() const override { return Discount.get(); }
+    const TCurrencyUnit* GetFixedDiscount() const override { return DiscountAmount.get(); }
+    int64_t GetDiscountPercent() const override { return DiscountPercent.Rescaled(4).Digits; }
+    std::vector<const TCurrencyUnit*> GetFeeAmounts() const override;
+    std::vector<const TCurrencyUnit*> GetTaxAmounts() const override;
+    TPrintInvoiceIssues GetInvoicedIssues() const override;
+    std::vector<TPrintVolumePart> GetPrintVolumeParts() const override;
+    std::vector<TPrintLocation> GetPrintLocations() const override;
+    std::vector<TPrintAccount> GetPrintAccounts() const override;
+    const IXarAcqzAttachedNotes* GetPrintNotes() const override { return Notes.get(); }
 
     int32_t LineAction = kInvoiceLineAdded;
     int32_t POId = -1;
@@ -149,7 +170,7 @@ private:
     std::unique_ptr<TCurrencyUnit> total_;
 };
 
-class TXarRecAcqzInvoice : public TXarGeneralRecord {
+class TXarRecAcqzInvoice : public TXarGeneralRecord, public IXarRecAcqzInvoice {
 public:
     // Over a decoded invoice, or a new invoice for an absent one. The
     // decoded structure is released once read.
@@ -172,6 +193,23 @@ public:
 
     // The header element (request [2], record [2]); the total recomputed.
     TBERValue WriteHeader();
+
+    // What the letters read.
+    std::string GetInvoiceNumber() const override { return InvoiceNumber; }
+    int32_t GetInvoiceVendorId() const override { return VendorId; }
+    TDateTime GetInvoiceDate() const override { return InvoiceDate; }
+    int32_t GetPaymentMethodId() const override { return PaymentMethodId; }
+    IVendorRecord* GetPrintVendor() const override;
+    void SetPrintVendor(IVendorRecord* vendor) override;
+    const TCurrencyUnit* GetComputedDiscount() const override { return Discount.get(); }
+    const TCurrencyUnit* GetFixedDiscount() const override { return DiscountAmount.get(); }
+    int64_t GetDiscountPercent() const override { return DiscountPercent.Rescaled(4).Digits; }
+    std::vector<const TCurrencyUnit*> GetFeeAmounts() const override;
+    std::vector<const TCurrencyUnit*> GetTaxAmounts() const override;
+    int GetPrintLineCount() const override { return LineItems ? LineItems->GetCount() : 0; }
+    const IXarAcqzInvoiceLineItem* GetPrintLine(int index) const override;
+    const IXarAcqzAttachedNotes* GetPrintNotes() const override { return Notes.get(); }
+    int64_t AmountIn(const TCurrencyUnit& amount, const std::string& currencyCode) const override;
 
     std::string InvoiceNumber;
     int32_t VendorId = -1;

@@ -203,6 +203,41 @@ TXarAcqzPODetail::TXarAcqzPODetail()
 
 TXarAcqzPODetail::~TXarAcqzPODetail() = default;
 
+std::vector<TPrintAccount> TXarAcqzPODetail::GetPrintAccounts() const
+{
+    std::vector<TPrintAccount> accounts;
+    for (int i = 0; accounts_ && i < accounts_->Count(); ++i) {
+        const TXarAcqzPOAccount& account = accounts_->GetAccount(i);
+        accounts.push_back({account.GetAccountId(), account.GetFiscalYearId(), nullptr});
+    }
+    return accounts;
+}
+
+std::vector<TPrintVolumePart> TXarAcqzPODetail::GetPrintVolumeParts() const
+{
+    std::vector<TPrintVolumePart> parts;
+    for (int i = 0; volumeParts_ && i < volumeParts_->Count(); ++i) {
+        const TXarAcqzVolumeRecord& part = volumeParts_->GetVolumePart(i);
+        // A new line's placeholder part is no volume.
+        if (part.Quantity == -1) continue;
+        parts.push_back({part.VolumeDesignation, part.Quantity, &part.GetUnitPrice(), part.LocationId, part.ShipToId});
+    }
+    return parts;
+}
+
+std::vector<TPrintLocation> TXarAcqzPODetail::GetPrintLocations() const
+{
+    std::vector<TPrintLocation> locations;
+    for (int i = 0; locations_ && i < locations_->Count(); ++i) {
+        const TXarAcqzMultipleLocationRecord& entry = locations_->GetLocation(i);
+        // A new line's placeholder entry names no location.
+        if (entry.LocationId == -1) continue;
+        locations.push_back({entry.LocationId, entry.ShipToId, entry.Copies, entry.CancelledCopies,
+                             entry.ReceivedCopies, 0});
+    }
+    return locations;
+}
+
 TXarAcqzPODetail::TXarAcqzPODetail(const TBERValue* decoded)
 {
     if (!decoded || !decoded->IsPresent()) throw EInvalidPointer("PODetailRecord: nil data");
@@ -797,6 +832,8 @@ void TXarRecAcqzPO::Clear()
 }
 
 void TXarRecAcqzPO::SetVendorRecord(TPartialPtr<TVendorRecord> record) { vendorRecord_ = std::move(record); }
+
+IVendorRecord* TXarRecAcqzPO::GetPrintVendor() const { return vendorRecord_.get(); }
 
 TXarAcqzAttachedNotes& TXarRecAcqzPO::EnsureNotes()
 {

@@ -25,6 +25,7 @@
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/shared/acqz_notes.h"
 #include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/records/acqz_print_records.h"
 #include "client/protocol/xar_record.h"
 #include "utilities/date_time.h"
 #include "utilities/int_unit.h"
@@ -91,7 +92,7 @@ private:
 };
 
 // --- one order line ---
-class TXarAcqzPODetail : public TObject {
+class TXarAcqzPODetail : public TObject, public IXarAcqzPODetail {
 public:
     // A line from its decoded element (the record's or a request's);
     // EInvalidPointer "PODetailRecord: nil data" for nullptr.
@@ -128,6 +129,32 @@ public:
     // The line element (its SEQUENCE) as the record and the modify-order
     // request carry it.
     TBERValue Write() const;
+
+    // What the letters read.
+    int32_t GetLineNumber() const override { return LineNumber; }
+    int32_t GetStatusId() const override { return StatusId; }
+    int32_t GetBibId() const override { return BibId; }
+    std::string GetTitle() const override { return Title; }
+    std::string GetAuthor() const override { return Author; }
+    std::string GetVendorTitleId() const override { return VendorTitleId; }
+    int32_t GetQuantity() const override { return Quantity; }
+    TDateTime GetDueDate() const override { return DueDate; }
+    TDateTime GetSubscriptionBegin() const override { return SubscriptionStart; }
+    TDateTime GetSubscriptionEnd() const override { return SubscriptionEnd; }
+    std::string GetCoverage() const override { return Enumeration; }
+    int32_t GetSourceOfSelectionId() const override { return SourceOfSelectionId; }
+    int32_t GetMaterialType() const override { return MaterialType; }
+    // The line keeps no added author and no binding text.
+    std::string GetAddedAuthor() const override { return std::string(); }
+    std::string GetBinding() const override { return std::string(); }
+    std::string GetMusicNumber() const override { return MusicPublisherNumber; }
+    const TCurrencyUnit* GetUnitPriceAmount() const override { return unitPrice_.get(); }
+    const TCurrencyUnit* GetDiscountAmount() const override { return discount_.get(); }
+    const TCurrencyUnit* GetSurchargeAmount() const override { return surcharge_.get(); }
+    std::vector<TPrintAccount> GetPrintAccounts() const override;
+    std::vector<TPrintVolumePart> GetPrintVolumeParts() const override;
+    std::vector<TPrintLocation> GetPrintLocations() const override;
+    const IXarAcqzAttachedNotes* GetPrintNotes() const override { return notes_.get(); }
 
     // Lists and amounts the line owns; nullptr where it has none.
     TXarAcqzPOAccountList* GetAccounts() const { return accounts_.get(); }
@@ -279,7 +306,7 @@ private:
 };
 
 // --- the order ---
-class TXarRecAcqzPO : public TXarGeneralRecord {
+class TXarRecAcqzPO : public TXarGeneralRecord, public IXarRecAcqzPO {
 public:
     // An order read from its decoded record; an absent record gives a new
     // order (Clear's values, no lines, no process states).
@@ -338,6 +365,22 @@ public:
     TDateTime GetShownDate() const;
     // The institution whose statuses the order's lines use.
     int32_t GetOrderInstitution(IParameterSource* connection) const;
+
+    // What the letters read.
+    IVendorRecord* GetPrintVendor() const override;
+    int32_t GetOrderId() const override { return OrderId; }
+    std::string GetOrderNumber() const override { return OrderNumber; }
+    int32_t GetOrderType() const override { return OrderType; }
+    std::string GetLanguageCode() const override { return LanguageCode; }
+    bool IsRush() const override { return RushOrder; }
+    int32_t GetDescriptionBibId() const override { return DescriptionBibId; }
+    std::string GetDescription() const override { return Description; }
+    int32_t GetTransmissionMethod() const override { return TransmissionMethod; }
+    // The order keeps no approval-copy flag.
+    bool IsApprovalCopy() const override { return false; }
+    const IXarAcqzAttachedNotes* GetPrintNotes() const override { return notes_.get(); }
+    int GetPrintLineCount() const override { return lines_ ? lines_->Count() : -1; }
+    const IXarAcqzPODetail* GetPrintLine(int index) const override { return &lines_->GetDetail(index); }
 
     // The header element (modify-order request [1], record [2]).
     TBERValue WriteHeader() const;

@@ -608,6 +608,27 @@ std::string TXarAcqzPaymentRecord::GetCurrencyCode() const
     return std::string();
 }
 
+std::vector<TPrintVoucherInvoice> TXarAcqzPaymentRecord::GetPrintInvoices() const
+{
+    std::vector<TPrintVoucherInvoice> invoices;
+    for (int i = 0; invoices_ && i < invoices_->GetCount(); ++i) {
+        const TXarAcqzPaymentInvoiceRecord& invoice = invoices_->GetInvoice(i);
+        invoices.push_back({invoice.GetInvoiceId(), invoice.GetInvoiceDate(), invoice.GetTotal().Rescaled(4).Digits,
+                            invoice.GetCurrencyCode()});
+    }
+    return invoices;
+}
+
+std::vector<TPrintAccount> TXarAcqzPaymentRecord::GetPrintAccountAmounts() const
+{
+    std::vector<TPrintAccount> accounts;
+    for (int i = 0; accountAmounts_ && i < accountAmounts_->GetCount(); ++i) {
+        const TXarAcqzAccountAmountRecord& entry = accountAmounts_->GetEntry(i);
+        accounts.push_back({entry.GetAccountId(), entry.GetFiscalYearId(), &entry.GetAmountUnit()});
+    }
+    return accounts;
+}
+
 TDecimalAmount TXarAcqzPaymentRecord::GetTotal() const
 {
     if (invoices_) return invoices_->GetTotal();

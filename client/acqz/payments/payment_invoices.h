@@ -33,6 +33,7 @@
 
 #include "client/acqz/payments/payment_accounts.h"
 #include "client/acqz/shared/acqz_notes.h"
+#include "client/protocol/records/acqz_print_records.h"
 
 namespace halvex {
 
@@ -237,7 +238,7 @@ private:
 };
 
 // The payment part of a voucher.
-class TXarAcqzPaymentRecord : public TObject {
+class TXarAcqzPaymentRecord : public TObject, public IXarAcqzPaymentRecord {
 public:
     // nullptr: an empty record (vendor -1, an empty invoice list, status -1).
     TXarAcqzPaymentRecord(const TBERValue* body, const TXarAcqzPaymentCredits* possibleCredits);
@@ -248,7 +249,7 @@ public:
     void SetVoucherId(const std::string& id) { voucherId_ = id; }
     int32_t GetVendorId() const { return vendorId_; }
     void SetVendorId(int32_t id) { vendorId_ = id; }
-    TDateTime GetPaymentDate() const { return paymentDate_; }
+    TDateTime GetPaymentDate() const override { return paymentDate_; }
     void SetPaymentDate(TDateTime date) { paymentDate_ = date; }
     const std::string& GetPrintFilePrefix() const { return printFilePrefix_; }
     const std::string& GetAccessionNumber() const { return accessionNumber_; }
@@ -267,6 +268,18 @@ public:
 
     std::string GetCurrencyCode() const;
     TDecimalAmount GetTotal() const;
+
+    // What the voucher letters read.
+    std::string GetVoucherNumber() const override { return voucherId_; }
+    std::string GetPaymentCurrency() const override { return GetCurrencyCode(); }
+    std::vector<std::string> GetPayeeAddressLines() const override { return addressLines_; }
+    std::string GetPrintNoteText() const override { return printNote_; }
+    int32_t GetSAPCodeNumber() const override { return sapCodeId_; }
+    std::string GetOutsidePayerYearMonth() const override { return payerPayDate_; }
+    bool HasInvoices() const override { return invoices_ && invoices_->GetCount() > 0; }
+    std::vector<TPrintVoucherInvoice> GetPrintInvoices() const override;
+    std::vector<TPrintAccount> GetPrintAccountAmounts() const override;
+    int64_t GetPaymentTotal() const override { return GetTotal().Rescaled(4).Digits; }
     // The name, then the payment address (type 4) when its first three
     // lines are not blank, else the default address (type 6): its three
     // lines joined by blanks and "city, state  postal code". The vendor's

@@ -138,6 +138,28 @@ TDecimalAmount TXarRecAcqzVoucher::GetAppliedCredits() const
     return credits_ ? credits_->GetApplied() : TDecimalAmount{};
 }
 
+std::vector<TPrintCredit> TXarRecAcqzVoucher::GetPrintCredits() const
+{
+    std::vector<TPrintCredit> credits;
+    for (int i = 0; credits_ && i < credits_->GetCount(); ++i) {
+        const TXarAcqzPaymentCreditRecord& credit = *credits_->GetCredit(i);
+        credits.push_back({credit.GetCreditId(), &credit.GetAmount(), &credit.GetUsed()});
+    }
+    return credits;
+}
+
+std::vector<TPrintClassification> TXarRecAcqzVoucher::GetPrintClassifications() const
+{
+    std::vector<TPrintClassification> entries;
+    for (int i = 0; classifications_ && i < classifications_->GetCount(); ++i) {
+        const TXarAccountClassificationRecord& entry = classifications_->GetEntry(i);
+        // The placeholder of a voucher without classifications is no entry.
+        if (entry.GetClassification().empty() && !entry.GetAmount()) continue;
+        entries.push_back({entry.GetClassification(), entry.GetAmount()});
+    }
+    return entries;
+}
+
 void RegisterPaymentRecordClasses()
 {
     RegisterRecordClassOf<TXarRecAcqzPossiblePayments>(kPossiblePaymentsSyntax);

@@ -55,7 +55,7 @@ private:
     std::unique_ptr<TXarAcqzPaymentInvoices> invoices_;
 };
 
-class TXarRecAcqzVoucher : public TXarGeneralRecord {
+class TXarRecAcqzVoucher : public TXarGeneralRecord, public IXarRecAcqzVoucher {
 public:
     // EInvalidPointer "TXarRecAcqzVoucher: nil constructor data".
     TXarRecAcqzVoucher(std::string recordSyntax, TBERValue data);
@@ -71,6 +71,11 @@ public:
     TXarAccountClassificationList* GetAccountClassifications() const { return classifications_.get(); }
     // The credits' used amounts added; 0 without credits.
     TDecimalAmount GetAppliedCredits() const;
+
+    // What the voucher letters read.
+    const IXarAcqzPaymentRecord* GetPrintPayment() const override { return paymentRecord_.get(); }
+    std::vector<TPrintCredit> GetPrintCredits() const override;
+    std::vector<TPrintClassification> GetPrintClassifications() const override;
 
 private:
     int32_t voucherRecordId_ = 0;

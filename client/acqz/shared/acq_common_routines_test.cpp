@@ -122,7 +122,9 @@ protected:
 
 TEST_F(FindFilesLikeTest, TheNameFirstThenItsVariantsAsOnDisk)
 {
-    EXPECT_TRUE(FindFilesLike("printvoucher.utf", ".utf").empty());
+    // The shipped English voucher, before the user has any.
+    EXPECT_EQ(FindFilesLike("printvoucher.utf", ".utf"), (Lines{"ENGprintvoucher.utf"}));
+    EXPECT_TRUE(FindFilesLike("printnotice.utf", ".utf").empty());
     File("ENGprintvoucher.utf");
     File("fraPrintVoucher.UTF");
     File("printvoucher.txt");

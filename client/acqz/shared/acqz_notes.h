@@ -17,6 +17,7 @@
 
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/records/acqz_print_records.h"
 #include "utilities/date_time.h"
 #include "utilities/object.h"
 
@@ -77,7 +78,7 @@ private:
     std::vector<std::unique_ptr<TXarAcqzNoteRecord>> notes_;
 };
 
-class TXarAcqzAttachedNotes : public TObject, public IAcqAttachedNotes {
+class TXarAcqzAttachedNotes : public TObject, public IAcqAttachedNotes, public IXarAcqzAttachedNotes {
 public:
     // Own notes: the chain's, else empty; family notes only when sent.
     explicit TXarAcqzAttachedNotes(const TBERValue* data = nullptr);
@@ -89,6 +90,11 @@ public:
     void DropFamilyNotes() { familyNotes_.reset(); }
 
     const IAcqNoteList* GetHeaderNotes() const override { return notes_.get(); }
+
+    // What the letters print: the own notes.
+    int GetNoteCount() const override { return notes_->GetCount(); }
+    std::string GetNoteText(int index) const override { return notes_->GetNote(index).Text; }
+    bool IsTransmitToVendor(int index) const override { return notes_->GetNote(index).TransmitToVendor; }
 
 private:
     std::unique_ptr<TXarAcqzNoteList> notes_;

@@ -278,6 +278,16 @@ const IVendorAddress* TVendorRecord::FindAddressOfType(int32_t type)
     return addresses->FindAddressType(type) ? addresses->GetCurrentAddress() : nullptr;
 }
 
+std::vector<std::string> TVendorRecord::GetPrintNoteTexts(int32_t noteType)
+{
+    std::vector<std::string> texts;
+    for (auto notes = GetNotes(); !notes->IsDone(); notes->Next()) {
+        const TVendorNotes* note = notes->GetCurrentNote();
+        if (note->GetNoteType() == noteType && note->IsPrintNote()) texts.push_back(note->GetText());
+    }
+    return texts;
+}
+
 std::shared_ptr<TVendorNoteIterator> TVendorRecord::GetNotes()
 {
     return std::make_shared<TVendorNoteIterator>(*this, kNotesTag, Group(notes_, kNotesTag));

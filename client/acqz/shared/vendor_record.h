@@ -469,6 +469,7 @@ public:
     std::shared_ptr<TVendorAddressIterator> GetAddresses();
     // The letters' address: the first of the type through GetAddresses.
     const IVendorAddress* FindAddressOfType(int32_t type) override;
+    std::vector<std::string> GetPrintNoteTexts(int32_t noteType) override;
     std::shared_ptr<TVendorNoteIterator> GetNotes();
     std::shared_ptr<TCustomerAccountIterator> GetCustomerAccounts();
     std::shared_ptr<TVendorAdditionalFieldsIterator> GetAdditionalFields();

@@ -13,6 +13,11 @@
 #include "client/output/generators/loans_generators.h"
 #include "client/output/generators/patron_generators.h"
 #include "client/output/marc_generators.h"
+// Letters to vendors.
+#include "client/output/claim_letters.h"
+#include "client/output/invoice_letters.h"
+#include "client/output/order_letters.h"
+#include "client/output/voucher_letters.h"
 
 namespace halvex {
 namespace {
@@ -57,6 +62,13 @@ void InstallOutputGenerators()
     Row<TLoansCustomGenerator>("TLoansCustomGenerator");
     Row<TCircTransLogGenerator>("TCircTransLogGenerator");
     Row<TCircAuditGenerator>("TCircAuditGenerator");
+    Row<TAcqzOrderGenerator>("TAcqzOrderGenerator");
+    Row<TAcqzInvoiceGenerator>("TAcqzInvoiceGenerator");
+    Row<TAcqzClaimGenerator>("TAcqzClaimGenerator");
+    Row<TSerialClaimGenerator>("TSerialClaimGenerator");
+    Row<TAcqzVoucherGenerator>("TAcqzVoucherGenerator");
+    Row<TAcqzQelVoucherGenerator>("TAcqzQelVoucherGenerator");
+    Row<TQelBindingSlipGenerator>("TQelBindingSlipGenerator");
 }
 
 }  // namespace halvex

@@ -237,6 +237,14 @@ std::string TMARCGeneralAdapter::GetSeries(const TMARCRec* record) {
     return GetMARC21Series(record);
 }
 
+std::string TMARCGeneralAdapter::GetEditionStatement(const TMARCRec* record) {
+    return TStringWizard::TrimSpaces(GetEdition(record));
+}
+
+std::string TMARCGeneralAdapter::GetSeriesStatement(const TMARCRec* record) {
+    return TStringWizard::TrimSpaces(GetSeries(record));
+}
+
 // Field rules
 
 std::string TMARCGeneralAdapter::GetMARC21Title(const TMARCRec* record, bool withPart) {

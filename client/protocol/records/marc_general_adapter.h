@@ -57,6 +57,10 @@ public:
     static std::string GetPublisher(const TMARCRec* record);
     static std::string GetEdition(const TMARCRec* record);
     static std::string GetSeries(const TMARCRec* record);
+    // The statements as letters print them: 250 (UNIMARC 205), and the
+    // series of GetSeries; blanks at the ends dropped.
+    static std::string GetEditionStatement(const TMARCRec* record);
+    static std::string GetSeriesStatement(const TMARCRec* record);
 
     // Field rules (bibliographic only).
     static std::string GetMARC21Title(const TMARCRec* record, bool withPart);
