@@ -170,6 +170,33 @@ void TAcqzInvoiceRequestForm::RegisterWindow()
     });
 }
 
+void TAcqzInvoiceRequestForm::OpenFound(TConnection* connection, int mode, int32_t vendorId,
+                                        const std::string& invoiceName, int32_t thirdKey, bool forChange)
+{
+    if (!connection) return;
+    auto* form = new TAcqzInvoiceRequestForm(&Application());
+    form->SetConnection(connection);
+    form->Mode = mode;
+    form->PrepareLayout();
+    form->InvoiceIDEdit->SetText(invoiceName);
+    form->OpenInvoice(vendorId, invoiceName, thirdKey, forChange);
+    if (!form->handedOn_) form->Show();
+}
+
+void TAcqzInvoiceRequestForm::OpenForOrder(TConnection* connection, const std::string& orderIdText)
+{
+    if (!connection) return;
+    auto* form = new TAcqzInvoiceRequestForm(&Application());
+    form->SetConnection(connection);
+    form->Mode = kAdd;
+    form->PrepareLayout();
+    form->RequestInvoicesForPO(orderIdText, -1);
+    if (!form->handedOn_) {
+        form->Show();
+        form->InvoiceIDEdit->SetFocus();
+    }
+}
+
 std::string TAcqzInvoiceRequestForm::UnitText(const char* key, const char* english) const
 {
     const std::string text = GetUnitMessage(kRequestUnit, key);
@@ -592,6 +619,7 @@ void TAcqzInvoiceRequestForm::OpenInvoiceWindow(TPartialPtr<TXarRecAcqzInvoice> 
         if (preselectedPO_) request.PO = TXarAcqzPOForInvoice::CreateCopy(preselectedPO_.get());
     }
     if (Mode != kView) request.POIdForInvoice = POIdForInvoice;
+    handedOn_ = true;
     InvoiceWindowOpener().OpenInvoiceWindow(std::move(request));
     Close();
 }
