@@ -129,8 +129,6 @@ public:
 
     void LanguageChanged() override;
     void HandleServerMessage(TXarPDU& pdu) override;
-    bool CanOutput() override { return Invoice != nullptr; }
-    void DoOutput(int command) override;
 
     // Window state.
     std::string CurrencyCode;

@@ -517,9 +517,4 @@ void TAcqzInvoiceForm::ReceiptReportClick()
     if (Invoice) InvoiceOutput().PrintReceiptReport(GetConnection(), *Invoice, VendorRecord.get());
 }
 
-void TAcqzInvoiceForm::DoOutput(int command)
-{
-    if (command == cmPrint) PrintClick();
-}
-
 }  // namespace halvex
