@@ -470,7 +470,7 @@ void TAcqzInvoiceForm::ShowAccountManagement() { GetOrderWindowLinks().ShowAccou
 TAcqzInvoiceForm* TAcqzInvoiceForm::Open(TInvoiceWindowRequest request)
 {
     if (!request.Connection) return nullptr;
-    auto* form = new TAcqzInvoiceForm(&Application());
+    auto* form = Create<TAcqzInvoiceForm>(&Application());
     form->SetConnection(request.Connection);
     int mode = request.Mode;
     if (mode == kDelete) {

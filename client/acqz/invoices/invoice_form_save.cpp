@@ -452,7 +452,8 @@ void TAcqzInvoiceForm::HandleAddResponse(TXarAddResponse& response)
 bool TAcqzInvoiceForm::PromptNewInvoiceId()
 {
     for (;;) {
-        auto* prompt = new TInvoiceIdPromptForm(this, GetFormMessage(this, QueryCaption), GetFormMessage(this, Prompt));
+        auto* prompt =
+            Create<TInvoiceIdPromptForm>(this, GetFormMessage(this, QueryCaption), GetFormMessage(this, Prompt));
         const bool ok = prompt->ShowModal() == mrOk;
         const std::string value = prompt->NumberEdit->GetText();
         TComponent::Free(prompt);
@@ -493,7 +494,7 @@ void TAcqzInvoiceForm::AfterSave()
         InvoicePaymentWindows().RequestPaymentForInvoice(GetConnection(), InvoiceEdit->GetText(), VendorIdOfLabel());
     if (RepeatRadioButton->GetChecked()) {
         Hide();
-        auto* next = new TAcqzInvoiceRequestForm(&Application());
+        auto* next = Create<TAcqzInvoiceRequestForm>(&Application());
         next->SetConnection(GetConnection());
         next->SetCaption(caption);
         if (FreightInvoice == 1 && Mode == kAdd) next->InvoiceType = 1;

@@ -151,11 +151,15 @@ TAcqzInvoiceRequestForm::~TAcqzInvoiceRequestForm() = default;
 void TAcqzInvoiceRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TAcqzInvoiceRequestForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        if (!request.Connection) return nullptr;
         if (request.HasMark("issue"))
             if (TForm* open = FindOpenWindow("TAcqzInvoiceRequestForm")) open->Close();
-        auto* form = new TAcqzInvoiceRequestForm(&Application());
-        form->SetConnection(request.Connection);
+        // The menus give no connection: the window takes the current one.
+        auto* form = Create<TAcqzInvoiceRequestForm>(&Application());
+        if (request.Connection) form->SetConnection(request.Connection);
+        if (!form->GetConnection()) {
+            TComponent::Free(form);
+            return nullptr;
+        }
         form->Mode = request.Mode == wmNone ? kAdd : request.Mode;
         form->Supplemental = request.HasMark("supplemental");
         form->ByIssue = request.HasMark("issue");
@@ -174,7 +178,7 @@ void TAcqzInvoiceRequestForm::OpenFound(TConnection* connection, int mode, int32
                                         const std::string& invoiceName, int32_t thirdKey, bool forChange)
 {
     if (!connection) return;
-    auto* form = new TAcqzInvoiceRequestForm(&Application());
+    auto* form = Create<TAcqzInvoiceRequestForm>(&Application());
     form->SetConnection(connection);
     form->Mode = mode;
     form->PrepareLayout();
@@ -186,7 +190,7 @@ void TAcqzInvoiceRequestForm::OpenFound(TConnection* connection, int mode, int32
 void TAcqzInvoiceRequestForm::OpenForOrder(TConnection* connection, const std::string& orderIdText)
 {
     if (!connection) return;
-    auto* form = new TAcqzInvoiceRequestForm(&Application());
+    auto* form = Create<TAcqzInvoiceRequestForm>(&Application());
     form->SetConnection(connection);
     form->Mode = kAdd;
     form->PrepareLayout();
