@@ -43,4 +43,12 @@ inline TBERValue ProtocolMoney(int64_t hundredths, const std::string& currency)
     return IntUnitToBER(*amount.GetIntUnitRecord());
 }
 
+// An amount as hundredths of its currency (half away from zero); 0 when absent.
+inline int64_t ProtocolHundredths(const TBERValue& money)
+{
+    if (!money.IsPresent()) return 0;
+    TIntUnitRecord record = IntUnitFromBER(money);
+    return TCurrencyUnit(&record).GetValue().Rescaled(2).Digits;
+}
+
 }  // namespace halvex::server

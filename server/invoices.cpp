@@ -13,6 +13,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_funds.h"
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
 #include "server/orders.h"
@@ -48,6 +49,14 @@ constexpr int kDiagLocked = 2;
 constexpr int kDiagNoInvoice = 14;
 constexpr int kDiagRefused = 224;
 constexpr int kDiagNumberTaken = 3101;
+constexpr int kDiagDraft = 3250;
+constexpr int kDiagNumberFixed = 3281;
+constexpr int kDiagAccountDisabled = 3216;
+constexpr int kDiagConfirm = 18001;
+
+constexpr int64_t kWholePercent = 1000000;  // 100 % as the lines' accounts carry it
+constexpr int kInvoiceStatuses = 10015;
+constexpr int64_t kDraftStatusType = 6;
 
 // Order desk fields (order header tags from [0], line tags from [1]).
 constexpr int kOrderVendor = 0, kOrderType = 9, kOrderPayment = 10, kOrderNumber = 11, kOrderCurrency = 26,
@@ -101,11 +110,12 @@ TBERValue AddBody(int64_t id, const std::string& text)
     return body;
 }
 
-TBERValue Refusal(int condition, const std::string& text)
+TBERValue Refusal(int condition, const std::string& text, std::vector<TBERValue> failures = {})
 {
     TBERValue body = TBERValue::Sequence(bt::T270);
     body[0] = TBERValue::Integer(1);
     body[2] = circ_wire::DiagRec(condition, text);
+    if (!failures.empty()) body[3] = TBERValue::SequenceOf(std::move(failures));
     return body;
 }
 
@@ -131,6 +141,7 @@ struct TInvoice {
 
 void AddDemoInvoices(sqlite3* db);
 void AddDemoInvoicesOfOneNumber(sqlite3* db);
+void AddDemoInvoiceDeskCases(sqlite3* db);
 
 void EnsureInvoices(sqlite3* db)
 {
@@ -149,6 +160,7 @@ void EnsureInvoices(sqlite3* db)
         .Run();
     AddDemoInvoices(db);
     AddDemoInvoicesOfOneNumber(db);
+    AddDemoInvoiceDeskCases(db);
     transaction.Commit();
 }
 
@@ -296,6 +308,7 @@ const std::vector<TDemoIssue>& DemoIssues()
     static const std::vector<TDemoIssue> issues = {
         {5013, 1, 1301, "Vol. 151, no. 1 (Jan. 2026)", 1000, {{130101, 10000, 1}, {130102, 10001, 2}}},
         {5013, 1, 1302, "Vol. 151, no. 2 (Feb. 2026)", 1000, {{130201, 10000, 1}, {130202, 10001, 2}}},
+        {5223, 1, 5231, "No. 1 (Spring 2026)", 4000, {{523101, 10001, 1}}},
     };
     return issues;
 }
@@ -543,6 +556,118 @@ std::vector<TBERValue> SentLines(const TBERValue& request)
     return lines;
 }
 
+// --- the fund rules and drafts ----------------------------------------------------------------
+
+// The accounts a line charges: its own, or, when it sends only the
+// placeholder (id -1: unchanged), those of its order line.
+std::vector<TBERValue> AccountsOf(sqlite3* db, const TBERValue& line)
+{
+    std::vector<TBERValue> accounts;
+    for (const TBERValue& account : Get(line, bt::T291, 19).Items())
+        if (IntOf(account, bt::T255, 1, -1) >= 0) accounts.push_back(account);
+    if (!accounts.empty()) return accounts;
+    const std::optional<TOrderRow> order = LoadOrderRow(db, IntOf(line, bt::T291, 1, -1));
+    if (!order) return accounts;
+    for (const TBERValue& ol : order->Lines)
+        if (IntOf(ol, bt::T276, kOLLineNumber, -1) == IntOf(line, bt::T291, 2, -1))
+            for (const TBERValue& account : Get(ol, bt::T276, kOLAccounts).Items()) accounts.push_back(account);
+    return accounts;
+}
+
+// Account -> hundredths the kept lines charge: copies times the unit price
+// (with volume parts, their invoiced copies times their invoice prices),
+// spread over the line's accounts by their percents; currencies are not
+// converted, as at the order desk.
+std::map<int64_t, int64_t> ChargesOf(sqlite3* db, const std::vector<TBERValue>& lines)
+{
+    std::map<int64_t, int64_t> charges;
+    for (const TBERValue& line : lines) {
+        if (IntOf(line, bt::T291, 0, kLineKeep) == kLineDelete) continue;
+        int64_t total = IntOf(line, bt::T291, 6, 0) * ProtocolHundredths(Get(line, bt::T291, 9));
+        int64_t byParts = 0;
+        for (const TBERValue& part : Get(line, bt::T291, 24).Items())
+            byParts += IntOf(part, bt::T261, 4, 0) * ProtocolHundredths(Get(part, bt::T261, 6));
+        if (byParts != 0) total = byParts;
+        if (total == 0) continue;
+        for (const TBERValue& account : AccountsOf(db, line))
+            charges[IntOf(account, bt::T255, 1, -1)] += total * IntOf(account, bt::T255, 2, 0) / kWholePercent;
+    }
+    return charges;
+}
+
+// The order desk's fund rules on what the save adds to each account over
+// what the stored invoice charged: 3216 for a disabled or unknown account,
+// 3209 beyond the free balance and its allowance (the override does not
+// pass it), 18001 within the allowance until sent again with the override.
+// Each failure names the account and the invoice's (order, line) pairs
+// charging it. Nothing refused: an absent value.
+TBERValue FundRefusal(sqlite3* db, const std::vector<TBERValue>& lines, const std::vector<TBERValue>& stored,
+                      bool overrideWarnings)
+{
+    std::map<int64_t, int64_t> added = ChargesOf(db, lines);
+    for (const auto& [account, amount] : ChargesOf(db, stored)) added[account] -= amount;
+    TOrderAccountCheck check = CheckFundCharges(db, added, false);
+    if (check.Condition == 0 || (check.Condition == kDiagConfirm && overrideWarnings)) return TBERValue();
+    for (TBERValue& failure : check.Failures) {
+        const int64_t account = IntOf(failure, bt::T268, 2, -1);
+        std::vector<TBERValue> pairs;
+        for (const TBERValue& line : lines) {
+            if (IntOf(line, bt::T291, 0, kLineKeep) == kLineDelete) continue;
+            for (const TBERValue& charged : AccountsOf(db, line)) {
+                if (IntOf(charged, bt::T255, 1, -1) != account) continue;
+                TBERValue pair = TBERValue::Sequence(bt::T267);
+                pair[0] = TBERValue::Integer(IntOf(line, bt::T291, 1, -1));
+                pair[1] = TBERValue::Integer(IntOf(line, bt::T291, 2, -1));
+                pairs.push_back(std::move(pair));
+                break;
+            }
+        }
+        Put(failure, bt::T268, 1) = TBERValue::SequenceOf(std::move(pairs));
+    }
+    const std::string text = check.Condition == kDiagConfirm ? "The invoice goes beyond an account's free balance"
+                             : check.Condition == kDiagAccountDisabled ? "An account of the invoice cannot be charged"
+                                                                       : "An account of the invoice has too little free balance";
+    return Refusal(check.Condition, text, std::move(check.Failures));
+}
+
+// The first number of a parameter's value ("0 156 tree 1"); absent: 0.
+int64_t FirstNumberOf(const TBERValue* value)
+{
+    if (!value || value->GetChoice() != 7) return 0;
+    for (const TBERValue& item : value->GetAlternative().Items())
+        if (item.GetChoice() == 1) return item.GetAlternative().GetInt();
+    return 0;
+}
+
+// In the customer database mode (general parameter 156), an invoice of a
+// status of type 6 is its recorder's draft: a user whose profile is denied
+// "acquisitions.drafts.edit" may not change or delete another user's.
+bool IsOthersDraft(const TInvoiceDeskCaller& caller, const TInvoice& invoice)
+{
+    const TParameterTable* parameters = caller.Parameters;
+    if (!parameters || FirstNumberOf(parameters->Find(0, 156, caller.Profile)) == 0) return false;
+    if (!parameters->IsPermissionDenied("acquisitions.drafts.edit", caller.Profile)) return false;
+    if (TextOf(invoice.Header, bt::T292, 17) == caller.User) return false;
+    const int64_t status = IntOf(invoice.Header, bt::T292, 8, -1);
+    const TBERValue* rows = parameters->Find(1, kInvoiceStatuses, caller.Profile);
+    if (!rows || rows->GetChoice() != 7) return false;
+    for (const TBERValue& item : rows->GetAlternative().Items()) {
+        if (item.GetChoice() != 3) continue;
+        const TBERValue& row = item.GetAlternative();
+        const auto number = [&row](size_t i) {
+            return i < row.GetCount() && row[i].GetChoice() == 1 ? row[i].GetAlternative().GetInt() : int64_t{-1};
+        };
+        if (number(0) == status) return number(5) == kDraftStatusType;
+    }
+    return false;
+}
+
+bool OverrideWarnings(const TBERValue& request)
+{
+    const TBERValue& flag = Get(request, bt::T293, 5);
+    return flag.IsPresent() && flag.GetBool();
+}
+
 TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERValue& request)
 {
     TInvoice invoice;
@@ -553,6 +678,8 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
     if (FindByNumber(db, invoice.Vendor, invoice.Number))
         return Refusal(kDiagNumberTaken, "Invoice number " + invoice.Number + " is in use for vendor " +
                                              std::to_string(invoice.Vendor));
+    const TBERValue funds = FundRefusal(db, SentLines(request), {}, OverrideWarnings(request));
+    if (funds.IsPresent()) return funds;
     TTransaction transaction(db);
     TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM invoices");
     next.Step();
@@ -581,7 +708,8 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
         const bool fixed = IntOf(invoice.Header, bt::T292, 19, 0) > 0;
         const bool denied =
             caller.Parameters && caller.Parameters->IsPermissionDenied("acquisitions.allowEditInvoiceId", caller.Profile);
-        if (fixed || denied) return Refusal(kDiagRefused, "The number of invoice " + invoice.Number + " may not change");
+        if (fixed || denied)
+            return Refusal(kDiagNumberFixed, "The number of invoice " + invoice.Number + " may not change");
         if (FindByNumber(db, invoice.Vendor, number))
             return Refusal(kDiagNumberTaken, "Invoice number " + number + " is in use for vendor " +
                                                  std::to_string(invoice.Vendor));
@@ -595,6 +723,7 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
         FileNotes(Put(header, bt::T292, 7), noteId);
         invoice.Header = std::move(header);
     }
+    const std::vector<TBERValue> stored = invoice.Lines;
     std::map<std::pair<int64_t, int64_t>, TBERValue> lines;
     for (TBERValue& line : invoice.Lines)
         lines[{IntOf(line, bt::T291, 1, -1), IntOf(line, bt::T291, 2, -1)}] = std::move(line);
@@ -614,8 +743,11 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
             break;
         }
     }
-    invoice.Lines.clear();
-    for (auto& [key, line] : lines) invoice.Lines.push_back(std::move(line));
+    std::vector<TBERValue> kept;
+    for (auto& [key, line] : lines) kept.push_back(std::move(line));
+    const TBERValue funds = FundRefusal(db, kept, stored, OverrideWarnings(request));
+    if (funds.IsPresent()) return funds;
+    invoice.Lines = std::move(kept);
     TTransaction transaction(db);
     StoreInvoice(db, invoice);
     transaction.Commit();
@@ -637,6 +769,9 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TInvoiceDeskCaller& c
     const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Invoice, *id, caller.Session);
     if (!holder.empty()) return Refusal(kDiagLocked, TRecordLocks::LockedText(*id, holder));
     std::optional<TInvoice> invoice = LoadInvoice(db, *id);
+    if (IsOthersDraft(caller, *invoice))
+        return Refusal(kDiagDraft, "Invoice " + invoice->Number + " is a draft of " +
+                                       TextOf(invoice->Header, bt::T292, 17) + " and stays as it is");
     TBERValue body;
     switch (action) {
     case kDelete: {
@@ -851,11 +986,55 @@ void AddDemoInvoicesOfOneNumber(sqlite3* db)
     }
 }
 
+// Order IN-5220's two copies invoiced, one on an invoice whose number is
+// fixed; a freight invoice of the shipper 5 on the same order, and alice's
+// draft (status 7, type 6) that the customer profile (dora) may not change.
+void AddDemoInvoiceDeskCases(sqlite3* db)
+{
+    const auto invoiceOf = [](int64_t id, int64_t vendor, const char* number, int64_t day, int64_t total) {
+        TInvoice invoice;
+        invoice.Id = id;
+        invoice.Vendor = vendor;
+        invoice.Number = number;
+        invoice.Reference = 9000 + id;
+        invoice.Header = DemoHeader(invoice.Reference, day, false, total);
+        SetInt(invoice.Header, bt::T292, 1, vendor);
+        return invoice;
+    };
+    const auto lineOf = [](int64_t quantity) {
+        TBERValue line = DemoLine({5220, 1, -1, "Invoiced In Full", quantity, 1300, 1200});
+        SetText(line, bt::T291, 12, "AB/IN-5220");
+        return line;
+    };
+    TInvoice first = invoiceOf(220, 185, "INV-7220", 20261120, 1300);
+    first.Lines.push_back(lineOf(1));
+    StoreInvoice(db, first);
+
+    TInvoice fixed = invoiceOf(221, 185, "INV-7221", 20261121, 1300);
+    SetInt(fixed.Header, bt::T292, 19, 1);
+    fixed.Lines.push_back(lineOf(1));
+    StoreInvoice(db, fixed);
+
+    // Freight (invoice type 1): the carriage of the order's copies, no copies of its own.
+    TInvoice freight = invoiceOf(222, 5, "INV-7222", 20261122, 800);
+    SetInt(freight.Header, bt::T292, 20, 1);
+    TBERValue carriage = lineOf(0);
+    Put(carriage, bt::T291, 10) = TBERValue::SequenceOf({DemoFee(1, 800, "USD")});
+    freight.Lines.push_back(std::move(carriage));
+    StoreInvoice(db, freight);
+
+    TInvoice draft = invoiceOf(223, 185, "INV-7223", 20261123, 0);
+    SetInt(draft.Header, bt::T292, 8, 7);
+    draft.Lines.push_back(lineOf(0));
+    StoreInvoice(db, draft);
+}
+
 TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu)
 {
     if (PrivateSubsystemOf(privatePdu) != kAcquisitions || PrivateOperationOf(privatePdu) != kModifyInvoice)
         return TBERValue();
     EnsureOrderTables(catalogue);
+    (void)AccountRows(catalogue);  // the accounts the fund rules read
     const TBERValue& request = PrivateOperationRecordOf(privatePdu);
     TBERValue body;
     catalogue.WithDatabase([&](sqlite3* db) {

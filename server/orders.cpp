@@ -929,6 +929,8 @@ struct TDemoOrder {
 
 constexpr int64_t kBooks = 2;
 constexpr int64_t kSerials = 5;
+constexpr int64_t kGeneralFund = 1;
+constexpr int64_t kOldStock = 4;
 
 // Status ids of the demo parameters (10002): 3 Approved, 4 Awaiting
 // Approval, 2 On Order, 7 Cancelled, 8 Closed.
@@ -983,6 +985,26 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"Electronic Ledger", "Byte, Ola", "9780000005022", -1, 0, 1, 4, kBooks, 10000}}},
         {5023, 1, "TX-5023", 0, 101, 3, {kApproved}, 20261118,
          {{"Transmit Me", "Post, Ulla", "9780000005023", -1, 0, 1, 3, kBooks, 10000}}},
+        // The "Add Invoice Line Items" dialog's: every copy invoiced and none
+        // received (INV-7220, INV-7221); one line of two volumes, 2 and 1
+        // copies at 10.00; two plain lines (a price variance, a zero
+        // quantity, a line number, an ISBN and an ISSN ending in X); a
+        // serial invoiced by issue; lines charged to General Fund (its
+        // allowance: 18001, beyond it 3209) and to the disabled Old Stock
+        // (3216) for the invoice desk's fund rules.
+        {5220, 1, "IN-5220", 0, 185, 2, {kOrdered}, 20261101,
+         {{"Invoiced In Full", "Hale, Tom", "9780000052206", -1, 1200, 2, 2, kBooks, 10000}}},
+        {5221, 1, "IN-5221", 0, 185, 2, {kOrdered}, 20261102,
+         {{"Harbour Charts", "Ness, Lars", "9780000052213", -1, 0, 3, 2, kBooks, 10000}}},
+        {5222, 1, "IN-5222", 0, 185, 2, {kOrdered}, 20261103,
+         {{"Coral Atlas", "Reef, Ana", "9780000052220", -1, 2000, 2, 2, kBooks, 10000},
+          {"Quiet Harbours Review", "", "0317-847X", -1, 1500, 1, 2, kBooks, 10000}}},
+        {5223, 1, "IN-5223", 1, 2, 2, {kOrdered}, 20251202,
+         {{"Harbour Quarterly", "", "1050-5223", -1, 4000, 1, 2, kSerials, 10001}}},
+        {5224, 1, "IN-5224", 0, 185, 2, {kOrdered}, 20261104,
+         {{"General Fund Reader", "Vale, Ines", "9780000052244", -1, 1000, 10, 2, kGeneralFund, 10000}}},
+        {5225, 1, "IN-5225", 0, 185, 2, {kOrdered}, 20261105,
+         {{"Old Stock Reader", "Vale, Ines", "9780000052251", -1, 1000, 10, 2, kOldStock, 10000}}},
         // The order line window's cases.
         {5140, 1, "P-40", 0, 1, 4, {kNeedsApproval}, 20261115,
          {{"Contract Copies", "Lind, Eva", "9780000000116", 1, 2000, 2, 3, kBooks, 10000}}},
@@ -1007,6 +1029,7 @@ const char* DemoVendorName(int64_t vendor)
     case 2: return "Nordic Subscription Agency";
     case 110: return "Westbay Contract Books";
     case 111: return "Zenith EDI Books";
+    case 185: return "Harbour Lane Books";
     default: return "Acme Library Supply";
     }
 }
@@ -1059,7 +1082,11 @@ TBERValue DemoLineValue(const TDemoLine& demo, int64_t number, int64_t day)
     SetInt(account, bt::T255, 2, kWholePercent);
     SetInt(account, bt::T255, 3, 0);
     SetInt(account, bt::T255, 4, 1);
-    SetText(account, bt::T255, 5, demo.Account == kSerials ? "Serials" : "Books");
+    SetText(account, bt::T255, 5,
+            demo.Account == kSerials       ? "Serials"
+            : demo.Account == kGeneralFund ? "General Fund"
+            : demo.Account == kOldStock    ? "Old Stock"
+                                           : "Books");
     Put(line, t, 13) = TBERValue::SequenceOf({std::move(account)});
     SetText(line, t, 20, "");
     SetText(line, t, 24, "");
@@ -1123,6 +1150,12 @@ void DemoDetails(TOrder& order)
             TBERValue::SequenceOf({VolumePart("v. 1", 4000), VolumePart("v. 2", 4000)});
     if (order.Id == 5016)  // two copies at Main, one at the Branch
         Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(10000, 2), LocationEntry(10001, 1)});
+    if (order.Id == 5221) {  // two volumes at 10.00, two copies of the first and one of the second
+        TBERValue first = VolumePart("v. 1", 1000);
+        SetInt(first, bt::T257, 1, 2);
+        Put(order.Lines[0], bt::T276, 36) = TBERValue::SequenceOf({std::move(first), VolumePart("v. 2", 1000)});
+    }
+    if (order.Id == 5223) SetInt(order.Header, bt::T273, 27, 10001);  // a serial at the branch
     if (order.Id == 5140) {  // customer account 1 of the contract vendor; the line's first account is not 1
         SetInt(order.Header, bt::T273, 19, 1);
         TBERValue second = TBERValue::Sequence(bt::T255);

@@ -1,0 +1,250 @@
+// The invoice desk's refusals over the real connection, as alice and as the
+// customer profile's dora: a number that may not change (3281), a number in
+// use (3101), another user's draft (3250), and the fund rules on the lines'
+// accounts (18001 until the override, 3209 and 3216 whatever it says), each
+// failure naming the account and the order line that charges it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "client/acqz/invoices/invoice_components.h"
+#include "client/acqz/invoices/invoice_po.h"
+#include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/invoices/invoice_requests.h"
+#include "client/acqz/invoices/invoice_test_support.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/query.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "platform/ui/ui_testing.h"
+#include "server/invoices.h"
+#include "server/record_locks.h"
+#include "server/server_test_support.h"
+
+namespace halvex {
+namespace invoice_desk_rules {
+namespace {
+
+using invoice_test::D;
+constexpr int kUseInvoiceNumber = 5002, kUseInvoiceVendor = 5057;
+
+class InvoiceDeskRulesTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterAcquisitionsAddResponse();
+        RegisterInvoiceRecordClasses();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    }
+    void TearDown() override
+    {
+        sessions_.clear();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    TConnection& As(const std::string& user)
+    {
+        static const std::map<std::string, std::string> passwords{{"alice", "secret"}, {"dora", "reasons"}};
+        auto& session = sessions_[user];
+        if (!session) session = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, passwords.at(user));
+        EXPECT_TRUE(session->IsInitialized()) << user;
+        return session->Connection();
+    }
+    static TPartialPtr<TXarRecAcqzInvoice> Read(TConnection& connection, const std::string& number, int vendor)
+    {
+        auto search = TAPISearch::CreateForDatabase(SearchConnectionOf(connection), server::kInvoicesDatabase);
+        search->SetWindowCount(1);
+        for (const auto& [use, text] : {std::pair<int, std::string>{kUseInvoiceNumber, number},
+                                        std::pair<int, std::string>{kUseInvoiceVendor, std::to_string(vendor)}}) {
+            auto leaf = TXarAttrTermQueryNode::Create();
+            leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, use));
+            leaf->GetTerm().GetTerm().SetText(text);
+            search->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
+        }
+        search->GetSearchRequest().SetString(5, kInvoiceSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(kInvoiceSyntax);
+        search->Execute();
+        if (search->Failed() || search->GetResultCount() != 1) return nullptr;
+        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+        auto* invoice = dynamic_cast<TXarRecAcqzInvoice*>(record.get());
+        if (!invoice) return nullptr;
+        record.release();
+        return TPartialPtr<TXarRecAcqzInvoice>(invoice);
+    }
+    static std::unique_ptr<TXarAddResponse> Send(TConnection& connection, TXarRecAcqzInvoice& invoice, int32_t action,
+                                                 bool overrideWarnings = false)
+    {
+        TXarAcqzModifyInvoiceRequest request(&connection);
+        request.SetInvoice(invoice);
+        request.SetAction(action);
+        request.SetOverrideWarnings(overrideWarnings);
+        if (action != kModifyInvoiceUnlock) request.SetLines(invoice, false);
+        auto reply = connection.SendRequest(request);
+        auto* added = dynamic_cast<TXarAddResponse*>(reply.get());
+        if (!added) return nullptr;
+        reply.release();
+        return std::unique_ptr<TXarAddResponse>(added);
+    }
+    int LockCount() const
+    {
+        int held = 0;
+        for (const int64_t id : {220, 221, 222, 223})
+            held += server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Invoice, id) ? 1 : 0;
+        return held;
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::map<std::string, std::unique_ptr<opac_test::TOPACSession>> sessions_;
+};
+
+TEST_F(InvoiceDeskRulesTest, NumbersAndDraftsRefusedAsTheDeskMeansThem)
+{
+    const struct {
+        const char* Name;
+        const char* User;
+        const char* Number;
+        const char* NewNumber;  // nullptr: the number stays
+        int32_t Action;
+        int Condition;  // 0: saved
+    } cases[] = {
+        {"a fixed number changed", "alice", "INV-7221", "INV-7221-B", kModifyInvoiceUpdate, 3281},
+        {"a number of the vendor's taken", "alice", "INV-7220", "INV-7221", kModifyInvoiceUpdate, 3101},
+        {"alice's draft updated by dora", "dora", "INV-7223", nullptr, kModifyInvoiceUpdate, 3250},
+        {"alice's draft deleted by dora", "dora", "INV-7223", nullptr, kModifyInvoiceDelete, 3250},
+        {"an invoice that is no draft updated by dora", "dora", "INV-7220", nullptr, kModifyInvoiceUpdate, 0},
+        {"alice's draft updated by alice", "alice", "INV-7223", nullptr, kModifyInvoiceUpdate, 0},
+        {"a number that is not fixed changed", "alice", "INV-7220", "INV-7220-B", kModifyInvoiceUpdate, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TConnection& connection = As(c.User);
+        TPartialPtr<TXarRecAcqzInvoice> invoice = Read(connection, c.Number, 185);
+        ASSERT_NE(invoice, nullptr);
+        if (c.NewNumber) invoice->InvoiceNumber = c.NewNumber;
+        auto answer = Send(connection, *invoice, c.Action);
+        ASSERT_NE(answer, nullptr);
+        if (c.Condition == 0) {
+            EXPECT_TRUE(answer->Succeeded()) << answer->GetDiagnosticText();
+        } else {
+            EXPECT_FALSE(answer->Succeeded());
+            EXPECT_EQ(answer->GetDiagnosticCondition(), c.Condition) << answer->GetDiagnosticText();
+        }
+        // What was refused stays as it was.
+        const std::string stored = c.Condition == 0 && c.NewNumber ? c.NewNumber : c.Number;
+        EXPECT_NE(Read(connection, stored, 185), nullptr);
+        EXPECT_TRUE(Send(connection, *invoice, kModifyInvoiceUnlock)->Succeeded());
+    }
+    EXPECT_EQ(LockCount(), 0);
+}
+
+TEST_F(InvoiceDeskRulesTest, TheLinesAccountsAreChargedByTheOrderDesksFundRules)
+{
+    const struct {
+        const char* Name;
+        const char* Order;
+        const char* Price;
+        bool Override;
+        int Condition;        // 0: saved
+        int32_t Account;      // the failure's account
+        const char* AccountNumber;
+    } cases[] = {
+        {"within General Fund's allowance", "5224", "52000", false, 18001, 1, "GEN"},
+        {"within the allowance, overridden", "5224", "52000", true, 0, -1, ""},
+        {"beyond the allowance, overridden", "5224", "56000", true, 3209, 1, "GEN"},
+        {"the disabled Old Stock, overridden", "5225", "10", true, 3216, 4, "GEN-BOOKS-OLD"},
+        {"Books with room to spare", "5222", "20", false, 0, -1, ""},
+    };
+    TConnection& alice = As("alice");
+    int next = 7230;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
+        invoice.InvoiceNumber = "INV-" + std::to_string(next++);
+        invoice.VendorId = 185;
+        invoice.StatusId = 3;
+        invoice.PaymentMethodId = 1;
+        invoice.LocationId = 10000;
+        invoice.InvoiceNumberFixed = 0;
+        TAPISearchPtr po = TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(alice), -1, c.Order);
+        TXarAcqzPOForInvoiceRequest::AddLineNumberTerm(*po, "1");
+        po->Execute();
+        ASSERT_EQ(po->GetResultCount(), 1);
+        auto* order = dynamic_cast<TXarAcqzPOForInvoice*>(po->FindRecord(1));
+        ASSERT_NE(order, nullptr);
+        invoice.AddPOLines(order, 3, 1, false, false, &alice, false);
+        ASSERT_NE(invoice.LineItems, nullptr);
+        ASSERT_EQ(invoice.LineItems->GetCount(), 1);
+        TXarAcqzInvoiceLineItem& line = invoice.LineItems->GetLine(0);
+        line.Quantity = 1;
+        line.UnitPrice->SetValue(D(c.Price));
+        auto answer = Send(alice, invoice, kModifyInvoiceAdd, c.Override);
+        ASSERT_NE(answer, nullptr);
+        if (c.Condition == 0) {
+            EXPECT_TRUE(answer->Succeeded()) << answer->GetDiagnosticText();
+            EXPECT_NE(Read(alice, invoice.InvoiceNumber, 185), nullptr);
+            continue;
+        }
+        EXPECT_EQ(answer->GetDiagnosticCondition(), c.Condition) << answer->GetDiagnosticText();
+        EXPECT_EQ(Read(alice, invoice.InvoiceNumber, 185), nullptr);
+        const TXarEncumberExpendRecList* failures = answer->GetEncumberExpendList();
+        ASSERT_NE(failures, nullptr);
+        ASSERT_EQ(failures->Count(), 1);
+        const TXarEncumberExpendRec& failure = *failures->Get(0);
+        EXPECT_EQ(failure.GetNumber(), c.Account);
+        EXPECT_EQ(failure.GetAcctId(), c.AccountNumber);
+        ASSERT_NE(failure.GetOrderLines(), nullptr);
+        ASSERT_EQ(failure.GetOrderLines()->Count(), 1);
+        EXPECT_EQ(failure.GetOrderLines()->Get(0)->GetPOID(), std::stoi(c.Order));
+        EXPECT_EQ(failure.GetOrderLines()->Get(0)->GetPOLineNo(), 1);
+    }
+}
+
+// Updating counts only what the save adds: an invoice charged near the
+// allowance asks again only when its charge rises.
+TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
+{
+    TConnection& alice = As("alice");
+    TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
+    invoice.InvoiceNumber = "INV-7238";
+    invoice.VendorId = 185;
+    invoice.StatusId = 3;
+    invoice.PaymentMethodId = 1;
+    invoice.LocationId = 10000;
+    invoice.InvoiceNumberFixed = 0;
+    TAPISearchPtr po = TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(alice), -1, "5224");
+    po->Execute();
+    auto* order = dynamic_cast<TXarAcqzPOForInvoice*>(po->FindRecord(1));
+    ASSERT_NE(order, nullptr);
+    invoice.AddPOLines(order, 3, 1, false, false, &alice, false);
+    invoice.LineItems->GetLine(0).Quantity = 1;
+    invoice.LineItems->GetLine(0).UnitPrice->SetValue(D("49000"));
+    ASSERT_TRUE(Send(alice, invoice, kModifyInvoiceAdd)->Succeeded());
+
+    TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7238", 185);
+    ASSERT_NE(stored, nullptr);
+    stored->LineItems->GetLine(0).LineAction = kInvoiceLineChanged;
+    // The same charge again: nothing added, nothing asked.
+    EXPECT_TRUE(Send(alice, *stored, kModifyInvoiceUpdate)->Succeeded());
+    stored = Read(alice, "INV-7238", 185);
+    stored->LineItems->GetLine(0).LineAction = kInvoiceLineChanged;
+    stored->LineItems->GetLine(0).UnitPrice->SetValue(D("104000.01"));
+    // 55000.01 more than before: beyond General Fund's free balance and allowance.
+    auto refused = Send(alice, *stored, kModifyInvoiceUpdate, true);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetDiagnosticCondition(), 3209);
+    stored->LineItems->GetLine(0).UnitPrice->SetValue(D("101000"));
+    // 52000.00 more: within the allowance, so it asks, and the override passes.
+    EXPECT_EQ(Send(alice, *stored, kModifyInvoiceUpdate)->GetDiagnosticCondition(), 18001);
+    EXPECT_TRUE(Send(alice, *stored, kModifyInvoiceUpdate, true)->Succeeded());
+}
+
+}  // namespace
+}  // namespace invoice_desk_rules
+}  // namespace halvex
