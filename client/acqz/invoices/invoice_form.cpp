@@ -16,6 +16,7 @@
 #include "client/acqz/vendors.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/organisation/acq_statuses.h"
+#include "client/organisation/reference_rows.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/add_response.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "client/acqz/invoices/add_inv_line_items_form.h"
 #include "client/acqz/vendors.h"
 #include "components/currency_edit.h"
 #include "platform/ui/dialogs.h"
@@ -12,10 +13,6 @@
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 
-#if __has_include("client/acqz/invoices/add_inv_line_items_form.h")
-#include "client/acqz/invoices/add_inv_line_items_form.h"
-#define HALVEX_HAS_ADD_INVOICE_LINES 1
-#endif
 
 namespace halvex {
 
@@ -25,8 +22,7 @@ void TAcqzInvoiceForm::InsertClick()
 {
     if (!Invoice) return;
     const TCurrencyAmount freight = FreightCost->GetValue();
-#ifdef HALVEX_HAS_ADD_INVOICE_LINES
-    auto* dialog = new TAcqzAddInvLineItemsForm(this);
+    auto* dialog = Create<TAcqzAddInvLineItemsForm>(this);
     dialog->SetConnection(GetConnection());
     dialog->CurrencyCode = CurrencyCode;
     dialog->InstitutionId = InstitutionId;
@@ -42,9 +38,6 @@ void TAcqzInvoiceForm::InsertClick()
             AddOrderLines(*dialog->Order, Supplemental);
     }
     TComponent::Free(dialog);
-#else
-    MessageDlg("This command is not available.", TMsgDlgType::mtInformation, mbOK);
-#endif
     if (FreightInvoice == 1 && Invoice->LineItems) {
         for (int i = 0; i < Invoice->LineItems->GetCount(); ++i) {
             TXarAcqzInvoiceLineItem& line = Invoice->LineItems->GetLine(i);

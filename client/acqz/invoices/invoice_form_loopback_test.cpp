@@ -16,6 +16,7 @@
 #include "client/acqz/invoices/invoice_window_opener.h"
 #include "client/acqz/vendors.h"
 #include "client/opac/search/titles_search_test_support.h"
+#include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"

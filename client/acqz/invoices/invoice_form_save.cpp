@@ -9,6 +9,7 @@
 #include "client/acqz/invoices/invoice_requests.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/organisation/acq_statuses.h"
+#include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/shell/deletion_reasons.h"
