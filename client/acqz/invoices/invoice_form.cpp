@@ -558,6 +558,8 @@ void TAcqzInvoiceForm::ShowInvoice(int mode, TPartialPtr<TXarRecAcqzInvoice> inv
     RequestOrigin = requestOrigin;
     Mode = mode;
     InstitutionId = VendorRecord ? VendorRecord->GetInstitutionId() : -1;
+    // The customer database mode of the window's own connection.
+    if (GetConnection()) CustomerMode = parameter_flags::ReadFlag(GetConnection(), 156);
     // 2, 4 to 7.
     LoadReferenceLists();
     // 3.

@@ -151,7 +151,9 @@ void TAcqzInvoiceForm::OKBtnClick()
         SaveNew();
         break;
     case kView:
-        if (DraftViewOnly) SaveUpdate();
+        // A draft shown read-only only ever releases: an update could come
+        // from a user denied editing drafts.
+        if (DraftViewOnly) Release();
         else CloseViewed();
         break;
     case kFinished:

@@ -1,0 +1,270 @@
+// The invoice window's answers from the stand-in's invoice desk over the
+// real connection: the fund rules' failures (18001 declined and accepted,
+// 3209 and 3216 shown without the question), a fixed number refused (3281)
+// with the window kept as it was, the draft question of another user's
+// draft both ways, the tax controls by the institution's setting, and a
+// deletion with its confirmations; nothing stays locked.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "client/acqz/invoices/invoice_form.h"
+#include "client/acqz/invoices/invoice_request_form.h"
+#include "client/acqz/invoices/invoice_test_support.h"
+#include "client/acqz/invoices/invoice_window_opener.h"
+#include "client/acqz/vendors.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/organisation/reference_rows.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "components/ovel_combo_box.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/strings.h"
+#include "platform/ui/ui_testing.h"
+#include "server/record_locks.h"
+#include "server/server_test_support.h"
+#include "server/test_passwords.h"
+
+namespace halvex {
+namespace {
+
+using ui::mrNo;
+using ui::mrOk;
+using ui::mrYes;
+using ui::TMsgDlgType;
+
+class InvoiceFormAnswersTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterAcquisitionsAddResponse();
+        RegisterInvoiceRecordClasses();
+        RegisterVendorRecordClasses();
+        TAcqzInvoiceForm::InstallWindowOpener();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    }
+    void TearDown() override
+    {
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* window = dynamic_cast<TAcqzInvoiceForm*>(form)) {
+                window->Mode = TAcqzInvoiceForm::kFinished;
+                window->Close();
+            }
+        ui::testing::ProcessEvents();
+        SetInvoiceWindowOpener(nullptr);
+        sessions_.clear();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    TConnection& As(const std::string& user)
+    {
+        static const std::map<std::string, std::string> passwords{{"alice", "secret"}, {"dora", "reasons"}};
+        auto& session = sessions_[user];
+        if (!session) session = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, passwords.at(user));
+        EXPECT_TRUE(session->IsInitialized()) << user;
+        return session->Connection();
+    }
+    // The request window of the mode on the user's connection.
+    void Request(const std::string& user, int mode, const std::string& number, int32_t vendor,
+                 const std::string& orderId = "")
+    {
+        auto* form = ui::Create<TAcqzInvoiceRequestForm>(&ui::Application());
+        form->SetConnection(&As(user));
+        form->Mode = mode;
+        form->PrepareLayout();
+        form->Show();
+        // A vendor of another institution: a location of that institution first.
+        for (int i = 0; i < form->LocationCombo->GetItems().GetCount() &&
+                        form->VendorCombo->GetItems().IndexOfObject(IdObject(vendor)) < 0;
+             ++i) {
+            form->LocationCombo->SetItemIndex(i);
+            if (form->LocationCombo->OnChange) form->LocationCombo->OnChange(form->LocationCombo);
+        }
+        const int index = form->VendorCombo->GetItems().IndexOfObject(IdObject(vendor));
+        ASSERT_GE(index, 0) << vendor;
+        form->VendorCombo->SetItemIndex(index);
+        form->InvoiceIDEdit->SetText(number);
+        if (form->POIdEdit->GetVisible()) form->POIdEdit->SetText(orderId);
+        form->RequestBtnClick();
+        ui::testing::ProcessEvents();
+    }
+    static TAcqzInvoiceForm* Window()
+    {
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* window = dynamic_cast<TAcqzInvoiceForm*>(form); window && window->GetVisible()) return window;
+        return nullptr;
+    }
+    bool Stored(const std::string& number)
+    {
+        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(As("alice")), "DEFAULT-INVOICES", 1,
+                                                            5002, number);
+        search->GetSearchRequest().SetString(5, kInvoiceSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(kInvoiceSyntax);
+        search->Execute();
+        return search->GetResultCount() > 0;
+    }
+    bool AnyInvoiceLocked()
+    {
+        for (int64_t id = 1; id < 400; ++id)
+            if (server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Invoice, id)) return true;
+        return false;
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::map<std::string, std::unique_ptr<opac_test::TOPACSession>> sessions_;
+};
+
+TEST_F(InvoiceFormAnswersTest, TheFundRulesFailuresAreShownAndOnlyTheWarningIsAskedToOverride)
+{
+    const struct {
+        const char* Name;
+        const char* Order;
+        const char* Price;
+        int Answer;  // the message window's answer; 0: none shown
+        bool Saved;
+    } cases[] = {
+        {"a warning declined", "5224", "52000", mrNo, false},
+        {"a warning accepted", "5224", "52000", mrYes, true},
+        {"beyond the allowance", "5224", "56000", mrOk, false},
+        {"a disabled account", "5225", "10", mrOk, false},
+        {"room to spare", "5222", "20", 0, true},
+    };
+    int next = 7208;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string number = "INV-" + std::to_string(next++);
+        Request("alice", TAcqzInvoiceRequestForm::kAdd, number, 185, c.Order);
+        TAcqzInvoiceForm* window = Window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->DisplayedLines.empty());
+        // One copy of the first line at the price; the others not invoiced.
+        for (TXarAcqzInvoiceLineItem* line : window->DisplayedLines) line->Quantity = 0;
+        window->DisplayedLines.front()->Quantity = 1;
+        window->DisplayedLines.front()->UnitPrice->SetValue(invoice_test::D(c.Price));
+        if (c.Answer != 0) Responder().ExpectForm("TAcqMsgDispForm", static_cast<ui::TModalResult>(c.Answer));
+        if (c.Saved)
+            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation,
+                                      "The invoice was added successfully. " + number);
+        window->OKBtn->Click();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(Stored(number), c.Saved);
+        // A refusal keeps the window with the new invoice as it was.
+        EXPECT_EQ(Window() != nullptr, !c.Saved);
+        if (Window()) {
+            EXPECT_EQ(Window()->Mode, TAcqzInvoiceForm::kAdd);
+            EXPECT_EQ(Window()->DisplayedLines.front()->UnitPrice->GetValue(), invoice_test::D(c.Price));
+            Window()->Close();
+            ui::testing::ProcessEvents();
+        }
+    }
+    EXPECT_FALSE(AnyInvoiceLocked());
+}
+
+TEST_F(InvoiceFormAnswersTest, AFixedNumberCannotBeEditedAndIsRefusedIfChangedTheWindowStays)
+{
+    Request("alice", TAcqzInvoiceRequestForm::kUpdate, "INV-7221", 185);
+    TAcqzInvoiceForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->InvoiceEdit->GetEnabled());
+    // Changed all the same: the desk refuses it and the window keeps it.
+    window->InvoiceEdit->SetText("INV-7221-B");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
+    window->OKBtn->Click();
+    Responder().VerifyAndClear();
+    ASSERT_EQ(Window(), window);
+    EXPECT_EQ(window->Mode, TAcqzInvoiceForm::kUpdate);
+    EXPECT_TRUE(AnyInvoiceLocked());
+    window->Close();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(AnyInvoiceLocked());
+}
+
+TEST_F(InvoiceFormAnswersTest, AnotherUsersDraftIsShownReadOnlyOnYesAndReleasedOnNo)
+{
+    const char* draft = "Cannot Update Draft: Do you want to continue?";
+    // No: released, the window goes.
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtInformation, draft);
+    Request("dora", TAcqzInvoiceRequestForm::kUpdate, "INV-7223", 185);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(AnyInvoiceLocked());
+    // Yes: viewed; OK only releases it, without a word.
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, draft);
+    Request("dora", TAcqzInvoiceRequestForm::kUpdate, "INV-7223", 185);
+    Responder().VerifyAndClear();
+    TAcqzInvoiceForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Mode, TAcqzInvoiceForm::kView);
+    EXPECT_TRUE(window->DraftViewOnly);
+    EXPECT_FALSE(window->StatusValueCombo->GetEnabled());
+    EXPECT_TRUE(AnyInvoiceLocked());
+    window->OKBtn->Click();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(AnyInvoiceLocked());
+    // The owner herself is not asked.
+    Request("alice", TAcqzInvoiceRequestForm::kUpdate, "INV-7223", 185);
+    window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Mode, TAcqzInvoiceForm::kUpdate);
+}
+
+TEST_F(InvoiceFormAnswersTest, TheTaxControlsFollowTheInstitutionsSetting)
+{
+    const struct {
+        int32_t Vendor;
+        bool Taxes;
+    } cases[] = {{101, true}, {3, false}};
+    int next = 7216;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Vendor);
+        Request("alice", TAcqzInvoiceRequestForm::kAdd, "INV-" + std::to_string(next++), c.Vendor);
+        TAcqzInvoiceForm* window = Window();
+        ASSERT_NE(window, nullptr);
+        for (ui::TControl* control : {static_cast<ui::TControl*>(window->LineTaxesButton),
+                                      static_cast<ui::TControl*>(window->InvoiceTaxesButton),
+                                      static_cast<ui::TControl*>(window->TotalTaxCaption)})
+            EXPECT_EQ(control->GetVisible(), c.Taxes) << control->GetName();
+        EXPECT_EQ(window->LineItemTree->GetColumn(10).Width > 0, c.Taxes);
+        window->Close();
+        ui::testing::ProcessEvents();
+    }
+}
+
+TEST_F(InvoiceFormAnswersTest, ADeletionAsksTwiceNoReleasesYesDeletes)
+{
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        Request("alice", TAcqzInvoiceRequestForm::kDelete, "INV-7220", 185);
+        TAcqzInvoiceForm* window = Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->DeleteRequested);
+        EXPECT_FALSE(window->InvoiceEdit->GetEnabled());
+        EXPECT_EQ(window->OKBtn->GetCaption(), "Delete");
+        Responder().ExpectMessage(confirm ? mrYes : mrNo, TMsgDlgType::mtWarning,
+                                  "This invoice will be DELETED and cannot be recovered! \r\nARE YOU SURE?");
+        if (confirm) {
+            Responder().ExpectMessage(mrNo, TMsgDlgType::mtWarning, "Delete corresponding Receipt?");
+            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation,
+                                      "The invoice was deleted successfully. INV-7220");
+        }
+        window->OKBtn->Click();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(Window(), nullptr);
+        EXPECT_EQ(Stored("INV-7220"), !confirm);
+        EXPECT_FALSE(AnyInvoiceLocked());
+    }
+}
+
+}  // namespace
+}  // namespace halvex
