@@ -9,13 +9,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "client/acqz/invoices/invoice_fee_forms.h"
 #include "client/acqz/invoices/invoice_form.h"
+#include "client/acqz/invoices/invoice_line_form.h"
 #include "client/acqz/invoices/invoice_request_form.h"
+#include "client/acqz/invoices/invoice_taxes_form.h"
 #include "client/acqz/invoices/invoice_test_support.h"
 #include "client/acqz/invoices/invoice_window_opener.h"
 #include "client/acqz/vendors.h"
 #include "client/opac/search/titles_search_test_support.h"
+#include "client/output/file_chooser.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/present_messages.h"
@@ -264,6 +269,146 @@ TEST_F(InvoiceFormAnswersTest, ADeletionAsksTwiceNoReleasesYesDeletes)
         EXPECT_EQ(Stored("INV-7220"), !confirm);
         EXPECT_FALSE(AnyInvoiceLocked());
     }
+}
+
+// What Print, Receipt Report and the payment step hand on.
+class TRecordingInvoiceSeams : public IInvoiceOutput, public IInvoicePaymentWindows {
+public:
+    TRecordingInvoiceSeams()
+    {
+        SetInvoiceOutput(this);
+        SetInvoicePaymentWindows(this);
+    }
+    ~TRecordingInvoiceSeams() override
+    {
+        SetInvoiceOutput(nullptr);
+        SetInvoicePaymentWindows(nullptr);
+    }
+    void PrintInvoice(TConnection*, TXarRecAcqzInvoice& invoice, const std::string& templateFile) override
+    {
+        Printed.push_back(invoice.InvoiceNumber + " " + templateFile);
+    }
+    void PrintReceiptReport(TConnection*, TXarRecAcqzInvoice& invoice, TVendorRecord* vendor) override
+    {
+        Printed.push_back(invoice.InvoiceNumber + " receipts of " + std::to_string(vendor ? vendor->GetVendorId() : -1));
+    }
+    void RequestPaymentForInvoice(TConnection*, const std::string& invoiceNumber, int32_t vendorId) override
+    {
+        Payments.push_back(invoiceNumber + " " + std::to_string(vendorId));
+    }
+    void OpenVoucherRequest(TConnection*) override { Payments.push_back("vouchers"); }
+    std::vector<std::string> Printed;
+    std::vector<std::string> Payments;
+};
+
+TEST_F(InvoiceFormAnswersTest, ALineEditedFeesTaxesPrintAndTheReceiptReportOnANewInvoice)
+{
+    TRecordingInvoiceSeams seams;
+    Request("alice", TAcqzInvoiceRequestForm::kAdd, "INV-7218", 101, "5001");
+    TAcqzInvoiceForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->DisplayedLines.size(), 1u);
+    window->LineItemTree->SetFocusedNode(window->LineItemTree->GetRoot(0));
+    window->LineItemTree->SetSelected(window->LineItemTree->GetRoot(0), true);
+
+    // The line window's quantity taken.
+    Responder().ExpectForm("TAcqzInvoiceLineForm", [](ui::TForm& form) {
+        auto& line = dynamic_cast<TAcqzInvoiceLineForm&>(form);
+        line.QuantityEdit->SetText("1");
+        line.PostBtn->Click();
+    });
+    window->EditClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(window->DisplayedLines.front()->Quantity, 1);
+    const TDecimalAmount lines = window->Invoice->GetTotal().GetValue();
+
+    // An invoice fee of 4.00 from the fee list.
+    Responder().ExpectForm(
+        "TAcqzFeeListForm",
+        [](ui::TForm& form) {
+            auto& fees = dynamic_cast<TAcqzFeeListForm&>(form);
+            const TBERValue chain = TBERValue::SequenceOf({invoice_test::Fee(1, "400", "USD", 0)});
+            fees.FeeCopy = std::make_unique<TXarAcqzFeeList>(&chain);
+        },
+        mrOk);
+    window->FeesClick(false);
+    Responder().VerifyAndClear();
+    ASSERT_NE(window->Invoice->Fees, nullptr);
+    const TDecimalAmount withFee{lines.Rescaled(2).Digits + 400, 2};
+    EXPECT_EQ(window->Invoice->GetTotal().GetValue(), withFee);
+
+    // The institution's first tax on the line.
+    Responder().ExpectForm("TTaxesForm", [](ui::TForm& form) {
+        auto& taxes = dynamic_cast<TTaxesForm&>(form);
+        ASSERT_GT(taxes.AllTaxesListBox->GetItems().GetCount(), 0);
+        taxes.AddTax(ObjectId(taxes.AllTaxesListBox->GetItems().GetObject(0)));
+        taxes.ApplyButton->Click();
+    });
+    window->TaxesClick(true);
+    Responder().VerifyAndClear();
+    ASSERT_NE(window->DisplayedLines.front()->Taxes, nullptr);
+    EXPECT_FALSE(window->LineItemTree->GetText(window->LineItemTree->GetRoot(0), 10).empty());
+
+    // Print: the template chosen goes to the print data set with the invoice.
+    Responder().ExpectForm(
+        "TFileChooser",
+        [](ui::TForm& form) {
+            auto& chooser = dynamic_cast<TFileChooser&>(form);
+            chooser.TemplateCombo->GetItems().Clear();
+            chooser.TemplateCombo->GetItems().Add("maininvoiceprint.utf");
+            chooser.TemplateCombo->SetItemIndex(0);
+        },
+        mrOk);
+    window->PrintButton->Click();
+    window->ReceiptReportButton->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(seams.Printed,
+              (std::vector<std::string>{"INV-7218 maininvoiceprint.utf", "INV-7218 receipts of 101"}));
+}
+
+TEST_F(InvoiceFormAnswersTest, OnlyAnInvoiceReadyToPayGoesOnToThePaymentRequest)
+{
+    const struct {
+        const char* Status;
+        int32_t Vendor;
+        const char* Order;
+        bool Pays;
+    } cases[] = {{"Ready to Pay", 185, "5222", true}, {"Approved for Payment", 101, "5001", false}};
+    int next = 7214;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Status);
+        TRecordingInvoiceSeams seams;
+        const std::string number = "INV-" + std::to_string(next++);
+        Request("alice", TAcqzInvoiceRequestForm::kAdd, number, c.Vendor, c.Order);
+        TAcqzInvoiceForm* window = Window();
+        ASSERT_NE(window, nullptr);
+        const int index = window->StatusValueCombo->GetItems().IndexOf(c.Status);
+        ASSERT_GE(index, 0);
+        window->StatusValueCombo->SetItemIndex(index);
+        window->StatusValueCombo->OnChange(window->StatusValueCombo);
+        window->PayRadioButton->SetChecked(true);
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The invoice was added successfully. " + number);
+        window->OKBtn->Click();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+        const std::vector<std::string> expected = c.Pays ? std::vector<std::string>{number + " " +
+                                                                                    std::to_string(c.Vendor)}
+                                                         : std::vector<std::string>{};
+        EXPECT_EQ(seams.Payments, expected);
+    }
+}
+
+TEST_F(InvoiceFormAnswersTest, AStatusThatCannotBeAppliedIsRefusedAndTheFormerOneKept)
+{
+    Request("alice", TAcqzInvoiceRequestForm::kAdd, "INV-7219", 101, "5001");
+    TAcqzInvoiceForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    const std::string before = window->StatusValueCombo->GetText();
+    window->StatusValueCombo->SetItemIndex(window->StatusValueCombo->GetItems().IndexOf("Paid by Voucher"));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "This status cannot be applied here.");
+    window->StatusValueCombo->OnChange(window->StatusValueCombo);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(window->StatusValueCombo->GetText(), before);
 }
 
 }  // namespace

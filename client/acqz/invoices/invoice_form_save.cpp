@@ -494,7 +494,10 @@ void TAcqzInvoiceForm::AfterSave()
     }
     if (PayRadioButton->GetChecked() && Invoice->GetTotal().GetValue() != TDecimalAmount{} &&
         SelectedStatusType() == 5)
-        InvoicePaymentWindows().RequestPaymentForInvoice(GetConnection(), InvoiceEdit->GetText(), VendorIdOfLabel());
+        // The vendor by id: two vendors may share the name shown.
+        InvoicePaymentWindows().RequestPaymentForInvoice(GetConnection(), InvoiceEdit->GetText(),
+                                                         Invoice->VendorId != -1 ? Invoice->VendorId
+                                                                                 : VendorIdOfLabel());
     if (RepeatRadioButton->GetChecked()) {
         Hide();
         auto* next = Create<TAcqzInvoiceRequestForm>(&Application());
