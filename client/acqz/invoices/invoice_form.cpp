@@ -113,6 +113,19 @@ int CompareValues(const TDecimalAmount& a, const TDecimalAmount& b) { return a <
 int CompareInts(int64_t a, int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 int CompareTexts(const std::string& a, const std::string& b) { return a < b ? -1 : b < a ? 1 : 0; }
 
+// A fee list or the taxes dialog, modal, on the window's connection; read
+// only in view mode.
+template <class TDialog, class TLoad, class TApply>
+void RunInvoiceListDialog(THalvexForm& owner, bool readOnly, TLoad load, TApply apply)
+{
+    auto* dialog = Create<TDialog>(&owner);
+    dialog->SetConnection(owner.GetConnection());
+    load(*dialog);
+    if (readOnly) dialog->SetEditable(false);
+    if (dialog->ShowModal() == mrOk) apply(*dialog);
+    TComponent::Free(dialog);
+}
+
 bool HasOwnNotes(const TXarAcqzAttachedNotes* notes)
 {
     return notes && (notes->GetNotes().GetCount() > 0 || (notes->GetFamilyNotes() && notes->GetFamilyNotes()->GetCount() > 0));
@@ -1425,47 +1438,45 @@ void TAcqzInvoiceForm::DeleteClick()
     Distribute();
 }
 
+TXarAcqzInvoiceLineItem* TAcqzInvoiceForm::LineForList(bool isLine, bool& go)
+{
+    TXarAcqzInvoiceLineItem* line = SelectedLine();
+    go = Invoice && (!isLine || line);
+    if (Invoice && isLine && !line) InvFormInform(UnitText("SelectLineItem", "You must first select a line item."));
+    return line;
+}
+
 void TAcqzInvoiceForm::FeesClick(bool isLine)
 {
-    if (!Invoice) return;
-    TXarAcqzInvoiceLineItem* line = SelectedLine();
-    if (isLine && !line) {
-        InvFormInform(UnitText("SelectLineItem", "You must first select a line item."));
-        return;
-    }
-    auto* fees = Create<TAcqzFeeListForm>(this);
-    fees->SetConnection(GetConnection());
-    if (isLine) fees->LoadLineFees(*line, InstitutionId);
-    else fees->LoadInvoiceFees(*Invoice, InstitutionId);
-    if (Mode == kView) fees->SetEditable(false);
-    if (fees->ShowModal() == mrOk) {
-        Amounts().ApplyFees(fees->FeeCopy.get(), fees->FeeScope == 1, line);
-        RefreshLines();
-        ShowTotals();
-    }
-    TComponent::Free(fees);
+    bool go = false;
+    TXarAcqzInvoiceLineItem* line = LineForList(isLine, go);
+    if (!go) return;
+    RunInvoiceListDialog<TAcqzFeeListForm>(
+        *this, Mode == kView,
+        [&](TAcqzFeeListForm& fees) {
+            if (isLine) fees.LoadLineFees(*line, InstitutionId);
+            else fees.LoadInvoiceFees(*Invoice, InstitutionId);
+        },
+        [&](TAcqzFeeListForm& fees) { Amounts().ApplyFees(fees.FeeCopy.get(), fees.FeeScope == 1, line); });
+    RefreshLines();
+    ShowTotals();
     Distribute();
 }
 
 void TAcqzInvoiceForm::TaxesClick(bool isLine)
 {
-    if (!Invoice) return;
-    TXarAcqzInvoiceLineItem* line = SelectedLine();
-    if (isLine && !line) {
-        InvFormInform(UnitText("SelectLineItem", "You must first select a line item."));
-        return;
-    }
-    auto* taxes = Create<TTaxesForm>(this);
-    taxes->SetConnection(GetConnection());
-    if (isLine) taxes->ShowLineTaxes(*line, InstitutionId);
-    else taxes->ShowInvoiceTaxes(*Invoice, InstitutionId);
-    if (Mode == kView) taxes->SetEditable(false);
-    if (taxes->ShowModal() == mrOk) {
-        Amounts().ApplyTaxes(taxes->TaxCopy.get(), taxes->TaxScope == 1, line);
-        RefreshLines();
-        ShowTotals();
-    }
-    TComponent::Free(taxes);
+    bool go = false;
+    TXarAcqzInvoiceLineItem* line = LineForList(isLine, go);
+    if (!go) return;
+    RunInvoiceListDialog<TTaxesForm>(
+        *this, Mode == kView,
+        [&](TTaxesForm& taxes) {
+            if (isLine) taxes.ShowLineTaxes(*line, InstitutionId);
+            else taxes.ShowInvoiceTaxes(*Invoice, InstitutionId);
+        },
+        [&](TTaxesForm& taxes) { Amounts().ApplyTaxes(taxes.TaxCopy.get(), taxes.TaxScope == 1, line); });
+    RefreshLines();
+    ShowTotals();
 }
 
 void TAcqzInvoiceForm::DiscountClick()

@@ -291,6 +291,9 @@ private:
     int32_t VendorIdOfLabel() const;
     void SetNotesCaption(ui::TButton* button, const TXarAcqzAttachedNotes* notes, bool line);
     void RescindApproval();
+    // The selected line for a line's list (go false, and said so, without
+    // one), or for the invoice's.
+    TXarAcqzInvoiceLineItem* LineForList(bool isLine, bool& go);
     void UpdateFeeAndTaxLabels();
     void Distribute();
 

@@ -13,6 +13,7 @@
 
 #include "client/acqz/invoices/invoice_fee_forms.h"
 #include "client/acqz/invoices/invoice_form.h"
+#include "client/acqz/invoices/invoice_form_test_support.h"
 #include "client/acqz/invoices/invoice_line_form.h"
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/invoices/invoice_taxes_form.h"
@@ -57,12 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* window = dynamic_cast<TAcqzInvoiceForm*>(form)) {
-                window->Mode = TAcqzInvoiceForm::kFinished;
-                window->Close();
-            }
-        ui::testing::ProcessEvents();
+        invoice_form_test::CloseInvoiceWindows();
         SetInvoiceWindowOpener(nullptr);
         sessions_.clear();
         server_.reset();
@@ -100,27 +96,9 @@ protected:
         form->RequestBtnClick();
         ui::testing::ProcessEvents();
     }
-    static TAcqzInvoiceForm* Window()
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* window = dynamic_cast<TAcqzInvoiceForm*>(form); window && window->GetVisible()) return window;
-        return nullptr;
-    }
-    bool Stored(const std::string& number)
-    {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(As("alice")), "DEFAULT-INVOICES", 1,
-                                                            5002, number);
-        search->GetSearchRequest().SetString(5, kInvoiceSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(kInvoiceSyntax);
-        search->Execute();
-        return search->GetResultCount() > 0;
-    }
-    bool AnyInvoiceLocked()
-    {
-        for (int64_t id = 1; id < 400; ++id)
-            if (server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Invoice, id)) return true;
-        return false;
-    }
+    static TAcqzInvoiceForm* Window() { return invoice_form_test::ShownInvoiceWindow(); }
+    bool Stored(const std::string& number) { return invoice_form_test::StoredInvoice(As("alice"), number) != nullptr; }
+    bool AnyInvoiceLocked() { return invoice_form_test::AnyInvoiceLocked(*server_); }
 
     std::unique_ptr<server::testing::TTestServer> server_;
     std::map<std::string, std::unique_ptr<opac_test::TOPACSession>> sessions_;

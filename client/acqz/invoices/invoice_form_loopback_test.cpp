@@ -11,6 +11,7 @@
 
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_form.h"
+#include "client/acqz/invoices/invoice_form_test_support.h"
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/invoices/invoice_requests.h"
 #include "client/acqz/invoices/invoice_window_opener.h"
@@ -54,12 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* window = dynamic_cast<TAcqzInvoiceForm*>(form)) {
-                window->Mode = TAcqzInvoiceForm::kFinished;
-                window->Close();
-            }
-        ui::testing::ProcessEvents();
+        invoice_form_test::CloseInvoiceWindows();
         SetInvoiceWindowOpener(nullptr);
         alice_.reset();
         server_.reset();
@@ -82,39 +78,17 @@ protected:
         form->RequestBtnClick();
         ui::testing::ProcessEvents();
     }
-    // The invoice window that is open, nullptr when none is.
-    static TAcqzInvoiceForm* Window()
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* window = dynamic_cast<TAcqzInvoiceForm*>(form); window && window->GetVisible()) return window;
-        return nullptr;
-    }
+    static TAcqzInvoiceForm* Window() { return invoice_form_test::ShownInvoiceWindow(); }
     static void SelectLine(TAcqzInvoiceForm& window, int index)
     {
         window.LineItemTree->ClearSelection();
         window.LineItemTree->SetFocusedNode(window.LineItemTree->GetRoot(index));
         window.LineItemTree->SetSelected(window.LineItemTree->GetRoot(index), true);
     }
-    bool AnyInvoiceLocked()
-    {
-        for (int64_t id = 1; id < 400; ++id)
-            if (server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Invoice, id)) return true;
-        return false;
-    }
-    // The stored invoice by number and vendor 101, unlocked.
+    bool AnyInvoiceLocked() { return invoice_form_test::AnyInvoiceLocked(*server_); }
     TPartialPtr<TXarRecAcqzInvoice> Stored(const std::string& number)
     {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(alice_->Connection()),
-                                                            "DEFAULT-INVOICES", 1, 5002, number);
-        search->GetSearchRequest().SetString(5, kInvoiceSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(kInvoiceSyntax);
-        search->Execute();
-        if (search->GetResultCount() < 1) return nullptr;
-        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
-        auto* invoice = dynamic_cast<TXarRecAcqzInvoice*>(record.get());
-        if (!invoice) return nullptr;
-        record.release();
-        return TPartialPtr<TXarRecAcqzInvoice>(invoice);
+        return invoice_form_test::StoredInvoice(alice_->Connection(), number);
     }
 
     std::unique_ptr<server::testing::TTestServer> server_;

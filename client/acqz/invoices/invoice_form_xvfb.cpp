@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/acqz/invoices/invoice_form.h"
+#include "client/acqz/invoices/invoice_form_test_support.h"
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -97,12 +98,7 @@ protected:
         request.Caption = "Add Invoice Request";
         return dynamic_cast<TAcqzInvoiceRequestForm*>(OpenModuleWindow(request));
     }
-    static TAcqzInvoiceForm* Window()
-    {
-        for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* window = dynamic_cast<TAcqzInvoiceForm*>(form); window && window->GetVisible()) return window;
-        return nullptr;
-    }
+    static TAcqzInvoiceForm* Window() { return invoice_form_test::ShownInvoiceWindow(); }
 
     std::unique_ptr<TCurrencyController> controller_;
     std::optional<testing_support::TTemporaryUserFolders> folders_;
@@ -197,13 +193,7 @@ TEST_F(InvoiceFormKeyboard, AnInvoiceForAnOrderALineOpenedAnotherOrderInsertedAn
     script.Start();
     EXPECT_TRUE(script.Finish());
     // Saved with the lines of both orders.
-    TAPISearchPtr search =
-        TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "DEFAULT-INVOICES", 1, 5002, "INV-7207");
-    search->GetSearchRequest().SetString(5, kInvoiceSyntax);
-    search->GetPresentRequest().SetPreferredRecordSyntax(kInvoiceSyntax);
-    search->Execute();
-    ASSERT_EQ(search->GetResultCount(), 1);
-    auto* invoice = dynamic_cast<TXarRecAcqzInvoice*>(search->FindRecord(1));
+    TPartialPtr<TXarRecAcqzInvoice> invoice = invoice_form_test::StoredInvoice(*connection_, "INV-7207");
     ASSERT_NE(invoice, nullptr);
     ASSERT_NE(invoice->LineItems, nullptr);
     bool first = false, second = false;
