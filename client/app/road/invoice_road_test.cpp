@@ -4,7 +4,8 @@
 // order's line; Enter on its default button adds the invoice. Invoices >
 // "Update..." and the number open it again for update; Tab to
 // "Print" and Space reach "Choose Template", where Down and Enter pick an
-// invoice template; Escape closes the window, which releases the invoice first.
+// invoice template; Escape closes the window, which releases the invoice
+// first. Invoices > "Delete..." deletes it after the two questions.
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,30 @@ TEST(InvoiceRoad, AnInvoiceIsAddedForAnOrderOpenedAgainToUpdateAndReachesChooseT
     road.Keys("Escape");
     ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
         return !CaptionShown(windows, "Update Invoice");
+    })) << Shown(road);
+
+    // Invoices > "Delete...": the number, the vendor "None", Enter; the
+    // window's default button deletes after Yes, and No to the receipts.
+    MainMenuEntry(road, "a", "&Invoices");
+    RunOpenMenuEntry(road, "&Delete...");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Invoice Request", "InvoiceIDEdit")) << road.Why() << Shown(road);
+    road.Type("INV-7204");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Invoice Request", "VendorCombo")) << Shown(road);
+    road.Type("None");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Invoice Request", "LocationCombo")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Delete Invoice", "AB/100-1")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "ARE YOU SURE?")) << road.Why() << Shown(road);
+    road.Keys("alt+y");
+    ASSERT_TRUE(road.WaitForShown("", "Delete corresponding Receipt?")) << road.Why() << Shown(road);
+    road.Keys("alt+n");
+    ASSERT_TRUE(road.WaitForShown("", "The invoice was deleted successfully. INV-7204")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !CaptionShown(windows, "Delete Invoice");
     })) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
