@@ -6,6 +6,7 @@
 // deletion with its confirmations; nothing stays locked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -387,6 +388,34 @@ TEST_F(InvoiceFormAnswersTest, AStatusThatCannotBeAppliedIsRefusedAndTheFormerOn
     window->StatusValueCombo->OnChange(window->StatusValueCombo);
     Responder().VerifyAndClear();
     EXPECT_EQ(window->StatusValueCombo->GetText(), before);
+}
+
+TEST_F(InvoiceFormAnswersTest, TheLinesSortByAColumnAndBackOnASecondClick)
+{
+    Request("alice", TAcqzInvoiceRequestForm::kView, "INV-7003", 101);
+    TAcqzInvoiceForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->DisplayedLines.size(), 2u);
+    const auto column = [window](int index) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < window->LineItemTree->GetRootNodeCount(); ++row)
+            texts.push_back(window->LineItemTree->GetText(window->LineItemTree->GetRoot(row), index));
+        return texts;
+    };
+    for (const int index : {2, 3, 5}) {
+        SCOPED_TRACE(index);
+        window->SortByColumn(index);
+        std::vector<std::string> up = column(index);
+        std::vector<std::string> sorted = up;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(up, sorted);
+        // The titles differ, so their order is seen.
+        if (index == 3) EXPECT_NE(sorted.front(), sorted.back());
+        window->SortByColumn(index);
+        std::vector<std::string> down = column(index);
+        std::reverse(sorted.begin(), sorted.end());
+        EXPECT_EQ(down, sorted);
+    }
 }
 
 }  // namespace
