@@ -89,7 +89,7 @@ TOvelCurrencyLabel* InvFormMoney(TComponent* owner, const char* name)
 
 TCurrencyAmount InvFormFixed(const TDecimalAmount& value) { return value.Rescaled(4).Digits; }
 
-void ShowAmount(TOvelCurrencyLabel* label, const TDecimalAmount& value, const std::string& currency)
+void InvFormShowAmount(TOvelCurrencyLabel* label, const TDecimalAmount& value, const std::string& currency)
 {
     label->SetCurrencyCode(currency);
     label->SetValue(InvFormFixed(value));
@@ -109,9 +109,9 @@ void InvFormInform(const std::string& text, TMsgDlgType type = TMsgDlgType::mtIn
     MessageDlg(text, type, mbOK);
 }
 
-int CompareValues(const TDecimalAmount& a, const TDecimalAmount& b) { return a < b ? -1 : b < a ? 1 : 0; }
-int CompareInts(int64_t a, int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
-int CompareTexts(const std::string& a, const std::string& b) { return a < b ? -1 : b < a ? 1 : 0; }
+int InvFormCompareValues(const TDecimalAmount& a, const TDecimalAmount& b) { return a < b ? -1 : b < a ? 1 : 0; }
+int InvFormCompareInts(int64_t a, int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+int InvFormCompareTexts(const std::string& a, const std::string& b) { return a < b ? -1 : b < a ? 1 : 0; }
 
 // A fee list or the taxes dialog, modal, on the window's connection; read
 // only in view mode.
@@ -126,7 +126,7 @@ void RunInvoiceListDialog(THalvexForm& owner, bool readOnly, TLoad load, TApply 
     TComponent::Free(dialog);
 }
 
-bool HasOwnNotes(const TXarAcqzAttachedNotes* notes)
+bool InvFormHasNotes(const TXarAcqzAttachedNotes* notes)
 {
     return notes && (notes->GetNotes().GetCount() > 0 || (notes->GetFamilyNotes() && notes->GetFamilyNotes()->GetCount() > 0));
 }
@@ -705,7 +705,7 @@ void TAcqzInvoiceForm::ViewSetup()
     for (TControl* control : std::initializer_list<TControl*>{LineFeesBtn, LineNotesBtn, LineTaxesButton,
                                                               PayRadioButton, OKBtn, OrderEditBtn})
         control->SetEnabled(true);
-    InvNotesBtn->SetEnabled(HasOwnNotes(Invoice->Notes.get()));
+    InvNotesBtn->SetEnabled(InvFormHasNotes(Invoice->Notes.get()));
     InvFeesBtn->SetEnabled(Invoice->Fees && Invoice->Fees->GetCount() > 0);
     InvoiceTaxesButton->SetEnabled(Invoice->Taxes && Invoice->Taxes->GetCount() > 0);
     InvoiceDiscountBtn->SetEnabled(InvFormValue(Invoice->DiscountAmount.get()) != TDecimalAmount{} ||
@@ -799,8 +799,8 @@ void TAcqzInvoiceForm::UpdateFeeAndTaxLabels()
     TDecimalAmount fees, taxes;
     fees = InvFormFees(Invoice->Fees.get());
     taxes = InvFormTaxes(Invoice->Taxes.get());
-    ShowAmount(InvoiceFeeAmountLabel, fees, currency);
-    ShowAmount(TotalTaxAmountLabel, taxes, currency);
+    InvFormShowAmount(InvoiceFeeAmountLabel, fees, currency);
+    InvFormShowAmount(TotalTaxAmountLabel, taxes, currency);
 }
 
 void TAcqzInvoiceForm::ShowTotals()
@@ -812,9 +812,9 @@ void TAcqzInvoiceForm::ShowTotals()
     TDecimalAmount lineTotal;
     if (Invoice->LineItems && Invoice->LineItems->GetCount() > 0)
         lineTotal = invoice_money::ValueIn(Invoice->LineItems->GetTotal(), currency);
-    ShowAmount(LineTotalAmountLabel, lineTotal, currency);
-    ShowAmount(InvoiceDiscountAmountLabel, InvFormValue(Invoice->Discount.get()), currency);
-    ShowAmount(TotalAmountLabel, TInvoiceAmounts::RoundTo(total.GetValue(), 2), currency);
+    InvFormShowAmount(LineTotalAmountLabel, lineTotal, currency);
+    InvFormShowAmount(InvoiceDiscountAmountLabel, InvFormValue(Invoice->Discount.get()), currency);
+    InvFormShowAmount(TotalAmountLabel, TInvoiceAmounts::RoundTo(total.GetValue(), 2), currency);
 }
 
 void TAcqzInvoiceForm::TaxAndSapVisibility()
@@ -1000,7 +1000,7 @@ int32_t TAcqzInvoiceForm::VendorIdOfLabel() const
 
 void TAcqzInvoiceForm::SetNotesCaption(TButton* button, const TXarAcqzAttachedNotes* notes, bool line)
 {
-    const bool attached = line ? HasOwnNotes(notes) : notes && notes->GetNotes().GetCount() > 0;
+    const bool attached = line ? InvFormHasNotes(notes) : notes && notes->GetNotes().GetCount() > 0;
     if (line)
         button->SetCaption(GetFormMessage(this, attached ? LineNotesAttachedCaption : NoLineNotesAttachedCaption));
     else
@@ -1106,7 +1106,7 @@ std::string TAcqzInvoiceForm::CellText(const TXarAcqzInvoiceLineItem& line, int 
         return (line.PONumber.empty() ? std::to_string(line.POId) : line.PONumber) + "-" +
                std::to_string(line.POLineNumber);
     case 1:
-        return HasOwnNotes(line.Notes.get()) ? "*" : "";
+        return InvFormHasNotes(line.Notes.get()) ? "*" : "";
     case 2:
         return line.VendorTitleId;
     case 3:
@@ -1152,30 +1152,30 @@ void TAcqzInvoiceForm::SortByColumn(int column)
         case 0: {
             const std::string a = x->PONumber.empty() ? std::to_string(x->POId) : x->PONumber;
             const std::string b = y->PONumber.empty() ? std::to_string(y->POId) : y->PONumber;
-            if (const int byOrder = CompareTexts(a, b)) return byOrder;
-            return CompareInts(x->POLineNumber, y->POLineNumber);
+            if (const int byOrder = InvFormCompareTexts(a, b)) return byOrder;
+            return InvFormCompareInts(x->POLineNumber, y->POLineNumber);
         }
         case 1:
-            return CompareTexts(x->Notes ? "*" : "", y->Notes ? "*" : "");
+            return InvFormCompareTexts(x->Notes ? "*" : "", y->Notes ? "*" : "");
         case 4: {
             const auto price = [](const TXarAcqzInvoiceLineItem* line) {
                 return line->VolumeParts && line->VolumeParts->GetCount() > 0 ? TDecimalAmount{}
                                                                                : InvFormValue(line->UnitPrice.get());
             };
-            return CompareValues(price(x), price(y));
+            return InvFormCompareValues(price(x), price(y));
         }
         case 5:
-            return CompareInts(x->Quantity, y->Quantity);
+            return InvFormCompareInts(x->Quantity, y->Quantity);
         case 6:
-            return CompareValues(TInvoiceAmounts::LineBase(*x), TInvoiceAmounts::LineBase(*y));
+            return InvFormCompareValues(TInvoiceAmounts::LineBase(*x), TInvoiceAmounts::LineBase(*y));
         case 8:
-            return CompareValues(InvFormValue(x->Discount.get()), InvFormValue(y->Discount.get()));
+            return InvFormCompareValues(InvFormValue(x->Discount.get()), InvFormValue(y->Discount.get()));
         case 9:
-            return CompareValues(InvFormFees(x->Fees.get()), InvFormFees(y->Fees.get()));
+            return InvFormCompareValues(InvFormFees(x->Fees.get()), InvFormFees(y->Fees.get()));
         case 10:
-            return CompareValues(InvFormTaxes(x->Taxes.get()), InvFormTaxes(y->Taxes.get()));
+            return InvFormCompareValues(InvFormTaxes(x->Taxes.get()), InvFormTaxes(y->Taxes.get()));
         default:
-            return CompareTexts(CellText(*x, column), CellText(*y, column));
+            return InvFormCompareTexts(CellText(*x, column), CellText(*y, column));
         }
     };
     std::stable_sort(DisplayedLines.begin(), DisplayedLines.end(),
