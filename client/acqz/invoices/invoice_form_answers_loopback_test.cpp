@@ -67,7 +67,8 @@ protected:
     }
     TConnection& As(const std::string& user)
     {
-        static const std::map<std::string, std::string> passwords{{"alice", "secret"}, {"dora", "reasons"}};
+        static const std::map<std::string, std::string> passwords{
+            {"alice", "secret"}, {"bob", "builder"}, {"dora", "reasons"}};
         auto& session = sessions_[user];
         if (!session) session = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, passwords.at(user));
         EXPECT_TRUE(session->IsInitialized()) << user;
@@ -416,6 +417,33 @@ TEST_F(InvoiceFormAnswersTest, TheLinesSortByAColumnAndBackOnASecondClick)
         std::reverse(sorted.begin(), sorted.end());
         EXPECT_EQ(down, sorted);
     }
+}
+
+TEST_F(InvoiceFormAnswersTest, ANumberIsEditedOnlyByThoseAllowedAndNeverInADeletion)
+{
+    const struct {
+        const char* User;
+        int Mode;
+        const char* Number;
+        bool Editable;
+    } cases[] = {
+        {"alice", TAcqzInvoiceRequestForm::kAdd, "INV-7217", true},
+        {"bob", TAcqzInvoiceRequestForm::kAdd, "INV-7217", false},
+        {"alice", TAcqzInvoiceRequestForm::kUpdate, "INV-7001", true},
+        {"bob", TAcqzInvoiceRequestForm::kUpdate, "INV-7001", false},
+        {"alice", TAcqzInvoiceRequestForm::kDelete, "INV-7001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.User) + " " + std::to_string(c.Mode));
+        Request(c.User, c.Mode, c.Number, 101);
+        TAcqzInvoiceForm* window = Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->InvoiceEdit->GetEnabled(), c.Editable);
+        window->Close();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(Window(), nullptr);
+    }
+    EXPECT_FALSE(AnyInvoiceLocked());
 }
 
 }  // namespace
