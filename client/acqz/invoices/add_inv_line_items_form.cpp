@@ -641,26 +641,27 @@ void TAcqzAddInvLineItemsForm::InvoicePriceExit()
     }
 }
 
+// While a line is being shown, ShowLine itself gives it the shown values.
 void TAcqzAddInvLineItemsForm::InvoiceQuantityChange()
 {
-    TXarAcqzPOLineForInvoiceRecord* line = SelectedLine();
+    TXarAcqzPOLineForInvoiceRecord* line = showing_ ? nullptr : SelectedLine();
     if (!line) return;
     line->QuantityToInvoice = own::WholeNumberOr(InvoiceQuantityEdit->GetText(), 0);
     // Only keys typed into this line's edit mark it; showing a line does not.
-    if (!showing_ && keysSinceShown_) line->ReceiveQuantityEntered = true;
+    if (keysSinceShown_) line->ReceiveQuantityEntered = true;
 }
 
 void TAcqzAddInvLineItemsForm::ReceiveQtyChange()
 {
-    TXarAcqzPOLineForInvoiceRecord* line = SelectedLine();
+    TXarAcqzPOLineForInvoiceRecord* line = showing_ ? nullptr : SelectedLine();
     if (!line) return;
     line->ReceiveQuantity = own::WholeNumberOr(ReceiveQtyEdit->GetText(), 0);
-    if (!showing_ && keysSinceShown_) line->ReceiveQuantityEntered = true;
+    if (keysSinceShown_) line->ReceiveQuantityEntered = true;
 }
 
 void TAcqzAddInvLineItemsForm::InvoiceStatusChange()
 {
-    TXarAcqzPOLineForInvoiceRecord* line = SelectedLine();
+    TXarAcqzPOLineForInvoiceRecord* line = showing_ ? nullptr : SelectedLine();
     const int index = InvoiceStatusCombo->GetItemIndex();
     if (!line || index < 0) return;
     line->InvoiceStatusId = ObjectId(InvoiceStatusCombo->GetItems().GetObject(index));
@@ -675,6 +676,7 @@ void TAcqzAddInvLineItemsForm::QuantityKeyPress(char32_t& key)
 
 void TAcqzAddInvLineItemsForm::IncludeClick()
 {
+    if (showing_) return;
     if (TXarAcqzPOLineForInvoiceRecord* line = SelectedLine()) line->Include = IncludeCheckBox->GetChecked();
     LineItemsHalvexGrid->Invalidate();
 }

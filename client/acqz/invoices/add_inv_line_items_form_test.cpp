@@ -227,6 +227,14 @@ TEST_F(AddInvLineItemsFormTest, APriceBeyondTheVarianceExcludesItsLine)
     EXPECT_FALSE(form->IncludeCheckBox->GetEnabled());
     EXPECT_EQ(form->CellText(2, 1), GetNoText());
     EXPECT_EQ(line.InvoicePrice->GetValue(), D("25"));
+    // Showing the other line leaves each line's inclusion its own.
+    form->LineItemsHalvexGrid->SetRow(2);
+    EXPECT_TRUE(form->IncludeCheckBox->GetChecked());
+    EXPECT_FALSE(line.Include);
+    EXPECT_TRUE(form->Order->Lines->GetLine(1).Include);
+    form->LineItemsHalvexGrid->SetRow(1);
+    EXPECT_FALSE(form->IncludeCheckBox->GetChecked());
+    EXPECT_TRUE(form->Order->Lines->GetLine(1).Include);
     ui::TComponent::Free(form);
 }
 

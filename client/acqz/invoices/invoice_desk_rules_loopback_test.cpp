@@ -1,8 +1,9 @@
-// The invoice desk's refusals over the real connection, as alice and as the
-// customer profile's dora: a number that may not change (3281), a number in
-// use (3101), another user's draft (3250), and the fund rules on the lines'
-// accounts (18001 until the override, 3209 and 3216 whatever it says), each
-// failure naming the account and the order line that charges it.
+// The invoice desk's refusals over the real connection, as alice, bob and
+// the customer profile's dora: a number that may not change (3281), a number
+// in use (3101), another user's draft (3250, only in the customer mode), and
+// the fund rules on the lines' accounts (18001 until the override, 3209 and
+// 3216 whatever it says), each failure naming the account and the order line
+// that charges it; and the demo invoices these cases read.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -51,7 +52,7 @@ protected:
     }
     TConnection& As(const std::string& user)
     {
-        static const std::map<std::string, std::string> passwords{{"alice", "secret"}, {"dora", "reasons"}};
+        static const std::map<std::string, std::string> passwords{{"alice", "secret"}, {"bob", "builder"}, {"dora", "reasons"}};
         auto& session = sessions_[user];
         if (!session) session = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, passwords.at(user));
         EXPECT_TRUE(session->IsInitialized()) << user;
@@ -119,6 +120,7 @@ TEST_F(InvoiceDeskRulesTest, NumbersAndDraftsRefusedAsTheDeskMeansThem)
         {"alice's draft updated by dora", "dora", "INV-7223", nullptr, kModifyInvoiceUpdate, 3250},
         {"alice's draft deleted by dora", "dora", "INV-7223", nullptr, kModifyInvoiceDelete, 3250},
         {"an invoice that is no draft updated by dora", "dora", "INV-7220", nullptr, kModifyInvoiceUpdate, 0},
+        {"outside the customer mode type 6 is no draft", "bob", "INV-7223", nullptr, kModifyInvoiceUpdate, 0},
         {"alice's draft updated by alice", "alice", "INV-7223", nullptr, kModifyInvoiceUpdate, 0},
         {"a number that is not fixed changed", "alice", "INV-7220", "INV-7220-B", kModifyInvoiceUpdate, 0},
     };
@@ -142,6 +144,45 @@ TEST_F(InvoiceDeskRulesTest, NumbersAndDraftsRefusedAsTheDeskMeansThem)
         EXPECT_TRUE(Send(connection, *invoice, kModifyInvoiceUnlock)->Succeeded());
     }
     EXPECT_EQ(LockCount(), 0);
+}
+
+TEST_F(InvoiceDeskRulesTest, TheDemoInvoicesOfTheseCasesReadAsTheyShow)
+{
+    const struct {
+        const char* Number;
+        int Vendor;
+        int32_t Fixed;
+        int32_t Type;
+        int32_t Status;
+        int Quantity;
+    } cases[] = {
+        {"INV-7220", 185, 0, 0, 3, 1},
+        {"INV-7221", 185, 1, 0, 3, 1},
+        {"INV-7222", 5, 0, 1, 3, 0},
+        {"INV-7223", 185, 0, 0, 7, 0},
+    };
+    TConnection& alice = As("alice");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Number);
+        TPartialPtr<TXarRecAcqzInvoice> invoice = Read(alice, c.Number, c.Vendor);
+        ASSERT_NE(invoice, nullptr);
+        EXPECT_EQ(invoice->InvoiceNumberFixed, c.Fixed);
+        EXPECT_EQ(invoice->InvoiceType, c.Type);
+        EXPECT_EQ(invoice->StatusId, c.Status);
+        EXPECT_EQ(invoice->HeaderText, "alice");
+        ASSERT_NE(invoice->LineItems, nullptr);
+        ASSERT_EQ(invoice->LineItems->GetCount(), 1);
+        EXPECT_EQ(invoice->LineItems->GetLine(0).POId, 5220);
+        EXPECT_EQ(invoice->LineItems->GetLine(0).Quantity, c.Quantity);
+    }
+    // Both copies of IN-5220 are invoiced.
+    TAPISearchPtr po = TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(alice), -1, "5220");
+    po->Execute();
+    auto* order = dynamic_cast<TXarAcqzPOForInvoice*>(po->FindRecord(1));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->VendorId, 185);
+    EXPECT_EQ(order->Lines->GetLine(0).InvoicedQuantity, 2);
+    EXPECT_EQ(order->Lines->GetLine(0).ReceivedQuantity, 0);
 }
 
 TEST_F(InvoiceDeskRulesTest, TheLinesAccountsAreChargedByTheOrderDesksFundRules)
