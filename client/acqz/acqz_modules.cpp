@@ -1,10 +1,12 @@
 #include "client/acqz/acqz_modules.h"
 
 #include <limits>
+#include <string>
 #include <map>
 
 #include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
+#include "client/output/file_chooser.h"
 #include "client/protocol/search_types_module.h"
 #include "client/serials/serials_value_strings.h"
 #include "client/shell/window_registry.h"
@@ -242,6 +244,15 @@ const TWindowRequest* TAcqModule::FindRequest(const std::string& actionName)
 {
     auto found = Requests().find(actionName);
     return found == Requests().end() ? nullptr : &found->second;
+}
+
+std::string TAcqModule::ChooseInvoiceTemplate(ui::TComponent* owner)
+{
+    auto* chooser = new TFileChooser(owner);
+    chooser->ChooseInvoiceTemplate();
+    const std::string chosen = chooser->ChosenFileName;
+    ui::TComponent::Free(chooser);
+    return chosen;
 }
 
 ui::TAction* TAcqModule::FindAction(const std::string& name) const

@@ -32,6 +32,9 @@ public:
     // The window request an action runs (its pattern, class, mode, caption
     // and marks); an action without one does nothing.
     static const TWindowRequest* FindRequest(const std::string& actionName);
+    // "Choose Template" over the invoice print templates; the chosen file
+    // name, empty when none was chosen.
+    static std::string ChooseInvoiceTemplate(ui::TComponent* owner);
 
     ui::TAction* FindAction(const std::string& name) const;
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 
@@ -23,7 +24,12 @@ public:
                                                 : TAcqzPORequestForm::kUseOrderNumber);
     }
     void RequestReceiptsByPOId(TConnection*, const std::string&, bool, int) override {}
-    void OpenInvoice(TConnection*, int, int, const std::string&, int, bool) override {}
+    // The invoice request window finds the invoice and opens it.
+    void OpenInvoice(TConnection* connection, int mode, int vendorId, const std::string& invoiceId, int reference,
+                     bool update) override
+    {
+        TAcqzInvoiceRequestForm::OpenFound(connection, mode, vendorId, invoiceId, reference, update);
+    }
     void OpenVoucher(ui::TComponent*, TConnection*, const std::string&, int) override {}
     void OpenCredit(TConnection*, const std::string&, int, int) override {}
     void OpenPurchaseRequest(TConnection* connection, const TMARCRec& record) override

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/orders/line/po_dtl_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_chooser_forms.h"
@@ -47,6 +48,11 @@ public:
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {
         if (connection) TVendorEditForm::OpenVendor(connection, vendorIdText);
+    }
+    // The invoice request window with the order offered for invoicing.
+    void OpenInvoices(TConnection* connection, const std::string& orderNumber) override
+    {
+        TAcqzInvoiceRequestForm::OpenForOrder(connection, orderNumber);
     }
     // "Repeat This Function": a new order request window in the mode (the
     // window modes are the order window's).

@@ -28,7 +28,10 @@
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
+#include "client/acqz/invoices/invoice_form.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/invoices/invoice_request_form.h"
+#include "client/acqz/invoices/invoice_window_opener.h"
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
@@ -281,6 +284,12 @@ public:
                                                     ? TAcqzPORequestForm::kUseOrderId
                                                     : TAcqzPORequestForm::kUseOrderNumber);
     }
+    // The invoice of the item, in view mode.
+    void OpenInvoice(TConnection* connection, int32_t vendorId, const std::string& invoiceNumber) override
+    {
+        TAcqzInvoiceRequestForm::OpenFound(connection, TAcqzInvoiceRequestForm::kView, vendorId, invoiceNumber, -1,
+                                           false);
+    }
 };
 
 }  // namespace
@@ -518,6 +527,10 @@ void InstallProgramServices() {
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
     TAcqzAcctSumForm::RegisterWindow();
+    // The acquisitions Invoices actions open the invoice request window,
+    // which hands what it finds to the invoice window.
+    TAcqzInvoiceRequestForm::RegisterWindow();
+    TAcqzInvoiceForm::InstallWindowOpener();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
@@ -593,6 +606,8 @@ void RemoveProgramServices() {
     RemoveOrderWindowServices();
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
+    RegisterWindowFactory("TAcqzInvoiceRequestForm", nullptr);
+    SetInvoiceWindowOpener(nullptr);
     RegisterWindowFactory("TClaimRequestForm", nullptr);
     RegisterWindowFactory("TAcqzFundTransferForm", nullptr);
     TServerChoiceForm::OnServerSetup = nullptr;

@@ -111,5 +111,30 @@ TEST_F(InvoiceFeeKeyboard, InsertTypeTabAmountEnterThenSave)
     EXPECT_EQ(list_->FeeCopy->GetFee(1).FeeAction, kFeeAdded);
 }
 
+// Typed with its decimals: the amount keeps them.
+TEST_F(InvoiceFeeKeyboard, AnAmountTypedWithDecimalsKeepsThem)
+{
+    TKeyScript script;
+    script.WaitForWindow("Line Fees")
+        .Keys("Tab")
+        .WaitFor("Insert focused", [this] { return list_->InsertButton->Focused(); })
+        .Keys("space")
+        .WaitForWindow("Line Fee Modification")
+        .ExpectFocus("FeeTypeCombo")
+        .Type("B")
+        .Keys("Tab")
+        .ExpectFocus("AmountEdit")
+        .Type("3.75")
+        .Keys("Return")
+        .WaitForWindow("Line Fees")
+        .WaitFor("two rows", [this] { return list_->Rows.size() == 2; })
+        .Keys("Return");
+    script.Start();
+    EXPECT_EQ(list_->ShowModal(), ui::mrOk);
+    EXPECT_TRUE(script.Finish());
+    ASSERT_EQ(list_->FeeCopy->GetCount(), 2);
+    EXPECT_EQ(list_->CellText(1, 2), "3.75");
+}
+
 }  // namespace
 }  // namespace halvex

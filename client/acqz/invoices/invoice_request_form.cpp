@@ -151,11 +151,15 @@ TAcqzInvoiceRequestForm::~TAcqzInvoiceRequestForm() = default;
 void TAcqzInvoiceRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TAcqzInvoiceRequestForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        if (!request.Connection) return nullptr;
         if (request.HasMark("issue"))
             if (TForm* open = FindOpenWindow("TAcqzInvoiceRequestForm")) open->Close();
-        auto* form = new TAcqzInvoiceRequestForm(&Application());
-        form->SetConnection(request.Connection);
+        // The menus give no connection: the window takes the current one.
+        auto* form = Create<TAcqzInvoiceRequestForm>(&Application());
+        if (request.Connection) form->SetConnection(request.Connection);
+        if (!form->GetConnection()) {
+            TComponent::Free(form);
+            return nullptr;
+        }
         form->Mode = request.Mode == wmNone ? kAdd : request.Mode;
         form->Supplemental = request.HasMark("supplemental");
         form->ByIssue = request.HasMark("issue");
@@ -168,6 +172,33 @@ void TAcqzInvoiceRequestForm::RegisterWindow()
         form->InvoiceIDEdit->SetFocus();
         return form;
     });
+}
+
+void TAcqzInvoiceRequestForm::OpenFound(TConnection* connection, int mode, int32_t vendorId,
+                                        const std::string& invoiceName, int32_t thirdKey, bool forChange)
+{
+    if (!connection) return;
+    auto* form = Create<TAcqzInvoiceRequestForm>(&Application());
+    form->SetConnection(connection);
+    form->Mode = mode;
+    form->PrepareLayout();
+    form->InvoiceIDEdit->SetText(invoiceName);
+    form->OpenInvoice(vendorId, invoiceName, thirdKey, forChange);
+    if (!form->handedOn_) form->Show();
+}
+
+void TAcqzInvoiceRequestForm::OpenForOrder(TConnection* connection, const std::string& orderIdText)
+{
+    if (!connection) return;
+    auto* form = Create<TAcqzInvoiceRequestForm>(&Application());
+    form->SetConnection(connection);
+    form->Mode = kAdd;
+    form->PrepareLayout();
+    form->RequestInvoicesForPO(orderIdText, -1);
+    if (!form->handedOn_) {
+        form->Show();
+        form->InvoiceIDEdit->SetFocus();
+    }
 }
 
 std::string TAcqzInvoiceRequestForm::UnitText(const char* key, const char* english) const
@@ -592,6 +623,7 @@ void TAcqzInvoiceRequestForm::OpenInvoiceWindow(TPartialPtr<TXarRecAcqzInvoice> 
         if (preselectedPO_) request.PO = TXarAcqzPOForInvoice::CreateCopy(preselectedPO_.get());
     }
     if (Mode != kView) request.POIdForInvoice = POIdForInvoice;
+    handedOn_ = true;
     InvoiceWindowOpener().OpenInvoiceWindow(std::move(request));
     Close();
 }

@@ -46,6 +46,12 @@ public:
 
     // The module's invoice actions: mode, caption and marks of the request.
     static void RegisterWindow();
+    // The windows of other modules: an invoice found by number and vendor
+    // (modes 1 to 3), or the invoices of an order (add mode). The request
+    // window shows itself only when it did not hand an invoice on.
+    static void OpenFound(TConnection* connection, int mode, int32_t vendorId, const std::string& invoiceName,
+                          int32_t thirdKey, bool forChange);
+    static void OpenForOrder(TConnection* connection, const std::string& orderIdText);
 
     void PrepareLayout();
     void OpenInvoice(int32_t vendorId, const std::string& invoiceName, int32_t thirdKey, bool forChange);
@@ -116,6 +122,7 @@ private:
     std::unique_ptr<TLocationList> locations_;
     IListPtr vendors_;
     bool layoutPrepared_ = false;
+    bool handedOn_ = false;
 };
 
 }  // namespace halvex

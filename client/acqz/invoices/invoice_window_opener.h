@@ -2,8 +2,8 @@
 // What the invoice request window hands to the invoice window once it has
 // found an invoice or is to make a new one: the mode, the invoice or the
 // values of a new one, the vendor by its id and its record, the order for
-// invoicing. The invoice window plugs in behind IInvoiceWindowOpener; until
-// it does, nothing opens.
+// invoicing. The invoice window plugs in behind IInvoiceWindowOpener at
+// program start; without one nothing opens.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +57,6 @@ public:
 // Never null: the installed opener, else one that opens nothing.
 IInvoiceWindowOpener& InvoiceWindowOpener();
 // nullptr puts the do-nothing opener back.
-void SetInvoiceWindowOpener(IInvoiceWindowOpener* opener);  // test hook until the invoice window lands
+void SetInvoiceWindowOpener(IInvoiceWindowOpener* opener);
 
 }  // namespace halvex

@@ -1,0 +1,135 @@
+// The invoice road on the real programs by keyboard: alice opens
+// Acquisitions > Invoices > "Add...", types a new invoice's number, the
+// vendor and a demo order's id, and Enter opens the invoice window with the
+// order's line; Enter on its default button adds the invoice. Invoices >
+// "Update..." and the number open it again for update; Tab to
+// "Print" and Space reach "Choose Template", where Down and Enter pick an
+// invoice template; Escape closes the window, which releases the invoice
+// first. Invoices > "Delete..." deletes it after the two questions.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+bool CaptionShown(const std::vector<TShownWindow>& windows, const std::string& start)
+{
+    for (const auto& w : windows)
+        if (w.Caption.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+TEST(InvoiceRoad, AnInvoiceIsAddedForAnOrderOpenedAgainToUpdateAndReachesChooseTemplate)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    // Two invoice templates in the user's data folder.
+    const std::string data = road.Folder() + "/home/.local/share/halvex";
+    std::filesystem::create_directories(data);
+    for (const char* name : {"branchinvoiceprint.utf", "maininvoiceprint.utf"}) std::ofstream(data + "/" + name) << "x";
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "&Invoices");
+    RunOpenMenuEntry(road, "&Add...");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "InvoiceIDEdit")) << road.Why() << Shown(road);
+    road.Type("INV-7204");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "VendorCombo")) << Shown(road);
+    road.Type("Demo Books Ltd");
+    // Past the location (alice may choose among them).
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "LocationCombo")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "POIdEdit")) << Shown(road);
+    road.Type("5001");
+    road.Keys("Return");
+    // The invoice window, the order's line in its list.
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "InvoiceEdit")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Add Invoice Request", "AB/100-1")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "The invoice was added successfully. INV-7204")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !CaptionShown(windows, "Add Invoice Request");
+    })) << Shown(road);
+
+    MainMenuEntry(road, "a", "&Invoices");
+    RunOpenMenuEntry(road, "&Update...");
+    ASSERT_TRUE(WaitForFocus(road, "Update Invoice Request", "InvoiceIDEdit")) << road.Why() << Shown(road);
+    road.Type("INV-7204");
+    // By the number alone: the vendor "None".
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Update Invoice Request", "VendorCombo")) << Shown(road);
+    road.Type("None");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Update Invoice Request", "LocationCombo")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Update Invoice", "AB/100-1")) << road.Why() << Shown(road);
+
+    // Tab to "Print", Space: "Choose Template"; Down and Enter pick one.
+    for (int i = 0; i < 40; ++i) {
+        const auto active = road.ActiveWindow();
+        if (active && active->Focus == "PrintButton") break;
+        const std::string before = active ? active->Focus : std::string();
+        road.Keys("Tab");
+        road.WaitUntil(
+            [&](const std::vector<TShownWindow>&) {
+                const auto now = road.ActiveWindow();
+                return now && now->Focus != before;
+            },
+            2000);
+    }
+    ASSERT_EQ(road.ActiveWindow() ? road.ActiveWindow()->Focus : "", "PrintButton") << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Choose Template", "TemplateCombo")) << road.Why() << Shown(road);
+    road.Keys("Down");
+    road.Keys("Return");
+    // The print data set lands later: the command says so.
+    ASSERT_TRUE(road.WaitForShown("", "This command is not available.")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Update Invoice", "PrintButton")) << Shown(road);
+
+    // Escape closes the window and releases the invoice.
+    road.Keys("Escape");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !CaptionShown(windows, "Update Invoice");
+    })) << Shown(road);
+
+    // Invoices > "Delete...": the number, the vendor "None", Enter; the
+    // window's default button deletes after Yes, and No to the receipts.
+    MainMenuEntry(road, "a", "&Invoices");
+    RunOpenMenuEntry(road, "&Delete...");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Invoice Request", "InvoiceIDEdit")) << road.Why() << Shown(road);
+    road.Type("INV-7204");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Invoice Request", "VendorCombo")) << Shown(road);
+    road.Type("None");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Invoice Request", "LocationCombo")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Delete Invoice", "AB/100-1")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "ARE YOU SURE?")) << road.Why() << Shown(road);
+    road.Keys("alt+y");
+    ASSERT_TRUE(road.WaitForShown("", "Delete corresponding Receipt?")) << road.Why() << Shown(road);
+    road.Keys("alt+n");
+    ASSERT_TRUE(road.WaitForShown("", "The invoice was deleted successfully. INV-7204")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !CaptionShown(windows, "Delete Invoice");
+    })) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
