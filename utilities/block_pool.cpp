@@ -17,6 +17,20 @@ constexpr std::size_t kClasses = kMaxPooledBlock / kGrain;
 constexpr std::size_t kMaxKept = 4096;
 constexpr std::size_t kMaxKeptBytes = 512 * 1024;
 
+// How many blocks of each class may be kept: at most kMaxKept, and fewer
+// than would reach kMaxKeptBytes (worked out once, not at every free).
+struct TKeptLimits {
+    std::size_t Of[kClasses];
+};
+constexpr TKeptLimits kKeptLimit = [] {
+    TKeptLimits limits{};
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        const std::size_t below = (kMaxKeptBytes - 1) / ((c + 1) * kGrain) + 1;
+        limits.Of[c] = below < kMaxKept ? below : kMaxKept;
+    }
+    return limits;
+}();
+
 struct TFreeBlock {
     TFreeBlock* Next;
 };
@@ -76,11 +90,14 @@ void SetBlockPooling(bool on) {
     if (!pool.Ending) pool.Closed = !on;
 }
 
-void FreeBlock(void* block, std::size_t bytes) noexcept {
-    if (!block) return;
+namespace {
+
+// A block the lists do not take, or the thread's first: kept out of the
+// common path, so that freeing a block costs a few instructions.
+[[gnu::noinline]] void FreeBlockSlow(void* block, std::size_t bytes) noexcept {
     if (kPooling && bytes > 0 && bytes <= kMaxPooledBlock) {
         const std::size_t c = ClassOf(bytes);
-        if (!pool.Closed && pool.Count[c] < kMaxKept && pool.Count[c] * (c + 1) * kGrain < kMaxKeptBytes) {
+        if (!pool.Closed && pool.Count[c] < kKeptLimit.Of[c]) {
             if (!pool.Armed) Arm();
             auto* free = static_cast<TFreeBlock*>(block);
             free->Next = pool.Head[c];
@@ -90,6 +107,23 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
         }
     }
     ::operator delete(block);
+}
+
+}  // namespace
+
+void FreeBlock(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (kPooling && bytes > 0 && bytes <= kMaxPooledBlock) {
+        const std::size_t c = ClassOf(bytes);
+        if (pool.Armed && !pool.Closed && pool.Count[c] < kKeptLimit.Of[c]) [[likely]] {
+            auto* free = static_cast<TFreeBlock*>(block);
+            free->Next = pool.Head[c];
+            pool.Head[c] = free;
+            ++pool.Count[c];
+            return;
+        }
+    }
+    FreeBlockSlow(block, bytes);
 }
 
 }  // namespace halvex

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace halvex {
@@ -524,7 +525,12 @@ private:
     // size costs less than growing an empty one.
     static void MakeSlots(TBERValue::TItems& items, size_t count)
     {
-        if (items.empty())
+        // A vector without storage owns nothing, so a new one is made in its
+        // place: assigning would destroy the moved-from temporary through the
+        // tree's recursive destructor, once per value.
+        if (items.capacity() == 0)
+            ::new (static_cast<void*>(&items)) TBERValue::TItems(count);
+        else if (items.empty())
             items = TBERValue::TItems(count);
         else
             items.resize(count);
@@ -547,6 +553,26 @@ private:
             text.append(octets.data(), octets.size());
         else
             text = std::string(octets);
+    }
+
+    // An OID of a value being read (empty until now). PDUs of a session
+    // carry the same few (attribute sets, syntaxes), so the last one's text
+    // is kept per thread.
+    static void AssignOIDText(std::string& text, std::string_view octets)
+    {
+        static thread_local std::string lastOctets;
+        static thread_local std::string lastText;
+        if (!octets.empty() && octets == lastOctets) {
+            if (text.empty())
+                AssignText(text, lastText);
+            else
+                text.append(lastText);
+            return;
+        }
+        const size_t from = text.size();
+        AppendOIDText(text, octets);
+        lastOctets.assign(octets);
+        lastText.assign(text, from);
     }
 
     const TNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
@@ -646,7 +672,7 @@ private:
             break;
         case TTagKind::TTbPOID:
         case TTagKind::TTbOID:
-            AppendOIDText(out.text_, Content(n));
+            AssignOIDText(out.text_, Content(n));
             break;
         case TTagKind::TTbNull:
             break;

@@ -235,6 +235,32 @@ TEST(BERCodec, ConformingPeersDoNotAbortThePDU)
     EXPECT_EQ(DecodeValue(octets, SeqEntry(TaskPackage)), package);
 }
 
+// Decoded OIDs keep the last one's text between PDUs: each PDU still reads
+// its own, after a different one, a prefix, a longer one or a fault.
+TEST(BERCodec, SuccessiveOIDsDecodeToTheirOwnText)
+{
+    auto octetsWith = [](const std::string& oid) {
+        TBERValue package = TBERValue::Sequence(TaskPackage);
+        package[0] = TBERValue::Text(oid, TTagKind::TTbOID);
+        package[4] = TBERValue::SequenceOf({});
+        package[8] = TBERValue::Integer(1);
+        package[10] = TBERValue::ExternalOctets("1.2.840.10003.9.5", "?");
+        return EncodeValue(package, SeqEntry(TaskPackage));
+    };
+    for (const char* oid : {"1.2.840.10003.9.5", "1.2.840.10003.9.5", "1.2.840.10003.9.6", "1.2.840.10003.9",
+                            "1.2.840.10003.9.5.1", "2.999.1", "1.2.840.10003.9.5"}) {
+        SCOPED_TRACE(oid);
+        EXPECT_EQ(DecodeValue(octetsWith(oid), SeqEntry(TaskPackage))[0].GetText(), oid);
+    }
+    // The same OID cut inside its last arc is still a fault.
+    std::string cut = octetsWith("1.2.840.10003.9.5");
+    const size_t at = cut.find(Bytes({0x06, 0x07}));
+    ASSERT_NE(at, std::string::npos);
+    cut[at + 8] = static_cast<char>(0x85);
+    EXPECT_THROW(DecodeValue(cut, SeqEntry(TaskPackage)), EBERError);
+    EXPECT_EQ(DecodeValue(octetsWith("1.2.840.10003.9.5"), SeqEntry(TaskPackage))[0].GetText(), "1.2.840.10003.9.5");
+}
+
 TEST(BERCodec, ExternalWithoutRowTravelsUnchanged)
 {
     // Encoding 0 under an OID the externals table does not know.
