@@ -5,7 +5,9 @@
 #include "client/acqz/acq_payment_methods.h"
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/claims/claim_codes.h"
+#include "client/acqz/invoices/invoice_form.h"
 #include "client/acqz/invoices/invoice_printer.h"
+#include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/acq_statuses.h"
@@ -14,6 +16,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
+#include "platform/ui/dialogs.h"
 #include "utilities/typed_list.h"
 
 namespace halvex {
@@ -63,7 +66,9 @@ public:
     std::string GetInvoiceStatusName(TConnection* connection, int32_t statusId) override
     {
         if (!connection) return std::string();
-        const TAcqzStatus& status = TAcqzStatuses(connection, -1, kInvoiceStatusesParameter).FindStatus(statusId);
+        // The statuses own the status found: keep them while it is read.
+        const TAcqzStatuses statuses(connection, -1, kInvoiceStatusesParameter);
+        const TAcqzStatus& status = statuses.FindStatus(statusId);
         return status.Id == statusId ? status.Name : std::string();
     }
     std::string GetPaymentMethodName(TConnection* connection, int32_t methodId) override
@@ -103,11 +108,35 @@ private:
     }
 };
 
+// The invoice window prints the invoice as the server keeps it, as a letter;
+// the receipt report waits for its data set.
+class TProgramInvoiceOutput : public IInvoiceOutput {
+public:
+    void PrintInvoice(TConnection* connection, TXarRecAcqzInvoice& invoice, const std::string& templateFile) override
+    {
+        if (!connection) return;
+        PrintInvoiceLetters({{invoice.GetInvoiceNumber(), invoice.GetInvoiceVendorId()}}, templateFile, *connection);
+    }
+    void PrintReceiptReport(TConnection*, TXarRecAcqzInvoice&, TVendorRecord*) override
+    {
+        ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
+    }
+};
+
 }  // namespace
 
-void InstallAcqzLetterServices() { SetAcqzLetterServices(std::make_shared<TProgramLetterServices>()); }
+void InstallAcqzLetterServices()
+{
+    SetAcqzLetterServices(std::make_shared<TProgramLetterServices>());
+    static TProgramInvoiceOutput invoiceOutput;
+    SetInvoiceOutput(&invoiceOutput);
+}
 
-void RemoveAcqzLetterServices() { SetAcqzLetterServices(nullptr); }
+void RemoveAcqzLetterServices()
+{
+    SetAcqzLetterServices(nullptr);
+    SetInvoiceOutput(nullptr);
+}
 
 void PrintInvoiceLetters(const std::vector<std::pair<std::string, int32_t>>& invoices, const std::string& templateName,
                          TConnection& connection)

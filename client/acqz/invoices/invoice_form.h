@@ -72,7 +72,7 @@ public:
 };
 // Never null: without one installed each says "This command is not available.".
 IInvoiceOutput& InvoiceOutput();
-void SetInvoiceOutput(IInvoiceOutput* output);  // test hook until the print data sets land
+void SetInvoiceOutput(IInvoiceOutput* output);
 IInvoicePaymentWindows& InvoicePaymentWindows();
 void SetInvoicePaymentWindows(IInvoicePaymentWindows* windows);  // test hook until the payment windows land
 

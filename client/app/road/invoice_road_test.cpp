@@ -4,7 +4,8 @@
 // order's line; Enter on its default button adds the invoice. Invoices >
 // "Update..." and the number open it again for update; Tab to
 // "Print" and Space reach "Choose Template", where Down and Enter pick an
-// invoice template; Escape closes the window, which releases the invoice
+// invoice template, and OK in the Print window prints the invoice into the
+// user's PDF; Escape closes the window, which releases the invoice
 // first. Invoices > "Delete..." deletes it after the two questions.
 
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "platform/mail/desktop_mail_test_support.h"
+#include "utilities/settings/printer_configuration.h"
+#include "utilities/testing/process.h"
 
 namespace halvex::road {
 namespace {
@@ -31,12 +35,23 @@ bool CaptionShown(const std::vector<TShownWindow>& windows, const std::string& s
 
 TEST(InvoiceRoad, AnInvoiceIsAddedForAnOrderOpenedAgainToUpdateAndReachesChooseTemplate)
 {
+    const std::string pdftotext = test_support::FindProgram("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
     TRoad road(Programs());
-    ASSERT_TRUE(road.Start()) << road.Why();
-    // Two invoice templates in the user's data folder.
+    const std::string pdf = road.Folder() + "/invoice.pdf";
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    {
+        // The user's printer (Printer Setup) is a PDF file.
+        std::filesystem::create_directories(road.ConfigFolder());
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
+    }
+    // Two invoice templates in the user's data folder, copies of the shipped one.
     const std::string data = road.Folder() + "/home/.local/share/halvex";
     std::filesystem::create_directories(data);
-    for (const char* name : {"branchinvoiceprint.utf", "maininvoiceprint.utf"}) std::ofstream(data + "/" + name) << "x";
+    for (const char* name : {"branchinvoiceprint.utf", "maininvoiceprint.utf"})
+        std::filesystem::copy_file(Programs().Source + "/data/invoiceprint.utf", data + "/" + name);
+    ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
     MenuEntry(road, "a", "&Invoices");
@@ -94,9 +109,16 @@ TEST(InvoiceRoad, AnInvoiceIsAddedForAnOrderOpenedAgainToUpdateAndReachesChooseT
     ASSERT_TRUE(WaitForFocus(road, "Choose Template", "TemplateCombo")) << road.Why() << Shown(road);
     road.Keys("Down");
     road.Keys("Return");
-    // The print data set lands later: the command says so.
-    ASSERT_TRUE(road.WaitForShown("", "This command is not available.")) << road.Why() << Shown(road);
+    // The Print window, then the invoice as the server keeps it, as a letter
+    // in the user's PDF.
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
     road.Keys("Return");
+    std::vector<std::string> lines;
+    std::string text;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return std::filesystem::exists(pdf) && test_support::PdfTextLines(pdftotext, pdf, lines, text) &&
+               text.find("INV-7204") != std::string::npos;
+    })) << road.Why() << Shown(road) << text;
     ASSERT_TRUE(WaitForFocus(road, "Update Invoice", "PrintButton")) << Shown(road);
 
     // Escape closes the window and releases the invoice.
