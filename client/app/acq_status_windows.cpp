@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/receipts/receipts_request_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 
 namespace halvex {
@@ -22,7 +23,14 @@ public:
                                                 ? TAcqzPORequestForm::kUseOrderId
                                                 : TAcqzPORequestForm::kUseOrderNumber);
     }
-    void RequestReceiptsByPOId(TConnection*, const std::string&, bool, int) override {}
+    void RequestReceiptsByPOId(TConnection* connection, const std::string& orderId, bool forViewing,
+                               int lineNumber) override
+    {
+        TAcqzReceiptsRequestForm::OpenByPOId(connection, orderId,
+                                             forViewing ? TAcqzReceiptsRequestForm::kView
+                                                        : TAcqzReceiptsRequestForm::kAddUpdate,
+                                             lineNumber);
+    }
     void OpenInvoice(TConnection*, int, int, const std::string&, int, bool) override {}
     void OpenVoucher(ui::TComponent*, TConnection*, const std::string&, int) override {}
     void OpenCredit(TConnection*, const std::string&, int, int) override {}
