@@ -25,6 +25,8 @@ const TVendorRow kDemoVendors[] = {
     // Named as 101: only the id tells the invoice windows which one is meant.
     {170, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
     {171, 1, "Quayside Books", "quayside books", true, false, false, false},
+    // The receiving windows': receipt notes to show and to print, a returns alert.
+    {220, 1, "Riverside Receiving Books", "riverside receiving books", true, false, false, false},
 };
 
 }  // namespace

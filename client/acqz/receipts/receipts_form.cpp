@@ -346,7 +346,8 @@ void TAcqzReceiptsForm::ShowVendorNotes()
         messages->SetConnection(GetConnection());
         if (receiptNotes) messages->AddMessage(UnitText("NotesMessage", "Priority header notes attached."));
         if (PriorityLineNotes) messages->AddMessage(GetFormMessage(this, LineNote));
-        if (!RcfTrimmed(alert).empty()) messages->AddMessage(UnitText("ReceiptNote", "Receipt Note: ") + alert);
+        if (!RcfTrimmed(alert).empty())
+            messages->AddMessage(UnitText("ReceiptNote", "Receipt Note: ") + RcfTrimmed(alert));
         messages->ShowIfNotEmpty();
     }
     if (!RcfTrimmed(print).empty())

@@ -251,7 +251,8 @@ void TAcqzReceiptsRequestForm::HandOn(TXarRecAcqzReceipt& receipt)
         return;
     }
     bool goOn = true;
-    if (TQelDatabaseFlag::IsSet()) {
+    // The customer database mode of the window's own connection.
+    if (parameter_flags::ReadFlag(GetConnection(), 156)) {
         bool received = false;
         for (int i = 0; i < receipt.GetLineItems().GetCount(); ++i)
             if (receipt.GetLineItems().GetItem(i).GetQuantityReceived() > 0) received = true;
