@@ -10,6 +10,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/orders/enriched_values_frame.h"
+#include "client/acqz/receipts/receipt_enter_tree.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -142,8 +143,8 @@ TAcqzExpandReceiptForm::TAcqzExpandReceiptForm(TComponent* owner) : THalvexForm(
     DeleteBtn = button("DeleteBtn", "Delete", [this] { DeleteBtnClick(); });
     NotesBtn = button("NotesBtn", "Notes", [this] { NotesBtnClick(); });
 
-    const auto tree = [this](const char* name) {
-        auto* made = new TStringTree(this);
+    const auto tree = [this](const char* name) -> TStringTree* {
+        auto* made = std::string(name) == "ReceivedTree" ? new TReceiptEnterTree(this) : new TStringTree(this);
         made->SetName(name);
         made->SetRowSelect(true);
         return made;
@@ -232,12 +233,25 @@ TAcqzExpandReceiptForm::TAcqzExpandReceiptForm(TComponent* owner) : THalvexForm(
             SelectRow(node->Index());
             RowClicked();
         };
-    // Typing a digit on a row edits its received quantity.
+    // A digit typed on a row starts editing its received quantity, F2 the
+    // focused cell; Enter saves.
     ReceivedTree->OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
-        if (ReceivedTree->IsEditing() || shift) return;
-        if (key == vk::F2 && ReceivedTree->GetFocusedNode()) {
-            ReceivedTree->EditNode(ReceivedTree->GetFocusedNode(), ReceivedTree->GetFocusedColumn());
+        TVirtualNode* node = ReceivedTree->GetFocusedNode();
+        if (ReceivedTree->IsEditing() || shift || !node) return;
+        if (key == vk::F2) {
+            ReceivedTree->EditNode(node, ReceivedTree->GetFocusedColumn());
             key = 0;
+        } else if (key >= '0' && key <= '9' && IsCellEditable(node->Index(), colReceived)) {
+            const std::string digit(1, static_cast<char>(key));
+            key = 0;
+            if (!ReceivedTree->EditNode(node, colReceived)) return;
+            if (auto* edit = dynamic_cast<TEdit*>(ReceivedTree->GetEditor())) {
+                edit->SetText(digit);
+                edit->SetSelStart(1);
+            }
+        } else if (key == vk::Return && SaveBtn->GetVisible() && SaveBtn->GetEnabled()) {
+            key = 0;
+            SaveBtnClick();
         }
     };
 

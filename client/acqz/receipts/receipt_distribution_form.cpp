@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "client/acqz/receipts/receipt_enter_tree.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/parameters/acquisitions_parameters.h"
@@ -65,7 +66,7 @@ TReceiptDistributionForm::TReceiptDistributionForm(TComponent* owner) : THalvexF
     ReceivedLabel = label("ReceivedLabel", "0");
     auto* distributedCaption = label("DistributedCaption", "Total Distributed:");
     DistributedLabel = label("DistributedLabel", "0");
-    SelectLibraryGrid = new TStringTree(this);
+    SelectLibraryGrid = new TReceiptEnterTree(this);
     SelectLibraryGrid->SetName("SelectLibraryGrid");
     SelectLibraryGrid->SetRowSelect(true);
     SelectLibraryGrid->SetCheckboxes(true);
@@ -100,12 +101,23 @@ TReceiptDistributionForm::TReceiptDistributionForm(TComponent* owner) : THalvexF
     SelectLibraryGrid->OnEndEdit = [this](TObject*, TVirtualNode* node, int, TControl* editor, bool accepted) {
         if (accepted && editor == editor_) SetDistributed(node->Index(), editor_->GetText());
     };
-    // A digit typed on a selected row starts its quantity; F2 edits it too.
+    // A digit typed on a selected row starts its quantity, F2 edits it;
+    // Enter saves.
     SelectLibraryGrid->OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
         TVirtualNode* node = SelectLibraryGrid->GetFocusedNode();
         if (!node || shift || SelectLibraryGrid->IsEditing()) return;
-        if (key == vk::F2 || key == vk::Return) {
-            if (SelectLibraryGrid->EditNode(node, colDistributed)) key = 0;
+        if (key == vk::F2) {
+            SelectLibraryGrid->EditNode(node, colDistributed);
+            key = 0;
+        } else if (key >= '0' && key <= '9') {
+            const std::string digit(1, static_cast<char>(key));
+            key = 0;
+            if (!SelectLibraryGrid->EditNode(node, colDistributed) || !editor_) return;
+            editor_->SetText(digit);
+            editor_->SetSelStart(1);
+        } else if (key == vk::Return && SaveButton->GetEnabled()) {
+            key = 0;
+            SaveButtonClick();
         }
     };
     SaveButton = new TButton(this);

@@ -9,6 +9,7 @@
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/receipts/expand_receipt_form.h"
 #include "client/acqz/receipts/receipt_distribution_form.h"
+#include "client/acqz/receipts/receipt_enter_tree.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/receipts/receipt_window_links.h"
 #include "client/acqz/receipts/receipts_request_form.h"
@@ -94,7 +95,7 @@ TAcqzReceiptsForm::TAcqzReceiptsForm(TComponent* owner) : THalvexForm(owner)
     ItemReminderBtn = button("ItemReminderBtn", "Item Reminder", [this] { ItemReminderBtnClick(); });
     DistributionButton = button("DistributionButton", "Distribution", [this] { DistributionButtonClick(); });
     ViewNotesBtn = button("ViewNotesBtn", "View Notes", [this] { ViewNotesBtnClick(); });
-    LineItemTree = new TStringTree(this);
+    LineItemTree = new TReceiptEnterTree(this);
     LineItemTree->SetName("LineItemTree");
     LineItemTree->SetRowSelect(true);
     LineItemTree->SetMultiSelect(true);
@@ -487,6 +488,9 @@ std::vector<TXarReceiptLineItemRec*> TAcqzReceiptsForm::SelectedLines() const
     for (TVirtualNode* node = LineItemTree->GetFirst(); node; node = LineItemTree->GetNext(node))
         if (LineItemTree->GetSelected(node))
             if (TXarReceiptLineItemRec* line = LineOf(node)) lines.push_back(line);
+    // The row the keyboard is on counts as chosen when no row is selected.
+    if (lines.empty())
+        if (TXarReceiptLineItemRec* line = LineOf(LineItemTree->GetFocusedNode())) lines.push_back(line);
     return lines;
 }
 
