@@ -11,6 +11,7 @@
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/orders/enriched_values_frame.h"
 #include "client/acqz/receipts/receipt_enter_tree.h"
+#include "client/acqz/receipts/receipt_form_parts.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -61,10 +62,7 @@ int ErfQuantity(const std::string& text)
     return std::stoi(text);
 }
 
-bool ErfHasNotes(const TXarAcqzAttachedNotes* notes)
-{
-    return notes && (notes->GetNotes().GetCount() > 0 || notes->GetFamilyNotes());
-}
+using receipt_parts::HasNotes;
 
 std::string ErfNameOf(const std::vector<TReceiptChoice>& choices, int32_t id)
 {
@@ -80,18 +78,9 @@ TAcqzExpandReceiptForm::TAcqzExpandReceiptForm(TComponent* owner) : THalvexForm(
     SetUniqueName("AcqzExpandReceiptForm");
     SetCaption("Line Item Receipt Information");
     SetPosition(TPosition::poScreenCenter);
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
+    const auto label = [this](const char* name, const char* caption) { return receipt_parts::Label(this, name, caption); };
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click = std::move(click)](TObject*) { click(); };
-        return made;
+        return receipt_parts::Button(this, name, caption, std::move(click));
     };
     CancelBtn = button("CancelBtn", "Cancel", [this] { SetModalResult(mrCancel); });
     CancelBtn->SetCancel(true);
@@ -506,16 +495,7 @@ void TAcqzExpandReceiptForm::SetColumns()
 
 std::unique_ptr<TXarReceivedCopyRec> TAcqzExpandReceiptForm::NewEntry() const
 {
-    auto entry = std::make_unique<TXarReceivedCopyRec>();
-    entry->StatusId = receiptStatuses_ ? receiptStatuses_->GetDefaultStatus().Id : -1;
-    entry->ReceiptDate = Date();
-    IListPtr codes =
-        TAcqConditionCodeManagerFactory::GetManager(GetConnection())->GetInstitutionConditionCodes(InstitutionId);
-    TAcqConditionDefaultMatch isDefault;
-    if (const IAcqConditionCodePtr code = FirstMatch<IAcqConditionCode>(codes, isDefault))
-        entry->ConditionId = code->GetId();
-    entry->NewBookList = GetConnection() && TAcquisitionsParameters(GetConnection()).IsParameter47Set();
-    return entry;
+    return receipt_parts::NewReceivedCopy(GetConnection(), receiptStatuses_.get(), InstitutionId, Date());
 }
 
 void TAcqzExpandReceiptForm::FillTrees(int selectRow)
@@ -566,7 +546,7 @@ void TAcqzExpandReceiptForm::RowClicked()
     const TXarReceivedCopyRec* entry = Entry(SelectedRow());
     if (!entry) return;
     if (Editable)
-        NotesBtn->SetCaption(GetFormMessage(this, ErfHasNotes(entry->Notes.get()) ? NotesAttached : NoNotesAttached));
+        NotesBtn->SetCaption(GetFormMessage(this, HasNotes(entry->Notes.get()) ? NotesAttached : NoNotesAttached));
     NotesBtn->SetEnabled(Editable);
     DeleteBtn->SetEnabled(Editable);
     AddBtn->SetEnabled(Editable && !MultiVolume);
@@ -712,12 +692,10 @@ void TAcqzExpandReceiptForm::ShowReturnsNote()
         TVendorNotes* note = notes->GetCurrentNote();
         if (note->GetNoteType() == 3 && note->IsAlert()) text += note->GetText() + "\r\n";
     }
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return;
-    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    std::string caption = GetUnitMessage(kExpandUnit, "ReturnsNote");
-    if (caption == "ReturnsNote" || caption == GetUnitMessageKey(kExpandUnit, "ReturnsNote")) caption = "Returns Note: ";
-    MessageDlg(caption + text, TMsgDlgType::mtInformation, mbOK);
+    text = receipt_parts::Trimmed(text);
+    if (text.empty()) return;
+    MessageDlg(receipt_parts::UnitText(kExpandUnit, "ReturnsNote", "Returns Note: ") + text, TMsgDlgType::mtInformation,
+               mbOK);
 }
 
 void TAcqzExpandReceiptForm::AddBtnClick()
@@ -777,7 +755,7 @@ void TAcqzExpandReceiptForm::NotesBtnClick()
         GetConnection(), entry->Notes.get(), true, type == kReturnStatusType || type == kReplacementStatusType);
     if (!notes) return;
     entry->Notes = std::shared_ptr<TXarAcqzAttachedNotes>(std::move(notes));
-    NotesBtn->SetCaption(GetFormMessage(this, ErfHasNotes(entry->Notes.get()) ? NotesAttached : NoNotesAttached));
+    NotesBtn->SetCaption(GetFormMessage(this, HasNotes(entry->Notes.get()) ? NotesAttached : NoNotesAttached));
     SaveBtn->SetEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/acqz/receipts/receipt_enter_tree.h"
+#include "client/acqz/receipts/receipt_form_parts.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/parameters/acquisitions_parameters.h"
@@ -26,8 +27,7 @@ constexpr const char* kDistributionUnit = "TReceiptDistributionForm";
 
 std::string RdfUnitText(const char* key, const char* english)
 {
-    const std::string text = GetUnitMessage(kDistributionUnit, key);
-    return text.empty() || text == key || text == GetUnitMessageKey(kDistributionUnit, key) ? english : text;
+    return receipt_parts::UnitText(kDistributionUnit, key, english);
 }
 
 // The text as a quantity: 0 when it is none.
@@ -46,12 +46,7 @@ TReceiptDistributionForm::TReceiptDistributionForm(TComponent* owner) : THalvexF
     SetUniqueName("ReceiptDistributionForm");
     SetCaption("Receipt Distribution");
     SetPosition(TPosition::poScreenCenter);
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
+    const auto label = [this](const char* name, const char* caption) { return receipt_parts::Label(this, name, caption); };
     GroupLabel = label("GroupLabel", "Selected Distribution Groups:");
     SelectedGroupsListBox = new TListBox(this);
     SelectedGroupsListBox->SetName("SelectedGroupsListBox");

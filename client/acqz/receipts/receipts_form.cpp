@@ -10,6 +10,7 @@
 #include "client/acqz/receipts/expand_receipt_form.h"
 #include "client/acqz/receipts/receipt_distribution_form.h"
 #include "client/acqz/receipts/receipt_enter_tree.h"
+#include "client/acqz/receipts/receipt_form_parts.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/receipts/receipt_window_links.h"
 #include "client/acqz/receipts/receipts_request_form.h"
@@ -51,17 +52,8 @@ constexpr int kLineStatusParameter = 10002;
 constexpr int kReceiptStatusParameter = 10004;
 constexpr int kReceiveStatusType = 5;
 
-std::string RcfTrimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-bool RcfHasNotes(const TXarAcqzAttachedNotes* notes)
-{
-    return notes && (notes->GetNotes().GetCount() > 0 || notes->GetFamilyNotes());
-}
+using receipt_parts::HasNotes;
+using receipt_parts::Trimmed;
 
 }  // namespace
 
@@ -70,18 +62,9 @@ TAcqzReceiptsForm::TAcqzReceiptsForm(TComponent* owner) : THalvexForm(owner)
     SetUniqueName("AcqzReceiptsForm");
     SetCaption("Receipts");
     SetPosition(TPosition::poScreenCenter);
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
+    const auto label = [this](const char* name, const char* caption) { return receipt_parts::Label(this, name, caption); };
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click = std::move(click)](TObject*) { click(); };
-        return made;
+        return receipt_parts::Button(this, name, caption, std::move(click));
     };
     POLabelsLabel = label("POLabelsLabel", "PO Number: ");
     POLabel = label("POLabel", "");
@@ -201,8 +184,7 @@ TAcqzReceiptsForm::~TAcqzReceiptsForm() = default;
 
 std::string TAcqzReceiptsForm::UnitText(const char* key, const char* english)
 {
-    const std::string text = GetUnitMessage(kReceiptsUnit, key);
-    return text.empty() || text == key || text == GetUnitMessageKey(kReceiptsUnit, key) ? english : text;
+    return receipt_parts::UnitText(kReceiptsUnit, key, english);
 }
 
 void TAcqzReceiptsForm::BeforeShow()
@@ -280,6 +262,13 @@ void TAcqzReceiptsForm::ShowReceipt(const TXarRecAcqzReceipt& receipt, int mode,
         LineItemTree->SetFocusedNode(first);
     }
     UpdateLineButtons();
+    // The notes come over the shown receipt, so that they are read first.
+    if (!notesShown_.empty()) {
+        auto* messages = Create<TMsgDispForm>(&Application());
+        messages->SetConnection(GetConnection());
+        messages->AddMessages(notesShown_);
+        messages->ShowIfNotEmpty();
+    }
 }
 
 void TAcqzReceiptsForm::ReleaseReceipt(const TXarRecAcqzReceipt& receipt)
@@ -334,25 +323,22 @@ void TAcqzReceiptsForm::ShowVendorNotes()
         if (note->IsAlert()) alert += note->GetText() + "\r\n";
         if (note->IsPrintNote()) print += note->GetText() + "  ";
     }
-    const bool receiptNotes = RcfHasNotes(receipt_->GetNotes());
+    const bool receiptNotes = HasNotes(receipt_->GetNotes());
     ViewPONotesBtn->SetEnabled(receiptNotes);
     PriorityLineNotes = false;
     for (int i = 0; i < receipt_->GetLineItems().GetCount(); ++i) {
         const TXarReceiptLineItemRec& line = receipt_->GetLineItems().GetItem(i);
-        if ((LineFilter == -1 || LineFilter == line.LineNumber) && RcfHasNotes(line.GetNotes()))
+        if ((LineFilter == -1 || LineFilter == line.LineNumber) && HasNotes(line.GetNotes()))
             PriorityLineNotes = true;
     }
-    if (!RcfTrimmed(alert).empty() || receiptNotes || PriorityLineNotes) {
-        auto* messages = Create<TMsgDispForm>(&Application());
-        messages->SetConnection(GetConnection());
-        if (receiptNotes) messages->AddMessage(UnitText("NotesMessage", "Priority header notes attached."));
-        if (PriorityLineNotes) messages->AddMessage(GetFormMessage(this, LineNote));
-        if (!RcfTrimmed(alert).empty())
-            messages->AddMessage(UnitText("ReceiptNote", "Receipt Note: ") + RcfTrimmed(alert));
-        messages->ShowIfNotEmpty();
+    notesShown_.clear();
+    if (!Trimmed(alert).empty() || receiptNotes || PriorityLineNotes) {
+        if (receiptNotes) notesShown_.push_back(UnitText("NotesMessage", "Priority header notes attached."));
+        if (PriorityLineNotes) notesShown_.push_back(GetFormMessage(this, LineNote));
+        if (!Trimmed(alert).empty()) notesShown_.push_back(UnitText("ReceiptNote", "Receipt Note: ") + Trimmed(alert));
     }
-    if (!RcfTrimmed(print).empty())
-        receipt_->VendorNoteText = UnitText("ReceiptNote", "Receipt Note: ") + RcfTrimmed(print);
+    if (!Trimmed(print).empty())
+        receipt_->VendorNoteText = UnitText("ReceiptNote", "Receipt Note: ") + Trimmed(print);
 }
 
 // --- the tree ----------------------------------------------------------------------
@@ -415,7 +401,7 @@ void TAcqzReceiptsForm::RowText(TVirtualNode* node, int column, std::string& tex
         text = std::to_string(line->LineNumber);
         break;
     case colNotes:
-        text = RcfHasNotes(line->GetNotes()) ? "*" : "";
+        text = HasNotes(line->GetNotes()) ? "*" : "";
         break;
     case colVendorTitleId:
         text = line->VendorTitleId;
@@ -510,7 +496,7 @@ void TAcqzReceiptsForm::UpdateLineButtons()
     ExpressBtn->SetEnabled(lineStatuses_ && lineStatuses_->FindStatus(line->LineStatusId).StatusType ==
                                                 kReceiveStatusType);
     DistributionButton->SetEnabled(line->GetQuantityReceived() > 0 && line->DistributionCount > 0);
-    ViewNotesBtn->SetEnabled(RcfHasNotes(line->GetNotes()));
+    ViewNotesBtn->SetEnabled(HasNotes(line->GetNotes()));
 }
 
 void TAcqzReceiptsForm::MarkChanged()
@@ -568,17 +554,7 @@ void TAcqzReceiptsForm::OpenLineWindow(TXarReceiptLineItemRec& line, std::unique
 
 std::unique_ptr<TXarReceivedCopyRec> TAcqzReceiptsForm::TemplateCopy() const
 {
-    auto copy = std::make_unique<TXarReceivedCopyRec>();
-    copy->StatusId = receiptStatuses_ ? receiptStatuses_->GetDefaultStatus().Id : -1;
-    copy->ReceiptDate = Now();
-    IListPtr codes =
-        TAcqConditionCodeManagerFactory::GetManager(GetConnection())->GetInstitutionConditionCodes(VendorInstitutionId);
-    TAcqConditionDefaultMatch isDefault;
-    if (const IAcqConditionCodePtr code = FirstMatch<IAcqConditionCode>(codes, isDefault))
-        copy->ConditionId = code->GetId();
-    copy->NewBookList = GetConnection() && TAcquisitionsParameters(GetConnection()).IsParameter47Set();
-    copy->IsNew = true;
-    return copy;
+    return receipt_parts::NewReceivedCopy(GetConnection(), receiptStatuses_.get(), VendorInstitutionId, Now());
 }
 
 void TAcqzReceiptsForm::VolumeExpand(TXarReceiptLineItemRec& line)
@@ -873,7 +849,7 @@ void TAcqzReceiptsForm::ProceedToInvoices(TAPISearch& search)
         return;
     }
     SetEnabled(false);
-    auto* window = new TAcqzInvoiceRequestForm(&Application());
+    auto* window = Create<TAcqzInvoiceRequestForm>(&Application());
     window->SetConnection(GetConnection());
     window->SetLeft(GetLeft());
     window->SetTop(GetTop());

@@ -156,6 +156,7 @@ private:
     bool sortAscending_ = true;
     bool closing_ = false;
     int32_t lastOperation_ = 0;
+    std::vector<std::string> notesShown_;
 };
 
 }  // namespace halvex

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/acqz/receipts/receipt_by_id_form.h"
+#include "client/acqz/receipts/receipt_form_parts.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/receipts/receipt_window_links.h"
@@ -30,12 +31,7 @@ namespace {
 constexpr const char* kReqUnit = "TAcqzReceiptsRequestForm";
 constexpr const char* kReceiptsDatabase = "DEFAULT-RECEIPTS";
 
-std::string RcrTrimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+using receipt_parts::Trimmed;
 
 TAPISearchPtr RcrSearch(TConnection& connection, int use, const std::string& term, bool lock, int count)
 {
@@ -90,15 +86,19 @@ TAcqzReceiptsRequestForm::TAcqzReceiptsRequestForm(TComponent* owner) : THalvexF
 void TAcqzReceiptsRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TAcqzReceiptsRequestForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        if (!request.Connection) return nullptr;
         return OpenRequest(request.Connection, request.Mode == wmView ? kView : kAddUpdate);
     });
 }
 
 TAcqzReceiptsRequestForm* TAcqzReceiptsRequestForm::OpenRequest(TConnection* connection, int mode)
 {
-    auto* form = new TAcqzReceiptsRequestForm(&Application());
-    form->SetConnection(connection);
+    // Made bound to the current connection; the caller's, when it names one.
+    auto* form = Create<TAcqzReceiptsRequestForm>(&Application());
+    if (connection) form->SetConnection(connection);
+    if (!form->GetConnection()) {
+        TComponent::Free(form);
+        return nullptr;
+    }
     form->SetMode(mode);
     form->Show();
     return form;
@@ -108,7 +108,7 @@ void TAcqzReceiptsRequestForm::OpenByPOId(TConnection* connection, const std::st
                                           int lineFilter)
 {
     if (!connection) return;
-    auto* form = new TAcqzReceiptsRequestForm(&Application());
+    auto* form = Create<TAcqzReceiptsRequestForm>(&Application());
     form->SetConnection(connection);
     form->RequestByPOId(poIdText, mode, lineFilter);
 }
@@ -121,8 +121,7 @@ void TAcqzReceiptsRequestForm::OpenForPrint(const std::string& poNumber)
 
 std::string TAcqzReceiptsRequestForm::UnitText(const char* key, const char* english) const
 {
-    const std::string text = GetUnitMessage(kReqUnit, key);
-    return text.empty() || text == key || text == GetUnitMessageKey(kReqUnit, key) ? english : text;
+    return receipt_parts::UnitText(kReqUnit, key, english);
 }
 
 void TAcqzReceiptsRequestForm::BeforeShow()
@@ -155,7 +154,7 @@ void TAcqzReceiptsRequestForm::EndUnshown()
 
 void TAcqzReceiptsRequestForm::RequestBtnClick()
 {
-    if (RcrTrimmed(POIdEdit->GetText()).empty()) {
+    if (Trimmed(POIdEdit->GetText()).empty()) {
         MessageDlg(UnitText("InvalidPO", "Invalid purchase order number was entered."), TMsgDlgType::mtInformation,
                    mbOK);
         if (driven_ && !GetVisible()) {
@@ -173,7 +172,7 @@ void TAcqzReceiptsRequestForm::RequestWithUse(int use)
 {
     TConnection* connection = GetConnection();
     if (!connection) return;
-    const std::string term = RcrTrimmed(POIdEdit->GetText());
+    const std::string term = Trimmed(POIdEdit->GetText());
     // Never locked: of several hits only the one opened takes the lock.
     TAPISearchPtr search = RcrSearch(*connection, use, term, false, kSearchCount);
     if (search->ShowErrors()) {
@@ -260,12 +259,12 @@ void TAcqzReceiptsRequestForm::HandOn(TXarRecAcqzReceipt& receipt)
             goOn = MessageDlg(GetFormMessage(this, ReceiptsExist), TMsgDlgType::mtInformation, mbYesNo) != mrNo;
     }
     if (goOn) {
-        auto* window = new TAcqzReceiptsForm(&Application());
+        auto* window = Create<TAcqzReceiptsForm>(&Application());
         window->SetConnection(GetConnection());
         if (VoucherStatusId) window->VoucherStatusId = *VoucherStatusId;
         window->ShowReceipt(receipt, Mode, LineFilter);
     } else if (Mode == kAddUpdate) {
-        auto* window = new TAcqzReceiptsForm(&Application());
+        auto* window = Create<TAcqzReceiptsForm>(&Application());
         if (VoucherStatusId) window->VoucherStatusId = *VoucherStatusId;
         window->SetConnection(GetConnection());
         window->ReleaseReceipt(receipt);

@@ -152,6 +152,9 @@ TEST_F(ReceivingKeyboard, ANumberALineItsQuantityItsDistributionAndSave)
         .ExpectFocus("POIdEdit")
         .Type("RV-5260")
         .Keys("Return")
+        // The vendor's receipt alert over the receipt; Enter closes it.
+        .WaitForWindow("Messages")
+        .Keys("Return")
         .WaitForWindow("Receipts")
         .ExpectFocus("LineItemTree")
         // The first line: its five copies, three in now.

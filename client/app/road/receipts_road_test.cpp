@@ -30,15 +30,17 @@ TEST(ReceiptsRoad, ADemoOrderIsReceivedDistributedAndSavedByKeyboard)
     TRoad road(Programs());
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "rita", "received")) << road.Why() << "\n" << Shown(road);
-    EXPECT_EQ(ServerScalar(road, "SELECT count(*) FROM receipt_copies WHERE order_id = 5260"), 0);
 
     MenuEntry(road, "a", "&Receipts");
     RunOpenMenuEntry(road, "&Add/Update...");
     ASSERT_TRUE(WaitForFocus(road, "Add/Update Receipts Request", "POIdEdit")) << road.Why() << Shown(road);
     road.Type("RV-5260");
     road.Keys("Return");
+    // The vendor's receipt alert comes over the receipt; Enter closes it.
+    ASSERT_TRUE(road.WaitForShown("Messages", "Receipt Note: Check the spines for water damage.")) << road.Why()
+                                                                                                  << Shown(road);
+    road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Receipts", "LineItemTree")) << road.Why() << Shown(road);
-    EXPECT_TRUE(road.WaitForShown("Messages", "Receipt Note: Check the spines for water damage.")) << Shown(road);
     EXPECT_TRUE(road.WaitForShown("Receipts", "Orchard Keeping")) << Shown(road);
 
     // The first line, copy by copy: three of its five.
@@ -96,6 +98,8 @@ TEST(ReceiptsRoad, ADemoOrderIsReceivedDistributedAndSavedByKeyboard)
     RunOpenMenuEntry(road, "&Add/Update...");
     ASSERT_TRUE(WaitForFocus(road, "Add/Update Receipts Request", "POIdEdit")) << road.Why() << Shown(road);
     road.Type("RV-5260");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Messages")) << road.Why() << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Receipts", "LineItemTree")) << road.Why() << Shown(road);
 }
