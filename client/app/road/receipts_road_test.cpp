@@ -19,10 +19,23 @@ namespace {
 
 using test_support::TRoad;
 
-// shift+Tab until the control has the focus, each step waiting for it.
-void FocusBackTo(TRoad& road, const std::string& caption, const std::string& control)
+// shift+Tab until the control has the focus. Each step waits for the focus
+// to move, so a slow window is not tabbed past the control.
+void FocusBackTo(TRoad& road, const std::string& name)
 {
-    for (int i = 0; i < 6 && !WaitForFocus(road, caption, control); ++i) road.Keys("shift+Tab");
+    for (int i = 0; i < 12; ++i) {
+        auto active = road.ActiveWindow();
+        if (active && active->Focus == name) return;
+        const std::string before = active ? active->Focus : std::string();
+        road.Keys("shift+Tab");
+        road.WaitUntil(
+            [&](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& window : windows)
+                    if (window.Active) return window.Focus != before;
+                return false;
+            },
+            2000);
+    }
 }
 
 TEST(ReceiptsRoad, ADemoOrderIsReceivedDistributedAndSavedByKeyboard)
@@ -57,13 +70,13 @@ TEST(ReceiptsRoad, ADemoOrderIsReceivedDistributedAndSavedByKeyboard)
     ASSERT_TRUE(WaitForFocus(road, "Receipts", "LineItemTree")) << road.Why() << Shown(road);
 
     // The two still to come, with Express Receive.
-    FocusBackTo(road, "Receipts", "ExpressBtn");
+    FocusBackTo(road, "ExpressBtn");
     ASSERT_TRUE(WaitForFocus(road, "Receipts", "ExpressBtn")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "Receipts", "LineItemTree")) << road.Why() << Shown(road);
 
     // Three for Main, two for the Branch.
-    FocusBackTo(road, "Receipts", "DistributionButton");
+    FocusBackTo(road, "DistributionButton");
     ASSERT_TRUE(WaitForFocus(road, "Receipts", "DistributionButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "Edit Distribution Groups", "SelectLibraryGrid")) << road.Why() << Shown(road);
