@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "client/acqz/invoices/invoice_po.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/receipts/receipt_by_id_form.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_window_test_support.h"
@@ -76,7 +78,8 @@ protected:
     // Every window the test left open (the receipts in update mode release first).
     void CloseAll()
     {
-        for (const char* name : {"TAcqzReceiptsForm", "TAcqzReceiptsRequestForm", "TMsgDispForm"})
+        for (const char* name :
+             {"TAcqzReceiptsForm", "TAcqzReceiptsRequestForm", "TMsgDispForm", "TAcqzInvoiceRequestForm"})
             while (ui::TForm* form = FindFormByClass(name)) {
                 if (auto* receipts = dynamic_cast<TAcqzReceiptsForm*>(form);
                     receipts && receipts->Mode == TAcqzReceiptsForm::kAddUpdate)
@@ -344,6 +347,39 @@ TEST_F(ReceiptsWindowLoopbackTest, ARefusedSaveListsTheAccountsAndStaysOpenForUp
     ui::testing::ProcessEvents();
     EXPECT_FALSE(Locked(kReceivingOrder));
     EXPECT_EQ(FindFormByClass("TAcqzReceiptsForm"), nullptr);
+}
+
+// Closing a viewed receipt follows "When Closing...": the request window
+// again in view mode, or the order offered for invoicing in the invoice
+// request window.
+TEST_F(ReceiptsWindowLoopbackTest, ClosingAViewedReceiptFollowsTheChoice)
+{
+    TAcqzReceiptsForm* form = Request(kReceivingNumber, TAcqzReceiptsRequestForm::kView);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SavingRadioGroup->GetCaption(), "When Closing...");
+    form->RepeatRadioButton->SetChecked(true);
+    ui::testing::Click(form->CancelBtn);
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindFormByClass("TAcqzReceiptsForm"), nullptr);
+    auto* again = dynamic_cast<TAcqzReceiptsRequestForm*>(FindFormByClass("TAcqzReceiptsRequestForm"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Mode, TAcqzReceiptsRequestForm::kView);
+    again->Close();
+    ui::testing::ProcessEvents();
+
+    form = Request(kReceivingNumber, TAcqzReceiptsRequestForm::kView);
+    ASSERT_NE(form, nullptr);
+    // The choice was kept for the next window.
+    EXPECT_TRUE(form->RepeatRadioButton->GetChecked());
+    form->InvoiceRadioButton->SetChecked(true);
+    ui::testing::Click(form->OKBtn);
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindFormByClass("TAcqzReceiptsForm"), nullptr);
+    auto* invoices = dynamic_cast<TAcqzInvoiceRequestForm*>(FindFormByClass("TAcqzInvoiceRequestForm"));
+    ASSERT_NE(invoices, nullptr);
+    EXPECT_EQ(invoices->Mode, TAcqzInvoiceRequestForm::kView);
+    ASSERT_NE(invoices->GetPreselectedPO(), nullptr);
+    EXPECT_EQ(invoices->GetPreselectedPO()->POId, kReceivingOrder);
 }
 
 }  // namespace
