@@ -603,6 +603,14 @@ void AddDemoVendorRecords(sqlite3* db)
         Write(account, kDeletableTag, ElementValue(false));
         AddNote(root, 8, false, true, "Contract prices until the end of the year.");
     });
+    // The receiving windows' vendor: a receipt alert, a receipt note for the
+    // printed receipts and an alert for returns.
+    DemoRecord(db, 220, [](TXarTaggedElement* root) {
+        AddAddress(root, 2, "Returns, 9 Riverside Quay", "Riverside", "30110", "USA");
+        AddNote(root, 6, false, true, "Check the spines for water damage.");
+        AddNote(root, 6, true, false, "Delivered by Riverside Receiving Books.");
+        AddNote(root, 3, false, true, "Returns need a reference from the vendor.");
+    });
     // An EDIFACT vendor that takes its orders uploaded (method 1).
     DemoRecord(db, 111, [](TXarTaggedElement* root) {
         Write(root, 17, ElementValue(1));

@@ -1018,6 +1018,11 @@ const std::vector<TDemoOrder>& DemoOrders()
         {5144, 1, "P-44", 0, 101, 4, {kNeedsApproval}, 20261118,
          {{"Dune", "Herbert, Frank", "9780441013593", 1, 1500, 1, 3, kBooks, 10000},
           {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 2000, 1, 3, kBooks, 10000}}},
+        // The receiving windows': two lines on order of the receiving vendor,
+        // the first shared by the city's libraries, nothing received yet.
+        {5260, 1, "RV-5260", 0, 220, 2, {kOrdered}, 20261120,
+         {{"Orchard Keeping", "Appel, Rosa", "9780000005260", -1, 1000, 5, 2, kBooks, 10000},
+          {"Moorland Walks", "Heath, Olle", "9780000005261", -1, 800, 2, 2, kBooks, 10000}}},
     };
     return orders;
 }

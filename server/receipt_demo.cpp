@@ -49,6 +49,9 @@ struct TDemoGroupShare {
 const TDemoGroupShare kDemoGroupShares[] = {
     {5001, 1, 10000, 1, 1},
     {5001, 1, 10001, 1, 1},
+    // The receiving windows' order: three copies for Main, two for the Branch.
+    {5260, 1, 10000, 3, 1},
+    {5260, 1, 10001, 2, 1},
 };
 
 // The protocol DateTime of a day of November 2026, midnight.

@@ -34,4 +34,8 @@ inline constexpr const char* kSam =
 inline constexpr const char* kTess =
     "pbkdf2-sha256$1000$1867aeb1751f41eeba8c424ab726b4d1$25e98699c3f5df8d7c1f5fb174c8cbbf58f0e5fd7f7bcdea4166f9ee963c2f67";
 
+// rita/received (the receiving profile: distributions and addresses by location)
+inline constexpr const char* kRita =
+    "pbkdf2-sha256$1000$84714064f415e0f864e55c5c3b3c9ddd$48e1e2b959bc966307ed107a990138fb99dea3417edd259612ba62b31e5ec196";
+
 }  // namespace halvex::server::test_passwords

@@ -176,7 +176,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
               (Strings{"(HCL) Acme Library Supply", "(HCL) Nordic Subscription Agency",
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
-                       "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books"}));
+                       "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
+                       "(HCL) Riverside Receiving Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -196,8 +197,9 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     TVendorSortManager().LoadVendorChooser(vendors->GetVendors(), *chooser, true);
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
-                       "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "None", "Nordic Subscription Agency",
-                       "Old Town Binders", "Quayside Books", "Westbay Contract Books", "Zenith EDI Books"}));
+                       "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "None",
+                       "Nordic Subscription Agency", "Old Town Binders", "Quayside Books", "Riverside Receiving Books",
+                       "Westbay Contract Books", "Zenith EDI Books"}));
     ui::TComponent::Free(form);
 }
 
@@ -208,7 +210,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorParameterFollowsTheTableAndAgreesWithT
     renamed.Name = "Acme Library Supply Group";
     renamed.Active = false;
     server::SaveVendor(server_->Catalogue(), renamed);
-    server::SaveVendor(server_->Catalogue(), {201, 2, "Riverside Books", "riverside books", true, false, false, false});
+    // Above every demo vendor's id, so it comes last.
+    server::SaveVendor(server_->Catalogue(), {299, 2, "Riverside Books", "riverside books", true, false, false, false});
 
     const IVendorManagerPtr vendors = TVendorManagerFactory::GetManager(connection_);
     EXPECT_EQ(Names(vendors->GetVendors()).front(), "Acme Library Supply");  // the cache until asked again

@@ -4,6 +4,7 @@
 
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/receipts/receipts_request_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 
 namespace halvex {
@@ -23,7 +24,14 @@ public:
                                                 ? TAcqzPORequestForm::kUseOrderId
                                                 : TAcqzPORequestForm::kUseOrderNumber);
     }
-    void RequestReceiptsByPOId(TConnection*, const std::string&, bool, int) override {}
+    void RequestReceiptsByPOId(TConnection* connection, const std::string& orderId, bool forViewing,
+                               int lineNumber) override
+    {
+        TAcqzReceiptsRequestForm::OpenByPOId(connection, orderId,
+                                             forViewing ? TAcqzReceiptsRequestForm::kView
+                                                        : TAcqzReceiptsRequestForm::kAddUpdate,
+                                             lineNumber);
+    }
     // The invoice request window finds the invoice and opens it.
     void OpenInvoice(TConnection* connection, int mode, int vendorId, const std::string& invoiceId, int reference,
                      bool update) override

@@ -10,6 +10,7 @@
 #include "client/acqz/orders/po_chooser_forms.h"
 #include "client/acqz/orders/po_window.h"
 #include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/shell/window_registry.h"
@@ -64,6 +65,14 @@ public:
         request.Mode = mode;
         request.Connection = connection;
         OpenModuleWindow(request);
+    }
+    // The order's receipts by its number: mode 0 add/update, 1 view, 4
+    // print them all.
+    void OpenReceipts(TConnection* connection, const std::string& orderNumber, int mode) override
+    {
+        if (!connection) return;
+        if (mode == TAcqzReceiptsRequestForm::kPrint) TAcqzReceiptsRequestForm::OpenForPrint(orderNumber);
+        else TAcqzReceiptsRequestForm::OpenByPOId(connection, orderNumber, mode, -1);
     }
     // One Account Management window, as the acquisitions "Setup..." opens it.
     void ShowAccountManagement(TConnection* connection) override

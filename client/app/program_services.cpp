@@ -11,6 +11,7 @@
 #include "client/app/library_member_services.h"
 #include "client/app/loan_page_services.h"
 #include "client/app/order_window_services.h"
+#include "client/app/receipt_window_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/circ/history/deposit_account_search_form.h"
@@ -523,6 +524,8 @@ void InstallProgramServices() {
     TVendorEditForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
+    // Acquisitions' "Receipts" actions and the receiving windows' links.
+    InstallReceiptWindowServices();
     // The acquisitions windows the catalogue's status frame opens.
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
@@ -604,6 +607,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
+    RemoveReceiptWindowServices();
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
     RegisterWindowFactory("TAcqzInvoiceRequestForm", nullptr);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/acqz/orders/po_line_lists.h"
@@ -196,6 +197,11 @@ public:
     void SetReceiveValues(std::unique_ptr<TXarAcqzEnrichedValueList> list) { receiveValues_ = std::move(list); }
     void SetDistribution(std::unique_ptr<TXarReceiptGroupDistList> list) { distribution_ = std::move(list); }
     void SetVolumeParts(std::unique_ptr<TXarAcqzReceiptVolumePartList> list) { volumeParts_ = std::move(list); }
+    void SetLocations(std::unique_ptr<TXarAcqzMultipleLocationList> list) { locations_ = std::move(list); }
+    // nullptr takes the history away (a line without receipt history).
+    void SetReceivedCopies(std::unique_ptr<TXarReceivedCopies> list) { receivedCopies_ = std::move(list); }
+    // The line window's edited history goes to the receipts window's line.
+    void SwapReceivedCopies(TXarReceiptLineItemRec& other) { receivedCopies_.swap(other.receivedCopies_); }
 
     int32_t LineNumber = 0;
     std::string StdNumber;

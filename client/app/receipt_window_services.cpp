@@ -1,0 +1,49 @@
+#include "client/app/receipt_window_services.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "client/acqz/payments/payment_invoices.h"
+#include "client/acqz/payments/payment_records.h"
+#include "client/acqz/payments/voucher_search_filters.h"
+#include "client/acqz/receipts/receipt_window_links.h"
+#include "client/acqz/receipts/receipts_request_form.h"
+#include "client/shell/window_registry.h"
+
+namespace halvex {
+
+namespace {
+
+// The acquisition reminders windows plug in here when they come.
+class TProgramReceiptWindowLinks : public TNoReceiptWindowLinks {
+public:
+    std::optional<int32_t> VoucherStatusOf(TConnection* connection, int32_t vendorId,
+                                           const std::string& invoiceNumber) override
+    {
+        if (!connection || invoiceNumber.empty()) return {};
+        TVoucherSearchFiltersManager filters(connection);
+        filters.SetUseVendor(true);
+        filters.SetVendorIds({vendorId});
+        filters.SetInvoiceNumber(invoiceNumber);
+        if (!filters.Search() || filters.GetVouchers().empty()) return {};
+        const TXarAcqzPaymentRecord* payment = filters.GetVouchers().front()->GetPaymentRecord();
+        if (!payment) return {};
+        return payment->GetStatusId();
+    }
+};
+
+}  // namespace
+
+void InstallReceiptWindowServices()
+{
+    SetReceiptWindowLinks(std::make_shared<TProgramReceiptWindowLinks>());
+    TAcqzReceiptsRequestForm::RegisterWindow();
+}
+
+void RemoveReceiptWindowServices()
+{
+    if (typeid(GetReceiptWindowLinks()) == typeid(TProgramReceiptWindowLinks)) SetReceiptWindowLinks(nullptr);
+    RegisterWindowFactory("TAcqzReceiptsRequestForm", nullptr);
+}
+
+}  // namespace halvex
