@@ -10,6 +10,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/enriched_types.h"
+#include "client/acqz/orders/line/distribution_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_element_fields.h"
@@ -504,6 +505,7 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     DistributionButton->SetCaption("Distribution");
     DistributionButton->SetVisible(false);
     DistributionButton->SetEnabled(false);
+    DistributionButton->OnClick = [this](TObject*) { DistributionButtonClick(); };
 
     auto& column = SetColumnLayout();
     column.Add(OuterPages, 1);
@@ -601,7 +603,7 @@ bool TAcqzPO_DtlForm::IsContinuation() const
 
 int TAcqzPO_DtlForm::DistributionMode() const
 {
-    if (!order_ || order_->OrderType != 0) return 0;
+    if (!order_ || order_->OrderType != 0 || distributionOff_) return 0;
     TAcquisitionsParameters acquisitions(GetConnection());
     return acquisitions.GetDistributionMode();
 }
@@ -678,6 +680,11 @@ bool TAcqzPO_DtlForm::OpenLine(TXarAcqzPODetail& line, TXarRecAcqzPO& order, boo
                                    : std::make_unique<TXarAcqzPOAccountList>();
     renewal_ = renewal;
     RenewalSheet->SetTabVisible(renewal_);
+    pendingGroups_.reset();
+    pendingGroupCount_ = -1;
+    distributionChanged_ = false;
+    distributionOff_ = false;
+    SetUpDistributionButton();
     ApplyControlRules();
     loading_ = true;
     const bool loaded = renewal_ ? (FillLists(), true) && LoadFiscalYears() : LoadLine();
@@ -1356,6 +1363,11 @@ void TAcqzPO_DtlForm::ShowAccountRows()
 
 void TAcqzPO_DtlForm::RefreshAccountList()
 {
+    const TXarAcqzPOGroupDistList* groups = pendingGroups_ ? pendingGroups_.get() : line_->GetGroupDistribution();
+    if (DistributionMode() == 1 && groups && groups->Count() > 0 && distributionChanged_) {
+        SplitByDistributionGroups();
+        return;
+    }
     for (int i = 0; i < accounts_->Count(); ++i) {
         TXarAcqzPOAccount& entry = accounts_->GetAccount(i);
         const TDecimalAmount whole = pm::FromTotal(TotalValue());
@@ -1775,6 +1787,10 @@ bool TAcqzPO_DtlForm::ApplyAndClose()
     }
     line.SetAccounts(std::move(accounts_));
     accounts_ = TXarAcqzPOAccountList::CreateCopy(line.GetAccounts());
+    if (pendingGroups_) {
+        line.SetGroupDistribution(std::move(pendingGroups_));
+        line.DistributionGroupCount = pendingGroupCount_;
+    }
     if (bibRelinked_) {
         line.StandardNumber = standardNumber_;
         line.Author = author_;
@@ -1896,6 +1912,77 @@ void TAcqzPO_DtlForm::ClaimsBtnClick()
         if (OnLineCancelRequested) OnLineCancelRequested();
         if (line_) line_->ActionCode = kPOActionModified;
     });
+}
+
+void TAcqzPO_DtlForm::SetUpDistributionButton()
+{
+    const bool groups = DistributionMode() == 1;
+    DistributionButton->SetVisible(groups);
+    DistributionButton->SetEnabled(groups);
+    if (!groups) return;
+    const int32_t type = statuses_ ? statuses_->FindStatus(line_->StatusId).StatusType : line_->StatusType;
+    if (type == 6 || type == 7 || mode_ == kView) {
+        const TXarAcqzPOGroupDistList* list = line_->GetGroupDistribution();
+        // A line with groups keeps the button to show them.
+        if (!list || list->Count() == 0) {
+            DistributionButton->SetEnabled(false);
+            distributionOff_ = true;
+        }
+    }
+}
+
+void TAcqzPO_DtlForm::DistributionButtonClick()
+{
+    if (!line_ || !DistributionButton->GetEnabled()) return;
+    // The window works on a copy: the line takes the groups on Save.
+    std::unique_ptr<TXarAcqzPODetail> working = TXarAcqzPODetail::CreateCopy(line_);
+    if (pendingGroups_) working->SetGroupDistribution(TXarAcqzPOGroupDistList::CreateCopy(pendingGroups_.get()));
+    auto* window = ui::Create<TDistributionForm>(&ui::Application());
+    window->SetConnection(GetConnection());
+    window->Setup(working.get(), mode_);
+    const bool saved = window->ShowModal() == mrOk;
+    const bool changed = window->GetChanged();
+    window->Release();
+    if (!saved) return;
+    pendingGroups_ = working->GetGroupDistribution()
+                         ? TXarAcqzPOGroupDistList::CreateCopy(working->GetGroupDistribution())
+                         : nullptr;
+    pendingGroupCount_ = working->DistributionGroupCount;
+    CopiesEdit->SetText(std::to_string(working->Quantity));
+    PriceEditExit(CopiesEdit);
+    MarkChanged();
+    if (changed) distributionChanged_ = true;
+    if (!pendingGroups_ || pendingGroups_->Count() == 0) return;
+    if (distributionChanged_) {
+        splitChanged_ = true;
+        while (accounts_->Count() > 1) accounts_->Remove(&accounts_->GetAccount(0));
+    }
+    AccountSheet->SetTabVisible(true);
+    OuterPages->SetActivePage(OrderInfoSheet);
+    LineItemPageControl->SetActivePage(AccountSheet);
+    RefreshAccountList();
+    distributionChanged_ = false;
+}
+
+void TAcqzPO_DtlForm::SplitByDistributionGroups()
+{
+    const TXarAcqzPOGroupDistList* groups = pendingGroups_ ? pendingGroups_.get() : line_->GetGroupDistribution();
+    TAcquisitionsParameters parameters(GetConnection());
+    std::vector<std::pair<int32_t, int64_t>> entries;
+    for (int i = 0; i < groups->Count(); ++i)
+        entries.emplace_back(groups->GetGroup(i).GroupCode, groups->GetGroup(i).Quantity);
+    const std::vector<pm::TGroupRun> runs = pm::GroupRuns(entries);
+    std::vector<std::vector<pm::TListAccount>> lists;
+    for (const pm::TGroupRun& run : runs) {
+        std::vector<pm::TListAccount>& list = lists.emplace_back();
+        const int row = parameters.IndexOfListCode(run.ListCode);
+        for (int i = 0; row >= 0 && i < parameters.GetSub6Count(row); ++i)
+            list.push_back({parameters.GetSub6Cell(row, i, 0), TDecimalAmount{parameters.GetSub6Cell(row, i, 2), 4},
+                            parameters.GetSub6Cell(row, i, 3)});
+    }
+    pm::SplitByGroups(*accounts_, runs, lists, CopiesValue(), TotalValue(), digits_, currency_);
+    pm::MergeDuplicateAccounts(*accounts_);
+    NormalizeAccountSplit();
 }
 
 void TAcqzPO_DtlForm::ShowCredits() { CreditTree->SetRootNodeCount(credits_ ? credits_->Count() : 0); }

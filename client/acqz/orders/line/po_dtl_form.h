@@ -39,6 +39,7 @@ class TOvelCurrencyLabel;
 class TSourceOfSelectionList;
 class TVendorCustomerAccount;
 class TXarAcqzPOAccountList;
+class TXarAcqzPOGroupDistList;
 class TXarAcqzPODetail;
 class TXarCreditList;
 class TXarRecAcqzPO;
@@ -104,6 +105,8 @@ public:
     void PercentEditExit();
     void AmountEditExit();
     void CancelQuantityChange();
+    // "Distribution": the line's distribution groups in the distribution window.
+    void DistributionButtonClick();
     // A record dropped on the bibliographic list; false when refused.
     bool BibInfoListBoxDragDrop(ui::TDragObject& object);
     void LineItemPageControlChange();
@@ -131,6 +134,8 @@ public:
     po_line_money::TTotal TotalValue() const;
     TXarAcqzPOAccountList* WorkingAccounts() const { return accounts_.get(); }
     bool IsLineChanged() const { return lineChanged_; }
+    // The groups chosen in the distribution window, waiting for Save.
+    const TXarAcqzPOGroupDistList* PendingGroups() const { return pendingGroups_.get(); }
 
     // Bibliographic page.
     ui::TPageControl* OuterPages;
@@ -237,6 +242,8 @@ protected:
 private:
     bool IsContinuation() const;
     int DistributionMode() const;
+    void SetUpDistributionButton();
+    void SplitByDistributionGroups();
     bool LoadLine();
     bool FillLists();
     void FillAddressesAndLocations();
@@ -280,6 +287,11 @@ private:
     std::unique_ptr<TSourceOfSelectionList> sources_;
     std::unique_ptr<TXarAcqzPOAccountList> accounts_;
     std::unique_ptr<TXarCreditList> credits_;
+    std::unique_ptr<TXarAcqzPOGroupDistList> pendingGroups_;
+    int32_t pendingGroupCount_ = -1;
+    bool distributionChanged_ = false;
+    // The distribution mode is off for a line that cannot get groups here.
+    bool distributionOff_ = false;
     THeaderChoices shipTo_;
     THeaderChoices locations_;
     THeaderChoices subjects_;
