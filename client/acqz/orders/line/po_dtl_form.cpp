@@ -418,6 +418,8 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
         buttons.AddStretch();
     }
 
+    BuildPartPages();
+
     EnrichedSheet = DtlSheet(this, LineItemPageControl, "EnrichedSheet", "Enriched Data");
     AcqEnrichedValuesFrame = new TEnrichedValuesFrame(this);
     AcqEnrichedValuesFrame->SetName("AcqEnrichedValuesFrame");
@@ -567,6 +569,8 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
                           : page == AccountSheet     ? static_cast<TControl*>(&AccountMCListBox->GetList())
                           : page == EnumerationSheet ? static_cast<TControl*>(EnumerationMemo)
                           : page == CreditsSheet     ? static_cast<TControl*>(CreditTree)
+                          : page == VolumeSheet      ? static_cast<TControl*>(SetCheckBox)
+                          : page == LocationsSheet   ? static_cast<TControl*>(LineLocationTree)
                                                      : static_cast<TControl*>(AcqEnrichedValuesFrame->EnrichedValuesTree);
         if (first->CanFocus()) first->SetFocus();
     };
@@ -983,6 +987,14 @@ void TAcqzPO_DtlForm::SetUpOrderTypePages()
     const IAcqEnrichedManagerPtr enriched = TAcqEnrichedManagerFactory::GetManager(GetConnection());
     const IListPtr types = enriched ? enriched->GetTypes(institution_) : nullptr;
     EnrichedSheet->SetTabVisible(types && types->Count() > 0);
+    VolumeSheet->SetTabVisible(false);
+    LocationsSheet->SetTabVisible(false);
+    volumes_.reset();
+    places_.reset();
+    if (type == 5 && !renewal_)
+        SetUpVolumePage();
+    else if (type != 5 && TAcqAllowMultipleLocationsFlag::IsSet(GetConnection()))
+        SetUpLocationsPage();
 }
 
 void TAcqzPO_DtlForm::BeforeShow()
@@ -997,6 +1009,11 @@ void TAcqzPO_DtlForm::BeforeShow()
         LineItemPageControl->SetActivePage(RenewalSheet);
         HeaderSheet->SetTabVisible(false);
         if (IsEditMode()) SetActiveControl(RenewalPriceEdit);
+    } else if (volumes_) {
+        // A multi-volume line opens on its volumes, "Set" first.
+        LineItemPageControl->SetActivePage(VolumeSheet);
+        VolumeUnitPriceEdit->SetCurrencyCode(currency_);
+        if (IsEditMode()) SetActiveControl(SetCheckBox);
     } else {
         LineItemPageControl->SetActivePage(HeaderSheet);
         if (IsEditMode()) SetActiveControl(UnitPriceEdit);
@@ -1769,7 +1786,7 @@ bool TAcqzPO_DtlForm::ApplyAndClose()
     int32_t cancelQuantity = -1;
     TDateTime cancelDate = 0;
     if (mode_ == kCancel) {
-        cancelQuantity = CancelQtyUpDown->GetPosition();
+        cancelQuantity = volumes_ ? CancelQuantityOfVolumes() : CancelQtyUpDown->GetPosition();
         cancelDate = type == 1 && CancelPicker->GetChecked() ? static_cast<TDateTime>(static_cast<int64_t>(CancelPicker->GetDate())) : 0;
     }
     if (!writes) {
@@ -1787,6 +1804,8 @@ bool TAcqzPO_DtlForm::ApplyAndClose()
     }
     line.SetAccounts(std::move(accounts_));
     accounts_ = TXarAcqzPOAccountList::CreateCopy(line.GetAccounts());
+    if (volumes_) line.SetVolumeParts(TXarAcqzVolumePartList::CreateCopy(volumes_.get()));
+    if (places_ && places_->Count() > 0) line.SetMultipleLocations(TXarAcqzMultipleLocationList::CreateCopy(places_.get()));
     if (pendingGroups_) {
         line.SetGroupDistribution(std::move(pendingGroups_));
         line.DistributionGroupCount = pendingGroupCount_;
@@ -1997,6 +2016,13 @@ bool TAcqzPO_DtlForm::EnrichedEditable(bool invoiceSide) const
 
 void TAcqzPO_DtlForm::LineItemPageControlChange()
 {
+    if (LineItemPageControl->GetActivePage() == LocationsSheet && places_) {
+        locationsEditable_ = mode_ == kAdd || mode_ == kUpdate || mode_ == kRenew;
+        LocationTotals(TLocationTotal::ltOrder);
+        if (CanceledTotalCaption->GetVisible()) LocationTotals(TLocationTotal::ltCancelled);
+        if (ReceivedTotalCaption->GetVisible()) LocationTotals(TLocationTotal::ltReceived);
+        return;
+    }
     if (LineItemPageControl->GetActivePage() != EnrichedSheet || !line_) return;
     enrichedShown_ = true;
     AcqEnrichedValuesFrame->Initialize(GetConnection(), line_->GetFirstEnrichedValues(),
