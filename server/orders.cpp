@@ -1044,6 +1044,9 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"Three Branch Readers", "Moss, Ida", "9780000005243", -1, 1500, 5, 2, kBooks, 10000}}},
         {5243, 1, "PO6-43", 1, 2, 2, {kOrdered, 1}, 20260101,
          {{"Nordic Archaeology Review", "", "0000-5243", -1, 6000, 1, 2, kSerials, 10000}}},
+        // A multi-volume set awaiting approval whose line has no volumes yet.
+        {5244, 1, "PO6-44", 5, 101, 4, {kNeedsApproval}, 20261119,
+         {{"The Collected Letters", "Vale, Ines", "9780000005244", -1, 0, 0, 4, kBooks, 10000}}},
     };
     return orders;
 }
@@ -1193,6 +1196,13 @@ void DemoDetails(TOrder& order)
         SetInt(order.Lines[0], bt::T276, 23, 1);
     }
     if (order.Id == 5142) SetInt(order.Lines[0], bt::T276, 28, 3);  // the disabled Old Branch address
+    if (order.Id >= 5240 && order.Id <= 5244)  // the required Binding (Hardback) too, so the line window saves
+        for (TBERValue& line : order.Lines) {
+            TBERValue binding = TBERValue::Sequence(bt::T256);
+            SetInt(binding, bt::T256, 1, 1);
+            SetInt(binding, bt::T256, 2, 1);
+            Put(line, bt::T276, 31) = TBERValue::SequenceOf({std::move(binding)});
+        }
     if (order.Id == 5240) {  // 2 of 5 received, fee and discount; each line's copies at Main
         TBERValue& line = order.Lines[0];
         SetInt(line, bt::T276, 23, 2);

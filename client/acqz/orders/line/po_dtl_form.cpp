@@ -1716,8 +1716,11 @@ bool TAcqzPO_DtlForm::ValidateLine()
                                                  institution_, EnrichedEditable(true), EnrichedEditable(false));
         if (!passed) return fail(EnrichedSheet, nullptr, GetFormMessage(this, EnrichedData));
     }
-    if (order_->OrderType == 5 && !line_->GetVolumeParts())
-        return fail(HeaderSheet, nullptr, GetFormMessage(this, MultiVolume));
+    // The volumes of the page: a list of only the empty entry counts as none.
+    const TXarAcqzVolumePartList* parts = volumes_ ? volumes_.get() : line_->GetVolumeParts();
+    const bool noVolumes = !parts || (parts->Count() == 1 && parts->GetVolumePart(0).Quantity == -1);
+    if (order_->OrderType == 5 && noVolumes)
+        return fail(volumes_ ? VolumeSheet : HeaderSheet, nullptr, GetFormMessage(this, MultiVolume));
     if (multipleLocations && order_->OrderType != 5)
         if (const TXarAcqzMultipleLocationList* places = line_->GetMultipleLocations())
             for (int i = 0; i < places->Count(); ++i) {
