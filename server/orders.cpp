@@ -681,6 +681,11 @@ TBERValue UpdateOrder(sqlite3* db, TOrder order, const TBERValue& request, bool 
 
 // Cancel (5): the lines the request gives a cancel status (all of them when
 // it gives none); an order already sent waits for its cancellation to be sent.
+// A line the request changed keeps what the cancel made of it (the copies
+// left after a split, its fee and discount, the cancel date); new lines the
+// request appends (the cancelled part of a split) are kept; a line it marks
+// deleted (a cancelled part merged back) goes. An order without lines takes
+// the cancel status.
 TBERValue CancelOrder(sqlite3* db, TOrder order, const TBERValue& request, const TOrderDeskCaller& caller,
                       const std::vector<TOrderStatus>& statuses)
 {
@@ -689,20 +694,50 @@ TBERValue CancelOrder(sqlite3* db, TOrder order, const TBERValue& request, const
     const TBERValue& sent = Get(request, bt::T277, 2);
     int cancelled = 0;
     bool all = true;
-    for (size_t i = 0; i < order.Lines.size(); ++i) {
-        TBERValue& line = order.Lines[i];
-        const bool given = sent.IsPresent() && i < sent.GetCount();
-        const int64_t sentStatus = given ? IntOf(sent[i], bt::T276, 9, -1) : -1;
-        const bool cancel = !sent.IsPresent() || TypeOfStatus(statuses, sentStatus) == kTypeCancelled;
+    std::vector<TBERValue> kept;
+    const auto count = [&](const TBERValue& line, bool wasCancelled) {
         const int64_t type = TypeOfStatus(statuses, IntOf(line, bt::T276, 9, -1));
-        if (cancel && type != kTypeCancelled && type != kTypeClosed) {
-            SetInt(line, bt::T276, 9, given ? sentStatus : cancelStatus);
-            ++cancelled;
-        } else if (type != kTypeCancelled && type != kTypeClosed) {
+        if (type == kTypeCancelled || type == kTypeClosed) {
+            if (type == kTypeCancelled && !wasCancelled) ++cancelled;
+        } else {
             all = false;
         }
+    };
+    for (size_t i = 0; i < order.Lines.size(); ++i) {
+        TBERValue line = order.Lines[i];
+        const bool given = sent.IsPresent() && i < sent.GetCount();
+        const int64_t type = TypeOfStatus(statuses, IntOf(line, bt::T276, 9, -1));
+        const bool wasCancelled = type == kTypeCancelled || type == kTypeClosed;
+        if (!given) {
+            if (!sent.IsPresent() && !wasCancelled) SetInt(line, bt::T276, 9, cancelStatus);
+        } else {
+            const int action = static_cast<int>(IntOf(sent[i], bt::T276, 1, kLineUnchanged));
+            if (action == kLineDeleted) continue;
+            if (action == kLineModified && !wasCancelled) {
+                // What the cancel changed; what was received stays the server's.
+                const TBERValue received = Get(line, bt::T276, 23);
+                line = StoredLine(sent[i]);
+                Put(line, bt::T276, 23) = received;
+            }
+            const int64_t sentStatus = IntOf(sent[i], bt::T276, 9, -1);
+            if (TypeOfStatus(statuses, sentStatus) == kTypeCancelled && !wasCancelled)
+                SetInt(line, bt::T276, 9, sentStatus);
+        }
+        count(line, wasCancelled);
+        kept.push_back(std::move(line));
     }
-    if (cancelled == 0) return Refusal(kDiagRefused, "Order " + order.Number + " has no line to cancel");
+    if (sent.IsPresent())
+        for (size_t i = order.Lines.size(); i < sent.GetCount(); ++i) {
+            const int action = static_cast<int>(IntOf(sent[i], bt::T276, 1, kLineUnchanged));
+            if (action != kLineNew) continue;
+            TBERValue line = StoredLine(sent[i]);
+            SetInt(line, bt::T276, 23, 0);
+            count(line, false);
+            kept.push_back(std::move(line));
+        }
+    if (cancelled == 0 && !order.Lines.empty())
+        return Refusal(kDiagRefused, "Order " + order.Number + " has no line to cancel");
+    order.Lines = std::move(kept);
     if (order.States.count(kOrdered)) {
         order.States.insert(kToBeCanceled);
     } else {
@@ -1023,6 +1058,22 @@ const std::vector<TDemoOrder>& DemoOrders()
         {5260, 1, "RV-5260", 0, 220, 2, {kOrdered}, 20261120,
          {{"Orchard Keeping", "Appel, Rosa", "9780000005260", -1, 1000, 5, 2, kBooks, 10000},
           {"Moorland Walks", "Heath, Olle", "9780000005261", -1, 800, 2, 2, kBooks, 10000}}},
+        // Cancelling outstanding copies: a line of 5 with 2 received (fee
+        // 10.00, discount 5.00) beside one with nothing received; three
+        // volumes, the first received; a line over three locations; a
+        // serial line with expected issues, 6 of 12 not yet added.
+        {5240, 1, "PO6-40", 0, 101, 2, {kOrdered, 1}, 20261010,
+         {{"Partly Received Atlas", "Strand, Eli", "9780000005240", -1, 2000, 5, 2, kBooks, 10000},
+          {"Nothing Received Yet", "Strand, Eli", "9780000005241", -1, 1000, 1, 2, kBooks, 10000}}},
+        {5241, 1, "PO6-41", 5, 101, 2, {kOrdered, 1}, 20261011,
+         {{"The Northern Sagas", "", "9780000005242", -1, 0, 3, 2, kBooks, 10000}}},
+        {5242, 1, "PO6-42", 0, 101, 2, {kOrdered, 1}, 20261012,
+         {{"Three Branch Readers", "Moss, Ida", "9780000005243", -1, 1500, 5, 2, kBooks, 10000}}},
+        {5243, 1, "PO6-43", 1, 2, 2, {kOrdered, 1}, 20260101,
+         {{"Nordic Archaeology Review", "", "0000-5243", -1, 6000, 1, 2, kSerials, 10000}}},
+        // A multi-volume set awaiting approval whose line has no volumes yet.
+        {5244, 1, "PO6-44", 5, 101, 4, {kNeedsApproval}, 20261119,
+         {{"The Collected Letters", "Vale, Ines", "9780000005244", -1, 0, 0, 4, kBooks, 10000}}},
     };
     return orders;
 }
@@ -1183,6 +1234,46 @@ void DemoDetails(TOrder& order)
         SetInt(order.Lines[0], bt::T276, 23, 1);
     }
     if (order.Id == 5142) SetInt(order.Lines[0], bt::T276, 28, 3);  // the disabled Old Branch address
+    if (order.Id >= 5240 && order.Id <= 5244)  // the required Binding (Hardback) too, so the line window saves
+        for (TBERValue& line : order.Lines) {
+            TBERValue binding = TBERValue::Sequence(bt::T256);
+            SetInt(binding, bt::T256, 1, 1);
+            SetInt(binding, bt::T256, 2, 1);
+            Put(line, bt::T276, 31) = TBERValue::SequenceOf({std::move(binding)});
+        }
+    if (order.Id == 5240) {  // 2 of 5 received, fee and discount; each line's copies at Main
+        TBERValue& line = order.Lines[0];
+        SetInt(line, bt::T276, 23, 2);
+        Put(line, bt::T276, 41) = ProtocolMoney(500, "EUR");
+        Put(line, bt::T276, 42) = ProtocolMoney(1000, "EUR");
+        TBERValue main = LocationEntry(10000, 5);
+        SetInt(main, bt::T258, 4, 2);
+        Put(line, bt::T276, 46) = TBERValue::SequenceOf({std::move(main)});
+        Put(order.Lines[1], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(10000, 1)});
+    }
+    if (order.Id == 5241) {  // three volumes at 30.00, the first received
+        TBERValue first = VolumePart("v. 1", 3000);
+        SetInt(first, bt::T257, 4, 1);
+        Put(order.Lines[0], bt::T276, 36) =
+            TBERValue::SequenceOf({std::move(first), VolumePart("v. 2", 3000), VolumePart("v. 3", 3000)});
+        SetInt(order.Lines[0], bt::T276, 23, 1);
+    }
+    if (order.Id == 5242) {  // 2 at Main (1 received), 2 at the Branch, 1 at the County
+        TBERValue main = LocationEntry(10000, 2);
+        SetInt(main, bt::T258, 4, 1);
+        TBERValue county = LocationEntry(20000, 1);
+        SetInt(county, bt::T258, 1, 2);
+        Put(order.Lines[0], bt::T276, 46) =
+            TBERValue::SequenceOf({std::move(main), LocationEntry(10001, 2), std::move(county)});
+        SetInt(order.Lines[0], bt::T276, 23, 1);
+    }
+    if (order.Id == 5243) {  // 12 issues expected, 6 not yet added, 6 received
+        SetInt(order.Lines[0], bt::T276, 51, 12);
+        SetInt(order.Lines[0], bt::T276, 55, 6);
+        SetInt(order.Lines[0], bt::T276, 23, 6);
+        Put(order.Lines[0], bt::T276, 15) = ProtocolDay(20260101);
+        Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
+    }
     if (order.Id >= 5140 && order.Id <= 5144)  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);

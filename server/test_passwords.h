@@ -33,6 +33,9 @@ inline constexpr const char* kSam =
 // tess/deposits (the cashiers: deposit accounts on)
 inline constexpr const char* kTess =
     "pbkdf2-sha256$1000$1867aeb1751f41eeba8c424ab726b4d1$25e98699c3f5df8d7c1f5fb174c8cbbf58f0e5fd7f7bcdea4166f9ee963c2f67";
+// gail/groups (distribution groups, one location a line)
+inline constexpr const char* kGail =
+    "pbkdf2-sha256$1000$88e908bec3b71226de11b72c2e1b7640$d9c9e51476840f40e8925e34331ac7e8eea9ad62f790915a0ba15c75d23fad07";
 
 // rita/received (the receiving profile: distributions and addresses by location)
 inline constexpr const char* kRita =

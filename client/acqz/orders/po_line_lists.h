@@ -86,6 +86,8 @@ public:
     int32_t Quantity = 0;
     int32_t ReceivedQuantity = 0;
     bool NamesResolved = false;
+    // Ticked in the distribution window; never sent.
+    bool Selected = false;
 
     TBERValue Write() const;
 };

@@ -10,6 +10,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/enriched_types.h"
+#include "client/acqz/orders/line/distribution_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_element_fields.h"
@@ -417,6 +418,8 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
         buttons.AddStretch();
     }
 
+    BuildPartPages();
+
     EnrichedSheet = DtlSheet(this, LineItemPageControl, "EnrichedSheet", "Enriched Data");
     AcqEnrichedValuesFrame = new TEnrichedValuesFrame(this);
     AcqEnrichedValuesFrame->SetName("AcqEnrichedValuesFrame");
@@ -504,6 +507,7 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     DistributionButton->SetCaption("Distribution");
     DistributionButton->SetVisible(false);
     DistributionButton->SetEnabled(false);
+    DistributionButton->OnClick = [this](TObject*) { DistributionButtonClick(); };
 
     auto& column = SetColumnLayout();
     column.Add(OuterPages, 1);
@@ -565,6 +569,8 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
                           : page == AccountSheet     ? static_cast<TControl*>(&AccountMCListBox->GetList())
                           : page == EnumerationSheet ? static_cast<TControl*>(EnumerationMemo)
                           : page == CreditsSheet     ? static_cast<TControl*>(CreditTree)
+                          : page == VolumeSheet      ? static_cast<TControl*>(SetCheckBox)
+                          : page == LocationsSheet   ? static_cast<TControl*>(LineLocationTree)
                                                      : static_cast<TControl*>(AcqEnrichedValuesFrame->EnrichedValuesTree);
         if (first->CanFocus()) first->SetFocus();
     };
@@ -601,7 +607,7 @@ bool TAcqzPO_DtlForm::IsContinuation() const
 
 int TAcqzPO_DtlForm::DistributionMode() const
 {
-    if (!order_ || order_->OrderType != 0) return 0;
+    if (!order_ || order_->OrderType != 0 || distributionOff_) return 0;
     TAcquisitionsParameters acquisitions(GetConnection());
     return acquisitions.GetDistributionMode();
 }
@@ -678,6 +684,11 @@ bool TAcqzPO_DtlForm::OpenLine(TXarAcqzPODetail& line, TXarRecAcqzPO& order, boo
                                    : std::make_unique<TXarAcqzPOAccountList>();
     renewal_ = renewal;
     RenewalSheet->SetTabVisible(renewal_);
+    pendingGroups_.reset();
+    pendingGroupCount_ = -1;
+    distributionChanged_ = false;
+    distributionOff_ = false;
+    SetUpDistributionButton();
     ApplyControlRules();
     loading_ = true;
     const bool loaded = renewal_ ? (FillLists(), true) && LoadFiscalYears() : LoadLine();
@@ -976,6 +987,14 @@ void TAcqzPO_DtlForm::SetUpOrderTypePages()
     const IAcqEnrichedManagerPtr enriched = TAcqEnrichedManagerFactory::GetManager(GetConnection());
     const IListPtr types = enriched ? enriched->GetTypes(institution_) : nullptr;
     EnrichedSheet->SetTabVisible(types && types->Count() > 0);
+    VolumeSheet->SetTabVisible(false);
+    LocationsSheet->SetTabVisible(false);
+    volumes_.reset();
+    places_.reset();
+    if (type == 5 && !renewal_)
+        SetUpVolumePage();
+    else if (type != 5 && TAcqAllowMultipleLocationsFlag::IsSet(GetConnection()))
+        SetUpLocationsPage();
 }
 
 void TAcqzPO_DtlForm::BeforeShow()
@@ -990,6 +1009,11 @@ void TAcqzPO_DtlForm::BeforeShow()
         LineItemPageControl->SetActivePage(RenewalSheet);
         HeaderSheet->SetTabVisible(false);
         if (IsEditMode()) SetActiveControl(RenewalPriceEdit);
+    } else if (volumes_) {
+        // A multi-volume line opens on its volumes, "Set" first.
+        LineItemPageControl->SetActivePage(VolumeSheet);
+        VolumeUnitPriceEdit->SetCurrencyCode(currency_);
+        if (IsEditMode()) SetActiveControl(SetCheckBox);
     } else {
         LineItemPageControl->SetActivePage(HeaderSheet);
         if (IsEditMode()) SetActiveControl(UnitPriceEdit);
@@ -1356,6 +1380,11 @@ void TAcqzPO_DtlForm::ShowAccountRows()
 
 void TAcqzPO_DtlForm::RefreshAccountList()
 {
+    const TXarAcqzPOGroupDistList* groups = pendingGroups_ ? pendingGroups_.get() : line_->GetGroupDistribution();
+    if (DistributionMode() == 1 && groups && groups->Count() > 0 && distributionChanged_) {
+        SplitByDistributionGroups();
+        return;
+    }
     for (int i = 0; i < accounts_->Count(); ++i) {
         TXarAcqzPOAccount& entry = accounts_->GetAccount(i);
         const TDecimalAmount whole = pm::FromTotal(TotalValue());
@@ -1687,8 +1716,11 @@ bool TAcqzPO_DtlForm::ValidateLine()
                                                  institution_, EnrichedEditable(true), EnrichedEditable(false));
         if (!passed) return fail(EnrichedSheet, nullptr, GetFormMessage(this, EnrichedData));
     }
-    if (order_->OrderType == 5 && !line_->GetVolumeParts())
-        return fail(HeaderSheet, nullptr, GetFormMessage(this, MultiVolume));
+    // The volumes of the page: a list of only the empty entry counts as none.
+    const TXarAcqzVolumePartList* parts = volumes_ ? volumes_.get() : line_->GetVolumeParts();
+    const bool noVolumes = !parts || (parts->Count() == 1 && parts->GetVolumePart(0).Quantity == -1);
+    if (order_->OrderType == 5 && noVolumes)
+        return fail(volumes_ ? VolumeSheet : HeaderSheet, nullptr, GetFormMessage(this, MultiVolume));
     if (multipleLocations && order_->OrderType != 5)
         if (const TXarAcqzMultipleLocationList* places = line_->GetMultipleLocations())
             for (int i = 0; i < places->Count(); ++i) {
@@ -1757,7 +1789,7 @@ bool TAcqzPO_DtlForm::ApplyAndClose()
     int32_t cancelQuantity = -1;
     TDateTime cancelDate = 0;
     if (mode_ == kCancel) {
-        cancelQuantity = CancelQtyUpDown->GetPosition();
+        cancelQuantity = volumes_ ? CancelQuantityOfVolumes() : CancelQtyUpDown->GetPosition();
         cancelDate = type == 1 && CancelPicker->GetChecked() ? static_cast<TDateTime>(static_cast<int64_t>(CancelPicker->GetDate())) : 0;
     }
     if (!writes) {
@@ -1775,6 +1807,12 @@ bool TAcqzPO_DtlForm::ApplyAndClose()
     }
     line.SetAccounts(std::move(accounts_));
     accounts_ = TXarAcqzPOAccountList::CreateCopy(line.GetAccounts());
+    if (volumes_) line.SetVolumeParts(TXarAcqzVolumePartList::CreateCopy(volumes_.get()));
+    if (places_ && places_->Count() > 0) line.SetMultipleLocations(TXarAcqzMultipleLocationList::CreateCopy(places_.get()));
+    if (pendingGroups_) {
+        line.SetGroupDistribution(std::move(pendingGroups_));
+        line.DistributionGroupCount = pendingGroupCount_;
+    }
     if (bibRelinked_) {
         line.StandardNumber = standardNumber_;
         line.Author = author_;
@@ -1898,6 +1936,77 @@ void TAcqzPO_DtlForm::ClaimsBtnClick()
     });
 }
 
+void TAcqzPO_DtlForm::SetUpDistributionButton()
+{
+    const bool groups = DistributionMode() == 1;
+    DistributionButton->SetVisible(groups);
+    DistributionButton->SetEnabled(groups);
+    if (!groups) return;
+    const int32_t type = statuses_ ? statuses_->FindStatus(line_->StatusId).StatusType : line_->StatusType;
+    if (type == 6 || type == 7 || mode_ == kView) {
+        const TXarAcqzPOGroupDistList* list = line_->GetGroupDistribution();
+        // A line with groups keeps the button to show them.
+        if (!list || list->Count() == 0) {
+            DistributionButton->SetEnabled(false);
+            distributionOff_ = true;
+        }
+    }
+}
+
+void TAcqzPO_DtlForm::DistributionButtonClick()
+{
+    if (!line_ || !DistributionButton->GetEnabled()) return;
+    // The window works on a copy: the line takes the groups on Save.
+    std::unique_ptr<TXarAcqzPODetail> working = TXarAcqzPODetail::CreateCopy(line_);
+    if (pendingGroups_) working->SetGroupDistribution(TXarAcqzPOGroupDistList::CreateCopy(pendingGroups_.get()));
+    auto* window = ui::Create<TDistributionForm>(&ui::Application());
+    window->SetConnection(GetConnection());
+    window->Setup(working.get(), mode_);
+    const bool saved = window->ShowModal() == mrOk;
+    const bool changed = window->GetChanged();
+    window->Release();
+    if (!saved) return;
+    pendingGroups_ = working->GetGroupDistribution()
+                         ? TXarAcqzPOGroupDistList::CreateCopy(working->GetGroupDistribution())
+                         : nullptr;
+    pendingGroupCount_ = working->DistributionGroupCount;
+    CopiesEdit->SetText(std::to_string(working->Quantity));
+    PriceEditExit(CopiesEdit);
+    MarkChanged();
+    if (changed) distributionChanged_ = true;
+    if (!pendingGroups_ || pendingGroups_->Count() == 0) return;
+    if (distributionChanged_) {
+        splitChanged_ = true;
+        while (accounts_->Count() > 1) accounts_->Remove(&accounts_->GetAccount(0));
+    }
+    AccountSheet->SetTabVisible(true);
+    OuterPages->SetActivePage(OrderInfoSheet);
+    LineItemPageControl->SetActivePage(AccountSheet);
+    RefreshAccountList();
+    distributionChanged_ = false;
+}
+
+void TAcqzPO_DtlForm::SplitByDistributionGroups()
+{
+    const TXarAcqzPOGroupDistList* groups = pendingGroups_ ? pendingGroups_.get() : line_->GetGroupDistribution();
+    TAcquisitionsParameters parameters(GetConnection());
+    std::vector<std::pair<int32_t, int64_t>> entries;
+    for (int i = 0; i < groups->Count(); ++i)
+        entries.emplace_back(groups->GetGroup(i).GroupCode, groups->GetGroup(i).Quantity);
+    const std::vector<pm::TGroupRun> runs = pm::GroupRuns(entries);
+    std::vector<std::vector<pm::TListAccount>> lists;
+    for (const pm::TGroupRun& run : runs) {
+        std::vector<pm::TListAccount>& list = lists.emplace_back();
+        const int row = parameters.IndexOfListCode(run.ListCode);
+        for (int i = 0; row >= 0 && i < parameters.GetSub6Count(row); ++i)
+            list.push_back({parameters.GetSub6Cell(row, i, 0), TDecimalAmount{parameters.GetSub6Cell(row, i, 2), 4},
+                            parameters.GetSub6Cell(row, i, 3)});
+    }
+    pm::SplitByGroups(*accounts_, runs, lists, CopiesValue(), TotalValue(), digits_, currency_);
+    pm::MergeDuplicateAccounts(*accounts_);
+    NormalizeAccountSplit();
+}
+
 void TAcqzPO_DtlForm::ShowCredits() { CreditTree->SetRootNodeCount(credits_ ? credits_->Count() : 0); }
 
 bool TAcqzPO_DtlForm::EnrichedEditable(bool invoiceSide) const
@@ -1910,6 +2019,13 @@ bool TAcqzPO_DtlForm::EnrichedEditable(bool invoiceSide) const
 
 void TAcqzPO_DtlForm::LineItemPageControlChange()
 {
+    if (LineItemPageControl->GetActivePage() == LocationsSheet && places_) {
+        locationsEditable_ = mode_ == kAdd || mode_ == kUpdate || mode_ == kRenew;
+        LocationTotals(TLocationTotal::ltOrder);
+        if (CanceledTotalCaption->GetVisible()) LocationTotals(TLocationTotal::ltCancelled);
+        if (ReceivedTotalCaption->GetVisible()) LocationTotals(TLocationTotal::ltReceived);
+        return;
+    }
     if (LineItemPageControl->GetActivePage() != EnrichedSheet || !line_) return;
     enrichedShown_ = true;
     AcqEnrichedValuesFrame->Initialize(GetConnection(), line_->GetFirstEnrichedValues(),

@@ -39,12 +39,16 @@ class TOvelCurrencyLabel;
 class TSourceOfSelectionList;
 class TVendorCustomerAccount;
 class TXarAcqzPOAccountList;
+class TXarAcqzPOGroupDistList;
+class TXarAcqzMultipleLocationList;
+class TXarAcqzVolumePartList;
 class TXarAcqzPODetail;
 class TXarCreditList;
 class TXarRecAcqzPO;
 class TAPISearch;
 namespace ui {
 class TButton;
+class TCheckBox;
 class TComboBox;
 class TDateTimePicker;
 class TDragObject;
@@ -55,6 +59,7 @@ class TPageControl;
 class TStringTree;
 class TTabSheet;
 class TUpDown;
+struct TVirtualNode;
 }  // namespace ui
 
 class TAcqzPO_DtlForm : public THalvexForm {
@@ -104,6 +109,26 @@ public:
     void PercentEditExit();
     void AmountEditExit();
     void CancelQuantityChange();
+    // "Distribution": the line's distribution groups in the distribution window.
+    void DistributionButtonClick();
+    // The volume and location pages.
+    void ApplyBtnClick();
+    void ModifyBtnClick();
+    void DeleteBtnClick();
+    void SetCheckBoxClick();
+    void FromEditChange();
+    void AddButtonClick();
+    void DeleteButtonClick();
+    void LineLocationTreeNewText(ui::TVirtualNode* node, int column, const std::string& text);
+    enum class TLocationTotal { ltOrder, ltReceived, ltCancelled };
+    void VolumeTotals(bool recompute);
+    void CancelVolumeTotals();
+    int32_t CancelQuantityOfVolumes() const;
+    void LocationTotals(TLocationTotal kind);
+    bool HasOpenCopies();
+    TXarAcqzVolumePartList* WorkingVolumes() const { return volumes_.get(); }
+    TXarAcqzMultipleLocationList* WorkingLocations() const { return places_.get(); }
+    bool IsModifyingVolume() const { return volumeModify_; }
     // A record dropped on the bibliographic list; false when refused.
     bool BibInfoListBoxDragDrop(ui::TDragObject& object);
     void LineItemPageControlChange();
@@ -131,6 +156,8 @@ public:
     po_line_money::TTotal TotalValue() const;
     TXarAcqzPOAccountList* WorkingAccounts() const { return accounts_.get(); }
     bool IsLineChanged() const { return lineChanged_; }
+    // The groups chosen in the distribution window, waiting for Save.
+    const TXarAcqzPOGroupDistList* PendingGroups() const { return pendingGroups_.get(); }
 
     // Bibliographic page.
     ui::TPageControl* OuterPages;
@@ -182,6 +209,36 @@ public:
     ui::TLabel* FundCodeLabel;
     ui::TButton* AddAccountBtn;
     ui::TButton* DeleteAccountBtn;
+    // Volume page.
+    ui::TTabSheet* VolumeSheet;
+    ui::TEdit* VolumeQuantityEdit;
+    ui::TLabel* FromLabel;
+    ui::TEdit* FromEdit;
+    ui::TLabel* ToLabel;
+    ui::TEdit* ToEdit;
+    ui::TLabel* VolumeUnitPriceLabel;
+    TOvelCurrencyEdit* VolumeUnitPriceEdit;
+    ui::TCheckBox* SetCheckBox;
+    ui::TLabel* VolumeShipToLabel;
+    ui::TComboBox* VolumeShipToCombo;
+    ui::TLabel* VolumeLocationLabel;
+    ui::TComboBox* VolumeLocationCombo;
+    ui::TLabel* VolumeCancelQtyLabel;
+    ui::TEdit* VolumeCancelQtyEdit;
+    ui::TButton* ApplyBtn;
+    ui::TStringTree* VolumeTree;
+    ui::TButton* DeleteVolumeBtn;
+    ui::TButton* ModifyBtn;
+    // Locations page.
+    ui::TTabSheet* LocationsSheet;
+    ui::TLabel* OrderTotalLabel;
+    ui::TLabel* ReceivedTotalCaption;
+    ui::TLabel* ReceivedTotalLabel;
+    ui::TLabel* CanceledTotalCaption;
+    ui::TLabel* CanceledTotalLabel;
+    ui::TStringTree* LineLocationTree;
+    ui::TButton* AddLocationBtn;
+    ui::TButton* DeleteLocationBtn;
     // Enriched, enumeration and credits pages.
     ui::TTabSheet* EnrichedSheet;
     TEnrichedValuesFrame* AcqEnrichedValuesFrame;
@@ -237,6 +294,16 @@ protected:
 private:
     bool IsContinuation() const;
     int DistributionMode() const;
+    void SetUpDistributionButton();
+    void BuildPartPages();
+    void SetUpVolumePage();
+    void SetUpLocationsPage();
+    void ShowVolumeRows();
+    void ShowLocationRows();
+    bool LocationCellEditable(int column);
+    std::string AddressName(int32_t id) const;
+    std::string LocationName(int32_t id) const;
+    void SplitByDistributionGroups();
     bool LoadLine();
     bool FillLists();
     void FillAddressesAndLocations();
@@ -280,6 +347,16 @@ private:
     std::unique_ptr<TSourceOfSelectionList> sources_;
     std::unique_ptr<TXarAcqzPOAccountList> accounts_;
     std::unique_ptr<TXarCreditList> credits_;
+    std::unique_ptr<TXarAcqzPOGroupDistList> pendingGroups_;
+    std::unique_ptr<TXarAcqzVolumePartList> volumes_;
+    std::unique_ptr<TXarAcqzMultipleLocationList> places_;
+    bool volumeModify_ = false;
+    TDecimalAmount volumeTotal_;
+    bool locationsEditable_ = false;
+    int32_t pendingGroupCount_ = -1;
+    bool distributionChanged_ = false;
+    // The distribution mode is off for a line that cannot get groups here.
+    bool distributionOff_ = false;
     THeaderChoices shipTo_;
     THeaderChoices locations_;
     THeaderChoices subjects_;

@@ -5,8 +5,11 @@
 // ship-to taken only on Save, relinking by a dropped record, the claims
 // button of a copied line, the subscription questions, credits, the split
 // over two accounts, a fiscal year without accounts, and the title shown
-// through view 20007.
+// through view 20007. The volume and location pages: volumes at a set
+// price, cancel quantities by mode, the last entry kept, open copies.
 #include "client/acqz/orders/line/po_dtl_form.h"
+#include "client/acqz/orders/po_decimal.h"
+#include "client/acqz/orders/line/po_line_money.h"
 
 #include <gtest/gtest.h>
 
@@ -532,6 +535,178 @@ TEST_F(AcqzPODtlFormTest, TheTitleComesThroughView20007)
     EXPECT_EQ(form->BibInfoListBox->GetCell(0, 0), "Title:");
     EXPECT_NE(form->BibInfoListBox->GetCell(0, 1).find("The Puget Sound Region"), std::string::npos);
     EXPECT_EQ(form->BibInfoListBox->GetCell(1, 0), "Author:");
+}
+
+// The volume and location pages on demo lines.
+std::unique_ptr<TXarAcqzVolumePartList> PartsEmptyVolumes()
+{
+    auto list = std::make_unique<TXarAcqzVolumePartList>();
+    list->GetVolumePart(0).Reset();
+    return list;
+}
+
+// "Total Price:" without the line's discount and surcharge.
+std::string PartsBaseTotal(const TAcqzPO_DtlForm& form)
+{
+    const TDecimalAmount total = po_line_money::FromTotal(form.TotalValue());
+    return po_decimal::Subtract(po_decimal::Add(total, form.DiscountValue()), form.SurchargeValue()).Normalized().ToString();
+}
+
+TEST_F(AcqzPODtlFormTest, ThreeVolumesAtASetPriceGiveTheLineItsCopiesAndTotal)
+{
+    GiveBinding(5015, 0);
+    TXarAcqzPODetail& line = Line(0);
+    line.SetVolumeParts(PartsEmptyVolumes());
+    TAcqzPO_DtlForm* form = Open(5015, 0, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->VolumeSheet->GetTabVisible());
+    EXPECT_FALSE(form->LocationsSheet->GetTabVisible());
+    EXPECT_FALSE(form->CopiesEdit->GetEnabled());
+    form->SetCheckBox->SetChecked(true);
+    EXPECT_EQ(form->VolumeUnitPriceLabel->GetCaption(), "Set Price:");
+    form->VolumeQuantityEdit->SetText("2");
+    form->FromEdit->SetText("3");
+    EXPECT_EQ(form->ToEdit->GetText(), "3");  // From is copied into To
+    form->ToEdit->SetText("5");
+    form->VolumeUnitPriceEdit->SetValue(900000);
+    form->ApplyBtnClick();
+    ASSERT_EQ(form->WorkingVolumes()->Count(), 3);
+    EXPECT_EQ(form->VolumeTree->GetText(form->VolumeTree->GetRoot(2), 1), "5");
+    EXPECT_EQ(form->VolumeTree->GetText(form->VolumeTree->GetRoot(2), 2), "30.00");
+    EXPECT_EQ(form->CopiesEdit->GetText(), "6");
+    EXPECT_EQ(PartsBaseTotal(*form), "180");  // before discount and surcharge
+    EXPECT_EQ(form->FromEdit->GetText(), "");
+    form->DoneBtnClick();
+    ASSERT_NE(line.GetVolumeParts(), nullptr);
+    EXPECT_EQ(line.GetVolumeParts()->Count(), 3);
+    EXPECT_EQ(line.Quantity, 6);
+}
+
+TEST_F(AcqzPODtlFormTest, InTheCancelModeAVolumeTakesNoMoreThanItsOutstandingCopies)
+{
+    GiveBinding(5241, 0);
+    TXarAcqzPODetail& line = Line(0);
+    line.GetVolumeParts()->GetVolumePart(1).Quantity = 5;
+    line.GetVolumeParts()->GetVolumePart(1).ReceivedQuantity = 2;
+    TAcqzPO_DtlForm* form = Open(5241, 0, TAcqzPO_DtlForm::kCancel);
+    ASSERT_NE(form, nullptr);
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(1));
+    form->ModifyBtnClick();
+    ASSERT_TRUE(form->VolumeCancelQtyEdit->GetVisible());
+    EXPECT_FALSE(form->ToEdit->GetEnabled());
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    for (const Case& c : std::vector<Case>{{"4", false}, {"3", true}}) {
+        SCOPED_TRACE(c.typed);
+        form->VolumeCancelQtyEdit->SetText(c.typed);
+        if (!c.taken) Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Enter a valid cancel quantity");
+        form->ApplyBtnClick();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(form->IsModifyingVolume(), !c.taken);
+    }
+    EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(1).CancelledQuantity, 3);
+    EXPECT_EQ(form->CancelQuantityOfVolumes(), 3);
+}
+
+TEST_F(AcqzPODtlFormTest, TheLastVolumeAndTheLastLocationAreNotDeleted)
+{
+    GiveBinding(5015, 0);
+    Line(0).SetVolumeParts(PartsEmptyVolumes());
+    TAcqzPO_DtlForm* form = Open(5015, 0, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Cannot delete last volume.");
+    form->DeleteBtnClick();
+    Responder().VerifyAndClear();
+
+    form = Open(5016, 0, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->WorkingLocations()->Count(), 2);
+    form->LineLocationTree->SetFocusedNode(form->LineLocationTree->GetRoot(0));
+    form->DeleteButtonClick();
+    EXPECT_EQ(form->WorkingLocations()->Count(), 1);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "1");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Cannot delete last Location");
+    form->DeleteButtonClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->WorkingLocations()->Count(), 1);
+}
+
+TEST_F(AcqzPODtlFormTest, InTheAddModeTheCopiesAreTheLocationsOrderTotal)
+{
+    GiveBinding(5016, 0);
+    TAcqzPO_DtlForm* form = Open(5016, 0, TAcqzPO_DtlForm::kAdd);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->LocationsSheet->GetTabVisible());
+    EXPECT_FALSE(form->CopiesEdit->GetEnabled());
+    EXPECT_FALSE(form->ReceivedTotalCaption->GetVisible());
+    EXPECT_EQ(form->CopiesEdit->GetText(), "3");
+    EXPECT_EQ(form->OrderTotalLabel->GetCaption(), "3");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), 2, "5");
+    EXPECT_EQ(form->OrderTotalLabel->GetCaption(), "6");
+    EXPECT_EQ(form->CopiesEdit->GetText(), "6");
+    // Text that is no whole number keeps the quantity.
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), 2, "5x");
+    EXPECT_EQ(form->CopiesEdit->GetText(), "6");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(1), 1, "Main Library");
+    EXPECT_EQ(form->WorkingLocations()->GetLocation(1).LocationId, 10000);
+    form->DoneBtnClick();
+    EXPECT_EQ(Line(0).GetMultipleLocations()->GetLocation(0).Copies, 5);
+    EXPECT_EQ(Line(0).Quantity, 6);
+}
+
+TEST_F(AcqzPODtlFormTest, CancelQuantitiesOnTheLocationsPage)
+{
+    struct Case {
+        const char* what;
+        int64_t order;
+        const char* typed;
+        const char* refusal;  // empty: taken
+    };
+    const std::vector<Case> cases{
+        {"a serial takes any quantity", 5013, "7", ""},
+        {"a serial takes no negative one", 5013, "-1", "Enter a valid cancel quantity"},
+        {"more than outstanding", 5242, "2", "Cancel quantity entered exceeds quantity eligible for canceling"},
+        {"outstanding", 5242, "1", ""},
+        {"negative", 5242, "-1", "Enter a valid cancel quantity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        order_.reset();
+        GiveBinding(c.order, 0);
+        TXarAcqzPODetail& line = Line(0);
+        if (c.order == 5013) {
+            auto places = std::make_unique<TXarAcqzMultipleLocationList>();
+            places->GetLocation(0).Copies = 1;
+            places->GetLocation(0).LocationId = 10001;
+            places->GetLocation(0).ShipToId = 1;
+            line.SetMultipleLocations(std::move(places));
+        }
+        TAcqzPO_DtlForm* form = Open(c.order, 0, TAcqzPO_DtlForm::kCancel);
+        ASSERT_NE(form, nullptr);
+        const int32_t before = form->WorkingLocations()->GetLocation(0).CancelledCopies;
+        if (*c.refusal) Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, c.refusal);
+        form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), 4, c.typed);
+        Responder().VerifyAndClear();
+        EXPECT_EQ(form->WorkingLocations()->GetLocation(0).CancelledCopies,
+                  *c.refusal ? before : std::stoi(c.typed));
+    }
+}
+
+TEST_F(AcqzPODtlFormTest, OpenCopiesAreThoseNeitherReceivedNorCancelled)
+{
+    TAcqzPO_DtlForm* form = Open(5242, 0, TAcqzPO_DtlForm::kView);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->HasOpenCopies());
+    order_.reset();
+    GiveBinding(5242, 0);
+    TXarAcqzPODetail& line = Line(0);
+    TXarAcqzMultipleLocationList* places = line.GetMultipleLocations();
+    for (int i = 0; i < places->Count(); ++i) places->GetLocation(i).ReceivedCopies = places->GetLocation(i).Copies;
+    form = Open(5242, 0, TAcqzPO_DtlForm::kView);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->HasOpenCopies());
 }
 
 }  // namespace

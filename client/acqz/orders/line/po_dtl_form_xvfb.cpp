@@ -3,11 +3,15 @@
 // line window and of the prompt; by keyboard alone, from the order window's
 // grid into the line window at "Unit Price:", a price and 3 copies, the cost
 // split 60/40 over two accounts and saved, the order window then showing
-// the new total with "&Save"; and 2 typed into the prompt.
+// the new total with "&Save"; and 2 typed into the prompt. The volume and
+// location pages: a screenshot of each; on the volume page from "Set"
+// (where a multi-volume line opens): Space, Tab to the price and 90, Tab to
+// From 3 and To 5, Tab to Apply and Enter, three volumes at 30.00 each.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -247,6 +251,65 @@ TEST_F(AcqzPODtlKeyboard, TwoTypedIntoLineQuantity)
     EXPECT_TRUE(script.Finish());
     EXPECT_EQ(form->GetQuantity(), 2);
     ui::TComponent::Free(form);
+}
+
+TEST_F(AcqzPODtlScreenshot, TheVolumeAndLocationPages)
+{
+    TAcqzPO_DtlForm* form = OpenLine(5241, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    Shoot(*form, "po_dtl_volumes.png");
+    ui::TComponent::Free(line_);
+    line_ = nullptr;
+    form = OpenLine(5242, TAcqzPO_DtlForm::kView);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    form->LineItemPageControl->SetActivePage(form->LocationsSheet);
+    form->LineItemPageControlChange();
+    Shoot(*form, "po_dtl_locations.png");
+}
+
+TEST_F(AcqzPODtlKeyboard, ThreeVolumesAtASetPriceFromSet)
+{
+    order_ = po_hdr_test::FetchOrder(*connection_, 5015);
+    ASSERT_NE(order_, nullptr);
+    auto empty = std::make_unique<TXarAcqzVolumePartList>();
+    empty->GetVolumePart(0).Reset();
+    order_->GetLines()->GetDetail(0).SetVolumeParts(std::move(empty));
+    line_ = ui::Create<TAcqzPO_DtlForm>(&ui::Application());
+    line_->SetConnection(connection_);
+    line_->OnClosed = [this] { line_ = nullptr; };
+    ASSERT_TRUE(line_->OpenLine(order_->GetLines()->GetDetail(0), *order_, false, TAcqzPO_DtlForm::kUpdate));
+    TAcqzPO_DtlForm* form = line_;
+    TKeyScript script;
+    script.WaitForWindow("Order Line Editor")
+        .ExpectFocus("SetCheckBox")
+        .Keys("space")
+        .WaitFor("Set checked", [form] { return form->SetCheckBox->GetChecked(); })
+        .Keys("Tab")
+        .ExpectFocus("VolumeUnitPriceEdit")
+        .Type("90")
+        .Keys("Tab")
+        .ExpectFocus("FromEdit")
+        .Keys("ctrl+a")
+        .Type("3")
+        .Keys("Tab")
+        .ExpectFocus("ToEdit")
+        .Keys("ctrl+a")
+        .Type("5")
+        .Keys("Tab")
+        .ExpectFocus("ApplyBtn")
+        .Keys("Return")
+        .WaitFor("three volumes", [form] { return form->WorkingVolumes()->Count() == 3; });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    EXPECT_TRUE(script.Finish());
+    ASSERT_EQ(form->WorkingVolumes()->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(i).VolumeDesignation, std::to_string(3 + i));
+        EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(i).GetUnitPrice().GetValue(), TDecimalAmount::Parse("30"));
+    }
+    EXPECT_EQ(form->CopiesEdit->GetText(), "3");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/acqz/orders/po_modify_request.h"
 #include "client/acqz/orders/po_number_rule.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/window/po_line_cancel.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -442,6 +443,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     CopyItemBtn->OnClick = [this](TObject*) { CopyItemClick(); };
     CancelAllBtn = NewButton(this, "CancelAllBtn", "Cancel All");
     CancelAllBtn->SetVisible(false);
+    CancelAllBtn->OnClick = [this](TObject*) { CancelAllClick(); };
     ItemReminderBtn = NewButton(this, "ItemReminderBtn", "Item &Reminder");
     ItemReminderBtn->OnClick = [this](TObject*) {
         TXarAcqzPODetail* line = LineOfNode(LineItemsTree->GetFocusedNode());
@@ -1515,14 +1517,87 @@ void TAcqzPO_HdrForm::PrepareNewLine(TXarAcqzPODetail& line)
     }
 }
 
-void TAcqzPO_HdrForm::LineCanceled(int32_t /*quantity*/, TDateTime /*date*/)
+po_cancel::TCancelSetting TAcqzPO_HdrForm::CancelSetting() const
 {
+    po_cancel::TCancelSetting setting;
+    setting.OrderType = order_->OrderType;
+    setting.OrderId = order_->OrderId;
+    setting.CancelStatusId = statuses_ ? statuses_->FindStatusByType(6).Id : -1;
+    setting.CustomerDatabase = customerDatabase_;
+    setting.MultipleLocations = TAcqAllowMultipleLocationsFlag::IsSet(GetConnection());
+    if (TCurrencyController* controller = GetSharedCurrencyController())
+        if (const TCurrencyFormat* format = controller->FindFormat(Trimmed(order_->CurrencyCode)))
+            setting.Digits = format->GetDecimalDigits();
+    return setting;
+}
+
+void TAcqzPO_HdrForm::RefreshLineStatusTypes()
+{
+    if (!statuses_) return;
+    for (int i = 0; i < order_->LineCount(); ++i) {
+        TXarAcqzPODetail& line = order_->GetLines()->GetDetail(i);
+        line.StatusType = statuses_->FindStatus(line.StatusId).StatusType;
+    }
+}
+
+void TAcqzPO_HdrForm::LineCanceled(int32_t quantity, TDateTime date)
+{
+    SetEnabled(true);
+    TXarAcqzPODetailList* lines = order_->GetLines();
+    const int index = lines && editedLine_ ? lines->IndexOf(editedLine_) : -1;
+    // The line window calls back only after a save.
     lineChanged_ = true;
+    if (index >= 0 && lines->GetDetail(index).Changed) OKBtn->SetCaption(UnitText("Save"));
+    if (quantity > 0 && index >= 0) {
+        RefreshLineStatusTypes();
+        po_cancel::TLineCancel cancel;
+        cancel.Index = index;
+        cancel.Quantity = quantity;
+        cancel.Date = date;
+        cancel.OpenedQuantity = openedQuantity_;
+        linesRemainActive_ = po_cancel::CancelFromLineWindow(*order_, cancel, CancelSetting());
+        lineChanged_ = true;
+    }
     RefreshGrid();
     ShowTotals();
     if (!IsContinuation()) order_->ComputeOrderStatus(GetConnection());
     StatusLabel->SetCaption(statuses_->FindStatus(order_->StatusId).Name);
+    if ((mode_ == pmAddOrder || IsContinuation()) && GetConnection()) {
+        TAcqzSaveOptions options(GetConnection()->GetName(), location_);
+        ph::RememberLineDefaults(*order_, TAcquisitionsParameters(GetConnection()).GetDistributionMode() == 1, options);
+    }
+    LineItemsGroup->SetEnabled(true);
     OKBtn->SetEnabled(true);
+}
+
+void TAcqzPO_HdrForm::CancelAllClick()
+{
+    if (!order_ || mode_ != pmCancelOrder) return;
+    const po_cancel::TCancelSetting setting = CancelSetting();
+    TDateTime serialDate = 0;
+    if (customerDatabase_ && order_->OrderType == 1) {
+        CancelDatePicker->SetDate(order_->CancelDate != 0 ? order_->CancelDate : Date());
+        CancelDatePicker->SetChecked(order_->CancelDate != 0);
+        if (order_->CancelDate == 0) CancelDateLabel->SetCaption("");
+        serialDate = CancelDatePicker->GetDate();
+    }
+    linesRemainActive_ = false;
+    RefreshLineStatusTypes();
+    const bool cancelled = po_cancel::CancelAll(*order_, setting, serialDate);
+    if (order_->LineCount() == 0) {
+        MarkModified();
+    } else {
+        order_->ComputeOrderStatus(GetConnection());
+    }
+    StatusLabel->SetCaption(statuses_->FindStatus(order_->StatusId).Name);
+    ShowTotals();
+    if (cancelled) {
+        lineChanged_ = true;
+        OKBtn->SetEnabled(true);
+    } else {
+        MessageDlg(UnitText("NothingToCancel"), TMsgDlgType::mtInformation, mbOK);
+    }
+    RefreshGrid();
 }
 
 void TAcqzPO_HdrForm::EditItemClick()
@@ -1557,6 +1632,8 @@ void TAcqzPO_HdrForm::EditItemClick()
         MessageDlg(GetFormMessage(this, LineItemCannotBeCanceled), TMsgDlgType::mtError, mbOK);
         return;
     }
+    editedLine_ = line;
+    openedQuantity_ = line->Quantity;
     TOrderLineWindowContext context;
     context.Mode = mode_;
     context.LimitedUpdate = limitedUpdate_;
@@ -1663,6 +1740,7 @@ void TAcqzPO_HdrForm::ClaimsClick()
     const bool editable = type >= 5 && shortLine ? type == 5 : mode_ > pmViewOrder && mode_ != pmCancelOrder;
     GetOrderWindowLinks().ShowClaims(GetConnection(), std::to_string(order_->OrderId), editable, [this] {
         SetMode(pmCancelOrder);
+        CancelAllClick();
     });
 }
 

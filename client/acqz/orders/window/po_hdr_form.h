@@ -18,6 +18,7 @@
 
 #include "client/acqz/orders/window/po_header_defaults.h"
 #include "client/acqz/orders/po_window.h"
+#include "client/acqz/orders/window/po_line_cancel.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/date_time.h"
 #include "utilities/object.h"
@@ -95,6 +96,8 @@ public:
     void PrepareNewLine(TXarAcqzPODetail& line);
     // The line window saved: quantity -1 and date 0 when nothing was cancelled.
     void LineCanceled(int32_t quantity, TDateTime date);
+    // "Cancel All": the outstanding copies of every ordered line.
+    void CancelAllClick();
 
     TXarRecAcqzPO* GetOrder() const { return order_.get(); }
     // The line a grid row shows; nullptr for none.
@@ -263,6 +266,9 @@ protected:
 
 private:
     bool IsContinuation() const;
+    po_cancel::TCancelSetting CancelSetting() const;
+    // The lines' status types from their status ids.
+    void RefreshLineStatusTypes();
     int32_t OrderStatusType() const;
     bool LockedContinuation() const;
     bool DropsAllowed() const;
@@ -351,6 +357,9 @@ private:
     bool closeWithoutQuestion_ = false;
     bool linesRemainActive_ = false;
     bool lineCancelRequested_ = false;
+    // The line the line window edits and its quantity when it opened.
+    const TXarAcqzPODetail* editedLine_ = nullptr;
+    int32_t openedQuantity_ = 0;
     std::string deletionReason_;
 };
 

@@ -143,6 +143,8 @@ bool TAcqzPO_HdrForm::HasOrderChanged() const
         order_->ChangeState == kPOActionNew)
         return true;
     if (mode_ == pmCancelOrder && IsContinuation()) return true;
+    // Cancel All on an order without lines changes only its status.
+    if (mode_ == pmCancelOrder && order_->LineCount() == 0 && order_->ChangeState != kPOActionUnchanged) return true;
     for (int i = 0; i < order_->LineCount(); ++i)
         if (order_->GetLines()->GetDetail(i).ActionCode != kPOActionUnchanged) return true;
     return false;

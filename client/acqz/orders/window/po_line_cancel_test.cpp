@@ -1,0 +1,373 @@
+// Cancelling outstanding copies: the shares of fee and discount (a table),
+// and the order window's "Cancel All" and line cancels over the real
+// connection to the stand-in's order desk, saved with the cancel and read
+// back from the desk.
+#include "client/acqz/orders/window/po_line_cancel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/acqz/orders/order_window_links.h"
+#include "client/acqz/orders/order_window_links_test_support.h"
+#include "client/acqz/orders/po_line_lists.h"
+#include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/window/po_hdr_form.h"
+#include "client/acqz/orders/window/po_hdr_form_test_support.h"
+#include "client/acqz/shared/acqz_save_options.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/organisation/acq_statuses.h"
+#include "client/parameters/current_connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/orders.h"
+#include "server/server_test_support.h"
+#include "utilities/date_time.h"
+
+namespace halvex {
+namespace {
+
+using ui::mrOk;
+using ui::mrYes;
+using ui::TMsgDlgType;
+
+std::string Amount(const TCurrencyUnit* unit) { return unit ? unit->GetValue().Rescaled(2).ToString() : "-"; }
+
+TEST(LineCancelShares, TheLineKeepsItsCopiesShareAndTheNewLineTheRest)
+{
+    struct Case {
+        int32_t quantity, received;
+        const char* fee;
+        const char* discount;
+        const char* keptFee;
+        const char* keptDiscount;
+        const char* newFee;
+        const char* newDiscount;
+    };
+    const std::vector<Case> cases{
+        {5, 2, "10.00", "5.00", "4.00", "2.00", "6.00", "3.00"},
+        {3, 1, "10.00", "0.00", "3.33", "0.00", "6.67", "-"},
+        {3, 2, "10.00", "0.10", "6.67", "0.07", "3.33", "0.03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.quantity) + " copies, " + std::to_string(c.received) + " received, fee " + c.fee);
+        auto line = TXarAcqzPODetail::CreateEmpty();
+        line->Quantity = c.quantity;
+        line->ReceivedQuantity = c.received;
+        line->LineNumber = 1;
+        line->StatusType = 5;
+        line->ActionCode = kPOActionUnchanged;
+        line->GetSurcharge()->SetValue(TDecimalAmount::Parse(c.fee));
+        line->GetDiscount()->SetValue(TDecimalAmount::Parse(c.discount));
+        TPartialPtr<TXarRecAcqzPO> order = TXarRecAcqzPO::CreateNew();
+        order->OrderType = 0;
+        order->OrderId = 77;
+        order->SetLines(TXarAcqzPODetailList::CreateWith(std::move(line)));
+        po_cancel::TCancelSetting setting;
+        setting.OrderId = 77;
+        setting.CancelStatusId = 7;
+        ASSERT_TRUE(po_cancel::CancelAll(*order, setting, 0));
+        ASSERT_EQ(order->LineCount(), 2);
+        const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
+        const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
+        EXPECT_EQ(kept.Quantity, c.received);
+        EXPECT_EQ(made.Quantity, c.quantity - c.received);
+        EXPECT_EQ(Amount(kept.GetSurcharge()), c.keptFee);
+        EXPECT_EQ(Amount(kept.GetDiscount()), c.keptDiscount);
+        EXPECT_EQ(Amount(made.GetSurcharge()), c.newFee);
+        if (std::string(c.newDiscount) != "-") EXPECT_EQ(Amount(made.GetDiscount()), c.newDiscount);
+        EXPECT_EQ(made.SplitReference, "1-77");
+        EXPECT_EQ(made.StatusId, 7);
+        EXPECT_EQ(made.ActionCode, kPOActionNew);
+        EXPECT_EQ(made.ReceivedQuantity, 0);
+        EXPECT_EQ(made.LineNumber, 2);
+    }
+}
+
+TEST(LineCancelShares, ACustomerSerialLineIsMarkedSplitAndItsNewLineTakesTheIssuesNotYetAdded)
+{
+    auto line = TXarAcqzPODetail::CreateEmpty();
+    line->Quantity = 1;
+    line->ReceivedQuantity = 6;
+    line->ExpectedIssues = 12;
+    line->IssuesNotYetAdded = 6;
+    line->LineNumber = 1;
+    line->StatusType = 5;
+    line->GetUnitPrice()->SetValue(TDecimalAmount::Parse("60.00"));
+    line->GetSurcharge()->SetValue(TDecimalAmount::Parse("12.00"));
+    line->SetMultipleLocations(std::make_unique<TXarAcqzMultipleLocationList>());
+    line->GetMultipleLocations()->GetLocation(0).Copies = 1;
+    TPartialPtr<TXarRecAcqzPO> order = TXarRecAcqzPO::CreateNew();
+    order->OrderType = 1;
+    order->OrderId = 5243;
+    order->SetLines(TXarAcqzPODetailList::CreateWith(std::move(line)));
+    po_cancel::TCancelSetting setting;
+    setting.OrderType = 1;
+    setting.OrderId = 5243;
+    setting.CancelStatusId = 7;
+    setting.CustomerDatabase = true;
+    setting.MultipleLocations = true;
+    const TDateTime day = EncodeDate(2026, 6, 30);
+    ASSERT_TRUE(po_cancel::CancelAll(*order, setting, day));
+    ASSERT_EQ(order->LineCount(), 2);
+    const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
+    EXPECT_TRUE(kept.AlreadySplit);
+    EXPECT_EQ(kept.ExpectedIssues, 6);
+    EXPECT_EQ(Amount(kept.GetUnitPrice()), "30.00");
+    EXPECT_EQ(made.ExpectedIssues, 6);
+    EXPECT_EQ(made.Quantity, 0);
+    EXPECT_EQ(Amount(made.GetUnitPrice()), "30.00");
+    EXPECT_EQ(made.SubscriptionCancelDate, day);
+    // The fee by issues: 6 of 12 stay.
+    EXPECT_EQ(Amount(kept.GetSurcharge()), "6.00");
+    EXPECT_EQ(Amount(made.GetSurcharge()), "6.00");
+}
+
+class LineCancelDesk : public ui::testing::TUiTest {
+protected:
+    virtual std::string ExtraParameters() const { return {}; }
+
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        po_hdr_test::RegisterOrderWindowClasses();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        if (!ExtraParameters().empty()) server_->Parameters().LoadText(ExtraParameters(), "test");
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+        links_ = std::make_shared<order_test::TRecordingOrderWindowLinks>();
+        SetOrderWindowLinks(links_);
+        TAcqzSaveOptions(session_->Connection().GetName(), 10000).SetPurchaseOrderSaveOption(0);
+    }
+    void TearDown() override
+    {
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (dynamic_cast<TAcqzPO_HdrForm*>(form)) form->Release();
+        ui::testing::ProcessEvents();
+        SetOrderWindowLinks(nullptr);
+        SetCurrentConnectionProvider(nullptr);
+        session_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    TAcqzPO_HdrForm* OpenForCancel(int64_t id)
+    {
+        TPartialPtr<TXarRecAcqzPO> order = po_hdr_test::FetchOrder(session_->Connection(), id, 1);
+        EXPECT_NE(order, nullptr) << id;
+        if (!order) return nullptr;
+        order->ChangeState = kPOActionUnchanged;
+        auto* form = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+        form->SetConnection(&session_->Connection());
+        form->OpenOrder(std::move(order), pmCancelOrder);
+        return form;
+    }
+    // OK, Yes to the cancel question, and the reply's text.
+    void SaveCancel(TAcqzPO_HdrForm& form, const std::string& reply)
+    {
+        Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "Do you want to proceed with cancellation?");
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, reply);
+        form.OKBtn->Click();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(form.GetMode(), pmClosing);
+    }
+    // The order as the desk now holds it.
+    TPartialPtr<TXarRecAcqzPO> Stored(int64_t id) { return po_hdr_test::FetchOrder(session_->Connection(), id, 2); }
+    int32_t CancelStatus() { return TAcqzStatuses(&session_->Connection(), 1, 10002).FindStatusByType(6).Id; }
+    // The line window closed in the cancel mode with the copies cancelled.
+    void CancelThroughLineWindow(TAcqzPO_HdrForm& form, int index, int32_t copies)
+    {
+        TXarAcqzPODetail& line = form.GetOrder()->GetLines()->GetDetail(index);
+        ui::TVirtualNode* node = form.LineItemsTree->GetRoot(index);
+        form.LineItemsTree->SetFocusedNode(node);
+        form.LineItemsTree->SetSelected(node, true);
+        links_->LineWindowOpens = true;
+        form.EditItemBtn->Click();
+        ASSERT_TRUE(links_->LastLine.LineSaved);
+        ASSERT_EQ(form.LineOfNode(node), &line);
+        line.Changed = true;
+        links_->LastLine.LineSaved(copies, 0);
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> session_;
+    std::shared_ptr<order_test::TRecordingOrderWindowLinks> links_;
+};
+
+TEST_F(LineCancelDesk, CancelAllWithNothingReceivedCancelsTheLineWholeAndAddsNone)
+{
+    TAcqzPO_HdrForm* form = OpenForCancel(5003);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CancelAllBtn->GetVisible());
+    form->CancelAllBtn->Click();
+    ASSERT_EQ(form->GetOrder()->LineCount(), 1);
+    EXPECT_EQ(form->GetOrder()->GetLines()->GetDetail(0).StatusId, CancelStatus());
+    EXPECT_TRUE(form->OKBtn->GetEnabled());
+    SaveCancel(*form, "Purchase order canceled: AB/D-03");
+    TPartialPtr<TXarRecAcqzPO> stored = Stored(5003);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 1);
+    EXPECT_EQ(stored->GetLines()->GetDetail(0).StatusId, CancelStatus());
+    EXPECT_EQ(stored->GetLines()->GetDetail(0).Quantity, 1);
+}
+
+TEST_F(LineCancelDesk, NothingOutstandingIsSaidAndChangesNothing)
+{
+    TAcqzPO_HdrForm* form = OpenForCancel(5011);
+    ASSERT_NE(form, nullptr);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "No line items are valid for cancellation.");
+    form->CancelAllBtn->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetOrder()->LineCount(), 1);
+}
+
+TEST_F(LineCancelDesk, AnOrderWithoutLinesTakesTheCancelStatus)
+{
+    TPartialPtr<TXarRecAcqzPO> order = po_hdr_test::FetchOrder(session_->Connection(), 5003, 1);
+    ASSERT_NE(order, nullptr);
+    order->ChangeState = kPOActionUnchanged;
+    order->SetLines(nullptr);
+    auto* form = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+    form->SetConnection(&session_->Connection());
+    form->OpenOrder(std::move(order), pmCancelOrder);
+    form->CancelAllBtn->Click();
+    EXPECT_EQ(form->GetOrder()->StatusId, CancelStatus());
+    SaveCancel(*form, "Purchase order canceled: AB/D-03");
+    EXPECT_EQ(server::OrderSummary(server_->Catalogue(), 5003).Status, CancelStatus());
+}
+
+// The partly received line, the copies over one location (several
+// locations per line allowed) and without location entries.
+TEST_F(LineCancelDesk, CancelAllSplitsThePartlyReceivedLineAndTheDeskKeepsBothParts)
+{
+    TAcqzPO_HdrForm* form = OpenForCancel(5240);
+    ASSERT_NE(form, nullptr);
+    form->CancelAllBtn->Click();
+    ASSERT_EQ(form->GetOrder()->LineCount(), 3);
+    SaveCancel(*form, "Line Item is canceled.");
+    TPartialPtr<TXarRecAcqzPO> stored = Stored(5240);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 3);
+    const TXarAcqzPODetail& kept = stored->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& whole = stored->GetLines()->GetDetail(1);
+    const TXarAcqzPODetail& made = stored->GetLines()->GetDetail(2);
+    EXPECT_EQ(kept.Quantity, 2);
+    EXPECT_EQ(kept.ReceivedQuantity, 2);
+    EXPECT_NE(kept.StatusId, CancelStatus());
+    EXPECT_EQ(Amount(kept.GetSurcharge()), "4.00");
+    EXPECT_EQ(Amount(kept.GetDiscount()), "2.00");
+    ASSERT_NE(kept.GetMultipleLocations(), nullptr);
+    ASSERT_EQ(kept.GetMultipleLocations()->Count(), 1);
+    EXPECT_EQ(kept.GetMultipleLocations()->GetLocation(0).Copies, 2);
+    EXPECT_EQ(whole.StatusId, CancelStatus());
+    EXPECT_EQ(whole.Quantity, 1);
+    EXPECT_EQ(made.StatusId, CancelStatus());
+    EXPECT_EQ(made.Quantity, 3);
+    EXPECT_EQ(made.ReceivedQuantity, 0);
+    EXPECT_EQ(Amount(made.GetSurcharge()), "6.00");
+    EXPECT_EQ(Amount(made.GetDiscount()), "3.00");
+    EXPECT_EQ(made.SplitReference, "1-5240");
+    EXPECT_EQ(made.LineNumber, 3);
+    ASSERT_NE(made.GetMultipleLocations(), nullptr);
+    ASSERT_EQ(made.GetMultipleLocations()->Count(), 1);
+    EXPECT_EQ(made.GetMultipleLocations()->GetLocation(0).Copies, 3);
+    // The order waits for its cancellation to be sent.
+    const std::vector<int> states = server::OrderSummary(server_->Catalogue(), 5240).States;
+    EXPECT_NE(std::find(states.begin(), states.end(), 6), states.end());
+}
+
+TEST_F(LineCancelDesk, ThreeVolumesWithTheFirstReceivedKeepItAndCancelTheOtherTwo)
+{
+    TAcqzPO_HdrForm* form = OpenForCancel(5241);
+    ASSERT_NE(form, nullptr);
+    form->CancelAllBtn->Click();
+    SaveCancel(*form, "Line Item is canceled.");
+    TPartialPtr<TXarRecAcqzPO> stored = Stored(5241);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 2);
+    const TXarAcqzPODetail& kept = stored->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& made = stored->GetLines()->GetDetail(1);
+    ASSERT_NE(kept.GetVolumeParts(), nullptr);
+    ASSERT_EQ(kept.GetVolumeParts()->Count(), 1);
+    EXPECT_EQ(kept.GetVolumeParts()->GetVolumePart(0).VolumeDesignation, "v. 1");
+    EXPECT_EQ(kept.Quantity, 1);
+    ASSERT_NE(made.GetVolumeParts(), nullptr);
+    ASSERT_EQ(made.GetVolumeParts()->Count(), 2);
+    EXPECT_EQ(made.GetVolumeParts()->GetVolumePart(0).VolumeDesignation, "v. 2");
+    EXPECT_EQ(made.GetVolumeParts()->GetVolumePart(1).VolumeDesignation, "v. 3");
+    EXPECT_EQ(made.Quantity, 2);
+    EXPECT_EQ(made.StatusId, CancelStatus());
+}
+
+TEST_F(LineCancelDesk, ALineOverThreeLocationsKeepsOnlyWhatWasReceived)
+{
+    TAcqzPO_HdrForm* form = OpenForCancel(5242);
+    ASSERT_NE(form, nullptr);
+    form->CancelAllBtn->Click();
+    SaveCancel(*form, "Line Item is canceled.");
+    TPartialPtr<TXarRecAcqzPO> stored = Stored(5242);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 2);
+    const TXarAcqzMultipleLocationList* kept = stored->GetLines()->GetDetail(0).GetMultipleLocations();
+    const TXarAcqzMultipleLocationList* made = stored->GetLines()->GetDetail(1).GetMultipleLocations();
+    ASSERT_TRUE(kept && made);
+    ASSERT_EQ(kept->Count(), 1);
+    EXPECT_EQ(kept->GetLocation(0).LocationId, 10000);
+    EXPECT_EQ(kept->GetLocation(0).Copies, 1);
+    ASSERT_EQ(made->Count(), 3);
+    EXPECT_EQ(made->GetLocation(0).Copies, 1);
+    EXPECT_EQ(made->GetLocation(1).Copies, 2);
+    EXPECT_EQ(made->GetLocation(2).Copies, 1);
+    EXPECT_EQ(stored->GetLines()->GetDetail(0).Quantity, 1);
+    EXPECT_EQ(stored->GetLines()->GetDetail(1).Quantity, 4);
+}
+
+// One location per line: the plain split.
+class LineCancelDeskOneLocation : public LineCancelDesk {
+protected:
+    std::string ExtraParameters() const override { return "0 148 tree 0\n"; }
+};
+
+TEST_F(LineCancelDeskOneLocation, CancellingTheSameLineTwiceAddsToTheLineTheFirstCancelMade)
+{
+    TAcqzPO_HdrForm* form = OpenForCancel(5240);
+    ASSERT_NE(form, nullptr);
+    CancelThroughLineWindow(*form, 0, 2);
+    ASSERT_EQ(form->GetOrder()->LineCount(), 3);
+    CancelThroughLineWindow(*form, 0, 1);
+    ASSERT_EQ(form->GetOrder()->LineCount(), 3);
+    // The second line, cancelled whole, says the order still has a line on order.
+    SaveCancel(*form, "Line Item is canceled.");
+    TPartialPtr<TXarRecAcqzPO> stored = Stored(5240);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 3);
+    const TXarAcqzPODetail& kept = stored->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& made = stored->GetLines()->GetDetail(2);
+    EXPECT_EQ(kept.Quantity, 2);
+    EXPECT_EQ(Amount(kept.GetSurcharge()), "4.00");
+    EXPECT_EQ(Amount(kept.GetDiscount()), "2.00");
+    EXPECT_EQ(made.Quantity, 3);
+    EXPECT_EQ(Amount(made.GetSurcharge()), "6.00");
+    EXPECT_EQ(Amount(made.GetDiscount()), "3.00");
+    EXPECT_EQ(made.SplitReference, "1-5240");
+}
+
+TEST_F(LineCancelDeskOneLocation, CancellingEveryLineSaysTheOrderIsCanceled)
+{
+    TAcqzPO_HdrForm* form = OpenForCancel(5012);
+    ASSERT_NE(form, nullptr);
+    CancelThroughLineWindow(*form, 1, 1);
+    EXPECT_EQ(form->GetOrder()->GetLines()->GetDetail(1).StatusId, CancelStatus());
+    SaveCancel(*form, "Purchase order canceled: AB/D-12");
+}
+
+}  // namespace
+}  // namespace halvex
