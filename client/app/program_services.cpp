@@ -23,6 +23,7 @@
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
@@ -511,6 +512,7 @@ void InstallProgramServices() {
     InstallClaimServices();
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
+    TPurchaseRequestForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
     // The acquisitions windows the catalogue's status frame opens.
