@@ -338,6 +338,8 @@ TPurchaseRequestUpdate UpdatePurchaseRequest(TCatalogue& catalogue, const TParam
             TPurchaseRequestRecord stored(kGRS1Oid, ListToStore(list, nullptr));
             stored.SetRequestId(static_cast<int32_t>(id));
             stored.SetDateCreated(Now());
+            // A request saved without a status is submitted for review.
+            if (stored.GetStatusId() <= 0) stored.SetStatusId(1);
             if (stored.GetStaffCreator().empty()) stored.SetStaffCreator(userName);
             TStatement(db, "INSERT INTO purchase_requests(id, record) VALUES(?, ?)")
                 .Bind(1, id)

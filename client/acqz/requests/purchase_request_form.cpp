@@ -901,7 +901,8 @@ void TPurchaseRequestForm::HandleServerMessage(TXarPDU& pdu)
         }
         if (!repeat_) {
             closed_ = true;
-            Release();
+            // Closing hands the keyboard to the window below.
+            Close();
         }
     } catch (const std::exception& e) {
         MessageDlg("Exception " + std::string(typeid(e).name()) + " has been raised: " + e.what(),

@@ -171,6 +171,8 @@ TEST_F(PurchaseRequestFormTest, RepeatKeepsTheWindowForTheNextRequestAndSaveClos
     EXPECT_EQ(first[0]->GetAuthor(), "Reader, One");
     EXPECT_EQ(first[0]->GetQuantity(), 2);
     EXPECT_EQ(first[0]->GetStaffCreator(), "alice");
+    // Saved without a status, it is submitted for review.
+    EXPECT_EQ(first[0]->GetStatusId(), kPurchaseRequestReviewStatus);
     EXPECT_GT(first[0]->GetRequestId(), 10);
     const auto second = WithTitle("Second Suggestion");
     ASSERT_EQ(second.size(), 1u);

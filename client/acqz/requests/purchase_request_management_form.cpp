@@ -136,12 +136,12 @@ TPurchaseRequestManagementForm::TPurchaseRequestManagementForm(TComponent* owner
     PurchaseRequestTree->OnDblClick = [this](TObject*) { UpdateButtonClick(); };
     PurchaseRequestTree->OnKeyUp = [this](TObject*, TKey&, TShiftState) { SelectionChanged(); };
 
-    AddButton = ListButton(this, "AddButton", "Add", [this] { AddButtonClick(); });
-    UpdateButton = ListButton(this, "UpdateButton", "Update", [this] { UpdateButtonClick(); });
-    DeleteButton = ListButton(this, "DeleteButton", "Delete", [this] { DeleteButtonClick(); });
-    RefreshButton = ListButton(this, "RefreshButton", "Refresh", [this] { Refresh(); });
-    CreateOrderButton = ListButton(this, "CreateOrderButton", "Create Order", [this] { CreateOrderButtonClick(); });
-    CloseButton = ListButton(this, "CloseButton", "Close", [this] { Close(); });
+    AddButton = ListButton(this, "AddButton", "&Add", [this] { AddButtonClick(); });
+    UpdateButton = ListButton(this, "UpdateButton", "&Update", [this] { UpdateButtonClick(); });
+    DeleteButton = ListButton(this, "DeleteButton", "&Delete", [this] { DeleteButtonClick(); });
+    RefreshButton = ListButton(this, "RefreshButton", "&Refresh", [this] { Refresh(); });
+    CreateOrderButton = ListButton(this, "CreateOrderButton", "Create &Order", [this] { CreateOrderButtonClick(); });
+    CloseButton = ListButton(this, "CloseButton", "&Close", [this] { Close(); });
 
     auto& column = SetColumnLayout();
     column.Add(PurchaseRequestTree, 1);
