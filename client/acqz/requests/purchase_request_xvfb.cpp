@@ -9,7 +9,10 @@
 
 #include <optional>
 
+#include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/requests/purchase_request_form.h"
+#include "client/acqz/requests/purchase_request_management_form.h"
+#include "platform/ui/string_tree.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
@@ -53,8 +57,9 @@ protected:
     }
     void TearDown() override
     {
-        for (ui::TForm* form : ui::Application().Forms())
-            if (dynamic_cast<TPurchaseRequestForm*>(form)) ui::TComponent::Free(form);
+        // One at a time: freeing a window frees the windows it owns.
+        for (const char* name : {"TPurchaseRequestForm", "TPurchaseRequestManagementForm", "TAcqzPORequestForm"})
+            while (ui::TForm* form = FindFormByClass(name)) ui::TComponent::Free(form);
         SetCurrentConnectionProvider(nullptr);
         SetConnectionHandler(nullptr);
         handler_.FreeConnection(connection_);
@@ -172,6 +177,45 @@ TEST_F(PurchaseRequestKeyboard, AReasonTypedAndSavedWithEnter)
     EXPECT_TRUE(script.Finish());
     EXPECT_EQ(reason->GetReason(), "Patron moved away");
     ui::TComponent::Free(reason);
+}
+
+TEST_F(PurchaseRequestScreenshot, TheListOfRequests)
+{
+    TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(connection_);
+    ASSERT_NE(form, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("Purchase Request List").Pause(250).Do([form] { Shot(form, "list"); });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+// Ctrl+A takes every row, which Create Order refuses (not all approved);
+// Down to an approved one alone, and Alt+O orders it.
+TEST_F(PurchaseRequestKeyboard, TheListSelectsAllAndCreatesAnOrder)
+{
+    TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(connection_);
+    ASSERT_NE(form, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("Purchase Request List")
+        .ExpectFocus("PurchaseRequestTree")
+        .Keys("ctrl+a")
+        .WaitFor("every row selected", [form] { return int(form->GetSelectedRecords().size()) == form->GetRowCount(); })
+        .Keys("alt+o")
+        .WaitForWindow("Information")
+        .Keys("Return")
+        .WaitForWindow("Purchase Request List")
+        .Keys("Home Down")
+        .WaitFor("Dune alone", [form] {
+            const auto selected = form->GetSelectedRecords();
+            return selected.size() == 1 && selected[0]->GetRequestId() == 2;
+        })
+        .Keys("alt+o")
+        .WaitForWindow("Add PO Request");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    auto* order = dynamic_cast<TAcqzPORequestForm*>(FindFormByClass("TAcqzPORequestForm"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->ChosenVendorId(), 1);
 }
 
 }  // namespace
