@@ -6,114 +6,33 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "client/acqz/requests/purchase_request_lists.h"
-#include "client/acqz/shared/acq_test_support.h"
-#include "client/opac/search/titles_search_test_support.h"
-#include "client/parameters/current_connection.h"
-#include "client/protocol/cat/extended_services.h"
-#include "client/protocol/connection/connection.h"
-#include "client/protocol/search/api_search.h"
-#include "client/protocol/present_messages.h"
-#include "client/protocol/search_messages.h"
-#include "client/shell/msg_disp_form.h"
-#include "client/shell/window_registry.h"
+#include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/protocol/management/record_commands.h"
-#include "components/currency_controller.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
-#include "platform/ui/ui_testing.h"
-#include "server/server_test_support.h"
-#include "server/test_passwords.h"
 
 namespace halvex {
 namespace {
 
 using namespace ui;
 
-const TPurchaseRequestPriceRule kRequestRule{false, "EUR"};
-
-class PurchaseRequestFormTest : public ui::testing::TUiTest {
+class PurchaseRequestFormTest : public request_test::TRequestWindowTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        RegisterExtendedServicesClasses();
-        texts_.emplace();
-        controller_ = std::make_unique<TCurrencyController>();
-        controller_->LoadFormats({
-            {std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("EUR "), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-        });
-        InstallSharedCurrencyController(controller_.get());
-        server_ = std::make_unique<server::testing::TTestServer>();
-    }
-    void TearDown() override
-    {
-        ui::testing::ProcessEvents();
-        while (ui::TForm* form = FindOpenWindow("TPurchaseRequestForm")) ui::TComponent::Free(form);
-        SetCurrentConnectionProvider(nullptr);
-        session_.reset();
-        server_.reset();
-        InstallSharedCurrencyController(nullptr);
-        controller_.reset();
-        texts_.reset();
-        TUiTest::TearDown();
-    }
-    TConnection* LogOn(const char* user, const char* password)
-    {
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, password);
-        EXPECT_TRUE(session_->IsInitialized());
-        // The flags read the current connection, as after a real login.
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
-        return &session_->Connection();
-    }
-    // The requests whose title is the text, as the server keeps them.
     std::vector<TPartialPtr<TPurchaseRequestRecord>> WithTitle(const std::string& title)
     {
-        TAPISearchPtr search =
-            TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), kPurchaseRequestDatabase, 100, 1016, "");
-        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-        search->Execute();
         std::vector<TPartialPtr<TPurchaseRequestRecord>> found;
-        for (int i = 1; i <= search->GetResultCount(); ++i) {
-            TPartialPtr<TXarRecord> record = search->ExtractRecord(static_cast<uint32_t>(i));
-            auto* request = dynamic_cast<TPurchaseRequestRecord*>(record.get());
-            if (!request || request->GetTitle() != title) continue;
-            record.release();
-            found.emplace_back(request);
-        }
+        for (auto& request : Requests(1016, ""))
+            if (request->GetTitle() == title) found.push_back(std::move(request));
         return found;
     }
-    std::vector<TPartialPtr<TPurchaseRequestRecord>> WithId(int id)
-    {
-        std::vector<TPartialPtr<TPurchaseRequestRecord>> found;
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()),
-                                                            kPurchaseRequestDatabase, 1, 12, std::to_string(id));
-        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-        search->Execute();
-        if (search->GetResultCount() != 1) return found;
-        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
-        if (auto* request = dynamic_cast<TPurchaseRequestRecord*>(record.get())) {
-            record.release();
-            found.emplace_back(request);
-        }
-        return found;
-    }
+    std::vector<TPartialPtr<TPurchaseRequestRecord>> WithId(int id) { return Requests(12, std::to_string(id)); }
     static bool IsOpen(TPurchaseRequestForm* form)
     {
         ui::testing::ProcessEvents();
         return FindOpenWindow("TPurchaseRequestForm") == form;
     }
-
-    std::unique_ptr<TCurrencyController> controller_;
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    std::optional<acq_test::TMessageTexts> texts_;
 };
 
 TEST_F(PurchaseRequestFormTest, EveryFailedCheckIsShownInOrderAndNothingIsSent)
@@ -202,9 +121,7 @@ TEST_F(PurchaseRequestFormTest, ADuplicateIsAskedAboutOnlyWithTheOverridePermiss
     };
     for (const TCase& c : cases) {
         // Each case on a fresh server.
-        session_.reset();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+        NewServer();
         TConnection* connection = LogOn(c.User, c.Password);
         TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForAdd(connection, nullptr, true);
         ASSERT_NE(form, nullptr) << c.User;

@@ -6,64 +6,24 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "client/acqz/orders/window/po_request_form.h"
-#include "client/acqz/shared/acq_test_support.h"
-#include "client/opac/search/titles_search_test_support.h"
-#include "client/parameters/current_connection.h"
-#include "client/protocol/cat/extended_services.h"
-#include "client/protocol/connection/connection.h"
-#include "client/shell/msg_disp_form.h"
+#include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/protocol/management/record_commands.h"
-#include "client/protocol/search/api_search.h"
-#include "components/currency_controller.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "platform/ui/ui_testing.h"
-#include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
 
 using namespace ui;
 
-class PurchaseRequestListTest : public ui::testing::TUiTest {
+class PurchaseRequestListTest : public request_test::TRequestWindowTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        RegisterExtendedServicesClasses();
-        texts_.emplace();
-        controller_ = std::make_unique<TCurrencyController>();
-        controller_->LoadFormats({
-            {std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("EUR "), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-        });
-        InstallSharedCurrencyController(controller_.get());
-        server_ = std::make_unique<server::testing::TTestServer>();
-    }
-    void TearDown() override
-    {
-        ui::testing::ProcessEvents();
-        for (const char* name : {"TPurchaseRequestManagementForm", "TAcqzPORequestForm", "TPurchaseRequestForm"})
-            while (ui::TForm* form = FindOpenWindow(name)) ui::TComponent::Free(form);
-        SetCurrentConnectionProvider(nullptr);
-        session_.reset();
-        server_.reset();
-        InstallSharedCurrencyController(nullptr);
-        controller_.reset();
-        texts_.reset();
-        TUiTest::TearDown();
-    }
     TPurchaseRequestManagementForm* Open(const char* user, const char* password)
     {
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, password);
-        EXPECT_TRUE(session_->IsInitialized());
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
-        TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(&session_->Connection());
+        TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(LogOn(user, password));
         EXPECT_NE(form, nullptr);
         return form;
     }
@@ -86,11 +46,6 @@ protected:
         const int row = RowOf(form, id);
         return row < 0 ? -1 : form->GetRowRecord(row)->GetStatusId();
     }
-
-    std::unique_ptr<TCurrencyController> controller_;
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
-    std::optional<acq_test::TMessageTexts> texts_;
 };
 
 TEST_F(PurchaseRequestListTest, EveryRequestIsListedWithItsColumns)
