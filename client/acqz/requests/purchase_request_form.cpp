@@ -172,7 +172,6 @@ void TStatusReasonForm::SaveButtonClick()
 
 TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owner)
 {
-    SetName("PurchaseRequestForm");
     UpdateCaption = new TMessageString(this, "UpdateCaption", "Update Purchase Request");
     AddCaption = new TMessageString(this, "AddCaption", "Add Purchase Request");
     ViewCaption = new TMessageString(this, "ViewCaption", "View Purchase Request");

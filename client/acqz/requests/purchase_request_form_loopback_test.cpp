@@ -190,6 +190,50 @@ TEST_F(PurchaseRequestFormTest, AClerkViewsAnApprovedRequestAndMayNotGiveThatSta
     EXPECT_EQ(WithId(1)[0]->GetStatusId(), 1);
 }
 
+TEST_F(PurchaseRequestFormTest, CopyOpensANewRequestWithTheEntriesAndNoRepeat)
+{
+    LogOn("alice", "secret");
+    auto listed = WithId(7);
+    ASSERT_EQ(listed.size(), 1u);
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForUpdate(*listed[0], nullptr, &session_->Connection());
+    ASSERT_TRUE(form->CopyButton->GetVisible());
+    form->CopyButton->Click();
+    auto* copy = dynamic_cast<TPurchaseRequestForm*>(ui::Screen().GetActiveForm());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, form);
+    EXPECT_EQ(copy->GetMode(), TPurchaseRequestForm::pmAdd);
+    EXPECT_EQ(copy->TitleEdit->GetText(), "Station Eleven");
+    EXPECT_FALSE(copy->RepeatButton->GetVisible());
+    copy->SaveButton->Click();
+    EXPECT_EQ(WithTitle("Station Eleven").size(), 2u);
+}
+
+// The customer profile asks for a reason at each status change.
+TEST_F(PurchaseRequestFormTest, TheReasonIsAskedOnlyForAChangedStatusAndCancelPutsItBack)
+{
+    LogOn("dora", "reasons");
+    auto listed = WithId(1);
+    ASSERT_EQ(listed.size(), 1u);
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForUpdate(*listed[0], nullptr, &session_->Connection());
+    ASSERT_TRUE(form->IsCustomerDatabaseMode());
+    const int loaded = form->StatusCombo->GetItemIndex();
+    form->StatusCombo->SetItemIndex(form->StatusCombo->GetItems().IndexOf("Rejected"));
+    Responder().ExpectForm("TStatusReasonForm", mrCancel);
+    form->StatusComboChange();
+    EXPECT_EQ(Responder().Pending(), 0u);
+    EXPECT_EQ(form->StatusCombo->GetItemIndex(), loaded);
+    // The loaded status again asks nothing.
+    form->StatusComboChange();
+    EXPECT_EQ(form->StatusCombo->GetItemIndex(), loaded);
+
+    // The seventh treatment is none; a treatment of none selects nothing.
+    form->TreatmentCombo->SetItemIndex(6);
+    form->SaveToRecord(form->GetWorkingRecord());
+    EXPECT_EQ(form->GetWorkingRecord().GetTreatment(), -1);
+    form->LoadFromRecord();
+    EXPECT_EQ(form->TreatmentCombo->GetItemIndex(), -1);
+}
+
 TEST_F(PurchaseRequestFormTest, TheAddActionOpensTheWindowOnTheConnection)
 {
     TConnection* connection = LogOn("alice", "secret");
