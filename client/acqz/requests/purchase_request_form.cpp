@@ -645,9 +645,12 @@ void TPurchaseRequestForm::LoadFromRecord()
     }
     if (r.GetSourceOfSelectionId() == -1) {
         SourceOfSelectionCombo->SetItemIndex(0);
-    } else if (const TSourceOfSelection* found = sources_->FindSource(r.GetSourceOfSelectionId())) {
-        const int index = SourceOfSelectionCombo->GetItems().IndexOf(found->Name);
-        SourceOfSelectionCombo->SetItemIndex(index < 0 ? 0 : index);
+    } else {
+        SourceOfSelectionCombo->SetItemIndex(0);
+        for (int i = 1; i < SourceOfSelectionCombo->GetItems().GetCount(); ++i)
+            if (const auto* source = dynamic_cast<const TSourceOfSelection*>(SourceOfSelectionCombo->GetItems().GetObject(i));
+                source && source->Id == r.GetSourceOfSelectionId())
+                SourceOfSelectionCombo->SetItemIndex(i);
     }
     RejectionReasonMemo->SetText(r.GetRejectionReason());
     NotesMemo->SetText(TrimText(r.GetNotes()));
@@ -779,28 +782,20 @@ void TPurchaseRequestForm::SaveToRecord(TPurchaseRequestRecord& r)
     }
     if (FiscalYearCombo->GetItemIndex() >= 0) r.SetFiscalYearId(SelectedId(FiscalYearCombo));
     if (FundAccountCombo->GetItemIndex() >= 0) r.SetFundAccountId(SelectedId(FundAccountCombo));
-    if (GroupCombo->GetItemIndex() >= 0) {
-        const std::string name = GroupCombo->GetItems().Get(GroupCombo->GetItemIndex());
-        for (int32_t id = 0; id < 1000; ++id)
-            if (const TPurchaseRequestGroup* group = groups_->FindGroup(id); group && group->Name == name) {
-                r.SetGroupId(group->Id);
-                break;
-            }
-    }
+    // The group and source entries carry their list entries as objects.
+    if (GroupCombo->GetItemIndex() >= 0)
+        if (const auto* group =
+                dynamic_cast<const TPurchaseRequestGroup*>(GroupCombo->GetItems().GetObject(GroupCombo->GetItemIndex())))
+            r.SetGroupId(group->Id);
     if (StatusCombo->GetItemIndex() >= 0) {
         r.SetStatusId(statuses_->GetStatus(StatusCombo->GetItemIndex())->Id);
     } else if (supplierMode_) {
         r.SetStatusId(kPurchaseRequestSupplierStatus);
     }
-    if (SourceOfSelectionCombo->GetItemIndex() > 0) {
-        const std::string name = SourceOfSelectionCombo->GetItems().Get(SourceOfSelectionCombo->GetItemIndex());
-        for (int32_t id = 0; id < 10000; ++id)
-            if (const TSourceOfSelection* found = sources_->FindSource(id);
-                found && found->Id == id && name.rfind(found->Name, 0) == 0) {
-                r.SetSourceOfSelectionId(id);
-                break;
-            }
-    }
+    if (SourceOfSelectionCombo->GetItemIndex() > 0)
+        if (const auto* source = dynamic_cast<const TSourceOfSelection*>(
+                SourceOfSelectionCombo->GetItems().GetObject(SourceOfSelectionCombo->GetItemIndex())))
+            r.SetSourceOfSelectionId(source->Id);
     if (CategoryCombo->GetItemIndex() >= 0 && GetConnection())
         r.SetCategoryCode(TAcquisitionsParameters(GetConnection()).GetCategoryCode(CategoryCombo->GetItemIndex()));
     if (mode_ == pmAdd || r.GetBibId() == 0) {

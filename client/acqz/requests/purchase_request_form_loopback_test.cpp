@@ -155,6 +155,11 @@ TEST_F(PurchaseRequestFormTest, AnUpdateOfALinkedRequestKeepsItsBibliographicEle
     EXPECT_EQ(saved[0]->GetTitle(), "Dune");
     EXPECT_EQ(saved[0]->GetBibId(), 1);
     EXPECT_EQ(saved[0]->GetNotes(), "Ask the branch first");
+    // The lists' choices go back as they came.
+    EXPECT_EQ(saved[0]->GetGroupId(), 3);
+    EXPECT_EQ(saved[0]->GetSourceOfSelectionId(), 2);
+    EXPECT_EQ(saved[0]->GetLocationId(), 10000);
+    EXPECT_EQ(saved[0]->GetVendorId(), 1);
     // The listed record took the window's entries too.
     EXPECT_EQ(listed[0]->GetNotes(), "Ask the branch first");
 }
