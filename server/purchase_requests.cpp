@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
@@ -390,9 +391,66 @@ TPurchaseRequestUpdate UpdatePurchaseRequest(TCatalogue& catalogue, const TParam
     return result;
 }
 
+namespace {
+
+// The request's value a filter use compares; nullopt for another use.
+std::optional<int64_t> FilterValue(const TPurchaseRequestRecord& r, int use)
+{
+    switch (use) {
+    case 5064: return r.GetFundAccountId();
+    case 8999: return r.GetLocationId();
+    case 5057: return r.GetVendorId();
+    case 5065: return r.GetStatusId();
+    case 5067: return r.GetCategoryCode();
+    case 5068: return r.GetMaterialType();
+    case 5070: return r.GetGroupId();
+    case 5072: return r.GetSourceOfSelectionId();
+    case 5087: return r.GetReaderSuggestionStatusId();
+    case 5073: return r.GetQuantity();
+    case 5222: return r.GetRequestId();
+    case 5066: {
+        if (r.GetDateCreated() <= 0) return std::nullopt;
+        return std::stoll(FormatDateTime("yyyymmdd", r.GetDateCreated()));
+    }
+    default: return std::nullopt;
+    }
+}
+
+bool Related(int64_t value, int relation, int64_t term)
+{
+    switch (relation) {
+    case 1: return value < term;
+    case 2: return value <= term;
+    case 4: return value >= term;
+    case 5: return value > term;
+    case 6: return value != term;
+    default: return value == term;
+    }
+}
+
+}  // namespace
+
 TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query)
 {
     TRecordIds found;
+    // The request filters: 5074 (the bibliographic records beside the
+    // requests, which the stand-in does not keep) takes every request.
+    static const int kFilterUses[] = {5064, 5074, 8999, 5057, 5065, 5067, 5068, 5070, 5072, 5087, 5073, 5222, 5066};
+    if (std::find(std::begin(kFilterUses), std::end(kFilterUses), query.Use) != std::end(kFilterUses)) {
+        const int64_t term = RequestIdOf(query.Term);
+        if (query.Use != 5074 && (term < 0 || query.Term.find_first_not_of("0123456789") != std::string::npos))
+            throw ESearchError(125, query.Term);
+        catalogue.WithDatabase([&](sqlite3* db) {
+            EnsurePurchaseRequests(db);
+            TStatement all(db, "SELECT id, record FROM purchase_requests ORDER BY id");
+            while (all.Step()) {
+                const TPurchaseRequestRecord request(kGRS1Oid, RequestList(all.Text(1)));
+                const std::optional<int64_t> value = FilterValue(request, query.Use);
+                if (query.Use == 5074 || (value && Related(*value, query.Relation, term))) found.push_back(all.Int(0));
+            }
+        });
+        return found;
+    }
     if (query.Use == kUseAny) {
         if (!query.Term.empty()) return found;
         catalogue.WithDatabase([&](sqlite3* db) {

@@ -24,7 +24,7 @@
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/requests/purchase_request_form.h"
-#include "client/acqz/requests/purchase_request_management_form.h"
+#include "client/acqz/requests/purchase_request_search_form.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
@@ -514,7 +514,7 @@ void InstallProgramServices() {
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
     TPurchaseRequestForm::RegisterWindow();
-    TPurchaseRequestManagementForm::RegisterWindow();
+    TPurchaseRequestSearchForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
     // The acquisitions windows the catalogue's status frame opens.

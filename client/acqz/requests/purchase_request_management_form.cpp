@@ -16,6 +16,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/present_messages.h"
+#include "client/protocol/query.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
@@ -185,7 +186,8 @@ TPurchaseRequestPriceRule TPurchaseRequestManagementForm::PriceRule() const
     return {TQelDatabaseFlag::IsSet(), controller ? controller->GetDefaultCurrency() : std::string("USD")};
 }
 
-TPurchaseRequestManagementForm* TPurchaseRequestManagementForm::ShowSearchResults(TConnection* connection)
+TPurchaseRequestManagementForm* TPurchaseRequestManagementForm::ShowSearchResults(TConnection* connection,
+                                                                                  TPRSearchFiltersPtr filters)
 {
     auto* form = dynamic_cast<TPurchaseRequestManagementForm*>(FindFormByClass(kListClass));
     if (!form) {
@@ -194,14 +196,8 @@ TPurchaseRequestManagementForm* TPurchaseRequestManagementForm::ShowSearchResult
     }
     form->PurchaseRequestTree->Clear();
     form->records_.clear();
+    form->filters_ = std::move(filters);
     return form->Load() ? form : nullptr;
-}
-
-void TPurchaseRequestManagementForm::RegisterWindow()
-{
-    RegisterWindowFactory("TPurchaseRequestSearchForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        return ShowSearchResults(request.Connection);
-    });
 }
 
 void TPurchaseRequestManagementForm::SelectionChanged()
@@ -242,11 +238,22 @@ bool TPurchaseRequestManagementForm::Load()
         StatusMenuItems.push_back(item);
     }
 
-    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), kPurchaseRequestDatabase,
-                                                        10000, 1016, "");
+    TAPISearchPtr search{nullptr, &ReleaseSearch};
+    if (!filters_) {
+        search = TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), kPurchaseRequestDatabase, 10000,
+                                              1016, "");
+    } else {
+        search = TAPISearch::CreateForDatabase(SearchConnectionOf(*GetConnection()), kPurchaseRequestDatabase);
+        search->SetWindowStart(1);
+        search->SetWindowCount(10000);
+        TXarQuery& query = search->GetSearchRequest().GetQuery();
+        filters_->AddFilterNodes(query);
+        filters_->AddKeywordNodes(query);
+    }
     search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
     search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-    search->Execute();
+    // Filters that give no node search nothing.
+    if (!filters_ || search->GetSearchRequest().GetQuery().GetRoot()) search->Execute();
     if (search->GetDiagnosticCount() > 0) {
         messages_->AddMessage(search->GetDiagnostic(0)->GetMessage());
         messages_->ShowIfNotEmpty();

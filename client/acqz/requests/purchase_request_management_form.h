@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/acqz/requests/pr_search_filters.h"
 #include "client/acqz/requests/purchase_request_form.h"
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/shell/halvex_form.h"
@@ -32,11 +33,10 @@ public:
     explicit TPurchaseRequestManagementForm(ui::TComponent* owner);
     ~TPurchaseRequestManagementForm() override;
 
-    // The open list (cleared) or a new one on the connection, loaded; nullptr
-    // when nothing was found (the window closed).
-    static TPurchaseRequestManagementForm* ShowSearchResults(TConnection* connection);
-    // Registers the window for the acquisitions "Search Purchase Requests" action.
-    static void RegisterWindow();
+    // The open list (cleared) or a new one on the connection, loaded with
+    // what the filters find (every request without them); nullptr when
+    // nothing was found (the window closed).
+    static TPurchaseRequestManagementForm* ShowSearchResults(TConnection* connection, TPRSearchFiltersPtr filters);
 
     void Refresh() override;
     bool Load();
@@ -94,6 +94,7 @@ private:
     void ShowRows(bool selectFirst);
 
     std::vector<TPartialPtr<TPurchaseRequestRecord>> records_;
+    TPRSearchFiltersPtr filters_;
     std::unique_ptr<TPurchaseRequestStatuses> statuses_;
     std::unique_ptr<TPurchaseRequestGroups> groups_;
     std::map<int32_t, std::string> vendorNames_;

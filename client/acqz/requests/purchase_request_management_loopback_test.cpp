@@ -23,7 +23,7 @@ class PurchaseRequestListTest : public request_test::TRequestWindowTest {
 protected:
     TPurchaseRequestManagementForm* Open(const char* user, const char* password)
     {
-        TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(LogOn(user, password));
+        TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(LogOn(user, password), nullptr);
         EXPECT_NE(form, nullptr);
         return form;
     }

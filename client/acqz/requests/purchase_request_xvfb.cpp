@@ -12,7 +12,9 @@
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/requests/purchase_request_management_form.h"
+#include "client/acqz/requests/purchase_request_search_form.h"
 #include "platform/ui/string_tree.h"
+#include "client/organisation/reference_rows.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
@@ -58,7 +60,8 @@ protected:
     void TearDown() override
     {
         // One at a time: freeing a window frees the windows it owns.
-        for (const char* name : {"TPurchaseRequestForm", "TPurchaseRequestManagementForm", "TAcqzPORequestForm"})
+        for (const char* name : {"TPurchaseRequestForm", "TPurchaseRequestManagementForm", "TAcqzPORequestForm",
+                                 "TPurchaseRequestSearchForm"})
             while (ui::TForm* form = FindFormByClass(name)) ui::TComponent::Free(form);
         SetCurrentConnectionProvider(nullptr);
         SetConnectionHandler(nullptr);
@@ -181,7 +184,7 @@ TEST_F(PurchaseRequestKeyboard, AReasonTypedAndSavedWithEnter)
 
 TEST_F(PurchaseRequestScreenshot, TheListOfRequests)
 {
-    TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(connection_);
+    TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(connection_, nullptr);
     ASSERT_NE(form, nullptr);
     TKeyScript script;
     script.WaitForWindow("Purchase Request List").Pause(250).Do([form] { Shot(form, "list"); });
@@ -189,11 +192,56 @@ TEST_F(PurchaseRequestScreenshot, TheListOfRequests)
     EXPECT_TRUE(script.Finish());
 }
 
+TEST_F(PurchaseRequestScreenshot, TheSearchWindow)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(connection_);
+    TKeyScript script;
+    script.WaitForWindow("Purchase Request Search").Pause(250).Do([form] { Shot(form, "search"); });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+int ChosenVendor(TPurchaseRequestSearchForm* form)
+{
+    for (int i = 0; i < form->VendorList->GetItems().GetCount(); ++i)
+        if (form->VendorList->GetSelected(i)) return i;
+    return -1;
+}
+
+// Space checks the vendor filter, Down and Space in its list pick a vendor,
+// Enter searches: the list holds that vendor's requests only.
+TEST_F(PurchaseRequestKeyboard, AVendorFilterChosenAndSearchedByKeys)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(connection_);
+    TKeyScript script;
+    script.WaitForWindow("Purchase Request Search")
+        .ExpectFocus("LocationCheckBox")
+        // The lists of unchecked filters take no focus.
+        .Keys("Tab")
+        .ExpectFocus("VendorCheckBox")
+        .Keys("space")
+        .WaitFor("the vendor list enabled", [form] { return form->VendorList->GetEnabled(); })
+        .Keys("Tab")
+        .ExpectFocus("VendorList")
+        // Down to an entry, Space takes it (the list takes several).
+        .Keys("Down space")
+        .WaitFor("a vendor chosen", [form] { return ChosenVendor(form) >= 0; })
+        .Keys("Return")
+        .WaitForWindow("Purchase Request List");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    auto* list = dynamic_cast<TPurchaseRequestManagementForm*>(FindFormByClass("TPurchaseRequestManagementForm"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetRowCount(), 0);
+    const int32_t vendor = ObjectId(form->VendorList->GetItems().GetObject(ChosenVendor(form)));
+    for (int row = 0; row < list->GetRowCount(); ++row) EXPECT_EQ(list->GetRowRecord(row)->GetVendorId(), vendor) << row;
+}
+
 // Ctrl+A takes every row, which Create Order refuses (not all approved);
 // Down to an approved one alone, and Alt+O orders it.
 TEST_F(PurchaseRequestKeyboard, TheListSelectsAllAndCreatesAnOrder)
 {
-    TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(connection_);
+    TPurchaseRequestManagementForm* form = TPurchaseRequestManagementForm::ShowSearchResults(connection_, nullptr);
     ASSERT_NE(form, nullptr);
     TKeyScript script;
     script.WaitForWindow("Purchase Request List")

@@ -1,7 +1,7 @@
 // The reader suggestion's road on the real programs by keyboard: alice opens
 // Acquisitions > Purchase Requests > "Add...", goes with Tab to the title,
 // types it, Tab to the quantity, and Alt+S saves it; "Search Purchase
-// Requests" lists it last; from the list's pop-up menu it is approved, and
+// Requests" and Enter on its Search list it last; from the list's pop-up menu it is approved, and
 // Create Order opens the order request window with it.
 
 #include <string>
@@ -50,6 +50,9 @@ TEST(PurchaseRequestRoad, AReaderSuggestionIsAddedFoundApprovedAndOrdered)
 
     MenuEntry(road, "a", "&Purchase Requests");
     RunOpenMenuEntry(road, "Search Purchase Requests");
+    // No filter: Enter (Search) lists every request.
+    ASSERT_TRUE(WaitForFocus(road, "Purchase Request Search", "LocationCheckBox")) << road.Why() << Shown(road);
+    road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Purchase Request List", "Qqzroad Reader Suggestion")) << road.Why() << Shown(road);
     ASSERT_TRUE(WaitForFocus(road, "Purchase Request List", "PurchaseRequestTree")) << Shown(road);
     // The new request is the last row; its pop-up menu approves it.
