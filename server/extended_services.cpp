@@ -46,6 +46,7 @@
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
 #include "server/claim_store.h"
+#include "server/purchase_requests.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -594,6 +595,14 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 const TStackNotesUpdate notes = UpdateStackRequestNotes(catalogue, action, recordId, record.GetContent());
                 outcome = notes.Success ? Done(notes.Id, "stack request")
                                         : Fail(kDiagExecutionFailed, notes.AddInfo, recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsPurchaseRequestUpdateDatabase(Slot(toKeep, 1).GetText())) {
+                const TPurchaseRequestUpdate saved =
+                    UpdatePurchaseRequest(catalogue, parameters, user.Name, user.Profile, action, recordId,
+                                          record.GetContent(), Slot(toKeep, 4));
+                outcome = saved.Success ? Done(saved.Id, saved.What)
+                                        : Fail(saved.Condition, saved.AddInfo, recordId);
+                if (saved.Warning) outcome.Warnings.push_back({saved.Warning, saved.WarningText});
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsItemBookingDatabase(Slot(toKeep, 1).GetText())) {
                 const TBookingUpdateResult booking =

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
@@ -70,6 +71,18 @@ const TDemoRequest kDemoRequests[] = {
     {10, "Collected Poems", "Larkin, Philip", "Faber", 2, 1, nullptr, 2, false, 10000, 2, 2},
 };
 
+// The request windows' own cases: approved requests of two vendors and two
+// currencies, a title in error, an anonymous requester, a linked request
+// whose title a delete may take along.
+const TDemoRequest kWindowDemoRequests[] = {
+    {9100, "Winter Gardens", "Moss, Ada", "Greenleaf", 2, 1, "14.00", 0, false, 10000, 1, 1},
+    {9101, "Harbour Lights", "Quay, Ben", "Seaside Press", 2, 2, "11.00", 0, true, 10000, 2, 2},
+    {9102, "Fjord Recipes", "Berg, Lise", "Nordbok", 2, 1, "199.00", 0, false, 10000, 1, 1},
+    {9103, "Broken Record", "Error, Ed", "Faulty House", 2, 1, "5.00", 4, false, 10000, 1, 1},
+    {9104, "A Suggestion Without a Name", "", "Unknown", 1, -1, nullptr, 0, false, 10000, 1, 1},
+    {9105, "Linked Suggestion", "Link, Lara", "Chain Books", 1, 2, "8.00", 5, false, 10000, 2, 2},
+};
+
 TBERValue DemoRequest(const TDemoRequest& demo)
 {
     TPartialPtr<TPurchaseRequestRecord> record = TPurchaseRequestRecord::Create();
@@ -81,7 +94,7 @@ TBERValue DemoRequest(const TDemoRequest& demo)
     r.SetStatusId(demo.Status);
     r.SetVendorId(demo.Vendor);
     if (demo.Price) {
-        r.SetPrice(Price(demo.Price, demo.Id == 4 ? "SEK" : "EUR").get());
+        r.SetPrice(Price(demo.Price, demo.Id == 4 || demo.Id == 9102 ? "SEK" : "EUR").get());
     }
     if (demo.BibId) r.SetBibId(demo.BibId);
     r.SetRushOrder(demo.Rush);
@@ -93,11 +106,12 @@ TBERValue DemoRequest(const TDemoRequest& demo)
     r.SetCategoryCode(demo.Id == 6 ? 2 : 1);
     r.SetMaterialType(demo.Id == 6 ? 5 : 1);
     r.SetStaffCreator(demo.Id % 2 ? "alice" : "bob");
-    r.SetDateCreated(EncodeDateTime(2026, 11, demo.Id, 10, 15, 0, 0));
+    r.SetDateCreated(EncodeDateTime(2026, 11, demo.Id < 100 ? demo.Id : demo.Id - 9090, 10, 15, 0, 0));
     r.SetGroupId(demo.Id % 3 + 1);
     r.SetFiscalYearId(demo.Location == 20000 ? 3 : 1);
     r.SetFundAccountId(demo.Location == 20000 ? 9 : 2);
-    if (demo.Id != 9) {
+    if (demo.Id == 9103) r.SetBibInError(true);
+    if (demo.Id != 9 && demo.Id != 9104) {
         r.SetRequestorName("Reader " + std::to_string(demo.Id));
         r.SetRequestorBarcode("2000000000" + std::to_string(1000 + demo.Id));
     }
@@ -120,7 +134,7 @@ TBERValue DemoRequest(const TDemoRequest& demo)
     }
     if (demo.Id == 10) r.SetPublicationYear(1999);
     TBERValue list = *record->GetRoot()->GetElementList();
-    if (demo.Id == 9) {
+    if (demo.Id == 9 || demo.Id == 9104) {
         // An anonymous requester: what the public form took down.
         const char* lines[] = {"Jane", "Doe", "jane.doe@example.org", "Tel. 555 0199", "Prefers e-mail"};
         for (int tag = 35; tag <= 39; ++tag)
@@ -129,17 +143,22 @@ TBERValue DemoRequest(const TDemoRequest& demo)
     return list;
 }
 
+void StoreDemoRequest(sqlite3* db, const TDemoRequest& demo)
+{
+    TStatement(db, "INSERT INTO purchase_requests(id, record) VALUES(?, ?)")
+        .Bind(1, int64_t{demo.Id})
+        .BindBlob(2, StoredRequest(DemoRequest(demo)))
+        .Run();
+}
+
 void EnsurePurchaseRequests(sqlite3* db)
 {
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'purchase_requests'");
     if (exists.Step()) return;
     TTransaction transaction(db);
     TStatement(db, "CREATE TABLE purchase_requests(id INTEGER PRIMARY KEY, record BLOB NOT NULL)").Run();
-    for (const TDemoRequest& demo : kDemoRequests)
-        TStatement(db, "INSERT INTO purchase_requests(id, record) VALUES(?, ?)")
-            .Bind(1, int64_t{demo.Id})
-            .BindBlob(2, StoredRequest(DemoRequest(demo)))
-            .Run();
+    for (const TDemoRequest& demo : kDemoRequests) StoreDemoRequest(db, demo);
+    for (const TDemoRequest& demo : kWindowDemoRequests) StoreDemoRequest(db, demo);
     transaction.Commit();
 }
 
@@ -186,11 +205,252 @@ void SetServerText(TXarTaggedElement* root, int32_t tag, const std::string& text
     TGRS1TagAdapter::SetValue(ElementValue(text), 4, tag, -1, false, root);
 }
 
+
+constexpr const char* kUpdateQualifierOid = "1.2.840.10003.10.1000.24.2";
+constexpr const char* kDuplicateText = "A purchase request already exists for this item";
+constexpr int kDiagRequestFailed = 224;
+constexpr int kDiagRequestPermission = 223;
+
+// Whether the supplemental record holds the element (4, tag).
+bool QualifierHas(const TBERValue& qualifier, int32_t tag)
+{
+    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != kUpdateQualifierOid ||
+        qualifier.GetEncoding() != 0 || qualifier.IsRawContent())
+        return false;
+    for (const TBERValue& element : qualifier.GetContent().Items()) {
+        const TBERValue& value = SlotOf(element, 1);
+        if (SlotOf(element, 0).GetInt() == 4 && value.IsPresent() && value.GetChoice() == 2 &&
+            value.GetAlternative().GetInt() == tag)
+            return true;
+    }
+    return false;
+}
+
+// A general switch of the profile: a tree whose first item is an integer not 0.
+bool GeneralSwitch(const TParameterTable* parameters, int number, const std::string& profile)
+{
+    const TBERValue* value = parameters ? parameters->Find(0, number, profile) : nullptr;
+    if (!value) return false;
+    if (value->GetChoice() == 1) return value->GetAlternative().GetInt() != 0;
+    if (value->GetChoice() != 7 || value->GetAlternative().GetCount() == 0) return false;
+    const TBERValue& first = value->GetAlternative()[0];
+    return first.GetChoice() == 1 && first.GetAlternative().GetInt() != 0;
+}
+
+std::string Digits(const std::string& text)
+{
+    std::string digits;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c))) digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return digits;
+}
+
+// Whether another request has the bibliographic link, ISBN or ISSN of this one.
+bool HasDuplicate(sqlite3* db, const TPurchaseRequestRecord& request, int64_t ownId)
+{
+    const int32_t bib = request.GetBibId();
+    const std::string isbn = Digits(request.GetISBN());
+    const std::string issn = Digits(request.GetISSN());
+    if (bib == 0 && isbn.empty() && issn.empty()) return false;
+    TStatement all(db, "SELECT id, record FROM purchase_requests");
+    while (all.Step()) {
+        if (all.Int(0) == ownId) continue;
+        const TPurchaseRequestRecord other(kGRS1Oid, RequestList(all.Text(1)));
+        if ((bib != 0 && other.GetBibId() == bib) || (!isbn.empty() && Digits(other.GetISBN()) == isbn) ||
+            (!issn.empty() && Digits(other.GetISSN()) == issn))
+            return true;
+    }
+    return false;
+}
+
+// The element list to store: without what the server fills at a present
+// (the sort forms, "may update") and the write-only status reason; the
+// link, the error flag and the anonymous requester's lines come from the
+// stored request when there is one.
+TBERValue ListToStore(const TBERValue& sent, const TBERValue* stored)
+{
+    auto serverOwned = [](int64_t tag) { return tag == 13 || tag == 34 || (tag >= 35 && tag <= 39); };
+    auto dropped = [](int64_t tag) { return (tag >= 40 && tag <= 42) || tag == 54 || tag == 55; };
+    auto tagOf = [](const TBERValue& element) -> int64_t {
+        const TBERValue& value = SlotOf(element, 1);
+        if (SlotOf(element, 0).GetInt() != 4 || !value.IsPresent() || value.GetChoice() != 2) return -1;
+        return value.GetAlternative().GetInt();
+    };
+    TBERValue list = TBERValue::SequenceOf();
+    for (const TBERValue& element : sent.Items()) {
+        const int64_t tag = tagOf(element);
+        if (dropped(tag) || (stored && serverOwned(tag))) continue;
+        list.Items().push_back(element);
+    }
+    if (stored)
+        for (const TBERValue& element : stored->Items())
+            if (serverOwned(tagOf(element))) list.Items().push_back(element);
+    return list;
+}
+
+}  // namespace
+
+bool IsPurchaseRequestUpdateDatabase(const std::string& name)
+{
+    std::string upper;
+    for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == "DEFAULT-SELECTION" || upper == kPurchaseRequestsDatabase;
+}
+
+TPurchaseRequestUpdate UpdatePurchaseRequest(TCatalogue& catalogue, const TParameterTable* parameters,
+                                             const std::string& userName, const std::string& profile, int action,
+                                             const std::string& recordId, const TBERValue& list,
+                                             const TBERValue& qualifier)
+{
+    TPurchaseRequestUpdate result;
+    auto refuse = [&result](int condition, std::string text) {
+        result.Condition = condition;
+        result.AddInfo = std::move(text);
+    };
+    int64_t deleteTitle = 0;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePurchaseRequests(db);
+        TPurchaseRequestRecord sent(kGRS1Oid, list);
+        int64_t id = action == 1 ? -1 : RequestIdOf(recordId);
+        if (action != 1 && id < 0) id = sent.GetRequestId();
+        std::string storedText;
+        if (action != 1) {
+            TStatement find(db, "SELECT record FROM purchase_requests WHERE id = ?");
+            find.Bind(1, id);
+            if (find.Step()) storedText = find.Text(0);
+            if (storedText.empty()) return refuse(kDiagRequestFailed, "purchase request " + std::to_string(id) + " does not exist");
+        }
+        TTransaction transaction(db);
+        if (action == 1) {
+            if (HasDuplicate(db, sent, -1)) {
+                if (!QualifierHas(qualifier, 28)) {
+                    refuse(kDiagRequestFailed, "Record was not inserted");
+                    result.Warning = GeneralSwitch(parameters, 156, profile) ? kDiagDuplicateRequestOrOrder
+                                                                              : kDiagDuplicateRequest;
+                    result.WarningText = kDuplicateText;
+                    return;
+                }
+                if (parameters && parameters->IsPermissionDenied(kDuplicateOverridePermission, profile))
+                    return refuse(kDiagRequestPermission, std::string(kDuplicateOverridePermission) + " is not granted");
+            }
+            TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM purchase_requests");
+            next.Step();
+            id = next.Int(0);
+            TPurchaseRequestRecord stored(kGRS1Oid, ListToStore(list, nullptr));
+            stored.SetRequestId(static_cast<int32_t>(id));
+            stored.SetDateCreated(Now());
+            // A request saved without a status is submitted for review.
+            if (stored.GetStatusId() <= 0) stored.SetStatusId(1);
+            if (stored.GetStaffCreator().empty()) stored.SetStaffCreator(userName);
+            TStatement(db, "INSERT INTO purchase_requests(id, record) VALUES(?, ?)")
+                .Bind(1, id)
+                .BindBlob(2, StoredRequest(*stored.GetRoot()->GetElementList()))
+                .Run();
+            result.What = "Record inserted";
+        } else {
+            const TBERValue storedList = RequestList(storedText);
+            const TPurchaseRequestRecord old(kGRS1Oid, storedList);
+            if (!StatusPermitted(parameters, profile, old.GetStatusId()))
+                return refuse(kDiagRequestPermission, "the request's status may not be updated by this user");
+            if (action == 2) {
+                if (!StatusPermitted(parameters, profile, sent.GetStatusId()))
+                    return refuse(kDiagRequestPermission, "status " + std::to_string(sent.GetStatusId()) +
+                                                              " may not be given by this user");
+                TPurchaseRequestRecord stored(kGRS1Oid, ListToStore(list, &storedList));
+                stored.SetRequestId(static_cast<int32_t>(id));
+                stored.SetDateModified(FormatDateTime("yyyymmddhhnnss", Now()));
+                TStatement(db, "UPDATE purchase_requests SET record = ? WHERE id = ?")
+                    .BindBlob(1, StoredRequest(*stored.GetRoot()->GetElementList()))
+                    .Bind(2, id)
+                    .Run();
+                result.What = "Record replaced";
+            } else if (action == 3) {
+                const int32_t bib = old.GetBibId();
+                if (bib != 0 && QualifierHas(qualifier, 29)) {
+                    TStatement all(db, "SELECT id, record FROM purchase_requests");
+                    std::vector<int64_t> linked;
+                    while (all.Step())
+                        if (TPurchaseRequestRecord(kGRS1Oid, RequestList(all.Text(1))).GetBibId() == bib)
+                            linked.push_back(all.Int(0));
+                    for (const int64_t other : linked)
+                        TStatement(db, "DELETE FROM purchase_requests WHERE id = ?").Bind(1, other).Run();
+                    deleteTitle = bib;
+                }
+                TStatement(db, "DELETE FROM purchase_requests WHERE id = ?").Bind(1, id).Run();
+                result.What = "Record deleted";
+            } else {
+                return refuse(kDiagRequestFailed, "action " + std::to_string(action) + " is not supported");
+            }
+        }
+        transaction.Commit();
+        result.Success = true;
+        result.Id = id;
+    });
+    // The title goes in a transaction of its own, after the requests'.
+    if (deleteTitle > 0 && catalogue.HasRecord(deleteTitle)) catalogue.DeleteRecord(deleteTitle);
+    return result;
+}
+
+namespace {
+
+// The request's value a filter use compares; nullopt for another use.
+std::optional<int64_t> FilterValue(const TPurchaseRequestRecord& r, int use)
+{
+    switch (use) {
+    case 5064: return r.GetFundAccountId();
+    case 8999: return r.GetLocationId();
+    case 5057: return r.GetVendorId();
+    case 5065: return r.GetStatusId();
+    case 5067: return r.GetCategoryCode();
+    case 5068: return r.GetMaterialType();
+    case 5070: return r.GetGroupId();
+    case 5072: return r.GetSourceOfSelectionId();
+    case 5087: return r.GetReaderSuggestionStatusId();
+    case 5073: return r.GetQuantity();
+    case 5222: return r.GetRequestId();
+    case 5066: {
+        if (r.GetDateCreated() <= 0) return std::nullopt;
+        return std::stoll(FormatDateTime("yyyymmdd", r.GetDateCreated()));
+    }
+    default: return std::nullopt;
+    }
+}
+
+bool Related(int64_t value, int relation, int64_t term)
+{
+    switch (relation) {
+    case 1: return value < term;
+    case 2: return value <= term;
+    case 4: return value >= term;
+    case 5: return value > term;
+    case 6: return value != term;
+    default: return value == term;
+    }
+}
+
 }  // namespace
 
 TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query)
 {
     TRecordIds found;
+    // The request filters: 5074 (the bibliographic records beside the
+    // requests, which the stand-in does not keep) takes every request.
+    static const int kFilterUses[] = {5064, 5074, 8999, 5057, 5065, 5067, 5068, 5070, 5072, 5087, 5073, 5222, 5066};
+    if (std::find(std::begin(kFilterUses), std::end(kFilterUses), query.Use) != std::end(kFilterUses)) {
+        const int64_t term = RequestIdOf(query.Term);
+        if (query.Use != 5074 && (term < 0 || query.Term.find_first_not_of("0123456789") != std::string::npos))
+            throw ESearchError(125, query.Term);
+        catalogue.WithDatabase([&](sqlite3* db) {
+            EnsurePurchaseRequests(db);
+            TStatement all(db, "SELECT id, record FROM purchase_requests ORDER BY id");
+            while (all.Step()) {
+                const TPurchaseRequestRecord request(kGRS1Oid, RequestList(all.Text(1)));
+                const std::optional<int64_t> value = FilterValue(request, query.Use);
+                if (query.Use == 5074 || (value && Related(*value, query.Relation, term))) found.push_back(all.Int(0));
+            }
+        });
+        return found;
+    }
     if (query.Use == kUseAny) {
         if (!query.Term.empty()) return found;
         catalogue.WithDatabase([&](sqlite3* db) {

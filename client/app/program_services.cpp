@@ -25,6 +25,8 @@
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/acqz/requests/purchase_request_form.h"
+#include "client/acqz/requests/purchase_request_search_form.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
@@ -522,6 +524,8 @@ void InstallProgramServices() {
     InstallClaimServices();
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
+    TPurchaseRequestForm::RegisterWindow();
+    TPurchaseRequestSearchForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
     // Acquisitions' "Receipts" actions and the receiving windows' links.

@@ -123,7 +123,7 @@ TEST_F(PurchaseRequestLoopbackTest, ADemoRequestIsReadChangedAndCopied)
 TEST_F(PurchaseRequestLoopbackTest, EveryRequestAndWhoMayUpdateIt)
 {
     auto all = Find(alice_->Connection(), 1016, "");
-    ASSERT_EQ(all.size(), 10u);
+    ASSERT_EQ(all.size(), 16u);
     EXPECT_EQ(all[1]->GetBibId(), 1);
     EXPECT_TRUE(all[1]->GetRushOrder());
     EXPECT_EQ(all[2]->GetRejectionReason(), "Out of print");

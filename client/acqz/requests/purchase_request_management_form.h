@@ -1,0 +1,109 @@
+#pragma once
+// "Purchase Request List": the purchase requests a search found, one row
+// each, with the status changes, deletion and the order made of approved
+// requests. One window is reused while it is open.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/acqz/requests/pr_search_filters.h"
+#include "client/acqz/requests/purchase_request_form.h"
+#include "client/protocol/records/purchase_request_record.h"
+#include "client/shell/halvex_form.h"
+
+namespace halvex {
+
+class TMessageString;
+class TMsgDispForm;
+class TPurchaseRequestGroups;
+class TPurchaseRequestStatuses;
+namespace ui {
+class TButton;
+class TMenuItem;
+class TPopupMenu;
+class TStringTree;
+struct TVirtualNode;
+}  // namespace ui
+
+class TPurchaseRequestManagementForm : public THalvexForm, public IPurchaseRequestList {
+public:
+    explicit TPurchaseRequestManagementForm(ui::TComponent* owner);
+    ~TPurchaseRequestManagementForm() override;
+
+    // The open list (cleared) or a new one on the connection, loaded with
+    // what the filters find (every request without them); nullptr when
+    // nothing was found (the window closed).
+    static TPurchaseRequestManagementForm* ShowSearchResults(TConnection* connection, TPRSearchFiltersPtr filters);
+
+    void Refresh() override;
+    bool Load();
+
+    int GetRowCount() const;
+    TPurchaseRequestRecord* GetRowRecord(int row) const;
+    std::string GetCellText(int row, int column) const;
+    void SelectRow(int row, bool selected);
+    std::vector<TPurchaseRequestRecord*> GetSelectedRecords() const;
+    void SelectAll();
+    void SortByColumn(int column);
+
+    void AddButtonClick();
+    void UpdateButtonClick();
+    void DeleteButtonClick();
+    void CreateOrderButtonClick();
+    // Every selected request whose status differs from the chosen one gets
+    // it when the user may update it; the others are listed.
+    void ChangeStatus(int32_t statusId);
+    // The buttons and menu entries as the selection allows.
+    void SelectionChanged();
+    // The load's message window; that of the latest status change or deletion.
+    TMsgDispForm* GetMessageWindow() const { return messages_; }
+    TMsgDispForm* GetActionMessageWindow() const { return actionMessages_; }
+
+    ui::TStringTree* PurchaseRequestTree;
+    ui::TButton* AddButton;
+    ui::TButton* UpdateButton;
+    ui::TButton* DeleteButton;
+    ui::TButton* RefreshButton;
+    ui::TButton* CreateOrderButton;
+    ui::TButton* CloseButton;
+    ui::TPopupMenu* PopupMenu;
+    ui::TMenuItem* SelectAllMenuItem;
+    std::vector<ui::TMenuItem*> StatusMenuItems;
+
+    TMessageString* SelectLine;
+    TMessageString* DeleteTitleQuestion;
+    TMessageString* NotApproved;
+    TMessageString* NothingFound;
+    TMessageString* DifferentCurrencies;
+    TMessageString* AllVanished;
+    TMessageString* SomeVanished;
+    TMessageString* MayNotUpdateRequest;
+    TMessageString* MayNotUpdateStatus;
+    TMessageString* MayNotUpdateRecords;
+    TMessageString* MayNotGiveStatus;
+
+private:
+    std::string Text(TMessageString* message) const;
+    TPurchaseRequestRecord* RecordOf(ui::TVirtualNode* node) const;
+    std::string CellText(const TPurchaseRequestRecord& record, int column) const;
+    int CompareRows(const TPurchaseRequestRecord& a, const TPurchaseRequestRecord& b, int column) const;
+    TPurchaseRequestPriceRule PriceRule() const;
+    void ShowRows(bool selectFirst);
+
+    std::vector<TPartialPtr<TPurchaseRequestRecord>> records_;
+    TPRSearchFiltersPtr filters_;
+    std::unique_ptr<TPurchaseRequestStatuses> statuses_;
+    std::unique_ptr<TPurchaseRequestGroups> groups_;
+    std::map<int32_t, std::string> vendorNames_;
+    TMsgDispForm* messages_ = nullptr;
+    TMsgDispForm* actionMessages_ = nullptr;
+    bool supplierMode_ = false;
+    bool vanished_ = false;
+    int sortColumn_ = -1;
+    bool descending_ = false;
+};
+
+}  // namespace halvex

@@ -1,0 +1,141 @@
+// "Purchase Request Search" over the stand-in server: the filters a user
+// checks find the requests they name (OR within a filter, AND between),
+// a date range, the quantity and the request-id keyword, nothing checked
+// lists every request, and the checks that stop a search.
+#include "client/acqz/requests/purchase_request_search_form.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "client/acqz/requests/purchase_request_management_form.h"
+#include "client/acqz/requests/purchase_request_test_support.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+
+namespace halvex {
+namespace {
+
+using namespace ui;
+
+class PurchaseRequestSearchTest : public request_test::TRequestWindowTest {
+protected:
+    void TearDown() override
+    {
+        ui::testing::ProcessEvents();
+        while (ui::TForm* form = FindOpenWindow("TPurchaseRequestSearchForm")) ui::TComponent::Free(form);
+        TRequestWindowTest::TearDown();
+    }
+    static void Choose(TListBox* list, std::initializer_list<const char*> entries)
+    {
+        for (const char* entry : entries) {
+            const int index = list->GetItems().IndexOf(entry);
+            ASSERT_GE(index, 0) << entry;
+            list->SetSelected(index, true);
+        }
+    }
+    // The request ids the list window shows after Search.
+    static std::set<int32_t> Found()
+    {
+        ui::testing::ProcessEvents();
+        std::set<int32_t> ids;
+        auto* list = dynamic_cast<TPurchaseRequestManagementForm*>(FindOpenWindow("TPurchaseRequestManagementForm"));
+        if (!list) return ids;
+        for (int row = 0; row < list->GetRowCount(); ++row) ids.insert(list->GetRowRecord(row)->GetRequestId());
+        return ids;
+    }
+};
+
+TEST_F(PurchaseRequestSearchTest, TheCheckedFiltersFindTheirRequests)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(LogOn("alice", "secret"));
+    ASSERT_NE(form, nullptr);
+    // Nothing checked: every request.
+    form->SearchButton->Click();
+    EXPECT_EQ(Found().size(), 16u);
+
+    // (vendor 1 OR vendor 2) AND approved.
+    form->VendorCheckBox->SetChecked(true);
+    Choose(form->VendorList, {"Acme Library Supply", "Nordic Subscription Agency"});
+    form->StatusCheckBox->SetChecked(true);
+    Choose(form->StatusList, {"Approved"});
+    form->CheckBoxClick();
+    EXPECT_TRUE(form->VendorList->GetEnabled());
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{2, 7, 10, 9100, 9101, 9102, 9103}));
+
+    // A start date alone; then the quantity above 1.
+    form->ClearButtonClick();
+    form->StartDatePicker->SetDate(EncodeDate(2026, 11, 14));
+    form->StartDatePicker->SetChecked(true);
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{9104, 9105}));
+    // Clear leaves the dates as they are.
+    form->ClearButtonClick();
+    EXPECT_TRUE(form->StartDatePicker->GetChecked());
+    form->StartDatePicker->SetChecked(false);
+    form->QuantityCheckBox->SetChecked(true);
+    form->CheckBoxClick();
+    form->QuantityRelationCombo->SetItemIndex(4);
+    form->QuantityEdit->SetText("1");
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{10}));
+
+    // The request id as a keyword.
+    form->ClearButtonClick();
+    form->KeywordTypeCombos[0]->SetItemIndex(0);
+    form->KeywordTermEdits[0]->SetText("9101");
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{9101}));
+}
+
+TEST_F(PurchaseRequestSearchTest, TheChecksStopASearch)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(LogOn("alice", "secret"));
+    ASSERT_NE(form, nullptr);
+    struct TCase {
+        const char* IdTerm;
+        const char* Quantity;  // nullptr: not checked
+        bool NonRequest;
+        TMsgDlgType Type;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"1234567890", nullptr, false, TMsgDlgType::mtError,
+         "For a purchase request ID search, the term must be a string of 9 digits or less."},
+        {"12a", nullptr, false, TMsgDlgType::mtError,
+         "For a purchase request ID search, the term must be a string of 9 digits or less."},
+        {"", "x1", false, TMsgDlgType::mtError, "Quantity must be a string of 9 digits or less."},
+        {"", "", false, TMsgDlgType::mtError, "Quantity must be a string of 9 digits or less."},
+        {"", nullptr, true, TMsgDlgType::mtInformation,
+         "You must set a bibliographic filter when using the non-purchase request filter"},
+        // Nine digits pass, and find nothing.
+        {"123456789", nullptr, false, TMsgDlgType::mtInformation, "No purchase requests meet your search criteria"},
+    };
+    for (const TCase& c : cases) {
+        form->ClearButtonClick();
+        if (*c.IdTerm) {
+            form->KeywordTypeCombos[0]->SetItemIndex(0);
+            form->KeywordTermEdits[0]->SetText(c.IdTerm);
+        }
+        if (c.Quantity) {
+            form->QuantityCheckBox->SetChecked(true);
+            form->QuantityEdit->SetText(c.Quantity);
+        }
+        form->NonRequestCheckBox->SetChecked(c.NonRequest);
+        Responder().ExpectMessage(mrOk, c.Type, c.Message);
+        form->SearchButton->Click();
+        EXPECT_EQ(Responder().Pending(), 0u) << c.Message;
+        EXPECT_TRUE(Found().empty()) << c.Message;
+    }
+    // With a keyword the non-request box searches.
+    form->ClearButtonClick();
+    form->NonRequestCheckBox->SetChecked(true);
+    form->KeywordTypeCombos[0]->SetItemIndex(0);
+    form->KeywordTermEdits[0]->SetText("1");
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{1}));
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,70 @@
+// The reader suggestion's road on the real programs by keyboard: alice opens
+// Acquisitions > Purchase Requests > "Add...", goes with Tab to the title,
+// types it, Tab to the quantity, and Alt+S saves it; "Search Purchase
+// Requests" and Enter on its Search list it last; from the list's pop-up menu it is approved, and
+// Create Order opens the order request window with it.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+
+bool Gone(const std::vector<test_support::TShownWindow>& windows, const std::string& caption)
+{
+    for (const auto& w : windows)
+        if (w.Caption.rfind(caption, 0) == 0) return false;
+    return true;
+}
+
+TEST(PurchaseRequestRoad, AReaderSuggestionIsAddedFoundApprovedAndOrdered)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "&Purchase Requests");
+    RunOpenMenuEntry(road, "Add...");
+    ASSERT_TRUE(WaitForFocus(road, "Add Purchase Request", "RequestorBarcodeEdit")) << road.Why() << Shown(road);
+    road.Keys("Tab Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Purchase Request", "TitleEdit")) << Shown(road);
+    road.Type("Qqzroad Reader Suggestion");
+    // Past author, publisher, date, place, ISBN and ISSN.
+    road.Keys("Tab Tab Tab Tab Tab Tab Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Purchase Request", "QuantityEdit")) << Shown(road);
+    road.Keys("BackSpace");
+    road.Type("2");
+    road.Keys("alt+s");
+    ASSERT_TRUE(road.WaitUntil([](const auto& windows) { return Gone(windows, "Add Purchase Request"); }))
+        << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitUntil([&](const auto&) {
+        // The demo requests end at 9105 (the table is made on first use).
+        return ServerScalar(road, "SELECT count(*) FROM purchase_requests WHERE id > 9105") == 1;
+    })) << Shown(road);
+
+    MenuEntry(road, "a", "&Purchase Requests");
+    RunOpenMenuEntry(road, "Search Purchase Requests");
+    // No filter: Enter (Search) lists every request.
+    ASSERT_TRUE(WaitForFocus(road, "Purchase Request Search", "LocationCheckBox")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Purchase Request List", "Qqzroad Reader Suggestion")) << road.Why() << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "Purchase Request List", "PurchaseRequestTree")) << Shown(road);
+    // The new request is the last row; its pop-up menu approves it.
+    road.Keys("End");
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "Approved");
+    ASSERT_TRUE(WaitForFocus(road, "Purchase Request List", "PurchaseRequestTree")) << road.Why() << Shown(road);
+    road.Keys("End");
+    // Only an approved request becomes an order.
+    road.Keys("alt+o");
+    ASSERT_TRUE(road.WaitForWindow("Add PO Request")) << road.Why() << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
