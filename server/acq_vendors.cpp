@@ -25,6 +25,8 @@ const TVendorRow kDemoVendors[] = {
     // Named as 101: only the id tells the invoice windows which one is meant.
     {170, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
     {171, 1, "Quayside Books", "quayside books", true, false, false, false},
+    // Fifty orders of one vendor, for the choosers that page (orders 5310-5359).
+    {200, 1, "Paging Press", "paging press", true, false, false, false},
 };
 
 }  // namespace

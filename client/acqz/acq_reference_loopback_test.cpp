@@ -176,7 +176,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
               (Strings{"(HCL) Acme Library Supply", "(HCL) Nordic Subscription Agency",
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
-                       "(HCL) Demo Books Ltd", "(HCL) Quayside Books"}));
+                       "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Paging Press"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -197,7 +197,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
                        "Demo Books Ltd", "Harbour Freight Forwarding", "None", "Nordic Subscription Agency",
-                       "Old Town Binders", "Quayside Books", "Westbay Contract Books", "Zenith EDI Books"}));
+                       "Old Town Binders", "Paging Press", "Quayside Books", "Westbay Contract Books",
+                       "Zenith EDI Books"}));
     ui::TComponent::Free(form);
 }
 
