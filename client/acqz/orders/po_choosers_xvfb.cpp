@@ -71,35 +71,24 @@ protected:
     }
     // The order request window's search by number: "100" finds "AB/100"
     // and "100".
-    void FindHundred()
+    void FindHundred() { FindOrders("100", false, 1, 2); }
+    // Fifty orders of one vendor by a truncated number, thirty read with
+    // the search.
+    void FindFifty() { FindOrders("PG-53", true, 30, 50); }
+    void FindOrders(const std::string& number, bool truncated, uint32_t first, int expected)
     {
         search_ = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), server::kOrdersDatabase);
-        search_->SetWindowCount(1);
+        search_->SetWindowCount(first);
         auto leaf = TXarAttrTermQueryNode::Create();
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseOrderNumber));
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 2));
-        leaf->GetTerm().GetTerm().SetText("100");
+        if (truncated) leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(5, 1));
+        leaf->GetTerm().GetTerm().SetText(number);
         search_->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
         search_->GetSearchRequest().SetString(5, server::kOrderRecordOid);
         search_->GetPresentRequest().SetPreferredRecordSyntax(server::kOrderRecordOid);
         search_->Execute();
-        ASSERT_EQ(search_->GetResultCount(), 2);
-    }
-    // Fifty orders of one vendor by a truncated number, thirty read with
-    // the search.
-    void FindFifty()
-    {
-        search_ = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), server::kOrdersDatabase);
-        search_->SetWindowCount(30);
-        auto leaf = TXarAttrTermQueryNode::Create();
-        leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseOrderNumber));
-        leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(5, 1));
-        leaf->GetTerm().GetTerm().SetText("PG-53");
-        search_->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
-        search_->GetSearchRequest().SetString(5, server::kOrderRecordOid);
-        search_->GetPresentRequest().SetPreferredRecordSyntax(server::kOrderRecordOid);
-        search_->Execute();
-        ASSERT_EQ(search_->GetResultCount(), 50);
+        ASSERT_EQ(search_->GetResultCount(), expected);
     }
     TPOByIdForm* MakePOById(const std::string& number = "100")
     {

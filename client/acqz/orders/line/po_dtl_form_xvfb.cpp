@@ -157,17 +157,21 @@ TEST_F(AcqzPODtlScreenshot, LineQuantity)
     ui::TComponent::Free(form);
 }
 
+// The line window the order window opened (nullptr when none is).
+TAcqzPO_DtlForm* OpenLineWindow()
+{
+    for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TAcqzPO_DtlForm*>(ui::Application().GetComponent(i))) return form;
+    return nullptr;
+}
+
 TEST_F(AcqzPODtlKeyboard, PriceCopiesAndTwoAccountsFromTheOrderWindow)
 {
     header_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
     header_->SetConnection(connection_);
     header_->OpenOrder(po_hdr_test::FetchOrder(*connection_, 5144), pmUpdateOrder);
     TAcqzPO_HdrForm* header = header_;
-    const auto lineWindow = []() -> TAcqzPO_DtlForm* {
-        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-            if (auto* form = dynamic_cast<TAcqzPO_DtlForm*>(ui::Application().GetComponent(i))) return form;
-        return nullptr;
-    };
+    const auto lineWindow = OpenLineWindow;
     TKeyScript script;
     script.WaitForWindow("Update Order")
         .ExpectFocus("LineItemsTree")
@@ -246,11 +250,7 @@ TEST_F(AcqzPODtlKeyboard, TheBindingChosenByF2OnTheEnrichedDataPage)
     header_->SetConnection(connection_);
     header_->OpenOrder(po_hdr_test::FetchOrder(*connection_, 5001), pmUpdateOrder);
     TAcqzPO_HdrForm* header = header_;
-    const auto lineWindow = []() -> TAcqzPO_DtlForm* {
-        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-            if (auto* form = dynamic_cast<TAcqzPO_DtlForm*>(ui::Application().GetComponent(i))) return form;
-        return nullptr;
-    };
+    const auto lineWindow = OpenLineWindow;
     const auto tree = [lineWindow]() -> ui::TStringTree* {
         TAcqzPO_DtlForm* form = lineWindow();
         return form ? form->AcqEnrichedValuesFrame->EnrichedValuesTree : nullptr;
