@@ -277,6 +277,20 @@ protected:
         ASSERT_TRUE(road_.WaitForShown("Update Order", shows)) << road_.Why() << Shown(road_);
     }
 
+    // The order window shows two lines; "&Delete Item" on the focused one
+    // asks first, and Enter (Yes) leaves one.
+    void DeleteOneOfTwoLines()
+    {
+        ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 2; }))
+            << Shown(road_);
+        road_.Keys("alt+d");
+        ASSERT_TRUE(road_.WaitForShown("", "Do you really want to remove the line item from the order?"))
+            << road_.Why() << Shown(road_);
+        road_.Keys("Return");
+        ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 1; }))
+            << Shown(road_);
+    }
+
     // The save's last word, Enter on it, and the order window gone.
     void TakeTheSaveText(const std::string& text, const std::string& orderCaption)
     {
@@ -368,22 +382,8 @@ TEST_F(OrderSaveRoad, ADemoOrdersLineIsDeletedAndTheSaveAsksForTheRestsEnrichedD
 {
     const std::string number = "AB/100";
     ASSERT_EQ(LinesOf(road_, number), 2);
-    STEP(MainMenuEntry(road_, "a", "&Orders"));
-    STEP(RunOpenMenuEntry(road_, "&Update..."));
-    ASSERT_TRUE(WaitForFocus(road_, "Update PO Request", "OrderNumberEdit")) << road_.Why() << Shown(road_);
-    road_.Type(number);
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Update Order", "Dune")) << road_.Why() << Shown(road_);
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 2; }))
-        << Shown(road_);
-
-    // "&Delete Item" on the focused line asks first.
-    road_.Keys("alt+d");
-    ASSERT_TRUE(road_.WaitForShown("", "Do you really want to remove the line item from the order?"))
-        << road_.Why() << Shown(road_);
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 1; }))
-        << Shown(road_);
+    STEP(UpdateOrder(number, "Dune"));
+    STEP(DeleteOneOfTwoLines());
     STEP(SaveCompletingTheHeader("Update Order"));
     // The line that stays still lacks its required enriched data: the save
     // stops on it and the server keeps both lines.
@@ -402,16 +402,9 @@ TEST_F(OrderSaveRoad, ALineDeletedFromAnOrderWithItsEnrichedDataIsSaved)
     const std::string number = "AB/PF-5300";
     ASSERT_EQ(LinesOf(road_, number), 2);
     STEP(UpdateOrder(number, "Dune"));
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 2; }))
-        << Shown(road_);
     STEP(FocusControl(road_, "LineItemsTree"));
     road_.Keys("Home");
-    road_.Keys("alt+d");
-    ASSERT_TRUE(road_.WaitForShown("", "Do you really want to remove the line item from the order?"))
-        << road_.Why() << Shown(road_);
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) { return LineCount(windows) == 1; }))
-        << Shown(road_);
+    STEP(DeleteOneOfTwoLines());
     STEP(SaveCompletingTheHeader("Update Order"));
     STEP(TakeTheSaveText("Purchase order saved: " + number, "Update Order"));
     EXPECT_EQ(LinesOf(road_, number), 1);
