@@ -27,6 +27,8 @@ const TVendorRow kDemoVendors[] = {
     {171, 1, "Quayside Books", "quayside books", true, false, false, false},
     // The "Add Invoice Line Items" dialog's orders and their invoices.
     {185, 1, "Harbour Lane Books", "harbour lane books", true, false, false, false},
+    // Fifty orders of one vendor, for the choosers that page (orders 5310-5359).
+    {200, 1, "Paging Press", "paging press", true, false, false, false},
     // The receiving windows': receipt notes to show and to print, a returns alert.
     {220, 1, "Riverside Receiving Books", "riverside receiving books", true, false, false, false},
 };

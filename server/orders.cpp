@@ -966,6 +966,7 @@ constexpr int64_t kBooks = 2;
 constexpr int64_t kSerials = 5;
 constexpr int64_t kGeneralFund = 1;
 constexpr int64_t kOldStock = 4;
+constexpr int64_t kPagingVendor = 200;
 
 // Status ids of the demo parameters (10002): 3 Approved, 4 Awaiting
 // Approval, 2 On Order, 7 Cancelled, 8 Closed.
@@ -1074,7 +1075,34 @@ const std::vector<TDemoOrder>& DemoOrders()
         // A multi-volume set awaiting approval whose line has no volumes yet.
         {5244, 1, "PO6-44", 5, 101, 4, {kNeedsApproval}, 20261119,
          {{"The Collected Letters", "Vale, Ines", "9780000005244", -1, 0, 0, 4, kBooks, 10000}}},
+        // The save roads': lines with their required Binding, priced 0 so
+        // that no account moves until a road prices one.
+        {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
+         {{"Dune", "Herbert, Frank", "9780441013593", 1, 0, 1, 3, kBooks, 10000},
+          {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 0, 1, 3, kBooks, 10000}}},
+        {5301, 1, "PF-5301", 0, 101, 4, {kNeedsApproval}, 20261120,
+         {{"The Old Man and the Sea", "Hemingway, Ernest", "9780684801223", 3, 0, 1, 3, kBooks, 10000}}},
     };
+    return orders;
+}
+
+// The demo orders, then fifty of one vendor numbered "PG-5310" to
+// "PG-5359" for the choosers that page through many hits.
+const std::vector<TDemoOrder>& AllDemoOrders()
+{
+    static const std::vector<TDemoOrder> orders = [] {
+        static const std::vector<std::string> numbers = [] {
+            std::vector<std::string> list;
+            for (int64_t id = 5310; id < 5360; ++id) list.push_back("PG-" + std::to_string(id));
+            return list;
+        }();
+        std::vector<TDemoOrder> all = DemoOrders();
+        for (int64_t i = 0; i < 50; ++i)
+            all.push_back({5310 + i, 1, numbers[size_t(i)].c_str(), 0, kPagingVendor, 4, {kNeedsApproval},
+                           20261101 + i % 28,
+                           {{"Paged Title", "Page, Paula", "", -1, 0, 1 + i % 3, 3, kBooks, 10000}}});
+        return all;
+    }();
     return orders;
 }
 
@@ -1086,6 +1114,7 @@ const char* DemoVendorName(int64_t vendor)
     case 110: return "Westbay Contract Books";
     case 111: return "Zenith EDI Books";
     case 185: return "Harbour Lane Books";
+    case kPagingVendor: return "Paging Press";
     default: return "Acme Library Supply";
     }
 }
@@ -1275,12 +1304,16 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
     if (order.Id >= 5140 && order.Id <= 5144)  // the required Binding set (Hardback) on every line
+    if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301)  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);
             SetInt(binding, bt::T256, 1, 1);
             SetInt(binding, bt::T256, 2, 1);
             Put(line, bt::T276, 31) = TBERValue::SequenceOf({std::move(binding)});
         }
+    if (order.Id == 5300 || order.Id == 5301)  // the copies at Main, as lines over several locations carry them
+        for (TBERValue& line : order.Lines)
+            Put(line, bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(kMainLocation, IntOf(line, bt::T276, 27, 1))});
     if (order.Id == 5143) {  // charged to the disabled 2025 year of the county; the second line is exempt
         SetInt(order.Header, bt::T273, 27, 20000);
         for (TBERValue& line : order.Lines) {
@@ -1300,7 +1333,7 @@ void DemoDetails(TOrder& order)
 void AddDemoOrders(sqlite3* db)
 {
     const std::vector<TOrderStatus> ended = {{7, kTypeCancelled, 1, false}, {8, kTypeClosed, 1, false}};
-    for (const TDemoOrder& demo : DemoOrders()) {
+    for (const TDemoOrder& demo : AllDemoOrders()) {
         // A table of numbers older than the demo orders may have given the id away.
         TStatement reserved(db, "SELECT 1 FROM order_numbers WHERE id = ? AND prefix = ? AND number = ?");
         reserved.Bind(1, demo.Id).Bind(2, demo.Prefix).Bind(3, std::string(demo.Number));
@@ -1324,18 +1357,43 @@ void AddDemoOrders(sqlite3* db)
     }
 }
 
+// The term as a LIKE pattern that matches it as it stands, then anything.
+std::string StartsWithPattern(const std::string& term)
+{
+    std::string pattern;
+    for (const char c : term) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+// A number term matches the whole number, and without "/" also the part
+// after the prefix, letter case aside; right truncation matches the numbers
+// that start with it, so one term can find many orders.
 TRecordIds SearchOrdersImpl(TCatalogue& catalogue, const TTermQuery& query)
 {
     if (query.Use != kUseOrderNumber && query.Use != kUseOrderId) throw ESearchError(114, std::to_string(query.Use));
     TRecordIds found;
+    if (query.Use == kUseOrderId && !IsDigits(query.Term)) return found;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureOrders(db);
-        TStatement all(db, "SELECT id, number FROM orders ORDER BY id");
-        while (all.Step()) {
-            const bool hit = query.Use == kUseOrderId ? IsDigits(query.Term) && std::to_string(all.Int(0)) == query.Term
-                                                      : NumberMatches(all.Text(1), query.Term);
-            if (hit) found.push_back(all.Int(0));
+        if (query.Use == kUseOrderId) {
+            TStatement byId(db, "SELECT id FROM orders WHERE CAST(id AS TEXT) = ?");
+            byId.Bind(1, query.Term);
+            while (byId.Step()) found.push_back(byId.Int(0));
+            return;
         }
+        const bool prefixed = query.Term.find('/') != std::string::npos;
+        const char* sql = query.RightTruncation
+                              ? "SELECT id FROM orders WHERE number LIKE ?1 ESCAPE '\\' OR (?2 = 0 AND "
+                                "substr(number, instr(number, '/') + 1) LIKE ?1 ESCAPE '\\') ORDER BY id"
+                              : "SELECT id FROM orders WHERE upper(number) = upper(?1) OR (?2 = 0 AND "
+                                "upper(substr(number, instr(number, '/') + 1)) = upper(?1)) ORDER BY id";
+        TStatement numbers(db, sql);
+        numbers.Bind(1, query.RightTruncation ? StartsWithPattern(query.Term) : query.Term)
+            .Bind(2, int64_t{prefixed ? 1 : 0});
+        while (numbers.Step()) found.push_back(numbers.Int(0));
     });
     return found;
 }
@@ -1462,7 +1520,7 @@ TOrderAccountCheck CheckFundCharges(sqlite3* db, const std::map<int64_t, int64_t
 
 void AddDemoOrderNumbers(sqlite3* db)
 {
-    for (const order_desk::TDemoOrder& demo : order_desk::DemoOrders())
+    for (const order_desk::TDemoOrder& demo : order_desk::AllDemoOrders())
         TStatement(db, "INSERT OR IGNORE INTO order_numbers(id, prefix, number) VALUES(?, ?, ?)")
             .Bind(1, demo.Id)
             .Bind(2, demo.Prefix)

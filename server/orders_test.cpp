@@ -185,10 +185,13 @@ protected:
 
 TEST_F(OrderDesk, FindsOrdersByNumberAndById)
 {
+    TRecordIds paging;
+    for (int64_t id = 5310; id < 5360; ++id) paging.push_back(id);
     struct TCase {
         int Use;
         std::string Term;
         TRecordIds Found;
+        bool Truncated = false;
     } cases[] = {
         {kUseOrderNumber, "100", {5001, 5002}},  // a bare number also matches after a prefix
         {kUseOrderNumber, "AB/100", {5001}},
@@ -197,11 +200,19 @@ TEST_F(OrderDesk, FindsOrdersByNumberAndById)
         {kUseOrderNumber, "XX/100", {}},
         {kUseOrderId, "5013", {5013}},
         {kUseOrderId, "5013x", {}},
+        // Right truncation: every number starting so, after the prefix too.
+        {kUseOrderNumber, "PG-53", paging, true},
+        {kUseOrderNumber, "ab/pg-53", paging, true},
+        {kUseOrderNumber, "PG-5359", {5359}, true},
+        {kUseOrderNumber, "PG-53", {}},  // without truncation the whole number counts
+        {kUseOrderNumber, "PG_53", {}, true},  // "_" is a character here, no wildcard
+        {kUseOrderNumber, "PG-53%", {}, true},
     };
     for (const TCase& c : cases) {
         TTermQuery query;
         query.Use = c.Use;
         query.Term = c.Term;
+        query.RightTruncation = c.Truncated;
         EXPECT_EQ(SearchOrders(Cat(), query), c.Found) << c.Use << " " << c.Term;
     }
     TTermQuery title;

@@ -177,7 +177,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
                        "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
-                       "(HCL) Riverside Receiving Books"}));
+                       "(HCL) Paging Press", "(HCL) Riverside Receiving Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -198,8 +198,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
                        "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "None",
-                       "Nordic Subscription Agency", "Old Town Binders", "Quayside Books", "Riverside Receiving Books",
-                       "Westbay Contract Books", "Zenith EDI Books"}));
+                       "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Quayside Books",
+                       "Riverside Receiving Books", "Westbay Contract Books", "Zenith EDI Books"}));
     ui::TComponent::Free(form);
 }
 

@@ -264,6 +264,14 @@ void TPageControl::ShowNoPage() {
     changing_ = false;
 }
 
+bool TPageControl::OverridesShortCut(TKey key, TShiftState shift) const {
+    if (key != vk::Tab || (shift != ssCtrl && shift != (ssCtrl | ssShift))) return false;
+    int visible = 0;
+    for (const auto* page : pages_)
+        if (page->GetTabVisible()) ++visible;
+    return visible > 1;
+}
+
 void TPageControl::SelectNextPage(bool forward) {
     int n = GetPageCount();
     if (n == 0) return;

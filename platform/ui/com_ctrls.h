@@ -69,6 +69,9 @@ public:
     void SetActivePageIndex(int index);
     // The next (or previous) page whose tab is visible, wrapping around.
     void SelectNextPage(bool forward);
+    // Ctrl+Tab and Ctrl+Shift+Tab page through the pages of a window whose
+    // focus is on one of them, whatever the main menu's short cuts are.
+    bool OverridesShortCut(TKey key, TShiftState shift) const override;
     // The user changed the page.
     TNotifyEvent OnChange;
     // Before the user changes the page; set allow to false to stay.

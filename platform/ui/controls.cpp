@@ -732,6 +732,8 @@ bool TControl::WantsKey(TKey key) const {
     return wantDialogKeys_ && (key == vk::Return || key == vk::Escape || key == vk::Tab);
 }
 
+bool TControl::OverridesShortCut(TKey, TShiftState) const { return false; }
+
 void TControl::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation != TOperation::opRemove) return;

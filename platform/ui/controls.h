@@ -137,6 +137,10 @@ public:
     // Whether the control takes Return, Esc, Tab or the arrows itself
     // instead of leaving them to the form (default button, focus moves).
     virtual bool WantsKey(TKey key) const;
+    // Whether the focused control takes this key itself ahead of every short
+    // cut (its window's, its pop-up's, the main menu's), as a control that
+    // overrides a short cut does: a tree's F2 that opens its cell editor.
+    virtual bool OverridesShortCut(TKey key, TShiftState shift) const;
     // In-place editors take Return, Esc and Tab themselves.
     void SetWantDialogKeys(bool want) { wantDialogKeys_ = want; }
     // After SetFont (grids rescale their extents).

@@ -545,7 +545,7 @@ bool PassToMainForm(TForm* form, TKey key, TShiftState shift, TShortCut sc) {
 }  // namespace
 
 bool TForm::HandleDialogKey(TKey key, TShiftState shift, TControl* target) {
-    if (key != vk::Shift && key != vk::Control && key != vk::Menu) {
+    if (key != vk::Shift && key != vk::Control && key != vk::Menu && !(target && target->OverridesShortCut(key, shift))) {
         TShortCut sc = ShortCut(key, shift);
         for (TControl* c = target; c; c = c->GetParent())
             if (TPopupMenu* popup = c->GetPopupMenu())
@@ -564,7 +564,12 @@ bool TForm::HandleDialogKey(TKey key, TShiftState shift, TControl* target) {
             if (action->GetEnabled()) action->Execute();
             return true;
         }
-        if (PassToMainForm(this, key, shift, sc)) return true;
+        // The main menu's short cuts give way to a control around the focus
+        // that takes the key itself (a page control's Ctrl+Tab).
+        bool keptHere = false;
+        for (TControl* c = target ? target->GetParent() : nullptr; c && !keptHere; c = c->GetParent())
+            keptHere = c->OverridesShortCut(key, shift);
+        if (!keptHere && PassToMainForm(this, key, shift, sc)) return true;
     }
     if (shift & (ssCtrl | ssAlt)) return false;
     if (key == vk::Return && !target->WantsKey(vk::Return)) {

@@ -689,6 +689,17 @@ void TStringTree::KeyDown(TKey& key, TShiftState shift) {
     }
 }
 
+bool TStringTree::OverridesShortCut(TKey key, TShiftState shift) const {
+    if (key != vk::F2 || shift != 0 || IsEditing()) return false;
+    if (!OnCreateEditor && !OnCreateEditLink && !OnNewText) return false;
+    TVirtualNode* node = GetFocusedNode();
+    if (!node) return false;
+    const int column = std::max(0, std::min(GetFocusedColumn(), std::max(1, GetColumnCount()) - 1));
+    bool allowed = true;
+    if (OnEditing) OnEditing(const_cast<TStringTree*>(this), node, column, allowed);
+    return allowed;
+}
+
 // ---- Cell styles
 
 TStringTreeCellStyle TStringTree::GetCellStyle(TVirtualNode* node, int column) const {

@@ -174,6 +174,9 @@ public:
     std::function<void(TObject* sender, TVirtualNode* node, int column, const std::string& text)> OnNewText;
 
     void KeyDown(TKey& key, TShiftState shift) override;
+    // F2 on a cell the window edits (an editor or a new-text handler, and
+    // OnEditing allows it) opens the editor ahead of any short cut F2.
+    bool OverridesShortCut(TKey key, TShiftState shift) const override;
 
     // ---- Cell styles and cell clicks
     // A cell's colours and underline, asked for with its texts (so never

@@ -62,17 +62,25 @@ TEnrichedValuesFrame::TEnrichedValuesFrame(TComponent* owner) : TFrame(owner)
     EnrichedValuesTree->AddColumn("Order Values", 192);
     EnrichedValuesTree->AddColumn("Invoice/Receive Values", 192);
     EnrichedValuesTree->SetMinSize(400, 120);
+    // Cell by cell: Right reaches a type's value columns, where F2 edits.
+    EnrichedValuesTree->SetRowSelect(false);
     EnrichedValuesTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
         text = CellText(node->Index(), column);
+    };
+    // A type reached by the keys is on its editable value, where F2 edits.
+    EnrichedValuesTree->OnFocusChanged = [this](TObject*, TVirtualNode* node) {
+        if (!node || IsColumnEditable(EnrichedValuesTree->GetFocusedColumn())) return;
+        const int column = OrderEditable ? int(kOrderColumn) : InvoiceEditable ? int(kInvoiceColumn) : -1;
+        if (column != -1 && IsColumnEditable(column)) EnrichedValuesTree->SetFocusedColumn(column);
     };
     EnrichedValuesTree->OnEditing = [this](TObject*, TVirtualNode*, int column, bool& allowed) {
         allowed = IsColumnEditable(column);
     };
+    // Made with the frame: a list made at the first F2 lost the focus it was
+    // given at once, which ended that first edit.
+    editor_ = new TComboBox(this);
+    editor_->SetStyle(TComboBoxStyle::csDropDownList);
     EnrichedValuesTree->OnCreateEditor = [this](TObject*, TVirtualNode* node, int column) -> TControl* {
-        if (!editor_) {
-            editor_ = new TComboBox(this);
-            editor_->SetStyle(TComboBoxStyle::csDropDownList);
-        }
         TStrings& items = editor_->GetItems();
         items.Clear();
         for (const std::string& choice : ValueChoices(node->Index())) items.Add(choice);

@@ -82,13 +82,16 @@ protected:
     }
     // The number search of the order request window, its first order read
     // with the search.
-    void Find(const std::string& number)
+    // Truncated, the number finds every order whose number starts so;
+    // `first` orders come with the search.
+    void Find(const std::string& number, bool truncated = false, uint32_t first = 1)
     {
         search_ = TAPISearch::CreateForDatabase(SearchConnectionOf(session_->Connection()), server::kOrdersDatabase);
-        search_->SetWindowCount(1);
+        search_->SetWindowCount(first);
         auto leaf = TXarAttrTermQueryNode::Create();
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseOrderNumber));
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 2));
+        if (truncated) leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(5, 1));
         leaf->GetTerm().GetTerm().SetText(number);
         search_->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
         search_->GetSearchRequest().SetString(5, server::kOrderRecordOid);
@@ -138,6 +141,32 @@ TEST_F(POByIdTest, TheRowsFetchTheOrdersFromTheirPosition)
     EXPECT_EQ(tree.GetText(tree.GetRoot(plain), 1), "Acme Library Supply");
     EXPECT_EQ(tree.GetText(tree.GetRoot(plain), 2), "1");
     EXPECT_FALSE(tree.GetText(tree.GetRoot(plain), 3).empty());
+}
+
+// Fifty orders of one vendor: row 31 fetches orders 31 to 50 in one present
+// from its own position, and later rows of that window fetch nothing more.
+TEST_F(POByIdTest, Row31OfFiftyOrdersFetchesOrders31To60)
+{
+    Find("PG-53", true, 30);
+    ASSERT_EQ(search_->GetResultCount(), 50);
+    // None read yet: the view scrolled straight to row 31.
+    search_->ClearRecords();
+    TXarRecAcqzPO* row31 = form_->OrderOfRow(30);
+    ASSERT_NE(row31, nullptr);
+    EXPECT_EQ(row31->OrderNumber, "AB/PG-5340");
+    EXPECT_EQ(search_->GetWindowStart(), 31u);
+    EXPECT_EQ(search_->GetWindowCount(), 30u);
+    for (uint32_t position = 31; position <= 50; ++position)
+        EXPECT_NE(search_->FindRecord(position), nullptr) << position;
+    EXPECT_EQ(search_->FindRecord(30), nullptr) << "one present, from the row's own position";
+    ASSERT_NE(form_->OrderOfRow(49), nullptr);
+    EXPECT_EQ(search_->GetWindowStart(), 31u) << "no second fetch for rows already read";
+
+    form_->LoadOrders();
+    ui::TStringTree& tree = *form_->POSearchRecordTree;
+    ASSERT_EQ(tree.GetRootNodeCount(), 50);
+    EXPECT_EQ(tree.GetText(tree.GetRoot(49), 0), "AB/PG-5359");
+    EXPECT_EQ(tree.GetText(tree.GetRoot(49), 1), "Paging Press");
 }
 
 // A number with "/" is chosen as it stands under 5001, one without by the

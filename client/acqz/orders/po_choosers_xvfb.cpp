@@ -71,25 +71,30 @@ protected:
     }
     // The order request window's search by number: "100" finds "AB/100"
     // and "100".
-    void FindHundred()
+    void FindHundred() { FindOrders("100", false, 1, 2); }
+    // Fifty orders of one vendor by a truncated number, thirty read with
+    // the search.
+    void FindFifty() { FindOrders("PG-53", true, 30, 50); }
+    void FindOrders(const std::string& number, bool truncated, uint32_t first, int expected)
     {
         search_ = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), server::kOrdersDatabase);
-        search_->SetWindowCount(1);
+        search_->SetWindowCount(first);
         auto leaf = TXarAttrTermQueryNode::Create();
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseOrderNumber));
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 2));
-        leaf->GetTerm().GetTerm().SetText("100");
+        if (truncated) leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(5, 1));
+        leaf->GetTerm().GetTerm().SetText(number);
         search_->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
         search_->GetSearchRequest().SetString(5, server::kOrderRecordOid);
         search_->GetPresentRequest().SetPreferredRecordSyntax(server::kOrderRecordOid);
         search_->Execute();
-        ASSERT_EQ(search_->GetResultCount(), 2);
+        ASSERT_EQ(search_->GetResultCount(), expected);
     }
-    TPOByIdForm* MakePOById()
+    TPOByIdForm* MakePOById(const std::string& number = "100")
     {
         auto* form = ui::Create<TPOByIdForm>(&ui::Application());
         form->SetConnection(connection_);
-        form->SetNumberText("100");
+        form->SetNumberText(number);
         form->SetSearch(search_.get());
         form->SetLocation(10000);
         return form;
@@ -186,6 +191,33 @@ TEST_F(POChoosersKeyboard, POByIdDownToARowAndEnter)
     EXPECT_TRUE(script.Finish());
     EXPECT_EQ(form->GetNumberText(), "5002");
     EXPECT_EQ(form->GetUseAttribute(), 5012);
+}
+
+// Page Down past the thirty orders the search brought: the window fetches
+// the next ones as their rows come into view, and Enter takes the order of
+// the row reached.
+TEST_F(POChoosersKeyboard, POByIdPagesPastTheFirstThirtyOrders)
+{
+    FindFifty();
+    TPOByIdForm* form = MakePOById("PG-53");
+    form_ = form;
+    TKeyScript script;
+    script.WaitForWindow("PO By Id - PG-53")
+        .ExpectFocus("POSearchRecordTree")
+        .Keys("Home")
+        .Keys("End")
+        .WaitFor("the last order's row focused",
+                 [form] {
+                     ui::TVirtualNode* node = form->POSearchRecordTree->GetFocusedNode();
+                     return node && node->Index() == 49;
+                 })
+        .WaitFor("the last order fetched", [this] { return search_->FindRecord(50) != nullptr; })
+        .Keys("Return");
+    script.Start();
+    EXPECT_EQ(form->ShowModal(), ui::mrOk);
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(form->GetNumberText(), "AB/PG-5359");
+    EXPECT_EQ(form->GetUseAttribute(), 5001);
 }
 
 }  // namespace

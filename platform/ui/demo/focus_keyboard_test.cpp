@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 
 namespace halvex::ui {
 namespace {
@@ -129,6 +132,119 @@ TEST_F(RealDisplayFocus, AMessageBoxFromAModalWindowsShowLeavesItTheKeyboard) {
     ASSERT_TRUE(script.Finish());
     EXPECT_EQ(modal->First->GetText(), "z");
     EXPECT_EQ(behind->Second->GetText(), "");
+}
+
+// A list of values edited in place from a second window, while the main
+// window's menu has an F2 of its own: F2 on an editable cell opens its
+// editor, F2 on a cell the window does not edit still reaches the menu.
+TEST_F(RealDisplayFocus, F2OnAnEditableCellEditsItAheadOfTheMainMenusShortCut) {
+    auto* main = Create<TForm>(&Application());
+    main->SetName("MainMenuForm");
+    main->SetCaption("Main with F2");
+    auto* menu = new TMainMenu(main);
+    TMenuItem* circulation = menu->GetItems()->AddItem("&Circulation");
+    int menuRuns = 0;
+    circulation->AddItem("&Patron Access", 1, ShortCut(vk::F2, 0))->OnClick = [&](TObject*) { ++menuRuns; };
+    main->SetMenu(menu);
+    TForm* previousMain = Application().GetMainForm();
+    Application().SetMainForm(main);
+    main->Show();
+
+    auto* values = Create<TForm>(&Application());
+    values->SetName("ValuesForm");
+    values->SetCaption("Values");
+    auto* tree = new TStringTree(values);
+    tree->SetName("ValuesTree");
+    tree->AddColumn("Type", 120);
+    tree->AddColumn("Value", 120);
+    tree->OnGetText = [](TObject*, TVirtualNode* node, int column, std::string& text) {
+        text = (column == 0 ? "Type " : "Value ") + std::to_string(node->Index());
+    };
+    tree->OnEditing = [](TObject*, TVirtualNode*, int column, bool& allowed) { allowed = column == 1; };
+    tree->OnNewText = [](TObject*, TVirtualNode*, int, const std::string&) {};
+    values->SetColumnLayout().Add(tree, 1);
+    tree->SetRootNodeCount(2);
+    values->SetActiveControl(tree);
+    ASSERT_TRUE(testing::ShowAndWait(*values));
+
+    const struct {
+        int column;
+        bool editing;
+        int menuRuns;
+    } cases[] = {
+        {1, true, 0},   // the editable value column: the editor, not the menu
+        {0, false, 1},  // the type column is not edited: the menu's short cut
+    };
+    for (const auto& c : cases) {
+        tree->SetFocus();
+        tree->SetFocusedNode(tree->GetFirst());
+        tree->SetFocusedColumn(c.column);
+        TKeyScript script;
+        script.WaitForWindow("Values").ExpectFocus("ValuesTree").Keys("F2");
+        if (c.editing)
+            script.WaitFor("the cell editor", [tree] { return tree->IsEditing(); }).Keys("Escape");
+        else
+            script.WaitFor("the menu's item", [&] { return menuRuns == c.menuRuns; });
+        script.Start();
+        ASSERT_TRUE(script.Finish()) << "column " << c.column;
+        EXPECT_FALSE(tree->IsEditing()) << "column " << c.column;
+        EXPECT_EQ(menuRuns, c.menuRuns) << "column " << c.column;
+    }
+    Application().SetMainForm(previousMain);
+}
+
+// A paged window turns its pages with Ctrl+Tab, as its own keys say, while
+// the main window's menu has a Ctrl+Tab of its own (another window's entry
+// merged into it): the page turns and the menu's entry does not run.
+TEST_F(RealDisplayFocus, CtrlTabTurnsThePageAheadOfTheMainMenusShortCut) {
+    auto* main = Create<TForm>(&Application());
+    main->SetName("MainMenuForm");
+    main->SetCaption("Main with Ctrl+Tab");
+    auto* menu = new TMainMenu(main);
+    TMenuItem* browse = menu->GetItems()->AddItem("&Browse");
+    int menuRuns = 0;
+    browse->AddItem("Next Search", 1, ShortCut(vk::Tab, ssCtrl))->OnClick = [&](TObject*) { ++menuRuns; };
+    main->SetMenu(menu);
+    TForm* previousMain = Application().GetMainForm();
+    Application().SetMainForm(main);
+    main->Show();
+
+    auto* paged = Create<TForm>(&Application());
+    paged->SetName("PagedForm");
+    paged->SetCaption("Paged");
+    auto* pages = new TPageControl(paged);
+    pages->SetName("Pages");
+    auto* first = new TTabSheet(paged);
+    first->SetCaption("First");
+    first->SetPageControl(pages);
+    auto* price = new TEdit(paged);
+    price->SetName("Price");
+    first->SetColumnLayout().Add(price);
+    auto* second = new TTabSheet(paged);
+    second->SetCaption("Second");
+    second->SetPageControl(pages);
+    auto* note = new TEdit(paged);
+    note->SetName("Note");
+    second->SetColumnLayout().Add(note);
+    paged->SetColumnLayout().Add(pages, 1);
+    pages->SetActivePage(first);
+    paged->SetActiveControl(price);
+    paged->SetKeyPreview(true);
+    paged->OnKeyDown = [pages, second, note](TObject*, TKey& key, TShiftState shift) {
+        if (key != vk::Tab || !(shift & ssCtrl)) return;
+        key = 0;
+        pages->SelectNextPage(!(shift & ssShift));
+        if (pages->GetActivePage() == second) note->SetFocus();
+    };
+    ASSERT_TRUE(testing::ShowAndWait(*paged));
+
+    TKeyScript script;
+    script.WaitForWindow("Paged").ExpectFocus("Price").Keys("ctrl+Tab").ExpectFocus("Note");
+    script.Start();
+    ASSERT_TRUE(script.Finish());
+    EXPECT_EQ(pages->GetActivePage(), second);
+    EXPECT_EQ(menuRuns, 0);
+    Application().SetMainForm(previousMain);
 }
 
 }  // namespace

@@ -1039,6 +1039,7 @@ void TAcqzPO_DtlForm::SearchBibRecord()
         request->SetInteger(1, 1);
         request->SetInteger(3, 0);
         request->SetReplaceIndicator(true);
+        request->GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, kUseBibRecordNumber));
         request->GetSimpleTerm().GetTerm().SetText(std::to_string(id));
         bibSearch_.reset(new TAPISearch(std::move(connection), std::move(request)));
         bibSearch_->SetQueryText("ACQZ bibid search");

@@ -22,6 +22,8 @@
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/current_connection.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "components/currency_controller.h"
@@ -533,7 +535,8 @@ TEST_F(AcqzPODtlFormTest, TheTitleComesThroughView20007)
     // The stand-in's own view, not the built-in list of titles.
     EXPECT_NE(session_->Connection().GetConfigurationParameter(0, 20007), nullptr);
     EXPECT_EQ(form->BibInfoListBox->GetCell(0, 0), "Title:");
-    EXPECT_NE(form->BibInfoListBox->GetCell(0, 1).find("The Puget Sound Region"), std::string::npos);
+    // Record 1 of the test catalogue.
+    EXPECT_NE(form->BibInfoListBox->GetCell(0, 1).find("How to program a computer"), std::string::npos);
     EXPECT_EQ(form->BibInfoListBox->GetCell(1, 0), "Author:");
 }
 
@@ -707,6 +710,33 @@ TEST_F(AcqzPODtlFormTest, OpenCopiesAreThoseNeitherReceivedNorCancelled)
     form = Open(5242, 0, TAcqzPO_DtlForm::kView);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->HasOpenCopies());
+}
+
+// The title shown is the line's own record, found by its record number:
+// the same title a search by that number finds, for each line.
+TEST_F(AcqzPODtlFormTest, EachLineShowsTheRecordOfItsOwnNumber)
+{
+    for (const int index : {0, 1}) {
+        TAcqzPO_DtlForm* form = Open(5001, index, TAcqzPO_DtlForm::kView);
+        ASSERT_NE(form, nullptr);
+        const int32_t bib = Line(index).BibId;
+        SCOPED_TRACE("bib " + std::to_string(bib));
+        TAPISearchPtr byNumber = TAPISearch::CreateTermSearch(SearchConnectionOf(session_->Connection()), "", 1,
+                                                              12101, std::to_string(bib));
+        byNumber->GetSearchRequest().SetString(5, "1.2.840.10003.5.10");
+        byNumber->GetPresentRequest().SetPreferredRecordSyntax("1.2.840.10003.5.10");
+        byNumber->Execute();
+        ASSERT_EQ(byNumber->GetResultCount(), 1);
+        const auto* record = dynamic_cast<const TMARCRec*>(byNumber->FindRecord(1));
+        ASSERT_NE(record, nullptr);
+        const std::string title = TMARCGeneralAdapter::GetTitle(record, true).substr(0, 12);
+        ASSERT_FALSE(title.empty());
+        for (int i = 0; i < 200 && form->BibInfoListBox->GetItems().GetCount() == 0; ++i)
+            ui::testing::ProcessEvents();
+        ASSERT_GT(form->BibInfoListBox->GetItems().GetCount(), 0);
+        EXPECT_NE(form->BibInfoListBox->GetCell(0, 1).find(title), std::string::npos)
+            << form->BibInfoListBox->GetCell(0, 1) << " / " << title;
+    }
 }
 
 }  // namespace

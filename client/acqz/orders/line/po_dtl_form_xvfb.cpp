@@ -17,6 +17,7 @@
 
 #include "client/acqz/orders/line/acq_line_quantity_form.h"
 #include "client/acqz/orders/line/po_dtl_form.h"
+#include "client/acqz/orders/enriched_values_frame.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_line_lists.h"
@@ -160,17 +161,21 @@ TEST_F(AcqzPODtlScreenshot, LineQuantity)
     ui::TComponent::Free(form);
 }
 
+// The line window the order window opened (nullptr when none is).
+TAcqzPO_DtlForm* OpenLineWindow()
+{
+    for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TAcqzPO_DtlForm*>(ui::Application().GetComponent(i))) return form;
+    return nullptr;
+}
+
 TEST_F(AcqzPODtlKeyboard, PriceCopiesAndTwoAccountsFromTheOrderWindow)
 {
     header_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
     header_->SetConnection(connection_);
     header_->OpenOrder(po_hdr_test::FetchOrder(*connection_, 5144), pmUpdateOrder);
     TAcqzPO_HdrForm* header = header_;
-    const auto lineWindow = []() -> TAcqzPO_DtlForm* {
-        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
-            if (auto* form = dynamic_cast<TAcqzPO_DtlForm*>(ui::Application().GetComponent(i))) return form;
-        return nullptr;
-    };
+    const auto lineWindow = OpenLineWindow;
     TKeyScript script;
     script.WaitForWindow("Update Order")
         .ExpectFocus("LineItemsTree")
@@ -239,6 +244,51 @@ TEST_F(AcqzPODtlKeyboard, PriceCopiesAndTwoAccountsFromTheOrderWindow)
     EXPECT_EQ(header->CellText(line, 7), currencies_.FormatAmount("EUR", 900000));
     EXPECT_EQ(header->OKBtn->GetCaption(), "&Save");
     EXPECT_TRUE(header->OKBtn->GetEnabled());
+}
+
+// The required Binding of a line that lacks it, by keys: Ctrl+Tab to the
+// Enriched Data page, Home, F2 opens the value list, Home, Enter.
+TEST_F(AcqzPODtlKeyboard, TheBindingChosenByF2OnTheEnrichedDataPage)
+{
+    header_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+    header_->SetConnection(connection_);
+    header_->OpenOrder(po_hdr_test::FetchOrder(*connection_, 5001), pmUpdateOrder);
+    TAcqzPO_HdrForm* header = header_;
+    const auto lineWindow = OpenLineWindow;
+    const auto tree = [lineWindow]() -> ui::TStringTree* {
+        TAcqzPO_DtlForm* form = lineWindow();
+        return form ? form->AcqEnrichedValuesFrame->EnrichedValuesTree : nullptr;
+    };
+    TKeyScript script;
+    script.WaitForWindow("Update Order")
+        .ExpectFocus("LineItemsTree")
+        .Keys("Home")
+        .Keys("space")
+        .WaitForWindow("Order Line Editor")
+        .ExpectFocus("UnitPriceEdit")
+        .Keys("ctrl+Tab")
+        .Keys("ctrl+Tab")
+        .ExpectFocus("EnrichedValuesTree")
+        .Keys("Home")
+        .Keys("F2")
+        .WaitFor("the value list open", [tree] { return tree() && tree()->IsEditing(); })
+        .Keys("Home")
+        .Keys("Return")
+        .WaitFor("Hardback chosen", [tree] {
+            ui::TStringTree* t = tree();
+            return t && !t->IsEditing() && t->GetText(t->GetFirst(), 1) == "Hardback";
+        })
+        .Keys("alt+s")
+        .WaitFor("the line window closed", [lineWindow] { return lineWindow() == nullptr || !lineWindow()->GetVisible(); })
+        .WaitFor("the order window back", [header] { return header->GetEnabled(); });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*header));
+    EXPECT_TRUE(script.Finish());
+    const TXarAcqzEnrichedValueList* values = header->GetOrder()->GetLines()->GetDetail(0).GetFirstEnrichedValues();
+    ASSERT_NE(values, nullptr);
+    bool binding = false;
+    for (int i = 0; i < values->Count(); ++i) binding = binding || values->GetValue(i).TypeId == 1;
+    EXPECT_TRUE(binding);
 }
 
 TEST_F(AcqzPODtlKeyboard, TwoTypedIntoLineQuantity)
