@@ -336,6 +336,16 @@ TEST(ShippedTemplates, EachIsReadByItsParser)
             EXPECT_FALSE(parser.DateLabel.Values.empty());
             ExpectColumns({&parser.TableColumns, &parser.LocationsTableColumns, &parser.PostTableColumns});
             ExpectFields({&parser.PreTable, &parser.TableRows, &parser.PostTable});
+        } else if (name == "receipt.utf") {
+            TAcqzReceiptFileParser parser(path, nullptr, path);
+            EXPECT_FALSE(parser.DateLabel.Values.empty());
+            EXPECT_FALSE(parser.PostTable.empty());
+            ExpectFields({&parser.PostTable});
+        } else if (name == "returnnotice.utf" || name == "replacementnotice.utf") {
+            TAcqzNoticesFileParser parser(path, path);
+            EXPECT_FALSE(parser.Salutation.Values.empty());
+            EXPECT_FALSE(parser.PostTable.empty());
+            ExpectFields({&parser.PostTable});
         } else if (name == "bindingSlipQel.utf") {
             TAcqzBindingSlipQelFileParser parser(path, path);
             EXPECT_FALSE(parser.PostTable.empty());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/acqz/orders/line/po_dtl_form.h"
+#include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/orders/line/po_line_parts.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_element_fields.h"
@@ -18,6 +19,7 @@
 #include "client/organisation/locations.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/parameter_flags.h"
+#include "client/protocol/connection/connection.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
 #include "components/currency_label.h"
