@@ -27,6 +27,8 @@ const TVendorRow kDemoVendors[] = {
     {171, 1, "Quayside Books", "quayside books", true, false, false, false},
     // The "Add Invoice Line Items" dialog's orders and their invoices.
     {185, 1, "Harbour Lane Books", "harbour lane books", true, false, false, false},
+    // The payment windows' vendor: invoices in USD and EUR and two credits.
+    {250, 1, "Riverside Paper Books", "riverside paper books", true, false, false, false},
 };
 
 }  // namespace

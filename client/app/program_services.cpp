@@ -24,6 +24,7 @@
 // library bill-to and ship-to record.
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
@@ -518,6 +519,8 @@ void InstallProgramServices() {
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
     TAcqzAcctSumForm::RegisterWindow();
+    // Acquisitions' "&New..." voucher and "&Pay..." invoices: the payment request.
+    TPaymentRequestForm::RegisterWindow();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });
