@@ -157,6 +157,9 @@ TEST_F(PaymentRequestKeyboard, TheVendorTypedEnterThenAVoucherIdARowAndPayBalanc
         .Keys("Tab")
         .ExpectFocus("PrintFileCombo")
         .Keys("Tab")
+        // Institution 1 pays with Payment SAP codes.
+        .ExpectFocus("PaymentSAPCombo")
+        .Keys("Tab")
         .Keys("Down")
         .WaitFor("the first row selected",
                  [] { return PayList() && PayList()->InvoiceMCListBox->GetSelCount() == 1; })
@@ -167,6 +170,8 @@ TEST_F(PaymentRequestKeyboard, TheVendorTypedEnterThenAVoucherIdARowAndPayBalanc
     TAcqzPossiblePayForm* list = PayList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetPaymentHeader()->GetVoucherId(), "V-8300");
+    // The institution's default Payment SAP code is the payment's.
+    EXPECT_NE(list->GetPaymentHeader()->GetSAPCodeId(), -1);
     // Tab lands on the first row, Down takes the second: INV-7301, 12.00.
     EXPECT_EQ(list->InvoiceMCListBox->GetItemIndex(), 1);
     EXPECT_EQ(list->PaymentLabel->GetValue(), 120000);

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "client/acqz/acq_code_lists.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -13,6 +15,7 @@
 #include "client/organisation/acq_statuses.h"
 #include "client/output/acqz_export_ds.h"
 #include "client/output/record_output.h"
+#include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -20,6 +23,7 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/present_messages.h"
 #include "client/shell/msg_disp_form.h"
+#include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_label.h"
 #include "components/multi_column_list_box.h"
@@ -166,20 +170,22 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
     InvoiceMCListBox->SetExtendedSelect(true);
     InvoiceMCListBox->SetMinSize(600, 140);
     InvoiceMCListBox->GetList().OnClick = [this](TObject*) { UpdateInvoiceButtons(); };
-    ExpandInvoiceBtn = button("ExpandInvoiceBtn", "Expand Invoice", [] {});
+    // The pay invoice and Apply Credit windows are not there yet.
+    const auto notYet = [] { PossInformation(kWindowNotAvailable); };
+    ExpandInvoiceBtn = button("ExpandInvoiceBtn", "Expand Invoice", notYet);
     PayInvoiceBtn = button("PayInvoiceBtn", "Pay &Balance", [this] { InvoicePayBtnClick(true); });
     PayInvoiceCancelBtn = button("PayInvoiceCancelBtn", "Pay Cance&l", [this] { InvoicePayBtnClick(false); });
     InvoiceApplyCreditsBtn = button("InvoiceApplyCreditsBtn", "Apply Credits", [this] { InvoiceCreditsBtnClick(true); });
     InvoiceUnapplyCreditsBtn =
         button("InvoiceUnapplyCreditsBtn", "Unapply Credits", [this] { InvoiceCreditsBtnClick(false); });
-    InvoiceExpandCreditsBtn = button("InvoiceExpandCreditsBtn", "Expand Credits", [] {});
+    InvoiceExpandCreditsBtn = button("InvoiceExpandCreditsBtn", "Expand Credits", notYet);
     for (TButton* off : {InvoiceApplyCreditsBtn, InvoiceUnapplyCreditsBtn, InvoiceExpandCreditsBtn})
         off->SetEnabled(false);
     PayAllBtn = button("PayAllBtn", "Pay &All", [this] { PayBtnClick(true); });
     PayCancelBtn = button("PayCancelBtn", "Pay Cancel", [this] { PayBtnClick(false); });
     ApplyCreditsBtn = button("ApplyCreditsBtn", "Apply Credits", [this] { CreditsBtnClick(true); });
     UnapplyCreditsBtn = button("UnapplyCreditsBtn", "Unapply Credits", [this] { CreditsBtnClick(false); });
-    ExpandCreditsBtn = button("ExpandCreditsBtn", "Expand Credits", [] {});
+    ExpandCreditsBtn = button("ExpandCreditsBtn", "Expand Credits", notYet);
 
     BalanceGroupBox = new TGroupBox(this);
     BalanceGroupBox->SetName("BalanceGroupBox");
@@ -301,6 +307,9 @@ void TAcqzPossiblePayForm::LoadPossiblePayments(TPartialPtr<TXarRecAcqzPossibleP
     }
     RequestVendorRecord();
     VendorInstitutionId = VendorRecord ? VendorRecord->GetInstitutionId() : -1;
+    // Without the vendor's record the window works for the user's institution.
+    if (VendorInstitutionId == -1 && GetConnection())
+        VendorInstitutionId = GetConnection()->GetCirculationParameters().GetInstitution();
     PaymentHeader->SetVendorId(PossiblePayments->GetVendorId());
     SetDefaultStatus();
     FillWindow();
@@ -426,12 +435,32 @@ void TAcqzPossiblePayForm::FillWindow()
     }
     AccessionNumberEdit->SetText("");
     VoucherEdit->SetText("");
-    // Payment SAP codes are not kept by this stand-in's institutions' vouchers.
-    PaymentSAPCombo->SetVisible(false);
-    PaymentSAPLabel->SetVisible(false);
+    FillSAPCodes();
     FillList();
     UpdateButtons();
     ShowTotals();
+}
+
+void TAcqzPossiblePayForm::FillSAPCodes()
+{
+    TConnection* connection = GetConnection();
+    const int32_t sapMode = connection ? connection->GetAcquisitionsParameters().GetMappedValue10058(VendorInstitutionId)
+                                       : 0;
+    if (sapMode != 1) {
+        PaymentSAPCombo->SetVisible(false);
+        PaymentSAPLabel->SetVisible(false);
+        return;
+    }
+    const IListPtr codes = TAcqSAPManagerFactory::GetManager(connection)->GetInstitutionSAPCodes(VendorInstitutionId);
+    PaymentSAPCombo->GetItems().Clear();
+    if (codes) ForEach(codes->BeginIterator(), codes->EndIterator(),
+                       std::make_shared<TAcqSAPLoader>(PaymentSAPCombo->GetItems()));
+    TAcqSAPDefault isDefault;
+    const IAcqSAPPtr chosen = FirstMatch<IAcqSAP>(codes, isDefault);
+    int index = chosen ? PaymentSAPCombo->GetItems().IndexOfObject(IdObject(chosen->GetId())) : -1;
+    if (index < 0 && PaymentSAPCombo->GetItems().GetCount() > 0) index = 0;
+    PaymentSAPCombo->SetItemIndex(index);
+    PaymentHeader->SetSAPCodeId(index >= 0 ? ObjectId(PaymentSAPCombo->GetItems().GetObject(index)) : -1);
 }
 
 void TAcqzPossiblePayForm::SelectDefaultPrintFile()
@@ -871,6 +900,14 @@ void TAcqzPossiblePayForm::StoreSaveOption()
     options.SetPaymentSaveOption(RepeatRadioButton->GetChecked() ? 1 : 0);
 }
 
-void TAcqzPossiblePayForm::NotesBtnClick() {}
+void TAcqzPossiblePayForm::NotesBtnClick()
+{
+    std::unique_ptr<TXarAcqzAttachedNotes> edited =
+        TAcqzNotesForm::EditNotes(GetConnection(), PaymentNotes.get(), true, false);
+    if (!edited) return;
+    PaymentNotes = std::move(edited);
+    const bool attached = PaymentNotes->GetNotes().GetCount() > 0 || PaymentNotes->GetFamilyNotes();
+    NotesBtn->SetCaption(GetFormMessage(this, attached ? NotesAttached : NoNotesAttached));
+}
 
 }  // namespace halvex

@@ -60,6 +60,7 @@ public:
     void SaveVoucher(bool confirmed);
     void PrintMenuClick(ui::TObject* sender);
     void DisplayVendorNotes();
+    void NotesBtnClick();
 
     bool CanOutput() override { return SavedVoucher != nullptr; }
     void DoOutput(int command) override;
@@ -127,6 +128,7 @@ private:
     void HandleVendorRecord(TAPISearch& search);
     void SetDefaultStatus();
     void FillWindow();
+    void FillSAPCodes();
     void SelectDefaultPrintFile();
     void FillList();
     void RewriteRow(int row);
@@ -135,7 +137,6 @@ private:
     void HandleSavedVoucher(TAPISearch& search);
     void StoreSaveOption();
     void ReadSaveOption();
-    void NotesBtnClick();
 
     TPartialPtr<TXarRecAcqzPossiblePayments> PossiblePayments;
     // The credits' used amounts as the working list found them: a discarded

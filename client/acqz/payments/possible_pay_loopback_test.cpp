@@ -160,6 +160,10 @@ TEST_F(PossiblePayLoopbackTest, ASavedVoucherIsFetchedBackAndPrintedThroughItsTe
     list->InvoiceMCListBox->SetSelected(0, true);
     list->InvoicePayBtnClick(true);
     list->VoucherEdit->SetText("V-8303");
+    // The institution's default Payment SAP code goes with the voucher.
+    ASSERT_TRUE(list->PaymentSAPCombo->GetVisible());
+    const int32_t sap = list->GetPaymentHeader()->GetSAPCodeId();
+    EXPECT_NE(sap, -1);
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
     list->SaveBtnClick();
     Responder().VerifyAndClear();
@@ -174,6 +178,7 @@ TEST_F(PossiblePayLoopbackTest, ASavedVoucherIsFetchedBackAndPrintedThroughItsTe
     ASSERT_NE(voucher, nullptr);
     ASSERT_NE(voucher->GetPaymentRecord(), nullptr);
     EXPECT_EQ(voucher->GetPaymentRecord()->GetVoucherId(), "V-8303");
+    EXPECT_EQ(voucher->GetPaymentRecord()->GetSAPCodeId(), sap);
     ASSERT_NE(voucher->GetPaymentRecord()->GetInvoices(), nullptr);
     ASSERT_EQ(voucher->GetPaymentRecord()->GetInvoices()->GetCount(), 1);
     EXPECT_EQ(voucher->GetPaymentRecord()->GetInvoices()->GetInvoice(0).GetInvoiceId(), "INV-7300");
