@@ -1,6 +1,7 @@
 #include "client/acqz/payments/possible_pay_form.h"
 
 #include <cctype>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -619,64 +620,60 @@ void TAcqzPossiblePayForm::CurrencyComboChange()
     UpdateButtons();
 }
 
-void TAcqzPossiblePayForm::InvoicePayBtnClick(bool pay)
+std::vector<int> TAcqzPossiblePayForm::ChangedRows() const
+{
+    std::vector<int> rows;
+    if (InvoiceMCListBox->GetSelCount() == 1) {
+        rows.push_back(InvoiceMCListBox->GetItemIndex());
+    } else {
+        for (int row = 0; row < WorkingInvoices->GetCount(); ++row)
+            if (InvoiceMCListBox->GetSelected(row)) rows.push_back(row);
+    }
+    return rows;
+}
+
+void TAcqzPossiblePayForm::ChangeRows(bool caretInList, const std::function<bool(TXarAcqzPaymentInvoiceRecord&)>& change)
 {
     if (InvoiceMCListBox->GetSelCount() <= 0) {
         PossInformation(PossOldText("TAcqzPossiblePayFormSelectInvoice", "You must first select an invoice."));
         return;
     }
-    if (!WorkingInvoices) return;
     const int caret = InvoiceMCListBox->GetItemIndex();
-    std::vector<int> rows;
-    if (InvoiceMCListBox->GetSelCount() == 1) {
-        rows.push_back(caret);
-    } else {
-        for (int row = 0; row < WorkingInvoices->GetCount(); ++row)
-            if (InvoiceMCListBox->GetSelected(row)) rows.push_back(row);
-    }
+    if (!WorkingInvoices) return;
+    if (caretInList && (caret < 0 || caret >= WorkingInvoices->GetCount())) return;
+    const std::vector<int> rows = ChangedRows();
     for (const int row : rows) {
         if (row < 0 || row >= WorkingInvoices->GetCount()) continue;
-        TXarAcqzPaymentInvoiceRecord& entry = WorkingInvoices->GetInvoice(row);
-        if (pay)
-            entry.PayInFull();
-        else
-            entry.ClearPayments();
-        RewriteRow(row);
+        if (change(WorkingInvoices->GetInvoice(row))) RewriteRow(row);
     }
+    // The caret row back where it was, the changed rows still selected.
     InvoiceMCListBox->SetItemIndex(caret);
     for (const int row : rows) InvoiceMCListBox->SetSelected(row, true);
     ShowTotals();
     UpdateButtons();
 }
 
+void TAcqzPossiblePayForm::InvoicePayBtnClick(bool pay)
+{
+    ChangeRows(false, [pay](TXarAcqzPaymentInvoiceRecord& entry) {
+        if (pay)
+            entry.PayInFull();
+        else
+            entry.ClearPayments();
+        return true;
+    });
+}
+
 void TAcqzPossiblePayForm::InvoiceCreditsBtnClick(bool apply)
 {
-    if (InvoiceMCListBox->GetSelCount() <= 0) {
-        PossInformation(PossOldText("TAcqzPossiblePayFormSelectInvoice", "You must first select an invoice."));
-        return;
-    }
-    const int caret = InvoiceMCListBox->GetItemIndex();
-    if (!WorkingInvoices || caret < 0 || caret >= WorkingInvoices->GetCount()) return;
-    std::vector<int> rows;
-    if (InvoiceMCListBox->GetSelCount() == 1) {
-        rows.push_back(caret);
-    } else {
-        for (int row = 0; row < WorkingInvoices->GetCount(); ++row)
-            if (InvoiceMCListBox->GetSelected(row)) rows.push_back(row);
-    }
-    for (const int row : rows) {
-        TXarAcqzPaymentInvoiceRecord& entry = WorkingInvoices->GetInvoice(row);
-        if (!PossHasCredits(entry)) continue;
+    ChangeRows(true, [apply](TXarAcqzPaymentInvoiceRecord& entry) {
+        if (!PossHasCredits(entry)) return false;
         if (apply)
             entry.ApplyCredits();
         else
             entry.UnapplyCredits();
-        RewriteRow(row);
-    }
-    InvoiceMCListBox->SetItemIndex(caret);
-    for (const int row : rows) InvoiceMCListBox->SetSelected(row, true);
-    ShowTotals();
-    UpdateButtons();
+        return true;
+    });
 }
 
 void TAcqzPossiblePayForm::PayBtnClick(bool pay)

@@ -10,8 +10,10 @@
 // "All" first and nothing may be paid until one currency is chosen.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/shared/acqz_notes.h"
@@ -132,6 +134,10 @@ private:
     void SelectDefaultPrintFile();
     void FillList();
     void RewriteRow(int row);
+    // The caret row when one row is selected, else every selected row.
+    std::vector<int> ChangedRows() const;
+    // Each row change answers whether it changed the entry.
+    void ChangeRows(bool caretInList, const std::function<bool(TXarAcqzPaymentInvoiceRecord&)>& change);
     std::string CurrentCode() const;
     void HandleAddResponse(TXarAddResponse& response);
     void HandleSavedVoucher(TAPISearch& search);
