@@ -31,6 +31,8 @@ const TVendorRow kDemoVendors[] = {
     {200, 1, "Paging Press", "paging press", true, false, false, false},
     // The receiving windows': receipt notes to show and to print, a returns alert.
     {220, 1, "Riverside Receiving Books", "riverside receiving books", true, false, false, false},
+    // The payment windows' vendor: invoices in USD and EUR and two credits.
+    {250, 1, "Riverside Paper Books", "riverside paper books", true, false, false, false},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
@@ -961,6 +962,39 @@ void AddDemoInvoices(sqlite3* db)
         Put(line, bt::T291, 9) = ProtocolMoney(o.Price, o.Currency);
         SetText(line, bt::T291, 12, std::string("CV/") + std::to_string(o.Id));
         invoice.Lines.push_back(std::move(line));
+        StoreInvoice(db, invoice);
+    }
+    // The payment windows' vendor 250: two unpaid invoices in USD (one of
+    // two lines) and one in EUR.
+    const struct {
+        int64_t Id;
+        const char* Number;
+        int64_t Day;
+        std::vector<int64_t> Prices;  // hundredths, one copy a line
+        const char* Currency;
+    } riverside[] = {{7300, "INV-7300", 20260601, {1500, 2000}, "USD"},
+                     {7301, "INV-7301", 20260610, {1200}, "USD"},
+                     {7302, "INV-7302", 20260615, {1800}, "EUR"}};
+    for (const auto& r : riverside) {
+        TInvoice invoice;
+        invoice.Id = r.Id;
+        invoice.Vendor = 250;
+        invoice.Number = r.Number;
+        invoice.Reference = r.Id;
+        int64_t total = 0;
+        for (const int64_t price : r.Prices) total += price;
+        invoice.Header = DemoHeader(invoice.Reference, r.Day, false, 0);
+        SetInt(invoice.Header, bt::T292, 1, 250);
+        Put(invoice.Header, bt::T292, 4) = ProtocolMoney(total, r.Currency);
+        Put(invoice.Header, bt::T292, 12) = ProtocolMoney(0, r.Currency);
+        int64_t lineNumber = 1;
+        for (const int64_t price : r.Prices) {
+            TBERValue line = DemoLine({r.Id, lineNumber, -1, "Riverside stock", 1, price, price});
+            Put(line, bt::T291, 9) = ProtocolMoney(price, r.Currency);
+            SetText(line, bt::T291, 12, std::string("RP/") + std::to_string(r.Id) + "-" + std::to_string(lineNumber));
+            invoice.Lines.push_back(std::move(line));
+            ++lineNumber;
+        }
         StoreInvoice(db, invoice);
     }
 }

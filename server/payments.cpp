@@ -627,6 +627,9 @@ void AddDemoPayments(sqlite3* db)
     // Vendor 102 pays in USD and EUR: a credit from April and one from May bound to account 2.
     AddDemoCredit(db, 2, "CR-9101", 102, "USD", 2500, -1, 20260410);
     AddDemoCredit(db, 3, "CR-9102", 102, "USD", 1500, 2, 20260512);
+    // Vendor 250: an older credit (March) and a newer one (May), both in USD.
+    AddDemoCredit(db, 300, "CR-9300", 250, "USD", 500, -1, 20260310);
+    AddDemoCredit(db, 301, "CR-9301", 250, "USD", 300, -1, 20260520);
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& privatePdu)

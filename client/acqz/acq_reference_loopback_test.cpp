@@ -177,7 +177,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
                        "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
-                       "(HCL) Paging Press", "(HCL) Riverside Receiving Books"}));
+                       "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Riverside Paper Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -199,7 +199,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
                        "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "None",
                        "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Quayside Books",
-                       "Riverside Receiving Books", "Westbay Contract Books", "Zenith EDI Books"}));
+                       "Riverside Paper Books", "Riverside Receiving Books", "Westbay Contract Books", "Zenith EDI Books"}));
     ui::TComponent::Free(form);
 }
 
@@ -218,7 +218,10 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorParameterFollowsTheTableAndAgreesWithT
     connection_->GetAcquisitionsParameters().RequestVendors();
     const Strings all = Names(vendors->GetVendors());
     EXPECT_EQ(all.front(), "Acme Library Supply Group");
-    EXPECT_EQ(all.back(), "Riverside Books");
+    // In row order: the new vendor 201 before the demo's 250.
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[all.size() - 2], "Riverside Books");
+    EXPECT_EQ(all.back(), "Riverside Paper Books");
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), (Strings{"Baltic Book Distributors", "Riverside Books"}));
 
     // The browse lists name the same vendors: 2010 all, 2005 the active ones.

@@ -27,6 +27,7 @@
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/requests/purchase_request_search_form.h"
+#include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
@@ -148,6 +149,24 @@
 namespace halvex {
 
 namespace {
+
+// After an invoice is saved or viewed: "Immediately Proceed to Payments"
+// pays it in the payment request window, unshown; the voucher request
+// window is not there yet.
+class TProgramInvoicePaymentWindows : public IInvoicePaymentWindows {
+public:
+    void RequestPaymentForInvoice(TConnection* connection, const std::string& invoiceNumber,
+                                  int32_t vendorId) override
+    {
+        auto* form = new TPaymentRequestForm(&ui::Application());
+        form->SetConnection(connection);
+        form->RequestForInvoice(invoiceNumber, vendorId);
+    }
+    void OpenVoucherRequest(TConnection*) override
+    {
+        ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
+    }
+};
 
 TConnection* CurrentConnection() {
     TConnectionHandler* handler = GetConnectionHandler();
@@ -538,6 +557,10 @@ void InstallProgramServices() {
     // which hands what it finds to the invoice window.
     TAcqzInvoiceRequestForm::RegisterWindow();
     TAcqzInvoiceForm::InstallWindowOpener();
+    // Acquisitions' "&New..." voucher and "&Pay..." invoices: the payment request.
+    TPaymentRequestForm::RegisterWindow();
+    static TProgramInvoicePaymentWindows invoicePaymentWindows;
+    SetInvoicePaymentWindows(&invoicePaymentWindows);
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });

@@ -409,7 +409,8 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     EXPECT_EQ(Items(editor->VendorCombo),
               (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Ltd",
                                         "Harbour Freight Forwarding", "Harbour Lane Books", "None", "Nordic Subscription Agency",
-                                        "Paging Press", "Quayside Books", "Riverside Receiving Books", "Westbay Contract Books",
+                                        "Paging Press", "Quayside Books", "Riverside Paper Books", "Riverside Receiving Books",
+                                        "Westbay Contract Books",
                                         "Zenith EDI Books"}));
     editor->IDEdit->SetText("VEN-NEW");
     editor->NameEdit->SetText("Vendor Fund");

@@ -74,7 +74,7 @@ public:
 IInvoiceOutput& InvoiceOutput();
 void SetInvoiceOutput(IInvoiceOutput* output);
 IInvoicePaymentWindows& InvoicePaymentWindows();
-void SetInvoicePaymentWindows(IInvoicePaymentWindows* windows);  // test hook until the payment windows land
+void SetInvoicePaymentWindows(IInvoicePaymentWindows* windows);
 
 class TAcqzInvoiceForm : public THalvexForm, public IAcqzInvoiceWindow, public IInvoiceLineOwner {
 public:

@@ -252,12 +252,15 @@ public:
     TDateTime GetPaymentDate() const override { return paymentDate_; }
     void SetPaymentDate(TDateTime date) { paymentDate_ = date; }
     const std::string& GetPrintFilePrefix() const { return printFilePrefix_; }
+    void SetPrintFilePrefix(const std::string& name) { printFilePrefix_ = name; }
     const std::string& GetAccessionNumber() const { return accessionNumber_; }
+    void SetAccessionNumber(const std::string& number) { accessionNumber_ = number; }
     TXarAcqzPaymentInvoices* GetInvoices() const { return invoices_.get(); }
     void SetInvoices(std::unique_ptr<TXarAcqzPaymentInvoices> invoices) { invoices_ = std::move(invoices); }
     TXarAcqzAccountAmounts* GetAccountAmounts() const { return accountAmounts_.get(); }
     TXarAcqzAttachedNotes* GetNotes() const { return notes_.get(); }
     int32_t GetSAPCodeId() const { return sapCodeId_; }
+    void SetSAPCodeId(int32_t id) { sapCodeId_ = id; }
     const std::string& GetPayerPayDate() const { return payerPayDate_; }
     const TCurrencyUnit& GetConversionRate() const { return *conversionRate_; }
     int32_t GetStatusId() const { return statusId_; }
@@ -265,6 +268,7 @@ public:
     const std::string& GetAccountClassificationText() const { return accountClassificationText_; }
     const std::vector<std::string>& GetAddressLines() const { return addressLines_; }
     const std::string& GetPrintNote() const { return printNote_; }
+    void SetPrintNote(const std::string& text) { printNote_ = text; }
 
     std::string GetCurrencyCode() const;
     TDecimalAmount GetTotal() const;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <optional>
 
@@ -122,19 +124,22 @@ protected:
 
 TEST_F(FindFilesLikeTest, TheNameFirstThenItsVariantsAsOnDisk)
 {
-    // The shipped English voucher, before the user has any.
-    EXPECT_EQ(FindFilesLike("printvoucher.utf", ".utf"), (Lines{"ENGprintvoucher.utf"}));
+    // The shipped English and Swedish vouchers, before the user has any.
+    Lines shipped = FindFilesLike("printvoucher.utf", ".utf");
+    std::sort(shipped.begin(), shipped.end());
+    EXPECT_EQ(shipped, (Lines{"ENGprintvoucher.utf", "SWEprintvoucher.utf"}));
     EXPECT_TRUE(FindFilesLike("printnotice.utf", ".utf").empty());
     File("ENGprintvoucher.utf");
     File("fraPrintVoucher.UTF");
     File("printvoucher.txt");
     File("printorder.utf");
-    // Only the variants, as they are named on disk.
-    EXPECT_EQ(FindFilesLike("printvoucher.utf", ".utf"), (Lines{"ENGprintvoucher.utf", "fraPrintVoucher.UTF"}));
+    // Only the variants, as they are named on disk, the user's before the shipped.
+    EXPECT_EQ(FindFilesLike("printvoucher.utf", ".utf"),
+              (Lines{"ENGprintvoucher.utf", "fraPrintVoucher.UTF", "SWEprintvoucher.utf"}));
     // The name itself first and once, also when the disk spells it otherwise.
     File("PrintVoucher.utf");
     EXPECT_EQ(FindFilesLike("printvoucher.utf", ".utf"),
-              (Lines{"printvoucher.utf", "ENGprintvoucher.utf", "fraPrintVoucher.UTF"}));
+              (Lines{"printvoucher.utf", "ENGprintvoucher.utf", "fraPrintVoucher.UTF", "SWEprintvoucher.utf"}));
 }
 
 // --- MARC fields ---------------------------------------------------------------
