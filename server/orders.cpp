@@ -1303,7 +1303,6 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 15) = ProtocolDay(20260101);
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
-    if (order.Id >= 5140 && order.Id <= 5144)  // the required Binding set (Hardback) on every line
     if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301)  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);

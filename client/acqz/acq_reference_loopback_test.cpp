@@ -218,10 +218,10 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorParameterFollowsTheTableAndAgreesWithT
     connection_->GetAcquisitionsParameters().RequestVendors();
     const Strings all = Names(vendors->GetVendors());
     EXPECT_EQ(all.front(), "Acme Library Supply Group");
-    // In row order: the new vendor 201 before the demo's 250.
+    // In row order: the demo's 250, then the new vendor 299.
     ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[all.size() - 2], "Riverside Books");
-    EXPECT_EQ(all.back(), "Riverside Paper Books");
+    EXPECT_EQ(all[all.size() - 2], "Riverside Paper Books");
+    EXPECT_EQ(all.back(), "Riverside Books");
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), (Strings{"Baltic Book Distributors", "Riverside Books"}));
 
     // The browse lists name the same vendors: 2010 all, 2005 the active ones.

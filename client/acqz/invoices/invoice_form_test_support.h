@@ -40,7 +40,8 @@ inline void CloseInvoiceWindows()
 
 inline bool AnyInvoiceLocked(server::testing::TTestServer& server)
 {
-    for (int64_t id = 1; id < 400; ++id)
+    // Past every demo invoice's id (they reach the 7300s) and the new ones.
+    for (int64_t id = 1; id < 20000; ++id)
         if (server.Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Invoice, id)) return true;
     return false;
 }

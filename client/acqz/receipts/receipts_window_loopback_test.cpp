@@ -28,6 +28,7 @@
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "server/circulation.h"
 #include "platform/ui/ui_testing.h"
 #include "server/acq_funds.h"
 #include "server/receipts.h"

@@ -266,6 +266,8 @@ TEST_F(AcqzPODtlKeyboard, TheBindingChosenByF2OnTheEnrichedDataPage)
         .Keys("space")
         .WaitForWindow("Order Line Editor")
         .ExpectFocus("UnitPriceEdit")
+        // Past the accounts and the locations (several locations a line).
+        .Keys("ctrl+Tab")
         .Keys("ctrl+Tab")
         .Keys("ctrl+Tab")
         .ExpectFocus("EnrichedValuesTree")
