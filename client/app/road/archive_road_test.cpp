@@ -169,7 +169,7 @@ TEST_F(ArchiveRoad, ANewAccessionIsSavedForItsDepositorFoundAgainAndEdited)
     // a title typed into a new row.
     STEP(MenuEntry(road_, "g", "Create Line Item/Accession Bib"));
     ASSERT_TRUE(road_.WaitForWindow("Edit Accession Bib")) << road_.Why() << Shown(road_);
-    ASSERT_EQ(road_.ActiveWindow()->Focus, "DepositorList") << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Edit Accession Bib", "DepositorList")) << Shown(road_);
     road_.Keys("Down");
     ASSERT_TRUE(road_.WaitForShown("Edit Accession Bib", "Kestrel Bay Film Society")) << road_.Why();
     STEP(FocusControl(road_, "ReelCountEdit"));
@@ -247,7 +247,8 @@ TEST_F(ArchiveRoad, AReelIsMadeFromTheAccessionInViewRecordAndLinkedBack)
     road_.Keys("Menu");
     STEP(RunOpenMenuEntry(road_, "Create Reel Bib"));
     ASSERT_TRUE(road_.WaitForWindow("Edit Reel Bib")) << road_.Why() << Shown(road_);
-    ASSERT_EQ(road_.ActiveWindow()->Focus, "TitleEdit") << Shown(road_);
+    // Shown before it is made active on a busy machine: wait for its focus.
+    ASSERT_TRUE(WaitForFocus(road_, "Edit Reel Bib", "TitleEdit")) << Shown(road_);
 
     const std::string title = "Qqzroadreel regatta by night";
     road_.Type(title);
