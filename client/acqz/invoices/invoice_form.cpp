@@ -1283,17 +1283,23 @@ void TAcqzInvoiceForm::Distribute()
     ShowTotals();
 }
 
-void TAcqzInvoiceForm::EditClick()
+// The line Edit and Delete act on; none (after saying why) without lines or
+// a selection.
+TXarAcqzInvoiceLineItem* TAcqzInvoiceForm::LineToActOn()
 {
     if (DisplayedLines.empty()) {
         InvFormInform(UnitText("EmptyInvoice", "No line items in invoice."));
-        return;
+        return nullptr;
     }
     TXarAcqzInvoiceLineItem* line = SelectedLine();
-    if (!line) {
-        InvFormInform(UnitText("SelectLineItem", "You must first select a line item."));
-        return;
-    }
+    if (!line) InvFormInform(UnitText("SelectLineItem", "You must first select a line item."));
+    return line;
+}
+
+void TAcqzInvoiceForm::EditClick()
+{
+    TXarAcqzInvoiceLineItem* line = LineToActOn();
+    if (!line) return;
     if (line->UnitPrice) line->UnitPrice->SetCurrencyCode(CurrencyCode);
     TConnection* connection = GetConnection();
     if (!connection) return;
@@ -1402,15 +1408,8 @@ void TAcqzInvoiceForm::ApplyLineEdit(int32_t quantity, const TXarAcqzInvoiceLine
 
 void TAcqzInvoiceForm::DeleteClick()
 {
-    if (DisplayedLines.empty()) {
-        InvFormInform(UnitText("EmptyInvoice", "No line items in invoice."));
-        return;
-    }
-    TXarAcqzInvoiceLineItem* line = SelectedLine();
-    if (!line) {
-        InvFormInform(UnitText("SelectLineItem", "You must first select a line item."));
-        return;
-    }
+    TXarAcqzInvoiceLineItem* line = LineToActOn();
+    if (!line) return;
     if (MessageDlg(UnitText("ConfirmDeleteLineItem", "The line item will be deleted. Are you sure?"),
                    TMsgDlgType::mtWarning, mbOKCancel) != mrOk) {
         Distribute();

@@ -108,6 +108,7 @@ public:
     void InvoiceNotesClick();
     void RefreshLines();
     TXarAcqzInvoiceLineItem* SelectedLine() const;
+    TXarAcqzInvoiceLineItem* LineToActOn();
     std::string CellText(const TXarAcqzInvoiceLineItem& line, int column) const;
     void SortByColumn(int column);
 
