@@ -15,6 +15,11 @@ namespace halvex {
 namespace {
 
 constexpr const char* kTextNamespace = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr const char* kOfficeNamespace = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr const char* kStyleNamespace = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr const char* kFoNamespace = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+// The paragraph style of the page breaks between appended documents.
+constexpr const char* kPageBreakStyle = "HalvexPageBreak";
 constexpr const char* kContent = "content.xml";
 constexpr const char* kMimeType = "mimetype";
 
@@ -23,11 +28,36 @@ struct TEntry {
     std::string Data;
 };
 
-bool IsTextElement(const xmlNode* node, const char* local)
+bool IsElement(const xmlNode* node, const char* ns, const char* local)
 {
     return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
-           std::strcmp(reinterpret_cast<const char*>(node->ns->href), kTextNamespace) == 0 &&
+           std::strcmp(reinterpret_cast<const char*>(node->ns->href), ns) == 0 &&
            std::strcmp(reinterpret_cast<const char*>(node->name), local) == 0;
+}
+
+bool IsTextElement(const xmlNode* node, const char* local) { return IsElement(node, kTextNamespace, local); }
+
+// The first child element of the kind.
+xmlNode* ChildOf(xmlNode* parent, const char* ns, const char* local)
+{
+    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+        if (IsElement(child, ns, local)) return child;
+    return nullptr;
+}
+
+std::string StyleNameOf(const xmlNode* node)
+{
+    xmlChar* value = xmlGetNsProp(node, BAD_CAST "name", BAD_CAST kStyleNamespace);
+    std::string name = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return name;
+}
+
+// The namespace of the href declared on the root, declared there when missing.
+xmlNs* NamespaceOn(xmlNode* root, const char* href, const char* prefix)
+{
+    if (xmlNs* ns = xmlSearchNsByHref(root->doc, root, BAD_CAST href)) return ns;
+    return xmlNewNs(root, BAD_CAST href, BAD_CAST prefix);
 }
 
 std::string NameOf(const xmlNode* node)
@@ -181,6 +211,87 @@ bool TOdfTextDocument::SetBookmarkText(const std::string& name, const std::strin
         return true;
     }
     return false;
+}
+
+bool TOdfTextDocument::RemoveBookmarkParagraph(const std::string& name)
+{
+    std::vector<xmlNode*> marks = impl_->All("bookmark");
+    for (xmlNode* start : impl_->All("bookmark-start")) marks.push_back(start);
+    for (xmlNode* mark : marks) {
+        if (NameOf(mark) != name) continue;
+        xmlNode* paragraph = mark;
+        while (paragraph && !IsTextElement(paragraph, "p") && !IsTextElement(paragraph, "h")) paragraph = paragraph->parent;
+        if (!paragraph) return false;
+        // A range that ends in a later paragraph loses its end with the start.
+        for (xmlNode* end : impl_->All("bookmark-end"))
+            if (NameOf(end) == name && !Contains(paragraph, end)) {
+                xmlUnlinkNode(end);
+                xmlFreeNode(end);
+            }
+        xmlUnlinkNode(paragraph);
+        xmlFreeNode(paragraph);
+        return true;
+    }
+    return false;
+}
+
+bool TOdfTextDocument::AppendDocument(const TOdfTextDocument& other)
+{
+    xmlNode* root = impl_->Root();
+    xmlNode* otherRoot = other.impl_->Root();
+    if (!root || !otherRoot) return false;
+    xmlNode* text = ChildOf(ChildOf(root, kOfficeNamespace, "body"), kOfficeNamespace, "text");
+    xmlNode* otherText = ChildOf(ChildOf(otherRoot, kOfficeNamespace, "body"), kOfficeNamespace, "text");
+    if (!text || !otherText) return false;
+
+    xmlNs* office = NamespaceOn(root, kOfficeNamespace, "office");
+    xmlNs* style = NamespaceOn(root, kStyleNamespace, "style");
+    xmlNs* textNs = NamespaceOn(root, kTextNamespace, "text");
+    xmlNode* styles = ChildOf(root, kOfficeNamespace, "automatic-styles");
+    if (!styles) {
+        styles = xmlNewDocNode(impl_->Content, office, BAD_CAST "automatic-styles", nullptr);
+        xmlNode* before = ChildOf(root, kOfficeNamespace, "body");
+        xmlAddPrevSibling(before, styles);
+    }
+    std::vector<std::string> names;
+    for (xmlNode* child = styles->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE) names.push_back(StyleNameOf(child));
+    if (std::find(names.begin(), names.end(), kPageBreakStyle) == names.end()) {
+        xmlNode* breakStyle = xmlNewChild(styles, style, BAD_CAST "style", nullptr);
+        xmlNewNsProp(breakStyle, style, BAD_CAST "name", BAD_CAST kPageBreakStyle);
+        xmlNewNsProp(breakStyle, style, BAD_CAST "family", BAD_CAST "paragraph");
+        xmlNode* properties = xmlNewChild(breakStyle, style, BAD_CAST "paragraph-properties", nullptr);
+        xmlNewNsProp(properties, NamespaceOn(root, kFoNamespace, "fo"), BAD_CAST "break-before", BAD_CAST "page");
+        names.push_back(kPageBreakStyle);
+    }
+    if (xmlNode* otherStyles = ChildOf(otherRoot, kOfficeNamespace, "automatic-styles"))
+        for (xmlNode* child = otherStyles->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            const std::string name = StyleNameOf(child);
+            if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+            xmlNode* copy = xmlDocCopyNode(child, impl_->Content, 1);
+            if (copy) xmlAddChild(styles, copy);
+            names.push_back(name);
+        }
+
+    xmlNode* pageBreak = xmlNewChild(text, textNs, BAD_CAST "p", nullptr);
+    xmlNewNsProp(pageBreak, textNs, BAD_CAST "style-name", BAD_CAST kPageBreakStyle);
+    for (xmlNode* child = otherText->children; child; child = child->next) {
+        // The sequence and field declarations belong to the first document.
+        if (IsTextElement(child, "sequence-decls") || IsTextElement(child, "variable-decls")) continue;
+        xmlNode* copy = xmlDocCopyNode(child, impl_->Content, 1);
+        if (!copy) continue;
+        xmlAddChild(text, copy);
+        std::vector<xmlNode*> marks;
+        for (const char* kind : {"bookmark", "bookmark-start", "bookmark-end"}) Collect(copy, kind, marks);
+        for (xmlNode* mark : marks) {
+            if (mark == copy) continue;
+            xmlUnlinkNode(mark);
+            xmlFreeNode(mark);
+        }
+    }
+    xmlReconciliateNs(impl_->Content, root);
+    return true;
 }
 
 std::string TOdfTextDocument::ContentXml() const

@@ -27,6 +27,14 @@ public:
     // Replaces the bookmark's text (a range's whole text, or text after a
     // point bookmark) with text. False when there is no such bookmark.
     bool SetBookmarkText(const std::string& name, const std::string& text);
+    // Takes out the paragraph (or heading) that holds the bookmark, with
+    // its text. False when there is no such bookmark.
+    bool RemoveBookmarkParagraph(const std::string& name);
+    // Appends the other document's text after a page break. Its bookmarks
+    // are left out (names stay unique) and its automatic styles come along
+    // where this document has none of that name. False when either is
+    // not open.
+    bool AppendDocument(const TOdfTextDocument& other);
     // Writes the document ("mimetype" first, stored). False with Error().
     bool SaveAs(const std::string& path);
 

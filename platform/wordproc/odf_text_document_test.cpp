@@ -98,6 +98,65 @@ TEST_F(OdfTextDocumentTest, WhatIsNoTextDocumentIsRefused)
     EXPECT_FALSE(document.Error().empty());
 }
 
+// An empty value's paragraph goes whole, a range's end in a later
+// paragraph with it; the other paragraphs stay.
+TEST_F(OdfTextDocumentTest, ABookmarksParagraphIsRemoved)
+{
+    ASSERT_TRUE(WriteOdtText(File("t.odt"),
+                             ContentXml("<text:p>keep</text:p><text:p>Barcode: <text:bookmark text:name=\"BStart\"/>"
+                                        "<text:span>*<text:bookmark text:name=\"B\"/>*</text:span></text:p>"
+                                        "<text:p>a<text:bookmark-start text:name=\"R\"/>b</text:p>"
+                                        "<text:p>c<text:bookmark-end text:name=\"R\"/>d</text:p>")));
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(File("t.odt")));
+    EXPECT_TRUE(document.RemoveBookmarkParagraph("BStart"));
+    EXPECT_TRUE(document.RemoveBookmarkParagraph("R"));
+    EXPECT_FALSE(document.RemoveBookmarkParagraph("B"));
+    const std::string xml = document.ContentXml();
+    EXPECT_NE(xml.find("<text:p>keep</text:p><text:p>cd</text:p>"), std::string::npos) << xml;
+    EXPECT_EQ(document.GetBookmarkNames(), std::vector<std::string>{});
+}
+
+// Three filled slips in one document: the first slip's text, then each
+// other after a page break, their bookmarks left out.
+TEST_F(OdfTextDocumentTest, DocumentsAreJoinedWithPageBreaks)
+{
+    const std::string styles = "<office:automatic-styles><style:style "
+                               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" style:name=\"P1\" "
+                               "style:family=\"paragraph\"/></office:automatic-styles>";
+    std::string content = ContentXml(RangeBookmark("Title", "Sample"));
+    content.replace(content.find("<office:body>"), 0, styles);
+    ASSERT_TRUE(WriteOdtText(File("slip.odt"), content));
+    TOdfTextDocument joined;
+    ASSERT_TRUE(joined.Open(File("slip.odt")));
+    joined.SetBookmarkText("Title", "First");
+    for (const char* title : {"Second", "Third"}) {
+        TOdfTextDocument slip;
+        ASSERT_TRUE(slip.Open(File("slip.odt")));
+        slip.SetBookmarkText("Title", title);
+        EXPECT_TRUE(joined.AppendDocument(slip));
+    }
+    const std::string xml = joined.ContentXml();
+    auto count = [&xml](const std::string& what) {
+        int n = 0;
+        for (size_t at = xml.find(what); at != std::string::npos; at = xml.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<text:p text:style-name=\"HalvexPageBreak\"/>"), 2) << xml;
+    EXPECT_EQ(count("fo:break-before=\"page\""), 1) << xml;
+    EXPECT_EQ(count("style:name=\"P1\""), 1) << xml;
+    const size_t first = xml.find("First"), second = xml.find("Second"), third = xml.find("Third");
+    ASSERT_NE(third, std::string::npos) << xml;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_EQ(joined.GetBookmarkNames(), std::vector<std::string>{"Title"});
+    ASSERT_TRUE(joined.SaveAs(File("joined.odt"))) << joined.Error();
+    TOdfTextDocument again;
+    EXPECT_TRUE(again.Open(File("joined.odt"))) << again.Error();
+    TOdfTextDocument closed;
+    EXPECT_FALSE(joined.AppendDocument(closed));
+}
+
 TEST(MapWordTemplateName, DotBecomesOdtInAnyCase)
 {
     const std::pair<const char*, const char*> cases[] = {
