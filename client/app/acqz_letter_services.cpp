@@ -12,11 +12,11 @@
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/output/acqz_letter_services.h"
+#include "client/output/receipts/receipt_print_handler.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
-#include "platform/ui/dialogs.h"
 #include "utilities/typed_list.h"
 
 namespace halvex {
@@ -108,8 +108,8 @@ private:
     }
 };
 
-// The invoice window prints the invoice as the server keeps it, as a letter;
-// the receipt report waits for its data set.
+// The invoice window prints the invoice as the server keeps it, as a letter,
+// and its receiving report.
 class TProgramInvoiceOutput : public IInvoiceOutput {
 public:
     void PrintInvoice(TConnection* connection, TXarRecAcqzInvoice& invoice, const std::string& templateFile) override
@@ -117,9 +117,9 @@ public:
         if (!connection) return;
         PrintInvoiceLetters({{invoice.GetInvoiceNumber(), invoice.GetInvoiceVendorId()}}, templateFile, *connection);
     }
-    void PrintReceiptReport(TConnection*, TXarRecAcqzInvoice&, TVendorRecord*) override
+    void PrintReceiptReport(TConnection* connection, TXarRecAcqzInvoice& invoice, TVendorRecord* vendor) override
     {
-        ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
+        PrintReceivingReport(connection, invoice, vendor);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "client/app/acq_status_windows.h"
 #include "client/app/acqz_letter_services.h"
+#include "client/output/receipts/receipt_print_handler.h"
 #include "client/app/circ_module_windows.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
@@ -574,6 +575,8 @@ void InstallProgramServices() {
     InstallISSNServices();
     // Acquisitions: the receipt printouts' enriched fields.
     InstallAcqReferenceServices();
+    // The receipt windows' slips, notices and distribution lists after a save.
+    InstallReceiptPrintHandler();
     // The record printer, file saver and e-mailer every window's Print, Save
     // and E-mail reach.
     InstallRecordCommands();

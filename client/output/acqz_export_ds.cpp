@@ -98,14 +98,9 @@ void TExportOrderRecord::FetchBibRecord(int32_t bibId)
     TConnection* connection = GetConnection();
     if (!connection || bibId < 0 || FindBibRecord(bibId)) return;
     SetState(dsRetrieving);
-    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection),
-                                                        connection->GetDefaultDatabase(), 1, kUseBibNumber,
-                                                        std::to_string(bibId));
-    search->Execute();
+    TPartialPtr<TMARCRec> record = FetchLetterBibRecord(*connection, bibId);
     SetState(dsIdle);
-    if (!TSearchValidator(search.get()).GetValid() || search->GetResultCount() < 1) return;
-    TXarRecord* first = search->FindRecord(1);
-    if (TMARCRec* marc = first ? first->GetMARCRecord() : nullptr) bibRecords_.emplace_back(bibId, marc->Clone());
+    if (record) bibRecords_.emplace_back(bibId, std::move(record));
 }
 
 void TExportOrderRecord::FetchLibraryRecord(int32_t poNumber)
@@ -113,17 +108,36 @@ void TExportOrderRecord::FetchLibraryRecord(int32_t poNumber)
     TConnection* connection = GetConnection();
     if (!connection) return;
     SetState(dsRetrieving);
-    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), kLibraryInfoDatabase, 1,
+    TPartialPtr<TXarRecord> record = FetchLetterLibraryRecord(*connection, poNumber);
+    SetState(dsIdle);
+    if (record) libraryRecords_.push_back(std::make_unique<TLibraryRecordForPO>(poNumber, std::move(record)));
+}
+
+TPartialPtr<TMARCRec> FetchLetterBibRecord(TConnection& connection, int32_t bibId)
+{
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(connection), connection.GetDefaultDatabase(),
+                                                        1, kUseBibNumber, std::to_string(bibId));
+    search->Execute();
+    if (!TSearchValidator(search.get()).GetValid() || search->GetResultCount() < 1) return nullptr;
+    TXarRecord* first = search->FindRecord(1);
+    TMARCRec* marc = first ? first->GetMARCRecord() : nullptr;
+    return marc ? marc->Clone() : nullptr;
+}
+
+TPartialPtr<TXarRecord> FetchLetterLibraryRecord(TConnection& connection, int32_t poNumber)
+{
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(connection), kLibraryInfoDatabase, 1,
                                                         kUseOrderNumber, std::to_string(poNumber));
     search->GetSearchRequest().GetQuery().SetAttributeSet(kLibraryInfoAttributeSet);
     search->GetSearchRequest().SetString(5, kLibraryInfoSyntax);
     search->GetPresentRequest().SetPreferredRecordSyntax(kLibraryInfoSyntax);
     search->Execute();
-    SetState(dsIdle);
-    if (!TSearchValidator(search.get()).GetValid() || search->GetResultCount() < 1) return;
-    if (!dynamic_cast<IXarRecLibraryBillShip*>(search->FindRecord(1))) return;
-    libraryRecords_.push_back(std::make_unique<TLibraryRecordForPO>(poNumber, search->ExtractRecord(1)));
+    if (!TSearchValidator(search.get()).GetValid() || search->GetResultCount() < 1) return nullptr;
+    if (!dynamic_cast<IXarRecLibraryBillShip*>(search->FindRecord(1))) return nullptr;
+    return search->ExtractRecord(1);
 }
+
+int32_t LetterBibIdOf(const TMARCRec& record) { return BibIdOf(record); }
 
 TPartialPtr<TXarRecord> FetchLetterVendor(TConnection& connection, int32_t vendorId)
 {

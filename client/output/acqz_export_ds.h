@@ -116,6 +116,14 @@ public:
     IQelBindingSlip* GetBindingSlip(int index) const;
 };
 
+// The default database, use 12101: a copy of the first record's MARC
+// record; nullptr when the search failed or found none.
+TPartialPtr<TMARCRec> FetchLetterBibRecord(TConnection& connection, int32_t bibId);
+// "DEFAULT-ACQLIBINFO", use 5001: the order's bill-to and ship-to record.
+TPartialPtr<TXarRecord> FetchLetterLibraryRecord(TConnection& connection, int32_t poNumber);
+// The control number read as a whole number; -1 when it is none.
+int32_t LetterBibIdOf(const TMARCRec& record);
+
 // "DEFAULT-VENDOR", use 12: the vendor record when exactly one was found.
 TPartialPtr<TXarRecord> FetchLetterVendor(TConnection& connection, int32_t vendorId);
 

@@ -346,6 +346,23 @@ TEST(ShippedTemplates, EachIsReadByItsParser)
             EXPECT_FALSE(parser.Salutation.Values.empty());
             EXPECT_FALSE(parser.PostTable.empty());
             ExpectFields({&parser.PostTable});
+        } else if (name == "receiptQel.utf") {
+            TAcqzReceiptQelFileParser parser(path, path);
+            EXPECT_FALSE(parser.PostTable.empty());
+            ExpectFields({&parser.PostTable});
+        } else if (name == "DistributionPrint.utf") {
+            TAcqzDistributionFileParser parser(path, path);
+            EXPECT_FALSE(parser.TableRows.empty());
+            EXPECT_FALSE(parser.TableColumns.empty());
+            ExpectColumns({&parser.TableColumns});
+            ExpectFields({&parser.TableRows});
+        } else if (name == "receivingreport.utf") {
+            TAcqzReceiptReportFileParser parser(path, path);
+            EXPECT_FALSE(parser.Header.Values.empty());
+            EXPECT_FALSE(parser.TableColumns.empty());
+            EXPECT_FALSE(parser.PostTable.empty());
+            ExpectColumns({&parser.TableColumns});
+            ExpectFields({&parser.TableRows, &parser.PostTable});
         } else if (name == "bindingSlipQel.utf") {
             TAcqzBindingSlipQelFileParser parser(path, path);
             EXPECT_FALSE(parser.PostTable.empty());
