@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/receipts/receipt_request.h"
@@ -78,6 +79,28 @@ bool TakeWrap(std::string& format)
     return true;
 }
 
+// A page per record: a page break before every one but the first.
+void StartPage(TCustomAcqzFormatGenerator& generator, int index)
+{
+    if (index == 0) return;
+    generator.GetFormatter()->NewPage();
+    generator.UpdateProgress();
+}
+
+// The fields slips and notices both print; nullopt for the others.
+std::optional<std::string> CopyField(const TXarPrintReceipt& r, const std::string& name)
+{
+    if (name == "OrderID") return r.OrderNumber.empty() ? r.OrderIdText : r.OrderNumber;
+    if (name == "LineNumber") return r.LineNumber;
+    if (name == "Title") return r.Title;
+    if (name == "VendorTitleID") return r.VendorTitleId;
+    if (name == "LocationName") return r.LocationName;
+    if (name == "LocationAddress") return r.LocationAddress;
+    if (name == "OrderQuantity") return r.OrderQuantity;
+    if (name == "ReceivedQuantity") return r.ReceivedQuantity;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string ReceiptTemplateName(const std::string& receiptTemplate, const std::string& defaultName)
@@ -108,10 +131,7 @@ void TAcqzReceiptGenerator::GenerateBody()
     handler_ = CreateReceiptEnrichedFieldsHandler();
     const auto lookup = [this](const std::string& name) { return GetFieldText(name); };
     for (int i = 0; i < Data().GetRecordCount(); ++i) {
-        if (i > 0) {
-            GetFormatter()->NewPage();
-            UpdateProgress();
-        }
+        StartPage(*this, i);
         receipt_ = Data().GetReceipt(i);
         if (!receipt_) continue;
         Parser.reset();
@@ -126,10 +146,7 @@ std::string TAcqzReceiptGenerator::GetFieldText(const std::string& name) const
 {
     if (!receipt_) return {};
     const TXarPrintReceipt& r = *receipt_;
-    if (name == "OrderID") return r.OrderNumber.empty() ? r.OrderIdText : r.OrderNumber;
-    if (name == "LineNumber") return r.LineNumber;
-    if (name == "Title") return r.Title;
-    if (name == "VendorTitleID") return r.VendorTitleId;
+    if (std::optional<std::string> text = CopyField(r, name)) return *text;
     if (SameWithoutCase(name, "BibId")) return r.BibId;
     if (name == "ISBN") return r.StdNumber;
     if (name == "VendorName") return r.VendorName;
@@ -138,10 +155,6 @@ std::string TAcqzReceiptGenerator::GetFieldText(const std::string& name) const
     if (name == "Status") return r.Status;
     if (name == "OnNBL") return r.OnNBL;
     if (name == "VendorNotes") return r.VendorNotes;
-    if (name == "LocationName") return r.LocationName;
-    if (name == "LocationAddress") return r.LocationAddress;
-    if (name == "OrderQuantity") return r.OrderQuantity;
-    if (name == "ReceivedQuantity") return r.ReceivedQuantity;
     if (name == "InternalNotes") return TXarPrintReceipt::GetInternalNotes(r);
     if (name == "RequestCount") return r.RequestCount;
     if (name.find("EnrichedFields") != std::string::npos && name.size() > kEnrichedPrefix) {
@@ -171,10 +184,7 @@ void TAcqzReturnNoticeGenerator::GenerateBody()
 {
     const auto lookup = [this](const std::string& name) { return GetFieldText(name); };
     for (int i = 0; i < Data().GetRecordCount(); ++i) {
-        if (i > 0) {
-            GetFormatter()->NewPage();
-            UpdateProgress();
-        }
+        StartPage(*this, i);
         receipt_ = Data().GetReceipt(i);
         if (!receipt_) continue;
         Parser.reset();
@@ -238,20 +248,13 @@ std::string TAcqzReturnNoticeGenerator::GetFieldText(const std::string& name) co
 {
     if (!receipt_) return {};
     const TXarPrintReceipt& r = *receipt_;
-    if (name == "OrderID") return r.OrderNumber.empty() ? r.OrderIdText : r.OrderNumber;
-    if (name == "LineNumber") return r.LineNumber;
+    if (std::optional<std::string> text = CopyField(r, name)) return *text;
     if (name == "Author") return r.Author;
-    if (name == "Title") return r.Title;
     if (name == "PublicationStatement" || name == "EditionStatement" || name == "SeriesStatement")
         return Statement(name);
-    if (name == "VendorTitleID") return r.VendorTitleId;
     if (name == "Volume") return r.VolumeStatement;
     if (name == "InvoiceID") return r.InvoiceNumber;
     if (name == "ReceiptLineNote") return PriorityVendorNotes(r.CopyNotes, "");
-    if (name == "LocationName") return r.LocationName;
-    if (name == "LocationAddress") return r.LocationAddress;
-    if (name == "OrderQuantity") return r.OrderQuantity;
-    if (name == "ReceivedQuantity") return r.ReceivedQuantity;
     return {};
 }
 
@@ -299,10 +302,7 @@ void TAcqzQelReceiptGenerator::GenerateBody()
 {
     const auto& data = dynamic_cast<const TExportQelReceiptRecord&>(*GetDataSet());
     for (int i = 0; i < data.GetRecordCount(); ++i) {
-        if (i > 0) {
-            GetFormatter()->NewPage();
-            UpdateProgress();
-        }
+        StartPage(*this, i);
         receipt_ = data.GetReceipt(i);
         if (!receipt_) continue;
         Parser.reset();
