@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace halvex {
 
@@ -160,6 +162,50 @@ bool TOdfTextDocument::Open(const std::string& path)
         error_ = "no content.xml in " + path;
         return false;
     }
+    return TakeContent(content);
+}
+
+bool TOdfTextDocument::OpenParts(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    impl_ = std::make_unique<Impl>();
+    error_.clear();
+    std::error_code failed;
+    if (!fs::is_directory(folder, failed)) {
+        error_ = "cannot open " + folder;
+        return false;
+    }
+    std::string content;
+    bool found = false;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed))
+        if (it->is_regular_file(failed)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string name = file.lexically_relative(folder).generic_string();
+        const uintmax_t size = fs::file_size(file, failed);
+        if (failed || size > kMaxContentBytes) {
+            error_ = name + " is too large";
+            return false;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (name == kContent) {
+            content = std::move(data);
+            found = true;
+        } else {
+            impl_->Entries.push_back({name, std::move(data)});
+        }
+    }
+    if (!found) {
+        error_ = "no content.xml in " + folder;
+        return false;
+    }
+    return TakeContent(content);
+}
+
+bool TOdfTextDocument::TakeContent(const std::string& content)
+{
     // No entity expansion, no DTD loading, no network.
     impl_->Content = xmlReadMemory(content.data(), int(content.size()), kContent, nullptr,
                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);

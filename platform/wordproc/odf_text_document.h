@@ -22,6 +22,10 @@ public:
 
     // False (with Error()) when the file is no readable OpenDocument text.
     bool Open(const std::string& path);
+    // The same from a folder holding the document's parts as files
+    // (mimetype, content.xml, styles.xml, META-INF/manifest.xml): the
+    // shipped templates are kept so, as text.
+    bool OpenParts(const std::string& folder);
     // The bookmarks of the text, in document order, each once.
     std::vector<std::string> GetBookmarkNames() const;
     // Replaces the bookmark's text (a range's whole text, or text after a
@@ -46,6 +50,8 @@ public:
     static constexpr size_t kMaxContentBytes = 16 * 1024 * 1024;
 
 private:
+    bool TakeContent(const std::string& content);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string error_;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/wordproc/odf_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -155,6 +158,30 @@ TEST_F(OdfTextDocumentTest, DocumentsAreJoinedWithPageBreaks)
     EXPECT_TRUE(again.Open(File("joined.odt"))) << again.Error();
     TOdfTextDocument closed;
     EXPECT_FALSE(joined.AppendDocument(closed));
+}
+
+// A template kept as its parts in a folder opens as the zipped one does and
+// saves as a document with its mimetype first.
+TEST_F(OdfTextDocumentTest, ATemplateFromItsParts)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = File("slip.odt");
+    fs::create_directories(folder + "/META-INF");
+    std::ofstream(folder + "/META-INF/manifest.xml") << "<manifest/>";
+    std::ofstream(folder + "/styles.xml") << "<styles/>";
+    std::ofstream(folder + "/mimetype") << "application/vnd.oasis.opendocument.text";
+    TOdfTextDocument document;
+    EXPECT_FALSE(document.OpenParts(folder));
+    std::ofstream(folder + "/content.xml") << ContentXml(RangeBookmark("Title", "Sample"));
+    ASSERT_TRUE(document.OpenParts(folder)) << document.Error();
+    EXPECT_EQ(document.GetBookmarkNames(), std::vector<std::string>{"Title"});
+    ASSERT_TRUE(document.SaveAs(File("saved.odt"))) << document.Error();
+    const std::vector<TZipEntry> entries = ReadZip(File("saved.odt"));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].Name, "mimetype");
+    EXPECT_TRUE(entries[0].Stored);
+    EXPECT_EQ(entries[1].Name, "META-INF/manifest.xml");
+    EXPECT_FALSE(document.OpenParts(File("missing")));
 }
 
 TEST(MapWordTemplateName, DotBecomesOdtInAnyCase)

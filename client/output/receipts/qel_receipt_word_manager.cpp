@@ -58,7 +58,10 @@ std::unique_ptr<TOdfTextDocument> TQelReceiptWordManager::FillReceipt(const TXar
         return nullptr;
     }
     auto document = std::make_unique<TOdfTextDocument>();
-    if (!document->Open(*path)) {
+    // The shipped template is a folder of its parts; a library's own is a file.
+    std::error_code failed;
+    const bool parts = std::filesystem::is_directory(*path, failed);
+    if (!(parts ? document->OpenParts(*path) : document->Open(*path))) {
         ErrorBox(AcqText("ProblemPrintingReceipt", "Sorry, there was a problem printing the receipt."));
         return nullptr;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "client/acqz/receipts/receipt_record.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ui_testing.h"
 #include "platform/wordproc/odf_test_support.h"
 #include "platform/wordproc/odf_text_document.h"
+#include "utilities/data_path.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
@@ -223,6 +225,36 @@ TEST_F(QelReceiptWordManagerTest, SlipsAreFilledJoinedAndPrinted)
     ASSERT_FALSE(run.empty());
     EXPECT_EQ(wordproc_testing::Lines(Slurp(fakes_.Log() + "/soffice.args"))[0], "-env:UserInstallation=file://" + run + "/profile");
     EXPECT_FALSE(fs::exists(run));
+    EXPECT_TRUE(Responder().Messages().empty());
+}
+
+// The shipped template, kept as its parts: every bookmark the slips fill is
+// in it, and a slip made from it prints.
+TEST_F(QelReceiptWordManagerTest, TheShippedTemplateHoldsEveryBookmark)
+{
+    fs::remove(folders_.DataFolder() + "/receiptQel.odt");
+    TOdfTextDocument shipped;
+    ASSERT_TRUE(shipped.OpenParts(GetShippedDataFolder() + "/receiptQel.odt")) << shipped.Error();
+    const std::vector<std::string> names = shipped.GetBookmarkNames();
+    for (const std::string& bookmark : TQelReceiptWordManager::BookmarkNames())
+        EXPECT_NE(std::find(names.begin(), names.end(), bookmark), names.end()) << bookmark;
+    for (const char* start : {"BarcodeNumberStart", "LCCNStart", "VolumeStart", "IssueStart"})
+        EXPECT_NE(std::find(names.begin(), names.end(), start), names.end()) << start;
+
+    fakes_.Office();
+    fakes_.Lp();
+    TQelReceiptWordManager manager;
+    manager.PrintReceipts(Receipts({"3100"}));
+    TOdfTextDocument printed;
+    ASSERT_TRUE(printed.Open(fakes_.Log() + "/converted.odt")) << printed.Error();
+    const std::string xml = printed.ContentXml();
+    EXPECT_NE(xml.find("Barcode: <text:bookmark text:name=\"BarcodeNumber\"/>3100"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("Monograph/Item"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("LCCN:"), std::string::npos) << xml;
+    const std::vector<TZipEntry> entries = ReadZip(fakes_.Log() + "/converted.odt");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].Name, "mimetype");
+    EXPECT_TRUE(entries[0].Stored);
     EXPECT_TRUE(Responder().Messages().empty());
 }
 
