@@ -18,6 +18,7 @@
 #include "client/output/receipts/receipt_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/wordproc/odf_test_support.h"
 #include "platform/wordproc/odf_text_document.h"
@@ -158,6 +159,23 @@ TEST_F(ReceiptPrintHandlerTest, CustomerSlipsOfAWordTemplateGoToTheWordProcessor
     EXPECT_EQ(manager->Printed.size(), 2u);
 }
 
+TEST_F(ReceiptPrintHandlerTest, ALinesDistributionAndTheBulkSerialsSlips)
+{
+    ExpectOnePrintWindow();
+    auto receipt = SavedReceipt({{false, false, false}});
+    TReceiptPrintHandler([] { return false; })
+        .PrintDistribution(receipt->GetLineItems().GetItem(0), nullptr, "Ship by air", 101, "AB/100");
+    EXPECT_EQ(device_->Finished, 1);
+    EXPECT_EQ(Responder().Pending(), 0u);
+
+    // A ".utf" template prints without the Print window, on its choices.
+    std::vector<std::unique_ptr<TXarQelPrintReceipt>> receipts;
+    receipts.push_back(TXarQelPrintReceipt::Create("3100", "Dune", "1", "", "", "", "am", "", false, "", "", "5001"));
+    PrintCustomerReceipts(std::move(receipts), "receiptQel.utf", nullptr);
+    EXPECT_EQ(device_->Finished, 2);
+    EXPECT_EQ(Responder().Pending(), 0u);
+}
+
 // --- the word processor's documents ---
 
 std::string SlipContent()
@@ -256,6 +274,31 @@ TEST_F(QelReceiptWordManagerTest, TheShippedTemplateHoldsEveryBookmark)
     EXPECT_EQ(entries[0].Name, "mimetype");
     EXPECT_TRUE(entries[0].Stored);
     EXPECT_TRUE(Responder().Messages().empty());
+}
+
+// A slip whose template is missing is left out, the others print, and the
+// Messages window names the barcode left out.
+TEST_F(QelReceiptWordManagerTest, ASlipThatCannotBeMadeIsLeftOut)
+{
+    fakes_.Office();
+    fakes_.Lp();
+    Responder().ExpectMessage(ui::mrOk);
+    auto receipts = Receipts({"3100", "3101"});
+    receipts[0]->PrintFile = "branchslip.dot";
+    TQelReceiptWordManager manager;
+    manager.PrintReceipts(std::move(receipts));
+    TOdfTextDocument printed;
+    ASSERT_TRUE(printed.Open(fakes_.Log() + "/converted.odt")) << printed.Error();
+    const std::string xml = printed.ContentXml();
+    EXPECT_NE(xml.find("dogs 3101"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("dogs 3100"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("HalvexPageBreak\"/>"), std::string::npos) << xml;
+    std::vector<std::string> lines;
+    for (ui::TForm* form : ui::Screen().GetForms())
+        if (auto* messages = dynamic_cast<TMsgDispForm*>(form); messages && messages->GetVisible())
+            for (const std::string& line : messages->GetMessages()) lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{"This receipt was not printed: 3100"});
+    EXPECT_EQ(Responder().Pending(), 0u);
 }
 
 TEST_F(QelReceiptWordManagerTest, FailuresAreReportedAndTheFolderGoes)
