@@ -27,11 +27,15 @@ std::string AcqText(const std::string& key, const std::string& defaultText)
     return AcqModule ? GetDataModuleMessage(AcqModule, key) : defaultText;
 }
 
-// Where the private folders of the runs are made.
+// Where the private folder of a run is made (as TPrivateFolder chooses).
 std::string RunFolderParent()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) return runtime;
-    return std::filesystem::temp_directory_path().string();
+    std::error_code failed;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && std::filesystem::is_directory(runtime, failed))
+        return runtime;
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
 }
 
 void ErrorBox(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }

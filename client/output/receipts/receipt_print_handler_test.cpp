@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_test_support.h"
@@ -299,6 +301,35 @@ TEST_F(QelReceiptWordManagerTest, ASlipThatCannotBeMadeIsLeftOut)
             for (const std::string& line : messages->GetMessages()) lines.push_back(line);
     EXPECT_EQ(lines, std::vector<std::string>{"This receipt was not printed: 3100"});
     EXPECT_EQ(Responder().Pending(), 0u);
+}
+
+// The run's folder cannot be made: the message names where it was to be.
+TEST_F(QelReceiptWordManagerTest, NoFolderForTheRun)
+{
+    struct TVariable {
+        TVariable(const char* name, const char* value) : Name(name)
+        {
+            if (const char* old = std::getenv(name)) Old = old;
+            setenv(name, value, 1);
+        }
+        ~TVariable()
+        {
+            if (Old) setenv(Name, Old->c_str(), 1);
+            else unsetenv(Name);
+        }
+        const char* Name;
+        std::optional<std::string> Old;
+    };
+    const std::string missing = folders_.Root() + "/no-such-folder";
+    TVariable runtime("XDG_RUNTIME_DIR", missing.c_str());
+    TVariable tmp("TMPDIR", missing.c_str());
+    fakes_.Office();
+    fakes_.Lp();
+    Responder().ExpectMessage(ui::mrOk);
+    TQelReceiptWordManager().PrintReceipts(Receipts({"3100"}));
+    ASSERT_EQ(Responder().Messages().size(), 1u);
+    EXPECT_EQ(Responder().Messages()[0].text, "Could not create a folder for the receipts in " + missing + ".");
+    EXPECT_FALSE(fs::exists(fakes_.Log() + "/soffice.args"));
 }
 
 TEST_F(QelReceiptWordManagerTest, FailuresAreReportedAndTheFolderGoes)
