@@ -116,14 +116,23 @@ TEST_F(FileChooserTest, OkGivesTheSelectedNameAndCancelNone)
     chooser->ChoosePurchaseRequestTemplate();
     EXPECT_EQ(chooser->ChosenFileName, "");
 
-    // Nothing to choose (no receipt template ships): OK leaves the name empty.
+    // Nothing to choose (no bulk serials receipt template ships): OK leaves
+    // the name empty.
     Responder().ExpectForm("TFileChooser", [](ui::TForm& form) {
         auto& window = dynamic_cast<TFileChooser&>(form);
         EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 0);
         window.OKBtn->Click();
     });
-    chooser->ChooseReceiptTemplate();
+    chooser->ChooseBulkSerialsReceiptTemplate();
     EXPECT_EQ(chooser->ChosenFileName, "");
+    // The shipped customer receipt template is offered.
+    Responder().ExpectForm("TFileChooser", [](ui::TForm& form) {
+        auto& window = dynamic_cast<TFileChooser&>(form);
+        EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 1);
+        window.OKBtn->Click();
+    });
+    chooser->ChooseReceiptTemplate();
+    EXPECT_EQ(chooser->ChosenFileName, "receiptQel.utf");
     // The shipped invoice template is offered.
     Responder().ExpectForm("TFileChooser", [](ui::TForm& form) {
         auto& window = dynamic_cast<TFileChooser&>(form);
