@@ -16,7 +16,6 @@
 #include "platform/wordproc/odf_text_document.h"
 #include "utilities/data_path.h"
 #include "utilities/language/utility_routines.h"
-#include "utilities/message_lookup.h"
 #include "utilities/private_folder.h"
 
 namespace halvex {
