@@ -399,7 +399,9 @@ void TAcqzPayWithoutInvoicesForm::AddAccountBtnClick()
     const IAccountPtr first = AccountAt(0);
     Voucher->GetAccountAmounts().AddAccount(first ? first->GetId() : -1, SelectedFiscalYear());
     RedrawGrid();
+    // The new row is the one the account editors work on.
     AccountHalvexGrid->SetRow(Voucher->GetAccountAmounts().GetCount());
+    GridSelectedCell(Voucher->GetAccountAmounts().GetCount());
 }
 
 void TAcqzPayWithoutInvoicesForm::DeleteAccountBtnClick()

@@ -49,6 +49,14 @@ std::vector<int32_t> VsSelectedIds(TListBox& box)
     return ids;
 }
 
+// Enter reaches the list (it opens the focused voucher, as a double click
+// does) instead of pressing Search.
+class TVoucherSearchTree : public TStringTree {
+public:
+    using TStringTree::TStringTree;
+    bool WantsKey(TKey key) const override { return key == vk::Return || TStringTree::WantsKey(key); }
+};
+
 }  // namespace
 
 TVoucherSearchForm::TVoucherSearchForm(TComponent* owner) : THalvexForm(owner)
@@ -123,7 +131,7 @@ TVoucherSearchForm::TVoucherSearchForm(TComponent* owner) : THalvexForm(owner)
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](TObject*) { Close(); };
 
-    VoucherTree = new TStringTree(this);
+    VoucherTree = new TVoucherSearchTree(this);
     VoucherTree->SetName("VoucherTree");
     VoucherTree->AddColumn("Voucher ID", 150);
     VoucherTree->AddColumn("Accession Number", 110);
@@ -339,6 +347,8 @@ void TVoucherSearchForm::RunSearch()
     for (const auto& voucher : FiltersManager->GetVouchers())
         VoucherTree->AddChild(nullptr, std::any(static_cast<const TXarRecAcqzVoucher*>(voucher.get())));
     VoucherTree->EndUpdate();
+    // The user goes on in the list.
+    if (GetVisible()) VoucherTree->SetFocus();
 }
 
 std::string TVoucherSearchForm::VoucherTreeText(const TXarRecAcqzVoucher* voucher, int column) const
