@@ -57,6 +57,18 @@ public:
     bool WantsKey(TKey key) const override { return key == vk::Return || TStringTree::WantsKey(key); }
 };
 
+// The status list holds the status entries themselves.
+std::vector<int32_t> VsSelectedStatusIds(TListBox& box)
+{
+    std::vector<int32_t> ids;
+    for (int i = 0; i < box.GetItems().GetCount(); ++i)
+        if (box.GetSelected(i))
+            if (const auto* status = dynamic_cast<const TAcqzStatus*>(box.GetItems().GetObject(i));
+                status && status->Id != -1)
+                ids.push_back(status->Id);
+    return ids;
+}
+
 }  // namespace
 
 TVoucherSearchForm::TVoucherSearchForm(TComponent* owner) : THalvexForm(owner)
@@ -315,7 +327,7 @@ void TVoucherSearchForm::SearchButtonClick()
     FiltersManager->SetAccessionNumber(AccessionNumberEdit->GetText());
     // A box checked with nothing selected is no condition, whatever an
     // earlier search chose.
-    const std::vector<int32_t> statuses = VsSelectedIds(*StatusListBox);
+    const std::vector<int32_t> statuses = VsSelectedStatusIds(*StatusListBox);
     const bool useStatus = UseVoucherStatusCheckBox->GetChecked() && StatusListBox->GetSelCount() > 0;
     FiltersManager->SetUseStatus(useStatus);
     FiltersManager->SetStatusIds(useStatus ? statuses : std::vector<int32_t>{});

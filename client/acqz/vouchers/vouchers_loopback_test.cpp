@@ -41,6 +41,8 @@
 #include "platform/ui/ui_testing.h"
 #include "server/acq_funds.h"
 #include "server/server_test_support.h"
+#include "server/test_passwords.h"
+#include "client/parameters/current_connection.h"
 #include "utilities/date_time.h"
 
 namespace halvex {
@@ -695,6 +697,54 @@ TEST_F(VoucherSearchLoopbackTest, OutsideTheCustomerModeTheStatusIsHiddenAndTota
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetMode(), kVoucherViewMode);
     EXPECT_EQ(shown->VoucherIDLabel->GetCaption(), "V-8401");
+}
+
+// In the customer database mode (dora's profile): the customer's voucher
+// template, the statuses among the filters and in the list, and a voucher
+// of invoices double clicked goes to the customer's pay list for update.
+TEST_F(VoucherSearchLoopbackTest, TheCustomerModeHasItsTemplateStatusesAndUpdates)
+{
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    opac_test::TOPACSession dora(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(dora.IsInitialized());
+    SetCurrentConnectionProvider([&dora]() -> IParameterConnection* { return &dora.Connection(); });
+    struct TReset {
+        ~TReset() { SetCurrentConnectionProvider(nullptr); }
+    } reset;
+
+    auto* pay = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    pay->SetConnection(&dora.Connection());
+    ASSERT_TRUE(pay->ShowVendor(101));
+    EXPECT_EQ(pay->PrintFileCombo->GetText(), "ENGprintvoucherQel.utf");
+    pay->SetVisible(false);
+    pay->Close();
+    ui::testing::ProcessEvents();
+
+    auto* form = new TVoucherSearchForm(&ui::Application());
+    form->SetConnection(&dora.Connection());
+    form->FormCreate();
+    EXPECT_TRUE(form->UseVoucherStatusCheckBox->GetVisible());
+    EXPECT_TRUE(form->EmbassyDateEdit->GetVisible());
+    EXPECT_EQ(form->VoucherTree->GetColumn(3).Width, 120);
+    form->UseVoucherStatusCheckBox->SetChecked(true);
+    form->UseVoucherStatusCheckBoxClick();
+    const int approved = form->StatusListBox->GetItems().IndexOf("Approved");
+    ASSERT_GE(approved, 0);
+    form->StatusListBox->SetSelected(approved, true);
+    form->SearchButtonClick();
+    ASSERT_EQ(Ids(*form), (std::vector<std::string>{"V-8001", "V-8402"}));
+    TVirtualNode* node = form->VoucherTree->GetRoot(1);
+    EXPECT_EQ(form->VoucherTree->GetText(node, 3), "Approved");
+    form->VoucherTree->SetFocusedNode(node);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    form->VoucherTreeColumnDblClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherForm"), nullptr);
+    // The voucher it locked for the update went back.
+    EXPECT_TRUE(FreeForBob("V-8402"));
+    form->Close();
+    ui::testing::ProcessEvents();
 }
 
 }  // namespace
