@@ -4,8 +4,9 @@
 // Without Invoices"; the saved voucher is printed into the user's PDF.
 // "Search Vouchers" finds it by its id and Enter opens it. "View..." shows
 // V-8401 with its invoice, the invoice's lines and the applied credits.
-// ("Update..." and "Delete..." are on the menu in the customer database
-// mode only.)
+// "Update..." and "Delete..." are on the menu in the customer database mode
+// only: dora deletes the pending V-8403 with a reason, and the approved
+// V-8402 is refused and its window closed.
 
 #include <filesystem>
 #include <string>
@@ -140,6 +141,65 @@ TEST(VoucherRoad, AVendorIsPaidFromTwoAccountsTheVoucherFoundAndAnotherViewedWit
         return !VoucherCaptionShown(windows, "Display Voucher");
     })) << Shown(road);
 
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(VoucherRoad, InTheCustomerModeAPendingVoucherIsDeletedWithAReasonAndAnApprovedOneIsNot)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "Delete...");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Voucher", "VoucherIDEdit")) << road.Why() << Shown(road);
+    road.Type("V-8403");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Display Voucher", "INV-7403")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Display Voucher", "Pending")) << road.Why() << Shown(road);
+    road.Keys("alt+d");
+    ASSERT_TRUE(road.WaitForShown("", "Do you really want to delete this voucher?")) << road.Why() << Shown(road);
+    road.Keys("alt+y");
+    ASSERT_TRUE(WaitForFocus(road, "Deletion Reason", "DeleteReasonCombo")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "Voucher Deleted")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !VoucherCaptionShown(windows, "Display Voucher");
+    })) << Shown(road);
+    // Gone from the server.
+    MainMenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "&View...");
+    ASSERT_TRUE(WaitForFocus(road, "View Voucher Request", "VoucherIDEdit")) << road.Why() << Shown(road);
+    road.Type("V-8403");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "no records were found")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    road.Keys("Escape");
+
+    MainMenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "Delete...");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Voucher", "VoucherIDEdit")) << road.Why() << Shown(road);
+    road.Type("V-8402");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Display Voucher", "INV-7402")) << road.Why() << Shown(road);
+    road.Keys("alt+d");
+    ASSERT_TRUE(road.WaitForShown("", "Cannot delete a voucher with a status of Approved, Sent to Payer or Paid."))
+        << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(TabTo(road, "OKBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !VoucherCaptionShown(windows, "Display Voucher");
+    })) << Shown(road);
+    // Released on closing: opened for deletion again, it comes.
+    MainMenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "Delete...");
+    ASSERT_TRUE(WaitForFocus(road, "Delete Voucher", "VoucherIDEdit")) << road.Why() << Shown(road);
+    road.Type("V-8402");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Display Voucher", "INV-7402")) << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
