@@ -5,6 +5,7 @@
 // window's totals, invoice and credit views, deleting and the one release
 // of the lock, and "Voucher Search".
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -314,6 +315,35 @@ TEST_F(VoucherWindowsLoopbackTest, TwoAccountsAreSavedFetchedBackPrintedAndRepea
     EXPECT_EQ(amounts->GetEntry(0).GetFiscalYearId(), 1);
     EXPECT_NE(amounts->GetEntry(0).GetAccountId(), amounts->GetEntry(1).GetAccountId());
     EXPECT_EQ(amounts->GetTotal().Rescaled(2).Digits, 4000);
+}
+
+// The saved voucher cannot be fetched back (the desk files it under another
+// id): the window says so and follows the saving choice without printing,
+// instead of taking the answer for the vendor's and staying disabled.
+TEST_F(VoucherWindowsLoopbackTest, AVoucherNotFetchedBackIsNotPrintedAndTheWindowCloses)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(Exists("V-8001"));
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refile AFTER INSERT ON vouchers WHEN NEW.voucher = 'V-8415' BEGIN "
+                               "UPDATE vouchers SET voucher = 'V-8415-refiled' WHERE id = NEW.id; END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    });
+    form->VoucherEdit->SetText("V-8415");
+    Amount(*form, 1, 10000);
+    form->ExitRadioButton->SetChecked(true);
+    // The empty search says so in the Messages window.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
+    EXPECT_EQ(FindOpenWindow("TPaymentRequestForm"), nullptr);
+    EXPECT_TRUE(output_->Calls.empty());
+    EXPECT_TRUE(Exists("V-8415-refiled"));
 }
 
 TEST_F(VoucherWindowsLoopbackTest, AVoucherIdInUseIsClearedAndTheWindowStays)
