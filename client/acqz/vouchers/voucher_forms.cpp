@@ -381,9 +381,6 @@ TAcqzVoucherForm::TAcqzVoucherForm(TComponent* owner) : THalvexForm(owner)
         }
         action = TCloseAction::caFree;
     };
-    const bool repeat = voucher_ui::ReadRepeatChoice(nullptr);
-    RepeatRadioButton->SetChecked(repeat);
-    ExitRadioButton->SetChecked(!repeat);
 }
 
 TAcqzVoucherForm::~TAcqzVoucherForm() = default;

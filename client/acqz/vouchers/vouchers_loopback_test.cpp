@@ -19,6 +19,7 @@
 #include "client/acqz/vouchers/voucher_forms.h"
 #include "client/acqz/vouchers/voucher_search_form.h"
 #include "client/acqz/vouchers/voucher_views.h"
+#include "client/acqz/vouchers/voucher_test_support.h"
 #include "client/acqz/vouchers/voucher_windows.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/output/acqz_export_ds.h"
@@ -77,17 +78,7 @@ protected:
         output_ = std::make_shared<output_test::TRecordingRecordOutput>();
         SetRecordOutput(output_);
         SaveChoice(0);
-        // The general currency controller as program start installs it.
-        controller_ = std::make_unique<TCurrencyController>();
-        controller_->LoadFormats({
-            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-            {std::string("EUR"), int64_t(2), int64_t(0), std::string("Euro"), std::string("E"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-        });
-        controller_->SetDefaultCurrency("USD");
+        controller_ = voucher_test::MakeCurrencies();
         InstallSharedCurrencyController(controller_.get());
     }
     void TearDown() override

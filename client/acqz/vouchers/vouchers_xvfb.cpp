@@ -16,6 +16,7 @@
 #include "client/acqz/vouchers/voucher_forms.h"
 #include "client/acqz/vouchers/voucher_search_form.h"
 #include "client/acqz/vouchers/voucher_views.h"
+#include "client/acqz/vouchers/voucher_test_support.h"
 #include "client/acqz/vouchers/voucher_windows.h"
 #include "client/opac/opac_commands.h"
 #include "client/output/record_output.h"
@@ -51,13 +52,7 @@ protected:
         RegisterAcquisitionsAddResponse();
         RegisterPaymentRecordClasses();
         RegisterVendorRecordClasses();
-        controller_ = std::make_unique<TCurrencyController>();
-        controller_->LoadFormats({
-            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
-             int64_t(1), int64_t(0)},
-        });
-        controller_->SetDefaultCurrency("USD");
+        controller_ = voucher_test::MakeCurrencies();
         InstallSharedCurrencyController(controller_.get());
         output_ = std::make_shared<output_test::TRecordingRecordOutput>();
         SetRecordOutput(output_);
