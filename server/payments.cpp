@@ -63,6 +63,13 @@ int64_t Hundredths(const TBERValue& money)
     return unit.GetValue().Rescaled(2).Digits;
 }
 
+std::string CurrencyOf(const TBERValue& money)
+{
+    TIntUnitRecord record = IntUnitFromBER(money);
+    TCurrencyUnit unit(&record);
+    return unit.GetCurrencyCode();
+}
+
 TBERValue VoucherMoney(int64_t hundredths, const std::string& currency)
 {
     TCurrencyUnit amount;
@@ -361,6 +368,42 @@ TBERValue CreditElement(TStatement& row)
     return credit;
 }
 
+// In a voucher the previously paid sums of an invoice's fees and taxes ([9],
+// [10]) and of a line's items, fees and taxes ([12]..[14]) are what this
+// voucher paid on them; the client reads its paid figures from there.
+TBERValue WithPaidSums(TBERValue body)
+{
+    if (!SlotOf(body, kBdPayments).IsPresent() || body[kBdPayments].GetChoice() != 1) return body;
+    const auto paid = [](const TBERValue& list, std::string& currency) {
+        int64_t sum = 0;
+        if (!list.IsPresent()) return sum;
+        for (const TBERValue& entry : list.Items()) {
+            const TBERValue& payment = SlotOf(entry, 4);
+            if (!payment.IsPresent()) continue;
+            sum += Hundredths(payment);
+            if (currency.empty()) currency = CurrencyOf(payment);
+        }
+        return sum;
+    };
+    const auto fill = [&](TBERValue& element, size_t listSlot, size_t sumSlot) {
+        if (SlotOf(element, sumSlot).IsPresent() || !SlotOf(element, listSlot).IsPresent()) return;
+        std::string currency;
+        const int64_t sum = paid(element[listSlot], currency);
+        element[sumSlot] = VoucherMoney(sum, currency.empty() ? "USD" : currency);
+    };
+    for (TBERValue& invoice : body[kBdPayments].GetAlternative().Items()) {
+        fill(invoice, 1, 8);
+        fill(invoice, 3, 9);
+        if (!SlotOf(invoice, 2).IsPresent()) continue;
+        for (TBERValue& detail : invoice[2].Items()) {
+            fill(detail, 4, 11);
+            fill(detail, 3, 12);
+            fill(detail, 5, 13);
+        }
+    }
+    return body;
+}
+
 // A voucher is presented as .24.6 whatever syntax was asked for: its id, its
 // body and the vendor's credits with their used amounts.
 TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
@@ -373,7 +416,7 @@ TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
         if (!find.Step()) return;
         record = TBERValue::Sequence(bt::T304);
         record[0] = TBERValue::Integer(id);
-        record[1] = DecodeValue(find.Text(0), kPaymentBodyEntry);
+        record[1] = WithPaidSums(DecodeValue(find.Text(0), kPaymentBodyEntry));
         std::vector<TBERValue> credits;
         TStatement rows(db,
                         "SELECT id, number, currency, amount, used, account, made FROM credits "
@@ -609,6 +652,99 @@ TBERValue DemoInvoicePayment(const char* number, int64_t hundredths, int64_t day
     return invoice;
 }
 
+TBERValue DemoVoucherNotes(const char* text)
+{
+    TBERValue note = TBERValue::Sequence(bt::T253);
+    circ_wire::F(note, bt::T253, 1) = VoucherDay(20260412);
+    circ_wire::F(note, bt::T253, 2) = TBERValue::Integer(8401);
+    circ_wire::F(note, bt::T253, 3) = TBERValue::Text(text, bt::T253.Entries[SlotOfTag(bt::T253, 3)].Kind);
+    circ_wire::F(note, bt::T253, 4) = TBERValue::Integer(0);
+    TBERValue notes = TBERValue::Sequence(bt::T254);
+    circ_wire::F(notes, bt::T254, 1) = TBERValue::SequenceOf({std::move(note)});
+    return notes;
+}
+
+TBERValue DemoPaidEntry(int64_t account, int64_t hundredths)
+{
+    return DemoAccountPayment(account, hundredths, "USD");
+}
+
+// The voucher windows' cases, all of vendor 101 (institution 1) in USD, on
+// invoice numbers the invoice desk does not know, so what vendor 101 is owed
+// stays as it was.
+void AddDemoVoucherWindows(sqlite3* db)
+{
+    const auto header = [](const char* voucher, int64_t day, int64_t status, const char* accession) {
+        TBERValue body = TBERValue::Sequence(bt::T300);
+        body[kBdVoucher] = TBERValue::Text(voucher);
+        body[kBdVendor] = TBERValue::Integer(101);
+        body[kBdDate] = VoucherDay(day);
+        body[kBdPrefix] = TBERValue::Text("ENGprintvoucher.utf");
+        body[kBdAccession] = TBERValue::Text(accession);
+        body[kBdStatus] = TBERValue::Integer(status);
+        return body;
+    };
+    // V-8400: pending, without invoices, on Books and Fiction of 2026.
+    TBERValue accounts = header("V-8400", 20260410, 1, "ACC-8400");
+    accounts[kBdPayments] = TBERValue::Choice(2, TBERValue::SequenceOf({DemoPaidEntry(2, 2500), DemoPaidEntry(3, 1500)}));
+    StoreVoucher(db, 400, accounts, 20260410);
+
+    // V-8401: pending, one invoice of one line (order 120 line 3, no order
+    // number) with line fees and taxes and an invoice fee, 4.00 of CR-9001
+    // applied to the line.
+    TBERValue credit = TBERValue::Sequence(bt::T295);
+    credit[kCrRecord] = TBERValue::Integer(1);
+    credit[kCrId] = TBERValue::Text("CR-9001");
+    credit[kCrAmount] = VoucherMoney(400, "USD");
+    TBERValue item = DemoPaidEntry(2, 3000);
+    item[3] = TBERValue::SequenceOf({credit});
+    TBERValue detail = TBERValue::Sequence(bt::T297);
+    detail[0] = TBERValue::Integer(120);
+    detail[1] = TBERValue::Integer(3);
+    detail[2] = TBERValue::Integer(1);
+    detail[3] = TBERValue::SequenceOf({DemoPaidEntry(2, 200)});
+    detail[4] = TBERValue::SequenceOf({item});
+    detail[5] = TBERValue::SequenceOf({DemoPaidEntry(2, 150)});
+    detail[9] = TBERValue::Text("Harbour Lights");
+    detail[10] = TBERValue::Integer(0);
+    detail[15] = VoucherMoney(3000, "USD");
+    detail[16] = TBERValue::Integer(0);
+    TBERValue invoice = DemoInvoicePayment("INV-7401", 500, 20260405);
+    invoice[2] = TBERValue::SequenceOf({detail});
+    TBERValue withCredit = header("V-8401", 20260412, 1, "ACC-8401");
+    withCredit[kBdPayments] = TBERValue::Choice(1, TBERValue::SequenceOf({invoice}));
+    withCredit[kBdNotes] = DemoVoucherNotes("Paid early for the spring list.");
+    StoreVoucher(db, 401, withCredit, 20260412);
+
+    // V-8402: approved (status 4), paying INV-7402 with taxes but no fees.
+    TBERValue taxed = TBERValue::Sequence(bt::T298);
+    taxed[0] = TBERValue::Text("INV-7402");
+    TBERValue taxedDetail = TBERValue::Sequence(bt::T297);
+    taxedDetail[0] = TBERValue::Integer(121);
+    taxedDetail[1] = TBERValue::Integer(1);
+    taxedDetail[2] = TBERValue::Integer(1);
+    taxedDetail[4] = TBERValue::SequenceOf({DemoPaidEntry(2, 2000)});
+    taxedDetail[9] = TBERValue::Text("Tidewater Almanac");
+    taxedDetail[10] = TBERValue::Integer(0);
+    taxedDetail[14] = TBERValue::Text("AB/7402");
+    taxedDetail[15] = VoucherMoney(2000, "USD");
+    taxedDetail[16] = TBERValue::Integer(0);
+    taxed[2] = TBERValue::SequenceOf({taxedDetail});
+    taxed[3] = TBERValue::SequenceOf({DemoPaidEntry(2, 160)});
+    taxed[5] = VoucherDay(20260415);
+    taxed[6] = TBERValue::Integer(0);
+    taxed[7] = TBERValue::Integer(0);
+    TBERValue approved = header("V-8402", 20260420, 4, "ACC-8402");
+    approved[kBdPayments] = TBERValue::Choice(1, TBERValue::SequenceOf({taxed}));
+    StoreVoucher(db, 402, approved, 20260420);
+
+    // V-8403: pending, paying INV-7403 in full: the one to delete.
+    TBERValue pending = header("V-8403", 20260425, 1, "ACC-8403");
+    pending[kBdPayments] =
+        TBERValue::Choice(1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7403", 1200, 20260422)}));
+    StoreVoucher(db, 403, pending, 20260425);
+}
+
 void AddDemoPayments(sqlite3* db)
 {
     // Vendor 101: CR-9001, and V-8001 paying its three invoices in full.
@@ -624,6 +760,7 @@ void AddDemoPayments(sqlite3* db)
     body[kBdPayerDate] = TBERValue::Text("20260320");
     body[kBdStatus] = TBERValue::Integer(4);
     StoreVoucher(db, 1, body, 20260315);
+    AddDemoVoucherWindows(db);
     // Vendor 102 pays in USD and EUR: a credit from April and one from May bound to account 2.
     AddDemoCredit(db, 2, "CR-9101", 102, "USD", 2500, -1, 20260410);
     AddDemoCredit(db, 3, "CR-9102", 102, "USD", 1500, 2, 20260512);

@@ -163,7 +163,8 @@ TEST_F(PaymentDesk, AddsFindsFetchesBackAndDeletesAVoucher)
     EXPECT_EQ(Find(5002, "U-1"), TRecordIds{id});
     EXPECT_EQ(Find(5057, "102"), TRecordIds{id});
     EXPECT_EQ(Find(5084, "202606"), TRecordIds{id});
-    EXPECT_EQ(Find(5083, "1"), TRecordIds{id});
+    // The voucher windows' pending demo vouchers V-8400, V-8401 and V-8403 too.
+    EXPECT_EQ(Find(5083, "1"), (TRecordIds{400, 401, 403, id}));
     const TBERValue record = Fetch(id);
     EXPECT_EQ(record[0].GetInt(), id);
     EXPECT_EQ(record[1][0].GetText(), "V-8101");
@@ -273,9 +274,11 @@ TEST_F(PaymentDesk, AnotherSessionsLockRefusesChangesUntilReleased)
 TEST_F(PaymentDesk, DaysMadeAnswerRelationsFourAndTwo)
 {
     const TRecordIds demo = Find(5010, "V-8001");
-    EXPECT_EQ(Find(5082, "20260315", 4), demo);
+    // The voucher windows' demo vouchers were made in April.
+    EXPECT_EQ(Find(5082, "20260315", 4), (TRecordIds{demo.front(), 400, 401, 402, 403}));
     EXPECT_EQ(Find(5082, "20260315", 2), demo);
-    EXPECT_TRUE(Find(5082, "20260316", 4).empty());
+    EXPECT_EQ(Find(5082, "20260316", 4), (TRecordIds{400, 401, 402, 403}));
+    EXPECT_TRUE(Find(5082, "20260426", 4).empty());
     EXPECT_TRUE(Find(5082, "20260314", 2).empty());
 }
 
@@ -334,14 +337,16 @@ TEST_F(PaymentDesk, YazClientFindsTheDemoVoucher)
     EXPECT_EQ(hits(yaz("base DEFAULT-VOUCHERS\nfind @attr 1=5010 V-8001")), 1);
     EXPECT_EQ(hits(yaz("base DEFAULT-VOUCHERS\nfind @attr 1=5002 INV-7002")), 1);
     // Both records go over the wire whatever syntax is asked for.
+    // Vendor 101 has V-8001 and the voucher windows' four demo vouchers.
     const struct {
         const char* Base;
         const char* Syntax;
-    } records[] = {{"DEFAULT-VOUCHERS", "1.2.840.10003.5.1000.24.6"},
-                   {"DEFAULT-INVOICE_FOR_PAYMENT", "1.2.840.10003.5.1000.24.3"}};
+        int Hits;
+    } records[] = {{"DEFAULT-VOUCHERS", "1.2.840.10003.5.1000.24.6", 5},
+                   {"DEFAULT-INVOICE_FOR_PAYMENT", "1.2.840.10003.5.1000.24.3", 1}};
     for (const auto& r : records) {
         const std::string output = yaz(std::string("base ") + r.Base + "\nformat xml\nfind @attr 1=5057 101\nshow 1");
-        EXPECT_EQ(hits(output), 1) << output;
+        EXPECT_EQ(hits(output), r.Hits) << output;
         EXPECT_NE(output.find(std::string("Record type: ") + r.Syntax), std::string::npos) << output;
     }
     // A voucher opened for modification by 7 = 2 is free again when the session ends.

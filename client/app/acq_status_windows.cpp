@@ -5,6 +5,7 @@
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
+#include "client/acqz/vouchers/voucher_forms.h"
 #include "client/opac/record_view/record_view_seams.h"
 
 namespace halvex {
@@ -38,7 +39,11 @@ public:
     {
         TAcqzInvoiceRequestForm::OpenFound(connection, mode, vendorId, invoiceId, reference, update);
     }
-    void OpenVoucher(ui::TComponent*, TConnection*, const std::string&, int) override {}
+    // The voucher request window finds the voucher and opens it.
+    void OpenVoucher(ui::TComponent*, TConnection* connection, const std::string& voucherId, int mode) override
+    {
+        if (connection) TVoucherRequestForm::RequestVoucherById(connection, voucherId, mode);
+    }
     void OpenCredit(TConnection*, const std::string&, int, int) override {}
     void OpenPurchaseRequest(TConnection* connection, const TMARCRec& record) override
     {

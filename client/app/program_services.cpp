@@ -29,6 +29,8 @@
 #include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/requests/purchase_request_search_form.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/vouchers/voucher_forms.h"
+#include "client/acqz/vouchers/voucher_windows.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/claims/claim_services.h"
 #include "client/acqz/enriched_types.h"
@@ -152,8 +154,8 @@ namespace halvex {
 namespace {
 
 // After an invoice is saved or viewed: "Immediately Proceed to Payments"
-// pays it in the payment request window, unshown; the voucher request
-// window is not there yet.
+// pays it in the payment request window, unshown; "Immediately Proceed To
+// Vouchers" opens the voucher request window.
 class TProgramInvoicePaymentWindows : public IInvoicePaymentWindows {
 public:
     void RequestPaymentForInvoice(TConnection* connection, const std::string& invoiceNumber,
@@ -163,9 +165,9 @@ public:
         form->SetConnection(connection);
         form->RequestForInvoice(invoiceNumber, vendorId);
     }
-    void OpenVoucherRequest(TConnection*) override
+    void OpenVoucherRequest(TConnection* connection) override
     {
-        ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
+        TVoucherRequestForm::OpenRequest(connection, kVoucherViewMode);
     }
 };
 
@@ -560,6 +562,8 @@ void InstallProgramServices() {
     TAcqzInvoiceForm::InstallWindowOpener();
     // Acquisitions' "&New..." voucher and "&Pay..." invoices: the payment request.
     TPaymentRequestForm::RegisterWindow();
+    // The voucher actions, "Search Vouchers" and the voucher without invoices.
+    RegisterVoucherWindows();
     static TProgramInvoicePaymentWindows invoicePaymentWindows;
     SetInvoicePaymentWindows(&invoicePaymentWindows);
 
@@ -641,6 +645,7 @@ void RemoveProgramServices() {
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
     RegisterWindowFactory("TAcqzInvoiceRequestForm", nullptr);
+    RemoveVoucherWindows();
     SetInvoiceWindowOpener(nullptr);
     RegisterWindowFactory("TClaimRequestForm", nullptr);
     RegisterWindowFactory("TAcqzFundTransferForm", nullptr);

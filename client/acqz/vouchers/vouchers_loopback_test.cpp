@@ -1,0 +1,772 @@
+// The voucher windows over the real connection to the stand-in's payment
+// desk: a voucher paid straight from accounts (its fiscal years, the save
+// checks, a currency change, a save fetched back and printed, Repeat), the
+// voucher request window handing each voucher to its display, the voucher
+// window's totals, invoice and credit views, deleting and the one release
+// of the lock, and "Voucher Search".
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/acqz/account_fiscal_years.h"
+#include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/shared/acqz_save_options.h"
+#include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/vouchers/pay_without_invoices_form.h"
+#include "client/acqz/vouchers/voucher_forms.h"
+#include "client/acqz/vouchers/voucher_search_form.h"
+#include "client/acqz/vouchers/voucher_views.h"
+#include "client/acqz/vouchers/voucher_test_support.h"
+#include "client/acqz/vouchers/voucher_windows.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/output/acqz_export_ds.h"
+#include "client/output/file_chooser.h"
+#include "client/output/record_output.h"
+#include "client/output/record_output_test_support.h"
+#include "client/parameters/circulation_parameters.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/connection/connection.h"
+#include "client/shell/window_registry.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
+#include "components/currency_label.h"
+#include "components/halvex_grid.h"
+#include "components/multi_column_list_box.h"
+#include "components/ovel_combo_box.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/strings.h"
+#include "platform/ui/ui_testing.h"
+#include "server/acq_funds.h"
+#include "server/server_test_support.h"
+#include "server/test_passwords.h"
+#include "client/parameters/current_connection.h"
+#include "utilities/date_time.h"
+
+namespace halvex {
+namespace {
+
+using ui::mrCancel;
+using ui::mrNo;
+using ui::TVirtualNode;
+using ui::mrOk;
+using ui::mrYes;
+using ui::TMsgDlgType;
+
+template <typename T>
+T* OpenWindow(const char* className)
+{
+    return dynamic_cast<T*>(FindOpenWindow(className));
+}
+
+class VoucherWindowsLoopbackTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterAcquisitionsAddResponse();
+        RegisterPaymentRecordClasses();
+        RegisterVendorRecordClasses();
+        RegisterVoucherWindows();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        alice_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(alice_->IsInitialized());
+        output_ = std::make_shared<output_test::TRecordingRecordOutput>();
+        SetRecordOutput(output_);
+        SaveChoice(0);
+        controller_ = voucher_test::MakeCurrencies();
+        InstallSharedCurrencyController(controller_.get());
+    }
+    void TearDown() override
+    {
+        SetRecordOutput(nullptr);
+        for (const char* name : {"TVoucherRequestForm", "TAcqzVoucherForm", "TAcqzVoucherWithoutInvoicesForm",
+                                 "TAcqzPayWithoutInvoicesForm", "TPaymentRequestForm", "TVoucherSearchForm"})
+            while (ui::TForm* form = FindOpenWindow(name)) {
+                form->SetVisible(false);
+                form->Close();
+                ui::testing::ProcessEvents();
+            }
+        ui::testing::ProcessEvents();
+        RemoveVoucherWindows();
+        InstallSharedCurrencyController(nullptr);
+        bob_.reset();
+        alice_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    TConnection& Connection() { return alice_->Connection(); }
+    void SaveChoice(int value)
+    {
+        TAcqzSaveOptions options(Connection().GetName(), Connection().GetCirculationParameters().GetLocation());
+        options.SetPaymentSaveOption(value);
+    }
+    // Whether another session could take the voucher for deletion (and lets it go again).
+    bool FreeForBob(const std::string& voucher)
+    {
+        if (!bob_) bob_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "bob", "builder");
+        TAPISearchPtr search = MakeVoucherSearch(SearchConnectionOf(bob_->Connection()), voucher, 3, kUseVoucherId);
+        search->Execute();
+        if (search->Failed() || search->GetResultCount() != 1) return false;
+        auto* record = dynamic_cast<TXarRecAcqzVoucher*>(search->FindRecord(1));
+        if (!record) return false;
+        TXarAcqzAddVoucherRequest release(&bob_->Connection());
+        release.SetAction(kVoucherRelease);
+        release.SetVoucherId(record->GetVoucherRecordId());
+        bob_->Connection().SendRequest(release);
+        return true;
+    }
+    bool Exists(const std::string& voucher)
+    {
+        TAPISearchPtr search = MakeVoucherSearch(SearchConnectionOf(Connection()), voucher, 1, kUseVoucherId);
+        search->Execute();
+        return !search->Failed() && search->GetResultCount() == 1;
+    }
+    // "Create Voucher Request" for vendor 101 without invoices.
+    TAcqzPayWithoutInvoicesForm* OpenPayWithoutInvoices()
+    {
+        TPaymentRequestForm* request = TPaymentRequestForm::OpenRequest(&Connection(), false);
+        const int index = request->VendorCombo->GetItems().IndexOfObject(IdObject(101));
+        EXPECT_GE(index, 0);
+        request->VendorCombo->SetItemIndex(index);
+        request->RequestBtnClick();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(FindOpenWindow("TPaymentRequestForm"), nullptr);
+        return OpenWindow<TAcqzPayWithoutInvoicesForm>("TAcqzPayWithoutInvoicesForm");
+    }
+    static void Amount(TAcqzPayWithoutInvoicesForm& form, int row, int64_t fixed)
+    {
+        form.AccountHalvexGrid->SetRow(row);
+        form.GridSelectedCell(row);
+        form.AmountCurrencyEdit->SetValue(fixed);
+        form.AmountCurrencyEditChange();
+    }
+    TVoucherRequestForm* Request(const std::string& voucher, int mode)
+    {
+        TVoucherRequestForm* form = TVoucherRequestForm::OpenRequest(&Connection(), mode);
+        form->VoucherIDEdit->SetText(voucher);
+        form->RequestBtnClick();
+        ui::testing::ProcessEvents();
+        return form;
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> alice_;
+    std::unique_ptr<opac_test::TOPACSession> bob_;
+    std::shared_ptr<output_test::TRecordingRecordOutput> output_;
+    std::unique_ptr<TCurrencyController> controller_;
+};
+
+// ---- the voucher without invoices
+
+TEST_F(VoucherWindowsLoopbackTest, TheVendorsCurrentYearIsOfferedElseTheFirst)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetCaption().rfind("Voucher Without Invoices", 0), 0u);
+    // Institution 1's current year is 2026 (year 1), listed among 2026 and 2025.
+    EXPECT_EQ(form->FiscalCombo->GetText(), "2026");
+    ASSERT_EQ(form->GetVoucher()->GetAccountAmounts().GetCount(), 1);
+    EXPECT_EQ(form->GetVoucher()->GetAccountAmounts().GetEntry(0).GetFiscalYearId(), 1);
+    EXPECT_EQ(form->GetVoucher()->VendorId, 101);
+    EXPECT_EQ(form->GetCurrentLocation(), Connection().GetCirculationParameters().GetLocation());
+    EXPECT_EQ(form->PrintFileCombo->GetText(), "ENGprintvoucher.utf");
+    form->SetVisible(false);
+    form->Close();
+    ui::testing::ProcessEvents();
+
+    // Without a current year the first year listed is chosen.
+    server::TAccountRow old;
+    old.Id = 40;
+    old.FiscalYear = 2;
+    old.Number = "OLD-25";
+    old.Name = "Books 2025";
+    old.Location = 10000;
+    old.Allocation = 100000;
+    server::SaveAccount(server_->Catalogue(), old);
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        sqlite3_exec(db, "UPDATE fiscal_years SET current = 0 WHERE institution = 1", nullptr, nullptr, nullptr);
+    });
+    opac_test::TOPACSession fresh(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(fresh.IsInitialized());
+    auto* again = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    again->SetConnection(&fresh.Connection());
+    ASSERT_TRUE(again->ShowVendor(101));
+    EXPECT_EQ(again->FiscalCombo->GetItemIndex(), 0);
+    EXPECT_EQ(again->GetVoucher()->GetAccountAmounts().GetEntry(0).GetFiscalYearId(),
+              ObjectId(again->FiscalCombo->GetItems().GetObject(0)));
+    again->SetVisible(false);
+    again->Close();
+    ui::testing::ProcessEvents();
+}
+
+TEST_F(VoucherWindowsLoopbackTest, TheSaveChecksComeInTheirOrder)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Prepare;
+        TMsgDlgType Type;
+        std::string Refusal;
+    };
+    const TCase cases[] = {
+        {"no voucher id", [] {}, TMsgDlgType::mtInformation, "Invalid voucher ID."},
+        {"an amount of 0", [form] { form->VoucherEdit->SetText("V-8410"); }, TMsgDlgType::mtInformation,
+         "At least one of the accounts has an amount of 0 or less."},
+        {"one account twice in a year",
+         [form] {
+             Amount(*form, 1, 100000);
+             form->AddAccountBtnClick();
+             Amount(*form, 2, 50000);
+         },
+         TMsgDlgType::mtError, "Cannot select duplicate accounts"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Prepare();
+        Responder().ExpectMessage(mrOk, c.Type, c.Refusal);
+        form->SaveBtnClick();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(OpenWindow<TAcqzPayWithoutInvoicesForm>("TAcqzPayWithoutInvoicesForm"), form);
+    }
+    EXPECT_FALSE(Exists("V-8410"));
+    // The title row is no account; the only row cannot go.
+    form->AccountHalvexGrid->SetRow(0);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "You must first select an account.");
+    form->DeleteAccountBtnClick();
+    Responder().VerifyAndClear();
+    form->AccountHalvexGrid->SetRow(2);
+    form->DeleteAccountBtnClick();
+    ASSERT_EQ(form->GetVoucher()->GetAccountAmounts().GetCount(), 1);
+    form->AccountHalvexGrid->SetRow(1);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "There must be at least one account present.");
+    form->DeleteAccountBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(output_->Calls.empty());
+}
+
+TEST_F(VoucherWindowsLoopbackTest, ACurrencyChangeKeepsTheAmounts)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    Amount(*form, 1, 123400);
+    EXPECT_EQ(form->TotalLabel->GetValue(), 123400);
+    form->CurrencyCombo->SetCurrencyCode("EUR");
+    form->CurrencyComboChange();
+    const TXarAcqzAccountAmountRecord& entry = form->GetVoucher()->GetAccountAmounts().GetEntry(0);
+    EXPECT_EQ(entry.GetAmountUnit().GetCurrencyCode(), "EUR");
+    EXPECT_EQ(entry.GetAmount().Rescaled(4).Digits, 123400);
+    EXPECT_EQ(form->TotalLabel->GetCurrencyCode(), "EUR");
+    EXPECT_EQ(form->TotalLabel->GetValue(), 123400);
+    EXPECT_EQ(form->AmountCurrencyEdit->GetCurrencyCode(), "EUR");
+}
+
+TEST_F(VoucherWindowsLoopbackTest, TwoAccountsAreSavedFetchedBackPrintedAndRepeatUnchecksTheBox)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    form->VoucherEdit->SetText("V-8411");
+    Amount(*form, 1, 250000);
+    form->AddAccountBtnClick();
+    // The second row on Books (the second account of the year).
+    form->AccountHalvexGrid->SetRow(2);
+    form->GridSelectedCell(2);
+    form->AccountCombo->SetItemIndex(1);
+    form->AccountComboChange();
+    Amount(*form, 2, 150000);
+    EXPECT_EQ(form->TotalLabel->GetValue(), 400000);
+    form->RepeatRadioButton->SetChecked(true);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
+    ASSERT_EQ(output_->Kinds(), (std::vector<std::string>{"print"}));
+    auto* data = dynamic_cast<TExportVoucherRecord*>(output_->Calls[0].Data.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetTemplateName(), "ENGprintvoucher.utf");
+    // Repeat: a new request, "Create From Available Invoices" unchecked.
+    auto* next = OpenWindow<TPaymentRequestForm>("TPaymentRequestForm");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->FromInvoicesCheckBox->GetChecked());
+
+    // The saved voucher pays the two accounts of 2026.
+    TAPISearchPtr search = MakeVoucherSearch(SearchConnectionOf(Connection()), "V-8411", 1, kUseVoucherId);
+    search->Execute();
+    auto* saved = dynamic_cast<TXarRecAcqzVoucher*>(search->FindRecord(1));
+    ASSERT_NE(saved, nullptr);
+    const TXarAcqzAccountAmounts* amounts = saved->GetPaymentRecord()->GetAccountAmounts();
+    ASSERT_NE(amounts, nullptr);
+    ASSERT_EQ(amounts->GetCount(), 2);
+    EXPECT_EQ(amounts->GetEntry(0).GetFiscalYearId(), 1);
+    EXPECT_NE(amounts->GetEntry(0).GetAccountId(), amounts->GetEntry(1).GetAccountId());
+    EXPECT_EQ(amounts->GetTotal().Rescaled(2).Digits, 4000);
+}
+
+// The saved voucher cannot be fetched back (the desk files it under another
+// id): the window says so and follows the saving choice without printing,
+// instead of taking the answer for the vendor's and staying disabled.
+TEST_F(VoucherWindowsLoopbackTest, AVoucherNotFetchedBackIsNotPrintedAndTheWindowCloses)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(Exists("V-8001"));
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refile AFTER INSERT ON vouchers WHEN NEW.voucher = 'V-8415' BEGIN "
+                               "UPDATE vouchers SET voucher = 'V-8415-refiled' WHERE id = NEW.id; END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    });
+    form->VoucherEdit->SetText("V-8415");
+    Amount(*form, 1, 10000);
+    form->ExitRadioButton->SetChecked(true);
+    // The empty search says so in the Messages window.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
+    EXPECT_EQ(FindOpenWindow("TPaymentRequestForm"), nullptr);
+    EXPECT_TRUE(output_->Calls.empty());
+    EXPECT_TRUE(Exists("V-8415-refiled"));
+}
+
+TEST_F(VoucherWindowsLoopbackTest, AVoucherIdInUseIsClearedAndTheWindowStays)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    form->VoucherEdit->SetText("V-8001");
+    Amount(*form, 1, 10000);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Duplicate Voucher ID.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(OpenWindow<TAcqzPayWithoutInvoicesForm>("TAcqzPayWithoutInvoicesForm"), form);
+    EXPECT_EQ(form->VoucherEdit->GetText(), "");
+    EXPECT_TRUE(form->GetEnabled());
+}
+
+// ---- the request window
+
+TEST_F(VoucherWindowsLoopbackTest, AnEmptyIdIsRefusedWithoutASearch)
+{
+    TVoucherRequestForm* form = TVoucherRequestForm::OpenRequest(&Connection(), kVoucherViewMode);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Invalid voucher number.");
+    form->RequestBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_FALSE(form->GetVoucherFound());
+    EXPECT_EQ(OpenWindow<TVoucherRequestForm>("TVoucherRequestForm"), form);
+}
+
+TEST_F(VoucherWindowsLoopbackTest, AnAccountVoucherOpensByModeAndItsLockGoesBack)
+{
+    struct TCase {
+        int Mode;
+        const char* Caption;
+        const char* Display;
+    };
+    const TCase cases[] = {{kVoucherViewMode, "View Voucher Request", "TAcqzVoucherWithoutInvoicesForm"},
+                           {kVoucherUpdateMode, "Update Voucher", "TAcqzVoucherWithoutInvoicesForm"},
+                           {kVoucherDeleteMode, "Delete Voucher", "TAcqzVoucherForm"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        TVoucherRequestForm* request = TVoucherRequestForm::OpenRequest(&Connection(), c.Mode);
+        EXPECT_EQ(request->GetCaption(), c.Caption);
+        request->VoucherIDEdit->SetText("V-8400");
+        request->RequestBtnClick();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(FindOpenWindow("TVoucherRequestForm"), nullptr);
+        ui::TForm* display = FindOpenWindow(c.Display);
+        ASSERT_NE(display, nullptr);
+        if (auto* accounts = dynamic_cast<TAcqzVoucherWithoutInvoicesForm*>(display)) {
+            EXPECT_EQ(accounts->VoucherIDLabel->GetCaption(), "V-8400");
+            EXPECT_EQ(accounts->VendorLabel->GetCaption(), "Demo Books Ltd");
+            ASSERT_EQ(accounts->AccountMCListBox->GetItems().GetCount(), 2);
+            EXPECT_EQ(accounts->AccountMCListBox->GetCell(0, 0), "2026");
+            EXPECT_EQ(accounts->TotalLabel->GetValue(), 400000);
+            EXPECT_EQ(accounts->CurrencyLabel->GetCaption(), "USD");
+        } else {
+            EXPECT_TRUE(dynamic_cast<TAcqzVoucherForm*>(display)->DeleteBtn->GetVisible());
+        }
+        display->Close();
+        ui::testing::ProcessEvents();
+        // Only the update leaves a lock the display does not hold: the
+        // request window gave it back; the deletion window releases its own.
+        EXPECT_TRUE(FreeForBob("V-8400"));
+    }
+}
+
+TEST_F(VoucherWindowsLoopbackTest, ALockTakenForAVendorThatCannotBeFetchedIsReleased)
+{
+    // A voucher of a vendor the desk does not know.
+    TXarAcqzPayWithoutInvoices payment(2, 1, false);
+    payment.VoucherId = "V-8412";
+    payment.VendorId = 9999;
+    payment.StatusId = 1;
+    payment.GetAccountAmounts().GetEntry(0).SetAmount(TDecimalAmount{500, 2});
+    TXarAcqzAddVoucherRequest add(&Connection());
+    add.SetAction(kVoucherAdd);
+    add.SetPaymentWithoutInvoices(&payment, nullptr);
+    auto reply = Connection().SendRequest(add);
+    auto* added = dynamic_cast<TXarAddResponse*>(reply.get());
+    ASSERT_TRUE(added && added->Succeeded()) << (added ? added->GetDiagnosticText() : "");
+
+    TVoucherRequestForm* form = TVoucherRequestForm::OpenRequest(&Connection(), kVoucherDeleteMode);
+    form->VoucherIDEdit->SetText("V-8412");
+    // The search for the vendor fails and says so in the Messages window.
+    form->RequestBtnClick();
+    EXPECT_TRUE(form->GetVoucherFound());
+    EXPECT_FALSE(form->GetVendorFound());
+    EXPECT_FALSE(FreeForBob("V-8412"));
+    form->Close();
+    ui::testing::ProcessEvents();
+    EXPECT_TRUE(FreeForBob("V-8412"));
+}
+
+// ---- the voucher window
+
+TEST_F(VoucherWindowsLoopbackTest, TheVoucherShowsItsTotalsInvoicesLinesCreditsAndNotes)
+{
+    Request("V-8401", kVoucherViewMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->VoucherIDLabel->GetCaption(), "V-8401");
+    EXPECT_FALSE(form->DeleteBtn->GetVisible());
+    EXPECT_FALSE(form->StatusLabel->GetVisible());
+    // 5.00 invoice fee + 30.00 line + 2.00 line fee + 1.50 line tax, 4.00 of CR-9001 applied.
+    EXPECT_EQ(form->TotalLabel->GetValue(), 385000);
+    EXPECT_EQ(form->CreditsLabel->GetValue(), 40000);
+    EXPECT_EQ(form->PaymentLabel->GetValue(), 345000);
+    ASSERT_EQ(form->InvoiceTree->GetRootNodeCount(), 1);
+    TVirtualNode* node = form->InvoiceTree->GetRoot(0);
+    EXPECT_EQ(form->InvoiceTree->GetText(node, 0), "*");
+    EXPECT_EQ(form->InvoiceTree->GetText(node, 1), "INV-7401");
+    // With fee accounts the fees come off: 38.50 - 5.00.
+    EXPECT_NE(form->InvoiceTree->GetText(node, 3).find("33.50"), std::string::npos);
+    EXPECT_NE(form->InvoiceTree->GetText(node, 4).find("5.00"), std::string::npos);
+    EXPECT_NE(form->InvoiceTree->GetText(node, 6).find("38.50"), std::string::npos);
+    EXPECT_TRUE(form->NotesBtn->GetEnabled());
+    EXPECT_TRUE(form->ExpandCreditsBtn->GetEnabled());
+
+    // Expand Invoice without a focused invoice, then with it.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "You must select an invoice to expand.");
+    form->ExpandInvoiceBtnClick();
+    Responder().VerifyAndClear();
+    form->InvoiceTree->SetFocusedNode(node);
+    std::vector<std::string> cells;
+    std::string caption;
+    Responder().ExpectForm("TAcqzVoucherInvoiceForm", [&](ui::TForm& shown) {
+        auto& view = dynamic_cast<TAcqzVoucherInvoiceForm&>(shown);
+        caption = view.GetCaption();
+        for (int column = 0; column < 6; ++column) cells.push_back(view.OrderGridText(column, 1));
+        EXPECT_EQ(view.TotalLabel->GetValue(), 385000);
+        EXPECT_EQ(view.InvFeesTotalLabel->GetValue(), 50000);
+        EXPECT_EQ(view.InvoiceTaxLabel->GetValue(), 0);
+    }, mrOk);
+    form->ExpandInvoiceBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(caption, "V-8401Invoice: INV-7401");
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells[0], "120-3");
+    EXPECT_EQ(cells[1], "Harbour Lights");
+    EXPECT_NE(cells[2].find("30.00"), std::string::npos);
+    EXPECT_NE(cells[3].find("2.00"), std::string::npos);
+    EXPECT_NE(cells[4].find("1.50"), std::string::npos);
+    EXPECT_NE(cells[5].find("33.50"), std::string::npos);
+    // The view leaves the voucher's invoice as it was.
+    EXPECT_EQ(form->GetVoucher()->GetPaymentRecord()->GetInvoices()->GetCount(), 1);
+
+    form->ExpandCreditsBtnClick();
+    TAcqzVoucherCreditsForm* credits = form->GetCreditsView();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->CreditGridText(0, 1), "CR-9001");
+    EXPECT_EQ(credits->TotalAppliedLabel->GetValue(), 40000);
+    credits->Close();
+    ui::testing::ProcessEvents();
+    EXPECT_NE(form->GetVoucher()->GetCredits(), nullptr);
+
+    Responder().ExpectForm("TAcqzNotesForm", mrCancel);
+    form->NotesBtnClick();
+    Responder().VerifyAndClear();
+}
+
+TEST_F(VoucherWindowsLoopbackTest, WithoutFeeAccountsTheTaxesStillComeOffTheInvoiceAmount)
+{
+    Request("V-8402", kVoucherViewMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    TVirtualNode* node = form->InvoiceTree->GetRoot(0);
+    // 20.00 for the line and 1.60 of taxes: 20.00 is the invoice's amount.
+    EXPECT_NE(form->InvoiceTree->GetText(node, 3).find("20.00"), std::string::npos);
+    EXPECT_NE(form->InvoiceTree->GetText(node, 5).find("1.60"), std::string::npos);
+    EXPECT_NE(form->InvoiceTree->GetText(node, 6).find("21.60"), std::string::npos);
+    EXPECT_FALSE(form->NotesBtn->GetEnabled());
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "No notes are associated with this voucher.");
+    form->NotesBtnClick();
+    Responder().VerifyAndClear();
+}
+
+TEST_F(VoucherWindowsLoopbackTest, AnApprovedVoucherIsNotDeletedButItsLockGoesBack)
+{
+    Request("V-8402", kVoucherDeleteMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(FreeForBob("V-8402"));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation,
+                              "Cannot delete a voucher with a status of Approved, Sent to Payer or Paid.");
+    form->DeleteBtnClick();
+    Responder().VerifyAndClear();
+    form->Close();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherForm"), nullptr);
+    EXPECT_TRUE(FreeForBob("V-8402"));
+    EXPECT_TRUE(Exists("V-8402"));
+}
+
+TEST_F(VoucherWindowsLoopbackTest, APendingVoucherIsDeletedAndReleasedOnce)
+{
+    Request("V-8403", kVoucherDeleteMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "Do you really want to delete this voucher?");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Voucher Deleted");
+    form->DeleteBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherForm"), nullptr);
+    EXPECT_FALSE(Exists("V-8403"));
+}
+
+TEST_F(VoucherWindowsLoopbackTest, ARefusedDeleteShowsWhyAndTheWindowStaysForDeletion)
+{
+    Request("V-8403", kVoucherDeleteMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    // Meanwhile the voucher is deleted from the same session.
+    TXarAcqzAddVoucherRequest gone(&Connection());
+    gone.SetAction(kVoucherDelete);
+    gone.SetVoucherId(form->GetVoucher()->GetVoucherRecordId());
+    auto reply = Connection().SendRequest(gone);
+    auto* deleted = dynamic_cast<TXarAddResponse*>(reply.get());
+    ASSERT_TRUE(deleted && deleted->Succeeded());
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "Do you really want to delete this voucher?");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
+    form->DeleteBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm"), form);
+    EXPECT_EQ(form->GetMode(), kVoucherDeleteMode);
+}
+
+TEST_F(VoucherWindowsLoopbackTest, RepeatReopensTheRequestAndIsRemembered)
+{
+    Request("V-8401", kVoucherViewMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->ExitRadioButton->GetChecked());
+    form->RepeatRadioButton->SetChecked(true);
+    form->OKBtnClick();
+    ui::testing::ProcessEvents();
+    auto* request = OpenWindow<TVoucherRequestForm>("TVoucherRequestForm");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetMode(), kVoucherViewMode);
+    request->VoucherIDEdit->SetText("V-8400");
+    request->RequestBtnClick();
+    ui::testing::ProcessEvents();
+    auto* accounts = OpenWindow<TAcqzVoucherWithoutInvoicesForm>("TAcqzVoucherWithoutInvoicesForm");
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_TRUE(accounts->RepeatRadioButton->GetChecked());
+    accounts->Close();
+    ui::testing::ProcessEvents();
+    // Any value but 1 is Exit.
+    SaveChoice(2);
+    Request("V-8401", kVoucherViewMode);
+    form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->ExitRadioButton->GetChecked());
+}
+
+TEST_F(VoucherWindowsLoopbackTest, PrintingWithAChosenTemplateAndWithTheDefault)
+{
+    Request("V-8401", kVoucherViewMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CanOutput());
+    // No template picked: nothing is printed.
+    Responder().ExpectForm("TFileChooser", mrCancel);
+    form->PrintVoucher();
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(output_->Calls.empty());
+    Responder().ExpectForm("TFileChooser", [](ui::TForm& shown) {
+        auto& chooser = dynamic_cast<TFileChooser&>(shown);
+        const int index = chooser.TemplateCombo->GetItems().IndexOf("ENGprintvoucher.utf");
+        ASSERT_GE(index, 0);
+        chooser.TemplateCombo->SetItemIndex(index);
+    }, mrOk);
+    form->PrintVoucher();
+    Responder().VerifyAndClear();
+    form->DoOutput(30);
+    ASSERT_EQ(output_->Kinds(), (std::vector<std::string>{"print", "print"}));
+    auto* chosen = dynamic_cast<TExportVoucherRecord*>(output_->Calls[0].Data.get());
+    auto* byDefault = dynamic_cast<TExportVoucherRecord*>(output_->Calls[1].Data.get());
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(byDefault, nullptr);
+    EXPECT_EQ(chosen->GetTemplateName(), "ENGprintvoucher.utf");
+    EXPECT_EQ(byDefault->GetTemplateName(), "");
+    ASSERT_NE(byDefault->GetVoucher(), nullptr);
+}
+
+// ---- the search
+
+class VoucherSearchLoopbackTest : public VoucherWindowsLoopbackTest {
+protected:
+    TVoucherSearchForm* Open()
+    {
+        TWindowRequest request;
+        request.ClassName = "TVoucherSearchForm";
+        request.Pattern = 'F';
+        request.Connection = &Connection();
+        return dynamic_cast<TVoucherSearchForm*>(OpenModuleWindow(request));
+    }
+    static std::vector<std::string> Ids(TVoucherSearchForm& form)
+    {
+        std::vector<std::string> ids;
+        for (int i = 0; i < form.VoucherTree->GetRootNodeCount(); ++i)
+            ids.push_back(form.VoucherTree->GetText(form.VoucherTree->GetRoot(i), 0));
+        return ids;
+    }
+};
+
+TEST_F(VoucherSearchLoopbackTest, OneDayOfCreateDatesFindsThatDaysVoucher)
+{
+    TVoucherSearchForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    form->UseCreateDateCheckBox->SetChecked(true);
+    form->UseCreateDateCheckBoxClick();
+    form->CreateStartDateTimePicker->SetDateTime(EncodeDate(2026, 4, 12));
+    form->CreateStopDateTimePicker->SetDateTime(EncodeDate(2026, 4, 12));
+    form->SearchButtonClick();
+    EXPECT_EQ(Ids(*form), (std::vector<std::string>{"V-8401"}));
+    // A stop before the start is refused.
+    form->CreateStopDateTimePicker->SetDateTime(EncodeDate(2026, 4, 11));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "The start date occurs after the stop date.");
+    form->SearchButtonClick();
+    Responder().VerifyAndClear();
+}
+
+TEST_F(VoucherSearchLoopbackTest, ACheckedVendorBoxWithoutAVendorIsNoCriterion)
+{
+    TVoucherSearchForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    form->UseVendorCheckBox->SetChecked(true);
+    form->UseVendorCheckBoxClick();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Please select search criteria.");
+    form->SearchButtonClick();
+    Responder().VerifyAndClear();
+    // Vendor 101 chosen: its vouchers; then the box stays checked but empty
+    // beside an invoice number, and the vendor is not searched for again.
+    const int vendor = form->VendorListBox->GetItems().IndexOfObject(IdObject(101));
+    ASSERT_GE(vendor, 0);
+    form->VendorListBox->SetSelected(vendor, true);
+    form->SearchButtonClick();
+    EXPECT_EQ(Ids(*form), (std::vector<std::string>{"V-8001", "V-8400", "V-8401", "V-8402", "V-8403"}));
+    form->VendorListBox->SetSelected(vendor, false);
+    form->InvoiceNumberEdit->SetText("INV-7402");
+    form->SearchButtonClick();
+    EXPECT_FALSE(form->GetFiltersManager()->GetUseVendor());
+    EXPECT_EQ(Ids(*form), (std::vector<std::string>{"V-8402"}));
+}
+
+TEST_F(VoucherSearchLoopbackTest, OutsideTheCustomerModeTheStatusIsHiddenAndTotalsKeepTheirOrder)
+{
+    TVoucherSearchForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->UseVoucherStatusCheckBox->GetVisible());
+    EXPECT_FALSE(form->StatusListBox->GetVisible());
+    EXPECT_FALSE(form->EmbassyDateEdit->GetVisible());
+    EXPECT_EQ(form->VoucherTree->GetColumn(3).Width, 0);
+    EXPECT_EQ(form->VoucherTree->GetColumn(2).Width, 280);
+    form->AccessionNumberEdit->SetText("");
+    form->UseVendorCheckBox->SetChecked(true);
+    form->UseVendorCheckBoxClick();
+    form->VendorListBox->SetSelected(form->VendorListBox->GetItems().IndexOfObject(IdObject(101)), true);
+    form->SearchButtonClick();
+    const std::vector<std::string> before = Ids(*form);
+    form->VoucherTree->SortTree(4, ui::TSortDirection::sdAscending);
+    EXPECT_EQ(Ids(*form), before);
+    // The details of the focused voucher.
+    TVirtualNode* node = form->VoucherTree->GetRoot(2);
+    EXPECT_EQ(form->VoucherTree->GetText(node, 0), "V-8401");
+    // A super user's vendors are labelled by institution.
+    EXPECT_EQ(form->VoucherTree->GetText(node, 2), "(HCL) Demo Books Ltd");
+    EXPECT_NE(form->VoucherTree->GetText(node, 4).find("34.50"), std::string::npos);
+    form->VoucherTree->SetFocusedNode(node);
+    form->ShowVoucherDetails();
+    ASSERT_GE(form->VoucherDetailsView->GetItems().GetCount(), 3);
+    EXPECT_EQ(form->VoucherDetailsView->GetItems().GetItem(0)->GetSubItems()[0], "Payment Date: ");
+    const int last = form->VoucherDetailsView->GetItems().GetCount() - 1;
+    EXPECT_EQ(form->VoucherDetailsView->GetItems().GetItem(last)->GetSubItems()[0], "Total Applied Credits:");
+    // A double click views the voucher.
+    form->VoucherTreeColumnDblClick();
+    ui::testing::ProcessEvents();
+    auto* shown = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMode(), kVoucherViewMode);
+    EXPECT_EQ(shown->VoucherIDLabel->GetCaption(), "V-8401");
+}
+
+// In the customer database mode (dora's profile): the customer's voucher
+// template, the statuses among the filters and in the list, and a voucher
+// of invoices double clicked goes to the customer's pay list for update.
+TEST_F(VoucherSearchLoopbackTest, TheCustomerModeHasItsTemplateStatusesAndUpdates)
+{
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    opac_test::TOPACSession dora(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(dora.IsInitialized());
+    SetCurrentConnectionProvider([&dora]() -> IParameterConnection* { return &dora.Connection(); });
+    struct TReset {
+        ~TReset() { SetCurrentConnectionProvider(nullptr); }
+    } reset;
+
+    auto* pay = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    pay->SetConnection(&dora.Connection());
+    ASSERT_TRUE(pay->ShowVendor(101));
+    EXPECT_EQ(pay->PrintFileCombo->GetText(), "ENGprintvoucherQel.utf");
+    pay->SetVisible(false);
+    pay->Close();
+    ui::testing::ProcessEvents();
+
+    auto* form = new TVoucherSearchForm(&ui::Application());
+    form->SetConnection(&dora.Connection());
+    form->FormCreate();
+    EXPECT_TRUE(form->UseVoucherStatusCheckBox->GetVisible());
+    EXPECT_TRUE(form->EmbassyDateEdit->GetVisible());
+    EXPECT_EQ(form->VoucherTree->GetColumn(3).Width, 120);
+    form->UseVoucherStatusCheckBox->SetChecked(true);
+    form->UseVoucherStatusCheckBoxClick();
+    const int approved = form->StatusListBox->GetItems().IndexOf("Approved");
+    ASSERT_GE(approved, 0);
+    form->StatusListBox->SetSelected(approved, true);
+    form->SearchButtonClick();
+    ASSERT_EQ(Ids(*form), (std::vector<std::string>{"V-8001", "V-8402"}));
+    TVirtualNode* node = form->VoucherTree->GetRoot(1);
+    EXPECT_EQ(form->VoucherTree->GetText(node, 3), "Approved");
+    form->VoucherTree->SetFocusedNode(node);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    form->VoucherTreeColumnDblClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherForm"), nullptr);
+    // The voucher it locked for the update went back.
+    EXPECT_TRUE(FreeForBob("V-8402"));
+    form->Close();
+    ui::testing::ProcessEvents();
+}
+
+}  // namespace
+}  // namespace halvex
