@@ -1,0 +1,40 @@
+#include "client/acqz/payments/payment_texts.h"
+
+#include "client/acqz/payments/payment_accounts.h"
+#include "client/shell/data_modules.h"
+#include "client/shell/general_data_module.h"
+#include "components/currency_controller.h"
+#include "platform/ui/dialogs.h"
+#include "utilities/message_lookup.h"
+
+namespace halvex::payment_texts {
+
+int64_t Fixed(const TDecimalAmount& amount) { return payment_money::RoundHalfEven(amount, 4).Rescaled(4).Digits; }
+
+std::string Money(const std::string& code, const TDecimalAmount& amount)
+{
+    if (TCurrencyController* controller = GetSharedCurrencyController())
+        return controller->FormatAmount(code, Fixed(amount));
+    return amount.Rescaled(2).ToString();
+}
+
+std::string Unit(const TCurrencyUnit& amount)
+{
+    if (GeneralDataModule) return GeneralDataModule->FormatCurrencyUnit(amount);
+    return Money(payment_money::TrimTrailingBlanks(amount.GetCurrencyCode()), amount.GetValue());
+}
+
+bool Positive(const TDecimalAmount& amount) { return amount.Digits > 0; }
+bool Zero(const TDecimalAmount& amount) { return amount.Digits == 0; }
+bool Same(const TDecimalAmount& a, const TDecimalAmount& b) { return Fixed(a) == Fixed(b); }
+
+std::string OldText(const char* key, const char* english)
+{
+    const std::string text = GetDataModuleMessage(GetOldMessagesModule(), key);
+    return text.empty() || text == key ? english : text;
+}
+
+void Information(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK); }
+void Error(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
+
+}  // namespace halvex::payment_texts
