@@ -155,6 +155,9 @@ TEST_F(PossiblePayLoopbackTest, ASavedVoucherIsFetchedBackAndPrintedThroughItsTe
     TAcqzPossiblePayForm* list = OpenUSD();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->GetPrintVoucher());
+    // Vendor 250's language, "SV", names no template: the English one is
+    // chosen though the Swedish one is there.
+    EXPECT_NE(list->PrintFileCombo->GetItems().IndexOf("SWEprintvoucher.utf"), -1);
     EXPECT_EQ(list->PrintFileCombo->GetText(), "ENGprintvoucher.utf");
     list->ExitRadioButton->SetChecked(true);
     // INV-7300 in full and nothing of INV-7301.
@@ -187,6 +190,8 @@ TEST_F(PossiblePayLoopbackTest, ASavedVoucherIsFetchedBackAndPrintedThroughItsTe
     // The vendor's name heads the address block.
     ASSERT_FALSE(voucher->GetPaymentRecord()->GetAddressLines().empty());
     EXPECT_EQ(voucher->GetPaymentRecord()->GetAddressLines()[0], "Riverside Paper Books");
+    // The vendor's payment note goes with it to be printed.
+    EXPECT_EQ(voucher->GetPaymentRecord()->GetPrintNote(), "Payment Note:  Quote the voucher id on the remittance.");
 
     // The desk has it: INV-7300 is paid and no longer offered.
     auto* request = new TPaymentRequestForm(&ui::Application());
