@@ -32,19 +32,9 @@ TAcqzPayCreditForm::TAcqzPayCreditForm(TComponent* owner) : THalvexForm(owner)
     SetName("AcqzPayCreditForm");
     SetCaption("Apply Credit");
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        if (click) made->OnClick = [click = std::move(click)](TObject*) { click(); };
-        return made;
+        return pt::NewButton(this, name, caption, std::move(click));
     };
-    const auto money = [this](const char* name) {
-        auto* made = new TOvelCurrencyLabel(this);
-        made->SetName(name);
-        made->SetController(GetSharedCurrencyController());
-        made->SetDisplayZero(true);
-        return made;
-    };
+    const auto money = [this](const char* name) { return pt::NewMoneyLabel(this, name); };
     CreditsGroupBox = new TGroupBox(this);
     CreditsGroupBox->SetName("CreditsGroupBox");
     CreditsGroupBox->SetCaption("Available Credits:");

@@ -56,19 +56,9 @@ TAcqzPayInvoiceForm::TAcqzPayInvoiceForm(TComponent* owner) : THalvexForm(owner)
     SetName("AcqzPayInvoiceForm");
     SetCaption("Select Invoice Line Items for Payment");
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        if (click) made->OnClick = [click = std::move(click)](TObject*) { click(); };
-        return made;
+        return pt::NewButton(this, name, caption, std::move(click));
     };
-    const auto money = [this](const std::string& name) {
-        auto* made = new TOvelCurrencyLabel(this);
-        made->SetName(name);
-        made->SetController(GetSharedCurrencyController());
-        made->SetDisplayZero(true);
-        return made;
-    };
+    const auto money = [this](const std::string& name) { return pt::NewMoneyLabel(this, name); };
     LineItemGroup = new TGroupBox(this);
     LineItemGroup->SetName("LineItemGroup");
     LineItemGroup->SetCaption("Invoice Line Items:");
@@ -183,19 +173,14 @@ TAcqzPayInvoiceForm::TAccountsTab TAcqzPayInvoiceForm::MakeTab(const char* prefi
     const auto money = [&](const char* name, const char* text) {
         auto* title = new TLabel(this);
         title->SetCaption(text);
-        auto* value = new TOvelCurrencyLabel(this);
-        value->SetName(std::string(prefix) + name);
-        value->SetController(GetSharedCurrencyController());
-        value->SetDisplayZero(true);
+        TOvelCurrencyLabel* value = pt::NewMoneyLabel(this, std::string(prefix) + name);
         grid.Add(title, row, 0);
         grid.Add(value, row, 1);
         ++row;
         return value;
     };
     const auto button = [&](const char* name, const char* text, int place) {
-        auto* made = new TButton(this);
-        made->SetName(std::string(prefix) + name);
-        made->SetCaption(text);
+        TButton* made = pt::NewButton(this, std::string(prefix) + name, text, nullptr);
         made->SetEnabled(false);
         grid.Add(made, place, 2);
         return made;

@@ -1,10 +1,14 @@
 #include "client/acqz/payments/payment_texts.h"
 
+#include <utility>
+
 #include "client/acqz/payments/payment_accounts.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/general_data_module.h"
 #include "components/currency_controller.h"
+#include "components/currency_label.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/std_ctrls.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex::payment_texts {
@@ -36,5 +40,24 @@ std::string OldText(const char* key, const char* english)
 
 void Information(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK); }
 void Error(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
+
+TOvelCurrencyLabel* NewMoneyLabel(ui::TComponent* owner, const std::string& name)
+{
+    auto* made = new TOvelCurrencyLabel(owner);
+    made->SetName(name);
+    made->SetController(GetSharedCurrencyController());
+    made->SetDisplayZero(true);
+    return made;
+}
+
+ui::TButton* NewButton(ui::TComponent* owner, const std::string& name, const std::string& caption,
+                       std::function<void()> click)
+{
+    auto* made = new ui::TButton(owner);
+    made->SetName(name);
+    made->SetCaption(caption);
+    if (click) made->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
+    return made;
+}
 
 }  // namespace halvex::payment_texts

@@ -4,6 +4,7 @@
 // old messages' texts with their English defaults.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "utilities/int_unit.h"
@@ -11,6 +12,11 @@
 namespace halvex {
 
 class TCurrencyUnit;
+class TOvelCurrencyLabel;
+namespace ui {
+class TButton;
+class TComponent;
+}  // namespace ui
 
 namespace payment_texts {
 
@@ -27,6 +33,11 @@ bool Same(const TDecimalAmount& a, const TDecimalAmount& b);
 std::string OldText(const char* key, const char* english);
 void Information(const std::string& text);
 void Error(const std::string& text);
+// A balance label on the shared currency controller, zero shown.
+TOvelCurrencyLabel* NewMoneyLabel(ui::TComponent* owner, const std::string& name);
+// A button whose click runs `click` (none: no handler).
+ui::TButton* NewButton(ui::TComponent* owner, const std::string& name, const std::string& caption,
+                       std::function<void()> click);
 
 }  // namespace payment_texts
 }  // namespace halvex

@@ -89,11 +89,7 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
         return made;
     };
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click = std::move(click)](TObject*) { click(); };
-        return made;
+        return payment_texts::NewButton(this, name, caption, std::move(click));
     };
     const auto combo = [this](const char* name) {
         auto* made = new TComboBox(this);
@@ -101,13 +97,7 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
         made->SetStyle(TComboBoxStyle::csDropDownList);
         return made;
     };
-    const auto money = [this](const char* name) {
-        auto* made = new TOvelCurrencyLabel(this);
-        made->SetName(name);
-        made->SetController(GetSharedCurrencyController());
-        made->SetDisplayZero(true);
-        return made;
-    };
+    const auto money = [this](const char* name) { return payment_texts::NewMoneyLabel(this, name); };
     VoucherIDLabelsLabel = label("VoucherIDLabelsLabel", "Voucher ID: ");
     VoucherEdit = new TEdit(this);
     VoucherEdit->SetName("VoucherEdit");
