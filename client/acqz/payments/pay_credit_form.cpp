@@ -79,18 +79,10 @@ TAcqzPayCreditForm::TAcqzPayCreditForm(TComponent* owner) : THalvexForm(owner)
     all.Add(ApplyAllBtn);
     all.Add(CancelAllBtn);
     auto& balances = BalanceGroupBox->SetGridLayout();
-    const std::pair<const char*, TOvelCurrencyLabel*> rows[] = {
+    payment_texts::AddMoneyRows(this, balances, {
         {"Payment:", PaymentLabel},           {"Total Credit Amount:", AmountLabel},
         {"Total Applied Here:", AppliedHereLabel}, {"Total Applied:", TotalAppliedLabel},
-        {"Credit Balance:", CreditBalanceLabel}, {"Payment Balance:", PaymentBalanceLabel}};
-    int place = 0;
-    for (const auto& [caption, value] : rows) {
-        auto* name = new TLabel(this);
-        name->SetCaption(caption);
-        balances.Add(name, place, 0);
-        balances.Add(value, place, 1);
-        ++place;
-    }
+        {"Credit Balance:", CreditBalanceLabel}, {"Payment Balance:", PaymentBalanceLabel}}, 6);
     column.Add(BalanceGroupBox);
     auto& buttons = column.AddRow();
     buttons.AddStretch();

@@ -33,20 +33,12 @@ bool PayInvHasCredits(const TXarAcqzPaymentAccounts* accounts) { return accounts
 
 void PayInvPayOrCancel(TXarAcqzPaymentAccounts* accounts, bool pay)
 {
-    if (!accounts) return;
-    if (pay)
-        accounts->PayInFull();
-    else
-        accounts->ClearPayments();
+    if (accounts) pt::PayOrCancel(*accounts, pay);
 }
 
 void PayInvCredits(TXarAcqzPaymentAccounts* accounts, bool apply)
 {
-    if (!PayInvHasCredits(accounts)) return;
-    if (apply)
-        accounts->ApplyCredits();
-    else
-        accounts->UnapplyCredits();
+    if (PayInvHasCredits(accounts)) pt::ApplyOrTakeBack(*accounts, apply);
 }
 
 }  // namespace
@@ -135,17 +127,9 @@ TAcqzPayInvoiceForm::TAcqzPayInvoiceForm(TComponent* owner) : THalvexForm(owner)
                                                          ExpandCreditsBtn})
         wide.Add(b);
     auto& balances = BalanceGroupBox->SetGridLayout();
-    const std::pair<const char*, TOvelCurrencyLabel*> moneyRows[] = {
+    payment_texts::AddMoneyRows(this, balances, {
         {"Total:", TotalLabel},     {"Previously Paid:", PreviousPaidLabel}, {"Balance:", BalanceLabel},
-        {"Payment:", PaymentLabel}, {"Applied Credits:", CreditsLabel},     {"New Balance:", NewBalanceLabel}};
-    int place = 0;
-    for (const auto& [caption, value] : moneyRows) {
-        auto* name = new TLabel(this);
-        name->SetCaption(caption);
-        balances.Add(name, place, 0);
-        balances.Add(value, place, 1);
-        ++place;
-    }
+        {"Payment:", PaymentLabel}, {"Applied Credits:", CreditsLabel},     {"New Balance:", NewBalanceLabel}}, 6);
     auto& bottom = column.AddRow();
     bottom.Add(BalanceGroupBox);
     bottom.Add(FeesPageControl, 1);
@@ -390,20 +374,14 @@ void TAcqzPayInvoiceForm::Refresh()
 void TAcqzPayInvoiceForm::PayInvoiceBtnClick(bool pay)
 {
     if (!Invoice) return;
-    if (pay)
-        Invoice->PayInFull();
-    else
-        Invoice->ClearPayments();
+    pt::PayOrCancel(*Invoice, pay);
     Refresh();
 }
 
 void TAcqzPayInvoiceForm::CreditsBtnClick(bool apply)
 {
     if (!Invoice) return;
-    if (apply)
-        Invoice->ApplyCredits();
-    else
-        Invoice->UnapplyCredits();
+    pt::ApplyOrTakeBack(*Invoice, apply);
     Refresh();
 }
 
@@ -464,12 +442,7 @@ void TAcqzPayInvoiceForm::LineItemPayBtnClick(bool pay)
         return;
     }
     if (!Invoice || !Invoice->GetDetails()) return;
-    ChangeLines([pay](TXarAcqzPaymentDetailRecord& line) {
-        if (pay)
-            line.PayInFull();
-        else
-            line.ClearPayments();
-    });
+    ChangeLines([pay](TXarAcqzPaymentDetailRecord& line) { pt::PayOrCancel(line, pay); });
 }
 
 void TAcqzPayInvoiceForm::LineItemCreditsBtnClick(bool apply)
@@ -480,11 +453,7 @@ void TAcqzPayInvoiceForm::LineItemCreditsBtnClick(bool apply)
     }
     if (!DetailsCarryCredits()) return;
     ChangeLines([apply](TXarAcqzPaymentDetailRecord& line) {
-        if (!line.GetCreditList()) return;
-        if (apply)
-            line.ApplyCredits();
-        else
-            line.UnapplyCredits();
+        if (line.GetCreditList()) pt::ApplyOrTakeBack(line, apply);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "client/shell/general_data_module.h"
 #include "components/currency_controller.h"
 #include "components/currency_label.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/message_lookup.h"
@@ -58,6 +59,19 @@ ui::TButton* NewButton(ui::TComponent* owner, const std::string& name, const std
     made->SetCaption(caption);
     if (click) made->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
     return made;
+}
+
+void AddMoneyRows(ui::TComponent* owner, ui::TGridLayout& grid,
+                  const std::vector<std::pair<const char*, TOvelCurrencyLabel*>>& rows, int perColumn)
+{
+    int place = 0;
+    for (const auto& [caption, value] : rows) {
+        auto* name = new ui::TLabel(owner);
+        name->SetCaption(caption);
+        grid.Add(name, place % perColumn, (place / perColumn) * 2);
+        grid.Add(value, place % perColumn, (place / perColumn) * 2 + 1);
+        ++place;
+    }
 }
 
 }  // namespace halvex::payment_texts

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "utilities/int_unit.h"
 
@@ -16,6 +18,7 @@ class TOvelCurrencyLabel;
 namespace ui {
 class TButton;
 class TComponent;
+class TGridLayout;
 }  // namespace ui
 
 namespace payment_texts {
@@ -38,6 +41,28 @@ TOvelCurrencyLabel* NewMoneyLabel(ui::TComponent* owner, const std::string& name
 // A button whose click runs `click` (none: no handler).
 ui::TButton* NewButton(ui::TComponent* owner, const std::string& name, const std::string& caption,
                        std::function<void()> click);
+// Each label's caption beside its value, down columns of `perColumn` rows.
+void AddMoneyRows(ui::TComponent* owner, ui::TGridLayout& grid,
+                  const std::vector<std::pair<const char*, TOvelCurrencyLabel*>>& rows, int perColumn);
+
+// A payable part (an entry, a line, an account list) paid in full or its
+// payments taken back; its credits applied or taken back.
+template <class TPayable>
+void PayOrCancel(TPayable& part, bool pay)
+{
+    if (pay)
+        part.PayInFull();
+    else
+        part.ClearPayments();
+}
+template <class TPayable>
+void ApplyOrTakeBack(TPayable& part, bool apply)
+{
+    if (apply)
+        part.ApplyCredits();
+    else
+        part.UnapplyCredits();
+}
 
 }  // namespace payment_texts
 }  // namespace halvex

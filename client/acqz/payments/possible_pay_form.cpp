@@ -231,17 +231,9 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
                                                          ExpandCreditsBtn})
         wide.Add(b);
     auto& balances = BalanceGroupBox->SetGridLayout();
-    const std::pair<const char*, TOvelCurrencyLabel*> moneyRows[] = {
+    payment_texts::AddMoneyRows(this, balances, {
         {"Total:", TotalLabel},       {"Previously Paid:", PreviousPaidLabel}, {"Balance:", BalanceLabel},
-        {"Payment:", PaymentLabel}, {"Applied Credits:", CreditsLabel},     {"New Balance:", NewBalanceLabel}};
-    int place = 0;
-    for (const auto& [caption, value] : moneyRows) {
-        auto* name = new TLabel(this);
-        name->SetCaption(caption);
-        balances.Add(name, place % 3, (place / 3) * 2);
-        balances.Add(value, place % 3, (place / 3) * 2 + 1);
-        ++place;
-    }
+        {"Payment:", PaymentLabel}, {"Applied Credits:", CreditsLabel},     {"New Balance:", NewBalanceLabel}}, 3);
     auto& bottom = column.AddRow();
     bottom.Add(BalanceGroupBox, 1);
     auto& saving = SavingRadioGroup->SetColumnLayout();
@@ -637,10 +629,7 @@ void TAcqzPossiblePayForm::ChangeRows(bool caretInList, const std::function<bool
 void TAcqzPossiblePayForm::InvoicePayBtnClick(bool pay)
 {
     ChangeRows(false, [pay](TXarAcqzPaymentInvoiceRecord& entry) {
-        if (pay)
-            entry.PayInFull();
-        else
-            entry.ClearPayments();
+        payment_texts::PayOrCancel(entry, pay);
         return true;
     });
 }
@@ -649,10 +638,7 @@ void TAcqzPossiblePayForm::InvoiceCreditsBtnClick(bool apply)
 {
     ChangeRows(true, [apply](TXarAcqzPaymentInvoiceRecord& entry) {
         if (!PossHasCredits(entry)) return false;
-        if (apply)
-            entry.ApplyCredits();
-        else
-            entry.UnapplyCredits();
+        payment_texts::ApplyOrTakeBack(entry, apply);
         return true;
     });
 }
@@ -748,10 +734,7 @@ void TAcqzPossiblePayForm::PayBtnClick(bool pay)
     if (!WorkingInvoices) return;
     for (int row = 0; row < WorkingInvoices->GetCount(); ++row) {
         TXarAcqzPaymentInvoiceRecord& entry = WorkingInvoices->GetInvoice(row);
-        if (pay)
-            entry.PayInFull();
-        else
-            entry.ClearPayments();
+        payment_texts::PayOrCancel(entry, pay);
         InvoiceMCListBox->GetItems().Put(row, FormatInvoiceRow(entry));
     }
     ShowTotals();
@@ -761,10 +744,7 @@ void TAcqzPossiblePayForm::PayBtnClick(bool pay)
 void TAcqzPossiblePayForm::CreditsBtnClick(bool apply)
 {
     if (!WorkingInvoices) return;
-    if (apply)
-        WorkingInvoices->ApplyCredits();
-    else
-        WorkingInvoices->UnapplyCredits();
+    payment_texts::ApplyOrTakeBack(*WorkingInvoices, apply);
     for (int row = 0; row < WorkingInvoices->GetCount(); ++row)
         InvoiceMCListBox->GetItems().Put(row, FormatInvoiceRow(WorkingInvoices->GetInvoice(row)));
     ShowTotals();
