@@ -31,6 +31,7 @@ namespace halvex {
 namespace {
 
 using ui::mrCancel;
+using ui::mrNo;
 using ui::mrOk;
 using ui::mrYes;
 using ui::TMsgDlgType;
@@ -356,6 +357,44 @@ TEST_F(PayInvoiceLoopbackTest, TheApplyCreditWindowsButtonsFollowItsModeAndTarge
         list->Close();
         ui::testing::ProcessEvents();
     }
+}
+
+TEST_F(PayInvoiceLoopbackTest, WithSeveralRowsSelectedOnlyTheCaretOneIsExpandedAfterAYes)
+{
+    TAcqzPossiblePayForm* list = Open("USD");
+    ASSERT_NE(list, nullptr);
+    list->PayBtnClick(true);
+    const struct {
+        const char* Question;
+        const char* Window;
+        std::function<void()> Expand;
+    } cases[] = {
+        {"Only one invoice can be expanded at a time. Only the last selected invoice will be expanded. Continue?",
+         "TAcqzPayInvoiceForm", [list] { list->ExpandInvoiceBtnClick(); }},
+        {"Only one invoice's credit list can be expanded at a time. Only the last selected invoice will have its "
+         "credit list displayed. Continue?",
+         "TAcqzPayCreditForm", [list] { list->InvoiceExpandCreditsBtnClick(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Window);
+        list->InvoiceMCListBox->SetItemIndex(1);
+        list->InvoiceMCListBox->SetSelected(0, true);
+        list->InvoiceMCListBox->SetSelected(1, true);
+        ui::testing::Responder().ExpectMessage(mrNo, TMsgDlgType::mtInformation, c.Question);
+        c.Expand();
+        ui::testing::Responder().VerifyAndClear();
+        // Yes: the caret row's, INV-7301.
+        ui::testing::Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, c.Question);
+        ui::testing::Responder().ExpectForm(c.Window, [](ui::TForm& form) {
+            if (auto* pay = dynamic_cast<TAcqzPayInvoiceForm*>(&form))
+                EXPECT_EQ(pay->GetInvoice()->GetInvoiceId(), "INV-7301");
+            if (auto* credits = dynamic_cast<TAcqzPayCreditForm*>(&form))
+                EXPECT_EQ(credits->PaymentLabel->GetValue(), 120000);
+        }, mrCancel);
+        c.Expand();
+        ui::testing::Responder().VerifyAndClear();
+    }
+    EXPECT_EQ(list->PaymentLabel->GetValue(), 470000);
 }
 
 TEST_F(PayInvoiceLoopbackTest, ReadOnlyInAllCurrenciesTheInvoiceWindowOnlyShows)
