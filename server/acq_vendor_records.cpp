@@ -611,6 +611,12 @@ void AddDemoVendorRecords(sqlite3* db)
         AddNote(root, 6, true, false, "Delivered by Riverside Receiving Books.");
         AddNote(root, 3, false, true, "Returns need a reference from the vendor.");
     });
+    // The payment windows' vendor: a language code of two letters (no
+    // voucher template is named so) and a payment note for its vouchers.
+    DemoRecord(db, 250, [](TXarTaggedElement* root) {
+        Write(root, 18, ElementValue("SV"));
+        AddNote(root, 5, true, false, "Quote the voucher id on the remittance.");
+    });
     // An EDIFACT vendor that takes its orders uploaded (method 1).
     DemoRecord(db, 111, [](TXarTaggedElement* root) {
         Write(root, 17, ElementValue(1));

@@ -463,9 +463,56 @@ TRecordIds SearchInvoicesForPaymentImpl(TCatalogue& catalogue, const TTermQuery&
     return any ? TRecordIds{vendor} : TRecordIds{};
 }
 
-// The invoices vouchers have not paid in full, each with one fee entry of its
-// total on the first line's account and what vouchers paid before, and the
-// vendor's credits.
+// An invoice's lines as line details to pay one by one, each on its own
+// account with what vouchers paid on that line before; none when the lines
+// do not add up to the invoice's total or a voucher paid the invoice as a
+// whole (it is then paid as a whole).
+std::optional<TBERValue> PayableLines(sqlite3* db, const std::string& number, const std::vector<TBERValue>& lines,
+                                      int64_t total, const std::string& currency)
+{
+    if (lines.empty()) return std::nullopt;
+    TStatement whole(db, "SELECT COUNT(*) FROM voucher_payments WHERE invoice = ? AND order_id = -1");
+    whole.Bind(1, number);
+    if (whole.Step() && whole.Int(0) > 0) return std::nullopt;
+    std::vector<TBERValue> details;
+    int64_t sum = 0;
+    for (const TBERValue& line : lines) {
+        const int64_t order = circ_wire::Int(line, bt::T291, 1, -1);
+        const int64_t lineNumber = circ_wire::Int(line, bt::T291, 2, -1);
+        const int64_t amount = circ_wire::Int(line, bt::T291, 6, 0) * Hundredths(circ_wire::R(line, bt::T291, 9));
+        sum += amount;
+        int64_t account = -1;
+        const TBERValue& accounts = circ_wire::R(line, bt::T291, 19);
+        if (accounts.IsPresent() && !accounts.Items().empty())
+            account = circ_wire::Int(accounts.Items().front(), bt::T255, 1, -1);
+        TStatement paid(db, "SELECT COALESCE(SUM(amount), 0) FROM voucher_payments WHERE invoice = ? AND order_id = ? "
+                            "AND line_number = ?");
+        paid.Bind(1, number).Bind(2, order).Bind(3, lineNumber);
+        const int64_t before = paid.Step() ? paid.Int(0) : 0;
+        TBERValue entry = TBERValue::Sequence(bt::T296);
+        entry[0] = TBERValue::Integer(account);
+        entry[1] = TBERValue::Integer(1);
+        entry[2] = VoucherMoney(amount, currency);
+        TBERValue detail = TBERValue::Sequence(bt::T297);
+        detail[0] = TBERValue::Integer(order);
+        detail[1] = TBERValue::Integer(lineNumber);
+        detail[2] = TBERValue::Integer(0);
+        detail[4] = TBERValue::SequenceOf({std::move(entry)});
+        detail[9] = TBERValue::Text(circ_wire::Text(line, bt::T291, 5));
+        detail[10] = TBERValue::Integer(0);
+        if (before > 0) detail[11] = VoucherMoney(before, currency);
+        detail[14] = TBERValue::Text(circ_wire::Text(line, bt::T291, 12));
+        detail[15] = VoucherMoney(amount, currency);
+        detail[16] = TBERValue::Integer(0);
+        details.push_back(std::move(detail));
+    }
+    if (sum != total) return std::nullopt;
+    return TBERValue::SequenceOf(std::move(details));
+}
+
+// The invoices vouchers have not paid in full, each with its lines to pay
+// one by one (or one fee entry of its total on the first line's account and
+// what vouchers paid before), and the vendor's credits.
 TBERValue PresentInvoicesForPaymentImpl(TCatalogue& catalogue, int64_t vendor)
 {
     TBERValue record = TBERValue::Sequence(bt::T302);
@@ -490,26 +537,31 @@ TBERValue PresentInvoicesForPaymentImpl(TCatalogue& catalogue, int64_t vendor)
                 currency = TCurrencyUnit(&unit).GetCurrencyCode();
             }
             int64_t account = -1;
-            TStatement first(db, "SELECT line FROM invoice_lines WHERE invoice_id = ? ORDER BY order_id, line_number");
-            first.Bind(1, rows.Int(0));
-            if (first.Step()) {
-                const TBERValue line = DecodeValue(first.Text(0), kPayableLineEntry);
-                const TBERValue& accounts = circ_wire::R(line, bt::T291, 19);
+            std::vector<TBERValue> lines;
+            TStatement all(db, "SELECT line FROM invoice_lines WHERE invoice_id = ? ORDER BY order_id, line_number");
+            all.Bind(1, rows.Int(0));
+            while (all.Step()) lines.push_back(DecodeValue(all.Text(0), kPayableLineEntry));
+            if (!lines.empty()) {
+                const TBERValue& accounts = circ_wire::R(lines.front(), bt::T291, 19);
                 if (accounts.IsPresent() && !accounts.Items().empty())
                     account = circ_wire::Int(accounts.Items().front(), bt::T255, 1, -1);
             }
-            TBERValue entry = TBERValue::Sequence(bt::T296);
-            entry[0] = TBERValue::Integer(account);
-            entry[1] = TBERValue::Integer(1);
-            entry[2] = VoucherMoney(total, currency);
             TBERValue invoice = TBERValue::Sequence(bt::T298);
             invoice[0] = TBERValue::Text(rows.Text(1));
-            invoice[1] = TBERValue::SequenceOf({std::move(entry)});
+            if (std::optional<TBERValue> details = PayableLines(db, rows.Text(1), lines, total, currency)) {
+                invoice[2] = std::move(*details);
+            } else {
+                TBERValue entry = TBERValue::Sequence(bt::T296);
+                entry[0] = TBERValue::Integer(account);
+                entry[1] = TBERValue::Integer(1);
+                entry[2] = VoucherMoney(total, currency);
+                invoice[1] = TBERValue::SequenceOf({std::move(entry)});
+                if (paid > 0) invoice[8] = VoucherMoney(paid, currency);
+            }
             const TBERValue& day = circ_wire::R(header, bt::T292, 3);
             invoice[5] = day.IsPresent() ? day : VoucherDay(0);
             invoice[6] = TBERValue::Integer(rows.Int(2));
             invoice[7] = TBERValue::Integer(0);
-            if (paid > 0) invoice[8] = VoucherMoney(paid, currency);
             invoices.push_back(std::move(invoice));
         }
         if (!invoices.empty()) record[1] = TBERValue::SequenceOf(std::move(invoices));
@@ -767,6 +819,8 @@ void AddDemoPayments(sqlite3* db)
     // Vendor 250: an older credit (March) and a newer one (May), both in USD.
     AddDemoCredit(db, 300, "CR-9300", 250, "USD", 500, -1, 20260310);
     AddDemoCredit(db, 301, "CR-9301", 250, "USD", 300, -1, 20260520);
+    // And one in EUR that covers its EUR invoice whole.
+    AddDemoCredit(db, 302, "CR-9302", 250, "EUR", 2000, -1, 20260401);
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& privatePdu)

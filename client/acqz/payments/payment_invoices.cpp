@@ -139,6 +139,16 @@ std::unique_ptr<TXarAcqzPaymentDetailRecord> TXarAcqzPaymentDetailRecord::Create
     return copy;
 }
 
+void TXarAcqzPaymentDetailRecord::SetFeeAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts)
+{
+    if (accounts) feeAccounts_ = std::move(accounts);
+}
+
+void TXarAcqzPaymentDetailRecord::SetItemAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts)
+{
+    if (accounts) itemAccounts_ = std::move(accounts);
+}
+
 std::vector<TXarAcqzPaymentAccounts*> TXarAcqzPaymentDetailRecord::Lists() const
 {
     std::vector<TXarAcqzPaymentAccounts*> lists;
@@ -398,6 +408,11 @@ TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetAppliedAmount(const TXarAcqzPaym
     if (taxAccounts_) sum = pm::Add(sum, taxAccounts_->GetAppliedAmount(credit));
     if (details_) sum = pm::Add(sum, details_->GetAppliedAmount(credit));
     return sum;
+}
+
+void TXarAcqzPaymentInvoiceRecord::SetFeeAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts)
+{
+    if (accounts) feeAccounts_ = std::move(accounts);
 }
 
 void TXarAcqzPaymentInvoiceRecord::BuildCreditList()

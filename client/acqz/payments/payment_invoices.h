@@ -62,6 +62,9 @@ public:
     TXarAcqzPaymentAccounts* GetFeeAccounts() const { return feeAccounts_.get(); }
     TXarAcqzPaymentAccounts& GetItemAccounts() const { return *itemAccounts_; }
     TXarAcqzPaymentAccounts* GetTaxAccounts() const { return taxAccounts_.get(); }
+    // An edited copy in place of the list; nullptr does nothing.
+    void SetFeeAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts);
+    void SetItemAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts);
     TXarAcqzPaymentCredits* GetItemCredits() const { return itemCredits_.get(); }
     TXarAcqzPaymentCredits* GetFeeCredits() const { return feeCredits_.get(); }
     TXarAcqzPaymentCredits* GetCreditList() const { return creditList_.get(); }
@@ -155,6 +158,8 @@ public:
     TXarAcqzPaymentDetails* GetDetails() const { return details_.get(); }
     TXarAcqzPaymentAccounts* GetFeeAccounts() const { return feeAccounts_.get(); }
     TXarAcqzPaymentAccounts* GetTaxAccounts() const { return taxAccounts_.get(); }
+    // An edited copy in place of the fee accounts; nullptr does nothing.
+    void SetFeeAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts);
     TXarAcqzPaymentCredits* GetCreditList() const { return creditList_.get(); }
     // nullptr in a copy.
     const TCurrencyUnit* GetFurtherAmount1() const { return further1_.get(); }

@@ -12,6 +12,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
+#include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/dialogs.h"
@@ -134,8 +135,10 @@ TPaymentRequestForm::~TPaymentRequestForm() = default;
 void TPaymentRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TPaymentRequestForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        if (!request.Connection) return nullptr;
-        return OpenRequest(request.Connection);
+        // The menus give no connection: the window takes the current one.
+        TConnection* connection = request.Connection ? request.Connection : CurrentModuleConnection();
+        if (!connection) return nullptr;
+        return OpenRequest(connection);
     });
 }
 

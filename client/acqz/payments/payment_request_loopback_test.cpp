@@ -17,6 +17,7 @@
 #include "client/acqz/vendors.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
+#include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_label.h"
@@ -54,6 +55,7 @@ protected:
         RegisterPaymentRecordClasses();
         RegisterVendorRecordClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
+        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
         LogIn("alice");
     }
     void TearDown() override
@@ -66,7 +68,8 @@ protected:
     }
     void LogIn(const std::string& user)
     {
-        static const std::map<std::string, std::string> passwords = {{"alice", "secret"}, {"bob", "builder"}};
+        static const std::map<std::string, std::string> passwords = {
+            {"alice", "secret"}, {"bob", "builder"}, {"dora", "reasons"}};
         auto& session = sessions_[user];
         if (!session) session = std::make_unique<opac_test::TOPACSession>(server_->Port(), user, passwords.at(user));
         session_ = session.get();
@@ -257,6 +260,36 @@ TEST_F(PaymentRequestLoopbackTest, TheModulesPayAndNewVoucherOpenTheRequest)
     EXPECT_TRUE(form->GetVisible());
     EXPECT_GT(form->VendorCombo->GetItems().GetCount(), 0);
     RegisterWindowFactory("TPaymentRequestForm", nullptr);
+}
+
+TEST_F(PaymentRequestLoopbackTest, InTheCustomerDatabaseModeTheCustomersPayListTakesTheInvoices)
+{
+    // dora's profile works in the customer database mode; the program reads
+    // that from the current connection.
+    LogIn("dora");
+    SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+    int32_t vendorSeen = -1;
+    int invoicesSeen = -1;
+    RegisterPossiblePayQelOpener(
+        [&](TConnection*, TPartialPtr<TXarRecAcqzPossiblePayments> record, const std::string& invoiceId) {
+            vendorSeen = record ? record->GetVendorId() : -1;
+            invoicesSeen = record && record->GetInvoices() ? record->GetInvoices()->GetCount() : -1;
+            EXPECT_EQ(invoiceId, "");
+            return true;
+        });
+    TPaymentRequestForm* form = Open();
+    form->RequestForInvoice("", 250);
+    RegisterPossiblePayQelOpener(nullptr);
+    EXPECT_EQ(vendorSeen, 250);
+    EXPECT_EQ(invoicesSeen, 3);
+    EXPECT_EQ(PayList(), nullptr);
+    // Without the customer's pay list the command is not there.
+    form = Open();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    form->RequestForInvoice("", 250);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(PayList(), nullptr);
+    SetCurrentConnectionProvider(nullptr);
 }
 
 }  // namespace

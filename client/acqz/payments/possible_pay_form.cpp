@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "client/acqz/acq_code_lists.h"
+#include "client/acqz/payments/pay_credit_form.h"
+#include "client/acqz/payments/pay_invoice_form.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/payments/payment_texts.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/acqz_save_options.h"
@@ -51,30 +54,18 @@ constexpr int kDuplicateVoucherId = 3101;
 constexpr int kEncumbranceQuestion = 18001;
 constexpr int kPrintCommand = 30;
 
-std::string PossOldText(const char* key, const char* english)
-{
-    const std::string text = GetDataModuleMessage(GetOldMessagesModule(), key);
-    return text.empty() || text == key ? english : text;
-}
-
-void PossInformation(const std::string& text) { MessageDlg(text, TMsgDlgType::mtInformation, mbOK); }
-void PossError(const std::string& text) { MessageDlg(text, TMsgDlgType::mtError, mbOK); }
+std::string PossOldText(const char* key, const char* english) { return payment_texts::OldText(key, english); }
+void PossInformation(const std::string& text) { payment_texts::Information(text); }
+void PossError(const std::string& text) { payment_texts::Error(text); }
 
 std::string AllCurrenciesText() { return PossOldText("TAcqzPossiblePayFormAllCurrencies", "All"); }
 
 // The model's amounts as the labels and rows take them: four decimals.
-int64_t PossFixed(const TDecimalAmount& amount) { return amount.Rescaled(4).Digits; }
-
-std::string PossMoney(const std::string& code, const TDecimalAmount& amount)
-{
-    if (TCurrencyController* controller = GetSharedCurrencyController())
-        return controller->FormatAmount(code, PossFixed(amount));
-    return amount.Rescaled(2).ToString();
-}
-
-bool PossPositive(const TDecimalAmount& amount) { return amount.Digits > 0; }
-bool PossZero(const TDecimalAmount& amount) { return amount.Digits == 0; }
-bool PossSame(const TDecimalAmount& a, const TDecimalAmount& b) { return PossFixed(a) == PossFixed(b); }
+int64_t PossFixed(const TDecimalAmount& amount) { return payment_texts::Fixed(amount); }
+std::string PossMoney(const std::string& code, const TDecimalAmount& amount) { return payment_texts::Money(code, amount); }
+bool PossPositive(const TDecimalAmount& amount) { return payment_texts::Positive(amount); }
+bool PossZero(const TDecimalAmount& amount) { return payment_texts::Zero(amount); }
+bool PossSame(const TDecimalAmount& a, const TDecimalAmount& b) { return payment_texts::Same(a, b); }
 
 std::string PossTrimmed(const std::string& text)
 {
@@ -98,11 +89,7 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
         return made;
     };
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click = std::move(click)](TObject*) { click(); };
-        return made;
+        return payment_texts::NewButton(this, name, caption, std::move(click));
     };
     const auto combo = [this](const char* name) {
         auto* made = new TComboBox(this);
@@ -110,13 +97,7 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
         made->SetStyle(TComboBoxStyle::csDropDownList);
         return made;
     };
-    const auto money = [this](const char* name) {
-        auto* made = new TOvelCurrencyLabel(this);
-        made->SetName(name);
-        made->SetController(GetSharedCurrencyController());
-        made->SetDisplayZero(true);
-        return made;
-    };
+    const auto money = [this](const char* name) { return payment_texts::NewMoneyLabel(this, name); };
     VoucherIDLabelsLabel = label("VoucherIDLabelsLabel", "Voucher ID: ");
     VoucherEdit = new TEdit(this);
     VoucherEdit->SetName("VoucherEdit");
@@ -171,22 +152,22 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
     InvoiceMCListBox->SetExtendedSelect(true);
     InvoiceMCListBox->SetMinSize(600, 140);
     InvoiceMCListBox->GetList().OnClick = [this](TObject*) { UpdateInvoiceButtons(); };
-    // The pay invoice and Apply Credit windows are not there yet.
-    const auto notYet = [] { PossInformation(kWindowNotAvailable); };
-    ExpandInvoiceBtn = button("ExpandInvoiceBtn", "Expand Invoice", notYet);
+    InvoiceMCListBox->GetList().OnDblClick = [this](TObject*) { ExpandInvoiceBtnClick(); };
+    ExpandInvoiceBtn = button("ExpandInvoiceBtn", "E&xpand Invoice", [this] { ExpandInvoiceBtnClick(); });
     PayInvoiceBtn = button("PayInvoiceBtn", "Pay &Balance", [this] { InvoicePayBtnClick(true); });
     PayInvoiceCancelBtn = button("PayInvoiceCancelBtn", "Pay Cance&l", [this] { InvoicePayBtnClick(false); });
     InvoiceApplyCreditsBtn = button("InvoiceApplyCreditsBtn", "Apply Credits", [this] { InvoiceCreditsBtnClick(true); });
     InvoiceUnapplyCreditsBtn =
         button("InvoiceUnapplyCreditsBtn", "Unapply Credits", [this] { InvoiceCreditsBtnClick(false); });
-    InvoiceExpandCreditsBtn = button("InvoiceExpandCreditsBtn", "Expand Credits", notYet);
+    InvoiceExpandCreditsBtn =
+        button("InvoiceExpandCreditsBtn", "Expand Credits", [this] { InvoiceExpandCreditsBtnClick(); });
     for (TButton* off : {InvoiceApplyCreditsBtn, InvoiceUnapplyCreditsBtn, InvoiceExpandCreditsBtn})
         off->SetEnabled(false);
     PayAllBtn = button("PayAllBtn", "Pay &All", [this] { PayBtnClick(true); });
     PayCancelBtn = button("PayCancelBtn", "Pay Cancel", [this] { PayBtnClick(false); });
     ApplyCreditsBtn = button("ApplyCreditsBtn", "Apply Credits", [this] { CreditsBtnClick(true); });
     UnapplyCreditsBtn = button("UnapplyCreditsBtn", "Unapply Credits", [this] { CreditsBtnClick(false); });
-    ExpandCreditsBtn = button("ExpandCreditsBtn", "Expand Credits", notYet);
+    ExpandCreditsBtn = button("ExpandCreditsBtn", "Expand Cre&dits", [this] { ExpandCreditsBtnClick(); });
 
     BalanceGroupBox = new TGroupBox(this);
     BalanceGroupBox->SetName("BalanceGroupBox");
@@ -250,17 +231,9 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
                                                          ExpandCreditsBtn})
         wide.Add(b);
     auto& balances = BalanceGroupBox->SetGridLayout();
-    const std::pair<const char*, TOvelCurrencyLabel*> moneyRows[] = {
+    payment_texts::AddMoneyRows(this, balances, {
         {"Total:", TotalLabel},       {"Previously Paid:", PreviousPaidLabel}, {"Balance:", BalanceLabel},
-        {"Payment:", PaymentLabel}, {"Applied Credits:", CreditsLabel},     {"New Balance:", NewBalanceLabel}};
-    int place = 0;
-    for (const auto& [caption, value] : moneyRows) {
-        auto* name = new TLabel(this);
-        name->SetCaption(caption);
-        balances.Add(name, place % 3, (place / 3) * 2);
-        balances.Add(value, place % 3, (place / 3) * 2 + 1);
-        ++place;
-    }
+        {"Payment:", PaymentLabel}, {"Applied Credits:", CreditsLabel},     {"New Balance:", NewBalanceLabel}}, 3);
     auto& bottom = column.AddRow();
     bottom.Add(BalanceGroupBox, 1);
     auto& saving = SavingRadioGroup->SetColumnLayout();
@@ -656,10 +629,7 @@ void TAcqzPossiblePayForm::ChangeRows(bool caretInList, const std::function<bool
 void TAcqzPossiblePayForm::InvoicePayBtnClick(bool pay)
 {
     ChangeRows(false, [pay](TXarAcqzPaymentInvoiceRecord& entry) {
-        if (pay)
-            entry.PayInFull();
-        else
-            entry.ClearPayments();
+        payment_texts::PayOrCancel(entry, pay);
         return true;
     });
 }
@@ -668,12 +638,95 @@ void TAcqzPossiblePayForm::InvoiceCreditsBtnClick(bool apply)
 {
     ChangeRows(true, [apply](TXarAcqzPaymentInvoiceRecord& entry) {
         if (!PossHasCredits(entry)) return false;
-        if (apply)
-            entry.ApplyCredits();
-        else
-            entry.UnapplyCredits();
+        payment_texts::ApplyOrTakeBack(entry, apply);
         return true;
     });
+}
+
+bool TAcqzPossiblePayForm::CaretOfOneExpanded(const char* key, const char* question, int& caret)
+{
+    if (InvoiceMCListBox->GetSelCount() <= 0) {
+        PossInformation(PossOldText("TAcqzPossiblePayFormSelectInvoice", "You must first select an invoice."));
+        return false;
+    }
+    caret = InvoiceMCListBox->GetItemIndex();
+    if (!WorkingInvoices || caret < 0 || caret >= WorkingInvoices->GetCount()) return false;
+    return InvoiceMCListBox->GetSelCount() == 1 ||
+           MessageDlg(PossOldText(key, question), TMsgDlgType::mtInformation, mbYesNo) == mrYes;
+}
+
+void TAcqzPossiblePayForm::AdoptAtCaret(int caret, std::unique_ptr<TXarAcqzPaymentInvoiceRecord> entry)
+{
+    WorkingInvoices->Replace(caret, std::move(entry));
+    ShowTotals();
+    UpdateButtons();
+    InvoiceMCListBox->GetItems().Put(caret, FormatInvoiceRow(WorkingInvoices->GetInvoice(caret)));
+    InvoiceMCListBox->SetItemIndex(caret);
+    InvoiceMCListBox->SetSelected(caret, true);
+}
+
+void TAcqzPossiblePayForm::ExpandInvoiceBtnClick()
+{
+    int caret = -1;
+    if (!CaretOfOneExpanded("TAcqzPossiblePayFormExpandOneInvoice",
+                            "Only one invoice can be expanded at a time. Only the last selected invoice will be "
+                            "expanded. Continue?",
+                            caret))
+        return;
+    // The copy shares the credits: a Cancel gives back what it used.
+    TXarAcqzCreditLedger ledger(WorkingInvoices->GetCreditList());
+    const bool editable = !IsAllCurrencies();
+    auto* pay = Create<TAcqzPayInvoiceForm>(&Application());
+    pay->SetConnection(GetConnection());
+    const bool ok = pay->ShowInvoice(editable, VendorLabel->GetCaption(),
+                                     TXarAcqzPaymentInvoiceRecord::CreateCopy(&WorkingInvoices->GetInvoice(caret))) &&
+                    pay->ShowModal() == mrOk && editable && pay->GetInvoice();
+    std::unique_ptr<TXarAcqzPaymentInvoiceRecord> entry = ok ? pay->TakeInvoice() : nullptr;
+    TComponent::Free(pay);
+    if (!entry) return;
+    ledger.Keep();
+    AdoptAtCaret(caret, std::move(entry));
+}
+
+void TAcqzPossiblePayForm::InvoiceExpandCreditsBtnClick()
+{
+    int caret = -1;
+    if (!CaretOfOneExpanded("TAcqzPossiblePayFormExpandOneCreditList",
+                            "Only one invoice's credit list can be expanded at a time. Only the last selected invoice "
+                            "will have its credit list displayed. Continue?",
+                            caret))
+        return;
+    const TXarAcqzPaymentInvoiceRecord& entry = WorkingInvoices->GetInvoice(caret);
+    if (!PossHasCredits(entry)) return;
+    TXarAcqzCreditLedger ledger(entry.GetCreditList());
+    std::unique_ptr<TXarAcqzPaymentInvoiceRecord> copy = TXarAcqzPaymentInvoiceRecord::CreateCopy(&entry);
+    const bool editable = !IsAllCurrencies() && PossPositive(copy->GetPayment());
+    auto* credits = Create<TAcqzPayCreditForm>(this);
+    credits->SetConnection(GetConnection());
+    const bool ok = credits->ShowInvoiceCredits(editable, copy.get()) && credits->ShowModal() == mrOk && editable;
+    TComponent::Free(credits);
+    if (!ok) return;
+    ledger.Keep();
+    AdoptAtCaret(caret, std::move(copy));
+}
+
+void TAcqzPossiblePayForm::ExpandCreditsBtnClick()
+{
+    if (!WorkingInvoices || !WorkingInvoices->GetCreditList()) return;
+    TXarAcqzCreditLedger ledger(WorkingInvoices->GetCreditList());
+    std::unique_ptr<TXarAcqzPaymentInvoices> copy = TXarAcqzPaymentInvoices::CreateCopy(WorkingInvoices.get());
+    const bool editable = !IsAllCurrencies() && PossPositive(copy->GetPayment());
+    auto* credits = Create<TAcqzPayCreditForm>(this);
+    credits->SetConnection(GetConnection());
+    const bool ok = credits->ShowPaymentCredits(editable, copy.get()) && credits->ShowModal() == mrOk && editable;
+    TComponent::Free(credits);
+    if (!ok) return;
+    ledger.Keep();
+    WorkingInvoices = std::move(copy);
+    ShowTotals();
+    UpdateButtons();
+    for (int row = 0; row < WorkingInvoices->GetCount(); ++row)
+        InvoiceMCListBox->GetItems().Put(row, FormatInvoiceRow(WorkingInvoices->GetInvoice(row)));
 }
 
 void TAcqzPossiblePayForm::PayBtnClick(bool pay)
@@ -681,10 +734,7 @@ void TAcqzPossiblePayForm::PayBtnClick(bool pay)
     if (!WorkingInvoices) return;
     for (int row = 0; row < WorkingInvoices->GetCount(); ++row) {
         TXarAcqzPaymentInvoiceRecord& entry = WorkingInvoices->GetInvoice(row);
-        if (pay)
-            entry.PayInFull();
-        else
-            entry.ClearPayments();
+        payment_texts::PayOrCancel(entry, pay);
         InvoiceMCListBox->GetItems().Put(row, FormatInvoiceRow(entry));
     }
     ShowTotals();
@@ -694,10 +744,7 @@ void TAcqzPossiblePayForm::PayBtnClick(bool pay)
 void TAcqzPossiblePayForm::CreditsBtnClick(bool apply)
 {
     if (!WorkingInvoices) return;
-    if (apply)
-        WorkingInvoices->ApplyCredits();
-    else
-        WorkingInvoices->UnapplyCredits();
+    payment_texts::ApplyOrTakeBack(*WorkingInvoices, apply);
     for (int row = 0; row < WorkingInvoices->GetCount(); ++row)
         InvoiceMCListBox->GetItems().Put(row, FormatInvoiceRow(WorkingInvoices->GetInvoice(row)));
     ShowTotals();

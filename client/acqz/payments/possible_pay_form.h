@@ -57,6 +57,12 @@ public:
     void InvoiceCreditsBtnClick(bool apply);
     void PayBtnClick(bool pay);
     void CreditsBtnClick(bool apply);
+    // The pay invoice window on a copy of the caret entry; the Apply Credit
+    // window on a copy of the caret entry or of the whole list. With OK the
+    // copy takes the place of what it copied.
+    void ExpandInvoiceBtnClick();
+    void InvoiceExpandCreditsBtnClick();
+    void ExpandCreditsBtnClick();
     void SaveBtnClick() { SaveVoucher(false); }
     bool ValidateVoucher();
     void SaveVoucher(bool confirmed);
@@ -134,6 +140,10 @@ private:
     void SelectDefaultPrintFile();
     void FillList();
     void RewriteRow(int row);
+    // The caret row to expand: a row selected, and with several the user
+    // agreed to the caret one only.
+    bool CaretOfOneExpanded(const char* key, const char* question, int& caret);
+    void AdoptAtCaret(int caret, std::unique_ptr<TXarAcqzPaymentInvoiceRecord> entry);
     // The caret row when one row is selected, else every selected row.
     std::vector<int> ChangedRows() const;
     // Each row change answers whether it changed the entry.

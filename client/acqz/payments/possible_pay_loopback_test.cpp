@@ -24,11 +24,13 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
+#include "server/acq_funds.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
 
+using ui::mrNo;
 using ui::mrOk;
 using ui::mrYes;
 using ui::TMsgDlgType;
@@ -153,6 +155,9 @@ TEST_F(PossiblePayLoopbackTest, ASavedVoucherIsFetchedBackAndPrintedThroughItsTe
     TAcqzPossiblePayForm* list = OpenUSD();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->GetPrintVoucher());
+    // Vendor 250's language, "SV", names no template: the English one is
+    // chosen though the Swedish one is there.
+    EXPECT_NE(list->PrintFileCombo->GetItems().IndexOf("SWEprintvoucher.utf"), -1);
     EXPECT_EQ(list->PrintFileCombo->GetText(), "ENGprintvoucher.utf");
     list->ExitRadioButton->SetChecked(true);
     // INV-7300 in full and nothing of INV-7301.
@@ -185,6 +190,8 @@ TEST_F(PossiblePayLoopbackTest, ASavedVoucherIsFetchedBackAndPrintedThroughItsTe
     // The vendor's name heads the address block.
     ASSERT_FALSE(voucher->GetPaymentRecord()->GetAddressLines().empty());
     EXPECT_EQ(voucher->GetPaymentRecord()->GetAddressLines()[0], "Riverside Paper Books");
+    // The vendor's payment note goes with it to be printed.
+    EXPECT_EQ(voucher->GetPaymentRecord()->GetPrintNote(), "Payment Note:  Quote the voucher id on the remittance.");
 
     // The desk has it: INV-7300 is paid and no longer offered.
     auto* request = new TPaymentRequestForm(&ui::Application());
@@ -230,6 +237,65 @@ TEST_F(PossiblePayLoopbackTest, ACurrencyChangeAnsweredYesGivesTheCreditsBack)
     EXPECT_EQ(list->CurrencyCombo->GetText(), "EUR");
     EXPECT_EQ(UsedCredits(*list), before);
     EXPECT_EQ(list->PaymentLabel->GetValue(), 0);
+}
+
+TEST_F(PossiblePayLoopbackTest, TheDesksFundAnswersKeepTheWindowUnlessTheQuestionIsAccepted)
+{
+    // INV-7301 (12.00) charges account 2, left 10.00 free: within a 100 %
+    // allowance the desk asks (18001), without one it refuses (3209).
+    const struct {
+        const char* Name;
+        int64_t OverPercent;
+        std::function<void()> Expect;
+        bool Saved;
+    } cases[] = {
+        {"asked and declined", 100,
+         [] { ui::testing::Responder().ExpectForm("TAcqMsgDispForm", mrNo); }, false},
+        {"refused beyond the allowance", 0,
+         [] {
+             ui::testing::Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                                       "An account of the voucher has too little free balance");
+         },
+         false},
+        {"asked and accepted: sent again confirmed", 100,
+         [] {
+             ui::testing::Responder().ExpectForm("TAcqMsgDispForm", mrYes);
+             ui::testing::Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (server::TAccountRow row : server::AccountRows(server_->Catalogue()))
+            if (row.Id == 2) {
+                row.Allocation = row.Encumbrance + row.Expenditure + 1000;
+                row.OverEncumbrancePercent = c.OverPercent;
+                server::SaveAccount(server_->Catalogue(), row);
+            }
+        TAcqzPossiblePayForm* list = OpenUSD();
+        ASSERT_NE(list, nullptr);
+        list->ExitRadioButton->SetChecked(true);
+        list->InvoiceMCListBox->SetItemIndex(1);
+        list->InvoiceMCListBox->SetSelected(1, true);
+        list->InvoicePayBtnClick(true);
+        list->VoucherEdit->SetText("V-8306");
+        c.Expect();
+        list->SaveBtnClick();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+        if (c.Saved) {
+            EXPECT_EQ(PayList(), nullptr);
+            EXPECT_EQ(output_->Kinds(), (std::vector<std::string>{"print"}));
+            continue;
+        }
+        ASSERT_EQ(PayList(), list);
+        EXPECT_EQ(list->VoucherEdit->GetText(), "V-8306");
+        EXPECT_EQ(list->PaymentLabel->GetValue(), 120000);
+        EXPECT_TRUE(output_->Calls.empty());
+        list->SetVisible(false);
+        list->Close();
+        ui::testing::ProcessEvents();
+    }
 }
 
 }  // namespace
