@@ -27,6 +27,8 @@
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/currency_controller.h"
@@ -108,6 +110,13 @@ TButton* CrButton(TComponent* owner, const char* name, const std::string& captio
     button->SetName(name);
     button->SetCaption(caption);
     return button;
+}
+
+// In the order record's own syntax: the order desk has orders in no other.
+void CrAskForOrders(TAPISearch& search)
+{
+    search.GetSearchRequest().SetString(5, kPurchaseOrderSyntax);
+    search.GetPresentRequest().SetPreferredRecordSyntax(kPurchaseOrderSyntax);
 }
 
 bool CrHasOwnNotes(const TXarAcqzAttachedNotes* notes) { return notes && notes->GetNotes().GetCount() > 0; }
@@ -331,7 +340,8 @@ void TAcqzCreditForm::InitializeWindow()
     ShownType = -1;
     Credit.reset();
     EditedPairs.reset();
-    CustomerMode = TQelDatabaseFlag::IsSet();
+    // The customer database mode of the window's own connection.
+    CustomerMode = parameter_flags::ReadFlag(connection, 156);
     if (connection) {
         LocationId = connection->GetCirculationParameters().GetLocation();
         InstitutionId = connection->GetCirculationParameters().GetInstitution();
@@ -1005,6 +1015,7 @@ void TAcqzCreditForm::ShowOrderBibRecord(const std::string& id, int32_t line, in
     if (!connection) return;
     TAPISearchPtr search =
         TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "DEFAULT-ORDERS", 1, useAttribute, id);
+    CrAskForOrders(*search);
     search->Execute();
     if (search->GetResultCount() < 2) {
         if (search->GetDiagnosticCount() > 0) {
@@ -1435,6 +1446,7 @@ int32_t TAcqzCreditForm::LookUpOrderVendor(const std::string& orderNumber)
     if (!connection || orderNumber.empty()) return -1;
     TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "DEFAULT-ORDERS", 1,
                                                         TPOByIdForm::kUseOrderNumber, orderNumber);
+    CrAskForOrders(*search);
     search->Execute();
     if (const auto* order = dynamic_cast<TXarRecAcqzPO*>(search->GetResultCount() > 0 ? search->FindRecord(1) : nullptr))
         if (order->GetLines() && order->GetLines()->Count() > 0) return order->VendorId;
