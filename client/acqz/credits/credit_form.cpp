@@ -147,7 +147,7 @@ TAcqzCreditForm::~TAcqzCreditForm() = default;
 TAcqzCreditForm* TAcqzCreditForm::FindOrCreate(TConnection* connection)
 {
     if (auto* open = dynamic_cast<TAcqzCreditForm*>(FindFormByClass("TAcqzCreditForm"))) return open;
-    auto* form = new TAcqzCreditForm(&Application());
+    auto* form = Create<TAcqzCreditForm>(&Application());
     form->SetConnection(connection);
     form->InitializeWindow();
     return form;

@@ -1,5 +1,7 @@
 #include "client/acqz/credits/credit_request_form.h"
 
+#include <initializer_list>
+
 #include "client/acqz/credits/credit_form.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/dialogs.h"
@@ -52,6 +54,20 @@ TCreditRequestForm::TCreditRequestForm(TComponent* owner) : THalvexForm(owner)
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](TObject*) { CancelBtnClick(); };
 
+    // Tab or Shift+Tab into the types lands on the chosen one, so that the
+    // arrows go on from it (moving among the types leaves the focus be).
+    for (TControl* outside : std::initializer_list<TControl*>{CreditIDEdit, RequestBtn, CancelBtn})
+        outside->OnExit = [this](TObject*) { enteringTypes_ = true; };
+    for (int i = 0; i < TypeGroup->GetItems().GetCount(); ++i)
+        if (TControl* button = TypeGroup->GetButton(i))
+            button->OnEnter = [this, i](TObject*) {
+                const bool entering = enteringTypes_;
+                enteringTypes_ = false;
+                const int chosen = TypeGroup->GetItemIndex();
+                if (entering && chosen >= 0 && chosen != i)
+                    if (TControl* checked = TypeGroup->GetButton(chosen)) checked->SetFocus();
+            };
+
     // Hidden, the type group takes no room: the rows below move up.
     auto& column = SetColumnLayout();
     column.Add(TypeGroup);
@@ -71,15 +87,16 @@ TCreditRequestForm::~TCreditRequestForm() = default;
 void TCreditRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TCreditRequestForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        if (!request.Connection || request.Mode < wmAdd || request.Mode > wmDelete) return nullptr;
+        if (request.Mode < wmAdd || request.Mode > wmDelete) return nullptr;
         return OpenRequest(request.Connection, request.Mode);
     });
 }
 
 TCreditRequestForm* TCreditRequestForm::OpenRequest(TConnection* connection, int mode)
 {
-    auto* form = new TCreditRequestForm(&Application());
-    form->SetConnection(connection);
+    // Made, a window takes the current connection; an opener may name another.
+    auto* form = Create<TCreditRequestForm>(&Application());
+    if (connection) form->SetConnection(connection);
     form->SetMode(mode);
     return form;
 }

@@ -38,6 +38,9 @@ public:
     ui::TEdit* CreditIDEdit;
     ui::TButton* RequestBtn;
     ui::TButton* CancelBtn;
+
+private:
+    bool enteringTypes_ = false;
 };
 
 }  // namespace halvex

@@ -221,7 +221,6 @@ TCreditSearchForm::~TCreditSearchForm() = default;
 void TCreditSearchForm::RegisterWindow()
 {
     RegisterWindowFactory("TCreditSearchForm", [](TComponent*, const TWindowRequest& request) -> TForm* {
-        if (!request.Connection) return nullptr;
         return OpenSearch(request.Connection);
     });
 }
@@ -233,8 +232,8 @@ TCreditSearchForm* TCreditSearchForm::OpenSearch(TConnection* connection)
         open->BringToFront();
         return open;
     }
-    auto* form = new TCreditSearchForm(&Application());
-    form->SetConnection(connection);
+    auto* form = Create<TCreditSearchForm>(&Application());
+    if (connection) form->SetConnection(connection);
     form->Show();
     form->CreditIdEdit->SetFocus();
     return form;
