@@ -73,15 +73,20 @@ void CreditBox(const std::string& text, TMsgDlgType type = TMsgDlgType::mtError)
     MessageDlg(text, type, mbOK);
 }
 
-std::string CreditTypeName(int32_t type)
+}  // namespace
+
+std::string CreditTypeName(int32_t type, bool otherAsInternalOrder)
 {
     static const char* const keys[] = {"CreditType0", "CreditType1", "CreditType2", "CreditType3"};
     static const char* const names[] = {"Internal", "Specific", "Prepaid", "Internal Order"};
+    if (!otherAsInternalOrder && (type < 0 || type > 3)) return {};
     const int index = type >= 0 && type <= 2 ? type : 3;
     if (!AcqModule) return names[index];
     const std::string text = GetDataModuleMessage(AcqModule, keys[index]);
     return text.empty() || text == keys[index] ? names[index] : text;
 }
+
+namespace {
 
 TDecimalAmount CrSum(const TDecimalAmount& a, const TDecimalAmount& b, int sign)
 {

@@ -42,6 +42,11 @@ class TStringTree;
 class TTabSheet;
 }  // namespace ui
 
+// The acquisitions module's name of a credit type ("CreditType0" ..
+// "CreditType3"); any other value reads as Internal Order when
+// otherAsInternalOrder, else as empty.
+std::string CreditTypeName(int32_t type, bool otherAsInternalOrder = true);
+
 class TAcqzCreditForm : public THalvexForm {
 public:
     enum : int { kAdd = 0, kView = 1, kUpdate = 2, kDelete = 3, kNone = 4 };

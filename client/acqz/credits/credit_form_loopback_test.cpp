@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/acqz/credits/credit_form.h"
 #include "client/acqz/credits/credit_request_form.h"
+#include "client/acqz/credits/credit_test_support.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -54,17 +56,7 @@ protected:
         RegisterCreditRecordClass();
         RegisterVendorRecordClasses();
         RegisterPurchaseOrderRecordClass();
-        // The demo's dollar and euro (factors 0.92 and 1, two decimals).
-        controller_.LoadFormats({
-            {std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("E"), int64_t(2),
-             std::string(","), int64_t(3), int64_t(1), int64_t(3), int64_t(1), std::string("."), int64_t(1),
-             int64_t(1), int64_t(0)},
-            {std::string("USD"), int64_t(92), int64_t(2), std::string("US dollar"), std::string("$"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(1), std::string(","), int64_t(0),
-             int64_t(90), int64_t(2)},
-        });
-        controller_.SetDefaultCurrency("USD");
-        InstallSharedCurrencyController(&controller_);
+        currencies_.emplace();
         server_ = std::make_unique<server::testing::TTestServer>();
         server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
     }
@@ -73,7 +65,7 @@ protected:
         CloseAll();
         sessions_.clear();
         server_.reset();
-        InstallSharedCurrencyController(nullptr);
+        currencies_.reset();
         TUiTest::TearDown();
     }
     void CloseAll()
@@ -130,7 +122,7 @@ protected:
         window.VendorCombo->SetItemIndex(window.VendorCombo->GetItems().IndexOfObject(IdObject(id)));
     }
 
-    TCurrencyController controller_;
+    std::optional<credit_test::TDemoCurrencies> currencies_;
     std::unique_ptr<server::testing::TTestServer> server_;
     std::map<std::string, std::unique_ptr<opac_test::TOPACSession>> sessions_;
 };

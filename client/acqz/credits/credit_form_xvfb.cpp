@@ -13,6 +13,7 @@
 
 #include "client/acqz/credits/credit_form.h"
 #include "client/acqz/credits/credit_request_form.h"
+#include "client/acqz/credits/credit_test_support.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -52,13 +53,7 @@ protected:
         RegisterCreditRecordClass();
         RegisterVendorRecordClasses();
         RegisterPurchaseOrderRecordClass();
-        controller_.LoadFormats({
-            {std::string("USD"), int64_t(92), int64_t(2), std::string("US dollar"), std::string("$"), int64_t(2),
-             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(1), std::string(","), int64_t(0),
-             int64_t(90), int64_t(2)},
-        });
-        controller_.SetDefaultCurrency("USD");
-        InstallSharedCurrencyController(&controller_);
+        currencies_.emplace();
         SetConnectionHandler(&handler_);
         server_.emplace();
         server::testing::TClient::Register();
@@ -78,7 +73,7 @@ protected:
         SetConnectionHandler(nullptr);
         if (connection_) handler_.FreeConnection(connection_);
         server_.reset();
-        InstallSharedCurrencyController(nullptr);
+        currencies_.reset();
         folders_.reset();
         alarm(0);
     }
@@ -98,7 +93,7 @@ protected:
         return search->GetResultCount() == 1 && dynamic_cast<TXarRecAcqzCredit*>(search->FindRecord(1));
     }
 
-    TCurrencyController controller_;
+    std::optional<credit_test::TDemoCurrencies> currencies_;
     std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::optional<server::testing::TTestServer> server_;
     TConnectionHandler handler_;

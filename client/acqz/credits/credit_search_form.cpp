@@ -34,16 +34,6 @@ namespace {
 
 constexpr int32_t kCsStatusesParameter = 10017;
 
-std::string CsTypeName(int32_t type)
-{
-    static const char* const keys[] = {"CreditType0", "CreditType1", "CreditType2", "CreditType3"};
-    static const char* const names[] = {"Internal", "Specific", "Prepaid", "Internal Order"};
-    if (type < 0 || type > 3) return {};
-    if (!AcqModule) return names[type];
-    const std::string text = GetDataModuleMessage(AcqModule, keys[type]);
-    return text.empty() || text == keys[type] ? names[type] : text;
-}
-
 TCheckBox* CsCheck(TComponent* owner, const char* name, const char* caption)
 {
     auto* box = new TCheckBox(owner);
@@ -295,7 +285,7 @@ std::string TCreditSearchForm::CellText(const TXarRecAcqzCredit& credit, int col
 {
     switch (column) {
     case 0: return credit.CreditNumber;
-    case 1: return CsTypeName(credit.CreditType);
+    case 1: return CreditTypeName(credit.CreditType, false);
     case 2: return VendorName(credit.VendorId);
     case 3: return Statuses ? Statuses->FindStatus(credit.StatusId).Name : std::string();
     default: return {};
