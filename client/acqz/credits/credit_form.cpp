@@ -1519,9 +1519,9 @@ void TAcqzCreditForm::ShowVendorAlerts()
 {
     if (!VendorRecord) return;
     std::string alerts;
-    if (const auto notes = VendorRecord->GetNotes())
-        for (notes->First(); notes->FindNoteType(4); notes->Next())
-            if (notes->GetCurrentNote()->IsAlert()) alerts += notes->GetCurrentNote()->GetText() + "\r\n";
+    // Every alert note, whatever its type.
+    for (auto notes = VendorRecord->GetNotes(); notes && !notes->IsDone(); notes->Next())
+        if (notes->GetCurrentNote()->IsAlert()) alerts += notes->GetCurrentNote()->GetText() + "\r\n";
     if (alerts.empty()) return;
     auto* messages = Create<TMsgDispForm>(&Application());
     messages->SetConnection(GetConnection());

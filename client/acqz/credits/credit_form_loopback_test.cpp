@@ -23,6 +23,7 @@
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/search/api_search.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
@@ -244,6 +245,26 @@ TEST_F(CreditLoopbackTest, TheRequestDialogAddsASpecificCreditThatTheServerKeeps
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Window()->Mode, TAcqzCreditForm::kView);
     EXPECT_EQ(Window()->AmountLabel->GetCaption(), "$7.25");
+}
+
+TEST_F(CreditLoopbackTest, AddingACreditShowsTheVendorsAlertsAndTheWindowCloses)
+{
+    TConnection& alice = LogIn("alice");
+    TAcqzCreditForm* window = Open(alice, "CR-9417", TAcqzCreditForm::kAdd, 1);
+    ASSERT_NE(window, nullptr);
+    SetAmount(*window, "2.00");
+    // Acme Library Supply has a general alert note.
+    ChooseVendor(*window, 1);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was added successfully.");
+    window->OKBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Window(), nullptr);
+    auto* messages = dynamic_cast<TMsgDispForm*>(FindOpenWindow("TMsgDispForm"));
+    ASSERT_NE(messages, nullptr);
+    ASSERT_FALSE(messages->GetMessages().empty());
+    EXPECT_EQ(messages->GetMessages()[0].rfind("Credit Note: ", 0), 0u);
+    EXPECT_GT(messages->GetMessages()[0].size(), std::string("Credit Note: ").size());
 }
 
 TEST_F(CreditLoopbackTest, ValidationNamesTheFirstFailingFieldAndKeepsTheWindow)
