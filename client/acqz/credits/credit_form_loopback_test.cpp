@@ -446,6 +446,7 @@ TEST_F(CreditLoopbackTest, ASecondCreditWaitsForTheFirstToBeGivenBack)
     TConnection& alice = LogIn("alice");
     TAcqzCreditForm* window = Open(alice, "CR-9401", TAcqzCreditForm::kUpdate);
     ASSERT_NE(window, nullptr);
+    const int years = window->FiscalYearCombo->GetItems().GetCount();
     // No keeps the first.
     Responder().ExpectMessage(mrNo, TMsgDlgType::mtInformation, kConfirmCancel);
     window->OpenCredit("CR-9402", TAcqzCreditForm::kUpdate, -1);
@@ -459,6 +460,10 @@ TEST_F(CreditLoopbackTest, ASecondCreditWaitsForTheFirstToBeGivenBack)
     ASSERT_EQ(Window(), window);
     EXPECT_EQ(window->Credit->CreditNumber, "CR-9402");
     EXPECT_EQ(window->Mode, TAcqzCreditForm::kUpdate);
+    // The fiscal years are listed again, not twice; a Prepaid credit has no
+    // "-------" entry, which only a Specific credit gets.
+    EXPECT_EQ(window->FiscalYearCombo->GetItems().GetCount(), years - 1);
+    EXPECT_EQ(window->FiscalYearCombo->GetItems().IndexOf("-------"), -1);
     ExpectFree("CR-9401");
     Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, kConfirmCancel);
     window->Close();
@@ -466,6 +471,45 @@ TEST_F(CreditLoopbackTest, ASecondCreditWaitsForTheFirstToBeGivenBack)
     ui::testing::ProcessEvents();
     EXPECT_EQ(Window(), nullptr);
     ExpectFree("CR-9402");
+}
+
+TEST_F(CreditLoopbackTest, ADeleteAsksFirstAndTheServerForgetsTheCredit)
+{
+    TConnection& alice = LogIn("alice");
+    TAcqzCreditForm* window = Open(alice, "CR-9402", TAcqzCreditForm::kDelete);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetCaption().rfind("Delete Credit", 0), 0u);
+    EXPECT_EQ(window->OKBtn->GetCaption(), "Delete");
+    for (ui::TControl* off : {static_cast<ui::TControl*>(window->AmountEdit),
+                              static_cast<ui::TControl*>(window->VendorCombo),
+                              static_cast<ui::TControl*>(window->POIdEdit),
+                              static_cast<ui::TControl*>(window->StatusCombo)})
+        EXPECT_FALSE(off->GetEnabled()) << off->GetName();
+    // Cancel in the question keeps the credit and the window.
+    Responder().ExpectMessage(mrCancel, TMsgDlgType::mtInformation, "Do you really want to delete this credit record?");
+    window->OKBtnClick();
+    Responder().VerifyAndClear();
+    ASSERT_EQ(Window(), window);
+    Responder()
+        .ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Do you really want to delete this credit record?")
+        .ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was deleted successfully.");
+    window->OKBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(Stored(alice, "CR-9402"), nullptr);
+}
+
+TEST_F(CreditLoopbackTest, NoToAnotherUsersDraftGivesItBackAtOnce)
+{
+    TConnection& dora = LogIn("dora");
+    TAcqzCreditForm* window = TAcqzCreditForm::FindOrCreate(&dora);
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtInformation, "Cannot Update Draft: Do you want to continue?");
+    window->OpenCredit("CR-9405", TAcqzCreditForm::kUpdate, -1);
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Window(), nullptr);
+    ExpectFree("CR-9405");
 }
 
 TEST_F(CreditLoopbackTest, AnotherUsersDraftIsOnlyViewedAndGivenBackOnOK)
