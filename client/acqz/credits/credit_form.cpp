@@ -142,6 +142,12 @@ TAcqzCreditForm::TAcqzCreditForm(TComponent* owner) : THalvexForm(owner)
         if ((Mode == kUpdate || Mode == kDelete) && Credit) {
             canClose = false;
             CancelBtnClick(true);
+            return;
+        }
+        // So is another user's draft, fetched for update and only viewed.
+        if (Mode == kView && DraftView && Credit) {
+            canClose = false;
+            CancelCredit();
         }
     };
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };

@@ -500,6 +500,20 @@ TEST_F(CreditLoopbackTest, ADeleteAsksFirstAndTheServerForgetsTheCredit)
     EXPECT_EQ(Stored(alice, "CR-9402"), nullptr);
 }
 
+TEST_F(CreditLoopbackTest, ClosingAViewedDraftGivesItBackToo)
+{
+    TConnection& dora = LogIn("dora");
+    TAcqzCreditForm* window = TAcqzCreditForm::FindOrCreate(&dora);
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, "Cannot Update Draft: Do you want to continue?");
+    window->OpenCredit("CR-9405", TAcqzCreditForm::kUpdate, -1);
+    Responder().VerifyAndClear();
+    ASSERT_EQ(Window(), window);
+    window->Close();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Window(), nullptr);
+    ExpectFree("CR-9405");
+}
+
 TEST_F(CreditLoopbackTest, NoToAnotherUsersDraftGivesItBackAtOnce)
 {
     TConnection& dora = LogIn("dora");
