@@ -42,6 +42,7 @@
 #include "server/orders.h"
 #include "server/invoices.h"
 #include "server/payments.h"
+#include "server/credits.h"
 #include "server/receipts.h"
 #include "server/issn_family.h"
 #include "server/issn_register_sort.h"
@@ -360,6 +361,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         // Vouchers: locked on a single hit by 7 = 1 or 7 = 2.
         {kVouchersDatabase, {SearchVouchers, PresentVoucher}},
         {kInvoicesForPaymentDatabase, {SearchInvoicesForPayment, PresentInvoicesForPayment, true}},
+        // Credits: locked on a single hit by 7 = 1.
+        {kCreditsDatabase, {SearchCredits, PresentCredit}},
         // Receipts of purchase orders: the order locked on a single hit.
         {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
         // The bill-to and ship-to libraries of an order, for its letter.
@@ -476,6 +479,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = InvoiceDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = PaymentDeskReply(catalogue_, {this, user_}, pdu);
+            if (!numbered.IsPresent()) numbered = CreditDeskReply(catalogue_, {this, user_}, pdu);
             // General parameter 156 of the profile: the customer database mode.
             const bool customerMode = IsFlagValue(parameters_ ? parameters_->Find(0, 156, profile_) : nullptr);
             if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_, parameters_, customerMode}, pdu);
@@ -787,10 +791,12 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }
-    if (route_ == FindDatabaseRoute(kVouchersDatabase)) {
+    if (route_ == FindDatabaseRoute(kVouchersDatabase) || route_ == FindDatabaseRoute(kCreditsDatabase)) {
         if (found.size() != 1) return;
         std::string holder;
-        if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Voucher, found.front(), this, user_, holder))
+        const auto kind = route_ == FindDatabaseRoute(kCreditsDatabase) ? TRecordLocks::TKind::Credit
+                                                                         : TRecordLocks::TKind::Voucher;
+        if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }

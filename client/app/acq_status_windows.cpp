@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/acqz/credits/credit_form.h"
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
@@ -44,7 +45,11 @@ public:
     {
         if (connection) TVoucherRequestForm::RequestVoucherById(connection, voucherId, mode);
     }
-    void OpenCredit(TConnection*, const std::string&, int, int) override {}
+    // The open credit window takes the credit (after giving back its own).
+    void OpenCredit(TConnection* connection, const std::string& creditId, int mode, int last) override
+    {
+        if (connection) TAcqzCreditForm::FindOrCreate(connection)->OpenCredit(creditId, mode, last);
+    }
     void OpenPurchaseRequest(TConnection* connection, const TMARCRec& record) override
     {
         if (connection) TAcqzPORequestForm::OpenRecordWindow(connection, record);

@@ -1,8 +1,7 @@
 #pragma once
 // The acquisitions windows behind the catalogue's acquisitions status frame
 // and the other modules' openers, as the program has them: one service,
-// each entry filled as its window comes (the order request window so far;
-// the receipts, invoices, vouchers and credits still open nothing).
+// each entry filled as its window comes (vouchers still open nothing).
 
 namespace halvex {
 

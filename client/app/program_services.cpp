@@ -40,6 +40,9 @@
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/invoices/invoice_window_opener.h"
 #include "client/acqz/payments/payment_records.h"
+#include "client/acqz/credits/credit_records.h"
+#include "client/acqz/credits/credit_request_form.h"
+#include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/orders/window/po_request_form.h"
@@ -366,6 +369,7 @@ void InstallProgramServices() {
     // Receipts print nothing (and the log says so once) until their printers come.
     SetReceiptPrintHandler(std::make_shared<TNoReceiptPrintHandler>());
     RegisterPaymentRecordClasses();
+    RegisterCreditRecordClass();
     RegisterModifyLibrarySymbolResponse();
     RegisterCirculationClasses();
     SetHoldingsLocationFilter(std::make_shared<THoldingsLocationFilter>());
@@ -566,6 +570,9 @@ void InstallProgramServices() {
     RegisterVoucherWindows();
     static TProgramInvoicePaymentWindows invoicePaymentWindows;
     SetInvoicePaymentWindows(&invoicePaymentWindows);
+    // Acquisitions' Credits actions: the credit request and "Credit Search".
+    TCreditRequestForm::RegisterWindow();
+    TCreditSearchForm::RegisterWindow();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });

@@ -14,6 +14,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/shell/deletion_reasons.h"
 #include "client/shell/window_registry.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"

@@ -1,0 +1,1559 @@
+#include "client/acqz/credits/credit_form.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "client/acqz/acq_code_lists.h"
+#include "client/acqz/acqz_modules.h"
+#include "client/acqz/acq_reference_lists.h"
+#include "client/acqz/select_institution_form.h"
+#include "client/acqz/orders/po_chooser_forms.h"
+#include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acqz_notes.h"
+#include "client/acqz/shared/acqz_notes_form.h"
+#include "client/acqz/shared/currency_conversion.h"
+#include "client/acqz/vendors.h"
+#include "client/opac/search/titles_search_manager.h"
+#include "client/organisation/acq_statuses.h"
+#include "client/organisation/reference_rows.h"
+#include "client/parameters/acquisitions_parameters.h"
+#include "client/parameters/circulation_parameters.h"
+#include "client/parameters/general_parameters.h"
+#include "client/shell/data_modules.h"
+#include "client/organisation/institutions.h"
+#include "client/parameters/parameter_flags.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/search/api_search.h"
+#include "client/shell/msg_disp_form.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
+#include "components/ovel_combo_box.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/strings.h"
+#include "platform/ui/whats_this.h"
+#include "utilities/date_time.h"
+#include "utilities/exceptions.h"
+#include "utilities/language/utility_routines.h"
+#include "utilities/algorithms.h"
+#include "utilities/message_lookup.h"
+
+namespace halvex {
+
+using namespace ui;
+
+namespace {
+
+constexpr const char* kCreditFormUnit = "TAcqzCreditForm";
+constexpr int32_t kCreditStatusesParameter = 10017;
+constexpr const char* kNoFiscalYearEntry = "-------";
+constexpr int kUseVendorNumber = 12;
+constexpr int kUseBibNumber = 12101;
+
+// The credit window's texts of the legacy message set; the joined name
+// where the set has none.
+std::string CreditText(const char* key, const char* english)
+{
+    const std::string text = GetUnitMessage(kCreditFormUnit, key);
+    if (text.empty() || text == key || text == GetUnitMessageKey(kCreditFormUnit, key)) return english;
+    return text;
+}
+
+void CreditBox(const std::string& text, TMsgDlgType type = TMsgDlgType::mtError)
+{
+    MessageDlg(text, type, mbOK);
+}
+
+}  // namespace
+
+std::string CreditTypeName(int32_t type, bool otherAsInternalOrder)
+{
+    static const char* const keys[] = {"CreditType0", "CreditType1", "CreditType2", "CreditType3"};
+    static const char* const names[] = {"Internal", "Specific", "Prepaid", "Internal Order"};
+    if (!otherAsInternalOrder && (type < 0 || type > 3)) return {};
+    const int index = type >= 0 && type <= 2 ? type : 3;
+    if (!AcqModule) return names[index];
+    const std::string text = GetDataModuleMessage(AcqModule, keys[index]);
+    return text.empty() || text == keys[index] ? names[index] : text;
+}
+
+namespace {
+
+TDecimalAmount CrSum(const TDecimalAmount& a, const TDecimalAmount& b, int sign)
+{
+    return TDecimalAmount{a.Rescaled(4).Digits + sign * b.Rescaled(4).Digits, 4};
+}
+
+TLabel* CrLabel(TComponent* owner, const char* name, const std::string& caption)
+{
+    auto* label = new TLabel(owner);
+    label->SetName(name);
+    label->SetCaption(caption);
+    return label;
+}
+
+TComboBox* CrCombo(TComponent* owner, const char* name)
+{
+    auto* combo = new TComboBox(owner);
+    combo->SetName(name);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    return combo;
+}
+
+TButton* CrButton(TComponent* owner, const char* name, const std::string& caption)
+{
+    auto* button = new TButton(owner);
+    button->SetName(name);
+    button->SetCaption(caption);
+    return button;
+}
+
+// In the order record's own syntax: the order desk has orders in no other.
+void CrAskForOrders(TAPISearch& search)
+{
+    search.GetSearchRequest().SetString(5, kPurchaseOrderSyntax);
+    search.GetPresentRequest().SetPreferredRecordSyntax(kPurchaseOrderSyntax);
+}
+
+bool CrHasOwnNotes(const TXarAcqzAttachedNotes* notes) { return notes && notes->GetNotes().GetCount() > 0; }
+
+}  // namespace
+
+TAcqzCreditForm::TAcqzCreditForm(TComponent* owner) : THalvexForm(owner)
+{
+    SetUniqueName("AcqzCreditForm");
+    SetCaption("Credit");
+    BuildControls();
+    DraftView = false;
+    CloseAfterReply = true;
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        canClose = true;
+        if (closing_) return;
+        // A credit held for update or delete is given back first.
+        if ((Mode == kUpdate || Mode == kDelete) && Credit) {
+            canClose = false;
+            CancelBtnClick(true);
+            return;
+        }
+        // So is another user's draft, fetched for update and only viewed.
+        if (Mode == kView && DraftView && Credit) {
+            canClose = false;
+            CancelCredit();
+        }
+    };
+    OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+}
+
+TAcqzCreditForm::~TAcqzCreditForm() = default;
+
+TAcqzCreditForm* TAcqzCreditForm::FindOrCreate(TConnection* connection)
+{
+    if (auto* open = dynamic_cast<TAcqzCreditForm*>(FindFormByClass("TAcqzCreditForm"))) return open;
+    auto* form = Create<TAcqzCreditForm>(&Application());
+    form->SetConnection(connection);
+    form->InitializeWindow();
+    return form;
+}
+
+void TAcqzCreditForm::BuildControls()
+{
+    CreditPage = new TPageControl(this);
+    CreditPage->SetName("CreditPage");
+    InfoSheet = new TTabSheet(this);
+    InfoSheet->SetName("InfoSheet");
+    InfoSheet->SetCaption("Credit Information");
+    InfoSheet->SetPageControl(CreditPage);
+    OrderSheet = new TTabSheet(this);
+    OrderSheet->SetName("OrderSheet");
+    OrderSheet->SetCaption("Purchase Order Information");
+    OrderSheet->SetPageControl(CreditPage);
+
+    CreditLabel = CrLabel(this, "CreditLabel", "");
+    TypeLabel = CrLabel(this, "TypeLabel", "");
+    CurrencyCombo = CrCombo(this, "CurrencyCombo");
+    CurrencyLabel = CrLabel(this, "CurrencyLabel", "");
+    AmountEdit = new TOvelCurrencyEdit(this);
+    AmountEdit->SetName("AmountEdit");
+    AmountEdit->SetController(GetSharedCurrencyController());
+    AmountLabel = CrLabel(this, "AmountLabel", "");
+    FiscalYearCombo = CrCombo(this, "FiscalYearCombo");
+    FiscalYearLabel = CrLabel(this, "FiscalYearLabel", "");
+    AccountCombo = CrCombo(this, "AccountCombo");
+    AccountLabel = CrLabel(this, "AccountLabel", "");
+    StatusCombo = CrCombo(this, "StatusCombo");
+    StatusLabel = CrLabel(this, "StatusLabel", "");
+    CreateDatePicker = new TDateTimePicker(this);
+    CreateDatePicker->SetName("CreateDatePicker");
+    CreateDateLabel = CrLabel(this, "CreateDateLabel", "");
+    ModifyDatePicker = new TDateTimePicker(this);
+    ModifyDatePicker->SetName("ModifyDatePicker");
+    ModifyDatePicker->SetEnabled(false);
+    ModifyDateLabel = CrLabel(this, "ModifyDateLabel", "");
+    ExpireDatePicker = new TDateTimePicker(this);
+    ExpireDatePicker->SetName("ExpireDatePicker");
+    ExpireDatePicker->SetShowCheckbox(true);
+    ExpireDateLabel = CrLabel(this, "ExpireDateLabel", "");
+    VendorCombo = new TOvelComboBox(this);
+    VendorCombo->SetName("VendorCombo");
+    VendorCombo->SetStyle(TComboBoxStyle::csDropDown);
+    VendorCombo->OnExit = [this](TObject*) { VendorComboExit(); };
+    VendorLabel = CrLabel(this, "VendorLabel", "");
+    POIdEdit = new TEdit(this);
+    POIdEdit->SetName("POIdEdit");
+    POIdEdit->SetMaxLength(75);
+    POIDLabel = CrLabel(this, "POIDLabel", "");
+    LineNumberEdit = new TEdit(this);
+    LineNumberEdit->SetName("LineNumberEdit");
+    LineNumberEdit->SetMaxLength(9);
+    // Digits and backspace only.
+    LineNumberEdit->OnKeyPress = [](TObject*, char32_t& key) {
+        if (!(key >= U'0' && key <= U'9') && key != U'\b') key = 0;
+    };
+    LineNumberLabel = CrLabel(this, "LineNumberLabel", "");
+    CreditSAPCombo = CrCombo(this, "CreditSAPCombo");
+    CreditSAPCombo->OnChange = [this](TObject*) { CreditSAPComboChange(); };
+    CreditSAPLabel = CrLabel(this, "CreditSAPLabel", "");
+
+    struct TRowDesign {
+        TRowId Id;
+        const char* Name;
+        const char* Caption;
+        TLabel* Value;
+        TControl* Editor;
+    };
+    const TRowDesign design[] = {
+        {rwCredit, "CreditCaption", "Credit ID:", CreditLabel, nullptr},
+        {rwType, "TypeCaption", "Credit Type:", TypeLabel, nullptr},
+        {rwCurrency, "CurrencyCaption", "Currency:", CurrencyLabel, CurrencyCombo},
+        {rwAmount, "AmountCaption", "Amount:", AmountLabel, AmountEdit},
+        {rwFiscalYear, "FiscalYearCaption", "Fiscal Year:", FiscalYearLabel, FiscalYearCombo},
+        {rwAccount, "AccountCaption", "Account:", AccountLabel, AccountCombo},
+        {rwStatus, "StatusCaption", "Credit Status:", StatusLabel, StatusCombo},
+        {rwCreateDate, "CreateDateCaption", "Create Date:", CreateDateLabel, CreateDatePicker},
+        {rwModifyDate, "ModifyDateCaption", "Last Modified Date:", ModifyDateLabel, ModifyDatePicker},
+        {rwExpireDate, "ExpireDateCaption", "Expiration Date:", ExpireDateLabel, ExpireDatePicker},
+        {rwVendor, "VendorCaption", "Vendor:", VendorLabel, VendorCombo},
+        {rwOrderNumber, "POIdCaption", "Order Number:", POIDLabel, POIdEdit},
+        {rwLine, "LineNumberCaption", "Order Line Number:", LineNumberLabel, LineNumberEdit},
+        {rwSAP, "CreditSAPCaption", "Credit SAP:", CreditSAPLabel, CreditSAPCombo},
+    };
+    // One grid row per field: hidden rows take no room.
+    auto& grid = InfoSheet->SetGridLayout();
+    for (const TRowDesign& row : design) {
+        TLabel* caption = CrLabel(this, row.Name, row.Caption);
+        if (row.Editor) caption->SetFocusControl(dynamic_cast<TWinControl*>(row.Editor));
+        Rows[row.Id] = {caption, row.Value, row.Editor};
+        grid.Add(caption, row.Id, 0);
+        grid.Add(row.Value, row.Id, 1);
+        if (row.Editor) grid.Add(row.Editor, row.Id, 2);
+    }
+    grid.SetColumnStretch(2, 1);
+
+    OrderIDEdit = new TEdit(this);
+    OrderIDEdit->SetName("OrderIDEdit");
+    OrderLineNumericEdit = new TEdit(this);
+    OrderLineNumericEdit->SetName("OrderLineNumericEdit");
+    OrderLineNumericEdit->OnKeyPress = [](TObject*, char32_t& key) {
+        if (!(key >= U'0' && key <= U'9') && key != U'\b') key = 0;
+    };
+    POLineAmountCurrencyEdit = new TOvelCurrencyEdit(this);
+    POLineAmountCurrencyEdit->SetName("POLineAmountCurrencyEdit");
+    POLineAmountCurrencyEdit->SetController(GetSharedCurrencyController());
+    AddButton = CrButton(this, "AddButton", "Add");
+    AddButton->OnClick = [this](TObject*) { AddButtonClick(); };
+    RemoveButton = CrButton(this, "RemoveButton", "Remove");
+    RemoveButton->OnClick = [this](TObject*) { RemoveButtonClick(); };
+    OrderPairTree = new TStringTree(this);
+    OrderPairTree->SetName("OrderPairTree");
+    OrderPairTree->SetRowSelect(true);
+    OrderPairTree->SetMinSize(360, 100);
+    OrderPairTree->AddColumn("Order ID", 140);
+    OrderPairTree->AddColumn("Line Number", 90);
+    OrderPairTree->AddColumn("Amount", 110);
+    OrderPairTree->OnGetText = [this](TObject*, TVirtualNode* node, int column, std::string& text) {
+        text = node ? PairCellText(node->Index(), column) : std::string();
+    };
+    {
+        auto& column = OrderSheet->SetColumnLayout();
+        auto& form = column.AddForm();
+        form.AddRow(CrLabel(this, "OrderIDCaption", "Order ID:"), OrderIDEdit);
+        form.AddRow(CrLabel(this, "OrderLineCaption", "Order Line Number:"), OrderLineNumericEdit);
+        form.AddRow(CrLabel(this, "LineAmountCaption", "Amount:"), POLineAmountCurrencyEdit);
+        auto& buttons = column.AddRow();
+        buttons.Add(AddButton);
+        buttons.Add(RemoveButton);
+        buttons.AddStretch();
+        column.Add(OrderPairTree, 1);
+    }
+
+    RescindApprovalButton = CrButton(this, "RescindApprovalButton", "Rescind Approval");
+    RescindApprovalButton->OnClick = [this](TObject*) { RescindApprovalButtonClick(); };
+    NotesBtn = CrButton(this, "NotesBtn", "Notes");
+    NotesBtn->OnClick = [this](TObject*) { NotesBtnClick(); };
+    OKBtn = CrButton(this, "OKBtn", "OK");
+    OKBtn->SetDefault(true);
+    OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
+    CancelBtn = CrButton(this, "CancelBtn", "Cancel");
+    CancelBtn->SetCancel(true);
+    CancelBtn->OnClick = [this](TObject*) { CancelBtnClick(true); };
+
+    auto& column = SetColumnLayout();
+    column.Add(CreditPage, 1);
+    auto& buttons = column.AddRow();
+    buttons.Add(RescindApprovalButton);
+    buttons.AddStretch();
+    buttons.Add(NotesBtn);
+    buttons.Add(OKBtn);
+    buttons.Add(CancelBtn);
+    SetMinSize(480, 440);
+
+    CreditPopupMenu = new TPopupMenu(this);
+    CreditPopupMenu->SetName("CreditPopupMenu");
+    AddWhatsThisItem(*CreditPopupMenu, this, "WhatsThisMenuItem");
+    auto* separator = new TMenuItem(this);
+    separator->SetCaption("-");
+    CreditPopupMenu->GetItems()->Add(separator);
+    ViewPurchaseOrderItem = new TMenuItem(this);
+    ViewPurchaseOrderItem->SetName("ViewPurchaseOrderItem");
+    ViewPurchaseOrderItem->SetCaption("View Purchase Order");
+    ViewPurchaseOrderItem->OnClick = [this](TObject*) { ViewPurchaseOrderClick(); };
+    CreditPopupMenu->GetItems()->Add(ViewPurchaseOrderItem);
+    ViewBibRecordItem = new TMenuItem(this);
+    ViewBibRecordItem->SetName("ViewBibRecordItem");
+    ViewBibRecordItem->SetCaption("View Bibliographic Record");
+    ViewBibRecordItem->OnClick = [this](TObject*) { ViewBibRecordClick(); };
+    CreditPopupMenu->GetItems()->Add(ViewBibRecordItem);
+    CreditPopupMenu->OnPopup = [this](TObject*) {
+        const bool pair = SelectedPair() != nullptr;
+        ViewPurchaseOrderItem->SetEnabled(pair || (Credit && !Credit->PONumber.empty()));
+        ViewBibRecordItem->SetEnabled(pair || (Credit && !Credit->PONumber.empty() && Credit->POLineNumber != -1));
+    };
+    SetPopupMenu(CreditPopupMenu);
+}
+
+// --- creation and the lists ---------------------------------------------------
+
+void TAcqzCreditForm::InitializeWindow()
+{
+    TConnection* connection = GetConnection();
+    Mode = kNone;
+    PendingMode = kNone;
+    PendingType = -1;
+    ShownType = -1;
+    Credit.reset();
+    EditedPairs.reset();
+    // The customer database mode of the window's own connection.
+    CustomerMode = parameter_flags::ReadFlag(connection, 156);
+    if (connection) {
+        LocationId = connection->GetCirculationParameters().GetLocation();
+        InstitutionId = connection->GetCirculationParameters().GetInstitution();
+        AccountListMode = connection->GetAcquisitionsParameters().GetParameter10062();
+        SAPMode = connection->GetAcquisitionsParameters().GetMappedValue10058(InstitutionId);
+    }
+    FiscalYears = std::make_unique<TFiscalYearManager>(connection);
+    AccountManager = TAcqzAccountFiscalYearFactory::GetManager();
+    FiscalYearEntries = TStdTypedListFactory::CreateList<IAccountFiscalYear>();
+    // Vendors: the institution's, inactive ones marked.
+    VendorCombo->GetItems().Clear();
+    Vendors = connection ? TVendorManagerFactory::GetManager(connection)->GetInstitutionVendors(InstitutionId)
+                         : TStdTypedListFactory::CreateList<IVendor>();
+    TVendorSortFormCompare compare;
+    Sort(Vendors->BeginIterator(), Vendors->EndIterator(), compare);
+    TVendorSortManager sorter;
+    sorter.LoadVendorChooser(Vendors, *VendorCombo, false);
+    if (VendorCombo->GetItems().GetCount() > 0) VendorCombo->SetItemIndex(0);
+    Statuses = std::make_unique<TAcqzStatuses>(connection, InstitutionId, kCreditStatusesParameter);
+    StatusCombo->GetItems().Clear();
+    Statuses->ListStatuses(StatusCombo->GetItems());
+    // SAP codes: those the acquisitions parameters give credits.
+    CreditSAPCombo->GetItems().Clear();
+    if (SAPMode == 1 && connection) {
+        SAPCodes = TAcqSAPManagerFactory::GetCreditSAPManager(connection)->GetInstitutionSAPCodes(InstitutionId);
+        for (int i = 0; SAPCodes && i < SAPCodes->Count(); ++i)
+            if (const auto code = Supports<IAcqSAP>(SAPCodes->GetItem(i)))
+                CreditSAPCombo->GetItems().AddObject(code->GetCode() + " " + code->GetDescription(),
+                                                     IdObject(code->GetId()));
+    }
+    CurrencyCombo->GetItems().Clear();
+    if (TCurrencyController* controller = GetSharedCurrencyController()) {
+        std::vector<std::string> codes;
+        controller->GetCurrencyCodes(codes);
+        for (const std::string& code : codes) CurrencyCombo->GetItems().Add(code);
+    }
+    if (CurrencyCombo->GetItems().GetCount() == 0) CurrencyCombo->GetItems().Add("USD");
+    CreditPage->SetActivePage(InfoSheet);
+}
+
+void TAcqzCreditForm::ShowRow(TRowId row, bool show, bool editorToo)
+{
+    TRow& r = Rows[row];
+    if (show) {
+        ShowControlIfPermitted(r.Caption);
+        if (editorToo && r.Editor) ShowControlIfPermitted(r.Editor);
+    } else {
+        HideControl(r.Caption);
+        HideControl(r.Value);
+        if (r.Editor) HideControl(r.Editor);
+    }
+}
+
+void TAcqzCreditForm::SetTypeLayout(int32_t type)
+{
+    TypeLabel->SetCaption(CreditTypeName(type));
+    if (type == ShownType) return;
+    ShownType = type;
+    const bool vendorRows = type == kCreditSpecific || type == kCreditPrepaid;
+    for (TRowId row : {rwVendor, rwExpireDate, rwOrderNumber, rwLine}) ShowRow(row, vendorRows, false);
+    const bool accountRows = type == kCreditInternal || type == kCreditSpecific;
+    ShowRow(rwFiscalYear, accountRows, false);
+    ShowRow(rwAccount, accountRows, false);
+    OrderSheet->SetTabVisible(type == kCreditInternalOrder);
+}
+
+void TAcqzCreditForm::LockFrozenFields()
+{
+    if (!Credit || !Credit->Frozen || Credit->CreditType == kCreditInternal) return;
+    for (TControl* control : std::initializer_list<TControl*>{VendorCombo, AmountEdit, AccountCombo, CurrencyCombo,
+                                                             FiscalYearCombo, ModifyDatePicker, POIdEdit,
+                                                             LineNumberEdit})
+        control->SetEnabled(false);
+}
+
+void TAcqzCreditForm::HideSAPCode() { ShowRow(rwSAP, false, false); }
+
+void TAcqzCreditForm::BindChangeHandlers(bool on)
+{
+    handlersBound_ = on;
+    if (!on) {
+        AmountEdit->OnChange = nullptr;
+        AccountCombo->OnChange = nullptr;
+        FiscalYearCombo->OnChange = nullptr;
+        StatusCombo->OnChange = nullptr;
+        ExpireDatePicker->OnChange = nullptr;
+        CreateDatePicker->OnChange = nullptr;
+        POIdEdit->OnChange = nullptr;
+        LineNumberEdit->OnChange = nullptr;
+        CurrencyCombo->OnChange = nullptr;
+        return;
+    }
+    AmountEdit->OnChange = [this](TObject*) { AmountEditChange(); };
+    AccountCombo->OnChange = [this](TObject*) { AccountComboChange(); };
+    FiscalYearCombo->OnChange = [this](TObject*) { FiscalYearComboChange(); };
+    StatusCombo->OnChange = [this](TObject*) { StatusComboChange(); };
+    ExpireDatePicker->OnChange = [this](TObject*) { ExpireDatePickerChange(); };
+    CreateDatePicker->OnChange = [this](TObject*) { CreateDatePickerChange(); };
+    POIdEdit->OnChange = [this](TObject*) { POIdEditChange(); };
+    LineNumberEdit->OnChange = [this](TObject*) { LineNumberEditChange(); };
+    CurrencyCombo->OnChange = [this](TObject*) { CurrencyComboChange(); };
+}
+
+void TAcqzCreditForm::ShowEditControls()
+{
+    for (TRowId row : {rwAmount, rwStatus, rwCreateDate, rwModifyDate, rwCurrency}) {
+        ShowRow(row, true, true);
+        HideControl(Rows[row].Value);
+    }
+    OrderSheet->SetTabVisible(false);
+    const int32_t type = Credit ? Credit->CreditType : ShownType;
+    const bool vendorRows = type == kCreditSpecific || type == kCreditPrepaid;
+    for (TRowId row : {rwExpireDate, rwVendor, rwOrderNumber, rwLine}) {
+        ShowRow(row, vendorRows, true);
+        HideControl(Rows[row].Value);
+    }
+    const bool accountRows = type == kCreditInternal || type == kCreditSpecific;
+    for (TRowId row : {rwFiscalYear, rwAccount}) {
+        ShowRow(row, accountRows, true);
+        HideControl(Rows[row].Value);
+    }
+    if (SAPMode == 1) {
+        ShowRow(rwSAP, true, true);
+        HideControl(CreditSAPLabel);
+    }
+    HideControl(CreditLabel);
+    ShowControlIfPermitted(CreditLabel);
+    ShowControlIfPermitted(TypeLabel);
+    if (type == kCreditInternalOrder) OrderSheet->SetTabVisible(true);
+    for (TControl* control : std::initializer_list<TControl*>{AmountEdit, AccountCombo, FiscalYearCombo, StatusCombo,
+                                                             CreateDatePicker, ExpireDatePicker, VendorCombo, POIdEdit,
+                                                             LineNumberEdit, CurrencyCombo, CreditSAPCombo, OrderIDEdit,
+                                                             OrderLineNumericEdit, POLineAmountCurrencyEdit, AddButton,
+                                                             RemoveButton})
+        control->SetEnabled(true);
+}
+
+void TAcqzCreditForm::HideEditControls()
+{
+    for (TRowId row : {rwAmount, rwAccount, rwFiscalYear, rwStatus, rwCreateDate, rwModifyDate, rwExpireDate,
+                       rwVendor, rwOrderNumber, rwLine, rwCurrency, rwSAP})
+        HideControl(Rows[row].Editor);
+}
+
+void TAcqzCreditForm::DisableForDelete()
+{
+    for (TControl* control : std::initializer_list<TControl*>{AmountEdit, AccountCombo, FiscalYearCombo, StatusCombo,
+                                                             CreateDatePicker, ModifyDatePicker, CreditSAPCombo,
+                                                             CurrencyCombo})
+        control->SetEnabled(false);
+    if (Credit && Credit->CreditType != kCreditInternal)
+        for (TControl* control :
+             std::initializer_list<TControl*>{ExpireDatePicker, VendorCombo, POIdEdit, LineNumberEdit})
+            control->SetEnabled(false);
+    for (TControl* control :
+         std::initializer_list<TControl*>{OrderIDEdit, OrderLineNumericEdit, POLineAmountCurrencyEdit, AddButton,
+                                          RemoveButton})
+        control->SetEnabled(false);
+}
+
+void TAcqzCreditForm::SetAmountShown(const TCurrencyUnit& amount)
+{
+    const bool bound = handlersBound_;
+    if (bound) AmountEdit->OnChange = nullptr;
+    AmountEdit->SetCurrencyCode(amount.GetCurrencyCode());
+    AmountEdit->SetValue(amount.GetValue().Rescaled(4).Digits);
+    if (bound) AmountEdit->OnChange = [this](TObject*) { AmountEditChange(); };
+}
+
+std::unique_ptr<TCurrencyUnit> TAcqzCreditForm::EditorAmount(TOvelCurrencyEdit* edit) const
+{
+    std::unique_ptr<TCurrencyUnit> amount = TCurrencyUnit::CreateFrom(nullptr);
+    amount->SetValue(TDecimalAmount{edit->GetValue(), 4});
+    amount->SetCurrencyCode(edit->GetCurrencyCode().empty() ? "USD" : edit->GetCurrencyCode());
+    return amount;
+}
+
+void TAcqzCreditForm::FillEditControls()
+{
+    if (!Credit) return;
+    const bool bound = handlersBound_;
+    BindChangeHandlers(false);
+    CreditLabel->SetCaption(Credit->CreditNumber);
+    SetTypeLayout(Credit->CreditType);
+    const std::string code = Credit->Amount->GetCurrencyCode();
+    SetAmountShown(*Credit->Amount);
+    CurrencyCombo->SetItemIndex(CurrencyCombo->GetItems().IndexOf(code));
+    POLineAmountCurrencyEdit->SetCurrencyCode(code);
+    if (Credit->FiscalYearId != -1) {
+        FiscalYearCombo->SetItemIndex(FiscalYearCombo->GetItems().IndexOfObject(IdObject(Credit->FiscalYearId)));
+        FillAccounts(Credit->FiscalYearId);
+    } else {
+        FiscalYearCombo->SetItemIndex(-1);
+        AccountCombo->SetItemIndex(-1);
+    }
+    VendorCombo->SetItemIndex(VendorCombo->GetItems().IndexOfObject(IdObject(Credit->VendorId)));
+    StatusCombo->SetItemIndex(Statuses->IndexOfStatus(Credit->StatusId));
+    ShownStatusId = Credit->StatusId;
+    if (SAPMode == 1)
+        CreditSAPCombo->SetItemIndex(CreditSAPCombo->GetItems().IndexOfObject(IdObject(Credit->SAPCodeId)));
+    else
+        HideSAPCode();
+    CreateDatePicker->SetDate(Credit->CreateDate != 0 ? Credit->CreateDate : Date());
+    ExpireDatePicker->SetDate(Credit->ExpirationDate != 0 ? Credit->ExpirationDate : Date());
+    ExpireDatePicker->SetChecked(Credit->ExpirationDate != 0);
+    ModifyDatePicker->SetDate(Credit->ModifyDate != 0 ? Credit->ModifyDate : Date());
+    POIdEdit->SetText(!Credit->PONumber.empty() ? Credit->PONumber
+                      : Credit->POId != -1      ? std::to_string(Credit->POId)
+                                                : std::string());
+    LineNumberEdit->SetText(Credit->POLineNumber != -1 ? std::to_string(Credit->POLineNumber) : std::string());
+    (void)bound;
+    BindChangeHandlers(true);
+}
+
+void TAcqzCreditForm::ResetNewCredit()
+{
+    CreditLabel->SetCaption(Credit ? Credit->CreditNumber : std::string());
+    SetTypeLayout(Credit ? Credit->CreditType : ShownType);
+    std::string code = "USD";
+    if (TCurrencyController* controller = GetSharedCurrencyController())
+        if (!controller->GetDefaultCurrency().empty()) code = controller->GetDefaultCurrency();
+    if (Credit) {
+        Credit->Amount->SetValue(TDecimalAmount{});
+        Credit->Amount->SetCurrencyCode(code);
+        SetAmountShown(*Credit->Amount);
+    }
+    CurrencyCombo->SetItemIndex(CurrencyCombo->GetItems().IndexOf(code));
+    POLineAmountCurrencyEdit->SetCurrencyCode(code);
+    if (Credit && Credit->CreditType == kCreditInternal && AccountCombo->GetItems().GetCount() > 0) {
+        AccountCombo->SetItemIndex(0);
+        AccountComboChange();
+    } else {
+        AccountCombo->SetItemIndex(-1);
+        FiscalYearCombo->SetItemIndex(-1);
+    }
+    if (VendorCombo->GetItems().GetCount() > 0) VendorCombo->SetItemIndex(0);
+    StatusCombo->SetItemIndex(StatusCombo->GetItems().GetCount() > 0 ? 0 : -1);
+    CreateDatePicker->SetDate(Date());
+    ExpireDatePicker->SetDate(Date());
+    ExpireDatePicker->SetChecked(false);
+    POIdEdit->SetText("");
+    LineNumberEdit->SetText("");
+}
+
+void TAcqzCreditForm::ShowValues()
+{
+    if (!Credit) return;
+    BindChangeHandlers(false);
+    CreditLabel->SetCaption(Credit->CreditNumber);
+    SetTypeLayout(Credit->CreditType);
+    const std::string code = Credit->Amount->GetCurrencyCode();
+    std::string amountText = Credit->Amount->GetValue().Rescaled(2).ToString();
+    if (TCurrencyController* controller = GetSharedCurrencyController())
+        if (controller->FindFormat(code))
+            amountText = controller->FormatAmount(code, Credit->Amount->GetValue().Rescaled(4).Digits);
+    AmountLabel->SetCaption(amountText);
+    CurrencyCombo->SetItemIndex(CurrencyCombo->GetItems().IndexOf(code));
+    CurrencyLabel->SetCaption(code);
+    FiscalYearLabel->SetCaption(Credit->FiscalYearId != -1 ? FiscalYears->GetFiscalYearName(Credit->FiscalYearId)
+                                                           : std::string());
+    std::string account;
+    if (Credit->AccountId != -1)
+        if (const IAccountPtr found = AccountManager->FindAccount(Credit->FiscalYearId, Credit->AccountId, GetConnection()))
+            account = found->GetName();
+    AccountLabel->SetCaption(account);
+    StatusLabel->SetCaption(Statuses->FindStatus(Credit->StatusId).Name);
+    CreateDateLabel->SetCaption(Credit->CreateDate != 0 ? FormatDateTime("ddddd", Credit->CreateDate) : "");
+    ModifyDateLabel->SetCaption(Credit->ModifyDate != 0 ? FormatDateTime("ddddd", Credit->ModifyDate) : "");
+    ExpireDateLabel->SetCaption(Credit->ExpirationDate != 0 ? FormatDateTime("ddddd", Credit->ExpirationDate) : "");
+    std::string vendor;
+    for (int i = 0; Credit->VendorId != -1 && i < Vendors->Count(); ++i)
+        if (const auto v = Supports<IVendor>(Vendors->GetItem(i)); v && v->GetId() == Credit->VendorId)
+            vendor = v->GetName();
+    VendorLabel->SetCaption(vendor);
+    POIDLabel->SetCaption(!Credit->PONumber.empty() ? Credit->PONumber
+                          : Credit->POId != -1      ? std::to_string(Credit->POId)
+                                                    : std::string());
+    LineNumberLabel->SetCaption(Credit->POLineNumber != -1 ? std::to_string(Credit->POLineNumber) : "");
+    HideControl(CreditSAPCombo);
+    if (SAPMode == 1) {
+        std::string sap;
+        for (int i = 0; SAPCodes && i < SAPCodes->Count(); ++i)
+            if (const auto code2 = Supports<IAcqSAP>(SAPCodes->GetItem(i)); code2 && code2->GetId() == Credit->SAPCodeId)
+                sap = code2->GetCode() + "  " + code2->GetDescription();
+        CreditSAPLabel->SetCaption(sap);
+    } else {
+        HideSAPCode();
+    }
+    if (Credit->Notes)
+        ShowControlIfPermitted(NotesBtn);
+    else
+        HideControl(NotesBtn);
+}
+
+void TAcqzCreditForm::FillFiscalYears()
+{
+    const bool bound = handlersBound_;
+    FiscalYearCombo->OnChange = nullptr;
+    FiscalYearCombo->GetItems().Clear();
+    TConnection* connection = GetConnection();
+    // A disabled year stays listed for the credit that uses it (told once).
+    bool withDisabled = Mode == kView;
+    if (Mode == kUpdate && Credit && Credit->FiscalYearId != -1)
+        if (const TAcqzFiscalYear* year = FiscalYears->FindFiscalYear(Credit->FiscalYearId); year && year->Disabled) {
+            withDisabled = true;
+            if (!disabledYearShown_) {
+                disabledYearShown_ = true;
+                CreditBox(CreditText("DisabledFYInUse",
+                                     "An account being used for this line item is associated with a disabled fiscal "
+                                     "year. Please select a different account."),
+                          TMsgDlgType::mtInformation);
+            }
+        }
+    const bool superUser = TAcqSuperUserFlag::IsSet(connection);
+    IListPtr entries;
+    if (superUser) {
+        // Every accessible institution's years, each labelled in a consortium.
+        entries = TStdTypedListFactory::CreateList<IAccountFiscalYear>();
+        const IListPtr institutions = AccessibleLocationInstitutions(connection);
+        for (int i = 0; institutions && i < institutions->Count(); ++i)
+            if (const auto institution = Supports<IInstitution>(institutions->GetItem(i))) {
+                const IListPtr own =
+                    withDisabled ? AccountManager->GetInstitutionAccountFiscalYears(institution->GetId(), connection, -1)
+                                 : AccountManager->GetEnabledInstitutionAccountFiscalYears(institution->GetId(),
+                                                                                           connection, -1);
+                for (int j = 0; own && j < own->Count(); ++j) entries->Append(own->GetItem(j));
+            }
+    } else if (AccountListMode == 1) {
+        entries = withDisabled ? AccountManager->GetLocationAccountFiscalYears(LocationId, connection, -1)
+                               : AccountManager->GetEnabledLocationAccountFiscalYears(LocationId, connection, -1);
+    } else {
+        entries = withDisabled ? AccountManager->GetInstitutionAccountFiscalYears(InstitutionId, connection, -1)
+                               : AccountManager->GetEnabledInstitutionAccountFiscalYears(InstitutionId, connection, -1);
+    }
+    FiscalYearEntries = entries ? entries : TStdTypedListFactory::CreateList<IAccountFiscalYear>();
+    const bool consortium = superUser && connection && connection->GetGeneralParameters().IsConsortium();
+    for (int i = 0; i < FiscalYearEntries->Count(); ++i)
+        if (const auto entry = Supports<IAccountFiscalYear>(FiscalYearEntries->GetItem(i))) {
+            const TAcqzFiscalYear* year = FiscalYears->FindFiscalYear(entry->GetFiscalYearId());
+            std::string name = year ? year->Name : std::to_string(entry->GetFiscalYearId());
+            if (consortium && year) name = FiscalYears->GetInstitutionLabel(*year);
+            FiscalYearCombo->GetItems().AddObject(name, IdObject(entry->GetFiscalYearId()));
+        }
+    const int32_t type = Credit ? Credit->CreditType : ShownType;
+    if (type == kCreditSpecific) FiscalYearCombo->GetItems().Add(kNoFiscalYearEntry);
+    if (bound) FiscalYearCombo->OnChange = [this](TObject*) { FiscalYearComboChange(); };
+}
+
+void TAcqzCreditForm::SelectDefaultFiscalYear()
+{
+    const TAcqzFiscalYear* current = FiscalYears->FindCurrentFiscalYear(InstitutionId);
+    int index = current ? FiscalYearCombo->GetItems().IndexOfObject(IdObject(current->Id)) : -1;
+    if (index < 0 && FiscalYearCombo->GetItems().GetCount() > 0) index = 0;
+    const bool bound = handlersBound_;
+    FiscalYearCombo->OnChange = nullptr;
+    FiscalYearCombo->SetItemIndex(index);
+    if (bound) FiscalYearCombo->OnChange = [this](TObject*) { FiscalYearComboChange(); };
+    FiscalYearComboChange();
+    if (AccountCombo->GetItems().GetCount() > 0) {
+        AccountCombo->SetItemIndex(0);
+        AccountComboChange();
+    }
+}
+
+void TAcqzCreditForm::SelectDefaultSAPCode()
+{
+    if (SAPMode != 1) {
+        HideSAPCode();
+        return;
+    }
+    ShowRow(rwSAP, true, true);
+    HideControl(CreditSAPLabel);
+    CreditSAPCombo->SetEnabled(true);
+    int index = CreditSAPCombo->GetItems().GetCount() > 0 ? 0 : -1;
+    for (int i = 0; SAPCodes && i < SAPCodes->Count(); ++i)
+        if (const auto code = Supports<IAcqSAP>(SAPCodes->GetItem(i)); code && code->IsDefault()) {
+            index = CreditSAPCombo->GetItems().IndexOfObject(IdObject(code->GetId()));
+            break;
+        }
+    CreditSAPCombo->SetItemIndex(index);
+    CreditSAPComboChange();
+}
+
+void TAcqzCreditForm::FillAccounts(int32_t fiscalYearId)
+{
+    const auto change = std::move(AccountCombo->OnChange);
+    AccountCombo->OnChange = nullptr;
+    AccountCombo->GetItems().Clear();
+    TConnection* connection = GetConnection();
+    SelectedYearEntry = AccountListMode != 1 || TAcqSuperUserFlag::IsSet(connection)
+                            ? AccountManager->GetFiscalYearAccounts(fiscalYearId, connection)
+                            : AccountManager->GetFiscalYearLocationAccounts(fiscalYearId, LocationId, connection);
+    const IListPtr accounts = SelectedYearEntry ? SelectedYearEntry->GetAccounts() : nullptr;
+    for (int i = 0; accounts && i < accounts->Count(); ++i)
+        if (const auto account = Supports<IAccount>(accounts->GetItem(i)))
+            AccountCombo->GetItems().AddObject(account->GetName(), IdObject(account->GetId()));
+    if (Credit) AccountCombo->SetItemIndex(AccountCombo->GetItems().IndexOfObject(IdObject(Credit->AccountId)));
+    AccountCombo->OnChange = change;
+}
+
+bool TAcqzCreditForm::HasChoiceLists() const
+{
+    return FiscalYearCombo->GetItems().GetCount() > 0 && VendorCombo->GetItems().GetCount() > 0;
+}
+
+void TAcqzCreditForm::RefreshPairTree()
+{
+    OrderPairTree->Clear();
+    OrderPairTree->SetRootNodeCount(EditedPairs ? EditedPairs->Count() : 0);
+    if (GetWindowState() == TWindowState::wsMinimized) SetWindowState(TWindowState::wsNormal);
+}
+
+std::string TAcqzCreditForm::PairCellText(int row, int column) const
+{
+    if (!EditedPairs || row < 0 || row >= EditedPairs->Count()) return {};
+    const TXarPOOrderLinePairsRecord& pair = EditedPairs->GetPair(row);
+    switch (column) {
+    case 0: return pair.GetPONumber();
+    case 1: return std::to_string(pair.GetLineNumber());
+    case 2: {
+        const std::string code = pair.GetAmount().GetCurrencyCode();
+        if (TCurrencyController* controller = GetSharedCurrencyController())
+            if (controller->FindFormat(code))
+                return controller->FormatAmount(code, pair.GetAmount().GetValue().Rescaled(4).Digits);
+        return pair.GetAmount().GetValue().Rescaled(2).ToString();
+    }
+    default: return {};
+    }
+}
+
+const TXarPOOrderLinePairsRecord* TAcqzCreditForm::SelectedPair() const
+{
+    TVirtualNode* node = OrderPairTree->GetFocusedNode();
+    if (!node || !EditedPairs || node->Index() < 0 || node->Index() >= EditedPairs->Count()) return nullptr;
+    return &EditedPairs->GetPair(node->Index());
+}
+
+// --- change handlers ------------------------------------------------------------
+
+void TAcqzCreditForm::AmountEditChange()
+{
+    if (!Credit) return;
+    // A typed 0 is stored too, so validation sees it.
+    Credit->Amount->SetValue(TDecimalAmount{AmountEdit->GetValue(), 4});
+    Credit->Amount->SetCurrencyCode(AmountEdit->GetCurrencyCode().empty() ? Credit->Amount->GetCurrencyCode()
+                                                                          : AmountEdit->GetCurrencyCode());
+}
+
+void TAcqzCreditForm::CurrencyComboChange()
+{
+    const int index = CurrencyCombo->GetItemIndex();
+    if (!Credit || index < 0) return;
+    const std::string code = CurrencyCombo->GetItems()[index];
+    // Pairs are converted with the credit, so the amount stays their sum.
+    if (EditedPairs && EditedPairs->Count() > 0) {
+        TDecimalAmount total;
+        for (int i = 0; i < EditedPairs->Count(); ++i) {
+            TXarPOOrderLinePairsRecord& pair = EditedPairs->GetPair(i);
+            std::unique_ptr<TCurrencyUnit> converted = ConvertCurrencyUnit(pair.GetAmount(), code);
+            total = CrSum(total, converted->GetValue(), 1);
+            pair.SetAmount(std::move(converted));
+        }
+        Credit->Amount->SetValue(total);
+        Credit->Amount->SetCurrencyCode(code);
+        RefreshPairTree();
+    } else {
+        AmountEdit->SetCurrencyCode(code);
+        Credit->Amount->SetValue(TDecimalAmount{AmountEdit->GetValue(), 4});
+        Credit->Amount->SetCurrencyCode(code);
+    }
+    // Written out and read back: the amount carries the currency's decimals.
+    int64_t fixed = Credit->Amount->GetValue().Rescaled(4).Digits;
+    if (TCurrencyController* controller = GetSharedCurrencyController())
+        if (controller->FindFormat(code)) fixed = controller->ParseAmount(controller->FormatAmount(code, fixed), code);
+    Credit->Amount->SetValue(TDecimalAmount{fixed, 4});
+    SetAmountShown(*Credit->Amount);
+    POLineAmountCurrencyEdit->SetCurrencyCode(code);
+}
+
+void TAcqzCreditForm::FiscalYearComboChange()
+{
+    if (!Credit) return;
+    int usable = FiscalYearCombo->GetItems().GetCount();
+    if (Credit->CreditType == kCreditSpecific && usable > 0 &&
+        FiscalYearCombo->GetItems()[usable - 1] == kNoFiscalYearEntry)
+        --usable;
+    const int index = FiscalYearCombo->GetItemIndex();
+    if (index < 0 || index >= usable) {
+        Credit->AccountId = -1;
+        Credit->FiscalYearId = -1;
+        AccountCombo->GetItems().Clear();
+        AccountCombo->SetText("");
+        return;
+    }
+    Credit->FiscalYearId = ObjectId(FiscalYearCombo->GetItems().GetObject(index));
+    FillAccounts(Credit->FiscalYearId);
+    AccountComboChange();
+}
+
+void TAcqzCreditForm::AccountComboChange()
+{
+    if (!Credit) return;
+    const int index = AccountCombo->GetItemIndex();
+    Credit->AccountId = index < 0 ? -1 : ObjectId(AccountCombo->GetItems().GetObject(index));
+}
+
+bool TAcqzCreditForm::IsStatusChangeAllowed(int32_t currentType, int32_t newType)
+{
+    switch (currentType) {
+    case 3: return newType == 3 || newType == 4 || newType == 8 || newType == 9;
+    case 4: return newType == 4 || newType == 7 || newType == 8 || newType == 9;
+    case 5: return newType == 5;
+    case 7: return newType == 3 || newType == 7;
+    case 8: return newType == 7 || newType == 8 || newType == 9;
+    case 9: return newType == 9;
+    default: return true;
+    }
+}
+
+void TAcqzCreditForm::StatusComboChange()
+{
+    if (!Credit) return;
+    const int index = StatusCombo->GetItemIndex();
+    if (index < 0) {
+        Credit->StatusId = -1;
+        return;
+    }
+    const auto* chosen = dynamic_cast<const TAcqzStatus*>(StatusCombo->GetItems().GetObject(index));
+    const int32_t newId = chosen ? chosen->Id : -1;
+    const bool approvalShown = !Statuses->FindStatusByType(7).IsHidden && Statuses->FindStatusByType(7).Id != -1;
+    if (!CustomerMode) {
+        Credit->StatusId = newId;
+        ShownStatusId = newId;
+        return;
+    }
+    const TAcqzStatus& current = Statuses->FindStatus(Credit->StatusId);
+    const int32_t newType = chosen ? chosen->StatusType : -1;
+    const bool allowed = current.Id == -1 || IsStatusChangeAllowed(current.StatusType, newType);
+    if (allowed && newType != 9 && newType != 5) {
+        Credit->StatusId = newId;
+        ShownStatusId = newId;
+        RescindApprovalButton->SetEnabled(newType == 4 && approvalShown);
+        return;
+    }
+    CreditBox(allowed ? CreditText("InvalidStatus", "This status cannot be applied here.")
+                      : CreditText("CannotChangeStatus", "Cannot change from current status to selected status."));
+    const auto change = std::move(StatusCombo->OnChange);
+    StatusCombo->OnChange = nullptr;
+    StatusCombo->SetItemIndex(Statuses->IndexOfStatus(Credit->StatusId));
+    StatusCombo->OnChange = change;
+}
+
+void TAcqzCreditForm::RescindApprovalButtonClick()
+{
+    const TAcqzStatus& draft = Statuses->FindStatusByType(7);
+    StatusCombo->SetItemIndex(StatusCombo->GetItems().IndexOf(draft.Name));
+    StatusComboChange();
+}
+
+void TAcqzCreditForm::CreateDatePickerChange()
+{
+    if (Credit) Credit->CreateDate = CreateDatePicker->GetDate();
+}
+
+void TAcqzCreditForm::ExpireDatePickerChange()
+{
+    if (Credit) Credit->ExpirationDate = ExpireDatePicker->GetChecked() ? ExpireDatePicker->GetDate() : 0;
+}
+
+void TAcqzCreditForm::POIdEditChange()
+{
+    if (!Credit) return;
+    // A new number is a new order: the old order's id goes with it.
+    Credit->POId = -1;
+    Credit->PONumber = POIdEdit->GetText();
+}
+
+void TAcqzCreditForm::LineNumberEditChange()
+{
+    if (!Credit) return;
+    const std::string text = LineNumberEdit->GetText();
+    int32_t line = -1;
+    if (!text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos)
+        line = std::stoi(text);
+    Credit->POLineNumber = line;
+}
+
+void TAcqzCreditForm::VendorComboExit()
+{
+    const std::string text = VendorCombo->GetText();
+    VendorCombo->SetItemIndex(VendorCombo->GetItems().IndexOf(text));
+}
+
+void TAcqzCreditForm::CreditSAPComboChange()
+{
+    if (!Credit) return;
+    const int index = CreditSAPCombo->GetItemIndex();
+    Credit->SAPCodeId = index < 0 ? -1 : ObjectId(CreditSAPCombo->GetItems().GetObject(index));
+}
+
+int TAcqzCreditForm::SelectedVendorId() const
+{
+    TStrings& items = VendorCombo->GetItems();
+    int index = VendorCombo->GetItemIndex();
+    // The entry the chooser shows; a typed text that is no entry is none.
+    if (index < 0 || index >= items.GetCount() || items[index] != VendorCombo->GetText())
+        index = items.IndexOf(VendorCombo->GetText());
+    return index < 0 ? -1 : ObjectId(items.GetObject(index));
+}
+
+void TAcqzCreditForm::AddButtonClick()
+{
+    if (!Credit) return;
+    const std::string order = OrderIDEdit->GetText();
+    const std::string lineText = OrderLineNumericEdit->GetText();
+    const int32_t line = !lineText.empty() && lineText.size() <= 9 &&
+                                 lineText.find_first_not_of("0123456789") == std::string::npos
+                             ? std::stoi(lineText)
+                             : 0;
+    const std::unique_ptr<TCurrencyUnit> lineAmount = EditorAmount(POLineAmountCurrencyEdit);
+    const TCurrencyUnit& amount = *lineAmount;
+    if (order.empty() || line < 1 || !(TDecimalAmount{} < amount.GetValue())) {
+        CreditBox(CreditText("InvalidPOData", "Please enter a purchase order id, line number and amount."));
+        return;
+    }
+    TXarPOOrderLinePairsRecord* pair;
+    if (!EditedPairs) {
+        EditedPairs = std::make_unique<TXarPOOrderLinePairsList>();
+        pair = &EditedPairs->GetPair(0);
+    } else {
+        pair = &EditedPairs->AddBlank();
+    }
+    pair->SetPONumber(order);
+    pair->SetLineNumber(line);
+    pair->SetAmount(TCurrencyUnit::CreateFrom(amount.GetIntUnitRecord()));
+    Credit->Amount->SetValue(CrSum(Credit->Amount->GetValue(), amount.GetValue(), 1));
+    Credit->Amount->SetCurrencyCode(amount.GetCurrencyCode());
+    SetAmountShown(*Credit->Amount);
+    RefreshPairTree();
+}
+
+void TAcqzCreditForm::RemoveButtonClick()
+{
+    const TXarPOOrderLinePairsRecord* pair = SelectedPair();
+    if (!Credit || !pair) return;
+    Credit->Amount->SetValue(CrSum(Credit->Amount->GetValue(), pair->GetAmount().GetValue(), -1));
+    EditedPairs->Remove(pair);
+    SetAmountShown(*Credit->Amount);
+    RefreshPairTree();
+}
+
+void TAcqzCreditForm::ViewPurchaseOrderClick()
+{
+    const TXarPOOrderLinePairsRecord* pair = SelectedPair();
+    const std::string number = pair ? pair->GetPONumber() : Credit ? Credit->PONumber : std::string();
+    if (number.empty() || !GetConnection()) return;
+    TAcqzPORequestForm::OpenOrderWindow(GetConnection(), number, 1, TPOByIdForm::kUseOrderNumber);
+}
+
+void TAcqzCreditForm::ViewBibRecordClick()
+{
+    const TXarPOOrderLinePairsRecord* pair = SelectedPair();
+    const std::string id = pair ? pair->GetPONumber() : Credit ? Credit->PONumber : std::string();
+    const int32_t line = pair ? pair->GetLineNumber() : Credit ? Credit->POLineNumber : -1;
+    if (!id.empty() && line != -1) ShowOrderBibRecord(id, line, TPOByIdForm::kUseOrderNumber);
+}
+
+void TAcqzCreditForm::ShowOrderBibRecord(const std::string& id, int32_t line, int useAttribute)
+{
+    TConnection* connection = GetConnection();
+    if (!connection) return;
+    TAPISearchPtr search =
+        TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "DEFAULT-ORDERS", 1, useAttribute, id);
+    CrAskForOrders(*search);
+    search->Execute();
+    if (search->GetResultCount() < 2) {
+        if (search->GetDiagnosticCount() > 0) {
+            auto* messages = Create<TMsgDispForm>(&Application());
+            messages->AddMessage(search->GetDiagnostic(0)->GetMessage());
+            messages->Show();
+            return;
+        }
+        if (search->Failed()) return;
+        int32_t bibId = -1;
+        if (const auto* order = dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1)))
+            if (const TXarAcqzPODetailList* lines = order->GetLines())
+                for (int i = 0; i < lines->Count(); ++i)
+                    if (lines->GetDetail(i).GetLineNumber() == line) {
+                        bibId = lines->GetDetail(i).GetBibId();
+                        break;
+                    }
+        ShowBibRecord(bibId);
+        return;
+    }
+    auto* chooser = Create<TPOByIdForm>(this);
+    chooser->SetConnection(connection);
+    chooser->SetNumberText(id);
+    chooser->SetSearch(search.get());
+    chooser->SetLocation(InstitutionId);
+    chooser->LoadOrders();
+    if (chooser->ShowModal() == mrOk && chooser->GetChosenOrder()) {
+        const std::string chosen = chooser->GetChosenOrder()->OrderNumber;
+        const int use = chooser->GetUseAttribute();
+        TComponent::Free(chooser);
+        ShowOrderBibRecord(chosen, line, use);
+        return;
+    }
+    TComponent::Free(chooser);
+}
+
+void TAcqzCreditForm::ShowBibRecord(int32_t id)
+{
+    if (id == -1 || !GetConnection()) return;
+    TAPISearchPtr search =
+        TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), "", 1, kUseBibNumber, std::to_string(id));
+    search->SetSearchKind(3);
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, 0);
+    manager->ShowResults(true);
+}
+
+// --- the window's life -------------------------------------------------------------
+
+void TAcqzCreditForm::OpenCredit(const std::string& creditNumber, int mode, int creditType)
+{
+    PendingNumber = creditNumber;
+    PendingMode = mode;
+    PendingType = creditType;
+    if (Credit)
+        CancelBtnClick(false);
+    else
+        LoadCredit();
+    if (Credit && Credit->OrderLinePairs && !EditedPairs) {
+        EditedPairs = TXarPOOrderLinePairsList::CreateCopy(*Credit->OrderLinePairs);
+        RefreshPairTree();
+    }
+    if (!Credit) CloseWindow();
+}
+
+void TAcqzCreditForm::LoadCredit()
+{
+    Mode = PendingMode;
+    CreditLabel->SetCaption(PendingNumber);
+    PendingMode = kNone;
+    PendingNumber.clear();
+    DraftView = false;
+    if (Credit) {
+        ShownType = Credit->CreditType;
+        Credit.reset();
+        BindChangeHandlers(false);
+    }
+    EditedPairs.reset();
+    RefreshPairTree();
+    if (Mode == kAdd) {
+        SetTypeLayout(PendingType);
+        PendingType = -1;
+        NewCredit();
+        return;
+    }
+    TConnection* connection = GetConnection();
+    if (!connection) return;
+    try {
+        TAPISearchPtr search = TXarAcqzCreditRequest::Create(SearchConnectionOf(*connection),
+                                                             Mode == kUpdate || Mode == kDelete, CreditLabel->GetCaption());
+        search->Execute();
+        HandleSearch(*search);
+    } catch (const std::exception& e) {
+        CreditBox(std::string("Exception was raised: ") + e.what());
+    }
+}
+
+void TAcqzCreditForm::HandleServerMessage(TXarPDU& pdu)
+{
+    if (auto* reply = dynamic_cast<TXarAddResponse*>(&pdu)) {
+        HandleSaveReply(*reply);
+        return;
+    }
+    CreditBox(CreditText("InvalidResponse", "A record with invalid format was received from the server."));
+}
+
+void TAcqzCreditForm::HandleSearch(TAPISearch& search)
+{
+    if (search.ShowErrors()) return;
+    TXarRecord* record = search.GetResultCount() > 0 ? search.FindRecord(1) : nullptr;
+    if (!record) {
+        CreditBox(CreditText("NoRecord", "TAcqzCreditFormNoRecord"));
+        return;
+    }
+    if (const auto* credit = dynamic_cast<const TXarRecAcqzCredit*>(record)) {
+        ShowCredit(*credit);
+        return;
+    }
+    // The vendor's record, for its alerts.
+    if (!Credit) return;
+    TAPISearchPtr held(&search, [](TAPISearch*) {});
+    if (TVendorRecord* vendor = GetVendorRecordFromSearch(held, false)) {
+        TPartialPtr<TXarRecord> taken = search.ExtractRecord(1);
+        VendorRecord.reset(static_cast<TVendorRecord*>(taken.release()));
+        (void)vendor;
+        ShowVendorAlerts();
+    }
+    if (PendingMode == kNone && Mode != kUpdate && CloseAfterReply) {
+        Mode = kNone;
+        CloseWindow();
+    }
+}
+
+void TAcqzCreditForm::ShowCredit(const TXarRecAcqzCredit& found)
+{
+    if (Credit) {
+        ShownType = Credit->CreditType;
+        Credit.reset();
+        BindChangeHandlers(false);
+    }
+    Credit = TXarRecAcqzCredit::CreateCopy(found);
+    TConnection* connection = GetConnection();
+    if (CustomerMode && connection && connection->PermissionDenied("acquisitions.drafts.edit") &&
+        Statuses->FindStatus(Credit->StatusId).StatusType == 7 && Credit->OwnerUserId != connection->GetUserID()) {
+        DraftView = true;
+        Mode = kView;
+        if (MessageDlg(CreditText("CannotUpdateDraft", "Cannot Update Draft: Do you want to continue?"),
+                       TMsgDlgType::mtInformation, mbYesNo) != mrYes) {
+            CancelBtnClick(false);
+            return;
+        }
+    }
+    ShowForMode();
+}
+
+void TAcqzCreditForm::SetNotesCaption()
+{
+    if (!Credit) return;
+    if (CrHasOwnNotes(Credit->Notes.get()))
+        NotesBtn->SetCaption("Notes*");
+    else
+        NotesBtn->SetCaption("Notes");
+}
+
+void TAcqzCreditForm::ApplyModeLayout()
+{
+    CancelBtn->SetVisible(true);
+    CancelBtn->SetCaption("Cancel");
+    ShowControlIfPermitted(NotesBtn);
+    ShowControlIfPermitted(RescindApprovalButton);
+    SetNotesCaption();
+}
+
+void TAcqzCreditForm::ShowForMode()
+{
+    if (!Credit) return;
+    SetTypeLayout(Credit->CreditType);
+    if (Mode == kView || Mode == kNone) {
+        BindChangeHandlers(false);
+        OKBtn->SetCaption(CreditText("OKButton", "OK"));
+        OKBtn->SetHelpContext(3475);
+        HideControl(CancelBtn);
+        HideControl(RescindApprovalButton);
+        SetCaption(Mode == kView ? CreditText("ViewCaption", "View Credit")
+                                 : CreditText("NoneCaption", "Credits - No Action Selected"));
+        UpdateCaption();
+        SetNotesCaption();
+        HideEditControls();
+        for (TRowId row : {rwCurrency, rwAmount, rwStatus, rwCreateDate, rwModifyDate})
+            ShowControlIfPermitted(Rows[row].Caption), ShowControlIfPermitted(Rows[row].Value);
+        const bool vendorRows = Credit->CreditType == kCreditSpecific || Credit->CreditType == kCreditPrepaid;
+        for (TRowId row : {rwExpireDate, rwVendor, rwOrderNumber, rwLine})
+            if (vendorRows) ShowControlIfPermitted(Rows[row].Caption), ShowControlIfPermitted(Rows[row].Value);
+        const bool accountRows = Credit->CreditType == kCreditInternal || Credit->CreditType == kCreditSpecific;
+        for (TRowId row : {rwFiscalYear, rwAccount})
+            if (accountRows) ShowControlIfPermitted(Rows[row].Caption), ShowControlIfPermitted(Rows[row].Value);
+        ShowControlIfPermitted(CreditLabel);
+        ShowControlIfPermitted(TypeLabel);
+        if (SAPMode == 1) ShowControlIfPermitted(Rows[rwSAP].Caption), ShowControlIfPermitted(CreditSAPLabel);
+        OrderSheet->SetTabVisible(Credit->CreditType == kCreditInternalOrder);
+        for (TControl* control : std::initializer_list<TControl*>{OrderIDEdit, OrderLineNumericEdit,
+                                                                 POLineAmountCurrencyEdit, AddButton, RemoveButton})
+            control->SetEnabled(false);
+        if (Credit->OrderLinePairs) {
+            EditedPairs = TXarPOOrderLinePairsList::CreateCopy(*Credit->OrderLinePairs);
+            RefreshPairTree();
+        }
+        ShowValues();
+        Show();
+        OKBtn->SetFocus();
+        return;
+    }
+    FillFiscalYears();
+    FillEditControls();
+    ApplyModeLayout();
+    if (Credit->OrderLinePairs) {
+        EditedPairs = TXarPOOrderLinePairsList::CreateCopy(*Credit->OrderLinePairs);
+        RefreshPairTree();
+    }
+    if (Mode == kUpdate) {
+        BindChangeHandlers(true);
+        ShowEditControls();
+        LockFrozenFields();
+        OKBtn->SetCaption(CreditText("SaveButton", "&Save"));
+        OKBtn->SetHelpContext(3475);
+        SetCaption(CreditText("UpdateCaption", "Update Credit"));
+        UpdateCaption();
+        if (Credit->FiscalYearId == -1 && FiscalYearCombo->GetItems().GetCount() > 0)
+            FiscalYearCombo->SetItemIndex(FiscalYearCombo->GetItems().GetCount() - 1);
+        const TAcqzStatus& status = Statuses->FindStatus(Credit->StatusId);
+        const TAcqzStatus& draft = Statuses->FindStatusByType(7);
+        RescindApprovalButton->SetEnabled(status.StatusType == 4 && draft.Id != -1 && !draft.IsHidden);
+        StatusCombo->SetEnabled(status.StatusType != 9);
+        Show();
+        OKBtn->SetFocus();
+        if (Credit->CreditType != kCreditInternal) FetchVendorNotes();
+        return;
+    }
+    // Delete.
+    BindChangeHandlers(false);
+    ShowEditControls();
+    DisableForDelete();
+    RescindApprovalButton->SetEnabled(false);
+    OKBtn->SetCaption(CreditText("DeleteButton", "Delete"));
+    OKBtn->SetHelpContext(3474);
+    SetCaption(CreditText("DeleteCaption", "Delete Credit"));
+    UpdateCaption();
+    Show();
+    OKBtn->SetFocus();
+}
+
+void TAcqzCreditForm::NewCredit()
+{
+    Credit = MakePartial<TXarRecAcqzCredit>(std::string(kCreditSyntax));
+    Credit->CreditNumber = CreditLabel->GetCaption();
+    int32_t type = kCreditInternalOrder;
+    for (int32_t t = kCreditInternal; t <= kCreditPrepaid; ++t)
+        if (TypeLabel->GetCaption() == CreditTypeName(t)) type = t;
+    Credit->CreditType = type;
+    BindChangeHandlers(true);
+    ShownType = -1;
+    SetTypeLayout(type);
+    ShowEditControls();
+    ResetNewCredit();
+    ApplyModeLayout();
+    SetCaption(CreditText("AddCaption", "Add Credit"));
+    UpdateCaption();
+    OKBtn->SetCaption(CreditText("SaveButton", "&Save"));
+    OKBtn->SetHelpContext(3475);
+    Credit->CreateDate = Date();
+    Credit->ModifyDate = Date();
+    CreateDatePicker->SetDate(Credit->CreateDate);
+    ModifyDatePicker->SetDate(Credit->ModifyDate);
+    ExpireDatePicker->SetDate(Date());
+    ExpireDatePicker->SetChecked(false);
+    Credit->ExpirationDate = 0;
+    // The institution's default status when listed past the first place.
+    const TAcqzStatus& fallback = Statuses->GetDefaultStatus();
+    const int defaultIndex = fallback.Id != -1 ? Statuses->IndexOfStatus(fallback.Id) : -1;
+    StatusCombo->SetItemIndex(defaultIndex > 0 ? defaultIndex : (StatusCombo->GetItems().GetCount() > 0 ? 0 : -1));
+    StatusComboChange();
+    FillFiscalYears();
+    SelectDefaultFiscalYear();
+    if (VendorCombo->GetItems().GetCount() > 0) VendorCombo->SetItemIndex(0);
+    SelectDefaultSAPCode();
+    RescindApprovalButton->SetEnabled(false);
+    Show();
+    if (!HasChoiceLists()) return;
+    CreditPage->SetActivePage(InfoSheet);
+    if (type == kCreditInternalOrder)
+        AmountEdit->SetEnabled(false);
+    else
+        AmountEdit->SetFocus();
+}
+
+void TAcqzCreditForm::OKBtnClick()
+{
+    PendingMode = kNone;
+    PendingNumber.clear();
+    PendingType = -1;
+    if (!Credit) return;
+    if (Mode == kView || Mode == kNone) {
+        if (DraftView && Mode == kView)
+            CancelCredit();
+        else
+            CloseWindow();
+        return;
+    }
+    if (Mode == kDelete &&
+        MessageDlg(CreditText("ConfirmDelete", "Do you really want to delete this credit record?"),
+                   TMsgDlgType::mtInformation, mbOKCancel) != mrOk)
+        return;
+    if ((Mode == kAdd || Mode == kUpdate) && !ValidateEntry()) return;
+    if (EditedPairs) Credit->OrderLinePairs = TXarPOOrderLinePairsList::CreateCopy(*EditedPairs);
+    TXarAcqzAddOrModifyCreditRequest request(GetConnection());
+    request.SetOperation(Mode == kAdd ? kCreditAdd : Mode == kUpdate ? kCreditModify : kCreditDelete);
+    request.SetCredit(*Credit);
+    SendRequest(request, "Error saving credit: ");
+}
+
+void TAcqzCreditForm::SendRequest(TXarAcqzAddOrModifyCreditRequest& request, const char* errorPrefix)
+{
+    TConnection* connection = GetConnection();
+    if (!connection) return;
+    SetEnabled(false);
+    try {
+        std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
+        if (reply) DispatchAPIMessage(this, *reply);
+    } catch (const std::exception& e) {
+        CreditBox(errorPrefix + std::string(e.what()));
+        SetEnabled(true);
+    }
+}
+
+void TAcqzCreditForm::CancelBtnClick(bool fromButton)
+{
+    if (fromButton) {
+        PendingMode = kNone;
+        PendingNumber.clear();
+        PendingType = -1;
+    }
+    if (Mode == kView && DraftView) {
+        CancelCredit();
+        return;
+    }
+    if (MessageDlg(CreditText("ConfirmCancel", "Do you want to cancel the current credit action ?"),
+                   TMsgDlgType::mtInformation, mbYesNo) != mrYes)
+        return;
+    if ((Mode == kUpdate || Mode == kDelete) && Credit)
+        CancelCredit();
+    else if (PendingMode == kNone)
+        CloseWindow();
+    else
+        LoadCredit();
+}
+
+void TAcqzCreditForm::CancelCredit()
+{
+    if (!Credit) return;
+    Mode = kNone;
+    try {
+        std::unique_ptr<TXarAcqzAddOrModifyCreditRequest> request =
+            TXarAcqzAddOrModifyCreditRequest::CreateCancel(GetConnection(), Credit->CreditNumber);
+        SendRequest(*request, "Error Canceling Credit: ");
+    } catch (const std::exception& e) {
+        CreditBox(std::string("Error Canceling Credit: ") + e.what());
+    }
+}
+
+void TAcqzCreditForm::CloseWindow()
+{
+    closing_ = true;
+    Close();
+}
+
+bool TAcqzCreditForm::ValidateEntry()
+{
+    CreditPage->SetActivePage(InfoSheet);
+    TControl* failed = nullptr;
+    const int32_t type = Credit->CreditType;
+    const bool hasAccount = Credit->AccountId != -1;
+    const bool hasYear = Credit->FiscalYearId != -1;
+    if (hasAccount && !hasYear) {
+        failed = FiscalYearCombo;
+    } else if (hasYear && !(hasAccount && AccountManager->FindAccount(Credit->FiscalYearId, Credit->AccountId,
+                                                                      GetConnection())) &&
+               type == kCreditInternal) {
+        failed = AccountCombo;
+    } else if (Credit->POLineNumber != -1 && POIdEdit->GetText().empty()) {
+        failed = LineNumberEdit;
+    } else if (type == kCreditInternal && !hasAccount) {
+        failed = AccountCombo;
+    } else if (type == kCreditInternal && !hasYear) {
+        failed = FiscalYearCombo;
+    } else if (type == kCreditInternalOrder && (!EditedPairs || EditedPairs->Count() == 0)) {
+        CreditPage->SetActivePage(OrderSheet);
+        failed = OrderIDEdit;
+    } else if (Credit->Amount->GetValue() == TDecimalAmount{}) {
+        failed = AmountEdit;
+    } else if (type != kCreditInternal && SelectedVendorId() == -1) {
+        failed = VendorCombo;
+    } else if (type == kCreditPrepaid && POIdEdit->GetText().empty()) {
+        failed = POIdEdit;
+    } else if (CustomerMode && Mode == kAdd) {
+        const int32_t statusType = Statuses->FindStatus(Credit->StatusId).StatusType;
+        if (statusType != 7 && statusType != 3) failed = StatusCombo;
+    }
+    if (!failed) Credit->VendorId = type == kCreditInternal ? -1 : SelectedVendorId();
+    if (type == kCreditPrepaid) Credit->AccountId = -1;
+    if (failed) {
+        if (failed->CanFocus()) failed->SetFocus();
+        CreditBox(CreditText("InvalidEntry", "There is an invalid or incomplete entry."));
+        return false;
+    }
+    OrderVendorId = -1;
+    if (!Credit->PONumber.empty()) {
+        OrderVendorId = LookUpOrderVendor(Credit->PONumber);
+        if (OrderVendorId != -1 && Credit->VendorId != OrderVendorId) {
+            CreditBox(CreditText("VendorMismatch", "Vendor on Credit should be same as that of PO."));
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t TAcqzCreditForm::LookUpOrderVendor(const std::string& orderNumber)
+{
+    TConnection* connection = GetConnection();
+    if (!connection || orderNumber.empty()) return -1;
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), "DEFAULT-ORDERS", 1,
+                                                        TPOByIdForm::kUseOrderNumber, orderNumber);
+    CrAskForOrders(*search);
+    search->Execute();
+    if (const auto* order = dynamic_cast<TXarRecAcqzPO*>(search->GetResultCount() > 0 ? search->FindRecord(1) : nullptr))
+        if (order->GetLines() && order->GetLines()->Count() > 0) return order->VendorId;
+    return -1;
+}
+
+void TAcqzCreditForm::HandleSaveReply(TXarAddResponse& reply)
+{
+    CloseAfterReply = true;
+    if (reply.Succeeded()) {
+        const char* key = Mode == kAdd ? "CreditAdded" : Mode == kUpdate ? "CreditUpdated" : "CreditDeleted";
+        const char* text = Mode == kAdd      ? "The credit was added successfully."
+                           : Mode == kUpdate ? "The credit was updated successfully."
+                                             : "The credit was deleted successfully.";
+        if (Mode != kNone) CreditBox(CreditText(key, text), TMsgDlgType::mtInformation);
+        SetEnabled(true);
+    } else {
+        // Every refusal keeps the user's entries in an open, usable window.
+        CloseAfterReply = false;
+        SetEnabled(true);
+        CreditBox(reply.GetDiagnosticText());
+        // A refused cancel leaves nothing to keep.
+        if (Mode == kNone) CloseAfterReply = true;
+    }
+    if (PendingMode != kNone) {
+        if (CloseAfterReply) LoadCredit();
+        return;
+    }
+    if (Mode == kAdd) {
+        if (!CloseAfterReply) return;
+        if (Credit->CreditType != kCreditInternal) {
+            FetchVendorNotes();
+            if (Mode == kAdd) {
+                Mode = kNone;
+                CloseWindow();
+            }
+        } else {
+            CloseWindow();
+        }
+        return;
+    }
+    if (CloseAfterReply) {
+        Mode = kNone;
+        CloseWindow();
+    }
+}
+
+void TAcqzCreditForm::FetchVendorNotes()
+{
+    TConnection* connection = GetConnection();
+    if (!connection || !Credit || Credit->VendorId == -1) return;
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), kVendorDatabase, 1,
+                                                        kUseVendorNumber, std::to_string(Credit->VendorId));
+    search->Execute();
+    if (search->ShowErrors()) return;
+    TAPISearchPtr held = std::move(search);
+    if (GetVendorRecordFromSearch(held, false)) {
+        TPartialPtr<TXarRecord> taken = held->ExtractRecord(1);
+        VendorRecord.reset(dynamic_cast<TVendorRecord*>(taken.release()));
+        ShowVendorAlerts();
+    }
+}
+
+void TAcqzCreditForm::ShowVendorAlerts()
+{
+    if (!VendorRecord) return;
+    std::string alerts;
+    // Every alert note, whatever its type.
+    for (auto notes = VendorRecord->GetNotes(); notes && !notes->IsDone(); notes->Next())
+        if (notes->GetCurrentNote()->IsAlert()) alerts += notes->GetCurrentNote()->GetText() + "\r\n";
+    if (alerts.empty()) return;
+    auto* messages = Create<TMsgDispForm>(&Application());
+    messages->SetConnection(GetConnection());
+    messages->AddMessage(CreditText("CreditNote", "Credit Note: ") + alerts);
+    messages->Show();
+}
+
+void TAcqzCreditForm::NotesBtnClick()
+{
+    if (!Credit) return;
+    if (Mode == kAdd || Mode == kUpdate) {
+        auto* notes = Create<TAcqzNotesForm>(this);
+        notes->SetConnection(GetConnection());
+        notes->ShowNotes(Credit->Notes.get(), true, false);
+        if (notes->ShowModal() == mrOk) {
+            Credit->Notes = notes->TakeNotes();
+            SetNotesCaption();
+        }
+        TComponent::Free(notes);
+        return;
+    }
+    if (!Credit->Notes) {
+        CreditBox(CreditText("NoNotes", "There are no notes for this credit."), TMsgDlgType::mtInformation);
+        return;
+    }
+    TAcqzNotesForm::EditNotes(GetConnection(), Credit->Notes.get(), false, false);
+}
+
+}  // namespace halvex

@@ -1,0 +1,36 @@
+#pragma once
+// What the credit windows' tests share: the demo's dollar and euro as the
+// shared currency controller's formats (factors 0.92 and 1, two decimals),
+// the default currency the dollar.
+
+#include <cstdint>
+#include <string>
+
+#include "components/currency_controller.h"
+
+namespace halvex::credit_test {
+
+class TDemoCurrencies {
+public:
+    TDemoCurrencies()
+    {
+        controller_.LoadFormats({
+            {std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("E"), int64_t(2),
+             std::string(","), int64_t(3), int64_t(1), int64_t(3), int64_t(1), std::string("."), int64_t(1),
+             int64_t(1), int64_t(0)},
+            {std::string("USD"), int64_t(92), int64_t(2), std::string("US dollar"), std::string("$"), int64_t(2),
+             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(1), std::string(","), int64_t(0),
+             int64_t(90), int64_t(2)},
+        });
+        controller_.SetDefaultCurrency("USD");
+        InstallSharedCurrencyController(&controller_);
+    }
+    ~TDemoCurrencies() { InstallSharedCurrencyController(nullptr); }
+    TDemoCurrencies(const TDemoCurrencies&) = delete;
+    TDemoCurrencies& operator=(const TDemoCurrencies&) = delete;
+
+private:
+    TCurrencyController controller_;
+};
+
+}  // namespace halvex::credit_test
