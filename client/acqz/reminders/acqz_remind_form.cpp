@@ -274,10 +274,15 @@ void TAcqzRemindForm::MoveSelection(int step, bool extend)
     ui::TVirtualNode* focused = ReminderTree->GetFocusedNode();
     const int next = (focused ? focused->Index() : -1) + step;
     if (next < 0 || next >= ReminderTree->GetRootNodeCount()) return;
-    if (!extend) ReminderTree->ClearSelection();
+    // Moving the focus selects the focused row alone: an extended selection
+    // is put back afterwards.
+    const std::vector<ui::TVirtualNode*> kept =
+        extend ? ReminderTree->GetSelectedNodes() : std::vector<ui::TVirtualNode*>{};
     ui::TVirtualNode* node = ReminderTree->GetRoot(next);
-    ReminderTree->SetSelected(node, true);
     ReminderTree->SetFocusedNode(node);
+    if (!extend) ReminderTree->ClearSelection();
+    for (ui::TVirtualNode* selected : kept) ReminderTree->SetSelected(selected, true);
+    ReminderTree->SetSelected(node, true);
     ReminderTree->ScrollIntoView(node);
     SelectionChanged();
 }
