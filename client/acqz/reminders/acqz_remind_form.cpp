@@ -9,6 +9,7 @@
 #include "client/acqz/reminders/acquisition_reminder_record.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
 #include "client/opac/search/sort_result_set.h"
+#include "client/organisation/acq_statuses.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
@@ -32,7 +33,9 @@ namespace halvex {
 namespace {
 
 constexpr int kAcqRemindFetch = 30;
-constexpr int kLineCancelStatus = 5, kLineCancelledStatus = 6;
+// Order-line status types: on order, and the cancel status.
+constexpr int kLineOnOrderType = 5, kLineCancelType = 6;
+constexpr int32_t kLineStatusesParameter = 10002;
 constexpr int kAcqSortUse[] = {4, 2005, 6202, 30, 8999};
 
 const char* AcqReminderTypeName(int32_t type)
@@ -517,15 +520,22 @@ void TAcqzRemindForm::CancelFromClaims(TClaimsForm* claims)
             order_ = TPartialPtr<TXarRecAcqzPO>(static_cast<TXarRecAcqzPO*>(record.release()));
     }
     if (order_ && order_->GetLines()) {
+        TCirculationParameters circulation(GetConnection());
+        const int32_t location = order_->Location == -1 ? 10000 : order_->Location;
+        const TAcqzStatuses statuses(GetConnection(), circulation.GetInstitutionOfLocation(location),
+                                     kLineStatusesParameter);
+        const int32_t cancelled = statuses.FindStatusByType(kLineCancelType).Id;
         TXarAcqzPODetailList& lines = *order_->GetLines();
         const int count = lines.Count();
         for (int i = 0; i < count; ++i) {
             TXarAcqzPODetail& line = lines.GetDetail(i);
-            if ((lineId != -1 && line.LineNumber != lineId) || line.StatusId != kLineCancelStatus) continue;
+            if ((lineId != -1 && line.LineNumber != lineId) ||
+                statuses.FindStatus(line.StatusId).StatusType != kLineOnOrderType)
+                continue;
             const int32_t remaining = std::max(0, line.Quantity - line.ReceivedQuantity);
             if (remaining == 0) continue;
             if (remaining == line.Quantity) {
-                line.StatusId = kLineCancelledStatus;
+                line.StatusId = cancelled;
                 line.Changed = true;
                 line.ActionCode = kPOActionModified;
                 continue;
@@ -535,7 +545,7 @@ void TAcqzRemindForm::CancelFromClaims(TClaimsForm* claims)
             line.ActionCode = kPOActionModified;
             const std::string reference = std::to_string(line.LineNumber) + "-" + std::to_string(order_->OrderId);
             TXarAcqzPODetail& split = lines.DuplicateLine(i);
-            split.StatusId = kLineCancelledStatus;
+            split.StatusId = cancelled;
             split.Quantity = remaining;
             split.ReceivedQuantity = 0;
             split.ActionCode = kPOActionNew;

@@ -276,7 +276,8 @@ TSerialsIgnoreUntilForm::TSerialsIgnoreUntilForm(ui::TComponent* owner) : THalve
     buttons.AddStretch();
     buttons.Add(OKBtn);
     buttons.Add(CancelBtn);
-    SetActiveControl(IgnoreDateRadioGroup);
+    // The increments take the keys first.
+    SetActiveControl(IgnoreDateRadioGroup->GetButton(0));
     SetMinSize(380, 300);
 }
 
@@ -417,8 +418,9 @@ TSerialsGeneralRemindersRequestForm::TSerialsGeneralRemindersRequestForm(ui::TCo
 void TSerialsGeneralRemindersRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TSerialsGeneralRemindersRequestForm",
-                          [](ui::TComponent*, const TWindowRequest& request) -> ui::TForm* {
-                              auto* form = ui::Create<TSerialsGeneralRemindersRequestForm>(&ui::Application());
+                          [](ui::TComponent* owner, const TWindowRequest& request) -> ui::TForm* {
+                              auto* form =
+                                  ui::Create<TSerialsGeneralRemindersRequestForm>(owner ? owner : &ui::Application());
                               if (request.Connection) form->SetConnection(request.Connection);
                               form->Show();
                               return form;
