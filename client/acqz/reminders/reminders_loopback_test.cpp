@@ -23,6 +23,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/claim_demo.h"
+#include "server/orders.h"
 #include "server/reminder_store.h"
 #include "server/server_test_support.h"
 
@@ -211,6 +212,40 @@ TEST_F(RemindersLoopbackTest, AUserReminderOfAnOrderIsStored)
     Responder().VerifyAndClear();
     EXPECT_EQ(window->GetRowCount(), 3);
     ui::TComponent::Free(window);
+}
+
+TEST_F(RemindersLoopbackTest, CancellingAfterTheClaimsCancelsTheUnreceivedLine)
+{
+    // The receiving demo's order: line 1 five on order, nothing received.
+    server::TDemoAcqReminder reminder;
+    reminder.Order = 5260;
+    reminder.Line = 1;
+    reminder.Date = "20260301";
+    ASSERT_GT(server::AddAcqReminder(server_->Catalogue(), reminder), 0);
+    const server::TOrderSummary before = server::OrderSummary(server_->Catalogue(), 5260);
+    ASSERT_EQ(before.LineStatuses.size(), 2u);
+    auto filter = Filter(1);
+    filter->PurchaseOrderId = 5260;
+    TAcqzRemindForm* window = AcqList(std::move(filter));
+    ASSERT_EQ(window->GetRowCount(), 1);
+    Select(*window, {0});
+    window->CancelFromClaims(nullptr);
+    const server::TOrderSummary after = server::OrderSummary(server_->Catalogue(), 5260);
+    ASSERT_EQ(after.LineStatuses.size(), 2u);
+    EXPECT_EQ(after.LineStatuses[0], 7);  // the cancel status
+    EXPECT_EQ(after.LineStatuses[1], before.LineStatuses[1]);
+    ui::TComponent::Free(window);
+}
+
+TEST_F(RemindersLoopbackTest, ALostResultSetClosesTheList)
+{
+    TSerialsRemindersForm* window = SerialList(Filter(0));
+    ASSERT_GT(window->GetRowCount(), 0);
+    window->ResultSetStatusChanged(3);
+    EXPECT_FALSE(window->IsReleased());
+    window->ResultSetStatusChanged(4);
+    EXPECT_TRUE(window->IsReleased());
+    ui::testing::ProcessEvents();
 }
 
 TEST_F(RemindersLoopbackTest, SerialListShiftsDeletesAndRefusesClaims)
