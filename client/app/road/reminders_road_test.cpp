@@ -3,7 +3,7 @@
 // reminders of the Main Library in March, opens the claims of a reminder of
 // a whole order and the first one's order; then the serial reminders of March,
 // pushes the first three on by a week (1, 5 and 9 March to 8, 12 and 16)
-// and deletes one.
+// and deletes one; and a user reminder added from View Holdings Record.
 
 #include <string>
 #include <vector>
@@ -134,6 +134,52 @@ TEST(RemindersRoad, SerialRemindersArePushedOnByAWeekAndOneIsDeleted)
     EXPECT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
         return ServerScalar(road, "SELECT count(*) FROM serial_reminders") == before - 1;
     })) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(RemindersRoad, AUserReminderIsAddedFromTheHoldingsView)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    const long long holdings = ServerScalar(road, "SELECT holdings FROM serial_reminders LIMIT 1");
+    ASSERT_GT(holdings, 0);
+    const long long before = ServerScalar(road, "SELECT count(*) FROM serial_reminders");
+
+    // The holdings record by its "Holdings ID" from the search window.
+    road.Keys("F12");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTypeCombo")) << Shown(road);
+    bool holdingsType = false;
+    for (int i = 0; i < 6 && !holdingsType; ++i) {
+        road.Type("H");
+        holdingsType = ActiveShows(road, "CtlNumTypeCombo", "Holdings ID");
+    }
+    ASSERT_TRUE(holdingsType) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Type(std::to_string(holdings));
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
+
+    // The record's grid carries the view's pop-up menu.
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
+    STEP(FocusControl(road, "FullGrid"));
+    road.Keys("Menu");
+    STEP(RunOpenMenuEntry(road, "&Add Reminder"));
+    ASSERT_TRUE(WaitForFocus(road, "Add Reminder", "RemarkEdit")) << road.Why() << Shown(road);
+    road.Type("Ask about the index issue");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "The reminder has been added.")) << Shown(road);
+    road.Keys("Return");
+    EXPECT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, "SELECT count(*) FROM serial_reminders WHERE type = 2 AND issue = -1 AND remarks = ?",
+                            "Ask about the index issue") == 1;
+    })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT count(*) FROM serial_reminders"), before + 1);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
