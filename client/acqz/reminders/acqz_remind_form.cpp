@@ -67,6 +67,59 @@ void FillReminderDetailPanel(ui::TPanel* panel, const std::vector<std::pair<std:
     }
 }
 
+std::vector<int> ReminderSelectedRows(const ui::TStringTree& tree)
+{
+    std::vector<int> rows;
+    for (ui::TVirtualNode* node : tree.GetSelectedNodes()) rows.push_back(node->Index());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool MoveReminderSelection(ui::TStringTree& tree, int step, bool extend)
+{
+    ui::TVirtualNode* focused = tree.GetFocusedNode();
+    const int next = (focused ? focused->Index() : -1) + step;
+    if (next < 0 || next >= tree.GetRootNodeCount()) return false;
+    // Moving the focus selects the focused row alone: an extended selection
+    // is put back afterwards.
+    const std::vector<ui::TVirtualNode*> kept = extend ? tree.GetSelectedNodes() : std::vector<ui::TVirtualNode*>{};
+    ui::TVirtualNode* node = tree.GetRoot(next);
+    tree.SetFocusedNode(node);
+    if (!extend) tree.ClearSelection();
+    for (ui::TVirtualNode* selected : kept) tree.SetSelected(selected, true);
+    tree.SetSelected(node, true);
+    tree.ScrollIntoView(node);
+    return true;
+}
+
+std::vector<std::string> ReminderRowTexts(ui::TStringTree& tree, int row)
+{
+    std::vector<std::string> texts;
+    ui::TVirtualNode* node = tree.GetRoot(row);
+    for (int column = 0; node && column < tree.GetColumnCount(); ++column) texts.push_back(tree.GetText(node, column));
+    return texts;
+}
+
+void FetchReminderRows(ui::TForm& window, ui::TStringTree& tree, TAPISearch* search, int row, int fetch)
+{
+    if (!search || row < 0 || row >= search->GetResultCount() || search->FindRecord(static_cast<uint32_t>(row + 1)))
+        return;
+    window.SetEnabled(false);
+    tree.BeginUpdate();
+    search->SetWindowStart(static_cast<uint32_t>(row + 1));
+    search->SetWindowCount(static_cast<uint32_t>(fetch));
+    search->Update();
+    tree.EndUpdate();
+    window.SetEnabled(true);
+}
+
+void ShowReminderException(const std::exception& e)
+{
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    ui::MessageDlg(std::string("Exception ") + (own ? own->ClassName() : "Exception") + " has been raised: " + e.what(),
+                   ui::TMsgDlgType::mtError, ui::mbOK);
+}
+
 TAcqzRemindForm::TAcqzRemindForm(ui::TComponent* owner) : THalvexForm(owner)
 {
     SetName("AcqzRemindForm");
@@ -155,12 +208,7 @@ TAcqzRemindForm::~TAcqzRemindForm() = default;
 
 std::string TAcqzRemindForm::Message(const TMessageString* message) const { return GetFormMessage(this, message); }
 
-void TAcqzRemindForm::ShowError(const std::exception& e)
-{
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    ui::MessageDlg(std::string("Exception ") + (own ? own->ClassName() : "Exception") + " has been raised: " + e.what(),
-                   ui::TMsgDlgType::mtError, ui::mbOK);
-}
+void TAcqzRemindForm::ShowError(const std::exception& e) { ShowReminderException(e); }
 
 void TAcqzRemindForm::ShowReminders(std::unique_ptr<TRemindersManager> filter, const std::string& captionSuffix)
 {
@@ -218,14 +266,7 @@ int TAcqzRemindForm::GetRowCount() const { return search_ ? search_->GetResultCo
 
 void TAcqzRemindForm::FetchRow(int row)
 {
-    if (!search_ || row < 0 || row >= GetRowCount() || search_->FindRecord(static_cast<uint32_t>(row + 1))) return;
-    SetEnabled(false);
-    ReminderTree->BeginUpdate();
-    search_->SetWindowStart(static_cast<uint32_t>(row + 1));
-    search_->SetWindowCount(kAcqRemindFetch);
-    search_->Update();
-    ReminderTree->EndUpdate();
-    SetEnabled(true);
+    FetchReminderRows(*this, *ReminderTree, search_.get(), row, kAcqRemindFetch);
 }
 
 TAcquisitionReminderRecord* TAcqzRemindForm::GetReminder(int row)
@@ -255,39 +296,13 @@ void TAcqzRemindForm::FillNode(ui::TVirtualNode* node, int column, std::string& 
     }
 }
 
-std::vector<std::string> TAcqzRemindForm::RowTexts(int row)
-{
-    std::vector<std::string> texts;
-    ui::TVirtualNode* node = ReminderTree->GetRoot(row);
-    for (int column = 0; node && column < ReminderTree->GetColumnCount(); ++column)
-        texts.push_back(ReminderTree->GetText(node, column));
-    return texts;
-}
+std::vector<std::string> TAcqzRemindForm::RowTexts(int row) { return ReminderRowTexts(*ReminderTree, row); }
 
-std::vector<int> TAcqzRemindForm::SelectedRows() const
-{
-    std::vector<int> rows;
-    for (ui::TVirtualNode* node : ReminderTree->GetSelectedNodes()) rows.push_back(node->Index());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+std::vector<int> TAcqzRemindForm::SelectedRows() const { return ReminderSelectedRows(*ReminderTree); }
 
 void TAcqzRemindForm::MoveSelection(int step, bool extend)
 {
-    ui::TVirtualNode* focused = ReminderTree->GetFocusedNode();
-    const int next = (focused ? focused->Index() : -1) + step;
-    if (next < 0 || next >= ReminderTree->GetRootNodeCount()) return;
-    // Moving the focus selects the focused row alone: an extended selection
-    // is put back afterwards.
-    const std::vector<ui::TVirtualNode*> kept =
-        extend ? ReminderTree->GetSelectedNodes() : std::vector<ui::TVirtualNode*>{};
-    ui::TVirtualNode* node = ReminderTree->GetRoot(next);
-    ReminderTree->SetFocusedNode(node);
-    if (!extend) ReminderTree->ClearSelection();
-    for (ui::TVirtualNode* selected : kept) ReminderTree->SetSelected(selected, true);
-    ReminderTree->SetSelected(node, true);
-    ReminderTree->ScrollIntoView(node);
-    SelectionChanged();
+    if (MoveReminderSelection(*ReminderTree, step, extend)) SelectionChanged();
 }
 
 void TAcqzRemindForm::SelectAll()

@@ -27,9 +27,21 @@ class TClaimsForm;
 class TMessageString;
 class TXarRecAcqzPO;
 
-// The detail panel of a reminder list: a bold label and its value a row,
-// named "Label" and "Data" with the pair's index, "&" shown as it stands.
+// What both reminder lists share. The detail panel: a bold label and its
+// value a row, named "Label" and "Data" with the pair's index, "&" shown as
+// it stands.
 void FillReminderDetailPanel(ui::TPanel* panel, const std::vector<std::pair<std::string, std::string>>& pairs);
+// The selected rows in tree order.
+std::vector<int> ReminderSelectedRows(const ui::TStringTree& tree);
+// Up or Down (step -1, 1): the next row selected, the selection cleared
+// first unless extend; false at either end.
+bool MoveReminderSelection(ui::TStringTree& tree, int step, bool extend);
+std::vector<std::string> ReminderRowTexts(ui::TStringTree& tree, int row);
+// The records from the row (from 0) on, fetch of them at a time, unless the
+// row's is there; the window is off meanwhile.
+void FetchReminderRows(ui::TForm& window, ui::TStringTree& tree, TAPISearch* search, int row, int fetch);
+// "Exception E has been raised: message" in an error box.
+void ShowReminderException(const std::exception& e);
 
 class TAcqzRemindForm : public THalvexForm, public IResultSetInterface {
 public:

@@ -144,12 +144,7 @@ std::string TSerialsRemindersForm::Message(const TMessageString* message) const
     return GetFormMessage(this, message);
 }
 
-void TSerialsRemindersForm::ShowError(const std::exception& e)
-{
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    ui::MessageDlg(std::string("Exception ") + (own ? own->ClassName() : "Exception") + " has been raised: " + e.what(),
-                   ui::TMsgDlgType::mtError, ui::mbOK);
-}
+void TSerialsRemindersForm::ShowError(const std::exception& e) { ShowReminderException(e); }
 
 void TSerialsRemindersForm::ShowReminders(std::unique_ptr<TRemindersManager> filter)
 {
@@ -215,14 +210,7 @@ int TSerialsRemindersForm::GetRowCount() const { return search_ ? search_->GetRe
 
 void TSerialsRemindersForm::FetchRow(int row)
 {
-    if (!search_ || row < 0 || row >= GetRowCount() || search_->FindRecord(static_cast<uint32_t>(row + 1))) return;
-    SetEnabled(false);
-    ReminderTree->BeginUpdate();
-    search_->SetWindowStart(static_cast<uint32_t>(row + 1));
-    search_->SetWindowCount(kSerialRemindFetch);
-    search_->Update();
-    ReminderTree->EndUpdate();
-    SetEnabled(true);
+    FetchReminderRows(*this, *ReminderTree, search_.get(), row, kSerialRemindFetch);
 }
 
 TXarRecSerialsReminders* TSerialsRemindersForm::GetReminder(int row)
@@ -260,39 +248,13 @@ void TSerialsRemindersForm::FillNode(ui::TVirtualNode* node, int column, std::st
     }
 }
 
-std::vector<std::string> TSerialsRemindersForm::RowTexts(int row)
-{
-    std::vector<std::string> texts;
-    ui::TVirtualNode* node = ReminderTree->GetRoot(row);
-    for (int column = 0; node && column < ReminderTree->GetColumnCount(); ++column)
-        texts.push_back(ReminderTree->GetText(node, column));
-    return texts;
-}
+std::vector<std::string> TSerialsRemindersForm::RowTexts(int row) { return ReminderRowTexts(*ReminderTree, row); }
 
-std::vector<int> TSerialsRemindersForm::SelectedRows() const
-{
-    std::vector<int> rows;
-    for (ui::TVirtualNode* node : ReminderTree->GetSelectedNodes()) rows.push_back(node->Index());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+std::vector<int> TSerialsRemindersForm::SelectedRows() const { return ReminderSelectedRows(*ReminderTree); }
 
 void TSerialsRemindersForm::MoveSelection(int step, bool extend)
 {
-    ui::TVirtualNode* focused = ReminderTree->GetFocusedNode();
-    const int next = (focused ? focused->Index() : -1) + step;
-    if (next < 0 || next >= ReminderTree->GetRootNodeCount()) return;
-    // Moving the focus selects the focused row alone: an extended selection
-    // is put back afterwards.
-    const std::vector<ui::TVirtualNode*> kept =
-        extend ? ReminderTree->GetSelectedNodes() : std::vector<ui::TVirtualNode*>{};
-    ui::TVirtualNode* node = ReminderTree->GetRoot(next);
-    ReminderTree->SetFocusedNode(node);
-    if (!extend) ReminderTree->ClearSelection();
-    for (ui::TVirtualNode* selected : kept) ReminderTree->SetSelected(selected, true);
-    ReminderTree->SetSelected(node, true);
-    ReminderTree->ScrollIntoView(node);
-    SelectionChanged();
+    if (MoveReminderSelection(*ReminderTree, step, extend)) SelectionChanged();
 }
 
 void TSerialsRemindersForm::SelectionChanged()

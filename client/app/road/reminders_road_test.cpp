@@ -146,24 +146,7 @@ TEST(RemindersRoad, AUserReminderIsAddedFromTheHoldingsView)
     ASSERT_GT(holdings, 0);
     const long long before = ServerScalar(road, "SELECT count(*) FROM serial_reminders");
 
-    // The holdings record by its "Holdings ID" from the search window.
-    road.Keys("F12");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
-    road.Keys("ctrl+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTypeCombo")) << Shown(road);
-    bool holdingsType = false;
-    for (int i = 0; i < 6 && !holdingsType; ++i) {
-        road.Type("H");
-        holdingsType = ActiveShows(road, "CtlNumTypeCombo", "Holdings ID");
-    }
-    ASSERT_TRUE(holdingsType) << Shown(road);
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
-    road.Type(std::to_string(holdings));
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
+    STEP(OpenHoldingsById(road, holdings));
 
     // The record's grid carries the view's pop-up menu.
     ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
