@@ -130,6 +130,8 @@ int64_t FirstLine(const TXarTaggedElement* root)
 
 }  // namespace
 
+void EnsureGRS1RecordsTable(sqlite3* db) { EnsureTable(db); }
+
 bool IsClaimDatabase(const std::string& name)
 {
     const std::string upper = Upper(name);

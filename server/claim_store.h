@@ -27,6 +27,8 @@
 #include "server/acq_vendor_records.h"
 #include "server/catalogue.h"
 
+struct sqlite3;
+
 namespace halvex::server {
 
 inline constexpr const char* kSerialClaimsDatabase = "DEFAULT-SCLAIM";
@@ -34,6 +36,10 @@ inline constexpr const char* kAcqClaimsDatabase = "DEFAULT-ACLAIM";
 
 // The names in any case.
 bool IsClaimDatabase(const std::string& name);
+
+// The GRS-1 records table, made when missing (the acquisition reminders
+// keep their records there too).
+void EnsureGRS1RecordsTable(sqlite3* db);
 
 TRecordIds SearchSerialClaims(TCatalogue& catalogue, const TTermQuery& query);
 TRecordIds SearchAcqClaims(TCatalogue& catalogue, const TTermQuery& query);

@@ -13,6 +13,7 @@
 #include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/claim_demo.h"
+#include "server/reminder_store.h"
 #include "server/customer_patrons.h"
 #include "server/demo_data.h"
 #include "server/issn_family.h"
@@ -77,8 +78,9 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     AddDemoSerialIssues(catalogue);
-    AddDemoClaims(catalogue);
+    const TDemoClaimHoldings claimHoldings = AddDemoClaims(catalogue);
     AddDemoOrderClaims(catalogue);
+    AddDemoReminders(catalogue, claimHoldings.Claimed);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);

@@ -46,6 +46,7 @@
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
 #include "server/claim_store.h"
+#include "server/reminder_store.h"
 #include "server/purchase_requests.h"
 
 namespace halvex::server {
@@ -568,6 +569,11 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                        IsSchedulerDatabase(Slot(toKeep, 1).GetText()) &&
                        !ScheduleRefusal(action, record.GetContent()).empty()) {
                 outcome = Fail(kDiagExecutionFailed, ScheduleRefusal(action, record.GetContent()), recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsAcqReminderDatabase(Slot(toKeep, 1).GetText())) {
+                const TAcqRecordUpdate reminder = UpdateAcqReminder(catalogue, action, recordId, record.GetContent());
+                outcome = reminder.Success ? Done(reminder.Id, reminder.What, reminder.Returned)
+                                           : Fail(reminder.Condition, reminder.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsClaimDatabase(Slot(toKeep, 1).GetText())) {
                 const TAcqRecordUpdate claim =

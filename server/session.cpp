@@ -54,6 +54,7 @@
 #include "server/stack_requests.h"
 #include "server/stack_request_search.h"
 #include "server/claim_store.h"
+#include "server/reminder_store.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -349,6 +350,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kSchedulerDatabase, {SearchSchedulerRecords, PresentSchedulerRecord}},
         {kSerialClaimsDatabase, {SearchSerialClaims, PresentSerialClaim, true}},
         {kAcqClaimsDatabase, {SearchAcqClaims, PresentAcqClaim, true}},
+        {kAcqRemindersDatabase, {SearchAcqReminders, PresentAcqReminder, true, nullptr, SortAcqReminders}},
+        {kSerialRemindersDatabase, {SearchSerialReminders, PresentSerialReminder, true, nullptr, SortSerialReminders}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.
@@ -488,6 +491,14 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             if (!numbered.IsPresent()) numbered = ModifyAccountReply(catalogue_, pdu, {this, user_, OnLog});
             if (numbered.IsPresent()) {
                 reply.Pdus.push_back(std::move(numbered));
+                break;
+            }
+        }
+        if (subsystem.IsPresent() && subsystem.GetChoice() == 7) {
+            // The serial reminders' requests (reminder_store.h).
+            TBERValue reminders = SerialReminderReply(catalogue_, pdu);
+            if (reminders.IsPresent()) {
+                reply.Pdus.push_back(std::move(reminders));
                 break;
             }
         }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/reminders/reminder_dialogs.h"
+#include "client/app/reminder_window_services.h"
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
 #include "client/circ/asr/asr_manager.h"
@@ -34,6 +36,22 @@ public:
         if (made) ui::TComponent::Free(window);
     }
     bool OffersClaims() const override { return true; }
+    bool OffersReminders() const override { return true; }
+    // A user reminder of the viewed holdings record; the window keeps its
+    // own copy of the record.
+    void AddReminder(TConnection* connection, TMARCRec& holdings) override
+    {
+        TOPACHoldingsViewForm* view = TOPACHoldingsViewForm::Instance();
+        if (!connection || !view) return;
+        TSerialsAddRemindersForm* window = TSerialsAddRemindersForm::GetAddReminderForm(view);
+        if (!window->GetConnection()) window->SetConnection(connection);
+        window->SetHoldingsRecord(&holdings);
+        window->Show();
+    }
+    void ShowReminders(TConnection* connection, int holdingsId) override
+    {
+        OpenSerialReminders(TOPACHoldingsViewForm::Instance(), connection, holdingsId);
+    }
     void CreateItem(TConnection* connection, TMARCRec& holdings, TMARCRec*, TXarRecord* copyFrom,
                     std::function<void()> added, std::function<void()> closed) override
     {

@@ -12,6 +12,7 @@
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/app/reminder_window_services.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/shell/window_registry.h"
 #include "utilities/language/utility_routines.h"
@@ -38,6 +39,11 @@ public:
             });
         window->ShowClaims(orderIdText, "", TClaimsForm::kKindAcquisitions, editable);
         if (made) ui::TComponent::Free(window);
+    }
+    // The order's acquisition reminders, of one line unless -1.
+    void ShowReminders(TConnection* connection, int32_t orderId, int32_t lineNumber) override
+    {
+        OpenAcqReminders(&ui::Application(), connection, orderId, lineNumber, -1, "");
     }
     // The line window works on the order window's line and frees itself
     // when it closes.

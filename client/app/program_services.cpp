@@ -13,6 +13,7 @@
 #include "client/app/loan_page_services.h"
 #include "client/app/order_window_services.h"
 #include "client/app/receipt_window_services.h"
+#include "client/app/reminder_window_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/circ/history/deposit_account_search_form.h"
@@ -556,6 +557,7 @@ void InstallProgramServices() {
     InstallOrderWindowServices();
     // Acquisitions' "Receipts" actions and the receiving windows' links.
     InstallReceiptWindowServices();
+    InstallReminderWindowServices();
     // The acquisitions windows the catalogue's status frame opens.
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
@@ -649,6 +651,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();
+    RemoveReminderWindowServices();
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
     RegisterWindowFactory("TAcqzInvoiceRequestForm", nullptr);

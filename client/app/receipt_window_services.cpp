@@ -8,15 +8,19 @@
 #include "client/acqz/payments/voucher_search_filters.h"
 #include "client/acqz/receipts/receipt_window_links.h"
 #include "client/acqz/receipts/receipts_request_form.h"
+#include "client/app/reminder_window_services.h"
 #include "client/shell/window_registry.h"
 
 namespace halvex {
 
 namespace {
 
-// The acquisition reminders windows plug in here when they come.
 class TProgramReceiptWindowLinks : public TNoReceiptWindowLinks {
 public:
+    void ShowReminders(ui::TComponent* owner, TConnection* connection, int32_t poId, int32_t lineNumber) override
+    {
+        OpenAcqReminders(owner, connection, poId, lineNumber, -1, "");
+    }
     std::optional<int32_t> VoucherStatusOf(TConnection* connection, int32_t vendorId,
                                            const std::string& invoiceNumber) override
     {

@@ -50,7 +50,7 @@ public:
     void ShowAcqReminders(TConnection*, int32_t, int32_t, const std::string&) override {}
 };
 // nullptr restores TNoClaimWindowLinks.
-void SetClaimWindowLinks(std::shared_ptr<IClaimWindowLinks> links);  // test hook until those windows come
+void SetClaimWindowLinks(std::shared_ptr<IClaimWindowLinks> links);
 IClaimWindowLinks& GetClaimWindowLinks();
 
 class TClaimsForm : public THalvexForm, public IClaimLetterCountTarget {

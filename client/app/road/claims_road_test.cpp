@@ -16,17 +16,6 @@ namespace {
 
 using test_support::TRoad;
 
-bool ActiveTextStarts(TRoad& road, const std::string& control, const std::string& text, int timeoutMs = 3000)
-{
-    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active)
-                for (const std::string& shown : w.TextsOf(control))
-                    if (shown.rfind(text, 0) == 0) return true;
-        return false;
-    }, timeoutMs);
-}
-
 TEST(ClaimsRoad, AWaitingEdifactClaimIsHandedToTheServersJob)
 {
     TRoad road(Programs());
@@ -43,24 +32,7 @@ TEST(ClaimsRoad, AWaitingEdifactClaimIsHandedToTheServersJob)
     ASSERT_GT(waiting, 0);
     const long long jobsBefore = ServerScalar(road, "SELECT count(*) FROM schedulers WHERE program = ?", "Quorl.exe");
 
-    road.Keys("F12");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
-    road.Keys("ctrl+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTypeCombo")) << Shown(road);
-    // "H" walks the types that start with it.
-    bool holdingsType = false;
-    for (int i = 0; i < 6 && !holdingsType; ++i) {
-        road.Type("H");
-        holdingsType = ActiveTextStarts(road, "CtlNumTypeCombo", "Holdings ID");
-    }
-    ASSERT_TRUE(holdingsType) << Shown(road);
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
-    road.Type(std::to_string(holdings));
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
+    STEP(OpenHoldingsById(road, holdings));
 
     // The Full page's grid keeps Tab to itself: Right walks the pages to
     // Items, whose list Tab leaves for the buttons.

@@ -279,6 +279,37 @@ inline void FocusControl(test_support::TRoad& road, const std::string& name) {
     ASSERT_TRUE(active && active->Focus == name) << "Tab never reached " << name << "\n" << Shown(road);
 }
 
+// From the main window: the search window's "Holdings ID" control-number
+// search opens the holdings record in "View Holdings Record".
+inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
+    road.Keys("F12");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTypeCombo")) << Shown(road);
+    // "H" walks the types that start with it.
+    bool holdingsType = false;
+    for (int i = 0; i < 6 && !holdingsType; ++i) {
+        road.Type("H");
+        holdingsType = road.WaitUntil(
+            [](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Active)
+                        for (const std::string& shown : w.TextsOf("CtlNumTypeCombo"))
+                            if (shown.rfind("Holdings ID", 0) == 0) return true;
+                return false;
+            },
+            3000);
+    }
+    ASSERT_TRUE(holdingsType) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Type(std::to_string(holdings));
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
+}
+
 // From the tabs of a record view (after Ctrl+Tab) on to its "Items" page and
 // into the item list. The page the view opens on depends on the record:
 // Left, then Right.

@@ -294,8 +294,10 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
     ClearLabelFileAction = menus_->AddAction("ClearLabelFileAction", "Clear Label File",
                                              [] { GetHoldingsViewServices().ClearSpineLabelFile(); });
     // Serials and labels are other modules' windows: off until they are there.
-    for (ui::TAction* action : {SerialsCheckInAction, RoutingListAction, RemindersAction, AddReminderAction})
+    for (ui::TAction* action : {SerialsCheckInAction, RoutingListAction})
         action->SetEnabled(GetHoldingsViewServices().OffersSerials());
+    for (ui::TAction* action : {RemindersAction, AddReminderAction})
+        action->SetEnabled(GetHoldingsViewServices().OffersReminders());
     for (ui::TAction* action : {SpineLabelAction, ClearLabelFileAction})
         action->SetEnabled(GetHoldingsViewServices().OffersLabels());
     PrintAction = menus_->AddAction("PrintAction", "Print", [this] { DoOutput(30); });
@@ -601,8 +603,8 @@ void TOPACHoldingsViewForm::UpdateButtons()
     const bool serials = services.OffersSerials();
     ClaimsBtn->SetEnabled(editAllowed && services.OffersClaims());
     RoutingListAction->SetEnabled(editAllowed && serials);
-    RemindersAction->SetEnabled(editAllowed && serials);
-    AddReminderAction->SetEnabled(editAllowed && serials);
+    RemindersAction->SetEnabled(editAllowed && services.OffersReminders());
+    AddReminderAction->SetEnabled(editAllowed && services.OffersReminders());
     SerialsCheckInAction->SetEnabled(serials);
     SpineLabelAction->SetEnabled(services.OffersLabels());
     ClearLabelFileAction->SetEnabled(services.OffersLabels());

@@ -25,11 +25,6 @@ constexpr const char* kUnit = "OpacSearches";
 constexpr const char* kGRS1Syntax = "1.2.840.10003.5.105";
 constexpr const char* kPatronSyntax = "1.2.840.10003.5.1000.24.31";
 
-bool AllDigits(const std::string& term)
-{
-    return !term.empty() && std::all_of(term.begin(), term.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void ShowNewMessage(const char* key, ui::TMsgDlgType type)
 {
     ui::MessageDlg(GetNewMessage(key), type, ui::mbOK);
@@ -39,7 +34,7 @@ void ShowNewMessage(const char* key, ui::TMsgDlgType type)
 // otherwise the message why, and false.
 bool NumericTerm(const std::string& term, size_t maxDigits = 0)
 {
-    if (!AllDigits(term)) {
+    if (!IsAllDigits(term)) {
         ShowNewMessage("IdNumeric", ui::TMsgDlgType::mtInformation);
         return false;
     }
@@ -94,6 +89,11 @@ TAPISearchPtr TermSearch(TConnection& connection, int presentCount, int useAttri
 }
 
 }  // namespace
+
+bool IsAllDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 void SetSearchHandOver(TSearchHandOver handOver) { HandOver() = std::move(handOver); }
 

@@ -24,6 +24,10 @@ HALVEX_EXCEPTION(ESearchStartErrorMessage, Exception);
 // The text of an ESearchStartErrorMessage for the catcher to show.
 std::string SearchStartErrorText(const ESearchStartErrorMessage& e);
 
+// False for an empty text; else whether every character is 0-9. The
+// control-number search and the reminder windows test their terms with it.
+bool IsAllDigits(const std::string& text);
+
 
 // Keyword, ISSN keyword, holdings keyword and patron keyword pages, and
 // search links: the search is taken over (and freed when not started).
