@@ -26,6 +26,7 @@
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/requests/purchase_request_form.h"
+#include "client/acqz/requests/purchase_request_output.h"
 #include "client/acqz/requests/purchase_request_search_form.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/accounts/acct_sum_form.h"
@@ -545,6 +546,8 @@ void InstallProgramServices() {
     TVendorEditForm::RegisterWindow();
     TPurchaseRequestForm::RegisterWindow();
     TPurchaseRequestSearchForm::RegisterWindow();
+    // Print and E-mail of the purchase-request list.
+    InstallPurchaseRequestListGenerator();
     // The order window's vendor link.
     InstallOrderWindowServices();
     // Acquisitions' "Receipts" actions and the receiving windows' links.
