@@ -12,6 +12,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/purchase_request_record.h"
 #include "server/circ_wire.h"
+#include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/sql_statement.h"
@@ -24,6 +25,8 @@ namespace bt = ber_tables;
 namespace {
 
 constexpr int32_t kStatusesParameter = 10018;
+// A request the server makes is submitted for review.
+constexpr int32_t kPurchaseRequestReviewStatusId = 1;
 
 const TTagEntry kStoredRequestEntry{8, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
 
@@ -493,6 +496,105 @@ TBERValue PresentPurchaseRequest(TCatalogue& catalogue, int64_t id, const std::s
     TBERValue record = TBERValue::Sequence(bt::T68);
     record[0] = TBERValue::ExternalValue(kGRS1Oid, *root->GetElementList());
     return TBERValue::Choice(1, std::move(record));
+}
+
+namespace {
+
+// The element (4, tag) of a GRS-1 element list; nullptr when absent.
+const TBERValue* SelectionElement(const TBERValue& list, int32_t tag)
+{
+    for (const TBERValue& element : list.Items()) {
+        const TBERValue& value = SlotOf(element, 1);
+        if (SlotOf(element, 0).GetInt() == 4 && value.IsPresent() && value.GetChoice() == 2 &&
+            value.GetAlternative().GetInt() == tag)
+            return &element;
+    }
+    return nullptr;
+}
+
+const TBERValue* SelectionContent(const TBERValue& list, int32_t tag, int choice)
+{
+    const TBERValue* element = SelectionElement(list, tag);
+    if (!element) return nullptr;
+    const TBERValue& content = SlotOf(*element, 3);
+    return content.IsPresent() && content.GetChoice() == choice ? &content.GetAlternative() : nullptr;
+}
+
+std::string Joined(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty()) return a + b;
+    return a + " " + b;
+}
+
+}  // namespace
+
+std::optional<TSelectionListImport> ReadSelectionListQualifier(const TBERValue& qualifier)
+{
+    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != kUpdateQualifierOid ||
+        qualifier.GetEncoding() != 0 || qualifier.IsRawContent())
+        return std::nullopt;
+    // (4, 3) holds a subtree: its content is the choice of an element list.
+    const TBERValue* tree = SelectionContent(qualifier.GetContent(), 3, 6);
+    if (!tree || !SlotOf(*tree, 0).IsPresent()) return std::nullopt;
+    const TBERValue& inner = SlotOf(*tree, 0);
+    const TBERValue* vendor = SelectionContent(inner, 4, -2);
+    const TBERValue* category = SelectionContent(inner, 5, -2);
+    if (!vendor || !category) return std::nullopt;
+    TSelectionListImport import;
+    import.Vendor = static_cast<int32_t>(vendor->GetInt());
+    import.Category = static_cast<int32_t>(category->GetInt());
+    import.IsNew = SelectionElement(inner, 6) != nullptr;
+    import.Overwrites = SelectionElement(inner, 7) != nullptr;
+    import.Discarded = SelectionElement(inner, 8) != nullptr;
+    import.InErrorState = SelectionElement(inner, 9) != nullptr;
+    if (const TBERValue* masked = SelectionContent(inner, 10, -1)) import.Masked = masked->GetBool();
+    return import;
+}
+
+int64_t AddSelectionListRequest(TCatalogue& catalogue, const TSelectionListImport& import, TSelectionCase what,
+                                int64_t titleId, const std::string& iso, const std::string& userName)
+{
+    const bool chosen = (what == TSelectionCase::scNew && import.IsNew) ||
+                        (what == TSelectionCase::scOverwrites && import.Overwrites) ||
+                        (what == TSelectionCase::scDiscarded && import.Discarded) ||
+                        (what == TSelectionCase::scInErrorState && import.InErrorState);
+    const std::optional<TIsoRecord> record = ParseIso(iso);
+    if (!chosen || !record || titleId <= 0) return -1;
+    const bool rda = record->Find("260") == nullptr;
+    const std::string imprint = rda ? "264" : "260";
+    TPartialPtr<TPurchaseRequestRecord> request = TPurchaseRequestRecord::Create();
+    TPurchaseRequestRecord& r = *request;
+    r.SetTitle(Joined(record->Subfield("245", 'a'), record->Subfield("245", 'b')));
+    r.SetAuthor(record->Subfield("100", 'a'));
+    r.SetPublisherName(record->Subfield(imprint, 'b'));
+    r.SetPublicationPlace(record->Subfield(imprint, 'a'));
+    r.SetPublicationDate(record->Subfield(imprint, 'c'));
+    r.SetISBN(record->Subfield("020", 'a'));
+    r.SetISSN(record->Subfield("022", 'a'));
+    r.SetBibId(static_cast<int32_t>(titleId));
+    if (import.Vendor > 0) r.SetVendorId(import.Vendor);
+    r.SetCategoryCode(import.Category);
+    r.SetQuantity(1);
+    r.SetStatusId(kPurchaseRequestReviewStatusId);
+    r.SetStaffCreator(userName);
+    r.SetDateCreated(Now());
+    r.SetMasked(import.Masked);
+    if (what == TSelectionCase::scInErrorState) r.SetBibInError(true);
+    int64_t id = -1;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePurchaseRequests(db);
+        TTransaction transaction(db);
+        TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM purchase_requests");
+        next.Step();
+        id = next.Int(0);
+        r.SetRequestId(static_cast<int32_t>(id));
+        TStatement(db, "INSERT INTO purchase_requests(id, record) VALUES(?, ?)")
+            .Bind(1, id)
+            .BindBlob(2, StoredRequest(*r.GetRoot()->GetElementList()))
+            .Run();
+        transaction.Commit();
+    });
+    return id;
 }
 
 }  // namespace halvex::server

@@ -113,6 +113,7 @@
 #include "client/opac/search/titles_search_manager.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/loadoptions/load_options_form.h"
+#include "client/cat/import/selection_list_import.h"
 #include "client/cat/import/xml_import_form.h"
 #include "client/cat/import/edi_marc_import_form.h"
 #include "client/cat/import/oclc_import_form.h"
@@ -548,6 +549,8 @@ void InstallProgramServices() {
     TPurchaseRequestSearchForm::RegisterWindow();
     // Print and E-mail of the purchase-request list.
     InstallPurchaseRequestListGenerator();
+    // Acquisitions' "Import Records To Purchase Request...": modal, on the current connection.
+    TPurchaseRequestImportForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
     // Acquisitions' "Receipts" actions and the receiving windows' links.
@@ -635,6 +638,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TXMLImportForm", nullptr);
     RegisterCatalogingCommand(cmImportRecords, nullptr);
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
+    RegisterWindowFactory("TPurchaseRequestImportForm", nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();
