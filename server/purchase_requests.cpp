@@ -6,6 +6,8 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
@@ -431,6 +433,63 @@ bool Related(int64_t value, int relation, int64_t term)
     }
 }
 
+// The keyword indexes of the request search: numbers compare their letters
+// and digits whole, texts match when every word of the term is a word of
+// the element.
+enum class TKeywordIndex { kiNumber, kiWords };
+
+std::optional<TKeywordIndex> KeywordIndexOf(int use)
+{
+    switch (use) {
+    case 7: case 8: case 5071: case 5085: case 12126: return TKeywordIndex::kiNumber;
+    case 4: case 31: case 59: case 1003: case 1018: case 5086: return TKeywordIndex::kiWords;
+    default: return std::nullopt;
+    }
+}
+
+std::string KeywordText(const TPurchaseRequestRecord& r, int use)
+{
+    switch (use) {
+    case 4: return r.GetTitle();
+    case 7: return r.GetISBN();
+    case 8: return r.GetISSN();
+    case 31: return r.GetPublicationDate();
+    case 59: return r.GetPublicationPlace();
+    case 1003: return r.GetAuthor();
+    case 1018: return r.GetPublisherName();
+    case 5071: return r.GetMusicPublisherNumber();
+    case 5085: return r.GetBranchReferenceNumber();
+    case 5086: return r.GetAdditionalRemarks();
+    case 12126: return r.GetRequestorBarcode();
+    default: return std::string();
+    }
+}
+
+std::vector<std::string> KeywordWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : SortForm(text) + " ") {
+        if (c != ' ') word += c;
+        else if (!word.empty()) words.push_back(std::move(word)), word.clear();
+    }
+    return words;
+}
+
+bool KeywordMatches(TKeywordIndex index, const std::string& value, const std::string& term)
+{
+    const std::vector<std::string> have = KeywordWords(value), want = KeywordWords(term);
+    if (want.empty()) return false;
+    if (index == TKeywordIndex::kiNumber) {
+        std::string a, b;
+        for (const std::string& w : have) a += w;
+        for (const std::string& w : want) b += w;
+        return a == b;
+    }
+    return std::all_of(want.begin(), want.end(),
+                       [&have](const std::string& w) { return std::find(have.begin(), have.end(), w) != have.end(); });
+}
+
 }  // namespace
 
 TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query)
@@ -460,6 +519,17 @@ TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query
             EnsurePurchaseRequests(db);
             TStatement all(db, "SELECT id FROM purchase_requests ORDER BY id");
             while (all.Step()) found.push_back(all.Int(0));
+        });
+        return found;
+    }
+    if (const std::optional<TKeywordIndex> index = KeywordIndexOf(query.Use)) {
+        catalogue.WithDatabase([&](sqlite3* db) {
+            EnsurePurchaseRequests(db);
+            TStatement all(db, "SELECT id, record FROM purchase_requests ORDER BY id");
+            while (all.Step()) {
+                const TPurchaseRequestRecord request(kGRS1Oid, RequestList(all.Text(1)));
+                if (KeywordMatches(*index, KeywordText(request, query.Use), query.Term)) found.push_back(all.Int(0));
+            }
         });
         return found;
     }

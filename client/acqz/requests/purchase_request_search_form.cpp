@@ -4,6 +4,7 @@
 
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/requests/purchase_request_management_form.h"
+#include "client/acqz/shared/acq_kw_search.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
@@ -100,7 +101,7 @@ TPurchaseRequestSearchForm::TPurchaseRequestSearchForm(TComponent* owner) : THal
         auto* type = new TComboBox(this);
         type->SetName("KeywordTypeCombo" + std::to_string(i + 1));
         type->SetStyle(TComboBoxStyle::csDropDownList);
-        type->GetItems().AddObject("Purchase Request ID", IdObject(kPRUseRequestId));
+        TAcqKWSearchLoader::CreatePurchaseRequestIndexes()->FillStrings(type->GetItems());
         KeywordTypeCombos.push_back(type);
         auto* term = new TEdit(this);
         term->SetName("KeywordTermEdit" + std::to_string(i + 1));

@@ -1,6 +1,6 @@
 // "Purchase Request Search" over the stand-in server: the filters a user
 // checks find the requests they name (OR within a filter, AND between),
-// a date range, the quantity and the request-id keyword, nothing checked
+// a date range, the quantity and the keyword rows, nothing checked
 // lists every request, and the checks that stop a search.
 #include "client/acqz/requests/purchase_request_search_form.h"
 
@@ -33,6 +33,11 @@ protected:
             ASSERT_GE(index, 0) << entry;
             list->SetSelected(index, true);
         }
+    }
+    static void ChooseType(TComboBox* type, const char* caption)
+    {
+        type->SetItemIndex(type->GetItems().IndexOf(caption));
+        ASSERT_GE(type->GetItemIndex(), 0) << caption;
     }
     // The request ids the list window shows after Search.
     static std::set<int32_t> Found()
@@ -83,7 +88,7 @@ TEST_F(PurchaseRequestSearchTest, TheCheckedFiltersFindTheirRequests)
 
     // The request id as a keyword.
     form->ClearButtonClick();
-    form->KeywordTypeCombos[0]->SetItemIndex(0);
+    ChooseType(form->KeywordTypeCombos[0], "Purchase Request Id");
     form->KeywordTermEdits[0]->SetText("9101");
     form->SearchButton->Click();
     EXPECT_EQ(Found(), (std::set<int32_t>{9101}));
@@ -115,7 +120,7 @@ TEST_F(PurchaseRequestSearchTest, TheChecksStopASearch)
     for (const TCase& c : cases) {
         form->ClearButtonClick();
         if (*c.IdTerm) {
-            form->KeywordTypeCombos[0]->SetItemIndex(0);
+            ChooseType(form->KeywordTypeCombos[0], "Purchase Request Id");
             form->KeywordTermEdits[0]->SetText(c.IdTerm);
         }
         if (c.Quantity) {
@@ -131,10 +136,39 @@ TEST_F(PurchaseRequestSearchTest, TheChecksStopASearch)
     // With a keyword the non-request box searches.
     form->ClearButtonClick();
     form->NonRequestCheckBox->SetChecked(true);
-    form->KeywordTypeCombos[0]->SetItemIndex(0);
+    ChooseType(form->KeywordTypeCombos[0], "Purchase Request Id");
     form->KeywordTermEdits[0]->SetText("1");
     form->SearchButton->Click();
     EXPECT_EQ(Found(), (std::set<int32_t>{1}));
+}
+
+TEST_F(PurchaseRequestSearchTest, TheKeywordRowsSearchTheirIndexesJoinedByAnd)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(LogOn("alice", "secret"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->KeywordTypeCombos[4]->GetItems().GetCount(), 12);
+    const struct {
+        std::vector<std::pair<const char*, const char*>> Rows;
+        std::set<int32_t> Found;
+    } cases[] = {
+        {{{"Title", "left HAND"}}, {1}},
+        {{{"ISBN", "978-0441478125"}}, {1}},
+        {{{"ISSN", "03630277"}}, {6}},
+        {{{"Publisher", "books"}}, {1, 2, 9105}},
+        // The second row narrows the first; an empty row ends the list.
+        {{{"Publisher", "books"}, {"Author", "herbert"}}, {2}},
+        {{{"Publisher", "books"}, {"Title", ""}, {"Author", "herbert"}}, {1, 2, 9105}},
+        {{{"Requestor Id", "20000000001007"}}, {7}},
+    };
+    for (const auto& c : cases) {
+        form->ClearButtonClick();
+        for (size_t row = 0; row < c.Rows.size(); ++row) {
+            ChooseType(form->KeywordTypeCombos[row], c.Rows[row].first);
+            form->KeywordTermEdits[row]->SetText(c.Rows[row].second);
+        }
+        form->SearchButton->Click();
+        EXPECT_EQ(Found(), c.Found) << c.Rows.front().first << " " << c.Rows.front().second;
+    }
 }
 
 }  // namespace
