@@ -13,6 +13,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/purchase_request_record.h"
+#include "server/circ_history.h"
 #include "server/circ_wire.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
@@ -408,6 +409,8 @@ std::optional<int64_t> FilterValue(const TPurchaseRequestRecord& r, int use)
     case 5065: return r.GetStatusId();
     case 5067: return r.GetCategoryCode();
     case 5068: return r.GetMaterialType();
+    // The staff requestor by user number (general parameter 138).
+    case 5069: return DeskUserNumber(r.GetStaffCreator());
     case 5070: return r.GetGroupId();
     case 5072: return r.GetSourceOfSelectionId();
     case 5087: return r.GetReaderSuggestionStatusId();
@@ -497,7 +500,7 @@ TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query
     TRecordIds found;
     // The request filters: 5074 (the bibliographic records beside the
     // requests, which the stand-in does not keep) takes every request.
-    static const int kFilterUses[] = {5064, 5074, 8999, 5057, 5065, 5067, 5068, 5070, 5072, 5087, 5073, 5222, 5066};
+    static const int kFilterUses[] = {5064, 5074, 8999, 5057, 5065, 5067, 5068, 5069, 5070, 5072, 5087, 5073, 5222, 5066};
     if (std::find(std::begin(kFilterUses), std::end(kFilterUses), query.Use) != std::end(kFilterUses)) {
         const int64_t term = RequestIdOf(query.Term);
         if (query.Use != 5074 && (term < 0 || query.Term.find_first_not_of("0123456789") != std::string::npos))

@@ -10,6 +10,7 @@
 
 #include "client/acqz/requests/purchase_request_management_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/organisation/reference_rows.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -169,6 +170,48 @@ TEST_F(PurchaseRequestSearchTest, TheKeywordRowsSearchTheirIndexesJoinedByAnd)
         form->SearchButton->Click();
         EXPECT_EQ(Found(), c.Found) << c.Rows.front().first << " " << c.Rows.front().second;
     }
+}
+
+TEST_F(PurchaseRequestSearchTest, TheStaffRequestorAndTheAccountFilterTheRequests)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(LogOn("alice", "secret"));
+    ASSERT_NE(form, nullptr);
+    // The staff sorted by last name.
+    ASSERT_GE(form->StaffRequestorList->GetItems().GetCount(), 2);
+    EXPECT_EQ(form->StaffRequestorList->GetItems().Get(0), "Archer, Alice");
+    EXPECT_EQ(form->StaffRequestorList->GetItems().Get(1), "Brook, Bob");
+    form->StaffRequestorCheckBox->SetChecked(true);
+    form->CheckBoxClick();
+    Choose(form->StaffRequestorList, {"Brook, Bob"});
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{2, 4, 6, 8, 10, 9100, 9102, 9104}));
+
+    // Use Accounts: the account list follows the fiscal year chosen.
+    form->ClearButtonClick();
+    form->UseAccountsCheckBox->SetChecked(true);
+    form->CheckBoxClick();
+    EXPECT_TRUE(form->FiscalYearCombo->GetEnabled());
+    EXPECT_FALSE(form->AccountCombo->GetEnabled());
+    ASSERT_GT(form->FiscalYearCombo->GetItems().GetCount(), 0);
+    int account = -1;
+    for (int year = 0; year < form->FiscalYearCombo->GetItems().GetCount() && account < 0; ++year) {
+        form->FiscalYearCombo->SetItemIndex(year);
+        form->FiscalYearComboChange();
+        for (int i = 0; i < form->AccountCombo->GetItems().GetCount(); ++i)
+            if (ObjectId(form->AccountCombo->GetItems().GetObject(i)) == 2) account = i;
+    }
+    ASSERT_GE(account, 0) << "no fiscal year lists account 2";
+    EXPECT_TRUE(form->AccountCombo->GetEnabled());
+    form->AccountCombo->SetItemIndex(account);
+    form->StatusCheckBox->SetChecked(true);
+    Choose(form->StatusList, {"Rejected"});
+    form->CheckBoxClick();
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{3}));
+    // Clear takes the account choice away.
+    form->ClearButtonClick();
+    EXPECT_FALSE(form->UseAccountsCheckBox->GetChecked());
+    EXPECT_EQ(form->AccountCombo->GetItems().GetCount(), 0);
 }
 
 }  // namespace
