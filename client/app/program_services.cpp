@@ -101,6 +101,7 @@
 #include "client/cat/items/batch_item_editor.h"
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
+#include "client/protocol/circ/circulation_search.h"
 #include "client/circ/asr/asr_record.h"
 #include "client/circ/asr/asr_scan_form.h"
 #include "client/circ/patron_editor/new_patron_manager.h"
@@ -546,6 +547,12 @@ void InstallProgramServices() {
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
     TPurchaseRequestForm::RegisterWindow();
+    // The request window's "Patron Information " for the requestor's barcode.
+    TPurchaseRequestForm::SetPatronWindowOpener([](TConnection* connection, const std::string& barcode) {
+        TCircPatInfoForm* window = TCircPatInfoForm::CreateFor(connection);
+        window->SearchPatron(barcode, kPatronInfoSuffix, "1.2.840.10003.5.1000.24.31", "126");
+        if (!window->GetVisible()) window->Release();
+    });
     TPurchaseRequestSearchForm::RegisterWindow();
     // Print and E-mail of the purchase-request list.
     InstallPurchaseRequestListGenerator();
@@ -639,6 +646,7 @@ void RemoveProgramServices() {
     RegisterCatalogingCommand(cmImportRecords, nullptr);
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
     RegisterWindowFactory("TPurchaseRequestImportForm", nullptr);
+    TPurchaseRequestForm::SetPatronWindowOpener(nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();

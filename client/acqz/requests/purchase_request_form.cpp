@@ -8,6 +8,9 @@
 #include <typeinfo>
 
 #include "client/acqz/account_fiscal_years.h"
+#include "client/acqz/acqz_modules.h"
+#include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/locations.h"
@@ -19,7 +22,11 @@
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
+#include "client/opac/search/result_set_form.h"
+#include "client/protocol/records/globals.h"
 #include "client/protocol/records/grs1_element.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/xar_pdu.h"
 #include "client/shell/msg_disp_form.h"
@@ -29,6 +36,9 @@
 #include "components/currency_label.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/drag.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/whats_this.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "utilities/algorithms.h"
@@ -44,6 +54,16 @@
 namespace halvex {
 
 using namespace ui;
+
+namespace {
+
+std::function<void(TConnection*, const std::string&)>& RequestorPatronOpener()
+{
+    static std::function<void(TConnection*, const std::string&)> opener;
+    return opener;
+}
+
+}  // namespace
 
 namespace {
 
@@ -197,6 +217,25 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     AnonPatronInfoLabel = RequestLabel(this, "View Anonymous Patron Information");
     AnonPatronInfoLabel->SetName("AnonPatronInfoLabel");
     AnonPatronInfoLabel->OnClick = [this](TObject*) { AnonPatronInfoLabelClick(); };
+    RequestPopupMenu = new TPopupMenu(this);
+    RequestPopupMenu->SetName("RequestPopupMenu");
+    AddWhatsThisItem(*RequestPopupMenu, this, "WhatsThisMenuItem");
+    SearchAcqMenuItem = new TMenuItem(this);
+    SearchAcqMenuItem->SetName("SearchAcqMenuItem");
+    SearchAcqMenuItem->SetCaption("Search Acquisitions");
+    SearchAcqMenuItem->OnClick = [this](TObject*) { SearchAcquisitionsClick(); };
+    RequestPopupMenu->GetItems()->Add(SearchAcqMenuItem);
+    PatronInformationMenuItem = new TMenuItem(this);
+    PatronInformationMenuItem->SetName("PatronInformationMenuItem");
+    PatronInformationMenuItem->SetCaption("Patron Information ");
+    PatronInformationMenuItem->OnClick = [this](TObject*) { PatronInformationClick(); };
+    RequestPopupMenu->GetItems()->Add(PatronInformationMenuItem);
+    SetPopupMenu(RequestPopupMenu);
+    // A title dragged from a result list fills the request.
+    SetDropTarget(this, [this](TControl*, TDragObject& object, int, int) {
+        if (const auto* carried = dynamic_cast<TMARCRecordDragObject*>(&object); carried && carried->GetRecord())
+            ApplyMARCRecord(*carried->GetRecord());
+    });
     EmailCheckBox = RequestCheck(this, "EmailCheckBox", "E-mail");
     HoldCheckBox = RequestCheck(this, "HoldCheckBox", "Hold");
     MaskedCheckBox = RequestCheck(this, "MaskedCheckBox", "Masked");
@@ -231,6 +270,7 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     DigitsOnly(QuantityEdit);
     MaterialCombo = RequestCombo(this, "MaterialCombo");
     VendorCombo = RequestCombo(this, "VendorCombo");
+    VendorCombo->OnExit = [this](TObject*) { VendorComboExit(); };
     SourceOfSelectionCombo = RequestCombo(this, "SourceOfSelectionCombo");
     MusicPubNumEdit = RequestEdit(this, "MusicPubNumEdit", 100);
     PriceEdit = new TOvelCurrencyEdit(this);
@@ -381,7 +421,7 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     supplierMode_ = TQelSupplier::TryGetSupplierId(supplierId_);
 }
 
-TPurchaseRequestForm::~TPurchaseRequestForm() = default;
+TPurchaseRequestForm::~TPurchaseRequestForm() { SetDropTarget(this, nullptr); }
 
 std::string TPurchaseRequestForm::Text(TMessageString* message) const { return GetFormMessage(this, message); }
 
@@ -586,7 +626,10 @@ void TPurchaseRequestForm::ApplySupplierLayout()
     AdditionalPage->SetTabVisible(false);
     if (mode_ == pmAdd) {
         SelectById(VendorCombo, supplierId_);
-        if (VendorCombo->GetItemIndex() >= 0) record_->SetVendorId(supplierId_);
+        if (VendorCombo->GetItemIndex() >= 0) {
+            record_->SetVendorId(supplierId_);
+            VendorComboExit();
+        }
     }
     VendorCombo->SetEnabled(false);
     QuantityEdit->SetEnabled(false);
@@ -1060,6 +1103,105 @@ void TPurchaseRequestForm::LocationChanged()
     try {
         SelectById(LocationCombo, TCirculationParameters(GetConnection()).GetLocation());
     } catch (const std::exception&) {
+    }
+}
+
+void TPurchaseRequestForm::SetPatronWindowOpener(std::function<void(TConnection*, const std::string&)> opener)
+{
+    RequestorPatronOpener() = std::move(opener);
+}
+
+void TPurchaseRequestForm::PatronInformationClick()
+{
+    if (!RequestorPatronOpener()) {
+        MessageDlg(kWindowNotAvailable, TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    if (GetConnection()) RequestorPatronOpener()(GetConnection(), record_->GetRequestorBarcode());
+}
+
+void TPurchaseRequestForm::SearchAcquisitionsClick()
+{
+    const TWindowRequest* found = TAcqModule::FindRequest("AcqSearchAction");
+    if (!found) return;
+    TWindowRequest request = *found;
+    request.Connection = GetConnection();
+    OpenModuleWindow(request);
+}
+
+int32_t TPurchaseRequestForm::MaterialOfLeader(char recordType, char bibLevel, int recordFormat, int32_t current)
+{
+    switch (recordType) {
+    case 'a': return bibLevel == 'm' ? 1 : 5;
+    case 'e': return 3;
+    case 'g': return 6;
+    case 'j': return 4;
+    case 'l': return recordFormat == kFormatCATMARC ? 2 : 1;
+    case 'm': return recordFormat == kFormatCATMARC ? 1 : 2;
+    case 'p': return 7;
+    case ' ':
+    case '\0': return current;
+    default: return 1;
+    }
+}
+
+void TPurchaseRequestForm::ApplyMARCRecord(const TMARCRec& marc)
+{
+    TPurchaseRequestRecord& r = *record_;
+    SaveToRecord(r);
+    const TMARCRec* m = &marc;
+    const std::string control = TMARCGeneralAdapter::GetControlNumber(m);
+    int32_t bib = 0;
+    const auto [end, error] = std::from_chars(control.data(), control.data() + control.size(), bib);
+    if (error == std::errc() && end == control.data() + control.size()) r.SetBibId(bib);
+    const std::pair<std::string, void (TPurchaseRequestRecord::*)(const std::string&)> texts[] = {
+        {TMARCGeneralAdapter::GetISBN(m), &TPurchaseRequestRecord::SetISBN},
+        {TMARCGeneralAdapter::GetISSN(m), &TPurchaseRequestRecord::SetISSN},
+        {TMARCGeneralAdapter::GetTitle(m, false), &TPurchaseRequestRecord::SetTitle},
+        {TMARCGeneralAdapter::GetAuthor(m), &TPurchaseRequestRecord::SetAuthor},
+        {TMARCGeneralAdapter::GetPublisher(m), &TPurchaseRequestRecord::SetPublisherName},
+        {TMARCGeneralAdapter::GetPublicationDate(m), &TPurchaseRequestRecord::SetPublicationDate},
+        {TMARCGeneralAdapter::GetPlaceOfPublication(m), &TPurchaseRequestRecord::SetPublicationPlace},
+    };
+    for (const auto& [text, set] : texts)
+        if (!text.empty()) (r.*set)(text);
+    std::string number;
+    if (TIndexPublisherNumberFlag::IsSet(GetConnection())) number = TMARCGeneralAdapter::GetPublisherNumber(m);
+    if (number.empty() && TIndexOtherStandardIdentifierFlag::IsSet(GetConnection()))
+        number = TMARCGeneralAdapter::GetOtherStandardIdentifier(m);
+    r.SetMusicPublisherNumber(number);
+    r.SetMaterialType(MaterialOfLeader(TMARCGeneralAdapter::GetRecordType(marc), TMARCGeneralAdapter::GetBibLevel(marc),
+                                       marc.GetRecordFormat(), r.GetMaterialType()));
+    LoadFromRecord();
+    MusicPubNumEdit->SetText(r.GetMusicPublisherNumber());
+    BringToFront();
+    for (TControl* control : std::initializer_list<TControl*>{ISBNEdit, TitleEdit, AuthorEdit, MaterialCombo,
+                                                             PublisherNameEdit, PublicationDateEdit,
+                                                             PublicationPlaceEdit, ISSNEdit, MusicPubNumEdit})
+        control->SetEnabled(false);
+}
+
+void TPurchaseRequestForm::VendorComboExit()
+{
+    if (VendorCombo->GetItemIndex() < 0 || !GetConnection()) return;
+    const int32_t vendorId = SelectedId(VendorCombo);
+    record_->SetVendorId(vendorId);
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), kVendorDatabase, 1,
+                                                        kUseLocalNumber, std::to_string(vendorId));
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search->Execute();
+    const TVendorRecord* vendor = GetVendorRecordFromSearch(search, true);
+    if (!vendor) return;
+    const std::string currency = vendor->GetOrderCurrency();
+    if (currency.empty()) return;
+    if (PriceEdit->GetValue() == 0) {
+        PriceCurrencyCombo->SetCurrencyCode(currency);
+        PriceEdit->SetCurrencyCode(currency);
+    } else if (PriceEdit->GetCurrencyCode() != currency &&
+               MessageDlg(Text(ChangeToVendorCurrency), TMsgDlgType::mtInformation, mbYesNo) == mrYes) {
+        PriceCurrencyCombo->SetCurrencyCode(currency);
+        PriceEdit->SetCurrencyCode(currency);
     }
 }
 

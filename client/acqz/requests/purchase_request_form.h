@@ -6,6 +6,7 @@
 // status change when the library wants one.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace halvex {
 
 class TConnection;
 class TFiscalYearManager;
+class TMARCRec;
 class TMessageString;
 class TMsgDispForm;
 class TOvelCurrencyComboBox;
@@ -31,7 +33,9 @@ class TDateTimePicker;
 class TEdit;
 class TLabel;
 class TMemo;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TTabSheet;
 }  // namespace ui
 
@@ -99,9 +103,30 @@ public:
     void RushOrderCheckBoxClick();
     void PriceCheckboxClick();
     void AnonPatronInfoLabelClick();
+    // The requestor's barcode in "Patron Information"; "This command is not
+    // available." until the program installs the opener.
+    void PatronInformationClick();
+    // The acquisitions search command.
+    void SearchAcquisitionsClick();
+    // A MARC record dropped on the window: its title, numbers and material
+    // fill the request, which links to it; the bibliographic fields are then
+    // disabled.
+    void ApplyMARCRecord(const TMARCRec& record);
+    // Leaving the vendor list: the vendor's order currency offered for the
+    // price (asked when the price is not 0 and in another currency).
+    void VendorComboExit();
+    // Material by leader/06 and /07 and the record format (2 CATMARC);
+    // current when the type says nothing.
+    static int32_t MaterialOfLeader(char recordType, char bibLevel, int recordFormat, int32_t current);
+    // Opens "Patron Information" for a barcode; set by the program.
+    static void SetPatronWindowOpener(std::function<void(TConnection*, const std::string&)> opener);
 
     void HandleServerMessage(TXarPDU& pdu) override;
     void LocationChanged() override;
+
+    ui::TPopupMenu* RequestPopupMenu;
+    ui::TMenuItem* SearchAcqMenuItem;
+    ui::TMenuItem* PatronInformationMenuItem;
 
     // Top.
     ui::TLabel* BibInErrorLabel;
