@@ -380,7 +380,20 @@ void TPurchaseRequestImportForm::ImportButtonClick()
 void TPurchaseRequestImportForm::RunImport()
 {
     if (!CheckInput()) return;
-    const std::string file = FileNameEdit->GetText();
+    ImportFile(FileNameEdit->GetText());
+    SaveRegistry();
+    // A close the user allowed during the run takes effect now.
+    if (closeAccepted_) return;
+    if (MessageDlg(Text("AnotherFileMessageString"), TMsgDlgType::mtConfirmation, mbYesNo) == mrYes) {
+        ResetCounters();
+        return;
+    }
+    ImportButton->SetEnabled(true);
+    Close();
+}
+
+void TPurchaseRequestImportForm::ImportFile(const std::string& file)
+{
     const int characterSet = GetCharacterSet();
     closeAccepted_ = false;
     ImportButton->SetEnabled(false);
@@ -407,15 +420,6 @@ void TPurchaseRequestImportForm::RunImport()
         }
     }
     messages_->ShowIfNotEmpty();
-    SaveRegistry();
-    // A close the user allowed during the run takes effect now.
-    if (closeAccepted_) return;
-    if (MessageDlg(Text("AnotherFileMessageString"), TMsgDlgType::mtConfirmation, mbYesNo) == mrYes) {
-        ResetCounters();
-        return;
-    }
-    ImportButton->SetEnabled(true);
-    Close();
 }
 
 void TPurchaseRequestImportForm::ProcessRecord(TMARCRec& record, int characterSet)

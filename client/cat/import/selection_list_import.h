@@ -92,7 +92,11 @@ public:
 
     // Tells the user what is missing; false then.
     bool CheckInput();
+    // The checks, the file, the choices kept, then the question about another file.
     void RunImport();
+    // Every record of the file sent as the window's choices say; "Import"
+    // stays disabled afterwards (RunImport's question enables it).
+    void ImportFile(const std::string& file);
     // -1 with no entry chosen, 0 for the empty first one, else the vendor.
     int32_t GetVendorId() const;
     // The code of the chosen category (acquisitions parameter 10066); -1 for none.
