@@ -8,11 +8,13 @@
 #include <typeinfo>
 
 #include "client/acqz/account_fiscal_years.h"
+#include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/vendors.h"
+#include "client/cat/editor/bib_level_generator.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/acquisitions_parameters.h"
@@ -23,17 +25,20 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/opac/search/result_set_form.h"
+#include "client/protocol/records/code_lists.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/xar_pdu.h"
+#include "client/shell/data_modules.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
 #include "components/currency_label.h"
+#include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/drag.h"
@@ -205,6 +210,9 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     BibInError = new TMessageString(this, "BibInError", "Bib is in Error State");
     ChangeToVendorCurrency = new TMessageString(
         this, "ChangeToVendorCurrency", "Vendor currency is different from the price currency. Change to Vendor currency?");
+    NoCountry = new TMessageString(this, "NoCountry", "No country");
+    NoFrequency = new TMessageString(this, "NoFrequency", "No frequency");
+    NoLanguage = new TMessageString(this, "NoLanguage", "No language");
     SuggestionStatusRefused = new TMessageString(
         this, "SuggestionStatusRefused", "Sorry, you do not have permission to change to this Reader Suggestion Status.");
     CategoryRefused =
@@ -371,6 +379,13 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     }
 
     TreatmentCombo = RequestCombo(this, "TreatmentCombo");
+    ShipMethodCombo = RequestCombo(this, "ShipMethodCombo");
+    LanguageCombo = RequestCombo(this, "LanguageCombo");
+    QelMaterialTypeCombo = RequestCombo(this, "QelMaterialTypeCombo");
+    CountryCombo = RequestCombo(this, "CountryCombo");
+    CountryCombo->OnExit = [this](TObject*) { VendorComboExit(); };
+    FrequencyCombo = RequestCombo(this, "FrequencyCombo");
+    FrequencyCombo->OnExit = [this](TObject*) { VendorComboExit(); };
     SeriesEdit = RequestEdit(this, "SeriesEdit", 100);
     YearOfPublicationEdit = RequestEdit(this, "YearOfPublicationEdit", 4);
     DigitsOnly(YearOfPublicationEdit);
@@ -382,9 +397,14 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     {
         auto& q = QelPage->SetFormLayout();
         q.AddRow(RequestLabel(this, "Treatment:", TreatmentCombo), TreatmentCombo);
+        q.AddRow(RequestLabel(this, "Ship Method:", ShipMethodCombo), ShipMethodCombo);
+        q.AddRow(RequestLabel(this, "Language:", LanguageCombo), LanguageCombo);
         q.AddRow(RequestLabel(this, "Series:", SeriesEdit), SeriesEdit);
         q.AddRow(RequestLabel(this, "Year Of Publication:", YearOfPublicationEdit), YearOfPublicationEdit);
+        q.AddRow(RequestLabel(this, "Qel Material Type:", QelMaterialTypeCombo), QelMaterialTypeCombo);
+        q.AddRow(RequestLabel(this, "Country:", CountryCombo), CountryCombo);
         q.AddRow(RequestLabel(this, "Issues Volumes Available:", IssuesVolumesMemo), IssuesVolumesMemo);
+        q.AddRow(RequestLabel(this, "Frequency:", FrequencyCombo), FrequencyCombo);
         q.AddRow(RequestLabel(this, "Brief Summary:", BriefSummaryMemo), BriefSummaryMemo);
         q.AddRow(RequestLabel(this, "Number of Pages:", NumberOfPagesEdit), NumberOfPagesEdit);
         q.AddRow(RequestLabel(this, "Supplier Number:", SupplierNumberEdit), SupplierNumberEdit);
@@ -486,6 +506,7 @@ void TPurchaseRequestForm::FillLists()
 
     TreatmentCombo->GetItems().Clear();
     for (const char* name : kTreatmentNames) TreatmentCombo->GetItems().Add(name);
+    if (customerMode_) FillQelLists(source);
 
     ReaderSuggestionStatusCombo->GetItems().Clear();
     if (const IListPtr statuses = TReaderSuggestionStatusManagerFactory::GetManager(source)->GetStatuses(institution))
@@ -754,6 +775,34 @@ void TPurchaseRequestForm::LoadFromRecord()
         SupplierNumberEdit->SetText(r.GetSupplierNumber());
         IssuesVolumesMemo->SetText(r.GetIssuesVolumesAvailable());
         BriefSummaryMemo->SetText(r.GetBriefSummary());
+        const auto show = [](TComboBox* combo, const std::string& text) {
+            const int index = combo->GetItems().IndexOf(text);
+            if (index >= 0) combo->SetItemIndex(index);
+        };
+        ShipMethodCombo->SetItemIndex(-1);
+        if (r.GetShipMethodId() != -1 && shippingMethods_) {
+            const std::string name = shippingMethods_->GetShippingMethodName(r.GetShipMethodId());
+            if (ShipMethodCombo->GetItems().IndexOf(name) < 0) ShipMethodCombo->GetItems().Add(name);
+            show(ShipMethodCombo, name);
+        }
+        for (size_t i = 0; i < qelMaterialCodes_.size(); ++i)
+            if (qelMaterialCodes_[i] == r.GetTypeBibLevel()) {
+                QelMaterialTypeCombo->SetItemIndex(static_cast<int>(i));
+                break;
+            }
+        const auto showCode = [&show](TComboBox* combo, const std::string& name) {
+            combo->SetItemIndex(-1);
+            show(combo, name);
+        };
+        if (!r.GetCountryCode().empty())
+            showCode(CountryCombo, TMARC21CountriesModule::Default().GetCountryName(r.GetCountryCode()));
+        if (frequencies_ && !r.GetFrequencyCode().empty()) {
+            std::string name;
+            frequencies_->GetFrequencyName(r.GetFrequencyCode(), name);
+            showCode(FrequencyCombo, name);
+        }
+        if (!r.GetLanguageCode().empty())
+            showCode(LanguageCombo, TMARCLanguageNamesModule::Default().GetLanguageName(r.GetLanguageCode()));
     }
     BranchReferenceEdit->SetText(r.GetBranchReferenceNumber());
     AdditionalRemarksMemo->SetText(r.GetAdditionalRemarks());
@@ -862,6 +911,27 @@ void TPurchaseRequestForm::SaveToRecord(TPurchaseRequestRecord& r)
         r.SetSupplierNumber(SupplierNumberEdit->GetText());
         r.SetIssuesVolumesAvailable(IssuesVolumesMemo->GetText());
         r.SetBriefSummary(BriefSummaryMemo->GetText());
+        const auto text = [](TComboBox* combo) {
+            const int index = combo->GetItemIndex();
+            return index < 0 ? std::string() : combo->GetItems().Get(index);
+        };
+        r.SetShipMethodId(shippingMethods_ ? shippingMethods_->GetShippingMethodId(text(ShipMethodCombo)) : -1);
+        const int material = QelMaterialTypeCombo->GetItemIndex();
+        if (material >= 0 && material < static_cast<int>(qelMaterialCodes_.size()))
+            r.SetTypeBibLevel(qelMaterialCodes_[static_cast<size_t>(material)]);
+        // A code whose name the list lacks (nothing shown) stays as it was.
+        if (const std::string country = text(CountryCombo); !country.empty())
+            r.SetCountryCode(country == Text(NoCountry) ? std::string()
+                                                        : TMARC21CountriesModule::Default().GetCountryCode(country));
+        if (const std::string frequency = text(FrequencyCombo); !frequency.empty() && frequencies_) {
+            std::string frequencyCode;
+            if (frequency != Text(NoFrequency)) frequencies_->GetFrequencyCode(frequency, frequencyCode);
+            r.SetFrequencyCode(frequencyCode);
+        }
+        if (const std::string language = text(LanguageCombo); !language.empty()) {
+            const auto code = languageCodes_.find(language);
+            r.SetLanguageCode(code == languageCodes_.end() ? std::string() : code->second);
+        }
     }
     r.SetBranchReferenceNumber(BranchReferenceEdit->GetText());
     r.SetAdditionalRemarks(AdditionalRemarksMemo->GetText());
@@ -1191,8 +1261,19 @@ void TPurchaseRequestForm::VendorComboExit()
     search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
     search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
     search->Execute();
-    const TVendorRecord* vendor = GetVendorRecordFromSearch(search, true);
+    TVendorRecord* vendor = GetVendorRecordFromSearch(search, true);
     if (!vendor) return;
+    if (customerMode_ && shippingMethods_) {
+        // The vendor's own shipping methods, the one shown kept when the vendor has it.
+        const int shown = ShipMethodCombo->GetItemIndex();
+        const std::string kept = shown < 0 ? std::string() : ShipMethodCombo->GetItems().Get(shown);
+        ShipMethodCombo->GetItems().Clear();
+        for (auto methods = vendor->GetShippingMethods(); !methods->IsDone(); methods->Next())
+            if (const std::string name = shippingMethods_->GetShippingMethodName(methods->GetCurrentMethodId());
+                !name.empty())
+                ShipMethodCombo->GetItems().AddObject(name, IdObject(methods->GetCurrentMethodId()));
+        ShipMethodCombo->SetItemIndex(ShipMethodCombo->GetItems().IndexOf(kept));
+    }
     const std::string currency = vendor->GetOrderCurrency();
     if (currency.empty()) return;
     if (PriceEdit->GetValue() == 0) {
@@ -1203,6 +1284,46 @@ void TPurchaseRequestForm::VendorComboExit()
         PriceCurrencyCombo->SetCurrencyCode(currency);
         PriceEdit->SetCurrencyCode(currency);
     }
+}
+
+void TPurchaseRequestForm::FillQelLists(IParameterSource* source)
+{
+    shippingMethods_ = std::make_unique<TShippingMethodManager>(source);
+    ShipMethodCombo->GetItems().Clear();
+    if (shippingMethods_->FindShippingMethod(0))
+        ShipMethodCombo->GetItems().AddObject(shippingMethods_->GetShippingMethodName(0), IdObject(0));
+    TLevelItems levels;
+    TRecordTypeBibLevelGenerator().Generate(levels);
+    QelMaterialTypeCombo->GetItems().Clear();
+    qelMaterialCodes_.clear();
+    for (const TLevelItem& level : levels) {
+        QelMaterialTypeCombo->GetItems().Add(level.Text);
+        qelMaterialCodes_.push_back(level.Code);
+    }
+    // Country, frequency and language: sorted, "No ..." chosen.
+    std::vector<std::string> countries;
+    TMARC21CountriesModule::Default().GetCountryNames(countries);
+    CountryCombo->GetItems().Clear();
+    for (const std::string& name : countries) CountryCombo->GetItems().Add(name);
+    CountryCombo->GetItems().Add(Text(NoCountry));
+    if (!frequencies_) frequencies_ = FrequencyTranslatorModule ? FrequencyTranslatorModule : Create<TFrequencyTranslatorModule>(this);
+    FrequencyCombo->GetItems().Clear();
+    frequencies_->ListFrequencyNames(FrequencyCombo->GetItems());
+    FrequencyCombo->GetItems().Add(Text(NoFrequency));
+    std::vector<std::pair<std::string, const TMessageEntry*>> languages;
+    TMARCLanguageNamesModule::Default().GetLanguageList(languages);
+    LanguageCombo->GetItems().Clear();
+    languageCodes_.clear();
+    for (const auto& [name, entry] : languages) {
+        if (languageCodes_.count(name)) continue;
+        LanguageCombo->GetItems().Add(name);
+        languageCodes_[name] = TMARCLanguageNamesModule::GetCodeFromName(entry->Name);
+    }
+    LanguageCombo->GetItems().Add(Text(NoLanguage));
+    for (TComboBox* combo : {CountryCombo, FrequencyCombo, LanguageCombo}) SortComboItems(*combo);
+    CountryCombo->SetItemIndex(CountryCombo->GetItems().IndexOf(Text(NoCountry)));
+    FrequencyCombo->SetItemIndex(FrequencyCombo->GetItems().IndexOf(Text(NoFrequency)));
+    LanguageCombo->SetItemIndex(LanguageCombo->GetItems().IndexOf(Text(NoLanguage)));
 }
 
 }  // namespace halvex

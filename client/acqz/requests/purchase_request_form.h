@@ -7,14 +7,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {
 
+class IParameterSource;
 class TConnection;
 class TFiscalYearManager;
 class TMARCRec;
@@ -24,7 +27,9 @@ class TOvelCurrencyComboBox;
 class TOvelCurrencyEdit;
 class TPurchaseRequestGroups;
 class TPurchaseRequestStatuses;
+class TShippingMethodManager;
 class TSourceOfSelectionList;
+class TFrequencyTranslatorModule;
 namespace ui {
 class TButton;
 class TCheckBox;
@@ -183,6 +188,11 @@ public:
     // "Qel" (customer database mode only).
     ui::TTabSheet* QelPage;
     ui::TComboBox* TreatmentCombo;
+    ui::TComboBox* ShipMethodCombo;
+    ui::TComboBox* LanguageCombo;
+    ui::TComboBox* QelMaterialTypeCombo;
+    ui::TComboBox* CountryCombo;
+    ui::TComboBox* FrequencyCombo;
     ui::TEdit* SeriesEdit;
     ui::TEdit* YearOfPublicationEdit;
     ui::TEdit* NumberOfPagesEdit;
@@ -209,12 +219,18 @@ public:
     TMessageString* MaterialRequired;
     TMessageString* BibInError;
     TMessageString* ChangeToVendorCurrency;
+    TMessageString* NoCountry;
+    TMessageString* NoFrequency;
+    TMessageString* NoLanguage;
     TMessageString* SuggestionStatusRefused;
     TMessageString* CategoryRefused;
 
 private:
     std::string Text(TMessageString* message) const;
     void FillLists();
+    // The customer database mode's ship method, material type, country,
+    // frequency and language lists.
+    void FillQelLists(IParameterSource* source);
     void ApplySupplierLayout();
     void SelectById(ui::TComboBox* combo, int32_t id);
     int32_t SelectedId(ui::TComboBox* combo) const;
@@ -240,6 +256,12 @@ private:
     std::unique_ptr<TPurchaseRequestGroups> groups_;
     std::unique_ptr<TSourceOfSelectionList> sources_;
     std::unique_ptr<TFiscalYearManager> fiscalYears_;
+    std::unique_ptr<TShippingMethodManager> shippingMethods_;
+    // The code text of each Qel material type entry, in list order.
+    std::vector<std::string> qelMaterialCodes_;
+    // The language code of each language name.
+    std::map<std::string, std::string> languageCodes_;
+    TFrequencyTranslatorModule* frequencies_ = nullptr;
     TMsgDispForm* messages_ = nullptr;
 };
 

@@ -369,5 +369,46 @@ TEST_F(PurchaseRequestFormTest, PatronInformationNeedsItsOpenerAndSearchAcquisit
     TComponent::Free(form);
 }
 
+TEST_F(PurchaseRequestFormTest, TheQelListsShowAndStoreTheirCodes)
+{
+    LogOn("dora", "reasons");
+    auto listed = WithId(6);
+    ASSERT_EQ(listed.size(), 1u);
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForUpdate(*listed[0], nullptr, &session_->Connection());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsCustomerDatabaseMode());
+    // Request 6 is a serial of New York in English, issued semimonthly (the
+    // language table, not loaded here, names most countries and languages).
+    EXPECT_EQ(form->FrequencyCombo->GetText(), "Semimonthly");
+    EXPECT_EQ(form->QelMaterialTypeCombo->GetItems().GetCount(), 98);
+    const struct {
+        const char* Country;
+        const char* Frequency;
+        const char* Language;
+        std::string CountryCode, FrequencyCode, LanguageCode;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "nyu", "s", "eng"},
+        {"No country", "No frequency", "No language", "", "", ""},
+        {"United States", "Weekly", "French (France)", "xxu", "w", "fre"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FrequencyCode);
+        for (auto [combo, text] : {std::pair{form->CountryCombo, c.Country}, std::pair{form->FrequencyCombo, c.Frequency},
+                                   std::pair{form->LanguageCombo, c.Language}})
+            if (text) {
+                combo->SetItemIndex(combo->GetItems().IndexOf(text));
+                ASSERT_GE(combo->GetItemIndex(), 0) << text;
+            }
+        form->QelMaterialTypeCombo->SetItemIndex(1);
+        form->SaveToRecord(form->GetWorkingRecord());
+        const TPurchaseRequestRecord& r = form->GetWorkingRecord();
+        EXPECT_EQ(r.GetCountryCode(), c.CountryCode);
+        EXPECT_EQ(r.GetFrequencyCode(), c.FrequencyCode);
+        EXPECT_EQ(r.GetLanguageCode(), c.LanguageCode);
+        EXPECT_EQ(r.GetTypeBibLevel(), "ab");
+    }
+    TComponent::Free(form);
+}
+
 }  // namespace
 }  // namespace halvex
