@@ -1132,17 +1132,7 @@ void TPurchaseRequestForm::FiscalYearComboChange()
 {
     if (FiscalYearCombo->GetItemIndex() < 0) return;
     FundAccountCombo->GetItems().Clear();
-    const int32_t year = SelectedId(FiscalYearCombo);
-    if (GetConnection()) {
-        const IAccountFiscalYearPtr accounts =
-            TAcqzAccountFiscalYearFactory::GetManager()->GetFiscalYearAccounts(year, GetConnection());
-        if (accounts && accounts->GetFiscalYearId() == year && accounts->GetAccounts()) {
-            const IListPtr list = accounts->GetAccounts();
-            for (int i = 0; i < list->Count(); ++i)
-                if (const IAccountPtr account = Supports<IAccount>(list->GetItem(i)))
-                    FundAccountCombo->GetItems().AddObject(account->GetName(), IdObject(account->GetId()));
-        }
-    }
+    AddFiscalYearAccounts(FundAccountCombo->GetItems(), SelectedId(FiscalYearCombo), GetConnection());
     FundAccountCombo->SetEnabled(true);
     if (FundAccountCombo->GetItems().GetCount() > 0) FundAccountCombo->SetItemIndex(0);
 }
@@ -1190,14 +1180,7 @@ void TPurchaseRequestForm::PatronInformationClick()
     if (GetConnection()) RequestorPatronOpener()(GetConnection(), record_->GetRequestorBarcode());
 }
 
-void TPurchaseRequestForm::SearchAcquisitionsClick()
-{
-    const TWindowRequest* found = TAcqModule::FindRequest("AcqSearchAction");
-    if (!found) return;
-    TWindowRequest request = *found;
-    request.Connection = GetConnection();
-    OpenModuleWindow(request);
-}
+void TPurchaseRequestForm::SearchAcquisitionsClick() { TAcqModule::RunAction("AcqSearchAction", GetConnection()); }
 
 int32_t TPurchaseRequestForm::MaterialOfLeader(char recordType, char bibLevel, int recordFormat, int32_t current)
 {

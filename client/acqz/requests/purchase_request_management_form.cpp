@@ -610,11 +610,7 @@ void TPurchaseRequestManagementForm::BibRecordClick()
 
 void TPurchaseRequestManagementForm::SearchAcquisitionsClick()
 {
-    const TWindowRequest* found = TAcqModule::FindRequest("AcqSearchAction");
-    if (!found) return;
-    TWindowRequest request = *found;
-    request.Connection = GetConnection();
-    OpenModuleWindow(request);
+    TAcqModule::RunAction("AcqSearchAction", GetConnection());
 }
 
 void TPurchaseRequestManagementForm::PrintRequests(bool selectedOnly) { Output(selectedOnly, false); }

@@ -368,17 +368,9 @@ void TPurchaseRequestSearchForm::FiscalYearComboChange()
 {
     AccountCombo->GetItems().Clear();
     const int index = FiscalYearCombo->GetItemIndex();
-    if (index >= 0 && GetConnection()) {
-        const int32_t year = ObjectId(FiscalYearCombo->GetItems().GetObject(index));
-        const IAccountFiscalYearPtr accounts =
-            TAcqzAccountFiscalYearFactory::GetManager()->GetFiscalYearAccounts(year, GetConnection());
-        if (accounts && accounts->GetFiscalYearId() == year && accounts->GetAccounts()) {
-            const IListPtr list = accounts->GetAccounts();
-            for (int i = 0; i < list->Count(); ++i)
-                if (const IAccountPtr account = Supports<IAccount>(list->GetItem(i)))
-                    AccountCombo->GetItems().AddObject(account->GetName(), IdObject(account->GetId()));
-        }
-    }
+    if (index >= 0)
+        AddFiscalYearAccounts(AccountCombo->GetItems(), ObjectId(FiscalYearCombo->GetItems().GetObject(index)),
+                              GetConnection());
     if (AccountCombo->GetItems().GetCount() > 0) AccountCombo->SetItemIndex(0);
     CheckBoxClick();
 }
