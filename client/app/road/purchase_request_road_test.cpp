@@ -96,5 +96,34 @@ TEST(PurchaseRequestRoad, AReaderSuggestionIsAddedFoundApprovedAndOrdered)
     ASSERT_TRUE(road.WaitForWindow("Add PO Request")) << road.Why() << Shown(road);
 }
 
+// Acquisitions > Purchase Requests > "Import Records To Purchase Request...":
+// from the vendor list Tab to "Is New.", Space, Tab on to the file name, the
+// demo selection list typed, Enter imports it and Escape answers the
+// question about another file; the one new title of the list is requested.
+TEST(PurchaseRequestRoad, AVendorsSelectionListIsImported)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "&Purchase Requests");
+    RunOpenMenuEntry(road, "Import Records To Purchase Request...");
+    ASSERT_TRUE(WaitForFocus(road, "Import To Purchase Requests", "VendorComboBox")) << road.Why() << Shown(road);
+    road.Keys("Tab Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Import To Purchase Requests", "IsNewCheckBox")) << Shown(road);
+    road.Keys("space");
+    road.Keys("Tab Tab Tab Tab Tab Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Import To Purchase Requests", "FileNameEdit")) << Shown(road);
+    road.Type(Programs().Source + "/server/demo/selection-list.mrc");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForWindow("Confirm")) << road.Why() << Shown(road);
+    road.Keys("Escape");
+    ASSERT_TRUE(road.WaitUntil([](const auto& windows) { return Gone(windows, "Import To Purchase Requests"); }))
+        << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitUntil([&](const auto&) {
+        return ServerScalar(road, "SELECT count(*) FROM purchase_requests WHERE id > 9105") == 1;
+    })) << Shown(road);
+}
+
 }  // namespace
 }  // namespace halvex::road
