@@ -216,6 +216,33 @@ void LogImportQualifier(const TServiceUser& user, int action, const TCatQualifie
                  std::to_string(depositor->Destination));
 }
 
+// A selection list's title (purchase_requests.h): the loader's answer
+// names what became of it, and a request follows for the chosen cases.
+void KeepSelectionListRequest(TCatalogue& catalogue, const TSelectionListImport& import, const TRecordOutcome& outcome,
+                              const std::string& iso, const TServiceUser& user, bool mayMask)
+{
+    // The title's number leads the note and the duplicate's text.
+    const auto number = [](const std::string& text) -> int64_t {
+        const std::string lead = text.substr(0, text.find_first_not_of("0123456789"));
+        return lead.empty() || lead.size() > 18 ? -1 : std::stoll(lead);
+    };
+    TSelectionCase what = TSelectionCase::scNone;
+    int64_t title = number(outcome.Note);
+    if (outcome.Success && outcome.Note.find("Record inserted") != std::string::npos) what = TSelectionCase::scNew;
+    else if (outcome.Success && outcome.Note.find("Record replaced") != std::string::npos)
+        what = TSelectionCase::scOverwrites;
+    else if (outcome.Kept) what = TSelectionCase::scInErrorState;
+    else if (!outcome.Success && outcome.Condition == kDiagDuplicateMatch) {
+        what = TSelectionCase::scDiscarded;
+        title = number(outcome.AddInfo);
+    }
+    if (what == TSelectionCase::scNone || title <= 0) return;
+    if (what != TSelectionCase::scDiscarded && import.Masked && mayMask) catalogue.SetMasked(title, true);
+    const int64_t request = AddSelectionListRequest(catalogue, import, what, title, iso, user.Name);
+    if (request > 0 && user.Log)
+        user.Log(user.Name + " imported title " + std::to_string(title) + " to purchase request " + std::to_string(request));
+}
+
 bool IsHoldings(const std::string& iso)
 {
     return iso.size() > 6 && std::string("uvxy").find(iso[6]) != std::string::npos;
@@ -530,6 +557,10 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
     const bool mayMask =
         !(parameters && parameters->IsPermissionDenied("recordAccess.bibliographicMasking.alter", user.Profile));
     LogImportQualifier(user, action, qualifier, depositor);
+    // A selection list's title to the bibliographic database.
+    const std::optional<TSelectionListImport> selection =
+        action == kInsert && Slot(toKeep, 1).GetText() == "DEFAULT" ? ReadSelectionListQualifier(Slot(toKeep, 4))
+                                                                    : std::nullopt;
 
     TBERValue records = TBERValue::SequenceOf();
     TBERValue globals = TBERValue::SequenceOf();
@@ -560,6 +591,9 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 const std::string syntax = record.GetDirectReference().empty() ? kMarc21Oid : record.GetDirectReference();
                 outcome = UpdateMarc(catalogue, user, action, recordId, syntax, record.GetContent().GetText(), qualifier,
                                      xml);
+                if (selection)
+                    KeepSelectionListRequest(catalogue, *selection, outcome, record.GetContent().GetText(), user,
+                                             mayMask);
                 if (qualifier.ImportFile && (outcome.Success || outcome.Kept)) {
                     const TRecordSource source{*qualifier.ImportFile, qualifier.ImportPosition, user.Name};
                     KeepRecordSource(catalogue, outcome.Note, source);

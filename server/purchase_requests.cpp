@@ -6,12 +6,16 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/purchase_request_record.h"
+#include "server/circ_history.h"
 #include "server/circ_wire.h"
+#include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
 #include "server/sql_statement.h"
@@ -24,6 +28,8 @@ namespace bt = ber_tables;
 namespace {
 
 constexpr int32_t kStatusesParameter = 10018;
+// A request the server makes is submitted for review.
+constexpr int32_t kPurchaseRequestReviewStatusId = 1;
 
 const TTagEntry kStoredRequestEntry{8, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
 
@@ -403,6 +409,8 @@ std::optional<int64_t> FilterValue(const TPurchaseRequestRecord& r, int use)
     case 5065: return r.GetStatusId();
     case 5067: return r.GetCategoryCode();
     case 5068: return r.GetMaterialType();
+    // The staff requestor by user number (general parameter 138).
+    case 5069: return DeskUserNumber(r.GetStaffCreator());
     case 5070: return r.GetGroupId();
     case 5072: return r.GetSourceOfSelectionId();
     case 5087: return r.GetReaderSuggestionStatusId();
@@ -428,6 +436,63 @@ bool Related(int64_t value, int relation, int64_t term)
     }
 }
 
+// The keyword indexes of the request search: numbers compare their letters
+// and digits whole, texts match when every word of the term is a word of
+// the element.
+enum class TKeywordIndex { kiNumber, kiWords };
+
+std::optional<TKeywordIndex> KeywordIndexOf(int use)
+{
+    switch (use) {
+    case 7: case 8: case 5071: case 5085: case 12126: return TKeywordIndex::kiNumber;
+    case 4: case 31: case 59: case 1003: case 1018: case 5086: return TKeywordIndex::kiWords;
+    default: return std::nullopt;
+    }
+}
+
+std::string KeywordText(const TPurchaseRequestRecord& r, int use)
+{
+    switch (use) {
+    case 4: return r.GetTitle();
+    case 7: return r.GetISBN();
+    case 8: return r.GetISSN();
+    case 31: return r.GetPublicationDate();
+    case 59: return r.GetPublicationPlace();
+    case 1003: return r.GetAuthor();
+    case 1018: return r.GetPublisherName();
+    case 5071: return r.GetMusicPublisherNumber();
+    case 5085: return r.GetBranchReferenceNumber();
+    case 5086: return r.GetAdditionalRemarks();
+    case 12126: return r.GetRequestorBarcode();
+    default: return std::string();
+    }
+}
+
+std::vector<std::string> KeywordWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : SortForm(text) + " ") {
+        if (c != ' ') word += c;
+        else if (!word.empty()) words.push_back(std::move(word)), word.clear();
+    }
+    return words;
+}
+
+bool KeywordMatches(TKeywordIndex index, const std::string& value, const std::string& term)
+{
+    const std::vector<std::string> have = KeywordWords(value), want = KeywordWords(term);
+    if (want.empty()) return false;
+    if (index == TKeywordIndex::kiNumber) {
+        std::string a, b;
+        for (const std::string& w : have) a += w;
+        for (const std::string& w : want) b += w;
+        return a == b;
+    }
+    return std::all_of(want.begin(), want.end(),
+                       [&have](const std::string& w) { return std::find(have.begin(), have.end(), w) != have.end(); });
+}
+
 }  // namespace
 
 TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query)
@@ -435,7 +500,7 @@ TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query
     TRecordIds found;
     // The request filters: 5074 (the bibliographic records beside the
     // requests, which the stand-in does not keep) takes every request.
-    static const int kFilterUses[] = {5064, 5074, 8999, 5057, 5065, 5067, 5068, 5070, 5072, 5087, 5073, 5222, 5066};
+    static const int kFilterUses[] = {5064, 5074, 8999, 5057, 5065, 5067, 5068, 5069, 5070, 5072, 5087, 5073, 5222, 5066};
     if (std::find(std::begin(kFilterUses), std::end(kFilterUses), query.Use) != std::end(kFilterUses)) {
         const int64_t term = RequestIdOf(query.Term);
         if (query.Use != 5074 && (term < 0 || query.Term.find_first_not_of("0123456789") != std::string::npos))
@@ -457,6 +522,17 @@ TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query
             EnsurePurchaseRequests(db);
             TStatement all(db, "SELECT id FROM purchase_requests ORDER BY id");
             while (all.Step()) found.push_back(all.Int(0));
+        });
+        return found;
+    }
+    if (const std::optional<TKeywordIndex> index = KeywordIndexOf(query.Use)) {
+        catalogue.WithDatabase([&](sqlite3* db) {
+            EnsurePurchaseRequests(db);
+            TStatement all(db, "SELECT id, record FROM purchase_requests ORDER BY id");
+            while (all.Step()) {
+                const TPurchaseRequestRecord request(kGRS1Oid, RequestList(all.Text(1)));
+                if (KeywordMatches(*index, KeywordText(request, query.Use), query.Term)) found.push_back(all.Int(0));
+            }
         });
         return found;
     }
@@ -493,6 +569,105 @@ TBERValue PresentPurchaseRequest(TCatalogue& catalogue, int64_t id, const std::s
     TBERValue record = TBERValue::Sequence(bt::T68);
     record[0] = TBERValue::ExternalValue(kGRS1Oid, *root->GetElementList());
     return TBERValue::Choice(1, std::move(record));
+}
+
+namespace {
+
+// The element (4, tag) of a GRS-1 element list; nullptr when absent.
+const TBERValue* SelectionElement(const TBERValue& list, int32_t tag)
+{
+    for (const TBERValue& element : list.Items()) {
+        const TBERValue& value = SlotOf(element, 1);
+        if (SlotOf(element, 0).GetInt() == 4 && value.IsPresent() && value.GetChoice() == 2 &&
+            value.GetAlternative().GetInt() == tag)
+            return &element;
+    }
+    return nullptr;
+}
+
+const TBERValue* SelectionContent(const TBERValue& list, int32_t tag, int choice)
+{
+    const TBERValue* element = SelectionElement(list, tag);
+    if (!element) return nullptr;
+    const TBERValue& content = SlotOf(*element, 3);
+    return content.IsPresent() && content.GetChoice() == choice ? &content.GetAlternative() : nullptr;
+}
+
+std::string Joined(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty()) return a + b;
+    return a + " " + b;
+}
+
+}  // namespace
+
+std::optional<TSelectionListImport> ReadSelectionListQualifier(const TBERValue& qualifier)
+{
+    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != kUpdateQualifierOid ||
+        qualifier.GetEncoding() != 0 || qualifier.IsRawContent())
+        return std::nullopt;
+    // (4, 3) holds a subtree: its content is the choice of an element list.
+    const TBERValue* tree = SelectionContent(qualifier.GetContent(), 3, 6);
+    if (!tree || !SlotOf(*tree, 0).IsPresent()) return std::nullopt;
+    const TBERValue& inner = SlotOf(*tree, 0);
+    const TBERValue* vendor = SelectionContent(inner, 4, -2);
+    const TBERValue* category = SelectionContent(inner, 5, -2);
+    if (!vendor || !category) return std::nullopt;
+    TSelectionListImport import;
+    import.Vendor = static_cast<int32_t>(vendor->GetInt());
+    import.Category = static_cast<int32_t>(category->GetInt());
+    import.IsNew = SelectionElement(inner, 6) != nullptr;
+    import.Overwrites = SelectionElement(inner, 7) != nullptr;
+    import.Discarded = SelectionElement(inner, 8) != nullptr;
+    import.InErrorState = SelectionElement(inner, 9) != nullptr;
+    if (const TBERValue* masked = SelectionContent(inner, 10, -1)) import.Masked = masked->GetBool();
+    return import;
+}
+
+int64_t AddSelectionListRequest(TCatalogue& catalogue, const TSelectionListImport& import, TSelectionCase what,
+                                int64_t titleId, const std::string& iso, const std::string& userName)
+{
+    const bool chosen = (what == TSelectionCase::scNew && import.IsNew) ||
+                        (what == TSelectionCase::scOverwrites && import.Overwrites) ||
+                        (what == TSelectionCase::scDiscarded && import.Discarded) ||
+                        (what == TSelectionCase::scInErrorState && import.InErrorState);
+    const std::optional<TIsoRecord> record = ParseIso(iso);
+    if (!chosen || !record || titleId <= 0) return -1;
+    const bool rda = record->Find("260") == nullptr;
+    const std::string imprint = rda ? "264" : "260";
+    TPartialPtr<TPurchaseRequestRecord> request = TPurchaseRequestRecord::Create();
+    TPurchaseRequestRecord& r = *request;
+    r.SetTitle(Joined(record->Subfield("245", 'a'), record->Subfield("245", 'b')));
+    r.SetAuthor(record->Subfield("100", 'a'));
+    r.SetPublisherName(record->Subfield(imprint, 'b'));
+    r.SetPublicationPlace(record->Subfield(imprint, 'a'));
+    r.SetPublicationDate(record->Subfield(imprint, 'c'));
+    r.SetISBN(record->Subfield("020", 'a'));
+    r.SetISSN(record->Subfield("022", 'a'));
+    r.SetBibId(static_cast<int32_t>(titleId));
+    if (import.Vendor > 0) r.SetVendorId(import.Vendor);
+    r.SetCategoryCode(import.Category);
+    r.SetQuantity(1);
+    r.SetStatusId(kPurchaseRequestReviewStatusId);
+    r.SetStaffCreator(userName);
+    r.SetDateCreated(Now());
+    r.SetMasked(import.Masked);
+    if (what == TSelectionCase::scInErrorState) r.SetBibInError(true);
+    int64_t id = -1;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePurchaseRequests(db);
+        TTransaction transaction(db);
+        TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM purchase_requests");
+        next.Step();
+        id = next.Int(0);
+        r.SetRequestId(static_cast<int32_t>(id));
+        TStatement(db, "INSERT INTO purchase_requests(id, record) VALUES(?, ?)")
+            .Bind(1, id)
+            .BindBlob(2, StoredRequest(*r.GetRoot()->GetElementList()))
+            .Run();
+        transaction.Commit();
+    });
+    return id;
 }
 
 }  // namespace halvex::server

@@ -11,6 +11,7 @@
 // general parameter 10018.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,34 @@ TPurchaseRequestUpdate UpdatePurchaseRequest(TCatalogue& catalogue, const TParam
                                              const std::string& userName, const std::string& profile, int action,
                                              const std::string& recordId, const TBERValue& list,
                                              const TBERValue& qualifier);
+
+// A selection list's title sent to "DEFAULT" with the qualifier (4, 3):
+// (4, 4) the vendor (-1 none chosen, 0 the empty entry: neither is stored),
+// (4, 5) the request category, the import cases (4, 6) new, (4, 7)
+// overwrites an existing record, (4, 8) discarded as a duplicate, (4, 9)
+// put into the error state, and (4, 10) masked.
+struct TSelectionListImport {
+    int32_t Vendor = -1;
+    int32_t Category = 0;
+    bool IsNew = false;
+    bool Overwrites = false;
+    bool Discarded = false;
+    bool InErrorState = false;
+    bool Masked = false;
+};
+std::optional<TSelectionListImport> ReadSelectionListQualifier(const TBERValue& qualifier);
+
+// What the record loader did with a selection list's title.
+enum class TSelectionCase { scNone, scNew, scOverwrites, scDiscarded, scInErrorState };
+
+// When the import chose the case: a request submitted for review, linked to
+// the title (the stored one, or the duplicate a discarded record matched),
+// with the record's title (245 $a $b), author (100 $a), publisher and place
+// (260 or 264 $b, $a), ISBN (020 $a) and ISSN (022 $a), the import's vendor
+// and category, the error flag of the error state and the user as its
+// creator. The request's id, -1 when none was made.
+int64_t AddSelectionListRequest(TCatalogue& catalogue, const TSelectionListImport& import, TSelectionCase what,
+                                int64_t titleId, const std::string& iso, const std::string& userName);
 
 TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentPurchaseRequest(TCatalogue& catalogue, int64_t id, const std::string& syntax,

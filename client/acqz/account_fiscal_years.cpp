@@ -525,4 +525,15 @@ IAcqConsortiumFiscalYearManagerPtr TAcqConsortiumFiscalYearManager::Create(IPara
                                                        customerAccount);
 }
 
+void AddFiscalYearAccounts(ui::TStrings& strings, int32_t fiscalYear, IParameterSource* connection)
+{
+    if (!connection) return;
+    const IAccountFiscalYearPtr accounts = TAcqzAccountFiscalYearFactory::GetManager()->GetFiscalYearAccounts(fiscalYear, connection);
+    if (!accounts || accounts->GetFiscalYearId() != fiscalYear || !accounts->GetAccounts()) return;
+    const IListPtr list = accounts->GetAccounts();
+    for (int i = 0; i < list->Count(); ++i)
+        if (const IAccountPtr account = Supports<IAccount>(list->GetItem(i)))
+            strings.AddObject(account->GetName(), IdObject(account->GetId()));
+}
+
 }  // namespace halvex

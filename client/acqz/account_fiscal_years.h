@@ -200,6 +200,10 @@ public:
     static IAcqzAccountFiscalYearManagerPtr GetManager();
 };
 
+// Appends the fiscal year's accounts, each name with its id as object
+// (IdObject); nothing without a connection or accounts.
+void AddFiscalYearAccounts(ui::TStrings& strings, int32_t fiscalYear, IParameterSource* connection);
+
 // The account chooser of one fiscal year, loaded when made.
 class IAcqConsortiumAccountManager : public virtual IInterface {
 public:

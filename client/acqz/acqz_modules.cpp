@@ -249,6 +249,15 @@ const TWindowRequest* TAcqModule::FindRequest(const std::string& actionName)
     return found == Requests().end() ? nullptr : &found->second;
 }
 
+void TAcqModule::RunAction(const std::string& actionName, TConnection* connection)
+{
+    const TWindowRequest* found = FindRequest(actionName);
+    if (!found) return;
+    TWindowRequest request = *found;
+    request.Connection = connection;
+    OpenModuleWindow(request);
+}
+
 std::string TAcqModule::ChooseInvoiceTemplate(ui::TComponent* owner)
 {
     auto* chooser = new TFileChooser(owner);

@@ -16,6 +16,7 @@ class TAction;
 class TActionList;
 }  // namespace ui
 struct TWindowRequest;
+class TConnection;
 class TMessageStringList;
 
 // The acquisitions action module.
@@ -32,6 +33,9 @@ public:
     // The window request an action runs (its pattern, class, mode, caption
     // and marks); an action without one does nothing.
     static const TWindowRequest* FindRequest(const std::string& actionName);
+    // The action's window on the connection, as the menu would open it;
+    // "This command is not available." while its window is not registered.
+    static void RunAction(const std::string& actionName, TConnection* connection);
     // "Choose Template" over the invoice print templates; the chosen file
     // name, empty when none was chosen.
     static std::string ChooseInvoiceTemplate(ui::TComponent* owner);

@@ -28,6 +28,7 @@
 #include "client/acqz/item_acquisitions_names.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/acqz/requests/purchase_request_form.h"
+#include "client/acqz/requests/purchase_request_output.h"
 #include "client/acqz/requests/purchase_request_search_form.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/vouchers/voucher_forms.h"
@@ -107,6 +108,7 @@
 #include "client/cat/items/batch_item_editor.h"
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
+#include "client/protocol/circ/circulation_search.h"
 #include "client/circ/asr/asr_record.h"
 #include "client/circ/asr/asr_scan_form.h"
 #include "client/circ/patron_editor/new_patron_manager.h"
@@ -119,6 +121,7 @@
 #include "client/opac/search/titles_search_manager.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/loadoptions/load_options_form.h"
+#include "client/cat/import/selection_list_import.h"
 #include "client/cat/import/xml_import_form.h"
 #include "client/cat/import/edi_marc_import_form.h"
 #include "client/cat/import/oclc_import_form.h"
@@ -552,7 +555,17 @@ void InstallProgramServices() {
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
     TPurchaseRequestForm::RegisterWindow();
+    // The request window's "Patron Information " for the requestor's barcode.
+    TPurchaseRequestForm::SetPatronWindowOpener([](TConnection* connection, const std::string& barcode) {
+        TCircPatInfoForm* window = TCircPatInfoForm::CreateFor(connection);
+        window->SearchPatron(barcode, kPatronInfoSuffix, "1.2.840.10003.5.1000.24.31", "126");
+        if (!window->GetVisible()) window->Release();
+    });
     TPurchaseRequestSearchForm::RegisterWindow();
+    // Print and E-mail of the purchase-request list.
+    InstallPurchaseRequestListGenerator();
+    // Acquisitions' "Import Records To Purchase Request...": modal, on the current connection.
+    TPurchaseRequestImportForm::RegisterWindow();
     // The order window's vendor link.
     InstallOrderWindowServices();
     // Acquisitions' "Receipts" actions and the receiving windows' links.
@@ -648,6 +661,8 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TXMLImportForm", nullptr);
     RegisterCatalogingCommand(cmImportRecords, nullptr);
     RegisterWindowFactory("TEDIMARCImportForm", nullptr);
+    RegisterWindowFactory("TPurchaseRequestImportForm", nullptr);
+    TPurchaseRequestForm::SetPatronWindowOpener(nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();

@@ -1,5 +1,6 @@
 #include "client/acqz/requests/pr_search_filters.h"
 
+#include "client/acqz/shared/acq_kw_search.h"
 #include "client/protocol/query.h"
 
 namespace halvex {
@@ -32,6 +33,8 @@ std::unique_ptr<TXarQueryNode> AnyOf(int use, const std::vector<int32_t>& values
 
 }  // namespace
 
+TPRSearchFiltersManager::TPRSearchFiltersManager() : keywords_(TAcqKWSearchEntryFactory::CreateList()) {}
+
 void TPRSearchFiltersManager::Reset()
 {
     for (bool& flag : flags_) flag = false;
@@ -39,7 +42,7 @@ void TPRSearchFiltersManager::Reset()
     startDate_ = endDate_ = 0;
     quantity_.clear();
     quantityRelation_ = -1;
-    keywords_.clear();
+    keywords_->Clear();
 }
 
 void TPRSearchFiltersManager::SetQuantity(const std::string& text, int relation)
@@ -50,7 +53,7 @@ void TPRSearchFiltersManager::SetQuantity(const std::string& text, int relation)
 
 void TPRSearchFiltersManager::AddKeywordEntry(int use, const std::string& term, int op)
 {
-    keywords_.push_back({use, term, op});
+    keywords_->Add(TAcqKWSearchEntryFactory::CreateEntry(use, term, op));
 }
 
 void TPRSearchFiltersManager::AddFilterNodes(TXarQuery& query) const
@@ -81,17 +84,16 @@ void TPRSearchFiltersManager::AddFilterNodes(TXarQuery& query) const
 
 void TPRSearchFiltersManager::AddKeywordNodes(TXarQuery& query) const
 {
-    for (const TPRKeywordEntry& entry : keywords_)
-        query.AddNode(entry.Operator < 0 ? kOperatorAnd : entry.Operator, FilterLeaf(entry.Use, entry.Term));
+    TAcqKWSearchManager().BuildQuery(query, keywords_);
 }
 
 bool TPRSearchFiltersManager::HasFilters() const
 {
     for (const bool flag : flags_)
         if (flag) return true;
-    return startDate_ > 0 || endDate_ > 0 || !keywords_.empty();
+    return startDate_ > 0 || endDate_ > 0 || keywords_->Count() > 0;
 }
 
-bool TPRSearchFiltersManager::HasOnlyNonPRFilter() const { return flags_[pfNonRequestRecords] && keywords_.empty(); }
+bool TPRSearchFiltersManager::HasOnlyNonPRFilter() const { return flags_[pfNonRequestRecords] && keywords_->Count() == 0; }
 
 }  // namespace halvex

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "utilities/date_time.h"
+#include "utilities/typed_list.h"
 
 namespace halvex {
 
@@ -31,16 +32,10 @@ inline constexpr int kPRUseDate = 5066;
 inline constexpr int kPRUseQuantity = 5073;
 inline constexpr int kPRUseRequestId = 5222;
 
-// One keyword row: its search type's use attribute, the term, and how it
-// joins the rows before it (-1 the first, else the Boolean operator).
-struct TPRKeywordEntry {
-    int Use = 0;
-    std::string Term;
-    int Operator = -1;
-};
-
 class TPRSearchFiltersManager {
 public:
+    TPRSearchFiltersManager();
+
     enum TFilter { pfLocation, pfVendor, pfStatus, pfCategory, pfMaterial, pfStaffRequestor, pfGroup, pfSource,
                    pfSuggestionStatus, pfAccount, pfNonRequestRecords, pfQuantity, pfCount };
 
@@ -58,8 +53,11 @@ public:
     // The relation index of the list "<", "<=", "=", ">=", ">", "<>".
     void SetQuantity(const std::string& text, int relation);
 
+    // A keyword row of that search type (use attribute); op as the
+    // acquisitions keyword entries take it (-1 for the first row).
     void AddKeywordEntry(int use, const std::string& term, int op);
-    const std::vector<TPRKeywordEntry>& GetKeywordEntries() const { return keywords_; }
+    // The rows as IAcqKWSearchEntry items.
+    const IListPtr& GetKeywordEntries() const { return keywords_; }
 
     // Joins the filters' nodes to the query with AND, in their fixed order.
     void AddFilterNodes(TXarQuery& query) const;
@@ -76,7 +74,7 @@ private:
     TDateTime endDate_ = 0;
     std::string quantity_;
     int quantityRelation_ = -1;
-    std::vector<TPRKeywordEntry> keywords_;
+    IListPtr keywords_;
 };
 using TPRSearchFiltersPtr = std::shared_ptr<TPRSearchFiltersManager>;
 

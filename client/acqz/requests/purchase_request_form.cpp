@@ -8,8 +8,13 @@
 #include <typeinfo>
 
 #include "client/acqz/account_fiscal_years.h"
+#include "client/acqz/acq_reference_lists.h"
+#include "client/acqz/acqz_modules.h"
+#include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/vendors.h"
+#include "client/cat/editor/bib_level_generator.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/acquisitions_parameters.h"
@@ -19,16 +24,26 @@
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
+#include "client/opac/search/result_set_form.h"
+#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/globals.h"
 #include "client/protocol/records/grs1_element.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/xar_pdu.h"
+#include "client/shell/data_modules.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
 #include "components/currency_label.h"
+#include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/drag.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/whats_this.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "utilities/algorithms.h"
@@ -44,6 +59,16 @@
 namespace halvex {
 
 using namespace ui;
+
+namespace {
+
+std::function<void(TConnection*, const std::string&)>& RequestorPatronOpener()
+{
+    static std::function<void(TConnection*, const std::string&)> opener;
+    return opener;
+}
+
+}  // namespace
 
 namespace {
 
@@ -185,6 +210,9 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     BibInError = new TMessageString(this, "BibInError", "Bib is in Error State");
     ChangeToVendorCurrency = new TMessageString(
         this, "ChangeToVendorCurrency", "Vendor currency is different from the price currency. Change to Vendor currency?");
+    NoCountry = new TMessageString(this, "NoCountry", "No country");
+    NoFrequency = new TMessageString(this, "NoFrequency", "No frequency");
+    NoLanguage = new TMessageString(this, "NoLanguage", "No language");
     SuggestionStatusRefused = new TMessageString(
         this, "SuggestionStatusRefused", "Sorry, you do not have permission to change to this Reader Suggestion Status.");
     CategoryRefused =
@@ -197,6 +225,25 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     AnonPatronInfoLabel = RequestLabel(this, "View Anonymous Patron Information");
     AnonPatronInfoLabel->SetName("AnonPatronInfoLabel");
     AnonPatronInfoLabel->OnClick = [this](TObject*) { AnonPatronInfoLabelClick(); };
+    RequestPopupMenu = new TPopupMenu(this);
+    RequestPopupMenu->SetName("RequestPopupMenu");
+    AddWhatsThisItem(*RequestPopupMenu, this, "WhatsThisMenuItem");
+    SearchAcqMenuItem = new TMenuItem(this);
+    SearchAcqMenuItem->SetName("SearchAcqMenuItem");
+    SearchAcqMenuItem->SetCaption("Search Acquisitions");
+    SearchAcqMenuItem->OnClick = [this](TObject*) { SearchAcquisitionsClick(); };
+    RequestPopupMenu->GetItems()->Add(SearchAcqMenuItem);
+    PatronInformationMenuItem = new TMenuItem(this);
+    PatronInformationMenuItem->SetName("PatronInformationMenuItem");
+    PatronInformationMenuItem->SetCaption("Patron Information ");
+    PatronInformationMenuItem->OnClick = [this](TObject*) { PatronInformationClick(); };
+    RequestPopupMenu->GetItems()->Add(PatronInformationMenuItem);
+    SetPopupMenu(RequestPopupMenu);
+    // A title dragged from a result list fills the request.
+    SetDropTarget(this, [this](TControl*, TDragObject& object, int, int) {
+        if (const auto* carried = dynamic_cast<TMARCRecordDragObject*>(&object); carried && carried->GetRecord())
+            ApplyMARCRecord(*carried->GetRecord());
+    });
     EmailCheckBox = RequestCheck(this, "EmailCheckBox", "E-mail");
     HoldCheckBox = RequestCheck(this, "HoldCheckBox", "Hold");
     MaskedCheckBox = RequestCheck(this, "MaskedCheckBox", "Masked");
@@ -231,6 +278,7 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     DigitsOnly(QuantityEdit);
     MaterialCombo = RequestCombo(this, "MaterialCombo");
     VendorCombo = RequestCombo(this, "VendorCombo");
+    VendorCombo->OnExit = [this](TObject*) { VendorComboExit(); };
     SourceOfSelectionCombo = RequestCombo(this, "SourceOfSelectionCombo");
     MusicPubNumEdit = RequestEdit(this, "MusicPubNumEdit", 100);
     PriceEdit = new TOvelCurrencyEdit(this);
@@ -331,6 +379,13 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     }
 
     TreatmentCombo = RequestCombo(this, "TreatmentCombo");
+    ShipMethodCombo = RequestCombo(this, "ShipMethodCombo");
+    LanguageCombo = RequestCombo(this, "LanguageCombo");
+    QelMaterialTypeCombo = RequestCombo(this, "QelMaterialTypeCombo");
+    CountryCombo = RequestCombo(this, "CountryCombo");
+    CountryCombo->OnExit = [this](TObject*) { VendorComboExit(); };
+    FrequencyCombo = RequestCombo(this, "FrequencyCombo");
+    FrequencyCombo->OnExit = [this](TObject*) { VendorComboExit(); };
     SeriesEdit = RequestEdit(this, "SeriesEdit", 100);
     YearOfPublicationEdit = RequestEdit(this, "YearOfPublicationEdit", 4);
     DigitsOnly(YearOfPublicationEdit);
@@ -342,9 +397,14 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     {
         auto& q = QelPage->SetFormLayout();
         q.AddRow(RequestLabel(this, "Treatment:", TreatmentCombo), TreatmentCombo);
+        q.AddRow(RequestLabel(this, "Ship Method:", ShipMethodCombo), ShipMethodCombo);
+        q.AddRow(RequestLabel(this, "Language:", LanguageCombo), LanguageCombo);
         q.AddRow(RequestLabel(this, "Series:", SeriesEdit), SeriesEdit);
         q.AddRow(RequestLabel(this, "Year Of Publication:", YearOfPublicationEdit), YearOfPublicationEdit);
+        q.AddRow(RequestLabel(this, "Qel Material Type:", QelMaterialTypeCombo), QelMaterialTypeCombo);
+        q.AddRow(RequestLabel(this, "Country:", CountryCombo), CountryCombo);
         q.AddRow(RequestLabel(this, "Issues Volumes Available:", IssuesVolumesMemo), IssuesVolumesMemo);
+        q.AddRow(RequestLabel(this, "Frequency:", FrequencyCombo), FrequencyCombo);
         q.AddRow(RequestLabel(this, "Brief Summary:", BriefSummaryMemo), BriefSummaryMemo);
         q.AddRow(RequestLabel(this, "Number of Pages:", NumberOfPagesEdit), NumberOfPagesEdit);
         q.AddRow(RequestLabel(this, "Supplier Number:", SupplierNumberEdit), SupplierNumberEdit);
@@ -381,7 +441,7 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     supplierMode_ = TQelSupplier::TryGetSupplierId(supplierId_);
 }
 
-TPurchaseRequestForm::~TPurchaseRequestForm() = default;
+TPurchaseRequestForm::~TPurchaseRequestForm() { SetDropTarget(this, nullptr); }
 
 std::string TPurchaseRequestForm::Text(TMessageString* message) const { return GetFormMessage(this, message); }
 
@@ -446,6 +506,7 @@ void TPurchaseRequestForm::FillLists()
 
     TreatmentCombo->GetItems().Clear();
     for (const char* name : kTreatmentNames) TreatmentCombo->GetItems().Add(name);
+    if (customerMode_) FillQelLists(source);
 
     ReaderSuggestionStatusCombo->GetItems().Clear();
     if (const IListPtr statuses = TReaderSuggestionStatusManagerFactory::GetManager(source)->GetStatuses(institution))
@@ -586,7 +647,10 @@ void TPurchaseRequestForm::ApplySupplierLayout()
     AdditionalPage->SetTabVisible(false);
     if (mode_ == pmAdd) {
         SelectById(VendorCombo, supplierId_);
-        if (VendorCombo->GetItemIndex() >= 0) record_->SetVendorId(supplierId_);
+        if (VendorCombo->GetItemIndex() >= 0) {
+            record_->SetVendorId(supplierId_);
+            VendorComboExit();
+        }
     }
     VendorCombo->SetEnabled(false);
     QuantityEdit->SetEnabled(false);
@@ -711,6 +775,34 @@ void TPurchaseRequestForm::LoadFromRecord()
         SupplierNumberEdit->SetText(r.GetSupplierNumber());
         IssuesVolumesMemo->SetText(r.GetIssuesVolumesAvailable());
         BriefSummaryMemo->SetText(r.GetBriefSummary());
+        const auto show = [](TComboBox* combo, const std::string& text) {
+            const int index = combo->GetItems().IndexOf(text);
+            if (index >= 0) combo->SetItemIndex(index);
+        };
+        ShipMethodCombo->SetItemIndex(-1);
+        if (r.GetShipMethodId() != -1 && shippingMethods_) {
+            const std::string name = shippingMethods_->GetShippingMethodName(r.GetShipMethodId());
+            if (ShipMethodCombo->GetItems().IndexOf(name) < 0) ShipMethodCombo->GetItems().Add(name);
+            show(ShipMethodCombo, name);
+        }
+        for (size_t i = 0; i < qelMaterialCodes_.size(); ++i)
+            if (qelMaterialCodes_[i] == r.GetTypeBibLevel()) {
+                QelMaterialTypeCombo->SetItemIndex(static_cast<int>(i));
+                break;
+            }
+        const auto showCode = [&show](TComboBox* combo, const std::string& name) {
+            combo->SetItemIndex(-1);
+            show(combo, name);
+        };
+        if (!r.GetCountryCode().empty())
+            showCode(CountryCombo, TMARC21CountriesModule::Default().GetCountryName(r.GetCountryCode()));
+        if (frequencies_ && !r.GetFrequencyCode().empty()) {
+            std::string name;
+            frequencies_->GetFrequencyName(r.GetFrequencyCode(), name);
+            showCode(FrequencyCombo, name);
+        }
+        if (!r.GetLanguageCode().empty())
+            showCode(LanguageCombo, TMARCLanguageNamesModule::Default().GetLanguageName(r.GetLanguageCode()));
     }
     BranchReferenceEdit->SetText(r.GetBranchReferenceNumber());
     AdditionalRemarksMemo->SetText(r.GetAdditionalRemarks());
@@ -819,6 +911,27 @@ void TPurchaseRequestForm::SaveToRecord(TPurchaseRequestRecord& r)
         r.SetSupplierNumber(SupplierNumberEdit->GetText());
         r.SetIssuesVolumesAvailable(IssuesVolumesMemo->GetText());
         r.SetBriefSummary(BriefSummaryMemo->GetText());
+        const auto text = [](TComboBox* combo) {
+            const int index = combo->GetItemIndex();
+            return index < 0 ? std::string() : combo->GetItems().Get(index);
+        };
+        r.SetShipMethodId(shippingMethods_ ? shippingMethods_->GetShippingMethodId(text(ShipMethodCombo)) : -1);
+        const int material = QelMaterialTypeCombo->GetItemIndex();
+        if (material >= 0 && material < static_cast<int>(qelMaterialCodes_.size()))
+            r.SetTypeBibLevel(qelMaterialCodes_[static_cast<size_t>(material)]);
+        // A code whose name the list lacks (nothing shown) stays as it was.
+        if (const std::string country = text(CountryCombo); !country.empty())
+            r.SetCountryCode(country == Text(NoCountry) ? std::string()
+                                                        : TMARC21CountriesModule::Default().GetCountryCode(country));
+        if (const std::string frequency = text(FrequencyCombo); !frequency.empty() && frequencies_) {
+            std::string frequencyCode;
+            if (frequency != Text(NoFrequency)) frequencies_->GetFrequencyCode(frequency, frequencyCode);
+            r.SetFrequencyCode(frequencyCode);
+        }
+        if (const std::string language = text(LanguageCombo); !language.empty()) {
+            const auto code = languageCodes_.find(language);
+            r.SetLanguageCode(code == languageCodes_.end() ? std::string() : code->second);
+        }
     }
     r.SetBranchReferenceNumber(BranchReferenceEdit->GetText());
     r.SetAdditionalRemarks(AdditionalRemarksMemo->GetText());
@@ -1019,17 +1132,7 @@ void TPurchaseRequestForm::FiscalYearComboChange()
 {
     if (FiscalYearCombo->GetItemIndex() < 0) return;
     FundAccountCombo->GetItems().Clear();
-    const int32_t year = SelectedId(FiscalYearCombo);
-    if (GetConnection()) {
-        const IAccountFiscalYearPtr accounts =
-            TAcqzAccountFiscalYearFactory::GetManager()->GetFiscalYearAccounts(year, GetConnection());
-        if (accounts && accounts->GetFiscalYearId() == year && accounts->GetAccounts()) {
-            const IListPtr list = accounts->GetAccounts();
-            for (int i = 0; i < list->Count(); ++i)
-                if (const IAccountPtr account = Supports<IAccount>(list->GetItem(i)))
-                    FundAccountCombo->GetItems().AddObject(account->GetName(), IdObject(account->GetId()));
-        }
-    }
+    AddFiscalYearAccounts(FundAccountCombo->GetItems(), SelectedId(FiscalYearCombo), GetConnection());
     FundAccountCombo->SetEnabled(true);
     if (FundAccountCombo->GetItems().GetCount() > 0) FundAccountCombo->SetItemIndex(0);
 }
@@ -1061,6 +1164,149 @@ void TPurchaseRequestForm::LocationChanged()
         SelectById(LocationCombo, TCirculationParameters(GetConnection()).GetLocation());
     } catch (const std::exception&) {
     }
+}
+
+void TPurchaseRequestForm::SetPatronWindowOpener(std::function<void(TConnection*, const std::string&)> opener)
+{
+    RequestorPatronOpener() = std::move(opener);
+}
+
+void TPurchaseRequestForm::PatronInformationClick()
+{
+    if (!RequestorPatronOpener()) {
+        MessageDlg(kWindowNotAvailable, TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    if (GetConnection()) RequestorPatronOpener()(GetConnection(), record_->GetRequestorBarcode());
+}
+
+void TPurchaseRequestForm::SearchAcquisitionsClick() { TAcqModule::RunAction("AcqSearchAction", GetConnection()); }
+
+int32_t TPurchaseRequestForm::MaterialOfLeader(char recordType, char bibLevel, int recordFormat, int32_t current)
+{
+    switch (recordType) {
+    case 'a': return bibLevel == 'm' ? 1 : 5;
+    case 'e': return 3;
+    case 'g': return 6;
+    case 'j': return 4;
+    case 'l': return recordFormat == kFormatCATMARC ? 2 : 1;
+    case 'm': return recordFormat == kFormatCATMARC ? 1 : 2;
+    case 'p': return 7;
+    case ' ':
+    case '\0': return current;
+    default: return 1;
+    }
+}
+
+void TPurchaseRequestForm::ApplyMARCRecord(const TMARCRec& marc)
+{
+    TPurchaseRequestRecord& r = *record_;
+    SaveToRecord(r);
+    const TMARCRec* m = &marc;
+    const std::string control = TMARCGeneralAdapter::GetControlNumber(m);
+    int32_t bib = 0;
+    const auto [end, error] = std::from_chars(control.data(), control.data() + control.size(), bib);
+    if (error == std::errc() && end == control.data() + control.size()) r.SetBibId(bib);
+    const std::pair<std::string, void (TPurchaseRequestRecord::*)(const std::string&)> texts[] = {
+        {TMARCGeneralAdapter::GetISBN(m), &TPurchaseRequestRecord::SetISBN},
+        {TMARCGeneralAdapter::GetISSN(m), &TPurchaseRequestRecord::SetISSN},
+        {TMARCGeneralAdapter::GetTitle(m, false), &TPurchaseRequestRecord::SetTitle},
+        {TMARCGeneralAdapter::GetAuthor(m), &TPurchaseRequestRecord::SetAuthor},
+        {TMARCGeneralAdapter::GetPublisher(m), &TPurchaseRequestRecord::SetPublisherName},
+        {TMARCGeneralAdapter::GetPublicationDate(m), &TPurchaseRequestRecord::SetPublicationDate},
+        {TMARCGeneralAdapter::GetPlaceOfPublication(m), &TPurchaseRequestRecord::SetPublicationPlace},
+    };
+    for (const auto& [text, set] : texts)
+        if (!text.empty()) (r.*set)(text);
+    std::string number;
+    if (TIndexPublisherNumberFlag::IsSet(GetConnection())) number = TMARCGeneralAdapter::GetPublisherNumber(m);
+    if (number.empty() && TIndexOtherStandardIdentifierFlag::IsSet(GetConnection()))
+        number = TMARCGeneralAdapter::GetOtherStandardIdentifier(m);
+    r.SetMusicPublisherNumber(number);
+    r.SetMaterialType(MaterialOfLeader(TMARCGeneralAdapter::GetRecordType(marc), TMARCGeneralAdapter::GetBibLevel(marc),
+                                       marc.GetRecordFormat(), r.GetMaterialType()));
+    LoadFromRecord();
+    MusicPubNumEdit->SetText(r.GetMusicPublisherNumber());
+    BringToFront();
+    for (TControl* control : std::initializer_list<TControl*>{ISBNEdit, TitleEdit, AuthorEdit, MaterialCombo,
+                                                             PublisherNameEdit, PublicationDateEdit,
+                                                             PublicationPlaceEdit, ISSNEdit, MusicPubNumEdit})
+        control->SetEnabled(false);
+}
+
+void TPurchaseRequestForm::VendorComboExit()
+{
+    if (VendorCombo->GetItemIndex() < 0 || !GetConnection()) return;
+    const int32_t vendorId = SelectedId(VendorCombo);
+    record_->SetVendorId(vendorId);
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), kVendorDatabase, 1,
+                                                        kUseLocalNumber, std::to_string(vendorId));
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search->Execute();
+    TVendorRecord* vendor = GetVendorRecordFromSearch(search, true);
+    if (!vendor) return;
+    if (customerMode_ && shippingMethods_) {
+        // The vendor's own shipping methods, the one shown kept when the vendor has it.
+        const int shown = ShipMethodCombo->GetItemIndex();
+        const std::string kept = shown < 0 ? std::string() : ShipMethodCombo->GetItems().Get(shown);
+        ShipMethodCombo->GetItems().Clear();
+        for (auto methods = vendor->GetShippingMethods(); !methods->IsDone(); methods->Next())
+            if (const std::string name = shippingMethods_->GetShippingMethodName(methods->GetCurrentMethodId());
+                !name.empty())
+                ShipMethodCombo->GetItems().AddObject(name, IdObject(methods->GetCurrentMethodId()));
+        ShipMethodCombo->SetItemIndex(ShipMethodCombo->GetItems().IndexOf(kept));
+    }
+    const std::string currency = vendor->GetOrderCurrency();
+    if (currency.empty()) return;
+    if (PriceEdit->GetValue() == 0) {
+        PriceCurrencyCombo->SetCurrencyCode(currency);
+        PriceEdit->SetCurrencyCode(currency);
+    } else if (PriceEdit->GetCurrencyCode() != currency &&
+               MessageDlg(Text(ChangeToVendorCurrency), TMsgDlgType::mtInformation, mbYesNo) == mrYes) {
+        PriceCurrencyCombo->SetCurrencyCode(currency);
+        PriceEdit->SetCurrencyCode(currency);
+    }
+}
+
+void TPurchaseRequestForm::FillQelLists(IParameterSource* source)
+{
+    shippingMethods_ = std::make_unique<TShippingMethodManager>(source);
+    ShipMethodCombo->GetItems().Clear();
+    if (shippingMethods_->FindShippingMethod(0))
+        ShipMethodCombo->GetItems().AddObject(shippingMethods_->GetShippingMethodName(0), IdObject(0));
+    TLevelItems levels;
+    TRecordTypeBibLevelGenerator().Generate(levels);
+    QelMaterialTypeCombo->GetItems().Clear();
+    qelMaterialCodes_.clear();
+    for (const TLevelItem& level : levels) {
+        QelMaterialTypeCombo->GetItems().Add(level.Text);
+        qelMaterialCodes_.push_back(level.Code);
+    }
+    // Country, frequency and language: sorted, "No ..." chosen.
+    std::vector<std::string> countries;
+    TMARC21CountriesModule::Default().GetCountryNames(countries);
+    CountryCombo->GetItems().Clear();
+    for (const std::string& name : countries) CountryCombo->GetItems().Add(name);
+    CountryCombo->GetItems().Add(Text(NoCountry));
+    if (!frequencies_) frequencies_ = FrequencyTranslatorModule ? FrequencyTranslatorModule : Create<TFrequencyTranslatorModule>(this);
+    FrequencyCombo->GetItems().Clear();
+    frequencies_->ListFrequencyNames(FrequencyCombo->GetItems());
+    FrequencyCombo->GetItems().Add(Text(NoFrequency));
+    std::vector<std::pair<std::string, const TMessageEntry*>> languages;
+    TMARCLanguageNamesModule::Default().GetLanguageList(languages);
+    LanguageCombo->GetItems().Clear();
+    languageCodes_.clear();
+    for (const auto& [name, entry] : languages) {
+        if (languageCodes_.count(name)) continue;
+        LanguageCombo->GetItems().Add(name);
+        languageCodes_[name] = TMARCLanguageNamesModule::GetCodeFromName(entry->Name);
+    }
+    LanguageCombo->GetItems().Add(Text(NoLanguage));
+    for (TComboBox* combo : {CountryCombo, FrequencyCombo, LanguageCombo}) SortComboItems(*combo);
+    CountryCombo->SetItemIndex(CountryCombo->GetItems().IndexOf(Text(NoCountry)));
+    FrequencyCombo->SetItemIndex(FrequencyCombo->GetItems().IndexOf(Text(NoFrequency)));
+    LanguageCombo->SetItemIndex(LanguageCombo->GetItems().IndexOf(Text(NoLanguage)));
 }
 
 }  // namespace halvex

@@ -6,23 +6,30 @@
 // status change when the library wants one.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {
 
+class IParameterSource;
 class TConnection;
 class TFiscalYearManager;
+class TMARCRec;
 class TMessageString;
 class TMsgDispForm;
 class TOvelCurrencyComboBox;
 class TOvelCurrencyEdit;
 class TPurchaseRequestGroups;
 class TPurchaseRequestStatuses;
+class TShippingMethodManager;
 class TSourceOfSelectionList;
+class TFrequencyTranslatorModule;
 namespace ui {
 class TButton;
 class TCheckBox;
@@ -31,7 +38,9 @@ class TDateTimePicker;
 class TEdit;
 class TLabel;
 class TMemo;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TTabSheet;
 }  // namespace ui
 
@@ -99,9 +108,30 @@ public:
     void RushOrderCheckBoxClick();
     void PriceCheckboxClick();
     void AnonPatronInfoLabelClick();
+    // The requestor's barcode in "Patron Information"; "This command is not
+    // available." until the program installs the opener.
+    void PatronInformationClick();
+    // The acquisitions search command.
+    void SearchAcquisitionsClick();
+    // A MARC record dropped on the window: its title, numbers and material
+    // fill the request, which links to it; the bibliographic fields are then
+    // disabled.
+    void ApplyMARCRecord(const TMARCRec& record);
+    // Leaving the vendor list: the vendor's order currency offered for the
+    // price (asked when the price is not 0 and in another currency).
+    void VendorComboExit();
+    // Material by leader/06 and /07 and the record format (2 CATMARC);
+    // current when the type says nothing.
+    static int32_t MaterialOfLeader(char recordType, char bibLevel, int recordFormat, int32_t current);
+    // Opens "Patron Information" for a barcode; set by the program.
+    static void SetPatronWindowOpener(std::function<void(TConnection*, const std::string&)> opener);
 
     void HandleServerMessage(TXarPDU& pdu) override;
     void LocationChanged() override;
+
+    ui::TPopupMenu* RequestPopupMenu;
+    ui::TMenuItem* SearchAcqMenuItem;
+    ui::TMenuItem* PatronInformationMenuItem;
 
     // Top.
     ui::TLabel* BibInErrorLabel;
@@ -158,6 +188,11 @@ public:
     // "Qel" (customer database mode only).
     ui::TTabSheet* QelPage;
     ui::TComboBox* TreatmentCombo;
+    ui::TComboBox* ShipMethodCombo;
+    ui::TComboBox* LanguageCombo;
+    ui::TComboBox* QelMaterialTypeCombo;
+    ui::TComboBox* CountryCombo;
+    ui::TComboBox* FrequencyCombo;
     ui::TEdit* SeriesEdit;
     ui::TEdit* YearOfPublicationEdit;
     ui::TEdit* NumberOfPagesEdit;
@@ -184,12 +219,18 @@ public:
     TMessageString* MaterialRequired;
     TMessageString* BibInError;
     TMessageString* ChangeToVendorCurrency;
+    TMessageString* NoCountry;
+    TMessageString* NoFrequency;
+    TMessageString* NoLanguage;
     TMessageString* SuggestionStatusRefused;
     TMessageString* CategoryRefused;
 
 private:
     std::string Text(TMessageString* message) const;
     void FillLists();
+    // The customer database mode's ship method, material type, country,
+    // frequency and language lists.
+    void FillQelLists(IParameterSource* source);
     void ApplySupplierLayout();
     void SelectById(ui::TComboBox* combo, int32_t id);
     int32_t SelectedId(ui::TComboBox* combo) const;
@@ -215,6 +256,12 @@ private:
     std::unique_ptr<TPurchaseRequestGroups> groups_;
     std::unique_ptr<TSourceOfSelectionList> sources_;
     std::unique_ptr<TFiscalYearManager> fiscalYears_;
+    std::unique_ptr<TShippingMethodManager> shippingMethods_;
+    // The code text of each Qel material type entry, in list order.
+    std::vector<std::string> qelMaterialCodes_;
+    // The language code of each language name.
+    std::map<std::string, std::string> languageCodes_;
+    TFrequencyTranslatorModule* frequencies_ = nullptr;
     TMsgDispForm* messages_ = nullptr;
 };
 

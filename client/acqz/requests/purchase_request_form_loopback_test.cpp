@@ -7,8 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "client/acqz/requests/purchase_request_lists.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/protocol/management/record_commands.h"
+#include "client/protocol/records/globals.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_rec_factory.h"
+#include "components/currency_edit.h"
+#include "components/currency_label.h"
+#include "platform/ui/menus.h"
+#include "server/iso_record.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
@@ -253,6 +261,153 @@ TEST_F(PurchaseRequestFormTest, TheAddActionOpensTheWindowOnTheConnection)
     EXPECT_FALSE(form->SubmitButton->GetVisible());
     EXPECT_EQ(form->MaterialCombo->GetText(), "Book");
     RegisterWindowFactory("TPurchaseRequestForm", nullptr);
+}
+
+TEST(PurchaseRequestMaterial, TheLeaderGivesTheMaterial)
+{
+    const struct {
+        char Type, Level;
+        int Format;
+        int32_t Material;
+    } cases[] = {
+        {'a', 'm', kFormatMARC21, 1}, {'a', 's', kFormatMARC21, 5}, {'e', 'm', kFormatMARC21, 3},
+        {'g', 'm', kFormatMARC21, 6}, {'j', 'm', kFormatMARC21, 4}, {'l', 'm', kFormatCATMARC, 2},
+        {'l', 'm', kFormatMARC21, 1}, {'m', 'm', kFormatMARC21, 2}, {'m', 'm', kFormatCATMARC, 1},
+        {'p', 'm', kFormatMARC21, 7}, {'t', 'm', kFormatMARC21, 1}, {' ', 'm', kFormatMARC21, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TPurchaseRequestForm::MaterialOfLeader(c.Type, c.Level, c.Format, 4), c.Material)
+            << c.Type << c.Level << " format " << c.Format;
+}
+
+TEST_F(PurchaseRequestFormTest, ADroppedTitleFillsTheRequestAndLinksIt)
+{
+    TConnection* connection = LogOn("alice", "secret");
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForAdd(connection, nullptr, true);
+    ASSERT_NE(form, nullptr);
+    form->NotesMemo->SetText("Kept from before the drop");
+    server::TIsoRecord iso;
+    iso.Leader = "00000ngm a2200000 a 4500";
+    iso.Fields.push_back({"001", "4711"});
+    iso.Fields.push_back({"020", server::DataField("  ", {{'a', "9780441478125"}})});
+    iso.Fields.push_back({"100", server::DataField("1 ", {{'a', "Tarkovsky, Andrei."}})});
+    iso.Fields.push_back({"245", server::DataField("10", {{'a', "Stalker"}})});
+    iso.Fields.push_back({"260", server::DataField("  ", {{'a', "Moscow :"}, {'b', "Mosfilm,"}, {'c', "1979."}})});
+    TPartialPtr<TMARCRec> marc = TMARCRecFactory::CreateRecord(server::BuildIso(iso), "1.2.840.10003.5.10");
+    ASSERT_TRUE(marc);
+    form->ApplyMARCRecord(*marc);
+    const TPurchaseRequestRecord& r = form->GetWorkingRecord();
+    EXPECT_EQ(r.GetBibId(), 4711);
+    EXPECT_EQ(r.GetMaterialType(), 6);
+    EXPECT_EQ(r.GetNotes(), "Kept from before the drop");
+    EXPECT_EQ(form->ISBNEdit->GetText(), "9780441478125");
+    EXPECT_NE(form->TitleEdit->GetText().find("Stalker"), std::string::npos);
+    EXPECT_NE(form->AuthorEdit->GetText().find("Tarkovsky"), std::string::npos);
+    EXPECT_FALSE(form->TitleEdit->GetEnabled());
+    EXPECT_FALSE(form->ISBNEdit->GetEnabled());
+    EXPECT_TRUE(form->NotesMemo->GetEnabled());
+    TComponent::Free(form);
+}
+
+TEST_F(PurchaseRequestFormTest, LeavingTheVendorOffersItsOrderCurrency)
+{
+    // The program registers the vendor records at start; the vendor orders in dollars.
+    RegisterVendorRecordClasses();
+    controller_->LoadFormats({
+        {std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("EUR "), int64_t(2),
+         std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1), int64_t(1),
+         int64_t(0)},
+        {std::string("USD"), int64_t(2), int64_t(0), std::string("US Dollar"), std::string("$"), int64_t(2),
+         std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1), int64_t(1),
+         int64_t(0)},
+    });
+    TConnection* connection = LogOn("alice", "secret");
+    const struct {
+        int64_t Price;
+        TModalResult Answer;  // mrNone: not asked
+        const char* Currency;
+    } cases[] = {{0, mrNone, "USD"}, {1250, mrYes, "USD"}, {1250, mrNo, "EUR"}};
+    for (const auto& c : cases) {
+        TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForAdd(connection, nullptr, true);
+        ASSERT_NE(form, nullptr);
+        form->PriceCurrencyCombo->SetCurrencyCode("EUR");
+        form->PriceEdit->SetCurrencyCode("EUR");
+        form->PriceEdit->SetValue(c.Price);
+        const int acme = form->VendorCombo->GetItems().IndexOf("Acme Library Supply");
+        ASSERT_GE(acme, 0);
+        form->VendorCombo->SetItemIndex(acme);
+        if (c.Answer != mrNone)
+            Responder().ExpectMessage(c.Answer, TMsgDlgType::mtInformation,
+                                      "Vendor currency is different from the price currency. Change to Vendor currency?");
+        form->VendorComboExit();
+        EXPECT_EQ(Responder().Pending(), 0u);
+        EXPECT_EQ(form->PriceEdit->GetCurrencyCode(), c.Currency) << c.Price;
+        EXPECT_EQ(form->GetWorkingRecord().GetVendorId(), 1);
+        TComponent::Free(form);
+    }
+}
+
+TEST_F(PurchaseRequestFormTest, PatronInformationNeedsItsOpenerAndSearchAcquisitionsItsWindow)
+{
+    TConnection* connection = LogOn("alice", "secret");
+    auto found = WithId(1);
+    ASSERT_EQ(found.size(), 1u);
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForUpdate(*found[0], nullptr, connection);
+    ASSERT_NE(form, nullptr);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    form->PatronInformationMenuItem->Click();
+    std::vector<std::string> opened;
+    TPurchaseRequestForm::SetPatronWindowOpener(
+        [&opened](TConnection*, const std::string& barcode) { opened.push_back(barcode); });
+    form->PatronInformationMenuItem->Click();
+    TPurchaseRequestForm::SetPatronWindowOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"20000000001001"});
+    // The acquisitions search window is not built yet.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    form->SearchAcqMenuItem->Click();
+    EXPECT_EQ(Responder().Pending(), 0u);
+    TComponent::Free(form);
+}
+
+TEST_F(PurchaseRequestFormTest, TheQelListsShowAndStoreTheirCodes)
+{
+    LogOn("dora", "reasons");
+    auto listed = WithId(6);
+    ASSERT_EQ(listed.size(), 1u);
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForUpdate(*listed[0], nullptr, &session_->Connection());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsCustomerDatabaseMode());
+    // Request 6 is a serial of New York in English, issued semimonthly (the
+    // language table, not loaded here, names most countries and languages).
+    EXPECT_EQ(form->FrequencyCombo->GetText(), "Semimonthly");
+    EXPECT_EQ(form->QelMaterialTypeCombo->GetItems().GetCount(), 98);
+    const struct {
+        const char* Country;
+        const char* Frequency;
+        const char* Language;
+        std::string CountryCode, FrequencyCode, LanguageCode;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "nyu", "s", "eng"},
+        {"No country", "No frequency", "No language", "", "", ""},
+        {"United States", "Weekly", "French (France)", "xxu", "w", "fre"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FrequencyCode);
+        for (auto [combo, text] : {std::pair{form->CountryCombo, c.Country}, std::pair{form->FrequencyCombo, c.Frequency},
+                                   std::pair{form->LanguageCombo, c.Language}})
+            if (text) {
+                combo->SetItemIndex(combo->GetItems().IndexOf(text));
+                ASSERT_GE(combo->GetItemIndex(), 0) << text;
+            }
+        form->QelMaterialTypeCombo->SetItemIndex(1);
+        form->SaveToRecord(form->GetWorkingRecord());
+        const TPurchaseRequestRecord& r = form->GetWorkingRecord();
+        EXPECT_EQ(r.GetCountryCode(), c.CountryCode);
+        EXPECT_EQ(r.GetFrequencyCode(), c.FrequencyCode);
+        EXPECT_EQ(r.GetLanguageCode(), c.LanguageCode);
+        EXPECT_EQ(r.GetTypeBibLevel(), "ab");
+    }
+    TComponent::Free(form);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 #include <cctype>
 #include <set>
 
+#include "client/acqz/acqz_modules.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/requests/purchase_request_lists.h"
+#include "client/acqz/requests/purchase_request_output.h"
 #include "client/acqz/vendors.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/organisation/reference_rows.h"
+#include "client/output/file_chooser.h"
+#include "client/output/record_output.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/qel_supplier.h"
@@ -42,6 +47,7 @@ namespace {
 
 constexpr const char* kListClass = "TPurchaseRequestManagementForm";
 constexpr int kDeleteTitleTag = 29;
+constexpr int kListMenuGroup = 24;
 
 struct TListColumnRow {
     const char* Caption;
@@ -154,12 +160,42 @@ TPurchaseRequestManagementForm::TPurchaseRequestManagementForm(TComponent* owner
     PopupMenu = new TPopupMenu(this);
     PopupMenu->SetName("PopupMenu");
     AddWhatsThisItem(*PopupMenu, this, "WhatsThisMenuItem");
-    SelectAllMenuItem = new TMenuItem(this);
-    SelectAllMenuItem->SetName("SelectAllMenuItem");
-    SelectAllMenuItem->SetCaption("Select All");
-    SelectAllMenuItem->OnClick = [this](TObject*) { SelectAll(); };
-    PopupMenu->GetItems()->Add(SelectAllMenuItem);
+    const auto item = [this](TMenuItem* parent, const char* name, const char* caption, std::function<void()> run) {
+        auto* entry = new TMenuItem(this);
+        entry->SetName(name);
+        entry->SetCaption(caption);
+        if (run) entry->OnClick = [run = std::move(run)](TObject*) { run(); };
+        if (parent) parent->Add(entry);
+        else PopupMenu->GetItems()->Add(entry);
+        return entry;
+    };
+    BibRecordMenuItem = item(nullptr, "BibRecordMenuItem", "Bib Record", [this] { BibRecordClick(); });
+    BibRecordMenuItem->SetEnabled(false);
+    SearchAcqMenuItem = item(nullptr, "SearchAcqMenuItem", "Search Acquisitions", [this] { SearchAcquisitionsClick(); });
+    PrintMenuItem = item(nullptr, "PrintMenuItem", "Print", nullptr);
+    PrintAllMenuItem = item(PrintMenuItem, "PrintAllMenuItem", "All", [this] { PrintRequests(false); });
+    PrintSelectedMenuItem = item(PrintMenuItem, "PrintSelectedMenuItem", "Selected", [this] { PrintRequests(true); });
+    EmailMenuItem = item(nullptr, "EmailMenuItem", "Email", nullptr);
+    EmailAllMenuItem = item(EmailMenuItem, "EmailAllMenuItem", "All", [this] { EmailRequests(false); });
+    EmailSelectedMenuItem = item(EmailMenuItem, "EmailSelectedMenuItem", "Selected", [this] { EmailRequests(true); });
+    SelectAllMenuItem = item(nullptr, "SelectAllMenuItem", "Select All", [this] { SelectAll(); });
     PurchaseRequestTree->SetPopupMenu(PopupMenu);
+
+    // The window's own menu, shown in the main window's bar while it is active.
+    MainMenu = new TMainMenu(this);
+    MainMenu->SetName("MainMenu");
+    PurchaseRequestListMenuItem = new TMenuItem(this);
+    PurchaseRequestListMenuItem->SetName("PurchaseRequestListMenuItem");
+    PurchaseRequestListMenuItem->SetCaption("Purchase Request List");
+    PurchaseRequestListMenuItem->SetGroupIndex(kListMenuGroup);
+    MainMenu->GetItems()->Add(PurchaseRequestListMenuItem);
+    MainBibRecordMenuItem = item(PurchaseRequestListMenuItem, "MainBibRecordMenuItem", "Bib Record",
+                                 [this] { BibRecordClick(); });
+    MainBibRecordMenuItem->SetEnabled(false);
+    OnActivate = [this](TObject*) {
+        TForm* main = Application().GetMainForm();
+        if (main && main != this && main->GetMenu()) main->GetMenu()->Merge(MainMenu);
+    };
 
     OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
         if (key == 'A' && shift == TShiftState(ssCtrl)) {
@@ -207,6 +243,8 @@ void TPurchaseRequestManagementForm::SelectionChanged()
         return r->GetRequestId() > 0;
     });
     for (TMenuItem* item : StatusMenuItems) item->SetEnabled(allValid);
+    BibRecordMenuItem->SetEnabled(selected.size() == 1);
+    MainBibRecordMenuItem->SetEnabled(selected.size() == 1);
     CreateOrderButton->SetEnabled(allValid);
     DeleteButton->SetEnabled(selected.size() == 1 && allValid);
     UpdateButton->SetEnabled(selected.size() == 1 && allValid && (!supplierMode_ || selected[0]->GetMayUpdate()));
@@ -229,13 +267,16 @@ bool TPurchaseRequestManagementForm::Load()
     StatusMenuItems.clear();
     for (int i = 0; i < statuses_->Count(); ++i) {
         const TPurchaseRequestStatus* status = statuses_->GetStatus(i);
-        auto* item = new TMenuItem(this);
-        item->SetCaption(status->Name);
-        item->SetTag(status->Id);
         const int32_t id = status->Id;
-        if (id != 0) item->OnClick = [this, id](TObject*) { ChangeStatus(id); };
-        PopupMenu->GetItems()->Add(item);
-        StatusMenuItems.push_back(item);
+        for (TMenuItem* parent : {static_cast<TMenuItem*>(nullptr), PurchaseRequestListMenuItem}) {
+            auto* item = new TMenuItem(this);
+            item->SetCaption(status->Name);
+            item->SetTag(id);
+            if (id != 0) item->OnClick = [this, id](TObject*) { ChangeStatus(id); };
+            if (parent) parent->Add(item);
+            else PopupMenu->GetItems()->Add(item);
+            StatusMenuItems.push_back(item);
+        }
     }
 
     TAPISearchPtr search{nullptr, &ReleaseSearch};
@@ -335,6 +376,14 @@ std::vector<TPurchaseRequestRecord*> TPurchaseRequestManagementForm::GetSelected
     for (TVirtualNode* node : PurchaseRequestTree->GetSelectedNodes())
         if (TPurchaseRequestRecord* record = RecordOf(node)) selected.push_back(record);
     return selected;
+}
+
+std::vector<TPurchaseRequestRecord*> TPurchaseRequestManagementForm::GetListedRecords() const
+{
+    std::vector<TPurchaseRequestRecord*> listed;
+    for (TVirtualNode* node = PurchaseRequestTree->GetFirst(); node; node = PurchaseRequestTree->GetNext(node))
+        if (TPurchaseRequestRecord* record = RecordOf(node)) listed.push_back(record);
+    return listed;
 }
 
 void TPurchaseRequestManagementForm::SelectAll()
@@ -546,6 +595,41 @@ void TPurchaseRequestManagementForm::CreateOrderButtonClick()
     std::vector<TXarRecord*> requests;
     for (const auto& copy : copies) requests.push_back(copy.get());
     order->OpenWithPurchaseRequests(requests, vendor, rush);
+}
+
+void TPurchaseRequestManagementForm::BibRecordClick()
+{
+    const std::vector<TPurchaseRequestRecord*> selected = GetSelectedRecords();
+    if (selected.empty() || !GetConnection()) return;
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), "", 5, 12101,
+                                                        std::to_string(selected[0]->GetBibId()));
+    search->SetSearchKind(3);
+    bibManager_ = TTitlesSearchManager::Create(std::move(search), false, 0);
+    bibManager_->ShowResults(true);
+}
+
+void TPurchaseRequestManagementForm::SearchAcquisitionsClick()
+{
+    TAcqModule::RunAction("AcqSearchAction", GetConnection());
+}
+
+void TPurchaseRequestManagementForm::PrintRequests(bool selectedOnly) { Output(selectedOnly, false); }
+
+void TPurchaseRequestManagementForm::EmailRequests(bool selectedOnly) { Output(selectedOnly, true); }
+
+void TPurchaseRequestManagementForm::Output(bool selectedOnly, bool email)
+{
+    auto* chooser = Create<TFileChooser>(this);
+    chooser->ChoosePurchaseRequestTemplate();
+    const std::string chosen = chooser->ChosenFileName;
+    TComponent::Free(chooser);
+    if (chosen.empty()) return;
+    auto data = std::make_shared<TPurchaseRequestListExportDataSet>(
+        selectedOnly ? GetSelectedRecords() : GetListedRecords(), chosen, GetConnection());
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (!output) return;
+    if (email) output->Email(std::move(data), false);
+    else output->Print(std::move(data), false);
 }
 
 }  // namespace halvex

@@ -20,8 +20,10 @@ class TMessageString;
 class TMsgDispForm;
 class TPurchaseRequestGroups;
 class TPurchaseRequestStatuses;
+class TTitlesSearchManager;
 namespace ui {
 class TButton;
+class TMainMenu;
 class TMenuItem;
 class TPopupMenu;
 class TStringTree;
@@ -58,6 +60,16 @@ public:
     void ChangeStatus(int32_t statusId);
     // The buttons and menu entries as the selection allows.
     void SelectionChanged();
+    // The title of the first selected request in a titles search.
+    void BibRecordClick();
+    // The acquisitions search command.
+    void SearchAcquisitionsClick();
+    // A purchase-request template chosen, then every row in list order (or
+    // the selected ones) to the program's printer or e-mailer.
+    void PrintRequests(bool selectedOnly);
+    void EmailRequests(bool selectedOnly);
+    // Every row's request in list order.
+    std::vector<TPurchaseRequestRecord*> GetListedRecords() const;
     // The load's message window; that of the latest status change or deletion.
     TMsgDispForm* GetMessageWindow() const { return messages_; }
     TMsgDispForm* GetActionMessageWindow() const { return actionMessages_; }
@@ -71,7 +83,20 @@ public:
     ui::TButton* CloseButton;
     ui::TPopupMenu* PopupMenu;
     ui::TMenuItem* SelectAllMenuItem;
+    ui::TMenuItem* BibRecordMenuItem;
+    ui::TMenuItem* SearchAcqMenuItem;
+    ui::TMenuItem* PrintMenuItem;
+    ui::TMenuItem* PrintAllMenuItem;
+    ui::TMenuItem* PrintSelectedMenuItem;
+    ui::TMenuItem* EmailMenuItem;
+    ui::TMenuItem* EmailAllMenuItem;
+    ui::TMenuItem* EmailSelectedMenuItem;
+    // The status entries of the pop-up menu and of the main menu's
+    // "Purchase Request List".
     std::vector<ui::TMenuItem*> StatusMenuItems;
+    ui::TMainMenu* MainMenu;
+    ui::TMenuItem* PurchaseRequestListMenuItem;
+    ui::TMenuItem* MainBibRecordMenuItem;
 
     TMessageString* SelectLine;
     TMessageString* DeleteTitleQuestion;
@@ -92,6 +117,7 @@ private:
     int CompareRows(const TPurchaseRequestRecord& a, const TPurchaseRequestRecord& b, int column) const;
     TPurchaseRequestPriceRule PriceRule() const;
     void ShowRows(bool selectFirst);
+    void Output(bool selectedOnly, bool email);
 
     std::vector<TPartialPtr<TPurchaseRequestRecord>> records_;
     TPRSearchFiltersPtr filters_;
@@ -100,6 +126,7 @@ private:
     std::map<int32_t, std::string> vendorNames_;
     TMsgDispForm* messages_ = nullptr;
     TMsgDispForm* actionMessages_ = nullptr;
+    std::shared_ptr<TTitlesSearchManager> bibManager_;
     bool supplierMode_ = false;
     bool vanished_ = false;
     int sortColumn_ = -1;

@@ -7,6 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/requests/purchase_request_output.h"
+#include "client/output/email_form.h"
+#include "client/output/export_data_set.h"
+#include "client/output/file_chooser.h"
+#include "client/output/generator_registry.h"
+#include "client/output/record_commands.h"
+#include "platform/ui/menus.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/shell/msg_disp_form.h"
@@ -186,6 +193,56 @@ TEST_F(PurchaseRequestListTest, CreateOrderChecksTheRequestsAndOpensTheOrderWind
     order = dynamic_cast<TAcqzPORequestForm*>(FindOpenWindow("TAcqzPORequestForm"));
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->ChosenVendorId(), 1);
+}
+
+TEST_F(PurchaseRequestListTest, TheListsMenusFollowTheSelectionAndEmailTakesEveryRow)
+{
+    TPurchaseRequestManagementForm* form = Open("alice", "secret");
+    ASSERT_NE(form, nullptr);
+    // The window's own menu: Bib Record, then one entry per status.
+    ASSERT_EQ(form->MainMenu->GetItems()->GetCount(), 1);
+    EXPECT_EQ(form->PurchaseRequestListMenuItem->GetCaption(), "Purchase Request List");
+    ASSERT_GE(form->PurchaseRequestListMenuItem->GetCount(), 6);
+    EXPECT_EQ(form->PurchaseRequestListMenuItem->GetItem(0), form->MainBibRecordMenuItem);
+    EXPECT_EQ(form->PurchaseRequestListMenuItem->GetItem(2)->GetCaption(), "Approved");
+    Select(form, {2});
+    EXPECT_TRUE(form->MainBibRecordMenuItem->GetEnabled());
+    EXPECT_TRUE(form->BibRecordMenuItem->GetEnabled());
+    Select(form, {2, 7});
+    EXPECT_FALSE(form->MainBibRecordMenuItem->GetEnabled());
+    EXPECT_FALSE(form->BibRecordMenuItem->GetEnabled());
+
+    // E-mail > All: the template, then the E-mail window over every row.
+    TPSEGeneratorFactory::ClearRegisteredGenerators();
+    InstallPurchaseRequestListGenerator();
+    InstallRecordCommands();
+    Responder().ExpectForm(
+        "TFileChooser",
+        [](TForm& window) {
+            auto& chooser = dynamic_cast<TFileChooser&>(window);
+            chooser.TemplateCombo->SetItemIndex(chooser.TemplateCombo->GetItems().IndexOf(kDefaultPurchaseRequestTemplate));
+        },
+        mrOk);
+    int rows = -1;
+    std::string format;
+    Responder().ExpectForm("THalvexEmailForm", [&](TForm& window) {
+        auto& email = dynamic_cast<THalvexEmailForm&>(window);
+        auto* data = dynamic_cast<TPurchaseRequestListExportDataSet*>(email.GetDataSet());
+        rows = data ? data->GetPurchaseRequestCount() : -1;
+        format = email.FormatCombo->GetItems().GetCount() > 0 ? email.FormatCombo->GetItems().Get(0) : "";
+        email.CancelBtn->Click();
+    });
+    form->EmailAllMenuItem->Click();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Responder().Pending(), 0u);
+    RemoveRecordCommands();
+    TPSEGeneratorFactory::ClearRegisteredGenerators();
+    EXPECT_EQ(rows, form->GetRowCount());
+    EXPECT_EQ(format, "Purchase Request Records");
+    // Without a template chosen nothing is handed on.
+    Responder().ExpectForm("TFileChooser", mrCancel);
+    form->PrintSelectedMenuItem->Click();
+    EXPECT_EQ(Responder().Pending(), 0u);
 }
 
 }  // namespace

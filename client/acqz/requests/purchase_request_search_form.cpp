@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/requests/purchase_request_management_form.h"
+#include "client/acqz/shared/acq_kw_search.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
+#include "client/parameters/user_list.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_manager.h"
@@ -66,12 +69,41 @@ TPurchaseRequestSearchForm::TPurchaseRequestSearchForm(TComponent* owner) : THal
         TPRSearchFiltersManager::pfCategory);
     row("MaterialCheckBox", "Material Type", "MaterialList", MaterialCheckBox, MaterialList,
         TPRSearchFiltersManager::pfMaterial);
+    row("StaffRequestorCheckBox", "Staff Requestor", "StaffRequestorList", StaffRequestorCheckBox, StaffRequestorList,
+        TPRSearchFiltersManager::pfStaffRequestor);
     row("GroupCheckBox", "Purchase Request Group ", "GroupList", GroupCheckBox, GroupList,
         TPRSearchFiltersManager::pfGroup);
     row("SourceCheckBox", "Source of Selection:", "SourceList", SourceCheckBox, SourceList,
         TPRSearchFiltersManager::pfSource);
     row("SuggestionStatusCheckBox", "Reader Suggested Status:", "SuggestionStatusList", SuggestionStatusCheckBox,
         SuggestionStatusList, TPRSearchFiltersManager::pfSuggestionStatus);
+
+    AccountGroupBox = new TGroupBox(this);
+    AccountGroupBox->SetName("AccountGroupBox");
+    UseAccountsCheckBox = new TCheckBox(this);
+    UseAccountsCheckBox->SetName("UseAccountsCheckBox");
+    UseAccountsCheckBox->SetCaption("Use Accounts");
+    UseAccountsCheckBox->OnClick = [this](TObject*) { CheckBoxClick(); };
+    FiscalYearCombo = new TComboBox(this);
+    FiscalYearCombo->SetName("FiscalYearCombo");
+    FiscalYearCombo->SetStyle(TComboBoxStyle::csDropDownList);
+    FiscalYearCombo->OnChange = [this](TObject*) { FiscalYearComboChange(); };
+    AccountCombo = new TComboBox(this);
+    AccountCombo->SetName("AccountCombo");
+    AccountCombo->SetStyle(TComboBoxStyle::csDropDownList);
+    auto& accounts = AccountGroupBox->SetColumnLayout();
+    accounts.Add(UseAccountsCheckBox);
+    auto& accountRow = accounts.AddRow();
+    auto* yearLabel = new TLabel(this);
+    yearLabel->SetCaption("Fiscal Year:");
+    yearLabel->SetFocusControl(FiscalYearCombo);
+    accountRow.Add(yearLabel);
+    accountRow.Add(FiscalYearCombo, 1);
+    auto* accountLabel = new TLabel(this);
+    accountLabel->SetCaption("Account:");
+    accountLabel->SetFocusControl(AccountCombo);
+    accountRow.Add(accountLabel);
+    accountRow.Add(AccountCombo, 1);
 
     StartDatePicker = new TDateTimePicker(this);
     StartDatePicker->SetName("StartDatePicker");
@@ -100,7 +132,7 @@ TPurchaseRequestSearchForm::TPurchaseRequestSearchForm(TComponent* owner) : THal
         auto* type = new TComboBox(this);
         type->SetName("KeywordTypeCombo" + std::to_string(i + 1));
         type->SetStyle(TComboBoxStyle::csDropDownList);
-        type->GetItems().AddObject("Purchase Request ID", IdObject(kPRUseRequestId));
+        TAcqKWSearchLoader::CreatePurchaseRequestIndexes()->FillStrings(type->GetItems());
         KeywordTypeCombos.push_back(type);
         auto* term = new TEdit(this);
         term->SetName("KeywordTermEdit" + std::to_string(i + 1));
@@ -130,6 +162,7 @@ TPurchaseRequestSearchForm::TPurchaseRequestSearchForm(TComponent* owner) : THal
         box.Add(Filters[i].List, 1);
         grid.Add(cell, static_cast<int>(i / 4), static_cast<int>(i % 4));
     }
+    column.Add(AccountGroupBox);
     auto& dates = column.AddRow();
     auto* start = new TLabel(this);
     start->SetCaption("Start Date");
@@ -210,10 +243,25 @@ void TPurchaseRequestSearchForm::FillLists()
             for (int i = 0; i < names->GetCount(); ++i) CategoryList->GetItems().Add(names->Get(i));
     }
     for (const char* name : kSearchMaterialNames) MaterialList->GetItems().Add(name);
+    // The staff as "Last, First", sorted.
+    users_ = std::make_unique<TUserParamList>(connection);
+    std::vector<TUserEntry> users;
+    users_->FillStrings(users);
+    std::stable_sort(users.begin(), users.end(), [](const TUserEntry& a, const TUserEntry& b) { return a.Text < b.Text; });
+    for (const TUserEntry& user : users)
+        StaffRequestorList->GetItems().AddObject(user.Text, const_cast<TUserParam*>(user.User));
     groups_ = std::make_unique<TPurchaseRequestGroups>(connection);
     groups_->FillStrings(GroupList->GetItems());
     sources_ = std::make_unique<TSourceOfSelectionList>(connection);
     sources_->ListForInstitution(SourceList->GetItems(), institution);
+    fiscalYears_ = std::make_unique<TFiscalYearManager>(connection);
+    FiscalYearCombo->GetItems().Clear();
+    AccountCombo->GetItems().Clear();
+    for (int i = 0; i < fiscalYears_->GetCount(); ++i) {
+        const TAcqzFiscalYear& year = fiscalYears_->GetItem(i);
+        if (institution == -1 || year.Institution == institution)
+            FiscalYearCombo->GetItems().AddObject(year.Name, IdObject(year.Id));
+    }
     if (const IListPtr statuses =
             TReaderSuggestionStatusManagerFactory::GetManager(connection)->GetActiveStatuses(institution))
         ForEach(statuses->BeginIterator(), statuses->EndIterator(),
@@ -226,6 +274,9 @@ void TPurchaseRequestSearchForm::CheckBoxClick()
         filter.List->SetEnabled(filter.Box->GetChecked() && !(supplierMode_ && filter.List == VendorList));
         filters_->SetFlag(filter.Filter, filter.Box->GetChecked());
     }
+    FiscalYearCombo->SetEnabled(UseAccountsCheckBox->GetChecked());
+    AccountCombo->SetEnabled(UseAccountsCheckBox->GetChecked() && FiscalYearCombo->GetItemIndex() >= 0);
+    filters_->SetFlag(TPRSearchFiltersManager::pfAccount, UseAccountsCheckBox->GetChecked());
     QuantityRelationCombo->SetEnabled(QuantityCheckBox->GetChecked());
     QuantityEdit->SetEnabled(QuantityCheckBox->GetChecked());
 }
@@ -236,6 +287,8 @@ void TPurchaseRequestSearchForm::ClearButtonClick()
         if (filter.Box->GetEnabled()) filter.Box->SetChecked(false);
     QuantityCheckBox->SetChecked(false);
     NonRequestCheckBox->SetChecked(false);
+    UseAccountsCheckBox->SetChecked(false);
+    FiscalYearCombo->SetItemIndex(-1);
     QuantityEdit->SetText("");
     QuantityRelationCombo->SetItemIndex(kRelationEqual);
     for (size_t i = 0; i < KeywordTermEdits.size(); ++i) {
@@ -276,6 +329,7 @@ void TPurchaseRequestSearchForm::SearchButtonClick()
             if (filter.List == StatusList) values.push_back(static_cast<const TPurchaseRequestStatus*>(object)->Id);
             else if (filter.List == GroupList) values.push_back(static_cast<const TPurchaseRequestGroup*>(object)->Id);
             else if (filter.List == SourceList) values.push_back(static_cast<const TSourceOfSelection*>(object)->Id);
+            else if (filter.List == StaffRequestorList) values.push_back(static_cast<const TUserParam*>(object)->UserNumber);
             else if (filter.List == CategoryList) values.push_back(acquisitions.GetCategoryCode(i));
             else if (filter.List == MaterialList) values.push_back(i + 1);
             else values.push_back(ObjectId(object));
@@ -286,6 +340,10 @@ void TPurchaseRequestSearchForm::SearchButtonClick()
         filters_->SetValues(filter.Filter, std::move(values));
     }
     filters_->SetFlag(TPRSearchFiltersManager::pfNonRequestRecords, NonRequestCheckBox->GetChecked());
+    if (UseAccountsCheckBox->GetChecked() && AccountCombo->GetItemIndex() >= 0) {
+        filters_->SetFlag(TPRSearchFiltersManager::pfAccount, true);
+        filters_->SetAccountId(ObjectId(AccountCombo->GetItems().GetObject(AccountCombo->GetItemIndex())));
+    }
     filters_->SetStartDate(StartDatePicker->GetChecked() ? StartDatePicker->GetDate() : 0);
     filters_->SetEndDate(EndDatePicker->GetChecked() ? EndDatePicker->GetDate() : 0);
     if (QuantityCheckBox->GetChecked()) {
@@ -304,6 +362,17 @@ void TPurchaseRequestSearchForm::SearchButtonClick()
         return;
     }
     TPurchaseRequestManagementForm::ShowSearchResults(GetConnection(), filters_->HasFilters() ? filters_ : nullptr);
+}
+
+void TPurchaseRequestSearchForm::FiscalYearComboChange()
+{
+    AccountCombo->GetItems().Clear();
+    const int index = FiscalYearCombo->GetItemIndex();
+    if (index >= 0)
+        AddFiscalYearAccounts(AccountCombo->GetItems(), ObjectId(FiscalYearCombo->GetItems().GetObject(index)),
+                              GetConnection());
+    if (AccountCombo->GetItems().GetCount() > 0) AccountCombo->SetItemIndex(0);
+    CheckBoxClick();
 }
 
 }  // namespace halvex

@@ -22,8 +22,11 @@ class TCheckBox;
 class TComboBox;
 class TDateTimePicker;
 class TEdit;
+class TGroupBox;
 class TListBox;
 }  // namespace ui
+class TFiscalYearManager;
+class TUserParamList;
 
 class TPurchaseRequestSearchForm : public THalvexForm {
 public:
@@ -38,8 +41,11 @@ public:
     void ClearButtonClick();
     // The checks, then the filters from the controls and the list window.
     void SearchButtonClick();
-    // Each list and edit enabled as its box is checked.
+    // Each list and edit enabled as its box is checked (the account list
+    // only when a fiscal year is chosen too).
     void CheckBoxClick();
+    // The chosen year's accounts, the first chosen.
+    void FiscalYearComboChange();
     const TPRSearchFiltersPtr& GetFilters() const { return filters_; }
 
     struct TFilterRow {
@@ -58,12 +64,18 @@ public:
     ui::TListBox* CategoryList;
     ui::TCheckBox* MaterialCheckBox;
     ui::TListBox* MaterialList;
+    ui::TCheckBox* StaffRequestorCheckBox;
+    ui::TListBox* StaffRequestorList;
     ui::TCheckBox* GroupCheckBox;
     ui::TListBox* GroupList;
     ui::TCheckBox* SourceCheckBox;
     ui::TListBox* SourceList;
     ui::TCheckBox* SuggestionStatusCheckBox;
     ui::TListBox* SuggestionStatusList;
+    ui::TGroupBox* AccountGroupBox;
+    ui::TCheckBox* UseAccountsCheckBox;
+    ui::TComboBox* FiscalYearCombo;
+    ui::TComboBox* AccountCombo;
     ui::TDateTimePicker* StartDatePicker;
     ui::TDateTimePicker* EndDatePicker;
     ui::TCheckBox* QuantityCheckBox;
@@ -85,6 +97,8 @@ private:
     std::unique_ptr<TPurchaseRequestStatuses> statuses_;
     std::unique_ptr<TPurchaseRequestGroups> groups_;
     std::unique_ptr<TSourceOfSelectionList> sources_;
+    std::unique_ptr<TUserParamList> users_;
+    std::unique_ptr<TFiscalYearManager> fiscalYears_;
     int32_t supplierId_ = 0;
     bool supplierMode_ = false;
 };

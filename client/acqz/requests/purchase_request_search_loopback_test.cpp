@@ -1,6 +1,6 @@
 // "Purchase Request Search" over the stand-in server: the filters a user
 // checks find the requests they name (OR within a filter, AND between),
-// a date range, the quantity and the request-id keyword, nothing checked
+// a date range, the quantity and the keyword rows, nothing checked
 // lists every request, and the checks that stop a search.
 #include "client/acqz/requests/purchase_request_search_form.h"
 
@@ -10,6 +10,7 @@
 
 #include "client/acqz/requests/purchase_request_management_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/organisation/reference_rows.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -33,6 +34,11 @@ protected:
             ASSERT_GE(index, 0) << entry;
             list->SetSelected(index, true);
         }
+    }
+    static void ChooseType(TComboBox* type, const char* caption)
+    {
+        type->SetItemIndex(type->GetItems().IndexOf(caption));
+        ASSERT_GE(type->GetItemIndex(), 0) << caption;
     }
     // The request ids the list window shows after Search.
     static std::set<int32_t> Found()
@@ -83,7 +89,7 @@ TEST_F(PurchaseRequestSearchTest, TheCheckedFiltersFindTheirRequests)
 
     // The request id as a keyword.
     form->ClearButtonClick();
-    form->KeywordTypeCombos[0]->SetItemIndex(0);
+    ChooseType(form->KeywordTypeCombos[0], "Purchase Request Id");
     form->KeywordTermEdits[0]->SetText("9101");
     form->SearchButton->Click();
     EXPECT_EQ(Found(), (std::set<int32_t>{9101}));
@@ -115,7 +121,7 @@ TEST_F(PurchaseRequestSearchTest, TheChecksStopASearch)
     for (const TCase& c : cases) {
         form->ClearButtonClick();
         if (*c.IdTerm) {
-            form->KeywordTypeCombos[0]->SetItemIndex(0);
+            ChooseType(form->KeywordTypeCombos[0], "Purchase Request Id");
             form->KeywordTermEdits[0]->SetText(c.IdTerm);
         }
         if (c.Quantity) {
@@ -131,10 +137,81 @@ TEST_F(PurchaseRequestSearchTest, TheChecksStopASearch)
     // With a keyword the non-request box searches.
     form->ClearButtonClick();
     form->NonRequestCheckBox->SetChecked(true);
-    form->KeywordTypeCombos[0]->SetItemIndex(0);
+    ChooseType(form->KeywordTypeCombos[0], "Purchase Request Id");
     form->KeywordTermEdits[0]->SetText("1");
     form->SearchButton->Click();
     EXPECT_EQ(Found(), (std::set<int32_t>{1}));
+}
+
+TEST_F(PurchaseRequestSearchTest, TheKeywordRowsSearchTheirIndexesJoinedByAnd)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(LogOn("alice", "secret"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->KeywordTypeCombos[4]->GetItems().GetCount(), 12);
+    const struct {
+        std::vector<std::pair<const char*, const char*>> Rows;
+        std::set<int32_t> Found;
+    } cases[] = {
+        {{{"Title", "left HAND"}}, {1}},
+        {{{"ISBN", "978-0441478125"}}, {1}},
+        {{{"ISSN", "03630277"}}, {6}},
+        {{{"Publisher", "books"}}, {1, 2, 9105}},
+        // The second row narrows the first; an empty row ends the list.
+        {{{"Publisher", "books"}, {"Author", "herbert"}}, {2}},
+        {{{"Publisher", "books"}, {"Title", ""}, {"Author", "herbert"}}, {1, 2, 9105}},
+        {{{"Requestor Id", "20000000001007"}}, {7}},
+    };
+    for (const auto& c : cases) {
+        form->ClearButtonClick();
+        for (size_t row = 0; row < c.Rows.size(); ++row) {
+            ChooseType(form->KeywordTypeCombos[row], c.Rows[row].first);
+            form->KeywordTermEdits[row]->SetText(c.Rows[row].second);
+        }
+        form->SearchButton->Click();
+        EXPECT_EQ(Found(), c.Found) << c.Rows.front().first << " " << c.Rows.front().second;
+    }
+}
+
+TEST_F(PurchaseRequestSearchTest, TheStaffRequestorAndTheAccountFilterTheRequests)
+{
+    TPurchaseRequestSearchForm* form = TPurchaseRequestSearchForm::Open(LogOn("alice", "secret"));
+    ASSERT_NE(form, nullptr);
+    // The staff sorted by last name.
+    ASSERT_GE(form->StaffRequestorList->GetItems().GetCount(), 2);
+    EXPECT_EQ(form->StaffRequestorList->GetItems().Get(0), "Archer, Alice");
+    EXPECT_EQ(form->StaffRequestorList->GetItems().Get(1), "Brook, Bob");
+    form->StaffRequestorCheckBox->SetChecked(true);
+    form->CheckBoxClick();
+    Choose(form->StaffRequestorList, {"Brook, Bob"});
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{2, 4, 6, 8, 10, 9100, 9102, 9104}));
+
+    // Use Accounts: the account list follows the fiscal year chosen.
+    form->ClearButtonClick();
+    form->UseAccountsCheckBox->SetChecked(true);
+    form->CheckBoxClick();
+    EXPECT_TRUE(form->FiscalYearCombo->GetEnabled());
+    EXPECT_FALSE(form->AccountCombo->GetEnabled());
+    ASSERT_GT(form->FiscalYearCombo->GetItems().GetCount(), 0);
+    int account = -1;
+    for (int year = 0; year < form->FiscalYearCombo->GetItems().GetCount() && account < 0; ++year) {
+        form->FiscalYearCombo->SetItemIndex(year);
+        form->FiscalYearComboChange();
+        for (int i = 0; i < form->AccountCombo->GetItems().GetCount(); ++i)
+            if (ObjectId(form->AccountCombo->GetItems().GetObject(i)) == 2) account = i;
+    }
+    ASSERT_GE(account, 0) << "no fiscal year lists account 2";
+    EXPECT_TRUE(form->AccountCombo->GetEnabled());
+    form->AccountCombo->SetItemIndex(account);
+    form->StatusCheckBox->SetChecked(true);
+    Choose(form->StatusList, {"Rejected"});
+    form->CheckBoxClick();
+    form->SearchButton->Click();
+    EXPECT_EQ(Found(), (std::set<int32_t>{3}));
+    // Clear takes the account choice away.
+    form->ClearButtonClick();
+    EXPECT_FALSE(form->UseAccountsCheckBox->GetChecked());
+    EXPECT_EQ(form->AccountCombo->GetItems().GetCount(), 0);
 }
 
 }  // namespace

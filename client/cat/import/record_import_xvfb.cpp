@@ -1,5 +1,5 @@
-// "Import Records", "Import Configuration" and "Import MARC Orders/Requests"
-// on a real X server (run under xvfb-run): a screenshot of each beside the
+// "Import Records", "Import Configuration", "Import MARC Orders/Requests"
+// and "Import To Purchase Requests" on a real X server (run under xvfb-run): a screenshot of each beside the
 // build output, and each one's main path by real keys from the focus it
 // opens with.
 
@@ -13,6 +13,7 @@
 #include "client/cat/import/edi_marc_import_form.h"
 #include "client/cat/import/oclc_import_configuration_form.h"
 #include "client/cat/import/oclc_import_form.h"
+#include "client/cat/import/selection_list_import.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/diagnostic_formatter.h"
@@ -198,6 +199,45 @@ TEST_F(RecordImportKeyboard, TheOrderFileIsTypedAndImportedWithEnter)
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].Workflow, 1);
     EXPECT_EQ(orders[0].Destination, 1);
+}
+
+TEST_F(RecordImportScreenshot, TheSelectionListImport)
+{
+    auto* selection = ui::Create<TPurchaseRequestImportForm>(&ui::Application(), connection_);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*selection));
+    Snap(*selection, "selection_list_import.png");
+    ui::TComponent::Free(selection);
+}
+
+TEST_F(RecordImportKeyboard, TheSelectionListIsImportedFromTheVendorListWithEnter)
+{
+    const std::string path = std::string(HALVEX_SOURCE_DIR) + "/server/demo/selection-list.mrc";
+    TKeyScript script;
+    script.WaitForWindow("Import To Purchase Requests")
+        .ExpectFocus("VendorComboBox")
+        .Type("A")
+        .Keys("Tab")
+        .ExpectFocus("CategoryComboBox")
+        .Keys("Tab")
+        .ExpectFocus("IsNewCheckBox")
+        .Keys("space")
+        .Keys("Tab Tab Tab Tab Tab Tab")
+        .ExpectFocus("FileNameEdit")
+        .Type(path)
+        .Keys("Return")
+        .WaitForWindow("Confirm")
+        .Keys("Escape");
+    script.Start();
+    TPurchaseRequestImportForm::Execute(connection_);
+    EXPECT_TRUE(script.Finish());
+    // The one new title of the list asked for a request of the vendor typed.
+    size_t requested = 0;
+    for (const std::string& line : server_->Log()) requested += line.find(" to purchase request ") != std::string::npos;
+    EXPECT_EQ(requested, 1u);
+    const TPurchaseRequestImportRegistry kept;
+    EXPECT_EQ(kept.ReadVendor(), "Acme Library Supply");
+    EXPECT_TRUE(kept.ReadIsNew());
+    EXPECT_FALSE(kept.ReadIsDiscarded());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "utilities/exceptions.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/message_lookup.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/string_wizard.h"
 

@@ -16,6 +16,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/testing/process.h"
 #include "utilities/testing/yaz_ztest.h"
