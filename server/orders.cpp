@@ -960,6 +960,7 @@ struct TDemoOrder {
     std::set<int> States;
     int64_t Day;
     std::vector<TDemoLine> Lines;
+    int64_t Transmission = 1;  // header [20]: 0 print, 1 e-mail, 2 EDIFACT
 };
 
 constexpr int64_t kBooks = 2;
@@ -1082,6 +1083,23 @@ const std::vector<TDemoOrder>& DemoOrders()
           {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 0, 1, 3, kBooks, 10000}}},
         {5301, 1, "PF-5301", 0, 101, 4, {kNeedsApproval}, 20261120,
          {{"The Old Man and the Sea", "Hemingway, Ernest", "9780684801223", 3, 0, 1, 3, kBooks, 10000}}},
+        // Sending orders: two approved orders of one e-mail vendor and one of
+        // another, an approved paper order, an EDIFACT vendor's order whose
+        // cancelled line waits to be sent (its cancellations are printed),
+        // an order already sent, and one sent with nothing to cancel.
+        {5400, 1, "SO-5400", 0, 260, 3, {kApproved}, 20261201,
+         {{"Mail Order One", "Post, Ulla", "9780000005400", 1, 0, 1, 3, kBooks, 10000}}, 1},
+        {5401, 1, "SO-5401", 0, 260, 3, {kApproved}, 20261202,
+         {{"Mail Order Two", "Post, Ulla", "9780000005401", 2, 0, 1, 3, kBooks, 10000}}, 1},
+        {5402, 1, "SO-5402", 0, 261, 3, {kApproved}, 20261203,
+         {{"Mail Order Three", "Byte, Ola", "9780000005402", 3, 0, 1, 3, kBooks, 10000}}, 1},
+        {5403, 1, "SO-5403", 0, 262, 3, {kApproved}, 20261204,
+         {{"Paper Order", "Quill, Ada", "9780000005403", 1, 0, 2, 3, kBooks, 10000}}, 0},
+        {5404, 1, "SO-5404", 0, 263, 2, {kOrdered, kToBeCanceled}, 20261205,
+         {{"Cancelled By EDI", "Ness, Lars", "9780000005404", 2, 0, 1, 7, kBooks, 10000},
+          {"Kept By EDI", "Ness, Lars", "9780000005405", 3, 0, 1, 2, kBooks, 10000}}, 2},
+        {5405, 1, "SO-5405", 0, 262, 2, {kOrdered}, 20261206,
+         {{"Sent Before", "Quill, Ada", "9780000005406", 1, 0, 1, 2, kBooks, 10000}}, 0},
     };
     return orders;
 }
@@ -1114,6 +1132,10 @@ const char* DemoVendorName(int64_t vendor)
     case 110: return "Westbay Contract Books";
     case 111: return "Zenith EDI Books";
     case 185: return "Harbour Lane Books";
+    case 260: return "Quayside Mail Books";
+    case 261: return "Lakeside Mail Books";
+    case 262: return "Paper Lane Books";
+    case 263: return "Tidewater EDI Books";
     case kPagingVendor: return "Paging Press";
     default: return "Acme Library Supply";
     }
@@ -1138,7 +1160,7 @@ TBERValue DemoHeader(const TDemoOrder& demo)
     SetBool(header, t, 15, false);
     SetText(header, t, 17, "alice");
     SetInt(header, t, 18, 0);
-    SetInt(header, t, 20, 1);
+    SetInt(header, t, 20, demo.Transmission);
     SetBool(header, t, 25, false);
     SetText(header, t, 26, "EUR");
     SetInt(header, t, 27, kMainLocation);

@@ -12,6 +12,7 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
