@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -1100,6 +1102,15 @@ const std::vector<TDemoOrder>& DemoOrders()
           {"Kept By EDI", "Ness, Lars", "9780000005405", 3, 0, 1, 2, kBooks, 10000}}, 2},
         {5405, 1, "SO-5405", 0, 262, 2, {kOrdered}, 20261206,
          {{"Sent Before", "Quill, Ada", "9780000005406", 1, 0, 1, 2, kBooks, 10000}}, 0},
+        // Bulk cancelling, merging and renewing: an order of two lines on
+        // order, and a serial order of three lines to renew.
+        {5406, 1, "BC-5406", 0, 262, 2, {kOrdered}, 20261207,
+         {{"Cancel Me First", "Quill, Ada", "9780000005407", 1, 0, 2, 2, kBooks, 10000},
+          {"Cancel Me Too", "Quill, Ada", "9780000005408", 2, 0, 1, 2, kBooks, 10000}}, 0},
+        {5407, 1, "RN-5407", 1, 2, 2, {kOrdered}, 20260102,
+         {{"Nordic Review of Maps", "", "0000-5407", -1, 0, 1, 2, kSerials, 10000},
+          {"Nordic Review of Seas", "", "0000-5408", -1, 0, 1, 2, kSerials, 10000},
+          {"Nordic Review of Ships", "", "0000-5409", -1, 0, 1, 2, kSerials, 10000}}, 0},
     };
     return orders;
 }
@@ -1532,6 +1543,154 @@ TOrderAccountCheck CheckFundChargesImpl(sqlite3* db, const std::map<int64_t, int
     return result;
 }
 
+
+// One line cancelled by the purchase-order cancel service: the error codes
+// 1 not sent, 2 already cancelled, 3 a continuation order, 4 an account of
+// another library, 5 copies received, 6 a disabled account, 0 no such line.
+TOrderLineCancel CancelOrderLineImpl(TCatalogue& catalogue, const TOrderDeskCaller& caller, const std::string& number,
+                                     int64_t lineNumber)
+{
+    TOrderLineCancel result;
+    result.Number = number;
+    result.Line = lineNumber;
+    TTermQuery query;
+    query.Use = kUseOrderNumber;
+    query.Term = number;
+    const TRecordIds found = SearchOrdersImpl(catalogue, query);
+    const std::vector<TAccountRow> accounts = AccountRows(catalogue);
+    const std::vector<TOrderStatus> statuses = OrderStatuses(caller.Parameters);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        result.ErrorCode = 0;
+        if (found.empty()) return;
+        std::optional<TOrder> order = LoadOrder(db, found.front());
+        if (!order) return;
+        result.Number = order->Number;
+        TBERValue* line = nullptr;
+        for (TBERValue& candidate : order->Lines)
+            if (IntOf(candidate, bt::T276, 8, -1) == lineNumber) line = &candidate;
+        if (!line) return;
+        const int64_t orderLocation = IntOf(order->Header, bt::T273, 27, -1);
+        const int64_t type = TypeOfStatus(statuses, IntOf(*line, bt::T276, 9, -1));
+        if (!order->States.count(kOrdered)) {
+            result.ErrorCode = 1;
+        } else if (type == kTypeCancelled || type == kTypeClosed) {
+            result.ErrorCode = 2;
+        } else if (IntOf(order->Header, bt::T273, 9, -1) == 2) {
+            result.ErrorCode = 3;
+        } else if (IntOf(*line, bt::T276, 23, 0) > 0) {
+            result.ErrorCode = 5;
+        }
+        for (const TBERValue& charge : Get(*line, bt::T276, 13).Items()) {
+            if (result.ErrorCode != 0) break;
+            const int64_t id = IntOf(charge, bt::T255, 1, -1);
+            for (const TAccountRow& row : accounts) {
+                if (row.Id != id) continue;
+                if (row.Status == 0) result.ErrorCode = 6;
+                else if (row.Location != -1 && orderLocation != -1 && row.Location / 10000 != orderLocation / 10000)
+                    result.ErrorCode = 4;
+            }
+        }
+        if (result.ErrorCode != 0) return;
+        const int64_t institution = InstitutionOfLocation(caller.Parameters, orderLocation);
+        const int64_t cancelStatus = FirstStatusOfType(statuses, institution, kTypeCancelled);
+        if (cancelStatus == -1) return;
+        SetInt(*line, bt::T276, 9, cancelStatus);
+        order->States.insert(kToBeCanceled);
+        const TBERValue body = Save(db, *order, statuses, true);
+        if (SlotOf(body, 0).GetInt() != 0) return;
+        result.ErrorCode = -1;
+        result.Success = true;
+        result.Quantity = IntOf(*line, bt::T276, 27, 0);
+    });
+    return result;
+}
+
+
+// --- merging lines ("DEFAULT-PO_MERGE") ---
+
+// The line sets asked for, each found under a key of its own.
+std::mutex& MergeSetsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<int64_t, std::vector<int64_t>>& MergeSets()
+{
+    static std::map<int64_t, std::vector<int64_t>> sets;
+    return sets;
+}
+constexpr int64_t kMergeLineFactor = 1000;
+constexpr int64_t kFirstMergeKey = int64_t{1} << 40;
+
+TRecordIds SearchMergeLinesImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseMergeLine) throw ESearchError(114, std::to_string(query.Use));
+    TRecordIds found;
+    if (!IsDigits(query.Term) || query.Term.size() > 12) return found;
+    const int64_t lineId = std::stoll(query.Term);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        const std::optional<TOrder> order = LoadOrder(db, lineId / kMergeLineFactor);
+        if (!order) return;
+        for (const TBERValue& line : order->Lines)
+            if (IntOf(line, bt::T276, 8, -1) == lineId % kMergeLineFactor) found.push_back(lineId);
+    });
+    return found;
+}
+
+TRecordIds FinishMergeLinesImpl(const TRecordIds& ids)
+{
+    if (ids.empty()) return ids;
+    std::lock_guard<std::mutex> lock(MergeSetsMutex());
+    const int64_t key = kFirstMergeKey + static_cast<int64_t>(MergeSets().size());
+    MergeSets()[key] = ids;
+    return {key};
+}
+
+// A new order (id -1, no number) with the first line's order's header and
+// copies of the lines, renumbered from 1; nothing is stored.
+TBERValue PresentMergedOrderImpl(TCatalogue& catalogue, int64_t key, const std::string& syntax)
+{
+    if (!syntax.empty() && syntax != kOrderRecordOid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
+    std::vector<int64_t> lineIds;
+    {
+        std::lock_guard<std::mutex> lock(MergeSetsMutex());
+        const auto found = MergeSets().find(key);
+        if (found != MergeSets().end()) lineIds = found->second;
+    }
+    std::optional<TOrder> first;
+    std::vector<TBERValue> lines;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        for (const int64_t lineId : lineIds) {
+            const std::optional<TOrder> order = LoadOrder(db, lineId / kMergeLineFactor);
+            if (!order) continue;
+            if (!first) first = order;
+            for (const TBERValue& line : order->Lines)
+                if (IntOf(line, bt::T276, 8, -1) == lineId % kMergeLineFactor) {
+                    TBERValue copy = line;
+                    SetInt(copy, bt::T276, 1, kLineNew);
+                    SetInt(copy, bt::T276, 8, static_cast<int64_t>(lines.size()) + 1);
+                    SetInt(copy, bt::T276, 23, 0);
+                    lines.push_back(std::move(copy));
+                }
+        }
+    });
+    if (!first) return TBERValue::Choice(2, circ_wire::DiagRec(14, "no order line to merge"));
+    TBERValue header = first->Header;
+    SetText(header, bt::T273, 11, "");
+    Put(header, bt::T273, 24) = TBERValue::SequenceOf({});
+    TBERValue record = TBERValue::Sequence(bt::T278);
+    SetInt(record, bt::T278, 1, -1);
+    Put(record, bt::T278, 2) = std::move(header);
+    Put(record, bt::T278, 3) = TBERValue::SequenceOf(std::move(lines));
+    SetInt(record, bt::T278, 4, 0);
+    SetBool(record, bt::T278, 5, false);
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue(kOrderRecordOid, std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
+
 }  // namespace order_desk
 
 TOrderAccountCheck CheckFundCharges(sqlite3* db, const std::map<int64_t, int64_t>& added, bool confirmed)
@@ -1566,6 +1725,24 @@ TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, 
 }
 
 TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id) { return order_desk::OrderSummaryImpl(catalogue, id); }
+
+TRecordIds SearchMergeLines(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return order_desk::SearchMergeLinesImpl(catalogue, query);
+}
+
+TRecordIds FinishMergeLines(const TRecordIds& ids) { return order_desk::FinishMergeLinesImpl(ids); }
+
+TBERValue PresentMergedOrder(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string&)
+{
+    return order_desk::PresentMergedOrderImpl(catalogue, id, syntax);
+}
+
+TOrderLineCancel CancelOrderLine(TCatalogue& catalogue, const TOrderDeskCaller& caller, const std::string& number,
+                                 int64_t lineNumber)
+{
+    return order_desk::CancelOrderLineImpl(catalogue, caller, number, lineNumber);
+}
 
 void SetOrderDiagnostic(TCatalogue& catalogue, int condition)
 {

@@ -354,6 +354,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord}},
         // Purchase orders: locked on a single hit.
         {kOrdersDatabase, {SearchOrders, nullptr, false, nullptr, nullptr, PresentOrder}},
+        // Order lines merged into one new order, never locked.
+        {kMergeOrdersDatabase, {SearchMergeLines, PresentMergedOrder, true, nullptr, nullptr, nullptr, FinishMergeLines}},
         // Invoices: locked on a single hit; the orders offered for invoicing, one id per order or line.
         {kInvoicesDatabase, {SearchInvoices, PresentInvoice}},
         {kInvoicePOsDatabase, {SearchInvoicePOs, PresentInvoicePO, true, nullptr, nullptr, nullptr, FinishInvoicePOs}},

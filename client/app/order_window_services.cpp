@@ -15,6 +15,7 @@
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/shell/window_registry.h"
 #include "utilities/language/utility_routines.h"
@@ -65,6 +66,13 @@ public:
         summary->OnClosedCallback = std::move(callbacks.Closed);
         summary->ShowResults(std::make_unique<TXarSendOrdersResponse>(reply.GetConnection(), reply.GetPDURecord()),
                              true, kSendOrdered, 0, "");
+    }
+    // A requestor of a cancelled line by its patron id.
+    void OpenPatron(TConnection* connection, const std::string& patronIdText) override
+    {
+        if (!connection || patronIdText.empty()) return;
+        if (TCircPatInfoForm* window = TCircPatInfoForm::CreateFor(connection))
+            window->ShowPatronByRecordNumber(patronIdText);
     }
     // The invoice request window with the order offered for invoicing.
     void OpenInvoices(TConnection* connection, const std::string& orderNumber) override

@@ -91,7 +91,7 @@ int SendSelectionKind(int choice)
 
 TAcqzSendOrderForm::TAcqzSendOrderForm(ui::TComponent* owner) : THalvexForm(owner)
 {
-    SetName("AcqzSendOrderForm");
+    SetUniqueName("AcqzSendOrderForm");
     SetCaption("Send Orders");
     SetPosition(ui::TPosition::poScreenCenter);
     auto label = [this](const char* name, const char* caption) {
@@ -113,7 +113,8 @@ TAcqzSendOrderForm::TAcqzSendOrderForm(ui::TComponent* owner) : THalvexForm(owne
     VendorLabel = label("VendorLabel", "&Vendor:");
     VendorCombo = new TOvelComboBox(this);
     VendorCombo->SetName("VendorCombo");
-    VendorCombo->SetStyle(ui::TComboBoxStyle::csDropDownList);
+    // Typing completes a vendor's name from the list.
+    VendorCombo->SetStyle(ui::TComboBoxStyle::csDropDown);
     VendorLabel->SetFocusControl(VendorCombo);
     StartLabel = label("StartLabel", "St&art:");
     StartDatePicker = new ui::TDateTimePicker(this);
@@ -208,7 +209,7 @@ TAcqzSendOrderForm* TAcqzSendOrderForm::Open(TConnection* connection)
     form->FormCreate();
     form->SendByRadioGroup->SetItemIndex(soAllOutstanding);
     form->Show();
-    form->SetActiveControl(form->SendByRadioGroup->GetButton(soAllOutstanding));
+    form->SetActiveControl(form->SendByRadioGroup);
     return form;
 }
 
@@ -274,7 +275,7 @@ void TAcqzSendOrderForm::SendByRadioGroupClick()
     LocationCombo->SetEnabled(FilterCheckBox->GetChecked());
     // A choice made with the arrow keys leaves the keys in the group; Tab
     // reaches the field the choice enabled.
-    bool keysInGroup = false;
+    bool keysInGroup = GetActiveControl() == SendByRadioGroup;
     for (int i = 0; i < SendByRadioGroup->GetItems().GetCount(); ++i)
         keysInGroup = keysInGroup || (GetActiveControl() && GetActiveControl() == SendByRadioGroup->GetButton(i));
     switch (Choice()) {
@@ -358,7 +359,7 @@ bool TAcqzSendOrderForm::CheckChoice()
         }
         break;
     case soByVendor:
-        if (VendorCombo->GetItemIndex() < 0) {
+        if (VendorCombo->GetItems().IndexOf(VendorCombo->GetText()) < 0) {
             SendFormInform(SendFormUnitText("NoVendor"));
             VendorCombo->SetFocus();
             return false;
@@ -388,7 +389,8 @@ std::unique_ptr<TXarPDU> TAcqzSendOrderForm::BuildRequest()
         request->SelectOrder(cancelFlag_, location, PONumberEdit->GetText());
         break;
     case soByVendor:
-        request->SelectVendor(vendorIds_.at(static_cast<size_t>(VendorCombo->GetItemIndex())), cancelFlag_, location);
+        request->SelectVendor(vendorIds_.at(static_cast<size_t>(VendorCombo->GetItems().IndexOf(VendorCombo->GetText()))),
+                              cancelFlag_, location);
         break;
     case soByUser:
         request->SelectUser(cancelFlag_, location);
@@ -534,7 +536,7 @@ std::string ReportAmountText(const TCurrencyUnit& amount)
 
 TAcqzReportOrderSummaryForm::TAcqzReportOrderSummaryForm(ui::TComponent* owner) : THalvexForm(owner)
 {
-    SetName("AcqzReportOrderSummaryForm");
+    SetUniqueName("AcqzReportOrderSummaryForm");
     SetCaption("Report Order Summary");
     SetPosition(ui::TPosition::poScreenCenter);
     RecordTree = new ui::TStringTree(this);

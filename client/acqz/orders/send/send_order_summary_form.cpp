@@ -57,7 +57,7 @@ void SummaryError(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgTyp
 
 TAcqzSendOrderSummaryForm::TAcqzSendOrderSummaryForm(ui::TComponent* owner) : THalvexForm(owner)
 {
-    SetName("AcqzSendOrderSummaryForm");
+    SetUniqueName("AcqzSendOrderSummaryForm");
     SetCaption("Send Orders Summary");
     SetPosition(ui::TPosition::poScreenCenter);
     InfoLabel = new ui::TLabel(this);
