@@ -1403,8 +1403,63 @@ std::string StartsWithPattern(const std::string& term)
 // A number term matches the whole number, and without "/" also the part
 // after the prefix, letter case aside; right truncation matches the numbers
 // that start with it, so one term can find many orders.
+// The header element a date use reads: creation and user date the order
+// date [6], modification [21], transmission [22], cancellation [13].
+int DateElementOfUse(int use)
+{
+    switch (use) {
+    case 1011: case 5058: return 6;
+    case 1012: return 21;
+    case 5059: return 22;
+    case 5060: return 13;
+    default: return -1;
+    }
+}
+
+bool RelationHolds(int64_t value, int64_t term, int relation)
+{
+    switch (relation) {
+    case 1: return value < term;
+    case 2: return value <= term;
+    case 4: return value >= term;
+    case 5: return value > term;
+    default: return value == term;
+    }
+}
+
+// A vendor's orders (5057), orders of a status type (5061, the type of the
+// header's status by `statuses`), or by a date of the header as "yyyymmdd"
+// with its relation.
+TRecordIds SearchOrdersByHeader(TCatalogue& catalogue, const TTermQuery& query,
+                                const std::vector<TOrderStatus>& statuses)
+{
+    TRecordIds found;
+    if (!IsDigits(query.Term) || query.Term.size() > 12) return found;
+    const int64_t term = std::stoll(query.Term);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        for (const int64_t id : OrderIds(db)) {
+            const std::optional<TOrder> order = LoadOrder(db, id);
+            if (!order) continue;
+            bool match = false;
+            if (query.Use == kUseOrderVendor) {
+                match = IntOf(order->Header, bt::T273, 0, -1) == term;
+            } else if (query.Use == kUseOrderStatusType) {
+                match = TypeOfStatus(statuses, IntOf(order->Header, bt::T273, 8, -1)) == term;
+            } else {
+                const int64_t day = DayOf(Get(order->Header, bt::T273, DateElementOfUse(query.Use)));
+                match = day != 0 && RelationHolds(day, term, query.Relation);
+            }
+            if (match) found.push_back(id);
+        }
+    });
+    return found;
+}
+
 TRecordIds SearchOrdersImpl(TCatalogue& catalogue, const TTermQuery& query)
 {
+    if (query.Use == kUseOrderVendor || DateElementOfUse(query.Use) != -1)
+        return SearchOrdersByHeader(catalogue, query, {});
     if (query.Use != kUseOrderNumber && query.Use != kUseOrderId) throw ESearchError(114, std::to_string(query.Use));
     TRecordIds found;
     if (query.Use == kUseOrderId && !IsDigits(query.Term)) return found;
@@ -1725,6 +1780,11 @@ TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, 
 }
 
 TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id) { return order_desk::OrderSummaryImpl(catalogue, id); }
+
+TRecordIds SearchOrdersOfStatusType(TCatalogue& catalogue, const TParameterTable* parameters, const TTermQuery& query)
+{
+    return order_desk::SearchOrdersByHeader(catalogue, query, order_desk::OrderStatuses(parameters));
+}
 
 TRecordIds SearchMergeLines(TCatalogue& catalogue, const TTermQuery& query)
 {

@@ -39,7 +39,15 @@ inline constexpr int kUseOrderNumber = 5001;
 inline constexpr int kUseOrderId = 5012;
 inline constexpr const char* kOrderRecordOid = "1.2.840.10003.5.1000.24.1";
 
+// Also: use 5057 the vendor id; use 5061 the type of the header's status
+// (SearchOrdersOfStatusType, which reads the statuses of parameter 10002);
+// the dates as "yyyymmdd" with relation 1, 2, 3, 4 or 5: use 1011 (created)
+// and 5058 (user date) the order date [6], 1012 (modified) server date
+// [21], 5059 (transmitted) [22], 5060 (cancelled) the cancel date [13].
+inline constexpr int kUseOrderVendor = 5057;
+inline constexpr int kUseOrderStatusType = 5061;
 TRecordIds SearchOrders(TCatalogue& catalogue, const TTermQuery& query);
+TRecordIds SearchOrdersOfStatusType(TCatalogue& catalogue, const TParameterTable* parameters, const TTermQuery& query);
 
 // "DEFAULT-PO_MERGE": use 5077 an order line's id (the order's id times
 // 1000 plus the line's number); the terms' lines, joined, answer one record:

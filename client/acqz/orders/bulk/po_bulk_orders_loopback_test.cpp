@@ -15,6 +15,7 @@
 #include "client/acqz/orders/bulk/po_bulk_orders.h"
 #include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/window/po_hdr_form.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
@@ -145,15 +146,17 @@ TEST_F(BulkOrdersLoopbackTest, TheErrorTextsAndWhatThePopupOffers)
 
 TEST_F(BulkOrdersLoopbackTest, CancelOrderOpensTheOrderByItsNumberForCancelling)
 {
-    auto results = CancelOrderLines(Connection(), {{"AB/SO-5400", 1}}, nullptr);
+    // No line 9: error 0, and the order is opened by its number.
+    CancelOrderLines(Connection(), {{"AB/BC-5406", 9}}, nullptr);
     TCancelOrdersSummaryForm* form = Summary();
     ASSERT_NE(form, nullptr);
     SelectOnly(*form, 0);
+    ASSERT_TRUE(form->CancelAction->GetEnabled());
     form->CancelActionExecute();
-    auto* request = dynamic_cast<TAcqzPORequestForm*>(FindFormByClass("TAcqzPORequestForm"));
-    ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->GetUseAttribute(), 5001);
-    EXPECT_EQ(request->GetRequestedMode(), 6);
+    auto* window = dynamic_cast<TAcqzPO_HdrForm*>(FindFormByClass("TAcqzPO_HdrForm"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetOrder()->OrderId, 5406);
+    EXPECT_EQ(window->GetCaption().rfind("Cancel", 0), 0u) << window->GetCaption();
 }
 
 TEST_F(BulkOrdersLoopbackTest, TwoLinesMergeIntoANewOrderInTheRequestWindow)

@@ -637,19 +637,10 @@ void TAcqzReportOrderSummaryForm::ShowReport(std::unique_ptr<TXarSendOrdersRespo
 std::string TAcqzReportOrderSummaryForm::CellText(const TXarOrdersSentData& entry, int column)
 {
     switch (column) {
-    case kRepNumber: {
-        const std::string number = entry.GetOrderNumber();
-        return number.empty() ? std::to_string(entry.GetOrderId()) : number;
-    }
-    case kRepVendor: {
-        TConnection* connection = GetConnection();
-        if (!connection) return {};
-        const IListPtr vendors = TVendorManagerFactory::GetManager(connection)->GetInstitutionVendors(
-            TCirculationParameters(connection).GetInstitution());
-        TVendorMatch match(entry.GetVendorId());
-        const IVendorPtr vendor = vendors ? FirstMatch<IVendor>(vendors, match) : nullptr;
-        return vendor ? vendor->GetName() : std::string();
-    }
+    case kRepNumber:
+        return SentOrderNumberText(entry);
+    case kRepVendor:
+        return SentOrderVendorName(GetConnection(), entry.GetVendorId());
     case kRepCurrency:
         return entry.GetOrderTotal()->GetCurrencyCode();
     case kRepTotal:

@@ -153,19 +153,10 @@ int TAcqzSendOrderSummaryForm::RowImage(const TXarOrdersSentData& entry) const
 std::string TAcqzSendOrderSummaryForm::CellText(const TXarOrdersSentData& entry, int column)
 {
     switch (column) {
-    case kColNumber: {
-        const std::string number = entry.GetOrderNumber();
-        return number.empty() ? std::to_string(entry.GetOrderId()) : number;
-    }
-    case kColVendor: {
-        TConnection* connection = GetConnection();
-        if (!connection) return {};
-        const IListPtr vendors = TVendorManagerFactory::GetManager(connection)->GetInstitutionVendors(
-            TCirculationParameters(connection).GetInstitution());
-        TVendorMatch match(entry.GetVendorId());
-        const IVendorPtr vendor = vendors ? FirstMatch<IVendor>(vendors, match) : nullptr;
-        return vendor ? vendor->GetName() : std::string();
-    }
+    case kColNumber:
+        return SentOrderNumberText(entry);
+    case kColVendor:
+        return SentOrderVendorName(GetConnection(), entry.GetVendorId());
     case kColTransmission: {
         TConnection* connection = GetConnection();
         const int32_t method = entry.GetTransmissionMethod();

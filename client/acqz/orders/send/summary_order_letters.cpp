@@ -1,6 +1,10 @@
 #include "client/acqz/orders/send/summary_order_letters.h"
 
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/acqz/vendors.h"
+#include "client/parameters/circulation_parameters.h"
+#include "utilities/algorithms.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/output/acqz_export_ds.h"
 #include "client/output/record_output.h"
@@ -32,6 +36,22 @@ private:
 };
 
 }  // namespace
+
+std::string SentOrderNumberText(const TXarOrdersSentData& entry)
+{
+    const std::string number = entry.GetOrderNumber();
+    return number.empty() ? std::to_string(entry.GetOrderId()) : number;
+}
+
+std::string SentOrderVendorName(TConnection* connection, int32_t vendorId)
+{
+    if (!connection) return {};
+    const IListPtr vendors = TVendorManagerFactory::GetManager(connection)->GetInstitutionVendors(
+        TCirculationParameters(connection).GetInstitution());
+    TVendorMatch match(vendorId);
+    const IVendorPtr vendor = vendors ? FirstMatch<IVendor>(vendors, match) : nullptr;
+    return vendor ? vendor->GetName() : std::string();
+}
 
 std::string SummaryVendorEmail(TVendorRecord& vendor)
 {

@@ -3,6 +3,7 @@
 // objects, so each fetched order goes in a holder that reads as the order.
 // Shared by the send summary and the send window's printed copy.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,13 @@ namespace halvex {
 
 class TConnection;
 class TVendorRecord;
+class TXarOrdersSentData;
 class TXarRecAcqzPO;
+
+// What the summaries show of a sent order: its number, else its id; the
+// name of its vendor among the institution's ("" when none).
+std::string SentOrderNumberText(const TXarOrdersSentData& entry);
+std::string SentOrderVendorName(TConnection* connection, int32_t vendorId);
 
 // The e-mail of the vendor's order address (type 1), else of its default
 // address (type 6).
