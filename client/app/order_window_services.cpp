@@ -12,6 +12,7 @@
 #include "client/acqz/orders/po_window.h"
 #include "client/acqz/orders/send/send_order_form.h"
 #include "client/acqz/orders/send/send_order_summary_form.h"
+#include "client/acqz/orders/vendor/po_by_vendor_forms.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/vendor_edit_form.h"
@@ -165,6 +166,7 @@ void InstallOrderWindowServices()
     TAcqzPORequestForm::RegisterWindow();
     // "&Send Orders..." and "Search By Vendor".
     TAcqzSendOrderForm::RegisterWindow();
+    TPOByVendorRequestForm::RegisterWindow();
     const std::shared_ptr<IRecordViewModuleService> current = GetRecordViewModuleService();
     if (!std::dynamic_pointer_cast<TProgramRecordViewOrders>(current))
         SetRecordViewModuleService(std::make_shared<TProgramRecordViewOrders>(current));
@@ -175,6 +177,7 @@ void RemoveOrderWindowServices()
     if (typeid(GetOrderWindowLinks()) == typeid(TProgramOrderWindowLinks)) SetOrderWindowLinks(nullptr);
     RegisterWindowFactory("TAcqzPORequestForm", nullptr);
     RegisterWindowFactory("TAcqzSendOrderForm", nullptr);
+    RegisterWindowFactory("TPOByVendorRequestForm", nullptr);
     if (const auto orders = std::dynamic_pointer_cast<TProgramRecordViewOrders>(GetRecordViewModuleService()))
         SetRecordViewModuleService(orders->Previous());
 }

@@ -5,7 +5,7 @@
 // ordered. The e-mail vendor's two orders go out as one message from the
 // E-mail Records window, addressed to the vendor's order address. Report
 // lists the other e-mail vendor's order; Select All and Transmit hand it to
-// the summary.
+// the summary. Search By Vendor lists a vendor's orders and opens one.
 
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +131,32 @@ TEST(SendOrdersRoad, APaperVendorsOrderIsPrintedAnEmailVendorsMailedAndBothMarke
     road.Keys("Return");
     STEP(ConfirmSummary(road));
     EXPECT_EQ(ServerScalar(road, "SELECT states FROM orders WHERE id = 5402"), 0);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// Orders > "Search By Vendor": the vendor typed, Enter searches; in the
+// list Down to the second order and Enter opens it.
+TEST(SendOrdersRoad, AVendorsOrdersAreListedAndOneIsOpened)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    STEP(MainMenuEntry(road, "a", "&Orders"));
+    STEP(RunOpenMenuEntry(road, "Search By Vendor"));
+    ASSERT_TRUE(WaitForFocus(road, "PO By Vendor Request Form", "VendorCombo")) << road.Why() << Shown(road);
+    road.Type("Paper Lane Books");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("PO By Vendor - Paper Lane Books", "AB/SO-5405")) << road.Why() << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "PO By Vendor - Paper Lane Books", "POSearchRecordTree")) << Shown(road);
+    road.Keys("Down");
+    road.Keys("Return");
+    // Ordered only: the order opens to be viewed.
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("View Order", 0) == 0) return true;
+        return false;
+    })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.WaitForShown("View Order", "Sent Before")) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

@@ -18,6 +18,7 @@ class TButton;
 class TMenuItem;
 class TPopupMenu;
 class TStringTree;
+struct TVirtualNode;
 }  // namespace ui
 class TMessageString;
 

@@ -12,10 +12,15 @@
 #include <string>
 
 #include "client/acqz/acqz_modules.h"
+#include "client/acqz/orders/bulk/cancel_orders_summary_form.h"
+#include "client/acqz/orders/bulk/po_bulk_orders.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/orders/send/send_order_form.h"
 #include "client/acqz/orders/send/send_order_summary_form.h"
+#include "client/acqz/orders/vendor/po_by_vendor_forms.h"
+#include "client/acqz/orders/window/po_hdr_form.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
 #include "client/output/record_output.h"
@@ -24,6 +29,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/shell/data_modules.h"
 #include "components/ovel_combo_box.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
@@ -65,6 +71,7 @@ protected:
         RegisterPurchaseOrderRecordClass();
         RegisterVendorRecordClasses();
         RegisterSendOrdersResponse();
+        RegisterExtendedServicesClasses();
         images_ = std::make_unique<TAcqzImageModule>(&ui::Application());
         AcqzImageModule = images_.get();
         SetRecordOutput(std::make_shared<TQuietOutput>());
@@ -175,6 +182,55 @@ TEST_F(SendOrdersKeyboard, ByVendorThenTheSummaryClearedOneRowCheckedAndOk)
         .WaitForWindow("Information")
         .Keys("Return")
         .WaitFor("the summary closed", [] { return Summary() == nullptr || Summary()->IsReleased(); });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(SendOrdersScreenshot, CanceledOrdersAndOrdersByVendor)
+{
+    const auto results = std::vector<IPurchaseOrderCancelPtr>{
+        TPurchaseOrderCancelResponseFactory::CreateResult("AB/BC-5406", 1, 2, true, "", -1, "", -1, -1),
+        TPurchaseOrderCancelResponseFactory::CreateResult("AB/BC-5406", 2, 0, false, "Reader, Ann", 7, "", -1, 5)};
+    TCancelOrdersSummaryForm* cancelled = TCancelOrdersSummaryForm::ShowResults(connection_, results, nullptr);
+    Shoot(*cancelled, "canceled_orders_summary.png");
+    ui::TComponent::Free(cancelled);
+
+    TPOByVendorRequestForm* request = TPOByVendorRequestForm::Open(connection_);
+    ASSERT_NE(request, nullptr);
+    request->ByDateCheckBox->SetChecked(true);
+    Shoot(*request, "po_by_vendor_request.png");
+    request->VendorCombo->SetItemIndex(request->VendorCombo->GetItems().IndexOf("Paper Lane Books"));
+    request->SearchButtonClick();
+    ui::testing::ProcessEvents();
+    auto* list = dynamic_cast<TPOByVendorForm*>(FindFormByClass("TPOByVendorForm"));
+    ASSERT_NE(list, nullptr);
+    Shoot(*list, "po_by_vendor.png");
+}
+
+// The arrows to the failed line, the menu key, "Cancel Order": the order
+// opens to be cancelled.
+TEST_F(SendOrdersKeyboard, TheMenuKeyCancelsAFailedLinesOrder)
+{
+    const auto results = std::vector<IPurchaseOrderCancelPtr>{
+        TPurchaseOrderCancelResponseFactory::CreateResult("AB/BC-5406", 1, 2, true, "", -1, "", -1, -1),
+        TPurchaseOrderCancelResponseFactory::CreateResult("AB/BC-5406", 2, 0, false, "", -1, "", -1, 0)};
+    TCancelOrdersSummaryForm* form = TCancelOrdersSummaryForm::ShowResults(connection_, results, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("Canceled Orders Summary")
+        .ExpectFocus("CurrentPOTree")
+        .Keys("Down")
+        .WaitFor("the second row selected",
+                 [form] { return form->CurrentPOTree->GetSelected(form->CurrentPOTree->GetRoot(1)); })
+        .WaitFor("Cancel Order offered", [form] { return form->CancelAction->GetEnabled(); })
+        .Keys("Menu")
+        .WaitFor("the pop-up menu", [] { return ui::testing::PopupMenuOpen(); })
+        // "What's This?", then "Cancel Order"; the patron entries are off.
+        .Keys("Down Down")
+        .Keys("Return")
+        .WaitFor("the order opened for cancelling", [] {
+            auto* window = dynamic_cast<TAcqzPO_HdrForm*>(FindFormByClass("TAcqzPO_HdrForm"));
+            return window && window->GetOrder() && window->GetOrder()->OrderId == 5406;
+        });
     script.Start();
     EXPECT_TRUE(script.Finish());
 }
