@@ -52,19 +52,14 @@ constexpr int kSendFormUseOrderNumber = 5001;
 
 std::string SendFormUnitText(const char* key)
 {
-    static const std::pair<const char*, const char*> kTexts[] = {
+    return SendOrdersUnitText(kSendFormUnit, key, {
         {"InvalidOrderNumber", "Invalid purchase order number has been entered."},
         {"NoVendor", "Please select a vendor."},
         {"InvalidDate", "The start date should be less than the stop date."},
         {"RushOrders", "Rush Orders"},
         {"PrintCopy", "This purchase order has already been transmitted.\nDo you want to print a copy?"},
         {"NoLocation", "Please select a location."},
-    };
-    const std::string text = GetUnitMessage(kSendFormUnit, key);
-    if (text != key && text != GetUnitMessageKey(kSendFormUnit, key)) return text;
-    for (const auto& [name, english] : kTexts)
-        if (std::string_view(name) == key) return english;
-    return text;
+    });
 }
 
 void SendFormError(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }

@@ -40,15 +40,10 @@ enum : int { kColSuccess = 0, kColNumber, kColVendor, kColTransmission, kColMess
 
 std::string SummaryUnitText(const char* key)
 {
-    static const std::pair<const char*, const char*> kTexts[] = {
+    return SendOrdersUnitText(kSummaryUnit, key, {
         {"NotifyOrdersSet", "All successfully transmitted orders set to 'ordered'."},
         {"InvalidTransmitMethod", "The order's transmission method is not supported; the order was skipped."},
-    };
-    const std::string text = GetUnitMessage(kSummaryUnit, key);
-    if (text != key && text != GetUnitMessageKey(kSummaryUnit, key)) return text;
-    for (const auto& [name, english] : kTexts)
-        if (std::string_view(name) == key) return english;
-    return text;
+    });
 }
 
 void SummaryError(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }

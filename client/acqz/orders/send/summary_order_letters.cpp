@@ -5,6 +5,7 @@
 #include "client/acqz/vendors.h"
 #include "client/parameters/circulation_parameters.h"
 #include "utilities/algorithms.h"
+#include "utilities/message_lookup.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/output/acqz_export_ds.h"
 #include "client/output/record_output.h"
@@ -36,6 +37,16 @@ private:
 };
 
 }  // namespace
+
+std::string SendOrdersUnitText(std::string_view unit, const char* key,
+                               std::initializer_list<std::pair<const char*, const char*>> english)
+{
+    const std::string text = GetUnitMessage(unit, key);
+    if (text != key && text != GetUnitMessageKey(unit, key)) return text;
+    for (const auto& [name, value] : english)
+        if (std::string_view(name) == key) return value;
+    return text;
+}
 
 std::string SentOrderNumberText(const TXarOrdersSentData& entry)
 {

@@ -4,8 +4,11 @@
 // Shared by the send summary and the send window's printed copy.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "utilities/partial_interface.h"
@@ -21,6 +24,11 @@ class TXarRecAcqzPO;
 // name of its vendor among the institution's ("" when none).
 std::string SentOrderNumberText(const TXarOrdersSentData& entry);
 std::string SentOrderVendorName(TConnection* connection, int32_t vendorId);
+
+// A unit message of the send windows, else its English text from the
+// table, else the key.
+std::string SendOrdersUnitText(std::string_view unit, const char* key,
+                               std::initializer_list<std::pair<const char*, const char*>> english);
 
 // The e-mail of the vendor's order address (type 1), else of its default
 // address (type 6).
