@@ -294,6 +294,30 @@ TEST_F(SendOrdersLoopbackTest, WithoutPreselectTheReportsPicksDecideWhatGoesOut)
     EXPECT_FALSE(Ordered(5400));
 }
 
+TEST_F(SendOrdersLoopbackTest, AFailedReportRowCannotBeSelected)
+{
+    std::unique_ptr<TXarSendOrdersResponse> reply = SendDecember();
+    ASSERT_TRUE(reply && reply->OrdersSent());
+    // The server's result of the second order: not transmitted.
+    reply->GetOperationRecord()[1][1][1] = TBERValue::Integer(1);
+    ASSERT_FALSE(reply->OrdersSent()->GetOrder(1)->IsTransmitted());
+    auto* report = ui::Create<TAcqzReportOrderSummaryForm>(&ui::Application());
+    report->SetConnection(Connection());
+    report->ShowReport(std::move(reply), 0, 6);
+    EXPECT_TRUE(report->GetEntry(0)->Ticked);
+    EXPECT_FALSE(report->GetEntry(1)->Ticked);
+    report->DeSelectAllButtonClick();
+    report->SelectAllButtonClick();
+    EXPECT_TRUE(report->GetEntry(0)->Ticked);
+    EXPECT_FALSE(report->GetEntry(1)->Ticked);
+    ui::TVirtualNode* failed = report->RecordTree->GetRoot(1);
+    report->RecordTree->SetFocusedNode(failed);
+    report->RecordTree->ClearSelection();
+    report->RecordTree->SetSelected(failed, true);
+    report->RecordTreeColumnClick();
+    EXPECT_FALSE(report->GetEntry(1)->Ticked);
+}
+
 // --- the send window ---
 
 class SendOrderFormTest : public SendOrdersLoopbackTest {
