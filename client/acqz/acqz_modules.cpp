@@ -195,6 +195,10 @@ std::vector<TMessageEntry> AcqMessages()
         {"POLineTreatmentNone", " "},
         {"InvalidExpectedIssues",
          "The number of expected issues cannot be less than the number of issues already added:"},
+        {"NoRemindersEligibleForRenewal",
+         "Sorry, none of the selected reminders are eligible for renewal.  Please send, receive, invoice, and pay the "
+         "associated orders before attempting to renew. "},
+        {"PORenewed", "Purchase Order Renewed:"},
     };
 }
 
