@@ -534,15 +534,10 @@ TAcqzReportOrderSummaryForm::TAcqzReportOrderSummaryForm(ui::TComponent* owner) 
     SetUniqueName("AcqzReportOrderSummaryForm");
     SetCaption("Report Order Summary");
     SetPosition(ui::TPosition::poScreenCenter);
-    RecordTree = new ui::TStringTree(this);
-    RecordTree->SetName("RecordTree");
-    RecordTree->SetRowSelect(true);
-    for (const auto& [text, width] :
-         {std::pair{"Transmit", 70}, std::pair{"Order Number", 110}, std::pair{"Vendor", 170},
-          std::pair{"Currency", 70}, std::pair{"Order Total", 100}, std::pair{"Default Currency", 110},
-          std::pair{"Message", 220}})
-        RecordTree->AddColumn(text, width);
-    if (AcqzImageModule) RecordTree->SetImages(AcqzImageModule->AcqzImageList);
+    RecordTree = MakeSentOrdersTree(this,
+                                    {{"Transmit", 70}, {"Order Number", 110}, {"Vendor", 170}, {"Currency", 70},
+                                     {"Order Total", 100}, {"Default Currency", 110}, {"Message", 220}},
+                                    [this] { RecordTreeColumnClick(); });
     auto button = [this](const char* name, const char* caption) {
         auto* made = new ui::TButton(this);
         made->SetName(name);
@@ -567,12 +562,6 @@ TAcqzReportOrderSummaryForm::TAcqzReportOrderSummaryForm(ui::TComponent* owner) 
         if (column != kRepTransmit || !entry) return;
         if (entry->Ticked) image = TAcqzSendOrderSummaryForm::kImageSuccess;
         else if (!Selectable(*entry)) image = TAcqzSendOrderSummaryForm::kImageFailure;
-    };
-    RecordTree->OnHeaderClick = [this](ui::TObject*, int) { RecordTreeColumnClick(); };
-    RecordTree->OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
-        if (key != ' ') return;
-        RecordTreeColumnClick();
-        key = 0;
     };
     auto& column = SetColumnLayout();
     column.Add(RecordTree, 1);

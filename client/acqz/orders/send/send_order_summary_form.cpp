@@ -58,14 +58,10 @@ TAcqzSendOrderSummaryForm::TAcqzSendOrderSummaryForm(ui::TComponent* owner) : TH
     InfoLabel = new ui::TLabel(this);
     InfoLabel->SetName("InfoLabel");
     InfoLabel->SetWordWrap(true);
-    RecordTree = new ui::TStringTree(this);
-    RecordTree->SetName("RecordTree");
-    RecordTree->SetRowSelect(true);
-    for (const auto& [text, width] : {std::pair{"Success", 60}, std::pair{"Order Number", 110},
-                                      std::pair{"Vendor", 170}, std::pair{"Transmission", 150},
-                                      std::pair{"Message", 260}})
-        RecordTree->AddColumn(text, width);
-    if (AcqzImageModule) RecordTree->SetImages(AcqzImageModule->AcqzImageList);
+    RecordTree = MakeSentOrdersTree(this,
+                                    {{"Success", 60}, {"Order Number", 110}, {"Vendor", 170}, {"Transmission", 150},
+                                     {"Message", 260}},
+                                    [this] { RecordTreeColumnClick(); });
     ClearBtn = new ui::TButton(this);
     ClearBtn->SetName("ClearBtn");
     ClearBtn->SetCaption("&Clear All");
@@ -96,13 +92,6 @@ TAcqzSendOrderSummaryForm::TAcqzSendOrderSummaryForm(ui::TComponent* owner) : TH
     RecordTree->OnGetImageIndex = [this](ui::TObject*, ui::TVirtualNode* node, int column, int& image) {
         TXarOrdersSentData* entry = GetEntry(node->Index());
         image = column == kColSuccess && entry ? RowImage(*entry) : -1;
-    };
-    RecordTree->OnHeaderClick = [this](ui::TObject*, int) { RecordTreeColumnClick(); };
-    // Space flips the focused row as a header click does, for the keyboard.
-    RecordTree->OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
-        if (key != ' ') return;
-        RecordTreeColumnClick();
-        key = 0;
     };
 
     auto& column = SetColumnLayout();

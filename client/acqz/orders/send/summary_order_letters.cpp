@@ -1,9 +1,12 @@
 #include "client/acqz/orders/send/summary_order_letters.h"
 
+#include "client/acqz/acqz_modules.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/vendors.h"
 #include "client/parameters/circulation_parameters.h"
+#include "client/shell/data_modules.h"
+#include "platform/ui/string_tree.h"
 #include "utilities/algorithms.h"
 #include "utilities/message_lookup.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -37,6 +40,24 @@ private:
 };
 
 }  // namespace
+
+ui::TStringTree* MakeSentOrdersTree(ui::TComponent* owner,
+                                    std::initializer_list<std::pair<const char*, int>> columns,
+                                    std::function<void()> toggle)
+{
+    auto* tree = new ui::TStringTree(owner);
+    tree->SetName("RecordTree");
+    tree->SetRowSelect(true);
+    for (const auto& [text, width] : columns) tree->AddColumn(text, width);
+    if (AcqzImageModule) tree->SetImages(AcqzImageModule->AcqzImageList);
+    tree->OnHeaderClick = [toggle](ui::TObject*, int) { toggle(); };
+    tree->OnKeyDown = [toggle](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+        if (key != ' ') return;
+        toggle();
+        key = 0;
+    };
+    return tree;
+}
 
 std::string SendOrdersUnitText(std::string_view unit, const char* key,
                                std::initializer_list<std::pair<const char*, const char*>> english)

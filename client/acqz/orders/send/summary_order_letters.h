@@ -4,6 +4,7 @@
 // Shared by the send summary and the send window's printed copy.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@
 
 namespace halvex {
 
+namespace ui {
+class TComponent;
+class TStringTree;
+}  // namespace ui
 class TConnection;
 class TVendorRecord;
 class TXarOrdersSentData;
@@ -29,6 +34,13 @@ std::string SentOrderVendorName(TConnection* connection, int32_t vendorId);
 // table, else the key.
 std::string SendOrdersUnitText(std::string_view unit, const char* key,
                                std::initializer_list<std::pair<const char*, const char*>> english);
+
+// The summaries' list of sent orders ("RecordTree"): rows selected whole,
+// the columns, the acquisitions images; a header click or Space flips the
+// focused row's check.
+ui::TStringTree* MakeSentOrdersTree(ui::TComponent* owner,
+                                    std::initializer_list<std::pair<const char*, int>> columns,
+                                    std::function<void()> toggle);
 
 // The e-mail of the vendor's order address (type 1), else of its default
 // address (type 6).
