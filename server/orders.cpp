@@ -637,10 +637,28 @@ TBERValue StoredHeader(TBERValue header)
 TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& request,
                    int action, bool confirmed, const std::vector<TOrderStatus>& statuses)
 {
-    const TBERValue& header = Get(request, bt::T277, 1);
-    if (!header.IsPresent()) return Refusal(kDiagRefused, "The order has no header");
-    const std::string number = TextOf(header, bt::T273, 11);
-    const int64_t reservation = ReservationOf(db, header);
+    const TBERValue& requested = Get(request, bt::T277, 1);
+    if (!requested.IsPresent()) return Refusal(kDiagRefused, "The order has no header");
+    TBERValue header = requested;
+    std::string number = TextOf(header, bt::T273, 11);
+    int64_t reservation = ReservationOf(db, header);
+    // An order renewed under its own number (the batch renewal sends it as
+    // it is) takes the next renewal number, "<number>-<n>".
+    if (action == kRenew && reservation >= 0 && reservation == IntOf(request, bt::T277, 0, -1) &&
+        LoadOrder(db, reservation)) {
+        int n = 1;
+        const auto taken = [db](const std::string& candidate) {
+            TStatement find(db, "SELECT 1 FROM order_numbers WHERE prefix = -1 AND number = ?");
+            find.Bind(1, candidate);
+            return find.Step();
+        };
+        while (taken(number + "-" + std::to_string(n))) ++n;
+        number += "-" + std::to_string(n);
+        TStatement(db, "INSERT INTO order_numbers(prefix, number) VALUES(-1, ?)").Bind(1, number).Run();
+        reservation = sqlite3_last_insert_rowid(db);
+        SetText(header, bt::T273, 11, number);
+        Put(header, bt::T273, 28) = TBERValue();
+    }
     if (reservation < 0) return Refusal(kDiagNumberTaken, "Order number " + number + " is not reserved");
     if (LoadOrder(db, reservation)) return Refusal(kDiagNumberTaken, "Order number " + number + " is already in use");
     TOrder order;

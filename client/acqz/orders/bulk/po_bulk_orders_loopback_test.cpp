@@ -184,9 +184,8 @@ TEST_F(BulkOrdersLoopbackTest, ARenewalOfLineTwoOfThreeListsLinesTwoOneAndThree)
     EXPECT_EQ(TPOFinder::FindByNumber("AB/RN-5407", links_->RenewalOrders), links_->RenewalOrders[0]);
     EXPECT_EQ(TPOFinder::FindByNumber("RN-5407", links_->RenewalOrders), nullptr);
 
-    // Sent as it stands the order keeps its number, which the desk refuses:
-    // the server's reason is shown.
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Order number AB/RN-5407 is already in use");
+    // Sent as it stands: the desk renews it under the next renewal number.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase Order Renewed: AB/RN-5407-1");
     auto* renewer = dynamic_cast<TMultiplePORenewManager*>(links_->Renewer.get());
     ASSERT_NE(renewer, nullptr);
     renewer->RenewOrders(Connection(), links_->RenewalOrders);
