@@ -259,8 +259,8 @@ TBERValue DemoSchedule(int32_t id, const char* program, int32_t vendor, int32_t 
 
 // --- demo vendors ----------------------------------------------------------------
 
-void AddAddress(TXarTaggedElement* root, int32_t type, const char* line, const char* city, const char* code,
-                const char* country)
+TXarTaggedElement* AddAddress(TXarTaggedElement* root, int32_t type, const char* line, const char* city,
+                              const char* code, const char* country)
 {
     TXarTaggedElement* address = AddGroup(root, 32);
     Write(address, 33, ElementValue(type));
@@ -268,6 +268,7 @@ void AddAddress(TXarTaggedElement* root, int32_t type, const char* line, const c
     Write(address, 37, ElementValue(city));
     Write(address, 40, ElementValue(code));
     Write(address, 41, ElementValue(country));
+    return address;
 }
 
 TXarTaggedElement* AddAccount(TXarTaggedElement* root, const char* name, const char* id, int32_t number)
@@ -616,6 +617,27 @@ void AddDemoVendorRecords(sqlite3* db)
     DemoRecord(db, 250, [](TXarTaggedElement* root) {
         Write(root, 18, ElementValue("SV"));
         AddNote(root, 5, true, false, "Quote the voucher id on the remittance.");
+    });
+    // The send-orders vendors: orders e-mailed to the order address (type
+    // 1), else to the default one (type 6); an EDIFACT vendor whose
+    // cancellations go on paper (106 = 0).
+    DemoRecord(db, 260, [](TXarTaggedElement* root) {
+        Write(AddAddress(root, 1, "Orders, 1 Quay Street", "Quayside", "11100", "USA"), 45,
+              ElementValue("orders@quayside-mail.example"));
+        Write(AddAddress(root, 6, "1 Quay Street", "Quayside", "11100", "USA"), 45,
+              ElementValue("office@quayside-mail.example"));
+    });
+    DemoRecord(db, 261, [](TXarTaggedElement* root) {
+        Write(AddAddress(root, 6, "2 Lake Road", "Lakeside", "22200", "USA"), 45,
+              ElementValue("books@lakeside-mail.example"));
+    });
+    DemoRecord(db, 262, [](TXarTaggedElement* root) {
+        AddAddress(root, 1, "Orders, 3 Paper Lane", "Millbrook", "33300", "USA");
+    });
+    DemoRecord(db, 263, [](TXarTaggedElement* root) {
+        Write(root, 17, ElementValue(1));
+        Write(root, 106, ElementValue(0));
+        AddAddress(root, 6, "4 Tide Row", "Tidewater", "44400", "USA");
     });
     // An EDIFACT vendor that takes its orders uploaded (method 1).
     DemoRecord(db, 111, [](TXarTaggedElement* root) {

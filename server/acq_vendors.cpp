@@ -33,6 +33,12 @@ const TVendorRow kDemoVendors[] = {
     {220, 1, "Riverside Receiving Books", "riverside receiving books", true, false, false, false},
     // The payment windows' vendor: invoices in USD and EUR and two credits.
     {250, 1, "Riverside Paper Books", "riverside paper books", true, false, false, false},
+    // Sending orders: two e-mail vendors, a paper vendor, an EDIFACT vendor
+    // whose cancellations are printed.
+    {260, 1, "Quayside Mail Books", "quayside mail books", true, false, false, false},
+    {261, 1, "Lakeside Mail Books", "lakeside mail books", true, false, false, false},
+    {262, 1, "Paper Lane Books", "paper lane books", true, false, false, false},
+    {263, 1, "Tidewater EDI Books", "tidewater edi books", true, false, false, false},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "server/archive_end_numbers.h"
 #include "server/archive_records.h"
 #include "server/canned_replies.h"
+#include "server/orders.h"
 #include "server/stack_scans.h"
 #include "server/linked_records.h"
 #include "server/cat_updates.h"
@@ -60,6 +61,7 @@ constexpr const char* kTaskPackageOid = "1.2.840.10003.5.106";
 constexpr const char* kQualifierOid = "1.2.840.10003.10.1000.24.2";
 constexpr const char* kMarc21Oid = "1.2.840.10003.5.10";
 constexpr const char* kChildOrderOid = "1.2.840.10003.9.1000.24.4";
+constexpr const char* kPurchaseOrderCancelOid = "1.2.840.10003.9.1000.24.23";
 constexpr const char* kChildDepthOid = "1.2.840.10003.9.1000.24.9";
 
 enum : int { kDone = 1, kFailure = 3 };
@@ -774,6 +776,39 @@ TBERValue PatronUpdatePackage(TCatalogue& catalogue, const TServiceUser& user, c
     return pdu;
 }
 
+// The cancel's nine answers in the package's result (its tags 1 to 9).
+TBERValue PurchaseOrderCancelResult(const TOrderLineCancel& cancel)
+{
+    const TExternalType* type = FindExternalType(kPurchaseOrderCancelOid);
+    const TTagTable& choice = *type->Content.Table;
+    const TTagEntry* result = nullptr;
+    for (size_t i = 0; i < choice.Count; ++i)
+        if (choice[i].TagNumber == 2) result = &choice[i];
+    TBERValue outer = DefaultValue(*result);
+    const TTagTable* table = result->Table;
+    TBERValue* inner = InnermostSequence(outer, table);
+    // Each value in its slot's own kind.
+    const auto put = [&](int tag, int64_t number, const std::string& text) {
+        for (size_t i = 0; i < table->Count; ++i) {
+            const TTagEntry& entry = (*table)[i];
+            if (entry.TagNumber != tag) continue;
+            if (entry.Kind == TTagKind::TTbBool) (*inner)[i] = TBERValue::Boolean(number != 0);
+            else if (entry.Kind == TTagKind::TTbInt) (*inner)[i] = TBERValue::Integer(number);
+            else (*inner)[i] = TBERValue::Text(text, entry.Kind);
+        }
+    };
+    put(1, 0, cancel.Number);
+    put(2, cancel.Line, "");
+    put(3, cancel.Quantity, "");
+    put(4, cancel.Success ? 1 : 0, "");
+    put(5, 0, "");
+    put(6, -1, "");
+    put(7, 0, "");
+    put(8, -1, "");
+    put(9, cancel.ErrorCode, "");
+    return TBERValue::Choice(2, std::move(outer));
+}
+
 TBERValue CannedPackage(const TCannedReplies* canned, const TServiceUser& user, const TBERValue& request,
                         const std::string& oid)
 {
@@ -875,6 +910,21 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
             const std::string refused = MergeBibRecords(catalogue, Slot(*fields, 2).GetInt(), Slot(*fields, 3).GetInt());
             return refused.empty() ? Response(request, kDone) : Failure(request, kDiagExecutionFailed, refused);
         }
+    }
+    if (oid == kPurchaseOrderCancelOid) {
+        // One order line cancelled by the order desk (orders.h).
+        const TBERValue& external = Slot(request, 8);
+        if (!external.IsPresent() || external.GetDirectReference() != oid || external.IsRawContent() ||
+            external.GetContent().GetChoice() != 1)
+            return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        const TBERValue& fields = external.GetContent().GetAlternative();
+        const std::string number = Slot(fields, 0).IsPresent() ? Slot(fields, 0).GetText() : "";
+        const int64_t line = Slot(fields, 1).IsPresent() ? Slot(fields, 1).GetInt() : 0;
+        const TOrderLineCancel cancel =
+            CancelOrderLine(catalogue, {user.Session, user.Name, user.Profile, parameters}, number, line);
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, PurchaseOrderCancelResult(cancel));
+        return pdu;
     }
     if (oid == kStackScanPackageOid) {
         // A scan moves the item's request along its route (stack_scans.h).

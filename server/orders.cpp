@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -635,10 +637,28 @@ TBERValue StoredHeader(TBERValue header)
 TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& request,
                    int action, bool confirmed, const std::vector<TOrderStatus>& statuses)
 {
-    const TBERValue& header = Get(request, bt::T277, 1);
-    if (!header.IsPresent()) return Refusal(kDiagRefused, "The order has no header");
-    const std::string number = TextOf(header, bt::T273, 11);
-    const int64_t reservation = ReservationOf(db, header);
+    const TBERValue& requested = Get(request, bt::T277, 1);
+    if (!requested.IsPresent()) return Refusal(kDiagRefused, "The order has no header");
+    TBERValue header = requested;
+    std::string number = TextOf(header, bt::T273, 11);
+    int64_t reservation = ReservationOf(db, header);
+    // An order renewed under its own number (the batch renewal sends it as
+    // it is) takes the next renewal number, "<number>-<n>".
+    if (action == kRenew && reservation >= 0 && reservation == IntOf(request, bt::T277, 0, -1) &&
+        LoadOrder(db, reservation)) {
+        int n = 1;
+        const auto taken = [db](const std::string& candidate) {
+            TStatement find(db, "SELECT 1 FROM order_numbers WHERE prefix = -1 AND number = ?");
+            find.Bind(1, candidate);
+            return find.Step();
+        };
+        while (taken(number + "-" + std::to_string(n))) ++n;
+        number += "-" + std::to_string(n);
+        TStatement(db, "INSERT INTO order_numbers(prefix, number) VALUES(-1, ?)").Bind(1, number).Run();
+        reservation = sqlite3_last_insert_rowid(db);
+        SetText(header, bt::T273, 11, number);
+        Put(header, bt::T273, 28) = TBERValue();
+    }
     if (reservation < 0) return Refusal(kDiagNumberTaken, "Order number " + number + " is not reserved");
     if (LoadOrder(db, reservation)) return Refusal(kDiagNumberTaken, "Order number " + number + " is already in use");
     TOrder order;
@@ -960,6 +980,7 @@ struct TDemoOrder {
     std::set<int> States;
     int64_t Day;
     std::vector<TDemoLine> Lines;
+    int64_t Transmission = 1;  // header [20]: 0 print, 1 e-mail, 2 EDIFACT
 };
 
 constexpr int64_t kBooks = 2;
@@ -1082,6 +1103,32 @@ const std::vector<TDemoOrder>& DemoOrders()
           {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 0, 1, 3, kBooks, 10000}}},
         {5301, 1, "PF-5301", 0, 101, 4, {kNeedsApproval}, 20261120,
          {{"The Old Man and the Sea", "Hemingway, Ernest", "9780684801223", 3, 0, 1, 3, kBooks, 10000}}},
+        // Sending orders: two approved orders of one e-mail vendor and one of
+        // another, an approved paper order, an EDIFACT vendor's order whose
+        // cancelled line waits to be sent (its cancellations are printed),
+        // an order already sent, and one sent with nothing to cancel.
+        {5400, 1, "SO-5400", 0, 260, 3, {kApproved}, 20261201,
+         {{"Mail Order One", "Post, Ulla", "9780000005400", 1, 0, 1, 3, kBooks, 10000}}, 1},
+        {5401, 1, "SO-5401", 0, 260, 3, {kApproved}, 20261202,
+         {{"Mail Order Two", "Post, Ulla", "9780000005401", 2, 0, 1, 3, kBooks, 10000}}, 1},
+        {5402, 1, "SO-5402", 0, 261, 3, {kApproved}, 20261203,
+         {{"Mail Order Three", "Byte, Ola", "9780000005402", 3, 0, 1, 3, kBooks, 10000}}, 1},
+        {5403, 1, "SO-5403", 0, 262, 3, {kApproved}, 20261204,
+         {{"Paper Order", "Quill, Ada", "9780000005403", 1, 0, 2, 3, kBooks, 10000}}, 0},
+        {5404, 1, "SO-5404", 0, 263, 2, {kOrdered, kToBeCanceled}, 20261205,
+         {{"Cancelled By EDI", "Ness, Lars", "9780000005404", 2, 0, 1, 7, kBooks, 10000},
+          {"Kept By EDI", "Ness, Lars", "9780000005405", 3, 0, 1, 2, kBooks, 10000}}, 2},
+        {5405, 1, "SO-5405", 0, 262, 2, {kOrdered}, 20261206,
+         {{"Sent Before", "Quill, Ada", "9780000005406", 1, 0, 1, 2, kBooks, 10000}}, 0},
+        // Bulk cancelling, merging and renewing: an order of two lines on
+        // order, and a serial order of three lines to renew.
+        {5406, 1, "BC-5406", 0, 262, 2, {kOrdered}, 20261207,
+         {{"Cancel Me First", "Quill, Ada", "9780000005407", 1, 0, 2, 2, kBooks, 10000},
+          {"Cancel Me Too", "Quill, Ada", "9780000005408", 2, 0, 1, 2, kBooks, 10000}}, 0},
+        {5407, 1, "RN-5407", 1, 2, 2, {kOrdered}, 20260102,
+         {{"Nordic Review of Maps", "", "0000-5407", -1, 0, 1, 2, kSerials, 10000},
+          {"Nordic Review of Seas", "", "0000-5408", -1, 0, 1, 2, kSerials, 10000},
+          {"Nordic Review of Ships", "", "0000-5409", -1, 0, 1, 2, kSerials, 10000}}, 0},
     };
     return orders;
 }
@@ -1114,6 +1161,10 @@ const char* DemoVendorName(int64_t vendor)
     case 110: return "Westbay Contract Books";
     case 111: return "Zenith EDI Books";
     case 185: return "Harbour Lane Books";
+    case 260: return "Quayside Mail Books";
+    case 261: return "Lakeside Mail Books";
+    case 262: return "Paper Lane Books";
+    case 263: return "Tidewater EDI Books";
     case kPagingVendor: return "Paging Press";
     default: return "Acme Library Supply";
     }
@@ -1138,7 +1189,7 @@ TBERValue DemoHeader(const TDemoOrder& demo)
     SetBool(header, t, 15, false);
     SetText(header, t, 17, "alice");
     SetInt(header, t, 18, 0);
-    SetInt(header, t, 20, 1);
+    SetInt(header, t, 20, demo.Transmission);
     SetBool(header, t, 25, false);
     SetText(header, t, 26, "EUR");
     SetInt(header, t, 27, kMainLocation);
@@ -1370,8 +1421,63 @@ std::string StartsWithPattern(const std::string& term)
 // A number term matches the whole number, and without "/" also the part
 // after the prefix, letter case aside; right truncation matches the numbers
 // that start with it, so one term can find many orders.
+// The header element a date use reads: creation and user date the order
+// date [6], modification [21], transmission [22], cancellation [13].
+int DateElementOfUse(int use)
+{
+    switch (use) {
+    case 1011: case 5058: return 6;
+    case 1012: return 21;
+    case 5059: return 22;
+    case 5060: return 13;
+    default: return -1;
+    }
+}
+
+bool RelationHolds(int64_t value, int64_t term, int relation)
+{
+    switch (relation) {
+    case 1: return value < term;
+    case 2: return value <= term;
+    case 4: return value >= term;
+    case 5: return value > term;
+    default: return value == term;
+    }
+}
+
+// A vendor's orders (5057), orders of a status type (5061, the type of the
+// header's status by `statuses`), or by a date of the header as "yyyymmdd"
+// with its relation.
+TRecordIds SearchOrdersByHeader(TCatalogue& catalogue, const TTermQuery& query,
+                                const std::vector<TOrderStatus>& statuses)
+{
+    TRecordIds found;
+    if (!IsDigits(query.Term) || query.Term.size() > 12) return found;
+    const int64_t term = std::stoll(query.Term);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        for (const int64_t id : OrderIds(db)) {
+            const std::optional<TOrder> order = LoadOrder(db, id);
+            if (!order) continue;
+            bool match = false;
+            if (query.Use == kUseOrderVendor) {
+                match = IntOf(order->Header, bt::T273, 0, -1) == term;
+            } else if (query.Use == kUseOrderStatusType) {
+                match = TypeOfStatus(statuses, IntOf(order->Header, bt::T273, 8, -1)) == term;
+            } else {
+                const int64_t day = DayOf(Get(order->Header, bt::T273, DateElementOfUse(query.Use)));
+                match = day != 0 && RelationHolds(day, term, query.Relation);
+            }
+            if (match) found.push_back(id);
+        }
+    });
+    return found;
+}
+
 TRecordIds SearchOrdersImpl(TCatalogue& catalogue, const TTermQuery& query)
 {
+    if (query.Use == kUseOrderVendor || DateElementOfUse(query.Use) != -1)
+        return SearchOrdersByHeader(catalogue, query, {});
     if (query.Use != kUseOrderNumber && query.Use != kUseOrderId) throw ESearchError(114, std::to_string(query.Use));
     TRecordIds found;
     if (query.Use == kUseOrderId && !IsDigits(query.Term)) return found;
@@ -1510,6 +1616,154 @@ TOrderAccountCheck CheckFundChargesImpl(sqlite3* db, const std::map<int64_t, int
     return result;
 }
 
+
+// One line cancelled by the purchase-order cancel service: the error codes
+// 1 not sent, 2 already cancelled, 3 a continuation order, 4 an account of
+// another library, 5 copies received, 6 a disabled account, 0 no such line.
+TOrderLineCancel CancelOrderLineImpl(TCatalogue& catalogue, const TOrderDeskCaller& caller, const std::string& number,
+                                     int64_t lineNumber)
+{
+    TOrderLineCancel result;
+    result.Number = number;
+    result.Line = lineNumber;
+    TTermQuery query;
+    query.Use = kUseOrderNumber;
+    query.Term = number;
+    const TRecordIds found = SearchOrdersImpl(catalogue, query);
+    const std::vector<TAccountRow> accounts = AccountRows(catalogue);
+    const std::vector<TOrderStatus> statuses = OrderStatuses(caller.Parameters);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        result.ErrorCode = 0;
+        if (found.empty()) return;
+        std::optional<TOrder> order = LoadOrder(db, found.front());
+        if (!order) return;
+        result.Number = order->Number;
+        TBERValue* line = nullptr;
+        for (TBERValue& candidate : order->Lines)
+            if (IntOf(candidate, bt::T276, 8, -1) == lineNumber) line = &candidate;
+        if (!line) return;
+        const int64_t orderLocation = IntOf(order->Header, bt::T273, 27, -1);
+        const int64_t type = TypeOfStatus(statuses, IntOf(*line, bt::T276, 9, -1));
+        if (!order->States.count(kOrdered)) {
+            result.ErrorCode = 1;
+        } else if (type == kTypeCancelled || type == kTypeClosed) {
+            result.ErrorCode = 2;
+        } else if (IntOf(order->Header, bt::T273, 9, -1) == 2) {
+            result.ErrorCode = 3;
+        } else if (IntOf(*line, bt::T276, 23, 0) > 0) {
+            result.ErrorCode = 5;
+        }
+        for (const TBERValue& charge : Get(*line, bt::T276, 13).Items()) {
+            if (result.ErrorCode != 0) break;
+            const int64_t id = IntOf(charge, bt::T255, 1, -1);
+            for (const TAccountRow& row : accounts) {
+                if (row.Id != id) continue;
+                if (row.Status == 0) result.ErrorCode = 6;
+                else if (row.Location != -1 && orderLocation != -1 && row.Location / 10000 != orderLocation / 10000)
+                    result.ErrorCode = 4;
+            }
+        }
+        if (result.ErrorCode != 0) return;
+        const int64_t institution = InstitutionOfLocation(caller.Parameters, orderLocation);
+        const int64_t cancelStatus = FirstStatusOfType(statuses, institution, kTypeCancelled);
+        if (cancelStatus == -1) return;
+        SetInt(*line, bt::T276, 9, cancelStatus);
+        order->States.insert(kToBeCanceled);
+        const TBERValue body = Save(db, *order, statuses, true);
+        if (SlotOf(body, 0).GetInt() != 0) return;
+        result.ErrorCode = -1;
+        result.Success = true;
+        result.Quantity = IntOf(*line, bt::T276, 27, 0);
+    });
+    return result;
+}
+
+
+// --- merging lines ("DEFAULT-PO_MERGE") ---
+
+// The line sets asked for, each found under a key of its own.
+std::mutex& MergeSetsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<int64_t, std::vector<int64_t>>& MergeSets()
+{
+    static std::map<int64_t, std::vector<int64_t>> sets;
+    return sets;
+}
+constexpr int64_t kMergeLineFactor = 1000;
+constexpr int64_t kFirstMergeKey = int64_t{1} << 40;
+
+TRecordIds SearchMergeLinesImpl(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Use != kUseMergeLine) throw ESearchError(114, std::to_string(query.Use));
+    TRecordIds found;
+    if (!IsDigits(query.Term) || query.Term.size() > 12) return found;
+    const int64_t lineId = std::stoll(query.Term);
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        const std::optional<TOrder> order = LoadOrder(db, lineId / kMergeLineFactor);
+        if (!order) return;
+        for (const TBERValue& line : order->Lines)
+            if (IntOf(line, bt::T276, 8, -1) == lineId % kMergeLineFactor) found.push_back(lineId);
+    });
+    return found;
+}
+
+TRecordIds FinishMergeLinesImpl(const TRecordIds& ids)
+{
+    if (ids.empty()) return ids;
+    std::lock_guard<std::mutex> lock(MergeSetsMutex());
+    const int64_t key = kFirstMergeKey + static_cast<int64_t>(MergeSets().size());
+    MergeSets()[key] = ids;
+    return {key};
+}
+
+// A new order (id -1, no number) with the first line's order's header and
+// copies of the lines, renumbered from 1; nothing is stored.
+TBERValue PresentMergedOrderImpl(TCatalogue& catalogue, int64_t key, const std::string& syntax)
+{
+    if (!syntax.empty() && syntax != kOrderRecordOid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
+    std::vector<int64_t> lineIds;
+    {
+        std::lock_guard<std::mutex> lock(MergeSetsMutex());
+        const auto found = MergeSets().find(key);
+        if (found != MergeSets().end()) lineIds = found->second;
+    }
+    std::optional<TOrder> first;
+    std::vector<TBERValue> lines;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOrders(db);
+        for (const int64_t lineId : lineIds) {
+            const std::optional<TOrder> order = LoadOrder(db, lineId / kMergeLineFactor);
+            if (!order) continue;
+            if (!first) first = order;
+            for (const TBERValue& line : order->Lines)
+                if (IntOf(line, bt::T276, 8, -1) == lineId % kMergeLineFactor) {
+                    TBERValue copy = line;
+                    SetInt(copy, bt::T276, 1, kLineNew);
+                    SetInt(copy, bt::T276, 8, static_cast<int64_t>(lines.size()) + 1);
+                    SetInt(copy, bt::T276, 23, 0);
+                    lines.push_back(std::move(copy));
+                }
+        }
+    });
+    if (!first) return TBERValue::Choice(2, circ_wire::DiagRec(14, "no order line to merge"));
+    TBERValue header = first->Header;
+    SetText(header, bt::T273, 11, "");
+    Put(header, bt::T273, 24) = TBERValue::SequenceOf({});
+    TBERValue record = TBERValue::Sequence(bt::T278);
+    SetInt(record, bt::T278, 1, -1);
+    Put(record, bt::T278, 2) = std::move(header);
+    Put(record, bt::T278, 3) = TBERValue::SequenceOf(std::move(lines));
+    SetInt(record, bt::T278, 4, 0);
+    SetBool(record, bt::T278, 5, false);
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = TBERValue::ExternalValue(kOrderRecordOid, std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
+
 }  // namespace order_desk
 
 TOrderAccountCheck CheckFundCharges(sqlite3* db, const std::map<int64_t, int64_t>& added, bool confirmed)
@@ -1544,6 +1798,29 @@ TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, 
 }
 
 TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id) { return order_desk::OrderSummaryImpl(catalogue, id); }
+
+TRecordIds SearchOrdersOfStatusType(TCatalogue& catalogue, const TParameterTable* parameters, const TTermQuery& query)
+{
+    return order_desk::SearchOrdersByHeader(catalogue, query, order_desk::OrderStatuses(parameters));
+}
+
+TRecordIds SearchMergeLines(TCatalogue& catalogue, const TTermQuery& query)
+{
+    return order_desk::SearchMergeLinesImpl(catalogue, query);
+}
+
+TRecordIds FinishMergeLines(const TRecordIds& ids) { return order_desk::FinishMergeLinesImpl(ids); }
+
+TBERValue PresentMergedOrder(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string&)
+{
+    return order_desk::PresentMergedOrderImpl(catalogue, id, syntax);
+}
+
+TOrderLineCancel CancelOrderLine(TCatalogue& catalogue, const TOrderDeskCaller& caller, const std::string& number,
+                                 int64_t lineNumber)
+{
+    return order_desk::CancelOrderLineImpl(catalogue, caller, number, lineNumber);
+}
 
 void SetOrderDiagnostic(TCatalogue& catalogue, int condition)
 {

@@ -39,7 +39,27 @@ inline constexpr int kUseOrderNumber = 5001;
 inline constexpr int kUseOrderId = 5012;
 inline constexpr const char* kOrderRecordOid = "1.2.840.10003.5.1000.24.1";
 
+// Also: use 5057 the vendor id; use 5061 the type of the header's status
+// (SearchOrdersOfStatusType, which reads the statuses of parameter 10002);
+// the dates as "yyyymmdd" with relation 1, 2, 3, 4 or 5: use 1011 (created)
+// and 5058 (user date) the order date [6], 1012 (modified) server date
+// [21], 5059 (transmitted) [22], 5060 (cancelled) the cancel date [13].
+inline constexpr int kUseOrderVendor = 5057;
+inline constexpr int kUseOrderStatusType = 5061;
 TRecordIds SearchOrders(TCatalogue& catalogue, const TTermQuery& query);
+TRecordIds SearchOrdersOfStatusType(TCatalogue& catalogue, const TParameterTable* parameters, const TTermQuery& query);
+
+// "DEFAULT-PO_MERGE": use 5077 an order line's id (the order's id times
+// 1000 plus the line's number); the terms' lines, joined, answer one record:
+// a new order (id -1, no number) with the first line's order's header and
+// copies of the lines renumbered from 1. Nothing is stored until the order
+// is added.
+inline constexpr const char* kMergeOrdersDatabase = "DEFAULT-PO_MERGE";
+inline constexpr int kUseMergeLine = 5077;
+TRecordIds SearchMergeLines(TCatalogue& catalogue, const TTermQuery& query);
+TRecordIds FinishMergeLines(const TRecordIds& ids);
+TBERValue PresentMergedOrder(TCatalogue& catalogue, int64_t id, const std::string& syntax,
+                             const std::string& elementSetName);
 // The order record; element [5] is set when the profile may not use a
 // location or an account of the order (its locations are general parameter
 // 2 of the profile).
@@ -56,6 +76,22 @@ struct TOrderDeskCaller {
 // The reply to a private request of the order desk (2, 12, 16); absent for
 // any other request.
 TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& privatePdu);
+
+// One order line cancelled by the purchase-order cancel service
+// (1.2.840.10003.9.1000.24.23): the line takes the first cancelled status
+// and the order is To Be Canceled, its encumbrance given back. ErrorCode -1
+// on success, else 0 no such order or line, 1 not sent, 2 already
+// cancelled, 3 a continuation order, 4 a fund account of another library, 5
+// copies received, 6 a disabled fund account. No requestors are kept.
+struct TOrderLineCancel {
+    std::string Number;
+    int64_t Line = 0;
+    int64_t Quantity = 0;
+    bool Success = false;
+    int64_t ErrorCode = 0;
+};
+TOrderLineCancel CancelOrderLine(TCatalogue& catalogue, const TOrderDeskCaller& caller, const std::string& number,
+                                 int64_t lineNumber);
 
 // The demo orders' numbers, written with the table of numbers (inside its
 // transaction).

@@ -425,8 +425,9 @@ TEST_F(OrderDesk, SendsApprovedOrdersAndMarksThemOrdered)
 {
     const TBERValue all = Ask(kSend, SendRequest(0, 1, TBERValue::Choice(1, TBERValue::Integer(0))));
     ASSERT_EQ(all[0].GetInt(), 0);
-    // The approved demo orders, the order request window's 5023 too.
-    EXPECT_EQ(SentIds(all), (std::vector<int64_t>{5001, 5016, 5023}));
+    // The approved demo orders, the order request window's 5023 and the
+    // send-orders demo's 5400-5403 too.
+    EXPECT_EQ(SentIds(all), (std::vector<int64_t>{5001, 5016, 5023, 5400, 5401, 5402, 5403}));
     const TBERValue& first = all[1][0];
     EXPECT_EQ(R(first, bt::T279, 5).GetText(), "AB/100");
     EXPECT_EQ(R(first, bt::T279, 6).GetInt(), 101);
@@ -460,7 +461,7 @@ TEST_F(OrderDesk, CancelsAndSendsTheCancellations)
     ASSERT_EQ(Status(Ask(kModify, Modify(5003, 5, nullptr, nullptr))), 0);
     EXPECT_EQ(OrderSummary(Cat(), 5003).States, (std::vector<int>{0, 6}));
     const TBERValue cancellations = Ask(kSend, SendRequest(1, 1, TBERValue::Choice(1, TBERValue::Integer(0))));
-    EXPECT_EQ(SentIds(cancellations), (std::vector<int64_t>{5003, 5012}));
+    EXPECT_EQ(SentIds(cancellations), (std::vector<int64_t>{5003, 5012, 5404}));
     EXPECT_EQ(Condition(Ask(kSend, SendRequest(1, 2, TBERValue::Choice(3, TBERValue::Text("AB/100"))))), 3236);
     EXPECT_EQ(Condition(Ask(kSend, SendRequest(1, 3, TBERValue::Choice(1, TBERValue::Integer(1))))), 3238);
 
@@ -515,6 +516,95 @@ TEST(OrderDeskYaz, YazClientFindsADemoOrderByNumber)
     EXPECT_NE(run.Output.find("Number of hits: 1"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("Record type: 1.2.840.10003.5.1000.24.1"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("Records: 1"), std::string::npos) << run.Output;
+}
+
+}  // namespace
+}  // namespace halvex::server
+
+namespace halvex::server {
+namespace {
+
+class OrderDeskBulk : public OrderDesk {};
+
+TEST_F(OrderDeskBulk, FindsAVendorsOrdersByStatusTypeAndByDates)
+{
+    struct TCase {
+        int Use;
+        std::string Term;
+        int Relation;
+        TRecordIds Found;
+    } cases[] = {
+        {kUseOrderVendor, "262", 3, {5403, 5405, 5406}},
+        {kUseOrderVendor, "26x", 3, {}},
+        {1011, "20261204", 3, {5403}},
+        {1011, "20261206", 4, {5405, 5406}},
+        {5058, "20261201", 2, {5400, 5407}},
+        {5060, "20261204", 4, {}},  // no cancel dates in the demo
+    };
+    for (const TCase& c : cases) {
+        TTermQuery query;
+        query.Use = c.Use;
+        query.Term = c.Term;
+        query.Relation = c.Relation;
+        TRecordIds found = SearchOrders(Cat(), query);
+        // Only the send-orders demo's rows are compared here.
+        std::erase_if(found, [](int64_t id) { return id < 5400 || id > 5419; });
+        EXPECT_EQ(found, c.Found) << c.Use << " " << c.Term;
+    }
+    TTermQuery type;
+    type.Use = kUseOrderStatusType;
+    type.Term = "4";  // Approved
+    TRecordIds approved = SearchOrdersOfStatusType(Cat(), &parameters_, type);
+    std::erase_if(approved, [](int64_t id) { return id < 5400 || id > 5419; });
+    EXPECT_EQ(approved, (TRecordIds{5400, 5401, 5402, 5403}));
+}
+
+TEST_F(OrderDeskBulk, CancelsALineOnceAndSaysWhyOthersCannot)
+{
+    const TOrderDeskCaller caller = Caller();
+    const TOrderLineCancel first = CancelOrderLine(Cat(), caller, "AB/BC-5406", 1);
+    EXPECT_TRUE(first.Success);
+    EXPECT_EQ(first.ErrorCode, -1);
+    EXPECT_EQ(first.Quantity, 2);
+    EXPECT_EQ(OrderSummary(Cat(), 5406).States, (std::vector<int>{0, 6}));
+    EXPECT_EQ(OrderSummary(Cat(), 5406).LineStatuses, (std::vector<int64_t>{7, 2}));
+    struct TCase {
+        std::string Number;
+        int64_t Line;
+        int64_t Error;
+    } cases[] = {
+        {"AB/BC-5406", 1, 2},  // already cancelled
+        {"AB/SO-5400", 1, 1},  // not sent
+        {"AB/C-14", 1, 3},     // a continuation order
+        {"AB/BC-5406", 9, 0},  // no such line
+        {"AB/NONE", 1, 0},
+    };
+    for (const TCase& c : cases) {
+        const TOrderLineCancel refused = CancelOrderLine(Cat(), caller, c.Number, c.Line);
+        EXPECT_FALSE(refused.Success) << c.Number;
+        EXPECT_EQ(refused.ErrorCode, c.Error) << c.Number << " " << c.Line;
+    }
+}
+
+TEST_F(OrderDeskBulk, MergedLinesAnswerOneNewOrderAndStoreNothing)
+{
+    TRecordIds found;
+    for (const char* term : {"5406001", "5406002", "5406009"}) {
+        TTermQuery query;
+        query.Use = kUseMergeLine;
+        query.Term = term;
+        for (int64_t id : SearchMergeLines(Cat(), query)) found.push_back(id);
+    }
+    EXPECT_EQ(found, (TRecordIds{5406001, 5406002}));
+    const TRecordIds merged = FinishMergeLines(found);
+    ASSERT_EQ(merged.size(), 1u);
+    const TBERValue presented = PresentMergedOrder(Cat(), merged.front(), kOrderRecordOid, "F");
+    ASSERT_EQ(presented.GetChoice(), 1);
+    const TTagEntry entry{16, 0, false, TTagKind::TTbSeq, false, &bt::T68, nullptr, 0, 0};
+    const TBERValue record = DecodeValue(EncodeValue(presented.GetAlternative(), entry), entry)[0].GetContent();
+    EXPECT_EQ(R(record, bt::T278, 1).GetInt(), -1);
+    ASSERT_EQ(R(record, bt::T278, 3).GetCount(), 2u);
+    EXPECT_EQ(OrderSummary(Cat(), 5406).States, (std::vector<int>{0}));
 }
 
 }  // namespace

@@ -358,6 +358,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAccountRecordsRoute, {SearchAccountRecords, PresentAccountRecord}},
         // Purchase orders: locked on a single hit.
         {kOrdersDatabase, {SearchOrders, nullptr, false, nullptr, nullptr, PresentOrder}},
+        // Order lines merged into one new order, never locked.
+        {kMergeOrdersDatabase, {SearchMergeLines, PresentMergedOrder, true, nullptr, nullptr, nullptr, FinishMergeLines}},
         // Invoices: locked on a single hit; the orders offered for invoicing, one id per order or line.
         {kInvoicesDatabase, {SearchInvoices, PresentInvoice}},
         {kInvoicePOsDatabase, {SearchInvoicePOs, PresentInvoicePO, true, nullptr, nullptr, nullptr, FinishInvoicePOs}},
@@ -766,6 +768,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
     if (!route_ && query.Use == kUseAccountRecord) route_ = FindDatabaseRoute(kAccountRecordsRoute);
+    // An order's status type is read from the statuses of the parameters.
+    if (route_ == FindDatabaseRoute(kOrdersDatabase) && query.Use == kUseOrderStatusType)
+        return SearchOrdersOfStatusType(catalogue_, parameters_, query);
     TRecordIds found = route_ ? route_->Search(catalogue_, query)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);

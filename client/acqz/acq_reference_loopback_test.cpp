@@ -177,7 +177,9 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
                        "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
-                       "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Riverside Paper Books"}));
+                       "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Riverside Paper Books",
+                       "(HCL) Quayside Mail Books", "(HCL) Lakeside Mail Books", "(HCL) Paper Lane Books",
+                       "(HCL) Tidewater EDI Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -197,9 +199,10 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     TVendorSortManager().LoadVendorChooser(vendors->GetVendors(), *chooser, true);
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
-                       "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "None",
-                       "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Quayside Books",
-                       "Riverside Paper Books", "Riverside Receiving Books", "Westbay Contract Books", "Zenith EDI Books"}));
+                       "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books",
+                       "None", "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Paper Lane Books",
+                       "Quayside Books", "Quayside Mail Books", "Riverside Paper Books", "Riverside Receiving Books",
+                       "Tidewater EDI Books", "Westbay Contract Books", "Zenith EDI Books"}));
     ui::TComponent::Free(form);
 }
 
@@ -218,9 +221,9 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorParameterFollowsTheTableAndAgreesWithT
     connection_->GetAcquisitionsParameters().RequestVendors();
     const Strings all = Names(vendors->GetVendors());
     EXPECT_EQ(all.front(), "Acme Library Supply Group");
-    // In row order: the demo's 250, then the new vendor 299.
+    // In row order: the demo's 263, then the new vendor 299.
     ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[all.size() - 2], "Riverside Paper Books");
+    EXPECT_EQ(all[all.size() - 2], "Tidewater EDI Books");
     EXPECT_EQ(all.back(), "Riverside Books");
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), (Strings{"Baltic Book Distributors", "Riverside Books"}));
 

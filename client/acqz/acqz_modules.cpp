@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
@@ -11,6 +13,7 @@
 #include "client/serials/serials_value_strings.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/strings.h"
 #include "utilities/exceptions.h"
@@ -195,6 +198,10 @@ std::vector<TMessageEntry> AcqMessages()
         {"POLineTreatmentNone", " "},
         {"InvalidExpectedIssues",
          "The number of expected issues cannot be less than the number of issues already added:"},
+        {"NoRemindersEligibleForRenewal",
+         "Sorry, none of the selected reminders are eligible for renewal.  Please send, receive, invoice, and pay the "
+         "associated orders before attempting to renew. "},
+        {"PORenewed", "Purchase Order Renewed:"},
     };
 }
 
@@ -288,6 +295,23 @@ TAcqzImageModule::TAcqzImageModule(ui::TComponent* owner) : TDataModule(owner) {
     SetName("AcqzImageModule");
     AcqzImageList = new ui::TImageList(this);
     AcqzImageList->SetName("AcqzImageList");
+    // 0 nothing, 1 the success mark, 2 the failure mark (the send summaries).
+    const auto mark = [this](ui::TColor colour, const std::vector<std::pair<int, int>>& strokes) {
+        ui::TBitmap bitmap(16, 16);
+        ui::TCanvas& canvas = bitmap.GetCanvas();
+        canvas.SetBrushColor(ui::clWhite);
+        canvas.FillRect(ui::TRect{0, 0, 16, 16});
+        canvas.SetPenColor(colour);
+        canvas.SetPenWidth(2);
+        for (size_t i = 0; i + 1 < strokes.size(); i += 2) {
+            canvas.MoveTo(strokes[i].first, strokes[i].second);
+            canvas.LineTo(strokes[i + 1].first, strokes[i + 1].second);
+        }
+        AcqzImageList->Add(bitmap);
+    };
+    mark(ui::clWhite, {});
+    mark(ui::RGBColor(0, 128, 0), {{3, 8}, {7, 12}, {7, 12}, {13, 3}});
+    mark(ui::RGBColor(192, 0, 0), {{3, 3}, {13, 13}, {13, 3}, {3, 13}});
 }
 
 TEDIStringModule::TEDIStringModule(ui::TComponent* owner) : TMessageDataModule(owner, "EDIStringModule") {}

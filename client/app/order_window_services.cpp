@@ -8,11 +8,16 @@
 #include "client/acqz/orders/line/po_dtl_form.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_chooser_forms.h"
+#include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/orders/po_window.h"
+#include "client/acqz/orders/send/send_order_form.h"
+#include "client/acqz/orders/send/send_order_summary_form.h"
+#include "client/acqz/orders/vendor/po_by_vendor_forms.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/app/reminder_window_services.h"
+#include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/shell/window_registry.h"
 #include "utilities/language/utility_routines.h"
@@ -55,6 +60,26 @@ public:
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {
         if (connection) TVendorEditForm::OpenVendor(connection, vendorIdText);
+    }
+    // "Send Orders Summary" prints or e-mails the order and marks it
+    // ordered; it keeps its own copy of the reply.
+    void ShowSendSummary(TConnection* connection, const TXarSendOrdersResponse& reply,
+                         TSendSummaryCallbacks callbacks) override
+    {
+        if (!connection) return;
+        auto* summary = ui::Create<TAcqzSendOrderSummaryForm>(&ui::Application());
+        summary->SetConnection(connection);
+        summary->OnSucceeded = std::move(callbacks.Succeeded);
+        summary->OnClosedCallback = std::move(callbacks.Closed);
+        summary->ShowResults(std::make_unique<TXarSendOrdersResponse>(reply.GetConnection(), reply.GetPDURecord()),
+                             true, kSendOrdered, 0, "");
+    }
+    // A requestor of a cancelled line by its patron id.
+    void OpenPatron(TConnection* connection, const std::string& patronIdText) override
+    {
+        if (!connection || patronIdText.empty()) return;
+        if (TCircPatInfoForm* window = TCircPatInfoForm::CreateFor(connection))
+            window->ShowPatronByRecordNumber(patronIdText);
     }
     // The invoice request window with the order offered for invoicing.
     void OpenInvoices(TConnection* connection, const std::string& orderNumber) override
@@ -145,6 +170,9 @@ void InstallOrderWindowServices()
     SetOrderWindowLinks(std::make_shared<TProgramOrderWindowLinks>());
     // The acquisitions Orders actions open the order request window.
     TAcqzPORequestForm::RegisterWindow();
+    // "&Send Orders..." and "Search By Vendor".
+    TAcqzSendOrderForm::RegisterWindow();
+    TPOByVendorRequestForm::RegisterWindow();
     const std::shared_ptr<IRecordViewModuleService> current = GetRecordViewModuleService();
     if (!std::dynamic_pointer_cast<TProgramRecordViewOrders>(current))
         SetRecordViewModuleService(std::make_shared<TProgramRecordViewOrders>(current));
@@ -154,6 +182,8 @@ void RemoveOrderWindowServices()
 {
     if (typeid(GetOrderWindowLinks()) == typeid(TProgramOrderWindowLinks)) SetOrderWindowLinks(nullptr);
     RegisterWindowFactory("TAcqzPORequestForm", nullptr);
+    RegisterWindowFactory("TAcqzSendOrderForm", nullptr);
+    RegisterWindowFactory("TPOByVendorRequestForm", nullptr);
     if (const auto orders = std::dynamic_pointer_cast<TProgramRecordViewOrders>(GetRecordViewModuleService()))
         SetRecordViewModuleService(orders->Previous());
 }

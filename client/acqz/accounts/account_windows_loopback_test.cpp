@@ -408,9 +408,10 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     EXPECT_EQ(editor->VendorCombo->GetText(), "None");
     EXPECT_EQ(Items(editor->VendorCombo),
               (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Ltd",
-                                        "Harbour Freight Forwarding", "Harbour Lane Books", "None", "Nordic Subscription Agency",
-                                        "Paging Press", "Quayside Books", "Riverside Paper Books", "Riverside Receiving Books",
-                                        "Westbay Contract Books",
+                                        "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books", "None",
+                                        "Nordic Subscription Agency", "Paging Press", "Paper Lane Books", "Quayside Books",
+                                        "Quayside Mail Books", "Riverside Paper Books", "Riverside Receiving Books",
+                                        "Tidewater EDI Books", "Westbay Contract Books",
                                         "Zenith EDI Books"}));
     editor->IDEdit->SetText("VEN-NEW");
     editor->NameEdit->SetText("Vendor Fund");

@@ -9,12 +9,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "utilities/date_time.h"
 #include "utilities/object.h"
 
 namespace halvex {
 
+class IMultiplePORenewManager;
+class IPODetailInfo;
 class TConnection;
 class TXarAcqzPODetail;
 class TXarRecAcqzPO;
@@ -81,6 +84,14 @@ public:
                                  TSendSummaryCallbacks callbacks) = 0;
     // The customer pay list of the order's voucher (a copy is taken).
     virtual void OpenCustomerPayList(TConnection* connection, const TXarRecAcqzVoucher& voucher) = 0;
+    // Patron Information for a patron id (the requestors of cancelled lines).
+    virtual void OpenPatron(TConnection* connection, const std::string& patronIdText) = 0;
+    // The batch serial renewal window over the orders (not owned; they live
+    // as long as the caller's search) and their (number, line) entries; it
+    // renews through the manager.
+    virtual void OpenBatchSerialRenewal(TConnection* connection, const std::vector<TXarRecAcqzPO*>& orders,
+                                        const std::vector<std::shared_ptr<IPODetailInfo>>& entries,
+                                        std::shared_ptr<IMultiplePORenewManager> renewer) = 0;
 };
 
 class TNoOrderWindowLinks : public IOrderWindowLinks {
@@ -105,6 +116,12 @@ public:
     void OpenInvoices(TConnection*, const std::string&) override {}
     void ShowSendSummary(TConnection*, const TXarSendOrdersResponse&, TSendSummaryCallbacks) override {}
     void OpenCustomerPayList(TConnection*, const TXarRecAcqzVoucher&) override {}
+    void OpenPatron(TConnection*, const std::string&) override {}
+    void OpenBatchSerialRenewal(TConnection*, const std::vector<TXarRecAcqzPO*>&,
+                                const std::vector<std::shared_ptr<IPODetailInfo>>&,
+                                std::shared_ptr<IMultiplePORenewManager>) override
+    {
+    }
 };
 
 // nullptr restores TNoOrderWindowLinks.

@@ -68,12 +68,25 @@ public:
         Summary = std::move(callbacks);
     }
     void OpenCustomerPayList(TConnection*, const TXarRecAcqzVoucher&) override { Calls.push_back("pay list"); }
+    void OpenPatron(TConnection*, const std::string& patronIdText) override { Calls.push_back("patron " + patronIdText); }
+    void OpenBatchSerialRenewal(TConnection*, const std::vector<TXarRecAcqzPO*>& orders,
+                                const std::vector<std::shared_ptr<IPODetailInfo>>& entries,
+                                std::shared_ptr<IMultiplePORenewManager> renewer) override
+    {
+        Calls.push_back("renewal of " + std::to_string(orders.size()) + " orders");
+        RenewalOrders = orders;
+        RenewalEntries = entries;
+        Renewer = std::move(renewer);
+    }
 
     std::vector<std::string> Calls;
     TSendSummaryCallbacks Summary;
     bool LineWindowOpens = true;
     TOrderLineWindowContext LastLine;
     std::function<void()> ClaimsCancel;
+    std::vector<TXarRecAcqzPO*> RenewalOrders;
+    std::vector<std::shared_ptr<IPODetailInfo>> RenewalEntries;
+    std::shared_ptr<IMultiplePORenewManager> Renewer;
 };
 
 }  // namespace halvex::order_test

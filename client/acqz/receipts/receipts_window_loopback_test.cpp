@@ -167,7 +167,8 @@ TEST_F(ReceiptsWindowLoopbackTest, TwoHitsGoThroughTheChooserAndOnlyTheChosenRec
     EXPECT_EQ(form->Mode, TAcqzReceiptsForm::kAddUpdate);
     // The other "1200" stays free: the search by number took no lock.
     int lockedOrders = 0;
-    for (int64_t id = 5000; id < 5400; ++id) lockedOrders += Locked(id) ? 1 : 0;
+    // The desk's own demo orders take the ids after the last demo order.
+    for (int64_t id = 5000; id < 5600; ++id) lockedOrders += Locked(id) ? 1 : 0;
     EXPECT_EQ(lockedOrders, 1);
     EXPECT_TRUE(Locked(chosen));
 
