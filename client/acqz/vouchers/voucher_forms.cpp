@@ -27,6 +27,7 @@
 #include "utilities/date_time.h"
 #include "utilities/exceptions.h"
 #include "utilities/language/message_string.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
