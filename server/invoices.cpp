@@ -1061,6 +1061,13 @@ void AddDemoInvoiceDeskCases(sqlite3* db)
     SetInt(draft.Header, bt::T292, 8, 7);
     draft.Lines.push_back(lineOf(0));
     StoreInvoice(db, draft);
+
+    // The receiving vendor's AB/RV-5460, which voucher V-8460 pays.
+    TInvoice received = invoiceOf(460, 220, "INV-7460", 20261125, 1000);
+    TBERValue ledger = DemoLine({5460, 1, -1, "Harbour Ledger", 1, 1000, 0});
+    SetText(ledger, bt::T291, 12, "AB/RV-5460");
+    received.Lines.push_back(std::move(ledger));
+    StoreInvoice(db, received);
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu)
@@ -1078,7 +1085,21 @@ TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, con
     return Reply(privatePdu, std::move(body));
 }
 
+std::string FirstInvoiceNumberOfImpl(sqlite3* db, int64_t orderId, int64_t lineNumber)
+{
+    EnsureInvoices(db);
+    TStatement first(db, "SELECT i.number FROM invoice_lines l JOIN invoices i ON i.id = l.invoice_id"
+                         " WHERE l.order_id = ? AND l.line_number = ? ORDER BY i.id LIMIT 1");
+    first.Bind(1, orderId).Bind(2, lineNumber);
+    return first.Step() ? first.Text(0) : std::string();
+}
+
 }  // namespace invoice_desk
+
+std::string FirstInvoiceNumberOf(sqlite3* db, int64_t orderId, int64_t lineNumber)
+{
+    return invoice_desk::FirstInvoiceNumberOfImpl(db, orderId, lineNumber);
+}
 
 TRecordIds SearchInvoices(TCatalogue& catalogue, const TTermQuery& query)
 {

@@ -1059,6 +1059,11 @@ const std::vector<TDemoOrder>& DemoOrders()
         {5260, 1, "RV-5260", 0, 220, 2, {kOrdered}, 20261120,
          {{"Orchard Keeping", "Appel, Rosa", "9780000005260", -1, 1000, 5, 2, kBooks, 10000},
           {"Moorland Walks", "Heath, Olle", "9780000005261", -1, 800, 2, 2, kBooks, 10000}}},
+        // Its order already invoiced (INV-7460) and paid by an approved
+        // voucher (V-8460): the receipts carry the voucher's status. Priced 0,
+        // so no account moves.
+        {5460, 1, "RV-5460", 0, 220, 2, {kOrdered}, 20261121,
+         {{"Harbour Ledger", "Quay, Lena", "9780000054601", -1, 0, 1, 2, kBooks, 10000}}},
         // Cancelling outstanding copies: a line of 5 with 2 received (fee
         // 10.00, discount 5.00) beside one with nothing received; three
         // volumes, the first received; a line over three locations; a
