@@ -370,6 +370,10 @@ TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
         SetInt(entry, bt::T261, 4, 0);
         Put(entry, bt::T261, 5) = Get(part, bt::T257, 3);
         Put(entry, bt::T261, 6) = Get(part, bt::T257, 3);
+        // Where the part goes, when the order names it.
+        if (const int64_t shipTo = IntOf(part, bt::T257, 5, -1); shipTo != -1) SetInt(entry, bt::T261, 7, shipTo);
+        if (const int64_t location = IntOf(part, bt::T257, 6, -1); location != -1)
+            SetInt(entry, bt::T261, 8, location);
         parts.push_back(std::move(entry));
     }
     if (!parts.empty()) Put(line, t, 17) = TBERValue::SequenceOf(std::move(parts));
@@ -389,6 +393,9 @@ TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
         Put(line, t, 21) = TBERValue::SequenceOf(std::move(issues));
         SetInt(line, t, 22, 2);
     }
+    // The line's discount and fee, which the customer's invoice shares per copy.
+    if (Get(ol, bt::T276, 41).IsPresent()) Put(line, t, 23) = Get(ol, bt::T276, 41);
+    if (Get(ol, bt::T276, 42).IsPresent()) Put(line, t, 24) = Get(ol, bt::T276, 42);
     if (Get(ol, bt::T276, kOLRequest).IsPresent()) SetInt(line, t, 25, IntOf(ol, bt::T276, kOLRequest, -1));
     SetText(line, t, 26, TextOf(ol, bt::T276, kOLBranch));
     return line;
