@@ -180,19 +180,7 @@ TEST(InvoiceRoad, AVolumeLineIsEditedInTheInvoiceLineWindowByKeysAndSaved)
     ASSERT_TRUE(road.WaitForShown("Add Invoice Request", "AB/IN-5461-1")) << road.Why() << Shown(road);
 
     // Tab by Tab to the lines; Space opens the focused line.
-    for (int i = 0; i < 40; ++i) {
-        const auto active = road.ActiveWindow();
-        if (active && active->Focus == "LineItemTree") break;
-        const std::string before = active ? active->Focus : std::string();
-        road.Keys("Tab");
-        road.WaitUntil(
-            [&](const std::vector<TShownWindow>&) {
-                const auto now = road.ActiveWindow();
-                return now && now->Focus != before;
-            },
-            2000);
-    }
-    ASSERT_EQ(road.ActiveWindow() ? road.ActiveWindow()->Focus : "", "LineItemTree") << Shown(road);
+    STEP(FocusControl(road, "LineItemTree"));
     road.Keys("space");
     // A volume line opens on its parts: v. 1 to v. 3, 2, 1 and 2 to invoice.
     ASSERT_TRUE(WaitForFocus(road, "Invoice Line Item", "VolumeTree")) << road.Why() << Shown(road);

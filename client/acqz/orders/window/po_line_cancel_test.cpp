@@ -150,6 +150,25 @@ std::unique_ptr<TXarAcqzPOAccountList> TwoAccounts()
 
 std::string Percent(const TXarAcqzPOAccount& account) { return account.GetPercent().Rescaled(2).ToString(); }
 
+// "Cancel All" on an order of one line in the customer database mode with
+// several locations a line.
+TPartialPtr<TXarRecAcqzPO> CustomerCancelAll(std::unique_ptr<TXarAcqzPODetail> line, int32_t orderType,
+                                             int32_t orderId)
+{
+    TPartialPtr<TXarRecAcqzPO> order = TXarRecAcqzPO::CreateNew();
+    order->OrderType = orderType;
+    order->OrderId = orderId;
+    order->SetLines(TXarAcqzPODetailList::CreateWith(std::move(line)));
+    po_cancel::TCancelSetting setting;
+    setting.OrderType = orderType;
+    setting.OrderId = orderId;
+    setting.CancelStatusId = 7;
+    setting.CustomerDatabase = true;
+    setting.MultipleLocations = true;
+    EXPECT_TRUE(po_cancel::CancelAll(*order, setting, 0));
+    return order;
+}
+
 TEST(LineCancelShares, TheCustomersPercentsFollowTheCancelledCopiesOfEachLocation)
 {
     // 5 copies: 3 at Main on Books (2 received), 2 at the Branch on Fiction.
@@ -172,16 +191,7 @@ TEST(LineCancelShares, TheCustomersPercentsFollowTheCancelledCopiesOfEachLocatio
         entry.ReceivedCopies = entries[i].received;
     }
     line->SetMultipleLocations(std::move(places));
-    TPartialPtr<TXarRecAcqzPO> order = TXarRecAcqzPO::CreateNew();
-    order->OrderType = 0;
-    order->OrderId = 78;
-    order->SetLines(TXarAcqzPODetailList::CreateWith(std::move(line)));
-    po_cancel::TCancelSetting setting;
-    setting.OrderId = 78;
-    setting.CancelStatusId = 7;
-    setting.CustomerDatabase = true;
-    setting.MultipleLocations = true;
-    ASSERT_TRUE(po_cancel::CancelAll(*order, setting, 0));
+    TPartialPtr<TXarRecAcqzPO> order = CustomerCancelAll(std::move(line), 0, 78);
     ASSERT_EQ(order->LineCount(), 2);
     const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
     const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
@@ -228,17 +238,7 @@ TEST(LineCancelShares, ACustomersVolumeLineHasItsAccountsRebuiltFromItsParts)
         part.GetUnitPrice().SetValue(TDecimalAmount::Parse("30.00"));
     }
     line->SetVolumeParts(std::move(parts));
-    TPartialPtr<TXarRecAcqzPO> order = TXarRecAcqzPO::CreateNew();
-    order->OrderType = 5;
-    order->OrderId = 79;
-    order->SetLines(TXarAcqzPODetailList::CreateWith(std::move(line)));
-    po_cancel::TCancelSetting setting;
-    setting.OrderType = 5;
-    setting.OrderId = 79;
-    setting.CancelStatusId = 7;
-    setting.CustomerDatabase = true;
-    setting.MultipleLocations = true;
-    ASSERT_TRUE(po_cancel::CancelAll(*order, setting, 0));
+    TPartialPtr<TXarRecAcqzPO> order = CustomerCancelAll(std::move(line), 5, 79);
     ASSERT_EQ(order->LineCount(), 2);
     const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
     const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
