@@ -49,6 +49,7 @@
 #include "server/claim_store.h"
 #include "server/reminder_store.h"
 #include "server/purchase_requests.h"
+#include "server/qel_account_assignments.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -932,6 +933,14 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         if (!outcome) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(outcome->Result));
+        return pdu;
+    }
+    if (oid == kQelAssignAccountPackageOid) {
+        // The participant's account for a title (qel_account_assignments.h).
+        std::optional<TBERValue> result = QelAssignAccountResult(catalogue, request);
+        if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);

@@ -370,6 +370,10 @@ TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
         SetInt(entry, bt::T261, 4, 0);
         Put(entry, bt::T261, 5) = Get(part, bt::T257, 3);
         Put(entry, bt::T261, 6) = Get(part, bt::T257, 3);
+        // Where the part goes, when the order names it.
+        if (const int64_t shipTo = IntOf(part, bt::T257, 5, -1); shipTo != -1) SetInt(entry, bt::T261, 7, shipTo);
+        if (const int64_t location = IntOf(part, bt::T257, 6, -1); location != -1)
+            SetInt(entry, bt::T261, 8, location);
         parts.push_back(std::move(entry));
     }
     if (!parts.empty()) Put(line, t, 17) = TBERValue::SequenceOf(std::move(parts));
@@ -389,6 +393,9 @@ TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
         Put(line, t, 21) = TBERValue::SequenceOf(std::move(issues));
         SetInt(line, t, 22, 2);
     }
+    // The line's discount and fee, which the customer's invoice shares per copy.
+    if (Get(ol, bt::T276, 41).IsPresent()) Put(line, t, 23) = Get(ol, bt::T276, 41);
+    if (Get(ol, bt::T276, 42).IsPresent()) Put(line, t, 24) = Get(ol, bt::T276, 42);
     if (Get(ol, bt::T276, kOLRequest).IsPresent()) SetInt(line, t, 25, IntOf(ol, bt::T276, kOLRequest, -1));
     SetText(line, t, 26, TextOf(ol, bt::T276, kOLBranch));
     return line;
@@ -1061,6 +1068,13 @@ void AddDemoInvoiceDeskCases(sqlite3* db)
     SetInt(draft.Header, bt::T292, 8, 7);
     draft.Lines.push_back(lineOf(0));
     StoreInvoice(db, draft);
+
+    // The receiving vendor's AB/RV-5460, which voucher V-8460 pays.
+    TInvoice received = invoiceOf(460, 220, "INV-7460", 20261125, 1000);
+    TBERValue ledger = DemoLine({5460, 1, -1, "Harbour Ledger", 1, 1000, 0});
+    SetText(ledger, bt::T291, 12, "AB/RV-5460");
+    received.Lines.push_back(std::move(ledger));
+    StoreInvoice(db, received);
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu)
@@ -1078,7 +1092,21 @@ TBERValue ReplyImpl(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, con
     return Reply(privatePdu, std::move(body));
 }
 
+std::string FirstInvoiceNumberOfImpl(sqlite3* db, int64_t orderId, int64_t lineNumber)
+{
+    EnsureInvoices(db);
+    TStatement first(db, "SELECT i.number FROM invoice_lines l JOIN invoices i ON i.id = l.invoice_id"
+                         " WHERE l.order_id = ? AND l.line_number = ? ORDER BY i.id LIMIT 1");
+    first.Bind(1, orderId).Bind(2, lineNumber);
+    return first.Step() ? first.Text(0) : std::string();
+}
+
 }  // namespace invoice_desk
+
+std::string FirstInvoiceNumberOf(sqlite3* db, int64_t orderId, int64_t lineNumber)
+{
+    return invoice_desk::FirstInvoiceNumberOfImpl(db, orderId, lineNumber);
+}
 
 TRecordIds SearchInvoices(TCatalogue& catalogue, const TTermQuery& query)
 {

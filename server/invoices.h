@@ -27,6 +27,8 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "server/catalogue.h"
 
+struct sqlite3;
+
 namespace halvex::server {
 
 class TParameterTable;
@@ -54,6 +56,10 @@ struct TInvoiceDeskCaller {
     std::string Profile;
     const TParameterTable* Parameters = nullptr;
 };
+
+// The number of the first invoice (by id) that bills the order's line;
+// empty when none does. Not inside a transaction: it may make the tables.
+std::string FirstInvoiceNumberOf(sqlite3* db, int64_t orderId, int64_t lineNumber);
 
 // The reply to private acquisitions request 5; absent for any other request.
 TBERValue InvoiceDeskReply(TCatalogue& catalogue, const TInvoiceDeskCaller& caller, const TBERValue& privatePdu);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
@@ -1080,6 +1082,15 @@ const std::vector<TDemoOrder>& DemoOrders()
         {5260, 1, "RV-5260", 0, 220, 2, {kOrdered}, 20261120,
          {{"Orchard Keeping", "Appel, Rosa", "9780000005260", -1, 1000, 5, 2, kBooks, 10000},
           {"Moorland Walks", "Heath, Olle", "9780000005261", -1, 800, 2, 2, kBooks, 10000}}},
+        // The invoice line window's: three volume parts for two ship-to
+        // addresses, with a discount and a fee on the line.
+        {5461, 1, "IN-5461", 5, 185, 2, {kOrdered}, 20261122,
+         {{"The Tidewater Atlas", "Reef, Ana", "9780000054618", -1, 0, 5, 2, kBooks, 10000}}},
+        // Its order already invoiced (INV-7460) and paid by an approved
+        // voucher (V-8460): the receipts carry the voucher's status. Priced 0,
+        // so no account moves.
+        {5460, 1, "RV-5460", 0, 220, 2, {kOrdered}, 20261121,
+         {{"Harbour Ledger", "Quay, Lena", "9780000054601", -1, 0, 1, 2, kBooks, 10000}}},
         // Cancelling outstanding copies: a line of 5 with 2 received (fee
         // 10.00, discount 5.00) beside one with nothing received; three
         // volumes, the first received; a line over three locations; a
@@ -1331,6 +1342,19 @@ void DemoDetails(TOrder& order)
         Put(line, bt::T276, 46) = TBERValue::SequenceOf({std::move(main)});
         Put(order.Lines[1], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(10000, 1)});
     }
+    if (order.Id == 5461) {  // v. 1 (2) and v. 2 (1) to address 1, v. 3 (2) to address 2, at 20.00; discount 5.00, fee 10.00
+        std::vector<TBERValue> parts;
+        for (const auto& [designation, copies, shipTo] :
+             std::vector<std::tuple<const char*, int64_t, int64_t>>{{"v. 1", 2, 1}, {"v. 2", 1, 1}, {"v. 3", 2, 2}}) {
+            TBERValue part = VolumePart(designation, 2000);
+            SetInt(part, bt::T257, 1, copies);
+            SetInt(part, bt::T257, 5, shipTo);
+            parts.push_back(std::move(part));
+        }
+        Put(order.Lines[0], bt::T276, 36) = TBERValue::SequenceOf(std::move(parts));
+        Put(order.Lines[0], bt::T276, 41) = ProtocolMoney(500, "EUR");
+        Put(order.Lines[0], bt::T276, 42) = ProtocolMoney(1000, "EUR");
+    }
     if (order.Id == 5241) {  // three volumes at 30.00, the first received
         TBERValue first = VolumePart("v. 1", 3000);
         SetInt(first, bt::T257, 4, 1);
@@ -1354,7 +1378,8 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 15) = ProtocolDay(20260101);
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
-    if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301)  // the required Binding set (Hardback) on every line
+    if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 ||
+        order.Id == 5461)  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);
             SetInt(binding, bt::T256, 1, 1);

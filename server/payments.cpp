@@ -813,6 +813,16 @@ void AddDemoPayments(sqlite3* db)
     body[kBdStatus] = TBERValue::Integer(4);
     StoreVoucher(db, 1, body, 20260315);
     AddDemoVoucherWindows(db);
+    // Vendor 220: V-8460, approved, paying INV-7460 of the receiving order AB/RV-5460.
+    TBERValue receiving = TBERValue::Sequence(bt::T300);
+    receiving[kBdVoucher] = TBERValue::Text("V-8460");
+    receiving[kBdVendor] = TBERValue::Integer(220);
+    receiving[kBdDate] = VoucherDay(20261126);
+    receiving[kBdPayments] =
+        TBERValue::Choice(1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7460", 1000, 20261125)}));
+    receiving[kBdPayerDate] = TBERValue::Text("20261130");
+    receiving[kBdStatus] = TBERValue::Integer(4);
+    StoreVoucher(db, 460, receiving, 20261126);
     // Vendor 102 pays in USD and EUR: a credit from April and one from May bound to account 2.
     AddDemoCredit(db, 2, "CR-9101", 102, "USD", 2500, -1, 20260410);
     AddDemoCredit(db, 3, "CR-9102", 102, "USD", 1500, 2, 20260512);

@@ -274,11 +274,17 @@ TEST_F(PaymentDesk, AnotherSessionsLockRefusesChangesUntilReleased)
 TEST_F(PaymentDesk, DaysMadeAnswerRelationsFourAndTwo)
 {
     const TRecordIds demo = Find(5010, "V-8001");
-    // The voucher windows' demo vouchers were made in April.
-    EXPECT_EQ(Find(5082, "20260315", 4), (TRecordIds{demo.front(), 400, 401, 402, 403}));
+    // The voucher windows' demo vouchers were made in April, the receiving
+    // vendor's voucher on 2026-11-26.
+    const TRecordIds receiving = Find(5010, "V-8460");
+    ASSERT_EQ(demo.size(), 1u);
+    ASSERT_EQ(receiving.size(), 1u);
+    EXPECT_EQ(Find(5082, "20260315", 4), (TRecordIds{demo.front(), 400, 401, 402, 403, receiving.front()}));
     EXPECT_EQ(Find(5082, "20260315", 2), demo);
-    EXPECT_EQ(Find(5082, "20260316", 4), (TRecordIds{400, 401, 402, 403}));
-    EXPECT_TRUE(Find(5082, "20260426", 4).empty());
+    EXPECT_EQ(Find(5082, "20260316", 4), (TRecordIds{400, 401, 402, 403, receiving.front()}));
+    EXPECT_EQ(Find(5082, "20260426", 4), receiving);
+    EXPECT_EQ(Find(5082, "20261126", 2), (TRecordIds{demo.front(), 400, 401, 402, 403, receiving.front()}));
+    EXPECT_TRUE(Find(5082, "20261127", 4).empty());
     EXPECT_TRUE(Find(5082, "20260314", 2).empty());
 }
 

@@ -10,6 +10,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
 #include "server/circ_wire.h"
+#include "server/invoices.h"
 #include "server/orders.h"
 #include "server/record_locks.h"
 #include "server/sql_statement.h"
@@ -186,6 +187,9 @@ TBERValue ReceiptLine(sqlite3* db, int64_t orderId, int64_t position, const TBER
         F(line, t, 18) = locations;
     if (R(order, o, 11).IsPresent()) F(line, t, 19) = TBERValue::Text(R(order, o, 11).GetText());
     if (R(order, o, 34).IsPresent()) F(line, t, 20) = TBERValue::Text(R(order, o, 34).GetText());
+    // The invoice that bills the line, for the voucher status of the receipts.
+    if (const std::string invoice = FirstInvoiceNumberOf(db, orderId, number); !invoice.empty())
+        F(line, t, 21) = TBERValue::Text(invoice);
     F(line, t, 22) = TBERValue::Integer(orderId * 1000 + number);
     if (R(order, o, 6).IsPresent()) F(line, t, 23) = R(order, o, 6);
     F(line, t, 27) = TBERValue::Boolean(R(order, o, 49).IsPresent() && R(order, o, 49).GetBool());

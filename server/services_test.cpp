@@ -372,6 +372,41 @@ TEST_F(ServerServices, PrivatePackagesAnswerFromTheCannedTable)
     EXPECT_EQ(answer.GetAlternative()[2][0].GetAlternative()[1].GetInt(), 221);
 }
 
+TEST_F(ServerServices, TheAssignAccountPackageAnswersTheParticipantsAccountForATitle)
+{
+    TClient alice(server_->Port(), "alice", "secret");
+    TConnection& connection = alice.Connection();
+    struct TCase {
+        const char* What;
+        int Bib, Location;
+        bool Success;
+        int Account, Treatment, ShipMethod;
+        int Diagnostics;
+    } cases[] = {
+        {"the title's own row", 1, 10001, true, 3, 0, 1, 0},
+        {"the participant's row for every title", 2, 10001, true, 1, 6, 2, 0},
+        {"a record id of -1 takes the row for every title", -1, 10001, true, 1, 6, 2, 0},
+        {"a participant without a row", 1, 20000, false, -1, 6, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        TXarESQelAssignAccountRequest request(&connection);
+        request.SetObjectId(c.Bib);
+        request.SetAccountId(c.Location);
+        auto reply = connection.SendRequest(request);
+        auto* response = dynamic_cast<TXarExtendedServicesResponse*>(reply.get());
+        ASSERT_NE(response, nullptr) << c.What;
+        const TXarTaskPackageRecord* package = response->GetTaskPackage();
+        ASSERT_NE(package, nullptr) << c.What;
+        const TXarQelAssignAccountResponse& answer = package->AsQelAssignAccount();
+        EXPECT_EQ(answer.GetSuccess(), c.Success) << c.What;
+        EXPECT_EQ(answer.GetField3(), c.Account) << c.What;
+        EXPECT_EQ(answer.GetField4(), c.Treatment) << c.What;
+        EXPECT_EQ(answer.GetField5(), c.ShipMethod) << c.What;
+        ASSERT_EQ(answer.GetDiagnosticCount(), c.Diagnostics) << c.What;
+        if (c.Diagnostics) EXPECT_EQ(answer.GetDiagnostic(0)->GetCondition(), 3278) << c.What;
+    }
+}
+
 TEST_F(ServerServices, PrivateFamiliesAnswerEveryOperation)
 {
     TClient alice(server_->Port(), "alice", "secret");

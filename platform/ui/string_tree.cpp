@@ -7,6 +7,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -266,6 +267,9 @@ TStringTree::TStringTree(TComponent* owner) : TControl(owner) {
     }));
     QObject::connect(view->header(), &QHeaderView::sectionClicked, view, detail::Guarded([this](int column) {
         if (OnHeaderClick) OnHeaderClick(this, column);
+    }));
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, detail::Guarded([this](int) {
+        if (OnScroll) OnScroll(this);
     }));
 }
 
@@ -572,6 +576,10 @@ void TStringTree::SetCheckState(TVirtualNode* node, int state) {
 void TStringTree::ScrollIntoView(TVirtualNode* node) {
     if (node) View(this)->scrollTo(model_->IndexOf(node));
 }
+
+int TStringTree::GetTopOffset() const { return View(this)->verticalScrollBar()->value(); }
+
+void TStringTree::SetTopOffset(int offset) { View(this)->verticalScrollBar()->setValue(offset); }
 
 TVirtualNode* TStringTree::GetNodeAt(int x, int y) const {
     return detail::StringTreeModel::NodeOf(View(this)->indexAt(QPoint(x, y)));

@@ -135,6 +135,13 @@ public:
     TImageList* GetImages() const { return images_; }
     void SetImages(TImageList* images) { images_ = images; }
     void ScrollIntoView(TVirtualNode* node);
+    // The vertical scroll position (the scroll bar's value, in rows for
+    // uniform rows); setting it moves the view without moving the focus.
+    int GetTopOffset() const;
+    void SetTopOffset(int offset);
+    // The view scrolled vertically, by any means (keys, wheel, scroll bar,
+    // SetTopOffset).
+    std::function<void(TObject* sender)> OnScroll;
     TVirtualNode* GetNodeAt(int x, int y) const;
     TRect GetDisplayRect(TVirtualNode* node, int column) const;
 

@@ -17,9 +17,11 @@
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_test_support.h"
 #include "client/acqz/orders/enriched_values_frame.h"
+#include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
+#include "client/parameters/current_connection.h"
 #include "client/protocol/management/management_test_support.h"
 #include "client/protocol/management/record_manager.h"
 #include "components/currency_edit.h"
@@ -519,6 +521,70 @@ TEST_F(InvoiceLineFormTest, TheVolumeTabTotalsSpreadsATypedPriceAndLeavesAZeroSu
     form->DeleteBtn->Click();
     ui::testing::Responder().VerifyAndClear();
     ui::TComponent::Free(form);
+}
+
+TEST_F(InvoiceLineFormTest, TheCustomersDiscountAndFeeFollowTheQuantityCopyByCopy)
+{
+    // A login to a customer database: general parameter 156 set.
+    server_->Parameters().LoadText("0 156 tree 1", "test");
+    opac_test::TOPACSession customer(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(customer.IsInitialized());
+    SetCurrentConnectionProvider([&]() -> IParameterConnection* { return &customer.Connection(); });
+    struct TProvider {
+        ~TProvider() { SetCurrentConnectionProvider(nullptr); }
+    } provider;
+    TOverriddenParameters parameters(&customer.Connection());
+    parameters.Override(0, tp::Flat(148, 0));
+    auto* host = ui::Create<TLineHost>(&ui::Application(), &parameters, &customer.Connection());
+    // The stand-in's three-part order: 5 copies at 20.00 for two ship-to
+    // addresses, a discount of 5.00 and a fee of 10.00 on the line.
+    std::unique_ptr<TXarAcqzPOForInvoice> order = invoice_line_test::OrderForInvoicing(customer.Connection(), 5461);
+    ASSERT_TRUE(order);
+    const TXarAcqzPOLineForInvoiceRecord* orderLine = invoice_line_test::OrderLineOf(*order, 1);
+    ASSERT_NE(orderLine, nullptr);
+    EXPECT_EQ(orderLine->DiscountPerUnit, D("1"));
+    EXPECT_EQ(orderLine->FeePerUnit, D("2"));
+    std::unique_ptr<TXarAcqzInvoiceLineItem> line = invoice_line_test::LineOf(*order, 1, &parameters);
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->VolumeParts);
+    ASSERT_EQ(line->VolumeParts->GetCount(), 3);
+    const int32_t shipTos[] = {1, 1, 2};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(line->VolumeParts->GetPart(i).ShipToAddressId, shipTos[i]) << i;
+
+    TAcqzInvoiceLineForm* form = TAcqzInvoiceLineForm::Create(host);
+    form->OrderPrice = invoice_money::Copy(line->OrderPrice.get());
+    ASSERT_TRUE(form->Load(*line, orderLine, nullptr, 0, 1, order->PaymentType, 1));
+    form->OnShow(form);
+    EXPECT_EQ(form->EditLinePageControl->GetActivePage(), form->VolumeTab);
+    // The customer's parts show their location, not the ship-to address.
+    EXPECT_EQ(form->VolumeTree->GetColumn(5).Width, 0);
+    const auto fee = [&]() -> TDecimalAmount {
+        const TXarAcqzInvoiceLineItem& working = form->GetWorkingLine();
+        if (!working.Fees) return TDecimalAmount{};
+        TDecimalAmount sum;
+        for (int i = 0; i < working.Fees->GetCount(); ++i)
+            sum = po_decimal::Add(sum, working.Fees->GetFee(i).Amount->GetValue());
+        return sum;
+    };
+    const struct {
+        const char* Quantities[3];
+        const char* Copies;
+        const char* Discount;
+        const char* Fee;
+    } cases[] = {
+        {{"2", "0", "1"}, "3", "3", "6"},
+        {{"2", "1", "2"}, "5", "5", "10"},
+        {{"1", "0", "0"}, "1", "1", "2"},
+    };
+    for (const auto& c : cases) {
+        for (int row = 0; row < 3; ++row) form->VolumeCellEdited(row, 3, c.Quantities[row]);
+        form->ApplyBtn->Click();
+        EXPECT_EQ(form->QuantityEdit->GetText(), c.Copies) << c.Copies;
+        EXPECT_EQ(EditAmount(form->DiscountAmountEdit), D(c.Discount)) << c.Copies;
+        EXPECT_EQ(fee(), D(c.Fee)) << c.Copies;
+    }
+    ui::TComponent::Free(form);
+    ui::TComponent::Free(host);
 }
 
 TEST_F(InvoiceLineFormTest, TheIssuesTabRebuildsItsCopiesAndApplySumsTheCheckedOnes)

@@ -1,11 +1,13 @@
 #include "client/acqz/orders/qel_assign_account.h"
 
 #include <memory>
+#include <string>
 
 #include "client/protocol/cat/acqz_task_packages.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
+#include "client/protocol/diagnostic_messages.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/forms.h"
 
@@ -14,6 +16,7 @@ namespace halvex {
 namespace {
 
 constexpr int kAssignAccountPackage = 25;
+constexpr int kUnableToAssignAccount = 3278;
 
 }  // namespace
 
@@ -29,13 +32,17 @@ TQelAssignAccount::TQelAssignAccount(TConnection* connection, int32_t recordId, 
     if (!package || package->GetPackageType() != PrivatePackageOid(kAssignAccountPackage)) return;
     const TXarQelAssignAccountResponse& answer = package->AsQelAssignAccount();
     answered_ = true;
-    accountId_ = answer.GetField3();
+    // A refused assignment names no account, whatever the answer holds.
+    accountId_ = answer.GetSuccess() ? answer.GetField3() : -1;
     treatment_ = answer.GetField4();
     shipMethodId_ = answer.GetField5();
     if (accountId_ != -1 || answer.GetDiagnosticCount() == 0) return;
     auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
     for (int i = 0; i < answer.GetDiagnosticCount(); ++i)
-        if (const TXarDiagRec* diagnostic = answer.GetDiagnostic(i)) messages->AddMessage(diagnostic->GetMessage());
+        if (const TXarDiagRec* diagnostic = answer.GetDiagnostic(i))
+            messages->AddMessage(diagnostic->GetCondition() == kUnableToAssignAccount
+                                     ? GetDiagnosticMessage("Diagnostic" + std::to_string(kUnableToAssignAccount))
+                                     : diagnostic->GetMessage());
     messages->ShowIfNotEmpty();
 }
 

@@ -222,6 +222,15 @@ TAcqzExpandReceiptForm::TAcqzExpandReceiptForm(TComponent* owner) : THalvexForm(
             SelectRow(node->Index());
             RowClicked();
         };
+    // ... and scroll together: the rows stay side by side.
+    for (TStringTree* each : {ReceivedTree, ReceivedAddlTree, ReplacePrintTree, ReturnTree})
+        each->OnScroll = [this, each](TObject*) {
+            if (scrolling_) return;
+            scrolling_ = true;
+            for (TStringTree* other : {ReceivedTree, ReceivedAddlTree, ReplacePrintTree, ReturnTree})
+                if (other != each) other->SetTopOffset(each->GetTopOffset());
+            scrolling_ = false;
+        };
     // A digit typed on a row starts editing its received quantity, F2 the
     // focused cell; Enter saves.
     ReceivedTree->OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {

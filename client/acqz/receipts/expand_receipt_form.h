@@ -155,6 +155,8 @@ private:
     ui::TComboBox* editor_ = nullptr;
     ui::TDateTimePicker* datePicker_ = nullptr;
     bool syncing_ = false;
+    // One tree scrolling the others (their scroll handlers stay out).
+    bool scrolling_ = false;
     bool pageReady_ = false;
 };
 

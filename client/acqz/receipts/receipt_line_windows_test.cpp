@@ -149,6 +149,40 @@ TEST_F(ReceiptLineWindowsTest, ALineWithoutHistoryProposesReceivingAllThatWasOrd
     EXPECT_TRUE(form.EnrichedDataPage->GetTabVisible());
 }
 
+TEST_F(ReceiptLineWindowsTest, TheFourTreesScrollTogether)
+{
+    // Forty received copies: more rows than the trees show.
+    TAcqzExpandReceiptForm& form = LineWindow(5260, 0, true, [](TXarReceiptLineItemRec& line) {
+        auto copies = std::make_unique<TXarReceivedCopies>();
+        for (int i = 0; i < 40; ++i) {
+            auto copy = std::make_unique<TXarReceivedCopyRec>();
+            copy->Quantity = 1;
+            copy->StatusId = 1;
+            copies->Append(std::move(copy));
+        }
+        line.SetReceivedCopies(std::move(copies));
+    });
+    form.Show();
+    ui::testing::ProcessEvents();
+    ui::TStringTree* trees[] = {form.ReceivedTree, form.ReceivedAddlTree, form.ReplacePrintTree, form.ReturnTree};
+    ASSERT_EQ(form.ReceivedTree->GetRootNodeCount(), 40);
+    // Whichever tree is scrolled, the other three follow to its position.
+    int offset = 3;
+    for (ui::TStringTree* scrolled : trees) {
+        scrolled->SetTopOffset(offset);
+        ASSERT_EQ(scrolled->GetTopOffset(), offset) << scrolled->GetName();
+        for (ui::TStringTree* other : trees) EXPECT_EQ(other->GetTopOffset(), offset) << scrolled->GetName();
+        offset += 4;
+    }
+    // Moving the focus down the received copies scrolls the others along.
+    form.ReceivedTree->SetTopOffset(0);
+    form.ReceivedTree->SetFocusedNode(form.ReceivedTree->GetRoot(30));
+    form.ReceivedTree->ScrollIntoView(form.ReceivedTree->GetRoot(30));
+    ui::testing::ProcessEvents();
+    EXPECT_GT(form.ReceivedTree->GetTopOffset(), 0);
+    for (ui::TStringTree* other : trees) EXPECT_EQ(other->GetTopOffset(), form.ReceivedTree->GetTopOffset());
+}
+
 TEST_F(ReceiptLineWindowsTest, ThePrintMarksExcludeOneAnother)
 {
     const struct {

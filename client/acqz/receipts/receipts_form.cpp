@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/acqz/acq_code_lists.h"
+#include "client/acqz/acqz_modules.h"
 #include "client/acqz/invoices/invoice_po.h"
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/receipts/expand_receipt_form.h"
@@ -31,9 +32,12 @@
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "client/shell/msg_disp_form.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/algorithms.h"
 #include "utilities/date_time.h"
 #include "utilities/exceptions.h"
@@ -78,6 +82,23 @@ TAcqzReceiptsForm::TAcqzReceiptsForm(TComponent* owner) : THalvexForm(owner)
     ItemReminderBtn = button("ItemReminderBtn", "Item Reminder", [this] { ItemReminderBtnClick(); });
     DistributionButton = button("DistributionButton", "Distribution", [this] { DistributionButtonClick(); });
     ViewNotesBtn = button("ViewNotesBtn", "View Notes", [this] { ViewNotesBtnClick(); });
+    ReceiptsPopupMenu = new TPopupMenu(this);
+    ReceiptsPopupMenu->SetName("ReceiptsPopupMenu");
+    AddWhatsThisItem(*ReceiptsPopupMenu, this, "WhatsThisMenuItem");
+    SearchAcquisitionsMenuItem = new TMenuItem(this);
+    SearchAcquisitionsMenuItem->SetName("SearchAcquisitionsMenuItem");
+    SearchAcquisitionsMenuItem->SetCaption("Search Acquisitions");
+    // The module's own action: until its window is built the registry says
+    // "This command is not available.".
+    SearchAcquisitionsMenuItem->OnClick = [this](TObject*) {
+        const TWindowRequest* action = TAcqModule::FindRequest("AcqSearchAction");
+        if (!action) return;
+        TWindowRequest request = *action;
+        request.Connection = GetConnection();
+        OpenModuleWindow(request);
+    };
+    ReceiptsPopupMenu->GetItems()->Add(SearchAcquisitionsMenuItem);
+    SetPopupMenu(ReceiptsPopupMenu);
     LineItemTree = new TReceiptEnterTree(this);
     LineItemTree->SetName("LineItemTree");
     LineItemTree->SetRowSelect(true);

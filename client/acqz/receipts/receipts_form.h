@@ -30,6 +30,8 @@ class TVendorRecord;
 class TXarAddResponse;
 namespace ui {
 class TButton;
+class TMenuItem;
+class TPopupMenu;
 class TGroupBox;
 class TLabel;
 class TRadioButton;
@@ -114,6 +116,9 @@ public:
     ui::TButton* ViewPONotesBtn;
     ui::TButton* ReminderBtn;
     ui::TButton* PrintAllButton;
+    // "What's This?" and "Search Acquisitions" (the acquisitions search action).
+    ui::TPopupMenu* ReceiptsPopupMenu;
+    ui::TMenuItem* SearchAcquisitionsMenuItem;
     TMessageString* ItemsAreRequested;
     TMessageString* ItemIsRequested;
     TMessageString* WhenClosing;

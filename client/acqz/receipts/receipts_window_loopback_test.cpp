@@ -165,10 +165,10 @@ TEST_F(ReceiptsWindowLoopbackTest, TwoHitsGoThroughTheChooserAndOnlyTheChosenRec
     ASSERT_NE(chosen, -1);
     EXPECT_EQ(form->GetReceipt()->POId, chosen);
     EXPECT_EQ(form->Mode, TAcqzReceiptsForm::kAddUpdate);
-    // The other "1200" stays free: the search by number took no lock.
+    // The other "1200" stays free: the search by number took no lock. The
+    // receipt desk's copies take ids after every demo order's.
     int lockedOrders = 0;
-    // The desk's own demo orders take the ids after the last demo order.
-    for (int64_t id = 5000; id < 5600; ++id) lockedOrders += Locked(id) ? 1 : 0;
+    for (int64_t id = 5000; id < 10000; ++id) lockedOrders += Locked(id) ? 1 : 0;
     EXPECT_EQ(lockedOrders, 1);
     EXPECT_TRUE(Locked(chosen));
 

@@ -7,6 +7,9 @@
 // invoice template, and OK in the Print window prints the invoice into the
 // user's PDF; Escape closes the window, which releases the invoice
 // first. Invoices > "Delete..." deletes it after the two questions.
+// A second road opens the line of a three-part order from the invoice
+// window by keys ("Invoice Line Item"), invoices one copy less of the first
+// part in place, applies, posts and saves; the server keeps four copies.
 
 #include <filesystem>
 #include <fstream>
@@ -150,6 +153,71 @@ TEST(InvoiceRoad, AnInvoiceIsAddedForAnOrderOpenedAgainToUpdateAndReachesChooseT
     ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
         return !CaptionShown(windows, "Delete Invoice");
     })) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(InvoiceRoad, AVolumeLineIsEditedInTheInvoiceLineWindowByKeysAndSaved)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "&Invoices");
+    RunOpenMenuEntry(road, "&Add...");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "InvoiceIDEdit")) << road.Why() << Shown(road);
+    road.Type("INV-7461");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "VendorCombo")) << Shown(road);
+    road.Type("Harbour Lane Books");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "LocationCombo")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "POIdEdit")) << Shown(road);
+    road.Type("5461");
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "InvoiceEdit")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Add Invoice Request", "AB/IN-5461-1")) << road.Why() << Shown(road);
+
+    // Tab by Tab to the lines; Space opens the focused line.
+    STEP(FocusControl(road, "LineItemTree"));
+    road.Keys("space");
+    // A volume line opens on its parts: v. 1 to v. 3, 2, 1 and 2 to invoice.
+    ASSERT_TRUE(WaitForFocus(road, "Invoice Line Item", "VolumeTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Invoice Line Item", "v. 3")) << road.Why() << Shown(road);
+    road.Keys("Right Right Right");
+    road.Keys("F2");
+    road.Keys("ctrl+a");
+    road.Type("1");
+    road.Keys("Return");
+    road.Keys("alt+a");
+    // Out of the tree to Line Information, where the applied quantity shows; Post.
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Invoice Line Item", "ApplyBtn")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Invoice Line Item", "PriceEdit")) << road.Why() << Shown(road);
+    road.Keys("alt+p");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !CaptionShown(windows, "Invoice Line Item");
+    })) << road.Why() << Shown(road);
+
+    // Back in the invoice window: Enter adds the invoice.
+    ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "LineItemTree")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "The invoice was added successfully. INV-7461")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !CaptionShown(windows, "Add Invoice Request");
+    })) << Shown(road);
+
+    // The server keeps the line with one copy less of the first part.
+    int64_t quantity = -1;
+    ASSERT_TRUE(ServerQuery(
+        road,
+        "SELECT l.quantity FROM invoice_lines l JOIN invoices i ON i.id = l.invoice_id "
+        "WHERE i.number = ? AND l.order_id = 5461 AND l.line_number = 1",
+        BindText("INV-7461"), [&](sqlite3_stmt* row) { quantity = sqlite3_column_int64(row, 0); }));
+    EXPECT_EQ(quantity, 4);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

@@ -142,38 +142,7 @@ protected:
     // Enter on the OK button. While the header lacks a choice the save
     // says so and leaves the keyboard on that list: Down takes its first
     // entry, as a librarian picks one, and OK again.
-    void SaveCompletingTheHeader(const std::string& caption)
-    {
-        for (int i = 0; i < 6; ++i) {
-            STEP(FocusControl(road_, "OKBtn"));
-            road_.Keys("Return");
-            bool incomplete = false;
-            ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-                for (const auto& w : windows) {
-                    if (!w.Active) continue;
-                    if (w.Shows("Please complete the purchase order header information.")) incomplete = true;
-                    if (w.Caption.rfind(caption, 0) != 0) return true;
-                }
-                return false;
-            })) << Shown(road_);
-            if (!incomplete) return;
-            road_.Keys("Return");
-            ASSERT_TRUE(road_.WaitForShown(caption)) << road_.Why() << Shown(road_);
-            const auto window = road_.ActiveWindow();
-            ASSERT_TRUE(window);
-            const std::string list = window->Focus;
-            const auto chosen = [&](const std::vector<TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Active)
-                        for (const std::string& text : w.TextsOf(list, "combo"))
-                            if (!text.empty()) return true;
-                return false;
-            };
-            road_.Keys("Down");
-            ASSERT_TRUE(road_.WaitUntil(chosen)) << list << "\n" << Shown(road_);
-        }
-        ADD_FAILURE() << "the header is still incomplete\n" << Shown(road_);
-    }
+    void SaveCompletingTheHeader(const std::string& caption) { STEP(SaveOrderCompletingTheHeader(road_, caption)); }
 
     // "&Insert Item": the catalogue's author browse, an author with one
     // title, that title's View Record, whose "Add to Purchase Order" adds it

@@ -3,7 +3,9 @@
 // multi-volume set whose line has no volumes yet); Space on its line opens
 // the line window on its volumes at "Set": Space, Tab to the price and 90,
 // Tab to From 1 and To 3, Tab to Apply and Enter add three volumes at 30.00
-// each; Alt+S saves the line and the order window shows its three copies.
+// each; Alt+S saves the line and the order window shows its three copies;
+// OK saves the order, and the server charges the set's 90.00 and keeps it
+// when the order is opened again.
 
 #include <string>
 #include <vector>
@@ -73,6 +75,33 @@ TEST(OrderVolumesRoad, ThreeVolumesAtASetPriceAreAddedByKeyboard)
                     if (text == "3") return true;
         return false;
     })) << Shown(road);
+
+    // Saved: the server charges three copies at 30.00 to the line's account.
+    ASSERT_EQ(ServerScalar(road, "SELECT coalesce(sum(amount), 0) FROM order_encumbrances WHERE order_id = 5244"), 0);
+    STEP(SaveOrderCompletingTheHeader(road, "Update Order"));
+    ASSERT_TRUE(road.WaitForShown("", "Purchase order saved: AB/PO6-44")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Update Order", 0) == 0) return false;
+        return true;
+    })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT sum(amount) FROM order_encumbrances WHERE order_id = 5244"), 9000);
+
+    // Opened again, the line has its three volumes.
+    MainMenuEntry(road, "a", "&Orders");
+    RunOpenMenuEntry(road, "&View...");
+    ASSERT_TRUE(WaitForFocus(road, "View PO Request", "OrderNumberEdit")) << road.Why() << Shown(road);
+    road.Type("AB/PO6-44");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("View Order", 0) == 0)
+                for (const std::string& text : w.TextsOf("LineItemsTree", "current-item"))
+                    if (text.find("| 3 |") != std::string::npos) return true;
+        return false;
+    })) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
 }  // namespace

@@ -310,6 +310,42 @@ inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
     ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
 }
 
+// OK of the order window until it saves: an incomplete header ("Please
+// complete the purchase order header information.") is answered with Enter,
+// and Down in the list that then has the focus picks an entry.
+inline void SaveOrderCompletingTheHeader(test_support::TRoad& road, const std::string& caption) {
+    for (int i = 0; i < 6; ++i) {
+        FocusControl(road, "OKBtn");
+        if (::testing::Test::HasFatalFailure()) return;
+        road.Keys("Return");
+        bool incomplete = false;
+        ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+            for (const auto& w : windows) {
+                if (!w.Active) continue;
+                if (w.Shows("Please complete the purchase order header information.")) incomplete = true;
+                if (w.Caption.rfind(caption, 0) != 0) return true;
+            }
+            return false;
+        })) << Shown(road);
+        if (!incomplete) return;
+        road.Keys("Return");
+        ASSERT_TRUE(road.WaitForShown(caption)) << road.Why() << Shown(road);
+        const auto window = road.ActiveWindow();
+        ASSERT_TRUE(window);
+        const std::string list = window->Focus;
+        const auto chosen = [&](const std::vector<test_support::TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Active)
+                    for (const std::string& text : w.TextsOf(list, "combo"))
+                        if (!text.empty()) return true;
+            return false;
+        };
+        road.Keys("Down");
+        ASSERT_TRUE(road.WaitUntil(chosen)) << list << "\n" << Shown(road);
+    }
+    ADD_FAILURE() << "the header is still incomplete\n" << Shown(road);
+}
+
 // From the tabs of a record view (after Ctrl+Tab) on to its "Items" page and
 // into the item list. The page the view opens on depends on the record:
 // Left, then Right.

@@ -1927,7 +1927,8 @@ void TAcqzPO_DtlForm::NotesBtnClick()
 void TAcqzPO_DtlForm::ClaimsBtnClick()
 {
     const int32_t statusType = statuses_->FindStatus(order_->StatusId).StatusType;
-    const bool editable = updateRefused_ ? statusType == 5 : mode_ > kView && mode_ != kCancel;
+    // A refused update may still claim what has not come, if the order is sent.
+    const bool editable = updateRefused_ && HasOpenCopies() ? statusType == 5 : mode_ > kView && mode_ != kCancel;
     // A line the claims window cancelled comes back in the cancel mode.
     GetOrderWindowLinks().ShowClaims(GetConnection(), std::to_string(order_->OrderId), editable, [this] {
         if (!line_ || !order_ || closed_) return;

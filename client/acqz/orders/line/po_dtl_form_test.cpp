@@ -358,6 +358,35 @@ TEST_F(AcqzPODtlFormTest, ClaimsStayDisabledForACopiedLine)
     EXPECT_EQ(Line(0).ActionCode, kPOActionModified);
 }
 
+TEST_F(AcqzPODtlFormTest, ARefusedUpdateClaimsOnlyWhileTheLineHasOpenCopies)
+{
+    struct Case {
+        const char* what;
+        int64_t order;
+        int mode;
+        bool refused;
+        const char* call;
+    };
+    const Case cases[] = {
+        // 5 ordered at Main, 2 received; the order is sent (status type 5).
+        {"open copies, refused", 5240, TAcqzPO_DtlForm::kView, true, "claims 5240 editable"},
+        {"open copies, viewed", 5240, TAcqzPO_DtlForm::kView, false, "claims 5240 read only"},
+        // Its one copy received: the refusal does not count, the mode does.
+        {"all received, refused in view", 5141, TAcqzPO_DtlForm::kView, true, "claims 5141 read only"},
+        {"all received, refused in update", 5141, TAcqzPO_DtlForm::kUpdate, true, "claims 5141 editable"},
+    };
+    for (const Case& c : cases) {
+        TAcqzPO_DtlForm* form = Open(c.order, 0, c.mode);
+        ASSERT_NE(form, nullptr) << c.what;
+        form->SetUpdateRefused(c.refused);
+        EXPECT_EQ(form->HasOpenCopies(), c.order == 5240) << c.what;
+        links_->Calls.clear();
+        form->ClaimsBtnClick();
+        ASSERT_EQ(links_->Calls.size(), 1u) << c.what;
+        EXPECT_EQ(links_->Calls[0], c.call) << c.what;
+    }
+}
+
 TEST_F(AcqzPODtlFormTest, EndBeforeStartAsksAndNoStays)
 {
     GiveBinding(5013, 0);

@@ -130,6 +130,139 @@ TEST(LineCancelShares, ACustomerSerialLineIsMarkedSplitAndItsNewLineTakesTheIssu
     EXPECT_EQ(Amount(made.GetSurcharge()), "6.00");
 }
 
+// The customer's accounts of a split line: percents from the cancel
+// quantities of the locations charged to each account, and a multi-volume
+// line's accounts rebuilt from its parts with the per-copy fee and discount.
+std::unique_ptr<TXarAcqzPOAccountList> TwoAccounts()
+{
+    auto accounts = std::make_unique<TXarAcqzPOAccountList>();
+    while (accounts->Count() < 2) accounts->Add(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        TXarAcqzPOAccount& account = accounts->GetAccount(i);
+        account.SetAccountId(i + 2);
+        account.SetFiscalYearId(1);
+        account.SetAccountName(i == 0 ? "Books" : "Fiction");
+        account.SetPercent(TDecimalAmount{50, 0});
+        account.EnsureAmount().SetCurrencyCode("EUR");
+    }
+    return accounts;
+}
+
+std::string Percent(const TXarAcqzPOAccount& account) { return account.GetPercent().Rescaled(2).ToString(); }
+
+// "Cancel All" on an order of one line in the customer database mode with
+// several locations a line.
+TPartialPtr<TXarRecAcqzPO> CustomerCancelAll(std::unique_ptr<TXarAcqzPODetail> line, int32_t orderType,
+                                             int32_t orderId)
+{
+    TPartialPtr<TXarRecAcqzPO> order = TXarRecAcqzPO::CreateNew();
+    order->OrderType = orderType;
+    order->OrderId = orderId;
+    order->SetLines(TXarAcqzPODetailList::CreateWith(std::move(line)));
+    po_cancel::TCancelSetting setting;
+    setting.OrderType = orderType;
+    setting.OrderId = orderId;
+    setting.CancelStatusId = 7;
+    setting.CustomerDatabase = true;
+    setting.MultipleLocations = true;
+    EXPECT_TRUE(po_cancel::CancelAll(*order, setting, 0));
+    return order;
+}
+
+TEST(LineCancelShares, TheCustomersPercentsFollowTheCancelledCopiesOfEachLocation)
+{
+    // 5 copies: 3 at Main on Books (2 received), 2 at the Branch on Fiction.
+    auto line = TXarAcqzPODetail::CreateEmpty();
+    line->Quantity = 5;
+    line->ReceivedQuantity = 2;
+    line->LineNumber = 1;
+    line->StatusType = 5;
+    line->SetAccounts(TwoAccounts());
+    auto places = std::make_unique<TXarAcqzMultipleLocationList>();
+    places->Add();
+    const struct {
+        int32_t location, account, copies, received;
+    } entries[] = {{10000, 2, 3, 2}, {10001, 3, 2, 0}};
+    for (int i = 0; i < 2; ++i) {
+        TXarAcqzMultipleLocationRecord& entry = places->GetLocation(i);
+        entry.LocationId = entries[i].location;
+        entry.AccountId = entries[i].account;
+        entry.Copies = entries[i].copies;
+        entry.ReceivedCopies = entries[i].received;
+    }
+    line->SetMultipleLocations(std::move(places));
+    TPartialPtr<TXarRecAcqzPO> order = CustomerCancelAll(std::move(line), 0, 78);
+    ASSERT_EQ(order->LineCount(), 2);
+    const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
+    // The received two stay; Main's third copy and the Branch's two go.
+    EXPECT_EQ(kept.Quantity, 2);
+    EXPECT_EQ(made.Quantity, 3);
+    ASSERT_EQ(made.GetMultipleLocations()->Count(), 2);
+    EXPECT_EQ(made.GetMultipleLocations()->GetLocation(0).Copies, 1);
+    EXPECT_EQ(made.GetMultipleLocations()->GetLocation(1).Copies, 2);
+    // The new line: 1 of 3 copies on Books, 2 of 3 on Fiction.
+    ASSERT_EQ(made.GetAccounts()->Count(), 2);
+    EXPECT_EQ(Percent(made.GetAccounts()->GetAccount(0)), "33.33");
+    EXPECT_EQ(Percent(made.GetAccounts()->GetAccount(1)), "66.67");
+    // The line that stays counts the same cancel quantities over its 2 copies.
+    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(0)), "50.00");
+    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(1)), "100.00");
+}
+
+TEST(LineCancelShares, ACustomersVolumeLineHasItsAccountsRebuiltFromItsParts)
+{
+    // v. 1 (2, both received) on Books, v. 2 (1) and v. 3 (2, one received)
+    // on Fiction, 30.00 a copy; fee 10.00 and discount 5.00 over 5 copies.
+    auto line = TXarAcqzPODetail::CreateEmpty();
+    line->Quantity = 5;
+    line->ReceivedQuantity = 3;
+    line->LineNumber = 1;
+    line->StatusType = 5;
+    line->GetSurcharge()->SetValue(TDecimalAmount::Parse("10.00"));
+    line->GetDiscount()->SetValue(TDecimalAmount::Parse("5.00"));
+    line->SetAccounts(TwoAccounts());
+    auto parts = std::make_unique<TXarAcqzVolumePartList>();
+    while (parts->Count() < 3) parts->Add();
+    const struct {
+        const char* volume;
+        int32_t quantity, received, account;
+    } volumes[] = {{"v. 1", 2, 2, 2}, {"v. 2", 1, 0, 3}, {"v. 3", 2, 1, 3}};
+    for (int i = 0; i < 3; ++i) {
+        TXarAcqzVolumeRecord& part = parts->GetVolumePart(i);
+        part.VolumeDesignation = volumes[i].volume;
+        part.Quantity = volumes[i].quantity;
+        part.ReceivedQuantity = volumes[i].received;
+        part.AccountId = volumes[i].account;
+        part.GetUnitPrice().SetCurrencyCode("EUR");
+        part.GetUnitPrice().SetValue(TDecimalAmount::Parse("30.00"));
+    }
+    line->SetVolumeParts(std::move(parts));
+    TPartialPtr<TXarRecAcqzPO> order = CustomerCancelAll(std::move(line), 5, 79);
+    ASSERT_EQ(order->LineCount(), 2);
+    const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
+    // Kept: v. 1's two copies and v. 3's received one, 30.00 each with
+    // 2.00 fee and 1.00 discount a copy.
+    EXPECT_EQ(kept.Quantity, 3);
+    EXPECT_EQ(Amount(kept.GetUnitPrice()), "30.00");
+    ASSERT_EQ(kept.GetAccounts()->Count(), 2);
+    EXPECT_EQ(kept.GetAccounts()->GetAccount(0).GetAccountId(), 2);
+    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(0)), "66.67");
+    EXPECT_EQ(Amount(kept.GetAccounts()->GetAccount(0).GetAmount()), "62.00");
+    EXPECT_EQ(kept.GetAccounts()->GetAccount(1).GetAccountId(), 3);
+    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(1)), "33.33");
+    EXPECT_EQ(Amount(kept.GetAccounts()->GetAccount(1).GetAmount()), "31.00");
+    // The new line: v. 2 and v. 3's outstanding copy, both on Fiction, merged.
+    EXPECT_EQ(made.Quantity, 2);
+    EXPECT_EQ(Amount(made.GetUnitPrice()), "30.00");
+    ASSERT_EQ(made.GetAccounts()->Count(), 1);
+    EXPECT_EQ(made.GetAccounts()->GetAccount(0).GetAccountId(), 3);
+    EXPECT_EQ(made.GetAccounts()->GetAccount(0).GetAccountName(), "Fiction");
+    EXPECT_EQ(Percent(made.GetAccounts()->GetAccount(0)), "100.00");
+    EXPECT_EQ(Amount(made.GetAccounts()->GetAccount(0).GetAmount()), "62.00");
+}
+
 class LineCancelDesk : public ui::testing::TUiTest {
 protected:
     virtual std::string ExtraParameters() const { return {}; }

@@ -26,6 +26,7 @@
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/dialogs.h"
@@ -101,6 +102,8 @@ protected:
         RegisterAcquisitionsAddResponse();
         RegisterPurchaseOrderRecordClass();
         RegisterVendorRecordClasses();
+        // The assign-account answers of a blocked participant's copy.
+        RegisterExtendedServicesClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
         Login("alice", "secret");
     }
@@ -446,6 +449,65 @@ TEST_F(AcqzPORequestFormTest, ABlockedParticipantsCopyOrdersTheParticipantsCopie
         EXPECT_EQ(account.GetAccountName(), "") << i;
         ASSERT_NE(account.GetAmount(), nullptr) << i;
         EXPECT_EQ(account.GetAmount()->GetValue(), line.GetUnitPrice()->GetValue()) << i;
+    }
+}
+
+TEST_F(AcqzPORequestFormTest, ABlockedParticipantsCopyTakesTheAccountTheServerAssignsEachTitle)
+{
+    struct Case {
+        const char* what;
+        int32_t participant;
+        // Per line: the account, treatment and shipping method of the entry, the account's name.
+        struct {
+            int32_t account, treatment, shipMethod;
+            const char* name;
+        } lines[2];
+        bool refusalShown;
+    };
+    for (const Case& c : std::vector<Case>{
+             // The Branch: Dune has its own row, Collected Poems the row for every title.
+             {"the Branch", 10001, {{3, 0, 1, "Fiction"}, {1, 6, 2, "General Fund"}}, false},
+             // The County has no row: no account, the refusals listed.
+             {"the County", 20000, {{-1, 6, 0, ""}, {-1, 6, 0, ""}}, true},
+         }) {
+        TAcqzPORequestForm* form = Make(0, true);
+        ASSERT_NE(form, nullptr);
+        form->OpenBlockedParticipantRequest("AB/PF-5300", 101, c.participant, 3);
+        form->NewOrderNumberEdit->SetText(std::string("BP-") + std::to_string(c.participant));
+        form->RetrieveBtnClick();
+        ASSERT_EQ(OrderWindows().size(), 1u) << c.what;
+        const TXarRecAcqzPO* copy = OrderWindows().front()->GetOrder();
+        ASSERT_EQ(copy->LineCount(), 2) << c.what;
+        for (int i = 0; i < 2; ++i) {
+            const TXarAcqzPODetail& line = copy->GetLines()->GetDetail(i);
+            const auto& expected = c.lines[i];
+            EXPECT_EQ(line.Quantity, 3) << c.what << i;
+            ASSERT_NE(line.GetMultipleLocations(), nullptr) << c.what << i;
+            ASSERT_EQ(line.GetMultipleLocations()->Count(), 1) << c.what << i;
+            const TXarAcqzMultipleLocationRecord& entry = line.GetMultipleLocations()->GetLocation(0);
+            EXPECT_EQ(entry.LocationId, c.participant) << c.what << i;
+            EXPECT_EQ(entry.Copies, 3) << c.what << i;
+            EXPECT_EQ(entry.AccountId, expected.account) << c.what << i;
+            EXPECT_EQ(entry.Treatment, expected.treatment) << c.what << i;
+            EXPECT_EQ(entry.ShipMethodId, expected.shipMethod) << c.what << i;
+            ASSERT_EQ(line.GetAccounts()->Count(), 1) << c.what << i;
+            const TXarAcqzPOAccount& account = line.GetAccounts()->GetAccount(0);
+            EXPECT_EQ(account.GetAccountId(), expected.account) << c.what << i;
+            EXPECT_EQ(account.GetAccountName(), expected.name) << c.what << i;
+            // The demo accounts are of fiscal year 1.
+            EXPECT_EQ(account.GetFiscalYearId(), expected.account == -1 ? -1 : 1) << c.what << i;
+        }
+        // Each refused title lists its reason in a Messages window of its own.
+        std::vector<std::string> refusals;
+        for (ui::TForm* open : ui::Screen().GetForms())
+            if (auto* messages = dynamic_cast<TMsgDispForm*>(open); messages && messages->GetVisible())
+                for (const std::string& text : messages->GetMessages()) refusals.push_back(text);
+        ASSERT_EQ(refusals.size(), c.refusalShown ? 2u : 0u) << c.what;
+        for (const std::string& text : refusals)
+            EXPECT_NE(text.find("Unable to assign account."), std::string::npos) << text;
+        for (ui::TForm* open : std::vector<ui::TForm*>(ui::Screen().GetForms()))
+            if (dynamic_cast<THalvexForm*>(open)) ui::TComponent::Free(open);
+        EXPECT_FALSE(Locked(5300)) << c.what;
     }
 }
 

@@ -1,0 +1,82 @@
+// Program start gives the receipt windows the voucher status of the invoice
+// that bills a receipt's first line (the stand-in's AB/RV-5460, invoiced as
+// INV-7460 and paid by the approved voucher V-8460), and the Receipts
+// window's pop-up reaches the acquisitions search action, which is not
+// built yet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/acqz/receipts/receipts_form.h"
+#include "client/acqz/receipts/receipts_request_form.h"
+#include "client/app/program_services.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/shell/window_registry.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/ui_testing.h"
+#include "server/server_test_support.h"
+
+namespace halvex {
+namespace {
+
+class ReceiptWindowProgramServices : public ui::testing::TUiTest {
+protected:
+    void TearDown() override
+    {
+        while (ui::TForm* open = FindFormByClass("TMsgDispForm")) ui::TComponent::Free(open);
+        while (ui::TForm* open = FindFormByClass("TAcqzReceiptsForm")) ui::TComponent::Free(open);
+        RemoveProgramServices();
+        TUiTest::TearDown();
+    }
+};
+
+TEST_F(ReceiptWindowProgramServices, TheReceiptsTakeTheVoucherStatusOfTheFirstLinesInvoice)
+{
+    server::testing::TTestServer server;
+    opac_test::TOPACSession session(server.Port(), "alice", "secret");
+    ASSERT_TRUE(session.IsInitialized());
+    InstallProgramServices();
+    const struct {
+        const char* Number;
+        int32_t Status;  // -1: no voucher looked up or found
+    } cases[] = {
+        {"RV-5460", 4},  // V-8460, approved, pays INV-7460
+        {"RV-5260", -1},  // nothing invoiced: no invoice number, no lookup
+    };
+    for (const auto& c : cases) {
+        TAcqzReceiptsRequestForm::OpenByPOId(&session.Connection(), c.Number, TAcqzReceiptsRequestForm::kView, -1);
+        ui::testing::ProcessEvents();
+        auto* receipts = dynamic_cast<TAcqzReceiptsForm*>(FindFormByClass("TAcqzReceiptsForm"));
+        ASSERT_NE(receipts, nullptr) << c.Number;
+        EXPECT_EQ(receipts->VoucherStatusId, c.Status) << c.Number;
+        if (c.Status != -1)
+            EXPECT_EQ(receipts->GetReceipt()->GetLineItems().GetItem(0).InvoiceNumber, "INV-7460");
+        while (ui::TForm* open = FindFormByClass("TMsgDispForm")) ui::TComponent::Free(open);
+        ui::TComponent::Free(receipts);
+    }
+}
+
+TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpIsNotAvailableYet)
+{
+    server::testing::TTestServer server;
+    opac_test::TOPACSession session(server.Port(), "alice", "secret");
+    ASSERT_TRUE(session.IsInitialized());
+    InstallProgramServices();
+    TAcqzReceiptsRequestForm::OpenByPOId(&session.Connection(), "RV-5460", TAcqzReceiptsRequestForm::kView, -1);
+    ui::testing::ProcessEvents();
+    auto* receipts = dynamic_cast<TAcqzReceiptsForm*>(FindFormByClass("TAcqzReceiptsForm"));
+    ASSERT_NE(receipts, nullptr);
+    ASSERT_EQ(receipts->GetPopupMenu(), receipts->ReceiptsPopupMenu);
+    std::vector<std::string> captions;
+    for (int i = 0; i < receipts->ReceiptsPopupMenu->GetItems()->GetCount(); ++i)
+        captions.push_back(receipts->ReceiptsPopupMenu->GetItems()->GetItem(i)->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&What's This?", "Search Acquisitions"}));
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "This command is not available.");
+    receipts->SearchAcquisitionsMenuItem->Click();
+    Responder().VerifyAndClear();
+}
+
+}  // namespace
+}  // namespace halvex
