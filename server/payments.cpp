@@ -743,6 +743,39 @@ void AddDemoVoucherWindows(sqlite3* db)
     pending[kBdPayments] =
         TBERValue::Choice(1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7403", 1200, 20260422)}));
     StoreVoucher(db, 403, pending, 20260425);
+
+    // V-8404: the customer database mode's voucher, paid in full (status 2)
+    // in the embassy's May 2026, paying INV-7404 whose line came by a
+    // shipment.
+    TBERValue shipped = TBERValue::Sequence(bt::T297);
+    shipped[0] = TBERValue::Integer(122);
+    shipped[1] = TBERValue::Integer(1);
+    shipped[2] = TBERValue::Integer(1);
+    shipped[4] = TBERValue::SequenceOf({DemoPaidEntry(2, 1800)});
+    shipped[9] = TBERValue::Text("Embassy Atlas");
+    shipped[10] = TBERValue::Integer(0);
+    shipped[14] = TBERValue::Text("AB/7404");
+    shipped[15] = VoucherMoney(1800, "USD");
+    shipped[16] = TBERValue::Integer(0);
+    shipped[17] = TBERValue::Text("SHP-8404");
+    TBERValue shipment = TBERValue::Sequence(bt::T298);
+    shipment[0] = TBERValue::Text("INV-7404");
+    shipment[2] = TBERValue::SequenceOf({shipped});
+    shipment[5] = VoucherDay(20260502);
+    shipment[6] = TBERValue::Integer(0);
+    shipment[7] = TBERValue::Integer(0);
+    TBERValue customer = header("V-8404", 20260506, 2, "ACC-8404");
+    customer[kBdPrefix] = TBERValue::Text("ENGprintvoucherQel.utf");
+    customer[kBdPayerDate] = TBERValue::Text("202605");
+    customer[kBdSAP] = TBERValue::Integer(1);
+    customer[kBdPayments] = TBERValue::Choice(1, TBERValue::SequenceOf({shipment}));
+    StoreVoucher(db, 404, customer, 20260506);
+
+    // V-8405: status 10, which the customer's search opens for viewing only.
+    TBERValue viewed = header("V-8405", 20260508, 10, "ACC-8405");
+    viewed[kBdPayments] =
+        TBERValue::Choice(1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7405", 1250, 20260504)}));
+    StoreVoucher(db, 405, viewed, 20260508);
 }
 
 void AddDemoPayments(sqlite3* db)

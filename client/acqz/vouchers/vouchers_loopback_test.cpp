@@ -204,6 +204,60 @@ TEST_F(VoucherWindowsLoopbackTest, TheVendorsCurrentYearIsOfferedElseTheFirst)
     ui::testing::ProcessEvents();
 }
 
+// Whose fiscal years and accounts are offered for vendor 3 of institution 2:
+// a super user's are the vendor institution's open years; a user whose
+// accounts go by location (rita, 10062 = 1) gets those of her location; any
+// other user those of her own institution. With none: the window refuses.
+TEST_F(VoucherWindowsLoopbackTest, TheFiscalYearsFollowTheUsersScope)
+{
+    server_->Catalogue().SetUser({"rita", server::test_passwords::kRita, false, "receiving"});
+    const struct {
+        const char* User;
+        const char* Password;
+        int32_t FiscalYear;
+        std::vector<std::string> Accounts;
+    } cases[] = {
+        {"alice", "secret", 3, {"County Fund", "County Books"}},
+        {"bob", "builder", 1,
+         {"General Fund", "Books", "Fiction", "(Disabled) Old Stock", "Serials", "Acme Deposit", "Branch Fund"}},
+        // Serials and Branch Fund are at 10001.
+        {"rita", "received", 1, {"General Fund", "Books", "Fiction", "(Disabled) Old Stock", "Acme Deposit"}},
+    };
+    const auto names = [](const ui::TStrings& items) {
+        std::vector<std::string> all;
+        for (int i = 0; i < items.GetCount(); ++i) all.push_back(items.Get(i));
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.User);
+        opac_test::TOPACSession session(server_->Port(), c.User, c.Password);
+        ASSERT_TRUE(session.IsInitialized());
+        auto* form = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+        form->SetConnection(&session.Connection());
+        ASSERT_TRUE(form->ShowVendor(3));
+        EXPECT_EQ(names(form->FiscalCombo->GetItems()), std::vector<std::string>{"2026"});
+        EXPECT_EQ(form->GetVoucher()->GetAccountAmounts().GetEntry(0).GetFiscalYearId(), c.FiscalYear);
+        EXPECT_EQ(names(form->AccountCombo->GetItems()), c.Accounts);
+        form->SetVisible(false);
+        form->Close();
+        ui::testing::ProcessEvents();
+    }
+
+    // The vendor institution's only open year closed: nothing to pay from.
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        sqlite3_exec(db, "UPDATE fiscal_years SET disabled = 1 WHERE institution = 2", nullptr, nullptr, nullptr);
+    });
+    opac_test::TOPACSession fresh(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(fresh.IsInitialized());
+    auto* refused = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    refused->SetConnection(&fresh.Connection());
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "No accounts available at this institution");
+    EXPECT_FALSE(refused->ShowVendor(3));
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
+}
+
 TEST_F(VoucherWindowsLoopbackTest, TheSaveChecksComeInTheirOrder)
 {
     TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
@@ -349,6 +403,55 @@ TEST_F(VoucherWindowsLoopbackTest, AVoucherIdInUseIsClearedAndTheWindowStays)
     EXPECT_EQ(OpenWindow<TAcqzPayWithoutInvoicesForm>("TAcqzPayWithoutInvoicesForm"), form);
     EXPECT_EQ(form->VoucherEdit->GetText(), "");
     EXPECT_TRUE(form->GetEnabled());
+}
+
+// The desk's fund rules: a disabled account refuses the voucher and the
+// window keeps it for another try; beyond General Fund's free balance but
+// within its allowance the desk asks, and the voucher confirmed is added.
+TEST_F(VoucherWindowsLoopbackTest, AnAccountRefusedKeepsTheWindowAndAnOverdraftIsConfirmed)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    form->VoucherEdit->SetText("V-8416");
+    ASSERT_EQ(form->AccountCombo->GetItems().Get(3), "(Disabled) Old Stock");
+    form->AccountCombo->SetItemIndex(3);
+    form->AccountComboChange();
+    Amount(*form, 1, 10000);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "An account of the voucher cannot be charged");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(OpenWindow<TAcqzPayWithoutInvoicesForm>("TAcqzPayWithoutInvoicesForm"), form);
+    EXPECT_TRUE(form->GetEnabled());
+    EXPECT_FALSE(Exists("V-8416"));
+
+    int64_t free = 0;
+    for (const server::TAccountRow& row : server::AccountRows(server_->Catalogue()))
+        if (row.Id == 1) free = row.Allocation - row.Encumbrance - row.Expenditure;
+    form->AccountCombo->SetItemIndex(0);
+    form->AccountComboChange();
+    Amount(*form, 1, (free + 100) * 100);
+    Responder()
+        .ExpectForm("TAcqMsgDispForm", mrYes)
+        .ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
+    EXPECT_TRUE(Exists("V-8416"));
+    EXPECT_EQ(output_->Kinds(), (std::vector<std::string>{"print"}));
+}
+
+TEST_F(VoucherWindowsLoopbackTest, CancellingAsksFirst)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    for (const ui::TModalResult answer : {mrNo, mrYes}) {
+        Responder().ExpectMessage(answer, TMsgDlgType::mtInformation, "Do you really want to cancel the new voucher?");
+        form->CancelBtnClick();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm") != nullptr, answer == mrNo);
+    }
 }
 
 // ---- the request window
@@ -674,7 +777,8 @@ TEST_F(VoucherSearchLoopbackTest, ACheckedVendorBoxWithoutAVendorIsNoCriterion)
     ASSERT_GE(vendor, 0);
     form->VendorListBox->SetSelected(vendor, true);
     form->SearchButtonClick();
-    EXPECT_EQ(Ids(*form), (std::vector<std::string>{"V-8001", "V-8400", "V-8401", "V-8402", "V-8403"}));
+    EXPECT_EQ(Ids(*form),
+              (std::vector<std::string>{"V-8001", "V-8400", "V-8401", "V-8402", "V-8403", "V-8404", "V-8405"}));
     form->VendorListBox->SetSelected(vendor, false);
     form->InvoiceNumberEdit->SetText("INV-7402");
     form->SearchButtonClick();
@@ -720,18 +824,30 @@ TEST_F(VoucherSearchLoopbackTest, OutsideTheCustomerModeTheStatusIsHiddenAndTota
     EXPECT_EQ(shown->VoucherIDLabel->GetCaption(), "V-8401");
 }
 
+// dora's session (the customer database mode), the current connection while it lives.
+class TCustomerSession {
+public:
+    explicit TCustomerSession(server::testing::TTestServer& server)
+    {
+        server.Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+        session_ = std::make_unique<opac_test::TOPACSession>(server.Port(), "dora", "reasons");
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+    }
+    ~TCustomerSession() { SetCurrentConnectionProvider(nullptr); }
+    bool IsInitialized() const { return session_->IsInitialized(); }
+    TConnection& Connection() { return session_->Connection(); }
+
+private:
+    std::unique_ptr<opac_test::TOPACSession> session_;
+};
+
 // In the customer database mode (dora's profile): the customer's voucher
 // template, the statuses among the filters and in the list, and a voucher
 // of invoices double clicked goes to the customer's pay list for update.
 TEST_F(VoucherSearchLoopbackTest, TheCustomerModeHasItsTemplateStatusesAndUpdates)
 {
-    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
-    opac_test::TOPACSession dora(server_->Port(), "dora", "reasons");
+    TCustomerSession dora(*server_);
     ASSERT_TRUE(dora.IsInitialized());
-    SetCurrentConnectionProvider([&dora]() -> IParameterConnection* { return &dora.Connection(); });
-    struct TReset {
-        ~TReset() { SetCurrentConnectionProvider(nullptr); }
-    } reset;
 
     auto* pay = new TAcqzPayWithoutInvoicesForm(&ui::Application());
     pay->SetConnection(&dora.Connection());
@@ -764,6 +880,68 @@ TEST_F(VoucherSearchLoopbackTest, TheCustomerModeHasItsTemplateStatusesAndUpdate
     EXPECT_EQ(FindOpenWindow("TAcqzVoucherForm"), nullptr);
     // The voucher it locked for the update went back.
     EXPECT_TRUE(FreeForBob("V-8402"));
+    form->Close();
+    ui::testing::ProcessEvents();
+}
+
+// The customer's voucher found by its embassy year and month, shown with its
+// status; its invoice came by shipment, so it expands into the customer's
+// shipment view. A voucher of status 10 opens for viewing, not for update.
+TEST_F(VoucherSearchLoopbackTest, TheCustomersShippedVoucherAndTheViewedStatus)
+{
+    TCustomerSession dora(*server_);
+    ASSERT_TRUE(dora.IsInitialized());
+    auto* form = new TVoucherSearchForm(&ui::Application());
+    form->SetConnection(&dora.Connection());
+    form->FormCreate();
+    form->EmbassyDateEdit->SetText("202605");
+    form->SearchButtonClick();
+    ASSERT_EQ(Ids(*form), std::vector<std::string>{"V-8404"});
+    TVirtualNode* node = form->VoucherTree->GetRoot(0);
+    EXPECT_EQ(form->VoucherTree->GetText(node, 3), "Paid in Full");
+    form->VoucherTree->SetFocusedNode(node);
+    form->ShowVoucherDetails();
+    ASSERT_GE(form->VoucherDetailsView->GetItems().GetCount(), 3);
+    const auto& embassy = form->VoucherDetailsView->GetItems().GetItem(1)->GetSubItems();
+    EXPECT_EQ(embassy[0], "Embassy Fiscal Year/Month: ");
+    EXPECT_EQ(embassy[1], "202605");
+    // Code and description two blanks apart.
+    const auto& sap = form->VoucherDetailsView->GetItems().GetItem(2)->GetSubItems();
+    EXPECT_EQ(sap[0], "Payment SAP: ");
+    EXPECT_EQ(sap[1], "PAY-STD  Standard payment");
+
+    TVoucherRequestForm::RequestVoucherById(&dora.Connection(), "V-8404", kVoucherViewMode);
+    ui::testing::ProcessEvents();
+    auto* shown = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMode(), kVoucherViewMode);
+    EXPECT_TRUE(shown->StatusValueLabel->GetVisible());
+    EXPECT_EQ(shown->StatusValueLabel->GetCaption(), "Paid in Full");
+    EXPECT_EQ(shown->PrintFileLabel->GetCaption(), "ENGprintvoucherQel.utf");
+    EXPECT_EQ(shown->PaymentSAPLabel->GetCaption(), "PAY-STD Standard payment");
+    ASSERT_EQ(shown->InvoiceTree->GetRootNodeCount(), 1);
+    shown->InvoiceTree->SetFocusedNode(shown->InvoiceTree->GetRoot(0));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    shown->ExpandInvoiceBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherInvoiceForm"), nullptr);
+    shown->SetVisible(false);
+    shown->Close();
+    ui::testing::ProcessEvents();
+
+    form->EmbassyDateEdit->SetText("");
+    form->VoucherIdEdit->SetText("V-8405");
+    form->SearchButtonClick();
+    ASSERT_EQ(Ids(*form), std::vector<std::string>{"V-8405"});
+    form->VoucherTree->SetFocusedNode(form->VoucherTree->GetRoot(0));
+    form->VoucherTreeColumnDblClick();
+    ui::testing::ProcessEvents();
+    auto* viewed = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(viewed, nullptr);
+    EXPECT_EQ(viewed->GetMode(), kVoucherViewMode);
+    EXPECT_EQ(viewed->VoucherIDLabel->GetCaption(), "V-8405");
+    // Viewing takes no lock.
+    EXPECT_TRUE(FreeForBob("V-8405"));
     form->Close();
     ui::testing::ProcessEvents();
 }
