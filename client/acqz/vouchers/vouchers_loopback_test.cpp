@@ -598,6 +598,53 @@ TEST_F(VoucherWindowsLoopbackTest, TheVoucherShowsItsTotalsInvoicesLinesCreditsA
     Responder().VerifyAndClear();
 }
 
+// The invoice view of a line paid from item accounts alone and of an invoice
+// without lines, and both views given nothing.
+TEST_F(VoucherWindowsLoopbackTest, TheViewsOfItemAccountsOnlyOfNoLinesAndOfNothing)
+{
+    const struct {
+        const char* Voucher;
+        std::vector<std::string> Cells;
+        int64_t Total, Fees, Taxes;
+    } cases[] = {
+        {"V-8402", {"AB/7402-1", "Tidewater Almanac", "$20.00", "$0.00", "$0.00", "$20.00"}, 216000, 0, 16000},
+        {"V-8403", {"", "", "", "", "", ""}, 120000, 120000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Voucher);
+        Request(c.Voucher, kVoucherViewMode);
+        auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+        ASSERT_NE(form, nullptr);
+        const TXarAcqzPaymentInvoices* invoices = form->GetVoucher()->GetPaymentRecord()->GetInvoices();
+        ASSERT_NE(invoices, nullptr);
+        auto* view = new TAcqzVoucherInvoiceForm(form);
+        view->ShowInvoice(c.Voucher, &invoices->GetInvoice(0));
+        EXPECT_EQ(view->OrderGrid->GetRowCount(), 2);
+        std::vector<std::string> cells;
+        for (int column = 0; column < 6; ++column) cells.push_back(view->OrderGridText(column, 1));
+        EXPECT_EQ(cells, c.Cells);
+        EXPECT_EQ(view->TotalLabel->GetValue(), c.Total);
+        EXPECT_EQ(view->InvFeesTotalLabel->GetValue(), c.Fees);
+        EXPECT_EQ(view->InvoiceTaxLabel->GetValue(), c.Taxes);
+        view->Close();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(form->GetVoucher()->GetPaymentRecord()->GetInvoices(), invoices);
+        form->SetVisible(false);
+        form->Close();
+        ui::testing::ProcessEvents();
+    }
+    auto* invoice = new TAcqzVoucherInvoiceForm(&ui::Application());
+    Responder().ExpectMessage(mrOk, "Invalid Invoice Record");
+    invoice->ShowInvoice("V-8402", nullptr);
+    Responder().VerifyAndClear();
+    auto* credits = new TAcqzVoucherCreditsForm(&ui::Application());
+    Responder().ExpectMessage(mrOk, "Invalid credit data.");
+    credits->ShowCredits(nullptr);
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherInvoiceForm"), nullptr);
+}
+
 TEST_F(VoucherWindowsLoopbackTest, WithoutFeeAccountsTheTaxesStillComeOffTheInvoiceAmount)
 {
     Request("V-8402", kVoucherViewMode);
