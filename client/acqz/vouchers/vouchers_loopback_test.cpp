@@ -13,6 +13,8 @@
 
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/shared/acqz_notes.h"
+#include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vouchers/pay_without_invoices_form.h"
@@ -439,6 +441,61 @@ TEST_F(VoucherWindowsLoopbackTest, AnAccountRefusedKeepsTheWindowAndAnOverdraftI
     EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
     EXPECT_TRUE(Exists("V-8416"));
     EXPECT_EQ(output_->Kinds(), (std::vector<std::string>{"print"}));
+}
+
+// The Payment SAP code chosen, a note and the status of the first approved
+// type go with the saved voucher; vendor 3's institution keeps no SAP codes.
+TEST_F(VoucherWindowsLoopbackTest, TheSAPCodeNotesAndStatusAreSaved)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->PaymentSAPCombo->GetVisible());
+    // PAY-STD is institution 1's default; PAY-PRE is chosen.
+    EXPECT_EQ(form->GetVoucher()->SAPCodeId, 1);
+    const int prepayment = form->PaymentSAPCombo->GetItems().IndexOfObject(IdObject(2));
+    ASSERT_GE(prepayment, 0);
+    form->PaymentSAPCombo->SetItemIndex(prepayment);
+    form->PaymentSAPCombo->OnChange(form->PaymentSAPCombo);
+    EXPECT_EQ(form->GetVoucher()->SAPCodeId, 2);
+    Responder().ExpectForm("TAcqzNotesForm", [this](ui::TForm& window) {
+        auto& notes = static_cast<TAcqzNotesForm&>(window);
+        Responder().ExpectForm("TAcqzEditNotesForm", [](ui::TForm& editorWindow) {
+            auto& editor = static_cast<TAcqzEditNotesForm&>(editorWindow);
+            editor.NoteMemo->SetText("Prepaid for the autumn list");
+            editor.SaveButton->Click();
+        });
+        notes.AddButton->Click();
+        notes.SaveButton->Click();
+    });
+    form->NotesBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->NotesBtn->GetCaption(), "&Notes*");
+    form->VoucherEdit->SetText("V-8417");
+    Amount(*form, 1, 100000);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+
+    TAPISearchPtr search = MakeVoucherSearch(SearchConnectionOf(Connection()), "V-8417", 1, kUseVoucherId);
+    search->Execute();
+    auto* saved = dynamic_cast<TXarRecAcqzVoucher*>(search->FindRecord(1));
+    ASSERT_NE(saved, nullptr);
+    const TXarAcqzPaymentRecord* payment = saved->GetPaymentRecord();
+    EXPECT_EQ(payment->GetSAPCodeId(), 2);
+    // 4 Approved: the first of status type 4.
+    EXPECT_EQ(payment->GetStatusId(), 4);
+    ASSERT_NE(payment->GetNotes(), nullptr);
+    EXPECT_EQ(payment->GetNotes()->GetNotes().GetCount(), 1);
+
+    auto* county = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    county->SetConnection(&Connection());
+    ASSERT_TRUE(county->ShowVendor(3));
+    EXPECT_FALSE(county->PaymentSAPCombo->GetVisible());
+    EXPECT_EQ(county->GetVoucher()->SAPCodeId, -1);
+    county->SetVisible(false);
+    county->Close();
+    ui::testing::ProcessEvents();
 }
 
 TEST_F(VoucherWindowsLoopbackTest, CancellingAsksFirst)
