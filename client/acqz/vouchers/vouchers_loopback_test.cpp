@@ -31,6 +31,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
@@ -496,6 +497,29 @@ TEST_F(VoucherWindowsLoopbackTest, TheSAPCodeNotesAndStatusAreSaved)
     county->SetVisible(false);
     county->Close();
     ui::testing::ProcessEvents();
+}
+
+// Vendor 1's alert note is shown as its payment note when the window opens;
+// vendor 101 has none, and no Messages window opens.
+TEST_F(VoucherWindowsLoopbackTest, AVendorsAlertIsShownAsItsPaymentNote)
+{
+    for (const int32_t vendor : {101, 1}) {
+        SCOPED_TRACE(vendor);
+        auto* form = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+        form->SetConnection(&Connection());
+        ASSERT_TRUE(form->ShowVendor(vendor));
+        auto* messages = OpenWindow<TMsgDispForm>("TMsgDispForm");
+        if (vendor == 101) {
+            EXPECT_EQ(messages, nullptr);
+        } else {
+            ASSERT_NE(messages, nullptr);
+            EXPECT_EQ(messages->GetMessages(), std::vector<std::string>{"Payment Note:  Prices rise on the first of July."});
+            messages->Close();
+        }
+        form->SetVisible(false);
+        form->Close();
+        ui::testing::ProcessEvents();
+    }
 }
 
 TEST_F(VoucherWindowsLoopbackTest, CancellingAsksFirst)
