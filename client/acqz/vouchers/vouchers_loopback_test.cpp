@@ -522,6 +522,21 @@ TEST_F(VoucherWindowsLoopbackTest, AVendorsAlertIsShownAsItsPaymentNote)
     }
 }
 
+// Without the vendor's record the window still works for the user's own
+// institution, with the default English template.
+TEST_F(VoucherWindowsLoopbackTest, AVendorNotFoundLeavesTheWindowUsable)
+{
+    auto* form = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    form->SetConnection(&Connection());
+    ASSERT_TRUE(form->ShowVendor(9999));
+    EXPECT_EQ(form->GetVoucher()->GetAccountAmounts().GetEntry(0).GetFiscalYearId(), 1);
+    EXPECT_EQ(form->PrintFileCombo->GetText(), "ENGprintvoucher.utf");
+    EXPECT_TRUE(form->GetEnabled());
+    form->SetVisible(false);
+    form->Close();
+    ui::testing::ProcessEvents();
+}
+
 TEST_F(VoucherWindowsLoopbackTest, CancellingAsksFirst)
 {
     TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
