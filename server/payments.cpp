@@ -721,6 +721,22 @@ TBERValue DemoPaidEntry(int64_t account, int64_t hundredths)
     return DemoAccountPayment(account, hundredths, "USD");
 }
 
+// Line 1 of an order, paid from Books' item account alone.
+TBERValue DemoItemLine(int64_t order, const char* orderNumber, const char* title, int64_t hundredths)
+{
+    TBERValue detail = TBERValue::Sequence(bt::T297);
+    detail[0] = TBERValue::Integer(order);
+    detail[1] = TBERValue::Integer(1);
+    detail[2] = TBERValue::Integer(1);
+    detail[4] = TBERValue::SequenceOf({DemoPaidEntry(2, hundredths)});
+    detail[9] = TBERValue::Text(title);
+    detail[10] = TBERValue::Integer(0);
+    detail[14] = TBERValue::Text(orderNumber);
+    detail[15] = VoucherMoney(hundredths, "USD");
+    detail[16] = TBERValue::Integer(0);
+    return detail;
+}
+
 // The voucher windows' cases, all of vendor 101 (institution 1) in USD, on
 // invoice numbers the invoice desk does not know, so what vendor 101 is owed
 // stays as it was.
@@ -771,17 +787,7 @@ void AddDemoVoucherWindows(sqlite3* db)
     // V-8402: approved (status 4), paying INV-7402 with taxes but no fees.
     TBERValue taxed = TBERValue::Sequence(bt::T298);
     taxed[0] = TBERValue::Text("INV-7402");
-    TBERValue taxedDetail = TBERValue::Sequence(bt::T297);
-    taxedDetail[0] = TBERValue::Integer(121);
-    taxedDetail[1] = TBERValue::Integer(1);
-    taxedDetail[2] = TBERValue::Integer(1);
-    taxedDetail[4] = TBERValue::SequenceOf({DemoPaidEntry(2, 2000)});
-    taxedDetail[9] = TBERValue::Text("Tidewater Almanac");
-    taxedDetail[10] = TBERValue::Integer(0);
-    taxedDetail[14] = TBERValue::Text("AB/7402");
-    taxedDetail[15] = VoucherMoney(2000, "USD");
-    taxedDetail[16] = TBERValue::Integer(0);
-    taxed[2] = TBERValue::SequenceOf({taxedDetail});
+    taxed[2] = TBERValue::SequenceOf({DemoItemLine(121, "AB/7402", "Tidewater Almanac", 2000)});
     taxed[3] = TBERValue::SequenceOf({DemoPaidEntry(2, 160)});
     taxed[5] = VoucherDay(20260415);
     taxed[6] = TBERValue::Integer(0);
@@ -795,6 +801,30 @@ void AddDemoVoucherWindows(sqlite3* db)
     pending[kBdPayments] =
         TBERValue::Choice(1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7403", 1200, 20260422)}));
     StoreVoucher(db, 403, pending, 20260425);
+
+    // V-8404: the customer database mode's voucher, paid in full (status 2)
+    // in the embassy's May 2026, paying INV-7404 whose line came by a
+    // shipment.
+    TBERValue shipped = DemoItemLine(122, "AB/7404", "Embassy Atlas", 1800);
+    shipped[17] = TBERValue::Text("SHP-8404");
+    TBERValue shipment = TBERValue::Sequence(bt::T298);
+    shipment[0] = TBERValue::Text("INV-7404");
+    shipment[2] = TBERValue::SequenceOf({shipped});
+    shipment[5] = VoucherDay(20260502);
+    shipment[6] = TBERValue::Integer(0);
+    shipment[7] = TBERValue::Integer(0);
+    TBERValue customer = header("V-8404", 20260506, 2, "ACC-8404");
+    customer[kBdPrefix] = TBERValue::Text("ENGprintvoucherQel.utf");
+    customer[kBdPayerDate] = TBERValue::Text("202605");
+    customer[kBdSAP] = TBERValue::Integer(1);
+    customer[kBdPayments] = TBERValue::Choice(1, TBERValue::SequenceOf({shipment}));
+    StoreVoucher(db, 404, customer, 20260506);
+
+    // V-8405: status 10, which the customer's search opens for viewing only.
+    TBERValue viewed = header("V-8405", 20260508, 10, "ACC-8405");
+    viewed[kBdPayments] =
+        TBERValue::Choice(1, TBERValue::SequenceOf({DemoInvoicePayment("INV-7405", 1250, 20260504)}));
+    StoreVoucher(db, 405, viewed, 20260508);
 }
 
 void AddDemoPayments(sqlite3* db)

@@ -163,6 +163,8 @@ TEST_F(PaymentDesk, AddsFindsFetchesBackAndDeletesAVoucher)
     EXPECT_EQ(Find(5002, "U-1"), TRecordIds{id});
     EXPECT_EQ(Find(5057, "102"), TRecordIds{id});
     EXPECT_EQ(Find(5084, "202606"), TRecordIds{id});
+    // The customer's demo voucher by its embassy year and month.
+    EXPECT_EQ(Find(5084, "202605"), TRecordIds{404});
     // The voucher windows' pending demo vouchers V-8400, V-8401 and V-8403 too.
     EXPECT_EQ(Find(5083, "1"), (TRecordIds{400, 401, 403, id}));
     const TBERValue record = Fetch(id);
@@ -274,16 +276,18 @@ TEST_F(PaymentDesk, AnotherSessionsLockRefusesChangesUntilReleased)
 TEST_F(PaymentDesk, DaysMadeAnswerRelationsFourAndTwo)
 {
     const TRecordIds demo = Find(5010, "V-8001");
-    // The voucher windows' demo vouchers were made in April, the receiving
-    // vendor's voucher on 2026-11-26.
+    // The voucher windows' demo vouchers were made in April and May, the
+    // receiving vendor's voucher on 2026-11-26.
     const TRecordIds receiving = Find(5010, "V-8460");
     ASSERT_EQ(demo.size(), 1u);
     ASSERT_EQ(receiving.size(), 1u);
-    EXPECT_EQ(Find(5082, "20260315", 4), (TRecordIds{demo.front(), 400, 401, 402, 403, receiving.front()}));
+    const int64_t r = receiving.front();
+    EXPECT_EQ(Find(5082, "20260315", 4), (TRecordIds{demo.front(), 400, 401, 402, 403, 404, 405, r}));
     EXPECT_EQ(Find(5082, "20260315", 2), demo);
-    EXPECT_EQ(Find(5082, "20260316", 4), (TRecordIds{400, 401, 402, 403, receiving.front()}));
-    EXPECT_EQ(Find(5082, "20260426", 4), receiving);
-    EXPECT_EQ(Find(5082, "20261126", 2), (TRecordIds{demo.front(), 400, 401, 402, 403, receiving.front()}));
+    EXPECT_EQ(Find(5082, "20260316", 4), (TRecordIds{400, 401, 402, 403, 404, 405, r}));
+    EXPECT_EQ(Find(5082, "20260426", 4), (TRecordIds{404, 405, r}));
+    EXPECT_EQ(Find(5082, "20260509", 4), receiving);
+    EXPECT_EQ(Find(5082, "20261126", 2), (TRecordIds{demo.front(), 400, 401, 402, 403, 404, 405, r}));
     EXPECT_TRUE(Find(5082, "20261127", 4).empty());
     EXPECT_TRUE(Find(5082, "20260314", 2).empty());
 }
@@ -343,12 +347,12 @@ TEST_F(PaymentDesk, YazClientFindsTheDemoVoucher)
     EXPECT_EQ(hits(yaz("base DEFAULT-VOUCHERS\nfind @attr 1=5010 V-8001")), 1);
     EXPECT_EQ(hits(yaz("base DEFAULT-VOUCHERS\nfind @attr 1=5002 INV-7002")), 1);
     // Both records go over the wire whatever syntax is asked for.
-    // Vendor 101 has V-8001 and the voucher windows' four demo vouchers.
+    // Vendor 101 has V-8001 and the voucher windows' six demo vouchers.
     const struct {
         const char* Base;
         const char* Syntax;
         int Hits;
-    } records[] = {{"DEFAULT-VOUCHERS", "1.2.840.10003.5.1000.24.6", 5},
+    } records[] = {{"DEFAULT-VOUCHERS", "1.2.840.10003.5.1000.24.6", 7},
                    {"DEFAULT-INVOICE_FOR_PAYMENT", "1.2.840.10003.5.1000.24.3", 1}};
     for (const auto& r : records) {
         const std::string output = yaz(std::string("base ") + r.Base + "\nformat xml\nfind @attr 1=5057 101\nshow 1");

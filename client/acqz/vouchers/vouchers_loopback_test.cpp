@@ -13,6 +13,8 @@
 
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/shared/acqz_notes.h"
+#include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vouchers/pay_without_invoices_form.h"
@@ -29,6 +31,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
@@ -204,6 +207,60 @@ TEST_F(VoucherWindowsLoopbackTest, TheVendorsCurrentYearIsOfferedElseTheFirst)
     ui::testing::ProcessEvents();
 }
 
+// Whose fiscal years and accounts are offered for vendor 3 of institution 2:
+// a super user's are the vendor institution's open years; a user whose
+// accounts go by location (rita, 10062 = 1) gets those of her location; any
+// other user those of her own institution. With none: the window refuses.
+TEST_F(VoucherWindowsLoopbackTest, TheFiscalYearsFollowTheUsersScope)
+{
+    server_->Catalogue().SetUser({"rita", server::test_passwords::kRita, false, "receiving"});
+    const struct {
+        const char* User;
+        const char* Password;
+        int32_t FiscalYear;
+        std::vector<std::string> Accounts;
+    } cases[] = {
+        {"alice", "secret", 3, {"County Fund", "County Books"}},
+        {"bob", "builder", 1,
+         {"General Fund", "Books", "Fiction", "(Disabled) Old Stock", "Serials", "Acme Deposit", "Branch Fund"}},
+        // Serials and Branch Fund are at 10001.
+        {"rita", "received", 1, {"General Fund", "Books", "Fiction", "(Disabled) Old Stock", "Acme Deposit"}},
+    };
+    const auto names = [](const ui::TStrings& items) {
+        std::vector<std::string> all;
+        for (int i = 0; i < items.GetCount(); ++i) all.push_back(items.Get(i));
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.User);
+        opac_test::TOPACSession session(server_->Port(), c.User, c.Password);
+        ASSERT_TRUE(session.IsInitialized());
+        auto* form = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+        form->SetConnection(&session.Connection());
+        ASSERT_TRUE(form->ShowVendor(3));
+        EXPECT_EQ(names(form->FiscalCombo->GetItems()), std::vector<std::string>{"2026"});
+        EXPECT_EQ(form->GetVoucher()->GetAccountAmounts().GetEntry(0).GetFiscalYearId(), c.FiscalYear);
+        EXPECT_EQ(names(form->AccountCombo->GetItems()), c.Accounts);
+        form->SetVisible(false);
+        form->Close();
+        ui::testing::ProcessEvents();
+    }
+
+    // The vendor institution's only open year closed: nothing to pay from.
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        sqlite3_exec(db, "UPDATE fiscal_years SET disabled = 1 WHERE institution = 2", nullptr, nullptr, nullptr);
+    });
+    opac_test::TOPACSession fresh(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(fresh.IsInitialized());
+    auto* refused = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    refused->SetConnection(&fresh.Connection());
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "No accounts available at this institution");
+    EXPECT_FALSE(refused->ShowVendor(3));
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
+}
+
 TEST_F(VoucherWindowsLoopbackTest, TheSaveChecksComeInTheirOrder)
 {
     TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
@@ -351,6 +408,148 @@ TEST_F(VoucherWindowsLoopbackTest, AVoucherIdInUseIsClearedAndTheWindowStays)
     EXPECT_TRUE(form->GetEnabled());
 }
 
+// The desk's fund rules: a disabled account refuses the voucher and the
+// window keeps it for another try; beyond General Fund's free balance but
+// within its allowance the desk asks, and the voucher confirmed is added.
+TEST_F(VoucherWindowsLoopbackTest, AnAccountRefusedKeepsTheWindowAndAnOverdraftIsConfirmed)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    form->VoucherEdit->SetText("V-8416");
+    ASSERT_EQ(form->AccountCombo->GetItems().Get(3), "(Disabled) Old Stock");
+    form->AccountCombo->SetItemIndex(3);
+    form->AccountComboChange();
+    Amount(*form, 1, 10000);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "An account of the voucher cannot be charged");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(OpenWindow<TAcqzPayWithoutInvoicesForm>("TAcqzPayWithoutInvoicesForm"), form);
+    EXPECT_TRUE(form->GetEnabled());
+    EXPECT_FALSE(Exists("V-8416"));
+
+    int64_t free = 0;
+    for (const server::TAccountRow& row : server::AccountRows(server_->Catalogue()))
+        if (row.Id == 1) free = row.Allocation - row.Encumbrance - row.Expenditure;
+    form->AccountCombo->SetItemIndex(0);
+    form->AccountComboChange();
+    Amount(*form, 1, (free + 100) * 100);
+    Responder()
+        .ExpectForm("TAcqMsgDispForm", mrYes)
+        .ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm"), nullptr);
+    EXPECT_TRUE(Exists("V-8416"));
+    EXPECT_EQ(output_->Kinds(), (std::vector<std::string>{"print"}));
+}
+
+// The Payment SAP code chosen, a note and the status of the first approved
+// type go with the saved voucher; vendor 3's institution keeps no SAP codes.
+TEST_F(VoucherWindowsLoopbackTest, TheSAPCodeNotesAndStatusAreSaved)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->PaymentSAPCombo->GetVisible());
+    // PAY-STD is institution 1's default; PAY-PRE is chosen.
+    EXPECT_EQ(form->GetVoucher()->SAPCodeId, 1);
+    const int prepayment = form->PaymentSAPCombo->GetItems().IndexOfObject(IdObject(2));
+    ASSERT_GE(prepayment, 0);
+    form->PaymentSAPCombo->SetItemIndex(prepayment);
+    form->PaymentSAPCombo->OnChange(form->PaymentSAPCombo);
+    EXPECT_EQ(form->GetVoucher()->SAPCodeId, 2);
+    Responder().ExpectForm("TAcqzNotesForm", [this](ui::TForm& window) {
+        auto& notes = static_cast<TAcqzNotesForm&>(window);
+        Responder().ExpectForm("TAcqzEditNotesForm", [](ui::TForm& editorWindow) {
+            auto& editor = static_cast<TAcqzEditNotesForm&>(editorWindow);
+            editor.NoteMemo->SetText("Prepaid for the autumn list");
+            editor.SaveButton->Click();
+        });
+        notes.AddButton->Click();
+        notes.SaveButton->Click();
+    });
+    form->NotesBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->NotesBtn->GetCaption(), "&Notes*");
+    form->VoucherEdit->SetText("V-8417");
+    Amount(*form, 1, 100000);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    form->SaveBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+
+    TAPISearchPtr search = MakeVoucherSearch(SearchConnectionOf(Connection()), "V-8417", 1, kUseVoucherId);
+    search->Execute();
+    auto* saved = dynamic_cast<TXarRecAcqzVoucher*>(search->FindRecord(1));
+    ASSERT_NE(saved, nullptr);
+    const TXarAcqzPaymentRecord* payment = saved->GetPaymentRecord();
+    EXPECT_EQ(payment->GetSAPCodeId(), 2);
+    // 4 Approved: the first of status type 4.
+    EXPECT_EQ(payment->GetStatusId(), 4);
+    ASSERT_NE(payment->GetNotes(), nullptr);
+    EXPECT_EQ(payment->GetNotes()->GetNotes().GetCount(), 1);
+
+    auto* county = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    county->SetConnection(&Connection());
+    ASSERT_TRUE(county->ShowVendor(3));
+    EXPECT_FALSE(county->PaymentSAPCombo->GetVisible());
+    EXPECT_EQ(county->GetVoucher()->SAPCodeId, -1);
+    county->SetVisible(false);
+    county->Close();
+    ui::testing::ProcessEvents();
+}
+
+// Vendor 1's alert note is shown as its payment note when the window opens;
+// vendor 101 has none, and no Messages window opens.
+TEST_F(VoucherWindowsLoopbackTest, AVendorsAlertIsShownAsItsPaymentNote)
+{
+    for (const int32_t vendor : {101, 1}) {
+        SCOPED_TRACE(vendor);
+        auto* form = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+        form->SetConnection(&Connection());
+        ASSERT_TRUE(form->ShowVendor(vendor));
+        auto* messages = OpenWindow<TMsgDispForm>("TMsgDispForm");
+        if (vendor == 101) {
+            EXPECT_EQ(messages, nullptr);
+        } else {
+            ASSERT_NE(messages, nullptr);
+            EXPECT_EQ(messages->GetMessages(), std::vector<std::string>{"Payment Note:  Prices rise on the first of July."});
+            messages->Close();
+        }
+        form->SetVisible(false);
+        form->Close();
+        ui::testing::ProcessEvents();
+    }
+}
+
+// Without the vendor's record the window still works for the user's own
+// institution, with the default English template.
+TEST_F(VoucherWindowsLoopbackTest, AVendorNotFoundLeavesTheWindowUsable)
+{
+    auto* form = new TAcqzPayWithoutInvoicesForm(&ui::Application());
+    form->SetConnection(&Connection());
+    ASSERT_TRUE(form->ShowVendor(9999));
+    EXPECT_EQ(form->GetVoucher()->GetAccountAmounts().GetEntry(0).GetFiscalYearId(), 1);
+    EXPECT_EQ(form->PrintFileCombo->GetText(), "ENGprintvoucher.utf");
+    EXPECT_TRUE(form->GetEnabled());
+    form->SetVisible(false);
+    form->Close();
+    ui::testing::ProcessEvents();
+}
+
+TEST_F(VoucherWindowsLoopbackTest, CancellingAsksFirst)
+{
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    for (const ui::TModalResult answer : {mrNo, mrYes}) {
+        Responder().ExpectMessage(answer, TMsgDlgType::mtInformation, "Do you really want to cancel the new voucher?");
+        form->CancelBtnClick();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(FindOpenWindow("TAcqzPayWithoutInvoicesForm") != nullptr, answer == mrNo);
+    }
+}
+
 // ---- the request window
 
 TEST_F(VoucherWindowsLoopbackTest, AnEmptyIdIsRefusedWithoutASearch)
@@ -493,6 +692,53 @@ TEST_F(VoucherWindowsLoopbackTest, TheVoucherShowsItsTotalsInvoicesLinesCreditsA
     Responder().ExpectForm("TAcqzNotesForm", mrCancel);
     form->NotesBtnClick();
     Responder().VerifyAndClear();
+}
+
+// The invoice view of a line paid from item accounts alone and of an invoice
+// without lines, and both views given nothing.
+TEST_F(VoucherWindowsLoopbackTest, TheViewsOfItemAccountsOnlyOfNoLinesAndOfNothing)
+{
+    const struct {
+        const char* Voucher;
+        std::vector<std::string> Cells;
+        int64_t Total, Fees, Taxes;
+    } cases[] = {
+        {"V-8402", {"AB/7402-1", "Tidewater Almanac", "$20.00", "$0.00", "$0.00", "$20.00"}, 216000, 0, 16000},
+        {"V-8403", {"", "", "", "", "", ""}, 120000, 120000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Voucher);
+        Request(c.Voucher, kVoucherViewMode);
+        auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+        ASSERT_NE(form, nullptr);
+        const TXarAcqzPaymentInvoices* invoices = form->GetVoucher()->GetPaymentRecord()->GetInvoices();
+        ASSERT_NE(invoices, nullptr);
+        auto* view = new TAcqzVoucherInvoiceForm(form);
+        view->ShowInvoice(c.Voucher, &invoices->GetInvoice(0));
+        EXPECT_EQ(view->OrderGrid->GetRowCount(), 2);
+        std::vector<std::string> cells;
+        for (int column = 0; column < 6; ++column) cells.push_back(view->OrderGridText(column, 1));
+        EXPECT_EQ(cells, c.Cells);
+        EXPECT_EQ(view->TotalLabel->GetValue(), c.Total);
+        EXPECT_EQ(view->InvFeesTotalLabel->GetValue(), c.Fees);
+        EXPECT_EQ(view->InvoiceTaxLabel->GetValue(), c.Taxes);
+        view->Close();
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(form->GetVoucher()->GetPaymentRecord()->GetInvoices(), invoices);
+        form->SetVisible(false);
+        form->Close();
+        ui::testing::ProcessEvents();
+    }
+    auto* invoice = new TAcqzVoucherInvoiceForm(&ui::Application());
+    Responder().ExpectMessage(mrOk, "Invalid Invoice Record");
+    invoice->ShowInvoice("V-8402", nullptr);
+    Responder().VerifyAndClear();
+    auto* credits = new TAcqzVoucherCreditsForm(&ui::Application());
+    Responder().ExpectMessage(mrOk, "Invalid credit data.");
+    credits->ShowCredits(nullptr);
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherInvoiceForm"), nullptr);
 }
 
 TEST_F(VoucherWindowsLoopbackTest, WithoutFeeAccountsTheTaxesStillComeOffTheInvoiceAmount)
@@ -674,7 +920,8 @@ TEST_F(VoucherSearchLoopbackTest, ACheckedVendorBoxWithoutAVendorIsNoCriterion)
     ASSERT_GE(vendor, 0);
     form->VendorListBox->SetSelected(vendor, true);
     form->SearchButtonClick();
-    EXPECT_EQ(Ids(*form), (std::vector<std::string>{"V-8001", "V-8400", "V-8401", "V-8402", "V-8403"}));
+    EXPECT_EQ(Ids(*form),
+              (std::vector<std::string>{"V-8001", "V-8400", "V-8401", "V-8402", "V-8403", "V-8404", "V-8405"}));
     form->VendorListBox->SetSelected(vendor, false);
     form->InvoiceNumberEdit->SetText("INV-7402");
     form->SearchButtonClick();
@@ -720,18 +967,30 @@ TEST_F(VoucherSearchLoopbackTest, OutsideTheCustomerModeTheStatusIsHiddenAndTota
     EXPECT_EQ(shown->VoucherIDLabel->GetCaption(), "V-8401");
 }
 
+// dora's session (the customer database mode), the current connection while it lives.
+class TCustomerSession {
+public:
+    explicit TCustomerSession(server::testing::TTestServer& server)
+    {
+        server.Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+        session_ = std::make_unique<opac_test::TOPACSession>(server.Port(), "dora", "reasons");
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+    }
+    ~TCustomerSession() { SetCurrentConnectionProvider(nullptr); }
+    bool IsInitialized() const { return session_->IsInitialized(); }
+    TConnection& Connection() { return session_->Connection(); }
+
+private:
+    std::unique_ptr<opac_test::TOPACSession> session_;
+};
+
 // In the customer database mode (dora's profile): the customer's voucher
 // template, the statuses among the filters and in the list, and a voucher
 // of invoices double clicked goes to the customer's pay list for update.
 TEST_F(VoucherSearchLoopbackTest, TheCustomerModeHasItsTemplateStatusesAndUpdates)
 {
-    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
-    opac_test::TOPACSession dora(server_->Port(), "dora", "reasons");
+    TCustomerSession dora(*server_);
     ASSERT_TRUE(dora.IsInitialized());
-    SetCurrentConnectionProvider([&dora]() -> IParameterConnection* { return &dora.Connection(); });
-    struct TReset {
-        ~TReset() { SetCurrentConnectionProvider(nullptr); }
-    } reset;
 
     auto* pay = new TAcqzPayWithoutInvoicesForm(&ui::Application());
     pay->SetConnection(&dora.Connection());
@@ -764,6 +1023,68 @@ TEST_F(VoucherSearchLoopbackTest, TheCustomerModeHasItsTemplateStatusesAndUpdate
     EXPECT_EQ(FindOpenWindow("TAcqzVoucherForm"), nullptr);
     // The voucher it locked for the update went back.
     EXPECT_TRUE(FreeForBob("V-8402"));
+    form->Close();
+    ui::testing::ProcessEvents();
+}
+
+// The customer's voucher found by its embassy year and month, shown with its
+// status; its invoice came by shipment, so it expands into the customer's
+// shipment view. A voucher of status 10 opens for viewing, not for update.
+TEST_F(VoucherSearchLoopbackTest, TheCustomersShippedVoucherAndTheViewedStatus)
+{
+    TCustomerSession dora(*server_);
+    ASSERT_TRUE(dora.IsInitialized());
+    auto* form = new TVoucherSearchForm(&ui::Application());
+    form->SetConnection(&dora.Connection());
+    form->FormCreate();
+    form->EmbassyDateEdit->SetText("202605");
+    form->SearchButtonClick();
+    ASSERT_EQ(Ids(*form), std::vector<std::string>{"V-8404"});
+    TVirtualNode* node = form->VoucherTree->GetRoot(0);
+    EXPECT_EQ(form->VoucherTree->GetText(node, 3), "Paid in Full");
+    form->VoucherTree->SetFocusedNode(node);
+    form->ShowVoucherDetails();
+    ASSERT_GE(form->VoucherDetailsView->GetItems().GetCount(), 3);
+    const auto& embassy = form->VoucherDetailsView->GetItems().GetItem(1)->GetSubItems();
+    EXPECT_EQ(embassy[0], "Embassy Fiscal Year/Month: ");
+    EXPECT_EQ(embassy[1], "202605");
+    // Code and description two blanks apart.
+    const auto& sap = form->VoucherDetailsView->GetItems().GetItem(2)->GetSubItems();
+    EXPECT_EQ(sap[0], "Payment SAP: ");
+    EXPECT_EQ(sap[1], "PAY-STD  Standard payment");
+
+    TVoucherRequestForm::RequestVoucherById(&dora.Connection(), "V-8404", kVoucherViewMode);
+    ui::testing::ProcessEvents();
+    auto* shown = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMode(), kVoucherViewMode);
+    EXPECT_TRUE(shown->StatusValueLabel->GetVisible());
+    EXPECT_EQ(shown->StatusValueLabel->GetCaption(), "Paid in Full");
+    EXPECT_EQ(shown->PrintFileLabel->GetCaption(), "ENGprintvoucherQel.utf");
+    EXPECT_EQ(shown->PaymentSAPLabel->GetCaption(), "PAY-STD Standard payment");
+    ASSERT_EQ(shown->InvoiceTree->GetRootNodeCount(), 1);
+    shown->InvoiceTree->SetFocusedNode(shown->InvoiceTree->GetRoot(0));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    shown->ExpandInvoiceBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(FindOpenWindow("TAcqzVoucherInvoiceForm"), nullptr);
+    shown->SetVisible(false);
+    shown->Close();
+    ui::testing::ProcessEvents();
+
+    form->EmbassyDateEdit->SetText("");
+    form->VoucherIdEdit->SetText("V-8405");
+    form->SearchButtonClick();
+    ASSERT_EQ(Ids(*form), std::vector<std::string>{"V-8405"});
+    form->VoucherTree->SetFocusedNode(form->VoucherTree->GetRoot(0));
+    form->VoucherTreeColumnDblClick();
+    ui::testing::ProcessEvents();
+    auto* viewed = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(viewed, nullptr);
+    EXPECT_EQ(viewed->GetMode(), kVoucherViewMode);
+    EXPECT_EQ(viewed->VoucherIDLabel->GetCaption(), "V-8405");
+    // Viewing takes no lock.
+    EXPECT_TRUE(FreeForBob("V-8405"));
     form->Close();
     ui::testing::ProcessEvents();
 }

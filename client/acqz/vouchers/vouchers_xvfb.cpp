@@ -196,6 +196,20 @@ TEST_F(VoucherWindowsKeyboard, AVoucherFromItsIdAndAnInvoiceExpanded)
     EXPECT_TRUE(script.Finish());
 }
 
+TEST_F(VoucherWindowsKeyboard, TheCreditsViewOpensByItsAcceleratorAndClosesByEscape)
+{
+    ASSERT_NE(ViewVoucher("V-8401"), nullptr);
+    TKeyScript script;
+    script.WaitForWindow("Display Voucher")
+        .Keys("alt+c")
+        .WaitForWindow("Voucher Credits List")
+        .Keys("Escape")
+        .WaitFor("the credits view closed", [] { return FindOpenWindow("TAcqzVoucherCreditsForm") == nullptr; })
+        .WaitForWindow("Display Voucher");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
 TEST_F(VoucherWindowsKeyboard, AVoucherFoundByItsInvoiceAndOpened)
 {
     ASSERT_NE(OpenModule("TVoucherSearchForm", 'F', wmNone), nullptr);
