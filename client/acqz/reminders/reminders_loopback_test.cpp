@@ -19,6 +19,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/serials/ser_obj.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -147,6 +148,45 @@ TEST_F(RemindersLoopbackTest, AnAcquisitionListShowsItsFilter)
     TAcqzRemindForm* range = AcqList(std::move(filter));
     EXPECT_EQ(range->GetRowCount(), 2);
     ui::TComponent::Free(range);
+}
+
+TEST_F(RemindersLoopbackTest, ThePopupMenuSelectsAllAndRenewsOnlyWhatAllowsRenewal)
+{
+    TAcqzRemindForm* all = AcqList(Filter(1));
+    all->ReminderPopup->Prepare();
+    std::vector<std::string> captions;
+    for (int i = 0; i < all->ReminderPopup->GetItems()->GetCount(); ++i)
+        captions.push_back(all->ReminderPopup->GetItems()->GetItem(i)->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&What's This?", "-", "Renew", "Select All"}));
+    // Renew only in a list of renewal reminders.
+    EXPECT_FALSE(all->RenewMenuItem->GetEnabled());
+    Responder().ExpectPopup("Select All");
+    all->ReminderPopup->Popup(0, 0);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(ReminderSelectedRows(*all->ReminderTree).size(), 6u);
+    ui::TComponent::Free(all);
+
+    // A renewal reminder whose order may not be renewed is left out.
+    server::TDemoAcqReminder closed;
+    closed.Type = 3;
+    closed.Order = 5002;
+    closed.Line = 2;
+    closed.Date = "20260313";
+    ASSERT_GT(server::AddAcqReminder(server_->Catalogue(), closed), 0);
+    TAcqzRemindForm* renewals = AcqList(Filter(1, 3));
+    ASSERT_EQ(renewals->GetRowCount(), 2);
+    renewals->SelectAll();
+    renewals->ReminderPopup->Prepare();
+    EXPECT_TRUE(renewals->RenewMenuItem->GetEnabled());
+    const auto orders = renewals->RenewableSelection();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].second, 1);
+    EXPECT_NE(orders[0].first.find("100"), std::string::npos) << orders[0].first;
+    Responder().ExpectPopup("Renew");
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation, "This command is not available.");
+    renewals->ReminderPopup->Popup(0, 0);
+    Responder().VerifyAndClear();
+    ui::TComponent::Free(renewals);
 }
 
 TEST_F(RemindersLoopbackTest, IgnoreUntilShiftsEverySelectedAcquisitionReminder)
