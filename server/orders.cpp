@@ -1082,6 +1082,10 @@ const std::vector<TDemoOrder>& DemoOrders()
           {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 0, 1, 3, kBooks, 10000}}},
         {5301, 1, "PF-5301", 0, 101, 4, {kNeedsApproval}, 20261120,
          {{"The Old Man and the Sea", "Hemingway, Ernest", "9780684801223", 3, 0, 1, 3, kBooks, 10000}}},
+        // The reminders' claimed order: a line of 5 with 2 received, still
+        // on order, priced 0 so that no account moves when it is cancelled.
+        {5440, 1, "RM-5440", 0, 101, 2, {kOrdered, 1}, 20261121,
+         {{"Partly Claimed Reader", "Lund, Mia", "9780000005440", -1, 0, 5, 2, kBooks, 10000}}},
     };
     return orders;
 }
@@ -1279,6 +1283,12 @@ void DemoDetails(TOrder& order)
         SetInt(main, bt::T258, 4, 2);
         Put(line, bt::T276, 46) = TBERValue::SequenceOf({std::move(main)});
         Put(order.Lines[1], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(10000, 1)});
+    }
+    if (order.Id == 5440) {  // 2 of 5 received, all at Main
+        SetInt(order.Lines[0], bt::T276, 23, 2);
+        TBERValue main = LocationEntry(10000, 5);
+        SetInt(main, bt::T258, 4, 2);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(main)});
     }
     if (order.Id == 5241) {  // three volumes at 30.00, the first received
         TBERValue first = VolumePart("v. 1", 3000);

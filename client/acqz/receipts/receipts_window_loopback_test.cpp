@@ -167,7 +167,8 @@ TEST_F(ReceiptsWindowLoopbackTest, TwoHitsGoThroughTheChooserAndOnlyTheChosenRec
     EXPECT_EQ(form->Mode, TAcqzReceiptsForm::kAddUpdate);
     // The other "1200" stays free: the search by number took no lock.
     int lockedOrders = 0;
-    for (int64_t id = 5000; id < 5400; ++id) lockedOrders += Locked(id) ? 1 : 0;
+    // The desk numbers the orders it adds after every demo order.
+    for (int64_t id = 5000; id < 10000; ++id) lockedOrders += Locked(id) ? 1 : 0;
     EXPECT_EQ(lockedOrders, 1);
     EXPECT_TRUE(Locked(chosen));
 

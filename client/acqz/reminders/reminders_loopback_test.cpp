@@ -8,11 +8,13 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/claims/claims_form.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/window/po_hdr_form_test_support.h"
 #include "client/acqz/reminders/acquisition_reminder_record.h"
 #include "client/acqz/reminders/acqz_remind_form.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
 #include "client/acqz/reminders/serials_reminders_form.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/organisation/acq_statuses.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
@@ -122,7 +124,7 @@ protected:
 TEST_F(RemindersLoopbackTest, AnAcquisitionListShowsItsFilter)
 {
     TAcqzRemindForm* all = AcqList(Filter(1));
-    ASSERT_EQ(all->GetRowCount(), 6);
+    ASSERT_EQ(all->GetRowCount(), 7);
     EXPECT_EQ(all->RowTexts(0)[TAcqzRemindForm::kColumnTitle], "Station Eleven");
     EXPECT_EQ(all->RowTexts(0)[TAcqzRemindForm::kColumnVendor], "Claims Test Supply");
     EXPECT_EQ(all->RowTexts(0)[TAcqzRemindForm::kColumnLocation], "Main Library");
@@ -163,7 +165,7 @@ TEST_F(RemindersLoopbackTest, ThePopupMenuSelectsAllAndRenewsOnlyWhatAllowsRenew
     Responder().ExpectPopup("Select All");
     all->ReminderPopup->Popup(0, 0);
     Responder().VerifyAndClear();
-    EXPECT_EQ(ReminderSelectedRows(*all->ReminderTree).size(), 6u);
+    EXPECT_EQ(ReminderSelectedRows(*all->ReminderTree).size(), 7u);
     ui::TComponent::Free(all);
 
     // A renewal reminder whose order may not be renewed is left out.
@@ -213,8 +215,8 @@ TEST_F(RemindersLoopbackTest, AnAcquisitionReminderIsDeleted)
     Responder().ExpectMessage(mrYes, "Do you really want to delete this reminder?");
     window->DeleteBtnClick();
     Responder().VerifyAndClear();
-    EXPECT_EQ(server::AcqReminderRows(server_->Catalogue()).size(), 5u);
-    EXPECT_EQ(window->GetRowCount(), 5);
+    EXPECT_EQ(server::AcqReminderRows(server_->Catalogue()).size(), 6u);
+    EXPECT_EQ(window->GetRowCount(), 6);
     ui::TComponent::Free(window);
 }
 
@@ -223,9 +225,9 @@ TEST_F(RemindersLoopbackTest, DateSortsUpThenDownAndRefreshKeepsIt)
     TAcqzRemindForm* window = AcqList(Filter(1));
     window->HeaderClick(TAcqzRemindForm::kColumnDate);
     std::vector<std::string> up = Column(*window, TAcqzRemindForm::kColumnDate);
-    ASSERT_EQ(up.size(), 6u);
+    ASSERT_EQ(up.size(), 7u);
     EXPECT_EQ(up.front(), FormatDateTime("ddddd", EncodeDate(2026, 3, 1)));
-    EXPECT_EQ(up.back(), FormatDateTime("ddddd", EncodeDate(2026, 3, 12)));
+    EXPECT_EQ(up.back(), FormatDateTime("ddddd", EncodeDate(2026, 4, 2)));
     window->HeaderClick(TAcqzRemindForm::kColumnDate);
     std::vector<std::string> down = Column(*window, TAcqzRemindForm::kColumnDate);
     EXPECT_EQ(down, std::vector<std::string>(up.rbegin(), up.rend()));
@@ -274,6 +276,31 @@ TEST_F(RemindersLoopbackTest, CancellingAfterTheClaimsCancelsTheUnreceivedLine)
     ASSERT_EQ(after.LineStatuses.size(), 2u);
     EXPECT_EQ(after.LineStatuses[0], 7);  // the cancel status
     EXPECT_EQ(after.LineStatuses[1], before.LineStatuses[1]);
+    ui::TComponent::Free(window);
+}
+
+TEST_F(RemindersLoopbackTest, CancellingAfterTheClaimsSplitsAPartlyReceivedLine)
+{
+    // The demo's order 5440: line 1 five on order, two received, with its reminder.
+    auto filter = Filter(1);
+    filter->PurchaseOrderId = 5440;
+    TAcqzRemindForm* window = AcqList(std::move(filter));
+    ASSERT_EQ(window->GetRowCount(), 1);
+    Select(*window, {0});
+    window->CancelFromClaims(nullptr);
+    TPartialPtr<TXarRecAcqzPO> stored = po_hdr_test::FetchOrder(session_->Connection(), 5440);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 2);
+    const int32_t cancelled = TAcqzStatuses(&session_->Connection(), 1, 10002).FindStatusByType(6).Id;
+    const TXarAcqzPODetail& kept = stored->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& split = stored->GetLines()->GetDetail(1);
+    EXPECT_EQ(kept.Quantity, 2);
+    EXPECT_EQ(kept.ReceivedQuantity, 2);
+    EXPECT_NE(kept.StatusId, cancelled);
+    EXPECT_EQ(split.Quantity, 3);
+    EXPECT_EQ(split.ReceivedQuantity, 0);
+    EXPECT_EQ(split.StatusId, cancelled);
+    EXPECT_EQ(split.SplitReference, "1-5440");
     ui::TComponent::Free(window);
 }
 
