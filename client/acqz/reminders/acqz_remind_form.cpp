@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_modify_request.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/window/po_request_form.h"
@@ -616,6 +617,18 @@ void TAcqzRemindForm::CancelFromClaims(TClaimsForm* claims)
             split.ReceivedQuantity = 0;
             split.ActionCode = kPOActionNew;
             split.SplitReference = reference;
+            // The copies per location go with the quantities: the kept line
+            // holds what each place received, the cancelled one the rest
+            // (both kept all the line's copies, twice what was ordered).
+            TXarAcqzMultipleLocationList* keptPlaces = lines.GetDetail(i).GetMultipleLocations();
+            TXarAcqzMultipleLocationList* splitPlaces = split.GetMultipleLocations();
+            for (int p = 0; keptPlaces && splitPlaces && p < keptPlaces->Count() && p < splitPlaces->Count(); ++p) {
+                TXarAcqzMultipleLocationRecord& kept = keptPlaces->GetLocation(p);
+                TXarAcqzMultipleLocationRecord& moved = splitPlaces->GetLocation(p);
+                moved.Copies = std::max(0, kept.Copies - kept.ReceivedCopies);
+                moved.ReceivedCopies = 0;
+                kept.Copies = kept.ReceivedCopies;
+            }
         }
         TXarAcqzModifyPORequest request(GetConnection());
         request.SetOrderId(order_->OrderId);

@@ -301,6 +301,12 @@ TEST_F(RemindersLoopbackTest, CancellingAfterTheClaimsSplitsAPartlyReceivedLine)
     EXPECT_EQ(split.ReceivedQuantity, 0);
     EXPECT_EQ(split.StatusId, cancelled);
     EXPECT_EQ(split.SplitReference, "1-5440");
+    // Main's five copies are shared out too: two stay, three are cancelled.
+    ASSERT_NE(kept.GetMultipleLocations(), nullptr);
+    ASSERT_NE(split.GetMultipleLocations(), nullptr);
+    EXPECT_EQ(kept.GetMultipleLocations()->GetLocation(0).Copies, 2);
+    EXPECT_EQ(split.GetMultipleLocations()->GetLocation(0).Copies, 3);
+    EXPECT_EQ(split.GetMultipleLocations()->GetLocation(0).ReceivedCopies, 0);
     ui::TComponent::Free(window);
 }
 
