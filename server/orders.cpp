@@ -1140,6 +1140,10 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"Nordic Review of Maps", "", "0000-5407", -1, 0, 1, 2, kSerials, 10000},
           {"Nordic Review of Seas", "", "0000-5408", -1, 0, 1, 2, kSerials, 10000},
           {"Nordic Review of Ships", "", "0000-5409", -1, 0, 1, 2, kSerials, 10000}}, 0},
+        // The reminders' claimed order: a line of 5 with 2 received, still
+        // on order, priced 0 so that no account moves when it is cancelled.
+        {5440, 1, "RM-5440", 0, 101, 2, {kOrdered, 1}, 20261121,
+         {{"Partly Claimed Reader", "Lund, Mia", "9780000005440", -1, 0, 5, 2, kBooks, 10000}}},
     };
     return orders;
 }
@@ -1354,6 +1358,12 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 36) = TBERValue::SequenceOf(std::move(parts));
         Put(order.Lines[0], bt::T276, 41) = ProtocolMoney(500, "EUR");
         Put(order.Lines[0], bt::T276, 42) = ProtocolMoney(1000, "EUR");
+    }
+    if (order.Id == 5440) {  // 2 of 5 received, all at Main
+        SetInt(order.Lines[0], bt::T276, 23, 2);
+        TBERValue main = LocationEntry(10000, 5);
+        SetInt(main, bt::T258, 4, 2);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(main)});
     }
     if (order.Id == 5241) {  // three volumes at 30.00, the first received
         TBERValue first = VolumePart("v. 1", 3000);

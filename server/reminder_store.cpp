@@ -556,6 +556,7 @@ void AddDemoReminders(TCatalogue& catalogue, int64_t serialHoldings)
          false, -1},
         {3, 5001, 1, "20260312", 10000, "Dune", "Dune Books", "", "", 2, 1, true, 101},
         {0, 5003, 1, "20260310", 10001, title, "", "", "", 1, 0, false, -1},
+        {1, 5440, 1, "20260402", 10000, "Partly Claimed Reader", "Demo Books Ltd", "", "", 5, 0, false, 101},
     };
     for (const TDemoAcqReminder& reminder : acq) AddAcqReminder(catalogue, reminder);
     const std::string serial = "Claims monthly.";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_modify_request.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/window/po_request_form.h"
@@ -20,10 +21,13 @@
 #include "client/protocol/search_messages.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/protocol/add_response.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/exceptions.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
@@ -147,6 +151,32 @@ TAcqzRemindForm::TAcqzRemindForm(ui::TComponent* owner) : THalvexForm(owner)
         ReminderTree->AddColumn(header, width);
     InfoScroll = new ui::TPanel(this);
     InfoScroll->SetName("InfoScroll");
+
+    ReminderPopup = new ui::TPopupMenu(this);
+    ReminderPopup->SetName("ReminderPopup");
+    WhatsThisMenuItem = ui::AddWhatsThisItem(*ReminderPopup, this, "WhatsThisMenuItem");
+    auto entry = [this](const char* name, const char* caption, ui::TAction* action) {
+        auto* item = new ui::TMenuItem(this);
+        item->SetName(name);
+        item->SetCaption(caption);
+        if (action) item->SetAction(action);
+        ReminderPopup->GetItems()->Add(item);
+        return item;
+    };
+    RenewAction = new ui::TAction(this);
+    RenewAction->SetName("RenewAction");
+    RenewAction->SetCaption("Renew");
+    RenewAction->OnExecute = [this](ui::TObject*) { RenewActionExecute(); };
+    RenewAction->OnUpdate = [this](ui::TObject*) { RenewActionUpdate(); };
+    SelectAllAction = new ui::TAction(this);
+    SelectAllAction->SetName("SelectAllAction");
+    SelectAllAction->SetCaption("Select All");
+    SelectAllAction->OnExecute = [this](ui::TObject*) { SelectAll(); };
+    RenewSeparator = entry("RenewSeparator", "-", nullptr);
+    RenewMenuItem = entry("RenewMenuItem", "Renew", RenewAction);
+    SelectAllMenuItem = entry("SelectAllMenuItem", "Select All", SelectAllAction);
+    SetPopupMenu(ReminderPopup);
+    ReminderTree->SetPopupMenu(ReminderPopup);
 
     ReminderID = new TMessageString(this, "ReminderID", "Reminder ID:");
     Remarks = new TMessageString(this, "Remarks", "Remarks: ");
@@ -310,6 +340,28 @@ void TAcqzRemindForm::SelectAll()
     for (int row = 0; row < ReminderTree->GetRootNodeCount(); ++row)
         ReminderTree->SetSelected(ReminderTree->GetRoot(row), true);
     SelectionChanged();
+}
+
+std::vector<std::pair<std::string, int32_t>> TAcqzRemindForm::RenewableSelection()
+{
+    std::vector<std::pair<std::string, int32_t>> orders;
+    for (int row : SelectedRows())
+        if (TAcquisitionReminderRecord* reminder = GetReminder(row); reminder && reminder->GetRenewalAllowed())
+            orders.emplace_back(reminder->GetPONumber(), reminder->GetOrderLineId());
+    return orders;
+}
+
+void TAcqzRemindForm::RenewActionUpdate()
+{
+    RenewAction->SetEnabled(GetRowCount() > 0 && filter_ && filter_->ReminderType == 3);
+}
+
+void TAcqzRemindForm::RenewActionExecute()
+{
+    // The renewal of several orders at once is not in this build yet: the
+    // entry stays, and says so.
+    if (RenewableSelection().empty()) return;
+    ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
 }
 
 void TAcqzRemindForm::SelectionChanged()
@@ -565,6 +617,18 @@ void TAcqzRemindForm::CancelFromClaims(TClaimsForm* claims)
             split.ReceivedQuantity = 0;
             split.ActionCode = kPOActionNew;
             split.SplitReference = reference;
+            // The copies per location go with the quantities: the kept line
+            // holds what each place received, the cancelled one the rest
+            // (both kept all the line's copies, twice what was ordered).
+            TXarAcqzMultipleLocationList* keptPlaces = lines.GetDetail(i).GetMultipleLocations();
+            TXarAcqzMultipleLocationList* splitPlaces = split.GetMultipleLocations();
+            for (int p = 0; keptPlaces && splitPlaces && p < keptPlaces->Count() && p < splitPlaces->Count(); ++p) {
+                TXarAcqzMultipleLocationRecord& kept = keptPlaces->GetLocation(p);
+                TXarAcqzMultipleLocationRecord& moved = splitPlaces->GetLocation(p);
+                moved.Copies = std::max(0, kept.Copies - kept.ReceivedCopies);
+                moved.ReceivedCopies = 0;
+                kept.Copies = kept.ReceivedCopies;
+            }
         }
         TXarAcqzModifyPORequest request(GetConnection());
         request.SetOrderId(order_->OrderId);

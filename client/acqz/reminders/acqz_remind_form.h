@@ -17,7 +17,10 @@
 namespace halvex {
 
 namespace ui {
+class TAction;
 class TButton;
+class TMenuItem;
+class TPopupMenu;
 class TPanel;
 class TStringTree;
 struct TVirtualNode;
@@ -68,6 +71,11 @@ public:
     void HeaderClick(int column);
     void OpenOrder();
     void SelectAll();
+    // The (order number, line) of every selected reminder that allows
+    // renewal, in row order: what Renew hands the multiple-order renewal.
+    std::vector<std::pair<std::string, int32_t>> RenewableSelection();
+    void RenewActionExecute();
+    void RenewActionUpdate();
     // The order's lines cancelled after the maximum of claims (the Claims
     // window's cancel callback).
     void CancelFromClaims(TClaimsForm* claims);
@@ -92,6 +100,13 @@ public:
     ui::TButton* DeleteBtn;
     ui::TButton* CloseBtn;
     ui::TButton* RefreshBtn;
+    ui::TPopupMenu* ReminderPopup;
+    ui::TMenuItem* WhatsThisMenuItem;
+    ui::TMenuItem* RenewSeparator;
+    ui::TMenuItem* RenewMenuItem;
+    ui::TMenuItem* SelectAllMenuItem;
+    ui::TAction* RenewAction;
+    ui::TAction* SelectAllAction;
     TMessageString* ReminderID;
     TMessageString* Remarks;
     TMessageString* SubTypeNameMsg;

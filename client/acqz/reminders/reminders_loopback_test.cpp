@@ -8,17 +8,20 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/claims/claims_form.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/window/po_hdr_form_test_support.h"
 #include "client/acqz/reminders/acquisition_reminder_record.h"
 #include "client/acqz/reminders/acqz_remind_form.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
 #include "client/acqz/reminders/serials_reminders_form.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/organisation/acq_statuses.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/serials/ser_obj.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -121,7 +124,7 @@ protected:
 TEST_F(RemindersLoopbackTest, AnAcquisitionListShowsItsFilter)
 {
     TAcqzRemindForm* all = AcqList(Filter(1));
-    ASSERT_EQ(all->GetRowCount(), 6);
+    ASSERT_EQ(all->GetRowCount(), 7);
     EXPECT_EQ(all->RowTexts(0)[TAcqzRemindForm::kColumnTitle], "Station Eleven");
     EXPECT_EQ(all->RowTexts(0)[TAcqzRemindForm::kColumnVendor], "Claims Test Supply");
     EXPECT_EQ(all->RowTexts(0)[TAcqzRemindForm::kColumnLocation], "Main Library");
@@ -149,6 +152,45 @@ TEST_F(RemindersLoopbackTest, AnAcquisitionListShowsItsFilter)
     ui::TComponent::Free(range);
 }
 
+TEST_F(RemindersLoopbackTest, ThePopupMenuSelectsAllAndRenewsOnlyWhatAllowsRenewal)
+{
+    TAcqzRemindForm* all = AcqList(Filter(1));
+    all->ReminderPopup->Prepare();
+    std::vector<std::string> captions;
+    for (int i = 0; i < all->ReminderPopup->GetItems()->GetCount(); ++i)
+        captions.push_back(all->ReminderPopup->GetItems()->GetItem(i)->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&What's This?", "-", "Renew", "Select All"}));
+    // Renew only in a list of renewal reminders.
+    EXPECT_FALSE(all->RenewMenuItem->GetEnabled());
+    Responder().ExpectPopup("Select All");
+    all->ReminderPopup->Popup(0, 0);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(ReminderSelectedRows(*all->ReminderTree).size(), 7u);
+    ui::TComponent::Free(all);
+
+    // A renewal reminder whose order may not be renewed is left out.
+    server::TDemoAcqReminder closed;
+    closed.Type = 3;
+    closed.Order = 5002;
+    closed.Line = 2;
+    closed.Date = "20260313";
+    ASSERT_GT(server::AddAcqReminder(server_->Catalogue(), closed), 0);
+    TAcqzRemindForm* renewals = AcqList(Filter(1, 3));
+    ASSERT_EQ(renewals->GetRowCount(), 2);
+    renewals->SelectAll();
+    renewals->ReminderPopup->Prepare();
+    EXPECT_TRUE(renewals->RenewMenuItem->GetEnabled());
+    const auto orders = renewals->RenewableSelection();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].second, 1);
+    EXPECT_NE(orders[0].first.find("100"), std::string::npos) << orders[0].first;
+    Responder().ExpectPopup("Renew");
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation, "This command is not available.");
+    renewals->ReminderPopup->Popup(0, 0);
+    Responder().VerifyAndClear();
+    ui::TComponent::Free(renewals);
+}
+
 TEST_F(RemindersLoopbackTest, IgnoreUntilShiftsEverySelectedAcquisitionReminder)
 {
     auto filter = Filter(1);
@@ -173,8 +215,8 @@ TEST_F(RemindersLoopbackTest, AnAcquisitionReminderIsDeleted)
     Responder().ExpectMessage(mrYes, "Do you really want to delete this reminder?");
     window->DeleteBtnClick();
     Responder().VerifyAndClear();
-    EXPECT_EQ(server::AcqReminderRows(server_->Catalogue()).size(), 5u);
-    EXPECT_EQ(window->GetRowCount(), 5);
+    EXPECT_EQ(server::AcqReminderRows(server_->Catalogue()).size(), 6u);
+    EXPECT_EQ(window->GetRowCount(), 6);
     ui::TComponent::Free(window);
 }
 
@@ -183,9 +225,9 @@ TEST_F(RemindersLoopbackTest, DateSortsUpThenDownAndRefreshKeepsIt)
     TAcqzRemindForm* window = AcqList(Filter(1));
     window->HeaderClick(TAcqzRemindForm::kColumnDate);
     std::vector<std::string> up = Column(*window, TAcqzRemindForm::kColumnDate);
-    ASSERT_EQ(up.size(), 6u);
+    ASSERT_EQ(up.size(), 7u);
     EXPECT_EQ(up.front(), FormatDateTime("ddddd", EncodeDate(2026, 3, 1)));
-    EXPECT_EQ(up.back(), FormatDateTime("ddddd", EncodeDate(2026, 3, 12)));
+    EXPECT_EQ(up.back(), FormatDateTime("ddddd", EncodeDate(2026, 4, 2)));
     window->HeaderClick(TAcqzRemindForm::kColumnDate);
     std::vector<std::string> down = Column(*window, TAcqzRemindForm::kColumnDate);
     EXPECT_EQ(down, std::vector<std::string>(up.rbegin(), up.rend()));
@@ -234,6 +276,37 @@ TEST_F(RemindersLoopbackTest, CancellingAfterTheClaimsCancelsTheUnreceivedLine)
     ASSERT_EQ(after.LineStatuses.size(), 2u);
     EXPECT_EQ(after.LineStatuses[0], 7);  // the cancel status
     EXPECT_EQ(after.LineStatuses[1], before.LineStatuses[1]);
+    ui::TComponent::Free(window);
+}
+
+TEST_F(RemindersLoopbackTest, CancellingAfterTheClaimsSplitsAPartlyReceivedLine)
+{
+    // The demo's order 5440: line 1 five on order, two received, with its reminder.
+    auto filter = Filter(1);
+    filter->PurchaseOrderId = 5440;
+    TAcqzRemindForm* window = AcqList(std::move(filter));
+    ASSERT_EQ(window->GetRowCount(), 1);
+    Select(*window, {0});
+    window->CancelFromClaims(nullptr);
+    TPartialPtr<TXarRecAcqzPO> stored = po_hdr_test::FetchOrder(session_->Connection(), 5440);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 2);
+    const int32_t cancelled = TAcqzStatuses(&session_->Connection(), 1, 10002).FindStatusByType(6).Id;
+    const TXarAcqzPODetail& kept = stored->GetLines()->GetDetail(0);
+    const TXarAcqzPODetail& split = stored->GetLines()->GetDetail(1);
+    EXPECT_EQ(kept.Quantity, 2);
+    EXPECT_EQ(kept.ReceivedQuantity, 2);
+    EXPECT_NE(kept.StatusId, cancelled);
+    EXPECT_EQ(split.Quantity, 3);
+    EXPECT_EQ(split.ReceivedQuantity, 0);
+    EXPECT_EQ(split.StatusId, cancelled);
+    EXPECT_EQ(split.SplitReference, "1-5440");
+    // Main's five copies are shared out too: two stay, three are cancelled.
+    ASSERT_NE(kept.GetMultipleLocations(), nullptr);
+    ASSERT_NE(split.GetMultipleLocations(), nullptr);
+    EXPECT_EQ(kept.GetMultipleLocations()->GetLocation(0).Copies, 2);
+    EXPECT_EQ(split.GetMultipleLocations()->GetLocation(0).Copies, 3);
+    EXPECT_EQ(split.GetMultipleLocations()->GetLocation(0).ReceivedCopies, 0);
     ui::TComponent::Free(window);
 }
 

@@ -2,7 +2,8 @@
 // stand-in's demo reminders: a screenshot of each of the five, and by real
 // keys from the request window: Down to a kind and Enter open the serial
 // reminders, Shift+Down takes a second reminder, Alt+I, Down and Space to
-// "Increment 1 week " and Enter push both on a week.
+// "Increment 1 week " and Enter push both on a week; the acquisition list's
+// pop-up menu by the Menu key selects every row.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -171,6 +172,25 @@ TEST_F(RemindersKeyboard, TwoSerialRemindersArePushedOnAWeekByKeys)
         .WaitForWindow("Serial Reminders");
     script.Start();
     EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(RemindersKeyboard, ThePopupMenuSelectsEveryAcquisitionReminder)
+{
+    auto* acq = new TAcqzRemindForm(&ui::Application());
+    acq->SetConnection(connection_);
+    acq->ShowReminders(March(1), "");
+    ASSERT_EQ(acq->GetRowCount(), 5);
+    TKeyScript script;
+    script.WaitForWindow("Acquisition Reminders")
+        .ExpectFocus("ReminderTree")
+        .Keys("Menu")
+        .WaitFor("the pop-up menu", [] { return ui::testing::PopupMenuOpen(); })
+        .Keys("Up Return")
+        .WaitFor("every row selected", [acq] { return ReminderSelectedRows(*acq->ReminderTree).size() == 5; })
+        .ExpectFocus("ReminderTree");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ui::TComponent::Free(acq);
 }
 
 }  // namespace
