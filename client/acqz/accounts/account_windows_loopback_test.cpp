@@ -411,7 +411,7 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
                                         "Harbour Freight Forwarding", "Harbour Lane Books", "None", "Nordic Subscription Agency",
                                         "Paging Press", "Quayside Books", "Riverside Paper Books", "Riverside Receiving Books",
                                         "Westbay Contract Books",
-                                        "Zenith EDI Books"}));
+                                        "Zenith EDI Books", "Zwart Request Books"}));
     editor->IDEdit->SetText("VEN-NEW");
     editor->NameEdit->SetText("Vendor Fund");
     Pick(editor->VendorCombo, "Acme Library Supply");
