@@ -639,6 +639,14 @@ void AddDemoVendorRecords(sqlite3* db)
         Write(root, 106, ElementValue(0));
         AddAddress(root, 6, "4 Tide Row", "Tidewater", "44400", "USA");
     });
+    // The purchase-request window takes the country of the first order
+    // address (type 1), not of the default address before it.
+    DemoRecord(db, 240, [](TXarTaggedElement* root) {
+        Write(root, 14, ElementValue("USD"));
+        AddAddress(root, 6, "88 Canal Street", "Shanghai", "200001", "China");
+        AddAddress(root, 1, "Requests Desk, 4 Harbor Road", "Boston", "02110", "United States");
+        AddAddress(root, 1, "Second Desk, 9 Pier Road", "Boston", "02110", "Various places");
+    });
     // An EDIFACT vendor that takes its orders uploaded (method 1).
     DemoRecord(db, 111, [](TXarTaggedElement* root) {
         Write(root, 17, ElementValue(1));

@@ -32,6 +32,8 @@ const TVendorRow kDemoVendors[] = {
     // The receiving windows': receipt notes to show and to print, a returns alert.
     {220, 1, "Riverside Receiving Books", "riverside receiving books", true, false, false, false},
     // The payment windows' vendor: invoices in USD and EUR and two credits.
+    // The purchase-request window's: its order address names a listed country.
+    {240, 1, "Zwart Request Books", "zwart request books", true, false, false, false},
     {250, 1, "Riverside Paper Books", "riverside paper books", true, false, false, false},
     // Sending orders: two e-mail vendors, a paper vendor, an EDIFACT vendor
     // whose cancellations are printed.

@@ -177,7 +177,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
                        "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
-                       "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Riverside Paper Books",
+                       "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Zwart Request Books",
+                       "(HCL) Riverside Paper Books",
                        "(HCL) Quayside Mail Books", "(HCL) Lakeside Mail Books", "(HCL) Paper Lane Books",
                        "(HCL) Tidewater EDI Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
@@ -202,7 +203,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books",
                        "None", "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Paper Lane Books",
                        "Quayside Books", "Quayside Mail Books", "Riverside Paper Books", "Riverside Receiving Books",
-                       "Tidewater EDI Books", "Westbay Contract Books", "Zenith EDI Books"}));
+                       "Tidewater EDI Books", "Westbay Contract Books", "Zenith EDI Books",
+                       "Zwart Request Books"}));
     ui::TComponent::Free(form);
 }
 

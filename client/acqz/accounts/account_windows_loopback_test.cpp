@@ -412,7 +412,7 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
                                         "Nordic Subscription Agency", "Paging Press", "Paper Lane Books", "Quayside Books",
                                         "Quayside Mail Books", "Riverside Paper Books", "Riverside Receiving Books",
                                         "Tidewater EDI Books", "Westbay Contract Books",
-                                        "Zenith EDI Books"}));
+                                        "Zenith EDI Books", "Zwart Request Books"}));
     editor->IDEdit->SetText("VEN-NEW");
     editor->NameEdit->SetText("Vendor Fund");
     Pick(editor->VendorCombo, "Acme Library Supply");

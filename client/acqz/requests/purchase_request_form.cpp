@@ -644,6 +644,11 @@ void TPurchaseRequestForm::ApplySupplierLayout()
           static_cast<TControl*>(SpecialBillCheckBox), static_cast<TControl*>(CopyButton),
           static_cast<TControl*>(RepeatButton), static_cast<TControl*>(CloseButton)})
         control->SetVisible(false);
+    // A hidden field's caption goes with it.
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(GetComponent(i));
+            label && label->GetFocusControl() && !label->GetFocusControl()->GetVisible())
+            label->SetVisible(false);
     AdditionalPage->SetTabVisible(false);
     if (mode_ == pmAdd) {
         SelectById(VendorCombo, supplierId_);
@@ -1256,6 +1261,13 @@ void TPurchaseRequestForm::VendorComboExit()
                 !name.empty())
                 ShipMethodCombo->GetItems().AddObject(name, IdObject(methods->GetCurrentMethodId()));
         ShipMethodCombo->SetItemIndex(ShipMethodCombo->GetItems().IndexOf(kept));
+        // The country of the vendor's first order address; a country the list
+        // does not name leaves the choice as it was.
+        auto addresses = vendor->GetAddresses();
+        if (addresses->FindAddressType(vaOrder))
+            if (const int country = CountryCombo->GetItems().IndexOf(addresses->GetCurrentAddress()->GetCountry());
+                country >= 0 && !addresses->GetCurrentAddress()->GetCountry().empty())
+                CountryCombo->SetItemIndex(country);
     }
     const std::string currency = vendor->GetOrderCurrency();
     if (currency.empty()) return;

@@ -9,6 +9,7 @@
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/organisation/reference_rows.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_rec.h"
@@ -407,6 +408,61 @@ TEST_F(PurchaseRequestFormTest, TheQelListsShowAndStoreTheirCodes)
         EXPECT_EQ(r.GetLanguageCode(), c.LanguageCode);
         EXPECT_EQ(r.GetTypeBibLevel(), "ab");
     }
+    TComponent::Free(form);
+}
+
+// Leaving the vendor takes the country of its first order address: 240 has
+// a default address in China before order addresses in the United States and
+// in "Various places"; 110's order address names "USA", which the list lacks,
+// and 220 has no order address, so both leave the choice as it was.
+TEST_F(PurchaseRequestFormTest, TheVendorsFirstOrderAddressSetsTheCountry)
+{
+    TConnection* connection = LogOn("dora", "reasons");
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForAdd(connection, nullptr, true);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsCustomerDatabaseMode());
+    EXPECT_EQ(form->CountryCombo->GetText(), "No country");
+    const struct {
+        int32_t Vendor;
+        const char* Before;
+        const char* After;
+    } cases[] = {
+        {240, "No country", "United States"},
+        {110, "China", "China"},
+        {220, "No country", "No country"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Vendor);
+        form->CountryCombo->SetItemIndex(form->CountryCombo->GetItems().IndexOf(c.Before));
+        const int vendor = form->VendorCombo->GetItems().IndexOfObject(IdObject(c.Vendor));
+        ASSERT_GE(vendor, 0);
+        form->VendorCombo->SetItemIndex(vendor);
+        form->VendorComboExit();
+        EXPECT_EQ(form->CountryCombo->GetText(), c.After);
+    }
+    form->SaveToRecord(form->GetWorkingRecord());
+    EXPECT_EQ(form->GetWorkingRecord().GetCountryCode(), "");
+    TComponent::Free(form);
+}
+
+// A customer whose supplier is 240 opens a new request on that vendor, its
+// order address's country chosen and the vendor list closed.
+TEST_F(PurchaseRequestFormTest, TheSupplierLayoutStartsOnTheSuppliersCountry)
+{
+    server_->Parameters().LoadText("0 186 tree 240", "test");
+    TConnection* connection = LogOn("dora", "reasons");
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForAdd(connection, nullptr, true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->VendorCombo->GetText(), "Zwart Request Books");
+    EXPECT_FALSE(form->VendorCombo->GetEnabled());
+    EXPECT_EQ(form->CountryCombo->GetText(), "United States");
+    // No caption is left beside a field the layout hides.
+    for (int i = 0; i < form->GetComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(form->GetComponent(i)); label && label->GetFocusControl())
+            EXPECT_EQ(label->GetVisible(), label->GetFocusControl()->GetVisible()) << label->GetCaption();
+    form->SaveToRecord(form->GetWorkingRecord());
+    EXPECT_EQ(form->GetWorkingRecord().GetVendorId(), 240);
+    EXPECT_EQ(form->GetWorkingRecord().GetCountryCode(), "xxu");
     TComponent::Free(form);
 }
 

@@ -1,6 +1,7 @@
 // The purchase-request window on a real X server (run under xvfb-run) over
 // the stand-in server: a screenshot of a new request, of both pages of a
-// demo request and of the reason window; by keyboard alone a new request
+// demo request, of the Qel page and the supplier layout of the customer
+// profile and of the reason window; by keyboard alone a new request
 // typed from the first field and saved with Alt+S, and a reason typed and
 // saved with Enter.
 
@@ -13,10 +14,12 @@
 #include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/requests/purchase_request_management_form.h"
 #include "client/acqz/requests/purchase_request_search_form.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "platform/ui/string_tree.h"
 #include "client/organisation/reference_rows.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/current_connection.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/search/api_search.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
+#include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -52,6 +56,9 @@ protected:
         SetConnectionHandler(&handler_);
         server_.emplace();
         server::testing::TClient::Register();
+        // As the program does: without them a vendor search gives a plain
+        // record, and the window's "Incorrect vendor format." box waits.
+        RegisterVendorRecordClasses();
         connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
         handler_.SetCurrentConnection(connection_);
         LoadOPACParameters(*connection_);
@@ -70,6 +77,15 @@ protected:
         InstallSharedCurrencyController(nullptr);
         folders_.reset();
         alarm(0);
+    }
+    // The connection again, as that user, after the server's parameters
+    // change (the flags read the current connection).
+    void LogInAs(const char* user, const char* password)
+    {
+        handler_.FreeConnection(connection_);
+        connection_ = server::testing::LogIn(handler_, server_->Port(), user, password);
+        handler_.SetCurrentConnection(connection_);
+        LoadOPACParameters(*connection_);
     }
     TPartialPtr<TPurchaseRequestRecord> Request(const std::string& id)
     {
@@ -123,6 +139,37 @@ TEST_F(PurchaseRequestScreenshot, ANewRequestAndBothPagesOfADemoRequest)
         .Do([form] { Shot(form, "additional"); });
     script.Start();
     EXPECT_TRUE(script.Finish());
+}
+
+// The customer profile: the Qel page of a demo request, and a new request
+// of a customer whose supplier is vendor 240.
+TEST_F(PurchaseRequestScreenshot, TheQelPageAndTheSupplierLayout)
+{
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    LogInAs("dora", "reasons");
+    ASSERT_TRUE(TQelDatabaseFlag::IsSet());
+    auto listed = Request("6");
+    ASSERT_NE(listed, nullptr);
+    TPurchaseRequestForm* form = TPurchaseRequestForm::OpenForUpdate(*listed, nullptr, connection_);
+    TKeyScript qel;
+    qel.WaitForWindow("Update Purchase Request")
+        .Do([form] { form->Pages->SetActivePage(form->QelPage); })
+        .Pause(250)
+        .Do([form] { Shot(form, "qel"); });
+    qel.Start();
+    EXPECT_TRUE(qel.Finish());
+    ui::TComponent::Free(form);
+
+    server_->Parameters().LoadText("0 186 tree 240", "test");
+    LogInAs("dora", "reasons");
+    TPurchaseRequestForm* supplier = TPurchaseRequestForm::OpenForAdd(connection_, nullptr, true);
+    ASSERT_NE(supplier, nullptr);
+    TKeyScript script;
+    script.WaitForWindow("Add Purchase Request").Pause(250).Do([supplier] { Shot(supplier, "supplier"); });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(supplier->VendorCombo->GetText(), "Zwart Request Books");
+    EXPECT_EQ(supplier->CountryCombo->GetText(), "United States");
 }
 
 TEST_F(PurchaseRequestScreenshot, TheReasonWindow)
