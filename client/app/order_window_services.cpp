@@ -75,6 +75,13 @@ public:
                              true, kSendOrdered, 0, "");
     }
     // A requestor of a cancelled line by its patron id.
+    // The batch serial renewal window comes with the serials' renewal.
+    void OpenBatchSerialRenewal(TConnection*, const std::vector<TXarRecAcqzPO*>&,
+                                const std::vector<std::shared_ptr<IPODetailInfo>>&,
+                                std::shared_ptr<IMultiplePORenewManager>) override
+    {
+        ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
+    }
     void OpenPatron(TConnection* connection, const std::string& patronIdText) override
     {
         if (!connection || patronIdText.empty()) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/bulk/po_bulk_orders.h"
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_modify_request.h"
 #include "client/acqz/orders/po_record.h"
@@ -358,10 +359,12 @@ void TAcqzRemindForm::RenewActionUpdate()
 
 void TAcqzRemindForm::RenewActionExecute()
 {
-    // The renewal of several orders at once is not in this build yet: the
-    // entry stays, and says so.
-    if (RenewableSelection().empty()) return;
-    ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
+    const auto orders = RenewableSelection();
+    if (orders.empty() || !GetConnection()) return;
+    // The manager searches the orders and opens their batch renewal.
+    TMultiplePOSearchManager manager(GetConnection());
+    for (const auto& [number, line] : orders) manager.AddDetail(number, line);
+    manager.Execute();
 }
 
 void TAcqzRemindForm::SelectionChanged()

@@ -7,6 +7,8 @@
 
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/orders/bulk/po_bulk_orders.h"
+#include "client/acqz/orders/order_window_links_test_support.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/window/po_hdr_form_test_support.h"
 #include "client/acqz/reminders/acquisition_reminder_record.h"
@@ -184,10 +186,18 @@ TEST_F(RemindersLoopbackTest, ThePopupMenuSelectsAllAndRenewsOnlyWhatAllowsRenew
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].second, 1);
     EXPECT_NE(orders[0].first.find("100"), std::string::npos) << orders[0].first;
+    // Renew hands the renewable order, fetched from the server, to the
+    // batch renewal window.
+    auto links = std::make_shared<order_test::TRecordingOrderWindowLinks>();
+    SetOrderWindowLinks(links);
     Responder().ExpectPopup("Renew");
-    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation, "This command is not available.");
     renewals->ReminderPopup->Popup(0, 0);
     Responder().VerifyAndClear();
+    SetOrderWindowLinks(nullptr);
+    ASSERT_EQ(links->RenewalOrders.size(), 1u);
+    EXPECT_EQ(links->RenewalOrders[0]->GetOrderNumber(), orders[0].first);
+    ASSERT_FALSE(links->RenewalEntries.empty());
+    EXPECT_EQ(links->RenewalEntries[0]->GetNumber(), orders[0].first);
     ui::TComponent::Free(renewals);
 }
 
