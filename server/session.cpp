@@ -54,6 +54,7 @@
 #include "server/stack_request_search.h"
 #include "server/claim_store.h"
 #include "server/reminder_store.h"
+#include "server/serials.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -351,6 +352,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAcqClaimsDatabase, {SearchAcqClaims, PresentAcqClaim, true}},
         {kAcqRemindersDatabase, {SearchAcqReminders, PresentAcqReminder, true, nullptr, SortAcqReminders}},
         {kSerialRemindersDatabase, {SearchSerialReminders, PresentSerialReminder, true, nullptr, SortSerialReminders}},
+        // The expected and received issues of a holdings record (serials.h).
+        {kSerialIssuesRoute, {SearchSerialIssues, PresentSerialIssue, true}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.
@@ -491,7 +494,12 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             }
         }
         if (subsystem.IsPresent() && subsystem.GetChoice() == 7) {
-            // The serial reminders' requests (reminder_store.h).
+            // Serial issues (serials.h), then the serial reminders' requests (reminder_store.h).
+            TBERValue issues = SerialIssueReply(catalogue_, parameters_, profile_, pdu);
+            if (issues.IsPresent()) {
+                reply.Pdus.push_back(std::move(issues));
+                break;
+            }
             TBERValue reminders = SerialReminderReply(catalogue_, pdu);
             if (reminders.IsPresent()) {
                 reply.Pdus.push_back(std::move(reminders));
@@ -762,6 +770,7 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
     if (!route_ && query.Use == kUseAccountRecord) route_ = FindDatabaseRoute(kAccountRecordsRoute);
+    if (!route_ && IsSerialIssueUse(query.Use)) route_ = FindDatabaseRoute(kSerialIssuesRoute);
     TRecordIds found = route_ ? route_->Search(catalogue_, query)
                        : all  ? catalogue_.AllRecords()
                               : catalogue_.Search(query);
