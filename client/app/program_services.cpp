@@ -13,6 +13,7 @@
 #include "client/app/order_window_services.h"
 #include "client/app/receipt_window_services.h"
 #include "client/app/reminder_window_services.h"
+#include "client/app/serials_checkin_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/circ/history/deposit_account_search_form.h"
@@ -495,7 +496,7 @@ void InstallProgramServices() {
     // A new patron saved from the MARC editor meets the duplicate check, and
     // a patron search with several hits lists them in the patron results.
     SetCatalogueServices(std::make_shared<TProgramCatalogueServices>());
-    SetOPACWindows(std::make_shared<TPatronOPACWindows>());
+    SetOPACWindows(std::make_shared<TProgramOPACWindows>());
     // Patron Information behind the patron windows' openers.
     InstallPatronInformationWindow();
     // Items open in "Item Information".
@@ -551,6 +552,7 @@ void InstallProgramServices() {
     // Acquisitions' "Receipts" actions and the receiving windows' links.
     InstallReceiptWindowServices();
     InstallReminderWindowServices();
+    InstallSerialsCheckInServices();
     // The acquisitions windows the catalogue's status frame opens.
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
@@ -637,6 +639,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();
+    RemoveSerialsCheckInServices();
     RemoveReminderWindowServices();
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
