@@ -139,6 +139,11 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     ReceivedIssueTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int col, std::string& text) {
         FillReceived(node, col, text);
     };
+    // A tab shows with an issue selected, so its commands have one to act on.
+    PageControl->OnChange = [this](ui::TObject*) {
+        ui::TStringTree* tree = PageControl->GetActivePage() == ReceivedTab ? ReceivedIssueTree : ExpectedIssueTree;
+        if (tree->GetSelectedNodes().empty()) SelectFirst(tree);
+    };
     ExpectedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortExpected(col); };
     ReceivedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortReceived(col); };
     // The window is freed on close; the next one reads the sort at once.
