@@ -83,6 +83,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     const TDemoClaimHoldings claimHoldings = AddDemoClaims(catalogue);
     AddDemoOrderClaims(catalogue);
     AddDemoReminders(catalogue, claimHoldings.Claimed);
+    AddDemoReminderIssues(catalogue, claimHoldings.Claimed);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);

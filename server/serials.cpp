@@ -890,4 +890,17 @@ TDemoSerialIssueHoldings AddDemoSerialCheckIn(TCatalogue& catalogue)
     return demo;
 }
 
+void AddDemoReminderIssues(TCatalogue& catalogue, int64_t holdings)
+{
+    for (const auto& [text, expected] : {std::pair<const char*, const char*>{"no. 41 (March 2026)", "20260301"},
+                                         std::pair<const char*, const char*>{"no. 42 (April 2026)", "20260401"}}) {
+        TSerialIssueRow row;
+        row.Holdings = holdings;
+        row.Data863 = text;
+        row.Expected = std::string(expected) + "000000";
+        row.Special = true;
+        AddSerialIssue(catalogue, row);
+    }
+}
+
 }  // namespace halvex::server

@@ -57,6 +57,9 @@ struct TDemoSerialIssueHoldings {
     int64_t UnknownLocation = -1;  // 852 $b "x"
 };
 TDemoSerialIssueHoldings AddDemoSerialCheckIn(TCatalogue& catalogue);
+// Two expected issues of the claims' holdings record, which the serial
+// reminders open in the check-in window.
+void AddDemoReminderIssues(TCatalogue& catalogue, int64_t holdings);
 
 struct TSerialIssueRow {
     int64_t Id = -1, Holdings = -1;
