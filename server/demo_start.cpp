@@ -14,6 +14,7 @@
 #include "server/circulation.h"
 #include "server/claim_demo.h"
 #include "server/reminder_store.h"
+#include "server/serials.h"
 #include "server/customer_patrons.h"
 #include "server/demo_data.h"
 #include "server/issn_family.h"
@@ -78,9 +79,11 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddBatchItemDemo(catalogue);
     AddDemoHoldingsRecords(catalogue);
     AddDemoSerialIssues(catalogue);
+    AddDemoSerialCheckIn(catalogue);
     const TDemoClaimHoldings claimHoldings = AddDemoClaims(catalogue);
     AddDemoOrderClaims(catalogue);
     AddDemoReminders(catalogue, claimHoldings.Claimed);
+    AddDemoReminderIssues(catalogue, claimHoldings.Claimed);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);

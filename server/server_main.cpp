@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/serials.h"
 #include "server/bib_merge.h"
 #include "server/renewals.h"
 #include "server/canned_replies.h"
@@ -60,6 +61,7 @@ const char* kUsage =
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
     "                [--question N] [--dup-barcode] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "                [--patron-diag N] [--item-diag N] [--order-diag N]\n"
+    "                [--pull-count N] [--predict-fail]\n"
     "                [--smtp HOST:PORT] [--email-fail]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
@@ -187,6 +189,8 @@ int Serve(const std::vector<std::string>& args)
     int orderDiagnostic = 0;  // the next order change of this run is refused with this condition (0: none)
     std::string emailRelay;  // HOST:PORT of the SMTP server the e-mail package passes messages to
     bool emailFail = false;  // every e-mail of this run answers "not sent"
+    int pullCount = 5;  // received Not Bound issues that make a check-in ask for binding
+    bool predictFail = false;  // every serial issue prediction of this run fails
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--dup-barcode") {
@@ -199,6 +203,10 @@ int Serve(const std::vector<std::string>& args)
         }
         if (name == "--email-fail") {
             emailFail = true;
+            continue;
+        }
+        if (name == "--predict-fail") {
+            predictFail = true;
             continue;
         }
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -225,6 +233,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--patron-diag") patronRefusal = IntOption(name, value);
         else if (name == "--item-diag") itemDiagnostic = IntOption(name, value);
         else if (name == "--order-diag") orderDiagnostic = IntOption(name, value);
+        else if (name == "--pull-count") pullCount = IntOption(name, value);
         else if (name == "--smtp") emailRelay = value;
         else throw TUsageError{"unknown option " + name};
     }
@@ -247,6 +256,7 @@ int Serve(const std::vector<std::string>& args)
     SetPatronRefusal(catalogue, patronRefusal);
     SetItemDiagnostic(catalogue, itemDiagnostic);
     SetOrderDiagnostic(catalogue, orderDiagnostic);
+    SetSerialIssueOptions(catalogue, pullCount, predictFail);
     SetEmailSettings(catalogue, emailRelay, emailFail);
     if (!demo.empty()) {
         const TDemoStart loaded = LoadDemoStart(catalogue, demo);

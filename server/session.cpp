@@ -55,6 +55,7 @@
 #include "server/stack_request_search.h"
 #include "server/claim_store.h"
 #include "server/reminder_store.h"
+#include "server/serials.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -352,6 +353,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAcqClaimsDatabase, {SearchAcqClaims, PresentAcqClaim, true}},
         {kAcqRemindersDatabase, {SearchAcqReminders, PresentAcqReminder, true, nullptr, SortAcqReminders}},
         {kSerialRemindersDatabase, {SearchSerialReminders, PresentSerialReminder, true, nullptr, SortSerialReminders}},
+        // The expected and received issues of a holdings record (serials.h).
+        {kSerialIssuesRoute, {SearchSerialIssues, PresentSerialIssue, true}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.
@@ -497,7 +500,12 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             }
         }
         if (subsystem.IsPresent() && subsystem.GetChoice() == 7) {
-            // The serial reminders' requests (reminder_store.h).
+            // Serial issues (serials.h), then the serial reminders' requests (reminder_store.h).
+            TBERValue issues = SerialIssueReply(catalogue_, parameters_, profile_, pdu);
+            if (issues.IsPresent()) {
+                reply.Pdus.push_back(std::move(issues));
+                break;
+            }
             TBERValue reminders = SerialReminderReply(catalogue_, pdu);
             if (reminders.IsPresent()) {
                 reply.Pdus.push_back(std::move(reminders));
@@ -768,6 +776,7 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     if (!route_ && IsPatronKeyQuery(query)) route_ = FindDatabaseRoute("DEFAULT-P");
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
     if (!route_ && query.Use == kUseAccountRecord) route_ = FindDatabaseRoute(kAccountRecordsRoute);
+    if (!route_ && IsSerialIssueUse(query.Use)) route_ = FindDatabaseRoute(kSerialIssuesRoute);
     // An order's status type is read from the statuses of the parameters.
     if (route_ == FindDatabaseRoute(kOrdersDatabase) && query.Use == kUseOrderStatusType)
         return SearchOrdersOfStatusType(catalogue_, parameters_, query);

@@ -14,6 +14,7 @@
 #include "client/app/order_window_services.h"
 #include "client/app/receipt_window_services.h"
 #include "client/app/reminder_window_services.h"
+#include "client/app/serials_checkin_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/circ/history/deposit_account_search_form.h"
@@ -505,7 +506,7 @@ void InstallProgramServices() {
     // A new patron saved from the MARC editor meets the duplicate check, and
     // a patron search with several hits lists them in the patron results.
     SetCatalogueServices(std::make_shared<TProgramCatalogueServices>());
-    SetOPACWindows(std::make_shared<TPatronOPACWindows>());
+    SetOPACWindows(std::make_shared<TProgramOPACWindows>());
     // Patron Information behind the patron windows' openers.
     InstallPatronInformationWindow();
     // Items open in "Item Information".
@@ -571,6 +572,7 @@ void InstallProgramServices() {
     // Acquisitions' "Receipts" actions and the receiving windows' links.
     InstallReceiptWindowServices();
     InstallReminderWindowServices();
+    InstallSerialsCheckInServices();
     // The acquisitions windows the catalogue's status frame opens.
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
@@ -666,6 +668,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TVendorEditForm", nullptr);
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();
+    RemoveSerialsCheckInServices();
     RemoveReminderWindowServices();
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);

@@ -37,7 +37,7 @@ public:
     void OpenCheckIn(TConnection*, const std::string&, int32_t) override {}
 };
 // nullptr restores TNoReminderWindowLinks.
-void SetReminderWindowLinks(std::shared_ptr<IReminderWindowLinks> links);  // test hook until check-in comes
+void SetReminderWindowLinks(std::shared_ptr<IReminderWindowLinks> links);
 IReminderWindowLinks& GetReminderWindowLinks();
 
 class TSerialsRemindersForm : public THalvexForm, public IResultSetInterface {

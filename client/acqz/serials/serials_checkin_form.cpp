@@ -1,0 +1,676 @@
+#include "client/acqz/serials/serials_checkin_form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/cat/items/holdings_search.h"
+#include "client/organisation/consortium_locations.h"
+#include "client/organisation/locations.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/records/marc_flavour.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/tag_factory.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/serials/ser_issues.h"
+#include "client/protocol/xar_message.h"
+#include "client/serials/serials_chrono_utils.h"
+#include "client/serials/serials_display.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "utilities/date_time.h"
+#include "utilities/message_lookup.h"
+#include "utilities/settings/opac_registry.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr const char* kCheckInUnit = "TSerialsCheckInForm";
+constexpr int kFirstFetch = 1000;
+constexpr int kUseExpected = 12204, kUseReceived = 12203, kUseHoldingsNumber = 12104;
+
+std::string FieldText(const TXarRecSerialsCheckin& issue) { return "  " + issue.GetIssueText(); }
+
+int CompareDays(TDateTime a, TDateTime b)
+{
+    const double da = std::floor(a), db = std::floor(b);
+    return da < db ? -1 : da > db ? 1 : 0;
+}
+
+std::string BindingName(int32_t status)
+{
+    switch (status) {
+    case 1: return "Ready for binding";
+    case 2: return "Bound";
+    case 3: return "Do not bind";
+    case 4: return "Sent for binding";
+    default: return {};
+    }
+}
+
+std::string ShortDate(TDateTime value) { return value == 0 ? std::string() : FormatDateTime("ddddd", value); }
+
+}  // namespace
+
+TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(owner)
+{
+    SetUniqueName("SerialsCheckInForm");
+    SetCaption("Serials Check-In");
+    SetPosition(ui::TPosition::poScreenCenter);
+    const TSerialsCheckinRegistryInterface settings;
+    expectedSortColumn_ = settings.GetExpectedSortColumn();
+    expectedDescending_ = settings.GetExpectedSortDescending();
+    receivedSortColumn_ = settings.GetReceivedSortColumn();
+    receivedDescending_ = settings.GetReceivedSortDescending();
+    registrationOffice_ = TMARCFlag::IsRegistrationOffice();
+
+    HeaderLabel = new ui::TLabel(this);
+    HeaderLabel->SetName("HeaderLabel");
+    PageControl = new ui::TPageControl(this);
+    PageControl->SetName("PageControl");
+    ExpectedTab = new ui::TTabSheet(this);
+    ExpectedTab->SetName("ExpectedTab");
+    ExpectedTab->SetCaption("Expected");
+    ExpectedTab->SetPageControl(PageControl);
+    ReceivedTab = new ui::TTabSheet(this);
+    ReceivedTab->SetName("ReceivedTab");
+    ReceivedTab->SetCaption("Received");
+    ReceivedTab->SetPageControl(PageControl);
+    auto button = [this](ui::TWinControl* parent, const char* name, const char* caption, std::function<void()> click) {
+        auto* made = new ui::TButton(this);
+        made->SetName(name);
+        made->SetCaption(caption);
+        made->SetParent(parent);
+        made->OnClick = [click](ui::TObject*) { click(); };
+        return made;
+    };
+    auto tree = [this](ui::TWinControl* parent, const char* name) {
+        auto* made = new ui::TStringTree(this);
+        made->SetName(name);
+        made->SetParent(parent);
+        made->SetMultiSelect(true);
+        made->SetRowSelect(true);
+        return made;
+    };
+    ExpectedIssueTree = tree(ExpectedTab, "ExpectedIssueTree");
+    const bool office = registrationOffice_;
+    for (const auto& [header, width] : std::vector<std::pair<const char*, int>>{
+             {"I", 20}, {"S", 20}, {"N", 20}, {"R", office ? 20 : 0}, {"#", office ? 30 : 0},
+             {"Issue", office ? 260 : 310}, {"Expected Date", 100}, {"Status", 80}})
+        ExpectedIssueTree->AddColumn(header, width);
+    ReceivedIssueTree = tree(ReceivedTab, "ReceivedIssueTree");
+    for (const auto& [header, width] : std::vector<std::pair<const char*, int>>{
+             {"I", 20}, {"S", 20}, {"N", 20}, {"B", 120}, {"Issue", 260}, {"Expected Date", 100},
+             {"Received Date", 100}})
+        ReceivedIssueTree->AddColumn(header, width);
+    CheckInBtn = button(ExpectedTab, "CheckInBtn", "&Check-In", [this] { CheckInBtnClick(); });
+    OverrideBtn = button(ExpectedTab, "OverrideBtn", "Override", [this] { OverrideBtnClick(); });
+    OverrideBtn->SetVisible(false);
+    ExpectedNextBtn = button(ExpectedTab, "ExpectedNextBtn", "&Next", [this] { ExpectedNextBtnClick(); });
+    UnCheckinBtn = button(ReceivedTab, "UnCheckinBtn", "&Uncheck-In", [this] { UnCheckinBtnClick(); });
+    CloseBtn = button(this, "CloseBtn", "Close", [this] { Close(); });
+
+    auto& expectedColumn = ExpectedTab->SetColumnLayout();
+    expectedColumn.Add(ExpectedIssueTree, 1);
+    auto& expectedButtons = expectedColumn.AddRow();
+    for (ui::TButton* b : {CheckInBtn, OverrideBtn, ExpectedNextBtn}) expectedButtons.Add(b);
+    expectedButtons.AddStretch();
+    auto& receivedColumn = ReceivedTab->SetColumnLayout();
+    receivedColumn.Add(ReceivedIssueTree, 1);
+    auto& receivedButtons = receivedColumn.AddRow();
+    receivedButtons.Add(UnCheckinBtn);
+    receivedButtons.AddStretch();
+    auto& column = SetColumnLayout();
+    column.Add(HeaderLabel);
+    column.Add(PageControl, 1);
+    auto& bottom = column.AddRow();
+    bottom.AddStretch();
+    bottom.Add(CloseBtn);
+    SetMinSize(720, 460);
+    PageControl->SetActivePage(ExpectedTab);
+
+    ExpectedIssueTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int col, std::string& text) {
+        FillExpected(node, col, text);
+    };
+    ReceivedIssueTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int col, std::string& text) {
+        FillReceived(node, col, text);
+    };
+    // A tab shows with an issue selected, so its commands have one to act on.
+    PageControl->OnChange = [this](ui::TObject*) {
+        ui::TStringTree* tree = PageControl->GetActivePage() == ReceivedTab ? ReceivedIssueTree : ExpectedIssueTree;
+        if (tree->GetSelectedNodes().empty()) SelectFirst(tree);
+    };
+    ExpectedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortExpected(col); };
+    ReceivedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortReceived(col); };
+    // The window is freed on close; the next one reads the sort at once.
+    OnClose = [this](ui::TObject*, ui::TCloseAction& action) {
+        SaveSettings();
+        action = ui::TCloseAction::caFree;
+    };
+}
+
+TSerialsCheckInForm::~TSerialsCheckInForm() { SaveSettings(); }
+
+void TSerialsCheckInForm::SaveSettings() const
+{
+    TSerialsCheckinRegistryInterface settings;
+    settings.SetExpectedSortColumn(expectedSortColumn_);
+    settings.SetExpectedSortDescending(expectedDescending_);
+    settings.SetReceivedSortColumn(receivedSortColumn_);
+    settings.SetReceivedSortDescending(receivedDescending_);
+}
+
+std::string TSerialsCheckInForm::UnitMessage(const std::string& key, const char* english) const
+{
+    const std::string text = GetUnitMessage(kCheckInUnit, key);
+    if (text != key && text != GetUnitMessageKey(kCheckInUnit, key)) return text;
+    return english;
+}
+
+void TSerialsCheckInForm::ShowHoldings(TPartialPtr<TMARCRec> bibliographic, TPartialPtr<TMARCRec> holdings)
+{
+    bibliographic_ = std::move(bibliographic);
+    holdings_ = std::move(holdings);
+    LoadLists();
+    if (IsReleased()) return;
+    FillHeader();
+    CheckLocation();
+    SelectFirst(ExpectedIssueTree);
+}
+
+void TSerialsCheckInForm::OpenByHoldingsId(const std::string& holdingsId)
+{
+    TConnection* connection = GetConnection();
+    if (!connection) return;
+    TPartialPtr<TMARCRec> holdings =
+        TAPIHoldingsSearch::FetchRecord(SearchConnectionOf(*connection), holdingsId, 1, kUseHoldingsNumber);
+    if (!holdings) {
+        ui::MessageDlg(UnitMessage("NoHoldingsData", "The holdings record contains no data."),
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+        Close();
+        return;
+    }
+    ShowHoldings(nullptr, std::move(holdings));
+    if (!IsReleased()) Display();
+}
+
+void TSerialsCheckInForm::Display()
+{
+    Show();
+    if (CheckInBtn->GetVisible() && CheckInBtn->CanFocus()) CheckInBtn->SetFocus();
+}
+
+void TSerialsCheckInForm::SelectIssue(int32_t issueId)
+{
+    ExpectedIssueTree->ClearSelection();
+    for (int row = 0; row < ExpectedCount(); ++row) {
+        TXarRecSerialsCheckin* issue = ExpectedIssue(row);
+        if (!issue || issue->GetIssueId() != issueId) continue;
+        ui::TVirtualNode* node = ExpectedIssueTree->GetRoot(row);
+        ExpectedIssueTree->SetFocusedNode(node);
+        ExpectedIssueTree->SetSelected(node, true);
+        ExpectedIssueTree->ScrollIntoView(node);
+        return;
+    }
+}
+
+void TSerialsCheckInForm::RefreshAll()
+{
+    FillHeader();
+    LoadLists();
+    if (IsReleased()) return;
+    SelectFirst(PageControl->GetActivePage() == ReceivedTab ? ReceivedIssueTree : ExpectedIssueTree);
+}
+
+void TSerialsCheckInForm::FillHeader()
+{
+    std::string text;
+    if (bibliographic_)
+        if (TMARCTag* title = bibliographic_->FindTag(245, 0)) text = title->GetSubfield('a', 0);
+    if (holdings_)
+        if (TMARCTag* location = holdings_->FindTag(852, 0)) {
+            if (!text.empty()) text += "  ";
+            text += location->GetSubfield('h', 0);
+        }
+    HeaderLabel->SetCaption(text);
+}
+
+void TSerialsCheckInForm::LoadLists()
+{
+    ui::TControl* focused = GetActiveControl();
+    PageControl->SetEnabled(false);
+    if (!LoadList(true) || !LoadList(false)) return;
+    PageControl->SetEnabled(true);
+    if (focused && focused->CanFocus()) focused->SetFocus();
+}
+
+bool TSerialsCheckInForm::LoadList(bool expected)
+{
+    ui::TStringTree* tree = expected ? ExpectedIssueTree : ReceivedIssueTree;
+    TAPISearchPtr& slot = expected ? expected_ : received_;
+    tree->Clear();
+    slot.reset();
+    TConnection* connection = GetConnection();
+    TMARCTag* control = holdings_ ? holdings_->FindTag(1, 0) : nullptr;
+    if (!connection || !control) return true;
+    const char* syntax = expected ? kSerialsExpectedSyntax : kSerialsReceivedSyntax;
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection),
+                                                        connection->GetDefaultDatabase(), kFirstFetch,
+                                                        expected ? kUseExpected : kUseReceived, control->GetData());
+    search->GetSearchRequest().SetString(1, expected ? kExpectedSetName : kReceivedSetName);
+    search->GetSearchRequest().SetString(5, syntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(syntax);
+    search->Execute();
+    // No issues is an empty list, not a failure.
+    if (search->InErrorState()) {
+        std::string text;
+        for (int i = 0; i < search->GetDiagnosticCount(); ++i) text += search->GetDiagnostic(i)->GetMessage() + "\n";
+        ui::MessageDlg(text.empty() ? "The issues could not be read." : text, ui::TMsgDlgType::mtError, ui::mbOK);
+        Close();
+        return false;
+    }
+    for (int fetched = kFirstFetch; fetched < search->GetResultCount(); fetched += kFirstFetch) {
+        search->SetWindowStart(static_cast<uint32_t>(fetched + 1));
+        search->SetWindowCount(kFirstFetch);
+        search->Update();
+    }
+    slot = std::move(search);
+    std::vector<int>& order = expected ? expectedOrder_ : receivedOrder_;
+    order.clear();
+    for (int i = 0; i < slot->GetResultCount(); ++i) order.push_back(i);
+    const int stored = expected ? expectedSortColumn_ : receivedSortColumn_;
+    // A hidden column cannot be seen sorting: the issue column sorts instead.
+    const int column = expected && !registrationOffice_ && (stored == 3 || stored == 4) ? kExpectedIssue : stored;
+    Sort(tree, expected, column);
+    tree->SetRootNodeCount(static_cast<int>(order.size()));
+    return true;
+}
+
+int TSerialsCheckInForm::ExpectedCount() const { return static_cast<int>(expectedOrder_.size()); }
+int TSerialsCheckInForm::ReceivedCount() const { return static_cast<int>(receivedOrder_.size()); }
+
+TXarRecSerialsCheckin* TSerialsCheckInForm::ExpectedIssue(int row) const
+{
+    if (!expected_ || row < 0 || row >= ExpectedCount()) return nullptr;
+    return dynamic_cast<TXarRecSerialsCheckin*>(expected_->FindRecord(static_cast<uint32_t>(expectedOrder_[row] + 1)));
+}
+
+TXarRecSerialsCheckin* TSerialsCheckInForm::ReceivedIssue(int row) const
+{
+    if (!received_ || row < 0 || row >= ReceivedCount()) return nullptr;
+    return dynamic_cast<TXarRecSerialsCheckin*>(received_->FindRecord(static_cast<uint32_t>(receivedOrder_[row] + 1)));
+}
+
+std::string TSerialsCheckInForm::IssueDisplay(const TXarRecSerialsCheckin& issue) const
+{
+    TMARCTag* pattern = nullptr;
+    if (holdings_)
+        for (int i = 0; TMARCTag* field = holdings_->FindTag(853, i); ++i) {
+            std::string link = field->GetSubfield('8', 0);
+            if (link.empty()) link = field->GetSubfield('6', 0);
+            link = link.substr(0, link.find('.'));
+            if (!link.empty() && link == std::to_string(issue.GetLink())) {
+                pattern = field;
+                break;
+            }
+        }
+    const std::string text = issue.GetIssueText();
+    if (!pattern || issue.GetSpecial() || text.find_first_not_of(' ') == std::string::npos)
+        return issue.GetDisplayText();
+    const std::unique_ptr<TMARCTag> field = TMARCTagFactory::CreateTagFromText(nullptr, 863, FieldText(issue));
+    const std::string enumeration = TSerialsEnumExpandedDisplay(field.get(), pattern).GetDisplay();
+    const std::string chronology = TSerialsChronoDisplay(field.get(), false, pattern).GetDisplay();
+    if (enumeration.empty()) return chronology;
+    return chronology.empty() ? enumeration : enumeration + "   " + chronology;
+}
+
+void TSerialsCheckInForm::FillExpected(ui::TVirtualNode* node, int column, std::string& text)
+{
+    text.clear();
+    TXarRecSerialsCheckin* issue = ExpectedIssue(node->Index());
+    if (!issue) return;
+    switch (column) {
+    case 0: text = issue->GetItemId() != -1 ? "*" : ""; break;
+    case 1: text = issue->GetSpecial() ? "*" : ""; break;
+    case 2: text = issue->GetNote().empty() ? "" : "*"; break;
+    case 3: text = issue->GetPreventReminders() ? "*" : ""; break;
+    case 4: text = issue->GetCopies() > 0 ? std::to_string(issue->GetCopies()) : ""; break;
+    case kExpectedIssue: text = IssueDisplay(*issue); break;
+    case kExpectedDate: text = ShortDate(issue->GetExpectedDate()); break;
+    case kExpectedStatus:
+        text = issue->GetStatus() == 0   ? UnitMessage("Expected", "Expected")
+               : issue->GetStatus() == 1 ? UnitMessage("Received", "Received")
+               : issue->GetStatus() == 2 ? UnitMessage("Claimed", "Claimed")
+                                         : "";
+        break;
+    default: break;
+    }
+}
+
+void TSerialsCheckInForm::FillReceived(ui::TVirtualNode* node, int column, std::string& text)
+{
+    text.clear();
+    TXarRecSerialsCheckin* issue = ReceivedIssue(node->Index());
+    if (!issue) return;
+    switch (column) {
+    case 0: text = issue->GetItemId() != -1 ? "*" : ""; break;
+    case 1: text = issue->GetSpecial() ? "*" : ""; break;
+    case 2: text = issue->GetNote().empty() ? "" : "*"; break;
+    case kReceivedBinding: text = BindingName(issue->GetBindingStatus()); break;
+    case kReceivedIssue: text = IssueDisplay(*issue); break;
+    case kReceivedExpected: text = ShortDate(issue->GetExpectedDate()); break;
+    case kReceivedDate: text = ShortDate(issue->GetReceivedDate()); break;
+    default: break;
+    }
+}
+
+std::vector<std::string> TSerialsCheckInForm::ExpectedTexts(int row)
+{
+    std::vector<std::string> texts;
+    if (ui::TVirtualNode* node = ExpectedIssueTree->GetRoot(row))
+        for (int column = 0; column < ExpectedIssueTree->GetColumnCount(); ++column)
+            texts.push_back(ExpectedIssueTree->GetText(node, column));
+    return texts;
+}
+
+std::vector<std::string> TSerialsCheckInForm::ReceivedTexts(int row)
+{
+    std::vector<std::string> texts;
+    if (ui::TVirtualNode* node = ReceivedIssueTree->GetRoot(row))
+        for (int column = 0; column < ReceivedIssueTree->GetColumnCount(); ++column)
+            texts.push_back(ReceivedIssueTree->GetText(node, column));
+    return texts;
+}
+
+void TSerialsCheckInForm::Sort(ui::TStringTree* tree, bool expected, int column)
+{
+    TAPISearch* search = expected ? expected_.get() : received_.get();
+    std::vector<int>& order = expected ? expectedOrder_ : receivedOrder_;
+    if (!search) return;
+    const bool descending = expected ? expectedDescending_ : receivedDescending_;
+    const auto record = [search](int position) {
+        return dynamic_cast<TXarRecSerialsCheckin*>(search->FindRecord(static_cast<uint32_t>(position + 1)));
+    };
+    const auto compare = [&](int a, int b) -> int {
+        TXarRecSerialsCheckin* x = record(a);
+        TXarRecSerialsCheckin* y = record(b);
+        if (!x || !y) return 0;
+        const int texts = CompareIssueTexts(FieldText(*x), FieldText(*y));
+        if (expected) {
+            if (column == kExpectedIssue) return texts;
+            if (column == kExpectedDate) {
+                const int days = CompareDays(x->GetExpectedDate(), y->GetExpectedDate());
+                return days != 0 ? days : texts;
+            }
+            if (column == 4) return x->GetCopies() < y->GetCopies() ? -1 : x->GetCopies() > y->GetCopies();
+            if (column == 3) return static_cast<int>(x->GetPreventReminders()) - y->GetPreventReminders();
+            return 0;
+        }
+        if (column == kReceivedIssue) return texts;
+        if (column == kReceivedDate || column == kReceivedExpected) {
+            const int days = column == kReceivedDate ? CompareDays(x->GetReceivedDate(), y->GetReceivedDate())
+                                                     : CompareDays(x->GetExpectedDate(), y->GetExpectedDate());
+            return days != 0 ? days : texts;
+        }
+        return 0;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return descending ? compare(b, a) < 0 : compare(a, b) < 0; });
+    tree->Invalidate();
+}
+
+void TSerialsCheckInForm::SortExpected(int column)
+{
+    if (column == expectedSortColumn_) expectedDescending_ = !expectedDescending_;
+    else {
+        expectedSortColumn_ = column;
+        expectedDescending_ = false;
+    }
+    Sort(ExpectedIssueTree, true, column);
+}
+
+void TSerialsCheckInForm::SortReceived(int column)
+{
+    if (column == receivedSortColumn_) receivedDescending_ = !receivedDescending_;
+    else {
+        receivedSortColumn_ = column;
+        receivedDescending_ = false;
+    }
+    Sort(ReceivedIssueTree, false, column);
+}
+
+void TSerialsCheckInForm::CheckLocation()
+{
+    TConnection* connection = GetConnection();
+    const IConsortiumLocationManagerPtr locations = TConsortiumLocationManager::Create(connection);
+    const bool accessible = holdings_ && locations && locations->IsRecordAccessible(*holdings_);
+    CheckInBtn->SetVisible(accessible);
+    CheckInBtn->SetEnabled(accessible);
+    OverrideBtn->SetVisible(!accessible);
+    OverrideBtn->SetEnabled(!accessible);
+    override_ = !accessible;
+    ExpectedNextBtn->SetEnabled(accessible);
+}
+
+bool TSerialsCheckInForm::CanModifyHoldings(bool showMessages)
+{
+    if (override_) return true;
+    if (!holdings_) return false;
+    const auto refuse = [showMessages](const char* text) {
+        if (showMessages) ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK);
+        return false;
+    };
+    TMARCTag* field = holdings_->FindTag(852, 0);
+    if (!field) return refuse("Holdings record must have an 852 tag.");
+    const std::string location = field->GetSubfield('b', 0);
+    if (location.empty()) return refuse("The 852 tag must have a subfield b.");
+    char* end = nullptr;
+    const long id = std::strtol(location.c_str(), &end, 10);
+    if (*end != '\0') return refuse("The 852 tag, subfield b does not contain a valid location.");
+    const TLocationList all(GetConnection(), -1);
+    const IConsortiumLocationManagerPtr locations = TConsortiumLocationManager::Create(GetConnection());
+    if (!all.FindLocation(static_cast<int32_t>(id)) || !locations ||
+        !locations->IsAccessibleLocation(static_cast<int32_t>(id)))
+        return refuse("Holdings record belongs to another institution.");
+    return true;
+}
+
+std::vector<TXarRecSerialsCheckin*> TSerialsCheckInForm::Selected(ui::TStringTree* tree) const
+{
+    std::vector<TXarRecSerialsCheckin*> issues;
+    for (ui::TVirtualNode* node : tree->GetSelectedNodes()) {
+        TXarRecSerialsCheckin* issue =
+            tree == ExpectedIssueTree ? ExpectedIssue(node->Index()) : ReceivedIssue(node->Index());
+        if (issue) issues.push_back(issue);
+    }
+    return issues;
+}
+
+void TSerialsCheckInForm::SelectFirst(ui::TStringTree* tree)
+{
+    tree->ClearSelection();
+    if (ui::TVirtualNode* first = tree->GetFirst()) {
+        tree->SetFocusedNode(first);
+        tree->SetSelected(first, true);
+    }
+}
+
+void TSerialsCheckInForm::OverrideBtnClick() { CheckInBtnClick(); }
+
+void TSerialsCheckInForm::CheckInBtnClick()
+{
+    if (!override_ && !CanModifyHoldings(true)) return;
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
+    if (issues.empty()) {
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    TXarSerialsCheckinIssuesRequest request(GetConnection());
+    for (TXarRecSerialsCheckin* issue : issues) {
+        if (registrationOffice_ && issue->GetCopies() >= 1 && issue->GetCopies() <= 4 &&
+            ui::MessageDlg("Less than 5 copies have been received for this issue. Do you want to continue?",
+                           ui::TMsgDlgType::mtConfirmation, ui::mbOKCancel) != ui::mrOk)
+            return;
+        request.AddIssueId(issue->GetIssueId());
+    }
+    if (Send(request)) SelectFirst(ExpectedIssueTree);
+}
+
+void TSerialsCheckInForm::UnCheckinBtnClick()
+{
+    if (!CanModifyHoldings(true)) return;
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ReceivedIssueTree);
+    if (issues.empty()) {
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    TXarSerialsUncheckinIssuesRequest request(GetConnection());
+    for (TXarRecSerialsCheckin* issue : issues) request.AddIssueId(issue->GetIssueId());
+    if (Send(request)) SelectFirst(ReceivedIssueTree);
+}
+
+void TSerialsCheckInForm::ExpectedNextBtnClick()
+{
+    if (!CanModifyHoldings(true)) return;
+    if (!expected_) {
+        ui::MessageDlg(UnitMessage("ExpectedSetNil", "ExpectedSet is nil."), ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    if (ExpectedCount() == 0) {
+        ui::MessageDlg(UnitMessage("AddManually", "You must manually add the first issue before any prediction."),
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    TXarSerialsPredictAndAddIssueRequest request(GetConnection());
+    request.SetHoldingsId(static_cast<int32_t>(std::strtol(holdings_->FindTag(1, 0)->GetData().c_str(), nullptr, 10)));
+    Send(request);
+}
+
+void TSerialsCheckInForm::DeleteIssues()
+{
+    if (!CanModifyHoldings(true)) return;
+    ui::TStringTree* tree = PageControl->GetActivePage() == ReceivedTab ? ReceivedIssueTree : ExpectedIssueTree;
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(tree);
+    if (issues.empty()) {
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    TXarSerialsDeleteIssuesRequest request(GetConnection());
+    bool items = false;
+    for (TXarRecSerialsCheckin* issue : issues) {
+        items = items || issue->GetItemId() != -1;
+        request.AddIssueId(issue->GetIssueId());
+    }
+    if (items)
+        ui::MessageDlg("There are one or more items attached to the selected issues. The item records will have to be "
+                       "deleted separately.",
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+    Send(request);
+}
+
+void TSerialsCheckInForm::SetBindingStatus(int32_t status)
+{
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ReceivedIssueTree);
+    if (issues.empty()) {
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    if (!CanModifyHoldings(true)) return;
+    TXarSerialsModifyIssuesRequest request(GetConnection());
+    for (TXarRecSerialsCheckin* issue : issues) {
+        if (issue->GetBindingStatus() == kBound &&
+            ui::MessageDlg("Issue: " + IssueDisplay(*issue) +
+                               " already has a status of \"Bound\".  Do you really want to change this issue's status?",
+                           ui::TMsgDlgType::mtWarning, ui::mbYesNo) != ui::mrYes)
+            continue;
+        // Built from the issue itself so that copies, the reminder flag and
+        // the note stay as they are.
+        TXarSerialsIssueToModify modify;
+        modify.SetHoldingsId(issue->GetHoldingsId());
+        modify.SetIssueId(issue->GetIssueId());
+        modify.SetIssueText(issue->GetSpecial() ? issue->GetDisplayText() : issue->GetIssueText());
+        modify.SetExpectedDate(issue->GetExpectedDate());
+        modify.SetReceivedDate(issue->GetReceivedDate());
+        modify.SetItemId(issue->GetItemId());
+        modify.SetNote(issue->GetNote());
+        modify.SetCopies(issue->GetCopies());
+        modify.SetPreventReminders(issue->GetPreventReminders());
+        modify.SetBindingStatus(status);
+        request.AddIssue(modify);
+    }
+    if (!request.IsEmpty()) Send(request);
+}
+
+bool TSerialsCheckInForm::Send(TXarPDU& request)
+{
+    TConnection* connection = GetConnection();
+    if (!connection) return false;
+    ui::TControl* focused = GetActiveControl();
+    PageControl->SetEnabled(false);
+    std::unique_ptr<TXarMessage> reply;
+    try {
+        reply = connection->SendRequest(request);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
+        PageControl->SetEnabled(true);
+        return false;
+    }
+    bool ok = false;
+    if (auto* added = dynamic_cast<TXarAddResponse*>(reply.get())) {
+        if (added->Succeeded()) {
+            if (added->HasDiagnostic())
+                ui::MessageDlg(added->GetDiagnosticText(), ui::TMsgDlgType::mtWarning, ui::mbOK);
+            LoadLists();
+            ok = true;
+        } else {
+            ui::MessageDlg(added->GetDiagnosticText(), ui::TMsgDlgType::mtError, ui::mbOK);
+        }
+    } else if (auto* checked = dynamic_cast<TXarSerialsCheckinResponse*>(reply.get())) {
+        if (checked->Succeeded()) {
+            if (checked->HasDiagnostic())
+                ui::MessageDlg(checked->GetDiagnosticText(), ui::TMsgDlgType::mtWarning, ui::mbOK);
+            LoadLists();
+            ok = true;
+            if (checked->PullCountReached() &&
+                ui::MessageDlg("There are " + std::to_string(checked->NotBoundCount()) +
+                                   " received issues with the Not Bound status.  Would you like to visit the Received "
+                                   "tab to select the issues that should be pulled for binding?",
+                               ui::TMsgDlgType::mtInformation, ui::mbYesNo) == ui::mrYes) {
+                PageControl->SetActivePage(ReceivedTab);
+                ReceivedIssueTree->ClearSelection();
+                for (int row = 0; row < ReceivedCount(); ++row)
+                    if (ReceivedIssue(row) && ReceivedIssue(row)->GetBindingStatus() == kNotBound)
+                        ReceivedIssueTree->SetSelected(ReceivedIssueTree->GetRoot(row), true);
+                PageControl->SetEnabled(true);
+                if (ReceivedIssueTree->CanFocus()) ReceivedIssueTree->SetFocus();
+                return false;
+            }
+        } else {
+            ui::MessageDlg(checked->GetDiagnosticText(), ui::TMsgDlgType::mtError, ui::mbOK);
+        }
+    } else if (auto* error = dynamic_cast<TXarError*>(reply.get())) {
+        // The Part shows nothing here; a librarian would think the change was made.
+        ui::MessageDlg(error->GetText(), ui::TMsgDlgType::mtError, ui::mbOK);
+    } else {
+        ui::MessageDlg("Serials Check-In: internal error.  A " + (reply ? reply->ClassName() : std::string("nil")) +
+                           " PDU was received.  Please report this error.",
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+        Close();
+        return false;
+    }
+    if (IsReleased()) return false;
+    PageControl->SetEnabled(true);
+    if (focused && focused->CanFocus()) focused->SetFocus();
+    else if (PageControl->CanFocus()) PageControl->SetFocus();
+    return ok;
+}
+
+}  // namespace halvex

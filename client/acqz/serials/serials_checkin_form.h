@@ -1,0 +1,125 @@
+#pragma once
+// "Serials Check-In": the expected and received issues of one serial
+// holdings record. Every change is one serials request sent on the window's
+// connection, after which both lists are read again. A holdings record at a
+// location the user may not work with opens with Override in front of
+// Check-In; once Override is pressed every change passes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/protocol/search/api_search.h"
+#include "client/shell/halvex_form.h"
+#include "utilities/partial_interface.h"
+
+namespace halvex {
+
+namespace ui {
+class TButton;
+class TLabel;
+class TPageControl;
+class TStringTree;
+class TTabSheet;
+struct TVirtualNode;
+}  // namespace ui
+class TConnection;
+class TMARCRec;
+class TXarPDU;
+class TXarRecSerialsCheckin;
+
+class TSerialsCheckInForm : public THalvexForm {
+public:
+    enum : int {
+        kExpectedIssue = 5,
+        kExpectedDate = 6,
+        kExpectedStatus = 7,
+        kReceivedBinding = 3,
+        kReceivedIssue = 4,
+        kReceivedExpected = 5,
+        kReceivedDate = 6,
+    };
+    static constexpr const char* kExpectedSetName = "SCHECKINE";
+    static constexpr const char* kReceivedSetName = "SCHECKINR";
+
+    explicit TSerialsCheckInForm(ui::TComponent* owner);
+    ~TSerialsCheckInForm() override;
+
+    // Takes both records (either may be absent), reads the lists and checks
+    // the location.
+    void ShowHoldings(TPartialPtr<TMARCRec> bibliographic, TPartialPtr<TMARCRec> holdings);
+    // Finds the holdings record by its id (use 12104) and shows it; closes
+    // when it is not found.
+    void OpenByHoldingsId(const std::string& holdingsId);
+    // Shows the window with the keys on Check-In when it is there.
+    void Display();
+    void SelectIssue(int32_t issueId);
+    void RefreshAll();
+
+    // Asked before every change; messages as error boxes when asked for.
+    bool CanModifyHoldings(bool showMessages);
+
+    void CheckInBtnClick();
+    void OverrideBtnClick();
+    void UnCheckinBtnClick();
+    void ExpectedNextBtnClick();
+    void DeleteIssues();
+    void SetBindingStatus(int32_t status);
+
+    bool IsOverride() const { return override_; }
+    bool IsRegistrationOffice() const { return registrationOffice_; }
+    int ExpectedCount() const;
+    int ReceivedCount() const;
+    TXarRecSerialsCheckin* ExpectedIssue(int row) const;
+    TXarRecSerialsCheckin* ReceivedIssue(int row) const;
+    std::vector<std::string> ExpectedTexts(int row);
+    std::vector<std::string> ReceivedTexts(int row);
+    // The display text of an issue (its pattern's expanded display, or the
+    // record's own text).
+    std::string IssueDisplay(const TXarRecSerialsCheckin& issue) const;
+    void SortExpected(int column);
+    void SortReceived(int column);
+
+    ui::TLabel* HeaderLabel;
+    ui::TPageControl* PageControl;
+    ui::TTabSheet* ExpectedTab;
+    ui::TTabSheet* ReceivedTab;
+    ui::TStringTree* ExpectedIssueTree;
+    ui::TStringTree* ReceivedIssueTree;
+    ui::TButton* CheckInBtn;
+    ui::TButton* OverrideBtn;
+    ui::TButton* ExpectedNextBtn;
+    ui::TButton* UnCheckinBtn;
+    ui::TButton* CloseBtn;
+
+private:
+    void LoadLists();
+    void SaveSettings() const;
+    bool LoadList(bool expected);
+    void FillHeader();
+    void CheckLocation();
+    // Sends on the window's connection and handles the reply; false when
+    // the window closed.
+    bool Send(TXarPDU& request);
+    void SelectFirst(ui::TStringTree* tree);
+    std::vector<TXarRecSerialsCheckin*> Selected(ui::TStringTree* tree) const;
+    void FillExpected(ui::TVirtualNode* node, int column, std::string& text);
+    void FillReceived(ui::TVirtualNode* node, int column, std::string& text);
+    void Sort(ui::TStringTree* tree, bool expected, int column);
+    std::string UnitMessage(const std::string& key, const char* english) const;
+
+    TPartialPtr<TMARCRec> bibliographic_;
+    TPartialPtr<TMARCRec> holdings_;
+    TAPISearchPtr expected_{nullptr, &ReleaseSearch};
+    TAPISearchPtr received_{nullptr, &ReleaseSearch};
+    std::vector<int> expectedOrder_, receivedOrder_;
+    bool override_ = false;
+    bool registrationOffice_ = false;
+    int expectedSortColumn_ = 4;
+    bool expectedDescending_ = false;
+    int receivedSortColumn_ = 6;
+    bool receivedDescending_ = false;
+};
+
+}  // namespace halvex

@@ -1,0 +1,205 @@
+// "Serials Check-In" over the real connection to the stand-in's demo serials:
+// the lists, check-in and uncheck, Next with and without expected issues,
+// the pull count question, the binding change that skips a Bound issue, the
+// closed location in override mode, the location that is no number, and
+// the sort settings that carry to the next window.
+#include "client/acqz/serials/serials_checkin_form.h"
+
+#include <gtest/gtest.h>
+
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/serials/ser_issues.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/serials.h"
+#include "server/server_test_support.h"
+#include "utilities/settings/opac_registry.h"
+
+namespace halvex {
+namespace {
+
+using ui::mrNo;
+using ui::mrOk;
+using ui::mrYes;
+
+class SerialsCheckInLoopbackTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterSerialsMessageClasses();
+        RegisterAcquisitionsAddResponse();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        demo_ = server::AddDemoSerialCheckIn(server_->Catalogue());
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        session_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    TSerialsCheckInForm* Open(int64_t holdings)
+    {
+        auto* window = new TSerialsCheckInForm(&ui::Application());
+        window->SetConnection(&session_->Connection());
+        window->OpenByHoldingsId(std::to_string(holdings));
+        return window;
+    }
+    static void SelectRows(ui::TStringTree* tree, std::initializer_list<int> rows)
+    {
+        tree->ClearSelection();
+        for (int row : rows) tree->SetSelected(tree->GetRoot(row), true);
+    }
+    static int RowOf(TSerialsCheckInForm& window, bool expected, const std::string& display)
+    {
+        const int count = expected ? window.ExpectedCount() : window.ReceivedCount();
+        for (int row = 0; row < count; ++row) {
+            const std::vector<std::string> texts = expected ? window.ExpectedTexts(row) : window.ReceivedTexts(row);
+            const int column = expected ? TSerialsCheckInForm::kExpectedIssue : TSerialsCheckInForm::kReceivedIssue;
+            if (texts[static_cast<size_t>(column)].find(display) != std::string::npos) return row;
+        }
+        return -1;
+    }
+    std::vector<server::TSerialIssueRow> Rows(int64_t holdings)
+    {
+        return server::SerialIssueRows(server_->Catalogue(), holdings);
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    server::TDemoSerialIssueHoldings demo_;
+    std::unique_ptr<opac_test::TOPACSession> session_;
+};
+
+TEST_F(SerialsCheckInLoopbackTest, ListsShowTheIssuesThroughTheirPattern)
+{
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    ASSERT_FALSE(window->IsReleased());
+    EXPECT_EQ(window->GetCaption().rfind("Serials Check-In", 0), 0u);
+    EXPECT_EQ(window->ExpectedCount(), 4);
+    EXPECT_EQ(window->ReceivedCount(), 8);
+    EXPECT_FALSE(window->IsOverride());
+    EXPECT_TRUE(window->CheckInBtn->GetVisible());
+    const int claimed = RowOf(*window, true, "no. 7");
+    ASSERT_GE(claimed, 0);
+    EXPECT_EQ(window->ExpectedTexts(claimed)[TSerialsCheckInForm::kExpectedStatus], "Claimed");
+    EXPECT_NE(RowOf(*window, true, "Anniversary supplement"), -1);
+    const int bound = RowOf(*window, false, "no. 12");
+    ASSERT_GE(bound, 0);
+    EXPECT_EQ(window->ReceivedTexts(bound)[TSerialsCheckInForm::kReceivedBinding], "Bound");
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, TwoIssuesCheckedInReachThePullCountAndOneIsUnchecked)
+{
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    SelectRows(window->ExpectedIssueTree, {RowOf(*window, true, "no. 8"), RowOf(*window, true, "no. 9")});
+    Responder().ExpectMessage(mrYes, ui::TMsgDlgType::mtInformation,
+                              "There are 8 received issues with the Not Bound status.  Would you like to visit the "
+                              "Received tab to select the issues that should be pulled for binding?");
+    window->CheckInBtnClick();
+    EXPECT_EQ(window->ExpectedCount(), 2);
+    EXPECT_EQ(window->ReceivedCount(), 10);
+    EXPECT_EQ(window->PageControl->GetActivePage(), window->ReceivedTab);
+    for (ui::TVirtualNode* node : window->ReceivedIssueTree->GetSelectedNodes())
+        EXPECT_EQ(window->ReceivedIssue(node->Index())->GetBindingStatus(), kNotBound);
+    EXPECT_EQ(window->ReceivedIssueTree->GetSelectedNodes().size(), 8u);
+
+    SelectRows(window->ReceivedIssueTree, {RowOf(*window, false, "no. 9")});
+    window->UnCheckinBtnClick();
+    EXPECT_EQ(window->ExpectedCount(), 3);
+    EXPECT_EQ(window->ReceivedCount(), 9);
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, NextPredictsTheIssueAndSendsNothingWithoutExpectedIssues)
+{
+    TSerialsCheckInForm* window = Open(demo_.Quarterly);
+    window->ExpectedNextBtnClick();
+    EXPECT_EQ(window->ExpectedCount(), 2);
+    EXPECT_NE(RowOf(*window, true, "no. 3"), -1);
+    // Without expected issues: the message and nothing sent.
+    SelectRows(window->ExpectedIssueTree, {0, 1});
+    window->CheckInBtnClick();
+    ASSERT_EQ(window->ExpectedCount(), 0);
+    const size_t before = Rows(demo_.Quarterly).size();
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError,
+                              "You must manually add the first issue before any prediction.");
+    window->ExpectedNextBtnClick();
+    EXPECT_EQ(Rows(demo_.Quarterly).size(), before);
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, BoundAnsweredNoKeepsThatIssueAndTheOthersKeepTheirCopies)
+{
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    window->PageControl->SetActivePage(window->ReceivedTab);
+    const int bound = RowOf(*window, false, "no. 12");
+    SelectRows(window->ReceivedIssueTree, {RowOf(*window, false, "no. 1 "), bound, RowOf(*window, false, "no. 11")});
+    Responder().ExpectMessage(mrNo, ui::TMsgDlgType::mtWarning, {});
+    window->SetBindingStatus(kSentForBinding);
+    int sent = 0;
+    for (const server::TSerialIssueRow& row : Rows(demo_.Monthly)) {
+        if (row.Binding == kSentForBinding) {
+            ++sent;
+            EXPECT_EQ(row.Copies, 1) << row.Data863;
+        }
+        if (row.Data863.find("b12") != std::string::npos) {
+            EXPECT_EQ(row.Binding, kBound);
+        }
+        if (row.Data863.find("b11") != std::string::npos) {
+            EXPECT_EQ(row.Note, "Cover torn");
+        }
+    }
+    EXPECT_EQ(sent, 2);
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, TheClosedLocationOpensInOverrideModeAndItsChangesPass)
+{
+    TSerialsCheckInForm* window = Open(demo_.ClosedLocation);
+    EXPECT_TRUE(window->IsOverride());
+    EXPECT_TRUE(window->OverrideBtn->GetVisible());
+    EXPECT_FALSE(window->CheckInBtn->GetVisible());
+    EXPECT_FALSE(window->ExpectedNextBtn->GetEnabled());
+    SelectRows(window->ExpectedIssueTree, {0});
+    window->OverrideBtnClick();
+    EXPECT_EQ(window->ReceivedCount(), 1);
+    EXPECT_TRUE(Responder().Messages().empty());
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, ALocationThatIsNoNumberRefusesEveryChange)
+{
+    TSerialsCheckInForm* window = Open(demo_.UnknownLocation);
+    EXPECT_FALSE(window->IsOverride());
+    SelectRows(window->ExpectedIssueTree, {0});
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError,
+                              "The 852 tag, subfield b does not contain a valid location.");
+    window->CheckInBtnClick();
+    EXPECT_EQ(Rows(demo_.UnknownLocation).front().Status, 0);
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, SortSettingsCarryToTheNextWindow)
+{
+    TSerialsCheckInForm* first = Open(demo_.Monthly);
+    first->SortReceived(TSerialsCheckInForm::kReceivedIssue);
+    first->SortReceived(TSerialsCheckInForm::kReceivedIssue);
+    const std::string top = first->ReceivedTexts(0)[TSerialsCheckInForm::kReceivedIssue];
+    first->Close();
+    const TSerialsCheckinRegistryInterface settings;
+    EXPECT_EQ(settings.GetReceivedSortColumn(), TSerialsCheckInForm::kReceivedIssue);
+    EXPECT_TRUE(settings.GetReceivedSortDescending());
+    TSerialsCheckInForm* second = Open(demo_.Monthly);
+    EXPECT_EQ(second->ReceivedTexts(0)[TSerialsCheckInForm::kReceivedIssue], top);
+    EXPECT_NE(top.find("v. 30"), std::string::npos) << top;
+    second->Close();
+}
+
+}  // namespace
+}  // namespace halvex

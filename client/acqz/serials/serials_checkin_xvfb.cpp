@@ -1,0 +1,124 @@
+// "Serials Check-In" on a real X server (run under xvfb-run) against the
+// stand-in's demo monthly serial: a screenshot of each tab, and by real keys
+// from the focused Check-In button: Shift+Tab into the expected issues,
+// Down, Alt+C checks the second one in; Ctrl+Tab to Received, Alt+U returns
+// the first received issue to expected.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "client/acqz/serials/serials_checkin_form.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/serials/ser_issues.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/serials.h"
+#include "server/server_test_support.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class SerialsCheckInXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(120);
+        folders_.emplace("scheckinxvfb");
+        SetConnectionHandler(&handler_);
+        server_.emplace();
+        demo_ = server::AddDemoSerialCheckIn(server_->Catalogue());
+        // No binding question in the way of the keys.
+        server::SetSerialIssueOptions(server_->Catalogue(), 99, false);
+        RegisterSerialsMessageClasses();
+        RegisterAcquisitionsAddResponse();
+        session_.emplace(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        SetConnectionHandler(nullptr);
+        session_.reset();
+        server_.reset();
+        folders_.reset();
+        alarm(0);
+    }
+    void Run(TKeyScript& script)
+    {
+        form_ = new TSerialsCheckInForm(&ui::Application());
+        form_->SetConnection(&session_->Connection());
+        script.Start();
+        form_->OpenByHoldingsId(std::to_string(demo_.Monthly));
+        EXPECT_TRUE(script.Finish());
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    std::optional<server::testing::TTestServer> server_;
+    server::TDemoSerialIssueHoldings demo_;
+    TConnectionHandler handler_;
+    std::optional<opac_test::TOPACSession> session_;
+    TSerialsCheckInForm* form_ = nullptr;
+};
+using SerialsCheckInScreenshot = SerialsCheckInXvfb;
+using SerialsCheckInKeyboard = SerialsCheckInXvfb;
+
+TEST_F(SerialsCheckInScreenshot, BothTabsOfAMonthlySerial)
+{
+    TKeyScript script;
+    script.WaitForWindow("Serials Check-In")
+        .Pause(300)
+        .Do([this] {
+            const ui::TBitmap shot = form_->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/serials_checkin_expected.png"));
+            form_->PageControl->SetActivePage(form_->ReceivedTab);
+        })
+        .Pause(300)
+        .Do([this] {
+            const ui::TBitmap shot = form_->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/serials_checkin_received.png"));
+            form_->Close();
+        });
+    Run(script);
+}
+
+TEST_F(SerialsCheckInKeyboard, AnIssueCheckedInAndOneReturnedByKeys)
+{
+    int expected = -1, received = -1;
+    TKeyScript script;
+    script.WaitForWindow("Serials Check-In")
+        .ExpectFocus("CheckInBtn")
+        .Do([&] {
+            expected = form_->ExpectedCount();
+            received = form_->ReceivedCount();
+        })
+        .Keys("shift+Tab")
+        .ExpectFocus("ExpectedIssueTree")
+        .Keys("Down")
+        .Keys("alt+c")
+        .WaitFor("the check-in", [&] { return form_->ReceivedCount() == received + 1; })
+        .Do([&] { EXPECT_EQ(form_->ExpectedCount(), expected - 1); })
+        .Keys("ctrl+Tab")
+        .WaitFor("the received tab", [this] { return form_->PageControl->GetActivePage() == form_->ReceivedTab; })
+        .Keys("alt+u")
+        .WaitFor("the uncheck", [&] { return form_->ReceivedCount() == received; })
+        .Do([this] { form_->Close(); });
+    Run(script);
+}
+
+}  // namespace
+}  // namespace halvex
