@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 
 #include "client/acqz/claims/claim_records.h"
@@ -145,8 +146,21 @@ TEST_F(RemindersScreenshot, TheFiveWindows)
     ignore->Hide();
 }
 
+class TRecordingCheckIn : public IReminderWindowLinks {
+public:
+    void OpenCheckIn(TConnection*, const std::string& holdingsId, int32_t) override
+    {
+        HoldingsId = holdingsId;
+        ++Opened;
+    }
+    std::string HoldingsId;
+    int Opened = 0;
+};
+
 TEST_F(RemindersKeyboard, TwoSerialRemindersArePushedOnAWeekByKeys)
 {
+    auto links = std::make_shared<TRecordingCheckIn>();
+    SetReminderWindowLinks(links);
     request_ = new TSerialsGeneralRemindersRequestForm(&ui::Application());
     request_->SetConnection(connection_);
     // No date range: every serial reminder of the kind.
@@ -169,9 +183,16 @@ TEST_F(RemindersKeyboard, TwoSerialRemindersArePushedOnAWeekByKeys)
         .WaitForWindow("Set Ignore Until Date")
         .Keys("Down space Return")
         .WaitFor("both pushed on", [this] { return SerialDay(1) == "20260308" && SerialDay(7) == "20260309"; })
-        .WaitForWindow("Serial Reminders");
+        .WaitForWindow("Serial Reminders")
+        .ExpectFocus("ReminderTree")
+        // Enter opens the check-in of the reminder's holdings, not the
+        // window's default Close.
+        .Keys("Return")
+        .WaitFor("the check-in asked for", [links] { return links->Opened == 1; });
     script.Start();
     EXPECT_TRUE(script.Finish());
+    SetReminderWindowLinks(nullptr);
+    EXPECT_FALSE(links->HoldingsId.empty());
 }
 
 TEST_F(RemindersKeyboard, ThePopupMenuSelectsEveryAcquisitionReminder)
