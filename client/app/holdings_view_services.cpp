@@ -37,6 +37,7 @@ public:
     }
     bool OffersClaims() const override { return true; }
     bool OffersReminders() const override { return true; }
+    bool OffersCheckIn() const override { return true; }
     // A user reminder of the viewed holdings record; the window keeps its
     // own copy of the record.
     void AddReminder(TConnection* connection, TMARCRec& holdings) override

@@ -52,6 +52,9 @@ TEST_F(ReminderServicesServerTest, TheHoldingsViewAddsAndListsItsReminders)
     ASSERT_TRUE(view && view->GetHoldingsRecord());
     EXPECT_TRUE(view->RemindersAction->GetEnabled());
     EXPECT_TRUE(view->AddReminderAction->GetEnabled());
+    // The check-in window is there; the routing list is not yet.
+    EXPECT_TRUE(view->SerialsCheckInAction->GetEnabled());
+    EXPECT_FALSE(view->RoutingListAction->GetEnabled());
 
     view->AddReminderAction->Execute();
     auto* add = dynamic_cast<TSerialsAddRemindersForm*>(FindFormByClass("TSerialsAddRemindersForm"));

@@ -363,6 +363,10 @@ TEST(ShippedTemplates, EachIsReadByItsParser)
             EXPECT_FALSE(parser.PostTable.empty());
             ExpectColumns({&parser.TableColumns});
             ExpectFields({&parser.TableRows, &parser.PostTable});
+        } else if (name == "purchaserequest.utf") {
+            TAcqzPurchaseRequestFileParser parser(path, path);
+            EXPECT_FALSE(parser.PostTable.empty());
+            ExpectFields({&parser.PostTable});
         } else if (name == "bindingSlipQel.utf") {
             TAcqzBindingSlipQelFileParser parser(path, path);
             EXPECT_FALSE(parser.PostTable.empty());

@@ -105,8 +105,11 @@ TEST_F(FileChooserTest, OkGivesTheSelectedNameAndCancelNone)
         auto& window = dynamic_cast<TFileChooser&>(form);
         EXPECT_EQ(window.TemplateLabel->GetCaption(), "Select a template file:");
         EXPECT_EQ(window.TemplateCombo->GetItemIndex(), 0);
-        EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 2);
-        window.TemplateCombo->SetItemIndex(1);
+        // The two of the library's data folder and the shipped one.
+        EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 3);
+        const int chosen = window.TemplateCombo->GetItems().IndexOf("bpurchaserequest.utf");
+        ASSERT_GE(chosen, 0);
+        window.TemplateCombo->SetItemIndex(chosen);
         window.OKBtn->Click();
     });
     chooser->ChoosePurchaseRequestTemplate();

@@ -294,8 +294,8 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
     ClearLabelFileAction = menus_->AddAction("ClearLabelFileAction", "Clear Label File",
                                              [] { GetHoldingsViewServices().ClearSpineLabelFile(); });
     // Serials and labels are other modules' windows: off until they are there.
-    for (ui::TAction* action : {SerialsCheckInAction, RoutingListAction})
-        action->SetEnabled(GetHoldingsViewServices().OffersSerials());
+    SerialsCheckInAction->SetEnabled(GetHoldingsViewServices().OffersCheckIn());
+    RoutingListAction->SetEnabled(GetHoldingsViewServices().OffersSerials());
     for (ui::TAction* action : {RemindersAction, AddReminderAction})
         action->SetEnabled(GetHoldingsViewServices().OffersReminders());
     for (ui::TAction* action : {SpineLabelAction, ClearLabelFileAction})
@@ -605,7 +605,7 @@ void TOPACHoldingsViewForm::UpdateButtons()
     RoutingListAction->SetEnabled(editAllowed && serials);
     RemindersAction->SetEnabled(editAllowed && services.OffersReminders());
     AddReminderAction->SetEnabled(editAllowed && services.OffersReminders());
-    SerialsCheckInAction->SetEnabled(serials);
+    SerialsCheckInAction->SetEnabled(services.OffersCheckIn());
     SpineLabelAction->SetEnabled(services.OffersLabels());
     ClearLabelFileAction->SetEnabled(services.OffersLabels());
     StackRequestButton->SetEnabled(false);

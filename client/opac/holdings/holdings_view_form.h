@@ -69,6 +69,8 @@ public:
     virtual bool OffersSerials() const = 0;
     // The claims window may come before the rest of the serials windows.
     virtual bool OffersClaims() const { return OffersSerials(); }
+    // So may the check-in window.
+    virtual bool OffersCheckIn() const { return OffersSerials(); }
     // So may the reminder windows.
     virtual bool OffersReminders() const { return OffersSerials(); }
     virtual bool OffersLabels() const = 0;
