@@ -29,7 +29,7 @@ namespace bt = ber_tables;
 namespace zaziv {
 
 constexpr int kSchema = 17;
-constexpr int kUseWord = 6052, kUseAbbreviation = 6053, kUseLanguage = 6054, kUseComment = 6055,
+constexpr int kUseWord = 6052, kUseAbbreviation = 6053, kUseAbbreviationLanguage = 6054, kUseComment = 6055,
               kUseDuplicateWords = 6056, kUseDuplicateAbbreviations = 6057, kUseKey = 6058, kUseCreated = 1011,
               kUseModified = 1012;
 constexpr int kDiagExecutionFailed = 224;
@@ -340,7 +340,7 @@ TRecordIds Search(TCatalogue& catalogue, const TTermQuery& query)
         case kUseWord: match = Matches(row.Word, query); break;
         case kUseAbbreviation: match = Matches(row.Abbreviation, query); break;
         case kUseComment: match = Matches(row.Comment, query); break;
-        case kUseLanguage: {
+        case kUseAbbreviationLanguage: {
             const int64_t id = IdOf(query.Term);
             match = std::find(row.Languages.begin(), row.Languages.end(), id) != row.Languages.end();
             break;

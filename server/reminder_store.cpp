@@ -32,9 +32,13 @@ constexpr int kReminderExecutionFailed = 224;
 constexpr int kReminderUnknown = 1001;
 constexpr const char* kSerialReminderOid = "1.2.840.10003.5.1000.24.18";
 enum : int { kReminderInsert = 1, kReminderReplace = 2, kReminderDelete = 3 };
-enum : int { kUseType = 5052, kUseLocation = 5053, kUseDate = 5054, kUseOrder = 5055, kUseLine = 5056,
-             kUseVendor = 5057, kUseOrderType = 5062, kUseHoldings = 12104, kUseAll = 1016 };
-enum : int { kSortTitle = 4, kSortVendor = 2005, kSortClaims = 6202, kSortDate = 30, kSortLocation = 8999 };
+// Named apart from the catalogue's uses: in a unity batch a file-local
+// kUseLocation hid the catalogue's and sent the scan's location filter as 5053.
+enum : int { kReminderUseType = 5052, kReminderUseLocation = 5053, kReminderUseDate = 5054,
+             kReminderUseOrder = 5055, kReminderUseLine = 5056, kReminderUseVendor = 5057,
+             kReminderUseOrderType = 5062, kReminderUseHoldings = 12104, kReminderUseAll = 1016 };
+enum : int { kReminderSortTitle = 4, kReminderSortVendor = 2005, kReminderSortClaims = 6202,
+             kReminderSortDate = 30, kReminderSortLocation = 8999 };
 
 const TTagEntry kReminderRecordEntry{8, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
 
@@ -62,8 +66,8 @@ struct TReminderFacts {
 
 bool Matches(const TReminderFacts& facts, const TTermQuery& query, bool serial)
 {
-    if (query.Use == kUseAll) return true;
-    if (query.Use == kUseDate) {
+    if (query.Use == kReminderUseAll) return true;
+    if (query.Use == kReminderUseDate) {
         const std::string day = facts.Day.substr(0, 8), term = query.Term.substr(0, 8);
         if (term.size() != 8) return false;
         switch (query.Relation) {
@@ -77,24 +81,24 @@ bool Matches(const TReminderFacts& facts, const TTermQuery& query, bool serial)
     int64_t wanted = 0;
     if (!ReminderNumber(query.Term, wanted)) return false;
     switch (query.Use) {
-    case kUseType: return facts.Type == wanted;
-    case kUseLocation: return facts.Location == wanted;
-    case kUseVendor: return facts.Vendor == wanted;
+    case kReminderUseType: return facts.Type == wanted;
+    case kReminderUseLocation: return facts.Location == wanted;
+    case kReminderUseVendor: return facts.Vendor == wanted;
     default: break;
     }
-    if (serial) return query.Use == kUseHoldings && facts.Holdings == wanted;
+    if (serial) return query.Use == kReminderUseHoldings && facts.Holdings == wanted;
     switch (query.Use) {
-    case kUseOrder: return facts.Order == wanted;
-    case kUseLine: return facts.Line == wanted;
-    case kUseOrderType: return facts.OrderType == wanted;
+    case kReminderUseOrder: return facts.Order == wanted;
+    case kReminderUseLine: return facts.Line == wanted;
+    case kReminderUseOrderType: return facts.OrderType == wanted;
     default: return false;
     }
 }
 
 void CheckUse(const TTermQuery& query, bool serial)
 {
-    static const int acq[] = {kUseAll, kUseDate, kUseType, kUseLocation, kUseVendor, kUseOrder, kUseLine, kUseOrderType};
-    static const int ser[] = {kUseAll, kUseDate, kUseType, kUseLocation, kUseVendor, kUseHoldings};
+    static const int acq[] = {kReminderUseAll, kReminderUseDate, kReminderUseType, kReminderUseLocation, kReminderUseVendor, kReminderUseOrder, kReminderUseLine, kReminderUseOrderType};
+    static const int ser[] = {kReminderUseAll, kReminderUseDate, kReminderUseType, kReminderUseLocation, kReminderUseVendor, kReminderUseHoldings};
     const bool known = serial ? std::find(std::begin(ser), std::end(ser), query.Use) != std::end(ser)
                               : std::find(std::begin(acq), std::end(acq), query.Use) != std::end(acq);
     if (!known) throw ESearchError(kReminderUnsupportedUse, std::to_string(query.Use));
@@ -112,12 +116,12 @@ TRecordIds SortFacts(std::vector<TReminderFacts> facts, const TRecordIds& ids, i
             if (f.Id == id) order.push_back(&f);
     const auto less = [&](const TReminderFacts* a, const TReminderFacts* b) {
         switch (use) {
-        case kSortTitle: return lower(a->Title) < lower(b->Title);
-        case kSortVendor: return lower(a->VendorName) < lower(b->VendorName);
-        case kUseType: return a->Type < b->Type;
-        case kSortClaims: return a->Claims < b->Claims;
-        case kSortDate: return a->Day < b->Day;
-        case kSortLocation: return a->Location < b->Location;
+        case kReminderSortTitle: return lower(a->Title) < lower(b->Title);
+        case kReminderSortVendor: return lower(a->VendorName) < lower(b->VendorName);
+        case kReminderUseType: return a->Type < b->Type;
+        case kReminderSortClaims: return a->Claims < b->Claims;
+        case kReminderSortDate: return a->Day < b->Day;
+        case kReminderSortLocation: return a->Location < b->Location;
         default: throw ESearchError(207, std::to_string(use));
         }
     };
