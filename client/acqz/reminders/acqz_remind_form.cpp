@@ -361,10 +361,11 @@ void TAcqzRemindForm::RenewActionExecute()
 {
     const auto orders = RenewableSelection();
     if (orders.empty() || !GetConnection()) return;
-    // The manager searches the orders and opens their batch renewal.
-    TMultiplePOSearchManager manager(GetConnection());
-    for (const auto& [number, line] : orders) manager.AddDetail(number, line);
-    manager.Execute();
+    // The manager searches the orders and opens their batch renewal; the
+    // orders live as long as its search, so it is kept until the next Renew.
+    renewal_ = std::make_unique<TMultiplePOSearchManager>(GetConnection());
+    for (const auto& [number, line] : orders) renewal_->AddDetail(number, line);
+    renewal_->Execute();
 }
 
 void TAcqzRemindForm::SelectionChanged()

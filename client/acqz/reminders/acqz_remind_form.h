@@ -16,6 +16,8 @@
 
 namespace halvex {
 
+class TMultiplePOSearchManager;
+
 namespace ui {
 class TAction;
 class TButton;
@@ -136,6 +138,8 @@ private:
     void ShowError(const std::exception& e);
 
     std::unique_ptr<TRemindersManager> filter_;
+    // The last Renew's search: the renewal window reads the orders it owns.
+    std::unique_ptr<TMultiplePOSearchManager> renewal_;
     TAPISearchPtr search_{nullptr, &ReleaseSearch};
     int sortColumn_ = kColumnDate;
     int headerColumn_ = -1;
