@@ -697,6 +697,10 @@ void TStringTree::KeyDown(TKey& key, TShiftState shift) {
     }
 }
 
+bool TStringTree::WantsKey(TKey key) const {
+    return (key == vk::Return && wantReturns_) || TControl::WantsKey(key);
+}
+
 bool TStringTree::OverridesShortCut(TKey key, TShiftState shift) const {
     if (key != vk::F2 || shift != 0 || IsEditing()) return false;
     if (!OnCreateEditor && !OnCreateEditLink && !OnNewText) return false;

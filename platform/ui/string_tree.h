@@ -184,6 +184,9 @@ public:
     // F2 on a cell the window edits (an editor or a new-text handler, and
     // OnEditing allows it) opens the editor ahead of any short cut F2.
     bool OverridesShortCut(TKey key, TShiftState shift) const override;
+    // Whether Enter reaches the tree instead of the form's default button.
+    void SetWantReturns(bool want) { wantReturns_ = want; }
+    bool WantsKey(TKey key) const override;
 
     // ---- Cell styles and cell clicks
     // A cell's colours and underline, asked for with its texts (so never
@@ -244,6 +247,7 @@ private:
     std::unique_ptr<detail::StringTreeModel> model_;
     TImageList* images_ = nullptr;
     bool checkboxes_ = false;
+    bool wantReturns_ = false;
     int sortColumn_ = -1;
     int updating_ = 0;
     TControl* editor_ = nullptr;

@@ -87,9 +87,8 @@ TSerialsRemindersForm::TSerialsRemindersForm(ui::TComponent* owner) : THalvexFor
     ReminderTree->SetName("ReminderTree");
     ReminderTree->SetMultiSelect(true);
     ReminderTree->SetRowSelect(true);
-    // Enter in the list opens the check-in; Close is the default elsewhere.
-    ReminderTree->OnEnter = [this](ui::TObject*) { CloseBtn->SetDefault(false); };
-    ReminderTree->OnExit = [this](ui::TObject*) { CloseBtn->SetDefault(true); };
+    // Enter in the list opens the check-in, not the default Close.
+    ReminderTree->SetWantReturns(true);
     for (const auto& [header, width] : std::vector<std::pair<const char*, int>>{
              {"Title", 281}, {"Type", 70}, {"Claim Count", 100}, {"Date", 80}, {"Location", 110}})
         ReminderTree->AddColumn(header, width);
