@@ -47,15 +47,7 @@ TEST(OrderLocationsRoad, ALinesCopiesAreSpreadOverTwoLibrariesOnItsLocationsPage
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
-    MenuEntry(road, "a", "&Orders");
-    RunOpenMenuEntry(road, "&Update...");
-    ASSERT_TRUE(WaitForFocus(road, "Update PO Request", "OrderNumberEdit")) << road.Why() << Shown(road);
-    road.Type("AB/PF-5301");
-    road.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road, "Update Order", "LineItemsTree")) << road.Why() << Shown(road);
-    road.Keys("Home");
-    road.Keys("space");
-    ASSERT_TRUE(WaitForFocus(road, "Order Line Editor", "UnitPriceEdit")) << road.Why() << Shown(road);
+    STEP(OpenFirstOrderLine(road, "AB/PF-5301", "UnitPriceEdit"));
     // Past the accounts to the locations.
     road.Keys("ctrl+Tab");
     road.Keys("ctrl+Tab");
