@@ -359,7 +359,12 @@ bool EventBridge::Filter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut: {
             if (watched != impl_->focus) return false;
             auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) c->DoExit();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+            // The focus gone into one of the control's own children (a
+            // tree's cell editor) has not left the control.
+            QWidget* next = QApplication::focusWidget();
+            if (next && next != impl_->focus && impl_->widget && impl_->widget->isAncestorOf(next)) return false;
+            c->DoExit();
             return false;
         }
         case QEvent::Resize:

@@ -37,15 +37,7 @@ TEST(OrderDistributionRoad, ALinesCopiesAreSpreadOverTwoLibrariesOfAGroup)
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "gail", "groups")) << road.Why() << "\n" << Shown(road);
 
-    MenuEntry(road, "a", "&Orders");
-    RunOpenMenuEntry(road, "&Update...");
-    ASSERT_TRUE(WaitForFocus(road, "Update PO Request", "OrderNumberEdit")) << road.Why() << Shown(road);
-    road.Type("AB/P-44");
-    road.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road, "Update Order", "LineItemsTree")) << road.Why() << Shown(road);
-    road.Keys("Home");
-    road.Keys("space");
-    ASSERT_TRUE(WaitForFocus(road, "Order Line Editor", "UnitPriceEdit")) << road.Why() << Shown(road);
+    STEP(OpenFirstOrderLine(road, "AB/P-44", "UnitPriceEdit"));
 
     FocusControl(road, "DistributionButton");
     road.Keys("space");

@@ -25,15 +25,7 @@ TEST(OrderVolumesRoad, ThreeVolumesAtASetPriceAreAddedByKeyboard)
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
-    MenuEntry(road, "a", "&Orders");
-    RunOpenMenuEntry(road, "&Update...");
-    ASSERT_TRUE(WaitForFocus(road, "Update PO Request", "OrderNumberEdit")) << road.Why() << Shown(road);
-    road.Type("AB/PO6-44");
-    road.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road, "Update Order", "LineItemsTree")) << road.Why() << Shown(road);
-    road.Keys("Home");
-    road.Keys("space");
-    ASSERT_TRUE(WaitForFocus(road, "Order Line Editor", "SetCheckBox")) << road.Why() << Shown(road);
+    STEP(OpenFirstOrderLine(road, "AB/PO6-44", "SetCheckBox"));
     road.Keys("space");
     ASSERT_TRUE(road.WaitForShown("Order Line Editor", "Set Price:")) << Shown(road);
     road.Keys("Tab");

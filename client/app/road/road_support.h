@@ -310,6 +310,20 @@ inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
     ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
 }
 
+// Acquisitions > Orders > "Update..." on the order, and Space on its first
+// line opens "Order Line Editor" with the focus on `focus`.
+inline void OpenFirstOrderLine(test_support::TRoad& road, const std::string& number, const std::string& focus) {
+    MenuEntry(road, "a", "&Orders");
+    RunOpenMenuEntry(road, "&Update...");
+    ASSERT_TRUE(WaitForFocus(road, "Update PO Request", "OrderNumberEdit")) << road.Why() << Shown(road);
+    road.Type(number);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Update Order", "LineItemsTree")) << road.Why() << Shown(road);
+    road.Keys("Home");
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Order Line Editor", focus)) << road.Why() << Shown(road);
+}
+
 // OK of the order window until it saves: an incomplete header ("Please
 // complete the purchase order header information.") is answered with Enter,
 // and Down in the list that then has the focus picks an entry.

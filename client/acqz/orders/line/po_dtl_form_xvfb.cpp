@@ -6,7 +6,8 @@
 // the new total with "&Save"; and 2 typed into the prompt. The volume and
 // location pages: a screenshot of each; on the volume page from "Set"
 // (where a multi-volume line opens): Space, Tab to the price and 90, Tab to
-// From 3 and To 5, Tab to Apply and Enter, three volumes at 30.00 each.
+// From 3 and To 5, Tab to Apply and Enter, three volumes at 30.00 each;
+// on the Locations page, a copy added at another address and location.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -362,6 +363,59 @@ TEST_F(AcqzPODtlKeyboard, ThreeVolumesAtASetPriceFromSet)
         EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(i).GetUnitPrice().GetValue(), TDecimalAmount::Parse("30"));
     }
     EXPECT_EQ(form->CopiesEdit->GetText(), "3");
+}
+
+// A second copy at another library, by keys on the Locations page: Ctrl+Tab
+// twice from "Unit Price:", Tab to "Add", Space; the new entry's address list
+// opens at once: Down, Enter takes it, Enter ends the edit; Right, Enter
+// opens the locations: Down, Enter, Enter; Right, Enter, 1, Enter.
+TEST_F(AcqzPODtlKeyboard, ACopyAddedAtAnotherLocationOnTheLocationsPage)
+{
+    TAcqzPO_DtlForm* form = OpenLine(5301, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    ui::TStringTree* tree = form->LineLocationTree;
+    const auto entry = [form](int i) -> const TXarAcqzMultipleLocationRecord* {
+        TXarAcqzMultipleLocationList* places = form->WorkingLocations();
+        return places && places->Count() > i ? &places->GetLocation(i) : nullptr;
+    };
+    TKeyScript script;
+    script.WaitForWindow("Order Line Editor")
+        .ExpectFocus("UnitPriceEdit")
+        .Keys("ctrl+Tab")
+        .Keys("ctrl+Tab")
+        .WaitFor("the Locations page", [form] { return form->LineItemPageControl->GetActivePage() == form->LocationsSheet; })
+        .ExpectFocus("LineLocationTree")
+        .Keys("Tab")
+        .ExpectFocus("AddLocationBtn")
+        .Keys("space")
+        .WaitFor("the new entry's address list", [tree, entry] { return entry(1) && tree->IsEditing(); })
+        .Keys("Down")
+        .Keys("Return")
+        .Keys("Return")
+        .WaitFor("an address taken", [tree, entry] { return !tree->IsEditing() && entry(1)->ShipToId != -1; })
+        .Keys("Right")
+        .WaitFor("the Location column", [tree] { return tree->GetFocusedColumn() == 1; })
+        .Keys("Return")
+        .WaitFor("the location list", [tree] { return tree->IsEditing(); })
+        .Keys("Down")
+        .Keys("Return")
+        .Keys("Return")
+        .WaitFor("a location taken", [tree, entry] { return !tree->IsEditing() && entry(1)->LocationId != -1; })
+        .Keys("Right")
+        .WaitFor("the Ordered column", [tree] { return tree->GetFocusedColumn() == 2; })
+        .Keys("Return")
+        .WaitFor("the quantity edited", [tree] { return tree->IsEditing(); })
+        .Keys("ctrl+a")
+        .Type("1")
+        .Keys("Return")
+        .WaitFor("one copy there", [tree, entry] { return !tree->IsEditing() && entry(1)->Copies == 1; });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    EXPECT_TRUE(script.Finish());
+    ASSERT_NE(entry(1), nullptr);
+    EXPECT_NE(entry(1)->ShipToId, -1);
+    EXPECT_NE(entry(1)->LocationId, -1);
+    EXPECT_EQ(form->OrderTotalLabel->GetCaption(), "2");
 }
 
 }  // namespace

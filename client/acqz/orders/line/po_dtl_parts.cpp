@@ -213,6 +213,8 @@ void TAcqzPO_DtlForm::BuildPartPages()
                                                                                 {"Cancel Quantity", 100}})
         LineLocationTree->AddColumn(caption, width);
     LineLocationTree->SetMinSize(560, 160);
+    // Cell by cell, so Left and Right reach the location and the copies.
+    LineLocationTree->SetRowSelect(false);
     AddLocationBtn = PartsButton(this, "AddLocationBtn", "Add");
     DeleteLocationBtn = PartsButton(this, "DeleteLocationBtn", "Delete");
     {
