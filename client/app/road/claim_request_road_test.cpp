@@ -51,7 +51,12 @@ TEST(ClaimRequestRoad, AVendorWithNothingWaitingIsToldSoOnce)
     ASSERT_TRUE(road.WaitForShown("", "no records were found that meet your search criteria")) << road.Why()
                                                                                                 << Shown(road);
     road.Keys("Return");
-    // Once: no second box follows.
+    // The box goes (a busy machine closes it late), and no second one follows.
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Shows("no records were found that meet your search criteria")) return false;
+        return true;
+    })) << Shown(road);
     EXPECT_FALSE(road.WaitForShown("", "no records were found", 2000)) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
