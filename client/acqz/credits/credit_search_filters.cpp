@@ -1,6 +1,7 @@
 #include "client/acqz/credits/credit_search_filters.h"
 
 #include "client/acqz/credits/credit_records.h"
+#include "client/acqz/shared/acq_search_terms.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
@@ -15,33 +16,6 @@ namespace halvex {
 namespace {
 
 enum : int { kCsUseVendor = 5057, kCsUseStatus = 5080, kCsUseCreateDate = 5078, kCsUseExpirationDate = 5079 };
-enum : int { kCsAnd = 0, kCsOr = 1 };
-enum : int { kCsLessOrEqual = 2, kCsGreaterOrEqual = 4 };
-
-std::unique_ptr<TXarQueryNode> CsLeaf(int use, const std::string& term, int relation = 0)
-{
-    std::unique_ptr<TXarAttrTermQueryNode> leaf = TXarAttrTermQueryNode::Create();
-    leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, use));
-    if (relation != 0) leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(2, relation));
-    leaf->GetTerm().GetTerm().SetText(term);
-    return leaf;
-}
-
-std::unique_ptr<TXarQueryNode> CsJoin(std::unique_ptr<TXarQueryNode> left, int op, std::unique_ptr<TXarQueryNode> right)
-{
-    if (!left) return right;
-    if (!right) return left;
-    return TXarBooleanQueryNode::Create(std::move(left), nullptr, op, std::move(right));
-}
-
-// (first OR second) OR third ...; nullptr when no id but -1 is given.
-std::unique_ptr<TXarQueryNode> CsOrChain(int use, const std::vector<int32_t>& ids)
-{
-    std::unique_ptr<TXarQueryNode> chain;
-    for (int32_t id : ids)
-        if (id != -1) chain = CsJoin(std::move(chain), kCsOr, CsLeaf(use, std::to_string(id)));
-    return chain;
-}
 
 }  // namespace
 
@@ -54,25 +28,17 @@ TCreditSearchFiltersManager::TCreditSearchFiltersManager(TConnection* connection
 
 TCreditSearchFiltersManager::~TCreditSearchFiltersManager() = default;
 
-std::unique_ptr<TXarQueryNode> TCreditSearchFiltersManager::DateRange(int use, TDateTime start, TDateTime stop)
-{
-    std::unique_ptr<TXarQueryNode> range;
-    if (start > 0) range = CsLeaf(use, FormatDateTime("yyyymmdd", start), kCsGreaterOrEqual);
-    if (stop > 0) range = CsJoin(std::move(range), kCsAnd, CsLeaf(use, FormatDateTime("yyyymmdd", stop), kCsLessOrEqual));
-    return range;
-}
-
 void TCreditSearchFiltersManager::BuildQuery(TXarQuery& query) const
 {
     auto add = [&query](std::unique_ptr<TXarQueryNode> node) {
-        if (node) query.AddNode(kCsAnd, std::move(node));
+        if (node) query.AddNode(kOperatorAnd, std::move(node));
     };
-    if (!CreditNumber.empty()) add(CsLeaf(kUseCreditNumber, CreditNumber));
-    if (!OrderNumber.empty()) add(CsLeaf(kUseCreditOrderNumber, OrderNumber));
-    if (UseVendors) add(CsOrChain(kCsUseVendor, VendorIds));
-    if (UseStatuses) add(CsOrChain(kCsUseStatus, StatusIds));
-    add(DateRange(kCsUseCreateDate, CreateStart, CreateStop));
-    add(DateRange(kCsUseExpirationDate, ExpirationStart, ExpirationStop));
+    if (!CreditNumber.empty()) add(AcqTermLeaf(kUseCreditNumber, CreditNumber));
+    if (!OrderNumber.empty()) add(AcqTermLeaf(kUseCreditOrderNumber, OrderNumber));
+    if (UseVendors) add(AcqAnyOf(kCsUseVendor, VendorIds));
+    if (UseStatuses) add(AcqAnyOf(kCsUseStatus, StatusIds));
+    add(AcqDayRange(kCsUseCreateDate, CreateStart, CreateStop));
+    add(AcqDayRange(kCsUseExpirationDate, ExpirationStart, ExpirationStop));
 }
 
 bool TCreditSearchFiltersManager::Search()

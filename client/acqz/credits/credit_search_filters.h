@@ -62,8 +62,6 @@ public:
     ~TCreditSearchFiltersManager() override;
 
     void BuildQuery(TXarQuery& query) const override;
-    // start AND stop, the one given, or nullptr.
-    static std::unique_ptr<TXarQueryNode> DateRange(int use, TDateTime start, TDateTime stop);
     bool GetUseStatuses() const override { return UseStatuses; }
     bool GetUseVendors() const override { return UseVendors; }
     bool GetUseCreateDate() const override { return UseCreateDate; }

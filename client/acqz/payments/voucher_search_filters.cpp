@@ -1,6 +1,7 @@
 #include "client/acqz/payments/voucher_search_filters.h"
 
 #include "client/acqz/payments/payment_records.h"
+#include "client/acqz/shared/acq_search_terms.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
@@ -18,32 +19,6 @@ enum : int {
     kVsUseInvoice = 5002, kVsUseAccession = 5081, kVsUseCreateDate = 5082, kVsUseStatus = 5083,
     kVsUseEmbassyMonth = 5084,
 };
-enum : int { kVsAnd = 0, kVsOr = 1 };
-enum : int { kVsLessOrEqual = 2, kVsGreaterOrEqual = 4 };
-
-std::unique_ptr<TXarQueryNode> VsLeaf(int use, const std::string& term, int relation = 0)
-{
-    std::unique_ptr<TXarAttrTermQueryNode> leaf = TXarAttrTermQueryNode::Create();
-    leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, use));
-    if (relation != 0) leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(2, relation));
-    leaf->GetTerm().GetTerm().SetText(term);
-    return leaf;
-}
-
-std::unique_ptr<TXarQueryNode> VsJoin(std::unique_ptr<TXarQueryNode> left, int op, std::unique_ptr<TXarQueryNode> right)
-{
-    if (!left) return right;
-    return TXarBooleanQueryNode::Create(std::move(left), nullptr, op, std::move(right));
-}
-
-// (first OR second) OR third ...; nullptr when no id but -1 is given.
-std::unique_ptr<TXarQueryNode> VsOrChain(int use, const std::vector<int32_t>& ids)
-{
-    std::unique_ptr<TXarQueryNode> chain;
-    for (int32_t id : ids)
-        if (id != -1) chain = VsJoin(std::move(chain), kVsOr, VsLeaf(use, std::to_string(id)));
-    return chain;
-}
 
 }  // namespace
 
@@ -59,20 +34,15 @@ TVoucherSearchFiltersManager::~TVoucherSearchFiltersManager() = default;
 void TVoucherSearchFiltersManager::BuildQuery(TXarQuery& query) const
 {
     auto add = [&query](std::unique_ptr<TXarQueryNode> node) {
-        if (node) query.AddNode(kVsAnd, std::move(node));
+        if (node) query.AddNode(kOperatorAnd, std::move(node));
     };
-    if (!VoucherIdFilter.empty()) add(VsLeaf(kUseVoucherId, VoucherIdFilter));
-    if (!InvoiceNumberFilter.empty()) add(VsLeaf(kVsUseInvoice, InvoiceNumberFilter));
-    if (!AccessionNumberFilter.empty()) add(VsLeaf(kVsUseAccession, AccessionNumberFilter));
-    if (!EmbassyFiscalYearMonthFilter.empty()) add(VsLeaf(kVsUseEmbassyMonth, EmbassyFiscalYearMonthFilter));
-    if (UseVendor) add(VsOrChain(kUsePaymentVendor, VendorIds));
-    if (UseStatus) add(VsOrChain(kVsUseStatus, StatusIds));
-    std::unique_ptr<TXarQueryNode> dates;
-    if (StartDate > 0) dates = VsLeaf(kVsUseCreateDate, FormatDateTime("yyyymmdd", StartDate), kVsGreaterOrEqual);
-    if (StopDate > 0)
-        dates = VsJoin(std::move(dates), kVsAnd,
-                       VsLeaf(kVsUseCreateDate, FormatDateTime("yyyymmdd", StopDate), kVsLessOrEqual));
-    add(std::move(dates));
+    if (!VoucherIdFilter.empty()) add(AcqTermLeaf(kUseVoucherId, VoucherIdFilter));
+    if (!InvoiceNumberFilter.empty()) add(AcqTermLeaf(kVsUseInvoice, InvoiceNumberFilter));
+    if (!AccessionNumberFilter.empty()) add(AcqTermLeaf(kVsUseAccession, AccessionNumberFilter));
+    if (!EmbassyFiscalYearMonthFilter.empty()) add(AcqTermLeaf(kVsUseEmbassyMonth, EmbassyFiscalYearMonthFilter));
+    if (UseVendor) add(AcqAnyOf(kUsePaymentVendor, VendorIds));
+    if (UseStatus) add(AcqAnyOf(kVsUseStatus, StatusIds));
+    add(AcqDayRange(kVsUseCreateDate, StartDate, StopDate));
 }
 
 bool TVoucherSearchFiltersManager::Search()
