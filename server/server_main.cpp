@@ -61,7 +61,7 @@ const char* kUsage =
     "                [--delay MS] [--segment OCTETS] [--close-mid-pdu N] [--send-close N] [--diag16 POS]\n"
     "                [--question N] [--dup-barcode] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "                [--patron-diag N] [--item-diag N] [--order-diag N]\n"
-    "                [--pull-count N] [--predict-fail]\n"
+    "                [--pull-count N] [--predict-fail] [--sort-status partial|failed]\n"
     "                [--smtp HOST:PORT] [--email-fail]\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
@@ -71,6 +71,14 @@ const char* kUsage =
 struct TUsageError {
     std::string Text;
 };
+
+// The sort status every sort of the run answers.
+int SortStatusOption(const std::string& value)
+{
+    if (value == "partial") return 1;
+    if (value == "failed") return 2;
+    throw TUsageError{"--sort-status is partial or failed"};
+}
 
 int IntOption(const std::string& name, const std::string& value)
 {
@@ -234,6 +242,7 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--item-diag") itemDiagnostic = IntOption(name, value);
         else if (name == "--order-diag") orderDiagnostic = IntOption(name, value);
         else if (name == "--pull-count") pullCount = IntOption(name, value);
+        else if (name == "--sort-status") options.Faults.SortStatus = SortStatusOption(value);
         else if (name == "--smtp") emailRelay = value;
         else throw TUsageError{"unknown option " + name};
     }

@@ -112,6 +112,9 @@ enum : int { kCloseFinished = 0, kCloseProtocolError = 6 };
 // Delete statuses.
 enum : int { kDeleteSuccess = 0, kDeleteNoSuchSet = 1, kDeleteNotAll = 9 };
 
+// Sort statuses, and the result-set status of a failed sort that made no set.
+enum : int { kSortPartial = 1, kSortFailed = 2, kSortSetNone = 4 };
+
 // The option bits this server grants when asked: search, present, delete
 // result set, access control, scan, sort, extended services.
 constexpr int kGrantedOptions[] = {0, 1, 2, 6, 7, 8, 10};
@@ -1337,8 +1340,13 @@ TBERValue TServerSession::Sort(const TBERValue& request)
             else throw ESearchError(207, std::to_string(use));
             ids = catalogue_.Sort(ids, key, relation == 1);
         }
+        if (faults_.SortStatus == kSortFailed) {
+            response[1] = TBERValue::Integer(kSortFailed);
+            response[2] = TBERValue::Integer(kSortSetNone);
+            return pdu;
+        }
         resultSets_[output] = std::move(sorted);
-        response[1] = TBERValue::Integer(0);
+        response[1] = TBERValue::Integer(faults_.SortStatus == kSortPartial ? kSortPartial : 0);
     } catch (const ESearchError& e) {
         response[1] = TBERValue::Integer(2);
         response[3] = TBERValue::SequenceOf({DiagRec(e.GetCondition(), e.GetAddInfo())});

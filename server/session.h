@@ -33,6 +33,9 @@ struct TFaultOptions {
     int Diag16Position = 0;  // the record at this result-set position is refused with diagnostic 16
     int QuestionNumber = 0;  // the first search of a session is met with this numbered question first
     bool DuplicateBarcodes = false;  // a barcode on several items is challenged (dup_barcode.h)
+    // Every sort answers this sort status: 1 partial (the set is sorted all the same), 2 failed
+    // without diagnostics and with result-set status 4 (the set left as it was); 0 the rules.
+    int SortStatus = 0;
 };
 
 // A database that answers searches its own way ("DEFAULT-H": holdings

@@ -1,8 +1,9 @@
 // Both reminder lists over the real connection to the stand-in and its demo
 // reminders: filled by their filters, pushed on by the first reminder's
 // shift, deleted, sorted on the server both ways and again on Refresh, the
-// claims button by reminder, the user reminders added from an order and
-// from a holdings record, and an order cancelled after its claims.
+// claims button by reminder, a partial or failed sort, the user reminders
+// added from an order and from a holdings record, and an order cancelled
+// after its claims.
 #include <gtest/gtest.h>
 
 #include "client/acqz/claims/claim_records.h"
@@ -17,17 +18,20 @@
 #include "client/acqz/reminders/serials_reminders_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/organisation/acq_statuses.h"
+#include "client/opac/opac_module.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/serials/ser_obj.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/claim_demo.h"
+#include "server/halvex_server.h"
 #include "server/orders.h"
 #include "server/reminder_store.h"
 #include "server/server_test_support.h"
@@ -50,12 +54,35 @@ protected:
         RegisterAcquisitionReminderRecordClass();
         RegisterSerialsRecordClasses();
         RegisterAcquisitionsAddResponse();
-        server_ = std::make_unique<server::testing::TTestServer>();
+        StartServer({});
+    }
+    void StartServer(server::TServerOptions options)
+    {
+        session_.reset();
+        server_ = std::make_unique<server::testing::TTestServer>(std::move(options));
         holdings_ = server::AddDemoClaims(server_->Catalogue());
         server::AddDemoOrderClaims(server_->Catalogue());
         server::AddDemoReminders(server_->Catalogue(), holdings_.Claimed);
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
         ASSERT_TRUE(session_->IsInitialized());
+    }
+    // The server again, answering every sort with this sort status.
+    void StartServerSortingWith(int sortStatus)
+    {
+        server::TServerOptions options;
+        options.Faults.SortStatus = sortStatus;
+        StartServer(std::move(options));
+    }
+    // The lines of the Messages windows shown, which are closed.
+    static std::vector<std::string> TakeMessageLines()
+    {
+        std::vector<std::string> lines;
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* messages = dynamic_cast<TMsgDispForm*>(form)) {
+                for (const std::string& line : messages->GetMessages()) lines.push_back(line);
+                ui::TComponent::Free(messages);
+            }
+        return lines;
     }
     void TearDown() override
     {
@@ -245,6 +272,59 @@ TEST_F(RemindersLoopbackTest, DateSortsUpThenDownAndRefreshKeepsIt)
     EXPECT_EQ(Column(*window, TAcqzRemindForm::kColumnDate), down);
     EXPECT_FALSE(window->GetAscending());
     ui::TComponent::Free(window);
+}
+
+TEST_F(RemindersLoopbackTest, APartialSortIsShownOnlyWhenTheUserSaysSo)
+{
+    StartServerSortingWith(1);
+    const std::string question = GetOPACMessage("PartialSortMessage");
+    std::vector<std::string> ascending;
+    for (const auto& [month, day] :
+         std::vector<std::pair<int, int>>{{3, 1}, {3, 5}, {3, 7}, {3, 9}, {3, 10}, {3, 12}, {4, 2}})
+        ascending.push_back(FormatDateTime("ddddd", EncodeDate(2026, month, day)));
+    for (const ui::TModalResult answer : {ui::mrNo, ui::mrYes}) {
+        SCOPED_TRACE(answer == ui::mrYes ? "shown" : "refused");
+        TAcqzRemindForm* window = AcqList(Filter(1));
+        const std::vector<std::string> before = Column(*window, TAcqzRemindForm::kColumnDate);
+        ASSERT_EQ(before.size(), 7u);
+        ASSERT_NE(before, ascending);
+        Responder().ExpectMessage(answer, ui::TMsgDlgType::mtConfirmation, question);
+        window->HeaderClick(TAcqzRemindForm::kColumnDate);
+        Responder().VerifyAndClear();
+        EXPECT_FALSE(window->IsReleased());
+        EXPECT_TRUE(window->GetEnabled());
+        if (answer == ui::mrNo) {
+            EXPECT_EQ(Column(*window, TAcqzRemindForm::kColumnDate), before);
+            // The server sorted the set all the same: the next fetch shows it.
+            window->Refresh();
+        }
+        EXPECT_EQ(Column(*window, TAcqzRemindForm::kColumnDate), ascending);
+        EXPECT_TRUE(TakeMessageLines().empty());
+        ui::TComponent::Free(window);
+    }
+}
+
+TEST_F(RemindersLoopbackTest, AFailedSortWithoutDiagnosticsClosesEitherList)
+{
+    StartServerSortingWith(2);
+    const std::vector<std::string> lost = {GetOPACMessage("NoSortResultsMessage")};
+    {
+        SCOPED_TRACE("acquisitions");
+        TAcqzRemindForm* window = AcqList(Filter(1));
+        ASSERT_GT(window->GetRowCount(), 0);
+        window->HeaderClick(TAcqzRemindForm::kColumnDate);
+        EXPECT_TRUE(window->IsReleased());
+        EXPECT_EQ(TakeMessageLines(), lost);
+    }
+    {
+        SCOPED_TRACE("serials");
+        TSerialsRemindersForm* window = SerialList(Filter(0));
+        ASSERT_GT(window->GetRowCount(), 0);
+        window->HeaderClick(TSerialsRemindersForm::kColumnDate);
+        EXPECT_TRUE(window->IsReleased());
+        EXPECT_EQ(TakeMessageLines(), lost);
+    }
+    ui::testing::ProcessEvents();
 }
 
 TEST_F(RemindersLoopbackTest, AUserReminderOfAnOrderIsStored)
