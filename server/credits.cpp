@@ -286,6 +286,11 @@ void AddDemoCredits(sqlite3* db)
     StoreCredit(db, 407, DemoCredit("CR-9407", 101, 1, 800, 1), 20260408, 0);
     TStatement(db, "INSERT INTO voucher_credits(voucher_id, credit_id, amount) VALUES(0, 407, 300)").Run();
     TStatement(db, "UPDATE credits SET used = 300 WHERE id = 407").Run();
+    // Approved: its approval may be rescinded, back to a draft.
+    TBERValue approved = DemoCredit("CR-9408", 101, 1, 600, 4);
+    approved[kCdAccount] = TBERValue::Integer(3);
+    approved[kCdFiscalYear] = TBERValue::Integer(1);
+    StoreCredit(db, 408, approved, 20260409, 0);
 }
 
 void EnsureCredits(sqlite3* db)

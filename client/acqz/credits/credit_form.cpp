@@ -1193,7 +1193,9 @@ void TAcqzCreditForm::SetNotesCaption()
 void TAcqzCreditForm::ApplyModeLayout()
 {
     CancelBtn->SetVisible(true);
-    CancelBtn->SetCaption("Cancel");
+    // The design caption, in the display language.
+    const std::string cancel = GetText("", "CancelBtn", "Caption");
+    CancelBtn->SetCaption(cancel.empty() ? "Cancel" : cancel);
     ShowControlIfPermitted(NotesBtn);
     ShowControlIfPermitted(RescindApprovalButton);
     SetNotesCaption();

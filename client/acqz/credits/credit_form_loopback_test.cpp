@@ -3,7 +3,9 @@
 // the checks before a save, the order-line pairs, the server's refusals
 // (the window stays open and usable), the lock given back on every way
 // out, a second credit asked for while one is held, and a draft of another
-// user in the customer database mode.
+// user in the customer database mode; the years of two institutions, the
+// line number's keys, a currency without decimals, Rescind Approval, the
+// notes, the pop-up's order and title, the translated Cancel and What's This?.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +20,11 @@
 #include "client/acqz/credits/credit_test_support.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_window.h"
+#include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/opac/opac_windows.h"
+#include "client/opac/opac_windows_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
@@ -29,12 +35,16 @@
 #include "components/currency_edit.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
+#include "utilities/language/language_table.h"
+#include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
@@ -117,6 +127,14 @@ protected:
     {
         window.AmountEdit->SetValue(TDecimalAmount::Parse(value).Rescaled(4).Digits);
         window.AmountEditChange();
+    }
+    // Cancel, answered Yes: the credit is given back.
+    void GiveBack(TAcqzCreditForm& window)
+    {
+        Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, kConfirmCancel);
+        window.CancelBtnClick(true);
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
     }
     static void ChooseVendor(TAcqzCreditForm& window, int32_t id)
     {
@@ -632,6 +650,271 @@ TEST_F(CreditLoopbackTest, TheSearchFindsByVendorAndStatusAndOpensForUpdateOrVie
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "The start date occurs after the stop date.");
     search->SearchButtonClick();
     Responder().VerifyAndClear();
+}
+
+TEST_F(CreditLoopbackTest, ASuperUserChoosesAmongTheYearsOfBothInstitutions)
+{
+    TConnection& alice = LogIn("alice");
+    TAcqzCreditForm* window = Open(alice, "CR-9418", TAcqzCreditForm::kAdd, 1);
+    ASSERT_NE(window, nullptr);
+    // The enabled years with accounts of each institution, by institution;
+    // a Specific credit may have none.
+    EXPECT_EQ(window->FiscalYearCombo->GetItems().ToVector(),
+              (std::vector<std::string>{"(Halvex City Library) 2026", "(Halvex County Library) 2026", "-------"}));
+    window->FiscalYearCombo->SetItemIndex(window->FiscalYearCombo->GetItems().IndexOf("(Halvex County Library) 2026"));
+    window->FiscalYearComboChange();
+    EXPECT_EQ(window->Credit->FiscalYearId, 3);
+    EXPECT_EQ(window->AccountCombo->GetItems().ToVector(), (std::vector<std::string>{"County Fund", "County Books"}));
+    window->AccountCombo->SetItemIndex(1);
+    window->AccountComboChange();
+    SetAmount(*window, "4.00");
+    ChooseVendor(*window, 101);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was added successfully.");
+    window->OKBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    TPartialPtr<TXarRecAcqzCredit> stored = Stored(alice, "CR-9418");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->FiscalYearId, 3);
+    EXPECT_EQ(stored->AccountId, 9);
+    // The same window again: the list is filled anew, not added to.
+    window = Open(alice, "CR-9418", TAcqzCreditForm::kUpdate);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->FiscalYearCombo->GetItems().GetCount(), 3);
+    EXPECT_EQ(window->FiscalYearCombo->GetText(), "(Halvex County Library) 2026");
+    EXPECT_EQ(window->AccountCombo->GetText(), "County Books");
+}
+
+TEST_F(CreditLoopbackTest, LettersTypedIntoTheLineNumberAreDropped)
+{
+    TConnection& alice = LogIn("alice");
+    TAcqzCreditForm* window = Open(alice, "CR-9418", TAcqzCreditForm::kAdd, 1);
+    ASSERT_NE(window, nullptr);
+    ui::testing::Type(window->LineNumberEdit, "1a2-b3");
+    EXPECT_EQ(window->LineNumberEdit->GetText(), "123");
+    EXPECT_EQ(window->Credit->POLineNumber, 123);
+    // Pasted text bypasses the keys: what is not a number is no line.
+    window->LineNumberEdit->SetText("x1");
+    EXPECT_EQ(window->Credit->POLineNumber, -1);
+}
+
+TEST_F(CreditLoopbackTest, ACurrencyWithoutDecimalsRoundsTheAmount)
+{
+    currencies_.reset();
+    currencies_.emplace(true);
+    TConnection& alice = LogIn("alice");
+    const auto toYen = [](TAcqzCreditForm& window) {
+        window.CurrencyCombo->SetItemIndex(window.CurrencyCombo->GetItems().IndexOf("JPY"));
+        window.CurrencyComboChange();
+    };
+    // Not converted: the typed value in the new currency, to whole yen.
+    const struct {
+        const char* Typed;
+        const char* Yen;
+    } cases[] = {{"12.49", "12"}, {"12.51", "13"}, {"0.40", "0"}, {"-3.60", "-4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TAcqzCreditForm* window = Open(alice, "CR-9418", TAcqzCreditForm::kAdd, 1);
+        ASSERT_NE(window, nullptr);
+        SetAmount(*window, c.Typed);
+        toYen(*window);
+        EXPECT_EQ(window->Credit->Amount->GetValue(), TDecimalAmount::Parse(c.Yen));
+        EXPECT_EQ(window->Credit->Amount->GetCurrencyCode(), "JPY");
+        EXPECT_EQ(window->AmountEdit->GetValue(), TDecimalAmount::Parse(c.Yen).Rescaled(4).Digits);
+        CloseAll();
+    }
+    // Lines are converted, each to whole yen, and the credit stays their sum:
+    // 10.00 USD = 9.20 EUR = 1314 JPY, 5.50 USD = 5.06 EUR = 723 JPY.
+    TAcqzCreditForm* window = Open(alice, "CR-9419", TAcqzCreditForm::kAdd, 3);
+    ASSERT_NE(window, nullptr);
+    for (const auto& [line, amount] : {std::pair{"1", "10.00"}, std::pair{"2", "5.50"}}) {
+        window->OrderIDEdit->SetText("AB/100");
+        window->OrderLineNumericEdit->SetText(line);
+        window->POLineAmountCurrencyEdit->SetValue(TDecimalAmount::Parse(amount).Rescaled(4).Digits);
+        window->AddButtonClick();
+    }
+    toYen(*window);
+    EXPECT_EQ(window->EditedPairs->GetPair(0).GetAmount().GetValue(), TDecimalAmount::Parse("1314"));
+    EXPECT_EQ(window->EditedPairs->GetPair(1).GetAmount().GetValue(), TDecimalAmount::Parse("723"));
+    EXPECT_EQ(window->Credit->Amount->GetValue(), TDecimalAmount::Parse("2037"));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was added successfully.");
+    window->OKBtnClick();
+    Responder().VerifyAndClear();
+    TPartialPtr<TXarRecAcqzCredit> stored = Stored(alice, "CR-9419");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Amount->GetValue(), TDecimalAmount::Parse("2037"));
+    EXPECT_EQ(stored->Amount->GetCurrencyCode(), "JPY");
+}
+
+TEST_F(CreditLoopbackTest, RescindApprovalMakesAnApprovedCreditADraftAgain)
+{
+    TConnection& alice = LogIn("alice");
+    // Only an approved credit offers it.
+    TAcqzCreditForm* window = Open(alice, "CR-9401", TAcqzCreditForm::kUpdate);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->RescindApprovalButton->GetEnabled());
+    GiveBack(*window);
+    window = Open(alice, "CR-9408", TAcqzCreditForm::kUpdate);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->StatusCombo->GetText(), "Approved");
+    ASSERT_TRUE(window->RescindApprovalButton->GetVisible());
+    ASSERT_TRUE(window->RescindApprovalButton->GetEnabled());
+    window->RescindApprovalButton->Click();
+    EXPECT_EQ(window->StatusCombo->GetText(), "Draft");
+    EXPECT_EQ(window->Credit->StatusId, 7);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was updated successfully.");
+    window->OKBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(Stored(alice, "CR-9408")->StatusId, 7);
+    ExpectFree("CR-9408");
+    // Viewing offers nothing to rescind.
+    window = Open(alice, "CR-9401", TAcqzCreditForm::kView);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->RescindApprovalButton->GetVisible());
+}
+
+TEST_F(CreditLoopbackTest, ANoteAddedOnUpdateIsKeptAndViewedReadOnly)
+{
+    TConnection& alice = LogIn("alice");
+    TAcqzCreditForm* window = Open(alice, "CR-9401", TAcqzCreditForm::kUpdate);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->NotesBtn->GetCaption(), "Notes");
+    // Cancelled in the notes window: nothing changes.
+    Responder().ExpectForm("TAcqzNotesForm", [](ui::TForm& form) {
+        static_cast<TAcqzNotesForm&>(form).CancelButton->Click();
+    });
+    window->NotesBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(window->NotesBtn->GetCaption(), "Notes");
+    Responder().ExpectForm("TAcqzNotesForm", [this](ui::TForm& form) {
+        auto& notes = static_cast<TAcqzNotesForm&>(form);
+        EXPECT_TRUE(notes.AddButton->GetEnabled());
+        Responder().ExpectForm("TAcqzEditNotesForm", [](ui::TForm& editorWindow) {
+            auto& editor = static_cast<TAcqzEditNotesForm&>(editorWindow);
+            editor.NoteMemo->SetText("Returned two damaged copies");
+            editor.SaveButton->Click();
+        });
+        notes.AddButton->Click();
+        notes.SaveButton->Click();
+    });
+    window->NotesBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(window->NotesBtn->GetCaption(), "Notes*");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was updated successfully.");
+    window->OKBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    TPartialPtr<TXarRecAcqzCredit> stored = Stored(alice, "CR-9401");
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->Notes, nullptr);
+    ASSERT_EQ(stored->Notes->GetNotes().GetCount(), 1);
+    EXPECT_EQ(stored->Notes->GetNotes().GetNote(0).Text, "Returned two damaged copies");
+
+    // Viewed: the note read only, modally.
+    window = Open(alice, "CR-9401", TAcqzCreditForm::kView);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->NotesBtn->GetVisible());
+    Responder().ExpectForm("TAcqzNotesForm", [](ui::TForm& form) {
+        auto& notes = static_cast<TAcqzNotesForm&>(form);
+        EXPECT_EQ(notes.NotesTree->GetRootNodeCount(), 1);
+        EXPECT_FALSE(notes.AddButton->GetVisible() && notes.AddButton->GetEnabled());
+        notes.CancelButton->Click();
+    });
+    window->NotesBtnClick();
+    Responder().VerifyAndClear();
+    window->OKBtnClick();
+    ui::testing::ProcessEvents();
+    // Deleting a credit without notes says so.
+    window = Open(alice, "CR-9400", TAcqzCreditForm::kDelete);
+    ASSERT_NE(window, nullptr);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "There are no notes for this credit.");
+    window->NotesBtnClick();
+    Responder().VerifyAndClear();
+}
+
+TEST_F(CreditLoopbackTest, ThePopupOpensTheOrderAndTheTitleOfACreditsLine)
+{
+    auto windows = std::make_shared<opac_test::TRecordingOPACWindows>();
+    SetOPACWindows(windows);
+    TConnection& alice = LogIn("alice");
+    // A Prepaid credit names its order but no line: the order only.
+    TAcqzCreditForm* window = Open(alice, "CR-9402", TAcqzCreditForm::kView);
+    ASSERT_NE(window, nullptr);
+    Responder().ExpectPopup("View Purchase Order");
+    ui::testing::OpenPopup(window);
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(window->ViewPurchaseOrderItem->GetEnabled());
+    EXPECT_FALSE(window->ViewBibRecordItem->GetEnabled());
+    ui::testing::ProcessEvents();
+    std::vector<std::string> orders;
+    for (IPurchaseOrderWindow* order : OpenPurchaseOrderWindows()) orders.push_back(order->GetOrderNumber());
+    EXPECT_EQ(orders, std::vector<std::string>{"AB/100"});
+    window->OKBtnClick();
+    ui::testing::ProcessEvents();
+    // An Internal Order credit: the selected line's title.
+    window = Open(alice, "CR-9403", TAcqzCreditForm::kView);
+    ASSERT_NE(window, nullptr);
+    Responder().ExpectPopup("");
+    ui::testing::OpenPopup(window);
+    Responder().VerifyAndClear();
+    EXPECT_FALSE(window->ViewBibRecordItem->GetEnabled());
+    window->OrderPairTree->SetFocusedNode(window->OrderPairTree->GetRoot(1));
+    window->OrderPairTree->SetSelected(window->OrderPairTree->GetRoot(1), true);
+    Responder().ExpectPopup("View Bibliographic Record");
+    ui::testing::OpenPopup(window);
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(window->ViewBibRecordItem->GetEnabled());
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(windows->Calls, std::vector<std::string>{"ShowRecordView 1"});
+    ASSERT_NE(windows->Manager, nullptr);
+    EXPECT_EQ(windows->Manager->GetCount(), 1);
+    SetOPACWindows(nullptr);
+}
+
+TEST_F(CreditLoopbackTest, CancelTakesItsCaptionFromTheLanguageTable)
+{
+    testing_support::TLanguageFixture language;
+    language.Load("Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\tEnglish\tFrench (France)\n"
+                  "AcqzCreditForm\tCancelBtn\tCaption\t1\tCancel\tCancel\tAnnuler\n");
+    LanguageTable().LanguageName = "French (France)";
+    TConnection& alice = LogIn("alice");
+    for (const int mode : {TAcqzCreditForm::kUpdate, TAcqzCreditForm::kDelete}) {
+        TAcqzCreditForm* window = Open(alice, "CR-9401", mode);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->CancelBtn->GetCaption(), "Annuler") << mode;
+        GiveBack(*window);
+        ExpectFree("CR-9401");
+    }
+    TAcqzCreditForm* window = Open(alice, "CR-9418", TAcqzCreditForm::kAdd, 1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CancelBtn->GetCaption(), "Annuler");
+    CloseAll();
+    LanguageTable().LanguageName = "English";
+}
+
+TEST_F(CreditLoopbackTest, WhatsThisShowsTheHelpOfTheSaveOrDeleteButton)
+{
+    std::vector<int> shown;
+    ui::Application().OnHelp = [&](unsigned, std::intptr_t context, bool& callHelp) {
+        shown.push_back(static_cast<int>(context));
+        callHelp = false;
+        return true;
+    };
+    TConnection& alice = LogIn("alice");
+    for (const auto& [mode, context] : {std::pair{TAcqzCreditForm::kUpdate, 3475}, std::pair{TAcqzCreditForm::kDelete, 3474}}) {
+        TAcqzCreditForm* window = Open(alice, "CR-9401", mode);
+        ASSERT_NE(window, nullptr);
+        shown.clear();
+        Responder().ExpectPopup("What's This?");
+        ui::testing::OpenPopup(window->OKBtn);
+        Responder().VerifyAndClear();
+        EXPECT_EQ(shown, std::vector<int>{context}) << mode;
+        GiveBack(*window);
+        ExpectFree("CR-9401");
+    }
+    ui::Application().OnHelp = nullptr;
 }
 
 }  // namespace
