@@ -462,7 +462,30 @@ TBERValue ReplyImpl(TCatalogue& catalogue, const TCreditDeskCaller& caller, cons
     return CdWrapReply(privatePdu, std::move(body));
 }
 
+int64_t AddGeneratedImpl(TCatalogue& catalogue, int count, int64_t madeOn)
+{
+    int64_t first = 0;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureCredits(db);
+        TTransaction transaction(db);
+        TStatement highest(db, "SELECT COALESCE(MAX(id), 0) FROM credits");
+        highest.Step();
+        first = highest.Int(0) + 1;
+        for (int i = 0; i < count; ++i) {
+            const std::string number = "CR-G" + std::to_string(first + i);
+            StoreCredit(db, first + i, DemoCredit(number.c_str(), 101, 1, 100, 1), madeOn, 0);
+        }
+        transaction.Commit();
+    });
+    return first;
+}
+
 }  // namespace credit_desk
+
+int64_t AddGeneratedCredits(TCatalogue& catalogue, int count, int64_t madeOn)
+{
+    return credit_desk::AddGeneratedImpl(catalogue, count, madeOn);
+}
 
 TRecordIds SearchCredits(TCatalogue& catalogue, const TTermQuery& query)
 {

@@ -37,4 +37,9 @@ struct TCreditDeskCaller {
 // The reply to private acquisitions request 7; absent for any other request.
 TBERValue CreditDeskReply(TCatalogue& catalogue, const TCreditDeskCaller& caller, const TBERValue& privatePdu);
 
+// For tests of long lists: count Specific credits "CR-G<id>" of vendor 101,
+// 1.00 USD each, made on the day (yyyymmdd), after the highest id; the
+// first one's id.
+int64_t AddGeneratedCredits(TCatalogue& catalogue, int count, int64_t madeOn);
+
 }  // namespace halvex::server

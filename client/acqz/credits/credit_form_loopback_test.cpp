@@ -8,6 +8,7 @@
 // notes, the pop-up's order and title, the translated Cancel and What's This?.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "client/acqz/credits/credit_form.h"
 #include "client/acqz/credits/credit_request_form.h"
 #include "client/acqz/credits/credit_test_support.h"
+#include "client/acqz/credits/credit_search_filters.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_window.h"
@@ -41,6 +43,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
+#include "server/credits.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/language_table.h"
@@ -917,5 +920,26 @@ TEST_F(CreditLoopbackTest, WhatsThisShowsTheHelpOfTheSaveOrDeleteButton)
     ui::Application().OnHelp = nullptr;
 }
 
+TEST_F(CreditLoopbackTest, MoreThanTenThousandCreditsListOnlyTheFirstTenThousand)
+{
+    const int64_t first = server::AddGeneratedCredits(server_->Catalogue(), kCreditSearchMaxRecords + 2, 20270104);
+    TConnection& alice = LogIn("alice");
+    TCreditSearchForm* search = TCreditSearchForm::OpenSearch(&alice);
+    ASSERT_NE(search, nullptr);
+    search->CreateDateCheckBox->SetChecked(true);
+    search->CreateDateCheckBox->OnClick(search->CreateDateCheckBox);
+    search->CreateStartPicker->SetDate(EncodeDate(2027, 1, 4));
+    search->CreateStopPicker->SetDate(EncodeDate(2027, 1, 4));
+    search->SearchButtonClick();
+    ASSERT_EQ(search->Rows.size(), static_cast<size_t>(kCreditSearchMaxRecords));
+    EXPECT_EQ(search->CreditTree->GetRootNodeCount(), kCreditSearchMaxRecords);
+    // The first ten thousand in the server's order, each once: the last two are left out.
+    std::vector<int64_t> ids;
+    for (const auto& row : search->Rows) ids.push_back(std::stoll(row->CreditNumber.substr(4)));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids.front(), first);
+    EXPECT_EQ(ids.back(), first + kCreditSearchMaxRecords - 1);
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
 }  // namespace
 }  // namespace halvex
