@@ -131,6 +131,14 @@ protected:
         window.AmountEdit->SetValue(TDecimalAmount::Parse(value).Rescaled(4).Digits);
         window.AmountEditChange();
     }
+    // OK, answered by the server's success text.
+    void Save(TAcqzCreditForm& window, const char* text)
+    {
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, text);
+        window.OKBtnClick();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+    }
     // Cancel, answered Yes: the credit is given back.
     void GiveBack(TAcqzCreditForm& window)
     {
@@ -672,10 +680,7 @@ TEST_F(CreditLoopbackTest, ASuperUserChoosesAmongTheYearsOfBothInstitutions)
     window->AccountComboChange();
     SetAmount(*window, "4.00");
     ChooseVendor(*window, 101);
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was added successfully.");
-    window->OKBtnClick();
-    Responder().VerifyAndClear();
-    ui::testing::ProcessEvents();
+    Save(*window, "The credit was added successfully.");
     TPartialPtr<TXarRecAcqzCredit> stored = Stored(alice, "CR-9418");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->FiscalYearId, 3);
@@ -740,9 +745,7 @@ TEST_F(CreditLoopbackTest, ACurrencyWithoutDecimalsRoundsTheAmount)
     EXPECT_EQ(window->EditedPairs->GetPair(0).GetAmount().GetValue(), TDecimalAmount::Parse("1314"));
     EXPECT_EQ(window->EditedPairs->GetPair(1).GetAmount().GetValue(), TDecimalAmount::Parse("723"));
     EXPECT_EQ(window->Credit->Amount->GetValue(), TDecimalAmount::Parse("2037"));
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was added successfully.");
-    window->OKBtnClick();
-    Responder().VerifyAndClear();
+    Save(*window, "The credit was added successfully.");
     TPartialPtr<TXarRecAcqzCredit> stored = Stored(alice, "CR-9419");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Amount->GetValue(), TDecimalAmount::Parse("2037"));
@@ -765,10 +768,7 @@ TEST_F(CreditLoopbackTest, RescindApprovalMakesAnApprovedCreditADraftAgain)
     window->RescindApprovalButton->Click();
     EXPECT_EQ(window->StatusCombo->GetText(), "Draft");
     EXPECT_EQ(window->Credit->StatusId, 7);
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was updated successfully.");
-    window->OKBtnClick();
-    Responder().VerifyAndClear();
-    ui::testing::ProcessEvents();
+    Save(*window, "The credit was updated successfully.");
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(Stored(alice, "CR-9408")->StatusId, 7);
     ExpectFree("CR-9408");
@@ -805,10 +805,7 @@ TEST_F(CreditLoopbackTest, ANoteAddedOnUpdateIsKeptAndViewedReadOnly)
     window->NotesBtnClick();
     Responder().VerifyAndClear();
     EXPECT_EQ(window->NotesBtn->GetCaption(), "Notes*");
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The credit was updated successfully.");
-    window->OKBtnClick();
-    Responder().VerifyAndClear();
-    ui::testing::ProcessEvents();
+    Save(*window, "The credit was updated successfully.");
     TPartialPtr<TXarRecAcqzCredit> stored = Stored(alice, "CR-9401");
     ASSERT_NE(stored, nullptr);
     ASSERT_NE(stored->Notes, nullptr);

@@ -308,22 +308,15 @@ TEST_F(RemindersLoopbackTest, AFailedSortWithoutDiagnosticsClosesEitherList)
 {
     StartServerSortingWith(2);
     const std::vector<std::string> lost = {GetOPACMessage("NoSortResultsMessage")};
-    {
-        SCOPED_TRACE("acquisitions");
-        TAcqzRemindForm* window = AcqList(Filter(1));
+    const auto sortClosing = [&](auto* window, int dateColumn, const char* which) {
+        SCOPED_TRACE(which);
         ASSERT_GT(window->GetRowCount(), 0);
-        window->HeaderClick(TAcqzRemindForm::kColumnDate);
+        window->HeaderClick(dateColumn);
         EXPECT_TRUE(window->IsReleased());
         EXPECT_EQ(TakeMessageLines(), lost);
-    }
-    {
-        SCOPED_TRACE("serials");
-        TSerialsRemindersForm* window = SerialList(Filter(0));
-        ASSERT_GT(window->GetRowCount(), 0);
-        window->HeaderClick(TSerialsRemindersForm::kColumnDate);
-        EXPECT_TRUE(window->IsReleased());
-        EXPECT_EQ(TakeMessageLines(), lost);
-    }
+    };
+    sortClosing(AcqList(Filter(1)), TAcqzRemindForm::kColumnDate, "acquisitions");
+    sortClosing(SerialList(Filter(0)), TSerialsRemindersForm::kColumnDate, "serials");
     ui::testing::ProcessEvents();
 }
 
