@@ -67,7 +67,7 @@ std::vector<TXarRecAcqzPO*> TSerialRenewalServices::KeepCopies(const std::vector
     std::vector<TXarRecAcqzPO*> kept;
     for (TXarRecAcqzPO* order : orders) {
         if (!order) continue;
-        auto copy = TPartialPtr<TXarRecAcqzPO>(new TXarRecAcqzPO(order->GetRecordSyntax(), order->WriteRecord()));
+        auto copy = MakePartial<TXarRecAcqzPO>(order->GetRecordSyntax(), order->WriteRecord());
         if (state_->Connection) copy->SetOwner(state_->Connection);
         kept.push_back(copy.get());
         state_->Copies.push_back(std::move(copy));
