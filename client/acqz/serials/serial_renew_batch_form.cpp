@@ -365,7 +365,8 @@ void TSerialRenewBatchForm::RemovePOActionExecute()
     // Rows are found again by their order and line after each removal,
     // since every removal shifts the rows after it.
     std::vector<std::pair<std::string, int32_t>> chosen;
-    for (int row : SelectedRows())
+    const std::vector<int> selected = SelectedRows();
+    for (int row : selected)
         chosen.emplace_back(rows_[static_cast<size_t>(row)].OrderId, rows_[static_cast<size_t>(row)].LineNumber);
     for (const auto& [orderId, lineNumber] : chosen) {
         TXarRecAcqzPO* order = OrderOf(orderId);
@@ -408,6 +409,9 @@ void TSerialRenewBatchForm::RemovePOActionExecute()
         }
     }
     RenewalTree->Refresh();
+    // The row that took the first removed one's place is selected, so the
+    // keys can go on removing.
+    if (!selected.empty() && GetRowCount() > 0) SelectRows({std::min(selected.front(), GetRowCount() - 1)});
     UpdateActions();
 }
 

@@ -474,7 +474,8 @@ void TSICIMultipleBibsForm::ShowSearch(TAPISearch& search)
     ResultScrollBar->SetEnabled(hits > GetRowCount());
     ResultScrollBar->SetPosition(static_cast<int>(search.GetWindowStart()));
     FillPage();
-    if (!rows_.empty()) SetActiveControl(rows_.front().Panel);
+    // Tab reaches the rows from here; Page Up and Down work from anywhere.
+    SetActiveControl(CancelButton);
 }
 
 void TSICIMultipleBibsForm::FillPage()
