@@ -32,6 +32,7 @@
 #include "server/opac_record_extras.h"
 #include "server/record_masking.h"
 #include "server/receipts.h"
+#include "server/sici_demo.h"
 #include "server/record_states.h"
 #include "server/renewals.h"
 #include "server/stack_requests.h"
@@ -84,6 +85,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoOrderClaims(catalogue);
     AddDemoReminders(catalogue, claimHoldings.Claimed);
     AddDemoReminderIssues(catalogue, claimHoldings.Claimed);
+    AddDemoSICICheckIn(catalogue);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);

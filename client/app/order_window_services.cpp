@@ -15,6 +15,7 @@
 #include "client/acqz/orders/vendor/po_by_vendor_forms.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
+#include "client/acqz/serials/serial_renew_batch_form.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/app/reminder_window_services.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
@@ -74,14 +75,14 @@ public:
         summary->ShowResults(std::make_unique<TXarSendOrdersResponse>(reply.GetConnection(), reply.GetPDURecord()),
                              true, kSendOrdered, 0, "");
     }
-    // A requestor of a cancelled line by its patron id.
-    // The batch serial renewal window comes with the serials' renewal.
-    void OpenBatchSerialRenewal(TConnection*, const std::vector<TXarRecAcqzPO*>&,
-                                const std::vector<std::shared_ptr<IPODetailInfo>>&,
-                                std::shared_ptr<IMultiplePORenewManager>) override
+    // "Serial Order Renewal" over copies of the orders the search found.
+    void OpenBatchSerialRenewal(TConnection* connection, const std::vector<TXarRecAcqzPO*>& orders,
+                                const std::vector<std::shared_ptr<IPODetailInfo>>& entries,
+                                std::shared_ptr<IMultiplePORenewManager> renewer) override
     {
-        ui::MessageDlg("This command is not available.", ui::TMsgDlgType::mtInformation, ui::mbOK);
+        TSerialRenewBatchForm::ShowForConnection(connection, orders, entries, std::move(renewer));
     }
+    // A requestor of a cancelled line by its patron id.
     void OpenPatron(TConnection* connection, const std::string& patronIdText) override
     {
         if (!connection || patronIdText.empty()) return;

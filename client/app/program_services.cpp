@@ -15,6 +15,7 @@
 #include "client/app/receipt_window_services.h"
 #include "client/app/reminder_window_services.h"
 #include "client/app/serials_checkin_services.h"
+#include "client/acqz/serials/sici_checkin_form.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/circ/history/deposit_account_search_form.h"
@@ -621,6 +622,8 @@ void InstallProgramServices() {
     InstallStackRequestWindows();
     // The circulation menu's module windows (the agency requests so far).
     InstallCircModuleWindows();
+    // Acquisitions' "SICI Check-In": serial issues checked in by their codes.
+    TSICICheckinForm::RegisterWindow();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;

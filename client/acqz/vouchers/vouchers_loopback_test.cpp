@@ -28,6 +28,7 @@
 #include "client/output/file_chooser.h"
 #include "client/output/record_output.h"
 #include "client/output/record_output_test_support.h"
+#include "client/organisation/reference_rows.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
