@@ -14,6 +14,7 @@
 #include "client/protocol/records/tag_factory.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "client/protocol/xar_message.h"
+#include "client/protocol/xar_pdu.h"
 #include "client/shell/window_registry.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/marc_field_formatters.h"
@@ -28,6 +29,7 @@
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
+#include "utilities/object.h"
 
 namespace halvex {
 
@@ -81,6 +83,11 @@ std::string TitleWithoutPart(const TMARCRec& record)
 }
 
 void ShowFailure(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
+
+std::string UnexpectedReplyText(const std::string& className)
+{
+    return "SICI Check-In: internal error.  A " + className + " PDU was received.  Please report this error.";
+}
 
 // A record's view output as label and value lines.
 class TLineCollector : public IListCallback {
@@ -227,7 +234,7 @@ void TSICICheckinForm::CheckInButtonClick()
         bibSearch_->ExecuteAndNotify(
             [this](TObject*, TObject*, TAPISearch* search) { BibSearchReceived(search); }, this);
     } catch (const std::exception& e) {
-        ShowFailure(std::string("Exception ") + typeid(e).name() + " has been raised: " + e.what());
+        ShowFailure("Exception " + TypeNameWithoutNamespace(typeid(e).name()) + " has been raised: " + e.what());
         EndChain();
     }
 }
@@ -337,13 +344,12 @@ void TSICICheckinForm::SendCheckIn(int32_t issueId)
         request.AddIssueId(issueId);
         reply = connection->SendRequest(request);
     } catch (const std::exception& e) {
-        ShowFailure(std::string("Exception ") + typeid(e).name() + " has been raised: " + e.what());
+        ShowFailure("Exception " + TypeNameWithoutNamespace(typeid(e).name()) + " has been raised: " + e.what());
         return;
     }
     auto* checked = dynamic_cast<TXarSerialsCheckinResponse*>(reply.get());
     if (!checked) {
-        ShowFailure(std::string("SICI Check-In: internal error.  A ") +
-                    (reply ? typeid(*reply).name() : "nil") + " PDU was received.  Please report this error.");
+        ShowFailure(UnexpectedReplyText(reply ? reply->ClassName() : "nil"));
         return;
     }
     if (!checked->Succeeded()) {
@@ -356,6 +362,10 @@ void TSICICheckinForm::SendCheckIn(int32_t issueId)
     ui::Beep();
     if (SICICodeEdit->CanFocus()) SICICodeEdit->SetFocus();
 }
+
+// The window's searches and check-in replies come back to it directly;
+// a PDU routed here is one nobody expects.
+void TSICICheckinForm::HandleServerMessage(TXarPDU& pdu) { ShowFailure(UnexpectedReplyText(pdu.ClassName())); }
 
 void TSICICheckinForm::OpenCheckInWindow()
 {
@@ -531,6 +541,14 @@ void TSICIMultipleBibsForm::ScrollTo(int position)
     FillPage();
     if (search_->HasMissingRecords())
         search_->UpdateAndNotify([this](TObject*, TObject*, TAPISearch*) { FillPage(); }, this);
+}
+
+// Only searches are meant for the choice; anything else ends it.
+void TSICIMultipleBibsForm::HandleServerMessage(TXarPDU& pdu)
+{
+    ShowFailure("TOPACResultSetForm: received an unsupported PDU class " + pdu.ClassName());
+    chosen_ = -1;
+    SetModalResult(ui::mrCancel);
 }
 
 void TSICIMultipleBibsForm::PageKey(int step) { ScrollTo(ResultScrollBar->GetPosition() + step); }

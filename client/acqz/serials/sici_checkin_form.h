@@ -59,6 +59,9 @@ public:
     TMessageString* IssueNotFound;
     TMessageString* NoBibsFound;
 
+protected:
+    void HandleServerMessage(TXarPDU& pdu) override;
+
 private:
     void BibSearchReceived(TAPISearch* search);
     void HoldingsChosen(TXarRecord& record);
@@ -99,6 +102,9 @@ public:
     ui::TPanel* ResultPanel;
     ui::TScrollBar* ResultScrollBar;
     ui::TButton* CancelButton;
+
+protected:
+    void HandleServerMessage(TXarPDU& pdu) override;
 
 private:
     struct TRow {

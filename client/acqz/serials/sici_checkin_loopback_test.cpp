@@ -13,6 +13,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
 #include "client/protocol/serials/ser_issues.h"
+#include "client/protocol/xar_pdu.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
@@ -164,6 +165,31 @@ TEST_F(SICICheckInLoopbackTest, TwoTitlesAreChosenByTheirRow)
     EXPECT_EQ(ReceivedCount(holdings), 1);
     EXPECT_EQ(ReceivedCount(holdings == demo_.SharedFirst ? demo_.SharedSecond : demo_.SharedFirst), 0);
     EXPECT_NE(shown.find(chosen), std::string::npos);
+}
+
+// A PDU nobody asked for, as a misrouted reply would arrive.
+class TStrayReply : public TXarPDU {
+public:
+    TStrayReply() : TXarPDU(nullptr) {}
+};
+
+TEST_F(SICICheckInLoopbackTest, AStrayReplyIsNamedByItsClassAndEndsTheTitleChoice)
+{
+    Responder().ExpectForm("TSICIMultipleBibsForm", [](ui::TForm& form) {
+        TStrayReply stray;
+        static_cast<TSICIMultipleBibsForm&>(form).DispatchAPIMessage(nullptr, stray);
+    });
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError,
+                              "TOPACResultSetForm: received an unsupported PDU class TStrayReply");
+    Scan("1050-124X(202602)7:2");
+    EXPECT_EQ(window_->HistoryCount(), 0);
+    EXPECT_EQ(ReceivedCount(demo_.SharedFirst) + ReceivedCount(demo_.SharedSecond), 0);
+
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtError,
+                              "SICI Check-In: internal error.  A TStrayReply PDU was received.  Please report this error.");
+    TStrayReply stray;
+    window_->DispatchAPIMessage(nullptr, stray);
+    Responder().VerifyAndClear();
 }
 
 TEST_F(SICICheckInLoopbackTest, TwoHoldingsRecordsOfferTheChoiceAndCancelEnds)
