@@ -15,6 +15,7 @@
 #include "client/app/receipt_window_services.h"
 #include "client/app/reminder_window_services.h"
 #include "client/app/serials_checkin_services.h"
+#include "client/app/serial_pattern_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/circ/history/deposit_account_search_form.h"
@@ -573,6 +574,8 @@ void InstallProgramServices() {
     InstallReceiptWindowServices();
     InstallReminderWindowServices();
     InstallSerialsCheckInServices();
+    // The MARC editor's pattern commands: the pattern editor and the pattern store.
+    InstallSerialPatternServices();
     // The acquisitions windows the catalogue's status frame opens.
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
@@ -669,6 +672,7 @@ void RemoveProgramServices() {
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();
     RemoveSerialsCheckInServices();
+    RemoveSerialPatternServices();
     RemoveReminderWindowServices();
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
