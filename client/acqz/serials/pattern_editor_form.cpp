@@ -775,8 +775,8 @@ void TPatternEditorForm::RefreshIssues()
         previous = issueValues_.back().get();
 
         TXarSerialsPredictRequest request(connection);
-        request.SetIssueText(issueField->GetData());
-        request.SetPatternText(patternField->GetData());
+        request.SetIssueText(PatternSubfieldsText(*issueField));
+        request.SetPatternText(PatternSubfieldsText(*patternField));
         std::unique_ptr<TXarMessage> reply;
         try {
             reply = connection->SendRequest(request);
@@ -936,7 +936,7 @@ void TPatternEditorForm::SaveToDatabasePopUpItemActionExecute()
     DeriveCalendarChange();
     const std::unique_ptr<TMARCTag> field = PatternField();
     auto* save = new TSavePatternForm(this, GetConnection());
-    save->Execute("  " + field->GetData());
+    save->Execute("  " + PatternSubfieldsText(*field));
     save->Release();
 }
 
@@ -1055,6 +1055,22 @@ std::unique_ptr<TSerialsChronoValues> TInsertIssueForm::GetValues() const
 }
 
 // ---- the converters
+
+std::string PatternSubfieldsText(const TMARCTag& field)
+{
+    std::string text;
+    for (int i = 0; i < field.GetSubfieldCount(); ++i)
+        text += std::string(1, '\x1f') + field.GetSubfieldCodeAt(i) + field.GetSubfieldAt(i);
+    return text;
+}
+
+std::string PatternFieldText(const TMARCTag& field)
+{
+    const std::string first = field.GetIndicator1();
+    const std::string second = field.GetIndicator2();
+    return (first.empty() ? " " : first.substr(0, 1)) + (second.empty() ? " " : second.substr(0, 1)) +
+           PatternSubfieldsText(field);
+}
 
 std::unique_ptr<TSerialsRegularityValue> TSerialsValueConverter::Create(const TSerialsChronoValues& values)
 {

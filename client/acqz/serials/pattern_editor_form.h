@@ -204,6 +204,13 @@ private:
     TRowKind kinds_[3] = {rkNone, rkNone, rkNone};
 };
 
+// The field's subfields in exchange form: 0x1F, the code and the text of
+// each, as the server takes and keeps them.
+std::string PatternSubfieldsText(const TMARCTag& field);
+// The two indicators (a blank for a missing one), then the subfields in
+// exchange form.
+std::string PatternFieldText(const TMARCTag& field);
+
 // An issue's chronology as a regularity value: the ends of its season,
 // month and day ("01/02" for a combined issue); no week.
 class TSerialsValueConverter {

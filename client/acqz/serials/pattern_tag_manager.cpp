@@ -91,7 +91,6 @@ void TSerialsPatternTagManager::EditPattern(TConnection* connection)
     editor->OnApply = [this](TPatternEditorForm& applied) { Apply(applied); };
     editor->SetLanguage(RecordLanguage(record_));
     editor->LoadPattern(std::make_unique<TSerialsPattern>(workingField_.get()));
-    if (OnEditorCreated) OnEditorCreated(*editor);
     const int result = editor->ShowModal();
     if (result == ui::mrCancel) Restore();
     editor_ = nullptr;
@@ -133,13 +132,14 @@ void TSerialsPatternTagManager::WriteBack()
             workingField_->InsertSubfieldAt(workingField_->GetSubfieldCount(), std::string(1, code),
                                             savedField_->GetSubfield(code, occurrence));
     if (const TMARCTag* old = RecordField()) record_.DeleteTagObject(old);
-    record_.InsertTag("853", PatternIndicators(*savedField_), workingField_->GetData());
+    record_.InsertTagFromFieldData("853", PatternIndicators(*savedField_) + PatternSubfieldsText(*workingField_));
 }
 
 void TSerialsPatternTagManager::Restore()
 {
     if (const TMARCTag* old = RecordField()) record_.DeleteTagObject(old);
-    if (!isNew_) record_.InsertTag("853", PatternIndicators(*savedField_), savedField_->GetData());
+    if (!isNew_)
+        record_.InsertTagFromFieldData("853", PatternIndicators(*savedField_) + PatternSubfieldsText(*savedField_));
 }
 
 }  // namespace halvex

@@ -43,8 +43,6 @@ public:
 
     // After each write into the record and when editing ends.
     std::function<void(TSerialsPatternTagManager&)> OnUpdate;
-    // Runs on the editor before it is shown (tests drive it from here).
-    std::function<void(TPatternEditorForm&)> OnEditorCreated;
 
 private:
     // The record's 853 that carries the saved field's link number.
