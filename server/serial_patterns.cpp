@@ -15,6 +15,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "server/circ_wire.h"
 #include "server/iso_record.h"
+#include "server/opac_records.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {

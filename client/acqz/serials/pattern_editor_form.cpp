@@ -27,6 +27,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/exceptions.h"
 #include "utilities/language/message_string.h"
@@ -391,6 +392,26 @@ TPatternEditorForm::TPatternEditorForm(ui::TComponent* owner, TConnection* conne
     OKButton->OnClick = [this](ui::TObject*) { OKButtonClick(); };
     OKButton->SetDefault(true);
 
+    std::vector<ui::TControl*> order = {PageControl, RadioButtonNone};
+    for (const TPatternEditorEnumControls& group : EnumGroups) order.push_back(group.RadioButton);
+    for (const TPatternEditorEnumControls& group : EnumGroups)
+        for (ui::TControl* control : std::initializer_list<ui::TControl*>{group.CaptionEdit, group.UnitsEdit,
+                                                                           group.ContinuityCheckBox})
+            if (control) order.push_back(control);
+    order.push_back(AltRadioButtonNone);
+    for (const TPatternEditorEnumControls& group : AltGroups) order.push_back(group.RadioButton);
+    for (const TPatternEditorEnumControls& group : AltGroups)
+        for (ui::TControl* control : std::initializer_list<ui::TControl*>{group.CaptionEdit, group.UnitsEdit,
+                                                                           group.ContinuityCheckBox})
+            if (control) order.push_back(control);
+    for (ui::TControl* control :
+         std::initializer_list<ui::TControl*>{Level1ChronoCombo, Level1DisplayCaption, Level2ChronoCombo,
+                                              Level2DisplayCaption, Level3ChronoCombo, Level3DisplayCaption,
+                                              FrequencyCombo, StartDate, RegularityListView, CombineButton,
+                                              OmitButton, InsertButton, ResetButton, OKButton, CancelButton,
+                                              ApplyButton})
+        order.push_back(control);
+    ui::SetTabOrder(order);
     PageControl->SetActivePage(EnumerationPage);
     SetActiveControl(PageControl);
     SetConnection(connection);
