@@ -237,7 +237,7 @@ TDemoPatternHoldings AddDemoPatternHoldings(TCatalogue& catalogue)
     const int64_t bib = catalogue.StoreRecord(-1, BuildIso(title));
     const auto holdings = [&](const std::string& call, const std::vector<std::string>& patterns) {
         TIsoRecord record;
-        record.Leader = "00000ny  a2200000   4500";
+        record.Leader = "00000ny  a22000003  4500";
         record.Fields.push_back({"001", "0"});
         record.Fields.push_back({"004", std::to_string(bib)});
         record.Fields.push_back({"008", "1001010u    8   4001aueng0000000"});

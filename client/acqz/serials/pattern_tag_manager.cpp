@@ -18,6 +18,7 @@ namespace halvex {
 namespace {
 
 constexpr int kPatternTag = 853;
+constexpr const char* kNewPatternIndicators = "33";
 
 // The link number of a $8: the part before a "." read as a whole number;
 // 0 when it is none.
@@ -50,7 +51,9 @@ TSerialsPatternTagManager::TSerialsPatternTagManager(TMARCRec& record, ui::TComp
         fieldIndex_ = record_.GetTagOccurrence(field);
         isNew_ = false;
     } else {
-        workingField_ = TMARCTagFactory::CreateTagFromText(nullptr, kPatternTag, "");
+        // Unknown compressibility, unverified captions: the rules want an
+        // indicator, and the cataloguer has said nothing of either.
+        workingField_ = TMARCTagFactory::CreateTagFromText(nullptr, kPatternTag, kNewPatternIndicators);
         fieldIndex_ = AssignLinkNumber(*workingField_);
         savedField_ = workingField_->Clone();
         isNew_ = true;

@@ -73,6 +73,7 @@ TEST_F(PatternTagManagerTest, NewPatternTakesTheNextLinkAndCancelTakesItAway)
     EXPECT_TRUE(manager.IsNew());
     EXPECT_EQ(manager.GetFieldIndex(), 2);
     EXPECT_EQ(manager.GetWorkingField().GetSubfield('8', 0), "3");
+    EXPECT_EQ(manager.GetWorkingField().GetIndicators(), "33");
     int updates = 0;
     manager.OnUpdate = [&](TSerialsPatternTagManager&) { ++updates; };
     Edit(manager, "t.", 2, mrCancel, [&] {
