@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 
 #include "client/acqz/serials/pattern_editor_form.h"
@@ -65,6 +66,19 @@ protected:
         EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
         EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
     }
+    // Shows the window modally through `show` and saves its picture.
+    static void ShootModal(ui::TForm& form, const std::string& caption, const std::string& name,
+                           const std::function<void()>& show)
+    {
+        TKeyScript script;
+        script.WaitForWindow(caption).Pause(300).Do([&] {
+            Shoot(form, name);
+            form.SetModalResult(ui::mrCancel);
+        });
+        script.Start();
+        show();
+        EXPECT_TRUE(script.Finish()) << name;
+    }
     TConnection* Connection() { return &session_->Connection(); }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
@@ -100,47 +114,17 @@ TEST_F(PatternWindowsScreenshot, EditorPagesInsertIssueAndTheStoreWindows)
 
     auto* insert = new TInsertIssueForm(editor);
     insert->Setup(editor->GetPattern().GetChronoPattern(), "");
-    TKeyScript insertScript;
-    insertScript.WaitForWindow("Insert Issue").Pause(300).Do([&] {
-        Shoot(*insert, "pattern_insert_issue");
-        insert->SetModalResult(ui::mrCancel);
-    });
-    insertScript.Start();
-    insert->ShowModal();
-    EXPECT_TRUE(insertScript.Finish());
+    ShootModal(*insert, "Insert Issue", "pattern_insert_issue", [&] { insert->ShowModal(); });
     ui::TComponent::Free(editor);
 
     auto* save = new TSavePatternForm(&ui::Application(), Connection());
-    TKeyScript saveScript;
-    saveScript.WaitForWindow("Save Pattern to Database").Pause(300).Do([&] {
-        Shoot(*save, "pattern_save");
-        save->SetModalResult(ui::mrCancel);
-    });
-    saveScript.Start();
-    save->Execute(monthly);
-    EXPECT_TRUE(saveScript.Finish());
+    ShootModal(*save, "Save Pattern to Database", "pattern_save", [&] { save->Execute(monthly); });
     ui::TComponent::Free(save);
-
     auto* load = new TLoadPatternForm(&ui::Application(), Connection());
-    TKeyScript loadScript;
-    loadScript.WaitForWindow("Load Pattern from Database").Pause(300).Do([&] {
-        Shoot(*load, "pattern_load");
-        load->SetModalResult(ui::mrCancel);
-    });
-    loadScript.Start();
-    load->Execute();
-    EXPECT_TRUE(loadScript.Finish());
+    ShootModal(*load, "Load Pattern from Database", "pattern_load", [&] { load->Execute(); });
     ui::TComponent::Free(load);
-
     auto* remove = new TDeletePatternForm(&ui::Application(), Connection());
-    TKeyScript deleteScript;
-    deleteScript.WaitForWindow("Delete Pattern from Database").Pause(300).Do([&] {
-        Shoot(*remove, "pattern_delete");
-        remove->SetModalResult(ui::mrCancel);
-    });
-    deleteScript.Start();
-    remove->Execute();
-    EXPECT_TRUE(deleteScript.Finish());
+    ShootModal(*remove, "Delete Pattern from Database", "pattern_delete", [&] { remove->Execute(); });
     ui::TComponent::Free(remove);
 }
 

@@ -134,6 +134,29 @@ TPatternListForm::TPatternListForm(ui::TComponent* owner, TConnection* connectio
 
 TPatternListForm::~TPatternListForm() = default;
 
+void TPatternListForm::LayOut(ui::TButton* first, ui::TButton* second, std::function<void()> run)
+{
+    first->SetDefault(true);
+    second->SetModalResult(ui::mrCancel);
+    second->SetCancel(true);
+    auto& column = SetColumnLayout();
+    column.Add(PatternNameLabel);
+    column.Add(PatternNameListBox, 1);
+    auto& buttons = column.AddRow();
+    buttons.AddStretch();
+    buttons.Add(first);
+    buttons.Add(second);
+    // Enter in the list is the default button.
+    first->OnClick = [run](ui::TObject*) { run(); };
+    PatternNameListBox->OnDblClick = [run](ui::TObject*) { run(); };
+}
+
+int TPatternListForm::Execute()
+{
+    if (!List()) return 0;
+    return static_cast<int>(ShowModal());
+}
+
 bool TPatternListForm::List()
 {
     PatternNameListBox->Clear();
@@ -166,28 +189,10 @@ TLoadPatternForm::TLoadPatternForm(ui::TComponent* owner, TConnection* connectio
     SetName("LoadPatternForm");
     SetCaption("Load Pattern from Database");
     LoadButton = PatternButton(this, "LoadButton", "Load");
-    LoadButton->SetDefault(true);
     CancelButton = PatternButton(this, "CancelButton", "Cancel");
-    CancelButton->SetModalResult(ui::mrCancel);
-    CancelButton->SetCancel(true);
     SelectAPatternMessageString =
         new TMessageString(this, "SelectAPatternMessageString", "You must select a pattern in order to load it.");
-    auto& column = SetColumnLayout();
-    column.Add(PatternNameLabel);
-    column.Add(PatternNameListBox, 1);
-    auto& buttons = column.AddRow();
-    buttons.AddStretch();
-    buttons.Add(LoadButton);
-    buttons.Add(CancelButton);
-    // Enter in the list is Load: the default button.
-    LoadButton->OnClick = [this](ui::TObject*) { LoadButtonClick(); };
-    PatternNameListBox->OnDblClick = [this](ui::TObject*) { LoadButtonClick(); };
-}
-
-int TLoadPatternForm::Execute()
-{
-    if (!List()) return 0;
-    return static_cast<int>(ShowModal());
+    LayOut(LoadButton, CancelButton, [this] { LoadButtonClick(); });
 }
 
 void TLoadPatternForm::LoadButtonClick()
@@ -213,29 +218,12 @@ TDeletePatternForm::TDeletePatternForm(ui::TComponent* owner, TConnection* conne
     SetName("DeletePatternForm");
     SetCaption("Delete Pattern from Database");
     DeleteButton = PatternButton(this, "DeleteButton", "Delete");
-    DeleteButton->SetDefault(true);
     CloseButton = PatternButton(this, "CloseButton", "Close");
-    CloseButton->SetModalResult(ui::mrCancel);
-    CloseButton->SetCancel(true);
     SelectAPatternMessageString =
         new TMessageString(this, "SelectAPatternMessageString", "You must select a pattern in order to delete it.");
     DeleteConfirmation =
         new TMessageString(this, "DeleteConfirmation", "Are you sure you want to delete the selected pattern?");
-    auto& column = SetColumnLayout();
-    column.Add(PatternNameLabel);
-    column.Add(PatternNameListBox, 1);
-    auto& buttons = column.AddRow();
-    buttons.AddStretch();
-    buttons.Add(DeleteButton);
-    buttons.Add(CloseButton);
-    DeleteButton->OnClick = [this](ui::TObject*) { DeleteButtonClick(); };
-    PatternNameListBox->OnDblClick = [this](ui::TObject*) { DeleteButtonClick(); };
-}
-
-int TDeletePatternForm::Execute()
-{
-    if (!List()) return 0;
-    return static_cast<int>(ShowModal());
+    LayOut(DeleteButton, CloseButton, [this] { DeleteButtonClick(); });
 }
 
 void TDeletePatternForm::DeleteButtonClick()

@@ -5,6 +5,7 @@
 // load and delete windows list every record of the database by name, sorted;
 // a record of another kind lists as "Error: record is not a pattern".
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,8 @@ public:
     ~TPatternListForm() override;
     // Lists the database's records; false (messages shown) when that fails.
     bool List();
+    // Lists and shows the window; 0 when the list could not be made.
+    int Execute();
     // The record of the selected item; nullptr when none is selected.
     TXarRecord* SelectedRecord() const;
 
@@ -69,16 +72,17 @@ public:
 
 protected:
     TPatternListForm(ui::TComponent* owner, TConnection* connection);
+    // The label, the list and the two buttons; the first is the default,
+    // the second closes, and a double-click in the list runs `run`.
+    void LayOut(ui::TButton* first, ui::TButton* second, std::function<void()> run);
 
     std::unique_ptr<TSimpleRecordManager> Manager;
 };
 
 class TLoadPatternForm : public TPatternListForm {
 public:
+    // Execute gives mrOk when a pattern was chosen.
     TLoadPatternForm(ui::TComponent* owner, TConnection* connection);
-    // Lists and shows the window; mrOk when a pattern was chosen, 0 when the
-    // list could not be made.
-    int Execute();
     void LoadButtonClick();
     // Empty unless a pattern record was loaded.
     const std::string& GetPatternText() const { return patternText_; }
@@ -94,7 +98,6 @@ private:
 class TDeletePatternForm : public TPatternListForm {
 public:
     TDeletePatternForm(ui::TComponent* owner, TConnection* connection);
-    int Execute();
     void DeleteButtonClick();
 
     ui::TButton* DeleteButton;

@@ -28,13 +28,6 @@ long long PatternLinkNumber(const std::string& link)
     return ReadSerialsInteger(TrimSerialsText(link.substr(0, link.find('.'))), value) ? value : 0;
 }
 
-std::string PatternIndicators(const TMARCTag& field)
-{
-    const std::string first = field.GetIndicator1();
-    const std::string second = field.GetIndicator2();
-    return (first.empty() ? " " : first.substr(0, 1)) + (second.empty() ? " " : second.substr(0, 1));
-}
-
 }  // namespace
 
 TSerialsPatternTagManager::TSerialsPatternTagManager(TMARCRec& record, ui::TComponent* owner, TMARCTag* field)
@@ -135,14 +128,14 @@ void TSerialsPatternTagManager::WriteBack()
             workingField_->InsertSubfieldAt(workingField_->GetSubfieldCount(), std::string(1, code),
                                             savedField_->GetSubfield(code, occurrence));
     if (const TMARCTag* old = RecordField()) record_.DeleteTagObject(old);
-    record_.InsertTagFromFieldData("853", PatternIndicators(*savedField_) + PatternSubfieldsText(*workingField_));
+    workingField_->SetIndicators(savedField_->GetIndicators());
+    record_.InsertTagFromFieldData("853", PatternFieldText(*workingField_));
 }
 
 void TSerialsPatternTagManager::Restore()
 {
     if (const TMARCTag* old = RecordField()) record_.DeleteTagObject(old);
-    if (!isNew_)
-        record_.InsertTagFromFieldData("853", PatternIndicators(*savedField_) + PatternSubfieldsText(*savedField_));
+    if (!isNew_) record_.InsertTagFromFieldData("853", PatternFieldText(*savedField_));
 }
 
 }  // namespace halvex
