@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "client/acqz/serials/pattern_storage_forms.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "client/serials/serials_pattern.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/serials.h"
@@ -294,6 +296,22 @@ TEST_F(PatternEditorLoopbackTest, InsertedIssueGoesBeforeTheFirstLaterOne)
     editor->InsertButtonClick();
     EXPECT_EQ(editor->IssueTexts()[4], "July 2026");
     EXPECT_EQ(editor->IssueTexts().size(), 12u);
+    ui::TComponent::Free(editor);
+}
+
+TEST_F(PatternEditorLoopbackTest, ThePopUpSavesTwoBlanksAndTheSubfields)
+{
+    TPatternEditorForm* editor = Open();
+    Choose(*editor, {"year", "month"}, "Monthly", 2026, 3, 1);
+    editor->EnumGroups[0].RadioButton->SetChecked(true);
+    editor->EnumGroups[0].CaptionEdit->SetText("v.");
+    std::string handed;
+    Responder().ExpectForm(
+        "TSavePatternForm",
+        [&](ui::TForm& form) { handed = dynamic_cast<TSavePatternForm&>(form).GetPatternText(); }, ui::mrCancel);
+    ASSERT_TRUE(editor->SaveToDatabasePopUpItem->GetEnabled());
+    editor->SaveToDatabasePopUpItem->Click();
+    EXPECT_EQ(handed, "  \x1f" "av.\x1f" "i(year)\x1f" "j(month)\x1f" "wm\x1f" "x03");
     ui::TComponent::Free(editor);
 }
 
