@@ -51,7 +51,7 @@ int PatternValueNumber(const TSerialsRangedLevelValue& value)
 std::string TwoDigits(int value)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%0.2d", value);
+    std::snprintf(text, sizeof text, "%.2d", value);
     return text;
 }
 
@@ -76,10 +76,9 @@ TSerialsRangedLevelValue CombinedEnds(const TSerialsRangedLevelValue& first, con
 
 const char* const TPatternEditorForm::ChronoWords[5] = {"year", "season", "month", "day", "None"};
 const char* const TPatternEditorForm::FrequencyNames[15] = {
-    "Annual",     "Bimonthly",          "Semiweekly",          "Daily",   "Biweekly",
-    "Semiannual", "Biennial",           "Triennial",           "Three times a week",
-    "Three times a month",              "Monthly",             "Quarterly", "Semimonthly",
-    "Three times a year",               "Weekly"};
+    "Annual",   "Bimonthly",          "Semiweekly",          "Daily",   "Biweekly",  "Semiannual",  "Biennial",
+    "Triennial", "Three times a week", "Three times a month", "Monthly", "Quarterly", "Semimonthly",
+    "Three times a year", "Weekly"};
 const std::string TPatternEditorForm::FrequencyCodes = "abcdefghijmqstw";
 
 void TPatternEditorEnumControls::SetEnabled(bool enabled)
@@ -616,8 +615,8 @@ void TPatternEditorForm::FillControls()
     const TSerialsEnumPattern& enumeration = pattern_->GetEnumPattern();
     const auto fill = [](TPatternEditorEnumControls& group, const TSerialsPatternLevel* level) {
         if (!level || level->GetCaption(true).empty()) return;
+        // Checking the button runs its action.
         group.RadioButton->SetChecked(true);
-        group.RadioButton->Click();
         group.CaptionEdit->SetText(level->GetCaption());
         if (group.UnitsEdit) group.UnitsEdit->SetText(std::to_string(level->GetUnitsPerNextLevel()));
         if (group.ContinuityCheckBox) group.ContinuityCheckBox->SetChecked(level->IsContinuous());
@@ -759,14 +758,12 @@ void TPatternEditorForm::RefreshIssues()
     if (!chrono.GetFrequency()) return;
 
     TSerialsEnumValues enumValues;
-    const TSerialsEnumPattern& enumeration = pattern_->GetEnumPattern();
     for (int level = 1; level <= 6; ++level)
         if (!EnumGroups[level - 1].CaptionEdit->GetText().empty())
             enumValues.SetEnum(level, std::make_unique<TSerialsRangedLevelValue>("1"));
     for (int level = 1; level <= 2; ++level)
         if (!AltGroups[level - 1].CaptionEdit->GetText().empty())
             enumValues.SetAltEnum(level, std::make_unique<TSerialsRangedLevelValue>("1"));
-    (void)enumeration;
 
     // The first issue: the regularity's first value, then the start date
     // for each level with a caption and no value yet.
