@@ -13,6 +13,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
 #include "client/protocol/serials/pattern_record.h"
+#include "client/views/marc_display.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/forms.h"
 
@@ -52,6 +53,9 @@ public:
         TSerialsPatternTagManager manager(record, &owner, field);
         manager.OnUpdate = [updated](TSerialsPatternTagManager&) {
             if (updated) updated();
+        };
+        manager.OnFieldDeleting = [&owner](const TMARCTag& field) {
+            if (TMARCDisplay* display = owner.GetCurrentDisplay()) display->RemoveRowsOfField(&field);
         };
         manager.EditPattern(RecordConnection(record));
     }

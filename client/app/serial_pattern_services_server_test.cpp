@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "client/acqz/serials/pattern_editor_form.h"
@@ -18,6 +19,7 @@
 #include "client/opac/search/search_start.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
+#include "client/views/marc_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/serial_patterns.h"
@@ -62,6 +64,18 @@ protected:
         }
         return nullptr;
     }
+    // The editor's current row becomes the 853 of that link.
+    static bool SelectField(TEditorWindow& editor, const std::string& link)
+    {
+        TMARCDisplay* display = editor.GetCurrentDisplay();
+        for (int i = 0; display && i < display->GetRowCount(); ++i)
+            if (TMARCTag* tag = display->RowAt(i)->GetTag();
+                tag && tag->GetTagNumber() == 853 && tag->GetSubfield('8', 0) == link) {
+                editor.SetCurrentRow(display->RowAt(i));
+                return true;
+            }
+        return false;
+    }
     static std::vector<std::string> Links(const TMARCRec& record)
     {
         std::vector<std::string> links;
@@ -103,12 +117,13 @@ TEST_F(SerialPatternServicesServerTest, ANewPatternIsStoredAndLoadedIntoAnotherR
     EXPECT_FALSE(record->GetSavedToDatabase());
 
     // The store keeps the field the editor hands over in exchange form.
+    ASSERT_TRUE(SelectField(*editor, "3"));
     Responder().ExpectForm("TSavePatternForm", [](ui::TForm& form) {
         auto& save = dynamic_cast<TSavePatternForm&>(form);
         save.PatternNameEdit->SetText("PATTERN Parts");
         save.SaveButtonClick();
     });
-    SerialPatterns().SavePattern(connection, TEditorWindow::PatternText(*added));
+    editor->SavePatternMenuItemClick();
     Responder().VerifyAndClear();
     const server::TSerialPatternRow stored = server::SerialPatternRows(server_.Catalogue()).back();
     EXPECT_EQ(stored.Name, "PATTERN Parts");
@@ -129,6 +144,68 @@ TEST_F(SerialPatternServicesServerTest, ANewPatternIsStoredAndLoadedIntoAnotherR
     const TMARCTag* loaded = other->GetCurrentRecord()->FindTag(853, 0);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(PatternFieldText(*loaded), stored.Pattern);
+}
+
+TEST_F(SerialPatternServicesServerTest, EditingAnExistingPatternAndCancellingPutsItBack)
+{
+    TConnection* connection = LogIn(port_);
+    ASSERT_NE(connection, nullptr);
+    TEditorWindow* editor = Edit(*connection, demo_.TwoPatterns, "PATTERN 1");
+    ASSERT_NE(editor, nullptr);
+    TMARCRec* record = editor->GetCurrentRecord();
+    std::vector<std::string> before;
+    for (int i = 0; const TMARCTag* field = record->FindTag(853, i); ++i) before.push_back(PatternFieldText(*field));
+    ASSERT_TRUE(SelectField(*editor, "1"));
+    std::vector<std::string> applied;
+    Responder().ExpectForm(
+        "TPatternEditorForm",
+        [&](ui::TForm& form) {
+            auto& pattern = dynamic_cast<TPatternEditorForm&>(form);
+            // The record's 008 names its language.
+            EXPECT_FALSE(pattern.GetLanguage().empty());
+            pattern.EnumGroups[0].CaptionEdit->SetText("t.");
+            pattern.ApplyButtonClick();
+            for (int i = 0; const TMARCTag* field = record->FindTag(853, i); ++i)
+                applied.push_back(field->GetSubfield('a', 0));
+        },
+        ui::mrCancel);
+    editor->Edit853TagPatternClick();
+    Responder().VerifyAndClear();
+    // Apply wrote the field at once; Cancel put it back, the other untouched.
+    std::sort(applied.begin(), applied.end());
+    EXPECT_EQ(applied, (std::vector<std::string>{"t.", "v."}));
+    std::vector<std::string> after;
+    for (int i = 0; const TMARCTag* field = record->FindTag(853, i); ++i) after.push_back(PatternFieldText(*field));
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(SerialPatternServicesServerTest, ANewPatternAppliedTwiceAndCancelledLeavesTheRecordAsItWas)
+{
+    TConnection* connection = LogIn(port_);
+    ASSERT_NE(connection, nullptr);
+    TEditorWindow* editor = Edit(*connection, demo_.TwoPatterns, "PATTERN 1");
+    ASSERT_NE(editor, nullptr);
+    TMARCRec* record = editor->GetCurrentRecord();
+    std::vector<std::vector<std::string>> seen;
+    Responder().ExpectForm(
+        "TPatternEditorForm",
+        [&](ui::TForm& form) {
+            auto& pattern = dynamic_cast<TPatternEditorForm&>(form);
+            pattern.EnumGroups[0].RadioButton->SetChecked(true);
+            for (const char* caption : {"t.", "pt."}) {
+                pattern.EnumGroups[0].CaptionEdit->SetText(caption);
+                pattern.ApplyButtonClick();
+                seen.push_back(Links(*record));
+            }
+        },
+        ui::mrCancel);
+    editor->AddNewSerialsPatternClick();
+    Responder().VerifyAndClear();
+    const std::vector<std::string> three{"1", "2", "3"};
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{three, three}));
+    EXPECT_EQ(Links(*record), (std::vector<std::string>{"1", "2"}));
 }
 
 }  // namespace

@@ -28,6 +28,15 @@ long long PatternLinkNumber(const std::string& link)
     return ReadSerialsInteger(TrimSerialsText(link.substr(0, link.find('.'))), value) ? value : 0;
 }
 
+// The target takes the source's indicators and subfields.
+void ReplacePatternField(TMARCTag& target, const TMARCTag& source)
+{
+    target.SetIndicators(source.GetIndicators());
+    while (target.GetSubfieldCount() > 0) target.DeleteSubfieldAt(0);
+    for (int i = 0; i < source.GetSubfieldCount(); ++i)
+        target.InsertSubfieldAt(i, std::string(1, source.GetSubfieldCodeAt(i)), source.GetSubfieldAt(i));
+}
+
 }  // namespace
 
 TSerialsPatternTagManager::TSerialsPatternTagManager(TMARCRec& record, ui::TComponent* owner, TMARCTag* field)
@@ -127,15 +136,27 @@ void TSerialsPatternTagManager::WriteBack()
         for (int occurrence = 0; occurrence < copies(code); ++occurrence)
             workingField_->InsertSubfieldAt(workingField_->GetSubfieldCount(), std::string(1, code),
                                             savedField_->GetSubfield(code, occurrence));
-    if (const TMARCTag* old = RecordField()) record_.DeleteTagObject(old);
     workingField_->SetIndicators(savedField_->GetIndicators());
-    record_.InsertTagFromFieldData("853", PatternFieldText(*workingField_));
+    // The field written before is rewritten where it stands: the editor's
+    // rows keep pointing at it.
+    if (TMARCTag* written = RecordField())
+        ReplacePatternField(*written, *workingField_);
+    else
+        record_.InsertTagFromFieldData("853", PatternFieldText(*workingField_));
 }
 
 void TSerialsPatternTagManager::Restore()
 {
-    if (const TMARCTag* old = RecordField()) record_.DeleteTagObject(old);
-    if (!isNew_) record_.InsertTagFromFieldData("853", PatternFieldText(*savedField_));
+    TMARCTag* written = RecordField();
+    if (isNew_) {
+        if (!written) return;
+        if (OnFieldDeleting) OnFieldDeleting(*written);
+        record_.DeleteTagObject(written);
+    } else if (written) {
+        ReplacePatternField(*written, *savedField_);
+    } else {
+        record_.InsertTagFromFieldData("853", PatternFieldText(*savedField_));
+    }
 }
 
 }  // namespace halvex

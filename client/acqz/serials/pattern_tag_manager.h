@@ -3,7 +3,8 @@
 // the 853 under edit (or a new one with the next link number) is edited,
 // every Apply writes it into the record at once, and Cancel puts the field
 // back as it was (or takes a new one away). The field is followed by its
-// link number ($8), so another 853 is never touched.
+// link number ($8), so another 853 is never touched, and rewritten where it
+// stands.
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
 
     // After each write into the record and when editing ends.
     std::function<void(TSerialsPatternTagManager&)> OnUpdate;
+    // Before the added field of a new pattern leaves the record on Cancel,
+    // so that a display lets go of its rows.
+    std::function<void(const TMARCTag&)> OnFieldDeleting;
 
 private:
     // The record's 853 that carries the saved field's link number.
