@@ -14,6 +14,7 @@
 #include "server/circulation.h"
 #include "server/claim_demo.h"
 #include "server/reminder_store.h"
+#include "server/serial_patterns.h"
 #include "server/serials.h"
 #include "server/customer_patrons.h"
 #include "server/demo_data.h"
@@ -81,6 +82,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoHoldingsRecords(catalogue);
     AddDemoSerialIssues(catalogue);
     AddDemoSerialCheckIn(catalogue);
+    AddDemoPatternHoldings(catalogue);
     const TDemoClaimHoldings claimHoldings = AddDemoClaims(catalogue);
     AddDemoOrderClaims(catalogue);
     AddDemoReminders(catalogue, claimHoldings.Claimed);

@@ -46,6 +46,7 @@
 
 #include "server/acq_vendor_records.h"
 #include "server/abbreviations.h"
+#include "server/serial_patterns.h"
 #include "server/claim_store.h"
 #include "server/reminder_store.h"
 #include "server/purchase_requests.h"
@@ -631,6 +632,11 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsAbbreviationDatabase(Slot(toKeep, 1).GetText())) {
                 const TAcqRecordUpdate saved = UpdateAbbreviation(catalogue, action, recordId, record.GetContent());
+                outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
+                                        : Fail(saved.Condition, saved.AddInfo, recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsSerialPatternDatabase(Slot(toKeep, 1).GetText())) {
+                const TAcqRecordUpdate saved = UpdateSerialPattern(catalogue, action, recordId, record.GetContent());
                 outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
                                         : Fail(saved.Condition, saved.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&

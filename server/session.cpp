@@ -55,6 +55,7 @@
 #include "server/stack_request_search.h"
 #include "server/claim_store.h"
 #include "server/reminder_store.h"
+#include "server/serial_patterns.h"
 #include "server/serials.h"
 
 namespace halvex::server {
@@ -378,6 +379,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
         // The bill-to and ship-to libraries of an order, for its letter.
         {kLibraryInfoDatabase, {SearchLibraryInfo, PresentLibraryInfo, true}},
+        // The stored publication patterns of the MARC editor and the pattern editor.
+        {kSerialPatternDatabase, {SearchSerialPatterns, PresentSerialPattern, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

@@ -16,6 +16,7 @@
 #include "client/app/reminder_window_services.h"
 #include "client/app/serials_checkin_services.h"
 #include "client/acqz/serials/sici_checkin_form.h"
+#include "client/app/serial_pattern_services.h"
 #include "client/app/patron_activity_dialogs.h"
 #include "client/circ/accounts/patron_account_dialogs.h"
 #include "client/circ/history/deposit_account_search_form.h"
@@ -574,6 +575,8 @@ void InstallProgramServices() {
     InstallReceiptWindowServices();
     InstallReminderWindowServices();
     InstallSerialsCheckInServices();
+    // The MARC editor's pattern commands: the pattern editor and the pattern store.
+    InstallSerialPatternServices();
     // The acquisitions windows the catalogue's status frame opens.
     InstallAcqStatusWindows();
     // Acquisitions' "Setup..." and "Fund Transfer": the account windows.
@@ -672,6 +675,7 @@ void RemoveProgramServices() {
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();
     RemoveSerialsCheckInServices();
+    RemoveSerialPatternServices();
     RemoveReminderWindowServices();
     RemoveAcqStatusWindows();
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);

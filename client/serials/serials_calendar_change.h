@@ -30,6 +30,11 @@ public:
     static std::unique_ptr<TSerialsCalendarChange> CreateFromText(const std::string& text);
 
     void Add(std::unique_ptr<TSerialsCalendarChangeValue> value) { values_.push_back(std::move(value)); }
+    void Clear()
+    {
+        values_.clear();
+        position_ = 0;
+    }
     int GetCount() const { return static_cast<int>(values_.size()); }
     const TSerialsCalendarChangeValue& GetValue(int index) const;
 

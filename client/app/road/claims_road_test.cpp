@@ -34,23 +34,7 @@ TEST(ClaimsRoad, AWaitingEdifactClaimIsHandedToTheServersJob)
 
     STEP(OpenHoldingsById(road, holdings));
 
-    // The Full page's grid keeps Tab to itself: Right walks the pages to
-    // Items, whose list Tab leaves for the buttons.
-    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
-    bool items = false;
-    for (int i = 0; i < 6 && !items; ++i) {
-        road.Keys("Right");
-        items = road.WaitUntil(
-            [](const std::vector<test_support::TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Active)
-                        for (const auto& t : w.Texts)
-                            if (t.Kind == "current-tab" && t.Text == "Items") return true;
-                return false;
-            },
-            2000);
-    }
-    ASSERT_TRUE(items) << Shown(road);
+    STEP(WalkToHoldingsItems(road));
     STEP(FocusControl(road, "ClaimsBtn"));
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "Claims", "ClaimRecordTree")) << road.Why() << Shown(road);

@@ -310,6 +310,27 @@ inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
     ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
 }
 
+// "View Holdings Record" from its page control: the Full page's grid keeps
+// Tab to itself, so Right walks the pages to Items, whose list Tab leaves
+// for the buttons.
+inline void WalkToHoldingsItems(test_support::TRoad& road) {
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
+    bool items = false;
+    for (int i = 0; i < 6 && !items; ++i) {
+        road.Keys("Right");
+        items = road.WaitUntil(
+            [](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Active)
+                        for (const auto& t : w.Texts)
+                            if (t.Kind == "current-tab" && t.Text == "Items") return true;
+                return false;
+            },
+            2000);
+    }
+    ASSERT_TRUE(items) << Shown(road);
+}
+
 // Acquisitions > Orders > "Update..." on the order, and Space on its first
 // line opens "Order Line Editor" with the focus on `focus`.
 inline void OpenFirstOrderLine(test_support::TRoad& road, const std::string& number, const std::string& focus) {
