@@ -8,6 +8,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_library_info.h"
+#include "server/acq_search_databases.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/patron_updates.h"
@@ -375,6 +376,13 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kReceiptsDatabase, {SearchReceipts, PresentReceipt}},
         // The bill-to and ship-to libraries of an order, for its letter.
         {kLibraryInfoDatabase, {SearchLibraryInfo, PresentLibraryInfo, true}},
+        // The acquisitions search: one database per record kind, built from the desks' tables.
+        {kAcqSearchPODatabase, {SearchAcqPOHits, PresentAcqPOHit, true}},
+        {kAcqSearchReceiptDatabase, {SearchAcqReceiptHits, PresentAcqReceiptHit, true}},
+        {kAcqSearchInvoiceDatabase, {SearchAcqInvoiceHits, PresentAcqInvoiceHit, true}},
+        {kAcqSearchPaymentDatabase, {SearchAcqPaymentHits, PresentAcqPaymentHit, true}},
+        {kAcqSearchAccountDatabase, {SearchAcqAccountHits, PresentAcqAccountHit, true}},
+        {kAcqSearchRequestDatabase, {SearchAcqRequestHits, PresentAcqRequestHit, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
