@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/protocol/records/schema_factory.h"
+#include "server/acq_demo_orders.h"
 #include "server/acq_funds.h"
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
@@ -528,6 +530,44 @@ TRecordIds SearchRequests(TCatalogue& catalogue, const TTermQuery& query)
     }
 }
 
+// What the database holds now: a change on the catalogue's connection or
+// another one gives a new key.
+std::pair<int64_t, int64_t> DataKey(TCatalogue& catalogue)
+{
+    std::pair<int64_t, int64_t> key{0, 0};
+    catalogue.WithDatabase([&](sqlite3* db) {
+        key.first = sqlite3_total_changes64(db);
+        TStatement version(db, "PRAGMA data_version");
+        if (version.Step()) key.second = version.Int(0);
+    });
+    return key;
+}
+
+// A search's terms and its presents read the same rows: the hits are built
+// once for each state of the tables.
+std::vector<TAcqHit> CachedHits(TCatalogue& catalogue, int schema,
+                                const std::function<std::vector<TAcqHit>(TCatalogue&)>& build)
+{
+    struct TCached {
+        const TCatalogue* Catalogue = nullptr;
+        std::pair<int64_t, int64_t> Key;
+        std::vector<TAcqHit> Hits;
+    };
+    static std::mutex mutex;
+    static std::map<int, TCached> cache;
+    const std::pair<int64_t, int64_t> before = DataKey(catalogue);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = cache.find(schema);
+        if (found != cache.end() && found->second.Catalogue == &catalogue && found->second.Key == before)
+            return found->second.Hits;
+    }
+    std::vector<TAcqHit> hits = build(catalogue);
+    std::lock_guard<std::mutex> lock(mutex);
+    cache[schema] = TCached{&catalogue, DataKey(catalogue), hits};
+    return hits;
+}
+
 constexpr int kPOSchema = 48;
 constexpr int kReceiptSchema = 49;
 constexpr int kInvoiceSchema = 50;
@@ -537,48 +577,69 @@ constexpr int kRequestSchema = 53;
 
 }  // namespace
 
-TRecordIds SearchAcqPOHits(TCatalogue& catalogue, const TTermQuery& query) { return SearchKind(POHits(catalogue), query); }
+void AddDemoAcqSearchOrders(TCatalogue& catalogue)
+{
+    if (OrderSummary(catalogue, 5500).Id != -1) return;
+    TDemoDeskOrder order;
+    order.Number = "ED / 5500";
+    order.Id = 5500;
+    order.Source = 5002;
+    order.Copies = 3;
+    order.Title = "War and Peace";
+    order.Free = true;
+    if (AddDemoDeskOrder(catalogue, order) < 0) return;
+    (void)SearchReceipts(catalogue, TTermQuery{kUseReceiptOrderId, 3, false, false, false, false, false, "0"});
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, new_book_list, condition, "
+                       "order_quantity, direct) VALUES(5500, 1, 2, 1, 0, 1, 3, 0)")
+            .Run();
+        transaction.Commit();
+    });
+}
+
+TRecordIds SearchAcqPOHits(TCatalogue& catalogue, const TTermQuery& query) { return SearchKind(CachedHits(catalogue, kPOSchema, POHits), query); }
 TRecordIds SearchAcqReceiptHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(ReceiptHits(catalogue), query);
+    return SearchKind(CachedHits(catalogue, kReceiptSchema, ReceiptHits), query);
 }
 TRecordIds SearchAcqInvoiceHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(InvoiceHits(catalogue), query);
+    return SearchKind(CachedHits(catalogue, kInvoiceSchema, InvoiceHits), query);
 }
 TRecordIds SearchAcqPaymentHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(PaymentHits(catalogue), query);
+    return SearchKind(CachedHits(catalogue, kPaymentSchema, PaymentHits), query);
 }
 TRecordIds SearchAcqAccountHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(AccountHits(catalogue), query);
+    return SearchKind(CachedHits(catalogue, kAccountSchema, AccountHits), query);
 }
 TRecordIds SearchAcqRequestHits(TCatalogue& catalogue, const TTermQuery& query) { return SearchRequests(catalogue, query); }
 
 TBERValue PresentAcqPOHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(POHits(catalogue), kPOSchema, id);
+    return PresentHit(CachedHits(catalogue, kPOSchema, POHits), kPOSchema, id);
 }
 TBERValue PresentAcqReceiptHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(ReceiptHits(catalogue), kReceiptSchema, id);
+    return PresentHit(CachedHits(catalogue, kReceiptSchema, ReceiptHits), kReceiptSchema, id);
 }
 TBERValue PresentAcqInvoiceHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(InvoiceHits(catalogue), kInvoiceSchema, id);
+    return PresentHit(CachedHits(catalogue, kInvoiceSchema, InvoiceHits), kInvoiceSchema, id);
 }
 TBERValue PresentAcqPaymentHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(PaymentHits(catalogue), kPaymentSchema, id);
+    return PresentHit(CachedHits(catalogue, kPaymentSchema, PaymentHits), kPaymentSchema, id);
 }
 TBERValue PresentAcqAccountHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(AccountHits(catalogue), kAccountSchema, id);
+    return PresentHit(CachedHits(catalogue, kAccountSchema, AccountHits), kAccountSchema, id);
 }
 TBERValue PresentAcqRequestHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(RequestHits(catalogue), kRequestSchema, id);
+    return PresentHit(CachedHits(catalogue, kRequestSchema, RequestHits), kRequestSchema, id);
 }
 
 }  // namespace halvex::server

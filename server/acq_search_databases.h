@@ -4,8 +4,7 @@
 //
 //   "DEFAULT-ACQ_PO"   (.24.48) one per order line (id order * 1000 + line)
 //   "DEFAULT-ACQ_RCPT" (.24.49) one per received entry (receipt_copies)
-//   "DEFAULT-ACQ_INV"  (.24.50) one per invoice line (id invoice * 100000 +
-//                      order * 100 + line... see InvoiceHitId)
+//   "DEFAULT-ACQ_INV"  (.24.50) one per invoice line (the line's row)
 //   "DEFAULT-ACQ_PAY"  (.24.51) one per paid invoice of a voucher
 //   "DEFAULT-ACQ_ACCT" (.24.52) one per account
 //   "DEFAULT-ACQ_PR"   (.24.53) one per purchase request
@@ -43,5 +42,9 @@ TBERValue PresentAcqInvoiceHit(TCatalogue& catalogue, int64_t id, const std::str
 TBERValue PresentAcqPaymentHit(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string& set);
 TBERValue PresentAcqAccountHit(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string& set);
 TBERValue PresentAcqRequestHit(TCatalogue& catalogue, int64_t id, const std::string& syntax, const std::string& set);
+
+// The demo (--demo): order 5500 "ED / 5500", a free copy of order 5002
+// titled "War and Peace", with two of its copies received. Made once.
+void AddDemoAcqSearchOrders(TCatalogue& catalogue);
 
 }  // namespace halvex::server
