@@ -119,6 +119,7 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
         box->SetMultiSelect(true);
         box->SetExtendedSelect(true);
         box->SetHelpContext(help);
+        box->SetMinSize(100, 64);
         return box;
     };
     const auto edit = [this](const char* name, int help) {
@@ -171,6 +172,7 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
             conjunction->SetHelpContext(3308);
             for (const char* item : {"AND", "OR", "AND NOT"}) conjunction->GetItems().Add(item);
             if (i >= 2) conjunction->GetItems().Add("");
+            conjunction->SetItemIndex(-1);
             conjunction->OnExit = [this, conjunction](TObject*) { ComboExit(conjunction); };
             ConjunctionCombos.push_back(conjunction);
         }
@@ -192,6 +194,7 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
     POCurrencyListBox->SetName("POCurrencyListBox");
     POCurrencyListBox->SetMultiSelect(true);
     POCurrencyListBox->SetHelpContext(3314);
+    POCurrencyListBox->SetMinSize(100, 64);
     PaymentTypeCheckBox = check("PaymentTypeCheckBox", "Payment Type", 3315);
     PaymentTypeListBox = list("PaymentTypeListBox", 3315);
     FiscalYearCheckBox = check("FiscalYearCheckBox", "Fiscal Year", 3316);
@@ -264,6 +267,7 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
     InvoiceCurrencyListBox->SetName("InvoiceCurrencyListBox");
     InvoiceCurrencyListBox->SetMultiSelect(true);
     InvoiceCurrencyListBox->SetHelpContext(3364);
+    InvoiceCurrencyListBox->SetMinSize(100, 64);
     InvoicePriceCheckBox = check("InvoicePriceCheckBox", "Price", 3365);
     InvoicePriceConjunctionCombo = comparison("InvoicePriceConjunctionCombo");
     InvoicePriceEdit = numeric("InvoicePriceEdit", 3366, 2);
