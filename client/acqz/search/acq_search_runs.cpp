@@ -2,6 +2,7 @@
 
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
+#include "client/protocol/query.h"
 #include "client/protocol/search_messages.h"
 
 namespace halvex {
