@@ -342,6 +342,19 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
         {ApprovalDateCheckBox, {ApprovalDateStartDateTimePicker, ApprovalDateStopDateTimePicker}},
     };
 
+    // Over a list, its hint names the chosen entries, one a line.
+    for (const TFilterControls& filter : filters_)
+        for (TControl* value : filter.Values)
+            if (auto* list = dynamic_cast<TListBox*>(value)) {
+                list->SetShowHint(true);
+                list->OnMouseMove = [list](TObject*, TShiftState, int, int) {
+                    std::string hint;
+                    for (const int row : SelectedSearchRows(list))
+                        hint += (hint.empty() ? "" : "\r\n") + list->GetItems().Get(row);
+                    list->SetHint(hint);
+                };
+            }
+
     // Layout: the kinds, the keyword rows, then the filters on two tabs.
     auto& column = SetColumnLayout();
     auto& kinds = column.AddRow();

@@ -177,6 +177,19 @@ TEST_F(SearchAcqzFormTest, TheControlsPassTheirValuesToTheManager)
     }
 }
 
+TEST_F(SearchAcqzFormTest, AListsHintNamesItsChosenEntries)
+{
+    TSearchAcqzForm* form = OpenAs("alice", "secret");
+    ASSERT_NE(form, nullptr);
+    form->MaterialTypeCheckBox->SetChecked(true);
+    form->CheckBoxClick();
+    Choose(form->MaterialTypeListBox, "Books");
+    Choose(form->MaterialTypeListBox, "Maps");
+    ASSERT_TRUE(form->MaterialTypeListBox->OnMouseMove);
+    form->MaterialTypeListBox->OnMouseMove(form->MaterialTypeListBox, {}, 1, 1);
+    EXPECT_EQ(form->MaterialTypeListBox->GetHint(), "Books\r\nMaps");
+}
+
 TEST_F(SearchAcqzFormTest, AllListsEveryPrefixOnceHowEverOftenItIsTicked)
 {
     TSearchAcqzForm* form = OpenAs("alice", "secret");
