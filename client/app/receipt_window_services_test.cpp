@@ -1,8 +1,7 @@
 // Program start gives the receipt windows the voucher status of the invoice
 // that bills a receipt's first line (the stand-in's AB/RV-5460, invoiced as
 // INV-7460 and paid by the approved voucher V-8460), and the Receipts
-// window's pop-up reaches the acquisitions search action, which is not
-// built yet.
+// window's pop-up opens the "Search Acquisitions" window.
 
 #include <gtest/gtest.h>
 
@@ -58,7 +57,7 @@ TEST_F(ReceiptWindowProgramServices, TheReceiptsTakeTheVoucherStatusOfTheFirstLi
     }
 }
 
-TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpIsNotAvailableYet)
+TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpOpensTheSearchWindow)
 {
     server::testing::TTestServer server;
     opac_test::TOPACSession session(server.Port(), "alice", "secret");
@@ -73,9 +72,13 @@ TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpIsNotAvailableY
     for (int i = 0; i < receipts->ReceiptsPopupMenu->GetItems()->GetCount(); ++i)
         captions.push_back(receipts->ReceiptsPopupMenu->GetItems()->GetItem(i)->GetCaption());
     EXPECT_EQ(captions, (std::vector<std::string>{"&What's This?", "Search Acquisitions"}));
-    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "This command is not available.");
     receipts->SearchAcquisitionsMenuItem->Click();
-    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    ui::TForm* search = FindFormByClass("TSearchAcqzForm");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetCaption(), "Search Acquisitions");
+    EXPECT_TRUE(Responder().Messages().empty());
+    ui::TComponent::Free(search);
 }
 
 }  // namespace
