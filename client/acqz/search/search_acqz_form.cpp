@@ -19,6 +19,7 @@
 #include "client/parameters/parameter_manager.h"
 #include "client/parameters/qel_supplier.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/new_messages.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
@@ -468,7 +469,9 @@ TSearchAcqzForm::~TSearchAcqzForm() = default;
 
 TCurrencyController& TSearchAcqzForm::Controller()
 {
-    EnsureCurrencyFormatsLoaded();
+    // The formats come from the current connection; without one the lists stay empty.
+    if (TConnectionHandler* handler = GetConnectionHandler(); handler && handler->GetCurrentConnection())
+        EnsureCurrencyFormatsLoaded();
     if (TCurrencyController* shared = GetSharedCurrencyController()) return *shared;
     if (!ownController_) ownController_ = std::make_unique<TCurrencyController>();
     return *ownController_;
