@@ -76,6 +76,8 @@ TEST_F(SearchAcqzFormTest, SearchChecksTheKeywordRowsAndNeedsSomethingToSearchWi
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->GetActiveControl(), form->TypeCombos[0]);
     EXPECT_FALSE(form->SearchButton->GetEnabled());
+    // One such window: opening again brings it back.
+    EXPECT_EQ(TSearchAcqzForm::Open(&session_->Connection()), form);
     form->PurchaseOrderCheckBox->SetChecked(true);
     form->CheckBoxClick();
     EXPECT_TRUE(form->SearchButton->GetEnabled());
