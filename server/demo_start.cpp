@@ -23,6 +23,7 @@
 #include "server/dup_barcode.h"
 #include "server/heading_merge.h"
 #include "server/holdings_records.h"
+#include "server/acq_search_databases.h"
 #include "server/item_bookings.h"
 #include "server/item_groups_demo.h"
 #include "server/item_records.h"
@@ -85,6 +86,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoPatternHoldings(catalogue);
     const TDemoClaimHoldings claimHoldings = AddDemoClaims(catalogue);
     AddDemoOrderClaims(catalogue);
+    AddDemoAcqSearchOrders(catalogue);
     AddDemoReminders(catalogue, claimHoldings.Claimed);
     AddDemoReminderIssues(catalogue, claimHoldings.Claimed);
     AddDemoSICICheckIn(catalogue);

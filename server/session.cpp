@@ -8,6 +8,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_library_info.h"
+#include "server/acq_search_databases.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/patron_updates.h"
@@ -381,6 +382,13 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kLibraryInfoDatabase, {SearchLibraryInfo, PresentLibraryInfo, true}},
         // The stored publication patterns of the MARC editor and the pattern editor.
         {kSerialPatternDatabase, {SearchSerialPatterns, PresentSerialPattern, true}},
+        // The acquisitions search: one database per record kind, built from the desks' tables.
+        {kAcqSearchPODatabase, {SearchAcqPOHits, PresentAcqPOHit, true}},
+        {kAcqSearchReceiptDatabase, {SearchAcqReceiptHits, PresentAcqReceiptHit, true}},
+        {kAcqSearchInvoiceDatabase, {SearchAcqInvoiceHits, PresentAcqInvoiceHit, true}},
+        {kAcqSearchPaymentDatabase, {SearchAcqPaymentHits, PresentAcqPaymentHit, true}},
+        {kAcqSearchAccountDatabase, {SearchAcqAccountHits, PresentAcqAccountHit, true}},
+        {kAcqSearchRequestDatabase, {SearchAcqRequestHits, PresentAcqRequestHit, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

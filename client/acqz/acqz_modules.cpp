@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/acqz/search/acq_searches_manager.h"
 #include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
 #include "client/output/file_chooser.h"
@@ -316,7 +317,7 @@ TAcqzImageModule::TAcqzImageModule(ui::TComponent* owner) : TDataModule(owner) {
 
 TEDIStringModule::TEDIStringModule(ui::TComponent* owner) : TMessageDataModule(owner, "EDIStringModule") {}
 
-TAcqSearchStrings::TAcqSearchStrings(ui::TComponent* owner) : TMessageDataModule(owner, "AcqSearchStrings") {}
+TAcqSearchStrings::TAcqSearchStrings(ui::TComponent* owner) : TMessageDataModule(owner, AcqSearchStringsMessages()) {}
 
 namespace {
 

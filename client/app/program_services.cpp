@@ -14,6 +14,7 @@
 #include "client/app/order_window_services.h"
 #include "client/app/receipt_window_services.h"
 #include "client/app/reminder_window_services.h"
+#include "client/app/acq_search_services.h"
 #include "client/app/serials_checkin_services.h"
 #include "client/acqz/serials/sici_checkin_form.h"
 #include "client/app/serial_pattern_services.h"
@@ -594,6 +595,8 @@ void InstallProgramServices() {
     // Acquisitions' Credits actions: the credit request and "Credit Search".
     TCreditRequestForm::RegisterWindow();
     TCreditSearchForm::RegisterWindow();
+    // Acquisitions' "Search Acquisitions": the window, and the hits each kind's search finds.
+    InstallAcqSearchServices();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });

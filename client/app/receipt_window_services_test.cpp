@@ -1,8 +1,7 @@
 // Program start gives the receipt windows the voucher status of the invoice
 // that bills a receipt's first line (the stand-in's AB/RV-5460, invoiced as
 // INV-7460 and paid by the approved voucher V-8460), and the Receipts
-// window's pop-up reaches the acquisitions search action, which is not
-// built yet.
+// window's pop-up opens the "Search Acquisitions" window.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +10,14 @@
 #include "client/acqz/receipts/receipts_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/app/program_services.h"
+#include "client/opac/opac_commands.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -58,13 +60,17 @@ TEST_F(ReceiptWindowProgramServices, TheReceiptsTakeTheVoucherStatusOfTheFirstLi
     }
 }
 
-TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpIsNotAvailableYet)
+TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpOpensTheSearchWindow)
 {
     server::testing::TTestServer server;
-    opac_test::TOPACSession session(server.Port(), "alice", "secret");
-    ASSERT_TRUE(session.IsInitialized());
+    // As after a real login: the current connection, which the currency lists read.
+    TConnectionHandler handler;
+    SetConnectionHandler(&handler);
+    TConnection* connection = server::testing::LogIn(handler, server.Port(), "alice", "secret");
+    handler.SetCurrentConnection(connection);
+    LoadOPACParameters(*connection);
     InstallProgramServices();
-    TAcqzReceiptsRequestForm::OpenByPOId(&session.Connection(), "RV-5460", TAcqzReceiptsRequestForm::kView, -1);
+    TAcqzReceiptsRequestForm::OpenByPOId(connection, "RV-5460", TAcqzReceiptsRequestForm::kView, -1);
     ui::testing::ProcessEvents();
     auto* receipts = dynamic_cast<TAcqzReceiptsForm*>(FindFormByClass("TAcqzReceiptsForm"));
     ASSERT_NE(receipts, nullptr);
@@ -73,9 +79,16 @@ TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpIsNotAvailableY
     for (int i = 0; i < receipts->ReceiptsPopupMenu->GetItems()->GetCount(); ++i)
         captions.push_back(receipts->ReceiptsPopupMenu->GetItems()->GetItem(i)->GetCaption());
     EXPECT_EQ(captions, (std::vector<std::string>{"&What's This?", "Search Acquisitions"}));
-    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "This command is not available.");
     receipts->SearchAcquisitionsMenuItem->Click();
-    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    ui::TForm* search = FindFormByClass("TSearchAcqzForm");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetCaption().rfind("Search Acquisitions", 0), 0u);
+    EXPECT_TRUE(Responder().Messages().empty());
+    ui::TComponent::Free(search);
+    ui::TComponent::Free(receipts);
+    SetConnectionHandler(nullptr);
+    handler.FreeConnection(connection);
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ TAcqzReceiptsForm::TAcqzReceiptsForm(TComponent* owner) : THalvexForm(owner)
     SearchAcquisitionsMenuItem = new TMenuItem(this);
     SearchAcquisitionsMenuItem->SetName("SearchAcquisitionsMenuItem");
     SearchAcquisitionsMenuItem->SetCaption("Search Acquisitions");
-    // The module's own action: until its window is built the registry says
-    // "This command is not available.".
+    // The module's own action, "Search Acquisitions".
     SearchAcquisitionsMenuItem->OnClick = [this](TObject*) {
         const TWindowRequest* action = TAcqModule::FindRequest("AcqSearchAction");
         if (!action) return;

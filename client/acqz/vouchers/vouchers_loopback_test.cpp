@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/organisation/reference_rows.h"
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/shared/acqz_notes.h"

@@ -1,0 +1,43 @@
+#include "client/acqz/search/acq_search_runs.h"
+
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/query.h"
+#include "client/protocol/search_messages.h"
+
+namespace halvex {
+
+namespace {
+constexpr uint32_t kPresentedAtOnce = 1000;
+}  // namespace
+
+const std::vector<TAcqSearchKind>& AcqSearchKinds()
+{
+    static const std::vector<TAcqSearchKind> kinds = {
+        {TAcqSearchFlag::SearchPurchaseOrders, "DEFAULT-ACQ_PO", "Purchase Order"},
+        {TAcqSearchFlag::SearchReceipts, "DEFAULT-ACQ_RCPT", "Receipts"},
+        {TAcqSearchFlag::SearchInvoices, "DEFAULT-ACQ_INV", "Invoices"},
+        {TAcqSearchFlag::SearchPayments, "DEFAULT-ACQ_PAY", "Payments"},
+        {TAcqSearchFlag::SearchAccounts, "DEFAULT-ACQ_ACCT", "Account"},
+        {TAcqSearchFlag::SearchPurchaseRequests, "DEFAULT-ACQ_PR", "Purchase Request"},
+    };
+    return kinds;
+}
+
+TAPISearchPtr RunAcqSearch(TConnection& connection, IAcqSearchesManager& manager, const std::string& database)
+{
+    TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(connection), database);
+    search->SetWindowStart(1);
+    search->SetWindowCount(kPresentedAtOnce);
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search->GetPresentRequest().SetElementSetName("B");
+    TXarQuery& query = search->GetSearchRequest().GetQuery();
+    manager.BuildKeywordQuery(query);
+    manager.BuildFilterQuery(query);
+    manager.DescribeQuery(*search);
+    if (query.GetRoot()) search->Execute();
+    return search;
+}
+
+}  // namespace halvex

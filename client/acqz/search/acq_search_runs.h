@@ -1,0 +1,26 @@
+#pragma once
+// The acquisitions search runs one server search per ticked record kind,
+// each on that kind's database with the manager's whole query (keyword
+// rows, then the filters) and its description.
+
+#include <string>
+#include <vector>
+
+#include "client/acqz/search/acq_searches_interface.h"
+#include "client/protocol/search/api_search.h"
+
+namespace halvex {
+
+struct TAcqSearchKind {
+    TAcqSearchFlag Flag;
+    const char* Database;
+    const char* Caption;  // the kind's check box
+};
+// In the order of the window's kind boxes.
+const std::vector<TAcqSearchKind>& AcqSearchKinds();
+
+// GRS-1 element set "B", the first 1,000 hits presented; nothing is sent
+// when the query is empty.
+TAPISearchPtr RunAcqSearch(TConnection& connection, IAcqSearchesManager& manager, const std::string& database);
+
+}  // namespace halvex

@@ -1,0 +1,67 @@
+// The acquisitions search's road on the real programs by keyboard: alice
+// opens Acquisitions > "Search Acquisitions", types two title rows joined
+// by OR from the first type box, ticks purchase orders, receipts, invoices
+// and purchase requests, and Enter searches: each kind's database on the
+// stand-in answers with the demo records its titles name.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+
+TEST(AcqSearchRoad, TwoTitleRowsFindTheDemoOrdersReceiptsInvoicesAndRequests)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "Search Acquisitions");
+    ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "FirstTypeCombo")) << road.Why() << Shown(road);
+    road.Type("Tit");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "FirstTermCombo")) << Shown(road);
+    road.Type("war");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "FirstConjunctionCombo")) << Shown(road);
+    road.Type("OR");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "SecondTypeCombo")) << Shown(road);
+    road.Type("Tit");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "SecondTermCombo")) << Shown(road);
+    road.Type("sea");
+    // Back over the rows to the record kinds above them.
+    road.Keys("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "PurchaseOrderCheckBox")) << Shown(road);
+    road.Keys("space Tab space Tab space Tab Tab Tab space");
+    ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "PurchaseRequestCheckBox")) << Shown(road);
+    road.Keys("Return");
+    // "War and Peace" (order 5500, one entry received) and the two lines of
+    // "The Old Man and the Sea" with its five invoice lines; one request.
+    ASSERT_TRUE(road.WaitForShown("", "Purchase Order: 3")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("", "Receipts: 1")) << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("", "Invoices: 5")) << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("", "Purchase Request: 1")) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+    // Enter closes the box; the search window stays for the next search.
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
+        bool box = false, search = false;
+        for (const auto& w : windows) {
+            search = search || w.Caption.rfind("Search Acquisitions", 0) == 0;
+            for (const auto& t : w.Texts) box = box || t.Text.find("Purchase Order: 3") != std::string::npos;
+        }
+        return search && !box;
+    })) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
