@@ -30,7 +30,7 @@ namespace halvex {
 namespace {
 
 constexpr int kLineStatuses = 10002;
-constexpr int kUseBibId = 12101, kUseHoldingsId = 12104;
+constexpr int kRenewUseBibId = 12101, kRenewUseHoldingsId = 12104;
 constexpr int kBibKind = 3, kHoldingsKind = 4;
 
 std::string RenewalDate(TDateTime value) { return value == 0 ? std::string() : FormatDateTime("ddddd", value); }
@@ -426,14 +426,14 @@ void TSerialRenewBatchForm::BibRecordActionExecute()
     const std::vector<int> rows = SelectedRows();
     if (rows.size() != 1 || !services_) return;
     const TXarAcqzPODetail* line = rows_[static_cast<size_t>(rows.front())].Line;
-    if (line && line->BibId != -1) services_->OpenRecord(kUseBibId, line->BibId, kBibKind);
+    if (line && line->BibId != -1) services_->OpenRecord(kRenewUseBibId, line->BibId, kBibKind);
 }
 
 void TSerialRenewBatchForm::HoldingsRecordActionExecute()
 {
     const TXarAcqzPODetail* line = SingleSelectedLine();
     if (line && line->HoldingsRecordId != -1 && services_)
-        services_->OpenRecord(kUseHoldingsId, line->HoldingsRecordId, kHoldingsKind);
+        services_->OpenRecord(kRenewUseHoldingsId, line->HoldingsRecordId, kHoldingsKind);
 }
 
 }  // namespace halvex
