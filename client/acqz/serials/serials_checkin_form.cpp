@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
+#include "client/acqz/serials/serials_issue_editors.h"
 #include "client/cat/items/holdings_search.h"
+#include "client/cat/items/item_units_formatter.h"
 #include "client/organisation/consortium_locations.h"
 #include "client/organisation/locations.h"
 #include "client/protocol/add_response.h"
@@ -19,6 +23,7 @@
 #include "client/serials/serials_display.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/date_time.h"
@@ -32,6 +37,7 @@ namespace {
 constexpr const char* kCheckInUnit = "TSerialsCheckInForm";
 constexpr int kFirstFetch = 1000;
 constexpr int kUseExpected = 12204, kUseReceived = 12203, kUseHoldingsNumber = 12104;
+constexpr int kMenuGroup = 20;
 
 std::string FieldText(const TXarRecSerialsCheckin& issue) { return "  " + issue.GetIssueText(); }
 
@@ -143,9 +149,11 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     PageControl->OnChange = [this](ui::TObject*) {
         ui::TStringTree* tree = PageControl->GetActivePage() == ReceivedTab ? ReceivedIssueTree : ExpectedIssueTree;
         if (tree->GetSelectedNodes().empty()) SelectFirst(tree);
+        UpdateMenuState();
     };
     ExpectedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortExpected(col); };
     ReceivedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortReceived(col); };
+    BuildMenus();
     // The window is freed on close; the next one reads the sort at once.
     OnClose = [this](ui::TObject*, ui::TCloseAction& action) {
         SaveSettings();
@@ -166,9 +174,86 @@ void TSerialsCheckInForm::SaveSettings() const
 
 std::string TSerialsCheckInForm::UnitMessage(const std::string& key, const char* english) const
 {
-    const std::string text = GetUnitMessage(kCheckInUnit, key);
-    if (text != key && text != GetUnitMessageKey(kCheckInUnit, key)) return text;
-    return english;
+    return SerialsUnitMessage(kCheckInUnit, key, english);
+}
+
+void TSerialsCheckInForm::BuildMenus()
+{
+    const auto item = [this](const char* name, const char* caption, std::function<void()> click) {
+        auto* made = new ui::TMenuItem(this);
+        made->SetName(name);
+        made->SetCaption(caption);
+        if (click) made->OnClick = [click](ui::TObject*) { click(); };
+        return made;
+    };
+    // The issue commands, once in the main menu and once in the pop-up.
+    const auto issueCommands = [&](ui::TMenuItem* parent, const std::string& prefix) {
+        const std::vector<std::tuple<const char*, const char*, std::function<void()>>> commands = {
+            {"AddRegular", "Add &Regular", [this] { AddRegularIssue(); }},
+            {"AddSpecial", "Add &Special", [this] { AddSpecialIssue(); }},
+            {"Edit", "&Edit", [this] { EditIssue(); }},
+            {"Delete", "&Delete", [this] { DeleteIssues(); }}};
+        for (const auto& [name, caption, click] : commands) {
+            ui::TMenuItem* made = item((prefix + name + "MenuItem").c_str(), caption, click);
+            parent->Add(made);
+            if (std::string(name).rfind("Add", 0) == 0) addItems_.push_back(made);
+        }
+    };
+    MainMenu = new ui::TMainMenu(this);
+    MainMenu->SetName("SerialsCheckInMainMenu");
+    SerialsCheckInMenu = item("SerialsCheckInMenu", "&Serials Check-In", nullptr);
+    SerialsCheckInMenu->SetGroupIndex(kMenuGroup);
+    MainMenu->GetItems()->Add(SerialsCheckInMenu);
+    SerialsIssueMenuItem = item("SerialsIssueMenuItem", "Serials &Issue", nullptr);
+    SerialsCheckInMenu->Add(SerialsIssueMenuItem);
+    issueCommands(SerialsIssueMenuItem, "");
+
+    CheckInPopupMenu = new ui::TPopupMenu(this);
+    CheckInPopupMenu->SetName("CheckInPopupMenu");
+    SerialsIssuePopupMenuItem = item("SerialsIssuePopupMenuItem", "Serials &Issue", nullptr);
+    CheckInPopupMenu->GetItems()->Add(SerialsIssuePopupMenuItem);
+    issueCommands(SerialsIssuePopupMenuItem, "Popup");
+    BindingStatusMenu = item("BindingStatusMenu", "&Binding Status", nullptr);
+    CheckInPopupMenu->GetItems()->Add(BindingStatusMenu);
+    const std::vector<std::pair<const char*, int32_t>> statuses = {
+        {"Not Bound", kNotBound}, {"Ready For Binding", 1}, {"Bound", kBound}, {"Do Not Bind", 3},
+        {"Sent For Binding", 4}};
+    for (const auto& [caption, status] : statuses) {
+        const int32_t code = status;
+        ui::TMenuItem* made = item(("BindingStatus" + std::to_string(code) + "MenuItem").c_str(), caption,
+                                   [this, code] { SetBindingStatus(code); });
+        made->SetRadioItem(true);
+        BindingStatusMenu->Add(made);
+        bindingItems_.push_back(made);
+    }
+    // Selecting a received issue checks its binding status.
+    CheckInPopupMenu->OnPopup = [this](ui::TObject*) {
+        UpdateMenuState();
+        const std::vector<TXarRecSerialsCheckin*> issues = Selected(ReceivedIssueTree);
+        for (size_t i = 0; i < bindingItems_.size(); ++i)
+            bindingItems_[i]->SetChecked(!issues.empty() &&
+                                         issues.front()->GetBindingStatus() == static_cast<int32_t>(i));
+    };
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{ExpectedIssueTree, ReceivedIssueTree})
+        control->SetPopupMenu(CheckInPopupMenu);
+    SerialsCheckInMenu->OnClick = [this](ui::TObject*) { UpdateMenuState(); };
+    // The menu shows in the main window's, under its group index.
+    if (ui::TForm* main = ui::Application().GetMainForm(); main && main != this && main->GetMenu())
+        main->GetMenu()->Merge(MainMenu);
+    UpdateMenuState();
+}
+
+void TSerialsCheckInForm::UpdateMenuState()
+{
+    const bool expected = PageControl->GetActivePage() != ReceivedTab;
+    for (ui::TMenuItem* made : addItems_) made->SetEnabled(expected);
+    BindingStatusMenu->SetEnabled(!expected);
+}
+
+int32_t TSerialsCheckInForm::HoldingsId() const
+{
+    TMARCTag* control = holdings_ ? holdings_->FindTag(1, 0) : nullptr;
+    return control ? static_cast<int32_t>(std::strtol(control->GetData().c_str(), nullptr, 10)) : -1;
 }
 
 void TSerialsCheckInForm::ShowHoldings(TPartialPtr<TMARCRec> bibliographic, TPartialPtr<TMARCRec> holdings)
@@ -322,8 +407,14 @@ std::string TSerialsCheckInForm::IssueDisplay(const TXarRecSerialsCheckin& issue
     if (!pattern || issue.GetSpecial() || text.find_first_not_of(' ') == std::string::npos)
         return issue.GetDisplayText();
     const std::unique_ptr<TMARCTag> field = TMARCTagFactory::CreateTagFromText(nullptr, 863, FieldText(issue));
-    const std::string enumeration = TSerialsEnumExpandedDisplay(field.get(), pattern).GetDisplay();
-    const std::string chronology = TSerialsChronoDisplay(field.get(), false, pattern).GetDisplay();
+    // Month and season names in the holdings record's language.
+    const std::string language = HoldingsRecordLanguage(holdings_.get());
+    TSerialsEnumExpandedDisplay enumerationDisplay(field.get(), pattern);
+    enumerationDisplay.SetLanguage(language);
+    TSerialsChronoDisplay chronologyDisplay(field.get(), false, pattern);
+    chronologyDisplay.SetLanguage(language);
+    const std::string enumeration = enumerationDisplay.GetDisplay();
+    const std::string chronology = chronologyDisplay.GetDisplay();
     if (enumeration.empty()) return chronology;
     return chronology.empty() ? enumeration : enumeration + "   " + chronology;
 }
@@ -548,7 +639,7 @@ void TSerialsCheckInForm::ExpectedNextBtnClick()
         return;
     }
     TXarSerialsPredictAndAddIssueRequest request(GetConnection());
-    request.SetHoldingsId(static_cast<int32_t>(std::strtol(holdings_->FindTag(1, 0)->GetData().c_str(), nullptr, 10)));
+    request.SetHoldingsId(HoldingsId());
     Send(request);
 }
 
@@ -607,6 +698,87 @@ void TSerialsCheckInForm::SetBindingStatus(int32_t status)
         request.AddIssue(modify);
     }
     if (!request.IsEmpty()) Send(request);
+}
+
+void TSerialsCheckInForm::AddRegularIssue()
+{
+    if (!CanModifyHoldings(true)) return;
+    auto editor = std::make_unique<TSerialsEditRegularIssueForm>(this);
+    editor->SetConnection(GetConnection());
+    if (!editor->SetupForHoldings(holdings_.get()) || editor->ShowModal() != ui::mrOk) return;
+    TXarSerialsAddIssueRequest request(GetConnection());
+    request.SetHoldingsId(HoldingsId());
+    request.SetIssueText(editor->BuildIssueText(editor->GetPatternField()));
+    request.SetExpectedDate(editor->GetExpectedDate());
+    request.SetSpecial(false);
+    editor.reset();
+    Send(request);
+}
+
+void TSerialsCheckInForm::AddSpecialIssue()
+{
+    if (!CanModifyHoldings(true)) return;
+    auto editor = std::make_unique<TSerialsEditSpecialIssueForm>(this);
+    editor->SetConnection(GetConnection());
+    editor->SetupForAdd();
+    if (editor->ShowModal() != ui::mrOk || editor->GetText().empty()) return;
+    TXarSerialsAddIssueRequest request(GetConnection());
+    request.SetHoldingsId(HoldingsId());
+    request.SetIssueText(editor->GetText());
+    request.SetExpectedDate(editor->GetExpectedDate());
+    request.SetSpecial(true);
+    editor.reset();
+    Send(request);
+}
+
+void TSerialsCheckInForm::EditIssue()
+{
+    const bool expectedTab = PageControl->GetActivePage() != ReceivedTab;
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(expectedTab ? ExpectedIssueTree : ReceivedIssueTree);
+    if (issues.empty()) {
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    if (!CanModifyHoldings(true)) return;
+    TXarRecSerialsCheckin* issue = issues.front();
+    std::string text;
+    TDateTime expectedDate = 0;
+    std::optional<TDateTime> receivedDate;
+    if (issue->GetSpecial()) {
+        auto editor = std::make_unique<TSerialsEditSpecialIssueForm>(this);
+        editor->SetConnection(GetConnection());
+        editor->SetupForIssue(issue, expectedTab);
+        if (editor->ShowModal() != ui::mrOk) return;
+        text = editor->GetText();
+        expectedDate = editor->GetExpectedDate();
+        receivedDate = editor->GetReceivedDate();
+    } else {
+        auto editor = std::make_unique<TSerialsEditRegularIssueForm>(this);
+        editor->SetConnection(GetConnection());
+        if (!editor->SetupForIssue(holdings_.get(), issue, expectedTab) || editor->ShowModal() != ui::mrOk) return;
+        text = editor->BuildIssueText(editor->GetLinkedPatternField(issue->GetLink()));
+        expectedDate = editor->GetExpectedDate();
+        receivedDate = editor->GetReceivedDate();
+    }
+    // Built from the issue itself so that copies, the reminder flag and the
+    // note stay as they are.
+    TXarSerialsIssueToModify modify;
+    modify.SetHoldingsId(HoldingsId());
+    modify.SetIssueId(issue->GetIssueId());
+    modify.SetIssueText(text);
+    modify.SetExpectedDate(expectedDate);
+    modify.SetReceivedDate(!expectedTab && receivedDate ? *receivedDate : issue->GetReceivedDate());
+    modify.SetItemId(issue->GetItemId());
+    modify.SetNote(issue->GetNote());
+    modify.SetBindingStatus(issue->GetBindingStatus());
+    modify.SetCopies(issue->GetCopies());
+    modify.SetPreventReminders(issue->GetPreventReminders());
+    TXarSerialsModifyIssuesRequest request(GetConnection());
+    request.AddIssue(modify);
+    if (Send(request) && receivedDate)
+        ui::MessageDlg("A received issue was modified.  The 863/866 tag may need to be manually updated.",
+                       ui::TMsgDlgType::mtWarning, ui::mbOK);
 }
 
 bool TSerialsCheckInForm::Send(TXarPDU& request)

@@ -19,7 +19,10 @@ namespace halvex {
 namespace ui {
 class TButton;
 class TLabel;
+class TMainMenu;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TStringTree;
 class TTabSheet;
 struct TVirtualNode;
@@ -66,6 +69,10 @@ public:
     void ExpectedNextBtnClick();
     void DeleteIssues();
     void SetBindingStatus(int32_t status);
+    // The issue editors; each change is sent when the editor closes with OK.
+    void AddRegularIssue();
+    void AddSpecialIssue();
+    void EditIssue();
 
     bool IsOverride() const { return override_; }
     bool IsRegistrationOffice() const { return registrationOffice_; }
@@ -92,9 +99,21 @@ public:
     ui::TButton* ExpectedNextBtn;
     ui::TButton* UnCheckinBtn;
     ui::TButton* CloseBtn;
+    ui::TMainMenu* MainMenu;
+    ui::TMenuItem* SerialsCheckInMenu;
+    ui::TMenuItem* SerialsIssueMenuItem;
+    ui::TPopupMenu* CheckInPopupMenu;
+    ui::TMenuItem* SerialsIssuePopupMenuItem;
+    ui::TMenuItem* BindingStatusMenu;
 
 private:
     void LoadLists();
+    void BuildMenus();
+    // Add Regular and Add Special on the Expected tab, Binding Status on
+    // the Received tab.
+    void UpdateMenuState();
+    int32_t HoldingsId() const;
+    std::vector<ui::TMenuItem*> addItems_, bindingItems_;
     void SaveSettings() const;
     bool LoadList(bool expected);
     void FillHeader();
