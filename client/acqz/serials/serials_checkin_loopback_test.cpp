@@ -5,6 +5,11 @@
 // the sort settings that carry to the next window.
 #include "client/acqz/serials/serials_checkin_form.h"
 
+#include "client/acqz/serials/serials_issue_editors.h"
+#include "client/serials/chronology_edit.h"
+#include "client/serials/enumeration_edit.h"
+#include "platform/ui/menus.h"
+
 #include <gtest/gtest.h>
 
 #include "client/opac/search/titles_search_test_support.h"
@@ -21,6 +26,7 @@
 namespace halvex {
 namespace {
 
+using ui::mrCancel;
 using ui::mrNo;
 using ui::mrOk;
 using ui::mrYes;
@@ -49,6 +55,17 @@ protected:
         window->SetConnection(&session_->Connection());
         window->OpenByHoldingsId(std::to_string(holdings));
         return window;
+    }
+    // The stand-in keeps issue texts with 0x1F before each code and
+    // without the blank after each value.
+    static std::string Stored(const std::string& text)
+    {
+        std::string stored;
+        for (char c : text) {
+            if (c == ' ') continue;
+            stored += c == '$' ? '\x1f' : c;
+        }
+        return stored;
     }
     static void SelectRows(ui::TStringTree* tree, std::initializer_list<int> rows)
     {
@@ -199,6 +216,95 @@ TEST_F(SerialsCheckInLoopbackTest, SortSettingsCarryToTheNextWindow)
     EXPECT_EQ(second->ReceivedTexts(0)[TSerialsCheckInForm::kReceivedIssue], top);
     EXPECT_NE(top.find("v. 30"), std::string::npos) << top;
     second->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, AddRegularSendsTheTextTheEditorBuilt)
+{
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    const size_t before = Rows(demo_.Monthly).size();
+    Responder().ExpectForm("TSerialsEditRegularIssueForm", [](ui::TForm& form) {
+        auto& editor = static_cast<TSerialsEditRegularIssueForm&>(form);
+        EXPECT_EQ(editor.GetCaption(), "Add Regular Expected Issue");
+        editor.EnumerationFrame->LevelBox(0)->SetText("30");
+        editor.EnumerationFrame->LevelBox(1)->SetText("10");
+        editor.ChronologyFrame->RowBox(0)->SetText("2026");
+        editor.ChronologyFrame->RowBox(1)->SetItemIndex(9);
+        editor.SetExpectedDate(EncodeDate(2026, 10, 15));
+        editor.OKBtnClick();
+    });
+    ui::testing::ChooseMenuItem(static_cast<ui::TMenuItem*>(window->FindComponent("AddRegularMenuItem")));
+    const std::vector<server::TSerialIssueRow> rows = Rows(demo_.Monthly);
+    ASSERT_EQ(rows.size(), before + 1);
+    const server::TSerialIssueRow& added = rows.back();
+    EXPECT_EQ(added.Data863, Stored("$a30 $b10 $i2026 $j10 "));
+    EXPECT_EQ(added.Link, 1);
+    EXPECT_FALSE(added.Special);
+    EXPECT_EQ(added.Expected.substr(0, 8), "20261015");
+    EXPECT_NE(RowOf(*window, true, "v. 30 no. 10"), -1);
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, AddSpecialSendsItsFreeTextAndACancelSendsNothing)
+{
+    TSerialsCheckInForm* window = Open(demo_.Quarterly);
+    const size_t before = Rows(demo_.Quarterly).size();
+    Responder().ExpectForm("TSerialsEditSpecialIssueForm", ui::mrCancel);
+    window->AddSpecialIssue();
+    EXPECT_EQ(Rows(demo_.Quarterly).size(), before);
+    Responder().ExpectForm("TSerialsEditSpecialIssueForm", [](ui::TForm& form) {
+        auto& editor = static_cast<TSerialsEditSpecialIssueForm&>(form);
+        editor.SetText("Index 2026");
+        editor.OKBtnClick();
+    });
+    window->AddSpecialIssue();
+    const std::vector<server::TSerialIssueRow> rows = Rows(demo_.Quarterly);
+    ASSERT_EQ(rows.size(), before + 1);
+    EXPECT_TRUE(rows.back().Special);
+    EXPECT_EQ(rows.back().Data863, "Index 2026");
+    EXPECT_NE(RowOf(*window, true, "Index 2026"), -1);
+    window->Close();
+}
+
+TEST_F(SerialsCheckInLoopbackTest, EditingAReceivedIssueKeepsItsNoteBindingAndCopies)
+{
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    window->PageControl->SetActivePage(window->ReceivedTab);
+    SelectRows(window->ReceivedIssueTree, {RowOf(*window, false, "no. 11")});
+    Responder().ExpectForm("TSerialsEditRegularIssueForm", [](ui::TForm& form) {
+        auto& editor = static_cast<TSerialsEditRegularIssueForm&>(form);
+        EXPECT_EQ(editor.GetCaption(), "Modify Regular Received Issue");
+        EXPECT_EQ(editor.EnumerationFrame->LevelBox(1)->GetText(), "11");
+        EXPECT_EQ(editor.ChronologyFrame->RowBox(0)->GetText(), "2025");
+        editor.EnumerationFrame->LevelBox(1)->SetText("13");
+        editor.OKBtnClick();
+    });
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtWarning,
+                              "A received issue was modified.  The 863/866 tag may need to be manually updated.");
+    ui::testing::ChooseMenuItem(static_cast<ui::TMenuItem*>(window->FindComponent("PopupEditMenuItem")));
+    bool found = false;
+    for (const server::TSerialIssueRow& row : Rows(demo_.Monthly))
+        if (row.Note == "Cover torn") {
+            found = true;
+            EXPECT_EQ(row.Data863, Stored("$a29 $b13 $i2025 $j11 "));
+            EXPECT_EQ(row.Binding, 1);
+            EXPECT_EQ(row.Copies, 1);
+            EXPECT_EQ(row.Status, 1);
+        }
+    EXPECT_TRUE(found);
+
+    // An unchanged special issue closes with Cancel: nothing is sent.
+    window->PageControl->SetActivePage(window->ExpectedTab);
+    const int special = RowOf(*window, true, "Anniversary supplement");
+    SelectRows(window->ExpectedIssueTree, {special});
+    Responder().ExpectForm("TSerialsEditSpecialIssueForm", [](ui::TForm& form) {
+        auto& editor = static_cast<TSerialsEditSpecialIssueForm&>(form);
+        EXPECT_EQ(editor.GetText(), "Anniversary supplement");
+        editor.OKBtnClick();
+        EXPECT_EQ(editor.GetModalResult(), mrCancel);
+    });
+    window->EditIssue();
+    EXPECT_TRUE(Responder().Messages().size() == 1u);
+    window->Close();
 }
 
 }  // namespace
