@@ -2,7 +2,9 @@
 // stand-in's demo monthly serial: a screenshot of each tab, and by real keys
 // from the focused Check-In button: Shift+Tab into the expected issues,
 // Down, Alt+C checks the second one in; Ctrl+Tab to Received, Alt+U returns
-// the first received issue to expected.
+// the first received issue to expected. The issue editors: a screenshot of
+// each, opened from the issues' pop-up menu by keys, and a regular issue
+// added by keys from the pop-up through the editor's boxes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <optional>
 
 #include "client/acqz/serials/serials_checkin_form.h"
+#include "client/acqz/serials/serials_issue_editors.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -117,6 +120,78 @@ TEST_F(SerialsCheckInKeyboard, AnIssueCheckedInAndOneReturnedByKeys)
         .Keys("alt+u")
         .WaitFor("the uncheck", [&] { return form_->ReceivedCount() == received; })
         .Do([this] { form_->Close(); });
+    Run(script);
+}
+
+TEST_F(SerialsCheckInScreenshot, BothIssueEditors)
+{
+    const auto shoot = [this](const char* name, const char* file) {
+        auto* editor = dynamic_cast<ui::TForm*>(form_->FindComponent(name));
+        ASSERT_NE(editor, nullptr) << name;
+        const ui::TBitmap shot = editor->Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot));
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + file));
+    };
+    TKeyScript script;
+    script.WaitForWindow("Serials Check-In")
+        .ExpectFocus("CheckInBtn")
+        .Keys("shift+Tab")
+        .ExpectFocus("ExpectedIssueTree")
+        .Keys("shift+F10")
+        .Pause(200)
+        .Keys("i")
+        .Pause(200)
+        .Keys("r")
+        .WaitForWindow("Add Regular Expected Issue")
+        .Pause(300)
+        .Do([&] { shoot("SerialsEditRegularIssueForm", "serials_regular_issue_editor.png"); })
+        .Keys("Escape")
+        .WaitFor("the regular editor gone", [this] { return !form_->FindComponent("SerialsEditRegularIssueForm"); })
+        .Keys("shift+F10")
+        .Pause(200)
+        .Keys("i")
+        .Pause(200)
+        .Keys("s")
+        .WaitForWindow("Add Special Issue")
+        .Pause(300)
+        .Do([&] { shoot("SerialsEditSpecialIssueForm", "serials_special_issue_editor.png"); })
+        .Keys("Escape")
+        .WaitFor("the special editor gone", [this] { return !form_->FindComponent("SerialsEditSpecialIssueForm"); })
+        .Do([this] { form_->Close(); });
+    Run(script);
+}
+
+TEST_F(SerialsCheckInKeyboard, ARegularIssueAddedFromThePopupByKeys)
+{
+    int expected = -1;
+    TKeyScript script;
+    script.WaitForWindow("Serials Check-In")
+        .ExpectFocus("CheckInBtn")
+        .Do([&] { expected = form_->ExpectedCount(); })
+        .Keys("shift+Tab")
+        .ExpectFocus("ExpectedIssueTree")
+        .Keys("shift+F10")
+        .Pause(200)
+        .Keys("i")
+        .Pause(200)
+        .Keys("r")
+        .WaitForWindow("Add Regular Expected Issue")
+        .ExpectFocus("FirstLevelEnumerationCombo")
+        .Type("31")
+        .Keys("Tab")
+        .ExpectFocus("SecondLevelEnumerationCombo")
+        .Type("10")
+        .Keys("Tab")
+        .ExpectFocus("FirstLevelChronologyCombo")
+        .Keys("Return")
+        .WaitFor("the added issue", [&] { return form_->ExpectedCount() == expected + 1; })
+        .Do([this] {
+            bool found = false;
+            for (const server::TSerialIssueRow& row : server::SerialIssueRows(server_->Catalogue(), demo_.Monthly))
+                found = found || row.Data863.rfind("\x1f" "a31\x1f" "b10\x1f" "i", 0) == 0;
+            EXPECT_TRUE(found);
+            form_->Close();
+        });
     Run(script);
 }
 
