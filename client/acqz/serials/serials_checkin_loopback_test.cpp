@@ -8,6 +8,8 @@
 #include "client/acqz/serials/serials_issue_editors.h"
 #include "client/serials/chronology_edit.h"
 #include "client/serials/enumeration_edit.h"
+#include "client/protocol/records/marc_flavour.h"
+#include "client/shell/connection_configuration.h"
 #include "platform/ui/menus.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/serials.h"
 #include "server/server_test_support.h"
+#include "server/test_passwords.h"
 #include "utilities/settings/opac_registry.h"
 
 namespace halvex {
@@ -45,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        TMARCFlag::SetCurrentConnectionSource(nullptr);
         session_.reset();
         server_.reset();
         TUiTest::TearDown();
@@ -304,6 +308,45 @@ TEST_F(SerialsCheckInLoopbackTest, EditingAReceivedIssueKeepsItsNoteBindingAndCo
     });
     window->EditIssue();
     EXPECT_TRUE(Responder().Messages().size() == 1u);
+    window->Close();
+}
+
+// The registration office counts copies: an issue with fewer than five is
+// asked about, and Cancel sends nothing at all.
+TEST_F(SerialsCheckInLoopbackTest, TheRegistrationOfficeAsksAboutFewCopiesAndCancelSendsNothing)
+{
+    server::TSerialIssueRow few;
+    few.Holdings = demo_.Monthly;
+    few.Link = 1;
+    few.Data863 = "$a30 $b10 $i2026 $j10 ";
+    few.Expected = "20261015000000";
+    few.Copies = 3;
+    server::AddSerialIssue(server_->Catalogue(), few);
+    server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "registration"});
+    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "regina", "office");
+    ASSERT_TRUE(session_->IsInitialized());
+    TMARCFlag::SetCurrentConnectionSource([this] { return MakeMARCFlagConnection(&session_->Connection()); });
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    EXPECT_TRUE(window->IsRegistrationOffice());
+    const int eight = RowOf(*window, true, "no. 8"), ten = RowOf(*window, true, "no. 10");
+    ASSERT_GE(ten, 0);
+    EXPECT_EQ(window->ExpectedTexts(ten)[4], "3");
+    const auto received = [this] {
+        int count = 0;
+        for (const server::TSerialIssueRow& row : Rows(demo_.Monthly)) count += row.Status == 1;
+        return count;
+    };
+    const int before = received();
+    SelectRows(window->ExpectedIssueTree, {eight, ten});
+    const std::string question = "Less than 5 copies have been received for this issue. Do you want to continue?";
+    Responder().ExpectMessage(mrCancel, ui::TMsgDlgType::mtConfirmation, question);
+    window->CheckInBtnClick();
+    EXPECT_EQ(received(), before);
+    SelectRows(window->ExpectedIssueTree, {eight, ten});
+    Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtConfirmation, question);
+    Responder().ExpectMessage(mrNo, ui::TMsgDlgType::mtInformation, {});
+    window->CheckInBtnClick();
+    EXPECT_EQ(received(), before + 2);
     window->Close();
 }
 
