@@ -11,6 +11,7 @@
 #include "client/organisation/consortium_locations.h"
 #include "client/organisation/locations.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/records/marc_flavour.h"
@@ -21,6 +22,10 @@
 #include "client/protocol/xar_message.h"
 #include "client/serials/serials_chrono_utils.h"
 #include "client/serials/serials_display.h"
+#include "client/views/marc_combiners.h"
+#include "client/views/view.h"
+#include "client/views/view_presentation.h"
+#include "components/halvex_grid.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -38,6 +43,7 @@ constexpr const char* kCheckInUnit = "TSerialsCheckInForm";
 constexpr int kFirstFetch = 1000;
 constexpr int kUseExpected = 12204, kUseReceived = 12203, kUseHoldingsNumber = 12104;
 constexpr int kMenuGroup = 20;
+constexpr int kHeaderView = 20005;
 
 std::string FieldText(const TXarRecSerialsCheckin& issue) { return "  " + issue.GetIssueText(); }
 
@@ -74,8 +80,12 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     receivedDescending_ = settings.GetReceivedSortDescending();
     registrationOffice_ = TMARCFlag::IsRegistrationOffice();
 
-    HeaderLabel = new ui::TLabel(this);
-    HeaderLabel->SetName("HeaderLabel");
+    HeaderGrid = new TPersistentGrid(this);
+    HeaderGrid->SetName("HeaderGrid");
+    PrepareLabelValueGrid(*HeaderGrid, this, "Header", 110, 560);
+    // Room for the title, the ISSN and the holdings lines; the issues take the rest.
+    HeaderGrid->SetMinSize(0, 110);
+    HeaderGrid->SetMaxSize(16777215, 110);
     PageControl = new ui::TPageControl(this);
     PageControl->SetName("PageControl");
     ExpectedTab = new ui::TTabSheet(this);
@@ -131,7 +141,7 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     receivedButtons.Add(UnCheckinBtn);
     receivedButtons.AddStretch();
     auto& column = SetColumnLayout();
-    column.Add(HeaderLabel);
+    column.Add(HeaderGrid);
     column.Add(PageControl, 1);
     auto& bottom = column.AddRow();
     bottom.AddStretch();
@@ -313,15 +323,19 @@ void TSerialsCheckInForm::RefreshAll()
 
 void TSerialsCheckInForm::FillHeader()
 {
-    std::string text;
-    if (bibliographic_)
-        if (TMARCTag* title = bibliographic_->FindTag(245, 0)) text = title->GetSubfield('a', 0);
-    if (holdings_)
-        if (TMARCTag* location = holdings_->FindTag(852, 0)) {
-            if (!text.empty()) text += "  ";
-            text += location->GetSubfield('h', 0);
-        }
-    HeaderLabel->SetCaption(text);
+    const std::shared_ptr<IViewPresentation> presentation = TViewPresentationFactory::CreatePresentation(HeaderGrid, 0);
+    if (!presentation) return;
+    for (TMARCRec* record : {bibliographic_.get(), holdings_.get()}) {
+        if (!record) continue;
+        const std::shared_ptr<IView> view =
+            TViewFactory::CreateView(GetConnection(), kHeaderView, TMARCGeneralAdapter::GetRecordType(*record),
+                                     TMARCGeneralAdapter::GetBibLevel(*record));
+        if (view) TListViewMARCCombiner(view->GetFields(""), presentation, *record).Write(0);
+    }
+    // The grid starts with an empty row.
+    TVariant first;
+    HeaderGrid->GetValue(0, 0, first);
+    if (first.ToString().empty() && HeaderGrid->GetRowLimit() > 1) HeaderGrid->DeleteRow(0);
 }
 
 void TSerialsCheckInForm::LoadLists()

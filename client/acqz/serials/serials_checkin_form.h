@@ -29,6 +29,7 @@ struct TVirtualNode;
 }  // namespace ui
 class TConnection;
 class TMARCRec;
+class TPersistentGrid;
 class TXarPDU;
 class TXarRecSerialsCheckin;
 
@@ -88,7 +89,8 @@ public:
     void SortExpected(int column);
     void SortReceived(int column);
 
-    ui::TLabel* HeaderLabel;
+    // The bibliographic and the holdings record through view 20005.
+    TPersistentGrid* HeaderGrid;
     ui::TPageControl* PageControl;
     ui::TTabSheet* ExpectedTab;
     ui::TTabSheet* ReceivedTab;

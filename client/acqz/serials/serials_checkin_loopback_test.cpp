@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
+#include "components/halvex_grid.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
@@ -112,6 +115,20 @@ TEST_F(SerialsCheckInLoopbackTest, ListsShowTheIssuesThroughTheirPattern)
     const int bound = RowOf(*window, false, "no. 12");
     ASSERT_GE(bound, 0);
     EXPECT_EQ(window->ReceivedTexts(bound)[TSerialsCheckInForm::kReceivedBinding], "Bound");
+    // The header: the holdings record through its view, without an empty first row.
+    std::vector<std::pair<std::string, std::string>> header;
+    for (int row = 0; row < window->HeaderGrid->GetRowLimit(); ++row) {
+        TVariant label, value;
+        window->HeaderGrid->GetValue(0, row, label);
+        window->HeaderGrid->GetValue(1, row, value);
+        std::string text = value.ToString();
+        text.erase(text.find_last_not_of(' ') + 1);
+        header.emplace_back(label.ToString(), text);
+    }
+    ASSERT_FALSE(header.empty());
+    EXPECT_EQ(header.front(), (std::pair<std::string, std::string>{"Location:", "10000"}));
+    EXPECT_NE(std::find(header.begin(), header.end(), std::pair<std::string, std::string>{"Call Number:", "CHECKIN 1"}),
+              header.end());
     window->Close();
 }
 

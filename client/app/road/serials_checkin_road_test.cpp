@@ -36,6 +36,9 @@ TEST(SerialsCheckInRoad, AnIssueIsCheckedInAndTheNextRegularIssueAdded)
     road.Keys("Menu");
     STEP(RunOpenMenuEntry(road, "&Serials Check-In"));
     ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
+    // The header shows the title and the holdings record's call number.
+    ASSERT_TRUE(road.WaitForShown("Serials Check-In", "Check-in monthly.")) << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Serials Check-In", "CHECKIN 1")) << Shown(road);
 
     // Into the expected issues, the first one selected, and Check-In.
     road.Keys("shift+Tab");
