@@ -34,6 +34,18 @@ namespace {
 
 using ui::testing::TKeyScript;
 
+// The issues' pop-up by Shift+F10, its Serials Issue entry, then the entry
+// of that key; each menu is waited for before its key.
+TKeyScript& OpenIssueCommand(TKeyScript& script, const std::string& key)
+{
+    return script.Keys("shift+F10")
+        .WaitFor("the pop-up", [] { return ui::testing::PopupMenuOpen(); })
+        .Keys("i")
+        .WaitFor("the Serials Issue entries",
+                 [] { return ui::testing::ActiveMenuItemCaption().find("Regular") != std::string::npos; })
+        .Keys(key);
+}
+
 class SerialsCheckInXvfb : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,22 +148,14 @@ TEST_F(SerialsCheckInScreenshot, BothIssueEditors)
     script.WaitForWindow("Serials Check-In")
         .ExpectFocus("CheckInBtn")
         .Keys("shift+Tab")
-        .ExpectFocus("ExpectedIssueTree")
-        .Keys("shift+F10")
-        .Pause(200)
-        .Keys("i")
-        .Pause(200)
-        .Keys("r")
+        .ExpectFocus("ExpectedIssueTree");
+    OpenIssueCommand(script, "r")
         .WaitForWindow("Add Regular Expected Issue")
         .Pause(300)
         .Do([&] { shoot("SerialsEditRegularIssueForm", "serials_regular_issue_editor.png"); })
         .Keys("Escape")
-        .WaitFor("the regular editor gone", [this] { return !form_->FindComponent("SerialsEditRegularIssueForm"); })
-        .Keys("shift+F10")
-        .Pause(200)
-        .Keys("i")
-        .Pause(200)
-        .Keys("s")
+        .WaitFor("the regular editor gone", [this] { return !form_->FindComponent("SerialsEditRegularIssueForm"); });
+    OpenIssueCommand(script, "s")
         .WaitForWindow("Add Special Issue")
         .Pause(300)
         .Do([&] { shoot("SerialsEditSpecialIssueForm", "serials_special_issue_editor.png"); })
@@ -169,12 +173,8 @@ TEST_F(SerialsCheckInKeyboard, ARegularIssueAddedFromThePopupByKeys)
         .ExpectFocus("CheckInBtn")
         .Do([&] { expected = form_->ExpectedCount(); })
         .Keys("shift+Tab")
-        .ExpectFocus("ExpectedIssueTree")
-        .Keys("shift+F10")
-        .Pause(200)
-        .Keys("i")
-        .Pause(200)
-        .Keys("r")
+        .ExpectFocus("ExpectedIssueTree");
+    OpenIssueCommand(script, "r")
         .WaitForWindow("Add Regular Expected Issue")
         .ExpectFocus("FirstLevelEnumerationCombo")
         .Type("31")

@@ -100,6 +100,19 @@ std::string SerialsUnitMessage(const std::string& unit, const std::string& key, 
     return english ? english : GetUnitMessageKey(unit, key);
 }
 
+namespace {
+
+// Keys that would clear a received date: the check-in is undone elsewhere.
+void WarnOfUndo(const char* unit, char32_t key)
+{
+    if (key == U'.' || key == kBackspace || key == U' ')
+        ui::MessageDlg(SerialsUnitMessage(unit, "UndoCheckin",
+                                          "To undo the check-in of an issue please use the button labeled Uncheck-In"),
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+}
+
+}  // namespace
+
 TLinkedMARCTag::TLinkedMARCTag(const TMARCRec* record, int32_t link, int tag)
 {
     if (!record) return;
@@ -342,39 +355,37 @@ void TSerialsEditRegularIssueForm::ShowIssue(const TMARCTag& pattern, const std:
     ChronologyFrame->ShowValues(values.get());
 }
 
-bool TSerialsEditRegularIssueForm::SetupForHoldings(const TMARCRec* holdings)
+bool TSerialsEditRegularIssueForm::RefuseWithoutPattern(const TMARCTag* pattern) const
 {
-    holdings_ = holdings;
-    pattern_ = nullptr;
-    const TMARCTag* pattern = GetPatternField();
-    if (!pattern) {
-        ui::MessageDlg(Message("Missing853Tag", "No valid 853 tags defined for this holdings record."),
-                       ui::TMsgDlgType::mtError, ui::mbOK);
-        return false;
-    }
-    EnableDate(ExpectedDateLabel, ExpectedDateEdit, true);
-    ExpectedDateEdit->SetDate(Now());
-    ReceivedDateEdit->SetDate(Now());
-    SetCaption(Message("AddRegularExpectedIssue", "Add Regular Expected Issue"));
-    ShowPattern(pattern, HoldingsRecordLanguage(holdings));
+    if (pattern) return false;
+    ui::MessageDlg(Message("Missing853Tag", "No valid 853 tags defined for this holdings record."),
+                   ui::TMsgDlgType::mtError, ui::mbOK);
     return true;
 }
 
-bool TSerialsEditRegularIssueForm::SetupForPattern(const TMARCTag* pattern, const std::string& language)
+bool TSerialsEditRegularIssueForm::SetupForNew(const TMARCTag* pattern, const std::string& language)
 {
-    holdings_ = nullptr;
-    pattern_ = pattern;
-    if (!pattern) {
-        ui::MessageDlg(Message("Missing853Tag", "No valid 853 tags defined for this holdings record."),
-                       ui::TMsgDlgType::mtError, ui::mbOK);
-        return false;
-    }
+    if (RefuseWithoutPattern(pattern)) return false;
     EnableDate(ExpectedDateLabel, ExpectedDateEdit, true);
     ExpectedDateEdit->SetDate(Now());
     ReceivedDateEdit->SetDate(Now());
     SetCaption(Message("AddRegularExpectedIssue", "Add Regular Expected Issue"));
     ShowPattern(pattern, language);
     return true;
+}
+
+bool TSerialsEditRegularIssueForm::SetupForHoldings(const TMARCRec* holdings)
+{
+    holdings_ = holdings;
+    pattern_ = nullptr;
+    return SetupForNew(GetPatternField(), HoldingsRecordLanguage(holdings));
+}
+
+bool TSerialsEditRegularIssueForm::SetupForPattern(const TMARCTag* pattern, const std::string& language)
+{
+    holdings_ = nullptr;
+    pattern_ = pattern;
+    return SetupForNew(pattern, language);
 }
 
 bool TSerialsEditRegularIssueForm::SetupForIssue(const TMARCRec* holdings, const TXarRecSerialsCheckin* issue,
@@ -384,11 +395,7 @@ bool TSerialsEditRegularIssueForm::SetupForIssue(const TMARCRec* holdings, const
     issue_ = issue;
     pattern_ = nullptr;
     const TMARCTag* pattern = issue ? GetLinkedPatternField(issue->GetLink()) : nullptr;
-    if (!pattern) {
-        ui::MessageDlg(Message("Missing853Tag", "No valid 853 tags defined for this holdings record."),
-                       ui::TMsgDlgType::mtError, ui::mbOK);
-        return false;
-    }
+    if (RefuseWithoutPattern(pattern)) return false;
     ReceivedDateEdit->SetDate(Now());
     EnableDate(ExpectedDateLabel, ExpectedDateEdit, true);
     EnableDate(ReceivedDateLabel, ReceivedDateEdit, !isExpected);
@@ -415,11 +422,7 @@ bool TSerialsEditRegularIssueForm::SetupForPatternIssue(const TMARCTag* pattern,
     askCount_ = isExpected;
     expectedCount_ = expectedCount;
     minimumCount_ = minimumCount;
-    if (!pattern) {
-        ui::MessageDlg(Message("Missing853Tag", "No valid 853 tags defined for this holdings record."),
-                       ui::TMsgDlgType::mtError, ui::mbOK);
-        return false;
-    }
+    if (RefuseWithoutPattern(pattern)) return false;
     DatesGroupBox->SetVisible(false);
     SetCaption(isExpected ? Message("ModifyRegularExpectedIssue", "Modify Regular Expected Issue")
                           : Message("ModifyRegularReceivedIssue", "Modify Regular Received Issue"));
@@ -544,13 +547,7 @@ void TSerialsEditRegularIssueForm::OKBtnClick()
     SetModalResult(ui::mrOk);
 }
 
-void TSerialsEditRegularIssueForm::ReceivedDateEditKeyPress(char32_t key)
-{
-    if (key == U'.' || key == kBackspace || key == U' ')
-        ui::MessageDlg(Message("UndoCheckin",
-                               "To undo the check-in of an issue please use the button labeled Uncheck-In"),
-                       ui::TMsgDlgType::mtError, ui::mbOK);
-}
+void TSerialsEditRegularIssueForm::ReceivedDateEditKeyPress(char32_t key) { WarnOfUndo(kUnit, key); }
 
 // ---------------------------------------------------------------------------
 
@@ -674,12 +671,6 @@ void TSerialsEditSpecialIssueForm::OKBtnClick()
     SetModalResult(adding_ || changed_ ? ui::mrOk : ui::mrCancel);
 }
 
-void TSerialsEditSpecialIssueForm::ReceivedDateEditKeyPress(char32_t key)
-{
-    if (key == U'.' || key == kBackspace || key == U' ')
-        ui::MessageDlg(Message("UndoCheckin",
-                               "To undo the check-in of an issue please use the button labeled Uncheck-In"),
-                       ui::TMsgDlgType::mtError, ui::mbOK);
-}
+void TSerialsEditSpecialIssueForm::ReceivedDateEditKeyPress(char32_t key) { WarnOfUndo(kUnit, key); }
 
 }  // namespace halvex

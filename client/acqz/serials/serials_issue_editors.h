@@ -148,6 +148,9 @@ public:
     ui::TButton* CancelBtn;
 
 private:
+    // Missing853Tag when there is no pattern.
+    bool RefuseWithoutPattern(const TMARCTag* pattern) const;
+    bool SetupForNew(const TMARCTag* pattern, const std::string& language);
     void ShowPattern(const TMARCTag* pattern, const std::string& language);
     void ShowIssue(const TMARCTag& pattern, const std::string& fieldData);
     void EnableDate(ui::TLabel* label, ui::TDateTimePicker* picker, bool enabled);
