@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "client/acqz/acqz_modules.h"
 #include "client/shell/data_modules.h"
@@ -28,7 +29,13 @@ namespace {
 
 constexpr char32_t kBackspace = 8;
 
-bool IsDigitKey(char32_t key) { return (key >= U'0' && key <= U'9') || key == kBackspace; }
+// The number boxes of the questions take digits and backspace only.
+void TakeDigitsOnly(ui::TEdit* edit)
+{
+    edit->OnKeyPress = [](ui::TObject*, char32_t& key) {
+        if (!((key >= U'0' && key <= U'9') || key == kBackspace)) key = 0;
+    };
+}
 
 // -1 for a text that is no number.
 int NumberOrMinusOne(const std::string& text)
@@ -61,6 +68,17 @@ ui::TButton* MakeButton(ui::TComponent* owner, const char* name, const char* cap
     button->SetCaption(caption);
     button->SetHelpContext(help);
     return button;
+}
+
+// OK (the default, running onOk) and Cancel of a question.
+void MakeQuestionButtons(THalvexForm& form, ui::TButton*& ok, ui::TButton*& cancel, std::function<void()> onOk)
+{
+    ok = MakeButton(&form, "OKButton", "OK", 0);
+    ok->SetDefault(true);
+    ok->OnClick = [onOk](ui::TObject*) { onOk(); };
+    cancel = MakeButton(&form, "CancelButton", "Cancel", 0);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&form](ui::TObject*) { form.SetModalResult(ui::mrCancel); };
 }
 
 ui::TDateTimePicker* MakeDatePicker(ui::TComponent* owner, const char* name)
@@ -152,18 +170,11 @@ TSerialsGetExtraIssueDataForm::TSerialsGetExtraIssueDataForm(ui::TComponent* own
     SetBorderStyle(ui::TFormBorderStyle::bsDialog);
     EditBox = new ui::TEdit(this);
     EditBox->SetName("EditBox");
-    EditBox->OnKeyPress = [](ui::TObject*, char32_t& key) {
-        if (!IsDigitKey(key)) key = 0;
-    };
+    TakeDigitsOnly(EditBox);
     PromptLabel = MakeLabel(this, "PromptLabel", "The month of January will have 5 issues.  Which issue is this one?",
                             nullptr);
     EditLabel = MakeLabel(this, "EditLabel", "1-5", EditBox);
-    OKButton = MakeButton(this, "OKButton", "OK", 0);
-    OKButton->SetDefault(true);
-    OKButton->OnClick = [this](ui::TObject*) { OKButtonClick(); };
-    CancelButton = MakeButton(this, "CancelButton", "Cancel", 0);
-    CancelButton->SetCancel(true);
-    CancelButton->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrCancel); };
+    MakeQuestionButtons(*this, OKButton, CancelButton, [this] { OKButtonClick(); });
     auto& column = SetColumnLayout();
     column.Add(PromptLabel);
     auto& edit = column.AddRow();
@@ -227,17 +238,10 @@ TEditNumberOfExpectedIssuesForm::TEditNumberOfExpectedIssuesForm(ui::TComponent*
     NumberOfExpIssuesEdit = new ui::TEdit(this);
     NumberOfExpIssuesEdit->SetName("NumberOfExpIssuesEdit");
     NumberOfExpIssuesEdit->SetText(std::to_string(count));
-    NumberOfExpIssuesEdit->OnKeyPress = [](ui::TObject*, char32_t& key) {
-        if (!IsDigitKey(key)) key = 0;
-    };
+    TakeDigitsOnly(NumberOfExpIssuesEdit);
     PromptLabel = MakeLabel(this, "PromptLabel", "Feel free to edit the number of expected issues",
                             NumberOfExpIssuesEdit);
-    OKButton = MakeButton(this, "OKButton", "OK", 0);
-    OKButton->SetDefault(true);
-    OKButton->OnClick = [this](ui::TObject*) { OKButtonClick(); };
-    CancelButton = MakeButton(this, "CancelButton", "Cancel", 0);
-    CancelButton->SetCancel(true);
-    CancelButton->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrCancel); };
+    MakeQuestionButtons(*this, OKButton, CancelButton, [this] { OKButtonClick(); });
     auto& column = SetColumnLayout();
     column.Add(PromptLabel);
     column.Add(NumberOfExpIssuesEdit);
