@@ -12,6 +12,8 @@
 #include <optional>
 
 #include "client/acqz/serials/serials_checkin_form.h"
+#include "client/acqz/serials/add_bulk_pattern.h"
+#include "client/acqz/serials/issue_notes_forms.h"
 #include "client/acqz/serials/serials_issue_editors.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
@@ -193,6 +195,29 @@ TEST_F(SerialsCheckInKeyboard, ARegularIssueAddedFromThePopupByKeys)
             form_->Close();
         });
     Run(script);
+}
+
+// The smaller windows of the issues, each shown on its own.
+TEST_F(SerialsCheckInScreenshot, AddPatternAndTheIssueNotes)
+{
+    const auto shoot = [](ui::TForm* form, const char* caption, const char* file) {
+        TKeyScript script;
+        script.WaitForWindow(caption).Pause(300).Do([&] {
+            const ui::TBitmap shot = form->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + file));
+            form->Close();
+        });
+        script.Start();
+        form->Show();
+        EXPECT_TRUE(script.Finish());
+    };
+    auto* pattern = new TAddBulkPatternForm(&ui::Application());
+    shoot(pattern, "Add Pattern", "serials_add_pattern.png");
+    auto* notes = new TEditIssueNotesForm(&ui::Application());
+    notes->SetMode(TEditIssueNotesForm::nmExisting);
+    notes->SetNote("Cover torn; replacement asked for.");
+    shoot(notes, "Issue Notes", "serials_issue_notes.png");
 }
 
 }  // namespace
