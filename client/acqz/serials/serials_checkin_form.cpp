@@ -20,7 +20,9 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "client/protocol/xar_message.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/serials/serials_chrono_utils.h"
+#include "client/shell/window_registry.h"
 #include "client/serials/serials_display.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/view.h"
@@ -44,6 +46,7 @@ constexpr int kFirstFetch = 1000;
 constexpr int kUseExpected = 12204, kUseReceived = 12203, kUseHoldingsNumber = 12104;
 constexpr int kMenuGroup = 20;
 constexpr int kHeaderView = 20005;
+constexpr const char* kIssueRoutingWindow = "TSerialsIssueRoutingForm";
 
 std::string FieldText(const TXarRecSerialsCheckin& issue) { return "  " + issue.GetIssueText(); }
 
@@ -604,9 +607,29 @@ void TSerialsCheckInForm::SelectFirst(ui::TStringTree* tree)
     }
 }
 
-void TSerialsCheckInForm::OverrideBtnClick() { CheckInBtnClick(); }
+void TSerialsCheckInForm::OverrideBtnClick() { CheckIn(); }
 
 void TSerialsCheckInForm::CheckInBtnClick()
+{
+    ShowIssueRouting();
+    CheckIn();
+}
+
+void TSerialsCheckInForm::ShowIssueRouting()
+{
+    if (!TRoutingListDisplayManager::IsSet(GetConnection()) || !IsWindowRegistered(kIssueRoutingWindow)) return;
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
+    if (issues.empty()) return;
+    TWindowRequest request;
+    request.ClassName = kIssueRoutingWindow;
+    request.Pattern = 'F';
+    request.Connection = GetConnection();
+    request.Kind = issues.front()->GetIssueId();
+    request.Marks = {std::to_string(HoldingsId()), IssueDisplay(*issues.front())};
+    OpenModuleWindow(request);
+}
+
+void TSerialsCheckInForm::CheckIn()
 {
     if (!override_ && !CanModifyHoldings(true)) return;
     const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);

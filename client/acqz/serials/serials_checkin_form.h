@@ -110,6 +110,11 @@ public:
 
 private:
     void LoadLists();
+    // With routing shown at check-in: the selected issue's routing sheet,
+    // "TSerialsIssueRoutingForm" of the window registry (Kind the issue id,
+    // Marks the holdings id and the issue's display text).
+    void ShowIssueRouting();
+    void CheckIn();
     void BuildMenus();
     // Add Regular and Add Special on the Expected tab, Binding Status on
     // the Received tab.

@@ -10,6 +10,7 @@
 #include "client/serials/enumeration_edit.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/shell/connection_configuration.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/menus.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +365,52 @@ TEST_F(SerialsCheckInLoopbackTest, TheRegistrationOfficeAsksAboutFewCopiesAndCan
     Responder().ExpectMessage(mrNo, ui::TMsgDlgType::mtInformation, {});
     window->CheckInBtnClick();
     EXPECT_EQ(received(), before + 2);
+    window->Close();
+}
+
+// With routing shown at check-in (general parameter 187), Check-In first
+// opens the selected issue's routing sheet, while the issue is still
+// expected; Override does not.
+TEST_F(SerialsCheckInLoopbackTest, RoutingShownAtCheckInOpensTheIssuesSheetFirst)
+{
+    std::vector<TWindowRequest> asked;
+    std::vector<int32_t> statusWhenAsked;
+    RegisterWindowFactory("TSerialsIssueRoutingForm", [&](ui::TComponent*, const TWindowRequest& request) {
+        asked.push_back(request);
+        for (const server::TSerialIssueRow& row : Rows(demo_.Monthly))
+            if (row.Id == request.Kind) statusWhenAsked.push_back(row.Status);
+        return static_cast<ui::TForm*>(nullptr);
+    });
+    struct TForget {
+        ~TForget() { RegisterWindowFactory("TSerialsIssueRoutingForm", nullptr); }
+    } forget;
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    SelectRows(window->ExpectedIssueTree, {RowOf(*window, true, "no. 8")});
+    Responder().ExpectMessage(mrNo, ui::TMsgDlgType::mtInformation, {});
+    window->CheckInBtnClick();
+    EXPECT_TRUE(asked.empty()) << "routing is off without the parameter";
+    window->Close();
+
+    // The parameter is read at login.
+    server_->Parameters().LoadText("0 187 tree 1", "test");
+    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+    ASSERT_TRUE(session_->IsInitialized());
+    window = Open(demo_.Monthly);
+    const int row = RowOf(*window, true, "no. 9");
+    ASSERT_GE(row, 0);
+    SelectRows(window->ExpectedIssueTree, {row});
+    const int32_t nine = window->ExpectedIssue(row)->GetIssueId();
+    Responder().ExpectMessage(mrNo, ui::TMsgDlgType::mtInformation, {});
+    window->CheckInBtnClick();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Kind, nine);
+    EXPECT_EQ(asked[0].Marks, (std::vector<std::string>{std::to_string(demo_.Monthly), "v. 30 no. 9   Sept. 2026"}));
+    EXPECT_EQ(statusWhenAsked, std::vector<int32_t>{0});
+    // Override checks in without the sheet.
+    SelectRows(window->ExpectedIssueTree, {RowOf(*window, true, "no. 7")});
+    Responder().ExpectMessage(mrNo, ui::TMsgDlgType::mtInformation, {});
+    window->OverrideBtnClick();
+    EXPECT_EQ(asked.size(), 1u);
     window->Close();
 }
 
