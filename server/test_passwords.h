@@ -41,4 +41,8 @@ inline constexpr const char* kGail =
 inline constexpr const char* kRita =
     "pbkdf2-sha256$1000$84714064f415e0f864e55c5c3b3c9ddd$48e1e2b959bc966307ed107a990138fb99dea3417edd259612ba62b31e5ec196";
 
+// regina/office (the registration office)
+inline constexpr const char* kRegina =
+    "pbkdf2-sha256$1000$f75cc9a61b81ce41aa2bc4494a059e58$c1dc27d53c6e73858ae42aeba0dcd5ee49ac10cf3bd19931d033a52b3933795e";
+
 }  // namespace halvex::server::test_passwords

@@ -4,12 +4,13 @@
 // and the serial reminders open it on a holdings id with the reminder's
 // issue selected.
 
-#include "client/circ/patron_editor/new_patron_manager.h"
+#include "client/circ/patron_info/circ_pat_info_form.h"
 
 namespace halvex {
 
-// The program's OPAC windows: the patron results and the check-in window.
-class TProgramOPACWindows : public TPatronOPACWindows {
+// The program's OPAC windows: the patron results, Patron Information and
+// the check-in window.
+class TProgramOPACWindows : public TPatInfoOPACWindows {
 public:
     void ShowSerialsCheckIn(TConnection* connection, TPartialPtr<TMARCRec> bibliographic,
                             TPartialPtr<TMARCRec> holdings) override;

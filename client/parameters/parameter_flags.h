@@ -243,6 +243,8 @@ public:
 class TRoutingListDisplayManager {
 public:
     static bool IsSet() { return parameter_flags::ReadFlag(187); }
+    // The same on a window's own connection (nullptr: the current one).
+    static bool IsSet(IParameterSource* connection) { return parameter_flags::ReadFlag(connection, 187); }
 };
 
 // The search window's optional parts: the collection-group and item-class

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
+#include "client/acqz/serials/serials_issue_editors.h"
 #include "client/cat/items/holdings_search.h"
+#include "client/cat/items/item_units_formatter.h"
 #include "client/organisation/consortium_locations.h"
 #include "client/organisation/locations.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/records/marc_flavour.h"
@@ -15,10 +20,17 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "client/protocol/xar_message.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/serials/serials_chrono_utils.h"
+#include "client/shell/window_registry.h"
 #include "client/serials/serials_display.h"
+#include "client/views/marc_combiners.h"
+#include "client/views/view.h"
+#include "client/views/view_presentation.h"
+#include "components/halvex_grid.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/date_time.h"
@@ -32,6 +44,9 @@ namespace {
 constexpr const char* kCheckInUnit = "TSerialsCheckInForm";
 constexpr int kFirstFetch = 1000;
 constexpr int kUseExpected = 12204, kUseReceived = 12203, kUseHoldingsNumber = 12104;
+constexpr int kMenuGroup = 20;
+constexpr int kHeaderView = 20005;
+constexpr const char* kIssueRoutingWindow = "TSerialsIssueRoutingForm";
 
 std::string FieldText(const TXarRecSerialsCheckin& issue) { return "  " + issue.GetIssueText(); }
 
@@ -68,8 +83,12 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     receivedDescending_ = settings.GetReceivedSortDescending();
     registrationOffice_ = TMARCFlag::IsRegistrationOffice();
 
-    HeaderLabel = new ui::TLabel(this);
-    HeaderLabel->SetName("HeaderLabel");
+    HeaderGrid = new TPersistentGrid(this);
+    HeaderGrid->SetName("HeaderGrid");
+    PrepareLabelValueGrid(*HeaderGrid, this, "Header", 110, 560);
+    // Room for the title, the ISSN and the holdings lines; the issues take the rest.
+    HeaderGrid->SetMinSize(0, 110);
+    HeaderGrid->SetMaxSize(16777215, 110);
     PageControl = new ui::TPageControl(this);
     PageControl->SetName("PageControl");
     ExpectedTab = new ui::TTabSheet(this);
@@ -125,7 +144,7 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     receivedButtons.Add(UnCheckinBtn);
     receivedButtons.AddStretch();
     auto& column = SetColumnLayout();
-    column.Add(HeaderLabel);
+    column.Add(HeaderGrid);
     column.Add(PageControl, 1);
     auto& bottom = column.AddRow();
     bottom.AddStretch();
@@ -143,9 +162,11 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     PageControl->OnChange = [this](ui::TObject*) {
         ui::TStringTree* tree = PageControl->GetActivePage() == ReceivedTab ? ReceivedIssueTree : ExpectedIssueTree;
         if (tree->GetSelectedNodes().empty()) SelectFirst(tree);
+        UpdateMenuState();
     };
     ExpectedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortExpected(col); };
     ReceivedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortReceived(col); };
+    BuildMenus();
     // The window is freed on close; the next one reads the sort at once.
     OnClose = [this](ui::TObject*, ui::TCloseAction& action) {
         SaveSettings();
@@ -166,9 +187,86 @@ void TSerialsCheckInForm::SaveSettings() const
 
 std::string TSerialsCheckInForm::UnitMessage(const std::string& key, const char* english) const
 {
-    const std::string text = GetUnitMessage(kCheckInUnit, key);
-    if (text != key && text != GetUnitMessageKey(kCheckInUnit, key)) return text;
-    return english;
+    return SerialsUnitMessage(kCheckInUnit, key, english);
+}
+
+void TSerialsCheckInForm::BuildMenus()
+{
+    const auto item = [this](const char* name, const char* caption, std::function<void()> click) {
+        auto* made = new ui::TMenuItem(this);
+        made->SetName(name);
+        made->SetCaption(caption);
+        if (click) made->OnClick = [click](ui::TObject*) { click(); };
+        return made;
+    };
+    // The issue commands, once in the main menu and once in the pop-up.
+    const auto issueCommands = [&](ui::TMenuItem* parent, const std::string& prefix) {
+        const std::vector<std::tuple<const char*, const char*, std::function<void()>>> commands = {
+            {"AddRegular", "Add &Regular", [this] { AddRegularIssue(); }},
+            {"AddSpecial", "Add &Special", [this] { AddSpecialIssue(); }},
+            {"Edit", "&Edit", [this] { EditIssue(); }},
+            {"Delete", "&Delete", [this] { DeleteIssues(); }}};
+        for (const auto& [name, caption, click] : commands) {
+            ui::TMenuItem* made = item((prefix + name + "MenuItem").c_str(), caption, click);
+            parent->Add(made);
+            if (std::string(name).rfind("Add", 0) == 0) addItems_.push_back(made);
+        }
+    };
+    MainMenu = new ui::TMainMenu(this);
+    MainMenu->SetName("SerialsCheckInMainMenu");
+    SerialsCheckInMenu = item("SerialsCheckInMenu", "&Serials Check-In", nullptr);
+    SerialsCheckInMenu->SetGroupIndex(kMenuGroup);
+    MainMenu->GetItems()->Add(SerialsCheckInMenu);
+    SerialsIssueMenuItem = item("SerialsIssueMenuItem", "Serials &Issue", nullptr);
+    SerialsCheckInMenu->Add(SerialsIssueMenuItem);
+    issueCommands(SerialsIssueMenuItem, "");
+
+    CheckInPopupMenu = new ui::TPopupMenu(this);
+    CheckInPopupMenu->SetName("CheckInPopupMenu");
+    SerialsIssuePopupMenuItem = item("SerialsIssuePopupMenuItem", "Serials &Issue", nullptr);
+    CheckInPopupMenu->GetItems()->Add(SerialsIssuePopupMenuItem);
+    issueCommands(SerialsIssuePopupMenuItem, "Popup");
+    BindingStatusMenu = item("BindingStatusMenu", "&Binding Status", nullptr);
+    CheckInPopupMenu->GetItems()->Add(BindingStatusMenu);
+    const std::vector<std::pair<const char*, int32_t>> statuses = {
+        {"Not Bound", kNotBound}, {"Ready For Binding", 1}, {"Bound", kBound}, {"Do Not Bind", 3},
+        {"Sent For Binding", 4}};
+    for (const auto& [caption, status] : statuses) {
+        const int32_t code = status;
+        ui::TMenuItem* made = item(("BindingStatus" + std::to_string(code) + "MenuItem").c_str(), caption,
+                                   [this, code] { SetBindingStatus(code); });
+        made->SetRadioItem(true);
+        BindingStatusMenu->Add(made);
+        bindingItems_.push_back(made);
+    }
+    // Selecting a received issue checks its binding status.
+    CheckInPopupMenu->OnPopup = [this](ui::TObject*) {
+        UpdateMenuState();
+        const std::vector<TXarRecSerialsCheckin*> issues = Selected(ReceivedIssueTree);
+        for (size_t i = 0; i < bindingItems_.size(); ++i)
+            bindingItems_[i]->SetChecked(!issues.empty() &&
+                                         issues.front()->GetBindingStatus() == static_cast<int32_t>(i));
+    };
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{ExpectedIssueTree, ReceivedIssueTree})
+        control->SetPopupMenu(CheckInPopupMenu);
+    SerialsCheckInMenu->OnClick = [this](ui::TObject*) { UpdateMenuState(); };
+    // The menu shows in the main window's, under its group index.
+    if (ui::TForm* main = ui::Application().GetMainForm(); main && main != this && main->GetMenu())
+        main->GetMenu()->Merge(MainMenu);
+    UpdateMenuState();
+}
+
+void TSerialsCheckInForm::UpdateMenuState()
+{
+    const bool expected = PageControl->GetActivePage() != ReceivedTab;
+    for (ui::TMenuItem* made : addItems_) made->SetEnabled(expected);
+    BindingStatusMenu->SetEnabled(!expected);
+}
+
+int32_t TSerialsCheckInForm::HoldingsId() const
+{
+    TMARCTag* control = holdings_ ? holdings_->FindTag(1, 0) : nullptr;
+    return control ? static_cast<int32_t>(std::strtol(control->GetData().c_str(), nullptr, 10)) : -1;
 }
 
 void TSerialsCheckInForm::ShowHoldings(TPartialPtr<TMARCRec> bibliographic, TPartialPtr<TMARCRec> holdings)
@@ -228,15 +326,19 @@ void TSerialsCheckInForm::RefreshAll()
 
 void TSerialsCheckInForm::FillHeader()
 {
-    std::string text;
-    if (bibliographic_)
-        if (TMARCTag* title = bibliographic_->FindTag(245, 0)) text = title->GetSubfield('a', 0);
-    if (holdings_)
-        if (TMARCTag* location = holdings_->FindTag(852, 0)) {
-            if (!text.empty()) text += "  ";
-            text += location->GetSubfield('h', 0);
-        }
-    HeaderLabel->SetCaption(text);
+    const std::shared_ptr<IViewPresentation> presentation = TViewPresentationFactory::CreatePresentation(HeaderGrid, 0);
+    if (!presentation) return;
+    for (TMARCRec* record : {bibliographic_.get(), holdings_.get()}) {
+        if (!record) continue;
+        const std::shared_ptr<IView> view =
+            TViewFactory::CreateView(GetConnection(), kHeaderView, TMARCGeneralAdapter::GetRecordType(*record),
+                                     TMARCGeneralAdapter::GetBibLevel(*record));
+        if (view) TListViewMARCCombiner(view->GetFields(""), presentation, *record).Write(0);
+    }
+    // The grid starts with an empty row.
+    TVariant first;
+    HeaderGrid->GetValue(0, 0, first);
+    if (first.ToString().empty() && HeaderGrid->GetRowLimit() > 1) HeaderGrid->DeleteRow(0);
 }
 
 void TSerialsCheckInForm::LoadLists()
@@ -322,8 +424,14 @@ std::string TSerialsCheckInForm::IssueDisplay(const TXarRecSerialsCheckin& issue
     if (!pattern || issue.GetSpecial() || text.find_first_not_of(' ') == std::string::npos)
         return issue.GetDisplayText();
     const std::unique_ptr<TMARCTag> field = TMARCTagFactory::CreateTagFromText(nullptr, 863, FieldText(issue));
-    const std::string enumeration = TSerialsEnumExpandedDisplay(field.get(), pattern).GetDisplay();
-    const std::string chronology = TSerialsChronoDisplay(field.get(), false, pattern).GetDisplay();
+    // Month and season names in the holdings record's language.
+    const std::string language = HoldingsRecordLanguage(holdings_.get());
+    TSerialsEnumExpandedDisplay enumerationDisplay(field.get(), pattern);
+    enumerationDisplay.SetLanguage(language);
+    TSerialsChronoDisplay chronologyDisplay(field.get(), false, pattern);
+    chronologyDisplay.SetLanguage(language);
+    const std::string enumeration = enumerationDisplay.GetDisplay();
+    const std::string chronology = chronologyDisplay.GetDisplay();
     if (enumeration.empty()) return chronology;
     return chronology.empty() ? enumeration : enumeration + "   " + chronology;
 }
@@ -499,9 +607,29 @@ void TSerialsCheckInForm::SelectFirst(ui::TStringTree* tree)
     }
 }
 
-void TSerialsCheckInForm::OverrideBtnClick() { CheckInBtnClick(); }
+void TSerialsCheckInForm::OverrideBtnClick() { CheckIn(); }
 
 void TSerialsCheckInForm::CheckInBtnClick()
+{
+    ShowIssueRouting();
+    CheckIn();
+}
+
+void TSerialsCheckInForm::ShowIssueRouting()
+{
+    if (!TRoutingListDisplayManager::IsSet(GetConnection()) || !IsWindowRegistered(kIssueRoutingWindow)) return;
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
+    if (issues.empty()) return;
+    TWindowRequest request;
+    request.ClassName = kIssueRoutingWindow;
+    request.Pattern = 'F';
+    request.Connection = GetConnection();
+    request.Kind = issues.front()->GetIssueId();
+    request.Marks = {std::to_string(HoldingsId()), IssueDisplay(*issues.front())};
+    OpenModuleWindow(request);
+}
+
+void TSerialsCheckInForm::CheckIn()
 {
     if (!override_ && !CanModifyHoldings(true)) return;
     const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
@@ -548,7 +676,7 @@ void TSerialsCheckInForm::ExpectedNextBtnClick()
         return;
     }
     TXarSerialsPredictAndAddIssueRequest request(GetConnection());
-    request.SetHoldingsId(static_cast<int32_t>(std::strtol(holdings_->FindTag(1, 0)->GetData().c_str(), nullptr, 10)));
+    request.SetHoldingsId(HoldingsId());
     Send(request);
 }
 
@@ -607,6 +735,87 @@ void TSerialsCheckInForm::SetBindingStatus(int32_t status)
         request.AddIssue(modify);
     }
     if (!request.IsEmpty()) Send(request);
+}
+
+void TSerialsCheckInForm::AddRegularIssue()
+{
+    if (!CanModifyHoldings(true)) return;
+    auto editor = std::make_unique<TSerialsEditRegularIssueForm>(this);
+    editor->SetConnection(GetConnection());
+    if (!editor->SetupForHoldings(holdings_.get()) || editor->ShowModal() != ui::mrOk) return;
+    TXarSerialsAddIssueRequest request(GetConnection());
+    request.SetHoldingsId(HoldingsId());
+    request.SetIssueText(editor->BuildIssueText(editor->GetPatternField()));
+    request.SetExpectedDate(editor->GetExpectedDate());
+    request.SetSpecial(false);
+    editor.reset();
+    Send(request);
+}
+
+void TSerialsCheckInForm::AddSpecialIssue()
+{
+    if (!CanModifyHoldings(true)) return;
+    auto editor = std::make_unique<TSerialsEditSpecialIssueForm>(this);
+    editor->SetConnection(GetConnection());
+    editor->SetupForAdd();
+    if (editor->ShowModal() != ui::mrOk || editor->GetText().empty()) return;
+    TXarSerialsAddIssueRequest request(GetConnection());
+    request.SetHoldingsId(HoldingsId());
+    request.SetIssueText(editor->GetText());
+    request.SetExpectedDate(editor->GetExpectedDate());
+    request.SetSpecial(true);
+    editor.reset();
+    Send(request);
+}
+
+void TSerialsCheckInForm::EditIssue()
+{
+    const bool expectedTab = PageControl->GetActivePage() != ReceivedTab;
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(expectedTab ? ExpectedIssueTree : ReceivedIssueTree);
+    if (issues.empty()) {
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    if (!CanModifyHoldings(true)) return;
+    TXarRecSerialsCheckin* issue = issues.front();
+    std::string text;
+    TDateTime expectedDate = 0;
+    std::optional<TDateTime> receivedDate;
+    if (issue->GetSpecial()) {
+        auto editor = std::make_unique<TSerialsEditSpecialIssueForm>(this);
+        editor->SetConnection(GetConnection());
+        editor->SetupForIssue(issue, expectedTab);
+        if (editor->ShowModal() != ui::mrOk) return;
+        text = editor->GetText();
+        expectedDate = editor->GetExpectedDate();
+        receivedDate = editor->GetReceivedDate();
+    } else {
+        auto editor = std::make_unique<TSerialsEditRegularIssueForm>(this);
+        editor->SetConnection(GetConnection());
+        if (!editor->SetupForIssue(holdings_.get(), issue, expectedTab) || editor->ShowModal() != ui::mrOk) return;
+        text = editor->BuildIssueText(editor->GetLinkedPatternField(issue->GetLink()));
+        expectedDate = editor->GetExpectedDate();
+        receivedDate = editor->GetReceivedDate();
+    }
+    // Built from the issue itself so that copies, the reminder flag and the
+    // note stay as they are.
+    TXarSerialsIssueToModify modify;
+    modify.SetHoldingsId(HoldingsId());
+    modify.SetIssueId(issue->GetIssueId());
+    modify.SetIssueText(text);
+    modify.SetExpectedDate(expectedDate);
+    modify.SetReceivedDate(!expectedTab && receivedDate ? *receivedDate : issue->GetReceivedDate());
+    modify.SetItemId(issue->GetItemId());
+    modify.SetNote(issue->GetNote());
+    modify.SetBindingStatus(issue->GetBindingStatus());
+    modify.SetCopies(issue->GetCopies());
+    modify.SetPreventReminders(issue->GetPreventReminders());
+    TXarSerialsModifyIssuesRequest request(GetConnection());
+    request.AddIssue(modify);
+    if (Send(request) && receivedDate)
+        ui::MessageDlg("A received issue was modified.  The 863/866 tag may need to be manually updated.",
+                       ui::TMsgDlgType::mtWarning, ui::mbOK);
 }
 
 bool TSerialsCheckInForm::Send(TXarPDU& request)

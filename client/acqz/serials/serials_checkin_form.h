@@ -19,13 +19,17 @@ namespace halvex {
 namespace ui {
 class TButton;
 class TLabel;
+class TMainMenu;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TStringTree;
 class TTabSheet;
 struct TVirtualNode;
 }  // namespace ui
 class TConnection;
 class TMARCRec;
+class TPersistentGrid;
 class TXarPDU;
 class TXarRecSerialsCheckin;
 
@@ -66,6 +70,10 @@ public:
     void ExpectedNextBtnClick();
     void DeleteIssues();
     void SetBindingStatus(int32_t status);
+    // The issue editors; each change is sent when the editor closes with OK.
+    void AddRegularIssue();
+    void AddSpecialIssue();
+    void EditIssue();
 
     bool IsOverride() const { return override_; }
     bool IsRegistrationOffice() const { return registrationOffice_; }
@@ -81,7 +89,8 @@ public:
     void SortExpected(int column);
     void SortReceived(int column);
 
-    ui::TLabel* HeaderLabel;
+    // The bibliographic and the holdings record through view 20005.
+    TPersistentGrid* HeaderGrid;
     ui::TPageControl* PageControl;
     ui::TTabSheet* ExpectedTab;
     ui::TTabSheet* ReceivedTab;
@@ -92,9 +101,26 @@ public:
     ui::TButton* ExpectedNextBtn;
     ui::TButton* UnCheckinBtn;
     ui::TButton* CloseBtn;
+    ui::TMainMenu* MainMenu;
+    ui::TMenuItem* SerialsCheckInMenu;
+    ui::TMenuItem* SerialsIssueMenuItem;
+    ui::TPopupMenu* CheckInPopupMenu;
+    ui::TMenuItem* SerialsIssuePopupMenuItem;
+    ui::TMenuItem* BindingStatusMenu;
 
 private:
     void LoadLists();
+    // With routing shown at check-in: the selected issue's routing sheet,
+    // "TSerialsIssueRoutingForm" of the window registry (Kind the issue id,
+    // Marks the holdings id and the issue's display text).
+    void ShowIssueRouting();
+    void CheckIn();
+    void BuildMenus();
+    // Add Regular and Add Special on the Expected tab, Binding Status on
+    // the Received tab.
+    void UpdateMenuState();
+    int32_t HoldingsId() const;
+    std::vector<ui::TMenuItem*> addItems_, bindingItems_;
     void SaveSettings() const;
     bool LoadList(bool expected);
     void FillHeader();

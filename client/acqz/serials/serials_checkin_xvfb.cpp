@@ -2,7 +2,9 @@
 // stand-in's demo monthly serial: a screenshot of each tab, and by real keys
 // from the focused Check-In button: Shift+Tab into the expected issues,
 // Down, Alt+C checks the second one in; Ctrl+Tab to Received, Alt+U returns
-// the first received issue to expected.
+// the first received issue to expected. The issue editors: a screenshot of
+// each, opened from the issues' pop-up menu by keys, and a regular issue
+// added by keys from the pop-up through the editor's boxes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +12,9 @@
 #include <optional>
 
 #include "client/acqz/serials/serials_checkin_form.h"
+#include "client/acqz/serials/add_bulk_pattern.h"
+#include "client/acqz/serials/issue_notes_forms.h"
+#include "client/acqz/serials/serials_issue_editors.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -30,6 +35,18 @@ namespace halvex {
 namespace {
 
 using ui::testing::TKeyScript;
+
+// The issues' pop-up by Shift+F10, its Serials Issue entry, then the entry
+// of that key; each menu is waited for before its key.
+TKeyScript& OpenIssueCommand(TKeyScript& script, const std::string& key)
+{
+    return script.Keys("shift+F10")
+        .WaitFor("the pop-up", [] { return ui::testing::PopupMenuOpen(); })
+        .Keys("i")
+        .WaitFor("the Serials Issue entries",
+                 [] { return ui::testing::ActiveMenuItemCaption().find("Regular") != std::string::npos; })
+        .Keys(key);
+}
 
 class SerialsCheckInXvfb : public ::testing::Test {
 protected:
@@ -118,6 +135,89 @@ TEST_F(SerialsCheckInKeyboard, AnIssueCheckedInAndOneReturnedByKeys)
         .WaitFor("the uncheck", [&] { return form_->ReceivedCount() == received; })
         .Do([this] { form_->Close(); });
     Run(script);
+}
+
+TEST_F(SerialsCheckInScreenshot, BothIssueEditors)
+{
+    const auto shoot = [this](const char* name, const char* file) {
+        auto* editor = dynamic_cast<ui::TForm*>(form_->FindComponent(name));
+        ASSERT_NE(editor, nullptr) << name;
+        const ui::TBitmap shot = editor->Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot));
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + file));
+    };
+    TKeyScript script;
+    script.WaitForWindow("Serials Check-In")
+        .ExpectFocus("CheckInBtn")
+        .Keys("shift+Tab")
+        .ExpectFocus("ExpectedIssueTree");
+    OpenIssueCommand(script, "r")
+        .WaitForWindow("Add Regular Expected Issue")
+        .Pause(300)
+        .Do([&] { shoot("SerialsEditRegularIssueForm", "serials_regular_issue_editor.png"); })
+        .Keys("Escape")
+        .WaitFor("the regular editor gone", [this] { return !form_->FindComponent("SerialsEditRegularIssueForm"); });
+    OpenIssueCommand(script, "s")
+        .WaitForWindow("Add Special Issue")
+        .Pause(300)
+        .Do([&] { shoot("SerialsEditSpecialIssueForm", "serials_special_issue_editor.png"); })
+        .Keys("Escape")
+        .WaitFor("the special editor gone", [this] { return !form_->FindComponent("SerialsEditSpecialIssueForm"); })
+        .Do([this] { form_->Close(); });
+    Run(script);
+}
+
+TEST_F(SerialsCheckInKeyboard, ARegularIssueAddedFromThePopupByKeys)
+{
+    int expected = -1;
+    TKeyScript script;
+    script.WaitForWindow("Serials Check-In")
+        .ExpectFocus("CheckInBtn")
+        .Do([&] { expected = form_->ExpectedCount(); })
+        .Keys("shift+Tab")
+        .ExpectFocus("ExpectedIssueTree");
+    OpenIssueCommand(script, "r")
+        .WaitForWindow("Add Regular Expected Issue")
+        .ExpectFocus("FirstLevelEnumerationCombo")
+        .Type("31")
+        .Keys("Tab")
+        .ExpectFocus("SecondLevelEnumerationCombo")
+        .Type("10")
+        .Keys("Tab")
+        .ExpectFocus("FirstLevelChronologyCombo")
+        .Keys("Return")
+        .WaitFor("the added issue", [&] { return form_->ExpectedCount() == expected + 1; })
+        .Do([this] {
+            bool found = false;
+            for (const server::TSerialIssueRow& row : server::SerialIssueRows(server_->Catalogue(), demo_.Monthly))
+                found = found || row.Data863.rfind("\x1f" "a31\x1f" "b10\x1f" "i", 0) == 0;
+            EXPECT_TRUE(found);
+            form_->Close();
+        });
+    Run(script);
+}
+
+// The smaller windows of the issues, each shown on its own.
+TEST_F(SerialsCheckInScreenshot, AddPatternAndTheIssueNotes)
+{
+    const auto shoot = [](ui::TForm* form, const char* caption, const char* file) {
+        TKeyScript script;
+        script.WaitForWindow(caption).Pause(300).Do([&] {
+            const ui::TBitmap shot = form->Snapshot();
+            EXPECT_TRUE(ui::testing::IsDrawn(shot));
+            EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + file));
+            form->Close();
+        });
+        script.Start();
+        form->Show();
+        EXPECT_TRUE(script.Finish());
+    };
+    auto* pattern = new TAddBulkPatternForm(&ui::Application());
+    shoot(pattern, "Add Pattern", "serials_add_pattern.png");
+    auto* notes = new TEditIssueNotesForm(&ui::Application());
+    notes->SetMode(TEditIssueNotesForm::nmExisting);
+    notes->SetNote("Cover torn; replacement asked for.");
+    shoot(notes, "Issue Notes", "serials_issue_notes.png");
 }
 
 }  // namespace

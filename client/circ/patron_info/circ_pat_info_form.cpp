@@ -1245,36 +1245,35 @@ std::string TCircPatInfoForm::PatronCardRowData(int row) const
 
 // ------------------------------------------------------------------ installation
 
+void TPatInfoOPACWindows::ShowPatronRecord(TConnection* connection, TXarRecord& record)
+{
+    if (auto* info = dynamic_cast<TXarRecExt2709*>(&record))
+        TCircPatInfoForm::CreateFor(connection)->LoadPatronRecord(*info);
+}
+
+void TPatInfoOPACWindows::ShowPatronByRecordNumber(TConnection* connection, const std::string& number)
+{
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(connection);
+    form->ShowPatronByRecordNumber(number);
+    // A window that found nothing goes at once.
+    if (!form->GetVisible()) form->Release();
+}
+
 namespace {
 
-// What the other windows open.
-class TPatInfoOPACWindows : public TPatronOPACWindows {
-public:
-    void ShowPatronRecord(TConnection* connection, TXarRecord& record) override
-    {
-        if (auto* info = dynamic_cast<TXarRecExt2709*>(&record))
-            TCircPatInfoForm::CreateFor(connection)->LoadPatronRecord(*info);
-    }
-    void ShowPatronByRecordNumber(TConnection* connection, const std::string& number) override
-    {
-        ReleaseUnseen(TCircPatInfoForm::CreateFor(connection), [&](TCircPatInfoForm& f) {
-            f.ShowPatronByRecordNumber(number);
-        });
-    }
-    static void ReleaseUnseen(TCircPatInfoForm* form, const std::function<void(TCircPatInfoForm&)>& open)
-    {
-        open(*form);
-        // A window that found nothing goes at once.
-        if (!form->GetVisible()) form->Release();
-    }
-};
+void ReleaseUnseenPatInfo(TCircPatInfoForm* form, const std::function<void(TCircPatInfoForm&)>& open)
+{
+    open(*form);
+    // A window that found nothing goes at once.
+    if (!form->GetVisible()) form->Release();
+}
 
 class TPatInfoOpeners : public ICircWindowOpeners {
 public:
     explicit TPatInfoOpeners(std::shared_ptr<ICircWindowOpeners> next) : next_(std::move(next)) {}
     void SearchPatron(const TPatronSearchArgs& args) override
     {
-        TPatInfoOPACWindows::ReleaseUnseen(TCircPatInfoForm::CreateFor(args.Connection), [&](TCircPatInfoForm& f) {
+        ReleaseUnseenPatInfo(TCircPatInfoForm::CreateFor(args.Connection), [&](TCircPatInfoForm& f) {
             f.SearchPatron(args.Id, args.Suffix, args.RecordSyntax, args.UseAttribute);
         });
     }
@@ -1298,7 +1297,7 @@ public:
     void SearchPatronActivity(TConnection* connection, const std::string& term, const std::string& use,
                               const std::string& suffix, const std::string& syntax) override
     {
-        TPatInfoOPACWindows::ReleaseUnseen(TCircPatInfoForm::CreateFor(connection), [&](TCircPatInfoForm& f) {
+        ReleaseUnseenPatInfo(TCircPatInfoForm::CreateFor(connection), [&](TCircPatInfoForm& f) {
             f.SearchPatron(term, suffix, syntax, use);
         });
     }
@@ -1335,7 +1334,7 @@ public:
     // page: 1 record, 2 activity, 3 account.
     static void OpenPage(TConnection* connection, int page, const std::string& barcode, bool newest)
     {
-        TPatInfoOPACWindows::ReleaseUnseen(TCircPatInfoForm::CreateFor(connection), [&](TCircPatInfoForm& f) {
+        ReleaseUnseenPatInfo(TCircPatInfoForm::CreateFor(connection), [&](TCircPatInfoForm& f) {
             if (page == 2) f.ShowPatronActivity(barcode);
             else if (page == 3) f.ShowPatronAccount(barcode, newest);
             else f.ShowPatronRecord(barcode);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/circ/patron_editor/new_patron_manager.h"
 #include "client/circ/patron_info/categ_info.h"
 #include "client/shell/halvex_form.h"
 #include "client/protocol/records/marc_rec.h"
@@ -394,6 +395,15 @@ private:
     std::unique_ptr<TReceiptBuffer> batchReceipt_;
     int designWidth_ = 0, designHeight_ = 0;
     bool allowResize_ = false;
+};
+
+// What the other windows open: patron records in Patron Information. The
+// program's OPAC windows derive from it, so that installing this window
+// keeps the program's own.
+class TPatInfoOPACWindows : public TPatronOPACWindows {
+public:
+    void ShowPatronRecord(TConnection* connection, TXarRecord& record) override;
+    void ShowPatronByRecordNumber(TConnection* connection, const std::string& number) override;
 };
 
 // Installs the window behind the openers of the other windows: the OPAC's
