@@ -52,6 +52,12 @@ std::shared_ptr<IVendorBindingNames>& BindingNames()
     return names;
 }
 
+std::shared_ptr<IVendorBindingCodes>& BindingCodes()
+{
+    static std::shared_ptr<IVendorBindingCodes> codes;
+    return codes;
+}
+
 constexpr int kNewVendorHelpContext = 3168;
 // Address tab to address type.
 constexpr int32_t kTabAddressType[6] = {vaOrder, vaClaim, vaPayment, vaReturns, vaOther, vaDefault};
@@ -215,6 +221,8 @@ void FillList(TListView* list, const std::vector<std::vector<std::string>>& rows
 }  // namespace
 
 void SetVendorBindingNames(std::shared_ptr<IVendorBindingNames> names) { BindingNames() = std::move(names); }
+
+void SetVendorBindingCodes(std::shared_ptr<IVendorBindingCodes> codes) { BindingCodes() = std::move(codes); }
 
 TVendorEditForm::TVendorEditForm(TComponent* owner) : THalvexForm(owner)
 {
@@ -1811,8 +1819,9 @@ void TVendorEditForm::LoadQel()
     attributeRates_.clear();
     TVendorRecord* vendor = GetVendor();
     if (vendor && TQelDatabaseFlag::IsSet()) {
-        bindingRates_ = ListItems<IVendorBindingRateRecord>(vendor->GetBindingRates());
-        attributeRates_ = ListItems<IVendorBindingAttributeRateRecord>(vendor->GetBindingAttributeRates());
+        const IVendorBindingCodes* codes = BindingCodes().get();
+        bindingRates_ = ListItems<IVendorBindingRateRecord>(vendor->GetBindingRates(codes));
+        attributeRates_ = ListItems<IVendorBindingAttributeRateRecord>(vendor->GetBindingAttributeRates(codes));
     }
     BindingRateTree->Clear();
     BindingRateTree->SetRootNodeCount(static_cast<int>(bindingRates_.size()));
