@@ -50,6 +50,7 @@
 #include "server/reminder_store.h"
 #include "server/purchase_requests.h"
 #include "server/qel_account_assignments.h"
+#include "server/qel_bound_volumes.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -109,7 +110,7 @@ TBERValue Failure(const TBERValue& request, int condition, const std::string& ad
 // The task package of a response: the common fields and the package's
 // CHOICE with its taskPackage alternative.
 TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TServiceUser& user, int taskStatus,
-                      TBERValue result)
+                      TBERValue result, bool withPart = true)
 {
     TBERValue package = TBERValue::Sequence(bt::T128);
     package[0] = TBERValue::Text(oid, TTagKind::TTbOID);
@@ -118,7 +119,7 @@ TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TS
     if (Slot(request, 7).IsPresent()) package[5] = TBERValue::Text(request[7].GetText());
     package[7] = TBERValue::Text(UtcTimestamp());
     package[8] = TBERValue::Integer(taskStatus);
-    package[10] = TBERValue::ExternalValue(oid, std::move(result));
+    if (withPart) package[10] = TBERValue::ExternalValue(oid, std::move(result));
     return TBERValue::ExternalValue(kTaskPackageOid, std::move(package));
 }
 
@@ -941,6 +942,15 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));
+        return pdu;
+    }
+    if (oid == kQelBoundVolumePackageOid) {
+        // The issues a bound copy's ids form (qel_bound_volumes.h).
+        std::optional<TQelBoundVolumeAnswer> answer = QelBoundVolumeAnswer(catalogue, user, request);
+        if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete,
+                                              std::move(answer->Result), !answer->Aborted && !answer->WithoutPart);
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);
