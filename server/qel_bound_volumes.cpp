@@ -72,7 +72,18 @@ std::optional<TQelBoundVolumeAnswer> QelBoundVolumeAnswer(TCatalogue& catalogue,
         answer.Aborted = answer.Aborted || id == kBoundVolumeAbortedId;
         answer.WithoutPart = answer.WithoutPart || id == kBoundVolumeNoPartId;
     }
-    if (answer.Aborted || answer.WithoutPart) return answer;
+    if (answer.WithoutPart) {
+        TBERValue other = TBERValue::Sequence(bt::T342);
+        other[0] = TBERValue::Boolean(false);
+        answer.Result = TBERValue::Choice(2, std::move(other));
+        return answer;
+    }
+    if (answer.Aborted) {
+        TBERValue part = TBERValue::Sequence(bt::T394);
+        part[0] = TBERValue::Boolean(false);
+        answer.Result = TBERValue::Choice(2, std::move(part));
+        return answer;
+    }
 
     std::vector<TBERValue> diagnostics;
     std::vector<TBERValue> known;

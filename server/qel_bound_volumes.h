@@ -8,7 +8,8 @@
 // 3280 naming it (the known ones still named); an issue flagged late adds
 // the warning diagnostic 3281 to a success. Two switch ids answer as a
 // failing server would: kBoundVolumeAbortedId an aborted task package,
-// kBoundVolumeNoPartId a task package without this service's part.
+// kBoundVolumeNoPartId a task package that carries the account-assignment
+// part instead of this service's.
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +32,8 @@ inline constexpr int64_t kBoundVolumeNoPartId = -4;
 void EnsureQelBoundIssues(sqlite3* db);
 
 struct TQelBoundVolumeAnswer {
-    // The taskPackage alternative of the package's part.
+    // The taskPackage alternative of the package's part (of the
+    // account-assignment package when WithoutPart).
     TBERValue Result;
     bool Aborted = false;
     bool WithoutPart = false;
