@@ -12,11 +12,14 @@
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/binding/qel_bound_volume.h"
 #include "client/acqz/orders/qel_distribution.h"
+#include "client/acqz/shared/acq_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/current_connection.h"
+#include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/cat/acqz_task_packages.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/serials/ser_issues.h"
@@ -226,16 +229,7 @@ TEST_F(BindingLoopbackTest, ABinderWithoutRatesGetsItsGridAndAnExactRate)
                              std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
     InstallSharedCurrencyController(&controller);
     InstallBindingServices();
-    const auto rows = [](ui::TStringTree* tree) {
-        Strings texts;
-        for (ui::TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
-            std::string row;
-            for (int column = 0; column < tree->GetColumnCount(); ++column)
-                row += (column ? "|" : "") + tree->GetText(node, column);
-            texts.push_back(row);
-        }
-        return texts;
-    };
+    const auto rows = acq_test::TreeRows;
     TVendorEditForm* form = TVendorEditForm::OpenVendor(&Connection(), "120");
     ASSERT_NE(form, nullptr);
     const Strings grid = rows(form->BindingRateTree);
@@ -271,6 +265,34 @@ TEST_F(BindingLoopbackTest, ABinderWithoutRatesGetsItsGridAndAnExactRate)
     SetVendorBindingNames(nullptr);
     SetVendorBindingCodes(nullptr);
     InstallSharedCurrencyController(nullptr);
+}
+
+// The distribution request as the server decodes it: a count or second id
+// of -1 is left out, the line id and the flag always go.
+TEST(QelDistributionRequest, CountAndSecondIdOfMinusOneAreLeftOut)
+{
+    const struct {
+        int32_t Count;
+        int32_t SecondId;
+    } cases[] = {{-1, -1}, {2, -1}, {-1, 7}, {2, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Count) + " " + std::to_string(c.SecondId));
+        TXarESQelDistributeRequest request(nullptr);
+        request.SetObjectId(3);
+        request.SetNumber(c.Count);
+        request.SetFlag(false);
+        request.SetSecondId(c.SecondId);
+        const TBERValue pdu = DecodePDU(request.Encode());
+        const TBERValue& external = pdu.GetAlternative()[8];
+        EXPECT_EQ(external.GetDirectReference(), PrivatePackageOid(24));
+        const TBERValue& part = external.GetContent().GetAlternative();
+        EXPECT_EQ(part[0].GetInt(), 3);
+        EXPECT_EQ(part[1].IsPresent(), c.Count != -1);
+        ASSERT_TRUE(part[2].IsPresent());
+        EXPECT_FALSE(part[2].GetBool());
+        EXPECT_EQ(part[3].IsPresent(), c.SecondId != -1);
+        if (c.SecondId != -1) EXPECT_EQ(part[3].GetInt(), 7);
+    }
 }
 
 }  // namespace
