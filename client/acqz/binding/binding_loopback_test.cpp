@@ -165,7 +165,8 @@ TEST_F(BindingLoopbackTest, AbortedAndPartlessPackagesGiveABoxAndNoResult)
 
 // A list read from its GRS-1 tree: the new serial copies ask the server for
 // their issues, once each; a copy at the binder (status 4) sends nothing
-// and keeps its text; a monograph copy has no issue ids and asks nothing.
+// and keeps its text; a monograph copy has no issue ids and asks nothing;
+// a failed request leaves the text as it was.
 TEST_F(BindingLoopbackTest, SerialCopiesNameTheirIssuesFromTheServer)
 {
     TQelBindingListRecord built;
@@ -181,7 +182,8 @@ TEST_F(BindingLoopbackTest, SerialCopiesNameTheirIssuesFromTheServer)
     } rows[] = {{0, {9101, 9102, 9103, 9104, 9105, 9106}, ""},
                 {4, {9107, 9108}, "as sent"},
                 {0, {9201, 9202}, "typed by hand"},
-                {0, {}, "v.3"}};
+                {0, {}, "v.3"},
+                {0, {5}, "kept"}};
     {
         auto copies = title->GetBoundCopies();
         for (const auto& row : rows) {
@@ -207,14 +209,16 @@ TEST_F(BindingLoopbackTest, SerialCopiesNameTheirIssuesFromTheServer)
     Strings issues;
     for (auto copies = list->GetTitles()->Find(7)->GetBoundCopies(); !copies->IsDone(); copies->Next())
         issues.push_back(copies->Current()->GetIssues());
-    EXPECT_EQ(issues, (Strings{"v.12 no.1-6", "as sent", "v.13 no.1-2", "v.3"}));
-    EXPECT_EQ(BoundVolumeRequests(), 2u);
+    // The unknown issue's request fails: its copy keeps its text.
+    EXPECT_EQ(issues, (Strings{"v.12 no.1-6", "as sent", "v.13 no.1-2", "v.3", "kept"}));
+    EXPECT_EQ(BoundVolumeRequests(), 3u);
+    EXPECT_EQ(Messages().size(), 1u);
 
     // At status 4 nothing goes out.
     TQelBoundCopyRecord* atBinder = list->GetTitles()->Find(7)->GetBoundCopies()->Current();
     atBinder->SetCopyStatus(4);
     atBinder->DetermineIssues();
-    EXPECT_EQ(BoundVolumeRequests(), 2u);
+    EXPECT_EQ(BoundVolumeRequests(), 3u);
     EXPECT_EQ(atBinder->GetIssues(), "v.12 no.1-6");
 }
 
