@@ -1827,8 +1827,11 @@ void TVendorEditForm::LoadQel()
     BindingRateTree->SetRootNodeCount(static_cast<int>(bindingRates_.size()));
     AttributeRateTree->Clear();
     AttributeRateTree->SetRootNodeCount(static_cast<int>(attributeRates_.size()));
-    for (TStringTree* tree : {BindingRateTree, AttributeRateTree})
+    for (TStringTree* tree : {BindingRateTree, AttributeRateTree}) {
         if (TVirtualNode* first = tree->GetFirst()) tree->SetFocusedNode(first);
+        // On the rate: F2 there is the tree's own, ahead of the main menu's F2.
+        tree->SetFocusedColumn(tree->GetColumnCount() - 1);
+    }
 }
 
 // --- the window's buttons ----------------------------------------------------
