@@ -22,6 +22,8 @@ const TVendorRow kDemoVendors[] = {
     // EDIFACT vendor, each with an order whose customer account is not chosen.
     {110, 1, "Westbay Contract Books", "westbay contract books", true, false, false, false},
     {111, 1, "Zenith EDI Books", "zenith edi books", true, false, false, false},
+    // A binder without rates: the vendor window builds its zero rates.
+    {120, 1, "Riverside Bindery", "riverside bindery", true, false, true, false},
     // Named as 101: only the id tells the invoice windows which one is meant.
     {170, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
     {171, 1, "Quayside Books", "quayside books", true, false, false, false},

@@ -51,6 +51,7 @@
 #include "server/reminder_store.h"
 #include "server/purchase_requests.h"
 #include "server/qel_account_assignments.h"
+#include "server/qel_bound_volumes.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -110,7 +111,7 @@ TBERValue Failure(const TBERValue& request, int condition, const std::string& ad
 // The task package of a response: the common fields and the package's
 // CHOICE with its taskPackage alternative.
 TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TServiceUser& user, int taskStatus,
-                      TBERValue result)
+                      TBERValue result, const std::string& partOid = {})
 {
     TBERValue package = TBERValue::Sequence(bt::T128);
     package[0] = TBERValue::Text(oid, TTagKind::TTbOID);
@@ -119,7 +120,7 @@ TBERValue TaskPackage(const TBERValue& request, const std::string& oid, const TS
     if (Slot(request, 7).IsPresent()) package[5] = TBERValue::Text(request[7].GetText());
     package[7] = TBERValue::Text(UtcTimestamp());
     package[8] = TBERValue::Integer(taskStatus);
-    package[10] = TBERValue::ExternalValue(oid, std::move(result));
+    package[10] = TBERValue::ExternalValue(partOid.empty() ? oid : partOid, std::move(result));
     return TBERValue::ExternalValue(kTaskPackageOid, std::move(package));
 }
 
@@ -947,6 +948,17 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));
+        return pdu;
+    }
+    if (oid == kQelBoundVolumePackageOid) {
+        // The issues a bound copy's ids form (qel_bound_volumes.h).
+        std::optional<TQelBoundVolumeAnswer> answer = QelBoundVolumeAnswer(catalogue, user, request);
+        if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        // Without this service's part the package carries another one's.
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
+                        answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);

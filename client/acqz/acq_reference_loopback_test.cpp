@@ -176,13 +176,14 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
               (Strings{"(HCL) Acme Library Supply", "(HCL) Nordic Subscription Agency",
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
+                       "(HCL) Riverside Bindery",
                        "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
                        "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Zwart Request Books",
                        "(HCL) Riverside Paper Books",
                        "(HCL) Quayside Mail Books", "(HCL) Lakeside Mail Books", "(HCL) Paper Lane Books",
                        "(HCL) Tidewater EDI Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
-    EXPECT_EQ(Names(vendors->GetBinderVendors()), Strings{"Baltic Book Distributors"});
+    EXPECT_EQ(Names(vendors->GetBinderVendors()), (Strings{"Baltic Book Distributors", "Riverside Bindery"}));
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
 
     // The closed vendor is excluded: the item window names no vendor for it.
@@ -202,8 +203,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
                        "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books",
                        "None", "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Paper Lane Books",
-                       "Quayside Books", "Quayside Mail Books", "Riverside Paper Books", "Riverside Receiving Books",
-                       "Tidewater EDI Books", "Westbay Contract Books", "Zenith EDI Books",
+                       "Quayside Books", "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books",
+                       "Riverside Receiving Books", "Tidewater EDI Books", "Westbay Contract Books", "Zenith EDI Books",
                        "Zwart Request Books"}));
     ui::TComponent::Free(form);
 }

@@ -52,6 +52,12 @@ std::shared_ptr<IVendorBindingNames>& BindingNames()
     return names;
 }
 
+std::shared_ptr<IVendorBindingCodes>& BindingCodes()
+{
+    static std::shared_ptr<IVendorBindingCodes> codes;
+    return codes;
+}
+
 constexpr int kNewVendorHelpContext = 3168;
 // Address tab to address type.
 constexpr int32_t kTabAddressType[6] = {vaOrder, vaClaim, vaPayment, vaReturns, vaOther, vaDefault};
@@ -215,6 +221,8 @@ void FillList(TListView* list, const std::vector<std::vector<std::string>>& rows
 }  // namespace
 
 void SetVendorBindingNames(std::shared_ptr<IVendorBindingNames> names) { BindingNames() = std::move(names); }
+
+void SetVendorBindingCodes(std::shared_ptr<IVendorBindingCodes> codes) { BindingCodes() = std::move(codes); }
 
 TVendorEditForm::TVendorEditForm(TComponent* owner) : THalvexForm(owner)
 {
@@ -1811,15 +1819,19 @@ void TVendorEditForm::LoadQel()
     attributeRates_.clear();
     TVendorRecord* vendor = GetVendor();
     if (vendor && TQelDatabaseFlag::IsSet()) {
-        bindingRates_ = ListItems<IVendorBindingRateRecord>(vendor->GetBindingRates());
-        attributeRates_ = ListItems<IVendorBindingAttributeRateRecord>(vendor->GetBindingAttributeRates());
+        const IVendorBindingCodes* codes = BindingCodes().get();
+        bindingRates_ = ListItems<IVendorBindingRateRecord>(vendor->GetBindingRates(codes));
+        attributeRates_ = ListItems<IVendorBindingAttributeRateRecord>(vendor->GetBindingAttributeRates(codes));
     }
     BindingRateTree->Clear();
     BindingRateTree->SetRootNodeCount(static_cast<int>(bindingRates_.size()));
     AttributeRateTree->Clear();
     AttributeRateTree->SetRootNodeCount(static_cast<int>(attributeRates_.size()));
-    for (TStringTree* tree : {BindingRateTree, AttributeRateTree})
+    for (TStringTree* tree : {BindingRateTree, AttributeRateTree}) {
         if (TVirtualNode* first = tree->GetFirst()) tree->SetFocusedNode(first);
+        // On the rate: F2 there is the tree's own, ahead of the main menu's F2.
+        tree->SetFocusedColumn(tree->GetColumnCount() - 1);
+    }
 }
 
 // --- the window's buttons ----------------------------------------------------

@@ -33,6 +33,7 @@ class TFiscalYearManager;
 class TShippingMethodManager;
 class IVendorBindingAttributeRateRecord;
 class IVendorBindingRateRecord;
+class IVendorBindingCodes;
 class TVendorCustomerAccount;
 class TVendorRecord;
 namespace ui {
@@ -66,6 +67,9 @@ public:
 };
 // nullptr: ids only.
 void SetVendorBindingNames(std::shared_ptr<IVendorBindingNames> names);
+// The customer's binding ids, of which a binder without rates gets its zero
+// rates when the page first reads them; nullptr: no rates are built.
+void SetVendorBindingCodes(std::shared_ptr<IVendorBindingCodes> codes);
 
 class TVendorEditForm : public THalvexForm {
 public:

@@ -588,16 +588,7 @@ TEST_F(VendorEditFormTest, ABindingRateIsEditedInPlaceInTheInvoiceCurrencyAndSav
     opac_test::TOPACSession customer(server_->Port(), "alice", "secret");
     ASSERT_TRUE(customer.IsInitialized());
     SetCurrentConnectionProvider([&]() -> IParameterConnection* { return &customer.Connection(); });
-    const auto rows = [](ui::TStringTree* tree) {
-        Strings texts;
-        for (ui::TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
-            std::string row;
-            for (int column = 0; column < tree->GetColumnCount(); ++column)
-                row += (column ? "|" : "") + tree->GetText(node, column);
-            texts.push_back(row);
-        }
-        return texts;
-    };
+    const auto rows = acq_test::TreeRows;
     TVendorEditForm* form = TVendorEditForm::OpenVendor(&customer.Connection(), "4");
     ASSERT_NE(form, nullptr);
     form->Pages->SetActivePage(form->QelPage);

@@ -39,6 +39,7 @@
 #include "client/acqz/vouchers/voucher_windows.h"
 #include "client/acqz/accounts/acct_sum_form.h"
 #include "client/acqz/claims/claim_services.h"
+#include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/issn/issn_services.h"
 #include "client/acqz/invoices/invoice_form.h"
@@ -556,6 +557,8 @@ void InstallProgramServices() {
     RegisterVendorRecordClasses();
     // Claim records and the server's claim messages.
     InstallClaimServices();
+    // The binding-list record, and the binding tables of the vendor window's rate grid.
+    InstallBindingServices();
     // Acquisitions' "New Vendor..." on the current connection.
     TVendorEditForm::RegisterWindow();
     TPurchaseRequestForm::RegisterWindow();

@@ -410,7 +410,7 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
               (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Ltd",
                                         "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books", "None",
                                         "Nordic Subscription Agency", "Paging Press", "Paper Lane Books", "Quayside Books",
-                                        "Quayside Mail Books", "Riverside Paper Books", "Riverside Receiving Books",
+                                        "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books", "Riverside Receiving Books",
                                         "Tidewater EDI Books", "Westbay Contract Books",
                                         "Zenith EDI Books", "Zwart Request Books"}));
     editor->IDEdit->SetText("VEN-NEW");

@@ -12,6 +12,7 @@
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/circulation_parameters.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/purchase_request_record.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
+        // The distribution's answer is read as program start registers it.
+        RegisterExtendedServicesClasses();
         char pattern[] = "/tmp/halvex-po-lines-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;

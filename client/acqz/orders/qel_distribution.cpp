@@ -1,17 +1,12 @@
 #include "client/acqz/orders/qel_distribution.h"
 
+#include "client/acqz/shared/qel_package_reply.h"
 #include "client/protocol/cat/acqz_task_packages.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/shell/module_actions.h"
 
 namespace halvex {
-
-namespace {
-
-constexpr int kDistributePackage = 24;
-
-}  // namespace
 
 TQelDistribution::TQelDistribution(TConnection* connection, int32_t recordId, int32_t number, bool flag,
                                    int32_t secondId)
@@ -24,10 +19,11 @@ TQelDistribution::TQelDistribution(TConnection* connection, int32_t recordId, in
     request.SetFlag(flag);
     request.SetSecondId(secondId);
     const std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
-    const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get());
-    const TXarTaskPackageRecord* package = response ? response->GetTaskPackage() : nullptr;
-    if (!package || package->GetPackageType() != PrivatePackageOid(kDistributePackage)) return;
-    locations_ = ListOf(package->AsQelDistribute());
+    const TXarESResult* result =
+        QelPackageResult(reply.get(), [](const TXarTaskPackageRecord& package) -> const TXarESResult& {
+            return package.AsQelDistribute();
+        });
+    if (result) locations_ = ListOf(static_cast<const TXarQelDistributeResponse&>(*result));
 }
 
 TQelDistribution::~TQelDistribution() = default;

@@ -19,8 +19,9 @@ public:
     // Sends the distribute request over the connection (nullptr: the
     // current one) with the record id, number, flag and second id (the order
     // line sends record id, -1, false, -1) and waits for the answer. Without
-    // a connection, or when the answer is no task package of the kind,
-    // there is no list.
+    // a connection, or when the answer fails or its success flag is clear,
+    // there is no list; failures and diagnostics are reported as every
+    // customer package's are (client/acqz/shared/qel_package_reply.h).
     TQelDistribution(TConnection* connection, int32_t recordId, int32_t number = -1, bool flag = false,
                      int32_t secondId = -1);
     ~TQelDistribution() override;

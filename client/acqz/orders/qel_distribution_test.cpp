@@ -8,6 +8,7 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/cat/acqz_task_packages.h"
+#include "client/protocol/cat/extended_services.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 
@@ -51,6 +52,7 @@ class QelDistributionLoopbackTest : public ui::testing::TUiTest {};
 
 TEST_F(QelDistributionLoopbackTest, TheStandInsAnswerHasNoRowsAndNoConnectionSendsNothing)
 {
+    RegisterExtendedServicesClasses();
     server::testing::TTestServer server;
     opac_test::TOPACSession alice(server.Port(), "alice", "secret");
     ASSERT_TRUE(alice.IsInitialized());

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the acquisitions tests: the program's legacy message
 // texts installed for a test, and the fund failures of an add or modify
-// reply as the codec hands them on.
+// reply as the codec hands them on, and the rows of a string tree.
 
 #include <string>
 #include <utility>
@@ -10,6 +10,7 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/shell/data_modules.h"
+#include "platform/ui/string_tree.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex::acq_test {
@@ -69,6 +70,19 @@ inline TBERValue Failure(const std::string& account, int reason, std::vector<TBE
     entry[4] = TBERValue::Integer(reason);
     if (withAmount) entry[5] = Amount("12345", "EUR", 2);
     return entry;
+}
+
+// The rows of a string tree, columns joined by "|".
+inline std::vector<std::string> TreeRows(ui::TStringTree* tree)
+{
+    std::vector<std::string> texts;
+    for (ui::TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+        std::string row;
+        for (int column = 0; column < tree->GetColumnCount(); ++column)
+            row += (column ? "|" : "") + tree->GetText(node, column);
+        texts.push_back(row);
+    }
+    return texts;
 }
 
 }  // namespace halvex::acq_test

@@ -1,5 +1,7 @@
 #include "client/acqz/shared/vendor_record.h"
 
+#include <functional>
+
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/present_messages.h"
@@ -7,6 +9,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/search_messages.h"
+#include "utilities/logger.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {
@@ -94,15 +97,33 @@ std::unique_ptr<TCurrencyUnit> ZeroRate()
     return rate;
 }
 
+// The exact value of a rate element's amount, 0 without one.
+TDecimalAmount RateValue(const TXarTaggedElement* element)
+{
+    const std::unique_ptr<TCurrencyUnit> rate = acq_grs1::Amount(element, kRateTag);
+    return rate ? rate->GetValue() : TDecimalAmount{0, 0};
+}
+
+// Writes the value into the element's own amount, keeping its currency.
+void WriteRateValue(TXarTaggedElement* element, const TDecimalAmount& value)
+{
+    const std::unique_ptr<TCurrencyUnit> rate = acq_grs1::Amount(element, kRateTag);
+    if (!rate) return;
+    rate->SetValue(value);
+    acq_grs1::WriteAmount(element, kRateTag, rate.get());
+}
+
 class TVendorBindingRate : public IVendorBindingRateRecord {
 public:
     explicit TVendorBindingRate(TXarTaggedElement* element) : element_(element) {}
-    int32_t GetBindingTypeId() const override { return acq_grs1::Integer(element_, 128, 0); }
+    int32_t GetBindingTypeId() const override { return acq_grs1::Integer(element_, 128, -1); }
     void SetBindingTypeId(int32_t id) override { acq_grs1::WriteInteger(element_, 128, id); }
-    int32_t GetSizeId() const override { return acq_grs1::Integer(element_, 127, 0); }
+    int32_t GetSizeId() const override { return acq_grs1::Integer(element_, 127, -1); }
     void SetSizeId(int32_t id) override { acq_grs1::WriteInteger(element_, 127, id); }
     std::unique_ptr<TCurrencyUnit> GetRate() const override { return acq_grs1::Amount(element_, kRateTag); }
     void SetRate(const TCurrencyUnit& rate) override { acq_grs1::WriteAmount(element_, kRateTag, &rate); }
+    TDecimalAmount GetRateValue() const override { return RateValue(element_); }
+    void SetRateValue(const TDecimalAmount& value) override { WriteRateValue(element_, value); }
 
 private:
     TXarTaggedElement* element_;
@@ -111,14 +132,29 @@ private:
 class TVendorBindingAttributeRate : public IVendorBindingAttributeRateRecord {
 public:
     explicit TVendorBindingAttributeRate(TXarTaggedElement* element) : element_(element) {}
-    int32_t GetAttributeId() const override { return acq_grs1::Integer(element_, 129, 0); }
+    int32_t GetAttributeId() const override { return acq_grs1::Integer(element_, 129, -1); }
     void SetAttributeId(int32_t id) override { acq_grs1::WriteInteger(element_, 129, id); }
     std::unique_ptr<TCurrencyUnit> GetRate() const override { return acq_grs1::Amount(element_, kRateTag); }
     void SetRate(const TCurrencyUnit& rate) override { acq_grs1::WriteAmount(element_, kRateTag, &rate); }
+    TDecimalAmount GetRateValue() const override { return RateValue(element_); }
+    void SetRateValue(const TDecimalAmount& value) override { WriteRateValue(element_, value); }
 
 private:
     TXarTaggedElement* element_;
 };
+
+// Appends a rate element made by fill; one whose making fails is freed
+// with the log's line and left out.
+void AppendRate(TVendorRecord& vendor, int32_t tag, const std::function<void(TXarTaggedElement*)>& fill)
+{
+    try {
+        std::unique_ptr<TXarTaggedElement> rate = acq_grs1::NewSubtree(tag);
+        fill(rate.get());
+        vendor.GetRoot()->AddElement(std::move(rate));
+    } catch (const Exception& e) {
+        GetLogger().Log("TVendorRecord: a binding rate %d left out: %s\n", static_cast<int>(tag), e.Message().c_str());
+    }
+}
 
 // The name of a job in the save's messages.
 std::string ScheduleName(TVendorSchedule job)
@@ -208,26 +244,38 @@ bool TCustomerAccountIterator::FindAccountId(const std::string& id)
 // ---------------------------------------------------------------------------
 // Binding rates
 
+std::shared_ptr<IVendorBindingRateRecord> TVendorBindingRateRecordFactory::CreateRate(TXarTaggedElement* element)
+{
+    return std::make_shared<TVendorBindingRate>(element);
+}
+
+std::shared_ptr<IVendorBindingAttributeRateRecord> TVendorBindingAttributeRateRecordFactory::CreateRate(
+    TXarTaggedElement* element)
+{
+    return std::make_shared<TVendorBindingAttributeRate>(element);
+}
+
 void TVendorBindingRateBuilder::Build(TVendorRecord& vendor, const IVendorBindingCodes& codes)
 {
     const std::unique_ptr<TCurrencyUnit> zero = ZeroRate();
+    const std::vector<int32_t> sizes = codes.GetBindingSizeIds();
     for (const int32_t type : codes.GetBindingTypeIds())
-        for (const int32_t size : codes.GetBindingSizeIds()) {
-            TXarTaggedElement* rate = vendor.GetRoot()->AddElement(acq_grs1::NewSubtree(kBindingRateTag));
-            acq_grs1::WriteInteger(rate, 128, type);
-            acq_grs1::WriteInteger(rate, 127, size);
-            acq_grs1::WriteAmount(rate, kRateTag, zero.get());
-        }
+        for (const int32_t size : sizes)
+            AppendRate(vendor, kBindingRateTag, [&](TXarTaggedElement* rate) {
+                acq_grs1::WriteInteger(rate, 128, type);
+                acq_grs1::WriteInteger(rate, 127, size);
+                acq_grs1::WriteAmount(rate, kRateTag, zero.get());
+            });
 }
 
 void TVendorBindingAttributeRateBuilder::Build(TVendorRecord& vendor, const IVendorBindingCodes& codes)
 {
     const std::unique_ptr<TCurrencyUnit> zero = ZeroRate();
-    for (const int32_t attribute : codes.GetBindingAttributeIds()) {
-        TXarTaggedElement* rate = vendor.GetRoot()->AddElement(acq_grs1::NewSubtree(kBindingAttributeRateTag));
-        acq_grs1::WriteInteger(rate, 129, attribute);
-        acq_grs1::WriteAmount(rate, kRateTag, zero.get());
-    }
+    for (const int32_t attribute : codes.GetBindingAttributeIds())
+        AppendRate(vendor, kBindingAttributeRateTag, [&](TXarTaggedElement* rate) {
+            acq_grs1::WriteInteger(rate, 129, attribute);
+            acq_grs1::WriteAmount(rate, kRateTag, zero.get());
+        });
 }
 
 // ---------------------------------------------------------------------------

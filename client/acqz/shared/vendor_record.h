@@ -282,7 +282,8 @@ public:
 
 // --- binding rates of the customer's binding vendors -----------------------
 
-// One binding rate (125): binding type 128, size 127, rate 130.
+// One binding rate (125): binding type 128, size 127, rate 130. Ids read
+// -1 when absent.
 class IVendorBindingRateRecord : public virtual IInterface {
 public:
     virtual int32_t GetBindingTypeId() const = 0;
@@ -292,6 +293,10 @@ public:
     // nullptr when absent.
     virtual std::unique_ptr<TCurrencyUnit> GetRate() const = 0;
     virtual void SetRate(const TCurrencyUnit& rate) = 0;
+    // The exact amount, 0 without one; setting writes its digits and scale
+    // into the element's amount, and nothing when it has none.
+    virtual TDecimalAmount GetRateValue() const = 0;
+    virtual void SetRateValue(const TDecimalAmount& value) = 0;
 };
 // One binding attribute rate (126): attribute 129, rate 130.
 class IVendorBindingAttributeRateRecord : public virtual IInterface {
@@ -300,6 +305,18 @@ public:
     virtual void SetAttributeId(int32_t id) = 0;
     virtual std::unique_ptr<TCurrencyUnit> GetRate() const = 0;
     virtual void SetRate(const TCurrencyUnit& rate) = 0;
+    virtual TDecimalAmount GetRateValue() const = 0;
+    virtual void SetRateValue(const TDecimalAmount& value) = 0;
+};
+
+// Views over a rate element of a vendor record, which keeps the element.
+class TVendorBindingRateRecordFactory {
+public:
+    static std::shared_ptr<IVendorBindingRateRecord> CreateRate(TXarTaggedElement* element);
+};
+class TVendorBindingAttributeRateRecordFactory {
+public:
+    static std::shared_ptr<IVendorBindingAttributeRateRecord> CreateRate(TXarTaggedElement* element);
 };
 
 // The customer's binding types, sizes and attributes (their ids), of which
@@ -313,7 +330,8 @@ public:
     virtual std::vector<int32_t> GetBindingAttributeIds() const = 0;
 };
 
-// One 125 element per binding type and size, rate 0.
+// One 125 element per binding type and size (types outer, in table order),
+// rate 0 "USD". An element that cannot be made is left out.
 class TVendorBindingRateBuilder {
 public:
     static void Build(TVendorRecord& vendor, const IVendorBindingCodes& codes);
