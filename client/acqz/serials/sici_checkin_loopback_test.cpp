@@ -14,6 +14,7 @@
 #include "client/protocol/records/tag_factory.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "client/protocol/xar_pdu.h"
+#include "components/halvex_grid.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
@@ -229,7 +230,13 @@ TEST_F(SICICheckInLoopbackTest, NoMatchAnsweredYesOpensTheCheckInWindowOnThatHol
     ASSERT_EQ(open.size(), 1u);
     auto* checkIn = static_cast<TSerialsCheckInForm*>(open.front());
     EXPECT_EQ(checkIn->ExpectedCount(), 3);
-    EXPECT_NE(checkIn->HeaderLabel->GetCaption().find("SICI Journal of Serials."), std::string::npos);
+    std::string header;
+    for (int row = 0; row < checkIn->HeaderGrid->GetRowLimit(); ++row) {
+        TVariant value;
+        checkIn->HeaderGrid->GetValue(1, row, value);
+        header += value.ToString() + "\n";
+    }
+    EXPECT_NE(header.find("SICI Journal of Serials"), std::string::npos) << header;
     EXPECT_EQ(window_->HistoryCount(), 0);
 }
 
