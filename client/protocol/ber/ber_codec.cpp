@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace halvex {
 
@@ -60,6 +63,82 @@ const TTagEntry& PDUEntry()
 
 // ---------------------------------------------------------------------------
 // TBERValue
+
+namespace {
+
+// Record octets are longer than malloc keeps per thread (about 1 kB), and
+// decoding a response of many records spent a third of its time in malloc
+// and free. The long texts of values freed are kept per thread, by size,
+// for the next values read; the room kept is bounded.
+class TTextCache {
+public:
+    static constexpr size_t kMin = 1024;
+    static constexpr size_t kMax = 16u << 10;
+    static constexpr size_t kWidth = 128;
+    static constexpr size_t kBytes = 4u << 20;
+
+    TTextCache() { State() = 1; }
+    ~TTextCache() { State() = 2; }
+    TTextCache(const TTextCache&) = delete;
+    TTextCache& operator=(const TTextCache&) = delete;
+
+    // The thread's cache once a decode has made it, else nullptr (never made
+    // anew while the thread's objects are being destroyed).
+    static TTextCache* Existing() { return State() == 1 ? &Made() : nullptr; }
+    static TTextCache* ForUse() { return State() == 2 ? nullptr : &Made(); }
+
+    void Give(std::string& text)
+    {
+        const size_t capacity = text.capacity();
+        if (capacity < kMin || capacity >= kMax || bytes_ + capacity > kBytes) return;
+        buckets_[capacity / kWidth].push_back(std::move(text));
+        bytes_ += capacity;
+    }
+
+    // Gives text (without a buffer of its own) room for size octets, wasting
+    // less than two bucket widths; false when none is kept.
+    bool Take(std::string& text, size_t size)
+    {
+        if (size < kMin || size >= kMax - kWidth) return false;
+        for (size_t b = size / kWidth; b <= size / kWidth + 1; ++b) {
+            std::vector<std::string>& bucket = buckets_[b];
+            if (bucket.empty() || bucket.back().capacity() < size) continue;
+            bytes_ -= bucket.back().capacity();
+            text.swap(bucket.back());
+            bucket.pop_back();
+            text.clear();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // 0 not made, 1 live, 2 destroyed: a trivial thread_local outlives the cache.
+    static int& State()
+    {
+        static thread_local int state = 0;
+        return state;
+    }
+    static TTextCache& Made()
+    {
+        static thread_local TTextCache cache;
+        return cache;
+    }
+
+    std::vector<std::string> buckets_[kMax / kWidth];
+    size_t bytes_ = 0;
+};
+
+}  // namespace
+
+// Vectors of values move them on growth only when moving cannot throw.
+static_assert(std::is_nothrow_move_constructible_v<TBERValue>);
+
+TBERValue::~TBERValue()
+{
+    if (text_.capacity() >= TTextCache::kMin)
+        if (TTextCache* cache = TTextCache::Existing()) cache->Give(text_);
+}
 
 TBERValue TBERValue::Integer(int64_t value, TTagKind kind)
 {
@@ -550,6 +629,8 @@ private:
         if (!text.empty())
             text.assign(octets);
         else if (octets.size() <= text.capacity())
+            text.append(octets.data(), octets.size());
+        else if (TTextCache* cache = TTextCache::ForUse(); cache && cache->Take(text, octets.size()))
             text.append(octets.data(), octets.size());
         else
             text = std::string(octets);
