@@ -66,15 +66,15 @@ const TTagEntry& PDUEntry()
 
 namespace {
 
-// Record octets are longer than malloc keeps per thread (about 1 kB), and
-// decoding a response of many records spent a third of its time in malloc
-// and free. The long texts of values freed are kept per thread, by size,
+// malloc keeps only a few blocks of each size per thread, and decoding a
+// response of many records of many sizes spent a third of its time in
+// malloc and free. The long texts of values freed are kept per thread, by size,
 // for the next values read; the room kept is bounded.
 class TTextCache {
 public:
-    static constexpr size_t kMin = 1024;
+    static constexpr size_t kMin = 16;  // a text of its own room (not the inline buffer)
     static constexpr size_t kMax = 16u << 10;
-    static constexpr size_t kWidth = 128;
+    static constexpr size_t kWidth = 64;
     static constexpr size_t kBytes = 4u << 20;
 
     TTextCache() { State() = 1; }

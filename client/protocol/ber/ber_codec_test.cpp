@@ -444,7 +444,7 @@ TEST(BERCodec, LongTextsOfFreedValuesServeLaterDecodesUnchanged)
     // round a little longer or shorter than the texts freed before it.
     static constexpr TTagEntry kOctets{BER_OCTETSTRING, BER_UNIVERSAL, false, TTagKind::TTbOctets, false, nullptr, nullptr, 0, 0};
     const TTagEntry list{BER_SEQUENCE, BER_UNIVERSAL, false, TTagKind::TTBSeqOf, false, nullptr, &kOctets, 0, 0};
-    const size_t sizes[] = {15, 16, 1023, 1024, 1025, 1151, 1152, 1153, 1279, 16255, 16256, 16383, 16384, 20000};
+    const size_t sizes[] = {15, 16, 255, 256, 257, 319, 320, 321, 383, 1023, 1024, 1025, 16319, 16320, 16383, 16384, 20000};
     const auto make = [&](int round) {
         std::vector<TBERValue> items;
         for (size_t i = 0; i < std::size(sizes); ++i) {
