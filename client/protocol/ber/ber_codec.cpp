@@ -1007,30 +1007,38 @@ private:
         buf_[--start_] = static_cast<char>(b);
     }
 
-    void PutLength(size_t length)
+    // Headers are written with one room check each: a check per octet was
+    // a fifth of encoding a response.
+    [[gnu::always_inline]] void PutLength(size_t length)
     {
-        if (length < 128) {
-            PutByte(static_cast<uint8_t>(length));
-            return;
-        }
         if (length > 0x7FFFFFFFu) throw EBERError("EncodeLength: length too large");
-        int n = 0;
-        for (size_t l = length; l; l >>= 8, ++n) PutByte(static_cast<uint8_t>(l & 0xFF));
-        PutByte(static_cast<uint8_t>(0x80 | n));
+        Reserve(5);
+        char* at = buf_.data() + start_;
+        if (length < 128) {
+            *--at = static_cast<char>(length);
+        } else {
+            int n = 0;
+            for (size_t l = length; l; l >>= 8, ++n) *--at = static_cast<char>(l & 0xFF);
+            *--at = static_cast<char>(0x80 | n);
+        }
+        start_ = static_cast<size_t>(at - buf_.data());
     }
 
-    void PutIdentifier(int32_t tagNumber, uint8_t tagClass, bool constructed)
+    [[gnu::always_inline]] void PutIdentifier(int32_t tagNumber, uint8_t tagClass, bool constructed)
     {
         if (tagNumber < 0) throw EXarInvalidData("WriteTags: untagged field " + std::to_string(tagNumber));
         const uint8_t head = static_cast<uint8_t>(((tagClass & 3) << 6) | (constructed ? 0x20 : 0));
         uint32_t number = static_cast<uint32_t>(tagNumber);
+        Reserve(6);
+        char* at = buf_.data() + start_;
         if (number < 31) {
-            PutByte(static_cast<uint8_t>(head | number));
-            return;
+            *--at = static_cast<char>(head | number);
+        } else {
+            *--at = static_cast<char>(number & 0x7F);
+            for (number >>= 7; number; number >>= 7) *--at = static_cast<char>(0x80 | (number & 0x7F));
+            *--at = static_cast<char>(head | 0x1F);
         }
-        PutByte(static_cast<uint8_t>(number & 0x7F));
-        for (number >>= 7; number; number >>= 7) PutByte(static_cast<uint8_t>(0x80 | (number & 0x7F)));
-        PutByte(static_cast<uint8_t>(head | 0x1F));
+        start_ = static_cast<size_t>(at - buf_.data());
     }
 
     void PutPrimitive(const TTagEntry& e, std::string_view content)
