@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace halvex {
 
@@ -60,6 +63,82 @@ const TTagEntry& PDUEntry()
 
 // ---------------------------------------------------------------------------
 // TBERValue
+
+namespace {
+
+// malloc keeps only a few blocks of each size per thread, and decoding a
+// response of many records of many sizes spent a third of its time in
+// malloc and free. The long texts of values freed are kept per thread, by size,
+// for the next values read; the room kept is bounded.
+class TTextCache {
+public:
+    static constexpr size_t kMin = 16;  // a text of its own room (not the inline buffer)
+    static constexpr size_t kMax = 16u << 10;
+    static constexpr size_t kWidth = 64;
+    static constexpr size_t kBytes = 4u << 20;
+
+    TTextCache() { State() = 1; }
+    ~TTextCache() { State() = 2; }
+    TTextCache(const TTextCache&) = delete;
+    TTextCache& operator=(const TTextCache&) = delete;
+
+    // The thread's cache once a decode has made it, else nullptr (never made
+    // anew while the thread's objects are being destroyed).
+    static TTextCache* Existing() { return State() == 1 ? &Made() : nullptr; }
+    static TTextCache* ForUse() { return State() == 2 ? nullptr : &Made(); }
+
+    void Give(std::string& text)
+    {
+        const size_t capacity = text.capacity();
+        if (capacity < kMin || capacity >= kMax || bytes_ + capacity > kBytes) return;
+        buckets_[capacity / kWidth].push_back(std::move(text));
+        bytes_ += capacity;
+    }
+
+    // Gives text (without a buffer of its own) room for size octets, wasting
+    // less than two bucket widths; false when none is kept.
+    bool Take(std::string& text, size_t size)
+    {
+        if (size < kMin || size >= kMax - kWidth) return false;
+        for (size_t b = size / kWidth; b <= size / kWidth + 1; ++b) {
+            std::vector<std::string>& bucket = buckets_[b];
+            if (bucket.empty() || bucket.back().capacity() < size) continue;
+            bytes_ -= bucket.back().capacity();
+            text.swap(bucket.back());
+            bucket.pop_back();
+            text.clear();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // 0 not made, 1 live, 2 destroyed: a trivial thread_local outlives the cache.
+    static int& State()
+    {
+        static thread_local int state = 0;
+        return state;
+    }
+    static TTextCache& Made()
+    {
+        static thread_local TTextCache cache;
+        return cache;
+    }
+
+    std::vector<std::string> buckets_[kMax / kWidth];
+    size_t bytes_ = 0;
+};
+
+}  // namespace
+
+// Vectors of values move them on growth only when moving cannot throw.
+static_assert(std::is_nothrow_move_constructible_v<TBERValue>);
+
+TBERValue::~TBERValue()
+{
+    if (text_.capacity() >= TTextCache::kMin)
+        if (TTextCache* cache = TTextCache::Existing()) cache->Give(text_);
+}
 
 TBERValue TBERValue::Integer(int64_t value, TTagKind kind)
 {
@@ -551,6 +630,8 @@ private:
             text.assign(octets);
         else if (octets.size() <= text.capacity())
             text.append(octets.data(), octets.size());
+        else if (TTextCache* cache = TTextCache::ForUse(); cache && cache->Take(text, octets.size()))
+            text.append(octets.data(), octets.size());
         else
             text = std::string(octets);
     }
@@ -926,30 +1007,38 @@ private:
         buf_[--start_] = static_cast<char>(b);
     }
 
-    void PutLength(size_t length)
+    // Headers are written with one room check each: a check per octet was
+    // a fifth of encoding a response.
+    [[gnu::always_inline]] void PutLength(size_t length)
     {
-        if (length < 128) {
-            PutByte(static_cast<uint8_t>(length));
-            return;
-        }
         if (length > 0x7FFFFFFFu) throw EBERError("EncodeLength: length too large");
-        int n = 0;
-        for (size_t l = length; l; l >>= 8, ++n) PutByte(static_cast<uint8_t>(l & 0xFF));
-        PutByte(static_cast<uint8_t>(0x80 | n));
+        Reserve(5);
+        char* at = buf_.data() + start_;
+        if (length < 128) {
+            *--at = static_cast<char>(length);
+        } else {
+            int n = 0;
+            for (size_t l = length; l; l >>= 8, ++n) *--at = static_cast<char>(l & 0xFF);
+            *--at = static_cast<char>(0x80 | n);
+        }
+        start_ = static_cast<size_t>(at - buf_.data());
     }
 
-    void PutIdentifier(int32_t tagNumber, uint8_t tagClass, bool constructed)
+    [[gnu::always_inline]] void PutIdentifier(int32_t tagNumber, uint8_t tagClass, bool constructed)
     {
         if (tagNumber < 0) throw EXarInvalidData("WriteTags: untagged field " + std::to_string(tagNumber));
         const uint8_t head = static_cast<uint8_t>(((tagClass & 3) << 6) | (constructed ? 0x20 : 0));
         uint32_t number = static_cast<uint32_t>(tagNumber);
+        Reserve(6);
+        char* at = buf_.data() + start_;
         if (number < 31) {
-            PutByte(static_cast<uint8_t>(head | number));
-            return;
+            *--at = static_cast<char>(head | number);
+        } else {
+            *--at = static_cast<char>(number & 0x7F);
+            for (number >>= 7; number; number >>= 7) *--at = static_cast<char>(0x80 | (number & 0x7F));
+            *--at = static_cast<char>(head | 0x1F);
         }
-        PutByte(static_cast<uint8_t>(number & 0x7F));
-        for (number >>= 7; number; number >>= 7) PutByte(static_cast<uint8_t>(0x80 | (number & 0x7F)));
-        PutByte(static_cast<uint8_t>(head | 0x1F));
+        start_ = static_cast<size_t>(at - buf_.data());
     }
 
     void PutPrimitive(const TTagEntry& e, std::string_view content)

@@ -90,6 +90,12 @@ public:
     using TItems = std::vector<TBERValue, halvex::detail::TPoolAllocator<TBERValue>>;
 
     TBERValue() = default;
+    TBERValue(const TBERValue&) = default;
+    TBERValue(TBERValue&&) = default;
+    TBERValue& operator=(const TBERValue&) = default;
+    TBERValue& operator=(TBERValue&&) = default;
+    // Gives a long text's buffer to the thread's next decode.
+    ~TBERValue();
 
     static TBERValue Integer(int64_t value, TTagKind kind = TTagKind::TTbInt);
     static TBERValue Boolean(bool value);

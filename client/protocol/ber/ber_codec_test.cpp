@@ -437,6 +437,43 @@ TEST(BERCodec, LongTextsKeepTheirPlaces)
     EXPECT_EQ(DecodeValue(octets, list), value);
 }
 
+TEST(BERCodec, LongTextsOfFreedValuesServeLaterDecodesUnchanged)
+{
+    // Long texts of values freed give their room to the next values read;
+    // sizes on both sides of the kept range and of its size classes, each
+    // round a little longer or shorter than the texts freed before it.
+    static constexpr TTagEntry kOctets{BER_OCTETSTRING, BER_UNIVERSAL, false, TTagKind::TTbOctets, false, nullptr, nullptr, 0, 0};
+    const TTagEntry list{BER_SEQUENCE, BER_UNIVERSAL, false, TTagKind::TTBSeqOf, false, nullptr, &kOctets, 0, 0};
+    const size_t sizes[] = {15, 16, 255, 256, 257, 319, 320, 321, 383, 1023, 1024, 1025, 16319, 16320, 16383, 16384, 20000};
+    const auto make = [&](int round) {
+        std::vector<TBERValue> items;
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            const size_t size = sizes[(i + static_cast<size_t>(round)) % std::size(sizes)] + static_cast<size_t>(round % 3) - 1;
+            std::string text(size, static_cast<char>('a' + (round + static_cast<int>(i)) % 26));
+            text.back() = static_cast<char>(round);
+            items.push_back(TBERValue::Text(std::move(text), TTagKind::TTbOctets));
+        }
+        return TBERValue::SequenceOf(std::move(items));
+    };
+    std::vector<TBERValue> expected;
+    std::vector<TBERValue> held;
+    for (int round = 0; round < 12; ++round) {
+        expected.push_back(make(round));
+        held.push_back(DecodeValue(EncodeValue(expected.back(), list), list));
+        EXPECT_EQ(held.back(), expected.back()) << "round " << round;
+        // Every other round the value before is overwritten by a copy of
+        // this one, and this one freed.
+        if (round % 2 == 1) {
+            const size_t before = static_cast<size_t>(round) - 1;
+            held[before] = held.back();
+            held.back().Clear();
+            expected[before] = expected.back();
+            expected.back() = TBERValue();
+        }
+    }
+    for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i], expected[i]) << "value " << i;
+}
+
 // The fault a decoding reports ("" when it reads).
 std::string FaultOf(std::string_view octets)
 {
