@@ -318,6 +318,8 @@ void TSerialsRoutingForm::ShowRoutingList(TAPISearch* search)
     SetDeleteButtons(entries);
     ShowRows();
     Show();
+    // The keys start on the list.
+    if (RoutingHalvexGrid->CanFocus()) RoutingHalvexGrid->SetFocus();
 }
 
 void TSerialsRoutingForm::ShowHeader()
