@@ -270,9 +270,12 @@ TRecordIds SearchSerialRouting(TCatalogue& catalogue, const TTermQuery& query)
         }
         int64_t holdings = -1;
         if (query.Use == kUseIssueRoutingList) {
-            const size_t colon = query.Term.find(':');
-            if (const std::optional<int64_t> issue = WholeNumber(query.Term.substr(0, colon)))
-                holdings = IssueHoldings(db, *issue);
+            // An issue the server does not know fails the search; a known
+            // issue whose holdings have no list finds nothing.
+            const std::string issue = query.Term.substr(0, query.Term.find(':'));
+            const std::optional<int64_t> id = WholeNumber(issue);
+            holdings = id ? IssueHoldings(db, *id) : -1;
+            if (holdings < 0) throw ESearchError(kDiagRouting, "There is no issue " + issue);
         } else {
             holdings = WholeNumber(query.Term).value_or(-1);
         }

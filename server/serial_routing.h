@@ -5,7 +5,8 @@
 // routing_entries(holdings, position, patron). In the catalogue's database
 // use 5060 finds the list of a holdings id (presented as .24.19, each entry
 // with the patron's name, address, type and phone from the desk's patrons),
-// 5061 "issue id:issue text" the list of the issue's holdings, and 5062 the
+// 5061 "issue id:issue text" the list of the issue's holdings (an unknown
+// issue fails with diagnostic 224), and 5062 the
 // lists of a patron id (presented as .24.20, one entry per list). Serials
 // requests 12 (the list replaced in the order given), 13 (the patron off one
 // list or, without a list id, off all) and 14 (the patron replaced in one
