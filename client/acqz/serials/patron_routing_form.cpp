@@ -1,9 +1,9 @@
 #include "client/acqz/serials/patron_routing_form.h"
 
-#include <charconv>
 #include <exception>
 #include <typeinfo>
 
+#include "client/acqz/serials/routing_window_parts.h"
 #include "client/acqz/serials/serials_routing_form.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
@@ -28,7 +28,6 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/logger.h"
-#include "utilities/message_lookup.h"
 
 namespace halvex {
 
@@ -40,9 +39,8 @@ constexpr const char* kPatronRoutingAttributeSet = "1.2.840.10003.3.1000.24.1";
 
 bool WholeNumber(const std::string& text, int32_t& value)
 {
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && at == end;
+    value = routing_parts::NumberOr(text, -1);
+    return value != -1 || text == "-1";
 }
 
 std::string FirstSubfieldA(const TMARCRec* record, int tag)
@@ -110,13 +108,7 @@ TPatronRoutingForm::TPatronRoutingForm(ui::TComponent* owner) : THalvexForm(owne
     };
 
     const auto button = [this](const char* name, const char* caption, int help, std::function<void()> click) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->SetParent(this);
-        made->SetHelpContext(help);
-        made->OnClick = [click](ui::TObject*) { click(); };
-        return made;
+        return routing_parts::NewButton(this, this, name, caption, help, std::move(click));
     };
     ReplaceBtn = button("ReplaceBtn", "&Replace", 751, [this] { ReplaceBtnClick(); });
     DeleteBtn = button("DeleteBtn", "&Delete", 752, [this] { DeleteBtnClick(); });
@@ -168,9 +160,7 @@ TPatronRoutingForm::~TPatronRoutingForm() { *alive_ = false; }
 
 std::string TPatronRoutingForm::UnitMessage(const std::string& key, const char* english) const
 {
-    const std::string text = GetUnitMessage(kPatronRoutingUnit, key);
-    if (text != key && text != GetUnitMessageKey(kPatronRoutingUnit, key)) return text;
-    return english;
+    return routing_parts::UnitText(kPatronRoutingUnit, key, english);
 }
 
 // Steps only, never the patron's name or barcode.
@@ -179,12 +169,7 @@ void TPatronRoutingForm::Trace(const char* step) const { GetLogger().Log("Patron
 TPatronRoutingForm* TPatronRoutingForm::ShowForPatron(TConnection* connection, const TMARCRec& patron)
 {
     if (!connection) return nullptr;
-    TPatronRoutingForm* window = nullptr;
-    for (ui::TForm* form : ui::Screen().GetForms())
-        if ((window = dynamic_cast<TPatronRoutingForm*>(form)) && !window->IsReleased()) break;
-        else window = nullptr;
-    if (!window) window = new TPatronRoutingForm(&ui::Application());
-    if (window->GetConnection() != connection) window->SetConnection(connection);
+    auto* window = routing_parts::OpenOrNew<TPatronRoutingForm>(connection);
     window->RequestRoutingLists(patron.Clone());
     return window->IsReleased() ? nullptr : window;
 }
@@ -331,16 +316,21 @@ void TPatronRoutingForm::Send(TXarPDU& request, TFormMode mode, const char* what
     }
 }
 
-void TPatronRoutingForm::ReplaceBtnClick()
+bool TPatronRoutingForm::SelectedChangeAllowed(int32_t& id)
 {
-    Trace("ReplaceBtnClick: start processing.");
     if (!selected_) {
         ui::MessageDlg(UnitMessage("CorruptRecord", "The record is corrupted."), ui::TMsgDlgType::mtInformation,
                        ui::mbOK);
-        return;
+        return false;
     }
+    return PatronNumber(id);
+}
+
+void TPatronRoutingForm::ReplaceBtnClick()
+{
+    Trace("ReplaceBtnClick: start processing.");
     int32_t id = 0;
-    if (!PatronNumber(id)) return;
+    if (!SelectedChangeAllowed(id)) return;
     formMode_ = doReplace;
     std::string barcode;
     {
@@ -364,13 +354,8 @@ void TPatronRoutingForm::ReplaceBtnClick()
 void TPatronRoutingForm::DeleteBtnClick()
 {
     Trace("DeleteBtnClick: start processing.");
-    if (!selected_) {
-        ui::MessageDlg(UnitMessage("CorruptRecord", "The record is corrupted."), ui::TMsgDlgType::mtInformation,
-                       ui::mbOK);
-        return;
-    }
     int32_t id = 0;
-    if (!PatronNumber(id)) return;
+    if (!SelectedChangeAllowed(id)) return;
     if (ui::MessageDlg(UnitMessage("PatronRemoved", "The patron will be removed from this routing list.  Continue?"),
                        ui::TMsgDlgType::mtConfirmation, ui::mbYesNo) != ui::mrYes)
         return;
@@ -461,13 +446,7 @@ void TPatronRoutingForm::ViewHoldingsRoutingListPopupItemClick()
     // The title's control number is the holdings record's link to it.
     TMARCTag* link = holdings->FindTag(4, 0);
     const std::string bib = link ? link->GetData() : std::string();
-    TSerialsRoutingForm* window = nullptr;
-    for (ui::TForm* form : ui::Screen().GetForms())
-        if ((window = dynamic_cast<TSerialsRoutingForm*>(form)) && !window->IsReleased()) break;
-        else window = nullptr;
-    if (!window) window = new TSerialsRoutingForm(&ui::Application());
-    if (window->GetConnection() != connection) window->SetConnection(connection);
-    window->OpenRoutingList(std::move(holdings), bib);
+    routing_parts::OpenOrNew<TSerialsRoutingForm>(connection)->OpenRoutingList(std::move(holdings), bib);
 }
 
 // ---------------------------------------------------------------------------
@@ -515,11 +494,8 @@ std::string TSerialsReplacePatronForm::GetReplacementBarcode() const { return Pa
 void TSerialsReplacePatronForm::OKBtnClick()
 {
     if (PatronDataEdit->GetText().empty()) {
-        const std::string unit = "TSerialsReplacePatronForm";
-        std::string text = GetUnitMessage(unit, "EnterValidBarcode");
-        if (text == "EnterValidBarcode" || text == GetUnitMessageKey(unit, "EnterValidBarcode"))
-            text = "Please enter a valid integer barcode.";
-        ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK);
+        ui::MessageDlg(routing_parts::UnitText("TSerialsReplacePatronForm", "EnterValidBarcode",
+                                               "Please enter a valid integer barcode."), ui::TMsgDlgType::mtInformation, ui::mbOK);
         if (PatronDataEdit->CanFocus()) PatronDataEdit->SetFocus();
         return;
     }

@@ -87,6 +87,8 @@ private:
     // The patron id as a number; shows the refusal and answers false when
     // it is none.
     bool PatronNumber(int32_t& id);
+    // A selected entry and a patron id that is a number.
+    bool SelectedChangeAllowed(int32_t& id);
     std::string UnitMessage(const std::string& key, const char* english) const;
     void Trace(const char* step) const;
 

@@ -6,19 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "client/opac/search/titles_search_test_support.h"
-#include "client/protocol/add_response.h"
-#include "client/protocol/circ/checkout_messages.h"
-#include "client/protocol/circ/circ_response.h"
-#include "client/protocol/circ/circulation_search.h"
-#include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/marc_rec_factory.h"
+#include "client/acqz/serials/routing_test_support.h"
 #include "client/protocol/serials/ser_issues.h"
-#include "components/halvex_grid.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/serial_routing.h"
-#include "server/server_test_support.h"
 
 namespace halvex {
 namespace {
@@ -32,37 +24,22 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        RegisterSerialsMessageClasses();
-        RegisterAcquisitionsAddResponse();
-        RegisterCirculationClasses();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        demo_ = server::AddDemoSerialRouting(server_->Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
+        desk_ = std::make_unique<routing_testing::TRoutingDesk>();
+        ASSERT_TRUE(desk_->Session->IsInitialized());
+        demo_ = desk_->Demo;
     }
     void TearDown() override
     {
-        session_.reset();
-        server_.reset();
+        desk_.reset();
         TUiTest::TearDown();
-    }
-    // The patron as Patron Information has it (001 "ovel" and the id).
-    TPartialPtr<TMARCRec> Patron(const std::string& barcode)
-    {
-        TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(session_->Connection()),
-                                                          kPatronInfoSuffix, barcode, kCircUsePatronBarcode,
-                                                          kCircPatronInfoSyntax);
-        search->Execute();
-        const auto* iso = dynamic_cast<const TXarRecExt2709*>(search->FindRecord(1));
-        return iso ? TMARCRecFactory::CreateRecord(iso->RecordData(), kMARC21RecordSyntax) : nullptr;
     }
     TPatronRoutingForm* Open(const std::string& barcode)
     {
-        TPartialPtr<TMARCRec> patron = Patron(barcode);
+        TPartialPtr<TMARCRec> patron = desk_->Patron(barcode);
         EXPECT_TRUE(patron);
-        return patron ? TPatronRoutingForm::ShowForPatron(&session_->Connection(), *patron) : nullptr;
+        return patron ? TPatronRoutingForm::ShowForPatron(&desk_->Connection(), *patron) : nullptr;
     }
-    std::vector<int64_t> Stored(int64_t holdings) { return server::RoutingPatrons(server_->Catalogue(), holdings); }
+    std::vector<int64_t> Stored(int64_t holdings) { return desk_->Stored(holdings); }
     static std::vector<std::string> Titles(TPatronRoutingForm& window)
     {
         std::vector<std::string> titles;
@@ -72,9 +49,8 @@ protected:
         return titles;
     }
 
-    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<routing_testing::TRoutingDesk> desk_;
     server::TDemoRoutingLists demo_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 TEST_F(PatronRoutingLoopbackTest, APatronLeavesOneListAndThenAll)

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "client/acqz/serials/patron_routing_form.h"
-#include "client/opac/search/titles_search_test_support.h"
+#include "client/acqz/serials/routing_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/circ_response.h"
@@ -41,41 +41,28 @@ protected:
         alarm(120);
         folders_.emplace("proutingxvfb");
         SetConnectionHandler(&handler_);
-        server_.emplace();
-        demo_ = server::AddDemoSerialRouting(server_->Catalogue());
-        RegisterSerialsMessageClasses();
-        RegisterAcquisitionsAddResponse();
-        RegisterCirculationClasses();
-        session_.emplace(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
+        desk_.emplace();
+        ASSERT_TRUE(desk_->Session->IsInitialized());
+        demo_ = desk_->Demo;
     }
     void TearDown() override
     {
         SetConnectionHandler(nullptr);
-        session_.reset();
-        server_.reset();
+        desk_.reset();
         folders_.reset();
         alarm(0);
     }
     void Run(TKeyScript& script)
     {
-        TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(session_->Connection()),
-                                                          kPatronInfoSuffix, "RT0001", kCircUsePatronBarcode,
-                                                          kCircPatronInfoSyntax);
-        search->Execute();
-        const auto* iso = dynamic_cast<const TXarRecExt2709*>(search->FindRecord(1));
-        ASSERT_NE(iso, nullptr);
-        TPartialPtr<TMARCRec> patron = TMARCRecFactory::CreateRecord(iso->RecordData(), kMARC21RecordSyntax);
+        TPartialPtr<TMARCRec> patron = desk_->Patron("RT0001");
         ASSERT_TRUE(patron);
         script.Start();
-        form_ = TPatronRoutingForm::ShowForPatron(&session_->Connection(), *patron);
+        form_ = TPatronRoutingForm::ShowForPatron(&desk_->Connection(), *patron);
         EXPECT_TRUE(script.Finish());
     }
     static void Shoot(ui::TForm& form, const char* file)
     {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + file));
+        routing_testing::Shoot(form, std::string(HALVEX_SCREENSHOT_DIR) + "/" + file);
     }
     static ui::TForm* Active(const std::string& caption)
     {
@@ -85,10 +72,9 @@ protected:
     }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TDemoRoutingLists demo_;
     TConnectionHandler handler_;
-    std::optional<opac_test::TOPACSession> session_;
+    std::optional<routing_testing::TRoutingDesk> desk_;
+    server::TDemoRoutingLists demo_;
     TPatronRoutingForm* form_ = nullptr;
 };
 using PatronRoutingScreenshot = PatronRoutingXvfb;
@@ -131,11 +117,11 @@ TEST_F(PatronRoutingKeyboard, ThePatronIsReplacedInTheSecondListByKeys)
         .WaitForWindow("Information")
         .Keys("Return")
         .WaitFor("the replacement", [this] {
-            return server::RoutingPatrons(server_->Catalogue(), demo_.Shared) ==
+            return server::RoutingPatrons(desk_->Server.Catalogue(), demo_.Shared) ==
                    std::vector<int64_t>{demo_.TwoAddresses, demo_.Spare};
         })
         .Do([this] {
-            EXPECT_EQ(server::RoutingPatrons(server_->Catalogue(), demo_.Listed).size(), 3u);
+            EXPECT_EQ(server::RoutingPatrons(desk_->Server.Catalogue(), demo_.Listed).size(), 3u);
             form_->Close();
         });
     Run(script);

@@ -1,9 +1,9 @@
 #include "client/acqz/serials/serials_issue_routing_form.h"
 
-#include <charconv>
 #include <exception>
 #include <typeinfo>
 
+#include "client/acqz/serials/routing_window_parts.h"
 #include "client/acqz/serials/serials_routing_form.h"
 #include "client/output/export_data_sets.h"
 #include "client/output/formatter_factory.h"
@@ -27,7 +27,6 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "utilities/date_time.h"
-#include "utilities/message_lookup.h"
 #include "utilities/settings/font_manager.h"
 #include "utilities/settings/printer_configuration.h"
 #include "utilities/singleton.h"
@@ -54,17 +53,8 @@ TSerialsIssueRoutingForm::TSerialsIssueRoutingForm(ui::TComponent* owner) : THal
     RoutingListEdit->SetReadOnly(true);
     RoutingListEdit->SetScrollBars(ui::TScrollStyle::ssVertical);
     RoutingListEdit->SetHelpContext(652);
-    const auto button = [this](const char* name, const char* caption, int help, std::function<void()> click) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->SetParent(this);
-        made->SetHelpContext(help);
-        made->OnClick = [click](ui::TObject*) { click(); };
-        return made;
-    };
-    PrintBtn = button("PrintBtn", "Print", 653, [this] { PrintBtnClick(); });
-    CloseBtn = button("CloseBtn", "Close", 654, [this] { CloseBtnClick(); });
+    PrintBtn = routing_parts::NewButton(this, this, "PrintBtn", "Print", 653, [this] { PrintBtnClick(); });
+    CloseBtn = routing_parts::NewButton(this, this, "CloseBtn", "Close", 654, [this] { CloseBtnClick(); });
     auto& column = SetColumnLayout();
     column.Add(RoutingListEdit, 1);
     auto& buttons = column.AddRow();
@@ -82,9 +72,7 @@ TSerialsIssueRoutingForm::~TSerialsIssueRoutingForm() { *alive_ = false; }
 
 std::string TSerialsIssueRoutingForm::UnitMessage(const std::string& key, const char* english) const
 {
-    const std::string text = GetUnitMessage(kIssueRoutingUnit, key);
-    if (text != key && text != GetUnitMessageKey(kIssueRoutingUnit, key)) return text;
-    return english;
+    return routing_parts::UnitText(kIssueRoutingUnit, key, english);
 }
 
 TSerialsIssueRoutingForm* TSerialsIssueRoutingForm::ShowForIssue(ui::TComponent* owner, TConnection* connection,
@@ -277,10 +265,7 @@ TAddCopiesForm::TAddCopiesForm(ui::TComponent* owner) : THalvexForm(owner)
 
 int TAddCopiesForm::GetCopyCount() const
 {
-    const std::string text = CountCombo->GetText();
-    int value = 0;
-    const auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && at == text.data() + text.size() ? value : 0;
+    return routing_parts::NumberOr(CountCombo->GetText(), 0);
 }
 
 }  // namespace halvex

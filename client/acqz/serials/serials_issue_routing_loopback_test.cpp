@@ -11,8 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/cat/items/holdings_search.h"
-#include "client/opac/search/titles_search_test_support.h"
+#include "client/acqz/serials/routing_test_support.h"
 #include "client/output/print_device_test_support.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/records/marc_rec.h"
@@ -46,40 +45,34 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        RegisterSerialsMessageClasses();
-        RegisterCirculationClasses();
         searchUI_ = std::make_shared<TRecordingSearchUI>();
         SetSearchUI(searchUI_);
-        server_ = std::make_unique<server::testing::TTestServer>();
-        demo_ = server::AddDemoSerialRouting(server_->Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-        holdings_ = TAPIHoldingsSearch::FetchRecord(SearchConnectionOf(session_->Connection()),
-                                                    std::to_string(demo_.Listed), 1, 12104);
+        desk_ = std::make_unique<routing_testing::TRoutingDesk>();
+        ASSERT_TRUE(desk_->Session->IsInitialized());
+        demo_ = desk_->Demo;
+        holdings_ = desk_->Holdings(demo_.Listed);
         ASSERT_TRUE(holdings_);
     }
     void TearDown() override
     {
         holdings_.reset();
-        session_.reset();
-        server_.reset();
+        desk_.reset();
         SetSearchUI(nullptr);
         TUiTest::TearDown();
     }
     void Sql(const std::string& statement, int64_t id)
     {
-        server_->Catalogue().WithDatabase([&](sqlite3* db) { server::TStatement(db, statement.c_str()).Bind(1, id).Run(); });
+        desk_->Server.Catalogue().WithDatabase([&](sqlite3* db) { server::TStatement(db, statement.c_str()).Bind(1, id).Run(); });
     }
     TSerialsIssueRoutingForm* Open(int32_t issue, const std::string& text)
     {
-        return TSerialsIssueRoutingForm::ShowForIssue(&ui::Application(), &session_->Connection(), nullptr,
+        return TSerialsIssueRoutingForm::ShowForIssue(&ui::Application(), &desk_->Connection(), nullptr,
                                                       holdings_.get(), issue, text);
     }
 
     std::shared_ptr<TRecordingSearchUI> searchUI_;
-    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<routing_testing::TRoutingDesk> desk_;
     server::TDemoRoutingLists demo_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
     TPartialPtr<TMARCRec> holdings_;
 };
 
@@ -123,7 +116,7 @@ TEST_F(SerialsIssueRoutingLoopbackTest, AnIssueWithoutAListGoesToThePrinterQueue
     issue.Holdings = demo_.Unlisted;
     issue.Data863 = "$a1 ";
     issue.Expected = "20260101000000";
-    const int64_t unlisted = server::AddSerialIssue(server_->Catalogue(), issue);
+    const int64_t unlisted = server::AddSerialIssue(desk_->Server.Catalogue(), issue);
     Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation,
                               "The issue routing list was put on the printer queue.");
     EXPECT_EQ(Open(static_cast<int32_t>(unlisted), "no. 1"), nullptr);

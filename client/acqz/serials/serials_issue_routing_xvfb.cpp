@@ -10,7 +10,7 @@
 
 #include "client/acqz/serials/serials_issue_routing_form.h"
 #include "client/cat/items/holdings_search.h"
-#include "client/opac/search/titles_search_test_support.h"
+#include "client/acqz/serials/routing_test_support.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -38,41 +38,33 @@ protected:
         alarm(120);
         folders_.emplace("sissueroutingxvfb");
         SetConnectionHandler(&handler_);
-        server_.emplace();
-        demo_ = server::AddDemoSerialRouting(server_->Catalogue());
-        RegisterSerialsMessageClasses();
-        RegisterCirculationClasses();
-        session_.emplace(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
+        desk_.emplace();
+        ASSERT_TRUE(desk_->Session->IsInitialized());
+        demo_ = desk_->Demo;
     }
     void TearDown() override
     {
         SetConnectionHandler(nullptr);
-        session_.reset();
-        server_.reset();
+        desk_.reset();
         folders_.reset();
         alarm(0);
     }
     static void Shoot(ui::TForm& form, const char* file)
     {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + file));
+        routing_testing::Shoot(form, std::string(HALVEX_SCREENSHOT_DIR) + "/" + file);
     }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TDemoRoutingLists demo_;
     TConnectionHandler handler_;
-    std::optional<opac_test::TOPACSession> session_;
+    std::optional<routing_testing::TRoutingDesk> desk_;
+    server::TDemoRoutingLists demo_;
 };
 using SerialsIssueRoutingScreenshot = SerialsIssueRoutingXvfb;
 using AddCopiesKeyboard = SerialsIssueRoutingXvfb;
 
 TEST_F(SerialsIssueRoutingScreenshot, TheSheetOfAnIssueAndAddCopies)
 {
-    TPartialPtr<TMARCRec> holdings = TAPIHoldingsSearch::FetchRecord(SearchConnectionOf(session_->Connection()),
-                                                                     std::to_string(demo_.Listed), 1, 12104);
+    TPartialPtr<TMARCRec> holdings = desk_->Holdings(demo_.Listed);
     ASSERT_TRUE(holdings);
     TSerialsIssueRoutingForm* sheet = nullptr;
     TAddCopiesForm* copies = nullptr;
@@ -92,7 +84,7 @@ TEST_F(SerialsIssueRoutingScreenshot, TheSheetOfAnIssueAndAddCopies)
             copies->Close();
         });
     script.Start();
-    sheet = TSerialsIssueRoutingForm::ShowForIssue(&ui::Application(), &session_->Connection(), nullptr,
+    sheet = TSerialsIssueRoutingForm::ShowForIssue(&ui::Application(), &desk_->Connection(), nullptr,
                                                    holdings.get(), static_cast<int32_t>(demo_.Issue),
                                                    "v.30 no.8 (2026 Aug.)");
     ASSERT_NE(sheet, nullptr);

@@ -1,9 +1,9 @@
 #include "client/acqz/serials/serials_routing_form.h"
 
-#include <charconv>
 #include <exception>
 #include <typeinfo>
 
+#include "client/acqz/serials/routing_window_parts.h"
 #include "client/circ/patrons/patron_block_codes.h"
 #include "client/opac/opac_windows.h"
 #include "client/parameters/circulation_parameters.h"
@@ -29,7 +29,6 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/language/utility_routines.h"
-#include "utilities/message_lookup.h"
 
 namespace halvex {
 
@@ -39,35 +38,11 @@ constexpr const char* kRoutingUnit = "TSerialsRoutingForm";
 constexpr const char* kAddPatronUnit = "TSerialsAddPatronForm";
 constexpr int kUseRoutingList = 5060;
 
-std::string UnitText(const char* unit, const std::string& key, const char* english)
-{
-    const std::string text = GetUnitMessage(unit, key);
-    if (text != key && text != GetUnitMessageKey(unit, key)) return text;
-    return english;
-}
-
-// -1 for a text that is no whole number.
-int32_t NumberOr(const std::string& text, int32_t fallback)
-{
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && at == end && !text.empty() ? value : fallback;
-}
+using routing_parts::NewButton;
+using routing_parts::NumberOr;
+using routing_parts::UnitText;
 
 std::string ClassNameOf(const std::exception& e) { return typeid(e).name(); }
-
-ui::TButton* NewButton(ui::TComponent* owner, ui::TWinControl* parent, const char* name, const char* caption,
-                       int help, std::function<void()> click)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetParent(parent);
-    button->SetHelpContext(help);
-    button->OnClick = [click](ui::TObject*) { click(); };
-    return button;
-}
 
 ui::TMenuItem* NewItem(ui::TComponent* owner, ui::TMenuItem* parent, const char* name, const char* caption,
                        std::function<void()> click)

@@ -8,10 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "client/cat/items/holdings_search.h"
-#include "client/opac/search/titles_search_test_support.h"
-#include "client/protocol/add_response.h"
-#include "client/protocol/circ/circ_response.h"
+#include "client/acqz/serials/routing_test_support.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/serials/ser_issues.h"
@@ -20,7 +17,6 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/serial_routing.h"
-#include "server/server_test_support.h"
 #include "server/sql_statement.h"
 
 namespace halvex {
@@ -35,31 +31,22 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        RegisterSerialsMessageClasses();
-        RegisterAcquisitionsAddResponse();
-        RegisterCirculationClasses();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        demo_ = server::AddDemoSerialRouting(server_->Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
+        desk_ = std::make_unique<routing_testing::TRoutingDesk>();
+        ASSERT_TRUE(desk_->Session->IsInitialized());
+        demo_ = desk_->Demo;
     }
     void TearDown() override
     {
-        session_.reset();
-        server_.reset();
+        desk_.reset();
         TUiTest::TearDown();
     }
-    TPartialPtr<TMARCRec> Holdings(int64_t id)
-    {
-        return TAPIHoldingsSearch::FetchRecord(SearchConnectionOf(session_->Connection()), std::to_string(id), 1,
-                                               12104);
-    }
+    TPartialPtr<TMARCRec> Holdings(int64_t id) { return desk_->Holdings(id); }
     TSerialsRoutingForm* Open(int64_t holdings)
     {
         TPartialPtr<TMARCRec> record = Holdings(holdings);
         EXPECT_TRUE(record);
         if (!record) return nullptr;
-        return TSerialsRoutingForm::ShowForHoldings(&session_->Connection(), *record, "7");
+        return TSerialsRoutingForm::ShowForHoldings(&desk_->Connection(), *record, "7");
     }
     // The New Patron dialog of the window, answered with a barcode.
     void AddByBarcode(TSerialsRoutingForm& window, const std::string& barcode)
@@ -73,7 +60,7 @@ protected:
         dialog->BarcodeEdit->SetText(barcode);
         dialog->OKBtnClick();
     }
-    std::vector<int64_t> Stored(int64_t holdings) { return server::RoutingPatrons(server_->Catalogue(), holdings); }
+    std::vector<int64_t> Stored(int64_t holdings) { return desk_->Stored(holdings); }
     std::vector<std::string> Names(TSerialsRoutingForm& window)
     {
         std::vector<std::string> names;
@@ -82,9 +69,8 @@ protected:
         return names;
     }
 
-    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<routing_testing::TRoutingDesk> desk_;
     server::TDemoRoutingLists demo_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 TEST_F(SerialsRoutingLoopbackTest, AnEmptyListIsBuiltByBarcodeAndSaved)
@@ -186,7 +172,7 @@ TEST_F(SerialsRoutingLoopbackTest, ARefusedSaveWhileClosingKeepsTheWindowAndItsC
     AddByBarcode(*window, demo_.SpareBarcode);
     ASSERT_EQ(window->GetRoutingList()->GetCount(), 1);
     // The patron leaves the desk's patrons before the list is saved.
-    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+    desk_->Server.Catalogue().WithDatabase([&](sqlite3* db) {
         server::TStatement(db, "DELETE FROM patrons WHERE id = ?").Bind(1, demo_.Spare).Run();
     });
     Responder().ExpectMessage(mrYes, ui::TMsgDlgType::mtInformation,
@@ -209,7 +195,7 @@ TEST_F(SerialsRoutingLoopbackTest, AHoldingsNumberThatIsNoNumberIsRefusedBeforeS
     TPartialPtr<TMARCRec> record = Holdings(demo_.Listed);
     ASSERT_TRUE(record);
     auto* window = new TSerialsRoutingForm(&ui::Application());
-    window->SetConnection(&session_->Connection());
+    window->SetConnection(&desk_->Connection());
     record->FindTag(1, 0)->SetData("x" + std::to_string(demo_.Listed));
     window->OpenRoutingList(std::move(record), "7");
     ASSERT_FALSE(window->IsReleased());

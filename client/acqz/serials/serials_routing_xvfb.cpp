@@ -11,7 +11,7 @@
 
 #include "client/acqz/serials/serials_routing_form.h"
 #include "client/cat/items/holdings_search.h"
-#include "client/opac/search/titles_search_test_support.h"
+#include "client/acqz/serials/routing_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/connection.h"
@@ -41,29 +41,23 @@ protected:
         alarm(120);
         folders_.emplace("sroutingxvfb");
         SetConnectionHandler(&handler_);
-        server_.emplace();
-        demo_ = server::AddDemoSerialRouting(server_->Catalogue());
-        RegisterSerialsMessageClasses();
-        RegisterAcquisitionsAddResponse();
-        RegisterCirculationClasses();
-        session_.emplace(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
+        desk_.emplace();
+        ASSERT_TRUE(desk_->Session->IsInitialized());
+        demo_ = desk_->Demo;
     }
     void TearDown() override
     {
         SetConnectionHandler(nullptr);
-        session_.reset();
-        server_.reset();
+        desk_.reset();
         folders_.reset();
         alarm(0);
     }
     void Run(TKeyScript& script, int64_t holdings)
     {
-        TPartialPtr<TMARCRec> record = TAPIHoldingsSearch::FetchRecord(
-            SearchConnectionOf(session_->Connection()), std::to_string(holdings), 1, 12104);
+        TPartialPtr<TMARCRec> record = desk_->Holdings(holdings);
         ASSERT_TRUE(record);
         script.Start();
-        form_ = TSerialsRoutingForm::ShowForHoldings(&session_->Connection(), *record, "");
+        form_ = TSerialsRoutingForm::ShowForHoldings(&desk_->Connection(), *record, "");
         EXPECT_TRUE(script.Finish());
     }
     static TSerialsAddPatronForm* Dialog(TSerialsRoutingForm* form)
@@ -74,16 +68,13 @@ protected:
     }
     static void Shoot(ui::TForm& form, const char* file)
     {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + file));
+        routing_testing::Shoot(form, std::string(HALVEX_SCREENSHOT_DIR) + "/" + file);
     }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
-    std::optional<server::testing::TTestServer> server_;
-    server::TDemoRoutingLists demo_;
     TConnectionHandler handler_;
-    std::optional<opac_test::TOPACSession> session_;
+    std::optional<routing_testing::TRoutingDesk> desk_;
+    server::TDemoRoutingLists demo_;
     TSerialsRoutingForm* form_ = nullptr;
 };
 using SerialsRoutingScreenshot = SerialsRoutingXvfb;
@@ -125,7 +116,7 @@ TEST_F(SerialsRoutingKeyboard, APatronAddedByBarcodeAndTheListSaved)
         .WaitForWindow("Information")
         .Keys("Return")
         .WaitFor("the save", [this] {
-            return server::RoutingPatrons(server_->Catalogue(), demo_.Unlisted) == std::vector<int64_t>{demo_.Spare};
+            return server::RoutingPatrons(desk_->Server.Catalogue(), demo_.Unlisted) == std::vector<int64_t>{demo_.Spare};
         })
         .WaitFor("the reload", [this] { return !form_->IsModified(); })
         .Do([this] { form_->Close(); });
