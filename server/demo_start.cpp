@@ -15,6 +15,7 @@
 #include "server/claim_demo.h"
 #include "server/reminder_store.h"
 #include "server/serial_patterns.h"
+#include "server/serial_routing.h"
 #include "server/serials.h"
 #include "server/customer_patrons.h"
 #include "server/demo_data.h"
@@ -119,6 +120,8 @@ TDemoStart LoadDemoStart(TCatalogue& catalogue, const std::string& marcDirectory
         AddDemoRequestedReceipt(catalogue);
     }
     AddCustomerPatrons(catalogue);
+    // The routing lists' patrons come after the desk's, whose ids stay.
+    if (loaded.Records) AddDemoSerialRouting(catalogue);
     return loaded;
 }
 

@@ -412,7 +412,7 @@ TEST_F(ServerServices, PrivateFamiliesAnswerEveryOperation)
     TClient alice(server_->Port(), "alice", "secret");
     struct TCase {
         int Subsystem, Operation, Reply;
-    } cases[] = {{4, 2, 1}, {4, 12, 14}, {5, 1, 2}, {5, 21, 22}, {6, 0, 1}, {7, 19, 15}, {7, 12, 16}, {5, 2, 2}};
+    } cases[] = {{4, 2, 1}, {4, 12, 14}, {5, 1, 2}, {5, 21, 22}, {6, 0, 1}, {7, 19, 15}, {7, 11, 16}, {5, 2, 2}};
     // {5, 2, 2}: a reply operation sent as a request has no line: the fallback with a diagnostic.
     for (const TCase& c : cases) {
         testing::TTestClient raw(server_->Port());

@@ -57,6 +57,7 @@
 #include "server/claim_store.h"
 #include "server/reminder_store.h"
 #include "server/serial_patterns.h"
+#include "server/serial_routing.h"
 #include "server/serials.h"
 
 namespace halvex::server {
@@ -360,6 +361,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kSerialRemindersDatabase, {SearchSerialReminders, PresentSerialReminder, true, nullptr, SortSerialReminders}},
         // The expected and received issues of a holdings record (serials.h).
         {kSerialIssuesRoute, {SearchSerialIssues, PresentSerialIssue, true}},
+        // Routing lists by holdings, by issue and by patron (serial_routing.h).
+        {kSerialRoutingRoute, {SearchSerialRouting, PresentSerialRouting, true}},
         {kAbbreviationDatabase, {SearchAbbreviations, PresentAbbreviation, true, nullptr, SortAbbreviations}},
         {kPurchaseRequestsDatabase, {SearchPurchaseRequests, nullptr, true, nullptr, nullptr, PresentPurchaseRequest}},
         // Account records: the account search's use in the catalogue's database moves here.
@@ -523,6 +526,11 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue reminders = SerialReminderReply(catalogue_, pdu);
             if (reminders.IsPresent()) {
                 reply.Pdus.push_back(std::move(reminders));
+                break;
+            }
+            TBERValue routing = SerialRoutingReply(catalogue_, pdu);
+            if (routing.IsPresent()) {
+                reply.Pdus.push_back(std::move(routing));
                 break;
             }
         }
@@ -791,6 +799,7 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     if (!route_ && AnswersAsHoldings(query)) route_ = FindDatabaseRoute("DEFAULT-H");
     if (!route_ && query.Use == kUseAccountRecord) route_ = FindDatabaseRoute(kAccountRecordsRoute);
     if (!route_ && IsSerialIssueUse(query.Use)) route_ = FindDatabaseRoute(kSerialIssuesRoute);
+    if (!route_ && IsSerialRoutingUse(query.Use)) route_ = FindDatabaseRoute(kSerialRoutingRoute);
     // An order's status type is read from the statuses of the parameters.
     if (route_ == FindDatabaseRoute(kOrdersDatabase) && query.Use == kUseOrderStatusType)
         return SearchOrdersOfStatusType(catalogue_, parameters_, query);

@@ -7,6 +7,7 @@
 
 #include "client/acqz/claims/claims_form.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
+#include "client/acqz/serials/serials_routing_form.h"
 #include "client/app/reminder_window_services.h"
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/items/item_record.h"
@@ -38,6 +39,12 @@ public:
     bool OffersClaims() const override { return true; }
     bool OffersReminders() const override { return true; }
     bool OffersCheckIn() const override { return true; }
+    // A new routing list window on a copy of the holdings record.
+    void ShowRoutingList(TConnection* connection, const TMARCRec& holdings, const std::string& bibId) override
+    {
+        TSerialsRoutingForm::ShowForHoldings(connection, holdings, bibId);
+    }
+    bool OffersRoutingList() const override { return true; }
     // A user reminder of the viewed holdings record; the window keeps its
     // own copy of the record.
     void AddReminder(TConnection* connection, TMARCRec& holdings) override

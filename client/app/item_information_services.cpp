@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "client/acqz/serials/patron_routing_form.h"
 #include "client/cat/items/duplicate_barcode_records.h"
 #include "client/cat/items/groups/item_group_windows.h"
 #include "client/cat/items/item_booking_form.h"
@@ -132,7 +133,11 @@ public:
     {
         TItemBookingForm::ShowForBarcode(connection, itemBarcode);
     }
-    void OpenPatronRouting(TConnection*, const TMARCRec&) override {}
+    // The open "Patron Routing" (or a new one) on a copy of the patron.
+    void OpenPatronRouting(TConnection* connection, const TMARCRec& patron) override
+    {
+        TPatronRoutingForm::ShowForPatron(connection, patron);
+    }
     void PrintAddressLabel(const TMARCRec&) override {}
     void ShowBibliographicRecord(TConnection*, int) override {}
     void ShowAuditTrail(TConnection* connection, const std::string& itemBarcode,

@@ -8,9 +8,11 @@
 
 #include "client/acqz/reminders/reminder_dialogs.h"
 #include "client/acqz/reminders/serials_reminders_form.h"
+#include "client/acqz/serials/serials_routing_form.h"
 #include "client/app/program_server_test_support.h"
 #include "client/opac/holdings/holdings_view_form.h"
 #include "client/opac/search/search_start.h"
+#include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -52,9 +54,16 @@ TEST_F(ReminderServicesServerTest, TheHoldingsViewAddsAndListsItsReminders)
     ASSERT_TRUE(view && view->GetHoldingsRecord());
     EXPECT_TRUE(view->RemindersAction->GetEnabled());
     EXPECT_TRUE(view->AddReminderAction->GetEnabled());
-    // The check-in window is there; the routing list is not yet.
+    // The check-in window and the routing list are there; the routing list
+    // opens on the viewed holdings record.
     EXPECT_TRUE(view->SerialsCheckInAction->GetEnabled());
-    EXPECT_FALSE(view->RoutingListAction->GetEnabled());
+    ASSERT_TRUE(view->RoutingListAction->GetEnabled());
+    view->RoutingListAction->Execute();
+    auto* routing = dynamic_cast<TSerialsRoutingForm*>(FindFormByClass("TSerialsRoutingForm"));
+    ASSERT_NE(routing, nullptr);
+    ASSERT_NE(routing->GetRoutingList(), nullptr);
+    EXPECT_EQ(routing->GetRoutingList()->GetHoldingsId(), holdings_.Claimed);
+    routing->Close();
 
     view->AddReminderAction->Execute();
     auto* add = dynamic_cast<TSerialsAddRemindersForm*>(FindFormByClass("TSerialsAddRemindersForm"));

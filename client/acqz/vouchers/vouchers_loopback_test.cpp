@@ -52,6 +52,7 @@
 #include "server/test_passwords.h"
 #include "client/parameters/current_connection.h"
 #include "utilities/date_time.h"
+#include "client/organisation/reference_rows.h"
 
 namespace halvex {
 namespace {

@@ -295,7 +295,7 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
                                              [] { GetHoldingsViewServices().ClearSpineLabelFile(); });
     // Serials and labels are other modules' windows: off until they are there.
     SerialsCheckInAction->SetEnabled(GetHoldingsViewServices().OffersCheckIn());
-    RoutingListAction->SetEnabled(GetHoldingsViewServices().OffersSerials());
+    RoutingListAction->SetEnabled(GetHoldingsViewServices().OffersRoutingList());
     for (ui::TAction* action : {RemindersAction, AddReminderAction})
         action->SetEnabled(GetHoldingsViewServices().OffersReminders());
     for (ui::TAction* action : {SpineLabelAction, ClearLabelFileAction})
@@ -600,9 +600,8 @@ void TOPACHoldingsViewForm::UpdateButtons()
     EditBtn->SetEnabled(!restricted && !IsPermissionDenied("recordAccess.holdings.edit"));
     AddItemBtn->SetEnabled(!restricted && editAllowed && !itemWindowOpen_);
     const IHoldingsViewServices& services = GetHoldingsViewServices();
-    const bool serials = services.OffersSerials();
     ClaimsBtn->SetEnabled(editAllowed && services.OffersClaims());
-    RoutingListAction->SetEnabled(editAllowed && serials);
+    RoutingListAction->SetEnabled(editAllowed && services.OffersRoutingList());
     RemindersAction->SetEnabled(editAllowed && services.OffersReminders());
     AddReminderAction->SetEnabled(editAllowed && services.OffersReminders());
     SerialsCheckInAction->SetEnabled(services.OffersCheckIn());

@@ -73,6 +73,8 @@ public:
     virtual bool OffersCheckIn() const { return OffersSerials(); }
     // So may the reminder windows.
     virtual bool OffersReminders() const { return OffersSerials(); }
+    // So may the routing list.
+    virtual bool OffersRoutingList() const { return OffersSerials(); }
     virtual bool OffersLabels() const = 0;
 };
 class TDefaultHoldingsViewServices : public IHoldingsViewServices {

@@ -1,0 +1,36 @@
+#include "client/acqz/serials/routing_window_parts.h"
+
+#include <charconv>
+
+#include "utilities/message_lookup.h"
+
+namespace halvex::routing_parts {
+
+std::string UnitText(const char* unit, const std::string& key, const char* english)
+{
+    const std::string text = GetUnitMessage(unit, key);
+    if (text != key && text != GetUnitMessageKey(unit, key)) return text;
+    return english;
+}
+
+int32_t NumberOr(const std::string& text, int32_t fallback)
+{
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && at == end && !text.empty() ? value : fallback;
+}
+
+ui::TButton* NewButton(ui::TComponent* owner, ui::TWinControl* parent, const char* name, const char* caption,
+                       int help, std::function<void()> click)
+{
+    auto* button = new ui::TButton(owner);
+    button->SetName(name);
+    button->SetCaption(caption);
+    button->SetParent(parent);
+    button->SetHelpContext(help);
+    button->OnClick = [click](ui::TObject*) { click(); };
+    return button;
+}
+
+}  // namespace halvex::routing_parts
