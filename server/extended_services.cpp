@@ -1,5 +1,6 @@
 #include "server/extended_services.h"
 #include "server/heading_merge.h"
+#include "server/box_titles.h"
 #include "server/bib_merge.h"
 #include "server/record_states.h"
 #include "server/email_service.h"
@@ -941,6 +942,12 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));
+        return pdu;
+    }
+    if (oid == kNextBoxIdPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, kTaskComplete, NextBoxIdResult(catalogue, parameters, user, request));
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);
