@@ -1,5 +1,6 @@
 #include "server/extended_services.h"
 #include "server/heading_merge.h"
+#include "server/box_titles.h"
 #include "server/bib_merge.h"
 #include "server/record_states.h"
 #include "server/email_service.h"
@@ -959,6 +960,12 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
                         answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());
+        return pdu;
+    }
+    if (oid == kNextBoxIdPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, kTaskComplete, NextBoxIdResult(catalogue, parameters, user, request));
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);

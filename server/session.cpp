@@ -9,6 +9,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_library_info.h"
 #include "server/acq_search_databases.h"
+#include "server/box_titles.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/patron_updates.h"
@@ -392,6 +393,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAcqSearchPaymentDatabase, {SearchAcqPaymentHits, PresentAcqPaymentHit, true}},
         {kAcqSearchAccountDatabase, {SearchAcqAccountHits, PresentAcqAccountHit, true}},
         {kAcqSearchRequestDatabase, {SearchAcqRequestHits, PresentAcqRequestHit, true}},
+        // The customer's titles waiting to be boxed, a title or one scanned copy.
+        {kBoxTitlesDatabase, {SearchBoxTitles, PresentBoxTitle, true, nullptr, nullptr, nullptr, FinishBoxTitles}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -780,7 +783,9 @@ TRecordIds TServerSession::EvaluateTerm(const TBERValue& apt)
     const bool itemRoute = route_ && (route_ == FindDatabaseRoute("DEFAULT-LOST") || route_ == FindDatabaseRoute("DEFAULT-DAMAGED"));
     // The stack requests find the requests for the item.
     const bool stackRoute = route_ && route_ == FindDatabaseRoute("DEFAULT-ASR");
-    if (query.Use == kUseTitleOfItem && !itemRoute && !stackRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
+    // The box titles find a waiting copy by its barcode.
+    const bool boxRoute = route_ && route_ == FindDatabaseRoute(kBoxTitlesDatabase);
+    if (query.Use == kUseTitleOfItem && !itemRoute && !stackRoute && !boxRoute) return catalogue_.Circulation().TitlesOfItem(query.Term);
     if (!route_ && IsHeadingLinkUse(query.Use)) {
         if (query.Use == kUseCrossReferences) crossReferences_ = CrossReferenceOrder(catalogue_, query.Term);
         return SearchHeadingLink(catalogue_, query);

@@ -5,9 +5,11 @@
 
 namespace halvex {
 
+int32_t TQelSupplier::GetSupplierId() { return parameter_reads::IntegerOr(parameter_flags::ReadRootValue(186), 0); }
+
 bool TQelSupplier::TryGetSupplierId(int32_t& supplierId)
 {
-    supplierId = parameter_reads::IntegerOr(parameter_flags::ReadRootValue(186), 0);
+    supplierId = GetSupplierId();
     return supplierId != 0;
 }
 

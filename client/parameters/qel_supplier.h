@@ -12,6 +12,7 @@ class TQelSupplier {
 public:
     // The id of 186, 0 when it holds no 32-bit integer (or there is no
     // connection); true when the id is not 0.
+    static int32_t GetSupplierId();
     static bool TryGetSupplierId(int32_t& supplierId);
     static bool IsSupplierConfigured();
 };

@@ -20,7 +20,7 @@ TEST_F(QelSupplierTest, SupplierIsANonZeroIntegerOf186)
     const struct {
         TBERValue Entry;
         int32_t Id;
-    } cases[] = {{Flat(186, 101), 101}, {Flat(186, 0), 0}, {Flat(186, "101"), 0}, {Nested(186, {TItem{101}}), 0},
+    } cases[] = {{Flat(186, 101), 101}, {Flat(186, 1234), 1234}, {Flat(186, "1234"), 0}, {Flat(186, 0), 0}, {Flat(186, "101"), 0}, {Nested(186, {TItem{101}}), 0},
                  {Flat(186, -3), -3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Id);
@@ -28,6 +28,7 @@ TEST_F(QelSupplierTest, SupplierIsANonZeroIntegerOf186)
         int32_t id = -7;
         EXPECT_EQ(TQelSupplier::TryGetSupplierId(id), c.Id != 0);
         EXPECT_EQ(id, c.Id);
+        EXPECT_EQ(TQelSupplier::GetSupplierId(), c.Id);
         EXPECT_EQ(TQelSupplier::IsSupplierConfigured(), c.Id != 0);
     }
     Connection.General({Flat(186, 101)});
@@ -35,6 +36,7 @@ TEST_F(QelSupplierTest, SupplierIsANonZeroIntegerOf186)
     int32_t id = -7;
     EXPECT_FALSE(TQelSupplier::TryGetSupplierId(id));
     EXPECT_EQ(id, 0);
+    EXPECT_EQ(TQelSupplier::GetSupplierId(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "client/acqz/shared/acq_grs1_elements.h"
 #include "client/protocol/records/acqz_print_records.h"
 #include "client/protocol/records/generic_record.h"
+#include "client/protocol/records/tag_iterator.h"
 #include "client/protocol/xar_record.h"
 #include "utilities/iterators.h"
 
@@ -29,32 +30,6 @@ inline constexpr const char* kSerialClaimDatabase = "DEFAULT-SCLAIM";
 inline constexpr const char* kAcqzClaimDatabase = "DEFAULT-ACLAIM";
 inline constexpr int kSerialClaimSchema = 24;
 inline constexpr int kAcqzClaimSchema = 23;
-
-// An output iterator over a list of element wrappers whose new items come
-// from the owner of the list (made at the position they take).
-template <class T>
-class TTagIterator : public TOutputListIterator<T> {
-public:
-    using typename TOutputListIterator<T>::TList;
-    using TItemFactory = std::function<std::unique_ptr<T>(int index)>;
-    TTagIterator(TList* list, TItemFactory factory) : TOutputListIterator<T>(list), factory_(std::move(factory)) {}
-
-protected:
-    std::unique_ptr<T> CreateItem(int index) override
-    {
-        HX_ASSERT(factory_ != nullptr, "TTagIterator: no item factory");
-        return factory_(index);
-    }
-    // The current item; past the end is a programming error.
-    T& Item(const char* where)
-    {
-        HX_ASSERT(!this->IsDone(), std::string("Assertion failure (") + where + ")");
-        return *this->Current();
-    }
-
-private:
-    TItemFactory factory_;
-};
 
 // One holdings statement (tag 36) of a claim entry.
 class TASNElement : public TAcqElementHolder {

@@ -218,7 +218,8 @@ public:
                                "QelNextBoxIdESRequest: missing request")
     {
     }
-    void SetShipmentId(int id) { SetIntField(0, id); }
+    // The participant's location id.
+    void SetParticipantId(int id) { SetIntField(0, id); }
 };
 
 class TXarQelNextShipmentIdESRequest : public TXarESPackageRequest {
@@ -253,6 +254,7 @@ public:
     explicit TXarQelNextBoxIdResponse(const TBERValue* data) : TXarQelNextIdResponse(data, "TXarQelNextBoxIdResponse")
     {
     }
+    std::string GetBoxId() const { return GetNextId(); }
 };
 
 class TXarQelNextShipmentIdResponse : public TXarQelNextIdResponse {

@@ -351,7 +351,7 @@ std::vector<TPackageCase> Cases()
          [](Part p) { EXPECT_EQ(p.GetKind(), TTagKind::TTbNull); }, 1, true,
          [](TBERValue& p) { p[2] = TBERValue::Text("B-100"); },
          [](Package t) { EXPECT_EQ(t.AsQelBindingNextId().GetNextId(), "B-100"); }},
-        {33, TShape::Flat, [] { return New<TXarQelNextBoxIdESRequest>([](auto& r) { r.SetShipmentId(12); }); },
+        {33, TShape::Flat, [] { return New<TXarQelNextBoxIdESRequest>([](auto& r) { r.SetParticipantId(12); }); },
          [](Part p) { EXPECT_EQ(p[0].GetInt(), 12); }, 1, true, [](TBERValue& p) { p[2] = TBERValue::Text("X-1"); },
          [](Package t) { EXPECT_EQ(t.AsQelNextBoxId().GetNextId(), "X-1"); }},
         {34, TShape::Bare, [] { return New<TXarQelNextShipmentIdESRequest>(); },

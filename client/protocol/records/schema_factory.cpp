@@ -6,6 +6,7 @@
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/qel_box_records.h"
 
 namespace halvex {
 
@@ -87,7 +88,7 @@ std::vector<TSchemaRow>& SchemaTable()
         {61, "TQelBindingListRecord", {}},
         {62, "TQelInsertBindingTitleRecord", {}},
         {63, "TQelBindingInvoiceRecord", {}},
-        {66, "TInsertBoxTitleRecord", {}},
+        {66, "TInsertBoxTitleRecord", CreatorOf<TInsertBoxTitleRecord>()},
         {64, "TQelShippingRecordFactory", {}},
         {67, "TQelShipmentInvoiceRecord", {}},
         {68, "TQelBindingTitleEligibleCopyRecord", {}},
