@@ -244,6 +244,7 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
     SearchTermMemo->SetHelpContext(3384);
     SearchTermMemo->SetPopupMenu(SearchResultsMenu);
     SearchTermMemo->SetMinSize(100, 48);
+    SearchTermMemo->SetMaxSize(16777215, 72);
     CloseButton = new TButton(this);
     CloseButton->SetName("CloseButton");
     CloseButton->SetCaption("Close");
