@@ -3,28 +3,24 @@
 #include <cmath>
 #include <utility>
 
-#include "client/acqz/account_fiscal_years.h"
-#include "client/acqz/acq_code_lists.h"
-#include "client/acqz/requests/purchase_request_lists.h"
+#include "client/acqz/search/acq_hit_names.h"
+#include "client/acqz/search/acq_search_export.h"
 #include "client/acqz/search/acq_search_runs.h"
-#include "client/acqz/vendors.h"
-#include "client/organisation/acq_statuses.h"
-#include "client/organisation/locations.h"
 #include "client/parameters/qel_supplier.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/records/acq_search_resp.h"
 #include "client/protocol/records/po_search_resp.h"
+#include "client/output/record_output.h"
 #include "client/shell/msg_disp_form.h"
-#include "components/currency_controller.h"
 #include "components/string_tree_util.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "utilities/algorithms.h"
 #include "utilities/date_time.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
@@ -95,29 +91,6 @@ int PriceOrder(const std::optional<TAcqHitPrice>& a, const std::optional<TAcqHit
     return HitOrder(a->Value, b->Value);
 }
 
-std::optional<TAcqHitPrice> OrderPrice(const TPOSearchResp& hit)
-{
-    const std::unique_ptr<TCurrencyUnit> unit = hit.GetPrice();
-    if (!unit) return std::nullopt;
-    return TAcqHitPrice{unit->GetValue(), unit->GetCurrencyCode()};
-}
-
-std::string Trimmed(std::string text)
-{
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-    return text;
-}
-
-std::string PriceText(const std::optional<TAcqHitPrice>& price)
-{
-    if (!price) return "";
-    TCurrencyController* controller = GetSharedCurrencyController();
-    const int64_t amount = price->Value.Rescaled(4).Digits;
-    if (!controller) return price->Value.ToString();
-    return controller->FormatAmount(Trimmed(price->CurrencyCode), amount);
-}
-
 TAcqHitKind KindOfIndex(size_t index) { return static_cast<TAcqHitKind>(index); }
 
 }  // namespace
@@ -149,6 +122,17 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
         Application().HelpContext(context);
     };
     SearchResultsMenu->GetItems()->Add(WhatsThisMenuItem);
+    SaveAsCSVAction = new TAction(this);
+    SaveAsCSVAction->SetName("SaveAsCSVAction");
+    SaveAsCSVAction->SetCaption("Save as CSV");
+    SaveAsCSVAction->OnExecute = [this](TObject*) { SaveAsCSVActionExecute(); };
+    auto* separator = new TMenuItem(this);
+    separator->SetCaption("-");
+    SearchResultsMenu->GetItems()->Add(separator);
+    SaveAsCSVMenuItem = new TMenuItem(this);
+    SaveAsCSVMenuItem->SetName("SaveAsCSVMenuItem");
+    SaveAsCSVMenuItem->SetAction(SaveAsCSVAction);
+    SearchResultsMenu->GetItems()->Add(SaveAsCSVMenuItem);
 
     ResultsPageControl = new TPageControl(this);
     ResultsPageControl->SetName("ResultsPageControl");
@@ -271,16 +255,7 @@ TAcqSearchResponseForm::~TAcqSearchResponseForm() = default;
 
 void TAcqSearchResponseForm::LoadReferenceData()
 {
-    TConnection* connection = GetConnection();
-    vendors_ = TVendorManagerFactory::GetManager(connection)->GetVendors();
-    conditions_ = TAcqConditionCodeManagerFactory::GetManager(connection)->GetConditionCodes();
-    orderStatuses_ = std::make_unique<TAcqzStatuses>(connection, -1, 10002);
-    invoiceStatuses_ = std::make_unique<TAcqzStatuses>(connection, -1, 10015);
-    receiptStatuses_ = std::make_unique<TAcqzStatuses>(connection, -1, 10004);
-    groups_ = std::make_unique<TPurchaseRequestGroups>(connection);
-    requestStatuses_ = std::make_unique<TPurchaseRequestStatuses>(connection);
-    locations_ = std::make_unique<TLocationList>(connection, -1);
-    fiscalYears_ = std::make_unique<TFiscalYearManager>(connection);
+    names_ = std::make_unique<TAcqHitNames>(GetConnection());
     supplierMode_ = TQelSupplier::IsSupplierConfigured();
 }
 
@@ -393,20 +368,6 @@ void TAcqSearchResponseForm::InitResponseNode(TAcqHitKind kind, TVirtualNode* no
     }
 }
 
-std::string TAcqSearchResponseForm::VendorName(int32_t id) const
-{
-    TVendorMatch match(id);
-    const auto vendor = vendors_ ? FirstMatch<IVendor>(vendors_, match) : nullptr;
-    return vendor ? vendor->GetName() : "";
-}
-
-std::string TAcqSearchResponseForm::VendorSortName(int32_t id) const
-{
-    TVendorMatch match(id);
-    const auto vendor = vendors_ ? FirstMatch<IVendor>(vendors_, match) : nullptr;
-    return vendor ? vendor->GetSortName() : "";
-}
-
 std::string TAcqSearchResponseForm::FormatHitDate(double date, bool withTime) const
 {
     if (date == 0) return "";
@@ -420,13 +381,10 @@ std::string TAcqSearchResponseForm::CellText(TAcqHitKind kind, TXarRecord* recor
     case TAcqHitKind::Account: {
         auto& hit = dynamic_cast<TAccountSearchResp&>(*record);
         switch (column) {
-        case 0: return fiscalYears_->GetFiscalYearName(hit.GetFiscalYearId());
+        case 0: return names_->FiscalYearName(hit.GetFiscalYearId());
         case 1: return hit.GetAccountNumber();
         case 2: return hit.GetAccountName();
-        case 3: {
-            const TLocationItem* location = locations_->FindLocation(hit.GetLocationId());
-            return location ? location->Name : "";
-        }
+        case 3: return names_->LocationName(hit.GetLocationId());
         }
         break;
     }
@@ -434,16 +392,15 @@ std::string TAcqSearchResponseForm::CellText(TAcqHitKind kind, TXarRecord* recor
         auto& hit = dynamic_cast<TPRSearchResp&>(*record);
         switch (column) {
         case 0: {
-            if (groups_->Count() == 0) return "";
-            const TPurchaseRequestGroup* group = groups_->FindGroup(hit.GetGroupId());
-            return group ? group->Name : NoGroup->GetCaption();
+            if (!names_->HasGroups()) return "";
+            return names_->GroupName(hit.GetGroupId()).value_or(NoGroup->GetCaption());
         }
         case 1: return title(hit.GetTitle());
         case 2: return std::to_string(hit.GetQuantity());
         case 3: return FormatHitDate(hit.GetDate(), false);
-        case 4: return requestStatuses_->FindStatus(hit.GetStatusId())->Name;
+        case 4: return names_->RequestStatusName(hit.GetStatusId());
         case 5: return hit.GetRequestingStaff();
-        case 6: return VendorName(hit.GetVendorId());
+        case 6: return names_->VendorName(hit.GetVendorId());
         }
         break;
     }
@@ -454,10 +411,10 @@ std::string TAcqSearchResponseForm::CellText(TAcqHitKind kind, TXarRecord* recor
         case 1: return std::to_string(hit.GetLineNumber());
         case 2: return title(hit.GetTitle());
         case 3: return FormatHitDate(hit.GetOrderDate(), true);
-        case 4: return orderStatuses_->FindStatus(hit.GetStatusId()).Name;
-        case 5: return VendorName(hit.GetVendorId());
+        case 4: return names_->OrderStatusName(hit.GetStatusId());
+        case 5: return names_->VendorName(hit.GetVendorId());
         case 6: return std::to_string(hit.GetQuantity());
-        case 7: return PriceText(OrderPrice(hit));
+        case 7: return AcqHitPriceText(AcqOrderPrice(hit));
         case 8: return hit.GetCurrencyCode();
         }
         break;
@@ -468,28 +425,24 @@ std::string TAcqSearchResponseForm::CellText(TAcqHitKind kind, TXarRecord* recor
         case 0: return hit.GetPOId();
         case 1: return std::to_string(hit.GetLineNumber());
         case 2: return title(hit.GetTitle());
-        case 3: return VendorName(hit.GetVendorId());
+        case 3: return names_->VendorName(hit.GetVendorId());
         case 4: return std::to_string(hit.GetQuantity());
-        case 5: return receiptStatuses_->FindStatus(hit.GetStatusId()).Name;
-        case 6: {
-            TAcqConditionCodeMatch match(hit.GetConditionId());
-            const auto code = conditions_ ? FirstMatch<IAcqConditionCode>(conditions_, match) : nullptr;
-            return code ? code->GetName() : "";
-        }
+        case 5: return names_->ReceiptStatusName(hit.GetStatusId());
+        case 6: return names_->ConditionName(hit.GetConditionId());
         }
         break;
     }
     case TAcqHitKind::Invoice: {
         auto& hit = dynamic_cast<TInvoiceSearchResp&>(*record);
         switch (column) {
-        case 0: return VendorName(hit.GetVendorId());
+        case 0: return names_->VendorName(hit.GetVendorId());
         case 1: return hit.GetInvoiceId();
         case 2: return hit.GetPOId();
         case 3: return std::to_string(hit.GetLineNumber());
         case 4: return title(hit.GetTitle());
         case 5: return FormatHitDate(hit.GetDate(), true);
-        case 6: return invoiceStatuses_->FindStatus(hit.GetStatusId()).Name;
-        case 7: return PriceText(hit.GetPrice());
+        case 6: return names_->InvoiceStatusName(hit.GetStatusId());
+        case 7: return AcqHitPriceText(hit.GetPrice());
         case 8: return std::to_string(hit.GetQuantity());
         case 9: return hit.GetCurrency();
         }
@@ -501,7 +454,7 @@ std::string TAcqSearchResponseForm::CellText(TAcqHitKind kind, TXarRecord* recor
         case 0: return hit.GetVoucherId();
         case 1: return FormatHitDate(hit.GetDatePaid(), true);
         case 2: return hit.GetInvoiceId();
-        case 3: return VendorName(hit.GetVendorId());
+        case 3: return names_->VendorName(hit.GetVendorId());
         case 4: return hit.GetCurrency();
         }
         break;
@@ -524,7 +477,7 @@ int TAcqSearchResponseForm::CompareRecords(TAcqHitKind kind, TXarRecord* a, TXar
         case 1: return HitOrder(x.GetSortTitle(), y.GetSortTitle());
         case 2: return HitOrder(x.GetQuantity(), y.GetQuantity());
         case 3: return DateOrder(x.GetDate(), y.GetDate());
-        case 6: return HitOrder(VendorSortName(x.GetVendorId()), VendorSortName(y.GetVendorId()));
+        case 6: return HitOrder(names_->VendorSortName(x.GetVendorId()), names_->VendorSortName(y.GetVendorId()));
         default: return text(column);
         }
     }
@@ -535,9 +488,9 @@ int TAcqSearchResponseForm::CompareRecords(TAcqHitKind kind, TXarRecord* a, TXar
         case 1: return HitOrder(x.GetLineNumber(), y.GetLineNumber());
         case 2: return HitOrder(x.GetTitleSortKey(), y.GetTitleSortKey());
         case 3: return DateOrder(x.GetOrderDate(), y.GetOrderDate());
-        case 5: return HitOrder(VendorSortName(x.GetVendorId()), VendorSortName(y.GetVendorId()));
+        case 5: return HitOrder(names_->VendorSortName(x.GetVendorId()), names_->VendorSortName(y.GetVendorId()));
         case 6: return HitOrder(x.GetQuantity(), y.GetQuantity());
-        case 7: return PriceOrder(OrderPrice(x), OrderPrice(y));
+        case 7: return PriceOrder(AcqOrderPrice(x), AcqOrderPrice(y));
         default: return text(column);
         }
     }
@@ -547,7 +500,7 @@ int TAcqSearchResponseForm::CompareRecords(TAcqHitKind kind, TXarRecord* a, TXar
         switch (column) {
         case 1: return HitOrder(x.GetLineNumber(), y.GetLineNumber());
         case 2: return HitOrder(x.GetSortTitle(), y.GetSortTitle());
-        case 3: return HitOrder(VendorSortName(x.GetVendorId()), VendorSortName(y.GetVendorId()));
+        case 3: return HitOrder(names_->VendorSortName(x.GetVendorId()), names_->VendorSortName(y.GetVendorId()));
         case 4: return HitOrder(x.GetQuantity(), y.GetQuantity());
         default: return text(column);
         }
@@ -556,7 +509,7 @@ int TAcqSearchResponseForm::CompareRecords(TAcqHitKind kind, TXarRecord* a, TXar
         auto& x = dynamic_cast<TInvoiceSearchResp&>(*a);
         auto& y = dynamic_cast<TInvoiceSearchResp&>(*b);
         switch (column) {
-        case 0: return HitOrder(VendorSortName(x.GetVendorId()), VendorSortName(y.GetVendorId()));
+        case 0: return HitOrder(names_->VendorSortName(x.GetVendorId()), names_->VendorSortName(y.GetVendorId()));
         case 3: return HitOrder(x.GetLineNumber(), y.GetLineNumber());
         case 4: return HitOrder(x.GetSortTitle(), y.GetSortTitle());
         case 5: return DateOrder(x.GetDate(), y.GetDate());
@@ -570,7 +523,7 @@ int TAcqSearchResponseForm::CompareRecords(TAcqHitKind kind, TXarRecord* a, TXar
         auto& y = dynamic_cast<TPaymentSearchResp&>(*b);
         switch (column) {
         case 1: return DateOrder(x.GetDatePaid(), y.GetDatePaid());
-        case 3: return HitOrder(VendorSortName(x.GetVendorId()), VendorSortName(y.GetVendorId()));
+        case 3: return HitOrder(names_->VendorSortName(x.GetVendorId()), names_->VendorSortName(y.GetVendorId()));
         default: return text(column);
         }
     }
@@ -624,6 +577,15 @@ void TAcqSearchResponseForm::PageUp(TStringTree& tree)
     tree.SetFocusedNode(reached);
     tree.SetSelected(reached, true);
     if (reached != start) tree.SetSelected(start, false);
+}
+
+void TAcqSearchResponseForm::SaveAsCSVActionExecute()
+{
+    auto output = GetRecordOutput();
+    if (!output) return;
+    output->SaveToFile(std::make_shared<TExportAcqSearchData>(CollectActivePageRecords(), GetConnection(), "",
+                                                              static_cast<int>(ActiveKind())),
+                       std::make_shared<TAcqSearchCSVGenerator>());
 }
 
 std::vector<TXarRecord*> TAcqSearchResponseForm::CollectActivePageRecords()

@@ -13,19 +13,15 @@
 #include "client/acqz/search/acq_searches_interface.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/halvex_form.h"
-#include "utilities/typed_list.h"
 
 namespace halvex {
 
 class IMessageReporter;
-class TAcqzStatuses;
-class TFiscalYearManager;
-class TLocationList;
+class TAcqHitNames;
 class TMessageString;
-class TPurchaseRequestGroups;
-class TPurchaseRequestStatuses;
 class TXarRecord;
 namespace ui {
+class TAction;
 class TButton;
 class TMemo;
 class TMenuItem;
@@ -52,6 +48,8 @@ public:
     void FormShow();
     void PageDown(ui::TStringTree& tree);
     void PageUp(ui::TStringTree& tree);
+    // The active tab's hits into a CSV file the user names.
+    void SaveAsCSVActionExecute();
 
     ui::TStringTree* TreeOf(TAcqHitKind kind) const { return trees_[static_cast<size_t>(kind)]; }
     ui::TTabSheet* SheetOf(TAcqHitKind kind) const { return sheets_[static_cast<size_t>(kind)]; }
@@ -83,6 +81,8 @@ public:
     ui::TMemo* SearchTermMemo;
     ui::TPopupMenu* SearchResultsMenu;
     ui::TMenuItem* WhatsThisMenuItem;
+    ui::TAction* SaveAsCSVAction;
+    ui::TMenuItem* SaveAsCSVMenuItem;
     TMessageString* NoResults;
     TMessageString* InvalidResponse;
     TMessageString* DifferentCurrency;
@@ -101,8 +101,6 @@ private:
     void LoadReferenceData();
     void InitResponseNode(TAcqHitKind kind, ui::TVirtualNode* node);
     void HeaderClick(ui::TStringTree& tree, int column);
-    std::string VendorName(int32_t id) const;
-    std::string VendorSortName(int32_t id) const;
     std::string FormatHitDate(double date, bool withTime) const;
 
     IAcqSearchesManagerPtr manager_;
@@ -110,15 +108,7 @@ private:
     std::array<ui::TTabSheet*, kAcqHitKinds> sheets_{};
     std::vector<TAPISearchPtr> searches_;  // one a kind, none until searched
     std::shared_ptr<IMessageReporter> messages_;
-    IListPtr vendors_;
-    IListPtr conditions_;
-    std::unique_ptr<TAcqzStatuses> orderStatuses_;
-    std::unique_ptr<TAcqzStatuses> invoiceStatuses_;
-    std::unique_ptr<TAcqzStatuses> receiptStatuses_;
-    std::unique_ptr<TPurchaseRequestGroups> groups_;
-    std::unique_ptr<TPurchaseRequestStatuses> requestStatuses_;
-    std::unique_ptr<TLocationList> locations_;
-    std::unique_ptr<TFiscalYearManager> fiscalYears_;
+    std::unique_ptr<TAcqHitNames> names_;
     bool supplierMode_ = false;
     std::map<ui::TStringTree*, bool> sortDescending_;
 };
