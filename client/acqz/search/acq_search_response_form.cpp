@@ -1,11 +1,15 @@
 #include "client/acqz/search/acq_search_response_form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "client/acqz/search/acq_hit_names.h"
 #include "client/acqz/search/acq_search_export.h"
 #include "client/acqz/search/acq_search_runs.h"
+#include "client/acqz/vendor_edit_form.h"
+#include "client/opac/record_view/record_view_seams.h"
 #include "client/parameters/qel_supplier.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
@@ -122,6 +126,28 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
         Application().HelpContext(context);
     };
     SearchResultsMenu->GetItems()->Add(WhatsThisMenuItem);
+    const auto command = [this](const char* name, const char* caption, std::function<void()> run) {
+        auto* action = new TAction(this);
+        action->SetName(name);
+        action->SetCaption(caption);
+        action->OnExecute = [run](TObject*) { run(); };
+        action->OnUpdate = [this](TObject*) { UpdateCommands(); };
+        auto* item = new TMenuItem(this);
+        item->SetName(std::string(name).replace(std::string(name).size() - 6, 6, "MenuItem"));
+        item->SetAction(action);
+        SearchResultsMenu->GetItems()->Add(item);
+        return action;
+    };
+    UpdateInvoiceAction = command("UpdateInvoiceAction", "Update Invoice", [this] { OpenInvoice(true); });
+    ViewInvoiceAction = command("ViewInvoiceAction", "View Invoice", [this] { OpenInvoice(false); });
+    UpdatePurchaseOrderAction =
+        command("UpdatePurchaseOrderAction", "Update Purchase Order", [this] { OpenPurchaseOrder(2); });
+    ViewPurchaseOrderAction = command("ViewPurchaseOrderAction", "View Purchase Order", [this] { OpenPurchaseOrder(1); });
+    UpdateReceiptAction = command("UpdateReceiptAction", "Update Receipt", [this] { OpenReceipt(0); });
+    ViewReceiptAction = command("ViewReceiptAction", "View Receipt", [this] { OpenReceipt(1); });
+    ViewVoucherAction = command("ViewVoucherAction", "View Voucher", [this] { OpenVoucher(); });
+    VendorAction = command("VendorAction", "Vendor", [this] { OpenVendor(); });
+    SearchResultsMenu->OnPopup = [this](TObject*) { UpdateCommands(); };
     SaveAsCSVAction = new TAction(this);
     SaveAsCSVAction->SetName("SaveAsCSVAction");
     SaveAsCSVAction->SetCaption("Save as CSV");
@@ -577,6 +603,94 @@ void TAcqSearchResponseForm::PageUp(TStringTree& tree)
     tree.SetFocusedNode(reached);
     tree.SetSelected(reached, true);
     if (reached != start) tree.SetSelected(start, false);
+}
+
+TXarRecord* TAcqSearchResponseForm::FirstSelectedRecord() const
+{
+    const std::vector<TVirtualNode*> selected = TreeOf(ActiveKind())->GetSelectedNodes();
+    return selected.empty() ? nullptr : RecordOf(selected.front());
+}
+
+void TAcqSearchResponseForm::UpdateCommands()
+{
+    const TAcqHitKind kind = ActiveKind();
+    const bool one = TreeOf(kind)->GetSelectedNodes().size() == 1;
+    const auto on = [kind](std::initializer_list<TAcqHitKind> kinds) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    using K = TAcqHitKind;
+    const auto set = [this, one](TAction* action, bool visible, bool enabled) {
+        action->SetVisible(visible);
+        action->SetEnabled(visible && one && enabled);
+    };
+    auto* order = dynamic_cast<TPOSearchResp*>(FirstSelectedRecord());
+    set(UpdateInvoiceAction, on({K::Invoice}), true);
+    set(ViewInvoiceAction, on({K::Invoice, K::Payment}), true);
+    set(UpdatePurchaseOrderAction, on({K::PurchaseOrder}) && !supplierMode_, order && order->CanUpdate());
+    set(ViewPurchaseOrderAction, on({K::PurchaseOrder, K::Receipt, K::Invoice}), true);
+    set(UpdateReceiptAction, on({K::Receipt}), true);
+    set(ViewReceiptAction, on({K::Receipt, K::Invoice}), true);
+    set(ViewVoucherAction, on({K::Payment}), true);
+    set(VendorAction, !on({K::Account}) && !supplierMode_, true);
+}
+
+void TAcqSearchResponseForm::OpenPurchaseOrder(int mode)
+{
+    TXarRecord* record = FirstSelectedRecord();
+    auto service = GetAcqStatusWindowService();
+    if (!record || !service) return;
+    std::string orderId;
+    if (auto* order = dynamic_cast<TPOSearchResp*>(record)) orderId = order->GetOrderNumber();
+    else if (auto* receipt = dynamic_cast<TReceiptSearchResp*>(record)) orderId = receipt->GetPOId(), mode = 1;
+    else if (auto* invoice = dynamic_cast<TInvoiceSearchResp*>(record)) orderId = invoice->GetPOId(), mode = 1;
+    else return;
+    service->OpenPurchaseOrder(&Application(), GetConnection(), orderId, mode, 5001);
+}
+
+void TAcqSearchResponseForm::OpenReceipt(int mode)
+{
+    TXarRecord* record = FirstSelectedRecord();
+    auto service = GetAcqStatusWindowService();
+    if (!record || !service) return;
+    if (auto* receipt = dynamic_cast<TReceiptSearchResp*>(record))
+        service->RequestReceiptsByPOId(GetConnection(), receipt->GetPOId(), mode == 1, receipt->GetLineNumber());
+    else if (auto* invoice = dynamic_cast<TInvoiceSearchResp*>(record))
+        service->RequestReceiptsByPOId(GetConnection(), invoice->GetPOId(), true, invoice->GetLineNumber());
+}
+
+void TAcqSearchResponseForm::OpenInvoice(bool update)
+{
+    TXarRecord* record = FirstSelectedRecord();
+    auto service = GetAcqStatusWindowService();
+    if (!record || !service) return;
+    if (auto* invoice = dynamic_cast<TInvoiceSearchResp*>(record))
+        service->OpenInvoice(GetConnection(), update ? 2 : 1, invoice->GetVendorId(), invoice->GetInvoiceId(), -1,
+                             update);
+    else if (auto* payment = dynamic_cast<TPaymentSearchResp*>(record))
+        service->OpenInvoice(GetConnection(), 1, payment->GetVendorId(), payment->GetInvoiceId(), -1, false);
+}
+
+void TAcqSearchResponseForm::OpenVoucher()
+{
+    auto* payment = dynamic_cast<TPaymentSearchResp*>(FirstSelectedRecord());
+    auto service = GetAcqStatusWindowService();
+    if (payment && service) service->OpenVoucher(&Application(), GetConnection(), payment->GetVoucherId(), 1);
+}
+
+void TAcqSearchResponseForm::OpenVendor()
+{
+    TXarRecord* record = FirstSelectedRecord();
+    int32_t vendor = 0;
+    if (auto* hit = dynamic_cast<TPRSearchResp*>(record)) vendor = hit->GetVendorId();
+    else if (auto* hit = dynamic_cast<TPOSearchResp*>(record)) vendor = hit->GetVendorId();
+    else if (auto* hit = dynamic_cast<TReceiptSearchResp*>(record)) vendor = hit->GetVendorId();
+    else if (auto* hit = dynamic_cast<TInvoiceSearchResp*>(record)) vendor = hit->GetVendorId();
+    else if (auto* hit = dynamic_cast<TPaymentSearchResp*>(record)) vendor = hit->GetVendorId();
+    if (!record) {
+        MessageDlg(NoResults->GetCaption(), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    TVendorEditForm::OpenVendor(GetConnection(), std::to_string(vendor));
 }
 
 void TAcqSearchResponseForm::SaveAsCSVActionExecute()

@@ -48,6 +48,17 @@ public:
     void FormShow();
     void PageDown(ui::TStringTree& tree);
     void PageUp(ui::TStringTree& tree);
+    // The commands on the hits: shown for the active tab's kind (the
+    // supplier's own search hides the vendor and order updates), enabled
+    // for one chosen row.
+    void UpdateCommands();
+    // The order, receipts, invoice, voucher or vendor behind the first
+    // chosen row.
+    void OpenPurchaseOrder(int mode);
+    void OpenReceipt(int mode);
+    void OpenInvoice(bool update);
+    void OpenVoucher();
+    void OpenVendor();
     // The active tab's hits into a CSV file the user names.
     void SaveAsCSVActionExecute();
 
@@ -81,6 +92,14 @@ public:
     ui::TMemo* SearchTermMemo;
     ui::TPopupMenu* SearchResultsMenu;
     ui::TMenuItem* WhatsThisMenuItem;
+    ui::TAction* UpdateInvoiceAction;
+    ui::TAction* ViewInvoiceAction;
+    ui::TAction* UpdatePurchaseOrderAction;
+    ui::TAction* ViewPurchaseOrderAction;
+    ui::TAction* UpdateReceiptAction;
+    ui::TAction* ViewReceiptAction;
+    ui::TAction* ViewVoucherAction;
+    ui::TAction* VendorAction;
     ui::TAction* SaveAsCSVAction;
     ui::TMenuItem* SaveAsCSVMenuItem;
     TMessageString* NoResults;
@@ -98,6 +117,7 @@ protected:
     void ConnectionChanged() override { LoadReferenceData(); }
 
 private:
+    TXarRecord* FirstSelectedRecord() const;
     void LoadReferenceData();
     void InitResponseNode(TAcqHitKind kind, ui::TVirtualNode* node);
     void HeaderClick(ui::TStringTree& tree, int column);

@@ -15,6 +15,8 @@
 #include "client/protocol/records/grs1_test_support.h"
 #include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/schema_factory.h"
+#include "client/opac/record_view/record_view_seams.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -211,6 +213,78 @@ TEST_F(AcqSearchResultsWindowTest, PagingStaysAtTheEndsAndASecondRunReplacesOnly
     EXPECT_TRUE(form->PurchaseOrdersSheet->GetTabVisible());
     EXPECT_EQ(form->PurchaseOrderTree->GetRootNodeCount(), 3);
     EXPECT_EQ(form->ResultsPageControl->GetActivePage(), form->PurchaseOrdersSheet);
+}
+
+// The windows the commands ask the program for, as they were asked.
+class TRecordedWindows : public IAcqStatusWindowService {
+public:
+    void OpenPurchaseOrder(TComponent*, TConnection*, const std::string& orderId, int mode, int caller) override
+    {
+        Opened.push_back("order " + orderId + " mode " + std::to_string(mode) + " by " + std::to_string(caller));
+    }
+    void RequestReceiptsByPOId(TConnection*, const std::string& orderId, bool viewing, int line) override
+    {
+        Opened.push_back("receipts " + orderId + " line " + std::to_string(line) + (viewing ? " view" : " update"));
+    }
+    void OpenInvoice(TConnection*, int mode, int vendor, const std::string& invoiceId, int, bool update) override
+    {
+        Opened.push_back("invoice " + invoiceId + " of " + std::to_string(vendor) + " mode " + std::to_string(mode) +
+                         (update ? " update" : ""));
+    }
+    void OpenVoucher(TComponent*, TConnection*, const std::string& voucherId, int mode) override
+    {
+        Opened.push_back("voucher " + voucherId + " mode " + std::to_string(mode));
+    }
+    void OpenCredit(TConnection*, const std::string&, int, int) override {}
+    void OpenPurchaseRequest(TConnection*, const TMARCRec&) override {}
+    std::vector<std::string> Opened;
+};
+
+TEST_F(AcqSearchResultsWindowTest, TheCommandsOfEachTabOpenTheWindowsBehindTheHit)
+{
+    auto windows = std::make_shared<TRecordedWindows>();
+    SetAcqStatusWindowService(windows);
+    auto* form = TAcqSearchResponseForm::ShowResults(
+        &session_->Connection(),
+        Manager({TAcqSearchFlag::SearchPurchaseOrders, TAcqSearchFlag::SearchReceipts, TAcqSearchFlag::SearchInvoices},
+                {{"war", -1}}));
+    ui::testing::ProcessEvents();
+    struct TCase {
+        TTabSheet* sheet;
+        TStringTree* tree;
+        std::vector<TAction*> shown;
+    };
+    const std::vector<TAction*> all = {form->UpdateInvoiceAction,       form->ViewInvoiceAction,
+                                       form->UpdatePurchaseOrderAction, form->ViewPurchaseOrderAction,
+                                       form->UpdateReceiptAction,       form->ViewReceiptAction,
+                                       form->ViewVoucherAction,         form->VendorAction};
+    const TCase cases[] = {
+        {form->PurchaseOrdersSheet, form->PurchaseOrderTree,
+         {form->UpdatePurchaseOrderAction, form->ViewPurchaseOrderAction, form->VendorAction}},
+        {form->ReceiptsSheet, form->ReceiptTree,
+         {form->ViewPurchaseOrderAction, form->UpdateReceiptAction, form->ViewReceiptAction, form->VendorAction}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sheet->GetName());
+        form->ResultsPageControl->SetActivePage(c.sheet);
+        c.tree->ClearSelection();
+        form->UpdateCommands();
+        for (TAction* action : all) {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), action) != c.shown.end();
+            EXPECT_EQ(action->GetVisible(), shown) << action->GetName();
+            EXPECT_FALSE(action->GetEnabled()) << action->GetName();  // nothing chosen
+        }
+        c.tree->SetSelected(c.tree->GetRoot(0), true);
+        form->UpdateCommands();
+        for (TAction* action : c.shown) EXPECT_TRUE(action->GetEnabled()) << action->GetName();
+        for (TAction* action : c.shown)
+            if (action != form->VendorAction) action->Execute();
+    }
+    // From the receipts the order opens for viewing only.
+    EXPECT_EQ(windows->Opened, (std::vector<std::string>{"order ED / 5500 mode 2 by 5001", "order ED / 5500 mode 1 by 5001",
+                                                         "order ED / 5500 mode 1 by 5001", "receipts ED / 5500 line 1 update",
+                                                         "receipts ED / 5500 line 1 view"}));
+    SetAcqStatusWindowService(nullptr);
 }
 
 }  // namespace
