@@ -121,8 +121,8 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
     WhatsThisMenuItem->SetName("WhatsThisMenuItem");
     WhatsThisMenuItem->SetCaption("What's This?");
     WhatsThisMenuItem->OnClick = [this](TObject*) {
-        TControl* active = GetActiveControl();
-        const int context = active && active->GetHelpContext() ? active->GetHelpContext() : GetHelpContext();
+        auto* control = dynamic_cast<TControl*>(SearchResultsMenu->GetPopupComponent());
+        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
         Application().HelpContext(context);
     };
     SearchResultsMenu->GetItems()->Add(WhatsThisMenuItem);
@@ -566,35 +566,23 @@ void TAcqSearchResponseForm::HeaderClick(TStringTree& tree, int column)
     tree.SortTree(column, direction);
 }
 
-void TAcqSearchResponseForm::PageDown(TStringTree& tree)
-{
-    const std::vector<TVirtualNode*> selected = tree.GetSelectedNodes();
-    if (selected.empty()) return;
-    TVirtualNode* start = selected.front();
-    TVirtualNode* reached = start;
-    const int client = tree.GetClientHeight() > 0 ? tree.GetClientHeight() : 200;
-    int sum = 0;
-    for (TVirtualNode* next = tree.GetNextVisible(start); next && sum < client; next = tree.GetNextVisible(next)) {
-        const int height = tree.GetDisplayRect(next, 0).Height();
-        sum += height > 0 ? height : 18;
-        reached = next;
-    }
-    tree.SetFocus();
-    tree.SetFocusedNode(reached);
-    tree.SetSelected(reached, true);
-    if (reached != start) tree.SetSelected(start, false);
-}
+void TAcqSearchResponseForm::PageDown(TStringTree& tree) { PageBy(tree, true); }
 
-void TAcqSearchResponseForm::PageUp(TStringTree& tree)
+void TAcqSearchResponseForm::PageUp(TStringTree& tree) { PageBy(tree, false); }
+
+// From the first chosen row a screenful on; it stays on a row at the end.
+void TAcqSearchResponseForm::PageBy(TStringTree& tree, bool forward)
 {
     const std::vector<TVirtualNode*> selected = tree.GetSelectedNodes();
     if (selected.empty()) return;
     TVirtualNode* start = selected.front();
     TVirtualNode* reached = start;
     const int client = tree.GetClientHeight() > 0 ? tree.GetClientHeight() : 200;
+    const auto step = [&tree, forward](TVirtualNode* node) {
+        return forward ? tree.GetNextVisible(node) : tree.GetPreviousVisible(node);
+    };
     int sum = 0;
-    for (TVirtualNode* next = tree.GetPreviousVisible(start); next && sum < client;
-         next = tree.GetPreviousVisible(next)) {
+    for (TVirtualNode* next = step(start); next && sum < client; next = step(next)) {
         const int height = tree.GetDisplayRect(next, 0).Height();
         sum += height > 0 ? height : 18;
         reached = next;

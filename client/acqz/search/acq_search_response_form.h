@@ -118,6 +118,7 @@ protected:
 
 private:
     TXarRecord* FirstSelectedRecord() const;
+    void PageBy(ui::TStringTree& tree, bool forward);
     void LoadReferenceData();
     void InitResponseNode(TAcqHitKind kind, ui::TVirtualNode* node);
     void HeaderClick(ui::TStringTree& tree, int column);
