@@ -60,6 +60,7 @@ std::string TAcqHitNames::ConditionName(int32_t id) const
 }
 
 std::string TAcqHitNames::OrderStatusName(int32_t id) const { return orderStatuses_->FindStatus(id).Name; }
+int32_t TAcqHitNames::OrderStatusType(int32_t id) const { return orderStatuses_->FindStatus(id).StatusType; }
 std::string TAcqHitNames::InvoiceStatusName(int32_t id) const { return invoiceStatuses_->FindStatus(id).Name; }
 std::string TAcqHitNames::ReceiptStatusName(int32_t id) const { return receiptStatuses_->FindStatus(id).Name; }
 std::string TAcqHitNames::RequestStatusName(int32_t id) const { return requestStatuses_->FindStatus(id)->Name; }

@@ -30,6 +30,8 @@ public:
     std::string VendorSortName(int32_t id) const;
     std::string ConditionName(int32_t id) const;
     std::string OrderStatusName(int32_t id) const;
+    // The status's type (5: on order); -1 for one the list lacks.
+    int32_t OrderStatusType(int32_t id) const;
     std::string InvoiceStatusName(int32_t id) const;
     std::string ReceiptStatusName(int32_t id) const;
     std::string RequestStatusName(int32_t id) const;

@@ -8,6 +8,7 @@
 #include "client/acqz/search/acq_hit_names.h"
 #include "client/acqz/search/acq_search_export.h"
 #include "client/acqz/search/acq_search_runs.h"
+#include "client/acqz/orders/bulk/po_bulk_orders.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/parameters/qel_supplier.h"
@@ -147,6 +148,8 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
     ViewReceiptAction = command("ViewReceiptAction", "View Receipt", [this] { OpenReceipt(1); });
     ViewVoucherAction = command("ViewVoucherAction", "View Voucher", [this] { OpenVoucher(); });
     VendorAction = command("VendorAction", "Vendor", [this] { OpenVendor(); });
+    POCancelAction = command("POCancelAction", "Cancel Purchase Order(s)", [this] { CancelSelectedOrders(); });
+    POMergeAction = command("POMergeAction", "Merge Purchase Orders", [this] { MergeSelectedOrders(); });
     SearchResultsMenu->OnPopup = [this](TObject*) { UpdateCommands(); };
     SaveAsCSVAction = new TAction(this);
     SaveAsCSVAction->SetName("SaveAsCSVAction");
@@ -194,9 +197,10 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
             return CompareRecords(kind, RecordOf(a), RecordOf(b), column);
         };
         tree->OnHeaderClick = [this, tree](TObject*, int column) { HeaderClick(*tree, column); };
-        tree->OnClick = [tree](TObject*) {
+        tree->OnClick = [this, tree, kind](TObject*) {
             tree->SetFocus();
             TStringTreeUtil::FocusFirstNode(*tree);
+            if (kind == TAcqHitKind::PurchaseOrder) UpdateOrderButtons();
         };
         auto* up = new TButton(this);
         up->SetName(row.PageUp);
@@ -224,8 +228,11 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
             MergeBtn->SetCaption("Merge POs");
             MergeBtn->SetHelpContext(3377);
             MergeBtn->SetEnabled(false);
+            CancelBtn->OnClick = [this](TObject*) { CancelSelectedOrders(); };
+            MergeBtn->OnClick = [this](TObject*) { MergeSelectedOrders(); };
             buttons.Add(CancelBtn);
             buttons.Add(MergeBtn);
+            tree->OnFocusChanged = [this](TObject*, TVirtualNode*) { UpdateOrderButtons(); };
         }
         buttons.AddStretch();
         trees_[i] = tree;
@@ -620,6 +627,51 @@ void TAcqSearchResponseForm::UpdateCommands()
     set(ViewReceiptAction, on({K::Receipt, K::Invoice}), true);
     set(ViewVoucherAction, on({K::Payment}), true);
     set(VendorAction, !on({K::Account}) && !supplierMode_, true);
+    UpdateOrderButtons();
+    const bool orders = on({K::PurchaseOrder}) && !supplierMode_;
+    POCancelAction->SetVisible(orders);
+    POCancelAction->SetEnabled(orders && CancelBtn->GetEnabled());
+    POMergeAction->SetVisible(orders);
+    POMergeAction->SetEnabled(orders && MergeBtn->GetEnabled());
+}
+
+void TAcqSearchResponseForm::UpdateOrderButtons()
+{
+    const std::vector<TVirtualNode*> selected = PurchaseOrderTree->GetSelectedNodes();
+    MergeBtn->SetEnabled(selected.size() >= 2 && !supplierMode_);
+    bool cancel = !selected.empty() && !supplierMode_;
+    for (TVirtualNode* node : selected) {
+        if (!cancel) break;
+        if (auto* order = dynamic_cast<TPOSearchResp*>(RecordOf(node)))
+            cancel = names_->OrderStatusType(order->GetStatusId()) == 5 && order->CanUpdate();
+    }
+    CancelBtn->SetEnabled(cancel);
+}
+
+void TAcqSearchResponseForm::CancelSelectedOrders()
+{
+    std::vector<std::pair<std::string, int32_t>> lines;
+    for (TVirtualNode* node : PurchaseOrderTree->GetSelectedNodes())
+        if (auto* order = dynamic_cast<TPOSearchResp*>(RecordOf(node)))
+            lines.emplace_back(order->GetOrderNumber(), order->GetLineNumber());
+    if (!lines.empty()) CancelOrderLines(GetConnection(), lines, &Application());
+}
+
+void TAcqSearchResponseForm::MergeSelectedOrders()
+{
+    TPOMergeSearchManager merge(GetConnection());
+    const TPOSearchResp* first = nullptr;
+    for (TVirtualNode* node : PurchaseOrderTree->GetSelectedNodes()) {
+        auto* order = dynamic_cast<TPOSearchResp*>(RecordOf(node));
+        if (!order) continue;
+        if (!first) first = order;
+        if (order->GetCurrencyCode() != first->GetCurrencyCode() || order->GetOrderType() != first->GetOrderType()) {
+            MessageDlg(DifferentCurrency->GetCaption(), TMsgDlgType::mtInformation, mbOK);
+            return;
+        }
+        merge.AddLine(order->GetMergeLineId());
+    }
+    if (first) merge.Execute();
 }
 
 void TAcqSearchResponseForm::OpenPurchaseOrder(int mode)

@@ -59,6 +59,13 @@ public:
     void OpenInvoice(bool update);
     void OpenVoucher();
     void OpenVendor();
+    // Cancel: every chosen line on order (status type 5) and open to
+    // change; Merge: two lines or more. Neither for a supplier.
+    void UpdateOrderButtons();
+    // One cancel per chosen line, then "Canceled Orders Summary".
+    void CancelSelectedOrders();
+    // Only lines of one currency and order type merge.
+    void MergeSelectedOrders();
     // The active tab's hits into a CSV file the user names.
     void SaveAsCSVActionExecute();
 
@@ -100,6 +107,8 @@ public:
     ui::TAction* ViewReceiptAction;
     ui::TAction* ViewVoucherAction;
     ui::TAction* VendorAction;
+    ui::TAction* POCancelAction;
+    ui::TAction* POMergeAction;
     ui::TAction* SaveAsCSVAction;
     ui::TMenuItem* SaveAsCSVMenuItem;
     TMessageString* NoResults;

@@ -287,5 +287,45 @@ TEST_F(AcqSearchResultsWindowTest, TheCommandsOfEachTabOpenTheWindowsBehindTheHi
     SetAcqStatusWindowService(nullptr);
 }
 
+TEST_F(AcqSearchResultsWindowTest, CancelNeedsEveryChosenLineOnOrderAndMergeTwoLines)
+{
+    // A use no order indexes: every order line.
+    auto manager = std::make_shared<TAcqSearchFiltersManager>();
+    manager->SetConnection(&session_->Connection());
+    manager->AddKeywordTerm(1016, "x", -1);
+    manager->SetFlag(TAcqSearchFlag::SearchPurchaseOrders, true);
+    auto* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(), manager);
+    ui::testing::ProcessEvents();
+    TStringTree* tree = form->PurchaseOrderTree;
+    TVirtualNode* onOrder = nullptr;
+    TVirtualNode* approved = nullptr;
+    for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+        auto* order = dynamic_cast<TPOSearchResp*>(TAcqSearchResponseForm::RecordOf(node));
+        if (!order || !order->CanUpdate()) continue;
+        if (!onOrder && tree->GetText(node, 4) == "On Order") onOrder = node;
+        if (!approved && tree->GetText(node, 4) == "Approved") approved = node;
+    }
+    ASSERT_TRUE(onOrder && approved);
+    struct TCase {
+        std::vector<TVirtualNode*> chosen;
+        bool cancel;
+        bool merge;
+    };
+    for (const TCase& c : {TCase{{}, false, false}, TCase{{onOrder}, true, false},
+                           TCase{{onOrder, approved}, false, true}, TCase{{approved}, false, false}}) {
+        tree->ClearSelection();
+        for (TVirtualNode* node : c.chosen) tree->SetSelected(node, true);
+        form->UpdateCommands();
+        EXPECT_EQ(form->CancelBtn->GetEnabled(), c.cancel) << c.chosen.size();
+        EXPECT_EQ(form->POCancelAction->GetEnabled(), c.cancel) << c.chosen.size();
+        EXPECT_EQ(form->MergeBtn->GetEnabled(), c.merge) << c.chosen.size();
+    }
+    // Another tab hides both.
+    form->ResultsPageControl->SetActivePage(form->InvoiceSheet);
+    form->UpdateCommands();
+    EXPECT_FALSE(form->POCancelAction->GetVisible());
+    EXPECT_FALSE(form->POMergeAction->GetVisible());
+}
+
 }  // namespace
 }  // namespace halvex
