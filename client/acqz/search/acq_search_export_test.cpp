@@ -78,12 +78,13 @@ protected:
     }
     std::string Path(const std::string& name) const { return folders_->Root() + "/" + name; }
     // The lines the generator writes into a file of the records.
-    std::string Written(int kind, std::vector<TXarRecord*> records, const std::string& name)
+    std::string Written(int kind, std::vector<TXarRecord*> records, const std::string& name,
+                        TWriteMode mode = TWriteMode::wmOverwrite)
     {
         auto data = std::make_shared<TExportAcqSearchData>(std::move(records), &session_->Connection(), "", kind);
         TAcqSearchCSVGenerator generator;
         generator.SetDataSet(data.get());
-        generator.SetFormatter(TFormatterFactory::CreateFileFormatter(Path(name), TWriteMode::wmOverwrite, false));
+        generator.SetFormatter(TFormatterFactory::CreateFileFormatter(Path(name), mode, false));
         generator.Generate();
         return ReadFile(Path(name));
     }
@@ -105,6 +106,16 @@ TEST_F(AcqSearchExportTest, EachKindsHeadingLine)
         // An empty list: the heading alone.
         EXPECT_EQ(Written(kind, {}, "empty.csv"), std::string(expected[kind]) + "\r\n") << kind;
     }
+}
+
+TEST_F(AcqSearchExportTest, AppendingPutsASecondHeadingAfterTheRowsThere)
+{
+    TDateTime day = 0;
+    ASSERT_TRUE(TryEncodeDate(2026, 3, 4, day));
+    auto hit = InvoiceHit("Plain", day, 100);
+    const std::string first = Written(4, {hit.get()}, "twice.csv");
+    const std::string both = Written(4, {hit.get()}, "twice.csv", TWriteMode::wmAppend);
+    EXPECT_EQ(both, first + first);
 }
 
 TEST_F(AcqSearchExportTest, FieldsAreQuotedOnlyWhenTheyMustBeAndDatesHaveNoTime)
