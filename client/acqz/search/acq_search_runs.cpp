@@ -7,10 +7,6 @@
 
 namespace halvex {
 
-namespace {
-constexpr uint32_t kPresentedAtOnce = 1000;
-}  // namespace
-
 const std::vector<TAcqSearchKind>& AcqSearchKinds()
 {
     static const std::vector<TAcqSearchKind> kinds = {
@@ -24,12 +20,16 @@ const std::vector<TAcqSearchKind>& AcqSearchKinds()
     return kinds;
 }
 
-TAPISearchPtr RunAcqSearch(TConnection& connection, IAcqSearchesManager& manager, const std::string& database)
+TAPISearchPtr RunAcqSearch(TConnection& connection, IAcqSearchesManager& manager, const std::string& database,
+                           const std::string& resultSetName, uint32_t windowCount)
 {
     TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(connection), database);
     search->SetWindowStart(1);
-    search->SetWindowCount(kPresentedAtOnce);
+    search->SetWindowCount(windowCount);
+    search->GetSearchRequest().SetString(4, "B");
     search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    // The present request follows the name when the search is sent.
+    if (!resultSetName.empty()) search->GetSearchRequest().SetString(1, resultSetName);
     search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
     search->GetPresentRequest().SetElementSetName("B");
     TXarQuery& query = search->GetSearchRequest().GetQuery();

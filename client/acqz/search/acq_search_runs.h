@@ -3,6 +3,7 @@
 // each on that kind's database with the manager's whole query (keyword
 // rows, then the filters) and its description.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct TAcqSearchKind {
 // In the order of the window's kind boxes.
 const std::vector<TAcqSearchKind>& AcqSearchKinds();
 
-// GRS-1 element set "B", the first 1,000 hits presented; nothing is sent
-// when the query is empty.
-TAPISearchPtr RunAcqSearch(TConnection& connection, IAcqSearchesManager& manager, const std::string& database);
+// GRS-1 element set "B", the first windowCount hits presented, under the
+// result-set name when one is given; nothing is sent when the query is empty.
+TAPISearchPtr RunAcqSearch(TConnection& connection, IAcqSearchesManager& manager, const std::string& database,
+                           const std::string& resultSetName = "", uint32_t windowCount = 1000);
 
 }  // namespace halvex

@@ -152,7 +152,28 @@ const TMessageTable& AcqSearchStringsMessages()
                                       {"InvoiceQuantity", "Invoice Quantity: "},
                                       {"InvoiceCreateDate", "Invoice Create Date: "},
                                       {"InvoiceFromVendorDate", "Invoice From Vendor Date: "},
-                                      {"InvoiceApprovalDate", "Invoice Approval Date: "}});
+                                      {"InvoiceApprovalDate", "Invoice Approval Date: "},
+                                      {"LessThan", " < "},
+                                      {"GreaterThan", " > "},
+                                      {"EqualTo", " = "},
+                                      {"FiscalYear", "Fiscal Year"},
+                                      {"AccountNumber", "Account Number"},
+                                      {"AccountName", "Account Name"},
+                                      {"Location", "Location"},
+                                      {"Group", "Group"},
+                                      {"Title", "Title"},
+                                      {"Quantity", "Quantity"},
+                                      {"Date", "Date"},
+                                      {"Status", "Status"},
+                                      {"RequestingStaff", "Requesting Staff"},
+                                      {"Vendor", "Vendor"},
+                                      {"POID", "PO ID"},
+                                      {"Price", "Price"},
+                                      {"POLineNumber", "PO Line Number"},
+                                      {"Currency", "Currency"},
+                                      {"InvoiceID", "Invoice ID"},
+                                      {"VoucherID", "Voucher ID"},
+                                      {"ReceiptCondition", "Condition"}});
     return table;
 }
 

@@ -28,6 +28,7 @@
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "utilities/algorithms.h"
@@ -454,6 +455,30 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
     SetWidth(892);
     SetHeight(668);
     SetMinSize(892, 668);
+    SetBorderStyle(TFormBorderStyle::bsSingle);
+    TFont font = GetFont();
+    font.Name = "Arial";
+    font.Size = 0;
+    font.Height = -11;
+    SetFont(font);
+    SetShowHint(true);
+
+    // "What's This?" on the window and on every control with a help context.
+    WhatsThisMenu = new TPopupMenu(this);
+    WhatsThisMenu->SetName("GeneralWhatsThisMenu");
+    auto* whatsThis = new TMenuItem(WhatsThisMenu);
+    whatsThis->SetName("WhatsThisMenuItem");
+    whatsThis->SetCaption("&What's This?");
+    WhatsThisMenu->GetItems()->Add(whatsThis);
+    whatsThis->OnClick = [this](TObject*) {
+        auto* control = dynamic_cast<TControl*>(WhatsThisMenu->GetPopupComponent());
+        const int context = control && control->GetHelpContext() ? control->GetHelpContext() : GetHelpContext();
+        if (context != 0) Application().HelpContext(context);
+    };
+    SetPopupMenu(WhatsThisMenu);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(GetComponent(i)); control && control->GetHelpContext() != 0)
+            control->SetPopupMenu(WhatsThisMenu);
 
     // Creation: greyed currency lists, "<" in the comparisons, the supplier mode.
     for (TComboBox* box : {PriceConjunctionCombo, OrderConjunctionCombo, ReceiptConjunctionCombo,
@@ -629,6 +654,13 @@ void TSearchAcqzForm::CheckBoxClick()
     // The supplier's status stays as the supplier mode chose it.
     if (supplierMode_ && !OrderStatusCheckBox->GetEnabled()) OrderStatusListBox->SetEnabled(false);
     if (prefixes_) ListOrderPrefixes();
+    // The currency lists' text is grey while their filter is off.
+    for (auto [box, list] : {std::pair{POCurrencyCheckBox, POCurrencyListBox},
+                             std::pair{CurrencyCheckBox, InvoiceCurrencyListBox}}) {
+        TFont font = list->GetFont();
+        font.Color = box->GetChecked() ? clBlack : clGray;
+        list->SetFont(font);
+    }
     SearchButton->SetEnabled(std::any_of(kindBoxes_.begin(), kindBoxes_.end(),
                                          [](TCheckBox* box) { return box->GetChecked(); }));
 }

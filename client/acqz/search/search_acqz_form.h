@@ -35,6 +35,7 @@ class TEdit;
 class TGroupBox;
 class TListBox;
 class TPageControl;
+class TPopupMenu;
 class TTabSheet;
 }  // namespace ui
 
@@ -171,6 +172,7 @@ public:
     ui::TButton* CancelButton;
     TMessageString* NumericSearchDataRequired;
     TMessageString* NoFilters;
+    ui::TPopupMenu* WhatsThisMenu;
 
 private:
     struct TFilterControls {

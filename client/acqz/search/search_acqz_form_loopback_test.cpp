@@ -11,9 +11,11 @@
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/acqz/search/acq_search_test_support.h"
 #include "client/acqz/search/acq_searches_manager.h"
+#include "components/currency_label.h"
 #include "components/numeric_edit.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 
 namespace halvex {
@@ -244,6 +246,26 @@ TEST_F(SearchAcqzFormTest, TheSupplierSearchesItsOwnOrdersAgainAfterClear)
     form->SearchButton->Click();
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(Built().first, "(5206:5 AND 5057:240)");
+}
+
+TEST_F(SearchAcqzFormTest, CurrencyListsAreGreyWhileTheirFilterIsOffAndHelpIsOnEveryControl)
+{
+    TSearchAcqzForm* form = OpenAs("alice", "secret");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetBorderStyle(), TFormBorderStyle::bsSingle);
+    for (auto [box, list] : {std::pair{form->POCurrencyCheckBox, form->POCurrencyListBox},
+                             std::pair{form->CurrencyCheckBox, form->InvoiceCurrencyListBox}}) {
+        EXPECT_EQ(list->GetFont().Color, clGray) << list->GetName();
+        box->SetChecked(true);
+        form->CheckBoxClick();
+        EXPECT_EQ(list->GetFont().Color, clBlack) << list->GetName();
+        box->SetChecked(false);
+        form->CheckBoxClick();
+        EXPECT_EQ(list->GetFont().Color, clGray) << list->GetName();
+    }
+    for (TControl* control : {static_cast<TControl*>(form->TypeCombos[0]), static_cast<TControl*>(form->SearchButton),
+                              static_cast<TControl*>(form->InvoiceCurrencyListBox)})
+        EXPECT_EQ(control->GetPopupMenu(), form->WhatsThisMenu) << control->GetName();
 }
 
 }  // namespace

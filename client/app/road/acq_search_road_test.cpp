@@ -1,8 +1,8 @@
 // The acquisitions search's road on the real programs by keyboard: alice
 // opens Acquisitions > "Search Acquisitions", types two title rows joined
 // by OR from the first type box, ticks purchase orders, receipts, invoices
-// and purchase requests, and Enter searches: each kind's database on the
-// stand-in answers with the demo records its titles name.
+// and purchase requests, and Enter searches: the results window lists each
+// kind's demo records on its tab, walked with Ctrl+Tab; Escape closes it.
 
 #include <string>
 #include <vector>
@@ -46,20 +46,29 @@ TEST(AcqSearchRoad, TwoTitleRowsFindTheDemoOrdersReceiptsInvoicesAndRequests)
     road.Keys("Return");
     // "War and Peace" (order 5500, one entry received) and the two lines of
     // "The Old Man and the Sea" with its five invoice lines; one request.
-    ASSERT_TRUE(road.WaitForShown("", "Purchase Order: 3")) << road.Why() << Shown(road);
-    ASSERT_TRUE(road.WaitForShown("", "Receipts: 1")) << Shown(road);
-    ASSERT_TRUE(road.WaitForShown("", "Invoices: 5")) << Shown(road);
-    ASSERT_TRUE(road.WaitForShown("", "Purchase Request: 1")) << Shown(road);
+    // The results open on the requests' tab, its first row focused.
+    ASSERT_TRUE(WaitForFocus(road, "Acquisitions Search Results", "PurchaseRequestTree")) << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
-    // Enter closes the box; the search window stays for the next search.
-    road.Keys("Return");
+    // Out of the list to its paging buttons, then the orders' tab.
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Acquisitions Search Results", "PRPageUpBtn")) << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(road.WaitForShown("Acquisitions Search Results", "War and Peace")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Acquisitions Search Results", "ED / 5500")) << Shown(road);
+    // The receipts and the invoices follow.
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(road.WaitForShown("Acquisitions Search Results", "Condition")) << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(road.WaitForShown("Acquisitions Search Results", "Vendor Name")) << Shown(road);
+    // Escape closes the results; the search window stays for the next search.
+    road.Keys("Escape");
     ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
-        bool box = false, search = false;
+        bool results = false, search = false;
         for (const auto& w : windows) {
             search = search || w.Caption.rfind("Search Acquisitions", 0) == 0;
-            for (const auto& t : w.Texts) box = box || t.Text.find("Purchase Order: 3") != std::string::npos;
+            results = results || w.Caption.rfind("Acquisitions Search Results", 0) == 0;
         }
-        return search && !box;
+        return search && !results;
     })) << Shown(road);
 }
 

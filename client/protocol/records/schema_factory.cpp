@@ -4,6 +4,7 @@
 
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/record_factory.h"
+#include "client/protocol/records/acq_search_resp.h"
 #include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/protocol/records/qel_box_records.h"
@@ -72,12 +73,12 @@ std::vector<TSchemaRow>& SchemaTable()
         {45, "TTarvikErrorsWarningsRecord", {}},
         {44, "TCustAcctFundSummary", {}},
         {47, "TQuestionRecord", {}},
-        {52, "TAccountSearchResp", {}},
-        {53, "TPRSearchResp", {}},
+        {52, "TAccountSearchResp", CreatorOf<TAccountSearchResp>()},
+        {53, "TPRSearchResp", CreatorOf<TPRSearchResp>()},
         {48, "TPOSearchResp", CreatorOf<TPOSearchResp>()},
-        {49, "TReceiptSearchResp", {}},
-        {50, "TInvoiceSearchResp", {}},
-        {51, "TPaymentSearchResp", {}},
+        {49, "TReceiptSearchResp", CreatorOf<TReceiptSearchResp>()},
+        {50, "TInvoiceSearchResp", CreatorOf<TInvoiceSearchResp>()},
+        {51, "TPaymentSearchResp", CreatorOf<TPaymentSearchResp>()},
         {54, "TItemUnitsSearchRecord", {}},
         {55, "TAcqAuditResponse", {}},
         {56, "TAcqTransLogResponse", {}},
