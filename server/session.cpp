@@ -9,6 +9,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_library_info.h"
 #include "server/acq_search_databases.h"
+#include "server/edi_tracker.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/patron_updates.h"
@@ -389,6 +390,14 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAcqSearchPaymentDatabase, {SearchAcqPaymentHits, PresentAcqPaymentHit, true}},
         {kAcqSearchAccountDatabase, {SearchAcqAccountHits, PresentAcqAccountHit, true}},
         {kAcqSearchRequestDatabase, {SearchAcqRequestHits, PresentAcqRequestHit, true}},
+        // The EDIFACT tracker: one table, a database per kind of entry, searched by vendor.
+        {kEdiInvoiceDatabase, {SearchEdiInvoices, PresentEdiTrackerEntry, true}},
+        {kEdiOrderDatabase, {SearchEdiOrders, PresentEdiTrackerEntry, true}},
+        {kEdiPrintOrderDatabase, {SearchEdiPrintOrders, PresentEdiTrackerEntry, true}},
+        {kEdiMARCOrderDatabase, {SearchEdiMARCOrders, PresentEdiTrackerEntry, true}},
+        {kEdiClaimDatabase, {SearchEdiClaims, PresentEdiTrackerEntry, true}},
+        {kEdiPrintClaimDatabase, {SearchEdiPrintClaims, PresentEdiTrackerEntry, true}},
+        {kEdiOrderResponseDatabase, {SearchEdiOrderResponses, PresentEdiTrackerEntry, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
