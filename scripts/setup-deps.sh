@@ -11,7 +11,7 @@ packages=(
   yaz libyaz-dev
   xvfb xauth libx11-dev libxtst-dev desktop-file-utils
   python3 python3-stdnum openssl tshark
-  poppler-utils libmarc-lint-perl
+  poppler-utils libmarc-lint-perl libbusiness-edifact-interchange-perl
 )
 
 missing=()

@@ -20,6 +20,7 @@
 #include "server/circulation.h"
 #include "server/demo_data.h"
 #include "server/demo_start.h"
+#include "server/edi_tracker.h"
 #include "server/demo_notes.h"
 #include "server/opac_record_extras.h"
 #include "server/holdings_records.h"
@@ -271,6 +272,8 @@ int Serve(const std::vector<std::string>& args)
         const TDemoStart loaded = LoadDemoStart(catalogue, demo);
         if (loaded.Records) std::cerr << "halvex-server: loaded " << loaded.Records << " demo records from " << demo << std::endl;
         if (loaded.Patrons) std::cerr << "halvex-server: " << loaded.Patrons << " demo patrons" << std::endl;
+        // The tracker's entries, read from the demo vendors' EDIFACT files.
+        if (!config.empty()) LoadDemoEdiTracker(catalogue, (fs::path(config) / "edi").string());
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
         if (parameterFiles.empty() && !config.empty())
             parameterFiles.push_back((fs::path(config) / "parameters.txt").string());

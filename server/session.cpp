@@ -10,6 +10,7 @@
 #include "server/acq_library_info.h"
 #include "server/acq_search_databases.h"
 #include "server/box_titles.h"
+#include "server/edi_tracker.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
 #include "server/patron_updates.h"
@@ -395,6 +396,14 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAcqSearchRequestDatabase, {SearchAcqRequestHits, PresentAcqRequestHit, true}},
         // The customer's titles waiting to be boxed, a title or one scanned copy.
         {kBoxTitlesDatabase, {SearchBoxTitles, PresentBoxTitle, true, nullptr, nullptr, nullptr, FinishBoxTitles}},
+        // The EDIFACT tracker: one table, a database per kind of entry, searched by vendor.
+        {kEdiInvoiceDatabase, {SearchEdiInvoices, PresentEdiTrackerEntry, true}},
+        {kEdiOrderDatabase, {SearchEdiOrders, PresentEdiTrackerEntry, true}},
+        {kEdiPrintOrderDatabase, {SearchEdiPrintOrders, PresentEdiTrackerEntry, true}},
+        {kEdiMARCOrderDatabase, {SearchEdiMARCOrders, PresentEdiTrackerEntry, true}},
+        {kEdiClaimDatabase, {SearchEdiClaims, PresentEdiTrackerEntry, true}},
+        {kEdiPrintClaimDatabase, {SearchEdiPrintClaims, PresentEdiTrackerEntry, true}},
+        {kEdiOrderResponseDatabase, {SearchEdiOrderResponses, PresentEdiTrackerEntry, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
@@ -315,7 +316,11 @@ TAcqzImageModule::TAcqzImageModule(ui::TComponent* owner) : TDataModule(owner) {
     mark(ui::RGBColor(192, 0, 0), {{3, 3}, {13, 13}, {13, 3}, {3, 13}});
 }
 
-TEDIStringModule::TEDIStringModule(ui::TComponent* owner) : TMessageDataModule(owner, "EDIStringModule") {}
+TEDIStringModule::TEDIStringModule(ui::TComponent* owner) : TMessageDataModule(owner, EDIStringMessages())
+{
+    // The tracker lists search with this module alive: their entries come as its records.
+    RegisterEdifactTrackerRecordClasses();
+}
 
 TAcqSearchStrings::TAcqSearchStrings(ui::TComponent* owner) : TMessageDataModule(owner, AcqSearchStringsMessages()) {}
 
