@@ -506,7 +506,7 @@ bool TOdfTextDocument::InsertTableAtBookmark(const std::string& name,
             xmlNewNsProp(cell, office, BAD_CAST "value-type", BAD_CAST "string");
             xmlNode* p = xmlNewChild(cell, textNs, BAD_CAST "p", nullptr);
             if (paragraphStyle) xmlNewNsProp(p, textNs, BAD_CAST "style-name", paragraphStyle);
-            if (size_t(c) < values.size()) xmlAddChild(p, xmlNewText(BAD_CAST values[size_t(c)].c_str()));
+            if (size_t(c) < values.size() && !values[size_t(c)].empty()) xmlAddChild(p, xmlNewText(BAD_CAST values[size_t(c)].c_str()));
         }
     }
     xmlFree(paragraphStyle);
