@@ -144,12 +144,13 @@ TUndeliveredPeriodicalsForm::TUndeliveredPeriodicalsForm(TComponent* owner) : TH
                 if (key != vk::Tab || shift) return;
                 key = 0;
                 TVirtualNode* editing = TitlesTree->GetFocusedNode();
-                const int next = TitlesTree->GetFocusedColumn() + 1;
+                const int next = editingColumn_ + 1;
                 TitlesTree->EndEditNode();
                 if (editing && next <= colCount) TitlesTree->EditNode(editing, next);
                 else ZunRemindersFrame->LetterRefNoEdit->SetFocus();
             };
         }
+        editingColumn_ = column;
         cellEditor_->SetText(TitlesTree->GetText(node, column));
         return cellEditor_;
     };

@@ -91,6 +91,7 @@ private:
     std::shared_ptr<IDunqZunAuthSearchManager> authManager_;
     std::uint8_t addressLanguage_ = 0;
     ui::TEdit* cellEditor_ = nullptr;
+    int editingColumn_ = 0;
 };
 
 }  // namespace halvex
