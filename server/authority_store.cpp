@@ -29,6 +29,19 @@ std::string HeadingText(const std::string& data, bool nameOnly)
     return text;
 }
 
+// Every value of the subfield code.
+std::vector<std::string> SubfieldValues(const std::string& data, char code)
+{
+    std::vector<std::string> values;
+    for (size_t at = data.find('\x1f'); at != std::string::npos && at + 1 < data.size();) {
+        const size_t next = data.find('\x1f', at + 1);
+        if (data[at + 1] == code)
+            values.push_back(data.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next;
+    }
+    return values;
+}
+
 // The index a heading tag belongs to: names to authors, uniform titles to
 // titles, topical and geographic terms to subjects; 0 for none.
 int IndexOfHeadingTag(int tag)
@@ -111,6 +124,12 @@ bool IndexAuthority(sqlite3* db, int64_t id, const std::string& isoText)
         const bool seeFrom = tag >= 400 && tag < 500 && headingIndex != 0;
         if (headingIndex != 0 && (heading || seeFrom))
             add(headingIndex, NormalizeTerm(HeadingText(field.Data, headingIndex == kUseAuthor), headingIndex));
+        // The record's own number, and the record of the other language
+        // that a linking entry names.
+        if (tag == 1) add(kUseAuthId, NormalizeTerm(field.Data, kUseLocalNumber));
+        if (tag >= 700 && tag < 800)
+            for (const std::string& linked : SubfieldValues(field.Data, '0'))
+                add(kUseParallelAuthority, NormalizeTerm(linked, kUseLocalNumber));
     }
     return true;
 }
@@ -139,10 +158,13 @@ TRecordIds SearchAuthorities(TCatalogue& catalogue, const TTermQuery& query)
 {
     const int use = IndexOfUse(query.Use);
     const bool date = use == kUseCreateDate || use == kUseModifyDate;
-    if (!date && use != kUseAuthor && use != kUseTitle && use != kUseSubject) return {};
+    const bool number = use == kUseParallelAuthority || use == kUseAuthId;
+    const bool publisher = number;
+    if (!date && !publisher && use != kUseAuthor && use != kUseTitle && use != kUseSubject) return {};
     if (query.Relation < 1 || query.Relation > 5) throw ESearchError(117, std::to_string(query.Relation));
     static const char* const kRelations[] = {"", "term < ?", "term <= ?", "term = ?", "term >= ?", "term > ?"};
-    const std::string operand = date ? query.Term : NormalizeTerm(query.Term, use);
+    const std::string operand = date ? query.Term
+                                : NormalizeTerm(query.Term, number ? kUseLocalNumber : use);
     const bool truncated = query.Relation == 3 && query.RightTruncation;
     const std::string sql = std::string("SELECT DISTINCT record FROM authority_terms WHERE use = ?1 AND ") +
                             (truncated ? "substr(term, 1, length(?2)) = ?2" : kRelations[query.Relation]) +

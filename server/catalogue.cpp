@@ -214,7 +214,7 @@ int IndexOfUse(int use)
 bool IsIndexedUse(int use)
 {
     use = IndexOfUse(use);
-    return use == kUseBibId || use == kUseAuthId || use == kUseHoldingsId || ColumnOf(use) != nullptr ||
+    return use == kUseBibId || use == kUseAuthId || use == kUseHoldingsId || use == kUseParallelAuthority || ColumnOf(use) != nullptr ||
            IsOneOf(kCodeUses, use) || IsOneOf(kCopyUses, use);
 }
 
@@ -681,10 +681,16 @@ TRecordIds TCatalogue::Search(const TTermQuery& original)
     TTermQuery query = original;
     query.Use = IndexOfUse(query.Use);
     if (query.Use == kUseBibId || query.Use == kUseAuthId) {
-        std::lock_guard lock(mutex_);
-        const int64_t id = RecordOfControlNumberLocked(query.Term);
+        int64_t id = -1;
+        {
+            std::lock_guard lock(mutex_);
+            id = RecordOfControlNumberLocked(query.Term);
+        }
+        // An authority's 001 is in the authorities' own index.
+        if (id < 0 && query.Use == kUseAuthId) return SearchAuthorities(*this, query);
         return id < 0 ? TRecordIds() : TRecordIds{id};
     }
+    if (query.Use == kUseParallelAuthority) return SearchAuthorities(*this, query);
     if (query.Use == kUseHoldingsId) {
         // The record's own number: the digits at the end of the term ("ocm4711" is 4711).
         size_t start = query.Term.size();

@@ -66,6 +66,9 @@ enum : int {
     // The system's own use attributes.
     kUseBibId = 12101,
     kUseAuthId = 12102,
+    // A publisher authority's parallel record in the other language, by
+    // the control number its 7XX $0 links to.
+    kUseParallelAuthority = 12170,
     kUseIssnL = 12130,
     kUseSeriesTitle = 12162,
     kUsePublisherOwn = 12163,

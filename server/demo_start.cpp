@@ -13,6 +13,7 @@
 #include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/claim_demo.h"
+#include "server/regoffice_demo.h"
 #include "server/reminder_store.h"
 #include "server/serial_patterns.h"
 #include "server/serial_routing.h"
@@ -94,6 +95,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);
+    AddDemoPublisherAuthorities(catalogue);
     // The spine and property labels' title and its two copies.
     AddDemoLabelItems(catalogue);
     const int64_t beforeArchive = catalogue.GetRecordCount();

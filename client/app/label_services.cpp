@@ -82,6 +82,11 @@ public:
     {
         letters_->AddToLetter(letter, connection, line);
     }
+    void OpenLetterForEntry(int letter, TConnection* connection, const std::string& term,
+                            const std::string& displayText) override
+    {
+        letters_->OpenLetterForEntry(letter, connection, term, displayText);
+    }
     const std::shared_ptr<IRegistrationOfficeService>& Letters() const { return letters_; }
 
 private:

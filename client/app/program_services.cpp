@@ -2,7 +2,9 @@
 
 #include "client/app/acq_status_windows.h"
 #include "client/app/acqz_letter_services.h"
+#include "client/opac/record_view/record_view_seams.h"
 #include "client/output/receipts/receipt_print_handler.h"
+#include "client/regoffice/registration_letters.h"
 #include "client/app/circ_module_windows.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
@@ -550,6 +552,9 @@ void InstallProgramServices() {
     RegisterLibraryBillShipClass();
     // Issue texts of holdings statements and item units.
     InstallSerialsDisplayServices();
+    // The registration office's letter windows; the labels wrap them next.
+    SetRegistrationOfficeService(MakeRegistrationLetters());
+    RegisterRegistrationLetterWindows();
     // Publisher labels, the saved lists' labels and the patron labels' progress.
     InstallLabelServices();
 
@@ -718,6 +723,8 @@ void RemoveProgramServices() {
     RemoveStackRequestServices();
     RemoveStackRequestWindows();
     RemoveLabelServices();
+    SetRegistrationOfficeService(nullptr);
+    RemoveRegistrationLetterWindows();
     RemoveRecordCommands();
     RegisterCatalogingCommand(cmLoadOptions, nullptr);
     if (mapperHandlerInstalled) TCharMapper::OnError = SavedMapperErrorHandler();

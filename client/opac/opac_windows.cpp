@@ -104,6 +104,12 @@ void TNoOPACWindows::SendHeadingToTarget(TConnection*, TAPISearchPtr search, boo
     TBibHeadingManager::TakeHeadingSearch(std::move(search), replace, useAttribute);
 }
 
+void TNoOPACWindows::OpenRegistrationLetter(TConnection* connection, int letter, const std::string& term,
+                                            const std::string& displayText)
+{
+    GetRegistrationOfficeService()->OpenLetterForEntry(letter, connection, term, displayText);
+}
+
 void TNoOPACWindows::MergeHeadings(TConnection* connection, const std::string& databaseName,
                                    const std::string& copiedId, int mergeKind, const std::string& currentId,
                                    std::function<void()> completed)

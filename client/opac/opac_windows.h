@@ -141,7 +141,9 @@ public:
     // TMerger on the connection; completed once the server answered.
     void MergeHeadings(TConnection* connection, const std::string& databaseName, const std::string& copiedId,
                        int mergeKind, const std::string& currentId, std::function<void()> completed) override;
-    void OpenRegistrationLetter(TConnection*, int, const std::string&, const std::string&) override {}
+    // The registration office's letter window for the heading.
+    void OpenRegistrationLetter(TConnection* connection, int letter, const std::string& term,
+                                const std::string& displayText) override;
     void ShowNoteRecord(const std::shared_ptr<ISearchManager>&, bool, int) override {}
 };
 

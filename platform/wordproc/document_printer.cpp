@@ -70,4 +70,22 @@ TDocumentPrintResult TDocumentPrinter::Print(const std::string& documentPath, in
     return RunToEnd(print, timeLimitMs) ? TDocumentPrintResult::Printed : TDocumentPrintResult::Failed;
 }
 
+TDocumentPrintResult TDocumentPrinter::ConvertToRtf(const std::string& documentPath, const std::string& rtfPath,
+                                                   int timeLimitMs)
+{
+    const std::string office = FindExecutable("soffice");
+    if (office.empty()) return TDocumentPrintResult::SoftwareMissing;
+    const TPrivateFolder run("halvex-rtf");
+    if (run.Path().empty()) return TDocumentPrintResult::Failed;
+    const std::vector<std::string> convert = {office, "-env:UserInstallation=file://" + run.Path() + "/profile",
+                                              "--headless", "--convert-to", "rtf", "--outdir", run.Path(),
+                                              documentPath};
+    if (!RunToEnd(convert, timeLimitMs)) return TDocumentPrintResult::Failed;
+    const std::string rtf = run.Path() + "/" + fs::path(documentPath).stem().string() + ".rtf";
+    std::error_code failed;
+    if (!fs::is_regular_file(rtf, failed)) return TDocumentPrintResult::Failed;
+    fs::copy_file(rtf, rtfPath, fs::copy_options::overwrite_existing, failed);
+    return failed ? TDocumentPrintResult::Failed : TDocumentPrintResult::Printed;
+}
+
 }  // namespace halvex

@@ -21,6 +21,10 @@ class TDocumentPrinter {
 public:
     // timeLimitMs: for each program.
     static TDocumentPrintResult Print(const std::string& documentPath, int timeLimitMs = 120000);
+    // The document as RTF at rtfPath, written by soffice in a private
+    // folder of the run and moved there (Printed when it is written).
+    static TDocumentPrintResult ConvertToRtf(const std::string& documentPath, const std::string& rtfPath,
+                                             int timeLimitMs = 120000);
 };
 
 }  // namespace halvex

@@ -97,5 +97,26 @@ TEST_F(DocumentPrinterTest, MissingProgramsAndFailures)
     EXPECT_FALSE(fs::exists(log_ + "/lp.args"));
 }
 
+// RTF goes the same road: the run's own profile and folder, the file moved
+// to where the caller wants it; no soffice, no file.
+TEST_F(DocumentPrinterTest, RtfThroughTheSameOffice)
+{
+    const std::string rtf = folders_.Root() + "/letter.rtf";
+    EXPECT_EQ(TDocumentPrinter::ConvertToRtf(document_, rtf), TDocumentPrintResult::SoftwareMissing);
+    EXPECT_FALSE(fs::exists(rtf));
+    fakes_.Converter();
+    EXPECT_EQ(TDocumentPrinter::ConvertToRtf(document_, rtf), TDocumentPrintResult::Printed);
+    EXPECT_EQ(Slurp(rtf), "rtf of wrapper");
+    const std::vector<std::string> office = Lines(Slurp(log_ + "/soffice.args"));
+    ASSERT_EQ(office.size(), 7u);
+    EXPECT_EQ(office[3], "rtf");
+    EXPECT_EQ(office[0], "-env:UserInstallation=file://" + office[5] + "/profile");
+    EXPECT_FALSE(fs::exists(office[5])) << "the run's folder stays behind";
+    Program("soffice", "exit 0\n");
+    fs::remove(rtf);
+    EXPECT_EQ(TDocumentPrinter::ConvertToRtf(document_, rtf), TDocumentPrintResult::Failed);
+    EXPECT_FALSE(fs::exists(rtf));
+}
+
 }  // namespace
 }  // namespace halvex

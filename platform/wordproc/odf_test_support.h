@@ -137,6 +137,18 @@ public:
                 "name=$(basename \"$last\" .odt)\n"
                 "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n");
     }
+    // soffice converting to the format after --convert-to: its arguments,
+    // and "<format> of <name>" as the file in the folder after --outdir.
+    void Converter() const
+    {
+        Program("soffice",
+                "printf '%s\\n' \"$@\" > \"$HALVEX_FAKE_LOG/soffice.args\"\n"
+                "out=; to=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; "
+                "[ \"$prev\" = --convert-to ] && to=$a; prev=$a; last=$a; done\n"
+                "cp \"$last\" \"$HALVEX_FAKE_LOG/converted.odt\"\n"
+                "name=$(basename \"$last\" .odt)\n"
+                "printf '%s of %s' \"$to\" \"$name\" > \"$out/$name.$to\"\n");
+    }
     // lp: its arguments and the file printed ("printed").
     void Lp() const
     {

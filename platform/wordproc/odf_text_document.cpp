@@ -20,6 +20,11 @@ constexpr const char* kTextNamespace = "urn:oasis:names:tc:opendocument:xmlns:te
 constexpr const char* kOfficeNamespace = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr const char* kStyleNamespace = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 constexpr const char* kFoNamespace = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+constexpr const char* kTableNamespace = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr const char* kSvgNamespace = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+// The cell style of the tables built at bookmarks.
+constexpr const char* kTableCellStyle = "HalvexTableCell";
+constexpr const char* kStyles = "styles.xml";
 // The paragraph style of the page breaks between appended documents.
 constexpr const char* kPageBreakStyle = "HalvexPageBreak";
 constexpr const char* kContent = "content.xml";
@@ -92,6 +97,101 @@ xmlNode* NextAfter(xmlNode* node)
     for (; node; node = node->parent)
         if (node->next) return node->next;
     return nullptr;
+}
+
+// Every element of the namespace and name under node, in document order.
+void CollectElements(xmlNode* node, const char* ns, const char* local, std::vector<xmlNode*>& found)
+{
+    for (xmlNode* child = node; child; child = child->next) {
+        if (IsElement(child, ns, local)) found.push_back(child);
+        if (child->children) CollectElements(child->children, ns, local, found);
+    }
+}
+
+// The plain text of a paragraph (spaces, tabs and breaks as characters).
+std::string ParagraphText(const xmlNode* node)
+{
+    std::string text;
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (child->type == XML_TEXT_NODE && child->content) text += reinterpret_cast<const char*>(child->content);
+        else if (IsTextElement(child, "s")) text += ' ';
+        else if (IsTextElement(child, "tab")) text += '\t';
+        else if (child->type == XML_ELEMENT_NODE) text += ParagraphText(child);
+    }
+    return text;
+}
+
+xmlNode* ChildOrNew(xmlNode* parent, xmlNs* ns, const char* local, const char* href)
+{
+    if (xmlNode* found = ChildOf(parent, href, local)) return found;
+    return xmlNewChild(parent, ns, BAD_CAST local, nullptr);
+}
+
+// The letter look on one part (content.xml or styles.xml).
+void FormatPart(xmlDocPtr doc, bool isStyles, const std::string& font, const std::string& spaceAfter,
+                const std::string& sideMargin)
+{
+    xmlNode* root = xmlDocGetRootElement(doc);
+    if (!root) return;
+    xmlNs* office = NamespaceOn(root, kOfficeNamespace, "office");
+    xmlNs* style = NamespaceOn(root, kStyleNamespace, "style");
+    xmlNs* fo = NamespaceOn(root, kFoNamespace, "fo");
+    xmlNs* svg = NamespaceOn(root, kSvgNamespace, "svg");
+    xmlNode* faces = ChildOf(root, kOfficeNamespace, "font-face-decls");
+    if (!faces) {
+        faces = xmlNewDocNode(doc, office, BAD_CAST "font-face-decls", nullptr);
+        if (root->children) xmlAddPrevSibling(root->children, faces);
+        else xmlAddChild(root, faces);
+    }
+    bool declared = false;
+    for (xmlNode* face = faces->children; face; face = face->next)
+        if (IsElement(face, kStyleNamespace, "font-face") && StyleNameOf(face) == font) declared = true;
+    if (!declared) {
+        xmlNode* face = xmlNewChild(faces, style, BAD_CAST "font-face", nullptr);
+        xmlNewNsProp(face, style, BAD_CAST "name", BAD_CAST font.c_str());
+        xmlNewNsProp(face, svg, BAD_CAST "font-family", BAD_CAST("'" + font + "'").c_str());
+    }
+    std::vector<xmlNode*> found;
+    CollectElements(root, kStyleNamespace, "text-properties", found);
+    for (xmlNode* node : found)
+        if (xmlHasNsProp(node, BAD_CAST "font-name", BAD_CAST kStyleNamespace))
+            xmlSetNsProp(node, style, BAD_CAST "font-name", BAD_CAST font.c_str());
+    found.clear();
+    CollectElements(root, kStyleNamespace, "paragraph-properties", found);
+    for (xmlNode* node : found) {
+        xmlSetNsProp(node, fo, BAD_CAST "line-height", BAD_CAST "100%");
+        xmlSetNsProp(node, fo, BAD_CAST "margin-bottom", BAD_CAST spaceAfter.c_str());
+    }
+    found.clear();
+    CollectElements(root, kStyleNamespace, "page-layout-properties", found);
+    for (xmlNode* node : found) {
+        xmlSetNsProp(node, fo, BAD_CAST "margin-left", BAD_CAST sideMargin.c_str());
+        xmlSetNsProp(node, fo, BAD_CAST "margin-right", BAD_CAST sideMargin.c_str());
+    }
+    if (!isStyles) return;
+    // The default paragraph style carries the font and spacing to every
+    // paragraph whose own style says nothing of them.
+    xmlNode* styles = ChildOf(root, kOfficeNamespace, "styles");
+    if (!styles) {
+        styles = xmlNewDocNode(doc, office, BAD_CAST "styles", nullptr);
+        xmlAddNextSibling(faces, styles);
+    }
+    xmlNode* fallback = nullptr;
+    for (xmlNode* child = styles->children; child; child = child->next)
+        if (IsElement(child, kStyleNamespace, "default-style")) {
+            xmlChar* family = xmlGetNsProp(child, BAD_CAST "family", BAD_CAST kStyleNamespace);
+            if (family && std::strcmp(reinterpret_cast<const char*>(family), "paragraph") == 0) fallback = child;
+            xmlFree(family);
+        }
+    if (!fallback) {
+        fallback = xmlNewChild(styles, style, BAD_CAST "default-style", nullptr);
+        xmlNewNsProp(fallback, style, BAD_CAST "family", BAD_CAST "paragraph");
+    }
+    xmlNode* paragraph = ChildOrNew(fallback, style, "paragraph-properties", kStyleNamespace);
+    xmlSetNsProp(paragraph, fo, BAD_CAST "line-height", BAD_CAST "100%");
+    xmlSetNsProp(paragraph, fo, BAD_CAST "margin-bottom", BAD_CAST spaceAfter.c_str());
+    xmlNode* text = ChildOrNew(fallback, style, "text-properties", kStyleNamespace);
+    xmlSetNsProp(text, style, BAD_CAST "font-name", BAD_CAST font.c_str());
 }
 
 }  // namespace
@@ -340,6 +440,108 @@ bool TOdfTextDocument::AppendDocument(const TOdfTextDocument& other)
     return true;
 }
 
+bool TOdfTextDocument::InsertTableAtBookmark(const std::string& name,
+                                             const std::vector<std::vector<std::string>>& rows, int columns,
+                                             bool headerFromParagraph)
+{
+    std::vector<xmlNode*> marks = impl_->All("bookmark");
+    for (xmlNode* start : impl_->All("bookmark-start")) marks.push_back(start);
+    xmlNode* paragraph = nullptr;
+    for (xmlNode* mark : marks)
+        if (NameOf(mark) == name) {
+            paragraph = mark;
+            break;
+        }
+    while (paragraph && !IsTextElement(paragraph, "p") && !IsTextElement(paragraph, "h")) paragraph = paragraph->parent;
+    if (!paragraph) return false;
+
+    xmlNode* root = impl_->Root();
+    xmlNs* office = NamespaceOn(root, kOfficeNamespace, "office");
+    xmlNs* style = NamespaceOn(root, kStyleNamespace, "style");
+    xmlNs* fo = NamespaceOn(root, kFoNamespace, "fo");
+    xmlNs* table = NamespaceOn(root, kTableNamespace, "table");
+    xmlNs* textNs = NamespaceOn(root, kTextNamespace, "text");
+    xmlNode* styles = ChildOf(root, kOfficeNamespace, "automatic-styles");
+    if (!styles) {
+        styles = xmlNewDocNode(impl_->Content, office, BAD_CAST "automatic-styles", nullptr);
+        xmlAddPrevSibling(ChildOf(root, kOfficeNamespace, "body"), styles);
+    }
+    bool haveCellStyle = false;
+    for (xmlNode* child = styles->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && StyleNameOf(child) == kTableCellStyle) haveCellStyle = true;
+    if (!haveCellStyle) {
+        xmlNode* cellStyle = xmlNewChild(styles, style, BAD_CAST "style", nullptr);
+        xmlNewNsProp(cellStyle, style, BAD_CAST "name", BAD_CAST kTableCellStyle);
+        xmlNewNsProp(cellStyle, style, BAD_CAST "family", BAD_CAST "table-cell");
+        xmlNode* properties = xmlNewChild(cellStyle, style, BAD_CAST "table-cell-properties", nullptr);
+        xmlNewNsProp(properties, fo, BAD_CAST "border", BAD_CAST "0.5pt solid #000000");
+        xmlNewNsProp(properties, fo, BAD_CAST "padding", BAD_CAST "0.1cm");
+    }
+
+    std::vector<std::vector<std::string>> all;
+    xmlChar* paragraphStyle = xmlGetNsProp(paragraph, BAD_CAST "style-name", BAD_CAST kTextNamespace);
+    if (headerFromParagraph) {
+        std::vector<std::string> header;
+        std::string text = ParagraphText(paragraph);
+        for (size_t from = 0;;) {
+            const size_t bar = text.find('|', from);
+            header.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        all.push_back(std::move(header));
+    }
+    all.insert(all.end(), rows.begin(), rows.end());
+    std::vector<xmlNode*> tables;
+    CollectElements(root, kTableNamespace, "table", tables);
+    xmlNode* built = xmlNewDocNode(impl_->Content, table, BAD_CAST "table", nullptr);
+    xmlNewNsProp(built, table, BAD_CAST "name", BAD_CAST("HalvexTable" + std::to_string(tables.size() + 1)).c_str());
+    xmlNode* column = xmlNewChild(built, table, BAD_CAST "table-column", nullptr);
+    xmlNewNsProp(column, table, BAD_CAST "number-columns-repeated", BAD_CAST std::to_string(columns).c_str());
+    for (const std::vector<std::string>& values : all) {
+        xmlNode* row = xmlNewChild(built, table, BAD_CAST "table-row", nullptr);
+        for (int c = 0; c < columns; ++c) {
+            xmlNode* cell = xmlNewChild(row, table, BAD_CAST "table-cell", nullptr);
+            xmlNewNsProp(cell, table, BAD_CAST "style-name", BAD_CAST kTableCellStyle);
+            xmlNewNsProp(cell, office, BAD_CAST "value-type", BAD_CAST "string");
+            xmlNode* p = xmlNewChild(cell, textNs, BAD_CAST "p", nullptr);
+            if (paragraphStyle) xmlNewNsProp(p, textNs, BAD_CAST "style-name", paragraphStyle);
+            if (size_t(c) < values.size() && !values[size_t(c)].empty()) xmlAddChild(p, xmlNewText(BAD_CAST values[size_t(c)].c_str()));
+        }
+    }
+    xmlFree(paragraphStyle);
+    xmlAddNextSibling(paragraph, built);
+    if (headerFromParagraph) {
+        xmlUnlinkNode(paragraph);
+        xmlFreeNode(paragraph);
+    }
+    return true;
+}
+
+bool TOdfTextDocument::ApplyLetterFormat(const std::string& fontName, const std::string& spaceAfter,
+                                         const std::string& sideMargin)
+{
+    if (!impl_->Content) return false;
+    auto part = std::find_if(impl_->Entries.begin(), impl_->Entries.end(),
+                             [](const TEntry& entry) { return entry.Name == kStyles; });
+    if (part == impl_->Entries.end()) return false;
+    xmlDocPtr styles = xmlReadMemory(part->Data.data(), int(part->Data.size()), kStyles, nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!styles || !xmlDocGetRootElement(styles)) {
+        if (styles) xmlFreeDoc(styles);
+        return false;
+    }
+    FormatPart(styles, true, fontName, spaceAfter, sideMargin);
+    FormatPart(impl_->Content, false, fontName, spaceAfter, sideMargin);
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(styles, &bytes, &size, "UTF-8");
+    part->Data.assign(reinterpret_cast<const char*>(bytes), size_t(size));
+    xmlFree(bytes);
+    xmlFreeDoc(styles);
+    return true;
+}
+
 std::string TOdfTextDocument::ContentXml() const
 {
     if (!impl_->Content) return {};
@@ -349,6 +551,13 @@ std::string TOdfTextDocument::ContentXml() const
     std::string xml(reinterpret_cast<const char*>(bytes), size_t(size));
     xmlFree(bytes);
     return xml;
+}
+
+std::string TOdfTextDocument::StylesXml() const
+{
+    for (const TEntry& entry : impl_->Entries)
+        if (entry.Name == kStyles) return entry.Data;
+    return {};
 }
 
 bool TOdfTextDocument::SaveAs(const std::string& path)

@@ -39,11 +39,25 @@ public:
     // where this document has none of that name. False when either is
     // not open.
     bool AppendDocument(const TOdfTextDocument& other);
+    // A bordered table at the bookmark's paragraph, each cell a plain value
+    // (a "|" in a value stays in its cell). With headerFromParagraph that
+    // paragraph's text, split at "|", is the first row and the table takes
+    // the paragraph's place; otherwise the table follows the paragraph.
+    // False when there is no such bookmark.
+    bool InsertTableAtBookmark(const std::string& name, const std::vector<std::vector<std::string>>& rows,
+                               int columns, bool headerFromParagraph);
+    // The letter look over the whole document: every text in fontName,
+    // single line spacing, spaceAfter below each paragraph and the left and
+    // right page margins (lengths such as "0.2cm"). False without the
+    // document's styles part.
+    bool ApplyLetterFormat(const std::string& fontName, const std::string& spaceAfter, const std::string& sideMargin);
     // Writes the document ("mimetype" first, stored). False with Error().
     bool SaveAs(const std::string& path);
 
     // The current content.xml (what SaveAs writes).
     std::string ContentXml() const;
+    // The current styles.xml (empty without one).
+    std::string StylesXml() const;
     const std::string& Error() const { return error_; }
 
     // The largest content.xml read.

@@ -193,5 +193,75 @@ TEST(MapWordTemplateName, DotBecomesOdtInAnyCase)
     for (const auto& [name, mapped] : cases) EXPECT_EQ(MapWordTemplateName(name), mapped) << name;
 }
 
+// The table takes the header paragraph's place with its captions as the
+// first row; values are cells as they stand, so a "|" in one stays there.
+TEST_F(OdfTextDocumentTest, ATableAtABookmark)
+{
+    const std::string content = ContentXml(
+        "<text:p text:style-name=\"Body\"><text:bookmark text:name=\"TABLE_START\"/>Title|Volume #|Issues</text:p>"
+        "<text:p>After</text:p><text:p><text:bookmark text:name=\"REASONS\"/>Reasons:</text:p>");
+    ASSERT_TRUE(WriteOdtText(File("table.odt"), content));
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(File("table.odt"))) << document.Error();
+    EXPECT_TRUE(document.InsertTableAtBookmark("TABLE_START", {{"Cats", "v.1|2", "3"}, {"Dogs"}}, 3, true));
+    EXPECT_TRUE(document.InsertTableAtBookmark("REASONS", {{"Torn"}, {"Wrong <b>"}}, 1, false));
+    EXPECT_FALSE(document.InsertTableAtBookmark("NONE", {}, 1, false));
+    const std::string xml = document.ContentXml();
+    const auto cell = [](const std::string& text) {
+        return "<table:table-cell table:style-name=\"HalvexTableCell\" office:value-type=\"string\">" +
+               (text.empty() ? std::string("<text:p text:style-name=\"Body\"/>")
+                             : "<text:p text:style-name=\"Body\">" + text + "</text:p>") +
+               "</table:table-cell>";
+    };
+    EXPECT_NE(xml.find("<table:table-column table:number-columns-repeated=\"3\"/><table:table-row>" + cell("Title") +
+                       cell("Volume #") + cell("Issues") + "</table:table-row><table:table-row>" + cell("Cats") +
+                       cell("v.1|2") + cell("3") + "</table:table-row><table:table-row>" + cell("Dogs") + cell("") +
+                       cell("") + "</table:table-row></table:table><text:p>After</text:p>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find("TABLE_START"), std::string::npos) << "the header paragraph stays";
+    EXPECT_NE(xml.find("Reasons:</text:p><table:table"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("Wrong &lt;b&gt;"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("fo:border=\"0.5pt solid #000000\""), std::string::npos) << xml;
+    ASSERT_TRUE(document.SaveAs(File("filled.odt"))) << document.Error();
+    TOdfTextDocument again;
+    EXPECT_TRUE(again.Open(File("filled.odt"))) << again.Error();
+}
+
+// The letter look reaches every paragraph: the default style and the
+// template's own styles take the font, single spacing and the space after,
+// and every page layout the side margins.
+TEST_F(OdfTextDocumentTest, TheLetterFormat)
+{
+    const std::string styles =
+        "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:styles>"
+        "<style:style style:name=\"Heading\" style:family=\"paragraph\"><style:paragraph-properties "
+        "fo:line-height=\"150%\"/><style:text-properties style:font-name=\"Arial\"/></style:style></office:styles>"
+        "<office:automatic-styles><style:page-layout style:name=\"P\"><style:page-layout-properties "
+        "fo:margin-left=\"3cm\"/></style:page-layout></office:automatic-styles></office:document-styles>";
+    ASSERT_TRUE(WriteOdt(File("styled.odt"), {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                              {"content.xml", ContentXml("<text:p>Hello</text:p>")},
+                                              {"styles.xml", styles}}));
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(File("styled.odt"))) << document.Error();
+    ASSERT_TRUE(document.ApplyLetterFormat("Times New Roman", "0.2cm", "2.5cm"));
+    const std::string xml = document.StylesXml();
+    EXPECT_EQ(xml.find("Arial"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("150%"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("style:font-face style:name=\"Times New Roman\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("fo:margin-left=\"2.5cm\" fo:margin-right=\"2.5cm\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<style:default-style style:family=\"paragraph\"><style:paragraph-properties "
+                       "fo:line-height=\"100%\" fo:margin-bottom=\"0.2cm\"/><style:text-properties "
+                       "style:font-name=\"Times New Roman\"/></style:default-style>"),
+              std::string::npos)
+        << xml;
+    TOdfTextDocument bare;
+    ASSERT_TRUE(WriteOdtText(File("bare.odt"), ContentXml("<text:p>Hello</text:p>")));
+    ASSERT_TRUE(bare.Open(File("bare.odt")));
+    EXPECT_FALSE(bare.ApplyLetterFormat("Times New Roman", "0.2cm", "2.5cm"));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -117,6 +117,13 @@ public:
     // periodicals' title and series volume.
     virtual void AddToLetter(TRegistrationLetter letter, TConnection* connection,
                              const std::vector<std::string>& line) = 0;
+    // The letter's window for a heading of the browse window, with its
+    // numbers (0 undelivered periodicals, 1 undelivered books, 2 missing
+    // book): the publisher looked up by the heading's term.
+    virtual void OpenLetterForEntry(int /*letter*/, TConnection* /*connection*/, const std::string& /*term*/,
+                                    const std::string& /*displayText*/)
+    {
+    }
 };
 void SetRegistrationOfficeService(std::shared_ptr<IRegistrationOfficeService> service);
 std::shared_ptr<IRegistrationOfficeService> GetRegistrationOfficeService();

@@ -15,6 +15,7 @@
 #include "client/protocol/connection/connection_ui.h"
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/connection/session.h"
+#include "client/protocol/connection/undelivered_periodical_title.h"
 
 namespace halvex {
 
@@ -115,6 +116,8 @@ public:
     void SetUserID(const std::string& userID) { userID_ = userID; }
     std::vector<std::string>& GetHeldItems() { return heldItems_; }
     std::int32_t HeldItemOrigin[2] = {0, 0};
+    // Undelivered periodical titles waiting for their publisher's letter.
+    TPendingPeriodicalTitles& GetPendingPeriodicalTitles() { return pendingPeriodicalTitles_; }
 
     // The search filters made with the connection (nullptr without a filter
     // factory); they follow each store of parameters.
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<TGeneralParameters> generalParameters_;
     TResultSetManager* resultSetManager_ = nullptr;  // released, not deleted
     std::vector<std::string> heldItems_;
+    TPendingPeriodicalTitles pendingPeriodicalTitles_;
     std::unique_ptr<TAbstractSearchFilter> searchFilters_;
 };
 
