@@ -1,6 +1,7 @@
 #include "client/acqz/reminders/acquisition_reminder_record.h"
 
 #include "client/acqz/shared/scheduler_record.h"
+#include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 
