@@ -7,7 +7,6 @@
 // stand-in soffice on PATH writes the RTF; the user's e-mail addresses are
 // in the client's settings.
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -19,58 +18,24 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "platform/registry/registry.h"
 
 namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
 
-// The cataloguing settings' reply-to and from addresses, as the client's
-// settings store keeps them.
-void WriteMailSettings(const std::string& configFolder)
+// The cataloguing settings' reply-to and from addresses, in the settings
+// store the client opens under the road's home folder.
+void WriteMailSettings(const std::string& homeFolder)
 {
-    std::filesystem::create_directories(configFolder);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((configFolder + "/settings.db").c_str(), &db), SQLITE_OK);
-    const char* schema =
-        "CREATE TABLE IF NOT EXISTS reg_keys (id INTEGER PRIMARY KEY, parent_id INTEGER REFERENCES reg_keys(id),"
-        " name TEXT NOT NULL, name_fold TEXT NOT NULL);"
-        "CREATE UNIQUE INDEX IF NOT EXISTS reg_keys_by_name ON reg_keys(parent_id, name_fold);"
-        "INSERT OR IGNORE INTO reg_keys(id, parent_id, name, name_fold) VALUES (1, NULL, '', '');"
-        "CREATE TABLE IF NOT EXISTS reg_values (key_id INTEGER NOT NULL REFERENCES reg_keys(id), name TEXT NOT NULL,"
-        " name_fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE (key_id, name_fold));"
-        "PRAGMA user_version = 1;";
-    ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
-    int64_t parent = 1;
-    for (const std::string name : {"SOFTWARE", "Ovel, Inc", "Ovel Halvex", "Cataloging"}) {
-        std::string fold = name;
-        for (char& c : fold) c = char(std::tolower(static_cast<unsigned char>(c)));
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO reg_keys(parent_id, name, name_fold) VALUES (?1, ?2, ?3)", -1, &insert,
-                           nullptr);
-        sqlite3_bind_int64(insert, 1, parent);
-        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, fold.c_str(), -1, SQLITE_TRANSIENT);
-        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
-        sqlite3_finalize(insert);
-        parent = sqlite3_last_insert_rowid(db);
-    }
+    const std::string folder = homeFolder + "/.config/halvex";
+    std::filesystem::create_directories(folder);
+    TRegistry store(folder + "/settings.db");
+    ASSERT_TRUE(store.OpenKey("\\SOFTWARE\\Ovel, Inc\\Ovel Halvex\\Cataloging", true));
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"EmailReplyToAddress", "help@library.example"}, {"EmailFromAddress", "desk@library.example"}}) {
-        std::string fold = name;
-        for (char& c : fold) c = char(std::tolower(static_cast<unsigned char>(c)));
-        const std::string data = value + std::string(1, '\0');
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO reg_values(key_id, name, name_fold, type, data) VALUES (?1, ?2, ?3, 1, ?4)",
-                           -1, &insert, nullptr);
-        sqlite3_bind_int64(insert, 1, parent);
-        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, fold.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_blob(insert, 4, data.data(), int(data.size()), SQLITE_TRANSIENT);
-        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
-        sqlite3_finalize(insert);
-    }
-    sqlite3_close(db);
+             {"EmailReplyToAddress", "help@library.example"}, {"EmailFromAddress", "desk@library.example"}})
+        store.WriteValue(name, TRegDataType::rdString, value + std::string(1, '\0'));
 }
 
 // soffice writing "rtf of <name>" where the client asks for the RTF.
@@ -88,17 +53,14 @@ std::string FakeOffice(const std::string& folder)
     return bin;
 }
 
-// Off until the client reads the reply-to and from addresses written here:
-// the walk reaches "Zun Email" and the send, which then reports the missing
-// reply-to address.
-TEST(ReminderLetterRoad, DISABLED_AChineseLetterForUndeliveredPeriodicalsIsEmailedByKeys)
+TEST(ReminderLetterRoad, AChineseLetterForUndeliveredPeriodicalsIsEmailedByKeys)
 {
     TRoad road(Programs());
     const std::string bin = FakeOffice(road.Folder());
     const char* path = std::getenv("PATH");
     setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    WriteMailSettings(road.ConfigFolder());
+    WriteMailSettings(road.Folder() + "/home");
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
 
