@@ -214,8 +214,6 @@ void TPageControl::SyncTab(TTabSheet* sheet) {
     if (noPage) changing_ = true;
     Tabs(this)->setTabText(index, Q(sheet->GetCaption()));
     Tabs(this)->setTabVisible(index, sheet->GetTabVisible());
-    // Qt's own Ctrl+Tab would stop on a hidden tab that is still enabled.
-    Tabs(this)->setTabEnabled(index, sheet->GetTabVisible());
     changing_ = wasChanging;
     if (noPage && Tabs(this)->currentIndex() != GetPageCount()) ShowNoPage();
 }
