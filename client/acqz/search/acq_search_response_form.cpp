@@ -165,6 +165,15 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
 
     ResultsPageControl = new TPageControl(this);
     ResultsPageControl->SetName("ResultsPageControl");
+    // Ctrl+Tab turns to the next kind with hits: Qt's own page keys would
+    // also stop on the tabs of kinds that were not searched.
+    auto* pageKeys = new TActionList(this);
+    for (const bool forward : {true, false}) {
+        auto* turn = new TAction(this);
+        turn->SetShortCut(ShortCut(vk::Tab, forward ? ssCtrl : ssCtrl | ssShift));
+        turn->SetActionList(pageKeys);
+        turn->OnExecute = [this, forward](TObject*) { ResultsPageControl->SelectNextPage(forward); };
+    }
     for (size_t i = 0; i < kAcqHitKinds; ++i) {
         const THitSheet& row = kSheets[i];
         auto* sheet = new TTabSheet(this);
