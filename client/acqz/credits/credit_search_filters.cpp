@@ -43,29 +43,12 @@ void TCreditSearchFiltersManager::BuildQuery(TXarQuery& query) const
 
 bool TCreditSearchFiltersManager::Search()
 {
-    if (!connection_) return false;
-    TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), kCreditsDatabase);
-    TXarSearchRequest& request = search->GetSearchRequest();
-    BuildQuery(request.GetQuery());
-    if (!request.GetQuery().GetRoot()) return false;
-    request.SetString(4, "B");
-    request.SetString(5, "1.2.840.10003.5.105");
-    request.SetString(1, kCreditSearchResultSet);
-    search->GetPresentRequest().SetElementSetName("B");
-    search->GetPresentRequest().SetResultSetId(kCreditSearchResultSet);
-    search->SetWindowStart(1);
-    search->SetWindowCount(kCreditSearchMaxRecords);
-    search->Execute();
-    if (search->GetDiagnosticCount() > 0) {
-        auto* window = ui::Create<TMsgDispForm>(&ui::Application());
-        window->AddMessage(search->GetDiagnostic(0)->GetMessage());
-        window->Show();
-        return false;
-    }
+    int last = 0;
+    TAPISearchPtr search = RunAcqRecordSearch(connection_, kCreditsDatabase, kCreditSearchResultSet, kCreditSearchMaxRecords,
+                                              [this](TXarQuery& query) { BuildQuery(query); }, last);
+    if (!search) return false;
     Results.clear();
-    const int count = search->GetResultCount();
-    if (count <= 0) return false;
-    const int last = count < kCreditSearchMaxRecords ? count : kCreditSearchMaxRecords;
+    if (last <= 0) return false;
     for (int position = 1; position <= last; ++position) {
         const auto* credit = dynamic_cast<const TXarRecAcqzCredit*>(search->FindRecord(static_cast<uint32_t>(position)));
         if (!credit) continue;

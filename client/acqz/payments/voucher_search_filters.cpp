@@ -47,30 +47,12 @@ void TVoucherSearchFiltersManager::BuildQuery(TXarQuery& query) const
 
 bool TVoucherSearchFiltersManager::Search()
 {
-    if (!connection_) return false;
-    TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), kVouchersDatabase);
-    TXarSearchRequest& request = search->GetSearchRequest();
-    BuildQuery(request.GetQuery());
-    if (!request.GetQuery().GetRoot()) return false;
-    request.SetString(4, "B");
-    request.SetString(5, "1.2.840.10003.5.105");
-    request.SetString(1, kVoucherSearchResultSet);
-    search->GetPresentRequest().SetElementSetName("B");
-    search->GetPresentRequest().SetResultSetId(kVoucherSearchResultSet);
-    search->SetWindowStart(1);
-    search->SetWindowCount(kVoucherSearchMaxRecords);
-    search->Execute();
-
-    if (search->GetDiagnosticCount() > 0) {
-        auto* window = ui::Create<TMsgDispForm>(&ui::Application());
-        window->AddMessage(search->GetDiagnostic(0)->GetMessage());
-        window->Show();
-        return false;
-    }
+    int last = 0;
+    TAPISearchPtr search = RunAcqRecordSearch(connection_, kVouchersDatabase, kVoucherSearchResultSet, kVoucherSearchMaxRecords,
+                                              [this](TXarQuery& query) { BuildQuery(query); }, last);
+    if (!search) return false;
     Vouchers.clear();
-    const int count = search->GetResultCount();
-    if (count <= 0) return false;
-    const int last = count < kVoucherSearchMaxRecords ? count : kVoucherSearchMaxRecords;
+    if (last <= 0) return false;
     for (int position = 1; position <= last; ++position) {
         if (!dynamic_cast<TXarRecAcqzVoucher*>(search->FindRecord(static_cast<uint32_t>(position)))) continue;
         TPartialPtr<TXarRecord> record = search->ExtractRecord(static_cast<uint32_t>(position));

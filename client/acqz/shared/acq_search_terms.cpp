@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
+#include "client/shell/msg_disp_form.h"
+#include "platform/ui/forms.h"
+
 namespace halvex {
 
 namespace {
@@ -42,6 +48,34 @@ std::unique_ptr<TXarQueryNode> AcqDayRange(int use, TDateTime start, TDateTime s
         range = AcqJoinTerms(std::move(range), kOperatorAnd,
                              AcqTermLeaf(use, FormatDateTime("yyyymmdd", stop), kRelationAtMost));
     return range;
+}
+
+TAPISearchPtr RunAcqRecordSearch(TConnection* connection, const std::string& database, const std::string& resultSet,
+                                 int maxRecords, const std::function<void(TXarQuery&)>& build, int& last)
+{
+    last = 0;
+    if (!connection) return TAPISearchPtr(nullptr, &ReleaseSearch);
+    TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection), database);
+    TXarSearchRequest& request = search->GetSearchRequest();
+    build(request.GetQuery());
+    if (!request.GetQuery().GetRoot()) return TAPISearchPtr(nullptr, &ReleaseSearch);
+    request.SetString(4, "B");
+    request.SetString(5, "1.2.840.10003.5.105");
+    request.SetString(1, resultSet);
+    search->GetPresentRequest().SetElementSetName("B");
+    search->GetPresentRequest().SetResultSetId(resultSet);
+    search->SetWindowStart(1);
+    search->SetWindowCount(maxRecords);
+    search->Execute();
+    if (search->GetDiagnosticCount() > 0) {
+        auto* window = ui::Create<TMsgDispForm>(&ui::Application());
+        window->AddMessage(search->GetDiagnostic(0)->GetMessage());
+        window->Show();
+        return TAPISearchPtr(nullptr, &ReleaseSearch);
+    }
+    const int count = search->GetResultCount();
+    last = count < maxRecords ? count : maxRecords;
+    return search;
 }
 
 }  // namespace halvex
