@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <memory>
 #include <utility>
@@ -304,20 +305,21 @@ constexpr int64_t kBulkLineBase = int64_t{1} << 40;
 
 void EnsureBulkLines(sqlite3* db)
 {
-    TStatement(db, "CREATE TABLE IF NOT EXISTS acq_search_bulk_lines(vendor INTEGER NOT NULL, lines INTEGER NOT NULL)")
+    TStatement(db, "CREATE TABLE IF NOT EXISTS acq_search_bulk_lines(vendor INTEGER NOT NULL, lines INTEGER NOT NULL, "
+                   "currency TEXT NOT NULL)")
         .Run();
 }
 
 void AddBulkLineHits(TCatalogue& catalogue, std::vector<TAcqHit>& hits)
 {
-    std::vector<std::pair<int64_t, int64_t>> rows;
+    std::vector<std::tuple<int64_t, int64_t, std::string>> rows;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureBulkLines(db);
-        TStatement all(db, "SELECT vendor, lines FROM acq_search_bulk_lines ORDER BY rowid");
-        while (all.Step()) rows.emplace_back(all.Int(0), all.Int(1));
+        TStatement all(db, "SELECT vendor, lines, currency FROM acq_search_bulk_lines ORDER BY rowid");
+        while (all.Step()) rows.emplace_back(all.Int(0), all.Int(1), all.Text(2));
     });
     int64_t next = kBulkLineBase;
-    for (const auto& [vendor, lines] : rows) {
+    for (const auto& [vendor, lines, currency] : rows) {
         for (int64_t i = 1; i <= lines; ++i) {
             TAcqHit hit;
             hit.Id = next++;
@@ -335,14 +337,15 @@ void AddBulkLineHits(TCatalogue& catalogue, std::vector<TAcqHit>& hits)
             hit.Put(4, 1);
             hit.Put(5, title);
             hit.Put(9, vendor);
-            hit.Put(10, "EUR");
+            hit.Word(5201, currency);
+            hit.Put(10, currency);
             hit.Put(33, number);
             hit.Put(35, 0);
             hit.Elements.emplace_back(36, ElementValue(true));
             hit.Put(37, title);
             hit.AmountTag = 8;
             hit.Amount = 100 + i % 900;
-            hit.Currency = "EUR";
+            hit.Currency = currency;
             hits.push_back(std::move(hit));
         }
     }
@@ -677,12 +680,16 @@ void AddDemoAcqSearchOrders(TCatalogue& catalogue)
     });
 }
 
-void AddAcqSearchBulkOrderLines(TCatalogue& catalogue, int64_t vendorId, int64_t lines)
+void AddAcqSearchBulkOrderLines(TCatalogue& catalogue, int64_t vendorId, int64_t lines, const std::string& currency)
 {
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureBulkLines(db);
         TTransaction transaction(db);
-        TStatement(db, "INSERT INTO acq_search_bulk_lines(vendor, lines) VALUES(?, ?)").Bind(1, vendorId).Bind(2, lines).Run();
+        TStatement(db, "INSERT INTO acq_search_bulk_lines(vendor, lines, currency) VALUES(?, ?, ?)")
+            .Bind(1, vendorId)
+            .Bind(2, lines)
+            .Bind(3, currency)
+            .Run();
         transaction.Commit();
     });
 }

@@ -837,6 +837,7 @@ void TAcqSearchResponseForm::OpenAccount(int mode)
     if (!hit || !GetConnection()) return;
     // Only this request's answer may open a window.
     account_.reset();
+    RegisterAccountRecordClass();
     std::unique_ptr<TXarMessage> reply =
         FetchAccount(GetConnection(), hit->GetId(), hit->GetFiscalYearId(), mode == TAcqzAddAcctForm::kModify);
     if (!reply) return;
