@@ -15,11 +15,13 @@
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/opac/opac_windows_test_support.h"
 #include "client/output/file_chooser.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/shell/msg_disp_form.h"
+#include "client/acqz/search/acq_search_test_support.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/protocol/records/acq_search_resp.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
@@ -549,6 +551,39 @@ TEST_F(AcqSearchResultsWindowTest, UpdatePurchaseRequestOpensTheRequestFetchedBy
     // The results going first leaves the request window its own record.
     TComponent::Free(form);
     EXPECT_EQ(request->GetWorkingRecord().GetRequestId(), id);
+}
+
+TEST_F(AcqSearchResultsWindowTest, BibliographicRecordShowsTheRecordTheLineOrders)
+{
+    auto windows = std::make_shared<opac_test::TRecordingOPACWindows>();
+    SetOPACWindows(windows);
+    auto* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(),
+                                                     Manager({TAcqSearchFlag::SearchPurchaseOrders}, {{"war", -1}}));
+    ui::testing::ProcessEvents();
+    TStringTree* tree = form->PurchaseOrderTree;
+    ASSERT_EQ(tree->GetRootNodeCount(), 1);
+    tree->ClearSelection();
+    ui::testing::Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, form->NoResults->GetCaption());
+    form->OpenBibliographicRecord();  // nothing chosen
+    ui::testing::Responder().VerifyAndClear();
+    EXPECT_TRUE(windows->Calls.empty());
+    tree->SetSelected(tree->GetRoot(0), true);
+    form->UpdateCommands();
+    ASSERT_TRUE(form->BibliographicRecordAction->GetEnabled());
+    EXPECT_TRUE(form->BibMenuItemSeparator->GetVisible());
+    form->BibliographicRecordAction->Execute();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(windows->Calls, std::vector<std::string>{"ShowRecordView 1"});
+    ASSERT_NE(windows->Manager, nullptr);
+    TAPISearch* search = windows->Manager->GetSearch();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetResultCount(), 1);
+    auto* order = dynamic_cast<TPOSearchResp*>(TAcqSearchResponseForm::RecordOf(tree->GetRoot(0)));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(acq_search_test::Render(search->GetSearchRequest().GetQuery().GetRoot()),
+              "12101:" + std::to_string(order->GetBibId()));
+    EXPECT_EQ(search->GetSearchKind(), 3);
+    SetOPACWindows(nullptr);
 }
 
 }  // namespace
