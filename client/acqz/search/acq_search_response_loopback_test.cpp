@@ -586,5 +586,29 @@ TEST_F(AcqSearchResultsWindowTest, BibliographicRecordShowsTheRecordTheLineOrder
     SetOPACWindows(nullptr);
 }
 
+TEST_F(AcqSearchResultsWindowTest, ForASupplierTheVendorOrderUpdateCancelAndMergeAreGone)
+{
+    session_.reset();
+    server_->Parameters().LoadText("0 186 tree 240", "test");
+    LogOn("alice", "secret");
+    auto* form = TAcqSearchResponseForm::ShowResults(
+        &session_->Connection(), Manager({TAcqSearchFlag::SearchPurchaseOrders}, {{"sea", -1}, {"peace", 1}}));
+    ui::testing::ProcessEvents();
+    TStringTree* tree = form->PurchaseOrderTree;
+    ASSERT_EQ(tree->GetRootNodeCount(), 3);
+    for (const size_t chosen : {size_t{1}, size_t{3}}) {
+        tree->ClearSelection();
+        for (size_t i = 0; i < chosen; ++i) tree->SetSelected(tree->GetRoot(static_cast<int>(i)), true);
+        form->UpdateCommands();
+        for (TAction* gone : {form->VendorAction, form->UpdatePurchaseOrderAction, form->POCancelAction, form->POMergeAction})
+            EXPECT_FALSE(gone->GetVisible()) << gone->GetName() << " " << chosen;
+        EXPECT_FALSE(form->CancelBtn->GetEnabled()) << chosen;
+        EXPECT_FALSE(form->MergeBtn->GetEnabled()) << chosen;
+        EXPECT_FALSE(form->VendorMenuItemSeparator->GetVisible());
+        EXPECT_TRUE(form->ViewPurchaseOrderAction->GetVisible());
+        EXPECT_TRUE(form->POMenuItemSeparator->GetVisible());  // View Purchase Order stays
+    }
+}
+
 }  // namespace
 }  // namespace halvex
