@@ -16,6 +16,7 @@
 #include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/opac/opac_windows_test_support.h"
+#include "client/opac/opac_commands.h"
 #include "client/output/file_chooser.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/diag_rec.h"
@@ -608,6 +609,29 @@ TEST_F(AcqSearchResultsWindowTest, ForASupplierTheVendorOrderUpdateCancelAndMerg
         EXPECT_TRUE(form->ViewPurchaseOrderAction->GetVisible());
         EXPECT_TRUE(form->POMenuItemSeparator->GetVisible());  // View Purchase Order stays
     }
+}
+
+TEST_F(AcqSearchResultsWindowTest, ACommandTheUsersRightsTakeAwayStaysHidden)
+{
+    session_.reset();
+    server_->Parameters().LoadText("0 1 tree [\"AcqSearchResponseForm\" \"VendorMenuItem\" 0] "
+                                   "[\"AcqSearchResponseForm\" \"ViewPurchaseOrderMenuItem\" 1]",
+                                   "test");
+    LogOn("alice", "secret");
+    LoadParameterList(session_->Connection(), 0, {1});  // the rights, as logging on loads them
+    auto* form = TAcqSearchResponseForm::ShowResults(
+        &session_->Connection(), Manager({TAcqSearchFlag::SearchPurchaseOrders}, {{"sea", -1}, {"peace", 1}}));
+    ui::testing::ProcessEvents();
+    TStringTree* tree = form->PurchaseOrderTree;
+    ASSERT_GT(tree->GetRootNodeCount(), 0);
+    tree->ClearSelection();
+    tree->SetSelected(tree->GetRoot(0), true);
+    form->UpdateCommands();
+    EXPECT_FALSE(form->VendorAction->GetVisible());
+    EXPECT_FALSE(form->VendorAction->GetEnabled());
+    EXPECT_FALSE(form->VendorMenuItemSeparator->GetVisible());
+    EXPECT_TRUE(form->ViewPurchaseOrderAction->GetVisible());
+    EXPECT_TRUE(form->ViewPurchaseOrderAction->GetEnabled());
 }
 
 }  // namespace
