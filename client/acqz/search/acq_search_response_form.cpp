@@ -837,13 +837,15 @@ void TAcqSearchResponseForm::OpenAccount(int mode)
     if (!hit || !GetConnection()) return;
     // Only this request's answer may open a window.
     account_.reset();
+    accountAnswered_ = false;
     RegisterAccountRecordClass();
     std::unique_ptr<TXarMessage> reply =
         FetchAccount(GetConnection(), hit->GetId(), hit->GetFiscalYearId(), mode == TAcqzAddAcctForm::kModify);
     if (!reply) return;
     DispatchAPIMessage(this, *reply);
     if (!account_) {
-        if (dynamic_cast<TXarSearchResponse*>(reply.get())) MessageDlg(NoResults->GetCaption(), TMsgDlgType::mtInformation, mbOK);
+        // A refused or empty answer has been explained already.
+        if (accountAnswered_) MessageDlg(NoResults->GetCaption(), TMsgDlgType::mtInformation, mbOK);
         return;
     }
     if (mode == TAcqzAddAcctForm::kModify) account_->SetLocked(true);
@@ -863,6 +865,7 @@ void TAcqSearchResponseForm::HandleServerMessage(TXarPDU& pdu)
         return;
     }
     if (!CheckAcqSearchResponse(*response)) return;
+    accountAnswered_ = true;
     bool otherKind = false;
     account_ = TakeAccountRecord(*response, otherKind);
 }

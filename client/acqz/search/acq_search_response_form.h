@@ -173,6 +173,7 @@ private:
     std::map<ui::TStringTree*, bool> sortDescending_;
     // The account of the last account request (cleared before each).
     std::unique_ptr<TXarRecAcqzAccount> account_;
+    bool accountAnswered_ = false;  // the last answer passed its checks
     std::vector<std::unique_ptr<TXarRecAcqzAccount>> accounts_;  // of the open account windows
     std::shared_ptr<TTitlesSearchManager> bibManager_;
 };

@@ -36,6 +36,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "server/acq_search_databases.h"
+#include "server/sql_statement.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 
@@ -632,6 +633,27 @@ TEST_F(AcqSearchResultsWindowTest, ACommandTheUsersRightsTakeAwayStaysHidden)
     EXPECT_FALSE(form->VendorMenuItemSeparator->GetVisible());
     EXPECT_TRUE(form->ViewPurchaseOrderAction->GetVisible());
     EXPECT_TRUE(form->ViewPurchaseOrderAction->GetEnabled());
+}
+
+TEST_F(AcqSearchResultsWindowTest, AnAccountGoneSinceTheSearchOpensNothingAndIsToldOnce)
+{
+    auto* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(),
+                                                     Manager({TAcqSearchFlag::SearchAccounts}, {{"sea", -1}}));
+    ui::testing::ProcessEvents();
+    TStringTree* tree = form->AccountTree;
+    ASSERT_GT(tree->GetRootNodeCount(), 0);
+    tree->ClearSelection();
+    tree->SetSelected(tree->GetRoot(0), true);
+    auto* hit = dynamic_cast<TAccountSearchResp*>(TAcqSearchResponseForm::RecordOf(tree->GetRoot(0)));
+    ASSERT_NE(hit, nullptr);
+    server_->Catalogue().WithDatabase([id = hit->GetId()](sqlite3* db) {
+        server::TStatement(db, "DELETE FROM accounts WHERE id = ?").Bind(1, id).Run();
+    });
+    ui::testing::Responder().ExpectMessage(mrOk);
+    form->ViewAccountAction->Execute();
+    ui::testing::ProcessEvents();
+    ui::testing::Responder().VerifyAndClear();
+    EXPECT_TRUE(AccountWindows(*form).empty());
 }
 
 }  // namespace
