@@ -97,6 +97,19 @@ protected:
         for (TAcqSearchFlag kind : kinds) manager->SetFlag(kind, true);
         return manager;
     }
+    // The results of one kind with its first row alone chosen.
+    TAcqSearchResponseForm* ShowFirstChosen(TAcqSearchFlag flag, TAcqHitKind kind,
+                                            std::initializer_list<std::pair<const char*, int>> titles)
+    {
+        auto* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(), Manager({flag}, titles));
+        ui::testing::ProcessEvents();
+        TStringTree* tree = form->TreeOf(kind);
+        EXPECT_GT(tree->GetRootNodeCount(), 0);
+        tree->ClearSelection();
+        if (tree->GetRootNodeCount() > 0) tree->SetSelected(tree->GetRoot(0), true);
+        form->UpdateCommands();
+        return form;
+    }
     static std::vector<std::string> Column(TStringTree* tree, int column)
     {
         std::vector<std::string> texts;
@@ -438,14 +451,9 @@ TEST_F(AcqSearchResultsWindowTest, MergeIsRefusedWhenAChosenLineIsInAnotherCurre
 
 TEST_F(AcqSearchResultsWindowTest, TheAccountCommandsOpenTheChosenAccountFetchedAfresh)
 {
-    auto* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(),
-                                                     Manager({TAcqSearchFlag::SearchAccounts}, {{"sea", -1}}));
-    ui::testing::ProcessEvents();
+    auto* form = ShowFirstChosen(TAcqSearchFlag::SearchAccounts, TAcqHitKind::Account, {{"sea", -1}});
     TStringTree* tree = form->AccountTree;
     ASSERT_GT(tree->GetRootNodeCount(), 0);
-    tree->ClearSelection();
-    tree->SetSelected(tree->GetRoot(0), true);
-    form->UpdateCommands();
     struct TCase {
         TAction* action;
         bool shown;
@@ -532,14 +540,9 @@ TEST_F(AcqSearchResultsWindowTest, PrintInvoicePrintsEveryChosenInvoiceWithTheCh
 
 TEST_F(AcqSearchResultsWindowTest, UpdatePurchaseRequestOpensTheRequestFetchedByItsId)
 {
-    auto* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(),
-                                                     Manager({TAcqSearchFlag::SearchPurchaseRequests}, {{"sea", -1}}));
-    ui::testing::ProcessEvents();
+    auto* form = ShowFirstChosen(TAcqSearchFlag::SearchPurchaseRequests, TAcqHitKind::PurchaseRequest, {{"sea", -1}});
     TStringTree* tree = form->PurchaseRequestTree;
     ASSERT_GT(tree->GetRootNodeCount(), 0);
-    tree->ClearSelection();
-    tree->SetSelected(tree->GetRoot(0), true);
-    form->UpdateCommands();
     ASSERT_TRUE(form->UpdatePurchaseRequestAction->GetEnabled());
     EXPECT_TRUE(form->PRMenuItemSeparator->GetVisible());
     auto* hit = dynamic_cast<TPRSearchResp*>(TAcqSearchResponseForm::RecordOf(tree->GetRoot(0)));
@@ -620,14 +623,8 @@ TEST_F(AcqSearchResultsWindowTest, ACommandTheUsersRightsTakeAwayStaysHidden)
                                    "test");
     LogOn("alice", "secret");
     LoadParameterList(session_->Connection(), 0, {1});  // the rights, as logging on loads them
-    auto* form = TAcqSearchResponseForm::ShowResults(
-        &session_->Connection(), Manager({TAcqSearchFlag::SearchPurchaseOrders}, {{"sea", -1}, {"peace", 1}}));
-    ui::testing::ProcessEvents();
-    TStringTree* tree = form->PurchaseOrderTree;
-    ASSERT_GT(tree->GetRootNodeCount(), 0);
-    tree->ClearSelection();
-    tree->SetSelected(tree->GetRoot(0), true);
-    form->UpdateCommands();
+    auto* form = ShowFirstChosen(TAcqSearchFlag::SearchPurchaseOrders, TAcqHitKind::PurchaseOrder,
+                                 {{"sea", -1}, {"peace", 1}});
     EXPECT_FALSE(form->VendorAction->GetVisible());
     EXPECT_FALSE(form->VendorAction->GetEnabled());
     EXPECT_FALSE(form->VendorMenuItemSeparator->GetVisible());
@@ -637,13 +634,9 @@ TEST_F(AcqSearchResultsWindowTest, ACommandTheUsersRightsTakeAwayStaysHidden)
 
 TEST_F(AcqSearchResultsWindowTest, AnAccountGoneSinceTheSearchOpensNothingAndIsToldOnce)
 {
-    auto* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(),
-                                                     Manager({TAcqSearchFlag::SearchAccounts}, {{"sea", -1}}));
-    ui::testing::ProcessEvents();
+    auto* form = ShowFirstChosen(TAcqSearchFlag::SearchAccounts, TAcqHitKind::Account, {{"sea", -1}});
     TStringTree* tree = form->AccountTree;
     ASSERT_GT(tree->GetRootNodeCount(), 0);
-    tree->ClearSelection();
-    tree->SetSelected(tree->GetRoot(0), true);
     auto* hit = dynamic_cast<TAccountSearchResp*>(TAcqSearchResponseForm::RecordOf(tree->GetRoot(0)));
     ASSERT_NE(hit, nullptr);
     server_->Catalogue().WithDatabase([id = hit->GetId()](sqlite3* db) {
