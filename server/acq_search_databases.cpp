@@ -9,6 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -74,6 +77,14 @@ struct TAcqHit {
         if (!value.empty()) Elements.emplace_back(tag, ElementValue(value));
     }
 };
+
+// The hits of a kind with their places by id.
+struct THitTable {
+    std::vector<TAcqHit> Hits;
+    std::unordered_map<int64_t, size_t> ById;
+};
+using THitTablePtr = std::shared_ptr<const THitTable>;
+
 
 struct TAcqKind {
     int Schema;
@@ -153,9 +164,22 @@ bool Matches(const TAcqHit& hit, const TTermQuery& query, bool& indexed)
     return false;
 }
 
+// Every use one of the six databases reads (and 1016, any): another use
+// is refused, while a use only another kind reads matches every hit.
+void CheckAcqSearchUse(int use)
+{
+    static const std::set<int> kUses = {
+        4,    7,    8,    31,   59,   1003, 1016, 1018, 2004, 5001, 5002, 5056, 5057, 5060, 5062, 5065, 5067,
+        5070, 5071, 5072, 5076, 5085, 5086, 5201, 5202, 5203, 5204, 5205, 5206, 5207, 5208, 5209, 5210, 5211,
+        5212, 5213, 5214, 5215, 5216, 5217, 5218, 5219, 5220, 5221, 5222, 5223, 5224, 5225, 5226, 5227, 5228,
+        5229, 5230, 5231, 5232, 5239, 5240, 8999, 12101, 12126};
+    if (!kUses.count(use)) throw ESearchError(114, std::to_string(use));
+}
+
 // The uses any hit of the kind indexes: another use matches every hit.
 TRecordIds SearchKind(const std::vector<TAcqHit>& hits, const TTermQuery& query)
 {
+    CheckAcqSearchUse(query.Use);
     bool indexedAnywhere = false;
     TRecordIds found;
     for (const TAcqHit& hit : hits) {
@@ -172,10 +196,11 @@ TRecordIds SearchKind(const std::vector<TAcqHit>& hits, const TTermQuery& query)
     return found;
 }
 
-TBERValue PresentHit(const std::vector<TAcqHit>& hits, int schema, int64_t id)
+TBERValue PresentHit(const THitTable& table, int schema, int64_t id)
 {
-    const auto hit = std::find_if(hits.begin(), hits.end(), [id](const TAcqHit& h) { return h.Id == id; });
-    if (hit == hits.end()) return TBERValue::Choice(2, circ_wire::DiagRec(14, "record " + std::to_string(id) + " is gone"));
+    const auto found = table.ById.find(id);
+    if (found == table.ById.end()) return TBERValue::Choice(2, circ_wire::DiagRec(14, "record " + std::to_string(id) + " is gone"));
+    const TAcqHit* hit = &table.Hits[found->second];
     TXarGenericRecord record(kGRS1Oid, TBERValue::SequenceOf());
     TXarTaggedElement* root = record.GetRoot();
     TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(schema)), 1, 1, -1, false, root);
@@ -274,6 +299,58 @@ void AddLineUses(TAcqHit& hit, const TOrderCopy& order, const TBERValue& line)
     hit.Word(5239, Text(h, bt::T273, 17));
 }
 
+// The test hook's lines: hits of one vendor only, many enough to pass a
+// client's first present window. Their ids lie above every order's.
+constexpr int64_t kBulkLineBase = int64_t{1} << 40;
+
+void EnsureBulkLines(sqlite3* db)
+{
+    TStatement(db, "CREATE TABLE IF NOT EXISTS acq_search_bulk_lines(vendor INTEGER NOT NULL, lines INTEGER NOT NULL, "
+                   "currency TEXT NOT NULL)")
+        .Run();
+}
+
+void AddBulkLineHits(TCatalogue& catalogue, std::vector<TAcqHit>& hits)
+{
+    std::vector<std::tuple<int64_t, int64_t, std::string>> rows;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBulkLines(db);
+        TStatement all(db, "SELECT vendor, lines, currency FROM acq_search_bulk_lines ORDER BY rowid");
+        while (all.Step()) rows.emplace_back(all.Int(0), all.Int(1), all.Text(2));
+    });
+    int64_t next = kBulkLineBase;
+    for (const auto& [vendor, lines, currency] : rows) {
+        for (int64_t i = 1; i <= lines; ++i) {
+            TAcqHit hit;
+            hit.Id = next++;
+            const std::string number = "BULK / " + std::to_string(vendor) + "-" + std::to_string((i - 1) / 100 + 1);
+            const std::string title = "Bulk line " + std::to_string(i);
+            hit.Word(4, title);
+            hit.Number(5057, vendor);
+            hit.Word(5001, number);
+            hit.Number(5056, (i - 1) % 100 + 1);
+            hit.Number(5206, 5);
+            hit.Number(5213, 1);
+            hit.Put(1, hit.Id);
+            hit.Put(2, (i - 1) % 100 + 1);
+            hit.Put(3, 5);
+            hit.Put(4, 1);
+            hit.Put(5, title);
+            hit.Put(9, vendor);
+            hit.Word(5201, currency);
+            hit.Put(10, currency);
+            hit.Put(33, number);
+            hit.Put(35, 0);
+            hit.Elements.emplace_back(36, ElementValue(true));
+            hit.Put(37, title);
+            hit.AmountTag = 8;
+            hit.Amount = 100 + i % 900;
+            hit.Currency = currency;
+            hits.push_back(std::move(hit));
+        }
+    }
+}
+
 std::vector<TAcqHit> POHits(TCatalogue& catalogue)
 {
     std::vector<TAcqHit> hits;
@@ -327,6 +404,7 @@ std::vector<TAcqHit> POHits(TCatalogue& catalogue)
             hits.push_back(std::move(hit));
         }
     }
+    AddBulkLineHits(catalogue, hits);
     return hits;
 }
 
@@ -521,6 +599,7 @@ TRecordIds SearchRequests(TCatalogue& catalogue, const TTermQuery& query)
 {
     static const std::set<int> kRequestUses = {4,    1003, 7,    8,    1018, 5071, 12126, 2004, 5072,
                                                5057, 5222, 5085, 5086, 31,   59,   5065,  5067, 5070};
+    CheckAcqSearchUse(query.Use);
     if (!kRequestUses.count(query.Use))
         return SearchPurchaseRequests(catalogue, TTermQuery{1016, 3, false, false, false, false, false, ""});
     try {
@@ -544,14 +623,15 @@ std::pair<int64_t, int64_t> DataKey(TCatalogue& catalogue)
 }
 
 // A search's terms and its presents read the same rows: the hits are built
-// once for each state of the tables.
-std::vector<TAcqHit> CachedHits(TCatalogue& catalogue, int schema,
-                                const std::function<std::vector<TAcqHit>(TCatalogue&)>& build)
+// once for each state of the tables, and shared, as a present asks for one
+// hit at a time.
+THitTablePtr CachedHits(TCatalogue& catalogue, int schema,
+                        const std::function<std::vector<TAcqHit>(TCatalogue&)>& build)
 {
     struct TCached {
         const TCatalogue* Catalogue = nullptr;
         std::pair<int64_t, int64_t> Key;
-        std::vector<TAcqHit> Hits;
+        THitTablePtr Table;
     };
     static std::mutex mutex;
     static std::map<int, TCached> cache;
@@ -560,12 +640,14 @@ std::vector<TAcqHit> CachedHits(TCatalogue& catalogue, int schema,
         std::lock_guard<std::mutex> lock(mutex);
         const auto found = cache.find(schema);
         if (found != cache.end() && found->second.Catalogue == &catalogue && found->second.Key == before)
-            return found->second.Hits;
+            return found->second.Table;
     }
-    std::vector<TAcqHit> hits = build(catalogue);
+    auto table = std::make_shared<THitTable>();
+    table->Hits = build(catalogue);
+    for (size_t i = 0; i < table->Hits.size(); ++i) table->ById.emplace(table->Hits[i].Id, i);
     std::lock_guard<std::mutex> lock(mutex);
-    cache[schema] = TCached{&catalogue, DataKey(catalogue), hits};
-    return hits;
+    cache[schema] = TCached{&catalogue, DataKey(catalogue), table};
+    return table;
 }
 
 constexpr int kPOSchema = 48;
@@ -598,48 +680,70 @@ void AddDemoAcqSearchOrders(TCatalogue& catalogue)
     });
 }
 
-TRecordIds SearchAcqPOHits(TCatalogue& catalogue, const TTermQuery& query) { return SearchKind(CachedHits(catalogue, kPOSchema, POHits), query); }
+void AddAcqSearchBulkOrderLines(TCatalogue& catalogue, int64_t vendorId, int64_t lines, const std::string& currency)
+{
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBulkLines(db);
+        TTransaction transaction(db);
+        TStatement(db, "INSERT INTO acq_search_bulk_lines(vendor, lines, currency) VALUES(?, ?, ?)")
+            .Bind(1, vendorId)
+            .Bind(2, lines)
+            .Bind(3, currency)
+            .Run();
+        transaction.Commit();
+    });
+}
+
+bool IsAcqSearchDatabase(const std::string& name)
+{
+    for (const char* database : {kAcqSearchPODatabase, kAcqSearchReceiptDatabase, kAcqSearchInvoiceDatabase,
+                                 kAcqSearchPaymentDatabase, kAcqSearchAccountDatabase, kAcqSearchRequestDatabase})
+        if (name == database) return true;
+    return false;
+}
+
+TRecordIds SearchAcqPOHits(TCatalogue& catalogue, const TTermQuery& query) { return SearchKind(CachedHits(catalogue, kPOSchema, POHits)->Hits, query); }
 TRecordIds SearchAcqReceiptHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(CachedHits(catalogue, kReceiptSchema, ReceiptHits), query);
+    return SearchKind(CachedHits(catalogue, kReceiptSchema, ReceiptHits)->Hits, query);
 }
 TRecordIds SearchAcqInvoiceHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(CachedHits(catalogue, kInvoiceSchema, InvoiceHits), query);
+    return SearchKind(CachedHits(catalogue, kInvoiceSchema, InvoiceHits)->Hits, query);
 }
 TRecordIds SearchAcqPaymentHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(CachedHits(catalogue, kPaymentSchema, PaymentHits), query);
+    return SearchKind(CachedHits(catalogue, kPaymentSchema, PaymentHits)->Hits, query);
 }
 TRecordIds SearchAcqAccountHits(TCatalogue& catalogue, const TTermQuery& query)
 {
-    return SearchKind(CachedHits(catalogue, kAccountSchema, AccountHits), query);
+    return SearchKind(CachedHits(catalogue, kAccountSchema, AccountHits)->Hits, query);
 }
 TRecordIds SearchAcqRequestHits(TCatalogue& catalogue, const TTermQuery& query) { return SearchRequests(catalogue, query); }
 
 TBERValue PresentAcqPOHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(CachedHits(catalogue, kPOSchema, POHits), kPOSchema, id);
+    return PresentHit(*CachedHits(catalogue, kPOSchema, POHits), kPOSchema, id);
 }
 TBERValue PresentAcqReceiptHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(CachedHits(catalogue, kReceiptSchema, ReceiptHits), kReceiptSchema, id);
+    return PresentHit(*CachedHits(catalogue, kReceiptSchema, ReceiptHits), kReceiptSchema, id);
 }
 TBERValue PresentAcqInvoiceHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(CachedHits(catalogue, kInvoiceSchema, InvoiceHits), kInvoiceSchema, id);
+    return PresentHit(*CachedHits(catalogue, kInvoiceSchema, InvoiceHits), kInvoiceSchema, id);
 }
 TBERValue PresentAcqPaymentHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(CachedHits(catalogue, kPaymentSchema, PaymentHits), kPaymentSchema, id);
+    return PresentHit(*CachedHits(catalogue, kPaymentSchema, PaymentHits), kPaymentSchema, id);
 }
 TBERValue PresentAcqAccountHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(CachedHits(catalogue, kAccountSchema, AccountHits), kAccountSchema, id);
+    return PresentHit(*CachedHits(catalogue, kAccountSchema, AccountHits), kAccountSchema, id);
 }
 TBERValue PresentAcqRequestHit(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
-    return PresentHit(CachedHits(catalogue, kRequestSchema, RequestHits), kRequestSchema, id);
+    return PresentHit(*CachedHits(catalogue, kRequestSchema, RequestHits), kRequestSchema, id);
 }
 
 }  // namespace halvex::server

@@ -47,4 +47,13 @@ TBERValue PresentAcqRequestHit(TCatalogue& catalogue, int64_t id, const std::str
 // titled "War and Peace", with two of its copies received. Made once.
 void AddDemoAcqSearchOrders(TCatalogue& catalogue);
 
+// Test hook: that many more order lines of the vendor in "DEFAULT-ACQ_PO"
+// only (numbers "BULK / <vendor>-<n>", a hundred lines each, status 5,
+// titles "Bulk line <i>", 1.00 to 9.99 in the currency).
+void AddAcqSearchBulkOrderLines(TCatalogue& catalogue, int64_t vendorId, int64_t lines,
+                                const std::string& currency = "EUR");
+
+// One of the six databases above (as the route names them, upper case).
+bool IsAcqSearchDatabase(const std::string& name);
+
 }  // namespace halvex::server

@@ -1,6 +1,7 @@
 // The acquisitions search databases seen by yaz-client: the demo order
-// "War and Peace" found by its title as a GRS-1 order-line hit, and a use
-// the receipts do not index matching every received entry.
+// "War and Peace" found by its title as a GRS-1 order-line hit, a use
+// the receipts do not index matching every received entry, a use none of
+// them reads refused, and the test hook's bulk lines.
 #include "server/acq_search_databases.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,25 @@ TEST(AcqSearchDatabasesYaz, YazClientFindsTheDemoOrderLineByItsTitle)
     const size_t first = all.Output.find("Number of hits: ");
     ASSERT_NE(first, std::string::npos) << all.Output;
     EXPECT_NE(all.Output.find("Number of hits: 1", first + 1), std::string::npos) << all.Output;
+}
+
+TEST(AcqSearchDatabasesYaz, AUseNoDatabaseReadsIsRefusedAndBulkLinesAreTheVendors)
+{
+    testing::TTestServer server;
+    AddAcqSearchBulkOrderLines(server.Catalogue(), 232, 150, "USD");
+    std::string script = "auth alice/secret\n" + server.OpenCommand() + "\nformat grs-1\nelements B\n";
+    for (const char* database : {kAcqSearchPODatabase, kAcqSearchReceiptDatabase, kAcqSearchInvoiceDatabase,
+                                 kAcqSearchPaymentDatabase, kAcqSearchAccountDatabase, kAcqSearchRequestDatabase})
+        script += std::string("base ") + database + "\nfind @attr 1=9999 war\n";
+    script += "base DEFAULT-ACQ_PO\nfind @attr 1=5057 232\nshow 150\nclose\n";
+    const auto run = testing::RunYazClient(script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    size_t unsupported = 0;
+    for (size_t at = 0; (at = run.Output.find("[114]", at)) != std::string::npos; ++at) ++unsupported;
+    EXPECT_EQ(unsupported, 6u) << run.Output;
+    EXPECT_NE(run.Output.find("Number of hits: 150"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("(4,33) BULK / 232-2"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("(4,10) USD"), std::string::npos) << run.Output;
 }
 
 }  // namespace

@@ -1018,7 +1018,9 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
         TBERValue named = TBERValue::Sequence(bt::T89);
         named[0] = TBERValue::Text(resultSet.Route ? resultSet.Database : kDatabaseName, TTagKind::TTbPChar);
         const int position = static_cast<int>(i + 1);
-        if (resultSet.Route) {
+        if (resultSet.Route && faults_.Diag16Position == position && IsAcqSearchDatabase(Upper(resultSet.Database))) {
+            named[1] = TBERValue::Choice(2, DiagRec(16, ""));
+        } else if (resultSet.Route) {
             named[1] = resultSet.Route->PresentForProfile
                            ? resultSet.Route->PresentForProfile(catalogue_, ids[i], syntax, elementSetName,
                                                                 parameters_, profile_)

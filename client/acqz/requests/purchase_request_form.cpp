@@ -552,6 +552,15 @@ TPurchaseRequestForm* TPurchaseRequestForm::OpenForUpdate(TPurchaseRequestRecord
     return form;
 }
 
+TPurchaseRequestForm* TPurchaseRequestForm::OpenFetchedForUpdate(TPartialPtr<TPurchaseRequestRecord> record,
+                                                                 TConnection* connection)
+{
+    if (!record) return nullptr;
+    TPurchaseRequestForm* form = OpenForUpdate(*record, nullptr, connection);
+    form->fetched_ = std::move(record);
+    return form;
+}
+
 void TPurchaseRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TPurchaseRequestForm", [](TComponent*, const TWindowRequest& request) -> TForm* {

@@ -83,6 +83,9 @@ public:
     // The listed record and the window to refresh (may be nullptr) stay their owner's.
     static TPurchaseRequestForm* OpenForUpdate(TPurchaseRequestRecord& record, THalvexForm* management,
                                                TConnection* connection);
+    // The same for a request fetched on its own: the window keeps it.
+    static TPurchaseRequestForm* OpenFetchedForUpdate(TPartialPtr<TPurchaseRequestRecord> record,
+                                                      TConnection* connection);
     // Registers the window for the acquisitions "Add..." action.
     static void RegisterWindow();
 
@@ -241,6 +244,7 @@ private:
 
     int mode_ = pmAdd;
     TPartialPtr<TPurchaseRequestRecord> record_;
+    TPartialPtr<TPurchaseRequestRecord> fetched_;  // the listed record when no list holds it
     TPurchaseRequestRecord* listed_ = nullptr;
     THalvexForm* management_ = nullptr;
     bool customerMode_ = false;

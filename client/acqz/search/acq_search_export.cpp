@@ -103,7 +103,10 @@ std::string TAcqSearchCSVGenerator::HeadingLine(int kind)
     if (kind < 0 || kind >= static_cast<int>(HeadingKeys().size())) return line;
     for (const char* key : HeadingKeys()[static_cast<size_t>(kind)]) {
         if (!line.empty()) line += ",";
-        line += GetDataModuleMessage(AcqSearchStringsMessages(), key);
+        // A translation may hold a comma: quoted as the rows' fields are.
+        std::string heading = GetDataModuleMessage(AcqSearchStringsMessages(), key);
+        TCSVQuoting::QuoteIfComma(heading);
+        line += heading;
     }
     return line;
 }

@@ -14,16 +14,21 @@
 #include "client/acqz/search/acq_search_response_form.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/output/formatter_factory.h"
+#include "client/output/generators/circ_output_test_support.h"
+#include "client/output/pse_formatter.h"
 #include "client/output/record_commands.h"
 #include "client/output/record_output.h"
 #include "client/protocol/records/acq_search_resp.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/grs1_test_support.h"
+#include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/schema_factory.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "server/acq_search_databases.h"
+#include "server/server_test_support.h"
 #include "utilities/date_time.h"
+#include "utilities/message_lookup.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -174,6 +179,98 @@ TEST_F(AcqSearchExportTest, TheResultsTabIsSavedIntoTheChosenFile)
     EXPECT_EQ(lines[2].rfind("AB/PF-5301,1,", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3].rfind("AB/100,2,", 0), 0u) << lines[3];
     EXPECT_NE(lines[3].find(",EUR 18.50,EUR"), std::string::npos) << lines[3];
+}
+
+TEST_F(AcqSearchExportTest, TheHeadingIsInTheUsersLanguage)
+{
+    std::vector<std::string> sections;
+    SetMessageTranslator([&](const std::string& section, const std::string& key, const std::string&) -> std::string {
+        sections.push_back(section);
+        return key == "Title" ? "Titel" : key == "InvoiceID" ? "Rechnung, Nr." : "";
+    });
+    const std::string heading = TAcqSearchCSVGenerator::HeadingLine(4);
+    SetMessageTranslator(nullptr);
+    // A comma in a translation is quoted, so the heading keeps its columns.
+    EXPECT_EQ(heading, "Vendor,\"Rechnung, Nr.\",PO ID,PO Line Number,Titel,Date,Status,Price,Quantity,Currency");
+    ASSERT_FALSE(sections.empty());
+    EXPECT_EQ(sections.front(), "AcqSearchStrings");
+}
+
+// Lines as a file formatter takes them; it stops, as Abort does, after a number of them.
+class TStoppingLines : public output_test::TPlacingFormatter, public IFileFormatter {
+public:
+    void WriteLine(const std::string& text) override
+    {
+        Written.push_back(text);
+        if (StopAfter > 0 && static_cast<int>(Written.size()) >= StopAfter) Abort();
+    }
+    std::vector<std::string> Written;
+    int StopAfter = 0;
+};
+
+TEST_F(AcqSearchExportTest, AnAbortStopsAfterTheRowsWrittenAndOnlyFileFormattersTakeRows)
+{
+    TDateTime day = 0;
+    ASSERT_TRUE(TryEncodeDate(2026, 3, 4, day));
+    std::vector<TPartialPtr<TXarGenericRecord>> hits;
+    std::vector<TXarRecord*> records;
+    for (const char* title : {"One", "Two", "Three", "Four"}) {
+        hits.push_back(InvoiceHit(title, day, 100));
+        records.push_back(hits.back().get());
+    }
+    const auto run = [&](IPSEFormatterPtr formatter) {
+        auto data = std::make_shared<TExportAcqSearchData>(records, &session_->Connection(), "", 4);
+        TAcqSearchCSVGenerator generator;
+        generator.SetDataSet(data.get());
+        generator.SetFormatter(std::move(formatter));
+        generator.Generate();
+    };
+    struct TCase {
+        int stopAfter;
+        size_t written;
+    };
+    for (const TCase& c : {TCase{0, 5}, TCase{3, 3}, TCase{1, 1}}) {
+        auto lines = std::make_shared<TStoppingLines>();
+        lines->StopAfter = c.stopAfter;
+        run(lines);
+        ASSERT_EQ(lines->Written.size(), c.written) << c.stopAfter;
+        EXPECT_EQ(lines->Written[0], TAcqSearchCSVGenerator::HeadingLine(4));
+        if (c.written > 2) EXPECT_NE(lines->Written[2].find(",Two,"), std::string::npos) << lines->Written[2];
+        EXPECT_TRUE(lines->Lines.empty());
+    }
+    // A formatter that writes no lines of a file gets nothing.
+    auto placing = std::make_shared<output_test::TPlacingFormatter>();
+    run(placing);
+    EXPECT_TRUE(placing->Lines.empty());
+}
+
+TEST_F(AcqSearchExportTest, TwelveThousandHitsAreFetchedAsTheyAreSavedAndARefusedOneIsLeftOut)
+{
+    session_.reset();
+    server::TServerOptions options;
+    options.Faults.Diag16Position = 10500;
+    server_ = std::make_unique<server::testing::TTestServer>(options);
+    server::AddAcqSearchBulkOrderLines(server_->Catalogue(), 230, 12000);
+    LogOn("alice", "secret");
+    auto manager = std::make_shared<TAcqSearchFiltersManager>();
+    manager->SetConnection(&session_->Connection());
+    manager->AddKeywordTerm(5057, "230", -1);
+    manager->SetFlag(TAcqSearchFlag::SearchPurchaseOrders, true);
+    TAcqSearchResponseForm* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(), manager);
+    ui::testing::ProcessEvents();
+    TAPISearch* search = form->SearchOf(TAcqHitKind::PurchaseOrder);
+    ASSERT_EQ(search->GetResultCount(), 12000);
+    std::vector<TXarRecord*> records = form->CollectActivePageRecords();
+    EXPECT_EQ(records.size(), 11999u);
+    EXPECT_NE(search->FindRecord(12000), nullptr);
+    EXPECT_EQ(dynamic_cast<TPOSearchResp*>(search->FindRecord(10500)), nullptr);
+    const std::string file = Written(2, records, "bulk.csv");
+    size_t lines = 0;
+    for (size_t at = 0; (at = file.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_EQ(lines, 12000u);  // the heading and 11,999 rows
+    EXPECT_EQ(file.find(",Bulk line 10500,"), std::string::npos);
+    EXPECT_NE(file.find(",Bulk line 10501,"), std::string::npos);
+    EXPECT_NE(file.find(",Bulk line 12000,"), std::string::npos);
 }
 
 }  // namespace

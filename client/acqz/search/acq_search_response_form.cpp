@@ -5,7 +5,17 @@
 #include <functional>
 #include <utility>
 
+#include "client/acqz/accounts/account_record.h"
+#include "client/acqz/accounts/account_tree.h"
+#include "client/acqz/accounts/acct_sum_form.h"
+#include "client/acqz/accounts/add_acct_form.h"
+#include "client/acqz/acqz_modules.h"
+#include "client/acqz/invoices/invoice_printer.h"
+#include "client/acqz/requests/purchase_request_form.h"
 #include "client/acqz/search/acq_hit_names.h"
+#include "client/acqz/shared/acq_common_routines.h"
+#include "client/opac/search/titles_search_manager.h"
+#include "client/protocol/records/purchase_request_record.h"
 #include "client/acqz/search/acq_search_export.h"
 #include "client/acqz/search/acq_search_runs.h"
 #include "client/acqz/orders/bulk/po_bulk_orders.h"
@@ -139,25 +149,46 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
         SearchResultsMenu->GetItems()->Add(item);
         return action;
     };
+    const auto separator = [this](const char* name) {
+        auto* item = new TMenuItem(this);
+        if (*name) item->SetName(name);
+        item->SetCaption("-");
+        SearchResultsMenu->GetItems()->Add(item);
+        return item;
+    };
+    separator("");
+    BibliographicRecordAction =
+        command("BibliographicRecordAction", "Bibliographic Record", [this] { OpenBibliographicRecord(); });
+    BibMenuItemSeparator = separator("BibMenuItemSeparator");
+    AccountSummaryAction = command("AccountSummaryAction", "Account Summary", [this] { OpenAccountSummary(); });
+    UpdateAccountAction = command("UpdateAccountAction", "Update Account", [this] { OpenAccount(4); });
+    ViewAccountAction = command("ViewAccountAction", "View Account", [this] { OpenAccount(6); });
+    AccountMenuItemSeparator = separator("AccountMenuItemSeparator");
     UpdateInvoiceAction = command("UpdateInvoiceAction", "Update Invoice", [this] { OpenInvoice(true); });
     ViewInvoiceAction = command("ViewInvoiceAction", "View Invoice", [this] { OpenInvoice(false); });
+    PrintInvoiceAction = command("PrintInvoiceAction", "Print Invoice", [this] { PrintInvoices(); });
+    InvoiceMenuItemSeparator = separator("InvoiceMenuItemSeparator");
+    UpdatePurchaseRequestAction = command("UpdatePurchaseRequestAction", "Update Purchase Request",
+                                          [this] { UpdatePurchaseRequest(); });
+    PRMenuItemSeparator = separator("PRMenuItemSeparator");
     UpdatePurchaseOrderAction =
         command("UpdatePurchaseOrderAction", "Update Purchase Order", [this] { OpenPurchaseOrder(2); });
     ViewPurchaseOrderAction = command("ViewPurchaseOrderAction", "View Purchase Order", [this] { OpenPurchaseOrder(1); });
-    UpdateReceiptAction = command("UpdateReceiptAction", "Update Receipt", [this] { OpenReceipt(0); });
-    ViewReceiptAction = command("ViewReceiptAction", "View Receipt", [this] { OpenReceipt(1); });
-    ViewVoucherAction = command("ViewVoucherAction", "View Voucher", [this] { OpenVoucher(); });
-    VendorAction = command("VendorAction", "Vendor", [this] { OpenVendor(); });
     POCancelAction = command("POCancelAction", "Cancel Purchase Order(s)", [this] { CancelSelectedOrders(); });
     POMergeAction = command("POMergeAction", "Merge Purchase Orders", [this] { MergeSelectedOrders(); });
+    POMenuItemSeparator = separator("POMenuItemSeparator");
+    UpdateReceiptAction = command("UpdateReceiptAction", "Update Receipt", [this] { OpenReceipt(0); });
+    ViewReceiptAction = command("ViewReceiptAction", "View Receipt", [this] { OpenReceipt(1); });
+    ReceiptMenuItemSeparator = separator("ReceiptMenuItemSeparator");
+    ViewVoucherAction = command("ViewVoucherAction", "View Voucher", [this] { OpenVoucher(); });
+    VoucherMenuItemSeparator = separator("VoucherMenuItemSeparator");
+    VendorAction = command("VendorAction", "Vendor", [this] { OpenVendor(); });
+    VendorMenuItemSeparator = separator("VendorMenuItemSeparator");
     SearchResultsMenu->OnPopup = [this](TObject*) { UpdateCommands(); };
     SaveAsCSVAction = new TAction(this);
     SaveAsCSVAction->SetName("SaveAsCSVAction");
     SaveAsCSVAction->SetCaption("Save as CSV");
     SaveAsCSVAction->OnExecute = [this](TObject*) { SaveAsCSVActionExecute(); };
-    auto* separator = new TMenuItem(this);
-    separator->SetCaption("-");
-    SearchResultsMenu->GetItems()->Add(separator);
     SaveAsCSVMenuItem = new TMenuItem(this);
     SaveAsCSVMenuItem->SetName("SaveAsCSVMenuItem");
     SaveAsCSVMenuItem->SetAction(SaveAsCSVAction);
@@ -618,30 +649,57 @@ TXarRecord* TAcqSearchResponseForm::FirstSelectedRecord() const
 void TAcqSearchResponseForm::UpdateCommands()
 {
     const TAcqHitKind kind = ActiveKind();
-    const bool one = TreeOf(kind)->GetSelectedNodes().size() == 1;
+    const size_t chosen = TreeOf(kind)->GetSelectedNodes().size();
+    const bool one = chosen == 1;
     const auto on = [kind](std::initializer_list<TAcqHitKind> kinds) {
         return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
     };
     using K = TAcqHitKind;
-    const auto set = [this, one](TAction* action, bool visible, bool enabled) {
+    // A command the user's rights take away stays hidden on every tab.
+    const auto permitted = [this](TAction* action) {
+        TMenuItem* items = SearchResultsMenu->GetItems();
+        for (int i = 0; i < items->GetCount(); ++i)
+            if (items->GetItem(i)->GetAction() == action) return IsPermitted(items->GetItem(i));
+        return true;
+    };
+    const auto set = [&](TAction* action, bool visible, bool enabled) {
+        visible = visible && permitted(action);
         action->SetVisible(visible);
-        action->SetEnabled(visible && one && enabled);
+        action->SetEnabled(visible && enabled);
     };
     auto* order = dynamic_cast<TPOSearchResp*>(FirstSelectedRecord());
-    set(UpdateInvoiceAction, on({K::Invoice}), true);
-    set(ViewInvoiceAction, on({K::Invoice, K::Payment}), true);
-    set(UpdatePurchaseOrderAction, on({K::PurchaseOrder}) && !supplierMode_, order && order->CanUpdate());
-    set(ViewPurchaseOrderAction, on({K::PurchaseOrder, K::Receipt, K::Invoice}), true);
-    set(UpdateReceiptAction, on({K::Receipt}), true);
-    set(ViewReceiptAction, on({K::Receipt, K::Invoice}), true);
-    set(ViewVoucherAction, on({K::Payment}), true);
-    set(VendorAction, !on({K::Account}) && !supplierMode_, true);
+    set(BibliographicRecordAction, on({K::PurchaseOrder, K::Receipt, K::Invoice}), one);
+    set(AccountSummaryAction, on({K::Account}), one);
+    set(UpdateAccountAction, on({K::Account}), one);
+    set(ViewAccountAction, on({K::Account}), one);
+    set(UpdateInvoiceAction, on({K::Invoice}), one);
+    set(ViewInvoiceAction, on({K::Invoice, K::Payment}), one);
+    set(PrintInvoiceAction, on({K::Invoice}) && chosen > 0, true);
+    set(UpdatePurchaseRequestAction, on({K::PurchaseRequest}), one);
+    set(UpdatePurchaseOrderAction, on({K::PurchaseOrder}) && !supplierMode_, one && order && order->CanUpdate());
+    set(ViewPurchaseOrderAction, on({K::PurchaseOrder, K::Receipt, K::Invoice}), one);
+    set(UpdateReceiptAction, on({K::Receipt}), one);
+    set(ViewReceiptAction, on({K::Receipt, K::Invoice}), one);
+    set(ViewVoucherAction, on({K::Payment}), one);
+    set(VendorAction, !on({K::Account}) && !supplierMode_, one);
     UpdateOrderButtons();
     const bool orders = on({K::PurchaseOrder}) && !supplierMode_;
-    POCancelAction->SetVisible(orders);
-    POCancelAction->SetEnabled(orders && CancelBtn->GetEnabled());
-    POMergeAction->SetVisible(orders);
-    POMergeAction->SetEnabled(orders && MergeBtn->GetEnabled());
+    set(POCancelAction, orders, CancelBtn->GetEnabled());
+    set(POMergeAction, orders, MergeBtn->GetEnabled());
+    // Each separator shows while a command of the group before it does.
+    const auto follow = [](TMenuItem* separator, std::initializer_list<TAction*> group) {
+        bool shown = false;
+        for (TAction* action : group) shown = shown || action->GetVisible();
+        separator->SetVisible(shown);
+    };
+    follow(BibMenuItemSeparator, {BibliographicRecordAction});
+    follow(AccountMenuItemSeparator, {AccountSummaryAction, UpdateAccountAction, ViewAccountAction});
+    follow(InvoiceMenuItemSeparator, {UpdateInvoiceAction, ViewInvoiceAction, PrintInvoiceAction});
+    follow(PRMenuItemSeparator, {UpdatePurchaseRequestAction});
+    follow(POMenuItemSeparator, {UpdatePurchaseOrderAction, ViewPurchaseOrderAction, POCancelAction, POMergeAction});
+    follow(ReceiptMenuItemSeparator, {UpdateReceiptAction, ViewReceiptAction});
+    follow(VoucherMenuItemSeparator, {ViewVoucherAction});
+    follow(VendorMenuItemSeparator, {VendorAction});
 }
 
 void TAcqSearchResponseForm::UpdateOrderButtons()
@@ -758,6 +816,117 @@ std::vector<TXarRecord*> TAcqSearchResponseForm::CollectActivePageRecords()
     for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node))
         if (TXarRecord* record = RecordOf(node)) records.push_back(record);
     return records;
+}
+
+void TAcqSearchResponseForm::OpenAccountSummary()
+{
+    if (TForm* open = FindFormByClass("TAcqzAcctSumForm")) {
+        open->Show();
+        open->BringToFront();
+        return;
+    }
+    if (!GetConnection()) return;
+    auto* summary = Create<TAcqzAcctSumForm>(&Application());
+    summary->SetConnection(GetConnection());
+    summary->Open();
+}
+
+void TAcqSearchResponseForm::OpenAccount(int mode)
+{
+    auto* hit = dynamic_cast<TAccountSearchResp*>(FirstSelectedRecord());
+    if (!hit || !GetConnection()) return;
+    // Only this request's answer may open a window.
+    account_.reset();
+    accountAnswered_ = false;
+    RegisterAccountRecordClass();
+    std::unique_ptr<TXarMessage> reply =
+        FetchAccount(GetConnection(), hit->GetId(), hit->GetFiscalYearId(), mode == TAcqzAddAcctForm::kModify);
+    if (!reply) return;
+    DispatchAPIMessage(this, *reply);
+    if (!account_) {
+        // A refused or empty answer has been explained already.
+        if (accountAnswered_) MessageDlg(NoResults->GetCaption(), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    if (mode == TAcqzAddAcctForm::kModify) account_->SetLocked(true);
+    auto* editor = Create<TAcqzAddAcctForm>(this);
+    editor->SetConnection(GetConnection());
+    editor->SetRecord(account_.get());
+    // The editor works on the record until this window goes.
+    accounts_.push_back(std::move(account_));
+    editor->Open(mode);
+}
+
+void TAcqSearchResponseForm::HandleServerMessage(TXarPDU& pdu)
+{
+    auto* response = dynamic_cast<TXarSearchResponse*>(&pdu);
+    if (!response) {
+        MessageDlg(InvalidResponse->GetCaption(), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (!CheckAcqSearchResponse(*response)) return;
+    accountAnswered_ = true;
+    bool otherKind = false;
+    account_ = TakeAccountRecord(*response, otherKind);
+}
+
+void TAcqSearchResponseForm::UpdatePurchaseRequest()
+{
+    auto* hit = dynamic_cast<TPRSearchResp*>(FirstSelectedRecord());
+    if (!hit || !GetConnection()) return;
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), kPurchaseRequestDatabase,
+                                                        1, 5222, std::to_string(hit->GetId()));
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search->Execute();
+    if (search->ShowErrors()) return;
+    TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+    auto* request = dynamic_cast<TPurchaseRequestRecord*>(record.get());
+    if (!request) return;
+    record.release();
+    TPurchaseRequestForm::OpenFetchedForUpdate(TPartialPtr<TPurchaseRequestRecord>(request), GetConnection());
+}
+
+void TAcqSearchResponseForm::OpenBibliographicRecord()
+{
+    TXarRecord* record = FirstSelectedRecord();
+    int32_t bib = -1;
+    if (auto* hit = dynamic_cast<TPOSearchResp*>(record)) bib = hit->GetBibId();
+    else if (auto* hit = dynamic_cast<TReceiptSearchResp*>(record)) bib = hit->GetBibId();
+    else if (auto* hit = dynamic_cast<TInvoiceSearchResp*>(record)) bib = hit->GetBibId();
+    if (!record || !GetConnection()) {
+        MessageDlg(NoResults->GetCaption(), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    TAPISearchPtr search =
+        TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), "", 1, 12101, std::to_string(bib));
+    search->SetSearchKind(3);
+    bibManager_ = TTitlesSearchManager::Create(std::move(search), false, -1);
+    bibManager_->ShowResults(true);
+}
+
+void TAcqSearchResponseForm::PrintInvoices()
+{
+    if (!GetConnection()) return;
+    std::vector<TInvoiceSearchResp*> invoices;
+    for (TVirtualNode* node : InvoiceTree->GetSelectedNodes())
+        if (auto* invoice = dynamic_cast<TInvoiceSearchResp*>(RecordOf(node))) invoices.push_back(invoice);
+    if (invoices.empty()) return;
+    const std::string chosen = TAcqModule::ChooseInvoiceTemplate(this);
+    if (chosen.empty()) return;
+    auto printer = TInvoicePrinter::Create(chosen, *GetConnection());
+    for (TInvoiceSearchResp* invoice : invoices) printer->AddInvoice(invoice->GetInvoiceId(), invoice->GetVendorId());
+    printer->Print();
+}
+
+void TAcqSearchResponseForm::BeforeDestruction()
+{
+    // The account windows first: they work on this window's records.
+    std::vector<TAcqzAddAcctForm*> editors;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto* editor = dynamic_cast<TAcqzAddAcctForm*>(GetComponent(i))) editors.push_back(editor);
+    for (TAcqzAddAcctForm* editor : editors) TComponent::Free(editor);
+    THalvexForm::BeforeDestruction();
 }
 
 }  // namespace halvex

@@ -18,6 +18,8 @@ namespace halvex {
 
 class IMessageReporter;
 class TAcqHitNames;
+class TTitlesSearchManager;
+class TXarRecAcqzAccount;
 class TMessageString;
 class TXarRecord;
 namespace ui {
@@ -59,6 +61,18 @@ public:
     void OpenInvoice(bool update);
     void OpenVoucher();
     void OpenVendor();
+    // The account of the first chosen row, fetched afresh (mode 6 view,
+    // 4 update), in its own window.
+    void OpenAccount(int mode);
+    void OpenAccountSummary();
+    // The purchase request of the first chosen row, fetched for update.
+    void UpdatePurchaseRequest();
+    // The catalogue record the first chosen row orders.
+    void OpenBibliographicRecord();
+    // Every chosen invoice in one job with the template the user picks.
+    void PrintInvoices();
+    // The answer to the account request.
+    void HandleServerMessage(TXarPDU& pdu) override;
     // Cancel: every chosen line on order (status type 5) and open to
     // change; Merge: two lines or more. Neither for a supplier.
     void UpdateOrderButtons();
@@ -99,6 +113,12 @@ public:
     ui::TMemo* SearchTermMemo;
     ui::TPopupMenu* SearchResultsMenu;
     ui::TMenuItem* WhatsThisMenuItem;
+    ui::TAction* BibliographicRecordAction;
+    ui::TAction* AccountSummaryAction;
+    ui::TAction* UpdateAccountAction;
+    ui::TAction* ViewAccountAction;
+    ui::TAction* PrintInvoiceAction;
+    ui::TAction* UpdatePurchaseRequestAction;
     ui::TAction* UpdateInvoiceAction;
     ui::TAction* ViewInvoiceAction;
     ui::TAction* UpdatePurchaseOrderAction;
@@ -111,6 +131,15 @@ public:
     ui::TAction* POMergeAction;
     ui::TAction* SaveAsCSVAction;
     ui::TMenuItem* SaveAsCSVMenuItem;
+    // The separator after each group of commands, named by its group.
+    ui::TMenuItem* BibMenuItemSeparator;
+    ui::TMenuItem* AccountMenuItemSeparator;
+    ui::TMenuItem* InvoiceMenuItemSeparator;
+    ui::TMenuItem* PRMenuItemSeparator;
+    ui::TMenuItem* POMenuItemSeparator;
+    ui::TMenuItem* ReceiptMenuItemSeparator;
+    ui::TMenuItem* VoucherMenuItemSeparator;
+    ui::TMenuItem* VendorMenuItemSeparator;
     TMessageString* NoResults;
     TMessageString* InvalidResponse;
     TMessageString* DifferentCurrency;
@@ -124,6 +153,7 @@ public:
 
 protected:
     void ConnectionChanged() override { LoadReferenceData(); }
+    void BeforeDestruction() override;
 
 private:
     TXarRecord* FirstSelectedRecord() const;
@@ -141,6 +171,11 @@ private:
     std::unique_ptr<TAcqHitNames> names_;
     bool supplierMode_ = false;
     std::map<ui::TStringTree*, bool> sortDescending_;
+    // The account of the last account request (cleared before each).
+    std::unique_ptr<TXarRecAcqzAccount> account_;
+    bool accountAnswered_ = false;  // the last answer passed its checks
+    std::vector<std::unique_ptr<TXarRecAcqzAccount>> accounts_;  // of the open account windows
+    std::shared_ptr<TTitlesSearchManager> bibManager_;
 };
 
 }  // namespace halvex

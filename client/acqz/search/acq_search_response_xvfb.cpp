@@ -1,16 +1,22 @@
 // "Acquisitions Search Results" on a real X server (run under xvfb-run)
 // over the stand-in server: a screenshot, and the hits walked by keys from
 // the first tab's list: rows chosen with Down and Shift+Down, Page Down,
-// Tab to the paging buttons and the next tab with Ctrl+Tab, and Escape closing the window.
+// Tab to the paging buttons and the next tab with Ctrl+Tab, and Escape closing the window;
+// the menu key's "Merge Purchase Orders" over lines of two currencies, and
+// "Save as CSV" into a typed file name.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 
+#include "client/acqz/search/acq_search_export.h"
 #include "client/acqz/search/acq_search_response_form.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/opac/opac_commands.h"
+#include "client/output/record_commands.h"
 #include "client/parameters/current_connection.h"
 #include "client/shell/window_registry.h"
 #include "client/protocol/connection/connection.h"
@@ -124,6 +130,51 @@ TEST_F(AcqSearchResultsKeyboard, RowsChosenPagedAndTheNextTabByKeys)
         .WaitFor("the window closed", [] { return FindOpenWindow("TAcqSearchResponseForm") == nullptr; });
     script.Start();
     EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(AcqSearchResultsKeyboard, TheMenuKeysMergeRefusesTwoCurrenciesAndSaveAsCSVWritesTheTypedFile)
+{
+    InstallRecordCommands();  // as the program does at its start
+    server::AddAcqSearchBulkOrderLines(server_->Catalogue(), 230, 2, "EUR");
+    server::AddAcqSearchBulkOrderLines(server_->Catalogue(), 231, 1, "USD");
+    auto manager = std::make_shared<TAcqSearchFiltersManager>();
+    manager->SetConnection(connection_);
+    manager->AddKeywordTerm(4, "bulk", -1);
+    manager->SetFlag(TAcqSearchFlag::SearchPurchaseOrders, true);
+    TAcqSearchResponseForm* form = TAcqSearchResponseForm::ShowResults(connection_, manager);
+    ASSERT_NE(form, nullptr);
+    ui::TStringTree* orders = form->PurchaseOrderTree;
+    const std::string file = folders_->Root() + "/bulk.csv";
+    TKeyScript script;
+    script.WaitForWindow("Acquisitions Search Results")
+        .ExpectFocus("PurchaseOrderTree")
+        .WaitFor("the first line focused", [orders] { return orders->GetFocusedNode() == orders->GetRoot(0); })
+        .Keys("shift+Down shift+Down")
+        .WaitFor("three lines chosen", [orders] { return orders->GetSelectedNodes().size() == 3; })
+        .Keys("Menu")
+        .WaitFor("the pop-up menu", [] { return ui::testing::PopupMenuOpen(); })
+        // From the foot: "Save as CSV", then "Merge Purchase Orders" (the one-line entries are off).
+        .Keys("Up Up Return")
+        .WaitForWindow("Information")
+        .Keys("Return")
+        .WaitFor("the message gone", [form] { return form->GetActiveControl() == form->PurchaseOrderTree; })
+        .Keys("Menu")
+        .WaitFor("the pop-up menu again", [] { return ui::testing::PopupMenuOpen(); })
+        .Keys("Up Return")
+        .WaitForWindow("Save Records")
+        .Pause(300)
+        .Type(file)
+        .Keys("Return")
+        .WaitFor("the file written", [file] { return std::ifstream(file).good(); });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    ui::testing::ProcessEvents();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind(TAcqSearchCSVGenerator::HeadingLine(2) + "\r\n", 0), 0u) << text.str();
+    EXPECT_NE(text.str().find(",USD\r\n"), std::string::npos) << text.str();
+    EXPECT_EQ(FindOpenWindow("TAcqzPORequestForm"), nullptr);  // nothing merged
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // by OR from the first type box, ticks purchase orders, receipts, invoices
 // and purchase requests, and Enter searches: the results window lists each
 // kind's demo records on its tab, walked with Ctrl+Tab; Escape closes it.
+// On the invoices' tab the menu key's "View Invoice" opens the invoice.
 
 #include <string>
 #include <vector>
@@ -16,9 +17,10 @@ namespace {
 
 using test_support::TRoad;
 
-TEST(AcqSearchRoad, TwoTitleRowsFindTheDemoOrdersReceiptsInvoicesAndRequests)
+// Alice logs on and searches the titles "war" OR "sea" in orders, receipts,
+// invoices and requests.
+void SearchWarOrSea(TRoad& road)
 {
-    TRoad road(Programs());
     ASSERT_TRUE(road.StartServer()) << road.Why();
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
@@ -44,6 +46,13 @@ TEST(AcqSearchRoad, TwoTitleRowsFindTheDemoOrdersReceiptsInvoicesAndRequests)
     road.Keys("space Tab space Tab space Tab Tab Tab space");
     ASSERT_TRUE(WaitForFocus(road, "Search Acquisitions", "PurchaseRequestCheckBox")) << Shown(road);
     road.Keys("Return");
+}
+
+TEST(AcqSearchRoad, TwoTitleRowsFindTheDemoOrdersReceiptsInvoicesAndRequests)
+{
+    TRoad road(Programs());
+    SearchWarOrSea(road);
+    if (::testing::Test::HasFatalFailure()) return;
     // "War and Peace" (order 5500, one entry received) and the two lines of
     // "The Old Man and the Sea" with its five invoice lines; one request.
     // The results open on the requests' tab, its first row focused.
@@ -70,6 +79,27 @@ TEST(AcqSearchRoad, TwoTitleRowsFindTheDemoOrdersReceiptsInvoicesAndRequests)
         }
         return search && !results;
     })) << Shown(road);
+}
+
+TEST(AcqSearchRoad, TheMenuKeyOpensTheInvoiceOfAHit)
+{
+    TRoad road(Programs());
+    SearchWarOrSea(road);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForFocus(road, "Acquisitions Search Results", "PurchaseRequestTree")) << road.Why() << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Acquisitions Search Results", "PRPageUpBtn")) << Shown(road);
+    road.Keys("ctrl+Tab ctrl+Tab ctrl+Tab");
+    ASSERT_TRUE(road.WaitForShown("Acquisitions Search Results", "Vendor Name")) << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "Acquisitions Search Results", "InvoiceTree")) << Shown(road);
+    // The first invoice line, then "What's This?", "Bibliographic Record",
+    // "Update Invoice" and "View Invoice".
+    road.Keys("Down Up");
+    road.Keys("Menu");
+    road.Keys("Down Down Down Down Return");
+    // The first line's invoice, INV-7001 of Demo Books Ltd, for viewing.
+    ASSERT_TRUE(road.WaitForShown("View Invoice", "INV-7001")) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
 }  // namespace
