@@ -27,6 +27,8 @@ using namespace ui;
 
 namespace {
 
+constexpr const char* kParticipantBlocksCaption = "Participant Blocks - QEL";
+
 TDateTimePicker* BlockDatePicker(TComponent* owner, const char* name, int helpContext)
 {
     auto* picker = new TDateTimePicker(owner);
@@ -61,7 +63,7 @@ std::string TrimmedCode(const std::string& code) { return TStringWizard::TrimSpa
 TParticipantBlocksForm::TParticipantBlocksForm(TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("ParticipantBlocksForm");
-    SetCaption("Participant Blocks - QEL");
+    SetCaption(kParticipantBlocksCaption);
     SetHelpContext(3720);
     Inactive = new TMessageString(this, "Inactive", "Inactive");
     FundsDepleted = new TMessageString(this, "FundsDepleted", "Funds Depleted");
@@ -196,6 +198,9 @@ TParticipantBlocksForm* TParticipantBlocksForm::OpenBlocks(TConnection* connecti
 void TParticipantBlocksForm::ConnectionChanged()
 {
     THalvexForm::ConnectionChanged();
+    // The connection's name follows the customer's suffix, which the shell's own caption rule would cut.
+    SetCaption(std::string(kParticipantBlocksCaption) +
+               (GetConnection() ? " - " + GetConnection()->GetInfo() : std::string()));
     FormCreate();
 }
 

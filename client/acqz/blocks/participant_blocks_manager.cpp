@@ -77,10 +77,9 @@ void TParticipantBlocksManager::AddFilters(TXarQuery& query) const
     if (days) query.AddNode(kOperatorAnd, std::move(days));
 }
 
-bool TParticipantBlocksManager::Search(bool useFilter)
+TAPISearchPtr TParticipantBlocksManager::PrepareSearch(bool useFilter) const
 {
-    blocks_.clear();
-    if (!connection_) return false;
+    if (!connection_) return TAPISearchPtr(nullptr, nullptr);
     TAPISearchPtr search =
         useFilter ? TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), kBlockedParticipantsDatabase)
                   : TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), kBlockedParticipantsDatabase,
@@ -98,6 +97,14 @@ bool TParticipantBlocksManager::Search(bool useFilter)
     search->GetPresentRequest().SetElementSetName("B");
     search->GetSearchRequest().SetString(1, kParticipantSearchResultSet);
     search->GetPresentRequest().SetResultSetId(kParticipantSearchResultSet);
+    return search;
+}
+
+bool TParticipantBlocksManager::Search(bool useFilter)
+{
+    blocks_.clear();
+    TAPISearchPtr search = PrepareSearch(useFilter);
+    if (!search) return false;
     search->Execute();
     const TSearchValidator validator(search.get());
     if (!validator.GetMessages().empty()) NewBlockMessages(connection_)->ShowMessageList(validator.GetMessages());

@@ -11,6 +11,7 @@
 
 #include "client/organisation/locations.h"
 #include "client/protocol/records/participant_blocks.h"
+#include "client/protocol/search/api_search.h"
 #include "utilities/date_time.h"
 #include "utilities/object.h"
 
@@ -54,6 +55,8 @@ public:
     // The validator's messages go to a new "Messages" window; records of
     // another class are skipped.
     bool Search(bool useFilter) override;
+    // The search Search runs, made ready but not sent; nullptr without a connection.
+    TAPISearchPtr PrepareSearch(bool useFilter) const;
     const TParticipantBlockList& GetBlocks() const override { return blocks_; }
     void AddFilters(TXarQuery& query) const override;
     bool GetUseDate() const override { return useDate_; }
