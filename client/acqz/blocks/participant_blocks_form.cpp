@@ -97,6 +97,8 @@ TParticipantBlocksForm::TParticipantBlocksForm(TComponent* owner) : THalvexForm(
     ParticipantsListBox = new TListBox(this);
     ParticipantsListBox->SetName("ParticipantsListBox");
     ParticipantsListBox->SetMultiSelect(true);
+    // Space picks each participant in turn; moving keeps the others.
+    ParticipantsListBox->SetExtendedSelect(false);
     ParticipantsListBox->SetEnabled(false);
     ParticipantsListBox->SetHelpContext(3722);
     ParticipantsListBox->SetMinSize(220, 90);
@@ -168,7 +170,7 @@ TParticipantBlocksForm::TParticipantBlocksForm(TComponent* owner) : THalvexForm(
     buttons.Add(DeleteBlockBtn);
     buttons.Add(CreateOrderBtn);
     buttons.Add(CancelBtn);
-    SetMinSize(760, 480);
+    SetMinSize(1000, 480);
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
