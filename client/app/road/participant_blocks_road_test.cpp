@@ -2,9 +2,10 @@
 // profile) opens Acquisitions > Participant Blocks, ticks the block date
 // and types 1 November to 10 December 2026, ticks "Participants" and picks
 // both libraries with Space, and searches: four of the demo's five blocks.
-// She deletes the first (Main Library's Kalevala) without a question; the
-// server no longer has it and the list is searched again. Then she starts
-// an order for the next block's participant: the order request window
+// Into the list (on its first row), Down: she deletes Branch Library's
+// "Seitseman veljesta" without a question; the server no longer has it and
+// the list is searched again. Then Down from the first row again: she
+// starts an order for Main Library's atlas, and the order request window
 // opens as "Blocked Participant Request" on the blocked order's number.
 
 #include <string>
@@ -47,10 +48,11 @@ TEST(ParticipantBlocksRoad, TwoParticipantsInARangeABlockDeletedAndAnOrderStarte
     road.Keys("space");
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, kBlocks, "StartDateTimePicker")) << Shown(road);
-    road.Type("11/1/2026");
+    // Each full section moves on to the next: month, day, year.
+    road.Type("11012026");
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, kBlocks, "StopDateTimePicker")) << Shown(road);
-    road.Type("12/10/2026");
+    road.Type("12102026");
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, kBlocks, "ParticipantsCheckBox")) << Shown(road);
     road.Keys("space");
@@ -73,12 +75,12 @@ TEST(ParticipantBlocksRoad, TwoParticipantsInARangeABlockDeletedAndAnOrderStarte
     road.Keys("space");
     ASSERT_TRUE(road.WaitForShown("", "Participant block has been deleted.")) << road.Why() << Shown(road);
     road.Keys("Return");
-    ASSERT_TRUE(Listed(road, "Kalevala", false)) << Shown(road);
-    EXPECT_TRUE(Listed(road, "Seitseman veljesta")) << Shown(road);
-    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM participant_blocks WHERE id = 9001"), 0);
+    ASSERT_TRUE(Listed(road, "Seitseman veljesta", false)) << Shown(road);
+    EXPECT_TRUE(Listed(road, "Kalevala")) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM participant_blocks WHERE id = 9002"), 0);
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM participant_blocks"), 4);
 
-    // The next block: Branch Library's three copies from AB/D-03.
+    // Main Library's atlas from AB/D-06.
     ASSERT_TRUE(WaitForFocus(road, kBlocks, "DeleteBlockBtn")) << Shown(road);
     road.Keys("shift+Tab");
     ASSERT_TRUE(WaitForFocus(road, kBlocks, "ParticipantBlocksTree")) << Shown(road);
@@ -86,7 +88,7 @@ TEST(ParticipantBlocksRoad, TwoParticipantsInARangeABlockDeletedAndAnOrderStarte
     road.Keys("Tab Tab");
     ASSERT_TRUE(WaitForFocus(road, kBlocks, "CreateOrderBtn")) << Shown(road);
     road.Keys("space");
-    ASSERT_TRUE(road.WaitForShown("Blocked Participant Request", "AB/D-03")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Blocked Participant Request", "AB/D-06")) << road.Why() << Shown(road);
 }
 
 }  // namespace
