@@ -52,6 +52,7 @@
 #include "server/reminder_store.h"
 #include "server/purchase_requests.h"
 #include "server/qel_account_assignments.h"
+#include "server/participant_blocks.h"
 #include "server/qel_bound_volumes.h"
 
 namespace halvex::server {
@@ -957,6 +958,16 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         // Without this service's part the package carries another one's.
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
+                        answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());
+        return pdu;
+    }
+    if (oid == kParticipantBlockPackageOid) {
+        // A participant block deleted by its id (participant_blocks.h).
+        std::optional<TParticipantBlockAnswer> answer = ParticipantBlockDeletion(catalogue, user, request);
+        if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
                         answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());

@@ -10,6 +10,7 @@
 #include "server/acq_library_info.h"
 #include "server/acq_search_databases.h"
 #include "server/box_titles.h"
+#include "server/participant_blocks.h"
 #include "server/edi_tracker.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
@@ -396,6 +397,8 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kAcqSearchRequestDatabase, {SearchAcqRequestHits, PresentAcqRequestHit, true}},
         // The customer's titles waiting to be boxed, a title or one scanned copy.
         {kBoxTitlesDatabase, {SearchBoxTitles, PresentBoxTitle, true, nullptr, nullptr, nullptr, FinishBoxTitles}},
+        // The customer's participant blocks: all, by participant, by day.
+        {kBlockedParticipantsRoute, {SearchParticipantBlocks, PresentParticipantBlock, true}},
         // The EDIFACT tracker: one table, a database per kind of entry, searched by vendor.
         {kEdiInvoiceDatabase, {SearchEdiInvoices, PresentEdiTrackerEntry, true}},
         {kEdiOrderDatabase, {SearchEdiOrders, PresentEdiTrackerEntry, true}},

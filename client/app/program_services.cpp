@@ -51,6 +51,7 @@
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/credits/credit_records.h"
 #include "client/acqz/credits/credit_request_form.h"
+#include "client/acqz/blocks/participant_blocks_form.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
@@ -605,6 +606,8 @@ void InstallProgramServices() {
     TCreditSearchForm::RegisterWindow();
     // Acquisitions' "Search Acquisitions": the window, and the hits each kind's search finds.
     InstallAcqSearchServices();
+    // Acquisitions' "Participant Blocks" (the customer's menu).
+    TParticipantBlocksForm::RegisterWindow();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });

@@ -146,7 +146,7 @@ public:
                                "ESQelQelParticipantBlockRequest: missing request")
     {
     }
-    void SetParticipantId(int id) { SetIntField(0, id); }
+    void SetBlockId(int id) { SetIntField(0, id); }
 };
 
 class TXarQelParticipantBlockResponse : public TXarESResult {

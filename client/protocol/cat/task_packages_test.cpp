@@ -332,7 +332,7 @@ std::vector<TPackageCase> Cases()
          [](Part p) { EXPECT_EQ(IntsOf(p[1]), std::vector<int64_t>{2}); }, 1, true,
          [](TBERValue& p) { p[2] = TBERValue::SequenceOf({TBERValue::Integer(7)}); },
          [](Package t) { EXPECT_EQ(t.AsQelBulkSerialsDistribute().GetIdList(), std::vector<int64_t>{7}); }},
-        {28, TShape::Flat, [] { return New<TXarESQelParticipantBlockRequest>([](auto& r) { r.SetParticipantId(4); }); },
+        {28, TShape::Flat, [] { return New<TXarESQelParticipantBlockRequest>([](auto& r) { r.SetBlockId(4); }); },
          [](Part p) { EXPECT_EQ(p[0].GetInt(), 4); }, 1, true, nullptr,
          [](Package t) { EXPECT_TRUE(t.AsQelParticipantBlock().GetSuccess()); }},
         {29, TShape::Flat, [] { return New<TXarESISBNPublisherPrefixRequest>([](auto& r) { r.SetField3(3); }); },

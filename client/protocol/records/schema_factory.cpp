@@ -5,6 +5,7 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/acq_search_resp.h"
+#include "client/protocol/records/participant_blocks.h"
 #include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/protocol/records/qel_box_records.h"
@@ -83,7 +84,7 @@ std::vector<TSchemaRow>& SchemaTable()
         {55, "TAcqAuditResponse", {}},
         {56, "TAcqTransLogResponse", {}},
         {57, "TBulkSerialsRecord", {}},
-        {58, "TParticipantBlocksResponse", {}},
+        {58, "TParticipantBlocksResponse", CreatorOf<TParticipantBlocksResponse>()},
         {59, "TZunReminderResponse", {}},
         {60, "TGRS1DepositAccountSearchRecord", {}},
         {61, "TQelBindingListRecord", {}},

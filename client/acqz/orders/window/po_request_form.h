@@ -99,6 +99,9 @@ public:
     // After SetMode(0) and SetCopy(true): a copy for a blocked participant.
     void OpenBlockedParticipantRequest(const std::string& number, int32_t vendorId, int32_t participantLocation,
                                        int32_t copyCount);
+    // What a blocked participant's request keeps for the new order (-1 and 1 otherwise).
+    int32_t GetParticipantLocation() const { return participantLocation_; }
+    int32_t GetCopyCount() const { return copyCount_; }
     // After SetMode(0): the lines of the order (not owned) go into the new one.
     void OpenMergeRequest(const TXarRecAcqzPO* order);
     // A new order with a copy of the record as its first line.
