@@ -17,23 +17,9 @@ namespace halvex {
 
 namespace {
 
-void CopyIntegers(TIntegerList& target, const TIntegerList& source)
-{
-    target.Clear();
-    for (int i = 0; i < source.GetCount(); ++i) target.Add(source.GetItem(i));
-}
-
 void AddAnd(TXarQuery& query, std::unique_ptr<TXarQueryNode> node)
 {
     if (node) query.AddNode(kOperatorAnd, std::move(node));
-}
-
-void ShowBindingListMessage(TConnection* connection, const std::string& text)
-{
-    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
-    messages->SetConnection(connection);
-    messages->AddMessage(text);
-    messages->ShowIfNotEmpty();
 }
 
 }  // namespace
@@ -58,6 +44,32 @@ std::unique_ptr<TXarQueryNode> BindingOrChain(int use, const TIntegerList& ids)
     return chain;
 }
 
+void CopyBindingIds(TIntegerList& target, const TIntegerList& source)
+{
+    target.Clear();
+    for (int i = 0; i < source.GetCount(); ++i) target.Add(source.GetItem(i));
+}
+
+void ShowBindingMessage(TConnection* connection, const std::string& text)
+{
+    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+    messages->SetConnection(connection);
+    messages->AddMessage(text);
+    messages->ShowIfNotEmpty();
+}
+
+void PrepareBindingSearch(TAPISearch& search, const char* resultSet)
+{
+    search.GetSearchRequest().SetString(4, "B");
+    search.GetPresentRequest().SetElementSetName("B");
+    search.GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search.GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search.SetWindowStart(1);
+    search.SetWindowCount(10000);
+    search.GetSearchRequest().SetString(1, resultSet);
+    search.GetPresentRequest().SetResultSetId(resultSet);
+}
+
 TConnection* BindingConnection(TConnection* connection)
 {
     if (connection) return connection;
@@ -78,9 +90,9 @@ void TBindingListFilterManager::Clear()
     listId_.clear();
 }
 
-void TBindingListFilterManager::SetBinders(const TIntegerList& ids) { CopyIntegers(binders_, ids); }
-void TBindingListFilterManager::SetStatuses(const TIntegerList& codes) { CopyIntegers(statuses_, codes); }
-void TBindingListFilterManager::SetScopes(const TIntegerList& codes) { CopyIntegers(scopes_, codes); }
+void TBindingListFilterManager::SetBinders(const TIntegerList& ids) { CopyBindingIds(binders_, ids); }
+void TBindingListFilterManager::SetStatuses(const TIntegerList& codes) { CopyBindingIds(statuses_, codes); }
+void TBindingListFilterManager::SetScopes(const TIntegerList& codes) { CopyBindingIds(scopes_, codes); }
 
 bool TBindingListFilterManager::HasFilters() const
 {
@@ -129,24 +141,17 @@ bool TBindingListFilterManager::Search()
     TXarQuery& query = search->GetSearchRequest().GetQuery();
     BuildQuery(query);
     if (!query.GetRoot()) return false;
-    search->GetSearchRequest().SetString(4, "B");
-    search->GetPresentRequest().SetElementSetName("B");
-    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-    search->SetWindowStart(1);
-    search->SetWindowCount(10000);
-    search->GetSearchRequest().SetString(1, kBindingListResultSet);
-    search->GetPresentRequest().SetResultSetId(kBindingListResultSet);
+    PrepareBindingSearch(*search, kBindingListResultSet);
     search->Execute();
     // The lists no caller took go with the search that replaces them.
     results_.clear();
     if (search->GetDiagnosticCount() > 0) {
-        ShowBindingListMessage(connection, search->GetDiagnostic(0)->GetMessage());
+        ShowBindingMessage(connection, search->GetDiagnostic(0)->GetMessage());
         return false;
     }
     const int count = search->GetResultCount();
     if (count <= 0) {
-        ShowBindingListMessage(connection, GetUnitMessage("TAPISearch", "TASNoHits"));
+        ShowBindingMessage(connection, GetUnitMessage("TAPISearch", "TASNoHits"));
         return false;
     }
     for (int position = 1; position <= count; ++position) {

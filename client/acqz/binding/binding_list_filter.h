@@ -20,6 +20,7 @@
 namespace halvex {
 
 class TConnection;
+class TAPISearch;
 class TXarQuery;
 class TXarQueryNode;
 
@@ -122,5 +123,10 @@ std::unique_ptr<TXarQueryNode> BindingTermNode(int use, const std::string& term)
 std::unique_ptr<TXarQueryNode> BindingOrChain(int use, const TIntegerList& ids);
 // The connection given, else the current one.
 TConnection* BindingConnection(TConnection* connection);
+// Element sets "B" in GRS-1, positions 1 to 10000, the set's own name.
+void PrepareBindingSearch(TAPISearch& search, const char* resultSet);
+void CopyBindingIds(TIntegerList& target, const TIntegerList& source);
+// A new Messages window with the line.
+void ShowBindingMessage(TConnection* connection, const std::string& text);
 
 }  // namespace halvex

@@ -10,7 +10,6 @@
 #include "client/protocol/query.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
-#include "client/shell/msg_disp_form.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 
@@ -21,36 +20,14 @@ namespace {
 constexpr const char* kBindingTitleResultSet = "Binding_Title_search";
 constexpr const char* kEligibleCopyResultSet = "Binding_Titles_Eligible_Copy_Search";
 
-void CopyBindingIds(TIntegerList& target, const TIntegerList& source)
-{
-    target.Clear();
-    for (int i = 0; i < source.GetCount(); ++i) target.Add(source.GetItem(i));
-}
-
 void AddBindingNode(TXarQuery& query, std::unique_ptr<TXarQueryNode> node)
 {
     if (node) query.AddNode(kOperatorAnd, std::move(node));
 }
 
-// Element sets "B" in GRS-1, positions 1 to 10000, the set's own name.
-void PrepareBindingSearch(TAPISearch& search, const char* resultSet)
-{
-    search.GetSearchRequest().SetString(4, "B");
-    search.GetPresentRequest().SetElementSetName("B");
-    search.GetSearchRequest().SetString(5, GRS1RecordSyntax);
-    search.GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-    search.SetWindowStart(1);
-    search.SetWindowCount(10000);
-    search.GetSearchRequest().SetString(1, resultSet);
-    search.GetPresentRequest().SetResultSetId(resultSet);
-}
-
 void ShowBindingDiagnostic(TConnection* connection, const TAPISearch& search)
 {
-    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
-    messages->SetConnection(connection);
-    messages->AddMessage(search.GetDiagnostic(0)->GetMessage());
-    messages->ShowIfNotEmpty();
+    ShowBindingMessage(connection, search.GetDiagnostic(0)->GetMessage());
 }
 
 // Every record of the class among the hits, taken out of the search.

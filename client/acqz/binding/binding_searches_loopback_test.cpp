@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "client/acqz/binding/binding_cost.h"
 #include "client/acqz/binding/binding_list_filter.h"
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/binding/binding_searches.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/present_messages.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
@@ -43,6 +48,7 @@ protected:
     {
         TUiTest::SetUp();
         InstallBindingServices();
+        RegisterVendorRecordClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
         server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
@@ -139,6 +145,26 @@ TEST_F(BindingSearchesLoopbackTest, FiltersFindABindersLists)
     ASSERT_EQ(copies->GetCount(), 2);
     EXPECT_EQ(copies->Current()->GetBarcode(), "39200000005001");
     EXPECT_EQ(copies->Current()->GetBoundCopyId(), 5001);
+}
+
+// The bound list priced from its binder's record as the server keeps it:
+// what the binder's invoice will propose, to the cent.
+TEST_F(BindingSearchesLoopbackTest, ABoundListIsEstimatedAtItsBindersRates)
+{
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*Connection()), kVendorDatabase, 1, 12, "4");
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search->Execute();
+    ASSERT_EQ(search->GetResultCount(), 1);
+    auto* vendor = dynamic_cast<TVendorRecord*>(search->FindRecord(1));
+    ASSERT_NE(vendor, nullptr);
+    TBindingListFilterManager lists(Connection());
+    lists.SetListId("BL-2026-0005");
+    ASSERT_TRUE(lists.Search());
+    IQelBindingCostCalculatorPtr calculator = TQelBindingCostCalculatorFactory::GetCalculator();
+    calculator->SetVendor(vendor);
+    auto titles = lists.GetResults().front()->GetTitles();
+    EXPECT_EQ(calculator->CalculateListCost(*titles), TDecimalAmount::Parse("66.60"));
 }
 
 TEST_F(BindingSearchesLoopbackTest, ListsNobodyMatchesSayNoHits)

@@ -1,10 +1,10 @@
 #include "client/protocol/records/qel_binding_invoice_record.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "client/protocol/records/grs1_tag_adapter.h"
+#include "client/protocol/records/qel_binding_title_records.h"
 #include "client/protocol/records/schema_factory.h"
 #include "utilities/exceptions.h"
 
@@ -59,7 +59,6 @@ void WriteMoney(TXarTaggedElement* element, const TDecimalAmount& value, const s
     element->SetIntUnitContent(unit.GetIntUnitRecord());
 }
 
-template <class TView>
 std::vector<TXarTaggedElement*> InvoiceChildren(const TXarTaggedElement* parent, int32_t tag)
 {
     std::vector<TXarTaggedElement*> children;
@@ -174,7 +173,7 @@ std::vector<std::shared_ptr<TQelBindingAttributeCharge>>& TQelBindingInvoiceLine
 {
     if (!charges_) {
         charges_ = std::make_unique<std::vector<std::shared_ptr<TQelBindingAttributeCharge>>>();
-        for (TXarTaggedElement* element : InvoiceChildren<TQelBindingAttributeCharge>(element_, kAttributeChargeTag))
+        for (TXarTaggedElement* element : InvoiceChildren(element_, kAttributeChargeTag))
             charges_->push_back(std::make_shared<TQelBindingAttributeCharge>(element));
     }
     return *charges_;
@@ -254,7 +253,7 @@ TQelBindingInvoiceLines& TQelBindingInvoiceRecord::GetLines()
         lines_ = std::make_unique<TQelBindingInvoiceLines>();
         const TQelBindingAmount* total = GetInvoiceTotal();
         const std::string currency = total ? total->GetCurrencyCode() : std::string();
-        for (TXarTaggedElement* element : InvoiceChildren<TQelBindingInvoiceLine>(GetRoot(), kInvoiceLineTag))
+        for (TXarTaggedElement* element : InvoiceChildren(GetRoot(), kInvoiceLineTag))
             lines_->push_back(std::make_shared<TQelBindingInvoiceLine>(element, currency));
         RenumberCopies();
     }
@@ -337,12 +336,6 @@ void TQelBindingInvoiceRecord::RenumberCopies()
     }
 }
 
-void TQelBindingInvoiceRecord::SetRecordId(const std::string& text)
-{
-    int32_t value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) value = -1;
-    SetRecordNumber(value);
-}
+void TQelBindingInvoiceRecord::SetRecordId(const std::string& text) { SetRecordNumber(BindingRecordIdNumber(text)); }
 
 }  // namespace halvex

@@ -110,13 +110,14 @@ std::unique_ptr<TQelInsertBindingCopyIterator> TQelInsertBindingTitleRecord::Get
     return std::make_unique<TQelInsertBindingCopyIterator>(copies_.get(), NoNewInsertItem<TQelInsertBindingCopyRecord>);
 }
 
-void TQelInsertBindingTitleRecord::SetRecordId(const std::string& text)
+int32_t BindingRecordIdNumber(const std::string& text)
 {
     int32_t value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) value = -1;
-    SetBibId(value);
+    return text.empty() || error != std::errc() || end != text.data() + text.size() ? -1 : value;
 }
+
+void TQelInsertBindingTitleRecord::SetRecordId(const std::string& text) { SetBibId(BindingRecordIdNumber(text)); }
 
 bool TQelBindingTitleEligibleCopyRecord::IsSelected() const
 {

@@ -25,6 +25,9 @@ inline constexpr int kBindingTitleEligibleCopySchema = 68;
 inline constexpr const char* kInsertBindingTitleDatabase = "DEFAULT-QEL_INSERT_BINDING_TITLE";
 inline constexpr const char* kBindingTitleEligibleCopyDatabase = "DEFAULT-QEL_BINDING_TITLE_ELIGIBLE_COPY";
 
+// A record id's text as a number; -1 when it is no number.
+int32_t BindingRecordIdNumber(const std::string& text);
+
 // One repeated integer element (an issue id, a holdings id); the record's
 // tree keeps the element.
 class TQelInsertBindingValue : public TObject {
