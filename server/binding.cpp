@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <utility>
 
+#include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_wire.h"
 #include "server/circ_search_support.h"
+#include "server/extended_services.h"
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
+#include "utilities/date_time.h"
 
 namespace halvex::server {
 
@@ -786,6 +790,44 @@ std::vector<TBERValue> BindingRecords(TCatalogue& catalogue, const std::string& 
         }
     });
     return records;
+}
+
+TBERValue NextBindingIdResult(TCatalogue& catalogue, const TServiceUser& user)
+{
+    int year = 0, month = 0, day = 0;
+    DecodeDate(Now(), year, month, day);
+    const std::string prefix = "BL-" + std::to_string(year) + "-";
+    int64_t next = 0;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBindingTables(db);
+        TTransaction transaction(db);
+        TStatement(db, "CREATE TABLE IF NOT EXISTS binding_id_sequences(year INTEGER PRIMARY KEY,"
+                       " last INTEGER NOT NULL)")
+            .Run();
+        // A year's numbers go on after its demo and saved lists.
+        int64_t highest = 0;
+        TStatement lists(db, "SELECT list_id FROM binding_lists WHERE substr(list_id, 1, ?) = ?");
+        lists.Bind(1, static_cast<int64_t>(prefix.size())).Bind(2, prefix);
+        while (lists.Step())
+            if (const auto number = BindingNumber(lists.Text(0).substr(prefix.size()))) highest = std::max(highest, *number);
+        TStatement(db, "INSERT INTO binding_id_sequences(year, last) VALUES(?1, ?2 + 1)"
+                       " ON CONFLICT(year) DO UPDATE SET last = max(last, ?2) + 1")
+            .Bind(1, static_cast<int64_t>(year))
+            .Bind(2, highest)
+            .Run();
+        TStatement read(db, "SELECT last FROM binding_id_sequences WHERE year = ?");
+        read.Bind(1, static_cast<int64_t>(year));
+        if (read.Step()) next = read.Int(0);
+        transaction.Commit();
+    });
+    char number[16];
+    std::snprintf(number, sizeof number, "%04lld", static_cast<long long>(next));
+    const std::string id = prefix + number;
+    if (user.Log) user.Log(user.Name + " took binding list id " + id);
+    TBERValue result = TBERValue::Sequence(ber_tables::T351);
+    result[0] = TBERValue::Boolean(true);
+    result[2] = TBERValue::Text(id);
+    return TBERValue::Choice(2, std::move(result));
 }
 
 }  // namespace halvex::server

@@ -34,4 +34,10 @@ std::vector<TBERValue> BindingRecords(TCatalogue& catalogue, const std::string& 
 
 void EnsureBindingTables(sqlite3* db);
 
+inline constexpr const char* kNextBindingIdPackageOid = "1.2.840.10003.9.1000.24.32";
+struct TServiceUser;
+// The taskPackage alternative of the next binding-list id: "BL-<year>-<nnnn>",
+// numbered on from the year's highest list id, one transaction a number.
+TBERValue NextBindingIdResult(TCatalogue& catalogue, const TServiceUser& user);
+
 }  // namespace halvex::server

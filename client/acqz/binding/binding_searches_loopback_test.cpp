@@ -20,6 +20,8 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/present_messages.h"
 #include "client/parameters/current_connection.h"
+#include "client/protocol/cat/acqz_task_packages.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
@@ -49,6 +51,7 @@ protected:
         TUiTest::SetUp();
         InstallBindingServices();
         RegisterVendorRecordClasses();
+        RegisterExtendedServicesClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
         server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
@@ -165,6 +168,28 @@ TEST_F(BindingSearchesLoopbackTest, ABoundListIsEstimatedAtItsBindersRates)
     calculator->SetVendor(vendor);
     auto titles = lists.GetResults().front()->GetTitles();
     EXPECT_EQ(calculator->CalculateListCost(*titles), TDecimalAmount::Parse("66.60"));
+}
+
+// A new list's id: the year's numbers go on after its lists, one a request.
+TEST_F(BindingSearchesLoopbackTest, NewListsTakeTheNextIdsOfTheYear)
+{
+    Strings ids;
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<TXarMessage> reply;
+        {
+            TXarQelBindingNextIdESRequest request(Connection());
+            reply = Connection()->SendRequest(request);
+        }
+        auto* response = dynamic_cast<TXarExtendedServicesResponse*>(reply.get());
+        ASSERT_NE(response, nullptr);
+        ASSERT_NE(response->GetTaskPackage(), nullptr);
+        ids.push_back(response->GetTaskPackage()->AsQelBindingNextId().GetNextId());
+    }
+    int year = 0, month = 0, day = 0;
+    DecodeDate(Now(), year, month, day);
+    const std::string prefix = "BL-" + std::to_string(year) + "-";
+    // The demo lists of 2026 run to 0006.
+    EXPECT_EQ(ids, (Strings{prefix + (year == 2026 ? "0007" : "0001"), prefix + (year == 2026 ? "0008" : "0002")}));
 }
 
 TEST_F(BindingSearchesLoopbackTest, ListsNobodyMatchesSayNoHits)
