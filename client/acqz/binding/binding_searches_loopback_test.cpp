@@ -199,6 +199,14 @@ TEST_F(BindingSearchesLoopbackTest, ListsNobodyMatchesSayNoHits)
     manager.SetBinders(SearchIds({999}));
     EXPECT_FALSE(manager.Search());
     EXPECT_EQ(SearchMessages(), Strings{GetUnitMessage("TAPISearch", "TASNoHits")});
+    CloseSearchMessages();
+
+    // Dates of 0 make no query: nothing is sent, so nothing says "no hits".
+    TBindingListFilterManager undated(Connection());
+    undated.SetUseCreateDate(true);
+    EXPECT_TRUE(undated.HasFilters());
+    EXPECT_FALSE(undated.Search());
+    EXPECT_TRUE(SearchMessages().empty());
 }
 
 TEST_F(BindingSearchesLoopbackTest, CandidateTitlesWithTheirCopyGroups)
