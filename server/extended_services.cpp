@@ -2,6 +2,7 @@
 #include "server/heading_merge.h"
 #include "server/box_titles.h"
 #include "server/bib_merge.h"
+#include "server/binding.h"
 #include "server/record_states.h"
 #include "server/email_service.h"
 
@@ -971,6 +972,11 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
                         answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());
+        return pdu;
+    }
+    if (oid == kNextBindingIdPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, NextBindingIdResult(catalogue, user));
         return pdu;
     }
     if (oid == kNextBoxIdPackageOid) {

@@ -9,6 +9,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_library_info.h"
 #include "server/acq_search_databases.h"
+#include "server/binding.h"
 #include "server/box_titles.h"
 #include "server/participant_blocks.h"
 #include "server/edi_tracker.h"
@@ -1086,6 +1087,19 @@ TBERValue TServerSession::Search(const TBERValue& request)
                 bool all = false;
                 return TermQuery(term, all);
             });
+        });
+    // The customer's binding lists, titles, eligible copies and invoices.
+    if (IsBindingDatabase(database))
+        return PrecomputedSearch(request, [&](const TBERValue& structure) {
+            std::string sets = GenericName(SlotOf(request, 8));
+            if (sets.empty()) sets = GenericName(SlotOf(request, 7));
+            return BindingRecords(
+                catalogue_, database, structure,
+                [&](const TBERValue& term) {
+                    bool all = false;
+                    return TermQuery(term, all);
+                },
+                sets, user_, OnLog);
         });
     // A patron by its number on the catalogue's database (the catalogue opens
     // a patron it saved so): the patron information record, as the desk's

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "client/acqz/binding/binding_receipts.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/output/record_output.h"
 #include "client/output/receipts/distribution_generators.h"
@@ -125,6 +126,11 @@ void PrintReceivingReport(TConnection* connection, TXarRecAcqzInvoice& invoice, 
                  std::make_shared<TAcqzReceiptReportGenerator>(), true);
 }
 
-void InstallReceiptPrintHandler() { SetReceiptPrintHandler(std::make_shared<TReceiptPrintHandler>()); }
+void InstallReceiptPrintHandler()
+{
+    SetReceiptPrintHandler(std::make_shared<TReceiptPrintHandler>());
+    // Bound copies' receipts are customer slips too.
+    SetBindingReceiptPrinter(PrintCustomerReceipts);
+}
 
 }  // namespace halvex

@@ -8,6 +8,8 @@
 #include "client/protocol/records/participant_blocks.h"
 #include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/qel_binding_invoice_record.h"
+#include "client/protocol/records/qel_binding_title_records.h"
 #include "client/protocol/records/qel_box_records.h"
 
 namespace halvex {
@@ -88,12 +90,12 @@ std::vector<TSchemaRow>& SchemaTable()
         {59, "TZunReminderResponse", {}},
         {60, "TGRS1DepositAccountSearchRecord", {}},
         {61, "TQelBindingListRecord", {}},
-        {62, "TQelInsertBindingTitleRecord", {}},
-        {63, "TQelBindingInvoiceRecord", {}},
+        {62, "TQelInsertBindingTitleRecord", CreatorOf<TQelInsertBindingTitleRecord>()},
+        {63, "TQelBindingInvoiceRecord", CreatorOf<TQelBindingInvoiceRecord>()},
         {66, "TInsertBoxTitleRecord", CreatorOf<TInsertBoxTitleRecord>()},
         {64, "TQelShippingRecordFactory", {}},
         {67, "TQelShipmentInvoiceRecord", {}},
-        {68, "TQelBindingTitleEligibleCopyRecord", {}},
+        {68, "TQelBindingTitleEligibleCopyRecord", CreatorOf<TQelBindingTitleEligibleCopyRecord>()},
     };
     return table;
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The customer's binding on the stand-in: binding lists
+// ("DEFAULT-QEL_BINDING_LIST", schema .24.61) with their titles and bound
+// copies, the titles that may join a list ("DEFAULT-QEL_INSERT_BINDING_TITLE",
+// .24.62), the eligible copies of listed titles
+// ("DEFAULT-QEL_BINDING_TITLE_ELIGIBLE_COPY", .24.68), the invoice proposed
+// from a list's bound copies ("DEFAULT-QEL_ADD_BINDING_INVOICE") and the
+// stored invoices ("DEFAULT-QEL_BINDING_INVOICE", .24.63), whose element
+// set "LBI<a>-<b>" gives lines a to b. Tables and demo rows are made in one
+// transaction on first use; queries are terms of each database's uses
+// joined by AND and OR.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "server/catalogue.h"
+
+struct sqlite3;
+
+namespace halvex::server {
+
+bool IsBindingDatabase(const std::string& name);
+
+// One term as the session reads it.
+using TBindingTermReader = std::function<TTermQuery(const TBERValue& attributesPlusTerm)>;
+
+// The records the query finds, as named records of the database.
+// elementSetName picks an invoice's lines; log gets what was read.
+std::vector<TBERValue> BindingRecords(TCatalogue& catalogue, const std::string& database, const TBERValue& structure,
+                                      const TBindingTermReader& read, const std::string& elementSetName,
+                                      const std::string& user, const std::function<void(const std::string&)>& log);
+
+void EnsureBindingTables(sqlite3* db);
+
+inline constexpr const char* kNextBindingIdPackageOid = "1.2.840.10003.9.1000.24.32";
+struct TServiceUser;
+// The taskPackage alternative of the next binding-list id: "BL-<year>-<nnnn>",
+// numbered on from the year's highest list id, one transaction a number.
+TBERValue NextBindingIdResult(TCatalogue& catalogue, const TServiceUser& user);
+
+}  // namespace halvex::server
