@@ -8,6 +8,7 @@
 #include "client/protocol/records/po_search_resp.h"
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/protocol/records/qel_box_records.h"
+#include "client/protocol/records/qel_shipment_records.h"
 
 namespace halvex {
 
@@ -90,8 +91,8 @@ std::vector<TSchemaRow>& SchemaTable()
         {62, "TQelInsertBindingTitleRecord", {}},
         {63, "TQelBindingInvoiceRecord", {}},
         {66, "TInsertBoxTitleRecord", CreatorOf<TInsertBoxTitleRecord>()},
-        {64, "TQelShippingRecordFactory", {}},
-        {67, "TQelShipmentInvoiceRecord", {}},
+        {64, "TQelShippingRecordFactory", &TQelShippingRecordFactory::CreateRecord},
+        {67, "TQelShipmentInvoiceRecord", CreatorOf<TQelShipmentInvoiceRecord>()},
         {68, "TQelBindingTitleEligibleCopyRecord", {}},
     };
     return table;
