@@ -22,6 +22,7 @@
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/query.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
+#include "client/protocol/records/schema_factory.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/search_messages.h"
 #include "client/shell/data_modules.h"
@@ -111,6 +112,8 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
+        // GRS-1 records come through the schema factory, as in the program.
+        RegisterGRS1RecordClass();
         module_ = std::make_unique<TAcqModule>(&ui::Application());
         AcqModule = module_.get();
     }
