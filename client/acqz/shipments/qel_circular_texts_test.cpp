@@ -13,6 +13,7 @@
 #include "client/opac/narrowing/filter_lists.h"
 #include "client/opac/opac_loopback_test_support.h"
 #include "client/opac/record_view/record_view_form.h"
+#include "client/opac/record_view/record_view_test_support.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/cat/extended_services.h"
@@ -225,11 +226,7 @@ protected:
 
 TEST_F(QelRecordViewTabsTest, TheCircularsAndBoxesOfATitleShowTheirTexts)
 {
-    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "DEFAULT", 1, 12101,
-                                               std::to_string(demoTitle_));
-    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-    manager_ = TTitlesSearchManager::Create(std::move(search), false, -1);
+    manager_ = TTitlesSearchManager::Create(record_view_test::GRS1TitleSearch(*connection_, demoTitle_), false, -1);
     manager_->GetMARCRecord(1);
     TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
     form->SetSearch(manager_, 1, false);

@@ -30,6 +30,7 @@
 #include "client/shell/window_registry.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
+#include "client/acqz/shipments/shipping_test_support.h"
 #include "server/sql_statement.h"
 
 namespace halvex {
@@ -119,7 +120,7 @@ protected:
     }
     void TearDown() override
     {
-        while (ui::TForm* form = FindOpenWindow("TMsgDispForm")) ui::TComponent::Free(form);
+        shipping_test::CloseShippingMessages();
         AcqModule = nullptr;
         module_.reset();
         TUiTest::TearDown();
@@ -188,17 +189,8 @@ protected:
         TUiTest::TearDown();
     }
     TConnection* Connection() { return &session_->Connection(); }
-    std::vector<std::string> TakeMessages()
-    {
-        std::vector<std::string> lines;
-        if (auto* messages = dynamic_cast<TMsgDispForm*>(FindOpenWindow("TMsgDispForm"))) lines = messages->GetMessages();
-        CloseMessages();
-        return lines;
-    }
-    void CloseMessages()
-    {
-        while (ui::TForm* form = FindOpenWindow("TMsgDispForm")) ui::TComponent::Free(form);
-    }
+    std::vector<std::string> TakeMessages() { return shipping_test::TakeShippingMessages(); }
+    void CloseMessages() { shipping_test::CloseShippingMessages(); }
 
     std::unique_ptr<acq_test::TMessageTexts> texts_;
     std::unique_ptr<TAcqModule> module_;
@@ -462,18 +454,8 @@ TEST_F(QelShippingLoopbackTest, ANewShipmentIsStoredAndAReplaceNeedsTheLock)
 // yaz-client, an outside client, reads a shipment by its id.
 TEST_F(QelShippingLoopbackTest, YazClientFindsAShipment)
 {
-    server::testing::TTempDir dir;
-    const std::string script = (dir.Path() / "script.txt").string();
-    {
-        std::FILE* file = std::fopen(script.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fprintf(file,
-                     "auth dora/reasons\n%s\nbase DEFAULT-QEL_SHIPPING\nformat grs-1\n"
-                     "find @attr 1=13010 2026/1\nshow 1\nquit\n",
-                     server_->OpenCommand("tcp").c_str());
-        std::fclose(file);
-    }
-    const server::testing::TProcessResult run = server::testing::RunProcess({"yaz-client"}, 60000, script);
+    const server::testing::TProcessResult run =
+        shipping_test::RunYazAsCustomer(*server_, "DEFAULT-QEL_SHIPPING", "find @attr 1=13010 2026/1\nshow 1\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find("Number of hits: 1"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("(1,1) 1.2.840.10003.13.1000.24.64"), std::string::npos) << run.Output;

@@ -94,11 +94,7 @@ protected:
     // The demo title with 50 items in five holdings, by its number, logged in as user.
     TOPACRecordViewForm* ShowDemoTitle()
     {
-        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "DEFAULT", 1, 12101,
-                                                   std::to_string(demoTitle_));
-        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-        auto inner = TTitlesSearchManager::Create(std::move(search), false, -1);
+        auto inner = TTitlesSearchManager::Create(record_view_test::GRS1TitleSearch(*connection_, demoTitle_), false, -1);
         inner->GetMARCRecord(1);
         manager_ = std::make_shared<TCountingSearchManager>(inner);
         TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();

@@ -15,6 +15,7 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/record_view/record_view_form.h"
+#include "client/opac/record_view/record_view_test_support.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/opac_schema_readers.h"
@@ -113,11 +114,8 @@ TEST_F(RecordViewShipmentScreenshot, ATitlesBoxesWithTheirStatuses)
     InstallQelCodeTexts();
     customer_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "dora", "reasons");
     ASSERT_TRUE(customer_->IsInitialized());
-    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(customer_->Connection()), "DEFAULT", 1, 12101,
-                                               std::to_string(demoTitle_));
-    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    auto manager =
+        TTitlesSearchManager::Create(record_view_test::GRS1TitleSearch(customer_->Connection(), demoTitle_), false, -1);
     ASSERT_NE(manager->GetMARCRecord(1), nullptr);
     TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
     form->SetSearch(manager, 1, false);
