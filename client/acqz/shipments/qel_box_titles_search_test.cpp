@@ -27,20 +27,6 @@
 namespace halvex {
 namespace {
 
-// "use=term" leaves joined as "(a AND b)".
-std::string BoxQueryText(const TXarQueryNode* node)
-{
-    if (!node) return "";
-    if (const auto* boolean = dynamic_cast<const TXarBooleanQueryNode*>(node)) {
-        const char* op = boolean->GetOperator() == kOperatorAnd ? " AND " : " ? ";
-        return "(" + BoxQueryText(&boolean->GetLeft()) + op + BoxQueryText(&boolean->GetRight()) + ")";
-    }
-    const auto* leaf = dynamic_cast<const TXarAttrTermQueryNode*>(node);
-    if (!leaf) return "?";
-    const TXarAttribute* use = leaf->GetTerm().GetAttributes().FindByType(1);
-    return (use ? std::to_string(use->GetNumericValue()) : "-") + "=" + leaf->GetTerm().GetTerm().GetText();
-}
-
 TEST(QelBoxTitlesCriteriaTest, CriteriaBecomeANDedLeaves)
 {
     using TSet = std::function<void(TQelBoxTitlesSearchManager&)>;
@@ -73,7 +59,7 @@ TEST(QelBoxTitlesCriteriaTest, CriteriaBecomeANDedLeaves)
         c.Set(manager);
         TXarSearchRequest search(nullptr);
         manager.AddCriteria(search.GetQuery());
-        EXPECT_EQ(BoxQueryText(search.GetQuery().GetRoot()), c.Query);
+        EXPECT_EQ(shipping_test::ShippingQueryText(search.GetQuery().GetRoot()), c.Query);
     }
 }
 

@@ -70,6 +70,24 @@ void ShowAcqMessage(const char* name)
         ui::MessageDlg(name, ui::TMsgDlgType::mtInformation, ui::mbOK);
 }
 
+// A shipment or box search: the server's reason, or the message of no hits,
+// or the last record of the class kept (the others go now).
+template <class T>
+bool KeepLastFound(TAPISearch* search, TConnection* connection, const char* notFound, TPartialPtr<T>& kept)
+{
+    if (!search) return false;
+    if (search->GetDiagnosticCount() > 0) {
+        ShowShippingMessage(connection, search->GetDiagnostic(0)->GetMessage());
+        return false;
+    }
+    if (search->GetResultCount() <= 0) {
+        ShowAcqMessage(notFound);
+        return false;
+    }
+    for (TPartialPtr<T>& record : ExtractAll<T>(*search)) kept = std::move(record);
+    return true;
+}
+
 }  // namespace
 
 TQelShippingSearchManager::TQelShippingSearchManager(TConnection* connection) : connection_(connection) {}
@@ -117,36 +135,15 @@ bool TQelShippingSearchManager::SearchAvailableBoxes()
 bool TQelShippingSearchManager::SearchShipment()
 {
     shipment_.reset();
-    TAPISearchPtr search = RunSearch(shipmentId_, kUseShipShipmentId, kShipmentResultSet);
-    if (!search) return false;
-    if (search->GetDiagnosticCount() > 0) {
-        ShowShippingMessage(connection_, search->GetDiagnostic(0)->GetMessage());
-        return false;
-    }
-    if (search->GetResultCount() <= 0) {
-        ShowAcqMessage("ShippingIdNotFound");
-        return false;
-    }
-    // The last one stays; the others go now.
-    for (TPartialPtr<TQelShipmentRecord>& record : ExtractAll<TQelShipmentRecord>(*search)) shipment_ = std::move(record);
-    return true;
+    return KeepLastFound(RunSearch(shipmentId_, kUseShipShipmentId, kShipmentResultSet).get(), connection_,
+                         "ShippingIdNotFound", shipment_);
 }
 
 bool TQelShippingSearchManager::SearchBox()
 {
     box_.reset();
-    TAPISearchPtr search = RunSearch(boxId_, kUseShipBoxId, kBoxIdResultSet);
-    if (!search) return false;
-    if (search->GetDiagnosticCount() > 0) {
-        ShowShippingMessage(connection_, search->GetDiagnostic(0)->GetMessage());
-        return false;
-    }
-    if (search->GetResultCount() <= 0) {
-        ShowAcqMessage("BoxIdDoesnotExist");
-        return false;
-    }
-    for (TPartialPtr<TQelBoxRecord>& record : ExtractAll<TQelBoxRecord>(*search)) box_ = std::move(record);
-    return true;
+    return KeepLastFound(RunSearch(boxId_, kUseShipBoxId, kBoxIdResultSet).get(), connection_, "BoxIdDoesnotExist",
+                         box_);
 }
 
 TPartialPtr<TQelShipmentRecord> TQelShippingSearchManager::GetShipment() { return std::move(shipment_); }

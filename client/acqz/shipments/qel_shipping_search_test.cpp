@@ -36,23 +36,6 @@
 namespace halvex {
 namespace {
 
-// "use=term" leaves joined as "(a AND b)"; "+7" marks a lock attribute.
-std::string ShippingQueryText(const TXarQueryNode* node)
-{
-    if (!node) return "";
-    if (const auto* boolean = dynamic_cast<const TXarBooleanQueryNode*>(node)) {
-        const char* op = boolean->GetOperator() == kOperatorAnd ? " AND " : " ? ";
-        return "(" + ShippingQueryText(&boolean->GetLeft()) + op + ShippingQueryText(&boolean->GetRight()) + ")";
-    }
-    const auto* leaf = dynamic_cast<const TXarAttrTermQueryNode*>(node);
-    if (!leaf) return "?";
-    const TXarAttribute* use = leaf->GetTerm().GetAttributes().FindByType(1);
-    const TXarAttribute* lock = leaf->GetTerm().GetAttributes().FindByType(7);
-    std::string text = (use ? std::to_string(use->GetNumericValue()) : "-") + "=" + leaf->GetTerm().GetTerm().GetText();
-    if (lock) text += "+7=" + std::to_string(lock->GetNumericValue());
-    return text;
-}
-
 TEST(QelShippingTermsTest, OnlyIdTermsCarryTheLockAndOnlyWithTheUpdateFlag)
 {
     const struct {
@@ -70,7 +53,7 @@ TEST(QelShippingTermsTest, OnlyIdTermsCarryTheLockAndOnlyWithTheUpdateFlag)
         manager.SetUpdateFlag(c.Update);
         TXarSearchRequest search(nullptr);
         manager.AddTerm(search.GetQuery(), "T", c.Use);
-        EXPECT_EQ(ShippingQueryText(search.GetQuery().GetRoot()), c.Query);
+        EXPECT_EQ(shipping_test::ShippingQueryText(search.GetQuery().GetRoot()), c.Query);
     }
     // Later terms join the first by AND.
     TQelShippingSearchManager manager(nullptr);
@@ -78,7 +61,7 @@ TEST(QelShippingTermsTest, OnlyIdTermsCarryTheLockAndOnlyWithTheUpdateFlag)
     manager.AddTerm(search.GetQuery(), "a", 13009);
     manager.AddTerm(search.GetQuery(), "b", 13010);
     manager.AddTerm(search.GetQuery(), "c", 13011);
-    EXPECT_EQ(ShippingQueryText(search.GetQuery().GetRoot()), "((13009=a AND 13010=b) AND 13011=c)");
+    EXPECT_EQ(shipping_test::ShippingQueryText(search.GetQuery().GetRoot()), "((13009=a AND 13010=b) AND 13011=c)");
 }
 
 // A scripted connection that keeps each query and answers with the given records.
@@ -89,7 +72,7 @@ std::shared_ptr<search_test::TFakeConnection> ScriptedShipping(std::vector<std::
     TObject* owner = connection.get();
     const int hits = static_cast<int>(records.size());
     connection->OnSearch = [&queries, owner, hits](TXarSearchRequest& request) {
-        queries.push_back(ShippingQueryText(request.GetQuery().GetRoot()));
+        queries.push_back(shipping_test::ShippingQueryText(request.GetQuery().GetRoot()));
         return std::make_unique<TXarSearchResponse>(
             owner, search_test::Received(search_test::SearchResponseRecord(hits, true, {})));
     };

@@ -1,18 +1,36 @@
 #pragma once
-// What the shipping searches' tests share: the lines of the Messages windows
-// the searches opened, and yaz-client run against the stand-in as the
+// What the shipping searches' tests share: their queries as text, the lines
+// of the Messages windows the searches opened, and yaz-client run against the stand-in as the
 // customer on one of its databases.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "client/protocol/query.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/forms.h"
 #include "server/server_test_support.h"
 
 namespace halvex::shipping_test {
+
+// "use=term" leaves joined as "(a AND b)"; "+7=n" marks a lock attribute.
+inline std::string ShippingQueryText(const TXarQueryNode* node)
+{
+    if (!node) return "";
+    if (const auto* boolean = dynamic_cast<const TXarBooleanQueryNode*>(node)) {
+        const char* op = boolean->GetOperator() == kOperatorAnd ? " AND " : " ? ";
+        return "(" + ShippingQueryText(&boolean->GetLeft()) + op + ShippingQueryText(&boolean->GetRight()) + ")";
+    }
+    const auto* leaf = dynamic_cast<const TXarAttrTermQueryNode*>(node);
+    if (!leaf) return "?";
+    const TXarAttribute* use = leaf->GetTerm().GetAttributes().FindByType(1);
+    const TXarAttribute* lock = leaf->GetTerm().GetAttributes().FindByType(7);
+    std::string text = (use ? std::to_string(use->GetNumericValue()) : "-") + "=" + leaf->GetTerm().GetTerm().GetText();
+    if (lock) text += "+7=" + std::to_string(lock->GetNumericValue());
+    return text;
+}
 
 inline void CloseShippingMessages()
 {
