@@ -96,6 +96,7 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
+        texts_ = std::make_unique<acq_test::TMessageTexts>();
         // GRS-1 records come through the schema factory, as in the program.
         RegisterGRS1RecordClass();
         module_ = std::make_unique<TAcqModule>(&ui::Application());
@@ -106,8 +107,10 @@ protected:
         shipping_test::CloseShippingMessages();
         AcqModule = nullptr;
         module_.reset();
+        texts_.reset();
         TUiTest::TearDown();
     }
+    std::unique_ptr<acq_test::TMessageTexts> texts_;
     std::unique_ptr<TAcqModule> module_;
 };
 
@@ -140,10 +143,44 @@ TEST_F(QelShippingScriptedTest, TheInvoiceSearchesSendTheirTermsInOrder)
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "No records were found.");
     manager.SearchInvoice("INV-9", 5);
     Responder().VerifyAndClear();
+    // The first two had no hits either: each said so in a Messages window.
+    EXPECT_EQ(shipping_test::TakeShippingMessages(),
+              (std::vector<std::string>{"Search complete: no records were found that meet your search criteria."}));
     EXPECT_EQ(queries, (std::vector<std::string>{"((5002=INV-9 AND 13011=5) AND 13015=0)",
                                                  "((5002=INV-9 AND 13011=5) AND 13010=2026/2)",
                                                  "(5002=INV-9 AND 13011=5)"}));
     EXPECT_EQ(manager.GetRecord(), nullptr);
+}
+
+TBERValue BoxOnTheWire(const std::string& boxId)
+{
+    TQelBoxRecord box;
+    box.SetBoxId(boxId);
+    return search_test::NamePlusExternal(TBERValue::ExternalValue(GRS1RecordSyntax, *box.GetRoot()->GetElementList()));
+}
+
+TEST_F(QelShippingScriptedTest, NoAvailableBoxesEmptyTheListWithoutAWord)
+{
+    std::vector<std::string> queries;
+    TQelShippingSearchManager manager(nullptr);
+    manager.SetSearchConnection(ScriptedShipping(queries, {BoxOnTheWire("B1"), BoxOnTheWire("B2")}));
+    ASSERT_TRUE(manager.SearchAvailableBoxes());
+    EXPECT_EQ(manager.GetAvailableBoxes().size(), 2u);
+    manager.SetSearchConnection(ScriptedShipping(queries, {}));
+    EXPECT_FALSE(manager.SearchAvailableBoxes());
+    EXPECT_TRUE(manager.GetAvailableBoxes().empty());
+    EXPECT_TRUE(shipping_test::TakeShippingMessages().empty());
+    // The empty term goes as the protocol's null term.
+    EXPECT_EQ(queries, (std::vector<std::string>{"13014=No term", "13014=No term"}));
+
+    // An empty list leaves the iterator where it was.
+    auto shipment = MakePartial<TQelShipmentRecord>();
+    auto boxes = shipment->GetAvailableBoxes();
+    boxes->Append();
+    boxes->Append();
+    manager.CopyAvailableBoxesTo(*boxes);
+    EXPECT_EQ(boxes->GetCount(), 2);
+    EXPECT_EQ(boxes->GetPosition(), 1);
 }
 
 class QelShippingLoopbackTest : public ui::testing::TUiTest {
