@@ -1,6 +1,7 @@
 #include "server/extended_services.h"
 #include "server/heading_merge.h"
 #include "server/box_titles.h"
+#include "server/shipments.h"
 #include "server/bib_merge.h"
 #include "server/binding.h"
 #include "server/record_states.h"
@@ -634,6 +635,13 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 outcome = acq.Success ? Done(acq.Id, acq.What, acq.Returned)
                                       : Fail(acq.Condition, acq.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsShippingDatabase(Slot(toKeep, 1).GetText())) {
+                // The customer's boxes and shipments (shipments.h).
+                const TAcqRecordUpdate saved =
+                    UpdateShipping(catalogue, action, recordId, record.GetContent(), user.Session);
+                outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
+                                        : Fail(saved.Condition, saved.AddInfo, recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsAbbreviationDatabase(Slot(toKeep, 1).GetText())) {
                 const TAcqRecordUpdate saved = UpdateAbbreviation(catalogue, action, recordId, record.GetContent());
                 outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
@@ -983,6 +991,11 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, kTaskComplete, NextBoxIdResult(catalogue, parameters, user, request));
+        return pdu;
+    }
+    if (oid == kNextShipmentIdPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, NextShipmentIdResult(catalogue));
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);

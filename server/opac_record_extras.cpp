@@ -11,6 +11,7 @@ namespace {
 constexpr int kMainLocation = 10000;
 constexpr int kBranchLocation = 10001;
 constexpr int kCountyLocation = 20000;
+constexpr int kNorthParticipant = 30000;
 
 TBERValue Date(const std::string& text) { return TBERValue::Choice(-24, TBERValue::Text(text)); }
 TBERValue Flag(bool value) { return TBERValue::Choice(-1, TBERValue::Boolean(value)); }
@@ -27,21 +28,24 @@ std::string Holdings(int64_t title, int institution, int location)
     return BuildIso(marc);
 }
 
-TBERValue Circular(int id, const char* number, const char* name, const char* created, const char* closed,
-                   const char* type, const char* status)
+// A circular of the customer (types and statuses coded, as the client's
+// tables number them).
+TBERValue Circular(int id, const char* number, const char* name, const char* created, const char* closed, int type,
+                   int status)
 {
-    return GrsSubtree({GrsElement(1, 1, GrsNumber(id)), GrsElement(2, 1, GrsText(number)),
-                       GrsElement(3, 1, GrsText(name)), GrsElement(4, 1, Date(created)),
-                       GrsElement(5, 1, Date(closed)), GrsElement(6, 1, GrsText(type)),
-                       GrsElement(7, 1, GrsText(status))});
+    return GrsSubtree({GrsElement(204, 1, GrsNumber(id)), GrsElement(205, 1, GrsText(number)),
+                       GrsElement(206, 1, GrsText(name)), GrsElement(207, 1, Date(created)),
+                       GrsElement(208, 1, Date(closed)), GrsElement(209, 1, GrsNumber(type)),
+                       GrsElement(210, 1, GrsNumber(status))});
 }
 
-TBERValue Shipment(const char* box, int location, const char* shippingId, const char* date, const char* status)
+// A box a copy of the title went in; no date while it is not shipped.
+TBERValue Shipment(const char* box, int location, const char* shippingId, const char* date, int status)
 {
-    std::vector<TBERValue> children = {GrsElement(1, 1, GrsText(box)), GrsElement(2, 1, GrsNumber(location)),
-                                       GrsElement(3, 1, GrsText(shippingId))};
-    if (*date) children.push_back(GrsElement(4, 1, Date(date)));
-    children.push_back(GrsElement(5, 1, GrsText(status)));
+    std::vector<TBERValue> children = {GrsElement(218, 1, GrsText(box)), GrsElement(219, 1, GrsNumber(location)),
+                                       GrsElement(220, 1, GrsText(shippingId))};
+    if (*date) children.push_back(GrsElement(221, 1, Date(date)));
+    children.push_back(GrsElement(222, 1, GrsNumber(status)));
     return GrsSubtree(std::move(children));
 }
 
@@ -118,12 +122,13 @@ void AppendOPACRecordExtras(TBERValue& elements, const std::string& marc, bool f
     list.push_back(GrsElement(211, 1, GrsText(kDemoXml)));
     if (!full) return;
     list.push_back(DemoAcqStatuses());
+    // Circulars: closed books, approved music; boxes: shipped to North, one being packed for South.
     list.push_back(GrsElement(203, 1, Circular(71, "C-2026-01", "Spring acquisitions", "20260302093000",
-                                               "20260331170000", "Order", "Closed")));
+                                               "20260331170000", 0, 3)));
     list.push_back(GrsElement(203, 2, Circular(72, "C-2026-02", "Summer reading", "20260601080000",
-                                               "20260630160000", "Offer", "Open")));
-    list.push_back(GrsElement(217, 1, Shipment("BOX-0001", kBranchLocation, "SH-5511", "20260412120000", "Sent")));
-    list.push_back(GrsElement(217, 2, Shipment("BOX-0002", 99999, "SH-5512", "", "Packed")));
+                                               "20260630160000", 1, 2)));
+    list.push_back(GrsElement(217, 1, Shipment("B30000-0001", kNorthParticipant, "2026/1", "20260412120000", 2)));
+    list.push_back(GrsElement(217, 2, Shipment("B31000-0001", 99999, "", "", 0)));
 }
 
 }  // namespace halvex::server

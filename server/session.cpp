@@ -12,6 +12,7 @@
 #include "server/binding.h"
 #include "server/box_titles.h"
 #include "server/participant_blocks.h"
+#include "server/shipments.h"
 #include "server/edi_tracker.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
@@ -400,6 +401,13 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kBoxTitlesDatabase, {SearchBoxTitles, PresentBoxTitle, true, nullptr, nullptr, nullptr, FinishBoxTitles}},
         // The customer's participant blocks: all, by participant, by day.
         {kBlockedParticipantsRoute, {SearchParticipantBlocks, PresentParticipantBlock, true}},
+        // The customer's boxes and shipments: a box or shipment locked by its id.
+        {kShippingDatabase, {SearchShipping, PresentShipping}},
+        // A shipper's uninvoiced shipments as one new invoice, and its stored invoices.
+        {kAddShipmentInvoiceDatabase,
+         {SearchAddShipmentInvoice, PresentAddShipmentInvoice, true, nullptr, nullptr, nullptr,
+          FinishAddShipmentInvoice}},
+        {kShipmentInvoiceDatabase, {SearchShipmentInvoices, PresentShipmentInvoice, true}},
         // The EDIFACT tracker: one table, a database per kind of entry, searched by vendor.
         {kEdiInvoiceDatabase, {SearchEdiInvoices, PresentEdiTrackerEntry, true}},
         {kEdiOrderDatabase, {SearchEdiOrders, PresentEdiTrackerEntry, true}},
@@ -863,6 +871,14 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
         const auto kind = route_ == FindDatabaseRoute(kCreditsDatabase) ? TRecordLocks::TKind::Credit
                                                                          : TRecordLocks::TKind::Voucher;
         if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
+            throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
+        return;
+    }
+    // A box or a shipment by its id (shipments.h).
+    if (route_ == FindDatabaseRoute(kShippingDatabase)) {
+        if (found.size() != 1) return;
+        std::string holder;
+        if (!catalogue_.GetLocks().Lock(TRecordLocks::TKind::Shipping, found.front(), this, user_, holder))
             throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
         return;
     }

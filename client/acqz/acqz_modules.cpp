@@ -1,5 +1,7 @@
 #include "client/acqz/acqz_modules.h"
 
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <map>
@@ -7,6 +9,10 @@
 #include <vector>
 
 #include "client/acqz/edifact/edifact_tracker_records.h"
+#include "client/opac/narrowing/filter_lists.h"
+#include "client/organisation/reference_rows.h"
+#include "client/parameters/coded_names.h"
+#include "client/protocol/records/opac_schema_readers.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"
@@ -19,6 +25,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/strings.h"
 #include "utilities/exceptions.h"
+#include "utilities/message_lookup.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/singleton.h"
@@ -204,6 +211,11 @@ std::vector<TMessageEntry> AcqMessages()
          "Sorry, none of the selected reminders are eligible for renewal.  Please send, receive, invoice, and pay the "
          "associated orders before attempting to renew. "},
         {"PORenewed", "Purchase Order Renewed:"},
+        {"ShippingIdNotFound",
+         "No records were found that meet the search criteria. Please enter a valid Shipment Id. Blank values not "
+         "allowed."},
+        {"BoxIdDoesnotExist", "Please enter a valid Box ID."},
+        {"NoRecordForShipmentInvoiceRequest", "No records were found."},
     };
 }
 
@@ -392,13 +404,119 @@ void TFrequencyTranslatorModule::GetFrequencyName(const std::string& code, std::
         }
 }
 
+namespace {
+
+const TMessageEntry kQelCircularStatuses[] = {
+    {"StatusDraft", "Draft"},       {"StatusNeedsApproval", "Needs Approval"}, {"StatusApproved", "Approved"},
+    {"StatusClosed", "Closed"},     {"StatusDeleted", "Deleted"},
+};
+const TMessageEntry kQelCircularTypes[] = {
+    {"TypeBooks", "Books"},
+    {"TypeMusic", "Music"},
+    {"TypeComputerAndEResources", "Computer Files/E-resources"},
+    {"TypeContResources", "Continuing Resources"},
+    {"TypeMaps", "Maps"},
+    {"TypeVisualMaterials", "Visual Materials"},
+    {"TypeMixedMaterials", "Mixed Materials"},
+};
+const TMessageEntry kQelBoxStatuses[] = {
+    {"BoxStatusInProgress", "In Progress"},
+    {"BoxStatusPreparedforShipment", "Prepared for Shipment"},
+    {"BoxStatusShipped", "Shipped"},
+    {"BoxStatusReceived", "Received"},
+};
+
+template <size_t N>
+void AddQelEntries(std::vector<TMessageEntry>& messages, const TMessageEntry (&table)[N])
+{
+    messages.insert(messages.end(), table, table + N);
+}
+
+std::vector<TMessageEntry> QelCircularMessages()
+{
+    std::vector<TMessageEntry> messages;
+    AddQelEntries(messages, kQelCircularStatuses);
+    AddQelEntries(messages, kQelCircularTypes);
+    return messages;
+}
+
+std::vector<TMessageEntry> QelShipmentMessages()
+{
+    std::vector<TMessageEntry> messages;
+    AddQelEntries(messages, kQelBoxStatuses);
+    return messages;
+}
+
+// The code in decimal, replaced by its text when the table has the code.
+template <size_t N>
+void QelCodeText(const TMessageTable& module, const TMessageEntry (&table)[N], int32_t code, std::string& text)
+{
+    text = std::to_string(code);
+    if (code >= 0 && static_cast<size_t>(code) < N)
+        text = GetDataModuleMessageString(module, module.Find(table[code].Name));
+}
+
+}  // namespace
+
 TQelCircularStrings::TQelCircularStrings(ui::TComponent* owner)
-    : TMessageDataModule(owner, "QelCircularStrings") {}
+    : TMessageDataModule(owner, "QelCircularStrings", QelCircularMessages()) {}
+
+void TQelCircularStrings::GetStatusText(int32_t code, std::string& text) const
+{
+    QelCodeText(GetMessageTable(), kQelCircularStatuses, code, text);
+}
+
+void TQelCircularStrings::GetTypeText(int32_t code, std::string& text) const
+{
+    QelCodeText(GetMessageTable(), kQelCircularTypes, code, text);
+}
+
+void TQelCircularStrings::GetStatusList(ui::TStrings& list) const
+{
+    list.Clear();
+    for (int32_t code = 0; code < static_cast<int32_t>(std::size(kQelCircularStatuses)); ++code) {
+        std::string text;
+        GetStatusText(code, text);
+        list.AddObject(text, IdObject(code));
+    }
+}
 
 TQelShippingPrintStringsModule::TQelShippingPrintStringsModule(ui::TComponent* owner)
     : TMessageDataModule(owner, "QelShippingPrintStringsModule") {}
 
 TQelShipmentStrings::TQelShipmentStrings(ui::TComponent* owner)
-    : TMessageDataModule(owner, "QelShipmentStrings") {}
+    : TMessageDataModule(owner, "QelShipmentStrings", QelShipmentMessages()) {}
+
+void TQelShipmentStrings::GetBoxStatusText(int32_t code, std::string& text) const
+{
+    QelCodeText(GetMessageTable(), kQelBoxStatuses, code, text);
+}
+
+void InstallQelCodeTexts()
+{
+    // The globals are read at each call, so a view outliving the modules reads decimal.
+    const auto circular = [](void (TQelCircularStrings::*text)(int32_t, std::string&) const) {
+        return [text](int32_t code) {
+            std::string result = std::to_string(code);
+            if (QelCircularStrings) (QelCircularStrings->*text)(code, result);
+            return result;
+        };
+    };
+    SetQelCodeTexts({circular(&TQelCircularStrings::GetStatusText), circular(&TQelCircularStrings::GetTypeText),
+                     [](int32_t code) {
+                         std::string result = std::to_string(code);
+                         if (QelShipmentStrings) QelShipmentStrings->GetBoxStatusText(code, result);
+                         return result;
+                     }});
+    // The circular filter window lists the statuses of the same table.
+    SetCircularStatusSource([](TConnection*) {
+        TCodedNames statuses;
+        if (!QelCircularStrings) return statuses;
+        ui::TStringList list;
+        QelCircularStrings->GetStatusList(list);
+        for (int i = 0; i < list.GetCount(); ++i) statuses.push_back({list.Get(i), ObjectId(list.GetObject(i))});
+        return statuses;
+    });
+}
 
 }  // namespace halvex

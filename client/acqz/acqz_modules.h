@@ -4,6 +4,7 @@
 // of the acquisitions menu and tool bar: each opens its window (by class
 // name, client/shell/window_registry.h) in the right mode.
 
+#include <cstdint>
 #include <string>
 
 #include "client/shell/data_modules.h"
@@ -90,9 +91,15 @@ public:
     void GetFrequencyName(const std::string& code, std::string& name) const;
 };
 
+// The texts of a circular's status and material type codes; a code outside
+// the tables reads in decimal.
 class TQelCircularStrings : public TMessageDataModule {
 public:
     explicit TQelCircularStrings(ui::TComponent* owner);
+    void GetStatusText(int32_t code, std::string& text) const;
+    void GetTypeText(int32_t code, std::string& text) const;
+    // Clears the list; the five statuses in code order, the code as object.
+    void GetStatusList(ui::TStrings& list) const;
 };
 
 class TQelShippingPrintStringsModule : public TMessageDataModule {
@@ -103,6 +110,11 @@ public:
 class TQelShipmentStrings : public TMessageDataModule {
 public:
     explicit TQelShipmentStrings(ui::TComponent* owner);
+    void GetBoxStatusText(int32_t code, std::string& text) const;
 };
+
+// The record views' code texts from the two modules' program instances
+// (decimal while a module is not there).
+void InstallQelCodeTexts();
 
 }  // namespace halvex

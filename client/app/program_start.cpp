@@ -16,9 +16,11 @@
 #include "client/shell/general_data_module.h"
 #include "client/main/command_line.h"
 #include "client/main/main_form.h"
+#include "client/opac/narrowing/filter_lists.h"
 #include "client/opac/opac_module.h"
 #include "client/output/pse_module.h"
 #include "client/protocol/connection/connection_manager.h"
+#include "client/protocol/records/opac_schema_readers.h"
 #include "client/regoffice/dunqzun_reminders_module.h"
 #include "client/shell/splash_screen.h"
 #include "platform/ui/forms.h"
@@ -97,6 +99,7 @@ void CreateStartObjects(const TStartHooks& hooks) {
     Make(ItemStringsModule, hooks);
     Make(QelShippingPrintStringsModule, hooks);
     Make(QelShipmentStrings, hooks);
+    InstallQelCodeTexts();
     // The menus take the modules' actions now that both exist.
     BindModuleActions(*HalvexMainForm);
 }
@@ -112,6 +115,8 @@ void EndProgram() {
     FreeSplashScreen();
     SetOldMessagesModule(nullptr);
     SetSearchTypesModule(nullptr);
+    SetQelCodeTexts({});
+    SetCircularStatusSource(nullptr);
     ui::TApplication& app = ui::Application();
     app.FreeComponents();
     app.SetMainForm(nullptr);

@@ -81,14 +81,7 @@ bool TQelBoxTitlesSearchManager::Execute()
     TXarQuery& query = search->GetSearchRequest().GetQuery();
     AddCriteria(query);
     if (!query.GetRoot()) return false;
-    search->GetSearchRequest().SetString(4, "B");
-    search->GetPresentRequest().SetElementSetName("B");
-    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-    search->SetWindowStart(1);
-    search->SetWindowCount(10000);
-    search->GetSearchRequest().SetString(1, kBoxTitlesResultSet);
-    search->GetPresentRequest().SetResultSetId(kBoxTitlesResultSet);
+    SetQelShippingPresent(*search, kBoxTitlesResultSet);
     search->Execute();
     // The previous titles go now: a window showed them until this search.
     titles_.clear();
@@ -118,17 +111,24 @@ void TQelBoxTitlesSearchManager::FillBox(TQelBoxRecord& box)
     for (const TPartialPtr<TInsertBoxTitleRecord>& title : titles_) AddTitleCopiesToBox(box, *title, boxType_);
 }
 
-void TQelNextBoxId::GetNextBoxId(TConnection* connection, int32_t participantId, std::string& boxId)
+void SetQelShippingPresent(TAPISearch& search, const char* resultSet)
 {
-    boxId.clear();
-    if (participantId <= 0 || !connection) return;
+    search.GetSearchRequest().SetString(4, "B");
+    search.GetPresentRequest().SetElementSetName("B");
+    search.GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search.GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search.SetWindowStart(1);
+    search.SetWindowCount(10000);
+    search.GetSearchRequest().SetString(1, resultSet);
+    search.GetPresentRequest().SetResultSetId(resultSet);
+}
+
+void RequestQelNextId(TConnection* connection, TXarESPackageRequest& request, const char* noPackageText,
+                      TQelNextIdPart part, std::string& id)
+{
+    id.clear();
     try {
-        std::unique_ptr<TXarMessage> reply;
-        {
-            TXarQelNextBoxIdESRequest request(connection);
-            request.SetParticipantId(participantId);
-            reply = connection->SendRequest(request);
-        }
+        std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
         TMsgDispForm* messages = NewBoxMessages(connection);
         auto* response = dynamic_cast<TXarExtendedServicesResponse*>(reply.get());
         if (!response) {
@@ -142,9 +142,9 @@ void TQelNextBoxId::GetNextBoxId(TConnection* connection, int32_t participantId,
             messages->ShowIfNotEmpty();
         }
         TXarTaskPackageRecord* package = response->GetTaskPackage();
-        if (!package) throw EInvalidCast("Cannot cast this task package to a QelNextBoxIdResponse  Response - incompatible type");
-        const TXarQelNextBoxIdResponse& next = package->AsQelNextBoxId();
-        boxId = next.GetBoxId();
+        if (!package) throw EInvalidCast(noPackageText);
+        const TXarQelNextIdResponse& next = part(*package);
+        id = next.GetNextId();
         if (next.GetDiagnosticCount() > 0) {
             for (int i = 0; i < next.GetDiagnosticCount(); ++i) messages->AddMessage(next.GetDiagnostic(i)->GetMessage());
             messages->ShowIfNotEmpty();
@@ -153,6 +153,18 @@ void TQelNextBoxId::GetNextBoxId(TConnection* connection, int32_t participantId,
         const auto* own = dynamic_cast<const Exception*>(&e);
         ShowBoxIdError(std::string("Exception ") + (own ? own->ClassName() : "Exception") + " has been raised: " + e.what());
     }
+}
+
+void TQelNextBoxId::GetNextBoxId(TConnection* connection, int32_t participantId, std::string& boxId)
+{
+    boxId.clear();
+    if (participantId <= 0 || !connection) return;
+    TXarQelNextBoxIdESRequest request(connection);
+    request.SetParticipantId(participantId);
+    RequestQelNextId(
+        connection, request, "Cannot cast this task package to a QelNextBoxIdResponse  Response - incompatible type",
+        [](const TXarTaskPackageRecord& package) -> const TXarQelNextIdResponse& { return package.AsQelNextBoxId(); },
+        boxId);
 }
 
 }  // namespace halvex

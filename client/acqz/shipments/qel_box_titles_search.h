@@ -18,8 +18,12 @@
 
 namespace halvex {
 
+class TAPISearch;
 class TConnection;
+class TXarESPackageRequest;
+class TXarQelNextIdResponse;
 class TXarQuery;
+class TXarTaskPackageRecord;
 
 inline constexpr const char* kBoxTitlesResultSet = "Box_Titles_Search";
 inline constexpr int kUseBoxType = 13013;
@@ -75,6 +79,17 @@ private:
     int32_t participantChoiceIndex_ = 0;
     TTitles titles_;
 };
+
+// The shipping databases' present: element sets "B", GRS-1, positions 1 to
+// 10000, under the named result set.
+void SetQelShippingPresent(TAPISearch& search, const char* resultSet);
+
+// Sends a next-id request and gives the id of its reply (empty when none):
+// the reply's and the part's diagnostics go to a Messages window, a reply of
+// another kind and a failure to an error box.
+using TQelNextIdPart = const TXarQelNextIdResponse& (*)(const TXarTaskPackageRecord& package);
+void RequestQelNextId(TConnection* connection, TXarESPackageRequest& request, const char* noPackageText,
+                      TQelNextIdPart part, std::string& id);
 
 class TQelNextBoxId {
 public:

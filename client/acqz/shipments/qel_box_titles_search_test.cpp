@@ -21,24 +21,11 @@
 #include "client/shell/window_registry.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
+#include "client/acqz/shipments/shipping_test_support.h"
 #include "utilities/logger.h"
 
 namespace halvex {
 namespace {
-
-// "use=term" leaves joined as "(a AND b)".
-std::string BoxQueryText(const TXarQueryNode* node)
-{
-    if (!node) return "";
-    if (const auto* boolean = dynamic_cast<const TXarBooleanQueryNode*>(node)) {
-        const char* op = boolean->GetOperator() == kOperatorAnd ? " AND " : " ? ";
-        return "(" + BoxQueryText(&boolean->GetLeft()) + op + BoxQueryText(&boolean->GetRight()) + ")";
-    }
-    const auto* leaf = dynamic_cast<const TXarAttrTermQueryNode*>(node);
-    if (!leaf) return "?";
-    const TXarAttribute* use = leaf->GetTerm().GetAttributes().FindByType(1);
-    return (use ? std::to_string(use->GetNumericValue()) : "-") + "=" + leaf->GetTerm().GetTerm().GetText();
-}
 
 TEST(QelBoxTitlesCriteriaTest, CriteriaBecomeANDedLeaves)
 {
@@ -72,7 +59,7 @@ TEST(QelBoxTitlesCriteriaTest, CriteriaBecomeANDedLeaves)
         c.Set(manager);
         TXarSearchRequest search(nullptr);
         manager.AddCriteria(search.GetQuery());
-        EXPECT_EQ(BoxQueryText(search.GetQuery().GetRoot()), c.Query);
+        EXPECT_EQ(shipping_test::ShippingQueryText(search.GetQuery().GetRoot()), c.Query);
     }
 }
 
@@ -99,17 +86,8 @@ protected:
     }
     TConnection* Connection() { return &session_->Connection(); }
     // The lines of the open Messages window (closed now); empty when none.
-    std::vector<std::string> TakeMessages()
-    {
-        std::vector<std::string> lines;
-        if (auto* messages = dynamic_cast<TMsgDispForm*>(FindOpenWindow("TMsgDispForm"))) lines = messages->GetMessages();
-        CloseMessages();
-        return lines;
-    }
-    void CloseMessages()
-    {
-        while (ui::TForm* form = FindOpenWindow("TMsgDispForm")) ui::TComponent::Free(form);
-    }
+    std::vector<std::string> TakeMessages() { return shipping_test::TakeShippingMessages(); }
+    void CloseMessages() { shipping_test::CloseShippingMessages(); }
 
     std::unique_ptr<acq_test::TMessageTexts> texts_;
     std::unique_ptr<server::testing::TTestServer> server_;
@@ -218,18 +196,9 @@ TEST_F(QelBoxTitlesLoopbackTest, BoxIdsInARowAndAnUnknownParticipant)
 // yaz-client, an outside client, finds a waiting copy by its barcode.
 TEST_F(QelBoxTitlesLoopbackTest, YazClientFindsACopyByBarcode)
 {
-    server::testing::TTempDir dir;
-    const std::string script = (dir.Path() / "script.txt").string();
-    {
-        std::FILE* file = std::fopen(script.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fprintf(file,
-                     "auth dora/reasons\n%s\nbase DEFAULT-QEL_INSERT_BOX_TITLE\nformat grs-1\n"
-                     "find @attr 1=12127 39100000000102\nshow 1\nquit\n",
-                     server_->OpenCommand("tcp").c_str());
-        std::fclose(file);
-    }
-    const server::testing::TProcessResult run = server::testing::RunProcess({"yaz-client"}, 60000, script);
+    const server::testing::TProcessResult run =
+        shipping_test::RunYazAsCustomer(*server_, "DEFAULT-QEL_INSERT_BOX_TITLE",
+                                        "find @attr 1=12127 39100000000102\nshow 1\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find("Number of hits: 1"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("(1,1) 1.2.840.10003.13.1000.24.66"), std::string::npos) << run.Output;

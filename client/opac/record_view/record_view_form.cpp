@@ -934,9 +934,8 @@ void TOPACRecordViewForm::FillCircularsTab()
 
 namespace {
 
-std::string ElementDate(TXarTaggedElement* element, int tag, const char* format)
+std::string ViewDate(TDateTime value, const char* format)
 {
-    const double value = TGRS1TagAdapter::GetFloat(0, 4, tag, -1, false, element);
     return value == 0 ? std::string() : TStringWizard::FormatDateTimeUTF8(format, value);
 }
 
@@ -947,16 +946,26 @@ std::string TOPACRecordViewForm::CircularText(int index, int column)
     IOPACRecord* opac = OPAC();
     if (!opac || index < 0 || index >= opac->GetCircularCount()) return {};
     std::shared_ptr<IQelCircular> circular = opac->GetCircular(index);
-    TXarTaggedElement* element = circular ? circular->GetElement() : nullptr;
-    if (!element) return {};
+    if (!circular || !circular->GetElement()) return {};
     switch (column) {
-    case 0:
-        return std::to_string(TGRS1TagAdapter::GetInteger(0, 4, 1, -1, false, element));
+    case 0: {
+        const int32_t id = circular->GetId();
+        return id == -1 ? std::string() : std::to_string(id);
+    }
+    case 1:
+        return circular->GetNumber();
+    case 2:
+        return circular->GetName();
     case 3:
+        return ViewDate(circular->GetCreationDate(), "ddddd tt");
     case 4:
-        return ElementDate(element, column + 1, "ddddd tt");
+        return ViewDate(circular->GetCloseDate(), "ddddd tt");
+    case 5:
+        return circular->GetTypeText();
+    case 6:
+        return circular->GetStatusText();
     default:
-        return TGRS1TagAdapter::GetString("", 4, column + 1, -1, false, element);
+        return {};
     }
 }
 
@@ -965,22 +974,27 @@ std::string TOPACRecordViewForm::ShipmentText(int index, int column)
     IOPACRecord* opac = OPAC();
     if (!opac || index < 0 || index >= opac->GetShipmentCount()) return {};
     std::shared_ptr<IQelShipment> shipment = opac->GetShipment(index);
-    TXarTaggedElement* element = shipment ? shipment->GetElement() : nullptr;
-    if (!element) return {};
+    if (!shipment || !shipment->GetElement()) return {};
     switch (column) {
+    case 0:
+        return shipment->GetBoxId();
     case 1: {
-        const int32_t location = TGRS1TagAdapter::GetInteger(0, 4, 2, -1, false, element);
+        const int32_t location = shipment->GetLocationId();
         TConnection* connection = GetConnection();
-        if (!connection || location == 0) return {};
+        if (!connection || location <= 0) return {};
         const TCodedNames& names = connection->GetCirculationParameters().GetLocationNames();
         for (const auto& entry : names)
             if (entry.Code == location) return entry.Name;
         return {};
     }
+    case 2:
+        return shipment->GetShippingId();
     case 3:
-        return ElementDate(element, 4, "ddddd");
+        return ViewDate(shipment->GetShippingDate(), "ddddd");
+    case 4:
+        return shipment->GetStatusText();
     default:
-        return TGRS1TagAdapter::GetString("", 4, column + 1, -1, false, element);
+        return {};
     }
 }
 

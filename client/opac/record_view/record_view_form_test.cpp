@@ -94,11 +94,7 @@ protected:
     // The demo title with 50 items in five holdings, by its number, logged in as user.
     TOPACRecordViewForm* ShowDemoTitle()
     {
-        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "DEFAULT", 1, 12101,
-                                                   std::to_string(demoTitle_));
-        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-        auto inner = TTitlesSearchManager::Create(std::move(search), false, -1);
+        auto inner = TTitlesSearchManager::Create(record_view_test::GRS1TitleSearch(*connection_, demoTitle_), false, -1);
         inner->GetMARCRecord(1);
         manager_ = std::make_shared<TCountingSearchManager>(inner);
         TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
@@ -471,9 +467,13 @@ TEST_F(RecordViewFormTest, TheCustomerDatabaseShowsCircularsAndShipments)
     EXPECT_EQ(form->CircularText(0, 2), "Spring acquisitions");
     EXPECT_NE(form->CircularText(0, 3).find(':'), std::string::npos) << "date and time: " << form->CircularText(0, 3);
     EXPECT_EQ(form->ShipmentTree->GetRootNodeCount(), 2);
-    EXPECT_EQ(form->ShipmentText(0, 0), "BOX-0001");
-    EXPECT_EQ(form->ShipmentText(0, 1), "Branch Library");
+    EXPECT_EQ(form->ShipmentText(0, 0), "B30000-0001");
+    EXPECT_EQ(form->ShipmentText(0, 1), "North Participant Library");
+    EXPECT_EQ(form->ShipmentText(0, 2), "2026/1");
     EXPECT_FALSE(form->ShipmentText(0, 3).empty());
+    // Without the program's code tables the codes read in decimal.
+    EXPECT_EQ(form->CircularText(0, 6), "3");
+    EXPECT_EQ(form->ShipmentText(0, 4), "2");
     // An unknown location and no shipping date show nothing.
     EXPECT_EQ(form->ShipmentText(1, 1), "");
     EXPECT_EQ(form->ShipmentText(1, 3), "");

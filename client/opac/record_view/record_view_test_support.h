@@ -8,8 +8,21 @@
 #include <utility>
 
 #include "client/opac/search/titles_search_manager.h"
+#include "client/protocol/records/grs1_element.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex::record_view_test {
+
+// A title by its number, as GRS-1 records (the customer's extras come so).
+inline TAPISearchPtr GRS1TitleSearch(TConnection& connection, int64_t title)
+{
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(connection), "DEFAULT", 1, 12101, std::to_string(title));
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    return search;
+}
 
 class TCountingSearchManager : public ISearchManager {
 public:

@@ -10,12 +10,15 @@
 #include <string>
 
 #include "client/cat/items/item_record.h"
+#include "client/acqz/acqz_modules.h"
 #include "client/shell/data_modules.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/record_view/record_view_form.h"
+#include "client/opac/record_view/record_view_test_support.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/opac_schema_readers.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/opac/search/titles_search_test_support.h"
@@ -28,6 +31,8 @@
 #include "platform/ui/ui_testing.h"
 #include "server/authority_store.h"
 #include "server/demo_data.h"
+#include "server/opac_record_extras.h"
+#include "server/test_passwords.h"
 #include "server/iso_record.h"
 #include "server/linked_records.h"
 #include "client/cat/linked/linked_record.h"
@@ -74,6 +79,51 @@ TEST_F(RecordViewScreenshot, ABibliographicAndAnAuthorityRecord)
     EXPECT_FALSE(form->RefreshButton->GetEnabled());
     ui::testing::ProcessEvents();
     Save(*form, "record_view_authority.png");
+}
+
+// The customer's title: its boxes on the Shipment tab with their status
+// texts, from the program's code tables.
+class RecordViewShipmentScreenshot : public TRealRecordViewTest {
+protected:
+    RecordViewShipmentScreenshot() : TRealRecordViewTest(false) {}
+    void BeforeLogIn() override
+    {
+        demoTitle_ = server::AddDemoRecordViewTitles(server_.Catalogue());
+        server_.Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    }
+    void TearDown() override
+    {
+        SetQelCodeTexts({});
+        if (shipmentTexts_) ui::TComponent::Free(shipmentTexts_);
+        if (circularTexts_) ui::TComponent::Free(circularTexts_);
+        QelShipmentStrings = nullptr;
+        QelCircularStrings = nullptr;
+        customer_.reset();
+        TRealRecordViewTest::TearDown();
+    }
+    int64_t demoTitle_ = -1;
+    TQelCircularStrings* circularTexts_ = nullptr;
+    TQelShipmentStrings* shipmentTexts_ = nullptr;
+    std::unique_ptr<opac_test::TOPACSession> customer_;
+};
+
+TEST_F(RecordViewShipmentScreenshot, ATitlesBoxesWithTheirStatuses)
+{
+    circularTexts_ = QelCircularStrings = ui::Create<TQelCircularStrings>(&ui::Application());
+    shipmentTexts_ = QelShipmentStrings = ui::Create<TQelShipmentStrings>(&ui::Application());
+    InstallQelCodeTexts();
+    customer_ = std::make_unique<opac_test::TOPACSession>(server_.Port(), "dora", "reasons");
+    ASSERT_TRUE(customer_->IsInitialized());
+    auto manager =
+        TTitlesSearchManager::Create(record_view_test::GRS1TitleSearch(customer_->Connection(), demoTitle_), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    TOPACRecordViewForm* form = TOPACRecordViewForm::OpenShared();
+    form->SetSearch(manager, 1, false);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    form->RecordViewPage->SetActivePage(form->ShipmentSheet);
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(form->ShipmentText(0, 4), "Shipped");
+    Save(*form, "record_view_shipment.png");
 }
 
 class RecordViewKeyboard : public TRealRecordViewTest {};

@@ -1,9 +1,15 @@
 #include "client/protocol/records/opac_schema_readers.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "utilities/exceptions.h"
+#include "utilities/logger.h"
 
 namespace halvex {
 
@@ -326,6 +332,84 @@ std::shared_ptr<IQelShipment> TGRS1OPACShipmentReader::GetShipment(int i) const
 {
     if (i < 0 || i >= GetCount()) throw ERangeError("bad shipment index");
     return shipments_[static_cast<size_t>(i)];
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+TQelCodeTexts& QelCodeTexts()
+{
+    static TQelCodeTexts texts;
+    return texts;
+}
+
+// The content of the first (4,tag) child; nullopt when absent or when it
+// does not convert (logged once per read).
+template <class T, class F>
+std::optional<T> QelViewValue(const TXarTaggedElement* parent, int32_t tag, const char* view, F convert)
+{
+    const TXarTaggedElement* child = parent ? TGRS1TagAdapter::FindElement(4, tag, -1, false, parent) : nullptr;
+    if (!child) return std::nullopt;
+    try {
+        return convert(child->GetContent());
+    } catch (const std::exception& e) {
+        GetLogger().Write(std::string(view) + ": (4," + std::to_string(tag) + ") does not convert: " + e.what());
+        return std::nullopt;
+    }
+}
+
+int32_t QelViewInteger(const TXarTaggedElement* parent, int32_t tag, const char* view, int32_t absent)
+{
+    return QelViewValue<int32_t>(parent, tag, view, [](const ElementValue& v) { return v.AsInteger(); })
+        .value_or(absent);
+}
+
+std::string QelViewText(const TXarTaggedElement* parent, int32_t tag, const char* view)
+{
+    return QelViewValue<std::string>(parent, tag, view, [](const ElementValue& v) { return v.AsString(); })
+        .value_or(std::string());
+}
+
+TDateTime QelViewDate(const TXarTaggedElement* parent, int32_t tag, const char* view)
+{
+    return QelViewValue<TDateTime>(parent, tag, view, [](const ElementValue& v) { return v.AsFloat(); })
+        .value_or(TDateTime{0});
+}
+
+std::string QelCodedText(const TXarTaggedElement* parent, int32_t tag, const char* view, const TQelCodeText& text)
+{
+    const std::optional<int32_t> code =
+        QelViewValue<int32_t>(parent, tag, view, [](const ElementValue& v) { return v.AsInteger(); });
+    if (!code) return {};
+    return text ? text(*code) : std::to_string(*code);
+}
+
+}  // namespace
+
+void SetQelCodeTexts(TQelCodeTexts texts) { QelCodeTexts() = std::move(texts); }
+
+int32_t TQelCircular::GetId() { return QelViewInteger(element_, 204, "TQelCircular", -1); }
+std::string TQelCircular::GetNumber() { return QelViewText(element_, 205, "TQelCircular"); }
+std::string TQelCircular::GetName() { return QelViewText(element_, 206, "TQelCircular"); }
+TDateTime TQelCircular::GetCreationDate() { return QelViewDate(element_, 207, "TQelCircular"); }
+TDateTime TQelCircular::GetCloseDate() { return QelViewDate(element_, 208, "TQelCircular"); }
+std::string TQelCircular::GetTypeText()
+{
+    return QelCodedText(element_, 209, "TQelCircular", QelCodeTexts().CircularType);
+}
+std::string TQelCircular::GetStatusText()
+{
+    return QelCodedText(element_, 210, "TQelCircular", QelCodeTexts().CircularStatus);
+}
+
+std::string TQelShipment::GetBoxId() { return QelViewText(element_, 218, "TQelShipment"); }
+int32_t TQelShipment::GetLocationId() { return QelViewInteger(element_, 219, "TQelShipment", -1); }
+std::string TQelShipment::GetShippingId() { return QelViewText(element_, 220, "TQelShipment"); }
+TDateTime TQelShipment::GetShippingDate() { return QelViewDate(element_, 221, "TQelShipment"); }
+std::string TQelShipment::GetStatusText()
+{
+    return QelCodedText(element_, 222, "TQelShipment", QelCodeTexts().BoxStatus);
 }
 
 }  // namespace halvex

@@ -72,18 +72,42 @@ using TItemRecordCreator = std::function<TPartialPtr<TXarOvelItemRecord>(TXarTag
 // The item module's class; nullptr restores the plain one.
 void SetItemRecordCreator(TItemRecordCreator creator);
 
+// The customer's circulars listing a title (4,203) and the boxes its
+// copies went in (4,217). A view reads its borrowed element at every call;
+// a value that is absent, or whose content does not convert (one log line),
+// reads as -1, empty or 0. Coded values turn into texts through the
+// lookups the program installs; without them a code reads in decimal.
 class IQelCircular : public virtual IInterface {
 public:
     virtual TXarTaggedElement* GetElement() = 0;
+    virtual int32_t GetId() = 0;
+    virtual std::string GetNumber() = 0;
+    virtual std::string GetName() = 0;
+    virtual TDateTime GetCreationDate() = 0;
+    virtual TDateTime GetCloseDate() = 0;
+    virtual std::string GetTypeText() = 0;
+    virtual std::string GetStatusText() = 0;
 };
 class IQelShipment : public virtual IInterface {
 public:
     virtual TXarTaggedElement* GetElement() = 0;
+    virtual std::string GetBoxId() = 0;
+    virtual int32_t GetLocationId() = 0;
+    virtual std::string GetShippingId() = 0;
+    virtual TDateTime GetShippingDate() = 0;
+    virtual std::string GetStatusText() = 0;
 };
 class TQelCircular : public IQelCircular {
 public:
     explicit TQelCircular(TXarTaggedElement* element) : element_(element) {}
     TXarTaggedElement* GetElement() override { return element_; }
+    int32_t GetId() override;
+    std::string GetNumber() override;
+    std::string GetName() override;
+    TDateTime GetCreationDate() override;
+    TDateTime GetCloseDate() override;
+    std::string GetTypeText() override;
+    std::string GetStatusText() override;
 
 private:
     TXarTaggedElement* element_;
@@ -92,10 +116,24 @@ class TQelShipment : public IQelShipment {
 public:
     explicit TQelShipment(TXarTaggedElement* element) : element_(element) {}
     TXarTaggedElement* GetElement() override { return element_; }
+    std::string GetBoxId() override;
+    int32_t GetLocationId() override;
+    std::string GetShippingId() override;
+    TDateTime GetShippingDate() override;
+    std::string GetStatusText() override;
 
 private:
     TXarTaggedElement* element_;
 };
+// The text of a code, from a module above the records layer.
+using TQelCodeText = std::function<std::string(int32_t code)>;
+struct TQelCodeTexts {
+    TQelCodeText CircularStatus;
+    TQelCodeText CircularType;
+    TQelCodeText BoxStatus;
+};
+// Program start installs the modules' lookups; {} removes them.
+void SetQelCodeTexts(TQelCodeTexts texts);
 
 class TGRS1SchemaReader : public TObject {
 public:

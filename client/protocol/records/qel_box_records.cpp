@@ -51,25 +51,6 @@ void WriteBoxAmount(TXarTaggedElement* parent, int32_t tag, const TCurrencyUnit*
     parent->AddElement(std::move(element));
 }
 
-// A new (4,tag) before the parent's tag child of occurrence index + 1
-// (ordinal), appended when there is none.
-TXarTaggedElement* InsertBoxChild(TXarTaggedElement* parent, int32_t tag, int index)
-{
-    auto element = std::make_unique<TXarTaggedElement>();
-    element->SetTagType(kBoxTagType);
-    element->SetTagValue(ElementValue(tag));
-    return parent->InsertElement(std::move(element), index + 1);
-}
-
-template <class TView>
-void FillViews(std::vector<std::unique_ptr<TView>>& list, TXarTaggedElement* parent, int32_t tag)
-{
-    const int count = TGRS1TagAdapter::CountElements(kBoxTagType, tag, parent);
-    for (int n = 1; n <= count; ++n)
-        if (TXarTaggedElement* element = TGRS1TagAdapter::FindElement(kBoxTagType, tag, n, false, parent))
-            list.push_back(std::make_unique<TView>(element));
-}
-
 // A kept amount: read once, 0 in the default currency when none.
 const TCurrencyUnit& TitleAmount(std::unique_ptr<TCurrencyUnit>& kept, const TXarTaggedElement* root, int32_t tag)
 {
@@ -84,6 +65,14 @@ const TCurrencyUnit& TitleAmount(std::unique_ptr<TCurrencyUnit>& kept, const TXa
 }
 
 }  // namespace
+
+TXarTaggedElement* InsertQelChild(TXarTaggedElement* parent, int32_t tag, int index)
+{
+    auto element = std::make_unique<TXarTaggedElement>();
+    element->SetTagType(kBoxTagType);
+    element->SetTagValue(ElementValue(tag));
+    return parent->InsertElement(std::move(element), index + 1);
+}
 
 TQelElementView::TQelElementView(TXarTaggedElement* element, const std::string& name) : element_(element)
 {
@@ -216,11 +205,11 @@ std::unique_ptr<TQelBoxItemIterator> TQelBoxRecord::GetItems()
     HX_ASSERT(box_ != nullptr, "TQelBoxRecord: no box element");
     if (!items_) {
         items_ = std::make_unique<TQelBoxItemIterator::TList>();
-        FillViews(*items_, box_, kBoxItemTag);
+        FillQelViews(*items_, box_, kBoxItemTag);
     }
     TXarTaggedElement* box = box_;
     return std::make_unique<TQelBoxItemIterator>(items_.get(), [box](int index) {
-        return std::make_unique<TQelBoxItemRecord>(InsertBoxChild(box, kBoxItemTag, index));
+        return std::make_unique<TQelBoxItemRecord>(InsertQelChild(box, kBoxItemTag, index));
     });
 }
 
@@ -281,11 +270,11 @@ std::unique_ptr<TQelBoxCopyIterator> TInsertBoxTitleRecord::GetCopies()
 {
     if (!copies_) {
         copies_ = std::make_unique<TQelBoxCopyIterator::TList>();
-        FillViews(*copies_, GetRoot(), kTitleCopyTag);
+        FillQelViews(*copies_, GetRoot(), kTitleCopyTag);
     }
     TXarTaggedElement* root = GetRoot();
     return std::make_unique<TQelBoxCopyIterator>(copies_.get(), [root](int index) {
-        return std::make_unique<TInsertBoxCopyRecord>(InsertBoxChild(root, kTitleCopyTag, index));
+        return std::make_unique<TInsertBoxCopyRecord>(InsertQelChild(root, kTitleCopyTag, index));
     });
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/protocol/records/generic_record.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/tag_iterator.h"
 #include "utilities/int_unit.h"
 #include "utilities/object.h"
@@ -186,6 +187,20 @@ private:
     std::unique_ptr<TCurrencyUnit> price_;
     std::unique_ptr<TCurrencyUnit> secondAmount_;
 };
+
+// A new (4,tag) child of parent at list position index: before the tag's
+// child of ordinal index + 1, appended when there is none.
+TXarTaggedElement* InsertQelChild(TXarTaggedElement* parent, int32_t tag, int index);
+
+// One view per (4,tag) child of parent, in child order.
+template <class TView>
+void FillQelViews(std::vector<std::unique_ptr<TView>>& list, TXarTaggedElement* parent, int32_t tag)
+{
+    const int count = TGRS1TagAdapter::CountElements(4, tag, parent);
+    for (int n = 1; n <= count; ++n)
+        if (TXarTaggedElement* element = TGRS1TagAdapter::FindElement(4, tag, n, false, parent))
+            list.push_back(std::make_unique<TView>(element));
+}
 
 // Puts a title's copies into a box: the title's participant and the box type
 // into the box, then per copy the piece count up by one and a new item at

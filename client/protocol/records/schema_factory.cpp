@@ -11,6 +11,7 @@
 #include "client/protocol/records/qel_binding_invoice_record.h"
 #include "client/protocol/records/qel_binding_title_records.h"
 #include "client/protocol/records/qel_box_records.h"
+#include "client/protocol/records/qel_shipment_records.h"
 
 namespace halvex {
 
@@ -93,8 +94,8 @@ std::vector<TSchemaRow>& SchemaTable()
         {62, "TQelInsertBindingTitleRecord", CreatorOf<TQelInsertBindingTitleRecord>()},
         {63, "TQelBindingInvoiceRecord", CreatorOf<TQelBindingInvoiceRecord>()},
         {66, "TInsertBoxTitleRecord", CreatorOf<TInsertBoxTitleRecord>()},
-        {64, "TQelShippingRecordFactory", {}},
-        {67, "TQelShipmentInvoiceRecord", {}},
+        {64, "TQelShippingRecordFactory", &TQelShippingRecordFactory::CreateRecord},
+        {67, "TQelShipmentInvoiceRecord", CreatorOf<TQelShipmentInvoiceRecord>()},
         {68, "TQelBindingTitleEligibleCopyRecord", CreatorOf<TQelBindingTitleEligibleCopyRecord>()},
     };
     return table;
