@@ -13,8 +13,12 @@
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/opac_windows_test_support.h"
+#include "client/opac/search/search_link.h"
+#include "client/views/view_hyperlink.h"
+#include "client/views/view_presentation.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/undelivered_periodical_title.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/opac_record.h"
 #include "platform/ui/forms.h"
 #include "server/serial_routing.h"
@@ -744,6 +748,44 @@ TEST_F(SerialsCheckInOfficeTest, BibAndHoldingsRecordOpenTheirViews)
     ASSERT_EQ(windows->Calls.size(), 2u);
     EXPECT_EQ(windows->Calls[0].rfind("ShowHoldingsSearch", 0), 0u) << windows->Calls[0];
     EXPECT_EQ(windows->Calls[1], "ShowRecordView 1");
+    window->Close();
+}
+
+// The title in the header is a search link: a click runs it on the
+// window's connection and the window is enabled again afterwards.
+TEST_F(SerialsCheckInOfficeTest, AHeaderLinkRunsItsSearch)
+{
+    auto windows = std::make_shared<opac_test::TRecordingOPACWindows>();
+    SetOPACWindows(windows);
+    InstallSearchLinks();
+    struct TRestore {
+        ~TRestore()
+        {
+            SetSearchLinkFactory(nullptr);
+            SetOPACWindows(nullptr);
+        }
+    } restore;
+    TSerialsCheckInForm* window = OpenWithTitle(demo_.Monthly);
+    int linkRow = -1;
+    for (int row = 0; row < window->HeaderGrid->GetRowLimit() && linkRow < 0; ++row)
+        if (THalvexCell* cell = window->HeaderGrid->GetCell(1, row);
+            cell && dynamic_cast<TViewLinkData*>(cell->GetData()))
+            linkRow = row;
+    ASSERT_GE(linkRow, 0);
+    TVariant label;
+    window->HeaderGrid->GetValue(0, linkRow, label);
+    EXPECT_EQ(label.ToString(), "Title:");
+    // A cell without a link does nothing.
+    window->HeaderGridCellClick(0, linkRow);
+    EXPECT_TRUE(windows->Calls.empty());
+    window->HeaderGridCellClick(1, linkRow);
+    ASSERT_EQ(windows->Calls.size(), 1u);
+    EXPECT_EQ(windows->Calls[0], "ShowRecordView 1");
+    ASSERT_NE(windows->Manager, nullptr);
+    ASSERT_NE(windows->Manager->GetMARCRecord(1), nullptr);
+    EXPECT_EQ(TMARCGeneralAdapter::GetTitle(windows->Manager->GetMARCRecord(1), false).rfind("Check-in monthly.", 0),
+              0u);
+    EXPECT_TRUE(window->GetEnabled());
     window->Close();
 }
 
