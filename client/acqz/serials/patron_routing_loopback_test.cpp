@@ -104,11 +104,8 @@ TEST_F(PatronRoutingLoopbackTest, APatronLeavesOneListAndThenAll)
 // holdings record in the record view.
 TEST_F(PatronRoutingLoopbackTest, TheBibliographicViewShowsTheEntrysTitle)
 {
-    auto windows = std::make_shared<opac_test::TRecordingOPACWindows>();
-    SetOPACWindows(windows);
-    struct TRestore {
-        ~TRestore() { SetOPACWindows(nullptr); }
-    } restore;
+    const opac_test::TInstalledRecordingWindows installed;
+    const std::shared_ptr<opac_test::TRecordingOPACWindows>& windows = installed.Windows;
     TPatronRoutingForm* window = Open("RT0001");
     ASSERT_NE(window, nullptr);
     window->PatronRoutingPopupMenu->Prepare();

@@ -2,6 +2,12 @@
 
 #include <charconv>
 
+#include "client/opac/opac_windows.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex::routing_parts {
@@ -19,6 +25,17 @@ int32_t NumberOr(const std::string& text, int32_t fallback)
     const char* end = text.data() + text.size();
     const auto [at, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && at == end && !text.empty() ? value : fallback;
+}
+
+void ShowHoldingsRecordOf(TConnection& connection, const TMARCRec& holdings)
+{
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(
+        SearchConnectionOf(connection), connection.GetDefaultDatabase(), 1,
+        GetLinkSearchAttribute(TMARCGeneralAdapter::GetRecordTypeCode(&holdings)),
+        TMARCGeneralAdapter::GetControlNumber(&holdings));
+    search->GetSearchRequest().SetString(1, "HOLDINGS");
+    search->GetPresentRequest().SetResultSetId("HOLDINGS");
+    GetOPACWindows().ShowHoldingsSearch(&connection, std::move(search));
 }
 
 ui::TButton* NewButton(ui::TComponent* owner, ui::TWinControl* parent, const char* name, const char* caption,

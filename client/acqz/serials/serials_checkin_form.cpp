@@ -17,7 +17,6 @@
 #include "client/acqz/serials/serials_routing_form.h"
 #include "client/cat/items/item_information/item_information_form.h"
 #include "client/cat/serials_holdings_notes_form.h"
-#include "client/opac/opac_windows.h"
 #include "client/opac/search/search_link.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/connection/undelivered_periodical_title.h"
@@ -49,7 +48,6 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/date_time.h"
-#include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/opac_registry.h"
 
@@ -1348,13 +1346,7 @@ void TSerialsCheckInForm::HoldingsRecordPopupMenuItemClick()
     TConnection* connection = GetConnection();
     if (!holdings_ || !connection) return;
     try {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(
-            SearchConnectionOf(*connection), connection->GetDefaultDatabase(), 1,
-            GetLinkSearchAttribute(TMARCGeneralAdapter::GetRecordTypeCode(holdings_.get())),
-            TMARCGeneralAdapter::GetControlNumber(holdings_.get()));
-        search->GetSearchRequest().SetString(1, "HOLDINGS");
-        search->GetPresentRequest().SetResultSetId("HOLDINGS");
-        GetOPACWindows().ShowHoldingsSearch(connection, std::move(search));
+        routing_parts::ShowHoldingsRecordOf(*connection, *holdings_);
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
     }

@@ -737,11 +737,8 @@ TEST_F(SerialsCheckInLoopbackTest, TheRoutingCheckFollowsTheList)
 // title through a title search by its number.
 TEST_F(SerialsCheckInOfficeTest, BibAndHoldingsRecordOpenTheirViews)
 {
-    auto windows = std::make_shared<opac_test::TRecordingOPACWindows>();
-    SetOPACWindows(windows);
-    struct TRestore {
-        ~TRestore() { SetOPACWindows(nullptr); }
-    } restore;
+    const opac_test::TInstalledRecordingWindows installed;
+    const std::shared_ptr<opac_test::TRecordingOPACWindows>& windows = installed.Windows;
     TSerialsCheckInForm* window = OpenWithTitle(demo_.Monthly);
     ui::testing::ChooseMenuItem(static_cast<ui::TMenuItem*>(window->FindComponent("HoldingsRecordPopupMenuItem")));
     ui::testing::ChooseMenuItem(static_cast<ui::TMenuItem*>(window->FindComponent("BibRecordMenuItem")));
@@ -755,15 +752,11 @@ TEST_F(SerialsCheckInOfficeTest, BibAndHoldingsRecordOpenTheirViews)
 // window's connection and the window is enabled again afterwards.
 TEST_F(SerialsCheckInOfficeTest, AHeaderLinkRunsItsSearch)
 {
-    auto windows = std::make_shared<opac_test::TRecordingOPACWindows>();
-    SetOPACWindows(windows);
+    const opac_test::TInstalledRecordingWindows installed;
+    const std::shared_ptr<opac_test::TRecordingOPACWindows>& windows = installed.Windows;
     InstallSearchLinks();
     struct TRestore {
-        ~TRestore()
-        {
-            SetSearchLinkFactory(nullptr);
-            SetOPACWindows(nullptr);
-        }
+        ~TRestore() { SetSearchLinkFactory(nullptr); }
     } restore;
     TSerialsCheckInForm* window = OpenWithTitle(demo_.Monthly);
     int linkRow = -1;
