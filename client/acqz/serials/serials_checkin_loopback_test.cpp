@@ -5,7 +5,11 @@
 // the sort settings that carry to the next window.
 #include "client/acqz/serials/serials_checkin_form.h"
 
+#include "client/acqz/claims/claims_form.h"
+#include "client/acqz/reminders/reminder_dialogs.h"
+#include "client/acqz/reminders/serials_reminders_form.h"
 #include "client/acqz/serials/issue_notes_forms.h"
+#include "client/cat/serials_holdings_notes_form.h"
 #include "client/acqz/serials/serials_issue_editors.h"
 #include "client/acqz/serials/serials_issue_routing_form.h"
 #include "client/acqz/serials/serials_routing_form.h"
@@ -31,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
@@ -518,6 +523,56 @@ TEST_F(SerialsCheckInLoopbackTest, ASavedItemIsLinkedToItsIssue)
     Responder().ExpectMessage(mrYes, "Do you wish to quit without saving your changes?");
     item->Close();
     EXPECT_TRUE(window->GetEnabled());
+    window->Close();
+}
+
+// The windows around the holdings record open on it: its notes, its
+// reminders, a reminder for the selected issue, the issue's claims.
+TEST_F(SerialsCheckInLoopbackTest, TheLinkedWindowsOpenOnTheHoldingsAndTheIssue)
+{
+    TSerialsCheckInForm* window = Open(demo_.Monthly);
+    const int row = RowOf(*window, true, "no. 8");
+    SelectRows(window->ExpectedIssueTree, {row});
+    const int32_t issueId = window->ExpectedIssue(row)->GetIssueId();
+    const auto open = [](auto* type) {
+        using TWindow = std::remove_pointer_t<decltype(type)>;
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* found = dynamic_cast<TWindow*>(form); found && !found->IsReleased()) return found;
+        return static_cast<TWindow*>(nullptr);
+    };
+    const auto choose = [window](const char* name) {
+        ui::testing::ChooseMenuItem(static_cast<ui::TMenuItem*>(window->FindComponent(name)));
+    };
+    choose("HoldingNotesPopupMenuItem");
+    auto* notes = open(static_cast<TSerialsHoldingsNotesForm*>(nullptr));
+    ASSERT_NE(notes, nullptr);
+    ASSERT_NE(notes->GetRecord(), nullptr);
+    EXPECT_EQ(notes->GetRecord()->FindTag(1, 0)->GetData(), std::to_string(demo_.Monthly));
+    notes->Close();
+
+    choose("AddRemindersPopupMenuItem");
+    auto* reminder = open(static_cast<TSerialsAddRemindersForm*>(nullptr));
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_EQ(reminder->IssueId, issueId);
+    ASSERT_NE(reminder->GetHoldingsRecord(), nullptr);
+    EXPECT_EQ(reminder->GetHoldingsRecord()->FindTag(1, 0)->GetData(), std::to_string(demo_.Monthly));
+    reminder->Close();
+
+    choose("RemindersPopupMenuItem");
+    auto* reminders = open(static_cast<TSerialsRemindersForm*>(nullptr));
+    ASSERT_NE(reminders, nullptr);
+    EXPECT_TRUE(reminders->GetVisible());
+    ASSERT_NE(reminders->GetFilter(), nullptr);
+    EXPECT_EQ(reminders->GetFilter()->HoldingsId, demo_.Monthly);
+    reminders->Close();
+
+    int kind = -1;
+    Responder().ExpectForm("TClaimsForm", [&kind](ui::TForm& form) {
+        kind = static_cast<TClaimsForm&>(form).GetKind();
+        form.Close();
+    }, mrCancel);
+    window->ClaimsBtn->Click();
+    EXPECT_EQ(kind, TClaimsForm::kKindSerial);
     window->Close();
 }
 
