@@ -421,9 +421,8 @@ void TPatronRoutingForm::ViewHoldingsRecordPopupItemClick()
     if (!selected_ || !connection) return;
     formMode_ = doHoldingsSearch;
     try {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection),
-                                                            connection->GetDefaultDatabase(), 1, kUseRoutedHoldings,
-                                                            std::to_string(selected_->GetEntryId()));
+        TAPISearchPtr search = TAPIHoldingsSearch::CreateSearch(
+            SearchConnectionOf(*connection), std::to_string(selected_->GetEntryId()), 1, kUseRoutedHoldings);
         search->GetSearchRequest().SetString(1, "HOLDINGS");
         search->GetPresentRequest().SetResultSetId("HOLDINGS");
         GetOPACWindows().ShowHoldingsSearch(connection, std::move(search));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "client/cat/items/holdings_search.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/present_messages.h"
@@ -29,10 +30,10 @@ int32_t NumberOr(const std::string& text, int32_t fallback)
 
 void ShowHoldingsRecordOf(TConnection& connection, const TMARCRec& holdings)
 {
-    TAPISearchPtr search = TAPISearch::CreateTermSearch(
-        SearchConnectionOf(connection), connection.GetDefaultDatabase(), 1,
-        GetLinkSearchAttribute(TMARCGeneralAdapter::GetRecordTypeCode(&holdings)),
-        TMARCGeneralAdapter::GetControlNumber(&holdings));
+    // In the holdings database: the default one holds the titles.
+    TAPISearchPtr search = TAPIHoldingsSearch::CreateSearch(
+        SearchConnectionOf(connection), TMARCGeneralAdapter::GetControlNumber(&holdings), 1,
+        GetLinkSearchAttribute(TMARCGeneralAdapter::GetRecordTypeCode(&holdings)));
     search->GetSearchRequest().SetString(1, "HOLDINGS");
     search->GetPresentRequest().SetResultSetId("HOLDINGS");
     GetOPACWindows().ShowHoldingsSearch(&connection, std::move(search));

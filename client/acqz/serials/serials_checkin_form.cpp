@@ -207,6 +207,8 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     // The window is freed on close; the next one reads the sort at once.
     OnClose = [this](ui::TObject*, ui::TCloseAction& action) {
         *alive_ = false;
+        if (ui::TForm* main = ui::Application().GetMainForm(); main && main != this && main->GetMenu())
+            main->GetMenu()->Unmerge(MainMenu);
         SaveSettings();
         action = ui::TCloseAction::caFree;
     };
@@ -252,7 +254,8 @@ void TSerialsCheckInForm::BuildMenus()
     };
     MainMenu = new ui::TMainMenu(this);
     MainMenu->SetName("SerialsCheckInMainMenu");
-    SerialsCheckInMenu = item("SerialsCheckInMenu", "&Serials Check-In", nullptr);
+    // "L": the main window's Search menu has "S".
+    SerialsCheckInMenu = item("SerialsCheckInMenu", "Seria&ls Check-In", nullptr);
     SerialsCheckInMenu->SetGroupIndex(kMenuGroup);
     MainMenu->GetItems()->Add(SerialsCheckInMenu);
     SerialsIssueMenuItem = item("SerialsIssueMenuItem", "Serials &Issue", nullptr);

@@ -798,7 +798,9 @@ TEST_F(SerialsCheckInOfficeTest, BibAndHoldingsRecordOpenTheirViews)
     ui::testing::ChooseMenuItem(static_cast<ui::TMenuItem*>(window->FindComponent("HoldingsRecordPopupMenuItem")));
     ui::testing::ChooseMenuItem(static_cast<ui::TMenuItem*>(window->FindComponent("BibRecordMenuItem")));
     ASSERT_EQ(windows->Calls.size(), 2u);
+    // The holdings record is found (in the holdings database).
     EXPECT_EQ(windows->Calls[0].rfind("ShowHoldingsSearch", 0), 0u) << windows->Calls[0];
+    EXPECT_NE(windows->Calls[0].find(" hits 1"), std::string::npos) << windows->Calls[0];
     EXPECT_EQ(windows->Calls[1], "ShowRecordView 1");
     window->Close();
 }

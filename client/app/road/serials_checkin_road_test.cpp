@@ -3,7 +3,8 @@
 // from the record's pop-up menu, checks the first expected issue in (and
 // declines to pull the Not Bound issues for binding), then adds the next
 // regular issue from the issues' pop-up menu through the issue editor, and
-// puts a note on the first expected issue from the same menu.
+// puts a note on the first expected issue from the same menu; the window's
+// own menu in the main window's bar goes back to the holdings record.
 
 #include <string>
 #include <vector>
@@ -85,6 +86,11 @@ TEST(SerialsCheckInRoad, AnIssueIsCheckedInAndTheNextRegularIssueAdded)
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
         return ServerScalar(road, count + " AND note = ?", "Road note") == 1;
     })) << Shown(road);
+
+    // The window's menu in the main window's bar: back to the holdings record.
+    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "ExpectedIssueTree")) << Shown(road);
+    MenuEntry(road, "l", "Holdings Recor&d");
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "FullGrid")) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
