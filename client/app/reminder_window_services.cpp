@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "client/acqz/claims/claims_form.h"
 #include "client/acqz/reminders/acquisition_reminder_record.h"
 #include "client/acqz/reminders/acqz_remind_form.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
 #include "client/acqz/reminders/serials_reminders_form.h"
+#include "client/acqz/serials/serials_checkin_form.h"
 #include "client/protocol/serials/ser_obj.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/forms.h"
@@ -16,10 +18,18 @@ namespace halvex {
 
 namespace {
 
-// Claims reach the acquisition reminders of their order; the serials
-// check-in they would refresh is not in the program yet.
+// Claims reach the acquisition reminders of their order and refresh the
+// open serials check-in windows after a serial claim changed.
 class TProgramClaimWindowLinks : public TNoClaimWindowLinks {
 public:
+    void RefreshSerialsCheckIn() override
+    {
+        std::vector<TSerialsCheckInForm*> open;
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* checkIn = dynamic_cast<TSerialsCheckInForm*>(form); checkIn && !checkIn->IsReleased())
+                open.push_back(checkIn);
+        for (TSerialsCheckInForm* checkIn : open) checkIn->RefreshAll();
+    }
     void ShowAcqReminders(TConnection* connection, int32_t orderId, int32_t lineId,
                           const std::string& captionSuffix) override
     {

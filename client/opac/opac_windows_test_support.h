@@ -143,6 +143,15 @@ public:
     bool RecordViewOpen = false;
 };
 
+// Recording windows installed for a test's scope, the defaults restored after.
+struct TInstalledRecordingWindows {
+    TInstalledRecordingWindows() { SetOPACWindows(Windows); }
+    ~TInstalledRecordingWindows() { SetOPACWindows(nullptr); }
+    TInstalledRecordingWindows(const TInstalledRecordingWindows&) = delete;
+    TInstalledRecordingWindows& operator=(const TInstalledRecordingWindows&) = delete;
+    std::shared_ptr<TRecordingOPACWindows> Windows = std::make_shared<TRecordingOPACWindows>();
+};
+
 // The lines of every open "Messages" window.
 inline std::vector<std::string> MessageWindowLines()
 {

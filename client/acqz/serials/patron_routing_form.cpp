@@ -9,6 +9,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "client/cat/items/holdings_search.h"
 #include "client/opac/opac_windows.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -129,6 +130,8 @@ TPatronRoutingForm::TPatronRoutingForm(ui::TComponent* owner) : THalvexForm(owne
     auto* separator = new ui::TMenuItem(this);
     separator->SetCaption("-");
     PatronRoutingPopupMenu->GetItems()->Add(separator);
+    ViewBibRecordPopupItem = item("ViewBibRecordPopupItem", "View &Bibliographic Record",
+                                  [this] { ViewBibRecordPopupItemClick(); });
     ViewHoldingsRecordPopupItem =
         item("ViewHoldingsRecordPopupItem", "View &Holdings Record", [this] { ViewHoldingsRecordPopupItemClick(); });
     ViewHoldingsRoutingListPopupItem = item("ViewHoldingsRoutingListPopupItem", "View Holdings &Routing List",
@@ -136,6 +139,7 @@ TPatronRoutingForm::TPatronRoutingForm(ui::TComponent* owner) : THalvexForm(owne
     PatronRoutingPopupMenu->OnPopup = [this, separator](ui::TObject*) {
         const bool any = lists_ && lists_->GetCount() > 0;
         separator->SetVisible(any);
+        ViewBibRecordPopupItem->SetVisible(any);
         ViewHoldingsRecordPopupItem->SetVisible(any);
         ViewHoldingsRoutingListPopupItem->SetVisible(any);
     };
@@ -417,12 +421,37 @@ void TPatronRoutingForm::ViewHoldingsRecordPopupItemClick()
     if (!selected_ || !connection) return;
     formMode_ = doHoldingsSearch;
     try {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection),
-                                                            connection->GetDefaultDatabase(), 1, kUseRoutedHoldings,
-                                                            std::to_string(selected_->GetEntryId()));
+        TAPISearchPtr search = TAPIHoldingsSearch::CreateSearch(
+            SearchConnectionOf(*connection), std::to_string(selected_->GetEntryId()), 1, kUseRoutedHoldings);
         search->GetSearchRequest().SetString(1, "HOLDINGS");
         search->GetPresentRequest().SetResultSetId("HOLDINGS");
         GetOPACWindows().ShowHoldingsSearch(connection, std::move(search));
+    } catch (const std::exception& e) {
+        ui::MessageDlg(std::string("Exception ") + typeid(e).name() + " has been raised: " + e.what(),
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+    }
+    formMode_ = doNone;
+}
+
+void TPatronRoutingForm::ViewBibRecordPopupItemClick()
+{
+    TConnection* connection = GetConnection();
+    if (!selected_ || !connection) return;
+    formMode_ = doBibSearch;
+    try {
+        TAPISearchPtr search = TAPIHoldingsSearch::CreateSearch(
+            SearchConnectionOf(*connection), std::to_string(selected_->GetEntryId()), 1, kUseRoutedHoldings);
+        search->GetSearchRequest().SetString(1, "HOLDINGS");
+        search->GetPresentRequest().SetResultSetId("HOLDINGS");
+        // The manager runs the search; the record view shows the title the
+        // holdings record belongs to.
+        const std::shared_ptr<TTitlesSearchManager> manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+        manager->ShowResults(false);
+        if (!manager->GetSearch()->InErrorState() && manager->GetCount() > 0)
+            GetOPACWindows().ShowRecordView(manager, 1);
+        else if (manager->GetSearch()->GetDiagnosticCount() == 0)
+            ui::MessageDlg(UnitMessage("BibRecNotRetrieved", "The Bib Record could not be retrieved. "),
+                           ui::TMsgDlgType::mtError, ui::mbOK);
     } catch (const std::exception& e) {
         ui::MessageDlg(std::string("Exception ") + typeid(e).name() + " has been raised: " + e.what(),
                        ui::TMsgDlgType::mtError, ui::mbOK);

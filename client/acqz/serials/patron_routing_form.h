@@ -56,6 +56,7 @@ public:
     void DeleteBtnClick();
     void DeleteAllBtnClick();
     void PatronRoutingListsGridCellClick(int row);
+    void ViewBibRecordPopupItemClick();
     void ViewHoldingsRecordPopupItemClick();
     void ViewHoldingsRoutingListPopupItemClick();
     std::string CellText(int col, int row) const;
@@ -75,6 +76,7 @@ public:
     ui::TButton* DeleteAllBtn;
     ui::TButton* CloseBtn;
     ui::TPopupMenu* PatronRoutingPopupMenu;
+    ui::TMenuItem* ViewBibRecordPopupItem;
     ui::TMenuItem* ViewHoldingsRecordPopupItem;
     ui::TMenuItem* ViewHoldingsRoutingListPopupItem;
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "client/acqz/serials/routing_test_support.h"
+#include "client/opac/opac_windows.h"
+#include "client/opac/opac_windows_test_support.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -94,6 +97,26 @@ TEST_F(PatronRoutingLoopbackTest, APatronLeavesOneListAndThenAll)
     EXPECT_FALSE(window->DeleteAllBtn->GetEnabled());
     Responder().ExpectMessage(mrOk, ui::TMsgDlgType::mtInformation, "There are no routing lists to delete. ");
     window->DeleteAllBtnClick();
+    window->Close();
+}
+
+// "View Bibliographic Record" shows the title of the selected entry's
+// holdings record in the record view.
+TEST_F(PatronRoutingLoopbackTest, TheBibliographicViewShowsTheEntrysTitle)
+{
+    const opac_test::TInstalledRecordingWindows installed;
+    const std::shared_ptr<opac_test::TRecordingOPACWindows>& windows = installed.Windows;
+    TPatronRoutingForm* window = Open("RT0001");
+    ASSERT_NE(window, nullptr);
+    window->PatronRoutingPopupMenu->Prepare();
+    EXPECT_TRUE(window->ViewBibRecordPopupItem->GetVisible());
+    ui::testing::ChooseMenuItem(window->ViewBibRecordPopupItem);
+    EXPECT_EQ(window->GetFormMode(), TPatronRoutingForm::doNone);
+    ASSERT_EQ(windows->Calls, std::vector<std::string>{"ShowRecordView 1"});
+    ASSERT_NE(windows->Manager, nullptr);
+    TMARCRec* title = windows->Manager->GetMARCRecord(1);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(TMARCGeneralAdapter::GetTitle(title, false).rfind("Routing monthly.", 0), 0u);
     window->Close();
 }
 

@@ -2,6 +2,13 @@
 
 #include <charconv>
 
+#include "client/cat/items/holdings_search.h"
+#include "client/opac/opac_windows.h"
+#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex::routing_parts {
@@ -19,6 +26,17 @@ int32_t NumberOr(const std::string& text, int32_t fallback)
     const char* end = text.data() + text.size();
     const auto [at, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && at == end && !text.empty() ? value : fallback;
+}
+
+void ShowHoldingsRecordOf(TConnection& connection, const TMARCRec& holdings)
+{
+    // In the holdings database: the default one holds the titles.
+    TAPISearchPtr search = TAPIHoldingsSearch::CreateSearch(
+        SearchConnectionOf(connection), TMARCGeneralAdapter::GetControlNumber(&holdings), 1,
+        GetLinkSearchAttribute(TMARCGeneralAdapter::GetRecordTypeCode(&holdings)));
+    search->GetSearchRequest().SetString(1, "HOLDINGS");
+    search->GetPresentRequest().SetResultSetId("HOLDINGS");
+    GetOPACWindows().ShowHoldingsSearch(&connection, std::move(search));
 }
 
 ui::TButton* NewButton(ui::TComponent* owner, ui::TWinControl* parent, const char* name, const char* caption,

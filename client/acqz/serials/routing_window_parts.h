@@ -11,12 +11,19 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 
+namespace halvex {
+class TMARCRec;
+}
+
 namespace halvex::routing_parts {
 
 // The stored text of the unit's key, else english.
 std::string UnitText(const char* unit, const std::string& key, const char* english);
 // fallback for a text that is no whole number.
 int32_t NumberOr(const std::string& text, int32_t fallback);
+// The holdings record shown in the View Holdings Record window: its
+// control number searched under its record type's use attribute.
+void ShowHoldingsRecordOf(TConnection& connection, const TMARCRec& holdings);
 ui::TButton* NewButton(ui::TComponent* owner, ui::TWinControl* parent, const char* name, const char* caption,
                        int help, std::function<void()> click);
 

@@ -1,11 +1,25 @@
 #include "client/acqz/serials/serials_checkin_form.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <tuple>
 
+#include "client/acqz/claims/claims_form.h"
+#include "client/acqz/reminders/reminder_dialogs.h"
+#include "client/acqz/reminders/reminders_manager.h"
+#include "client/acqz/reminders/serials_reminders_form.h"
+#include "client/acqz/serials/issue_notes_forms.h"
+#include "client/acqz/serials/routing_window_parts.h"
 #include "client/acqz/serials/serials_issue_editors.h"
+#include "client/acqz/serials/serials_issue_routing_form.h"
+#include "client/acqz/serials/serials_routing_form.h"
+#include "client/cat/items/item_information/item_information_form.h"
+#include "client/cat/serials_holdings_notes_form.h"
+#include "client/opac/search/search_link.h"
+#include "client/opac/search/titles_search_manager.h"
+#include "client/protocol/connection/undelivered_periodical_title.h"
 #include "client/cat/items/holdings_search.h"
 #include "client/cat/items/item_units_formatter.h"
 #include "client/organisation/consortium_locations.h"
@@ -22,7 +36,6 @@
 #include "client/protocol/xar_message.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/serials/serials_chrono_utils.h"
-#include "client/shell/window_registry.h"
 #include "client/serials/serials_display.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/view.h"
@@ -33,6 +46,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/whats_this.h"
 #include "utilities/date_time.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/opac_registry.h"
@@ -46,7 +60,10 @@ constexpr int kFirstFetch = 1000;
 constexpr int kUseExpected = 12204, kUseReceived = 12203, kUseHoldingsNumber = 12104;
 constexpr int kMenuGroup = 20;
 constexpr int kHeaderView = 20005;
-constexpr const char* kIssueRoutingWindow = "TSerialsIssueRoutingForm";
+constexpr int kUseRouting = 5060, kUseBibNumber = 12101, kBibFirstFetch = 5;
+constexpr int kCopiesPerIssue = 5;
+constexpr const char* kParentBib = "101";
+constexpr const char* kParentHoldings = "104";
 
 std::string FieldText(const TXarRecSerialsCheckin& issue) { return "  " + issue.GetIssueText(); }
 
@@ -131,17 +148,33 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
     OverrideBtn->SetVisible(false);
     ExpectedNextBtn = button(ExpectedTab, "ExpectedNextBtn", "&Next", [this] { ExpectedNextBtnClick(); });
     UnCheckinBtn = button(ReceivedTab, "UnCheckinBtn", "&Uncheck-In", [this] { UnCheckinBtnClick(); });
+    ExpectedNotesBtn = button(ExpectedTab, "ExpectedNotesBtn", "Issue Note", [this] { NotesBtnClick(); });
+    ReceivedNotesBtn = button(ReceivedTab, "ReceivedNotesBtn", "Issue Note", [this] { NotesBtnClick(); });
+    ClaimsBtn = button(ExpectedTab, "ClaimsBtn", "Claims", [this] { ClaimsBtnClick(); });
+    ReceivedClaimsBtn = button(ReceivedTab, "ReceivedClaimsBtn", "Claims", [this] { ClaimsBtnClick(); });
+    ExpectedIssueRoutingBtn =
+        button(ExpectedTab, "ExpectedIssueRoutingBtn", "Issue &Routing", [this] { IssueRoutingBtnClick(); });
+    ReceivedIssueRoutingBtn =
+        button(ReceivedTab, "ReceivedIssueRoutingBtn", "Issue &Routing", [this] { IssueRoutingBtnClick(); });
+    ExpectedAddCopiesBtn =
+        button(ExpectedTab, "ExpectedAddCopiesBtn", "Add Copies", [this] { ExpectedAddCopiesActionExecute(); });
+    ExpectedAddCopiesBtn->SetVisible(office);
+    for (ui::TButton* off : {ExpectedNotesBtn, ReceivedNotesBtn, ExpectedIssueRoutingBtn, ReceivedIssueRoutingBtn})
+        off->SetEnabled(false);
     CloseBtn = button(this, "CloseBtn", "Close", [this] { Close(); });
 
     auto& expectedColumn = ExpectedTab->SetColumnLayout();
     expectedColumn.Add(ExpectedIssueTree, 1);
     auto& expectedButtons = expectedColumn.AddRow();
-    for (ui::TButton* b : {CheckInBtn, OverrideBtn, ExpectedNextBtn}) expectedButtons.Add(b);
+    for (ui::TButton* b : {CheckInBtn, OverrideBtn, ExpectedNextBtn, ClaimsBtn, ExpectedNotesBtn,
+                           ExpectedIssueRoutingBtn, ExpectedAddCopiesBtn})
+        expectedButtons.Add(b);
     expectedButtons.AddStretch();
     auto& receivedColumn = ReceivedTab->SetColumnLayout();
     receivedColumn.Add(ReceivedIssueTree, 1);
     auto& receivedButtons = receivedColumn.AddRow();
-    receivedButtons.Add(UnCheckinBtn);
+    for (ui::TButton* b : {UnCheckinBtn, ReceivedClaimsBtn, ReceivedNotesBtn, ReceivedIssueRoutingBtn})
+        receivedButtons.Add(b);
     receivedButtons.AddStretch();
     auto& column = SetColumnLayout();
     column.Add(HeaderGrid);
@@ -164,11 +197,18 @@ TSerialsCheckInForm::TSerialsCheckInForm(ui::TComponent* owner) : THalvexForm(ow
         if (tree->GetSelectedNodes().empty()) SelectFirst(tree);
         UpdateMenuState();
     };
+    // The selected issue sets the item captions and the note buttons.
+    for (ui::TStringTree* issues : {ExpectedIssueTree, ReceivedIssueTree})
+        issues->OnFocusChanged = [this](ui::TObject*, ui::TVirtualNode*) { UpdateMenuState(); };
+    HeaderGrid->OnCellClick = [this](ui::TObject*, int column, int row) { HeaderGridCellClick(column, row); };
     ExpectedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortExpected(col); };
     ReceivedIssueTree->OnHeaderClick = [this](ui::TObject*, int col) { SortReceived(col); };
     BuildMenus();
     // The window is freed on close; the next one reads the sort at once.
     OnClose = [this](ui::TObject*, ui::TCloseAction& action) {
+        *alive_ = false;
+        if (ui::TForm* main = ui::Application().GetMainForm(); main && main != this && main->GetMenu())
+            main->GetMenu()->Unmerge(MainMenu);
         SaveSettings();
         action = ui::TCloseAction::caFree;
     };
@@ -214,7 +254,8 @@ void TSerialsCheckInForm::BuildMenus()
     };
     MainMenu = new ui::TMainMenu(this);
     MainMenu->SetName("SerialsCheckInMainMenu");
-    SerialsCheckInMenu = item("SerialsCheckInMenu", "&Serials Check-In", nullptr);
+    // "L": the main window's Search menu has "S".
+    SerialsCheckInMenu = item("SerialsCheckInMenu", "Seria&ls Check-In", nullptr);
     SerialsCheckInMenu->SetGroupIndex(kMenuGroup);
     MainMenu->GetItems()->Add(SerialsCheckInMenu);
     SerialsIssueMenuItem = item("SerialsIssueMenuItem", "Serials &Issue", nullptr);
@@ -223,9 +264,11 @@ void TSerialsCheckInForm::BuildMenus()
 
     CheckInPopupMenu = new ui::TPopupMenu(this);
     CheckInPopupMenu->SetName("CheckInPopupMenu");
+    ui::AddWhatsThisItem(*CheckInPopupMenu, this, "WhatsThisMenuItem");
     SerialsIssuePopupMenuItem = item("SerialsIssuePopupMenuItem", "Serials &Issue", nullptr);
     CheckInPopupMenu->GetItems()->Add(SerialsIssuePopupMenuItem);
     issueCommands(SerialsIssuePopupMenuItem, "Popup");
+    BuildCommandItems(SerialsCheckInMenu, CheckInPopupMenu->GetItems());
     BindingStatusMenu = item("BindingStatusMenu", "&Binding Status", nullptr);
     CheckInPopupMenu->GetItems()->Add(BindingStatusMenu);
     const std::vector<std::pair<const char*, int32_t>> statuses = {
@@ -247,7 +290,7 @@ void TSerialsCheckInForm::BuildMenus()
             bindingItems_[i]->SetChecked(!issues.empty() &&
                                          issues.front()->GetBindingStatus() == static_cast<int32_t>(i));
     };
-    for (ui::TControl* control : std::initializer_list<ui::TControl*>{ExpectedIssueTree, ReceivedIssueTree})
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{ExpectedIssueTree, ReceivedIssueTree, HeaderGrid})
         control->SetPopupMenu(CheckInPopupMenu);
     SerialsCheckInMenu->OnClick = [this](ui::TObject*) { UpdateMenuState(); };
     // The menu shows in the main window's, under its group index.
@@ -261,6 +304,146 @@ void TSerialsCheckInForm::UpdateMenuState()
     const bool expected = PageControl->GetActivePage() != ReceivedTab;
     for (ui::TMenuItem* made : addItems_) made->SetEnabled(expected);
     BindingStatusMenu->SetEnabled(!expected);
+    TXarRecSerialsCheckin* issue = SelectedIssue(false);
+    SetItemCaptions(issue);
+    // The permission is asked quietly; the commands ask again aloud.
+    const bool permitted = CanModifyHoldings(false);
+    for (const TCommandItems* items : {&SerialsRoutingItems, &AddRemindersItems})
+        items->SetEnabled(permitted);
+    if (!permitted) {
+        AddEditItemToBibItems.SetEnabled(false);
+        AddEditItemToHoldingsItems.SetEnabled(false);
+    }
+    const bool note = issue && !issue->GetNote().empty();
+    (expected ? ExpectedNotesBtn : ReceivedNotesBtn)->SetEnabled(note);
+    AddIssueNoteItems.SetEnabled(issue && !note);
+    // The registration office's entries, the reminder ones on the Expected tab only.
+    const int expectedSelected = static_cast<int>(Selected(ExpectedIssueTree).size());
+    PreventRemindersItems.SetVisible(registrationOffice_ && expected);
+    PreventRemindersItems.SetEnabled(expectedSelected == 1);
+    for (ui::TMenuItem* letter : {ReminderHoldPopupMenuItem, ReminderClearPopupMenuItem})
+        letter->SetVisible(registrationOffice_ && expected);
+    if (expectedSelected == 1)
+        if (TXarRecSerialsCheckin* only = Selected(ExpectedIssueTree).front()) {
+            for (ui::TMenuItem* yes : PreventRemindersYesItems) yes->SetChecked(only->GetPreventReminders());
+            for (ui::TMenuItem* no : PreventRemindersNoItems) no->SetChecked(!only->GetPreventReminders());
+        }
+    ExpectedAddCopiesBtn->SetEnabled(ExpectedAddCopiesBtn->GetVisible() && expectedSelected == 1);
+}
+
+void TSerialsCheckInForm::TCommandItems::SetEnabled(bool on) const
+{
+    for (ui::TMenuItem* item : {Main, Popup})
+        if (item) item->SetEnabled(on);
+}
+
+void TSerialsCheckInForm::TCommandItems::SetVisible(bool on) const
+{
+    for (ui::TMenuItem* item : {Main, Popup})
+        if (item) item->SetVisible(on);
+}
+
+void TSerialsCheckInForm::TCommandItems::SetCaption(const std::string& caption) const
+{
+    for (ui::TMenuItem* item : {Main, Popup})
+        if (item) item->SetCaption(caption);
+}
+
+void TSerialsCheckInForm::BuildCommandItems(ui::TMenuItem* mainParent, ui::TMenuItem* popupParent)
+{
+    const auto item = [this](ui::TMenuItem* parent, const std::string& name, const std::string& caption,
+                             std::function<void()> click) {
+        auto* made = new ui::TMenuItem(this);
+        made->SetName(name);
+        made->SetCaption(caption);
+        if (click) made->OnClick = [click](ui::TObject*) { click(); };
+        parent->Add(made);
+        return made;
+    };
+    // One command in both menus; popupOnly leaves the main menu out.
+    const auto both = [&](TCommandItems& items, const std::string& mainName, const std::string& popupName,
+                          const std::string& caption, std::function<void()> click) {
+        items.Main = item(mainParent, mainName, caption, click);
+        items.Popup = item(popupParent, popupName, caption, click);
+    };
+    both(HoldingsNotesItems, "HoldingsNotesMenuItem", "HoldingNotesPopupMenuItem", "Holdings-Level &Notes",
+         [this] { HoldingNotesPopupMenuItemClick(); });
+    both(SerialsRoutingItems, "SerialsRoutingMenuItem", "SerialsRoutingPopupMenuItem", "Serials R&outing",
+         [this] { SerialsRoutingActionExecute(); });
+    both(AddEditItemToBibItems, "AddEditItemToBibMenuItem", "AddEditItemToBibPopupMenuItem", "",
+         [this] { AddEditItemToBibActionExecute(); });
+    both(AddEditItemToHoldingsItems, "AddEditItemToHoldingsMenuItem", "AddEditItemToHoldingsPopupMenuItem", "",
+         [this] { AddEditItemToHoldingsActionExecute(); });
+    both(RemindersItems, "RemindersMenuItem", "RemindersPopupMenuItem", "&Reminders",
+         [this] { RemindersPopupMenuItemClick(); });
+    both(AddRemindersItems, "AddRemindersMenuItem", "AddRemindersPopupMenuItem", "Add Re&minders",
+         [this] { AddRemindersActionExecute(); });
+    both(PreventRemindersItems, "PreventRemindersMenuItem", "PreventRemindersPopUpMenuItem", "&Prevent Reminders",
+         nullptr);
+    for (ui::TMenuItem* parent : {PreventRemindersItems.Main, PreventRemindersItems.Popup}) {
+        const std::string prefix = parent == PreventRemindersItems.Main ? "PreventReminders" : "PreventRemindersPopUp";
+        ui::TMenuItem* yes = item(parent, prefix + "YesMenuItem", "&Yes", [this] { SetPreventReminders(true); });
+        ui::TMenuItem* no = item(parent, prefix + "NoMenuItem", "&No", [this] { SetPreventReminders(false); });
+        yes->SetRadioItem(true);
+        no->SetRadioItem(true);
+        PreventRemindersYesItems.push_back(yes);
+        PreventRemindersNoItems.push_back(no);
+    }
+    ReminderHoldPopupMenuItem = item(popupParent, "ReminderHoldPopupMenuItem", "Ho&ld for Reminder Letter",
+                                     [this] { ReminderHoldPopupMenuItemClick(); });
+    ReminderClearPopupMenuItem = item(popupParent, "ReminderClearPopupMenuItem", "&Clear Reminder Letter",
+                                      [this] { ReminderClearPopupMenuItemClick(); });
+    both(BibRecordItems, "BibRecordMainMenuItem", "BibRecordMenuItem", "Bib R&ecord",
+         [this] { BibRecordMenuItemClick(); });
+    both(HoldingsRecordItems, "HoldingsRecordMenuItem", "HoldingsRecordPopupMenuItem", "Holdings Recor&d",
+         [this] { HoldingsRecordPopupMenuItemClick(); });
+    both(AddIssueNoteItems, "AddIssueNote1", "AddIssueNotePopUpMenuItem", "&Add Issue Note",
+         [this] { AddIssueNotePopUpMenuItemClick(); });
+    for (const TCommandItems* items : {&PreventRemindersItems})
+        items->SetVisible(registrationOffice_);
+    for (ui::TMenuItem* letter : {ReminderHoldPopupMenuItem, ReminderClearPopupMenuItem})
+        letter->SetVisible(registrationOffice_);
+}
+
+namespace {
+
+// The caption with its mnemonic before the first occurrence of key.
+std::string WithMnemonic(std::string caption, const std::string& key)
+{
+    const size_t at = caption.find(key);
+    if (at != std::string::npos) caption.insert(at, "&");
+    return caption;
+}
+
+}  // namespace
+
+void TSerialsCheckInForm::SetItemCaptions(const TXarRecSerialsCheckin* issue)
+{
+    const auto message = [this](const char* key, const char* english) {
+        return UnitMessage(key, english);
+    };
+    std::string bib = message("AddEditItemToBib", "Add/Edit Item To Bib Record");
+    std::string held = message("AddEditItemToHoldings", "Add/Edit Item To Holdings");
+    bool bibOn = true, heldOn = true;
+    if (issue) {
+        const bool item = issue->GetItemId() != -1;
+        if (issue->GetItemKind() == 101) {
+            heldOn = false;
+            bib = item ? message("EditItemBib", "Edit Item Attached To Bib Record")
+                       : message("AddItemBib", "Add Item To Bib Record");
+        } else if (issue->GetItemKind() == 104) {
+            bibOn = false;
+            held = item ? message("EditItemHoldings", "Edit Item Attached To Holdings")
+                        : message("AddItemHoldings", "Add Item To Holdings");
+        } else {
+            bib = message("AddItemBib", "Add Item To Bib Record");
+            held = message("AddItemHoldings", "Add Item To Holdings");
+        }
+    }
+    AddEditItemToBibItems.SetCaption(WithMnemonic(bib, "To Bib"));
+    AddEditItemToHoldingsItems.SetCaption(WithMnemonic(held, "Holdings"));
+    AddEditItemToBibItems.SetEnabled(bibOn);
+    AddEditItemToHoldingsItems.SetEnabled(heldOn);
 }
 
 int32_t TSerialsCheckInForm::HoldingsId() const
@@ -276,8 +459,10 @@ void TSerialsCheckInForm::ShowHoldings(TPartialPtr<TMARCRec> bibliographic, TPar
     LoadLists();
     if (IsReleased()) return;
     FillHeader();
+    CheckRouting();
     CheckLocation();
     SelectFirst(ExpectedIssueTree);
+    UpdateMenuState();
 }
 
 void TSerialsCheckInForm::OpenByHoldingsId(const std::string& holdingsId)
@@ -617,16 +802,11 @@ void TSerialsCheckInForm::CheckInBtnClick()
 
 void TSerialsCheckInForm::ShowIssueRouting()
 {
-    if (!TRoutingListDisplayManager::IsSet(GetConnection()) || !IsWindowRegistered(kIssueRoutingWindow)) return;
+    if (!TRoutingListDisplayManager::IsSet(GetConnection())) return;
     const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
     if (issues.empty()) return;
-    TWindowRequest request;
-    request.ClassName = kIssueRoutingWindow;
-    request.Pattern = 'F';
-    request.Connection = GetConnection();
-    request.Kind = issues.front()->GetIssueId();
-    request.Marks = {std::to_string(HoldingsId()), IssueDisplay(*issues.front())};
-    OpenModuleWindow(request);
+    TSerialsIssueRoutingForm::ShowForIssue(this, GetConnection(), bibliographic_.get(), holdings_.get(),
+                                           issues.front()->GetIssueId(), IssueDisplay(*issues.front()));
 }
 
 void TSerialsCheckInForm::CheckIn()
@@ -721,16 +901,7 @@ void TSerialsCheckInForm::SetBindingStatus(int32_t status)
             continue;
         // Built from the issue itself so that copies, the reminder flag and
         // the note stay as they are.
-        TXarSerialsIssueToModify modify;
-        modify.SetHoldingsId(issue->GetHoldingsId());
-        modify.SetIssueId(issue->GetIssueId());
-        modify.SetIssueText(issue->GetSpecial() ? issue->GetDisplayText() : issue->GetIssueText());
-        modify.SetExpectedDate(issue->GetExpectedDate());
-        modify.SetReceivedDate(issue->GetReceivedDate());
-        modify.SetItemId(issue->GetItemId());
-        modify.SetNote(issue->GetNote());
-        modify.SetCopies(issue->GetCopies());
-        modify.SetPreventReminders(issue->GetPreventReminders());
+        TXarSerialsIssueToModify modify = ModifyOf(*issue);
         modify.SetBindingStatus(status);
         request.AddIssue(modify);
     }
@@ -818,6 +989,377 @@ void TSerialsCheckInForm::EditIssue()
                        ui::TMsgDlgType::mtWarning, ui::mbOK);
 }
 
+TXarRecSerialsCheckin* TSerialsCheckInForm::SelectedIssue(bool complain) const
+{
+    const std::vector<TXarRecSerialsCheckin*> issues =
+        Selected(PageControl->GetActivePage() == ReceivedTab ? ReceivedIssueTree : ExpectedIssueTree);
+    if (!issues.empty()) return issues.front();
+    if (complain)
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+    return nullptr;
+}
+
+TXarSerialsIssueToModify TSerialsCheckInForm::ModifyOf(const TXarRecSerialsCheckin& issue)
+{
+    TXarSerialsIssueToModify modify;
+    modify.SetHoldingsId(issue.GetHoldingsId());
+    modify.SetIssueId(issue.GetIssueId());
+    modify.SetIssueText(issue.GetSpecial() ? issue.GetDisplayText() : issue.GetIssueText());
+    modify.SetExpectedDate(issue.GetExpectedDate());
+    modify.SetReceivedDate(issue.GetReceivedDate());
+    modify.SetItemId(issue.GetItemId());
+    modify.SetNote(issue.GetNote());
+    modify.SetCopies(issue.GetCopies());
+    modify.SetPreventReminders(issue.GetPreventReminders());
+    modify.SetBindingStatus(issue.GetBindingStatus());
+    return modify;
+}
+
+void TSerialsCheckInForm::SendModify(const TXarSerialsIssueToModify& modify)
+{
+    TXarSerialsModifyIssuesRequest request(GetConnection());
+    request.AddIssue(modify);
+    Send(request);
+}
+
+void TSerialsCheckInForm::NotesBtnClick()
+{
+    TXarRecSerialsCheckin* issue = SelectedIssue(true);
+    if (!issue) return;
+    auto view = std::make_unique<TViewIssueNotesForm>(this);
+    view->SetConnection(GetConnection());
+    view->SetNote(issue->GetNote());
+    const bool modify = view->ShowModal() == ui::mrOk;
+    view.reset();
+    if (modify) EditNote(*issue, TEditIssueNotesForm::nmExisting);
+}
+
+void TSerialsCheckInForm::AddIssueNotePopUpMenuItemClick()
+{
+    if (!CanModifyHoldings(true)) return;
+    if (TXarRecSerialsCheckin* issue = SelectedIssue(true)) EditNote(*issue, TEditIssueNotesForm::nmNew);
+}
+
+void TSerialsCheckInForm::EditNote(TXarRecSerialsCheckin& issue, int mode)
+{
+    auto editor = std::make_unique<TEditIssueNotesForm>(this);
+    editor->SetConnection(GetConnection());
+    editor->SetMode(mode);
+    editor->SetNote(mode == TEditIssueNotesForm::nmNew ? std::string() : issue.GetNote());
+    if (editor->ShowModal() != ui::mrOk) return;
+    TXarSerialsIssueToModify modify = ModifyOf(issue);
+    modify.SetHoldingsId(HoldingsId());
+    modify.SetNote(editor->GetNote());
+    editor.reset();
+    SendModify(modify);
+}
+
+void TSerialsCheckInForm::ClaimsBtnClick()
+{
+    if (!CanModifyHoldings(true)) return;
+    TXarRecSerialsCheckin* issue = SelectedIssue(true);
+    if (!issue) return;
+    const std::string issueId = std::to_string(issue->GetIssueId());
+    TClaimsForm* claims = nullptr;
+    for (ui::TForm* form : ui::Screen().GetForms())
+        if (auto* open = dynamic_cast<TClaimsForm*>(form); open && !open->IsReleased() && open->GetName() == "ClaimsForm")
+            claims = open;
+    if (!claims) {
+        claims = new TClaimsForm(this);
+        claims->SetConnection(GetConnection());
+    }
+    claims->ShowClaims(std::to_string(HoldingsId()), issueId, TClaimsForm::kKindSerial, true);
+}
+
+void TSerialsCheckInForm::IssueRoutingBtnClick()
+{
+    TXarRecSerialsCheckin* issue = SelectedIssue(true);
+    if (!issue) return;
+    TSerialsIssueRoutingForm::ShowForIssue(this, GetConnection(), bibliographic_.get(), holdings_.get(),
+                                           issue->GetIssueId(), IssueDisplay(*issue));
+}
+
+void TSerialsCheckInForm::HoldingNotesPopupMenuItemClick()
+{
+    if (!holdings_) return;
+    TSerialsHoldingsNotesForm* notes = routing_parts::OpenOrNew<TSerialsHoldingsNotesForm>(GetConnection());
+    notes->ShowNotes(holdings_->Clone());
+    notes->Show();
+}
+
+void TSerialsCheckInForm::SerialsRoutingActionExecute()
+{
+    if (!holdings_ || !CanModifyHoldings(true)) return;
+    SetEnabled(false);
+    try {
+        TSerialsRoutingForm* routing = TSerialsRoutingForm::ShowForHoldings(
+            GetConnection(), *holdings_, TMARCGeneralAdapter::GetControlNumber(bibliographic_.get()));
+        if (!routing) {
+            SetEnabled(true);
+            return;
+        }
+        routing->OnRoutingListClosed = [this, alive = alive_](TSerialsRoutingForm*) {
+            if (*alive) CheckRouting();
+        };
+    } catch (const std::exception& e) {
+        SetEnabled(true);
+        ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
+    }
+}
+
+void TSerialsCheckInForm::CheckRouting()
+{
+    ExpectedIssueRoutingBtn->SetEnabled(false);
+    ReceivedIssueRoutingBtn->SetEnabled(false);
+    TConnection* connection = GetConnection();
+    TMARCTag* control = holdings_ ? holdings_->FindTag(1, 0) : nullptr;
+    if (connection && control) {
+        TAPISearchPtr search = TAPISearch::CreateTermSearch(
+            SearchConnectionOf(*connection), connection->GetDefaultDatabase(), 1, kUseRouting, control->GetData());
+        search->GetSearchRequest().SetString(1, "SROUTING");
+        search->GetPresentRequest().SetResultSetId("SROUTING");
+        search->GetSearchRequest().SetString(5, kSerialsRoutingListSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(kSerialsRoutingListSyntax);
+        search->Execute();
+        if (search->InErrorState()) {
+            std::string text;
+            for (int i = 0; i < search->GetDiagnosticCount(); ++i)
+                text += search->GetDiagnostic(i)->GetMessage() + "\n";
+            if (!text.empty()) ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK);
+        } else if (auto* list = dynamic_cast<TXarRecSerialsRoutingList*>(search->FindRecord(1));
+                   list && list->GetCount() > 0) {
+            ExpectedIssueRoutingBtn->SetEnabled(true);
+            ReceivedIssueRoutingBtn->SetEnabled(true);
+        }
+    }
+    SetEnabled(true);
+}
+
+void TSerialsCheckInForm::AddEditItemToBibActionExecute() { OpenItem(false); }
+void TSerialsCheckInForm::AddEditItemToHoldingsActionExecute() { OpenItem(true); }
+
+namespace {
+
+// A chronology caption's place among year, season or quarter, month, week, day.
+int ChronologyRank(std::string caption)
+{
+    for (char& c : caption) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::vector<std::vector<const char*>> ranks = {
+        {"year"}, {"season", "quarter"}, {"month"}, {"week"}, {"day"}};
+    for (size_t rank = 0; rank < ranks.size(); ++rank)
+        for (const char* word : ranks[rank])
+            if (caption.find(word) != std::string::npos) return static_cast<int>(rank);
+    return static_cast<int>(ranks.size());
+}
+
+}  // namespace
+
+void TSerialsCheckInForm::OpenItem(bool underHoldings)
+{
+    if (!CanModifyHoldings(true)) return;
+    TXarRecSerialsCheckin* issue = SelectedIssue(true);
+    TMARCRec* parent = underHoldings ? holdings_.get() : bibliographic_.get();
+    if (!issue || !parent) return;
+    TConnection* connection = GetConnection();
+    auto* window = new TItemInformationForm(&ui::Application());
+    window->SetConnection(connection);
+    SetEnabled(false);
+    const int32_t issueId = issue->GetIssueId();
+    const bool received = PageControl->GetActivePage() == ReceivedTab;
+    window->OnItemSaved = [this, alive = alive_, issueId, received](TItemInformationForm*, int32_t itemId) {
+        if (!*alive) return;
+        TXarRecSerialsCheckin* saved = nullptr;
+        for (int row = 0; row < (received ? ReceivedCount() : ExpectedCount()) && !saved; ++row) {
+            TXarRecSerialsCheckin* candidate = received ? ReceivedIssue(row) : ExpectedIssue(row);
+            if (candidate && candidate->GetIssueId() == issueId) saved = candidate;
+        }
+        if (!saved) return;
+        TXarSerialsIssueToModify modify = ModifyOf(*saved);
+        modify.SetHoldingsId(HoldingsId());
+        if (!received) modify.SetReceivedDate(0);
+        modify.SetItemId(itemId);
+        SendModify(modify);
+        if (!*alive) return;
+        RefreshAll();
+    };
+    // Enabled again as soon as the item window has closed, not when it is freed.
+    const auto previousClose = window->OnClose;
+    window->OnClose = [this, alive = alive_, previousClose](ui::TObject* sender, ui::TCloseAction& action) {
+        if (previousClose) previousClose(sender, action);
+        if (*alive && action != ui::TCloseAction::caNone) SetEnabled(true);
+    };
+    try {
+        if (issue->GetItemId() != -1) {
+            window->ViewItem(std::to_string(issue->GetItemId()), "128", bibliographic_.get(), holdings_.get());
+        } else {
+            // The issue's levels as the item's units: enumeration a-f, the
+            // alternative levels g and h, chronology by its captions' order.
+            TMARCTag* pattern = nullptr;
+            if (holdings_)
+                for (int i = 0; TMARCTag* field = holdings_->FindTag(853, i); ++i) {
+                    std::string link = field->GetSubfield('8', 0);
+                    if (link.empty()) link = field->GetSubfield('6', 0);
+                    if (link.substr(0, link.find('.')) == std::to_string(issue->GetLink())) {
+                        pattern = field;
+                        break;
+                    }
+                }
+            const std::unique_ptr<TMARCTag> field =
+                TMARCTagFactory::CreateTagFromText(nullptr, 863, FieldText(*issue));
+            std::vector<std::string> enumeration, alternative, chronology, alternativeChronology;
+            for (char code : std::string("abcdef")) enumeration.push_back(field->GetSubfield(code, 0));
+            for (char code : std::string("gh")) alternative.push_back(field->GetSubfield(code, 0));
+            std::vector<std::pair<int, std::string>> ranked;
+            for (char code : std::string("ijkl")) {
+                const std::string value = field->GetSubfield(code, 0);
+                if (value.empty()) continue;
+                const int rank = pattern ? ChronologyRank(pattern->GetSubfield(code, 0)) : static_cast<int>(ranked.size());
+                ranked.emplace_back(rank, value);
+            }
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [rank, value] : ranked) chronology.push_back(value);
+            if (const std::string value = field->GetSubfield('m', 0); !value.empty())
+                alternativeChronology.push_back(value);
+            window->InsertItem(TMARCGeneralAdapter::GetControlNumber(parent),
+                               underHoldings ? kParentHoldings : kParentBib, IssueDisplay(*issue), &enumeration,
+                               &chronology, &alternative, &alternativeChronology, issue->GetSpecial(), true,
+                               issue->GetLink());
+        }
+        window->Show();
+    } catch (const std::exception& e) {
+        SetEnabled(true);
+        ui::TComponent::Free(window);
+        ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
+    }
+}
+
+void TSerialsCheckInForm::RemindersPopupMenuItemClick()
+{
+    auto filter = std::make_unique<TRemindersManager>();
+    filter->HoldingsId = std::max<int32_t>(HoldingsId(), 0);
+    filter->Module = 0;
+    auto* window = new TSerialsRemindersForm(&ui::Application());
+    window->SetConnection(GetConnection());
+    window->ShowReminders(std::move(filter));
+}
+
+void TSerialsCheckInForm::AddRemindersActionExecute()
+{
+    if (!CanModifyHoldings(true)) return;
+    TXarRecSerialsCheckin* issue = SelectedIssue(true);
+    if (!issue || !holdings_) return;
+    TSerialsAddRemindersForm* window = TSerialsAddRemindersForm::GetAddReminderForm(this);
+    if (!window->GetConnection()) window->SetConnection(GetConnection());
+    window->SetHoldingsRecord(holdings_.get());
+    window->IssueId = issue->GetIssueId();
+    window->Show();
+}
+
+void TSerialsCheckInForm::SetPreventReminders(bool prevent)
+{
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
+    if (issues.size() != 1) {
+        SelectedIssue(true);
+        return;
+    }
+    if (!CanModifyHoldings(true)) return;
+    TXarSerialsIssueToModify modify = ModifyOf(*issues.front());
+    modify.SetHoldingsId(HoldingsId());
+    modify.SetPreventReminders(prevent);
+    SendModify(modify);
+}
+
+void TSerialsCheckInForm::ExpectedAddCopiesActionExecute()
+{
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
+    if (issues.size() != 1) {
+        ui::MessageDlg(UnitMessage("SelectIssue", "You must first select an issue."), ui::TMsgDlgType::mtError,
+                       ui::mbOK);
+        return;
+    }
+    if (!CanModifyHoldings(true)) return;
+    auto dialog = std::make_unique<TAddCopiesForm>(this);
+    dialog->SetConnection(GetConnection());
+    if (dialog->ShowModal() != ui::mrOk) return;
+    const int copies = dialog->GetCopyCount();
+    dialog.reset();
+    TXarSerialsIssueToModify modify = ModifyOf(*issues.front());
+    modify.SetHoldingsId(HoldingsId());
+    modify.SetCopies(copies);
+    copiesAdded_ = copies == kCopiesPerIssue;
+    SendModify(modify);
+    copiesAdded_ = false;
+}
+
+namespace {
+
+// The copies still to come of an issue: all when none were counted.
+int MissingCopies(int32_t received)
+{
+    if (received < 0) return kCopiesPerIssue;
+    return received >= kCopiesPerIssue ? 0 : kCopiesPerIssue - received;
+}
+
+}  // namespace
+
+void TSerialsCheckInForm::ReminderHoldPopupMenuItemClick()
+{
+    TConnection* connection = GetConnection();
+    const std::vector<TXarRecSerialsCheckin*> issues = Selected(ExpectedIssueTree);
+    if (!connection) return;
+    if (issues.empty()) {
+        SelectedIssue(true);
+        return;
+    }
+    std::string title = TMARCGeneralAdapter::GetTitle(bibliographic_.get(), true);
+    title.erase(title.find_last_not_of(' ') + 1);
+    for (TXarRecSerialsCheckin* issue : issues) {
+        if (issue->GetPreventReminders()) continue;
+        std::string volume = IssueDisplay(*issue);
+        if (volume.empty()) volume = TMARCGeneralAdapter::GetSeriesVolume(bibliographic_.get());
+        connection->GetPendingPeriodicalTitles().Add(
+            TDunqZunUndeliveredPeriodicalTitleFactory::CreateTitle(title, volume, MissingCopies(issue->GetCopies())));
+    }
+}
+
+void TSerialsCheckInForm::ReminderClearPopupMenuItemClick()
+{
+    if (TConnection* connection = GetConnection()) connection->GetPendingPeriodicalTitles().Clear();
+}
+
+void TSerialsCheckInForm::BibRecordMenuItemClick()
+{
+    TConnection* connection = GetConnection();
+    const std::string number = TMARCGeneralAdapter::GetControlNumber(bibliographic_.get());
+    if (!connection || number.empty()) return;
+    try {
+        TAPISearchPtr search = TAPISearch::CreateTermSearch(
+            SearchConnectionOf(*connection), connection->GetDefaultDatabase(), kBibFirstFetch, kUseBibNumber, number);
+        search->SetQueryText(number);
+        TTitlesSearchManager::Create(std::move(search), false, 0)->ShowResults(true);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
+    }
+}
+
+void TSerialsCheckInForm::HoldingsRecordPopupMenuItemClick()
+{
+    TConnection* connection = GetConnection();
+    if (!holdings_ || !connection) return;
+    try {
+        routing_parts::ShowHoldingsRecordOf(*connection, *holdings_);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
+    }
+}
+
+void TSerialsCheckInForm::HeaderGridCellClick(int column, int row)
+{
+    FollowGridCellLink(*HeaderGrid, column, row, *this, GetConnection());
+}
+
 bool TSerialsCheckInForm::Send(TXarPDU& request)
 {
     TConnection* connection = GetConnection();
@@ -839,6 +1381,9 @@ bool TSerialsCheckInForm::Send(TXarPDU& request)
                 ui::MessageDlg(added->GetDiagnosticText(), ui::TMsgDlgType::mtWarning, ui::mbOK);
             LoadLists();
             ok = true;
+            if (copiesAdded_)
+                ui::MessageDlg(UnitMessage("CopiesAdded", "5 copies have been added, please check-in the issue."),
+                               ui::TMsgDlgType::mtInformation, ui::mbOK);
         } else {
             ui::MessageDlg(added->GetDiagnosticText(), ui::TMsgDlgType::mtError, ui::mbOK);
         }

@@ -32,6 +32,7 @@ class TMARCRec;
 class TPersistentGrid;
 class TXarPDU;
 class TXarRecSerialsCheckin;
+class TXarSerialsIssueToModify;
 
 class TSerialsCheckInForm : public THalvexForm {
 public:
@@ -75,6 +76,31 @@ public:
     void AddSpecialIssue();
     void EditIssue();
 
+    // The commands on the issues and the records around them.
+    void NotesBtnClick();
+    void AddIssueNotePopUpMenuItemClick();
+    void ClaimsBtnClick();
+    void IssueRoutingBtnClick();
+    void HoldingNotesPopupMenuItemClick();
+    void SerialsRoutingActionExecute();
+    void AddEditItemToBibActionExecute();
+    void AddEditItemToHoldingsActionExecute();
+    void RemindersPopupMenuItemClick();
+    void AddRemindersActionExecute();
+    void SetPreventReminders(bool prevent);
+    void ExpectedAddCopiesActionExecute();
+    void ReminderHoldPopupMenuItemClick();
+    void ReminderClearPopupMenuItemClick();
+    void BibRecordMenuItemClick();
+    void HoldingsRecordPopupMenuItemClick();
+    // Enables both "Issue &Routing" buttons when the holdings record has a
+    // routing list with entries.
+    void CheckRouting();
+    // A link in the header opens, a search link on this window's connection.
+    void HeaderGridCellClick(int column, int row);
+    // The menus' state for the active tab and its selected issue.
+    void UpdateMenuState();
+
     bool IsOverride() const { return override_; }
     bool IsRegistrationOffice() const { return registrationOffice_; }
     int ExpectedCount() const;
@@ -107,6 +133,27 @@ public:
     ui::TPopupMenu* CheckInPopupMenu;
     ui::TMenuItem* SerialsIssuePopupMenuItem;
     ui::TMenuItem* BindingStatusMenu;
+    ui::TButton* ExpectedNotesBtn;
+    ui::TButton* ReceivedNotesBtn;
+    ui::TButton* ClaimsBtn;
+    ui::TButton* ReceivedClaimsBtn;
+    ui::TButton* ExpectedIssueRoutingBtn;
+    ui::TButton* ReceivedIssueRoutingBtn;
+    ui::TButton* ExpectedAddCopiesBtn;
+    // Main menu and pop-up twins, in that order.
+    struct TCommandItems {
+        ui::TMenuItem* Main = nullptr;
+        ui::TMenuItem* Popup = nullptr;
+        void SetEnabled(bool on) const;
+        void SetVisible(bool on) const;
+        void SetCaption(const std::string& caption) const;
+    };
+    TCommandItems HoldingsNotesItems, SerialsRoutingItems, AddEditItemToBibItems, AddEditItemToHoldingsItems,
+        RemindersItems, AddRemindersItems, PreventRemindersItems, BibRecordItems, HoldingsRecordItems,
+        AddIssueNoteItems;
+    ui::TMenuItem* ReminderHoldPopupMenuItem;
+    ui::TMenuItem* ReminderClearPopupMenuItem;
+    std::vector<ui::TMenuItem*> PreventRemindersYesItems, PreventRemindersNoItems;
 
 private:
     void LoadLists();
@@ -116,9 +163,16 @@ private:
     void ShowIssueRouting();
     void CheckIn();
     void BuildMenus();
-    // Add Regular and Add Special on the Expected tab, Binding Status on
-    // the Received tab.
-    void UpdateMenuState();
+    void BuildCommandItems(ui::TMenuItem* mainParent, ui::TMenuItem* popupParent);
+    // The selected issue of the active tab; nullptr (after saying so when
+    // asked) without one.
+    TXarRecSerialsCheckin* SelectedIssue(bool complain) const;
+    // The issue as it stands, ready for one changed value.
+    static TXarSerialsIssueToModify ModifyOf(const TXarRecSerialsCheckin& issue);
+    void SendModify(const TXarSerialsIssueToModify& modify);
+    void EditNote(TXarRecSerialsCheckin& issue, int mode);
+    void OpenItem(bool underHoldings);
+    void SetItemCaptions(const TXarRecSerialsCheckin* issue);
     int32_t HoldingsId() const;
     std::vector<ui::TMenuItem*> addItems_, bindingItems_;
     void SaveSettings() const;
@@ -142,6 +196,9 @@ private:
     std::vector<int> expectedOrder_, receivedOrder_;
     bool override_ = false;
     bool registrationOffice_ = false;
+    // Five copies were just added: the reply asks for the check-in.
+    bool copiesAdded_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int expectedSortColumn_ = 4;
     bool expectedDescending_ = false;
     int receivedSortColumn_ = 6;

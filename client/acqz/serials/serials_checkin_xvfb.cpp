@@ -197,6 +197,35 @@ TEST_F(SerialsCheckInKeyboard, ARegularIssueAddedFromThePopupByKeys)
     Run(script);
 }
 
+// A note added to the selected issue from the pop-up by keys: Shift+F10,
+// "a" opens the note editor, the note typed, Tab to Save, Enter.
+TEST_F(SerialsCheckInKeyboard, AnIssueNoteAddedFromThePopupByKeys)
+{
+    TKeyScript script;
+    script.WaitForWindow("Serials Check-In")
+        .ExpectFocus("CheckInBtn")
+        .Keys("shift+Tab")
+        .ExpectFocus("ExpectedIssueTree")
+        .Keys("shift+F10")
+        .WaitFor("the pop-up", [] { return ui::testing::PopupMenuOpen(); })
+        .Keys("a")
+        .WaitForWindow("Issue Notes")
+        .ExpectFocus("NoteMemo")
+        .Type("Late")
+        .Keys("Tab")
+        .ExpectFocus("SaveBtn")
+        .Keys("Return")
+        .WaitFor("the stored note",
+                 [this] {
+                     for (const server::TSerialIssueRow& row :
+                          server::SerialIssueRows(server_->Catalogue(), demo_.Monthly))
+                         if (row.Note == "Late") return true;
+                     return false;
+                 })
+        .Do([this] { form_->Close(); });
+    Run(script);
+}
+
 // The smaller windows of the issues, each shown on its own.
 TEST_F(SerialsCheckInScreenshot, AddPatternAndTheIssueNotes)
 {

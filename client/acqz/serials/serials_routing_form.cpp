@@ -540,13 +540,7 @@ void TSerialsRoutingForm::HoldingsRecordPopUpMenuItemClick()
     TConnection* connection = GetConnection();
     if (!holdings_ || !connection) return;
     try {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(
-            SearchConnectionOf(*connection), connection->GetDefaultDatabase(), 1,
-            GetLinkSearchAttribute(TMARCGeneralAdapter::GetRecordTypeCode(holdings_.get())),
-            TMARCGeneralAdapter::GetControlNumber(holdings_.get()));
-        search->GetSearchRequest().SetString(1, "HOLDINGS");
-        search->GetPresentRequest().SetResultSetId("HOLDINGS");
-        GetOPACWindows().ShowHoldingsSearch(connection, std::move(search));
+        routing_parts::ShowHoldingsRecordOf(*connection, *holdings_);
     } catch (const std::exception& e) {
         ui::MessageDlg("Exception " + ClassNameOf(e) + " has been raised.", ui::TMsgDlgType::mtError, ui::mbOK);
     }

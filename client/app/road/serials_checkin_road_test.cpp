@@ -2,7 +2,9 @@
 // the monthly demo serial's holdings record, chooses "&Serials Check-In"
 // from the record's pop-up menu, checks the first expected issue in (and
 // declines to pull the Not Bound issues for binding), then adds the next
-// regular issue from the issues' pop-up menu through the issue editor.
+// regular issue from the issues' pop-up menu through the issue editor, and
+// puts a note on the first expected issue from the same menu; the window's
+// own menu in the main window's bar goes back to the holdings record.
 
 #include <string>
 #include <vector>
@@ -69,6 +71,26 @@ TEST(SerialsCheckInRoad, AnIssueIsCheckedInAndTheNextRegularIssueAdded)
                            "\x1f" "a30\x1f" "b10"),
               1);
     ASSERT_TRUE(road.WaitForShown("Serials Check-In", "v. 30 no. 10")) << Shown(road);
+
+    // A note on the first expected issue from the pop-up's Add Issue Note
+    // (Down and Up select it again after the lists were read).
+    road.Keys("Down");
+    road.Keys("Up");
+    road.Keys("shift+F10");
+    STEP(RunOpenMenuEntry(road, "&Add Issue Note"));
+    ASSERT_TRUE(WaitForFocus(road, "Issue Notes", "NoteMemo")) << road.Why() << Shown(road);
+    road.Type("Road note");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Issue Notes", "SaveBtn")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, count + " AND note = ?", "Road note") == 1;
+    })) << Shown(road);
+
+    // The window's menu in the main window's bar: back to the holdings record.
+    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "ExpectedIssueTree")) << Shown(road);
+    MenuEntry(road, "l", "Holdings Recor&d");
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "FullGrid")) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
