@@ -26,6 +26,7 @@
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/records/acq_search_resp.h"
 #include "client/protocol/records/po_search_resp.h"
+#include "client/protocol/present_messages.h"
 #include "client/protocol/search_messages.h"
 #include "client/output/record_output.h"
 #include "client/shell/msg_disp_form.h"
