@@ -61,6 +61,7 @@
 #include "server/serial_patterns.h"
 #include "server/serial_routing.h"
 #include "server/serials.h"
+#include "server/bulk_serials.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -543,6 +544,11 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue routing = SerialRoutingReply(catalogue_, pdu);
             if (routing.IsPresent()) {
                 reply.Pdus.push_back(std::move(routing));
+                break;
+            }
+            TBERValue bulk = BulkSerialsReply(catalogue_, pdu);
+            if (bulk.IsPresent()) {
+                reply.Pdus.push_back(std::move(bulk));
                 break;
             }
         }
