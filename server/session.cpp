@@ -405,6 +405,10 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kEdiClaimDatabase, {SearchEdiClaims, PresentEdiTrackerEntry, true}},
         {kEdiPrintClaimDatabase, {SearchEdiPrintClaims, PresentEdiTrackerEntry, true}},
         {kEdiOrderResponseDatabase, {SearchEdiOrderResponses, PresentEdiTrackerEntry, true}},
+        // The bulk serials view of a title, one database per page (bulk_serials.h).
+        {"DEFAULT-BULK_EXPECTED", {SearchBulkExpected, PresentBulkSerials, true}},
+        {"DEFAULT-BULK_RECEIVED", {SearchBulkReceived, PresentBulkSerials, true}},
+        {"DEFAULT-BULK_BINDING", {SearchBulkBinding, PresentBulkSerials, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
