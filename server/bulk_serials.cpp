@@ -433,7 +433,7 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
     const std::string m(1, kBulkSubfieldMark);
     AddBulkPattern(catalogue, demo.Title, m + "81" + m + "av." + m + "bno." + m + "u12" + m + "vr" + m + "i(year)" + m +
                                               "j(month)" + m + "wm");
-    AddBulkPattern(catalogue, demo.Title, m + "82" + m + "i(year)" + m + "j(month)" + m + "wm");
+    AddBulkPattern(catalogue, demo.Title, m + "82" + m + "a(year)" + m + "b(month)" + m + "wm");
 
     TIsoRecord holdings;
     holdings.Leader = "00000ny  a2200000   4500";
@@ -494,7 +494,7 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
     copy(demo.ExpectedIssue, 2, 10002, 3, -1);
     demo.SpecialIssue = issue(5550, 0, "BULK supplement", true, "Sent with the January issue");
     copy(demo.SpecialIssue, 0, 10000, 1, 0);
-    demo.SecondPattern = issue(5551, 2, m + "i2026" + m + "j01");
+    demo.SecondPattern = issue(5551, 2, m + "a2026" + m + "b01");
     copy(demo.SecondPattern, 0, 10000, 1, 0);
     return demo;
 }
