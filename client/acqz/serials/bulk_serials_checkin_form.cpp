@@ -292,6 +292,15 @@ void TBulkSerialsCheckinForm::SetUpTrees()
         tree->OnGetCellStyle = [this, tree](ui::TObject*, ui::TVirtualNode* node, int, ui::TStringTreeCellStyle& style) {
             if (IsDisabled(tree, node)) style.Color = ui::clGrayText;
         };
+        // Space ticks the focused row, as a click on its tick box does.
+        if (tree != CopiesTree)
+            tree->OnKeyDown = [this, tree](ui::TObject*, TKey& key, TShiftState shift) {
+                ui::TVirtualNode* node = tree->GetFocusedNode();
+                if (key != vk::Space || shift != 0 || !node) return;
+                key = 0;
+                tree->SetCheckState(node, node->checkState == 1 ? 0 : 1);
+                Checked(tree, node);
+            };
         tree->OnHeaderClick = [this, tree](ui::TObject*, int column) {
             if (column == 0 && tree != CopiesTree) SelectAll(tree);
         };
