@@ -485,6 +485,9 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
         AddBulkCopy(catalogue, row);
     };
     demo.ReceivedIssue = issue(5550, 1, m + "a30" + m + "b12" + m + "i2025" + m + "j12");
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement(db, "UPDATE bulk_issues SET quantity_received = 3 WHERE id = ?").Bind(1, demo.ReceivedIssue).Run();
+    });
     copy(demo.ReceivedIssue, 1, 10000, 1, 0, "39100000055501");
     copy(demo.ReceivedIssue, 3, 10001, 2, 1, "39100000055502");
     copy(demo.ReceivedIssue, 5, 10002, 3, -1, "39100000055503");

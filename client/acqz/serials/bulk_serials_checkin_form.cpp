@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "client/acqz/acq_reference_lists.h"
+#include "client/acqz/orders/po_codes.h"
 #include "client/acqz/serials/bulk_serials_managers.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
 #include "client/acqz/vendors.h"
@@ -45,6 +46,7 @@ TBulkSerialsCheckinForm::TBulkSerialsCheckinForm(ui::TComponent* owner, TConnect
     SetConnection(connection);
     BuildLayout();
     SetUpTrees();
+    treatments_ = std::make_unique<TPOLineTreatmentManager>();
     if (connection) {
         const IVendorManagerPtr manager = TVendorManagerFactory::GetManager(connection);
         if (const IListPtr list = manager ? manager->GetVendors() : nullptr)
@@ -835,7 +837,7 @@ void TBulkSerialsCheckinForm::GetText(ui::TStringTree* tree, ui::TVirtualNode* n
     const auto shipping = [this](int32_t id) {
         return shippingMethods_ ? shippingMethods_->GetShippingMethodName(id) : std::to_string(id);
     };
-    const auto treatment = [](int32_t code) { return code < 0 ? std::string() : std::to_string(code); };
+    const auto treatment = [this](int32_t code) { return code < 0 ? std::string() : treatments_->FindName(code); };
     if (tree == OrdersTree || tree == BindingOrdersTree) {
         const auto order = std::any_cast<std::shared_ptr<IBulkSerialsOrderRecord>>(node->Data);
         switch (column) {

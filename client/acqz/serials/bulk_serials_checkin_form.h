@@ -31,6 +31,7 @@ class IBulkSerialsRecord;
 class TAcqBarcodesFrame;
 class TMARCTag;
 class TMessageString;
+class TPOLineTreatmentManager;
 class TShippingMethodManager;
 
 class TBulkSerialsCheckinForm : public THalvexForm, public IAddBulkPatternWindow {
@@ -164,6 +165,7 @@ private:
     std::vector<std::shared_ptr<IBulkSerialsSavedCopySelections>> savedCopies_;
     std::vector<std::pair<int32_t, std::string>> vendors_;
     std::unique_ptr<TShippingMethodManager> shippingMethods_;
+    std::unique_ptr<TPOLineTreatmentManager> treatments_;
     char delimiter_ = '\\';
     std::string barcodes_;
     std::vector<TMessageString*> statusStrings_;

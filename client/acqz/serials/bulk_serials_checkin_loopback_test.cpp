@@ -100,6 +100,7 @@ TEST_F(BulkSerialsCheckinLoopback, TheExpectedPageShowsTheOrderLinesIssuesAndCop
     window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
     ASSERT_EQ(window.ReceivedIssuesTree->GetRootNodeCount(), 1);
     EXPECT_EQ(TBulkSerialsCheckinForm::CellText(window.ReceivedIssuesTree, 0, 3), "v. 30 no. 12   Dec. 2025");
+    EXPECT_EQ(TBulkSerialsCheckinForm::CellText(window.ReceivedIssuesTree, 0, 7), "3");
     ASSERT_EQ(window.CopiesTree->GetRootNodeCount(), 3);
     EXPECT_EQ(TBulkSerialsCheckinForm::CellText(window.CopiesTree, 1, 5), "Ready for Binding");
     EXPECT_EQ(TBulkSerialsCheckinForm::CellText(window.CopiesTree, 2, 5), "Bound");
