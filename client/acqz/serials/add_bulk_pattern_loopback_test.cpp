@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/acqz/serials/bulk_serials_test_support.h"
+
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/records/marc_flavour.h"
@@ -29,25 +31,8 @@ private:
     TConnection* connection_;
 };
 
-class AddBulkPatternLoopback : public ui::testing::TUiTest {
+class AddBulkPatternLoopback : public TBulkSerialsLoopbackTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        RegisterSerialsMessageClasses();
-        RegisterAcquisitionsAddResponse();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        demo_ = server::AddDemoBulkSerials(server_->Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        TMARCFlag::SetCurrentConnectionSource(nullptr);
-        session_.reset();
-        server_.reset();
-        TUiTest::TearDown();
-    }
     // Types the rows into the window the manager shows and saves them.
     void ExpectPattern(std::vector<std::pair<std::string, std::string>> rows)
     {
@@ -63,10 +48,6 @@ protected:
             pattern.SaveBtnClick();
         });
     }
-
-    std::unique_ptr<server::testing::TTestServer> server_;
-    server::TDemoBulkSerials demo_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 TEST_F(AddBulkPatternLoopback, APatternSavedGoesUnderTheNextLinkAndTheWindowRefreshes)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/acqz/serials/bulk_serials_test_support.h"
+
 #include "client/acqz/serials/add_bulk_pattern.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
@@ -23,25 +25,8 @@
 namespace halvex {
 namespace {
 
-class BulkSerialsCheckinLoopback : public ui::testing::TUiTest {
+class BulkSerialsCheckinLoopback : public TBulkSerialsLoopbackTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        RegisterSerialsMessageClasses();
-        RegisterAcquisitionsAddResponse();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        demo_ = server::AddDemoBulkSerials(server_->Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        TMARCFlag::SetCurrentConnectionSource(nullptr);
-        session_.reset();
-        server_.reset();
-        TUiTest::TearDown();
-    }
     TBulkSerialsCheckinForm& Open()
     {
         return *TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
@@ -67,10 +52,6 @@ protected:
         }
         return disabled;
     }
-
-    std::unique_ptr<server::testing::TTestServer> server_;
-    server::TDemoBulkSerials demo_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 TEST_F(BulkSerialsCheckinLoopback, TheExpectedPageShowsTheOrderLinesIssuesAndCopies)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/acqz/serials/bulk_serials_test_support.h"
+
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/records/code_lists.h"
 #include "client/protocol/records/marc_flavour.h"
@@ -16,23 +18,8 @@
 namespace halvex {
 namespace {
 
-class BulkSerialsSearchLoopback : public ui::testing::TUiTest {
+class BulkSerialsSearchLoopback : public TBulkSerialsLoopbackTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        demo_ = server::AddDemoBulkSerials(server_->Catalogue());
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(session_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        TMARCFlag::SetCurrentConnectionSource(nullptr);
-        session_.reset();
-        server_.reset();
-        TUiTest::TearDown();
-    }
     // Issue ids of the record's first order line, with its copy counts.
     static std::vector<std::pair<int32_t, size_t>> FirstLineIssues(IBulkSerialsRecord& record)
     {
@@ -41,10 +28,6 @@ protected:
             out.emplace_back(issue->GetIssueId(), issue->GetCopies().size());
         return out;
     }
-
-    std::unique_ptr<server::testing::TTestServer> server_;
-    server::TDemoBulkSerials demo_;
-    std::unique_ptr<opac_test::TOPACSession> session_;
 };
 
 TEST_F(BulkSerialsSearchLoopback, EachPageGetsTheTitleWithItsOwnIssues)
