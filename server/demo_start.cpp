@@ -18,6 +18,7 @@
 #include "server/serial_patterns.h"
 #include "server/serial_routing.h"
 #include "server/serials.h"
+#include "server/bulk_serials.h"
 #include "server/customer_patrons.h"
 #include "server/demo_data.h"
 #include "server/issn_family.h"
@@ -102,6 +103,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoArchiveTitleWork(catalogue, AddDemoArchiveLevels(catalogue));
     count += static_cast<int>(catalogue.GetRecordCount() - beforeArchive);
     count += AddDemoItemReport(catalogue).Title >= 0 ? 1 : 0;
+    count += AddDemoBulkSerials(catalogue).Title >= 0 ? 1 : 0;
     return count;
 }
 

@@ -903,4 +903,9 @@ void AddDemoReminderIssues(TCatalogue& catalogue, int64_t holdings)
     }
 }
 
+TBERValue SerialsAddResponse(const TBERValue& privatePdu, const std::string& refusal, int64_t id)
+{
+    return AddResponse(privatePdu, refusal, id);
+}
+
 }  // namespace halvex::server

@@ -73,4 +73,8 @@ struct TSerialIssueRow {
 std::vector<TSerialIssueRow> SerialIssueRows(TCatalogue& catalogue, int64_t holdings);
 int64_t AddSerialIssue(TCatalogue& catalogue, const TSerialIssueRow& row);
 
+// The acquisitions add response to a serials request: status 0 with the
+// id (when not negative), or status 1 with diagnostic 224 and the refusal.
+TBERValue SerialsAddResponse(const TBERValue& privatePdu, const std::string& refusal, int64_t id = -1);
+
 }  // namespace halvex::server

@@ -64,6 +64,7 @@
 #include "server/serial_patterns.h"
 #include "server/serial_routing.h"
 #include "server/serials.h"
+#include "server/bulk_serials.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -416,6 +417,10 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kEdiClaimDatabase, {SearchEdiClaims, PresentEdiTrackerEntry, true}},
         {kEdiPrintClaimDatabase, {SearchEdiPrintClaims, PresentEdiTrackerEntry, true}},
         {kEdiOrderResponseDatabase, {SearchEdiOrderResponses, PresentEdiTrackerEntry, true}},
+        // The bulk serials view of a title, one database per page (bulk_serials.h).
+        {"DEFAULT-BULK_EXPECTED", {SearchBulkExpected, PresentBulkSerials, true}},
+        {"DEFAULT-BULK_RECEIVED", {SearchBulkReceived, PresentBulkSerials, true}},
+        {"DEFAULT-BULK_BINDING", {SearchBulkBinding, PresentBulkSerials, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -555,6 +560,11 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue routing = SerialRoutingReply(catalogue_, pdu);
             if (routing.IsPresent()) {
                 reply.Pdus.push_back(std::move(routing));
+                break;
+            }
+            TBERValue bulk = BulkSerialsReply(catalogue_, pdu);
+            if (bulk.IsPresent()) {
+                reply.Pdus.push_back(std::move(bulk));
                 break;
             }
         }

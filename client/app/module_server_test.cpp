@@ -25,6 +25,7 @@
 #include "components/ovel_combo_box.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/message_lookup.h"
 #include "utilities/testing/yaz_ztest.h"

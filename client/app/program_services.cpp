@@ -18,6 +18,7 @@
 #include "client/app/reminder_window_services.h"
 #include "client/app/acq_search_services.h"
 #include "client/app/serials_checkin_services.h"
+#include "client/app/bulk_serials_services.h"
 #include "client/acqz/serials/sici_checkin_form.h"
 #include "client/app/serial_pattern_services.h"
 #include "client/app/patron_activity_dialogs.h"
@@ -585,6 +586,8 @@ void InstallProgramServices() {
     InstallReceiptWindowServices();
     InstallReminderWindowServices();
     InstallSerialsCheckInServices();
+    // The record view's "Bulk Serials Check-in", in front of the order windows' services.
+    InstallBulkSerialsServices();
     // The MARC editor's pattern commands: the pattern editor and the pattern store.
     InstallSerialPatternServices();
     // The acquisitions windows the catalogue's status frame opens.
@@ -686,6 +689,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TPurchaseRequestImportForm", nullptr);
     TPurchaseRequestForm::SetPatronWindowOpener(nullptr);
     RegisterWindowFactory("TVendorEditForm", nullptr);
+    RemoveBulkSerialsServices();
     RemoveOrderWindowServices();
     RemoveReceiptWindowServices();
     RemoveSerialsCheckInServices();

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
+#include "utilities/language/utility_routines.h"
 
 namespace halvex {
 namespace {

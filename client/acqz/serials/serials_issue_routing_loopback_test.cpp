@@ -19,6 +19,7 @@
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
+#include "server/serials.h"
 #include "server/serial_routing.h"
 #include "server/serials.h"
 #include "server/server_test_support.h"

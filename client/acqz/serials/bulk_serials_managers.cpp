@@ -1,0 +1,53 @@
+#include "client/acqz/serials/bulk_serials_managers.h"
+
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/diagnostic_messages.h"
+#include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
+#include "client/protocol/serials/bulk_serials_record.h"
+#include "client/shell/msg_disp_form.h"
+#include "platform/ui/forms.h"
+
+namespace halvex {
+
+namespace {
+constexpr std::uint32_t kBulkRecordsFetched = 10000;
+}  // namespace
+
+void TBulkSerialsSearchManager::SearchExpected(const std::string& key) { Search(kBulkExpectedDatabase, key); }
+void TBulkSerialsSearchManager::SearchReceived(const std::string& key) { Search(kBulkReceivedDatabase, key); }
+void TBulkSerialsSearchManager::SearchBinding(const std::string& key) { Search(kBulkBindingDatabase, key); }
+
+void TBulkSerialsSearchManager::Search(const char* database, const std::string& key)
+{
+    errorCount_ = 0;
+    if (!connection_) return;
+    RegisterBulkSerialsRecordClass();
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), database,
+                                                        static_cast<int>(kBulkRecordsFetched), kUseBulkSerialsKey, key);
+    search->GetSearchRequest().SetString(5, "1.2.840.10003.5.105");
+    search->SetWindowStart(1);
+    search->SetWindowCount(kBulkRecordsFetched);
+    search->Execute();
+    record_.reset();
+    if (search->GetResultCount() <= 0) {
+        const int count = search->GetDiagnosticCount();
+        if (count > 0) {
+            auto* window = ui::Create<TMsgDispForm>(&ui::Application());
+            window->SetCaption("Messages");
+            for (int i = 0; i < count; ++i)
+                window->AddMessage(GetDiagnosticMessage("Diagnostic" + std::to_string(search->GetDiagnostic(i)->GetCondition())));
+            errorCount_ = count;
+            window->ShowIfNotEmpty();
+        }
+        return;
+    }
+    if (!dynamic_cast<TBulkSerialsRecord*>(search->FindRecord(1))) return;
+    TPartialPtr<TXarRecord> taken = search->ExtractRecord(1);
+    auto* record = dynamic_cast<TBulkSerialsRecord*>(taken.get());
+    const std::shared_ptr<TXarRecord> owner(std::move(taken));
+    // The interface shares the record's life.
+    record_ = std::shared_ptr<IBulkSerialsRecord>(owner, record);
+}
+
+}  // namespace halvex

@@ -1,0 +1,187 @@
+// The bulk serials windows on a real X server (run under xvfb-run):
+// screenshots of "Quantity" and of the bulk check-in's pages over the
+// stand-in's demo title; by real keys, from the focused box of "Quantity" a
+// number and Enter, and in the check-in window from the Orders tree Space
+// (the order unticked, its issues with it), Space again, then Ctrl+Tab to
+// Received.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/acqz/serials/bulk_serials_checkin_form.h"
+#include "client/acqz/serials/bulk_serials_distribute_form.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/add_response.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/serials/ser_issues.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "server/bulk_serials.h"
+#include "server/server_test_support.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/ui_testing.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class TQuantityKept : public IQelBulkSerialsDistributeHandler {
+public:
+    void Distribute(int quantity) override { Quantities.push_back(quantity); }
+    std::vector<int> Quantities;
+};
+
+class TRealBulkSerialsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(90);
+        folders_.emplace("bulk-serials-xvfb");
+        ASSERT_TRUE(folders_->Made());
+    }
+    void TearDown() override
+    {
+        alarm(0);
+        folders_.reset();
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    TQuantityKept handler_;
+};
+
+class BulkSerialsScreenshot : public TRealBulkSerialsTest {};
+
+TEST_F(BulkSerialsScreenshot, Quantity)
+{
+    auto* form = new TBulkSerialsDistributeForm(&ui::Application());
+    form->SetHandler(&handler_);
+    form->QuantityEdit->SetText("2");
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    const ui::TBitmap shot = form->Snapshot();
+    EXPECT_TRUE(ui::testing::IsDrawn(shot));
+    ASSERT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/bulk_serials_quantity.png"));
+    form->Close();
+    ui::TComponent::Free(form);
+}
+
+class BulkSerialsKeyboard : public TRealBulkSerialsTest {};
+
+TEST_F(BulkSerialsKeyboard, QuantityTypedAndEnter)
+{
+    TKeyScript script;
+    script.WaitForWindow("Quantity").ExpectFocus("QuantityEdit").Type("3").Keys("Return");
+    script.Start();
+    EXPECT_EQ(TBulkSerialsDistributeForm::ShowDistribute(handler_), ui::mrOk);
+    ASSERT_TRUE(script.Finish());
+    EXPECT_EQ(handler_.Quantities, std::vector<int>{3});
+}
+
+class TRealBulkCheckinTest : public TRealBulkSerialsTest {
+protected:
+    void SetUp() override
+    {
+        TRealBulkSerialsTest::SetUp();
+        if (IsSkipped()) return;
+        SetConnectionHandler(&handler_);
+        RegisterSerialsMessageClasses();
+        RegisterAcquisitionsAddResponse();
+        server_.emplace();
+        demo_ = server::AddDemoBulkSerials(server_->Catalogue());
+        session_.emplace(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(session_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        SetConnectionHandler(nullptr);
+        session_.reset();
+        server_.reset();
+        TRealBulkSerialsTest::TearDown();
+    }
+    void Turn(TBulkSerialsCheckinForm* window, ui::TTabSheet* page)
+    {
+        window->BulkCheckinPageControl->SetActivePage(page);
+        window->BulkCheckinPageControl->OnChange(window->BulkCheckinPageControl);
+    }
+    static void Shoot(ui::TForm* form, const std::string& name)
+    {
+        const ui::TBitmap shot = form->Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+    }
+
+    std::optional<server::testing::TTestServer> server_;
+    server::TDemoBulkSerials demo_;
+    TConnectionHandler handler_;
+    std::optional<opac_test::TOPACSession> session_;
+};
+
+class BulkCheckinScreenshot : public TRealBulkCheckinTest {};
+
+TEST_F(BulkCheckinScreenshot, TheFourPages)
+{
+    TBulkSerialsCheckinForm* window = nullptr;
+    TKeyScript script;
+    script.WaitForWindow("Bulk Serials Check-in")
+        .WaitFor("the order lines", [&] { return window && window->OrdersTree->GetRootNodeCount() == 3; })
+        .Do([&] {
+            window->ExpectedInnerPageControl->SetActivePage(window->SelectIssuesPage);
+            Shoot(window, "bulk_checkin_expected");
+            window->ExpectedInnerPageControl->SetActivePage(window->DistributionPage);
+            Shoot(window, "bulk_checkin_distribution");
+            Turn(window, window->ReceivedPage);
+        })
+        .WaitFor("the received copies", [&] { return window->CopiesTree->GetRootNodeCount() == 3; })
+        .Do([&] {
+            Shoot(window, "bulk_checkin_received");
+            Turn(window, window->BarcodesPage);
+            Shoot(window, "bulk_checkin_barcodes");
+            Turn(window, window->BindingPage);
+        })
+        .WaitFor("the binding orders", [&] { return window->BindingOrdersTree->GetRootNodeCount() == 3; })
+        .Do([&] {
+            Shoot(window, "bulk_checkin_binding");
+            window->Close();
+        });
+    script.Start();
+    window = TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
+    ASSERT_TRUE(script.Finish());
+}
+
+class BulkCheckinKeyboard : public TRealBulkCheckinTest {};
+
+TEST_F(BulkCheckinKeyboard, SpaceTicksAnOrderAndCtrlTabTurnsToReceived)
+{
+    TBulkSerialsCheckinForm* window = nullptr;
+    const auto firstOrder = [&] { return window->OrdersTree->GetCheckState(window->OrdersTree->GetRoot(0)); };
+    const auto firstIssue = [&] {
+        return window->ExpectedIssuesTree->GetCheckState(window->ExpectedIssuesTree->GetRoot(0));
+    };
+    TKeyScript script;
+    script.WaitForWindow("Bulk Serials Check-in")
+        .WaitFor("the order lines", [&] { return window && window->OrdersTree->GetRootNodeCount() == 3; })
+        .ExpectFocus("OrdersTree")
+        .Keys("space")
+        .WaitFor("the first order unticked with its issues", [&] { return firstOrder() == 0 && firstIssue() == 0; })
+        .Keys("space")
+        .WaitFor("the first order ticked again", [&] { return firstOrder() == 1; })
+        .Keys("ctrl+Tab")
+        .WaitFor("the received issues", [&] {
+            return window->BulkCheckinPageControl->GetActivePage() == window->ReceivedPage &&
+                   window->ReceivedIssuesTree->GetRootNodeCount() == 1;
+        })
+        .Do([&] { window->Close(); });
+    script.Start();
+    window = TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
+    ASSERT_TRUE(script.Finish());
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,92 @@
+#pragma once
+// Publication patterns of titles for the bulk serials check-in.
+//
+// Table bulk_patterns(id, title, link, data_853): the 853 subfield text (0x1F
+// form, no indicators) of a title's pattern under its linking number.
+// The text comes as the client writes a field ("\\a v. \\b no."), in "$a"
+// form or in 0x1F form.
+// Serials request 23 adds a pattern to the title its target id names (a
+// control number): the next linking number of the title goes in front as
+// $8 unless the text brings its own. It answers with the acquisitions add
+// response, one transaction; an unknown title or a text without subfields
+// fails with diagnostic 224 and the reason.
+//
+// Tables bulk_orders(id, title, line_number, vendor, order_date, quantity,
+// issues_remaining, holdings, expected_count, po_id, po_line_id,
+// issues_to_bind), bulk_issues(id, order_line, link, data_863, special,
+// note, quantity_received) and bulk_copies(id, issue, status, participant,
+// copy_number, shipping_method, treatment, expected, received, reason,
+// barcode). "DEFAULT-BULK_EXPECTED", "DEFAULT-BULK_RECEIVED" and
+// "DEFAULT-BULK_BINDING" answer use 12101 (a title's control number) with
+// one GRS-1 record of schema .24.57 when the title has order lines: the
+// expected database the issues with an expected or claimed copy (or none
+// yet) and those copies, the other two the issues with received copies
+// (received, ready for binding, being bound, bound) and those copies. An
+// empty term matches nothing; other uses fail with diagnostic 114.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "server/catalogue.h"
+
+namespace halvex::server {
+
+// The route of one of the three databases (upper-case name); ids carry the
+// database, so one present answers all three.
+TRecordIds SearchBulkExpected(TCatalogue& catalogue, const TTermQuery& query);
+TRecordIds SearchBulkReceived(TCatalogue& catalogue, const TTermQuery& query);
+TRecordIds SearchBulkBinding(TCatalogue& catalogue, const TTermQuery& query);
+TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::string& syntax,
+                             const std::string& elementSetName);
+
+// The reply to the bulk serials requests (the private PDU); absent for others.
+TBERValue BulkSerialsReply(TCatalogue& catalogue, const TBERValue& privatePdu);
+
+struct TBulkPatternRow {
+    int64_t Id = -1, Title = -1;
+    int32_t Link = 0;
+    std::string Data853;
+};
+// A title's patterns in linking-number order.
+std::vector<TBulkPatternRow> BulkPatternRows(TCatalogue& catalogue, int64_t title);
+int64_t AddBulkPattern(TCatalogue& catalogue, int64_t title, const std::string& data853);
+
+struct TBulkOrderRow {
+    int64_t Id = -1, Title = -1;
+    std::string LineNumber, OrderDate, PurchaseOrderId;  // date yyyymmdd
+    int32_t Vendor = 0, Quantity = 0, IssuesRemaining = 0, ExpectedCount = -1, PurchaseOrderLineId = 0,
+            IssuesToBind = 0;
+    int64_t Holdings = 0;
+};
+struct TBulkIssueRow {
+    int64_t Id = -1, OrderLine = -1;
+    int32_t Link = 1, QuantityReceived = 0;
+    std::string Data863, Note;  // 0x1F form
+    bool Special = false;
+};
+struct TBulkCopyRow {
+    int64_t Id = -1, Issue = -1;
+    int32_t Status = 0, Participant = 0, CopyNumber = 1, ShippingMethod = 0, Treatment = -1;
+    std::string Expected, Received, Reason, Barcode;  // dates yyyymmdd
+};
+int64_t AddBulkOrder(TCatalogue& catalogue, const TBulkOrderRow& row);  // the row's id is kept
+int64_t AddBulkIssue(TCatalogue& catalogue, const TBulkIssueRow& row);
+int64_t AddBulkCopy(TCatalogue& catalogue, const TBulkCopyRow& row);
+std::vector<TBulkCopyRow> BulkCopyRows(TCatalogue& catalogue, int64_t issue);
+
+struct TDemoBulkSerials {
+    int64_t Title = -1;  // "BULK Gazette of the realm." with two patterns
+    std::string ControlNumber;  // its 001, the record id
+    // Order lines 5550 (vendor 140) and 5551 (vendor 141) with issues,
+    // 5552 (vendor 141) with no issues remaining and none listed.
+    int64_t Holdings = -1;
+    int64_t ExpectedIssue = -1;   // 5550: v. 31 no. 1, three expected copies
+    int64_t SecondPattern = -1;   // 5551: an expected issue of pattern 2
+    int64_t SpecialIssue = -1;    // 5550: "BULK supplement", with a note
+    int64_t ReceivedIssue = -1;   // 5550: v. 30 no. 12, copies received, ready for binding and bound
+};
+TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue);
+
+}  // namespace halvex::server
