@@ -333,5 +333,18 @@ TEST(HeadingServicePublishers, APublisherHeadingLeadsToItsAuthority)
     }
 }
 
+
+// The publisher index's scan lists the publisher authorities, without titles
+// of their own, beside the titles' publishers.
+TEST(HeadingServicePublishers, TheScanListsThePublisherAuthorities)
+{
+    testing::TTestServer server;
+    AddDemoPublisherAuthorities(server.Catalogue());
+    const auto shown = testing::RunYazClient("auth alice/secret\n" + server.OpenCommand() +
+                                             "\nscan @attr 1=12163 \"harbour house\"\nclose\n");
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Output;
+    for (const char* heading : {"Harbour House (0)", "Lotus Press (0)"})
+        EXPECT_NE(shown.Output.find(heading), std::string::npos) << heading << "\n" << shown.Output;
+}
 }  // namespace
 }  // namespace halvex::server
