@@ -1,10 +1,13 @@
 #pragma once
 // The registration office's ISBN letters to a publisher given its prefixes:
 // the acknowledgement, with the first ISBN of the first prefix worked out in
-// a check-digit worksheet, and the list of every ISBN of every prefix. This
-// holds the letters' contents; the documents are built from them.
+// a check-digit worksheet, and the list of every ISBN of every prefix, both
+// from the data folder's Zun_ISBN_* templates, joined into one document when
+// both are asked for, then printed, saved or e-mailed.
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +40,43 @@ struct TISBNListText {
     std::vector<std::string> Refused;
 };
 
+class TMARCRec;
+
 class TDunqZunISBNLetterManager : public TDunqZunISBNManager {
 public:
+    // The letters for the prefixes (in the caller's order) of the
+    // publisher's authority record: the acknowledgement, the list or both
+    // in one document, in English (0) or Chinese (1), printed (output 0),
+    // saved (1) or e-mailed (other). Unless noConfirm, asks first. True
+    // when a letter went out.
+    bool GenerateISBNLetters(const std::vector<std::string>& prefixes, const TMARCRec* record, bool acknowledge,
+                             bool list, std::uint8_t language, std::uint8_t outputKind, bool noConfirm);
+
+    // Name, address (with its AddressLanguage) and e-mail address from the
+    // record alone: 160/560, 940 and 960, the Chinese readers when the
+    // language is Chinese or the English one gave nothing.
+    void ReadPublisherData();
+    // Null (after its message) when the template is missing or cannot be filled.
+    std::unique_ptr<TOdfTextDocument> BuildAcknowledgementLetter(const std::vector<std::string>& prefixes);
+    std::unique_ptr<TOdfTextDocument> BuildListLetter(const std::vector<std::string>& prefixes);
+    bool OutputDocument(TOdfTextDocument* document);
+    bool ConfirmGenerate();
+
+    // The template's file name of a letter ("Acknowledge" or "List").
+    static std::string TemplateName(const char* letter, std::uint8_t language);
+
+    // Where the templates are looked for instead of the data folders
+    // (test hook).
+    std::string TemplateFolder;
+
+    std::uint8_t Language = 0;
+    std::uint8_t OutputKind = 0;
+    const TMARCRec* Record = nullptr;
+    std::string PublisherName;
+    std::string PublisherAddress;
+    std::uint8_t AddressLanguage = 0;
+    std::string EmailAddress;
+
     // The first ISBN's text aligned for the worksheet; the ISBN as
     // TISBNUtils::GetFirstISBN writes it.
     static std::string AlignedISBN(const std::string& firstISBN);

@@ -1,14 +1,24 @@
-// The ISBN letters' contents: the first ISBN's worksheet for the two ISBN
-// forms and an "X" check digit, the publisher identifiers, and the list
-// letter's cells between prefixes.
+// The ISBN letters: the first ISBN's worksheet for the two ISBN forms and an
+// "X" check digit, the publisher identifiers, the list letter's cells
+// between prefixes; then the letters from the shipped templates, joined,
+// printed through a stand-in soffice, and their failures.
 
 #include "client/regoffice/isbn_letter_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
+#include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/typed_tags.h"
+#include "platform/ui/ui_testing.h"
+#include "platform/wordproc/odf_test_support.h"
+#include "platform/wordproc/odf_text_document.h"
 #include "utilities/isbn.h"
+#include "utilities/settings/printer_configuration.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -132,6 +142,145 @@ TEST(ISBNLetterText, APrefixOfTooManyTitlesIsNamedNotListed)
     EXPECT_EQ(list.Refused, std::vector<std::string>{"962-7"});
     EXPECT_EQ(list.Text.rfind("978-962-12345-0-6", 0), 0u) << list.Text.substr(0, 40);
     EXPECT_EQ(list.Text.find("962-7-"), std::string::npos);
+}
+
+
+constexpr const char* kNoISBNTemplate = "Sorry, the ISBN letter cannot be printed because the template file is missing.";
+constexpr const char* kISBNProblem = "Sorry, there was a problem generating the ISBN lettter.";
+
+// The text of a bookmark up to the next markup.
+std::string AfterISBNBookmark(const std::string& xml, const std::string& name)
+{
+    const std::string mark = "<text:bookmark text:name=\"" + name + "\"/>";
+    const size_t at = xml.find(mark);
+    if (at == std::string::npos) return "<missing>";
+    const size_t from = at + mark.size();
+    return xml.substr(from, xml.find('<', from) - from);
+}
+
+class ISBNLetterDocuments : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterTypedTagClasses();
+        record_ = MakePartial<TMARCRec>();
+        record_->SetSubfieldDelimiter('\\');
+        record_->SetLeaderChar(7, 'z');
+        for (const auto& [tag, data] : std::vector<std::pair<std::string, std::string>>{
+                 {"040", "\\b eng"},
+                 {"160", "\\a Lotus Press"},
+                 {"560", "\\a 莲花出版社"},
+                 {"940", "\\a 5 Lotus Road, Haidian, Beijing, 100081, China \\b 北京市 海淀区 莲花路 5号"},
+                 {"960", "\\a isbn@lotus.example \\b shuhao@lotus.example"}})
+            record_->AppendTag(tag, "  ", data);
+    }
+    std::string File(const std::string& name) const { return folders_.Root() + "/" + name; }
+
+    testing_support::TTemporaryUserFolders folders_{"isbn-letters"};
+    TPartialPtr<TMARCRec> record_;
+};
+
+// The acknowledgement in both languages: the publisher's data from the
+// record alone, the identifiers of every prefix, the first prefix's ISBN
+// and its worksheet in the template's first table.
+TEST_F(ISBNLetterDocuments, TheAcknowledgementInBothLanguages)
+{
+    struct TCase {
+        std::uint8_t Language;
+        const char* Name;
+        const char* LineTwo;
+        const char* Email;
+    } const cases[] = {{0, "Lotus Press", "Haidian,", "isbn@lotus.example"},
+                       {1, "莲花出版社", "海淀区", "shuhao@lotus.example"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDunqZunISBNLetterManager manager;
+        manager.Language = c.Language;
+        manager.Record = record_.get();
+        manager.ReadPublisherData();
+        EXPECT_EQ(manager.EmailAddress, c.Email);
+        const std::unique_ptr<TOdfTextDocument> letter =
+            manager.BuildAcknowledgementLetter({"962-7001", "978-962-12345"});
+        ASSERT_TRUE(letter);
+        const std::string xml = letter->ContentXml();
+        // Each value, then the template's own text of the sentence.
+        for (const auto& [bookmark, value] : std::vector<std::pair<const char*, std::string>>{
+                 {"PUBLISHER", c.Name},
+                 {"ADDRESS_TWO", c.LineTwo},
+                 {"PUB_ID", "7001, 12345"},
+                 {"ISBN", "962-7001-00-7"},
+                 {"ISBN_TOTAL", "220"},
+                 {"ISBN_TOTAL_TWO", "220"},
+                 {"ISBN_DIVISOR", "11"}}) {
+            const std::string after = AfterISBNBookmark(xml, bookmark);
+            EXPECT_EQ(after.substr(0, value.size()), value) << bookmark;
+            EXPECT_FALSE(after.size() > value.size() && std::isalnum(static_cast<unsigned char>(after[value.size()])))
+                << bookmark << ": " << after;
+        }
+        // Row 4 of the worksheet: the products from column 6, "+7" in 21.
+        const size_t fourth = [&] {
+            size_t at = xml.find("<table:table ");
+            for (int row = 0; row < 4 && at != std::string::npos; ++row) at = xml.find("<table:table-row", at + 1);
+            return at;
+        }();
+        ASSERT_NE(fourth, std::string::npos) << xml;
+        const std::string row = xml.substr(fourth, xml.find("</table:table-row>", fourth) - fourth);
+        EXPECT_NE(row.find(">+90<"), std::string::npos) << row;
+        const std::string last = ">+7</text:p></table:table-cell>";
+        EXPECT_EQ(row.substr(row.size() - std::min(row.size(), last.size())), last) << row;
+    }
+}
+
+// "Both" is one document: the acknowledgement, a page break, then the list
+// with the ISBNs four to a row; printed through the office.
+TEST_F(ISBNLetterDocuments, BothLettersArePrintedAsOneDocument)
+{
+    wordproc_testing::TFakePrograms fakes(folders_.Root());
+    fakes.Office();
+    TRegistryPrinterConfiguration().SetMainPrinter(File("printed.pdf"));
+    TDunqZunISBNLetterManager manager;
+    EXPECT_TRUE(manager.GenerateISBNLetters({"978-962-12345"}, record_.get(), true, true, 0, 0, true));
+    TOdfTextDocument printed;
+    ASSERT_TRUE(printed.Open(fakes.Log() + "/converted.odt")) << printed.Error();
+    const std::string xml = printed.ContentXml();
+    const size_t list = xml.find("These are the ISBNs");
+    ASSERT_NE(list, std::string::npos) << xml;
+    EXPECT_LT(xml.find("We acknowledge"), list);
+    EXPECT_NE(xml.find("978-962-12345-9-" + TISBNUtils::CheckDigit("978-962-12345-9")), std::string::npos);
+    EXPECT_TRUE(Responder().Messages().empty());
+}
+
+// The confirmation: No does nothing. A missing list template still
+// sends the acknowledgement; a prefix without title numbers makes no
+// acknowledgement; a missing acknowledgement template sends nothing.
+TEST_F(ISBNLetterDocuments, ConfirmationAndFailures)
+{
+    wordproc_testing::TFakePrograms fakes(folders_.Root());
+    fakes.Office();
+    TRegistryPrinterConfiguration().SetMainPrinter(File("printed.pdf"));
+    TDunqZunISBNLetterManager manager;
+    Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtConfirmation, "Generate ISBN letters?");
+    EXPECT_FALSE(manager.GenerateISBNLetters({"962-7001"}, record_.get(), true, true, 0, 0, false));
+    EXPECT_FALSE(std::filesystem::exists(File("printed.pdf")));
+
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, kISBNProblem);
+    EXPECT_FALSE(manager.GenerateISBNLetters({"962-7001234"}, record_.get(), true, false, 0, 0, true));
+
+    manager.TemplateFolder = File("templates");
+    std::filesystem::create_directories(manager.TemplateFolder);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, kNoISBNTemplate);
+    EXPECT_FALSE(manager.GenerateISBNLetters({"962-7001"}, record_.get(), true, true, 0, 0, true));
+    std::filesystem::copy(std::string(HALVEX_SOURCE_DIR) + "/data/Zun_ISBN_Acknowledge_Eng.odt",
+                          manager.TemplateFolder + "/Zun_ISBN_Acknowledge_Eng.odt",
+                          std::filesystem::copy_options::recursive);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, kNoISBNTemplate);
+    EXPECT_TRUE(manager.GenerateISBNLetters({"962-7001"}, record_.get(), true, true, 0, 0, true));
+    TOdfTextDocument printed;
+    ASSERT_TRUE(printed.Open(fakes.Log() + "/converted.odt")) << printed.Error();
+    EXPECT_NE(printed.ContentXml().find("We acknowledge"), std::string::npos);
+    EXPECT_EQ(printed.ContentXml().find("These are the ISBNs"), std::string::npos);
+    EXPECT_EQ(Responder().Messages().size(), 4u);
 }
 
 }  // namespace
