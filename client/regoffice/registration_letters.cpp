@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "client/opac/record_view/record_view_seams.h"
+#include "client/regoffice/isbn_check_digit_form.h"
 #include "client/regoffice/undelivered_periodicals_form.h"
 #include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
@@ -50,8 +51,13 @@ void RegisterRegistrationLetterWindows()
         TConnection* connection = request.Connection ? request.Connection : CurrentModuleConnection();
         return TUndeliveredPeriodicalsForm::Open(connection);
     });
+    RegisterISBNCheckDigitCalculator();
 }
 
-void RemoveRegistrationLetterWindows() { RegisterWindowFactory("TUndeliveredPeriodicalsForm", nullptr); }
+void RemoveRegistrationLetterWindows()
+{
+    RegisterWindowFactory("TUndeliveredPeriodicalsForm", nullptr);
+    RegisterWindowFactory("TISBNCheckDigitCalculatorForm", nullptr);
+}
 
 }  // namespace halvex
