@@ -146,7 +146,7 @@ void TISBNCheckDigitCalculatorForm::ClearBtnClick(TObject*)
 void RegisterISBNCheckDigitCalculator()
 {
     RegisterWindowFactory("TISBNCheckDigitCalculatorForm", [](TComponent* owner, const TWindowRequest&) -> TForm* {
-        return new TISBNCheckDigitCalculatorForm(owner);
+        return Create<TISBNCheckDigitCalculatorForm>(owner);
     });
 }
 

@@ -154,5 +154,24 @@ TEST_F(ReminderLetterRoad, APublisherPickedInTheBrowseWindowGetsItsChineseLetter
     EXPECT_TRUE(road.ErrorWindows().empty());
 }
 
+// The ISBN check digit calculator from the Zun menu: an industry of the
+// server's configuration by Down, Tab, the ISBN's digits, Enter on
+// Calculate.
+TEST_F(ReminderLetterRoad, AnISBNIsCompletedInTheCheckDigitCalculator)
+{
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
+    MenuEntry(road, "z", "ISBN Check Digit Calculator");
+    ASSERT_TRUE(WaitForFocus(road, "ISBN Check Digit Calculator", "IndustryCombo")) << road.Why() << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(road.WaitForShown("ISBN Check Digit Calculator", "978 - Bookland")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "ISBN Check Digit Calculator", "ISBNInputEdit")) << Shown(road);
+    road.Type("962-7001-00");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("ISBN Check Digit Calculator", "978-962-7001-00-3")) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty());
+}
+
 }  // namespace
 }  // namespace halvex::road

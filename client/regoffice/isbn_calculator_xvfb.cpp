@@ -1,0 +1,82 @@
+// The ISBN check digit calculator on a real X server over the stand-in
+// server's registration-office profile: a screenshot with a result. Its
+// keyboard road runs in the real program (client/app/road).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "client/parameters/current_connection.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/regoffice/isbn_check_digit_form.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/server_test_support.h"
+#include "server/test_passwords.h"
+#include "utilities/language/utility_routines.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+class ISBNCalculatorXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(120);
+        folders_.emplace("isbn-calculator-xvfb");
+        SetConnectionHandler(&handler_);
+        server_.emplace();
+        server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "regoffice"});
+        server::testing::TClient::Register();
+        connection_ = server::testing::LogIn(handler_, server_->Port(), "regina", "office");
+        connection_->RequestParameters(pkGeneral, {});
+        handler_.SetCurrentConnection(connection_);
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
+        form_ = Create<TISBNCheckDigitCalculatorForm>(&ui::Application());
+    }
+    void TearDown() override
+    {
+        if (form_) {
+            form_->SetVisible(false);
+            ui::TComponent::Free(form_);
+        }
+        ui::testing::ProcessEvents();
+        SetCurrentConnectionProvider(nullptr);
+        SetConnectionHandler(nullptr);
+        if (connection_) handler_.FreeConnection(connection_);
+        server_.reset();
+        folders_.reset();
+        alarm(0);
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    std::optional<server::testing::TTestServer> server_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+    TISBNCheckDigitCalculatorForm* form_ = nullptr;
+};
+
+using ISBNCalculatorScreenshot = ISBNCalculatorXvfb;
+
+TEST_F(ISBNCalculatorScreenshot, TheWindowWithAResult)
+{
+    form_->IndustryCombo->SetItemIndex(0);
+    form_->ISBNInputEdit->SetText("962-7001-00");
+    form_->CalculateBtnClick(nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form_));
+    ui::testing::PumpFor(300);
+    const ui::TBitmap shot = form_->Snapshot();
+    EXPECT_TRUE(ui::testing::IsDrawn(shot));
+    EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/isbn_check_digit_calculator.png"));
+}
+
+}  // namespace
+}  // namespace halvex
