@@ -8,17 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "client/parameters/current_connection.h"
-#include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
 #include "client/regoffice/isbn_check_digit_form.h"
+#include "client/regoffice/regoffice_test_support.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
-#include "server/server_test_support.h"
-#include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -34,12 +29,7 @@ protected:
         folders_.emplace("isbn-calculator-xvfb");
         SetConnectionHandler(&handler_);
         server_.emplace();
-        server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "regoffice"});
-        server::testing::TClient::Register();
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "regina", "office");
-        connection_->RequestParameters(pkGeneral, {});
-        handler_.SetCurrentConnection(connection_);
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
+        connection_ = regoffice_testing::LogInToRegistrationOffice(*server_, handler_);
         form_ = Create<TISBNCheckDigitCalculatorForm>(&ui::Application());
     }
     void TearDown() override

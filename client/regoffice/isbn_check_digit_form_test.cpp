@@ -7,14 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/parameters/current_connection.h"
-#include "client/protocol/connection/connection.h"
-#include "client/protocol/connection/connection_handler.h"
+#include "client/regoffice/regoffice_test_support.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/client_test_support.h"
-#include "server/server_test_support.h"
-#include "server/test_passwords.h"
 #include "utilities/language/language_test_support.h"
 
 namespace halvex {
@@ -65,16 +60,9 @@ protected:
     {
         TUiTest::SetUp();
         language_ = std::make_unique<testing_support::TLanguageFixture>();
-        server::testing::TClient::Register();
-        server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "regoffice"});
         handler_ = std::make_unique<TConnectionHandler>();
-        connection_ = server::testing::LogIn(*handler_, server_->Port(), "regina", "office");
-        // The general parameters, as the program loads them after the login.
-        connection_->RequestParameters(pkGeneral, {});
-        handler_->SetCurrentConnection(connection_);
+        connection_ = regoffice_testing::LogInToRegistrationOffice(*server_, *handler_);
         SetConnectionHandler(handler_.get());
-        // As the program does: the parameter readers use the current connection.
-        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
     }
     void TearDown() override
     {
