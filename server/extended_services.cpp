@@ -1,6 +1,7 @@
 #include "server/extended_services.h"
 #include "server/heading_merge.h"
 #include "server/box_titles.h"
+#include "server/isbn_prefixes.h"
 #include "server/bib_merge.h"
 #include "server/record_states.h"
 #include "server/email_service.h"
@@ -966,6 +967,12 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, kTaskComplete, NextBoxIdResult(catalogue, parameters, user, request));
+        return pdu;
+    }
+    if (oid == kISBNPublisherPrefixPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete,
+                                              ISBNPublisherPrefixResult(catalogue, parameters, user, request));
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);
