@@ -1,6 +1,7 @@
 // The ISBN check digit calculator on a real X server over the stand-in
-// server's registration-office profile: a screenshot with a result. Its
-// keyboard road runs in the real program (client/app/road).
+// server's registration-office profile: a screenshot with a result, and
+// one of the ISBN prefix window. The calculator's keyboard road runs in the
+// real program (client/app/road).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "client/regoffice/create_isbn_prefix_form.h"
 #include "client/regoffice/isbn_check_digit_form.h"
 #include "client/regoffice/regoffice_test_support.h"
 #include "platform/ui/forms.h"
@@ -66,6 +68,30 @@ TEST_F(ISBNCalculatorScreenshot, TheWindowWithAResult)
     const ui::TBitmap shot = form_->Snapshot();
     EXPECT_TRUE(ui::testing::IsDrawn(shot));
     EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/isbn_check_digit_calculator.png"));
+}
+
+// The prefix window with the ranges of 978-962 and a prefix from the server.
+TEST_F(ISBNCalculatorScreenshot, ThePrefixWindowWithAPrefix)
+{
+    auto record = MakePartial<TMARCRec>();
+    record->SetLeaderChar(7, 'z');
+    auto* prefixes = Create<TCreateISBNPrefixForm>(&ui::Application());
+    prefixes->SetConnection(connection_);
+    prefixes->SetRecord(*record);
+    prefixes->SetMode(0);
+    prefixes->IndustryCombo->SetItemIndex(0);
+    prefixes->CountryCombo->SetItemIndex(0);
+    prefixes->CountryCombo->OnChange(prefixes->CountryCombo);
+    prefixes->RangeCombo->SetItemIndex(2);
+    prefixes->GetPrefixBtnClick(nullptr);
+    EXPECT_EQ(prefixes->PrefixListBox->GetItems().GetCount(), 1);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*prefixes));
+    ui::testing::PumpFor(300);
+    const ui::TBitmap shot = prefixes->Snapshot();
+    EXPECT_TRUE(ui::testing::IsDrawn(shot));
+    EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/create_isbn_prefix.png"));
+    prefixes->SetVisible(false);
+    ui::TComponent::Free(prefixes);
 }
 
 }  // namespace
