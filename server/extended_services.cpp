@@ -2,6 +2,7 @@
 #include "server/heading_merge.h"
 #include "server/box_titles.h"
 #include "server/shipments.h"
+#include "server/isbn_prefixes.h"
 #include "server/bib_merge.h"
 #include "server/binding.h"
 #include "server/record_states.h"
@@ -996,6 +997,12 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     if (oid == kNextShipmentIdPackageOid) {
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, NextShipmentIdResult(catalogue));
+        return pdu;
+    }
+    if (oid == kISBNPublisherPrefixPackageOid) {
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete,
+                                              ISBNPublisherPrefixResult(catalogue, parameters, user, request));
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);

@@ -159,6 +159,10 @@ std::optional<TAuthority> ReadAuthority(int64_t id, const std::string& iso)
             authority.Use = kUseSubject;
             authority.Level = 'd';
             authority.Display = JoinedText(field.Data, "", "--");
+        } else if (authority.Use == 0 && tag == 160) {
+            // A publisher of the registration office.
+            authority.Use = kUsePublisherOwn;
+            authority.Display = JoinedText(field.Data, "a", " ");
         } else if (authority.Use == 0 && tag >= 100 && tag < 200) {
             authority.FieldText = field.Data;
             continue;
@@ -170,8 +174,10 @@ std::optional<TAuthority> ReadAuthority(int64_t id, const std::string& iso)
         if (tag == 360) authority.SeeAlsoNotes.push_back(JoinedText(field.Data, "", " ", "568"));
     }
     if (authority.Use == 0 || authority.Display.empty()) return std::nullopt;
-    authority.Key = NormalizeTerm(authority.Display, authority.Use);
-    for (std::string& related : authority.Related) related = NormalizeTerm(related, authority.Use);
+    // Publisher headings sort by the form their titles' terms take.
+    const int index = authority.Use == kUsePublisherOwn ? kUsePublisher : authority.Use;
+    authority.Key = NormalizeTerm(authority.Display, index);
+    for (std::string& related : authority.Related) related = NormalizeTerm(related, index);
     if (authority.Use == kUseSubject && authority.SubjectSource.empty() && subjectCode == 'a')
         authority.SubjectSource = "lcsh";
     return authority;
@@ -230,7 +236,8 @@ std::shared_ptr<const THeadingTable> BuildTable(TCatalogue& catalogue, int64_t c
     for (const auto& [key, authority] : byKey) {
         const bool blind = rows[key].Titles.empty();
         for (const std::string& form : authority->SeeFrom) {
-            const std::pair<int, std::string> formKey{authority->Use, NormalizeTerm(form, authority->Use)};
+            const int index = authority->Use == kUsePublisherOwn ? kUsePublisher : authority->Use;
+            const std::pair<int, std::string> formKey{authority->Use, NormalizeTerm(form, index)};
             if (formKey.second.empty() || rows.count(formKey)) continue;
             THeadingRow& row = rows[formKey];
             row.Use = formKey.first;

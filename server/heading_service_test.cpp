@@ -12,6 +12,7 @@
 
 #include "server/iso_record.h"
 #include "server/opac_records.h"
+#include "server/regoffice_demo.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -290,5 +291,60 @@ TEST(HeadingServiceYaz, ProximityBetweenHeadingTermsCountsTheHeadingsWords)
     EXPECT_GT(failed, shown.Output.rfind("Search was a success."));
 }
 
+// The registration office's publishers: each authority is the heading of its
+// name in the publisher index, joined with the titles that name it, and the
+// heading's 2007 term finds the authority.
+TEST(HeadingServicePublishers, APublisherHeadingLeadsToItsAuthority)
+{
+    TCatalogue catalogue(":memory:");
+    AddDemoPublisherAuthorities(catalogue);
+    TIsoRecord title;
+    title.Leader = "00000nas a2200000 a 4500";
+    title.Fields.push_back({"245", DataField("00", {{'a', "LETTER Lotus Quarterly."}})});
+    title.Fields.push_back({"260", DataField("  ", {{'a', "Beijing :"}, {'b', "Lotus Press,"}, {'c', "2020-"}})});
+    catalogue.LoadRecords(BuildIso(title));
+
+    const auto find = [&](const std::string& term) {
+        TTermQuery query;
+        query.Use = kUsePublisherOwn;
+        query.Term = term;
+        query.Phrase = true;
+        query.FirstInField = true;
+        return SearchHeadings(catalogue, query);
+    };
+    struct TCase {
+        const char* Term;
+        const char* Number;
+        const char* Hits;
+    };
+    for (const TCase& c : {TCase{"Lotus Press", kLotusEnglishNumber, "1"}, TCase{"莲花出版社", kLotusChineseNumber, "0"},
+                           TCase{"竹林书局", kBambooChineseNumber, "0"}, TCase{"Harbour House", kHarbourEnglishNumber, "0"}}) {
+        SCOPED_TRACE(c.Term);
+        const TRecordIds found = find(c.Term);
+        ASSERT_EQ(found.size(), 1u);
+        const std::map<int, std::string> heading = HeadingElementsOf(catalogue, found[0]);
+        const int64_t authority = PublisherRecord(catalogue, c.Number);
+        EXPECT_EQ(heading.at(1), std::to_string(authority));
+        EXPECT_EQ(heading.at(4), c.Hits);
+        TTermQuery link;
+        link.Use = kUseHeadingAuthority;
+        link.Term = "\x01" + heading.at(1);
+        EXPECT_EQ(SearchHeadingLink(catalogue, link), TRecordIds{authority});
+    }
+}
+
+
+// The publisher index's scan lists the publisher authorities, without titles
+// of their own, beside the titles' publishers.
+TEST(HeadingServicePublishers, TheScanListsThePublisherAuthorities)
+{
+    testing::TTestServer server;
+    AddDemoPublisherAuthorities(server.Catalogue());
+    const auto shown = testing::RunYazClient("auth alice/secret\n" + server.OpenCommand() +
+                                             "\nscan @attr 1=12163 \"harbour house\"\nclose\n");
+    ASSERT_EQ(shown.ExitCode, 0) << shown.Output;
+    for (const char* heading : {"Harbour House (0)", "Lotus Press (0)"})
+        EXPECT_NE(shown.Output.find(heading), std::string::npos) << heading << "\n" << shown.Output;
+}
 }  // namespace
 }  // namespace halvex::server

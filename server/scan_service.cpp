@@ -98,6 +98,10 @@ const TAuthorities& Authorities(TCatalogue& catalogue)
             } else if (use == 0 && (number == 150 || number == 151)) {
                 use = kUseSubjectIndex;
                 heading.Display = TrimHeading(SubfieldText(*tag, ""));
+            } else if (use == 0 && number == 160) {
+                // A publisher of the registration office.
+                use = kUsePublisher;
+                heading.Display = TrimHeading(SubfieldText(*tag, "a"));
             } else if (number >= 400 && number < 500) {
                 seeFrom.push_back(TrimHeading(SubfieldText(*tag, number < 450 ? "a" : "")));
             }

@@ -93,12 +93,12 @@ std::int64_t TISBNUtils::GetTitleCount(const std::string& prefix) {
     return count;
 }
 
-std::string TISBNUtils::FirstISBN(const std::string& prefix) {
+std::string TISBNUtils::GetFirstISBN(const std::string& prefix) {
     const std::string body = prefix + "-" + TitleNumber(0, RequireTitleDigits(prefix));
     return body + "-" + CheckDigit(body);
 }
 
-std::string TISBNUtils::ListISBNs(const std::string& prefix) {
+std::string TISBNUtils::GetAllISBNs(const std::string& prefix) {
     const int digits = RequireTitleDigits(prefix);
     const std::int64_t count = GetTitleCount(prefix);
     std::string out;

@@ -33,10 +33,10 @@ public:
     static std::int64_t GetTitleCount(const std::string& prefix);
     // Prefix-title-check for title number 0. A prefix leaving no title digits
     // raises EInvalidArgument.
-    static std::string FirstISBN(const std::string& prefix);
+    static std::string GetFirstISBN(const std::string& prefix);
     // Every ISBN of the prefix, one a line, each ended by CR LF; raises as
-    // FirstISBN does.
-    static std::string ListISBNs(const std::string& prefix);
+    // GetFirstISBN does.
+    static std::string GetAllISBNs(const std::string& prefix);
 };
 
 }  // namespace halvex

@@ -88,12 +88,12 @@ TEST(ISBN, TitleDigitsComeFromTheWholePrefix) {
 }
 
 TEST(ISBN, FirstAndListedISBNs) {
-    const std::string first = TISBNUtils::FirstISBN("962-04");
+    const std::string first = TISBNUtils::GetFirstISBN("962-04");
     EXPECT_EQ(first.substr(0, 12), "962-04-0000-");
     EXPECT_EQ(first, "962-04-0000-" + TISBNUtils::ISBN10CheckDigit("962040000"));
-    EXPECT_EQ(TISBNUtils::FirstISBN("978-0-306"), "978-0-306-00000-3");
+    EXPECT_EQ(TISBNUtils::GetFirstISBN("978-0-306"), "978-0-306-00000-3");
 
-    const std::string list = TISBNUtils::ListISBNs("962-04567");
+    const std::string list = TISBNUtils::GetAllISBNs("962-04567");
     std::vector<std::string> lines;
     std::size_t pos = 0;
     for (std::size_t end; (end = list.find("\r\n", pos)) != std::string::npos; pos = end + 2)
@@ -108,8 +108,8 @@ TEST(ISBN, FirstAndListedISBNs) {
 
 TEST(ISBN, PrefixWithoutTitleDigitsIsAnError) {
     for (const char* prefix : {"962-045678", "978-99921-5811", "962", "x-y"}) {
-        EXPECT_THROW(TISBNUtils::FirstISBN(prefix), EInvalidArgument) << prefix;
-        EXPECT_THROW(TISBNUtils::ListISBNs(prefix), EInvalidArgument) << prefix;
+        EXPECT_THROW(TISBNUtils::GetFirstISBN(prefix), EInvalidArgument) << prefix;
+        EXPECT_THROW(TISBNUtils::GetAllISBNs(prefix), EInvalidArgument) << prefix;
     }
 }
 
@@ -143,7 +143,7 @@ TEST(ISBN, ListedISBNsPassStdnum) {
         std::ofstream f(in, std::ios::binary);
         for (const char* prefix : {"0-306", "80-902734", "960-425", "9971-5", "99921-58",
                                    "978-0-306", "979-10-90636", "979-8-6024"}) {
-            f << TISBNUtils::ListISBNs(prefix);
+            f << TISBNUtils::GetAllISBNs(prefix);
             listed += TISBNUtils::GetTitleCount(prefix);
         }
     }

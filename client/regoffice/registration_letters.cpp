@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/opac/record_view/record_view_seams.h"
+#include "client/regoffice/create_isbn_prefix_form.h"
+#include "client/regoffice/isbn_check_digit_form.h"
 #include "client/regoffice/undelivered_periodicals_form.h"
 #include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
@@ -50,8 +53,15 @@ void RegisterRegistrationLetterWindows()
         TConnection* connection = request.Connection ? request.Connection : CurrentModuleConnection();
         return TUndeliveredPeriodicalsForm::Open(connection);
     });
+    RegisterISBNCheckDigitCalculator();
+    InstallISBNPrefixWindows();
 }
 
-void RemoveRegistrationLetterWindows() { RegisterWindowFactory("TUndeliveredPeriodicalsForm", nullptr); }
+void RemoveRegistrationLetterWindows()
+{
+    RegisterWindowFactory("TUndeliveredPeriodicalsForm", nullptr);
+    RegisterWindowFactory("TISBNCheckDigitCalculatorForm", nullptr);
+    SetISBNPrefixWindows(nullptr);
+}
 
 }  // namespace halvex

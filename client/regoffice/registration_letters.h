@@ -1,7 +1,8 @@
 #pragma once
 // The registration office's letter windows for the program: the OPAC
 // module's "Generate Undelivered Periodical Reminder for New Publisher",
-// the browse window's and the record view's letter commands. The label
+// the browse window's and the record view's letter commands, and the main
+// window's "ISBN Check Digit Calculator". The label
 // entries belong to the labels (client/app wraps this service).
 
 #include <memory>

@@ -518,6 +518,135 @@ bool TOdfTextDocument::InsertTableAtBookmark(const std::string& name,
     return true;
 }
 
+namespace {
+
+int RepeatOf(const xmlNode* node, const char* attribute)
+{
+    xmlChar* value = xmlGetNsProp(node, BAD_CAST attribute, BAD_CAST kTableNamespace);
+    int repeat = 1;
+    if (value) {
+        const std::string text = reinterpret_cast<const char*>(value);
+        xmlFree(value);
+        if (!text.empty() && text.size() < 8 && std::all_of(text.begin(), text.end(), ::isdigit))
+            repeat = std::max(1, std::stoi(text));
+    }
+    return repeat;
+}
+
+void UseNamespace(xmlNode* node, xmlNs* from, xmlNs* to)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (node->ns == from) node->ns = to;
+        for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+            if (attribute->ns == from) attribute->ns = to;
+        UseNamespace(node->children, from, to);
+    }
+}
+
+// A copy placed in the tree drops the namespace declarations it brought
+// along that the tree already declares, so it reads as the original does.
+void DropCopiedNamespaces(xmlNode* node)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        for (xmlNs** link = &node->nsDef; *link;) {
+            xmlNs* declared = *link;
+            xmlNs* outer = node->parent ? xmlSearchNsByHref(node->doc, node->parent, declared->href) : nullptr;
+            if (!outer || !xmlStrEqual(outer->prefix, declared->prefix)) {
+                link = &declared->next;
+                continue;
+            }
+            UseNamespace(node, declared, outer);
+            *link = declared->next;
+            declared->next = nullptr;
+            xmlFreeNs(declared);
+        }
+        DropCopiedNamespaces(node->children);
+    }
+}
+
+xmlNode* PlacedCopy(xmlNode* node, bool before)
+{
+    xmlNode* copy = xmlDocCopyNode(node, node->doc, 1);
+    if (before) xmlAddPrevSibling(node, copy);
+    else xmlAddNextSibling(node, copy);
+    xmlNode* next = copy->next;
+    copy->next = nullptr;  // only the copy's own subtree
+    DropCopiedNamespaces(copy);
+    copy->next = next;
+    return copy;
+}
+
+// The one row or cell at offset of a repeated one, the others kept as
+// repeated neighbours before and after it.
+xmlNode* SplitRepeated(xmlNode* node, const char* attribute, int offset)
+{
+    const int repeat = RepeatOf(node, attribute);
+    if (repeat == 1) return node;
+    const auto withRepeat = [attribute](xmlNode* copy, int count) {
+        xmlUnsetNsProp(copy, copy->ns, BAD_CAST attribute);
+        if (count > 1) xmlNewNsProp(copy, copy->ns, BAD_CAST attribute, BAD_CAST std::to_string(count).c_str());
+    };
+    if (offset > 0) withRepeat(PlacedCopy(node, true), offset);
+    if (repeat - offset - 1 > 0) withRepeat(PlacedCopy(node, false), repeat - offset - 1);
+    withRepeat(node, 1);
+    return node;
+}
+
+// The element at place index (from 1) among the children named local of
+// parent (and of its groups named in groups), counting repeats.
+xmlNode* NthRepeated(xmlNode* parent, const char* local, const char* attribute,
+                     const std::vector<const char*>& groups, int index)
+{
+    for (xmlNode* child = parent->children; child; child = child->next) {
+        bool group = false;
+        for (const char* name : groups) group = group || IsElement(child, kTableNamespace, name);
+        if (group) {
+            if (xmlNode* found = NthRepeated(child, local, attribute, groups, index)) return found;
+            for (xmlNode* inner = child->children; inner; inner = inner->next)
+                if (IsElement(inner, kTableNamespace, local)) index -= RepeatOf(inner, attribute);
+            continue;
+        }
+        if (!IsElement(child, kTableNamespace, local) &&
+            !(std::string(local) == "table-cell" && IsElement(child, kTableNamespace, "covered-table-cell")))
+            continue;
+        const int repeat = RepeatOf(child, attribute);
+        if (index <= repeat) return SplitRepeated(child, attribute, index - 1);
+        index -= repeat;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TOdfTextDocument::SetTableCellText(int table, int row, int column, const std::string& text)
+{
+    xmlNode* root = impl_->Root();
+    if (!root || table < 1 || row < 1 || column < 1) return false;
+    std::vector<xmlNode*> tables;
+    CollectElements(root, kTableNamespace, "table", tables);
+    if (size_t(table) > tables.size()) return false;
+    xmlNode* line = NthRepeated(tables[size_t(table) - 1], "table-row", "number-rows-repeated",
+                                {"table-header-rows", "table-rows", "table-row-group"}, row);
+    xmlNode* cell = line ? NthRepeated(line, "table-cell", "number-columns-repeated", {}, column) : nullptr;
+    if (!cell || !IsElement(cell, kTableNamespace, "table-cell")) return false;
+    // The cell's first paragraph keeps its style for the new text.
+    xmlChar* style = nullptr;
+    if (xmlNode* first = ChildOf(cell, kTextNamespace, "p"))
+        style = xmlGetNsProp(first, BAD_CAST "style-name", BAD_CAST kTextNamespace);
+    while (xmlNode* child = cell->children) {
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+    xmlNs* textNs = NamespaceOn(root, kTextNamespace, "text");
+    xmlNode* p = xmlNewChild(cell, textNs, BAD_CAST "p", nullptr);
+    if (style) xmlNewNsProp(p, textNs, BAD_CAST "style-name", style);
+    xmlFree(style);
+    if (!text.empty()) xmlAddChild(p, xmlNewText(BAD_CAST text.c_str()));
+    return true;
+}
+
 bool TOdfTextDocument::ApplyLetterFormat(const std::string& fontName, const std::string& spaceAfter,
                                          const std::string& sideMargin)
 {

@@ -46,6 +46,11 @@ public:
     // False when there is no such bookmark.
     bool InsertTableAtBookmark(const std::string& name, const std::vector<std::vector<std::string>>& rows,
                                int columns, bool headerFromParagraph);
+    // Puts text in place of the text of one cell of a table already in the
+    // document: the table-th table in document order, its row and column,
+    // all from 1 (repeated rows and cells count each time). False when the
+    // document has no such table, row or cell.
+    bool SetTableCellText(int table, int row, int column, const std::string& text);
     // The letter look over the whole document: every text in fontName,
     // single line spacing, spaceAfter below each paragraph and the left and
     // right page margins (lengths such as "0.2cm"). False without the

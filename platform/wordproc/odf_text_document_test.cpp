@@ -228,6 +228,52 @@ TEST_F(OdfTextDocumentTest, ATableAtABookmark)
     EXPECT_TRUE(again.Open(File("filled.odt"))) << again.Error();
 }
 
+// A template's own table, as a word processor saves it: empty cells and
+// rows written once with a repeat count. A cell written in the middle of a
+// repeat splits it, so the others stay where they were.
+TEST_F(OdfTextDocumentTest, ACellOfATemplatesTable)
+{
+    const std::string table =
+        "<table:table xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" table:name=\"Sheet\">"
+        "<table:table-column table:number-columns-repeated=\"5\"/>"
+        "<table:table-header-rows><table:table-row><table:table-cell><text:p text:style-name=\"Head\">H</text:p>"
+        "</table:table-cell><table:table-cell table:number-columns-repeated=\"4\"><text:p/></table:table-cell>"
+        "</table:table-row></table:table-header-rows>"
+        "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell table:number-columns-repeated=\"5\">"
+        "<text:p text:style-name=\"Small\"/></table:table-cell></table:table-row></table:table>";
+    ASSERT_TRUE(WriteOdtText(File("sheet.odt"), ContentXml("<text:p>Before</text:p>" + table)));
+    TOdfTextDocument document;
+    ASSERT_TRUE(document.Open(File("sheet.odt"))) << document.Error();
+    EXPECT_TRUE(document.SetTableCellText(1, 1, 1, "Digits"));
+    EXPECT_TRUE(document.SetTableCellText(1, 3, 4, "+7 <x>"));
+    EXPECT_TRUE(document.SetTableCellText(1, 4, 5, "+X"));
+    for (const auto& [row, column] : std::vector<std::pair<int, int>>{{5, 1}, {1, 6}, {0, 1}})
+        EXPECT_FALSE(document.SetTableCellText(1, row, column, "-")) << row << "," << column;
+    EXPECT_FALSE(document.SetTableCellText(2, 1, 1, "-"));
+    const std::string xml = document.ContentXml();
+    EXPECT_NE(xml.find("<text:p text:style-name=\"Head\">Digits</text:p>"), std::string::npos) << xml;
+    const std::string empty = "<table:table-cell><text:p text:style-name=\"Small\"/></table:table-cell>";
+    const std::string repeated = [](int n) {
+        return "<table:table-cell table:number-columns-repeated=\"" + std::to_string(n) +
+               "\"><text:p text:style-name=\"Small\"/></table:table-cell>";
+    }(3);
+    EXPECT_NE(xml.find("<table:table-row>" + repeated +
+                       "<table:table-cell><text:p text:style-name=\"Small\">+7 &lt;x&gt;</text:p></table:table-cell>" +
+                       empty + "</table:table-row><table:table-row>"
+                       "<table:table-cell table:number-columns-repeated=\"4\"><text:p text:style-name=\"Small\"/>"
+                       "</table:table-cell><table:table-cell><text:p text:style-name=\"Small\">+X</text:p>"
+                       "</table:table-cell></table:table-row>"),
+              std::string::npos)
+        << xml;
+    // Row 2 stays one empty row of its own.
+    EXPECT_NE(xml.find("</table:table-header-rows><table:table-row><table:table-cell table:number-columns-repeated=\"5\">"),
+              std::string::npos)
+        << xml;
+    ASSERT_TRUE(document.SaveAs(File("sheet-filled.odt"))) << document.Error();
+    TOdfTextDocument again;
+    EXPECT_TRUE(again.Open(File("sheet-filled.odt"))) << again.Error();
+}
+
 // The letter look reaches every paragraph: the default style and the
 // template's own styles take the font, single spacing and the space after,
 // and every page layout the side margins.

@@ -360,7 +360,7 @@ TEST_F(SerialsCheckInLoopbackTest, TheRegistrationOfficeAsksAboutFewCopiesAndCan
     few.Expected = "20261015000000";
     few.Copies = 3;
     server::AddSerialIssue(server_->Catalogue(), few);
-    server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "registration"});
+    server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "regoffice"});
     session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "regina", "office");
     ASSERT_TRUE(session_->IsInitialized());
     TMARCFlag::SetCurrentConnectionSource([this] { return MakeMARCFlagConnection(&session_->Connection()); });

@@ -5,7 +5,8 @@
 // arrows, Enter; in "Zun Email" types the publisher's address and Enter.
 // The server's outbox then holds the letter as "ReminderData.rtf". A
 // stand-in soffice on PATH writes the RTF; the user's e-mail addresses are
-// in the client's settings.
+// in the client's settings. The second road starts from the publisher
+// index of the browse window.
 
 #include <sys/stat.h>
 
@@ -24,12 +25,12 @@ namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
+using test_support::TShownWindow;
 
 // The cataloguing settings' reply-to and from addresses, in the settings
-// store the client opens under the road's home folder.
-void WriteMailSettings(const std::string& homeFolder)
+// store the client opens beside its HALVEX.INI.
+void WriteMailSettings(const std::string& folder)
 {
-    const std::string folder = homeFolder + "/.config/halvex";
     std::filesystem::create_directories(folder);
     TRegistry store(folder + "/settings.db");
     ASSERT_TRUE(store.OpenKey("\\SOFTWARE\\Ovel, Inc\\Ovel Halvex\\Cataloging", true));
@@ -53,18 +54,30 @@ std::string FakeOffice(const std::string& folder)
     return bin;
 }
 
-// Off until the send reaches the server: the walk gets through "Zun Email"
-// with the addresses read, but no e-mail request arrives.
-TEST(ReminderLetterRoad, DISABLED_AChineseLetterForUndeliveredPeriodicalsIsEmailedByKeys)
+// The programs with the stand-in soffice first on PATH (the client
+// inherits it) and wren logged in.
+class ReminderLetterRoad : public ::testing::Test {
+protected:
+    void StartAsWren()
+    {
+        const std::string bin = FakeOffice(road.Folder());
+        setenv("PATH", (bin + ":" + path_).c_str(), 1);
+        ASSERT_TRUE(road.StartServer()) << road.Why();
+        WriteMailSettings(road.ConfigFolder());
+        ASSERT_TRUE(road.StartClient()) << road.Why();
+        ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
+    }
+    void TearDown() override { setenv("PATH", path_.c_str(), 1); }
+
+    TRoad road{Programs()};
+
+private:
+    const std::string path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+};
+
+TEST_F(ReminderLetterRoad, AChineseLetterForUndeliveredPeriodicalsIsEmailedByKeys)
 {
-    TRoad road(Programs());
-    const std::string bin = FakeOffice(road.Folder());
-    const char* path = std::getenv("PATH");
-    setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-    ASSERT_TRUE(road.StartServer()) << road.Why();
-    WriteMailSettings(road.Folder() + "/home");
-    ASSERT_TRUE(road.StartClient()) << road.Why();
-    ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
+    STEP(StartAsWren());
 
     MenuEntry(road, "z", "Generate Undelivered Periodical Reminder for New Publisher");
     ASSERT_TRUE(WaitForFocus(road, "Generate Letter For Undelivered Periodical", "TitlesTree"))
@@ -89,7 +102,75 @@ TEST(ReminderLetterRoad, DISABLED_AChineseLetterForUndeliveredPeriodicalsIsEmail
     })) << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT count(*) FROM outbox WHERE send_to = ?", "serials@lotus.example"), 1);
     EXPECT_TRUE(road.ErrorWindows().empty());
-    if (path) setenv("PATH", path, 1);
+}
+
+// From the browse window: the publisher index by F12, Lotus Press picked, its
+// periodical reminder from the context menu; the window comes with the
+// publisher's data, and the Chinese e-mail goes to its Chinese address.
+TEST_F(ReminderLetterRoad, APublisherPickedInTheBrowseWindowGetsItsChineseLetter)
+{
+    STEP(StartAsWren());
+
+    road.Keys("F12");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
+    road.Keys("ctrl+shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTermCombo")) << Shown(road);
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTypeCombo")) << Shown(road);
+    road.Type("Publisher");
+    ASSERT_TRUE(road.WaitForShown("Search", "Publisher")) << Shown(road);
+    road.Keys("Tab");
+    road.Type("Lotus Press");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Browse", 0) == 0)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "current-item" && t.Text.find("Lotus Press") != std::string::npos) return true;
+        return false;
+    })) << Shown(road);
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "Generate Undelivered Periodical Reminder");
+    ASSERT_TRUE(road.WaitForShown("Generate Letter For Undelivered Periodical", "Mr Chen Bo, serials"))
+        << road.Why() << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "Generate Letter For Undelivered Periodical", "TitlesTree")) << Shown(road);
+    road.Keys("alt+a");
+    ASSERT_TRUE(WaitForFocus(road, "Generate Letter For Undelivered Periodical", "TitleCellEdit")) << Shown(road);
+    road.Type("LETTER Lotus Quarterly");
+    road.Keys("Tab");
+    road.Type("v.5");
+    road.Keys("Tab");
+    road.Type("1");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Generate Letter For Undelivered Periodical", "LetterRefNoEdit")) << Shown(road);
+    road.Keys("Tab Tab Right Tab Right Right");
+    ASSERT_TRUE(road.WaitForShown("Generate Letter For Undelivered Periodical", "陈波")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Zun Email", "SendToEdit")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const auto&) {
+        return ServerScalar(road, "SELECT count(*) FROM outbox WHERE send_to = ?", "qikan@lotus.example") == 1;
+    })) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty());
+}
+
+// The ISBN check digit calculator from the Zun menu: an industry of the
+// server's configuration by Down, Tab, the ISBN's digits, Enter on
+// Calculate.
+TEST_F(ReminderLetterRoad, AnISBNIsCompletedInTheCheckDigitCalculator)
+{
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
+    MenuEntry(road, "z", "ISBN Check Digit Calculator");
+    ASSERT_TRUE(WaitForFocus(road, "ISBN Check Digit Calculator", "IndustryCombo")) << road.Why() << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(road.WaitForShown("ISBN Check Digit Calculator", "978 - Bookland")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "ISBN Check Digit Calculator", "ISBNInputEdit")) << Shown(road);
+    road.Type("962-7001-00");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("ISBN Check Digit Calculator", "978-962-7001-00-3")) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty());
 }
 
 }  // namespace

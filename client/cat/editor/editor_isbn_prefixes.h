@@ -30,10 +30,10 @@ public:
     // The open "Create ISBN Prefix" window to the front.
     virtual void BringCreateISBNPrefixToFront() {}
 };
-// The registration office's windows are not built yet: until they are
-// installed the editor's ISBN prefix entries are off. nullptr puts the
-// stand-in (which does nothing) back.
-void SetISBNPrefixWindows(std::shared_ptr<IISBNPrefixWindows> windows);  // test hook
+// The registration office installs its windows (client/regoffice); until
+// then the editor's ISBN prefix entries are off. nullptr puts the stand-in
+// (which does nothing) back.
+void SetISBNPrefixWindows(std::shared_ptr<IISBNPrefixWindows> windows);
 IISBNPrefixWindows& ISBNPrefixWindows();
 bool ISBNPrefixWindowsInstalled();
 
