@@ -631,7 +631,7 @@ protected:
     void SetUp() override
     {
         SerialsCheckInLoopbackTest::SetUp();
-        server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "registration"});
+        server_->Catalogue().SetUser({"regina", server::test_passwords::kRegina, false, "regoffice"});
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "regina", "office");
         ASSERT_TRUE(session_->IsInitialized());
         TMARCFlag::SetCurrentConnectionSource([this] { return MakeMARCFlagConnection(&session_->Connection()); });
