@@ -37,7 +37,7 @@ const TBERValue* Content(const TBERValue& list, int tag, int choice)
     return content.IsPresent() && content.GetChoice() == choice ? &content.GetAlternative() : nullptr;
 }
 
-void EnsureTable(sqlite3* db)
+void EnsureDepositorSavesTable(sqlite3* db)
 {
     TStatement(db, "CREATE TABLE IF NOT EXISTS record_depositors(record INTEGER PRIMARY KEY,"
                    " depositor INTEGER NOT NULL)").Run();
@@ -100,7 +100,7 @@ void KeepDepositor(TCatalogue& catalogue, const std::string& note, const TDeposi
     const bool order =
         depositor.Workflow == kImportedOrderWorkflow || depositor.Workflow == kImportedRequestWorkflow;
     catalogue.WithDatabase([&](sqlite3* db) {
-        EnsureTable(db);
+        EnsureDepositorSavesTable(db);
         TTransaction transaction(db);
         TStatement(db, "INSERT OR REPLACE INTO record_depositors(record, depositor) VALUES(?, ?)")
             .Bind(1, id)
@@ -125,7 +125,7 @@ void KeepDepositor(TCatalogue& catalogue, const std::string& note, const TDeposi
 void SetDepositor(TCatalogue& catalogue, int64_t record, int64_t depositor)
 {
     catalogue.WithDatabase([&](sqlite3* db) {
-        EnsureTable(db);
+        EnsureDepositorSavesTable(db);
         TStatement(db, "INSERT OR REPLACE INTO record_depositors(record, depositor) VALUES(?, ?)")
             .Bind(1, record)
             .Bind(2, depositor)
@@ -145,7 +145,7 @@ std::vector<TImportedOrder> ImportedOrders(TCatalogue& catalogue)
 {
     std::vector<TImportedOrder> orders;
     catalogue.WithDatabase([&](sqlite3* db) {
-        EnsureTable(db);
+        EnsureDepositorSavesTable(db);
         TStatement all(db, "SELECT record, vendor, workflow, masked, destination, user FROM imported_orders ORDER BY id");
         while (all.Step())
             orders.push_back({all.Int(0), all.Int(1), all.Int(2), all.Int(3) != 0, all.Int(4), all.Text(5)});
@@ -157,7 +157,7 @@ std::optional<int64_t> DepositorOf(TCatalogue& catalogue, int64_t record)
 {
     std::optional<int64_t> result;
     catalogue.WithDatabase([&](sqlite3* db) {
-        EnsureTable(db);
+        EnsureDepositorSavesTable(db);
         TStatement statement(db, "SELECT depositor FROM record_depositors WHERE record = ?");
         statement.Bind(1, record);
         if (statement.Step()) result = statement.Int(0);

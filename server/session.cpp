@@ -10,6 +10,7 @@
 #include "server/acq_library_info.h"
 #include "server/acq_search_databases.h"
 #include "server/box_titles.h"
+#include "server/acq_audit.h"
 #include "server/edi_tracker.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
@@ -404,6 +405,9 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kEdiClaimDatabase, {SearchEdiClaims, PresentEdiTrackerEntry, true}},
         {kEdiPrintClaimDatabase, {SearchEdiPrintClaims, PresentEdiTrackerEntry, true}},
         {kEdiOrderResponseDatabase, {SearchEdiOrderResponses, PresentEdiTrackerEntry, true}},
+        // The acquisitions audit trail and transaction log, searched by their time stamps.
+        {kAcqAuditDatabase, {SearchAcqAudit, PresentAcqAudit, true}},
+        {kAcqTransLogDatabase, {SearchAcqTransLog, PresentAcqTransLog, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -895,6 +899,7 @@ TTermQuery TServerSession::TermQuery(const TBERValue& apt, bool& allRecords)
     const int relation = attributes.count(2) ? attributes[2] : 3;
     if (relation == 103) {
         allRecords = true;
+        query.AllRecords = true;
         return query;
     }
     if (relation == 102) query.Relation = 3;  // relevance: every match, unranked
