@@ -279,13 +279,20 @@ void AddAcqTransLog(TCatalogue& catalogue, const TAcqTransLogRow& row)
 
 void LoadDemoAcqLogs(TCatalogue& catalogue)
 {
-    bool empty = true;
+    // Once per data folder, whatever the desks have logged meanwhile.
+    bool loaded = false;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureAcqLogTables(db);
-        TStatement count(db, "SELECT (SELECT COUNT(*) FROM acq_audit) + (SELECT COUNT(*) FROM acq_translog)");
-        empty = count.Step() && count.Int(0) == 0;
+        TStatement(db, "CREATE TABLE IF NOT EXISTS acq_log_demo(loaded INTEGER NOT NULL)").Run();
+        TTransaction transaction(db);
+        {
+            TStatement mark(db, "SELECT 1 FROM acq_log_demo");
+            loaded = mark.Step();
+        }
+        if (!loaded) TStatement(db, "INSERT INTO acq_log_demo(loaded) VALUES(1)").Run();
+        transaction.Commit();
     });
-    if (!empty) return;
+    if (loaded) return;
     const std::string day = FormatDateTime("yyyymmdd", halvex::Date());
     const std::string yesterday = FormatDateTime("yyyymmdd", halvex::Date() - 1);
     const auto at = [&day](const char* time) { return day + time; };

@@ -91,7 +91,7 @@ void AppendAcqChange(sqlite3* db, int action, const Fill& fill)
 void AddAcqAudit(TCatalogue& catalogue, const TAcqAuditRow& row);
 void AddAcqTransLog(TCatalogue& catalogue, const TAcqTransLogRow& row);
 
-// The demo's entries of today (--demo). Once: nothing when the log has rows.
+// The demo's entries of today (--demo), once per data folder.
 void LoadDemoAcqLogs(TCatalogue& catalogue);
 
 // Every term the two databases were searched with, "use relation term" (for
