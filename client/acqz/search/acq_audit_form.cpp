@@ -43,7 +43,8 @@ std::string AcqAuditActionDefault(int code)
 TAcqAuditForm::TAcqAuditForm(TComponent* owner)
     : TAcqLogWindow(owner, "AcqAuditForm", "Acquisitions Audit Trail", 3392, "AuditTree", 3393, "AuditDetailsView",
                     155,
-                    {"Account Name", "Date", "Fiscal Year", "Amount", "Action", "PO ID - Line Number", "Location"})
+                    {{"Account Name", 140}, {"Date", 150}, {"Fiscal Year", 80}, {"Amount", 110}, {"Action", 150},
+                     {"PO ID - Line Number", 130}, {"Location", 120}})
 {
 }
 

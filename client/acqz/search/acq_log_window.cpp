@@ -19,7 +19,7 @@ using namespace ui;
 
 TAcqLogWindow::TAcqLogWindow(TComponent* owner, const char* name, const std::string& caption, int help,
                              const char* treeName, int treeHelp, const char* detailsName, int labelWidth,
-                             const std::vector<const char*>& headings)
+                             const std::vector<std::pair<const char*, int>>& headings)
     : THalvexForm(owner)
 {
     SetName(name);
@@ -49,7 +49,7 @@ TAcqLogWindow::TAcqLogWindow(TComponent* owner, const char* name, const std::str
     Tree->SetHeaderVisible(true);
     Tree->SetRowSelect(true);
     Tree->SetMultiSelect(false);
-    for (const char* heading : headings) Tree->AddColumn(heading, 130);
+    for (const auto& [heading, width] : headings) Tree->AddColumn(heading, width);
     Tree->OnInitNode = [this](TObject*, TVirtualNode*, TVirtualNode* node, bool& hasChildren) {
         hasChildren = false;
         node->Data = node->Index();
@@ -78,7 +78,11 @@ TAcqLogWindow::TAcqLogWindow(TComponent* owner, const char* name, const std::str
     DetailsView->AddColumn("Data", 445);
 
     auto& row = SetRowLayout();
-    row.Add(AcqSearchFiltersFrame);
+    // The range at its own size on top; the entries take the rest.
+    auto& left = row.AddColumn();
+    AcqSearchFiltersFrame->SetMaxSize(340, 16777215);
+    left.Add(AcqSearchFiltersFrame);
+    left.AddStretch();
     auto& right = row.AddColumn();
     right.Add(Tree, 3);
     right.Add(DetailsView, 2);

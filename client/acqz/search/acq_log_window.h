@@ -62,7 +62,8 @@ public:
 
 protected:
     TAcqLogWindow(ui::TComponent* owner, const char* name, const std::string& caption, int help, const char* treeName,
-                  int treeHelp, const char* detailsName, int labelWidth, const std::vector<const char*>& headings);
+                  int treeHelp, const char* detailsName, int labelWidth,
+                  const std::vector<std::pair<const char*, int>>& headings);
     // Runs the search of the range and says how many entries it kept.
     virtual int RunManagerSearch(TDateTime from, TDateTime to) = 0;
 

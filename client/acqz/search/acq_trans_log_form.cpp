@@ -104,7 +104,8 @@ std::string AcqTransLogActionDefault(int code)
 TAcqTransLogForm::TAcqTransLogForm(TComponent* owner)
     : TAcqLogWindow(owner, "AcqTransLogForm", "Acquisitions Transaction Log", 3394, "TransLogTree", 3395,
                     "TransLogDetailsView", 255,
-                    {"Action", "Date", "Account Name", "Vendor", "Invoice ID", "PO ID - Line Number"})
+                    {{"Action", 220}, {"Date", 150}, {"Account Name", 120}, {"Vendor", 160}, {"Invoice ID", 100},
+                     {"PO ID - Line Number", 130}})
 {
     // The money of the order lines follows the currency formats.
     if (GeneralDataModule)
