@@ -108,7 +108,8 @@ void TAcqLogWindow::RunSearch()
     if (!AcqSearchFiltersFrame->DatesValid) return;
     Tree->Clear();
     DetailsView->Clear();
-    const int count = RunManagerSearch(AcqSearchFiltersFrame->GetStartDateTime(), AcqSearchFiltersFrame->GetEndDateTime());
+    const int count =
+        RunManagerSearch(AcqSearchFiltersFrame->GetStartDateTime(), AcqSearchFiltersFrame->GetEndDateTime());
     FillTree(count);
 }
 
@@ -172,7 +173,8 @@ std::string TAcqLogWindow::VendorName(int32_t id)
 {
     if (!vendorsLoaded_) {
         vendorsLoaded_ = true;
-        if (TConnection* connection = GetConnection()) vendors_ = TVendorManagerFactory::GetManager(connection)->GetVendors();
+        if (TConnection* connection = GetConnection())
+            vendors_ = TVendorManagerFactory::GetManager(connection)->GetVendors();
     }
     if (!vendors_) return "";
     TVendorMatch match(id);
