@@ -50,16 +50,7 @@ TAcqAuditForm::TAcqAuditForm(TComponent* owner)
 
 TAcqAuditForm* TAcqAuditForm::Open(TConnection* connection)
 {
-    if (auto* open = dynamic_cast<TAcqAuditForm*>(FindOpenWindow("TAcqAuditForm"))) {
-        open->Show();
-        open->BringToFront();
-        return open;
-    }
-    auto* form = Create<TAcqAuditForm>(&Application());
-    if (connection && connection != form->GetConnection()) form->SetConnection(connection);
-    form->Show();
-    form->ResetScrollPosition();
-    return form;
+    return OpenWindow<TAcqAuditForm>("TAcqAuditForm", connection);
 }
 
 void TAcqAuditForm::RegisterWindow()

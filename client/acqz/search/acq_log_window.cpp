@@ -4,6 +4,7 @@
 #include "client/acqz/vendors.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/general_data_module.h"
+#include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
@@ -92,6 +93,17 @@ TAcqLogWindow::TAcqLogWindow(TComponent* owner, const char* name, const std::str
 }
 
 TAcqLogWindow::~TAcqLogWindow() = default;
+
+TForm* TAcqLogWindow::FindOpen(const char* className) { return FindOpenWindow(className); }
+
+TComponent* TAcqLogWindow::ApplicationOwner() { return &Application(); }
+
+void TAcqLogWindow::Bind(TConnection* connection)
+{
+    if (connection && connection != GetConnection()) SetConnection(connection);
+    Show();
+    ResetScrollPosition();
+}
 
 void TAcqLogWindow::ResetScrollPosition() { Tree->SetTopOffset(0); }
 

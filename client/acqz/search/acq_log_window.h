@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/shell/halvex_form.h"
+#include "platform/ui/component.h"
 #include "utilities/date_time.h"
 #include "utilities/typed_list.h"
 
@@ -67,7 +68,25 @@ protected:
     // Runs the search of the range and says how many entries it kept.
     virtual int RunManagerSearch(TDateTime from, TDateTime to) = 0;
 
+    // The open window of the class to the front, else a new one on the
+    // connection, shown with its scroll position reset.
+    template <class Window>
+    static Window* OpenWindow(const char* className, TConnection* connection)
+    {
+        if (auto* open = dynamic_cast<Window*>(FindOpen(className))) {
+            open->Show();
+            open->BringToFront();
+            return open;
+        }
+        auto* form = ui::Create<Window>(ApplicationOwner());
+        form->Bind(connection);
+        return form;
+    }
+
 private:
+    static ui::TForm* FindOpen(const char* className);
+    static ui::TComponent* ApplicationOwner();
+    void Bind(TConnection* connection);
     void RunSearch();
     void FillTree(int count);
 

@@ -115,16 +115,7 @@ TAcqTransLogForm::TAcqTransLogForm(TComponent* owner)
 
 TAcqTransLogForm* TAcqTransLogForm::Open(TConnection* connection)
 {
-    if (auto* open = dynamic_cast<TAcqTransLogForm*>(FindOpenWindow("TAcqTransLogForm"))) {
-        open->Show();
-        open->BringToFront();
-        return open;
-    }
-    auto* form = Create<TAcqTransLogForm>(&Application());
-    if (connection && connection != form->GetConnection()) form->SetConnection(connection);
-    form->Show();
-    form->ResetScrollPosition();
-    return form;
+    return OpenWindow<TAcqTransLogForm>("TAcqTransLogForm", connection);
 }
 
 void TAcqTransLogForm::RegisterWindow()
