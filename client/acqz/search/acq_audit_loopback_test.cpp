@@ -158,6 +158,7 @@ TEST_F(AcqLogLoopback, TheAuditWindowListsTodayAndShowsTheDetailsInTheirOrder)
 {
     TAcqAuditForm* form = TAcqAuditForm::Open(connection_);
     ASSERT_TRUE(form->AcqSearchFiltersFrame->UseDateTimeCheckbox->GetChecked());
+    ASSERT_EQ(form->Tree->GetColumnCount(), 7);
     EXPECT_EQ(TAcqAuditForm::Open(connection_), form);
     form->AcqSearchFiltersFrameSearchButtonClick();
     // Yesterday's transfer stays out.
