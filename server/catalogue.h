@@ -121,6 +121,7 @@ struct TTermQuery {
     bool LeftTruncation = false;
     std::string Term;
     bool ExactDiacritics = false;  // attribute type 11 value 2
+    bool AllRecords = false;       // relation 103: every record of the database
 };
 
 struct TScanEntry {

@@ -8,6 +8,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
+#include "server/acq_audit.h"
 #include "server/acq_funds.h"
 #include "server/circ_wire.h"
 #include "server/sql_statement.h"
@@ -94,6 +95,12 @@ TBERValue Transfer(sqlite3* db, const TBERValue& request)
         .Bind(1, hundredths)
         .Bind(2, target)
         .Run();
+    // The audit trail's movements and the log's one change.
+    if (fromSource) AppendAccountMovement(db, source, kAuditFundTransfer, -hundredths);
+    AppendAccountMovement(db, target, fromSource ? kAuditFundTransfer : kAuditAddedAllocation, hundredths);
+    AppendAcqChange(db, fromSource ? 104 : 103, [&](TAcqTransLogRow& r) {
+        r.AccountNumber = AccountNumberOf(db, target);
+    });
     transaction.Commit();
     return TransferBody(0, target, 0, "");
 }

@@ -14,6 +14,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_audit.h"
 #include "server/acq_funds.h"
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
@@ -704,6 +705,7 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
         invoice.Lines.push_back(std::move(line));
     }
     StoreInvoice(db, invoice);
+    AppendAcqChange(db, 400, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
 }
@@ -758,6 +760,7 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
     invoice.Lines = std::move(kept);
     TTransaction transaction(db);
     StoreInvoice(db, invoice);
+    AppendAcqChange(db, 401, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
 }
@@ -786,6 +789,10 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TInvoiceDeskCaller& c
         TTransaction transaction(db);
         TStatement(db, "DELETE FROM invoice_lines WHERE invoice_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, *id).Run();
+        AppendAcqChange(db, 402, [&](TAcqTransLogRow& r) {
+            r.InvoiceId = invoice->Number;
+            r.Vendor = invoice->Vendor;
+        });
         transaction.Commit();
         body = AddBody(*id, invoice->Number);
         break;

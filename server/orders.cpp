@@ -17,6 +17,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_audit.h"
 #include "server/acq_funds.h"
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
@@ -612,8 +613,12 @@ TBERValue Save(sqlite3* db, const TOrder& order, const std::vector<TOrderStatus>
     TEncumbranceCheck check = CheckEncumbrance(db, order.Id, order.Lines, now, confirmed);
     if (check.Condition != 0) return EncumbranceRefusal(std::move(check));
     TTransaction transaction(db);
+    TStatement known(db, "SELECT 1 FROM orders WHERE id = ?");
+    known.Bind(1, order.Id);
+    const bool existed = known.Step();
     StoreOrder(db, order);
     MoveEncumbrance(db, order.Id, now);
+    AppendAcqChange(db, existed ? 201 : 200, [&](TAcqTransLogRow& r) { r.POId = order.Number; });
     transaction.Commit();
     return WithLow(AddBody(order.Id, order.Number), std::move(check.Low));
 }
@@ -825,6 +830,10 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
             .Bind(3, TextOf(request, bt::T277, 5))
             .Bind(4, caller.User)
             .Run();
+        AppendAcqChange(db, 202, [&](TAcqTransLogRow& r) {
+            r.POId = order->Number;
+            r.Reason = TextOf(request, bt::T277, 5);
+        });
         transaction.Commit();
         body = AddBody(id, order->Number);
         break;

@@ -13,6 +13,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_audit.h"
 #include "server/acq_funds.h"
 #include "server/circ_wire.h"
 #include "server/invoices.h"
@@ -627,6 +628,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& c
         next.Step();
         const int64_t newId = next.Int(0);
         StoreVoucher(db, newId, body, TodayDay());
+        AppendAcqChange(db, 500, [&](TAcqTransLogRow& r) { r.VoucherId = voucher; });
         transaction.Commit();
         return Done(newId, voucher);
     }
@@ -648,6 +650,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& c
         TStatement(db, "DELETE FROM voucher_credits WHERE voucher_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM vouchers WHERE id = ?").Bind(1, *id).Run();
         RecountCredits(db);
+        AppendAcqChange(db, 503, [&](TAcqTransLogRow& r) { r.VoucherId = voucher; });
         transaction.Commit();
         reply = Done(*id, voucher);
     } else if (action == kUpdate) {
@@ -656,6 +659,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& c
         if (sent != voucher && VoucherById(db, sent)) return Refused(kDiagIdTaken, "Voucher id " + sent + " is in use");
         TTransaction transaction(db);
         StoreVoucher(db, *id, body, made);
+        AppendAcqChange(db, 502, [&](TAcqTransLogRow& r) { r.VoucherId = sent; });
         transaction.Commit();
         reply = Done(*id, sent);
     } else {

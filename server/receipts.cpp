@@ -9,6 +9,7 @@
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
+#include "server/acq_audit.h"
 #include "server/circ_wire.h"
 #include "server/invoices.h"
 #include "server/orders.h"
@@ -460,8 +461,12 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
         catalogue.WithDatabase([&](sqlite3* db) {
             EnsureReceipts(catalogue, db);
             TTransaction transaction(db);
+            TStatement received(db, "SELECT 1 FROM receipt_copies WHERE order_id = ?");
+            received.Bind(1, orderId);
+            const bool before = received.Step();
             SaveCopies(db, orderId, request);
             SaveDistributionsAndValues(db, orderId, request);
+            AppendAcqChange(db, before ? 301 : 300, [&](TAcqTransLogRow& r) { r.POId = OrderNumberOf(db, orderId); });
             transaction.Commit();
         });
         if (caller.CustomerMode)

@@ -20,6 +20,7 @@
 #include "server/circulation.h"
 #include "server/demo_data.h"
 #include "server/demo_start.h"
+#include "server/acq_audit.h"
 #include "server/edi_tracker.h"
 #include "server/demo_notes.h"
 #include "server/opac_record_extras.h"
@@ -274,6 +275,8 @@ int Serve(const std::vector<std::string>& args)
         if (loaded.Patrons) std::cerr << "halvex-server: " << loaded.Patrons << " demo patrons" << std::endl;
         // The tracker's entries, read from the demo vendors' EDIFACT files.
         if (!config.empty()) LoadDemoEdiTracker(catalogue, (fs::path(config) / "edi").string());
+        // Today's audit trail and transaction log.
+        LoadDemoAcqLogs(catalogue);
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
         if (parameterFiles.empty() && !config.empty())
             parameterFiles.push_back((fs::path(config) / "parameters.txt").string());

@@ -13,6 +13,7 @@
 #include "server/box_titles.h"
 #include "server/participant_blocks.h"
 #include "server/shipments.h"
+#include "server/acq_audit.h"
 #include "server/edi_tracker.h"
 #include "server/circulation.h"
 #include "server/demo_patrons.h"
@@ -421,6 +422,9 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-BULK_EXPECTED", {SearchBulkExpected, PresentBulkSerials, true}},
         {"DEFAULT-BULK_RECEIVED", {SearchBulkReceived, PresentBulkSerials, true}},
         {"DEFAULT-BULK_BINDING", {SearchBulkBinding, PresentBulkSerials, true}},
+        // The acquisitions audit trail and transaction log, searched by their time stamps.
+        {kAcqAuditDatabase, {SearchAcqAudit, PresentAcqAudit, true}},
+        {kAcqTransLogDatabase, {SearchAcqTransLog, PresentAcqTransLog, true}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;
@@ -925,6 +929,7 @@ TTermQuery TServerSession::TermQuery(const TBERValue& apt, bool& allRecords)
     const int relation = attributes.count(2) ? attributes[2] : 3;
     if (relation == 103) {
         allRecords = true;
+        query.AllRecords = true;
         return query;
     }
     if (relation == 102) query.Relation = 3;  // relevance: every match, unranked

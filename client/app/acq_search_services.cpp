@@ -1,6 +1,8 @@
 #include "client/app/acq_search_services.h"
 
+#include "client/acqz/search/acq_audit_form.h"
 #include "client/acqz/search/acq_search_response_form.h"
+#include "client/acqz/search/acq_trans_log_form.h"
 #include "client/acqz/search/search_acqz_form.h"
 #include "client/protocol/connection/connection.h"
 
@@ -13,6 +15,10 @@ void InstallAcqSearchServices()
         if (!connection || !manager) return;
         TAcqSearchResponseForm::ShowResults(connection, manager);
     });
+    // Acquisitions' "Audit Trail" and "Transaction Log".
+    RegisterAcqAuditRecordClasses();
+    TAcqAuditForm::RegisterWindow();
+    TAcqTransLogForm::RegisterWindow();
 }
 
 }  // namespace halvex
