@@ -193,12 +193,12 @@ TEST_F(AcqLogLoopback, DownRefreshesTheDetailsAndHomeDoesNot)
     TAcqAuditForm* form = TAcqAuditForm::Open(connection_);
     form->AcqSearchFiltersFrameSearchButtonClick();
     ASSERT_EQ(form->Tree->GetRootNodeCount(), 5);
-    ui::testing::PressKey(form->Tree, vk::Down);
+    ui::testing::PressKey(form->Tree, ui::vk::Down);
     EXPECT_EQ(Details(*form).back(), (std::pair<std::string, std::string>{"Machine Name: ", "desk-1"}));
     EXPECT_EQ(Details(*form).size(), 4u);  // the second entry has its vendor
-    ui::testing::PressKey(form->Tree, vk::Down);
+    ui::testing::PressKey(form->Tree, ui::vk::Down);
     EXPECT_EQ(Details(*form).front(), (std::pair<std::string, std::string>{"Invoice ID: ", "INV-7510"}));
-    ui::testing::PressKey(form->Tree, vk::Home);
+    ui::testing::PressKey(form->Tree, ui::vk::Home);
     EXPECT_EQ(form->Tree->GetFocusedNode(), form->Tree->GetFirst());
     EXPECT_EQ(Details(*form).front(), (std::pair<std::string, std::string>{"Invoice ID: ", "INV-7510"}));
 }

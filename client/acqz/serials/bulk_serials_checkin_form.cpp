@@ -79,7 +79,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         made->SetName(name);
         made->SetCaption(caption);
         if (bold) {
-            TFont font = made->GetFont();
+            ui::TFont font = made->GetFont();
             font.Style.Bold = true;
             made->SetFont(font);
         }
