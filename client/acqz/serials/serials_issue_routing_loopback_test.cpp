@@ -20,6 +20,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/serial_routing.h"
+#include "server/serials.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"

@@ -5,6 +5,7 @@
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/vendors.h"
 #include "client/parameters/circulation_parameters.h"
+#include "client/protocol/connection/connection.h"
 #include "client/shell/data_modules.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/algorithms.h"
