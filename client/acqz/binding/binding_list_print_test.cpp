@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/acqz/binding/binding_parameters.h"
+#include "client/acqz/binding/binding_summary_test_support.h"
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/shared/acq_grs1_elements.h"
 #include "client/organisation/reference_list_test_support.h"
@@ -127,15 +128,7 @@ protected:
                           e->GetQelAttributeNames() + "|" + e->GetParticipantAttributeNames());
         return out;
     }
-    static Strings Pairs(const TBindingTypeSizeList& list)
-    {
-        Strings out;
-        for (const auto& r : list)
-            out.push_back(r->GetTypeName() + "/" + r->GetSizeName() + " " + std::to_string(r->GetQelCopies()) + "+" +
-                          std::to_string(r->GetParticipantCopies()) + " " + std::to_string(r->GetQelIssues()) + "+" +
-                          std::to_string(r->GetParticipantIssues()));
-        return out;
-    }
+    static Strings Pairs(const TBindingTypeSizeList& list) { return binding_test::PairTexts(list); }
 };
 
 // A volume repeated later is one entry; only the last volume's entry shows

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/acqz/binding/binding_parameters.h"
+#include "client/acqz/binding/binding_summary_test_support.h"
 #include "client/organisation/reference_list_test_support.h"
 #include "utilities/date_time.h"
 
@@ -41,16 +42,7 @@ protected:
         for (const auto& c : fields.GetCountries()) names.push_back(c->GetName());
         return names;
     }
-    // "type/size q+p qi+pi" per record.
-    static Strings Pairs(const TBindingTypeSizeList& list)
-    {
-        Strings out;
-        for (const auto& r : list)
-            out.push_back(r->GetTypeName() + "/" + r->GetSizeName() + " " + std::to_string(r->GetQelCopies()) + "+" +
-                          std::to_string(r->GetParticipantCopies()) + " " + std::to_string(r->GetQelIssues()) + "+" +
-                          std::to_string(r->GetParticipantIssues()));
-        return out;
-    }
+    static Strings Pairs(const TBindingTypeSizeList& list) { return binding_test::PairTexts(list); }
     static Strings Attributes(const TBindingAttributeList& list)
     {
         Strings out;
