@@ -9,6 +9,7 @@
 #include "client/protocol/search_messages.h"
 #include "components/currency_controller.h"
 #include "utilities/int_unit.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex {
 

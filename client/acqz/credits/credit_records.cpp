@@ -13,6 +13,7 @@
 #include "client/protocol/record_factory.h"
 #include "client/protocol/search_messages.h"
 #include "utilities/exceptions.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex {
 

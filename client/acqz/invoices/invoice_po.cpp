@@ -10,6 +10,7 @@
 #include "client/protocol/query.h"
 #include "client/protocol/search_messages.h"
 #include "utilities/exceptions.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex {
 

@@ -10,6 +10,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex {
 namespace {

@@ -11,6 +11,7 @@
 #include "client/protocol/scan_messages.h"
 #include "client/protocol/search_messages.h"
 #include "utilities/exceptions.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex {
 namespace {

@@ -27,6 +27,7 @@
 #include "server/server_test_support.h"
 #include "utilities/date_time.h"
 #include "utilities/testing/temporary_user_folders.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex {
 namespace {

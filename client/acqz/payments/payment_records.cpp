@@ -12,6 +12,7 @@
 #include "client/shell/halvex_form.h"
 #include "platform/ui/dialogs.h"
 #include "utilities/exceptions.h"
+#include "client/protocol/present_messages.h"
 
 namespace halvex {
 

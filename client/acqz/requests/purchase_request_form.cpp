@@ -21,6 +21,8 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/qel_supplier.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"

@@ -15,6 +15,8 @@
 #include "client/acqz/search/acq_hit_names.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/opac/search/titles_search_manager.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 #include "client/protocol/records/purchase_request_record.h"
 #include "client/acqz/search/acq_search_export.h"
 #include "client/acqz/search/acq_search_runs.h"

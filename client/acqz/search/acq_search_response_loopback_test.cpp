@@ -39,6 +39,8 @@
 #include "server/sql_statement.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 
 namespace halvex {
 namespace {

@@ -32,6 +32,8 @@
 #include "utilities/settings/font_manager.h"
 #include "utilities/settings/printer_configuration.h"
 #include "utilities/singleton.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 
 namespace halvex {
 

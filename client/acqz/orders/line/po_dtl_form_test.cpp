@@ -36,6 +36,8 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 
 namespace halvex {
 namespace {
