@@ -28,6 +28,7 @@
 #include "client/protocol/search_messages.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/ovel_combo_box.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -36,6 +37,7 @@
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {

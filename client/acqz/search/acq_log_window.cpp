@@ -2,6 +2,7 @@
 
 #include "client/acqz/search/acq_search_filters_frame.h"
 #include "client/acqz/vendors.h"
+#include "client/protocol/connection/connection.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/general_data_module.h"
 #include "client/shell/window_registry.h"

@@ -23,6 +23,7 @@
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/undelivered_periodical_title.h"
 #include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/opac_record.h"
 #include "platform/ui/forms.h"
 #include "server/serial_routing.h"

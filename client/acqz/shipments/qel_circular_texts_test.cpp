@@ -20,6 +20,7 @@
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/opac_schema_readers.h"
 #include "client/shell/data_modules.h"
+#include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
