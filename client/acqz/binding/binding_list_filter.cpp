@@ -24,24 +24,11 @@ void AddAnd(TXarQuery& query, std::unique_ptr<TXarQueryNode> node)
 
 }  // namespace
 
-std::unique_ptr<TXarQueryNode> BindingTermNode(int use, const std::string& term)
-{
-    auto leaf = TXarAttrTermQueryNode::Create();
-    leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, use));
-    leaf->GetTerm().GetTerm().SetText(term);
-    return leaf;
-}
-
 std::unique_ptr<TXarQueryNode> BindingOrChain(int use, const TIntegerList& ids)
 {
-    std::unique_ptr<TXarQueryNode> chain;
-    for (int i = 0; i < ids.GetCount(); ++i) {
-        if (ids.GetItem(i) == -1) continue;
-        auto leaf = BindingTermNode(use, std::to_string(ids.GetItem(i)));
-        chain = chain ? TXarBooleanQueryNode::Create(std::move(chain), nullptr, kOperatorOr, std::move(leaf))
-                      : std::move(leaf);
-    }
-    return chain;
+    std::vector<int32_t> values;
+    for (int i = 0; i < ids.GetCount(); ++i) values.push_back(ids.GetItem(i));
+    return AcqAnyOf(use, values);
 }
 
 void CopyBindingIds(TIntegerList& target, const TIntegerList& source)
@@ -102,8 +89,8 @@ bool TBindingListFilterManager::HasFilters() const
 
 void TBindingListFilterManager::BuildQuery(TXarQuery& query)
 {
-    if (!fiscalYear_.empty()) AddAnd(query, BindingTermNode(kUseBindingFiscalYear, fiscalYear_));
-    if (listType_ != -1) AddAnd(query, BindingTermNode(kUseBindingListType, std::to_string(listType_)));
+    if (!fiscalYear_.empty()) AddAnd(query, AcqTermLeaf(kUseBindingFiscalYear, fiscalYear_));
+    if (listType_ != -1) AddAnd(query, AcqTermLeaf(kUseBindingListType, std::to_string(listType_)));
     if (!listId_.empty()) {
         auto leaf = TXarAttrTermQueryNode::Create();
         leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, kUseBindingListId));
@@ -114,23 +101,7 @@ void TBindingListFilterManager::BuildQuery(TXarQuery& query)
     if (useBinders_) AddAnd(query, BindingOrChain(kUseBindingBinder, binders_));
     if (useStatuses_) AddAnd(query, BindingOrChain(kUseBindingListStatus, statuses_));
     if (useScopes_) AddAnd(query, BindingOrChain(kUseBindingScope, scopes_));
-    if (useCreateDate_) {
-        std::unique_ptr<TXarQueryNode> dates;
-        const auto dateNode = [](TDateTime date, int relation) {
-            auto leaf = TXarAttrTermQueryNode::Create();
-            leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, kUseBindingCreateDate));
-            leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(2, relation));
-            leaf->GetTerm().GetTerm().SetText(FormatDateTime("yyyymmdd", date));
-            return leaf;
-        };
-        if (createStart_ > 0) dates = dateNode(createStart_, 4);
-        if (createStop_ > 0) {
-            auto stop = dateNode(createStop_, 2);
-            dates = dates ? TXarBooleanQueryNode::Create(std::move(dates), nullptr, kOperatorAnd, std::move(stop))
-                          : std::unique_ptr<TXarQueryNode>(std::move(stop));
-        }
-        AddAnd(query, std::move(dates));
-    }
+    if (useCreateDate_) AddAnd(query, AcqDayRange(kUseBindingCreateDate, createStart_, createStop_));
 }
 
 bool TBindingListFilterManager::Search()

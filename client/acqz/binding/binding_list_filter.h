@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/acqz/binding/binding_records.h"
+#include "client/acqz/shared/acq_search_terms.h"
 #include "utilities/date_time.h"
 #include "utilities/integer_list.h"
 #include "utilities/object.h"
@@ -117,9 +118,9 @@ private:
     TBindingListResults results_;
 };
 
-// One use-plus-term leaf, and an OR chain of a use over ids (-1 skipped),
-// left-deep: nullptr when no id is left. Shared by the binding searches.
-std::unique_ptr<TXarQueryNode> BindingTermNode(int use, const std::string& term);
+// An OR chain of a use over ids (-1 skipped), left-deep: nullptr when no id
+// is left. Shared by the binding searches, beside the acquisitions' own
+// query pieces (acq_search_terms.h).
 std::unique_ptr<TXarQueryNode> BindingOrChain(int use, const TIntegerList& ids);
 // The connection given, else the current one.
 TConnection* BindingConnection(TConnection* connection);

@@ -71,13 +71,13 @@ bool TQelBindingTitleSearchManager::HasCriteria() const
 
 void TQelBindingTitleSearchManager::BuildQuery(TXarQuery& query)
 {
-    if (materialType_ != -1) AddBindingNode(query, BindingTermNode(kUseBindingMaterialType, std::to_string(materialType_)));
-    if (!orderId_.empty()) AddBindingNode(query, BindingTermNode(kUseBindingOrderId, orderId_));
-    if (!lccn_.empty()) AddBindingNode(query, BindingTermNode(kUseBindingLCCN, lccn_));
-    if (!country_.empty()) AddBindingNode(query, BindingTermNode(kUseBindingCountry, country_));
-    if (!publisher_.empty()) AddBindingNode(query, BindingTermNode(kUseBindingPublisher, publisher_));
-    if (listType_ != -1) AddBindingNode(query, BindingTermNode(kUseBindingListType, std::to_string(listType_)));
-    if (scope_ != -1) AddBindingNode(query, BindingTermNode(kUseBindingScope, std::to_string(scope_)));
+    if (materialType_ != -1) AddBindingNode(query, AcqTermLeaf(kUseBindingMaterialType, std::to_string(materialType_)));
+    if (!orderId_.empty()) AddBindingNode(query, AcqTermLeaf(kUseBindingOrderId, orderId_));
+    if (!lccn_.empty()) AddBindingNode(query, AcqTermLeaf(kUseBindingLCCN, lccn_));
+    if (!country_.empty()) AddBindingNode(query, AcqTermLeaf(kUseBindingCountry, country_));
+    if (!publisher_.empty()) AddBindingNode(query, AcqTermLeaf(kUseBindingPublisher, publisher_));
+    if (listType_ != -1) AddBindingNode(query, AcqTermLeaf(kUseBindingListType, std::to_string(listType_)));
+    if (scope_ != -1) AddBindingNode(query, AcqTermLeaf(kUseBindingScope, std::to_string(scope_)));
     if (useVendors_) AddBindingNode(query, BindingOrChain(kUseBindingVendor, vendors_));
     if (useParticipants_) AddBindingNode(query, BindingOrChain(kUseBindingParticipant, participants_));
 }
@@ -109,8 +109,8 @@ void TQelEligibleCopySearchManager::Clear() { titleId_ = scope_ = -1; }
 
 void TQelEligibleCopySearchManager::BuildQuery(TXarQuery& query)
 {
-    if (titleId_ != -1) AddBindingNode(query, BindingTermNode(kUseBindingEligibleKey, std::to_string(titleId_)));
-    if (scope_ != -1) AddBindingNode(query, BindingTermNode(kUseBindingScope, std::to_string(scope_)));
+    if (titleId_ != -1) AddBindingNode(query, AcqTermLeaf(kUseBindingEligibleKey, std::to_string(titleId_)));
+    if (scope_ != -1) AddBindingNode(query, AcqTermLeaf(kUseBindingScope, std::to_string(scope_)));
 }
 
 bool TQelEligibleCopySearchManager::Execute()
@@ -179,9 +179,9 @@ void TQelBindingInvoiceSearchManager::SearchNewInvoice(const std::string& invoic
     if (!connection) return;
     TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection), kAddBindingInvoiceDatabase);
     TXarQuery& query = search->GetSearchRequest().GetQuery();
-    AddBindingNode(query, BindingTermNode(kUseBindingInvoiceId, invoiceId));
-    AddBindingNode(query, BindingTermNode(kUseBindingBinder, std::to_string(binderId)));
-    AddBindingNode(query, BindingTermNode(kUseBindingListId, listNumber));
+    AddBindingNode(query, AcqTermLeaf(kUseBindingInvoiceId, invoiceId));
+    AddBindingNode(query, AcqTermLeaf(kUseBindingBinder, std::to_string(binderId)));
+    AddBindingNode(query, AcqTermLeaf(kUseBindingListId, listNumber));
     record_ = RunInvoiceSearch(connection, *search, "Sorry, no copies were eligible for invoicing.");
 }
 
@@ -193,8 +193,8 @@ void TQelBindingInvoiceSearchManager::RequestInvoice(const std::string& invoiceI
     if (!connection) return;
     TAPISearchPtr search = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection), kBindingInvoiceDatabase);
     TXarQuery& query = search->GetSearchRequest().GetQuery();
-    AddBindingNode(query, BindingTermNode(kUseBindingInvoiceId, invoiceId));
-    AddBindingNode(query, BindingTermNode(kUseBindingBinder, std::to_string(binderId)));
+    AddBindingNode(query, AcqTermLeaf(kUseBindingInvoiceId, invoiceId));
+    AddBindingNode(query, AcqTermLeaf(kUseBindingBinder, std::to_string(binderId)));
     // The element set names the lines wanted.
     const std::string lines = "LBI" + std::to_string(firstLine) + "-" + std::to_string(lastLine);
     search->GetSearchRequest().SetString(3, lines);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/acqz/shared/acq_search_terms.h"
 #include "client/protocol/cat/acqz_task_packages.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
@@ -25,23 +26,6 @@ namespace halvex {
 namespace {
 
 constexpr int kBlockTaskAborted = 3;
-
-std::unique_ptr<TXarQueryNode> BlockLeaf(int use, int relation, const std::string& term)
-{
-    auto leaf = TXarAttrTermQueryNode::Create();
-    leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, use));
-    if (relation > 0) leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(2, relation));
-    leaf->GetTerm().GetTerm().SetText(term);
-    return leaf;
-}
-
-std::unique_ptr<TXarQueryNode> JoinBlockNodes(std::unique_ptr<TXarQueryNode> left, int op,
-                                              std::unique_ptr<TXarQueryNode> right)
-{
-    if (!left) return right;
-    if (!right) return left;
-    return TXarBooleanQueryNode::Create(std::move(left), nullptr, op, std::move(right));
-}
 
 TMsgDispForm* NewBlockMessages(TConnection* connection)
 {
@@ -67,12 +51,9 @@ void TParticipantBlocksManager::AddFilters(TXarQuery& query) const
     if (useParticipants_ && hasParticipants_)
         for (const ILocationPtr& location : participants_)
             if (location)
-                participants = JoinBlockNodes(std::move(participants), kOperatorOr,
-                                              BlockLeaf(kUseBlockParticipantId, 0, std::to_string(location->GetId())));
-    std::unique_ptr<TXarQueryNode> days;
-    if (startDate_ > 0) days = BlockLeaf(kUseBlockDay, 4, FormatDateTime("yyyymmdd", startDate_));
-    if (stopDate_ > 0)
-        days = JoinBlockNodes(std::move(days), kOperatorAnd, BlockLeaf(kUseBlockDay, 2, FormatDateTime("yyyymmdd", stopDate_)));
+                participants = AcqJoinTerms(std::move(participants), kOperatorOr,
+                                            AcqTermLeaf(kUseBlockParticipantId, std::to_string(location->GetId())));
+    std::unique_ptr<TXarQueryNode> days = AcqDayRange(kUseBlockDay, startDate_, stopDate_);
     if (participants) query.AddNode(kOperatorAnd, std::move(participants));
     if (days) query.AddNode(kOperatorAnd, std::move(days));
 }
