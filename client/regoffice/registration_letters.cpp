@@ -5,6 +5,7 @@
 
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/opac/record_view/record_view_seams.h"
+#include "client/regoffice/batch_reminders.h"
 #include "client/regoffice/create_isbn_prefix_form.h"
 #include "client/regoffice/isbn_check_digit_form.h"
 #include "client/regoffice/missing_incorrect_books_form.h"
@@ -91,6 +92,7 @@ void RegisterRegistrationLetterWindows()
                               return TMissingIncorrectBooksForm::Open(
                                   request.Connection ? request.Connection : CurrentModuleConnection());
                           });
+    RegisterBatchRemindersWindow();
     RegisterISBNCheckDigitCalculator();
     InstallISBNPrefixWindows();
 }
@@ -100,6 +102,7 @@ void RemoveRegistrationLetterWindows()
     RegisterWindowFactory("TUndeliveredPeriodicalsForm", nullptr);
     RegisterWindowFactory("TUndeliveredBooksForm", nullptr);
     RegisterWindowFactory("TMissingIncorrectBooksForm", nullptr);
+    RegisterWindowFactory("TDunqZunBatchRemindersForm", nullptr);
     RegisterWindowFactory("TISBNCheckDigitCalculatorForm", nullptr);
     SetISBNPrefixWindows(nullptr);
 }
