@@ -111,6 +111,9 @@ TEST_F(BookLettersTest, AddGivesTodayAndEditsTheTitle)
     form->TitlesTree->OnEditing(form->TitlesTree, form->TitlesTree->GetRoot(0),
                                 TUndeliveredBooksForm::colIgnoreDate, allowed);
     EXPECT_FALSE(allowed) << "Ignore Date is no text";
+    // Freed as a closed window is, its title cell still open.
+    ui::TComponent::Free(form);
+    EXPECT_EQ(FindFormByClass("TUndeliveredBooksForm"), nullptr);
 }
 
 TEST_F(BookLettersTest, TheRecordViewsLineWarnsAndOpensTheDate)

@@ -80,7 +80,9 @@ TUndeliveredBooksForm::TUndeliveredBooksForm(ui::TComponent* owner) : THalvexFor
     TitlesTree->OnCreateEditor = [this](ui::TObject*, ui::TVirtualNode* node, int column) -> ui::TControl* {
         if (column != colTitle && column != colISBN) return nullptr;
         if (!cellEditor_) {
-            cellEditor_ = new ui::TEdit(this);
+            // The tree owns it: an edit still open when the window goes ends
+            // before the editor does.
+            cellEditor_ = new ui::TEdit(TitlesTree);
             cellEditor_->SetName("TitleCellEdit");
             // Tab takes the text and opens the next cell, up to the date.
             cellEditor_->OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState shift) {
@@ -150,11 +152,7 @@ TUndeliveredBooksForm::TUndeliveredBooksForm(ui::TComponent* owner) : THalvexFor
     buttons.Add(CancelBtn);
 }
 
-TUndeliveredBooksForm::~TUndeliveredBooksForm()
-{
-    // The cell editor goes with the window's other components, before the tree.
-    if (TitlesTree->IsEditing()) TitlesTree->EndEditNode();
-}
+TUndeliveredBooksForm::~TUndeliveredBooksForm() = default;
 
 void TUndeliveredBooksForm::BeforeShow()
 {
