@@ -64,6 +64,20 @@ void AddPeriodical(TCatalogue& catalogue, const char* number, const std::string&
     catalogue.LoadRecords(BuildIso(record));
 }
 
+void AddBook(TCatalogue& catalogue, const char* number, const std::string& title, const std::string& isbn,
+             const std::string& date)
+{
+    if (catalogue.RecordOfControlNumber(number) >= 0) return;
+    TIsoRecord record;
+    record.Leader = "00000nam a2200000 a 4500";
+    record.Fields.push_back({"001", number});
+    record.Fields.push_back({"008", "260101s2019    ch            000 0 eng d"});
+    record.Fields.push_back({"020", DataField("  ", {{'a', isbn}})});
+    record.Fields.push_back({"245", DataField("00", {{'a', title}})});
+    record.Fields.push_back({"260", DataField("  ", {{'a', "Beijing :"}, {'b', "Lotus Press,"}, {'c', date}})});
+    catalogue.LoadRecords(BuildIso(record));
+}
+
 }  // namespace
 
 int64_t AddZunReminder(TCatalogue& catalogue, const TZunReminderRow& row)
@@ -94,6 +108,9 @@ void AddDemoZunReminders(TCatalogue& catalogue)
     AddPeriodical(catalogue, kLateLotusScience, "LATE Lotus Science Monthly", "Lotus Press,");
     AddPeriodical(catalogue, kLateHarbourReview, "LATE Harbour Review", "Harbour House,");
     AddPeriodical(catalogue, kMissingBambooJournal, "MISSING Bamboo Journal", "竹林书局,");
+    // Registered books the publisher has not delivered.
+    AddBook(catalogue, "882001", "MISSING Lanterns of Spring", "9787020002207", "c2019.");
+    AddBook(catalogue, "882002", "MISSING Rivers of Gold", "9787530212004", "2018.");
     bool present = false;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureZunReminders(db);

@@ -50,7 +50,8 @@ struct TZunReminderRow {
 
 // A row; its number (1 to 62).
 int64_t AddZunReminder(TCatalogue& catalogue, const TZunReminderRow& row);
-// The periodicals' bibliographic records and rows owed days before today.
+// The periodicals' bibliographic records and rows owed days before today,
+// and two books ("MISSING Lanterns of Spring", "MISSING Rivers of Gold").
 void AddDemoZunReminders(TCatalogue& catalogue);
 // Every term searched, "use relation term", oldest first.
 std::vector<std::string> ZunReminderSearchTerms(TCatalogue& catalogue);

@@ -146,9 +146,7 @@ TEST_F(BookLettersKeyboard, BooksFromAddWithTheirDateLeftOut)
         .ExpectFocus("TitleCellEdit")
         .Type("9787020002207")
         .Keys("Tab")
-        .WaitFor("the date cell", [window] {
-            return window() && dynamic_cast<ui::TDateTimePicker*>(window()->TitlesTree->GetEditor()) != nullptr;
-        })
+        .ExpectFocus("PublishDateEdit")
         .Type("03012019")
         .Keys("Return")
         .ExpectFocus("TitlesTree")

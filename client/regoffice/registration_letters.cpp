@@ -58,8 +58,12 @@ public:
         const auto at = [&line](size_t i) { return i < line.size() ? line[i] : std::string(); };
         if (letter == TRegistrationLetter::UndeliveredPeriodicals)
             TUndeliveredPeriodicalsForm::AddPeriodicalTitle(connection, at(0), at(1), 0);
-        else if (letter == TRegistrationLetter::UndeliveredBooks)
-            TUndeliveredBooksForm::AddBookTitle(connection, at(0), at(1), at(2), LineDate(at(3)));
+        else if (letter == TRegistrationLetter::UndeliveredBooks) {
+            // The record's title without the blanks its subfields leave.
+            std::string title = at(0);
+            title.erase(title.find_last_not_of(' ') + 1);
+            TUndeliveredBooksForm::AddBookTitle(connection, title, at(1), at(2), LineDate(at(3)));
+        }
     }
     void OpenLetterForEntry(int letter, TConnection* connection, const std::string& term,
                             const std::string& displayText) override

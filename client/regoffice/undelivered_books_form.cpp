@@ -8,6 +8,7 @@
 #include "client/regoffice/reminder_letter_manager.h"
 #include "client/regoffice/undelivered_periodicals_form.h"
 #include "components/tree_edit_links.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -74,8 +75,10 @@ TUndeliveredBooksForm::TUndeliveredBooksForm(ui::TComponent* owner) : THalvexFor
     };
     TitlesTree->OnCreateEditLink = [](ui::TObject*, ui::TVirtualNode*,
                                       int column) -> std::shared_ptr<ui::IStringTreeEditLink> {
-        if (column == colPublishDate) return std::make_shared<TDateTimeEditLink>(ui::TDateTimeKind::dtkDate);
-        return nullptr;
+        if (column != colPublishDate) return nullptr;
+        auto link = std::make_shared<TDateTimeEditLink>(ui::TDateTimeKind::dtkDate);
+        link->Picker()->SetName("PublishDateEdit");
+        return link;
     };
     TitlesTree->OnCreateEditor = [this](ui::TObject*, ui::TVirtualNode* node, int column) -> ui::TControl* {
         if (column != colTitle && column != colISBN) return nullptr;
@@ -135,6 +138,10 @@ TUndeliveredBooksForm::TUndeliveredBooksForm(ui::TComponent* owner) : THalvexFor
     PublishDateWarning = new TMessageString(
         this, "PublishDateWarning", "Please correct the Publish Date. The publication date from the bib record is: ");
     OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
+    OnActivate = [this, activate = OnActivate](ui::TObject* sender) {
+        if (activate) activate(sender);
+        ReopenPendingEdit();
+    };
 
     auto& column = SetColumnLayout();
     column.Add(TitleInformation, 1);
@@ -209,12 +216,23 @@ void TUndeliveredBooksForm::AddTitle(const std::string& title, const std::string
     TitlesTree->SetFocusedNode(last);
     TitlesTree->SetSelected(last, true);
     TitlesTree->SetFocus();
-    if (!dateText.empty()) {
+    if (!dateText.empty())
         ui::MessageDlg(GetFormMessage(this, PublishDateWarning) + dateText, ui::TMsgDlgType::mtWarning, ui::mbOK);
-        TitlesTree->EditNode(last, colPublishDate);
-    } else {
-        TitlesTree->EditNode(last, colTitle);
-    }
+    const int column = dateText.empty() ? colTitle : colPublishDate;
+    pendingColumn_ = IsActive() ? -1 : column;
+    TitlesTree->EditNode(last, column);
+}
+
+void TUndeliveredBooksForm::ReopenPendingEdit()
+{
+    // A title sent from another window opens its cell before this window
+    // is active, when the editor cannot take the focus: it takes it now
+    // (the cell opens again if the edit ended meanwhile).
+    const int column = pendingColumn_;
+    pendingColumn_ = -1;
+    if (column < 0 || titles_.empty()) return;
+    if (!TitlesTree->IsEditing()) TitlesTree->EditNode(TitlesTree->GetRoot(int(titles_.size()) - 1), column);
+    else if (ui::TControl* editor = TitlesTree->GetEditor()) editor->SetFocus();
 }
 
 void TUndeliveredBooksForm::DeleteSelectedTitles()

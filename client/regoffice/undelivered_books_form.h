@@ -72,12 +72,14 @@ private:
     void FillPublisher(std::uint8_t language);
     void SetCell(int row, int column, const std::string& text);
     void ToggleIgnoreDate(ui::TVirtualNode* node);
+    void ReopenPendingEdit();
 
     std::vector<IUndeliveredBookTitlePtr> titles_;
     std::shared_ptr<IDunqZunAuthSearchManager> authManager_;
     std::uint8_t addressLanguage_ = 0;
     ui::TEdit* cellEditor_ = nullptr;
     int editingColumn_ = 0;
+    int pendingColumn_ = -1;  // the cell the last added row opens, until the window is active
 };
 
 // A date and time typed in the user's short date format, the time optional
