@@ -16,25 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/letter_road_support.h"
 #include "client/app/road/road_support.h"
-#include "platform/registry/registry.h"
 
 namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
 using test_support::TShownWindow;
-
-// The cataloguing settings' reply-to and from addresses.
-void WriteBookLetterMailSettings(const std::string& folder)
-{
-    std::filesystem::create_directories(folder);
-    TRegistry store(folder + "/settings.db");
-    ASSERT_TRUE(store.OpenKey("\\SOFTWARE\\Ovel, Inc\\Ovel Halvex\\Cataloging", true));
-    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"EmailReplyToAddress", "help@library.example"}, {"EmailFromAddress", "desk@library.example"}})
-        store.WriteValue(name, TRegDataType::rdString, value + std::string(1, '\0'));
-}
 
 // soffice converting to the format asked for, keeping the document's text
 // as "<format>.xml" in the log folder; lp logging what it printed.
@@ -79,7 +68,7 @@ protected:
         const std::string bin = BookLetterOffice(road.Folder());
         setenv("PATH", (bin + ":" + path_).c_str(), 1);
         ASSERT_TRUE(road.StartServer()) << road.Why();
-        WriteBookLetterMailSettings(road.ConfigFolder());
+        WriteLetterMailSettings(road.ConfigFolder());
         ASSERT_TRUE(road.StartClient()) << road.Why();
         ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
     }

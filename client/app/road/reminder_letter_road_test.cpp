@@ -18,26 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/letter_road_support.h"
 #include "client/app/road/road_support.h"
-#include "platform/registry/registry.h"
 
 namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
 using test_support::TShownWindow;
-
-// The cataloguing settings' reply-to and from addresses, in the settings
-// store the client opens beside its HALVEX.INI.
-void WriteMailSettings(const std::string& folder)
-{
-    std::filesystem::create_directories(folder);
-    TRegistry store(folder + "/settings.db");
-    ASSERT_TRUE(store.OpenKey("\\SOFTWARE\\Ovel, Inc\\Ovel Halvex\\Cataloging", true));
-    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"EmailReplyToAddress", "help@library.example"}, {"EmailFromAddress", "desk@library.example"}})
-        store.WriteValue(name, TRegDataType::rdString, value + std::string(1, '\0'));
-}
 
 // soffice writing "rtf of <name>" where the client asks for the RTF.
 std::string FakeOffice(const std::string& folder)
@@ -63,7 +51,7 @@ protected:
         const std::string bin = FakeOffice(road.Folder());
         setenv("PATH", (bin + ":" + path_).c_str(), 1);
         ASSERT_TRUE(road.StartServer()) << road.Why();
-        WriteMailSettings(road.ConfigFolder());
+        WriteLetterMailSettings(road.ConfigFolder());
         ASSERT_TRUE(road.StartClient()) << road.Why();
         ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
     }
