@@ -29,7 +29,7 @@ namespace halvex::server {
 inline constexpr const char* kZunReminderDatabase = "DEFAULT-ZUNREMINDER";
 inline constexpr const char* kZunReminderSchemaOid = "1.2.840.10003.13.1000.24.59";
 
-// Demo periodicals "LATE ..." of the publishers "LATE Lotus Press" ...
+// The demo periodicals, of the demo publishers (regoffice_demo.h).
 inline constexpr const char* kLateLotusQuarterly = "881001";
 inline constexpr const char* kLateLotusScience = "881002";
 inline constexpr const char* kLateHarbourReview = "881003";
