@@ -29,7 +29,6 @@ namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
-using test_support::TShownWindow;
 
 std::string FileText(const std::string& path)
 {
@@ -74,24 +73,7 @@ TEST_F(ISBNPrefixRoad, APublisherGetsAPrefixInItsAuthorityAndTheAcknowledgementI
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
 
-    road.Keys("F12");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
-    road.Keys("ctrl+shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTermCombo")) << Shown(road);
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTypeCombo")) << Shown(road);
-    road.Type("Publisher");
-    ASSERT_TRUE(road.WaitForShown("Search", "Publisher")) << Shown(road);
-    road.Keys("Tab");
-    road.Type("Lotus Press");
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Caption.rfind("Browse", 0) == 0)
-                for (const auto& t : w.Texts)
-                    if (t.Kind == "current-item" && t.Text.find("Lotus Press") != std::string::npos) return true;
-        return false;
-    })) << Shown(road);
+    STEP(BrowsePublisher(road, "Lotus Press"));
     road.Keys("Menu");
     STEP(RunOpenMenuEntry(road, "View Authority"));
     ASSERT_TRUE(road.WaitForShown("View Authority Record", "Lotus Press")) << road.Why() << Shown(road);
