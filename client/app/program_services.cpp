@@ -5,6 +5,7 @@
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/output/receipts/receipt_print_handler.h"
 #include "client/regoffice/registration_letters.h"
+#include "client/regoffice/publisher_label_print_manager.h"
 #include "client/app/circ_module_windows.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
@@ -559,6 +560,8 @@ void InstallProgramServices() {
     RegisterRegistrationLetterWindows();
     // Publisher labels, the saved lists' labels and the patron labels' progress.
     InstallLabelServices();
+    // The cataloguing module's publisher address labels from a file of numbers.
+    InstallPublisherAddressLabels();
 
     // Vendor and scheduler records (GRS-1); the FTP passwords masked in traces.
     RegisterVendorRecordClasses();
@@ -730,6 +733,7 @@ void RemoveProgramServices() {
     RemoveStackRequestServices();
     RemoveStackRequestWindows();
     RemoveLabelServices();
+    RemovePublisherAddressLabels();
     SetRegistrationOfficeService(nullptr);
     RemoveRegistrationLetterWindows();
     RemoveRecordCommands();

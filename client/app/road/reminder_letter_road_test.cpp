@@ -99,24 +99,7 @@ TEST_F(ReminderLetterRoad, APublisherPickedInTheBrowseWindowGetsItsChineseLetter
 {
     STEP(StartAsWren());
 
-    road.Keys("F12");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
-    road.Keys("ctrl+shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTermCombo")) << Shown(road);
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTypeCombo")) << Shown(road);
-    road.Type("Publisher");
-    ASSERT_TRUE(road.WaitForShown("Search", "Publisher")) << Shown(road);
-    road.Keys("Tab");
-    road.Type("Lotus Press");
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Caption.rfind("Browse", 0) == 0)
-                for (const auto& t : w.Texts)
-                    if (t.Kind == "current-item" && t.Text.find("Lotus Press") != std::string::npos) return true;
-        return false;
-    })) << Shown(road);
+    STEP(BrowsePublisher(road, "Lotus Press"));
     road.Keys("Menu");
     RunOpenMenuEntry(road, "Generate Undelivered Periodical Reminder");
     ASSERT_TRUE(road.WaitForShown("Generate Letter For Undelivered Periodical", "Mr Chen Bo, serials"))

@@ -402,4 +402,28 @@ inline void OpenItemsList(test_support::TRoad& road) {
     FocusControl(road, "ItemsListView");
 }
 
+// From the main window by keys: the search window's browse of the publisher
+// index (F12, back to the browse type, "Publisher", Tab, the name, Enter),
+// until the browse window stands on the name.
+inline void BrowsePublisher(test_support::TRoad& road, const std::string& name) {
+    road.Keys("F12");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
+    road.Keys("ctrl+shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTermCombo")) << Shown(road);
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTypeCombo")) << Shown(road);
+    road.Type("Publisher");
+    ASSERT_TRUE(road.WaitForShown("Search", "Publisher")) << Shown(road);
+    road.Keys("Tab");
+    road.Type(name);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Browse", 0) == 0)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "current-item" && t.Text.find(name) != std::string::npos) return true;
+        return false;
+    })) << Shown(road);
+}
+
 }  // namespace halvex::road
