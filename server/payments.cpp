@@ -902,6 +902,20 @@ void AddDemoPayments(sqlite3* db)
     euro[kBdRate] = VoucherMoney(125, "USD");
     euro[kBdStatus] = TBERValue::Integer(4);
     StoreVoucher(db, 530, euro, 20261201);
+    // V-8532: sent to the payer (type 7), paying the shipment SHP-7535-A
+    // (400.00 EUR) of an invoice the invoice desk does not know.
+    TBERValue sent = TBERValue::Sequence(bt::T298);
+    sent[0] = TBERValue::Text("INV-7535");
+    sent[2] = TBERValue::SequenceOf({shipmentLine(1, 40000, "SHP-7535-A")});
+    sent[5] = VoucherDay(20261129);
+    sent[6] = TBERValue::Integer(0);
+    sent[7] = TBERValue::Integer(0);
+    TBERValue payer = euro;
+    payer[kBdVoucher] = TBERValue::Text("V-8532");
+    payer[kBdAccession] = TBERValue::Text("ACC-8532");
+    payer[kBdPayments] = TBERValue::Choice(1, TBERValue::SequenceOf({sent}));
+    payer[kBdStatus] = TBERValue::Integer(7);
+    StoreVoucher(db, 532, payer, 20261202);
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& privatePdu)

@@ -544,7 +544,8 @@ void TAcqzPossiblePayQelForm::ReadVendorNotes()
     }
     const std::string prefix = Text("PaymentNote", "Payment Note:  ");
     if (!alerts.empty()) {
-        auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+        // Owned by the pay list, so closing it gives the pay list the focus back.
+        auto* messages = ui::Create<TMsgDispForm>(this);
         messages->SetConnection(GetConnection());
         messages->AddMessage(prefix + alerts);
         messages->ShowIfNotEmpty();

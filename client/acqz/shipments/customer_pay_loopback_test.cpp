@@ -159,10 +159,10 @@ protected:
         record.release();
         return TPartialPtr<TXarRecAcqzVoucher>(voucher);
     }
-    // V-8530 (approved, EUR, 1000.00 at 1.25) opened for update.
-    TAcqzPossiblePayQelForm* OpenEuroVoucher()
+    // V-8530 (approved, EUR, 1000.00 at 1.25) or another opened for update.
+    TAcqzPossiblePayQelForm* OpenEuroVoucher(const std::string& voucherId = "V-8530")
     {
-        TPartialPtr<TXarRecAcqzVoucher> voucher = Stored("V-8530", 2);
+        TPartialPtr<TXarRecAcqzVoucher> voucher = Stored(voucherId, 2);
         if (!voucher) return nullptr;
         auto* list = new TAcqzPossiblePayQelForm(&ui::Application());
         list->SetConnection(&session_->Connection());
@@ -485,8 +485,12 @@ TEST_F(CustomerPayLoopbackTest, AnApprovedVoucherPaidOffersItsLetter)
     wt::TFakePrograms fakes(folders.Root());
     fakes.Office();
     fakes.Lp();
-    TAcqzPossiblePayQelForm* list = OpenEuroVoucher();
+    TAcqzPossiblePayQelForm* list = OpenEuroVoucher("V-8532");
     ASSERT_NE(list, nullptr);
+    // Sent to the payer (type 7): only the status, the payer's month and
+    // the classification are open.
+    ASSERT_TRUE(list->StatusCombo->GetEnabled());
+    EXPECT_FALSE(list->PaymentTree->GetEnabled());
     ChooseStatus(list, "Paid");
     EXPECT_EQ(list->CurrentStatusType(), 8);
     list->ExitRadioButton->SetChecked(true);
@@ -503,10 +507,10 @@ TEST_F(CustomerPayLoopbackTest, AnApprovedVoucherPaidOffersItsLetter)
         return std::string();
     }();
     ASSERT_FALSE(content.empty());
-    EXPECT_NE(content.find("V-8530"), std::string::npos);
+    EXPECT_NE(content.find("V-8532"), std::string::npos);
     EXPECT_NE(content.find("Harbour Freight Forwarding"), std::string::npos);
     EXPECT_NE(content.find("Accounts, 5 Harbour Road"), std::string::npos);
-    EXPECT_NE(content.find("Invoice ID      INV-7534      Dated"), std::string::npos);
+    EXPECT_NE(content.find("Invoice ID      INV-7535      Dated"), std::string::npos);
     EXPECT_NE(content.find("Page 1 of 1"), std::string::npos);
     EXPECT_TRUE(fs::exists(fakes.Log() + "/printed"));
 }
