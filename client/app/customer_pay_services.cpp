@@ -26,11 +26,7 @@ void InstallCustomerPayServices()
 {
     RegisterPossiblePayQelOpener([](TConnection* connection, TPartialPtr<TXarRecAcqzPossiblePayments> record,
                                     const std::string& invoiceId) {
-        auto* list = new TAcqzPossiblePayQelForm(&ui::Application());
-        list->SetConnection(connection);
-        list->FormCreate();
-        list->LoadPossiblePayments(std::move(record), invoiceId, kPayListNew);
-        return true;
+        return OpenCustomerPayList(connection, std::move(record), invoiceId) != nullptr;
     });
     TCustomerVoucherWindows windows;
     windows.OpenPayList = OpenCustomerPayListOnVoucher;

@@ -805,20 +805,25 @@ void TAcqzPossiblePayQelForm::InvoiceCreditsBtnClick(bool apply)
     UpdateButtons();
 }
 
-void TAcqzPossiblePayQelForm::InvoiceExpandCreditsBtnClick()
+int TAcqzPossiblePayQelForm::OneVoucherRow(const char* key, const char* question)
 {
     const std::vector<int> rows = VoucherList ? SelectedRows(PaymentTree) : std::vector<int>();
     if (rows.empty()) {
         PayListInformation(Text("SelectInvoice", "You must first select an invoice."));
-        return;
+        return -1;
     }
     if (rows.size() > 1 &&
-        ui::MessageDlg(Text("ExpandOneCreditList", "Only one invoice's credit list can be expanded at a time. Only the "
-                                                   "last selected invoice will have its credit list displayed. "
-                                                   "Continue?"),
-                       ui::TMsgDlgType::mtInformation, ui::mbYesNo) != ui::mrYes)
-        return;
-    const int row = rows.front();
+        ui::MessageDlg(Text(key, question), ui::TMsgDlgType::mtInformation, ui::mbYesNo) != ui::mrYes)
+        return -1;
+    return rows.front();
+}
+
+void TAcqzPossiblePayQelForm::InvoiceExpandCreditsBtnClick()
+{
+    const int row = OneVoucherRow("ExpandOneCreditList", "Only one invoice's credit list can be expanded at a time. "
+                                                         "Only the last selected invoice will have its credit list "
+                                                         "displayed. Continue?");
+    if (row < 0) return;
     TXarAcqzPaymentInvoiceRecord& entry = VoucherList->GetInvoice(row);
     if (!entry.GetCreditList()) return;
     TXarAcqzCreditLedger ledger(entry.GetCreditList());
@@ -838,39 +843,22 @@ void TAcqzPossiblePayQelForm::InvoiceExpandCreditsBtnClick()
 
 void TAcqzPossiblePayQelForm::ExpandInvoiceBtnClick()
 {
-    const std::vector<int> rows = VoucherList ? SelectedRows(PaymentTree) : std::vector<int>();
-    if (rows.empty()) {
-        PayListInformation(Text("SelectInvoice", "You must first select an invoice."));
-        return;
-    }
-    if (rows.size() > 1 &&
-        ui::MessageDlg(Text("ExpandOneInvoice", "Only one invoice can be expanded at a time. Only the last selected "
-                                                "invoice will be expanded. Continue?"),
-                       ui::TMsgDlgType::mtInformation, ui::mbYesNo) != ui::mrYes)
-        return;
-    const int row = rows.front();
+    const int row = OneVoucherRow("ExpandOneInvoice", "Only one invoice can be expanded at a time. Only the last "
+                                                      "selected invoice will be expanded. Continue?");
+    if (row < 0) return;
     const TXarAcqzPaymentInvoiceRecord& entry = VoucherList->GetInvoice(row);
     // The copy shares the credits: a Cancel gives back what it used.
     TXarAcqzCreditLedger ledger(entry.GetCreditList());
     const bool editable = !IsAllCurrencies();
-    std::unique_ptr<TXarAcqzPaymentInvoiceRecord> returned;
-    if (PayListIsShipmentInvoice(entry)) {
-        auto* pay = ui::Create<TShipmentPayInvoiceForm>(&ui::Application());
-        pay->SetConnection(GetConnection());
-        const bool ok = pay->ShowInvoice(editable, VendorLabel->GetCaption(),
-                                         TXarAcqzPaymentInvoiceRecord::CreateCopy(&entry)) &&
-                        pay->ShowModal() == ui::mrOk && editable;
-        if (ok) returned = pay->TakeInvoice();
-        ui::TComponent::Free(pay);
-    } else {
-        auto* pay = ui::Create<TAcqzPayInvoiceForm>(&ui::Application());
-        pay->SetConnection(GetConnection());
-        const bool ok = pay->ShowInvoice(editable, VendorLabel->GetCaption(),
-                                         TXarAcqzPaymentInvoiceRecord::CreateCopy(&entry)) &&
-                        pay->ShowModal() == ui::mrOk && editable;
-        if (ok) returned = pay->TakeInvoice();
-        ui::TComponent::Free(pay);
-    }
+    // A shipment invoice is paid shipment by shipment, any other line by line.
+    TAcqzPayInvoiceForm* pay = PayListIsShipmentInvoice(entry) ? ui::Create<TShipmentPayInvoiceForm>(&ui::Application())
+                                                               : ui::Create<TAcqzPayInvoiceForm>(&ui::Application());
+    pay->SetConnection(GetConnection());
+    const bool ok =
+        pay->ShowInvoice(editable, VendorLabel->GetCaption(), TXarAcqzPaymentInvoiceRecord::CreateCopy(&entry)) &&
+        pay->ShowModal() == ui::mrOk && editable;
+    std::unique_ptr<TXarAcqzPaymentInvoiceRecord> returned = ok ? pay->TakeInvoice() : nullptr;
+    ui::TComponent::Free(pay);
     if (!returned) return;
     ledger.Keep();
     VoucherList->Replace(row, std::move(returned));
@@ -1369,6 +1357,16 @@ void TAcqzPossiblePayQelForm::StoreSaveOption()
     if (!connection) return;
     TAcqzSaveOptions options(connection->GetName(), connection->GetCirculationParameters().GetLocation());
     options.SetPaymentSaveOption(RepeatRadioButton->GetChecked() ? 1 : 0);
+}
+
+TAcqzPossiblePayQelForm* OpenCustomerPayList(TConnection* connection, TPartialPtr<TXarRecAcqzPossiblePayments> record,
+                                             const std::string& invoiceId)
+{
+    auto* list = new TAcqzPossiblePayQelForm(&ui::Application());
+    list->SetConnection(connection);
+    list->FormCreate();
+    list->LoadPossiblePayments(std::move(record), invoiceId, kPayListNew);
+    return list;
 }
 
 }  // namespace halvex

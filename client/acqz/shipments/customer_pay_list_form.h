@@ -163,6 +163,9 @@ private:
     std::string Text(const char* key, const char* english) const;
     int PreviousModeOrMode() const;
     int32_t PayeeId() const;
+    // The voucher row to expand: one selected, or the first of several when
+    // the user agrees; -1 after the message of why not.
+    int OneVoucherRow(const char* key, const char* question);
     void SetUpHeader();
     void FillSAPCodes();
     void LookUpVendor();
@@ -209,5 +212,10 @@ private:
     std::string PaymentNote;
     std::shared_ptr<bool> alive_;
 };
+
+// A new voucher's pay list on the possible payments (the window's from now
+// on), shown; the payment request's customer opener.
+TAcqzPossiblePayQelForm* OpenCustomerPayList(TConnection* connection, TPartialPtr<TXarRecAcqzPossiblePayments> record,
+                                             const std::string& invoiceId);
 
 }  // namespace halvex

@@ -72,11 +72,7 @@ protected:
         // As the program has it (client/app/customer_pay_services.cpp).
         RegisterPossiblePayQelOpener([](TConnection* connection, TPartialPtr<TXarRecAcqzPossiblePayments> record,
                                         const std::string& invoiceId) {
-            auto* list = new TAcqzPossiblePayQelForm(&ui::Application());
-            list->SetConnection(connection);
-            list->FormCreate();
-            list->LoadPossiblePayments(std::move(record), invoiceId, kPayListNew);
-            return true;
+            return OpenCustomerPayList(connection, std::move(record), invoiceId) != nullptr;
         });
     }
     void TearDown() override

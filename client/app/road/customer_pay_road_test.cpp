@@ -179,7 +179,7 @@ TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrinte
     road.Type("1300.00");
     road.Keys("Tab");
     road.Keys("alt+s");
-    ASSERT_TRUE(road.WaitForShown("", "V-8536")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Information", "The voucher was added successfully.")) << road.Why() << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("", "Print Voucher Letter?")) << road.Why() << Shown(road);
     road.Keys("alt+y");
