@@ -309,6 +309,12 @@ TEST_F(CustomerPayLoopbackTest, TheSaveChecksComeInTheirOrder)
              list->GetVoucherList()->GetInvoice(0).ClearPayments();
          },
          "Not all invoices on voucher have been paid.  Please pay before saving."},
+        {"a negative payment",
+         [&] {
+             TXarAcqzPaymentDetails* lines = list->GetVoucherList()->GetInvoice(0).GetDetails();
+             lines->GetDetail(0).GetItemAccounts().GetEntry(0).SetPayment(TDecimalAmount{-500, 2});
+         },
+         "A voucher payment cannot be negative."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -456,6 +462,19 @@ TEST_F(CustomerPayLoopbackTest, ClosingAnOpenedVoucherSendsTheCancelOnce)
     TAPISearchPtr search = MakeVoucherSearch(SearchConnectionOf(other.Connection()), "V-8530", 2, kUseVoucherId);
     search->Execute();
     EXPECT_FALSE(search->Failed());
+}
+
+TEST_F(CustomerPayLoopbackTest, ClosingAnOpenedVoucherWithTheServerGoneSaysSoAndCloses)
+{
+    TAcqzPossiblePayQelForm* list = OpenEuroVoucher();
+    ASSERT_NE(list, nullptr);
+    server_.reset();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
+    list->Close();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (PayList() && std::chrono::steady_clock::now() < until) ui::testing::ProcessEvents();
+    EXPECT_EQ(PayList(), nullptr);
+    Responder().VerifyAndClear();
 }
 
 TEST_F(CustomerPayLoopbackTest, RepeatOpensTheRequestWindowOfTheKindSaved)
