@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/acqz/shipments/customer_pay_letters.h"
+#include "platform/mail/desktop_mail_test_support.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/wordproc/odf_test_support.h"
 #include "platform/wordproc/odf_text_document.h"
@@ -183,6 +184,22 @@ TEST_F(CustomerPayLettersTest, WithoutSofficeTheUserIsTold)
     letters.PrintLetter(LetterOf({0, 0}));
     Responder().VerifyAndClear();
     EXPECT_FALSE(fs::exists(letters.LastRunFolder()));
+}
+
+// No private folder for the run: the user is told, where a fixed shared
+// folder once stopped the letter without a word.
+TEST_F(CustomerPayLettersTest, NoFolderForTheRunIsReported)
+{
+    wt::TFakePrograms fakes(folders_.Root());
+    fakes.Office();
+    const std::string missing = folders_.Root() + "/no-such-folder";
+    mail_test::TEnvironment runtime("XDG_RUNTIME_DIR", missing);
+    mail_test::TEnvironment tmp("TMPDIR", missing);
+    TQelVoucherLetterManager letters;
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Sorry, there was a problem generating the voucher letter.");
+    letters.PrintLetter(LetterOf({0}));
+    Responder().VerifyAndClear();
+    EXPECT_FALSE(fs::exists(fakes.Log() + "/soffice.args"));
 }
 
 }  // namespace
