@@ -28,44 +28,11 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-bool CustomerShows(TRoad& road, const std::string& control, const std::string& part,
-                   int timeoutMs = test_support::kRoadWaitMs)
-{
-    return road.WaitUntil(
-        [&](const std::vector<TShownWindow>& windows) {
-            for (const TShownWindow& w : windows)
-                if (w.Active)
-                    for (const std::string& text : w.TextsOf(control))
-                        if (text.find(part) != std::string::npos) return true;
-            return false;
-        },
-        timeoutMs);
-}
-
 bool CustomerCaptionShown(const std::vector<TShownWindow>& windows, const std::string& start)
 {
     for (const auto& w : windows)
         if (w.Caption.rfind(start, 0) == 0) return true;
     return false;
-}
-
-// Tab until the control has the focus; false when it never does.
-bool CustomerTabTo(TRoad& road, const std::string& control, const char* key = "Tab")
-{
-    for (int i = 0; i < 40; ++i) {
-        const auto active = road.ActiveWindow();
-        if (active && active->Focus == control) return true;
-        const std::string before = active ? active->Focus : std::string();
-        road.Keys(key);
-        road.WaitUntil(
-            [&](const std::vector<TShownWindow>&) {
-                const auto now = road.ActiveWindow();
-                return now && now->Focus != before;
-            },
-            2000);
-    }
-    const auto active = road.ActiveWindow();
-    return active && active->Focus == control;
 }
 
 // A status chosen from the open list: the list opened, `moves` taken, Enter.
@@ -115,9 +82,9 @@ TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrinte
     MenuEntry(road, "a", "&Vouchers");
     RunOpenMenuEntry(road, "&New...");
     ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
-    for (int i = 0; i < 80 && !CustomerShows(road, "VendorCombo", "Harbour Freight Forwarding", 300); ++i)
+    for (int i = 0; i < 80 && !ActiveControlShows(road, "VendorCombo", "Harbour Freight Forwarding", 300); ++i)
         road.Keys("Down");
-    ASSERT_TRUE(CustomerShows(road, "VendorCombo", "Harbour Freight Forwarding")) << Shown(road);
+    ASSERT_TRUE(ActiveControlShows(road, "VendorCombo", "Harbour Freight Forwarding")) << Shown(road);
     road.Keys("Return");
     // The vendor's alert, then the new voucher's id.
     ASSERT_TRUE(road.WaitForShown("Messages", "Shipments are billed in euros.")) << road.Why() << Shown(road);
@@ -125,11 +92,11 @@ TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrinte
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Select Invoices for Payment", "VoucherEdit")) << road.Why() << Shown(road);
     road.Type("V-8536");
-    ASSERT_TRUE(CustomerTabTo(road, "CurrencyCombo")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "CurrencyCombo")) << Shown(road);
     road.Keys("Down Down");
-    ASSERT_TRUE(CustomerShows(road, "CurrencyCombo", "EUR")) << Shown(road);
+    ASSERT_TRUE(ActiveControlShows(road, "CurrencyCombo", "EUR")) << Shown(road);
     // The invoice list is the control before "Add To Voucher".
-    ASSERT_TRUE(CustomerTabTo(road, "AddToVoucherBtn")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "AddToVoucherBtn")) << Shown(road);
     road.Keys("shift+Tab");
     road.Keys("Down Up");
     road.Keys("Tab");
@@ -148,9 +115,9 @@ TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrinte
         return false;
     })) << road.Why() << Shown(road);
     // Draft, six down the list.
-    ASSERT_TRUE(CustomerTabTo(road, "StatusCombo", "shift+Tab")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "StatusCombo", "shift+Tab")) << Shown(road);
     CustomerChooseStatus(road, "Down Down Down Down Down");
-    ASSERT_TRUE(CustomerShows(road, "StatusCombo", "Draft")) << Shown(road);
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Draft")) << Shown(road);
     road.Keys("alt+s");
     ASSERT_TRUE(road.WaitForShown("", "The voucher was added successfully.")) << road.Why() << Shown(road);
     road.Keys("Return");
@@ -168,14 +135,14 @@ TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrinte
     ASSERT_TRUE(WaitForFocus(road, "Messages", "CloseBtn")) << road.Why() << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Select Invoices for Payment", "INV-7530")) << road.Why() << Shown(road);
-    ASSERT_TRUE(CustomerTabTo(road, "StatusCombo")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "StatusCombo")) << Shown(road);
     CustomerChooseStatus(road, "Down");
-    ASSERT_TRUE(CustomerShows(road, "StatusCombo", "Ready for Approval")) << Shown(road);
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Ready for Approval")) << Shown(road);
     CustomerChooseStatus(road, "Up Up Up");
-    ASSERT_TRUE(CustomerShows(road, "StatusCombo", "Sent to Payer")) << Shown(road);
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Sent to Payer")) << Shown(road);
     CustomerChooseStatus(road, "Down");
-    ASSERT_TRUE(CustomerShows(road, "StatusCombo", "Paid")) << Shown(road);
-    ASSERT_TRUE(CustomerTabTo(road, "TotalInUSDEdit")) << Shown(road);
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Paid")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "TotalInUSDEdit")) << Shown(road);
     road.Type("1300.00");
     road.Keys("Tab");
     road.Keys("alt+s");
@@ -197,7 +164,7 @@ TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrinte
     road.Type("V-8536");
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Display Voucher", "INV-7530")) << road.Why() << Shown(road);
-    ASSERT_TRUE(CustomerTabTo(road, "InvoiceTree")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "InvoiceTree")) << Shown(road);
     road.Keys("Down");
     road.Keys("alt+i");
     ASSERT_TRUE(road.WaitForShown("V-8536Invoice:INV-7530", "SHP-7530-A")) << road.Why() << Shown(road);
