@@ -7,6 +7,7 @@
 #include "client/regoffice/registration_letters.h"
 #include "client/regoffice/publisher_label_print_manager.h"
 #include "client/app/circ_module_windows.h"
+#include "client/app/customer_pay_services.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
 #include "client/app/holdings_view_services.h"
@@ -605,6 +606,8 @@ void InstallProgramServices() {
     TPaymentRequestForm::RegisterWindow();
     // The voucher actions, "Search Vouchers" and the voucher without invoices.
     RegisterVoucherWindows();
+    // The customer database mode's pay list, shipment invoice view and voucher letters.
+    InstallCustomerPayServices();
     static TProgramInvoicePaymentWindows invoicePaymentWindows;
     SetInvoicePaymentWindows(&invoicePaymentWindows);
     // Acquisitions' Credits actions: the credit request and "Credit Search".
@@ -702,6 +705,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
     RegisterWindowFactory("TAcqzInvoiceRequestForm", nullptr);
     RemoveVoucherWindows();
+    RemoveCustomerPayServices();
     SetInvoiceWindowOpener(nullptr);
     RegisterWindowFactory("TClaimRequestForm", nullptr);
     RegisterWindowFactory("TAcqzFundTransferForm", nullptr);

@@ -426,4 +426,37 @@ inline void BrowsePublisher(test_support::TRoad& road, const std::string& name) 
     })) << Shown(road);
 }
 
+// The active window's texts of one control contain `part`.
+inline bool ActiveControlShows(test_support::TRoad& road, const std::string& control, const std::string& part,
+                               int timeoutMs = test_support::kRoadWaitMs) {
+    return road.WaitUntil(
+        [&](const std::vector<test_support::TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Active)
+                    for (const std::string& text : w.TextsOf(control))
+                        if (text.find(part) != std::string::npos) return true;
+            return false;
+        },
+        timeoutMs);
+}
+
+// Tab (or the key given) until the control has the focus; false when it
+// never does.
+inline bool TabUntilFocus(test_support::TRoad& road, const std::string& control, const char* key = "Tab") {
+    for (int i = 0; i < 40; ++i) {
+        const auto active = road.ActiveWindow();
+        if (active && active->Focus == control) return true;
+        const std::string before = active ? active->Focus : std::string();
+        road.Keys(key);
+        road.WaitUntil(
+            [&](const std::vector<test_support::TShownWindow>&) {
+                const auto now = road.ActiveWindow();
+                return now && now->Focus != before;
+            },
+            2000);
+    }
+    const auto active = road.ActiveWindow();
+    return active && active->Focus == control;
+}
+
 }  // namespace halvex::road
