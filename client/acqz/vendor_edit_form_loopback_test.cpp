@@ -35,6 +35,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/vendor_registry.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -113,6 +114,10 @@ protected:
         form->SaveCustAcctButton->Click();
     }
 
+    // The window keeps "Create Multiple Vendor Records" in the user's
+    // settings: a store of the test's own, so that other programs saving a
+    // vendor at the same time never change what a case reads back.
+    testing_support::TTemporaryUserFolders folders_{"vendor-edit"};
     std::unique_ptr<TCurrencyController> controller_;
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> session_;
