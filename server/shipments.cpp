@@ -250,6 +250,10 @@ void EnsurePackedBoxes(sqlite3* db)
     TStatement(db, "CREATE TABLE shipping_addresses(location INTEGER PRIMARY KEY, address TEXT NOT NULL)").Run();
     for (const auto& [location, text] : kDemoShippingAddresses)
         TStatement(db, "INSERT INTO shipping_addresses VALUES(?, ?)").Bind(1, location).Bind(2, std::string(text)).Run();
+    // The earlier demo items get their titles' keys, so that their lists keep one row per title.
+    TStatement(db, "INSERT INTO shipping_box_item_details SELECT box, position, '', '', 'fi', '', 'fin', 'AM',"
+                   " 800 + position, '' FROM shipping_box_items")
+        .Run();
     for (const TDemoPackedBox& b : kDemoPackedBoxes) {
         int64_t pieces = 0;
         for (const TDemoPackedItem& i : kDemoPackedItems) pieces += i.Box == b.Id ? 1 : 0;

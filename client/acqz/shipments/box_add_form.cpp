@@ -381,7 +381,7 @@ void TAddBoxForm::LoadBox()
 {
     boxLoaded_ = true;
     if (mode_ == kAddMode) {
-        if (!box_) box_ = TPartialPtr<TQelBoxRecord>(new TQelBoxRecord());
+        if (!box_) box_ = MakePartial<TQelBoxRecord>();
     } else if (boxId_.empty()) {
         BoxInformation(GetFormMessage(this, BoxIdDoesnotExist));
     } else {

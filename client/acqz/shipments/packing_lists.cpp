@@ -103,6 +103,8 @@ TQelBoxTitles GroupQelBoxTitles(TQelBoxRecord& box)
         row.MaterialType = item.GetMaterialCode() == "AS" ? "Serial" : "Monograph";
         row.Language = item.GetLanguage();
         row.Country = TMARC21CountriesModule::Default().GetCountryName(item.GetCountry());
+        // A code the language table names nothing stands for itself.
+        if (row.Country.empty()) row.Country = item.GetCountry();
         row.Publisher = item.GetPublisher();
         row.Price = PackingPrice(item.GetPrice());
         row.DatePublished = item.GetDatePublished();
