@@ -21,6 +21,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/msg_disp_form.h"
+#include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
@@ -145,6 +146,8 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
     BarcodeItemIdRadioGroup->GetItems().Add("Item Barcode");
     BarcodeItemIdRadioGroup->GetItems().Add("Item Id");
     BarcodeItemIdRadioGroup->SetItemIndex(0);
+    BarcodeItemIdRadioGroup->GetButton(0)->SetName("ItemBarcodeRadioBtn");
+    BarcodeItemIdRadioGroup->GetButton(1)->SetName("ItemIdRadioBtn");
     BarcodeItemIdRadioGroup->OnClick = [this](ui::TObject*) { BarcodeItemIdRadioGroupClick(); };
 
     ContentsPageControl = new ui::TPageControl(this);
@@ -247,10 +250,10 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
 
     {
         auto& entry = BarcodeItemIdPanel->SetGridLayout();
-        entry.Add(BarcodeItemIdRadioGroup, 0, 0, 1, 3);
         entry.Add(BarcodeLabel, 1, 0);
         entry.Add(BarcodeEdit, 1, 1);
         entry.Add(AddBtn, 1, 2);
+        entry.Add(BarcodeItemIdRadioGroup, 0, 0, 1, 3);
         entry.SetColumnStretch(1, 1);
         auto& overview = OverviewSheet->SetColumnLayout();
         overview.Add(BoxesTree, 1);
@@ -280,14 +283,15 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
     header.Add(BoxTypeCombo, 3, 1);
     header.Add(ReceiptStatusLabel, 4, 0);
     header.Add(ReceiptStatusDataLabel, 4, 1);
-    auto& side = top.AddColumn();
-    side.Add(WhenSavingRadioGroup);
-    side.Add(PrintAddressLabelCheckBox);
-    side.Add(PrintPackingListCheckBox);
-    side.AddStretch();
+    top.AddStretch();
+    // In the order of the tabs: the entry, the contents, what a save does, Save.
     column.Add(BarcodeItemIdPanel);
     column.Add(ContentsPageControl, 1);
     auto& buttons = column.AddRow();
+    buttons.Add(WhenSavingRadioGroup);
+    auto& prints = buttons.AddColumn();
+    prints.Add(PrintAddressLabelCheckBox);
+    prints.Add(PrintPackingListCheckBox);
     buttons.AddStretch();
     buttons.Add(SaveBtn);
     buttons.Add(CancelBtn);
@@ -297,12 +301,22 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
     OnClose = [this](ui::TObject*, ui::TCloseAction& action) { FormClose(action); };
 }
 
+void TAddBoxForm::MessageHandler(ui::TMessage& message)
+{
+    if (message.Msg != kBoxFocusMessage) {
+        THalvexForm::MessageHandler(message);
+        return;
+    }
+    if (ui::TControl* control = GetActiveControl(); control && control->GetEnabled() && control->GetVisible())
+        control->SetFocus();
+}
+
 TAddBoxForm::~TAddBoxForm() = default;
 
 void TAddBoxForm::RegisterWindow()
 {
     RegisterWindowFactory("TAddBoxForm", [](ui::TComponent*, const TWindowRequest& request) -> ui::TForm* {
-        return OpenBox(request.Connection, request.Mode < 0 ? kAddMode : request.Mode, "");
+        return OpenBox(request.Connection ? request.Connection : CurrentModuleConnection(), request.Mode < 0 ? kAddMode : request.Mode, "");
     });
 }
 
@@ -326,6 +340,8 @@ void TAddBoxForm::ConnectionChanged()
 {
     THalvexForm::ConnectionChanged();
     TConnection* connection = GetConnection();
+    // The caption holds " - " itself, which the shell's own caption rule would cut.
+    SetCaption(std::string("Add/Update Box - QEL") + (connection ? " - " + connection->GetInfo() : std::string()));
     titles_ = std::make_shared<TQelBoxTitlesSearchManager>(connection);
     shipping_ = std::make_shared<TQelShippingSearchManager>(connection);
     locations_ = std::make_unique<TLocationList>(connection, -1);
@@ -399,7 +415,11 @@ void TAddBoxForm::LoadBox()
     TViewUpdateRequestForm::CloseOpenRequest();
     Refresh();
     Show();
-    if (mode_ == kAddMode && ParticipantCombo->GetEnabled()) ParticipantCombo->SetFocus();
+    // The focus starts on the participants of a new box, else on its contents.
+    SetActiveControl(mode_ == kAddMode && ParticipantCombo->GetEnabled() ? static_cast<ui::TControl*>(ParticipantCombo)
+                                                                        : BoxesTree);
+    // Once the window is up, the loop puts the focus there (a focus set while it comes up is lost).
+    PostMessage(kBoxFocusMessage);
 }
 
 bool TAddBoxForm::FetchBox()

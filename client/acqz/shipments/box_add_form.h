@@ -137,10 +137,13 @@ public:
     TMessageString* SelectTitle;
     TMessageString* WhenCancelling;
 
+    void MessageHandler(ui::TMessage& message) override;
+
 protected:
     void ConnectionChanged() override;
 
 private:
+    static constexpr unsigned kBoxFocusMessage = 0x0400 + 164;
     void FormClose(ui::TCloseAction& action);
     std::string ItemCell(int index, int column, bool details);
     TQelBoxItemRecord* ItemAt(int index);

@@ -8,6 +8,7 @@
 #include "client/acqz/shipments/qel_shipping_search.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/qel_shipment_records.h"
+#include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
@@ -77,7 +78,7 @@ TViewUpdateRequestForm::~TViewUpdateRequestForm() = default;
 void TViewUpdateRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TViewUpdateRequestForm", [](ui::TComponent*, const TWindowRequest& request) -> ui::TForm* {
-        return OpenRequest(request.Connection, request.Mode, request.Kind < 0 ? kBoxKind : request.Kind);
+        return OpenRequest(request.Connection ? request.Connection : CurrentModuleConnection(), request.Mode, request.Kind < 0 ? kBoxKind : request.Kind);
     });
 }
 
@@ -238,7 +239,8 @@ void TSearchShipmentsForm::RegisterWindow()
 {
     RegisterWindowFactory("TSearchShipmentsForm", [](ui::TComponent*, const TWindowRequest& request) -> ui::TForm* {
         auto* form = ui::Create<TSearchShipmentsForm>(&ui::Application());
-        if (request.Connection) form->SetConnection(request.Connection);
+        if (TConnection* connection = request.Connection ? request.Connection : CurrentModuleConnection())
+            form->SetConnection(connection);
         form->Show();
         form->ShipmentIDEdit->SetFocus();
         return form;
