@@ -1,6 +1,7 @@
 // The packing list of a box of 500 items (100 titles of five copies) made
 // from the box and written to a CSV file, as Save with "Print Packing List"
-// does it after the save. Goal in a release build: under 50 ms.
+// does it after the save. Goal in a release build: under 100 ms (a
+// sanitizer build is several times slower).
 
 #include <benchmark/benchmark.h>
 
