@@ -554,7 +554,6 @@ int64_t WriteShippingBox(sqlite3* db, TQelBoxRecord& box, int64_t row, std::opti
     TStatement(db, "DELETE FROM shipping_box_items WHERE box = ?").Bind(1, row).Run();
     TStatement(db, "DELETE FROM shipping_box_item_details WHERE box = ?").Bind(1, row).Run();
     // The waiting copies this box held come back; those it holds now leave the answers.
-    EnsureBoxTitles(db);
     TStatement(db, "UPDATE box_title_copies SET box_id = NULL WHERE box_id = ?").Bind(1, box.GetBoxId()).Run();
     int64_t position = 0;
     for (auto items = box.GetItems(); !items->IsDone(); items->Next()) {
@@ -601,7 +600,6 @@ constexpr int kDiagBoxExecutionFailed = 224;
 // participant's title. Empty when it may.
 std::string ForeignBoxItem(sqlite3* db, TQelBoxRecord& box)
 {
-    EnsureBoxTitles(db);
     for (auto items = box.GetItems(); !items->IsDone(); items->Next()) {
         const int32_t itemId = items->CurrentItem().GetItemId();
         TStatement find(db, "SELECT t.participant FROM box_title_copies c JOIN box_titles t ON t.id = c.title_id"
@@ -695,6 +693,8 @@ TAcqRecordUpdate UpdateShipping(TCatalogue& catalogue, int action, const std::st
     TAcqRecordUpdate result;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureShipments(db);
+        // The waiting copies a box takes are marked in the same transaction.
+        EnsureBoxTitles(db);
         TTransaction transaction(db);
         if (action == 2) {
             TStatement exists(db, box ? "SELECT 1 FROM shipping_boxes WHERE id = ?" : "SELECT 1 FROM shipments WHERE id = ?");
