@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,17 @@ constexpr TDemoBoxTitle kDemoBoxTitles[] = {
     {4, 31000, 1, "Muumipeikko ja pyrstotahti", "", "2002077777", "fi", "WSOY", 1500, "fin", "AM", 5603, "2002"},
 };
 
+// The Main Library (10000) packs for itself: two titles already in its box
+// "B10000-0201" (their copies boxed), two waiting (3 and 2 copies, one
+// publisher with two commas); the County Library (20000) waits for one.
+constexpr TDemoBoxTitle kDemoPackingTitles[] = {
+    {61, 10000, 1, "Kevat, kesa ja syksy", "Vol. 3", "2026000611", "fi", "Otava", 1250, "fin", "AM", 5641, "2026"},
+    {62, 10000, 1, "Kirjastolehti", "2026:4", "2026000621", "fi", "Kirjastoseura", 900, "fin", "AS", 5641, "2026"},
+    {65, 10000, 1, "Talvi, tunturi", "", "2026000651", "fi", "Otava, Helsinki, FI", 1990, "fin", "AM", 5642, "2025"},
+    {66, 10000, 1, "Saaristo", "", "2026000661", "fi", "WSOY", 2450, "fin", "AM", 5642, "2024"},
+    {67, 20000, 1, "Maakunta", "", "2026000671", "fi", "Tammi", 1500, "fin", "AM", 5643, "2023"},
+};
+
 struct TDemoBoxCopy {
     int64_t ItemId;
     int64_t Title;
@@ -63,6 +75,21 @@ constexpr TDemoBoxCopy kDemoBoxCopies[] = {
     {7101, 1, "39100000000101"}, {7102, 1, "39100000000102"}, {7201, 2, "39100000000201"},
     {7202, 2, "39100000000202"}, {7203, 2, "39100000000203"}, {7301, 3, "39100000000301"},
     {7401, 4, "39100000000401"},
+};
+
+struct TDemoPackingCopy {
+    int64_t ItemId;
+    int64_t Title;
+    const char* Barcode;
+    const char* Box;  // nullptr: waiting
+};
+
+constexpr TDemoPackingCopy kDemoPackingCopies[] = {
+    {7611, 61, "39100000000611", "B10000-0201"}, {7612, 61, "39100000000612", "B10000-0201"},
+    {7621, 62, "39100000000621", "B10000-0201"}, {7651, 65, "39100000000651", nullptr},
+    {7652, 65, "39100000000652", nullptr},       {7653, 65, "39100000000653", nullptr},
+    {7661, 66, "39100000000661", nullptr},       {7662, 66, "39100000000662", nullptr},
+    {7671, 67, "39100000000671", nullptr},
 };
 
 // The participant and box type terms of the search being evaluated, read by
@@ -145,7 +172,9 @@ void EnsureBoxTitles(sqlite3* db)
                    " barcode TEXT NOT NULL UNIQUE, box_id TEXT)")
         .Run();
     TStatement(db, "CREATE TABLE box_id_sequences(participant INTEGER PRIMARY KEY, last INTEGER NOT NULL)").Run();
-    for (const TDemoBoxTitle& t : kDemoBoxTitles)
+    std::vector<TDemoBoxTitle> titles(std::begin(kDemoBoxTitles), std::end(kDemoBoxTitles));
+    titles.insert(titles.end(), std::begin(kDemoPackingTitles), std::end(kDemoPackingTitles));
+    for (const TDemoBoxTitle& t : titles)
         TStatement(db, "INSERT INTO box_titles VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ?, ?, 0, ?, ?, ?)")
             .Bind(1, t.Id)
             .Bind(2, t.Participant)
@@ -168,6 +197,12 @@ void EnsureBoxTitles(sqlite3* db)
             .Bind(2, c.Title)
             .Bind(3, std::string(c.Barcode))
             .Run();
+    for (const TDemoPackingCopy& c : kDemoPackingCopies) {
+        TStatement insert(db, "INSERT INTO box_title_copies(item_id, title_id, barcode, box_id) VALUES(?, ?, ?, ?)");
+        insert.Bind(1, c.ItemId).Bind(2, c.Title).Bind(3, std::string(c.Barcode));
+        if (c.Box) insert.Bind(4, std::string(c.Box));
+        insert.Run();
+    }
     transaction.Commit();
 }
 

@@ -15,6 +15,7 @@
 #include "client/protocol/records/qel_shipment_records.h"
 #include "client/protocol/records/schema_factory.h"
 #include "server/acq_wire.h"
+#include "server/box_titles.h"
 #include "server/circ_wire.h"
 #include "server/extended_services.h"
 #include "server/opac_records.h"
@@ -84,6 +85,47 @@ constexpr TDemoShipment kDemoShipments[] = {
     {2, "2026/2", 1, "20260503090000", "1Z-2026-0002", 5},
 };
 
+// Boxes the Main Library (10000) packs: one in progress with two titles
+// (2 + 1 copies, their copies boxed in the box titles' demo), one prepared
+// for shipment and one shipped. Their item details and delivery addresses
+// sit in tables of their own.
+struct TDemoPackedBox {
+    int64_t Id;
+    const char* BoxId;
+    int64_t ReceiptStatus;
+    int64_t Address;
+};
+
+constexpr TDemoPackedBox kDemoPackedBoxes[] = {
+    {11, "B10000-0201", 0, 10001}, {12, "B10000-0191", 1, 10000}, {13, "B10000-0181", 2, 10000}};
+
+struct TDemoPackedItem {
+    int64_t Box;
+    int64_t ItemId;
+    const char* Barcode;
+    const char* Title;
+    const char* Issue;
+    const char* Publisher;
+    const char* Material;
+    int64_t TitleKey;
+    int64_t Price;  // hundredths of EUR
+};
+
+constexpr TDemoPackedItem kDemoPackedItems[] = {
+    {11, 7611, "39100000000611", "Kevat, kesa ja syksy", "Vol. 3", "Otava", "AM", 961, 1250},
+    {11, 7612, "39100000000612", "Kevat, kesa ja syksy", "Vol. 3", "Otava", "AM", 961, 1250},
+    {11, 7621, "39100000000621", "Kirjastolehti", "2026:4", "Kirjastoseura", "AS", 962, 900},
+    {12, 7631, "39100000000631", "Sinisen meren saaret", "", "Tammi", "AM", 963, 2100},
+    {13, 7641, "39100000000641", "Pohjoinen tuuli", "", "Gummerus", "AM", 964, 1800},
+};
+
+// Where the participants' boxes go (the box's address id to its label text).
+constexpr std::pair<int64_t, const char*> kDemoShippingAddresses[] = {
+    {10000, "Main Library, Kirjastokatu 1, 00100 Halvex"},
+    {10001, "Branch Library, Puistotie 5, 00200 Halvex"},
+    {20000, "County Library, Maantie 12, 30100 Countyside"},
+};
+
 std::optional<int64_t> ShipNumber(const std::string& term)
 {
     int64_t value = 0;
@@ -123,14 +165,30 @@ TBERValue BoxSubtree(sqlite3* db, int64_t row)
                                        ShipValue(3, GrsNumber(box.Int(2))), ShipValue(6, GrsNumber(box.Int(3))),
                                        ShipValue(7, GrsNumber(box.Int(4))), ShipValue(8, GrsNumber(box.Int(5)))};
     if (!box.IsNull(6)) children.push_back(ShipValue(21, GrsText(box.Text(6))));
-    TStatement items(db, "SELECT item_id, barcode, title, price, currency FROM shipping_box_items WHERE box = ?"
-                         " ORDER BY position");
+    TStatement address(db, "SELECT a.address, t.address FROM shipping_box_addresses a LEFT JOIN shipping_addresses t"
+                           " ON t.location = a.address WHERE a.box = ?");
+    address.Bind(1, row);
+    if (address.Step()) {
+        children.push_back(ShipValue(4, GrsNumber(address.Int(0))));
+        if (!address.IsNull(1)) children.push_back(ShipValue(5, GrsText(address.Text(1))));
+    }
+    TStatement items(db, "SELECT i.item_id, i.barcode, i.title, i.price, i.currency, d.issue, d.lccn, d.country,"
+                         " d.publisher, d.language, d.material, d.title_key, d.date_published"
+                         " FROM shipping_box_items i LEFT JOIN shipping_box_item_details d"
+                         " ON d.box = i.box AND d.position = i.position WHERE i.box = ? ORDER BY i.position");
     items.Bind(1, row);
-    while (items.Step())
-        children.push_back(ShipValue(9, GrsSubtree({ShipValue(10, GrsNumber(items.Int(0))),
-                                                    ShipValue(11, GrsText(items.Text(1))),
-                                                    ShipValue(12, GrsText(items.Text(2))),
-                                                    ShipMoney(17, items.Int(3), items.Text(4))})));
+    while (items.Step()) {
+        std::vector<TBERValue> item = {ShipValue(10, GrsNumber(items.Int(0))), ShipValue(11, GrsText(items.Text(1))),
+                                       ShipValue(12, GrsText(items.Text(2))),
+                                       ShipMoney(17, items.Int(3), items.Text(4))};
+        if (!items.IsNull(5)) {
+            for (const auto& [tag, column] : {std::pair{13, 5}, {14, 6}, {15, 7}, {16, 8}, {18, 9}, {19, 10}})
+                item.push_back(ShipValue(tag, GrsText(items.Text(column))));
+            item.push_back(ShipValue(31, GrsNumber(items.Int(11))));
+            item.push_back(ShipValue(32, GrsText(items.Text(12))));
+        }
+        children.push_back(ShipValue(9, GrsSubtree(std::move(item))));
+    }
     return GrsSubtree(std::move(children));
 }
 
@@ -173,6 +231,60 @@ std::vector<int64_t> UninvoicedShipments(sqlite3* db, int64_t shipper)
     std::vector<int64_t> ids;
     while (find.Step()) ids.push_back(find.Int(0));
     return ids;
+}
+
+}  // namespace
+
+namespace {
+
+// The packing details of the boxes' items and the boxes' delivery
+// addresses, with the demo's packed boxes; inside EnsureShipments' transaction.
+void EnsurePackedBoxes(sqlite3* db)
+{
+    TStatement(db, "CREATE TABLE shipping_box_item_details(box INTEGER NOT NULL, position INTEGER NOT NULL,"
+                   " issue TEXT NOT NULL, lccn TEXT NOT NULL, country TEXT NOT NULL, publisher TEXT NOT NULL,"
+                   " language TEXT NOT NULL, material TEXT NOT NULL, title_key INTEGER NOT NULL,"
+                   " date_published TEXT NOT NULL, PRIMARY KEY(box, position))")
+        .Run();
+    TStatement(db, "CREATE TABLE shipping_box_addresses(box INTEGER PRIMARY KEY, address INTEGER NOT NULL)").Run();
+    TStatement(db, "CREATE TABLE shipping_addresses(location INTEGER PRIMARY KEY, address TEXT NOT NULL)").Run();
+    for (const auto& [location, text] : kDemoShippingAddresses)
+        TStatement(db, "INSERT INTO shipping_addresses VALUES(?, ?)").Bind(1, location).Bind(2, std::string(text)).Run();
+    // The earlier demo items get their titles' keys, so that their lists keep one row per title.
+    TStatement(db, "INSERT INTO shipping_box_item_details SELECT box, position, '', '', 'fi', '', 'fin', 'AM',"
+                   " 800 + position, '' FROM shipping_box_items")
+        .Run();
+    for (const TDemoPackedBox& b : kDemoPackedBoxes) {
+        int64_t pieces = 0;
+        for (const TDemoPackedItem& i : kDemoPackedItems) pieces += i.Box == b.Id ? 1 : 0;
+        TStatement(db, "INSERT INTO shipping_boxes VALUES(?, ?, 10000, 1, ?, ?, NULL)")
+            .Bind(1, b.Id)
+            .Bind(2, std::string(b.BoxId))
+            .Bind(3, b.ReceiptStatus)
+            .Bind(4, pieces)
+            .Run();
+        TStatement(db, "INSERT INTO shipping_box_addresses VALUES(?, ?)").Bind(1, b.Id).Bind(2, b.Address).Run();
+        int64_t position = 0;
+        for (const TDemoPackedItem& i : kDemoPackedItems) {
+            if (i.Box != b.Id) continue;
+            TStatement(db, "INSERT INTO shipping_box_items VALUES(?, ?, ?, ?, ?, ?, 'EUR')")
+                .Bind(1, b.Id)
+                .Bind(2, ++position)
+                .Bind(3, i.ItemId)
+                .Bind(4, std::string(i.Barcode))
+                .Bind(5, std::string(i.Title))
+                .Bind(6, i.Price)
+                .Run();
+            TStatement(db, "INSERT INTO shipping_box_item_details VALUES(?, ?, ?, '', 'fi', ?, 'fin', ?, ?, '2026')")
+                .Bind(1, b.Id)
+                .Bind(2, position)
+                .Bind(3, std::string(i.Issue))
+                .Bind(4, std::string(i.Publisher))
+                .Bind(5, std::string(i.Material))
+                .Bind(6, i.TitleKey)
+                .Run();
+        }
+    }
 }
 
 }  // namespace
@@ -241,6 +353,7 @@ void EnsureShipments(sqlite3* db)
     TStatement(db, "INSERT INTO shipment_invoices VALUES(1, 'INV-S-1', 5, 0, 4500, 'EUR', '20260420000000', 1)")
         .Run();
     TStatement(db, "INSERT INTO shipment_invoice_lines VALUES(1, 1, 4500)").Run();
+    EnsurePackedBoxes(db);
     transaction.Commit();
 }
 
@@ -439,6 +552,9 @@ int64_t WriteShippingBox(sqlite3* db, TQelBoxRecord& box, int64_t row, std::opti
             .Run();
     }
     TStatement(db, "DELETE FROM shipping_box_items WHERE box = ?").Bind(1, row).Run();
+    TStatement(db, "DELETE FROM shipping_box_item_details WHERE box = ?").Bind(1, row).Run();
+    // The waiting copies this box held come back; those it holds now leave the answers.
+    TStatement(db, "UPDATE box_title_copies SET box_id = NULL WHERE box_id = ?").Bind(1, box.GetBoxId()).Run();
     int64_t position = 0;
     for (auto items = box.GetItems(); !items->IsDone(); items->Next()) {
         TQelBoxItemRecord& item = items->CurrentItem();
@@ -453,8 +569,46 @@ int64_t WriteShippingBox(sqlite3* db, TQelBoxRecord& box, int64_t row, std::opti
             .Bind(6, cents.Digits)
             .Bind(7, price ? price->GetCurrencyCode() : std::string("EUR"))
             .Run();
+        TStatement(db, "INSERT INTO shipping_box_item_details VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .Bind(1, row)
+            .Bind(2, position)
+            .Bind(3, item.GetIssueVolume())
+            .Bind(4, item.GetLCCN())
+            .Bind(5, item.GetCountry())
+            .Bind(6, item.GetPublisher())
+            .Bind(7, item.GetLanguage())
+            .Bind(8, item.GetMaterialCode())
+            .Bind(9, item.GetTitleKey())
+            .Bind(10, item.GetDatePublished())
+            .Run();
+        TStatement(db, "UPDATE box_title_copies SET box_id = ? WHERE item_id = ?")
+            .Bind(1, box.GetBoxId())
+            .Bind(2, item.GetItemId())
+            .Run();
     }
+    if (box.GetAddressId() > 0)
+        TStatement(db, "INSERT OR REPLACE INTO shipping_box_addresses VALUES(?, ?)")
+            .Bind(1, row)
+            .Bind(2, box.GetAddressId())
+            .Run();
     return row;
+}
+
+constexpr int kDiagBoxExecutionFailed = 224;
+
+// The reason a box may not hold its items: a waiting copy of another
+// participant's title. Empty when it may.
+std::string ForeignBoxItem(sqlite3* db, TQelBoxRecord& box)
+{
+    for (auto items = box.GetItems(); !items->IsDone(); items->Next()) {
+        const int32_t itemId = items->CurrentItem().GetItemId();
+        TStatement find(db, "SELECT t.participant FROM box_title_copies c JOIN box_titles t ON t.id = c.title_id"
+                            " WHERE c.item_id = ?");
+        find.Bind(1, itemId);
+        if (find.Step() && find.Int(0) != box.GetParticipantId())
+            return "item " + std::to_string(itemId) + " belongs to participant " + std::to_string(find.Int(0));
+    }
+    return {};
 }
 
 int64_t WriteShipment(sqlite3* db, TQelShipmentRecord& shipment, int64_t row)
@@ -539,12 +693,22 @@ TAcqRecordUpdate UpdateShipping(TCatalogue& catalogue, int action, const std::st
     TAcqRecordUpdate result;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureShipments(db);
+        // The waiting copies a box takes are marked in the same transaction.
+        EnsureBoxTitles(db);
         TTransaction transaction(db);
         if (action == 2) {
             TStatement exists(db, box ? "SELECT 1 FROM shipping_boxes WHERE id = ?" : "SELECT 1 FROM shipments WHERE id = ?");
             exists.Bind(1, row);
             if (!exists.Step()) {
                 result = ShippingRefused("record " + std::to_string(row) + " does not exist");
+                return;
+            }
+        }
+        if (box) {
+            const std::string foreign = ForeignBoxItem(db, *box);
+            if (!foreign.empty()) {
+                result = ShippingRefused(foreign);
+                result.Condition = kDiagBoxExecutionFailed;
                 return;
             }
         }

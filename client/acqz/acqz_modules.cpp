@@ -29,6 +29,7 @@
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/singleton.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 
@@ -484,7 +485,26 @@ void TQelCircularStrings::GetStatusList(ui::TStrings& list) const
 }
 
 TQelShippingPrintStringsModule::TQelShippingPrintStringsModule(ui::TComponent* owner)
-    : TMessageDataModule(owner, "QelShippingPrintStringsModule") {}
+    : TMessageDataModule(owner, "QelShippingPrintStringsModule", QelShippingPrintTexts()) {}
+
+std::string TQelShippingPrintStringsModule::GetText(const std::string& name) const
+{
+    return GetDataModuleMessage(this, TStringWizard::TrimSpaces(name));
+}
+
+std::vector<TMessageEntry> QelShippingPrintTexts()
+{
+    return {
+        {"ParticipantDataLabel", "Participant Name :"}, {"BoxIdDataLabel", "Box Id "},
+        {"BoxTypeDataLabel", "Box Type :"}, {"ShipmentIdDataLabel", "Shipment Id : "}, {"TitleColumn", "Title"},
+        {"IssueVolumeNo", "Issue / Volume Number "}, {"VolumeNo", "Volume Number"}, {"LCCNColumnHeader", "LCCN"},
+        {"MaterialTypeHeader", "Material Type"}, {"LanguageHeader", "Language"}, {"CountryHeader", "Country"},
+        {"PublisherHeader", "Publisher"}, {"PriceOfTitleHeader", "Price of Title"},
+        {"NumberOfCopiesHeader", "Number of copies"}, {"PieceCount", "Total number of pieces:"},
+        {"TrackingNumber", "Tracking Number :"}, {"DateOfShipment", "Date Of Shipment :"},
+        {"DatePublished", "Date Published"},
+    };
+}
 
 TQelShipmentStrings::TQelShipmentStrings(ui::TComponent* owner)
     : TMessageDataModule(owner, "QelShipmentStrings", QelShipmentMessages()) {}

@@ -105,7 +105,12 @@ public:
 class TQelShippingPrintStringsModule : public TMessageDataModule {
 public:
     explicit TQelShippingPrintStringsModule(ui::TComponent* owner);
+    // The packing lists' label or heading of the trimmed name (the language
+    // table's, else the module's); the texts keep their spaces.
+    std::string GetText(const std::string& name) const;
 };
+// The packing lists' labels and headings as the module holds them.
+std::vector<TMessageEntry> QelShippingPrintTexts();
 
 class TQelShipmentStrings : public TMessageDataModule {
 public:

@@ -55,6 +55,8 @@
 #include "client/acqz/credits/credit_records.h"
 #include "client/acqz/credits/credit_request_form.h"
 #include "client/acqz/blocks/participant_blocks_form.h"
+#include "client/acqz/shipments/box_add_form.h"
+#include "client/acqz/shipments/view_request_form.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
@@ -650,6 +652,11 @@ void InstallProgramServices() {
     InstallCircModuleWindows();
     // Acquisitions' "SICI Check-In": serial issues checked in by their codes.
     TSICICheckinForm::RegisterWindow();
+    // The customer's boxes: Box Add, Update and View, the Box Shipment
+    // requests and "Search Shipment".
+    TAddBoxForm::RegisterWindow();
+    TViewUpdateRequestForm::RegisterWindow();
+    TSearchShipmentsForm::RegisterWindow();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;

@@ -232,14 +232,14 @@ TEST_F(QelShippingLoopbackTest, AvailableBoxesLeaveOutTheShippedOnesAndCopyIntoA
     ASSERT_TRUE(manager.SearchAvailableBoxes());
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(ShippingBoxIds(manager.GetAvailableBoxes()),
-              (std::vector<std::string>{"B30000-0101", "B30000-0102", "B31000-0101"}));
+              (std::vector<std::string>{"B30000-0101", "B30000-0102", "B31000-0101", "B10000-0201"}));
     EXPECT_EQ(manager.GetAvailableBoxes()[2]->GetParticipantId(), 31000);
 
     auto shipment = MakePartial<TQelShipmentRecord>();
     auto boxes = shipment->GetAvailableBoxes();
     manager.CopyAvailableBoxesTo(*boxes);
-    EXPECT_EQ(boxes->GetCount(), 3);
-    EXPECT_EQ(TGRS1TagAdapter::CountElements(4, 26, shipment->GetShipmentElement()), 3);
+    EXPECT_EQ(boxes->GetCount(), 4);
+    EXPECT_EQ(TGRS1TagAdapter::CountElements(4, 26, shipment->GetShipmentElement()), 4);
     boxes->First();
     EXPECT_EQ(boxes->GetCurrent().GetBoxId(), "B30000-0101");
     EXPECT_EQ(boxes->GetCurrent().GetPieceCount(), 2);
@@ -252,7 +252,8 @@ TEST_F(QelShippingLoopbackTest, AvailableBoxesLeaveOutTheShippedOnesAndCopyIntoA
         server::TStatement(db, "UPDATE shipping_boxes SET shipment = 2 WHERE box_id = 'B30000-0102'").Run();
     });
     ASSERT_TRUE(manager.SearchAvailableBoxes());
-    EXPECT_EQ(ShippingBoxIds(manager.GetAvailableBoxes()), (std::vector<std::string>{"B30000-0101", "B31000-0101"}));
+    EXPECT_EQ(ShippingBoxIds(manager.GetAvailableBoxes()),
+              (std::vector<std::string>{"B30000-0101", "B31000-0101", "B10000-0201"}));
 }
 
 TEST_F(QelShippingLoopbackTest, AShipmentIsFetchedChangedAndReadBack)
@@ -447,7 +448,8 @@ TEST_F(QelShippingLoopbackTest, ANewShipmentIsStoredAndAReplaceNeedsTheLock)
     // Its box left the available ones; the shipment reads back with it.
     TQelShippingSearchManager manager(Connection());
     ASSERT_TRUE(manager.SearchAvailableBoxes());
-    EXPECT_EQ(ShippingBoxIds(manager.GetAvailableBoxes()), (std::vector<std::string>{"B30000-0102", "B31000-0101"}));
+    EXPECT_EQ(ShippingBoxIds(manager.GetAvailableBoxes()),
+              (std::vector<std::string>{"B30000-0102", "B31000-0101", "B10000-0201"}));
     manager.SetShipmentId("2026/9");
     ASSERT_TRUE(manager.SearchShipment());
     TPartialPtr<TQelShipmentRecord> stored = manager.GetShipment();

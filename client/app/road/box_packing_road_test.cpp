@@ -1,0 +1,158 @@
+// Packing a box on the real programs by keyboard as dora: Qel > Box > Add
+// opens "Add/Update Box - QEL" on its participant list; Down to the Main
+// Library, Tab past its address and the box type to the barcode edit,
+// three scans each ended by Enter; Tab to Insert Items, Space, Down to the
+// other waiting title, Space, Enter: five copies. Both print boxes ticked
+// with Space, Save: the packing list and the address label are saved as
+// CSV files a spreadsheet reads. Qel > Box > Update, the box id and Enter:
+// the box opens again for update with its two titles.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+const std::string kAddBox = "Add/Update Box - QEL";
+
+std::string BoxFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The main window's Qel menu (it has no Alt key of its own): from
+// Cataloging to the right until its entries show, then the Box entry.
+void QelBoxEntry(TRoad& road, const std::string& entry)
+{
+    ASSERT_TRUE(CloseDownToTheMenus(road)) << Shown(road);
+    road.Keys("alt+g");
+    bool qel = false;
+    for (int i = 0; i < 4 && !qel; ++i) {
+        road.Keys("Right");
+        qel = road.WaitUntil(
+            [](const std::vector<TShownWindow>& windows) {
+                for (const std::string& e : CurrentMenuEntries(windows))
+                    if (e.rfind("Binding List", 0) == 0) return true;
+                return false;
+            },
+            2000);
+    }
+    ASSERT_TRUE(qel) << Shown(road);
+    RunOpenMenuEntry(road, "Box");
+    ASSERT_TRUE(road.WaitUntil(
+        [](const std::vector<TShownWindow>& windows) {
+            for (const std::string& e : CurrentMenuEntries(windows))
+                if (e.rfind("Add", 0) == 0 || e.rfind("Update", 0) == 0) return true;
+            return false;
+        },
+        3000))
+        << Shown(road);
+    RunOpenMenuEntry(road, entry);
+}
+
+bool Shows(TRoad& road, const std::string& control, const std::string& text)
+{
+    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind(kAddBox, 0) == 0)
+                for (const std::string& row : w.TextsOf(control))
+                    if (row.find(text) != std::string::npos) return true;
+        return false;
+    });
+}
+
+// Tab until the control has the focus (the radio groups and page tabs between take one stop each).
+bool TabTo(TRoad& road, const std::string& caption, const std::string& control)
+{
+    for (int i = 0; i < 8; ++i) {
+        road.Keys("Tab");
+        if (road.WaitUntil(
+                [&](const std::vector<TShownWindow>& windows) {
+                    for (const auto& w : windows)
+                        if (w.Active && w.Caption.rfind(caption, 0) == 0) return w.Focus == control;
+                    return false;
+                },
+                1500))
+            return true;
+    }
+    return false;
+}
+
+void SaveAs(TRoad& road, const std::string& path)
+{
+    ASSERT_TRUE(road.WaitForWindow("Save Records")) << road.Why() << Shown(road);
+    road.Type(path);
+    road.Keys("Return");
+}
+
+TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpdate)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    STEP(QelBoxEntry(road, "Add"));
+    ASSERT_TRUE(WaitForFocus(road, kAddBox, "ParticipantCombo")) << road.Why() << Shown(road);
+    road.Keys("Down Down Down");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, kAddBox, "AddressCombo")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, kAddBox, "BoxTypeCombo")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, kAddBox, "BarcodeEdit")) << Shown(road);
+    for (const char* barcode : {"39100000000651", "39100000000652", "39100000000653"}) {
+        road.Type(barcode);
+        road.Keys("Return");
+        ASSERT_TRUE(Shows(road, "BoxesTree", "Talvi, tunturi")) << Shown(road);
+    }
+    ASSERT_TRUE(Shows(road, "BoxIDDataLabel", "B10000-0001")) << Shown(road);
+    ASSERT_TRUE(TabTo(road, kAddBox, "InsertItemsBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Insert Box Title - Main Library", "InsertBoxTitleTree")) << road.Why() << Shown(road);
+    road.Keys("Down space");
+    road.Keys("Return");
+    ASSERT_TRUE(Shows(road, "BoxesTree", "Saaristo")) << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, kAddBox, "InsertItemsBtn")) << Shown(road);
+    ASSERT_TRUE(TabTo(road, kAddBox, "PrintAddressLabelCheckBox")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabTo(road, kAddBox, "PrintPackingListCheckBox")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabTo(road, kAddBox, "SaveBtn")) << Shown(road);
+    road.Keys("space");
+    const std::string packing = road.Folder() + "/packing.csv";
+    const std::string label = road.Folder() + "/label.csv";
+    STEP(SaveAs(road, packing));
+    STEP(SaveAs(road, label));
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return BoxFileText(label).find("B10000-0001") != std::string::npos;
+    })) << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT pieces FROM shipping_boxes WHERE box_id = ?", "B10000-0001"), 5);
+    const std::string list = BoxFileText(packing);
+    EXPECT_NE(list.find("Talvi tunturi,,,2026000651,Monograph,fin,fi,Otava Helsinki FI,"), std::string::npos) << list;
+    EXPECT_NE(list.find("Total number of pieces:,5\r\n"), std::string::npos) << list;
+    EXPECT_EQ(BoxFileText(label), "Main Library\r\n\"Main Library, Kirjastokatu 1, 00100 Halvex\"\r\nB10000-0001\r\n")
+        << "the label's address is quoted";
+
+    STEP(QelBoxEntry(road, "Update"));
+    ASSERT_TRUE(WaitForFocus(road, "View/Update Box Request", "IDEdit")) << road.Why() << Shown(road);
+    road.Type("B10000-0001");
+    road.Keys("Return");
+    ASSERT_TRUE(Shows(road, "BoxesTree", "Talvi, tunturi")) << road.Why() << Shown(road);
+    EXPECT_TRUE(Shows(road, "BoxesTree", "Saaristo")) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
