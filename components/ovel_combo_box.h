@@ -45,6 +45,8 @@ public:
     void KeyDown(ui::TKey& key, ui::TShiftState shift) override;
     void MouseMove(ui::TShiftState shift, int x, int y) override;
     void DropDown() override;
+    // Typing searches from the whole text, which the focus selects.
+    bool SelectsTextOnFocus() const override { return true; }
 
 private:
     // The searched elements folded to upper case, made again when the

@@ -72,6 +72,19 @@ TEST_F(ComboBoxTest, TypingCompletesToTheFirstMatchingEntry) {
     }
 }
 
+TEST_F(ComboBoxTest, TheFocusSelectsTheShownEntrySoTypingSearchesAfresh) {
+    Fill({"ABC", "ABD", "XYZ"});
+    box->SetItemIndex(1);
+    lookup->SetFocus();
+    ProcessEvents();
+    // The focus set by the program, as a window opening on its chooser does.
+    box->SetFocus();
+    ProcessEvents();
+    EXPECT_EQ(Now(), (State{1, "ABD", 0, 3}));
+    Type(box, "x");
+    EXPECT_EQ(Now(), (State{2, "XYZ", 0, 3}));
+}
+
 TEST_F(ComboBoxTest, BackspaceCutsOneCharacterOffTheTypedPart) {
     Fill({"ABC", "ABD", "XYZ"});
     Type(box, "ab");

@@ -1,5 +1,6 @@
 #include "platform/ui/std_ctrls.h"
 
+#include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <algorithm>
@@ -758,6 +759,19 @@ public:
     void hidePopup() override {
         QComboBox::hidePopup();
         if (owner->OnCloseUp) owner->OnCloseUp(owner);
+    }
+
+protected:
+    // Qt selects the text only when the focus comes by Tab; a box that asks
+    // for it also when its window gives it back or a program sets it. A
+    // click keeps its caret; the end of the box's own list keeps the
+    // selection it left.
+    void focusInEvent(QFocusEvent* event) override {
+        QComboBox::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        if (QLineEdit* edit = lineEdit(); edit && owner->SelectsTextOnFocus() && reason != Qt::MouseFocusReason &&
+                                          reason != Qt::PopupFocusReason)
+            edit->selectAll();
     }
 };
 QComboBox* Combo(const detail::ControlImpl* impl) { return static_cast<QComboBox*>(impl->widget.data()); }

@@ -329,6 +329,9 @@ public:
     TNotifyEvent OnCloseUp;
     // The list is about to drop down; the base fires OnDropDown.
     virtual void DropDown();
+    // A drop-down box whose typing searches from its whole text holds that
+    // text selected whenever it takes the focus, not only on Tab.
+    virtual bool SelectsTextOnFocus() const { return false; }
     // Owner drawing (csOwnerDrawFixed): rows of ItemHeight pixels in the
     // drop-down list, drawn on a canvas set for the row's state.
     int GetItemHeight() const { return itemHeight_; }

@@ -70,9 +70,13 @@ TEST(VoucherRoad, AVendorIsPaidFromTwoAccountsTheVoucherFoundAndAnotherViewedWit
     MenuEntry(road, "a", "&Vouchers");
     RunOpenMenuEntry(road, "&New...");
     ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
-    road.Type("(HCL) Demo Books Ltd");
+    // The chooser finds a vendor by its name; the list shows it labelled
+    // with its institution.
+    road.Type("Demo Books Ltd");
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "FromInvoicesCheckBox")) << Shown(road);
+    ASSERT_EQ(road.ActiveWindow()->TextsOf("VendorCombo", "edit"), std::vector<std::string>{"(HCL) Demo Books Ltd"})
+        << Shown(road);
     road.Keys("space");
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "VoucherEdit")) << road.Why() << Shown(road);
