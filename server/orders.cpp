@@ -1116,6 +1116,14 @@ const std::vector<TDemoOrder>& DemoOrders()
         // A multi-volume set awaiting approval whose line has no volumes yet.
         {5244, 1, "PO6-44", 5, 101, 4, {kNeedsApproval}, 20261119,
          {{"The Collected Letters", "Vale, Ines", "9780000005244", -1, 0, 0, 4, kBooks, 10000}}},
+        // The customer's lines over participants: a title the server
+        // distributes over North, South and East (4 copies at 20.00, no
+        // participant yet), and one already spread over North and South with
+        // one of North's copies received.
+        {5680, 1, "QL-5680", 0, 101, 4, {kNeedsApproval}, 20261121,
+         {{"Participants' Atlas", "Lund, Mia", "9780000056800", 5680, 2000, 4, 4, kBooks, 10000}}},
+        {5681, 1, "QL-5681", 0, 101, 2, {kOrdered}, 20261122,
+         {{"Bound Participants", "Lund, Mia", "9780000056817", 5681, 1000, 3, 2, kBooks, 10000}}},
         // The save roads': lines with their required Binding, priced 0 so
         // that no account moves until a road prices one.
         {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
@@ -1388,6 +1396,14 @@ void DemoDetails(TOrder& order)
         SetInt(county, bt::T258, 1, 2);
         Put(order.Lines[0], bt::T276, 46) =
             TBERValue::SequenceOf({std::move(main), LocationEntry(10001, 2), std::move(county)});
+        SetInt(order.Lines[0], bt::T276, 23, 1);
+    }
+    if (order.Id == 5681) {  // North 2 (1 received) on Books, South 1 on Fiction
+        TBERValue north = LocationEntry(30000, 2);
+        SetInt(north, bt::T258, 4, 1);
+        TBERValue south = LocationEntry(31000, 1);
+        SetInt(south, bt::T258, 8, 3);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north), std::move(south)});
         SetInt(order.Lines[0], bt::T276, 23, 1);
     }
     if (order.Id == 5243) {  // 12 issues expected, 6 not yet added, 6 received

@@ -28,6 +28,13 @@ struct TDemoAssignment {
 constexpr TDemoAssignment kDemoAssignments[] = {
     {1, 10001, 3, 0, 1},
     {0, 10001, 1, 6, 2},
+    // The participants' copies of "Participants' Atlas" (title 5680): North
+    // and East to Books bound "B", South to Fiction unbound, South's annex
+    // to the Branch Fund.
+    {5680, 30000, 2, 0, 1},
+    {5680, 31000, 3, 6, 2},
+    {5680, 32000, 2, 0, 1},
+    {5680, 31001, 7, 0, 2},
 };
 
 }  // namespace

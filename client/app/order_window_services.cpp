@@ -16,6 +16,7 @@
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/serials/serial_renew_batch_form.h"
+#include "client/acqz/shipments/qel_order_line_form.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/app/reminder_window_services.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
@@ -57,6 +58,12 @@ public:
                   const TOrderLineWindowContext& context) override
     {
         return TAcqzPO_DtlForm::OpenForOrderWindow(connection, line, order, context);
+    }
+    // In the customer database mode: "Order Line Editor - Qel".
+    bool OpenCustomerLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                          const TOrderLineWindowContext& context) override
+    {
+        return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, context);
     }
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {

@@ -1,0 +1,260 @@
+// "Order Line Editor - Qel" over the stand-in as dora (the customer database
+// mode), opened from the order window on demo orders: the server's
+// distribution over three participants with their assigned accounts, a
+// participant changed and its account asked again, Save writing accounts
+// that sum to 100 and amounts to the cent; Cancel leaving the line as it
+// was; the refusals of the location table; and the Cancel mode's proposal
+// and split of a partly received line.
+
+#include "client/acqz/shipments/qel_order_line_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/acqz/orders/line/acq_line_quantity_form.h"
+#include "client/acqz/orders/order_window_links.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/acqz/orders/po_decimal.h"
+#include "client/acqz/orders/po_line_lists.h"
+#include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/window/po_hdr_form.h"
+#include "client/acqz/orders/window/po_hdr_form_test_support.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/parameters/current_connection.h"
+#include "components/currency_controller.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/server_test_support.h"
+
+namespace halvex {
+namespace {
+
+TDecimalAmount Dec(const char* text) { return TDecimalAmount::Parse(text); }
+
+// The program's links for the customer line.
+class TQelLineLinks : public TNoOrderWindowLinks {
+public:
+    bool OpenCustomerLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                          const TOrderLineWindowContext& context) override
+    {
+        ++Opened;
+        TOrderLineWindowContext mine = context;
+        mine.LineSaved = [this, saved = context.LineSaved](int32_t quantity, TDateTime date) {
+            SavedQuantities.push_back(quantity);
+            if (saved) saved(quantity, date);
+        };
+        return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, mine);
+    }
+    int Opened = 0;
+    std::vector<int32_t> SavedQuantities;
+};
+
+class QelOrderLineLoopback : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        po_hdr_test::RegisterOrderWindowClasses();
+        RegisterExtendedServicesClasses();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+        ASSERT_TRUE(session_->IsInitialized());
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+        // Two decimals, as the demo's currency formats have.
+        for (const char* code : {"EUR", "USD"})
+            currencies_.LoadFormats({{std::string(code), int64_t(1), int64_t(0), std::string(code), std::string(code),
+                                      int64_t(2), std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0),
+                                      std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
+        InstallSharedCurrencyController(&currencies_);
+        links_ = std::make_shared<TQelLineLinks>();
+        SetOrderWindowLinks(links_);
+    }
+    void TearDown() override
+    {
+        if (TAcqzPO_Dtl_QelForm* line = LineWindow()) ui::TComponent::Free(line);
+        if (header_) ui::TComponent::Free(header_);
+        ui::testing::ProcessEvents();
+        SetOrderWindowLinks(nullptr);
+        InstallSharedCurrencyController(nullptr);
+        SetCurrentConnectionProvider(nullptr);
+        session_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    static TAcqzPO_Dtl_QelForm* LineWindow()
+    {
+        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+            if (auto* form = dynamic_cast<TAcqzPO_Dtl_QelForm*>(ui::Application().GetComponent(i)))
+                if (form->GetVisible()) return form;
+        return nullptr;
+    }
+    // The order window on the order, its first line opened.
+    TAcqzPO_Dtl_QelForm* OpenFirstLine(int64_t orderId, uint8_t mode)
+    {
+        header_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+        header_->SetConnection(&session_->Connection());
+        header_->OpenOrder(po_hdr_test::FetchOrder(session_->Connection(), orderId, 1), mode);
+        ui::TVirtualNode* node = header_->LineItemsTree->GetRoot(0);
+        header_->LineItemsTree->SetFocusedNode(node);
+        header_->LineItemsTree->SetSelected(node, true);
+        header_->EditItemBtn->Click();
+        return LineWindow();
+    }
+    TXarAcqzPODetail& FirstLine() const { return header_->GetOrder()->GetLines()->GetDetail(0); }
+    void Distribute(TAcqzPO_Dtl_QelForm& form, int32_t copies)
+    {
+        Responder().ExpectForm("TAcqLineQuantityForm", [copies](ui::TForm& dialog) {
+            auto& prompt = dynamic_cast<TAcqLineQuantityForm&>(dialog);
+            prompt.LineQuantityEdit->SetText(std::to_string(copies));
+            prompt.OKButtonClick();
+        });
+        form.DistributeButtonClick();
+    }
+    static std::vector<int32_t> Column(const TXarAcqzMultipleLocationList& list, int32_t TXarAcqzMultipleLocationRecord::*field)
+    {
+        std::vector<int32_t> values;
+        for (int i = 0; i < list.Count(); ++i) values.push_back(list.GetLocation(i).*field);
+        return values;
+    }
+    struct TAccountRow {
+        int32_t Account;
+        TDecimalAmount Percent;
+        TDecimalAmount Amount;
+    };
+    static void ExpectAccounts(const TXarAcqzPOAccountList& list, const std::vector<TAccountRow>& expected)
+    {
+        ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+        TDecimalAmount sum;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TXarAcqzPOAccount& account = list.GetAccount(i);
+            EXPECT_EQ(account.GetAccountId(), expected[i].Account) << i;
+            EXPECT_EQ(account.GetPercent(), expected[i].Percent) << i;
+            ASSERT_NE(account.GetAmount(), nullptr);
+            EXPECT_EQ(account.GetAmount()->GetValue(), expected[i].Amount) << i;
+            sum = po_decimal::Add(sum, account.GetPercent());
+        }
+        EXPECT_EQ(sum, po_decimal::Whole());
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> session_;
+    TCurrencyController currencies_;
+    std::shared_ptr<TQelLineLinks> links_;
+    TAcqzPO_HdrForm* header_ = nullptr;
+};
+
+TEST_F(QelOrderLineLoopback, DistributesOverParticipantsChangesOneAndSaves)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(links_->Opened, 1);
+    EXPECT_EQ(form->GetCaption().rfind("Order Line Editor", 0), 0u) << form->GetCaption();
+    // A line without participants shows one empty row.
+    ASSERT_EQ(form->WorkingLocations()->Count(), 1);
+    EXPECT_EQ(form->WorkingLocations()->GetLocation(0).LocationId, -1);
+
+    Distribute(*form, 4);
+    const TXarAcqzMultipleLocationList& places = *form->WorkingLocations();
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::LocationId), (std::vector<int32_t>{30000, 31000, 32000}));
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Copies), (std::vector<int32_t>{2, 1, 1}));
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::AccountId), (std::vector<int32_t>{2, 3, 2}));
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Treatment), (std::vector<int32_t>{0, 6, 0}));
+    // North and East share Books: 3 of 4 copies at 20.00.
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("75"), Dec("60")}, {3, Dec("25"), Dec("20")}});
+
+    // East becomes South's annex: the server assigns it the Branch Fund.
+    form->LineLocationTree->SetFocusedNode(form->LineLocationTree->GetRoot(2));
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(2), TAcqzPO_Dtl_QelForm::lcLocation,
+                                  "South Participant Library - Annex");
+    EXPECT_EQ(places.GetLocation(2).LocationId, 31001);
+    EXPECT_EQ(places.GetLocation(2).AccountId, 7);
+    EXPECT_EQ(places.GetLocation(2).ShipMethodId, 2);
+    ExpectAccounts(*form->WorkingAccounts(),
+                   {{2, Dec("50"), Dec("40")}, {3, Dec("25"), Dec("20")}, {7, Dec("25"), Dec("20")}});
+    // Nothing reached the line before Save.
+    EXPECT_EQ(FirstLine().GetMultipleLocations() ? FirstLine().GetMultipleLocations()->Count() : 0, 0);
+
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    ASSERT_EQ(links_->SavedQuantities, (std::vector<int32_t>{-1}));
+    const TXarAcqzPODetail& line = FirstLine();
+    ASSERT_NE(line.GetMultipleLocations(), nullptr);
+    EXPECT_EQ(Column(*line.GetMultipleLocations(), &TXarAcqzMultipleLocationRecord::LocationId),
+              (std::vector<int32_t>{30000, 31000, 31001}));
+    ExpectAccounts(*line.GetAccounts(), {{2, Dec("50"), Dec("40")}, {3, Dec("25"), Dec("20")}, {7, Dec("25"), Dec("20")}});
+    EXPECT_EQ(line.Quantity, 4);
+    EXPECT_TRUE(line.Changed);
+}
+
+TEST_F(QelOrderLineLoopback, CancelLeavesTheLineAsItWas)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    const int accountsBefore = FirstLine().GetAccounts()->Count();
+    const int32_t accountBefore = FirstLine().GetAccounts()->GetAccount(0).GetAccountId();
+    Distribute(*form, 4);
+    ASSERT_EQ(form->WorkingLocations()->Count(), 3);
+    form->CancelBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_TRUE(links_->SavedQuantities.empty());
+    const TXarAcqzPODetail& line = FirstLine();
+    EXPECT_EQ(line.GetMultipleLocations() ? line.GetMultipleLocations()->Count() : 0, 0);
+    EXPECT_EQ(line.GetAccounts()->Count(), accountsBefore);
+    EXPECT_EQ(line.GetAccounts()->GetAccount(0).GetAccountId(), accountBefore);
+    EXPECT_FALSE(line.Changed);
+}
+
+TEST_F(QelOrderLineLoopback, RefusedEditsChangeNothing)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    // The only row cannot go; a participant without copies is refused.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Cannot delete last Location");
+    form->DeleteButtonClick();
+    EXPECT_EQ(form->WorkingLocations()->Count(), 1);
+    Distribute(*form, 4);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please enter a valid, non-zero quantity.");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), TAcqzPO_Dtl_QelForm::lcOrdered, "0");
+    EXPECT_EQ(form->WorkingLocations()->GetLocation(0).Copies, 2);
+    // A participant the server has no account for cannot be saved.
+    form->LineLocationTree->SetFocusedNode(form->LineLocationTree->GetRoot(1));
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(1), TAcqzPO_Dtl_QelForm::lcLocation, "Branch Library");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Orders must have a location, order quantity and account.");
+    Responder().ExpectForm("TMsgDispForm", ui::mrOk);
+    form->DoneBtnClick();
+    EXPECT_NE(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().GetMultipleLocations() ? FirstLine().GetMultipleLocations()->Count() : 0, 0);
+}
+
+TEST_F(QelOrderLineLoopback, CancelModeProposesTheOutstandingCopiesAndSplitsTheAccounts)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5681, pmCancelOrder);
+    ASSERT_NE(form, nullptr);
+    const TXarAcqzMultipleLocationList& places = *form->WorkingLocations();
+    // North has one of its two copies; South none of its one.
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::CancelledCopies), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(form->CancelledTotal(), 2);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "1");
+    // Too many for North (1 received of 2).
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Cancel quantity entered exceeds quantity eligible for canceling");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), TAcqzPO_Dtl_QelForm::lcCancelled, "2");
+    EXPECT_EQ(places.GetLocation(0).CancelledCopies, 1);
+    form->DoneBtnClick();
+    ASSERT_EQ(links_->SavedQuantities, (std::vector<int32_t>{2}));
+    const TXarAcqzPODetail& line = FirstLine();
+    // The received copy stays on Books; the cancelled ones are the second list.
+    ExpectAccounts(*line.GetAccounts(), {{2, Dec("100"), Dec("10")}});
+    ASSERT_NE(line.GetSecondAccountList(), nullptr);
+    ExpectAccounts(*line.GetSecondAccountList(), {{2, Dec("100"), Dec("10")}});
+}
+
+}  // namespace
+}  // namespace halvex
