@@ -43,14 +43,20 @@ public:
     {
         ++Opened;
         TOrderLineWindowContext mine = context;
-        mine.LineSaved = [this, saved = context.LineSaved](int32_t quantity, TDateTime date) {
+        mine.LineSaved = [this, &line, saved = context.LineSaved](int32_t quantity, TDateTime date) {
             SavedQuantities.push_back(quantity);
+            SavedAccounts = TXarAcqzPOAccountList::CreateCopy(line.GetAccounts());
+            if (line.GetSecondAccountList())
+                SavedCancelledAccounts = TXarAcqzPOAccountList::CreateCopy(line.GetSecondAccountList());
             if (saved) saved(quantity, date);
         };
         return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, mine);
     }
     int Opened = 0;
     std::vector<int32_t> SavedQuantities;
+    // The line's accounts as the window saved them, before the order window's callback.
+    std::unique_ptr<TXarAcqzPOAccountList> SavedAccounts;
+    std::unique_ptr<TXarAcqzPOAccountList> SavedCancelledAccounts;
 };
 
 class QelOrderLineLoopback : public ui::testing::TUiTest {
@@ -134,7 +140,7 @@ protected:
         for (int i = 0; i < list.Count(); ++i) {
             const TXarAcqzPOAccount& account = list.GetAccount(i);
             EXPECT_EQ(account.GetAccountId(), expected[i].Account) << i;
-            EXPECT_EQ(account.GetPercent(), expected[i].Percent) << i;
+            EXPECT_EQ(account.GetPercent(), expected[i].Percent) << i << " " << account.GetPercent().ToString();
             ASSERT_NE(account.GetAmount(), nullptr);
             EXPECT_EQ(account.GetAmount()->GetValue(), expected[i].Amount) << i;
             sum = po_decimal::Add(sum, account.GetPercent());
@@ -224,10 +230,10 @@ TEST_F(QelOrderLineLoopback, RefusedEditsChangeNothing)
     EXPECT_EQ(form->WorkingLocations()->GetLocation(0).Copies, 2);
     // A participant the server has no account for cannot be saved.
     form->LineLocationTree->SetFocusedNode(form->LineLocationTree->GetRoot(1));
-    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(1), TAcqzPO_Dtl_QelForm::lcLocation, "Branch Library");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(1), TAcqzPO_Dtl_QelForm::lcLocation, "County Library");
+    EXPECT_EQ(form->WorkingLocations()->GetLocation(1).AccountId, -1);
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
                               "Orders must have a location, order quantity and account.");
-    Responder().ExpectForm("TMsgDispForm", ui::mrOk);
     form->DoneBtnClick();
     EXPECT_NE(LineWindow(), nullptr);
     EXPECT_EQ(FirstLine().GetMultipleLocations() ? FirstLine().GetMultipleLocations()->Count() : 0, 0);
@@ -249,11 +255,17 @@ TEST_F(QelOrderLineLoopback, CancelModeProposesTheOutstandingCopiesAndSplitsTheA
     EXPECT_EQ(places.GetLocation(0).CancelledCopies, 1);
     form->DoneBtnClick();
     ASSERT_EQ(links_->SavedQuantities, (std::vector<int32_t>{2}));
-    const TXarAcqzPODetail& line = FirstLine();
-    // The received copy stays on Books; the cancelled ones are the second list.
-    ExpectAccounts(*line.GetAccounts(), {{2, Dec("100"), Dec("10")}});
-    ASSERT_NE(line.GetSecondAccountList(), nullptr);
-    ExpectAccounts(*line.GetSecondAccountList(), {{2, Dec("100"), Dec("10")}});
+    // What the window handed over: the received copy stays on Books, the
+    // cancelled one (South's account was not the line's) is the second list.
+    ExpectAccounts(*links_->SavedAccounts, {{2, Dec("100"), Dec("10")}});
+    ExpectAccounts(*links_->SavedCancelledAccounts, {{2, Dec("100"), Dec("10")}});
+    // The order window split the line: the two outstanding copies cancelled.
+    ASSERT_EQ(header_->GetOrder()->LineCount(), 2);
+    const TXarAcqzPODetail& cancelled = header_->GetOrder()->GetLines()->GetDetail(1);
+    EXPECT_EQ(cancelled.Quantity, 2);
+    EXPECT_EQ(Column(*cancelled.GetMultipleLocations(), &TXarAcqzMultipleLocationRecord::LocationId),
+              (std::vector<int32_t>{30000, 31000}));
+    EXPECT_EQ(FirstLine().Quantity, 1);
 }
 
 }  // namespace
