@@ -1124,6 +1124,9 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"Participants' Atlas", "Lund, Mia", "9780000056800", 5680, 2000, 4, 4, kBooks, 10000}}},
         {5681, 1, "QL-5681", 0, 101, 2, {kOrdered}, 20261122,
          {{"Bound Participants", "Lund, Mia", "9780000056817", 5681, 1000, 3, 2, kBooks, 10000}}},
+        // A line with North's two copies, for a participant added by keys.
+        {5682, 1, "QL-5682", 0, 101, 4, {kNeedsApproval}, 20261123,
+         {{"Keyboard Atlas", "Lund, Mia", "9780000056824", 5682, 2000, 2, 4, kBooks, 10000}}},
         // The save roads': lines with their required Binding, priced 0 so
         // that no account moves until a road prices one.
         {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
@@ -1397,6 +1400,12 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 46) =
             TBERValue::SequenceOf({std::move(main), LocationEntry(10001, 2), std::move(county)});
         SetInt(order.Lines[0], bt::T276, 23, 1);
+    }
+    if (order.Id == 5682) {  // North's two copies on Books, bound "B"
+        TBERValue north = LocationEntry(30000, 2);
+        SetInt(north, bt::T258, 6, 0);
+        SetInt(north, bt::T258, 7, 1);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north)});
     }
     if (order.Id == 5681) {  // North 2 (1 received) on Books, South 1 on Fiction
         TBERValue north = LocationEntry(30000, 2);

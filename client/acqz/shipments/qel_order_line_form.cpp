@@ -400,8 +400,11 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
         LineLocationTreeNewText(node, column, text);
     };
     LineLocationTree->OnFocusChanged = [this](ui::TObject*, ui::TVirtualNode*) { LineLocationTreeClick(); };
+    // Enter in the table edits its cells, not Save.
+    LineLocationTree->OnEnter = [this](ui::TObject*) { DoneBtn->SetDefault(false); };
     LineLocationTree->OnExit = [this](ui::TObject*) {
         if (LineLocationTree->IsEditing()) LineLocationTree->EndEditNode();
+        DoneBtn->SetDefault(true);
     };
     LineLocationTree->OnKeyPress = [this](ui::TObject*, char32_t& key) {
         // Enter on a cell starts its edit, as F2 does.
