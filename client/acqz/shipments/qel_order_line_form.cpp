@@ -7,6 +7,8 @@
 
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/acq_reference_lists.h"
+#include "client/acqz/enriched_types.h"
+#include "client/acqz/orders/enriched_values_frame.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_codes.h"
 #include "client/acqz/orders/po_decimal.h"
@@ -67,6 +69,7 @@ const std::map<std::string, std::string>& QelLineTexts()
         {"NotesAttached", "Notes*"},
         {"NoNotesAttached", "Notes"},
         {"OK", "OK"},
+        {"EnrichedData", "Required Enriched Data type is not set."},
         {"Cancel", "Cancel"},
     };
     return texts;
@@ -284,8 +287,13 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
     }
 
     EnrichedSheet = QelSheet(this, LineItemPageControl, "EnrichedSheet", "Enriched Data");
-    EnrichedSheet->SetColumnLayout().Add(
-        QelTree(this, "EnrichedTree", {{"Type", 160}, {"Order Values", 200}, {"Invoice/Receive Values", 200}}), 1);
+    AcqEnrichedValuesFrame = new TEnrichedValuesFrame(this);
+    AcqEnrichedValuesFrame->SetName("AcqEnrichedValuesFrame");
+    AcqEnrichedValuesFrame->OnEdited = [this] {
+        DoneBtn->SetEnabled(true);
+        modified_ = AcqEnrichedValuesFrame->Modified;
+    };
+    EnrichedSheet->SetColumnLayout().Add(AcqEnrichedValuesFrame, 1);
     AccountSheet = QelSheet(this, LineItemPageControl, "AccountSheet", "Account Information");
     AccountSummaryTree = QelTree(this, "AccountSummaryTree",
                                  {{"Fiscal Year", 120}, {"Account ID", 160}, {"Fund Code", 90}, {"Percent", 80},
@@ -535,8 +543,9 @@ void TAcqzPO_Dtl_QelForm::ApplyModeRules()
         AccountSheet->SetEnabled(false);
         CancelBtn->SetCaption(Text("OK"));
     } else if (editable || (mode_ == kCancel && !IsContinuation())) {
-        const std::string caption = GetUnitMessage("AcqzPO_DtlForm", "CancelBtn.Caption");
-        CancelBtn->SetCaption(caption.empty() || caption == "CancelBtn.Caption" ? "&Cancel" : caption);
+        // The standard line window's translated caption.
+        const std::string caption = GetText("AcqzPO_DtlForm", "CancelBtn", "Caption");
+        CancelBtn->SetCaption(caption.empty() ? "&Cancel" : caption);
         DoneBtn->SetEnabled(true);
     } else {
         DoneBtn->SetEnabled(false);
@@ -643,7 +652,9 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
         }
         if (mode_ == kCancel && !line_->Changed) ProposeCancel();
     }
-    EnrichedSheet->SetTabVisible(false);
+    const IAcqEnrichedManagerPtr enriched = TAcqEnrichedManagerFactory::GetManager(GetConnection());
+    const IListPtr types = enriched ? enriched->GetTypes(institution_) : nullptr;
+    EnrichedSheet->SetTabVisible(types && types->Count() > 0);
     ShowLocationRows();
     OrderTotal();
     ShowTotalPrice();
@@ -703,7 +714,7 @@ void TAcqzPO_Dtl_QelForm::BeforeShow()
             sheet->SetTabVisible(false);
         ClaimsBtn->SetEnabled(false);
     }
-    if (IsEditMode() && UnitPriceEdit->CanFocus()) SetActiveControl(UnitPriceEdit);
+    if (IsEditMode()) SetActiveControl(UnitPriceEdit);
 }
 
 // --- values ---------------------------------------------------------------------------
@@ -1102,6 +1113,11 @@ void TAcqzPO_Dtl_QelForm::PublisherBoundCheckBoxClick()
 void TAcqzPO_Dtl_QelForm::LineItemPageControlChange()
 {
     ui::TTabSheet* page = LineItemPageControl->GetActivePage();
+    // Ctrl+Tab may land on a tab this line does not show: on to the next one.
+    if (page && !page->GetTabVisible()) {
+        LineItemPageControl->SelectNextPage(true);
+        return;
+    }
     if (page == BarcodesSheet) {
         DoneBtn->SetDefault(false);
         AcqBarcodesFrame->SetBarcodes(barcodes_);
@@ -1114,6 +1130,11 @@ void TAcqzPO_Dtl_QelForm::LineItemPageControlChange()
             control->SetEnabled(rows && IsEditMode());
     } else if (page == AccountSheet) {
         RecomputeAmounts();
+    } else if (page == EnrichedSheet && line_) {
+        enrichedShown_ = true;
+        AcqEnrichedValuesFrame->Initialize(GetConnection(), line_->GetFirstEnrichedValues(),
+                                           line_->GetSecondEnrichedValues(), institution_, line_->BibId,
+                                           EnrichedEditable(true), EnrichedEditable(false), false);
     }
 }
 
@@ -1142,6 +1163,17 @@ bool TAcqzPO_Dtl_QelForm::Validate()
     if (Copies() <= 0) {
         Refuse("NoCopies", LocationsSheet, LineLocationTree);
         return false;
+    }
+    const IAcqEnrichedManagerPtr enriched = TAcqEnrichedManagerFactory::GetManager(GetConnection());
+    if (enriched && enriched->HasRequiredTypes(institution_)) {
+        const bool passed = enrichedShown_ ? AcqEnrichedValuesFrame->CheckRequiredValues()
+                                           : AcqEnrichedValuesFrame->LoadAndCheckRequiredValues(
+                                                 line_->GetFirstEnrichedValues(), line_->GetSecondEnrichedValues(),
+                                                 institution_, EnrichedEditable(true), EnrichedEditable(false));
+        if (!passed) {
+            Refuse("EnrichedData", EnrichedSheet, nullptr);
+            return false;
+        }
     }
     if (order_->OrderType != kMultiVolume)
         for (int i = 0; i < places_->Count(); ++i) {
@@ -1215,6 +1247,10 @@ void TAcqzPO_Dtl_QelForm::Commit()
         if (Copies() > 0) line_->SetSecondAccountList(TXarAcqzPOAccountList::CreateCopy(cancelledAccounts_.get()));
         else accounts_ = TXarAcqzPOAccountList::CreateCopy(cancelledAccounts_.get());
     }
+    if (enrichedShown_ && AcqEnrichedValuesFrame->OrderValues)
+        line_->SetFirstEnrichedValues(TXarAcqzEnrichedValueList::CreateCopy(AcqEnrichedValuesFrame->OrderValues.get()));
+    if (enrichedShown_ && AcqEnrichedValuesFrame->InvoiceValues)
+        line_->SetSecondEnrichedValues(TXarAcqzEnrichedValueList::CreateCopy(AcqEnrichedValuesFrame->InvoiceValues.get()));
     line_->SetAccounts(std::move(accounts_));
     line_->SetMultipleLocations(TXarAcqzMultipleLocationList::CreateCopy(places_.get()));
     if (line_->ActionCode == 3) line_->ActionCode = mode_ == kView ? 7 : 1;
@@ -1247,6 +1283,14 @@ void TAcqzPO_Dtl_QelForm::Finish(int32_t quantity, TDateTime date)
     const auto saved = OnLineSaved;
     Close();
     if (saved) saved(quantity, date);
+}
+
+bool TAcqzPO_Dtl_QelForm::EnrichedEditable(bool invoiceSide) const
+{
+    const bool used = line_->ReceivedQuantity > 0;
+    if (invoiceSide) return (mode_ == kUpdate || limitedUpdate_) && used && !line_->FiscalYearExemption;
+    if (mode_ == kAdd || mode_ == kRenew) return true;
+    return (mode_ == kUpdate || limitedUpdate_) && !used;
 }
 
 void TAcqzPO_Dtl_QelForm::CancelBtnClick()

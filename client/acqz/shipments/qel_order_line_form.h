@@ -21,6 +21,7 @@ namespace halvex {
 
 class TAcqBarcodesFrame;
 class TAcqzStatuses;
+class TEnrichedValuesFrame;
 class TConnection;
 class TMessageString;
 class TOvelCurrencyEdit;
@@ -143,6 +144,7 @@ public:
     TOvelCurrencyEdit* RenewalPriceEdit;
     ui::TEdit* RenewalCopiesEdit;
     TAcqBarcodesFrame* AcqBarcodesFrame;
+    TEnrichedValuesFrame* AcqEnrichedValuesFrame;
     ui::TStringTree* VolumeTree;
     ui::TStringTree* BibInfoTree;
     // Buttons.
@@ -173,6 +175,7 @@ private:
     void RunChargeRules();
     bool DiscountCheck();
     bool Validate();
+    bool EnrichedEditable(bool invoiceSide) const;
     void Commit();
     void Finish(int32_t quantity, TDateTime date);
     void Refuse(const char* key, ui::TTabSheet* sheet, ui::TControl* focus);
@@ -218,6 +221,7 @@ private:
     std::string barcodes_;
     bool modified_ = false;
     bool notesChanged_ = false;
+    bool enrichedShown_ = false;
     bool loading_ = false;
     bool closed_ = false;
 };

@@ -20,10 +20,12 @@
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/qel_assign_account.h"
 #include "client/acqz/orders/window/po_hdr_form.h"
 #include "client/acqz/orders/window/po_hdr_form_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/current_connection.h"
+#include "client/shell/msg_disp_form.h"
 #include "components/currency_controller.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -266,6 +268,36 @@ TEST_F(QelOrderLineLoopback, CancelModeProposesTheOutstandingCopiesAndSplitsTheA
     EXPECT_EQ(Column(*cancelled.GetMultipleLocations(), &TXarAcqzMultipleLocationRecord::LocationId),
               (std::vector<int32_t>{30000, 31000}));
     EXPECT_EQ(FirstLine().Quantity, 1);
+}
+
+// The assignment over the caller's connection: a participant's row, and a
+// refusal that keeps the answer's defaults and lists why.
+TEST_F(QelOrderLineLoopback, AssignmentOfAParticipantAndItsRefusal)
+{
+    struct TCase {
+        int32_t Bib, Location, Account, Treatment, ShipMethod;
+        std::vector<std::string> Messages;
+    };
+    const std::vector<TCase> cases{
+        {5680, 31000, 3, 6, 2, {}},
+        {5680, 31001, 7, 0, 2, {}},
+        {5680, 20000, -1, 6, 0, {"Unable to assign account."}},
+    };
+    for (const TCase& c : cases) {
+        const TQelAssignAccount assigned(&session_->Connection(), c.Bib, c.Location);
+        EXPECT_EQ(assigned.GetAccountId(), c.Account) << c.Location;
+        EXPECT_EQ(assigned.GetTreatment(), c.Treatment) << c.Location;
+        EXPECT_EQ(assigned.GetShipMethodId(), c.ShipMethod) << c.Location;
+        std::vector<std::string> shown;
+        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+            if (auto* messages = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
+                if (messages->GetVisible()) {
+                    for (const std::string& line : messages->GetMessages()) shown.push_back(line);
+                    messages->Close();
+                }
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(shown, c.Messages) << c.Location;
+    }
 }
 
 }  // namespace
