@@ -270,6 +270,37 @@ TEST_F(QelOrderLineLoopback, CancelModeProposesTheOutstandingCopiesAndSplitsTheA
     EXPECT_EQ(FirstLine().Quantity, 1);
 }
 
+// "Publisher Bound": checked, the "B" copies become unbound; unchecked, they
+// are bound again only when the server's distribution says the title is not
+// bound by its publisher.
+TEST_F(QelOrderLineLoopback, PublisherBoundBothWays)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    Distribute(*form, 4);
+    const auto treatments = [form] {
+        return Column(*form->WorkingLocations(), &TXarAcqzMultipleLocationRecord::Treatment);
+    };
+    ASSERT_EQ(treatments(), (std::vector<int32_t>{0, 6, 0}));
+    form->PublisherBoundCheckBox->SetChecked(true);
+    form->PublisherBoundCheckBoxClick();
+    EXPECT_EQ(treatments(), (std::vector<int32_t>{6, 6, 6}));
+    form->PublisherBoundCheckBox->SetChecked(false);
+    form->PublisherBoundCheckBoxClick();
+    EXPECT_EQ(treatments(), (std::vector<int32_t>{0, 0, 0}));
+    form->CancelBtnClick();
+
+    // Title 5681 is bound by its publisher: unchecking leaves the entries.
+    ui::TComponent::Free(header_);
+    header_ = nullptr;
+    form = OpenFirstLine(5681, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    const std::vector<int32_t> before = treatments();
+    form->PublisherBoundCheckBox->SetChecked(false);
+    form->PublisherBoundCheckBoxClick();
+    EXPECT_EQ(treatments(), before);
+}
+
 // The assignment over the caller's connection: a participant's row, and a
 // refusal that keeps the answer's defaults and lists why.
 TEST_F(QelOrderLineLoopback, AssignmentOfAParticipantAndItsRefusal)

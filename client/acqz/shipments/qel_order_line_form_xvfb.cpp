@@ -111,6 +111,9 @@ TEST_F(QelOrderLineScreenshot, EachTabOfACancelledParticipantLine)
     form->LineItemPageControl->SetActivePage(form->LocationsSheet);
     form->LineItemPageControlChange();
     Shoot(*form, "qel_order_line_locations.png");
+    form->LineItemPageControl->SetActivePage(form->EnrichedSheet);
+    form->LineItemPageControlChange();
+    Shoot(*form, "qel_order_line_enriched.png");
     form->LineItemPageControl->SetActivePage(form->AccountSheet);
     form->LineItemPageControlChange();
     Shoot(*form, "qel_order_line_accounts.png");
