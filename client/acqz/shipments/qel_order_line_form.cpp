@@ -338,6 +338,7 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
 
     DoneBtn->OnClick = [this](ui::TObject*) { DoneBtnClick(); };
     CancelBtn->OnClick = [this](ui::TObject*) { CancelBtnClick(); };
+    ClaimsBtn->OnClick = [this](ui::TObject*) { ClaimsBtnClick(); };
     for (ui::TEdit* edit : std::initializer_list<ui::TEdit*>{UnitPriceEdit, DiscountEdit, SurchargeEdit,
                                                                           CopiesEdit})
         edit->OnExit = [this](ui::TObject*) { PriceEditExit(); };
@@ -1283,6 +1284,16 @@ void TAcqzPO_Dtl_QelForm::Finish(int32_t quantity, TDateTime date)
     const auto saved = OnLineSaved;
     Close();
     if (saved) saved(quantity, date);
+}
+
+void TAcqzPO_Dtl_QelForm::ClaimsBtnClick()
+{
+    if (!order_ || !ClaimsBtn->GetEnabled()) return;
+    const bool editable = mode_ == kUpdate || mode_ == kDelete || mode_ == kRenew || mode_ == kClosing;
+    // A claim that cancels opens the line again for its cancellation.
+    GetOrderWindowLinks().ShowClaims(GetConnection(), std::to_string(order_->OrderId), editable, [this] {
+        if (line_ && order_) ShowOrderLine(*line_, *order_, false, kCancel);
+    });
 }
 
 bool TAcqzPO_Dtl_QelForm::EnrichedEditable(bool invoiceSide) const

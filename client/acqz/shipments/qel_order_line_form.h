@@ -77,6 +77,7 @@ public:
     // Handlers.
     void DoneBtnClick();
     void CancelBtnClick();
+    void ClaimsBtnClick();
     void PriceEditExit();
     void StatusComboChange();
     void AddButtonClick();
