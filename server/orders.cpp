@@ -1127,6 +1127,10 @@ const std::vector<TDemoOrder>& DemoOrders()
         // A line with North's two copies, for a participant added by keys.
         {5682, 1, "QL-5682", 0, 101, 4, {kNeedsApproval}, 20261123,
          {{"Keyboard Atlas", "Lund, Mia", "9780000056824", 5682, 2000, 2, 4, kBooks, 10000}}},
+        // A customer set in volumes awaiting approval, none entered yet; the
+        // server spreads it over North and South.
+        {5683, 1, "QL-5683", 5, 101, 4, {kNeedsApproval}, 20261124,
+         {{"Participants' Sagas", "Lund, Mia", "9780000056831", 5683, 0, 0, 4, kBooks, 10000}}},
         // The save roads': lines with their required Binding, priced 0 so
         // that no account moves until a road prices one.
         {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
@@ -1423,7 +1427,7 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
     if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 ||
-        order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5682))  // the required Binding set (Hardback) on every line
+        order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683))  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);
             SetInt(binding, bt::T256, 1, 1);

@@ -43,6 +43,10 @@ constexpr TDemoAssignment kDemoAssignments[] = {
     {5682, 31000, 2, 0, 1},
     {5682, 31001, 2, 0, 1},
     {5682, 32000, 2, 0, 1},
+    // "Participants' Sagas" (title 5683): North to Books bound "B", South to
+    // Fiction unbound.
+    {5683, 30000, 2, 0, 1},
+    {5683, 31000, 3, 6, 2},
 };
 
 }  // namespace

@@ -29,6 +29,9 @@ constexpr TDemoDistribution kDemoDistributions[] = {
     {5680, 1, 30000, 2},
     {5680, 2, 31000, 1},
     {5680, 3, 32000, 1},
+    // "Participants' Sagas" (title 5683): two copies for North, one for South.
+    {5683, 1, 30000, 2},
+    {5683, 2, 31000, 1},
 };
 constexpr int64_t kDemoPublisherBound[] = {5681};
 

@@ -71,6 +71,15 @@ const std::map<std::string, std::string>& QelLineTexts()
         {"OK", "OK"},
         {"EnrichedData", "Required Enriched Data type is not set."},
         {"Cancel", "Cancel"},
+        {"EnterValidVolume", "Enter Valid Volume Name."},
+        {"EnterQuantity", "Enter Quantity"},
+        {"EnterFY", "Select Fiscal Year"},
+        {"EnterAccount", "Select Account"},
+        {"EnterValidLocation", "Select Location"},
+        {"InvalidCancelQty", "Enter a valid cancel quantity"},
+        {"NoVolumes", "Cannot delete last volume."},
+        {"SetPrice", "Set Price:"},
+        {"UnitPrice", "Unit Price:"},
     };
     return texts;
 }
@@ -198,10 +207,114 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
     }
 
     VolumeSheet = QelSheet(this, LineItemPageControl, "VolumeSheet", "Volume/Part Distribution");
+    VolQuantityEdit = QelEdit(this, "VolQuantityEdit", 5);
+    VolQuantityEdit->SetText("1");
+    FromEdit = QelEdit(this, "FromEdit");
+    FromEdit->SetText("1");
+    ToLabel = QelLabel(this, "ToLabel", "To:");
+    ToEdit = QelEdit(this, "ToEdit");
+    ToEdit->SetText("1");
+    ToLabel->SetFocusControl(ToEdit);
+    VolPriceLabel = QelLabel(this, "VolPriceLabel", "Unit Price:");
+    SetCheckBox = new ui::TCheckBox(this);
+    SetCheckBox->SetName("SetCheckBox");
+    SetCheckBox->SetCaption("Set");
+    VolPriceEdit = QelMoneyEdit(this, "VolPriceEdit");
+    VolPriceLabel->SetFocusControl(VolPriceEdit);
+    VolShipMethodCombo = QelCombo(this, "VolShipMethodCombo");
+    VolLocationCombo = QelCombo(this, "VolLocationCombo");
+    VolTreatmentCombo = QelCombo(this, "VolTreatmentCombo");
+    VolNotesMemo = new ui::TMemo(this);
+    VolNotesMemo->SetName("VolNotesMemo");
+    VolNotesMemo->SetMaxLength(2000);
+    MVFiscalYearCombo = QelCombo(this, "MVFiscalYearCombo");
+    MVAccountCombo = QelCombo(this, "MVAccountCombo");
+    VolDistributeButton = QelButton(this, "VolDistributeButton", "Distribute");
+    VolDirectShipmentCheckBox = new ui::TCheckBox(this);
+    VolDirectShipmentCheckBox->SetName("VolDirectShipmentCheckBox");
+    VolDirectShipmentCheckBox->SetCaption("Direct Shipment");
+    VolCancelQtyLabel = QelLabel(this, "VolCancelQtyLabel", "Cancel Qty:");
+    VolCancelQtyEdit = QelEdit(this, "VolCancelQtyEdit", 5);
+    VolCancelQtyEdit->OnKeyPress = [](ui::TObject*, char32_t& key) {
+        if (key >= U' ' && (key < U'0' || key > U'9')) key = 0;  // digits only
+    };
+    VolCancelQtyLabel->SetVisible(false);
+    VolCancelQtyEdit->SetVisible(false);
+    ApplyBtn = QelButton(this, "ApplyBtn", "Apply");
     VolumeTree = QelTree(this, "VolumeTree",
-                         {{"Volume", 90}, {"Location", 150}, {"Shipping Method", 150}, {"T", 40}, {"Quantity", 70},
-                          {"Price", 80}, {"Received Quantity", 80}, {"Cancel Quantity", 80}});
-    VolumeSheet->SetColumnLayout().Add(VolumeTree, 1);
+                         {{"Order Qty", 70}, {"Volume", 80}, {"Unit Price", 80}, {"T", 40}, {"Location", 140},
+                          {"Shipping Method", 130}, {"Received Qty", 80}, {"Cancel Qty", 70}});
+    VolumeTree->SetMinSize(560, 100);
+    VolDeleteBtn = QelButton(this, "VolDeleteBtn", "Delete");
+    ModifyBtn = QelButton(this, "ModifyBtn", "Modify");
+    ViewBtn = QelButton(this, "ViewBtn", "View");
+    {
+        auto& column = VolumeSheet->SetColumnLayout();
+        auto& range = column.AddRow();
+        auto* quantityLabel = QelLabel(this, "VolQuantityLabel", "Quantity:");
+        quantityLabel->SetFocusControl(VolQuantityEdit);
+        range.Add(quantityLabel);
+        range.Add(VolQuantityEdit);
+        range.Add(QelLabel(this, "VolumeLabel", "Volume:"));
+        auto* fromLabel = QelLabel(this, "FromLabel", "From:");
+        fromLabel->SetFocusControl(FromEdit);
+        range.Add(fromLabel);
+        range.Add(FromEdit);
+        range.Add(ToLabel);
+        range.Add(ToEdit);
+        range.AddStretch();
+        auto& price = column.AddRow();
+        price.Add(SetCheckBox);
+        price.Add(VolPriceLabel);
+        price.Add(VolPriceEdit);
+        price.AddStretch();
+        auto& group = column.AddForm();
+        group.AddRow(QelLabel(this, "VolShipMethodLabel", "Shipping Method:"), VolShipMethodCombo);
+        group.AddRow(QelLabel(this, "VolLocationLabel", "Location:"), VolLocationCombo);
+        group.AddRow(QelLabel(this, "VolTreatmentLabel", "Treatment:"), VolTreatmentCombo);
+        group.AddRow(QelLabel(this, "VolNotesLabel", "Notes:"), VolNotesMemo);
+        group.AddRow(QelLabel(this, "MVFiscalYearLabel", "Fiscal Year:"), MVFiscalYearCombo);
+        group.AddRow(QelLabel(this, "MVAccountLabel", "Account:"), MVAccountCombo);
+        group.AddRow(VolCancelQtyLabel, VolCancelQtyEdit);
+        auto& actions = column.AddRow();
+        actions.Add(VolDistributeButton);
+        actions.Add(VolDirectShipmentCheckBox);
+        actions.AddStretch();
+        actions.Add(ApplyBtn);
+        column.Add(VolumeTree, 1);
+        auto& buttons = column.AddRow();
+        buttons.AddStretch();
+        for (ui::TButton* button : {VolDeleteBtn, ModifyBtn, ViewBtn}) buttons.Add(button);
+    }
+    FromEdit->OnChange = [this](ui::TObject*) { FromEditChange(); };
+    SetCheckBox->OnClick = [this](ui::TObject*) { SetCheckBoxClick(); };
+    ApplyBtn->OnClick = [this](ui::TObject*) { ApplyBtnClick(); };
+    VolDeleteBtn->OnClick = [this](ui::TObject*) { DeleteBtnClick(); };
+    ModifyBtn->OnClick = [this](ui::TObject*) { ModifyBtnClick(); };
+    ViewBtn->OnClick = [this](ui::TObject*) { ViewBtnClick(); };
+    VolLocationCombo->OnChange = [this](ui::TObject*) { VolLocationComboChange(); };
+    MVFiscalYearCombo->OnChange = [this](ui::TObject*) { MVFiscalYearComboChange(); };
+    VolDistributeButton->OnClick = [this](ui::TObject*) { DistributeButtonClick(); };
+    VolumeTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
+        text.clear();
+        if (!volumes_ || node->Index() >= volumes_->Count()) return;
+        const TXarAcqzVolumeRecord& part = volumes_->GetVolumePart(node->Index());
+        switch (column) {
+        case 0: text = std::to_string(part.Quantity); break;
+        case 1: text = part.VolumeDesignation; break;
+        case 2:
+            if (TCurrencyController* controller = GetSharedCurrencyController())
+                text = controller->FormatAmount(part.GetUnitPrice().GetCurrencyCode(),
+                                                part.GetUnitPrice().GetValue().Rescaled(CurrencyAmountScale).Digits);
+            break;
+        case 3: text = part.Treatment == -1 ? "" : TPOLineTreatmentManager().FindName(part.Treatment); break;
+        case 4: text = LocationName(part.LocationId); break;
+        case 5: text = part.ShipMethodId == -1 ? "" : shipMethods_->GetShippingMethodName(part.ShipMethodId); break;
+        case 6: text = std::to_string(part.ReceivedQuantity); break;
+        case 7: text = std::to_string(part.CancelledQuantity); break;
+        default: break;
+        }
+    };
 
     HeaderSheet = QelSheet(this, LineItemPageControl, "HeaderSheet", "Line Item Header Information");
     auto* priceLabel = QelLabel(this, "UnitPriceLabel", "Unit Price:");
@@ -642,6 +755,23 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     if (order_->OrderType == kMonograph || order_->OrderType == kMultiVolume) EnumerationSheet->SetTabVisible(false);
     if (order_->OrderType == kMultiVolume) {
         LocationsSheet->SetTabVisible(false);
+        const TXarAcqzVolumePartList* parts = line_->GetVolumeParts();
+        volumes_ = parts && parts->Count() > 0 ? TXarAcqzVolumePartList::CreateCopy(parts)
+                                               : std::make_unique<TXarAcqzVolumePartList>();
+        if (volumes_->Count() == 0) volumes_->Add();  // one unfilled part
+        // A line read without parts carries one nameless placeholder: it is the unfilled part.
+        if (volumes_->Count() == 1 && volumes_->GetVolumePart(0).VolumeDesignation.empty() &&
+            volumes_->GetVolumePart(0).LocationId == -1)
+            volumes_->GetVolumePart(0).Reset();
+        for (int i = 0; i < static_cast<int>(locationIds_.size()); ++i)
+            VolLocationCombo->GetItems().Add(locationNames_[static_cast<size_t>(i)]);
+        for (const std::string& name : shipMethodNames_) VolShipMethodCombo->GetItems().Add(name);
+        for (const std::string& name : treatmentNames_) VolTreatmentCombo->GetItems().Add(name);
+        VolPriceEdit->SetCurrencyCode(currency_);
+        volumeSubtotal_ = qm::VolumeTotals(Volumes(), false, digits_).Subtotal;
+        ApplyVolumeModeRules();
+        ShowVolumeRows();
+        ResetVolumeEntry();
     } else {
         VolumeSheet->SetTabVisible(false);
         const bool totalsShown = !(mode_ == kAdd || mode_ == kUpdate || mode_ == kRenew);
@@ -674,6 +804,9 @@ bool TAcqzPO_Dtl_QelForm::ListFiscalYears()
     manager->FillFiscalYears(items);
     fiscalYearIds_.clear();
     for (int i = 0; i < items.GetCount(); ++i) fiscalYearIds_.push_back(ObjectId(items.GetObject(i)));
+    MVFiscalYearCombo->GetItems().Clear();
+    if (order_->OrderType == kMultiVolume)
+        for (int i = 0; i < items.GetCount(); ++i) MVFiscalYearCombo->GetItems().Add(items.Get(i));
     if (items.GetCount() == 0) {
         ui::MessageDlg(Text("NoValidFYs"), ui::TMsgDlgType::mtError, ui::mbOK);
         return false;
@@ -683,24 +816,26 @@ bool TAcqzPO_Dtl_QelForm::ListFiscalYears()
 
 void TAcqzPO_Dtl_QelForm::FiscalYearComboChange() { ListAccounts(); }
 
-void TAcqzPO_Dtl_QelForm::ListAccounts()
+void TAcqzPO_Dtl_QelForm::ListAccounts() { ListAccountsOf(FiscalYearCombo, QelAccountCombo, accountIds_); }
+
+void TAcqzPO_Dtl_QelForm::ListAccountsOf(ui::TComboBox* years, ui::TComboBox* accounts, std::vector<int32_t>& ids)
 {
-    ui::TStrings& items = QelAccountCombo->GetItems();
+    ui::TStrings& items = accounts->GetItems();
     items.Clear();
-    accountIds_.clear();
-    const int year = FiscalYearCombo->GetItemIndex();
+    ids.clear();
+    const int year = years->GetItemIndex();
     if (year < 0) return;
     const IAcqConsortiumAccountManagerPtr manager = TAcqConsortiumAccountManager::Create(
         GetConnection(), fiscalYearIds_[static_cast<size_t>(year)], currentLocation_ == -1 ? location_ : currentLocation_);
     TVendorRecord* vendor = order_->GetVendorRecord();
     if (vendor && vendor->IsContract()) manager->FillCustomerAccountAccounts(items, order_->CustomerAccountId);
     else manager->FillAccounts(items);
-    for (int i = 0; i < items.GetCount(); ++i) accountIds_.push_back(ObjectId(items.GetObject(i)));
+    for (int i = 0; i < items.GetCount(); ++i) ids.push_back(ObjectId(items.GetObject(i)));
     if (items.GetCount() == 0) {
         ui::MessageDlg(Text("NoValidAccounts"), ui::TMsgDlgType::mtError, ui::mbOK);
         return;
     }
-    QelAccountCombo->SetItemIndex(0);
+    accounts->SetItemIndex(0);
 }
 
 void TAcqzPO_Dtl_QelForm::BeforeShow()
@@ -802,7 +937,8 @@ void TAcqzPO_Dtl_QelForm::ShowTotalPrice()
 {
     TotalPriceLabel->SetCurrencyCode(currency_);
     TDecimalAmount total = qm::Times(Price(), Copies());
-    if (mode_ == kCancel && !IsContinuation())
+    if (order_->OrderType == kMultiVolume) total = volumeSubtotal_;
+    else if (mode_ == kCancel && !IsContinuation())
         total = qm::Times(Price(), std::min<int64_t>(line_->ReceivedQuantity, line_->Quantity));
     total = qm::Minus(qm::Plus(total, surchargeTotal_), discountTotal_);
     TotalPriceLabel->SetValue(total.Rescaled(CurrencyAmountScale).Digits);
@@ -824,6 +960,11 @@ void TAcqzPO_Dtl_QelForm::PriceEditExit()
 void TAcqzPO_Dtl_QelForm::RecomputeAmounts()
 {
     if (!line_ || line_->StatusId == 6 || line_->StatusId == 7) return;
+    if (order_->OrderType == kMultiVolume) {
+        if (mode_ == kCancel) VolumeCancelSplit();
+        else RebuildVolumeAccounts();
+        return;
+    }
     if (mode_ == kCancel && cancelledTotal_ > 0) {
         ProposeCancel();
         return;
@@ -1075,6 +1216,10 @@ void TAcqzPO_Dtl_QelForm::DistributeButtonClick()
         CopiesEdit->SetText(std::to_string(quantity));
         line_->Quantity = quantity;
     }
+    if (order_->OrderType == kMultiVolume) {
+        DistributeVolumes();
+        return;
+    }
     const TQelDistribution distribution(GetConnection(), line_->BibId, mode_ == kUpdate ? line_->LineNumber : -1,
                                         false, static_cast<int32_t>(Copies()));
     if (std::unique_ptr<TXarAcqzMultipleLocationList> list = distribution.CopyMultipleLocationList()) {
@@ -1162,7 +1307,8 @@ bool TAcqzPO_Dtl_QelForm::Validate()
         return false;
     }
     if (Copies() <= 0) {
-        Refuse("NoCopies", LocationsSheet, LineLocationTree);
+        if (order_->OrderType == kMultiVolume) Refuse("NoCopies", VolumeSheet, VolQuantityEdit);
+        else Refuse("NoCopies", LocationsSheet, LineLocationTree);
         return false;
     }
     const IAcqEnrichedManagerPtr enriched = TAcqEnrichedManagerFactory::GetManager(GetConnection());
@@ -1254,6 +1400,7 @@ void TAcqzPO_Dtl_QelForm::Commit()
         line_->SetSecondEnrichedValues(TXarAcqzEnrichedValueList::CreateCopy(AcqEnrichedValuesFrame->InvoiceValues.get()));
     line_->SetAccounts(std::move(accounts_));
     line_->SetMultipleLocations(TXarAcqzMultipleLocationList::CreateCopy(places_.get()));
+    if (volumes_) line_->SetVolumeParts(TXarAcqzVolumePartList::CreateCopy(volumes_.get()));
     if (line_->ActionCode == 3) line_->ActionCode = mode_ == kView ? 7 : 1;
     if (mode_ != kCancel && StatusCombo->GetItemIndex() >= 0)
         line_->StatusId = statusIds_[static_cast<size_t>(StatusCombo->GetItemIndex())];
@@ -1313,6 +1460,361 @@ void TAcqzPO_Dtl_QelForm::CancelBtnClick()
         return;
     }
     Close();
+}
+
+// --- volumes ---------------------------------------------------------------------------
+
+std::vector<qm::TVolume> TAcqzPO_Dtl_QelForm::Volumes() const
+{
+    std::vector<qm::TVolume> parts;
+    for (int i = 0; volumes_ && i < volumes_->Count(); ++i) {
+        const TXarAcqzVolumeRecord& part = volumes_->GetVolumePart(i);
+        parts.push_back({part.AccountId, part.Quantity, part.GetUnitPrice().GetValue(), part.ReceivedQuantity,
+                         part.CancelledQuantity});
+    }
+    return parts;
+}
+
+int TAcqzPO_Dtl_QelForm::FocusedVolume() const
+{
+    ui::TVirtualNode* node = VolumeTree->GetFocusedNode();
+    return node && volumes_ && node->Index() < volumes_->Count() ? node->Index() : -1;
+}
+
+void TAcqzPO_Dtl_QelForm::ApplyVolumeModeRules()
+{
+    bool modify = true;
+    bool view = false;
+    if (mode_ == kView) {
+        view = !limitedUpdate_;
+        modify = limitedUpdate_;
+    }
+    ViewBtn->SetVisible(view && mode_ != kAdd);
+    ModifyBtn->SetVisible(modify);
+    if (order_ && statuses_->FindStatus(order_->StatusId).StatusType == 5) VolDeleteBtn->SetEnabled(false);
+    EnableVolumeEntry(modify);
+}
+
+void TAcqzPO_Dtl_QelForm::EnableVolumeEntry(bool enabled)
+{
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{
+             ApplyBtn, FromEdit, ToEdit, VolShipMethodCombo, VolLocationCombo, VolTreatmentCombo, VolPriceEdit,
+             VolNotesMemo, MVAccountCombo, MVFiscalYearCombo, VolDirectShipmentCheckBox})
+        control->SetEnabled(enabled);
+}
+
+void TAcqzPO_Dtl_QelForm::ShowVolumeRows()
+{
+    VolumeTree->SetRootNodeCount(0);
+    VolumeTree->SetRootNodeCount(volumes_ ? volumes_->Count() : 0);
+    if (ui::TVirtualNode* first = VolumeTree->GetFirst()) VolumeTree->SetFocusedNode(first);
+}
+
+void TAcqzPO_Dtl_QelForm::FromEditChange() { ToEdit->SetText(FromEdit->GetText()); }
+
+void TAcqzPO_Dtl_QelForm::SetCheckBoxClick()
+{
+    VolPriceLabel->SetCaption(Text(SetCheckBox->GetChecked() ? "SetPrice" : "UnitPrice"));
+}
+
+void TAcqzPO_Dtl_QelForm::ModifyBtnClick()
+{
+    EnableVolumeEntry(true);
+    LoadFocusedVolume(true);
+}
+
+void TAcqzPO_Dtl_QelForm::ViewBtnClick()
+{
+    EnableVolumeEntry(false);
+    LoadFocusedVolume(false);
+}
+
+void TAcqzPO_Dtl_QelForm::SelectVolumeAccount(int32_t account)
+{
+    if (account == -1) return;
+    const int32_t year = TAcqzAccountFiscalYearFactory::GetManager()->GetFiscalYearOfAccount(account, GetConnection());
+    const auto found = std::find(fiscalYearIds_.begin(), fiscalYearIds_.end(), year);
+    MVFiscalYearCombo->SetItemIndex(found == fiscalYearIds_.end() ? -1 : static_cast<int>(found - fiscalYearIds_.begin()));
+    ListAccountsOf(MVFiscalYearCombo, MVAccountCombo, volAccountIds_);
+    const auto chosen = std::find(volAccountIds_.begin(), volAccountIds_.end(), account);
+    MVAccountCombo->SetItemIndex(chosen == volAccountIds_.end() ? -1 : static_cast<int>(chosen - volAccountIds_.begin()));
+}
+
+void TAcqzPO_Dtl_QelForm::LoadFocusedVolume(bool editing)
+{
+    const int row = FocusedVolume();
+    if (row < 0) return;
+    const TXarAcqzVolumeRecord& part = volumes_->GetVolumePart(row);
+    ApplyBtn->SetEnabled(editing);
+    VolQuantityEdit->SetText(std::to_string(part.Quantity));
+    FromEdit->SetText(part.VolumeDesignation);
+    VolPriceEdit->SetCurrencyCode(part.GetUnitPrice().GetCurrencyCode().empty() ? currency_
+                                                                                 : part.GetUnitPrice().GetCurrencyCode());
+    QelSetEditAmount(VolPriceEdit, part.GetUnitPrice().GetValue());
+    ToEdit->SetEnabled(false);
+    ToLabel->SetEnabled(false);
+    modifying_ = true;
+    const auto location = std::find(locationIds_.begin(), locationIds_.end(), part.LocationId);
+    VolLocationCombo->SetItemIndex(location == locationIds_.end() ? 0 : static_cast<int>(location - locationIds_.begin()));
+    const int32_t statusType = statuses_->FindStatus(order_->StatusId).StatusType;
+    if ((!IsContinuation() && mode_ != kAdd && mode_ != kUpdate && mode_ != kRenew) ||
+        (statusType >= 5 && statusType <= 7))
+        for (ui::TControl* control : std::initializer_list<ui::TControl*>{VolLocationCombo, MVFiscalYearCombo,
+                                                                           MVAccountCombo})
+            control->SetEnabled(false);
+    const std::string method = part.ShipMethodId == -1 ? "" : shipMethods_->GetShippingMethodName(part.ShipMethodId);
+    const auto shipped = std::find(shipMethodNames_.begin(), shipMethodNames_.end(), method);
+    VolShipMethodCombo->SetItemIndex(shipped == shipMethodNames_.end() ? 0
+                                                                        : static_cast<int>(shipped - shipMethodNames_.begin()));
+    VolTreatmentCombo->SetItemIndex(part.Treatment);
+    VolNotesMemo->SetText(part.Notes);
+    VolDirectShipmentCheckBox->SetChecked(part.DirectShipment);
+    if (mode_ == kCancel && part.ReceivedQuantity < part.Quantity) {
+        VolCancelQtyLabel->SetVisible(true);
+        VolCancelQtyEdit->SetVisible(true);
+        VolCancelQtyEdit->SetText(std::to_string(part.CancelledQuantity));
+    }
+    currentLocation_ = part.LocationId;
+    SelectVolumeAccount(part.AccountId);
+    SetCheckBox->SetEnabled(false);
+}
+
+void TAcqzPO_Dtl_QelForm::VolLocationComboChange()
+{
+    const int index = VolLocationCombo->GetItemIndex();
+    MVFiscalYearCombo->SetItemIndex(-1);
+    MVAccountCombo->GetItems().Clear();
+    volAccountIds_.clear();
+    if (index < 0 || index >= static_cast<int>(locationIds_.size())) return;
+    const int32_t location = locationIds_[static_cast<size_t>(index)];
+    currentLocation_ = location;
+    if (location == -1) return;
+    const TQelAssignAccount assigned(GetConnection(), line_->BibId, location);
+    VolTreatmentCombo->SetItemIndex(assigned.GetTreatment());
+    const std::string method =
+        assigned.GetShipMethodId() == -1 ? "" : shipMethods_->GetShippingMethodName(assigned.GetShipMethodId());
+    const auto shipped = std::find(shipMethodNames_.begin(), shipMethodNames_.end(), method);
+    if (shipped != shipMethodNames_.end())
+        VolShipMethodCombo->SetItemIndex(static_cast<int>(shipped - shipMethodNames_.begin()));
+    SelectVolumeAccount(assigned.GetAccountId());
+    VolLocationCombo->SetItemIndex(index);
+}
+
+void TAcqzPO_Dtl_QelForm::MVFiscalYearComboChange() { ListAccountsOf(MVFiscalYearCombo, MVAccountCombo, volAccountIds_); }
+
+bool TAcqzPO_Dtl_QelForm::VolumeChecks()
+{
+    const auto refuse = [this](const char* key, ui::TControl* focus) {
+        ui::MessageDlg(Text(key), ui::TMsgDlgType::mtInformation, ui::mbOK);
+        if (focus->CanFocus()) focus->SetFocus();
+        return false;
+    };
+    if (ToEdit->GetText().empty()) return refuse("EnterValidVolume", ToEdit);
+    if (FromEdit->GetText().empty()) return refuse("EnterValidVolume", FromEdit);
+    if (QelNumber(VolQuantityEdit->GetText()).value_or(0) < 1) return refuse("EnterQuantity", VolQuantityEdit);
+    if (MVFiscalYearCombo->GetItemIndex() < 0) return refuse("EnterFY", MVFiscalYearCombo);
+    if (MVAccountCombo->GetItemIndex() < 0) return refuse("EnterAccount", MVAccountCombo);
+    if (VolLocationCombo->GetItemIndex() <= 0) return refuse("EnterValidLocation", VolLocationCombo);
+    return true;
+}
+
+void TAcqzPO_Dtl_QelForm::FillVolume(TXarAcqzVolumeRecord& part)
+{
+    part.Quantity = static_cast<int32_t>(QelNumber(VolQuantityEdit->GetText()).value_or(1));
+    part.Notes = VolNotesMemo->GetText();
+    const int method = VolShipMethodCombo->GetItemIndex();
+    part.ShipMethodId = method < 0 ? -1 : shipMethods_->GetShippingMethodId(shipMethodNames_[static_cast<size_t>(method)]);
+    part.LocationId = locationIds_[static_cast<size_t>(VolLocationCombo->GetItemIndex())];
+    const int treatment = VolTreatmentCombo->GetItemIndex();
+    part.Treatment = treatment < 0 ? -1 : TPOLineTreatmentManager().FindCode(treatmentNames_[static_cast<size_t>(treatment)]);
+    part.AccountId = volAccountIds_[static_cast<size_t>(MVAccountCombo->GetItemIndex())];
+    part.DirectShipment = VolDirectShipmentCheckBox->GetChecked();
+}
+
+bool TAcqzPO_Dtl_QelForm::AddVolumeRange()
+{
+    const std::optional<int64_t> from = QelNumber(FromEdit->GetText());
+    const std::optional<int64_t> to = QelNumber(ToEdit->GetText());
+    if (!from || !to) return false;
+    const int64_t count = qm::VolumesInRange(*from, *to);
+    if (count < 0) {
+        // A range that long would only freeze the window.
+        ui::MessageDlg(Text("EnterValidVolume"), ui::TMsgDlgType::mtInformation, ui::mbOK);
+        if (ToEdit->CanFocus()) ToEdit->SetFocus();
+        return false;
+    }
+    setPrice_ = SetCheckBox->GetChecked();
+    const int64_t quantity = QelNumber(VolQuantityEdit->GetText()).value_or(1);
+    const TDecimalAmount price = qm::VolumePrice(QelEditAmount(VolPriceEdit), setPrice_, count, quantity, digits_);
+    for (int64_t number = *from; number <= *to; ++number) {
+        const bool unfilled = volumes_->Count() == 1 && volumes_->GetVolumePart(0).Quantity == -1;
+        TXarAcqzVolumeRecord& part = unfilled ? volumes_->GetVolumePart(0) : volumes_->Add();
+        FillVolume(part);
+        part.VolumeDesignation = std::to_string(number);
+        if (mode_ == kCancel)
+            part.CancelledQuantity = static_cast<int32_t>(QelNumber(VolCancelQtyEdit->GetText()).value_or(0));
+        part.GetUnitPrice().SetValue(price);
+        part.GetUnitPrice().SetCurrencyCode(VolPriceEdit->GetCurrencyCode());
+    }
+    if (mode_ == kCancel) VolumeCancelledTotal();
+    return true;
+}
+
+bool TAcqzPO_Dtl_QelForm::ModifyFocusedVolume()
+{
+    const int row = FocusedVolume();
+    if (row < 0) return false;
+    TXarAcqzVolumeRecord& part = volumes_->GetVolumePart(row);
+    if (mode_ == kCancel) {
+        const int64_t cancel = QelNumber(VolCancelQtyEdit->GetText()).value_or(0);
+        if (part.Quantity - part.ReceivedQuantity < cancel) {
+            ui::MessageDlg(Text("InvalidCancelQty"), ui::TMsgDlgType::mtInformation, ui::mbOK);
+            if (VolCancelQtyEdit->CanFocus()) VolCancelQtyEdit->SetFocus();
+            return false;
+        }
+        part.CancelledQuantity = static_cast<int32_t>(cancel);
+    }
+    FillVolume(part);
+    part.VolumeDesignation = FromEdit->GetText();
+    part.GetUnitPrice().SetValue(QelEditAmount(VolPriceEdit));
+    part.GetUnitPrice().SetCurrencyCode(VolPriceEdit->GetCurrencyCode());
+    if (mode_ == kCancel) VolumeCancelledTotal();
+    return true;
+}
+
+void TAcqzPO_Dtl_QelForm::ApplyBtnClick()
+{
+    if (!volumes_ || !ApplyBtn->GetEnabled() || !VolumeChecks()) return;
+    if (modifying_) {
+        const bool applied = ModifyFocusedVolume();
+        ToEdit->SetEnabled(true);
+        ToLabel->SetEnabled(true);
+        modifying_ = !applied;
+        if (!applied) return;
+    } else if (!AddVolumeRange()) {
+        return;
+    }
+    modified_ = true;
+    VolumeTotals(true);
+    ShowVolumeRows();
+    RecomputeAmounts();
+    ResetVolumeEntry();
+}
+
+void TAcqzPO_Dtl_QelForm::DeleteBtnClick()
+{
+    const int row = FocusedVolume();
+    if (!volumes_ || volumes_->Count() < 2 || row < 0) {
+        ui::MessageDlg(Text("NoVolumes"), ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    volumes_->Remove(&volumes_->GetVolumePart(row));
+    modified_ = true;
+    VolumeTotals(true);
+    ShowVolumeRows();
+    ResetVolumeEntry();
+    RecomputeAmounts();
+}
+
+void TAcqzPO_Dtl_QelForm::ResetVolumeEntry()
+{
+    const bool was = loading_;
+    loading_ = true;
+    QelSetEditAmount(VolPriceEdit, {});
+    VolQuantityEdit->SetText("1");
+    FromEdit->SetText("1");
+    ToEdit->SetText("1");
+    VolShipMethodCombo->SetItemIndex(VolShipMethodCombo->GetItems().GetCount() > 0 ? 0 : -1);
+    VolLocationCombo->SetItemIndex(VolLocationCombo->GetItems().GetCount() > 0 ? 0 : -1);
+    MVFiscalYearCombo->SetItemIndex(-1);
+    MVAccountCombo->GetItems().Clear();
+    volAccountIds_.clear();
+    VolTreatmentCombo->SetItemIndex(-1);
+    VolNotesMemo->SetText("");
+    VolDirectShipmentCheckBox->SetChecked(false);
+    if (VolCancelQtyEdit->GetVisible()) VolCancelQtyEdit->SetText("0");
+    SetCheckBox->SetEnabled(true);
+    modifying_ = false;
+    loading_ = was;
+}
+
+void TAcqzPO_Dtl_QelForm::VolumeTotals(bool discountRule)
+{
+    const qm::TVolumeTotals previous{volumeSubtotal_, Copies()};
+    const qm::TVolumeTotals now = qm::VolumeTotals(Volumes(), false, digits_);
+    volumeSubtotal_ = now.Subtotal;
+    const bool was = loading_;
+    loading_ = true;
+    CopiesEdit->SetText(std::to_string(now.Copies));
+    loading_ = was;
+    if (discountRule) {
+        TVendorRecord* vendor = order_->GetVendorRecord();
+        const TDecimalAmount percent = vendor ? vendor->GetPODiscount() : TDecimalAmount{};
+        QelSetEditAmount(DiscountEdit, qm::VolumeDiscount(DiscountPerUnit(), percent, previous, now, digits_));
+        discountTotal_ = qm::Times(DiscountPerUnit(), now.Copies);
+        surchargeTotal_ = qm::Times(SurchargePerUnit(), now.Copies);
+    }
+    ShowTotalPrice();
+}
+
+void TAcqzPO_Dtl_QelForm::RebuildVolumeAccounts()
+{
+    TakeShares(qm::SharesOfVolumes(Volumes(), SurchargePerUnit(), DiscountPerUnit(), digits_), *accounts_);
+    ShowAccountRows();
+}
+
+void TAcqzPO_Dtl_QelForm::VolumeCancelledTotal()
+{
+    cancelledTotal_ = 0;
+    for (int i = 0; volumes_ && i < volumes_->Count(); ++i) cancelledTotal_ += volumes_->GetVolumePart(i).CancelledQuantity;
+    CanceledTotalLabel->SetCaption(std::to_string(cancelledTotal_));
+}
+
+void TAcqzPO_Dtl_QelForm::VolumeCancelSplit()
+{
+    // Only parts whose account the line had when it was opened.
+    std::vector<qm::TVolume> parts = Volumes();
+    std::erase_if(parts, [this](const qm::TVolume& part) {
+        for (int i = 0; loadedAccounts_ && i < loadedAccounts_->Count(); ++i)
+            if (loadedAccounts_->GetAccount(i).GetAccountId() == part.Account) return false;
+        return true;
+    });
+    const qm::TCancelSplit split =
+        qm::SplitVolumeCancel(parts, line_->Quantity, SurchargePerUnit(), DiscountPerUnit(), digits_);
+    TakeShares(split.Remaining, *accounts_);
+    if (!cancelledAccounts_) cancelledAccounts_ = std::make_unique<TXarAcqzPOAccountList>();
+    TakeShares(split.Cancelled, *cancelledAccounts_);
+    ShowAccountRows();
+}
+
+void TAcqzPO_Dtl_QelForm::DistributeVolumes()
+{
+    const TQelDistribution distribution(GetConnection(), line_->BibId, mode_ == kUpdate ? line_->LineNumber : -1,
+                                        false, static_cast<int32_t>(Copies() > 0 ? Copies() : -1));
+    if (const TXarAcqzMultipleLocationList* list = distribution.GetMultipleLocationList())
+        for (int i = 0; i < list->Count(); ++i) {
+            const TXarAcqzMultipleLocationRecord& entry = list->GetLocation(i);
+            VolQuantityEdit->SetText(std::to_string(entry.Copies));
+            const auto location = std::find(locationIds_.begin(), locationIds_.end(), entry.LocationId);
+            VolLocationCombo->SetItemIndex(location == locationIds_.end() ? 0
+                                                                          : static_cast<int>(location - locationIds_.begin()));
+            currentLocation_ = entry.LocationId;
+            const std::string method =
+                entry.ShipMethodId == -1 ? "" : shipMethods_->GetShippingMethodName(entry.ShipMethodId);
+            const auto shipped = std::find(shipMethodNames_.begin(), shipMethodNames_.end(), method);
+            VolShipMethodCombo->SetItemIndex(shipped == shipMethodNames_.end()
+                                                 ? 0
+                                                 : static_cast<int>(shipped - shipMethodNames_.begin()));
+            VolTreatmentCombo->SetItemIndex(entry.Treatment);
+            VolDirectShipmentCheckBox->SetChecked(entry.DirectShipment);
+            SelectVolumeAccount(entry.AccountId);
+            if (!VolumeChecks() || !AddVolumeRange()) break;
+        }
+    modified_ = true;
+    VolumeTotals(true);
+    ShowVolumeRows();
+    RecomputeAmounts();
+    ResetVolumeEntry();
 }
 
 }  // namespace halvex

@@ -32,6 +32,7 @@ class TXarAcqzMultipleLocationList;
 class TXarAcqzPOAccountList;
 class TXarAcqzPODetail;
 class TXarAcqzVolumePartList;
+class TXarAcqzVolumeRecord;
 class TXarRecAcqzPO;
 struct TOrderLineWindowContext;
 namespace ui {
@@ -89,11 +90,21 @@ public:
     void FiscalYearComboChange();
     void PublisherBoundCheckBoxClick();
     void LineItemPageControlChange();
+    // The volume tab.
+    void FromEditChange();
+    void SetCheckBoxClick();
+    void ApplyBtnClick();
+    void DeleteBtnClick();
+    void ModifyBtnClick();
+    void ViewBtnClick();
+    void VolLocationComboChange();
+    void MVFiscalYearComboChange();
 
     // What the window holds until Save.
     TXarAcqzMultipleLocationList* WorkingLocations() const { return places_.get(); }
     TXarAcqzPOAccountList* WorkingAccounts() const { return accounts_.get(); }
     int32_t CancelledTotal() const { return cancelledTotal_; }
+    TXarAcqzVolumePartList* WorkingVolumes() const { return volumes_.get(); }
 
     ui::TPageControl* OuterPages;
     ui::TTabSheet* OrderInfoSheet;
@@ -147,6 +158,27 @@ public:
     TAcqBarcodesFrame* AcqBarcodesFrame;
     TEnrichedValuesFrame* AcqEnrichedValuesFrame;
     ui::TStringTree* VolumeTree;
+    ui::TEdit* VolQuantityEdit;
+    ui::TEdit* FromEdit;
+    ui::TLabel* ToLabel;
+    ui::TEdit* ToEdit;
+    ui::TLabel* VolPriceLabel;
+    ui::TCheckBox* SetCheckBox;
+    TOvelCurrencyEdit* VolPriceEdit;
+    ui::TComboBox* VolShipMethodCombo;
+    ui::TComboBox* VolLocationCombo;
+    ui::TComboBox* VolTreatmentCombo;
+    ui::TMemo* VolNotesMemo;
+    ui::TComboBox* MVFiscalYearCombo;
+    ui::TComboBox* MVAccountCombo;
+    ui::TButton* VolDistributeButton;
+    ui::TCheckBox* VolDirectShipmentCheckBox;
+    ui::TLabel* VolCancelQtyLabel;
+    ui::TEdit* VolCancelQtyEdit;
+    ui::TButton* ApplyBtn;
+    ui::TButton* VolDeleteBtn;
+    ui::TButton* ModifyBtn;
+    ui::TButton* ViewBtn;
     ui::TStringTree* BibInfoTree;
     // Buttons.
     ui::TButton* DoneBtn;
@@ -162,6 +194,24 @@ private:
     bool LoadLine();
     bool ListFiscalYears();
     void ListAccounts();
+    void ListAccountsOf(ui::TComboBox* years, ui::TComboBox* accounts, std::vector<int32_t>& ids);
+    void ApplyVolumeModeRules();
+    void EnableVolumeEntry(bool enabled);
+    void ShowVolumeRows();
+    void LoadFocusedVolume(bool editing);
+    void SelectVolumeAccount(int32_t account);
+    bool VolumeChecks();
+    bool AddVolumeRange();
+    bool ModifyFocusedVolume();
+    void FillVolume(TXarAcqzVolumeRecord& part);
+    void VolumeTotals(bool discountRule);
+    void RebuildVolumeAccounts();
+    void VolumeCancelSplit();
+    void VolumeCancelledTotal();
+    void ResetVolumeEntry();
+    void DistributeVolumes();
+    int FocusedVolume() const;
+    std::vector<qel_line_money::TVolume> Volumes() const;
     void ApplyModeRules();
     void FillLocationNames();
     void ShowLocationRows();
@@ -210,6 +260,11 @@ private:
     std::vector<int32_t> statusIds_;
     std::vector<int32_t> fiscalYearIds_;
     std::vector<int32_t> accountIds_;
+    std::vector<int32_t> volAccountIds_;
+    std::unique_ptr<TXarAcqzVolumePartList> volumes_;
+    TDecimalAmount volumeSubtotal_;
+    bool modifying_ = false;
+    bool setPrice_ = false;
     std::vector<int32_t> locationIds_;
     std::vector<std::string> locationNames_;
     std::vector<std::string> shipMethodNames_;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "client/parameters/current_connection.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/currency_controller.h"
+#include "components/currency_edit.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -329,6 +332,173 @@ TEST_F(QelOrderLineLoopback, AssignmentOfAParticipantAndItsRefusal)
         ui::testing::ProcessEvents();
         EXPECT_EQ(shown, c.Messages) << c.Location;
     }
+}
+
+// The volume tab of a customer set (order 5683, no volumes yet): a range
+// at a shared set price fills the unfilled part in place, the participant
+// chosen gets its account from the server, Save hands the parts over.
+class QelVolumeLoopback : public QelOrderLineLoopback {
+protected:
+    static void ChooseLocation(TAcqzPO_Dtl_QelForm& form, const std::string& name)
+    {
+        form.VolLocationCombo->SetItemIndex(form.VolLocationCombo->GetItems().IndexOf(name));
+        form.VolLocationComboChange();
+    }
+    static void EnterRange(TAcqzPO_Dtl_QelForm& form, const char* quantity, const char* from, const char* to,
+                           const char* price, bool set)
+    {
+        form.VolQuantityEdit->SetText(quantity);
+        form.FromEdit->SetText(from);
+        form.ToEdit->SetText(to);
+        form.SetCheckBox->SetChecked(set);
+        form.SetCheckBoxClick();
+        form.VolPriceEdit->SetValue(Dec(price).Rescaled(CurrencyAmountScale).Digits);
+        ChooseLocation(form, "North Participant Library");
+    }
+    static std::vector<std::string> Names(const TXarAcqzVolumePartList& parts)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < parts.Count(); ++i) names.push_back(parts.GetVolumePart(i).VolumeDesignation);
+        return names;
+    }
+};
+
+TEST_F(QelVolumeLoopback, ARangeAtASetPriceFillsTheUnfilledPartAndSaves)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->VolumeSheet);
+    const TXarAcqzVolumePartList& parts = *form->WorkingVolumes();
+    ASSERT_EQ(parts.Count(), 1);
+    EXPECT_EQ(parts.GetVolumePart(0).Quantity, -1);
+    // From is copied into To.
+    form->FromEdit->SetText("7");
+    EXPECT_EQ(form->ToEdit->GetText(), "7");
+
+    EnterRange(*form, "2", "3", "5", "90.00", true);
+    EXPECT_EQ(form->VolPriceLabel->GetCaption(), "Set Price:");
+    // North's assignment: Books, bound "B", shipping method 1.
+    EXPECT_EQ(form->VolTreatmentCombo->GetItemIndex(), 0);
+    ASSERT_GE(form->MVAccountCombo->GetItemIndex(), 0);
+    form->ApplyBtnClick();
+    EXPECT_EQ(Names(parts), (std::vector<std::string>{"3", "4", "5"}));
+    for (int i = 0; i < parts.Count(); ++i) {
+        const TXarAcqzVolumeRecord& part = parts.GetVolumePart(i);
+        EXPECT_EQ(part.Quantity, 2) << i;
+        EXPECT_EQ(part.GetUnitPrice().GetValue(), Dec("30")) << i;
+        EXPECT_EQ(part.LocationId, 30000) << i;
+        EXPECT_EQ(part.AccountId, 2) << i;
+        EXPECT_EQ(part.Treatment, 0) << i;
+    }
+    EXPECT_EQ(form->CopiesEdit->GetText(), "6");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("100"), Dec("180")}});
+    // The entry group is reset.
+    EXPECT_EQ(form->FromEdit->GetText(), "1");
+    EXPECT_EQ(form->VolLocationCombo->GetItemIndex(), 0);
+
+    // One more volume for South at a unit price: the accounts follow the cost.
+    form->VolQuantityEdit->SetText("1");
+    form->FromEdit->SetText("6");
+    form->VolPriceEdit->SetValue(Dec("20").Rescaled(CurrencyAmountScale).Digits);
+    ChooseLocation(*form, "South Participant Library");
+    form->ApplyBtnClick();
+    ASSERT_EQ(parts.Count(), 4);
+    EXPECT_EQ(parts.GetVolumePart(3).AccountId, 3);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "7");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("90"), Dec("180")}, {3, Dec("10"), Dec("20")}});
+    EXPECT_EQ(FirstLine().GetVolumeParts() ? FirstLine().GetVolumeParts()->Count() : 0, 0);
+
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    const TXarAcqzPODetail& line = FirstLine();
+    ASSERT_NE(line.GetVolumeParts(), nullptr);
+    EXPECT_EQ(Names(*line.GetVolumeParts()), (std::vector<std::string>{"3", "4", "5", "6"}));
+    EXPECT_EQ(line.Quantity, 7);
+    ExpectAccounts(*line.GetAccounts(), {{2, Dec("90"), Dec("180")}, {3, Dec("10"), Dec("20")}});
+}
+
+TEST_F(QelVolumeLoopback, RefusedEntriesAddNothing)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    struct TCase {
+        const char* Name;
+        std::function<void(TAcqzPO_Dtl_QelForm&)> Break;
+        const char* Message;
+    };
+    const std::vector<TCase> cases{
+        {"no To", [](TAcqzPO_Dtl_QelForm& f) { f.ToEdit->SetText(""); }, "Enter Valid Volume Name."},
+        {"no From", [](TAcqzPO_Dtl_QelForm& f) { f.FromEdit->SetText(""); f.ToEdit->SetText("2"); },
+         "Enter Valid Volume Name."},
+        {"no quantity", [](TAcqzPO_Dtl_QelForm& f) { f.VolQuantityEdit->SetText("0"); }, "Enter Quantity"},
+        {"no fiscal year", [](TAcqzPO_Dtl_QelForm& f) { f.MVFiscalYearCombo->SetItemIndex(-1); },
+         "Select Fiscal Year"},
+        {"no account", [](TAcqzPO_Dtl_QelForm& f) { f.MVAccountCombo->SetItemIndex(-1); }, "Select Account"},
+        {"no location", [](TAcqzPO_Dtl_QelForm& f) { f.VolLocationCombo->SetItemIndex(0); }, "Select Location"},
+        // A range that would freeze the window.
+        {"10000 volumes", [](TAcqzPO_Dtl_QelForm& f) { f.ToEdit->SetText("10000"); }, "Enter Valid Volume Name."},
+    };
+    for (const TCase& c : cases) {
+        EnterRange(*form, "1", "1", "1", "10.00", false);
+        c.Break(*form);
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, c.Message);
+        form->ApplyBtnClick();
+        ASSERT_EQ(form->WorkingVolumes()->Count(), 1) << c.Name;
+        EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(0).Quantity, -1) << c.Name;
+    }
+    // 9999 volumes are allowed; 5 to 3 adds none and still resets the entry.
+    EnterRange(*form, "1", "5", "3", "10.00", false);
+    form->ApplyBtnClick();
+    EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(0).Quantity, -1);
+    EXPECT_EQ(form->ToEdit->GetText(), "1");
+    EnterRange(*form, "1", "1", "9999", "1.00", false);
+    form->ApplyBtnClick();
+    EXPECT_EQ(form->WorkingVolumes()->Count(), 9999);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "9999");
+}
+
+TEST_F(QelVolumeLoopback, DistributeFillsTheVolumesFromTheServerAndModifyChangesOne)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    form->VolPriceEdit->SetValue(Dec("25").Rescaled(CurrencyAmountScale).Digits);
+    Distribute(*form, 3);
+    const TXarAcqzVolumePartList& parts = *form->WorkingVolumes();
+    ASSERT_EQ(parts.Count(), 2);
+    EXPECT_EQ(parts.GetVolumePart(0).LocationId, 30000);
+    EXPECT_EQ(parts.GetVolumePart(0).Quantity, 2);
+    EXPECT_EQ(parts.GetVolumePart(1).LocationId, 31000);
+    EXPECT_EQ(parts.GetVolumePart(1).AccountId, 3);
+    EXPECT_EQ(parts.GetVolumePart(1).Treatment, 6);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "3");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("66.67"), Dec("50")}, {3, Dec("33.33"), Dec("25")}});
+
+    // South's volume is modified: two copies, and its name.
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(1));
+    form->ModifyBtnClick();
+    EXPECT_EQ(form->VolLocationCombo->GetItems().Get(form->VolLocationCombo->GetItemIndex()),
+              "South Participant Library");
+    EXPECT_FALSE(form->ToEdit->GetEnabled());
+    EXPECT_GE(form->MVAccountCombo->GetItemIndex(), 0);
+    form->VolQuantityEdit->SetText("2");
+    form->FromEdit->SetText("v. 2");
+    form->ApplyBtnClick();
+    ASSERT_EQ(parts.Count(), 2);
+    EXPECT_EQ(parts.GetVolumePart(1).VolumeDesignation, "v. 2");
+    EXPECT_EQ(parts.GetVolumePart(1).Quantity, 2);
+    EXPECT_TRUE(form->ToEdit->GetEnabled());
+    EXPECT_EQ(form->CopiesEdit->GetText(), "4");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("50"), Dec("50")}, {3, Dec("50"), Dec("50")}});
+
+    // Deleting leaves the last volume, which cannot go.
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(0));
+    form->VolDeleteBtn->Click();
+    ASSERT_EQ(parts.Count(), 1);
+    EXPECT_EQ(parts.GetVolumePart(0).VolumeDesignation, "v. 2");
+    ExpectAccounts(*form->WorkingAccounts(), {{3, Dec("100"), Dec("50")}});
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Cannot delete last volume.");
+    form->VolDeleteBtn->Click();
+    EXPECT_EQ(parts.Count(), 1);
 }
 
 }  // namespace

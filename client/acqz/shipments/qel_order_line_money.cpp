@@ -3,7 +3,12 @@
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/orders/po_decimal.h"
 
+#include <algorithm>
+
 namespace halvex::qel_line_money {
+
+// Amounts are compared at this scale when one is divided by another.
+constexpr int32_t CurrencyScaleOfVolumes = 6;
 
 TDecimalAmount Round(const TDecimalAmount& value, int32_t decimals)
 {
@@ -147,6 +152,106 @@ TCancelSplit SplitCancel(const std::vector<TPlace>& places, int64_t lineCopies, 
                 split.Cancelled.push_back(ShareOf(place.Account, place.Cancelled, cancelledTotal, unitCost, decimals));
         } else {
             split.Cancelled.push_back(ShareOf(place.Account, place.Copies, cancelledTotal, unitCost, decimals));
+        }
+    }
+    MergeRepeated(split.Remaining);
+    MergeRepeated(split.Cancelled);
+    return split;
+}
+
+int64_t VolumesInRange(int64_t from, int64_t to)
+{
+    if (to < from) return 0;
+    if (to - from >= kMostVolumesInRange) return -1;
+    return to - from + 1;
+}
+
+TDecimalAmount VolumePrice(const TDecimalAmount& price, bool setPrice, int64_t volumes, int64_t quantity,
+                           int32_t decimals)
+{
+    if (!setPrice || volumes <= 0 || quantity <= 0) return price;
+    return invoice_money::ShareAt(price, quantity, volumes * quantity, decimals).Normalized();
+}
+
+TVolumeTotals VolumeTotals(const std::vector<TVolume>& parts, bool applied, int32_t decimals)
+{
+    TVolumeTotals totals;
+    if (parts.empty() || (parts.size() == 1 && parts.front().Quantity == -1)) return totals;
+    for (const TVolume& part : parts) {
+        const int64_t copies = part.Quantity - (applied ? 0 : part.Cancelled);
+        totals.Subtotal = Round(Plus(totals.Subtotal, Times(part.Price, copies)), decimals);
+        totals.Copies += copies;
+    }
+    return totals;
+}
+
+namespace {
+
+TDecimalAmount VolumeVendorShareOf(const TDecimalAmount& vendorPercent, const TVolumeTotals& totals, int32_t decimals)
+{
+    if (totals.Copies == 0) return {};
+    const TDecimalAmount share = PercentOfAmount(totals.Subtotal, vendorPercent, decimals);
+    return invoice_money::ShareAt(share, 1, totals.Copies, decimals).Normalized();
+}
+
+// The digits of an amount at a fixed scale, for exact quotients of amounts.
+int64_t VolumeScaledDigits(const TDecimalAmount& value) { return value.Rescaled(CurrencyScaleOfVolumes).Digits; }
+
+}  // namespace
+
+TDecimalAmount VolumeDiscount(const TDecimalAmount& edit, const TDecimalAmount& vendorPercent,
+                              const TVolumeTotals& previous, const TVolumeTotals& now, int32_t decimals)
+{
+    if (vendorPercent.Digits == 0) return edit;
+    const TDecimalAmount before = VolumeVendorShareOf(vendorPercent, previous, decimals);
+    const TDecimalAmount after = VolumeVendorShareOf(vendorPercent, now, decimals);
+    if (edit == before) return after;
+    return Round(Plus(Minus(edit, before), after), decimals);
+}
+
+std::vector<TShare> SharesOfVolumes(const std::vector<TVolume>& parts, const TDecimalAmount& surcharge,
+                                    const TDecimalAmount& discount, int32_t decimals)
+{
+    int64_t whole = 0;
+    for (const TVolume& part : parts) whole += VolumeScaledDigits(Times(part.Price, std::max(part.Quantity, 0)));
+    std::vector<TShare> shares;
+    const TDecimalAmount unitCharge = Minus(surcharge, discount);
+    for (const TVolume& part : parts) {
+        if (part.Account == -1) continue;
+        const int32_t quantity = std::max(part.Quantity, 0);
+        TShare share{part.Account, {}, Round(Times(Plus(part.Price, unitCharge), quantity), decimals)};
+        if (whole > 0)
+            share.Percent = invoice_money::ShareAt(po_decimal::Whole(), VolumeScaledDigits(Times(part.Price, quantity)),
+                                                   whole, decimals)
+                                .Normalized();
+        shares.push_back(share);
+    }
+    if (whole > 0) MergeRepeated(shares);
+    return shares;
+}
+
+TCancelSplit SplitVolumeCancel(const std::vector<TVolume>& parts, int64_t lineCopies, const TDecimalAmount& surcharge,
+                               const TDecimalAmount& discount, int32_t decimals)
+{
+    int64_t cancelledTotal = 0;
+    for (const TVolume& part : parts) cancelledTotal += part.Cancelled;
+    const TDecimalAmount unitCharge = Minus(surcharge, discount);
+    auto shareOf = [&](const TVolume& part, int64_t copies, int64_t whole) {
+        TShare share{part.Account, PercentPart(copies, whole, decimals),
+                     Round(Times(Plus(part.Price, unitCharge), copies), decimals)};
+        return share;
+    };
+    TCancelSplit split;
+    for (const TVolume& part : parts) {
+        if (part.Account == -1) continue;
+        if (part.Received > 0 || part.Quantity != part.Cancelled) {
+            const int64_t rest = part.Quantity - part.Cancelled;
+            TShare kept = shareOf(part, rest, 0);
+            if (cancelledTotal < lineCopies) kept.Percent = PercentPart(rest, lineCopies - cancelledTotal, decimals);
+            split.Remaining.push_back(kept);
+            if (part.Cancelled != 0) split.Cancelled.push_back(shareOf(part, part.Cancelled, cancelledTotal));
+        } else {
+            split.Cancelled.push_back(shareOf(part, part.Quantity, cancelledTotal));
         }
     }
     MergeRepeated(split.Remaining);

@@ -80,4 +80,49 @@ struct TCancelSplit {
 TCancelSplit SplitCancel(const std::vector<TPlace>& places, int64_t lineCopies, const TDecimalAmount& unitCost,
                          bool serial, int32_t decimals);
 
+// --- volume parts ---
+
+// One volume part as the totals and accounts see it.
+struct TVolume {
+    int32_t Account = -1;
+    int32_t Quantity = -1;  // -1: not filled yet
+    TDecimalAmount Price;
+    int32_t Received = 0;
+    int32_t Cancelled = 0;
+};
+
+// The most volumes one range may add; a longer range is refused.
+constexpr int64_t kMostVolumesInRange = 9999;
+// The volumes from..to (none when to is below from), or -1 when the range
+// is longer than kMostVolumesInRange.
+int64_t VolumesInRange(int64_t from, int64_t to);
+// The price of each volume of a range: a set price is shared by the range's
+// volumes (quantity x price / (volumes x quantity)).
+TDecimalAmount VolumePrice(const TDecimalAmount& price, bool setPrice, int64_t volumes, int64_t quantity,
+                           int32_t decimals);
+
+struct TVolumeTotals {
+    TDecimalAmount Subtotal;
+    int64_t Copies = 0;
+};
+// What the parts cost and how many copies they make; cancelled copies are
+// left out unless the line is already applied. A single unfilled part
+// makes no copies.
+TVolumeTotals VolumeTotals(const std::vector<TVolume>& parts, bool applied, int32_t decimals);
+// The per-unit discount after the volumes changed from previous to now:
+// the vendor's share of the new subtotal per copy; an edit that differs
+// from the vendor's share of the previous subtotal keeps the user's
+// adjustment on top of the new share. Without a vendor discount the edit
+// stays.
+TDecimalAmount VolumeDiscount(const TDecimalAmount& edit, const TDecimalAmount& vendorPercent,
+                              const TVolumeTotals& previous, const TVolumeTotals& now, int32_t decimals);
+// The accounts of the parts that name one: percent of the parts' cost,
+// amount quantity x (price + surcharge - discount); merged and normalized.
+std::vector<TShare> SharesOfVolumes(const std::vector<TVolume>& parts, const TDecimalAmount& surcharge,
+                                    const TDecimalAmount& discount, int32_t decimals);
+// The accounts of the copies that stay and of those cancelled, part by
+// part; amounts are quantity x (price + surcharge - discount).
+TCancelSplit SplitVolumeCancel(const std::vector<TVolume>& parts, int64_t lineCopies, const TDecimalAmount& surcharge,
+                               const TDecimalAmount& discount, int32_t decimals);
+
 }  // namespace halvex::qel_line_money
