@@ -33,6 +33,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/text_fit.h"
 #include "utilities/language/utility_routines.h"
 
 namespace halvex {
@@ -227,6 +228,7 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
     VolNotesMemo = new ui::TMemo(this);
     VolNotesMemo->SetName("VolNotesMemo");
     VolNotesMemo->SetMaxLength(2000);
+    VolNotesMemo->SetMaxSize(100000, 60);  // the volume table keeps the room
     MVFiscalYearCombo = QelCombo(this, "MVFiscalYearCombo");
     MVAccountCombo = QelCombo(this, "MVAccountCombo");
     VolDistributeButton = QelButton(this, "VolDistributeButton", "Distribute");
@@ -286,6 +288,10 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
         buttons.AddStretch();
         for (ui::TButton* button : {VolDeleteBtn, ModifyBtn, ViewBtn}) buttons.Add(button);
     }
+    // The range's main path first: the set price, the volumes, the participant, Apply.
+    ui::SetTabOrder({SetCheckBox, VolPriceEdit, FromEdit, ToEdit, VolLocationCombo, ApplyBtn, VolQuantityEdit,
+                     VolShipMethodCombo, VolTreatmentCombo, VolNotesMemo, MVFiscalYearCombo, MVAccountCombo,
+                     VolDistributeButton, VolDirectShipmentCheckBox, VolumeTree, VolDeleteBtn, ModifyBtn, ViewBtn});
     FromEdit->OnChange = [this](ui::TObject*) { FromEditChange(); };
     SetCheckBox->OnClick = [this](ui::TObject*) { SetCheckBoxClick(); };
     ApplyBtn->OnClick = [this](ui::TObject*) { ApplyBtnClick(); };
@@ -850,7 +856,10 @@ void TAcqzPO_Dtl_QelForm::BeforeShow()
             sheet->SetTabVisible(false);
         ClaimsBtn->SetEnabled(false);
     }
-    if (IsEditMode()) SetActiveControl(UnitPriceEdit);
+    if (order_ && order_->OrderType == kMultiVolume && ModifyBtn->GetVisible() && !TQelSupplier::IsSupplierConfigured())
+        SetActiveControl(SetCheckBox);
+    else if (IsEditMode())
+        SetActiveControl(UnitPriceEdit);
 }
 
 // --- values ---------------------------------------------------------------------------

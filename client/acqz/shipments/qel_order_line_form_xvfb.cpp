@@ -2,7 +2,8 @@
 // stand-in as dora: a screenshot of each tab the line shows; and by keys
 // alone from "Unit Price:": a price, Tab to the discount, Ctrl+Tab to
 // Locations, Tab to Add and Space, a participant from the cell's list, its
-// copies, and Alt+S saving the line with its accounts at 100 %.
+// copies, and Alt+S saving the line with its accounts at 100 %; and from
+// "Set" on a set's volume tab: a set price over a range of volumes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -121,6 +122,20 @@ TEST_F(QelOrderLineScreenshot, EachTabOfACancelledParticipantLine)
     Shoot(*form, "qel_order_line_bibliographic.png");
 }
 
+TEST_F(QelOrderLineScreenshot, TheVolumeTabOfASet)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenLine(5683, TAcqzPO_Dtl_QelForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    form->VolPriceEdit->SetValue(TDecimalAmount::Parse("25").Rescaled(CurrencyAmountScale).Digits);
+    form->VolLocationCombo->SetItemIndex(form->VolLocationCombo->GetItems().IndexOf("North Participant Library"));
+    form->VolLocationComboChange();
+    form->ApplyBtnClick();
+    ASSERT_EQ(form->WorkingVolumes()->Count(), 1);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ASSERT_EQ(form->LineItemPageControl->GetActivePage(), form->VolumeSheet);
+    Shoot(*form, "qel_order_line_volumes.png");
+}
+
 TEST_F(QelOrderLineKeyboard, APriceAndAParticipantAddedAndSaved)
 {
     TAcqzPO_Dtl_QelForm* form = OpenLine(5682, TAcqzPO_Dtl_QelForm::kUpdate);
@@ -182,6 +197,52 @@ TEST_F(QelOrderLineKeyboard, APriceAndAParticipantAddedAndSaved)
     EXPECT_EQ(line->GetAccounts()->GetAccount(0).GetPercent(), po_decimal::Whole());
     ASSERT_NE(line->GetAccounts()->GetAccount(0).GetAmount(), nullptr);
     EXPECT_EQ(line->GetAccounts()->GetAccount(0).GetAmount()->GetValue(), TDecimalAmount::Parse("100"));
+}
+
+// A three-volume set at a set price, by keys from "Set".
+TEST_F(QelOrderLineKeyboard, ASetOfThreeVolumesAtASetPrice)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenLine(5683, TAcqzPO_Dtl_QelForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    const TXarAcqzVolumePartList* parts = form->WorkingVolumes();
+    TKeyScript script;
+    script.WaitForWindow("Order Line Editor")
+        .ExpectFocus("SetCheckBox")
+        .Keys("space")
+        .WaitFor("the set price", [form] { return form->VolPriceLabel->GetCaption() == "Set Price:"; })
+        .Keys("Tab")
+        .ExpectFocus("VolPriceEdit")
+        .Keys("ctrl+a")
+        .Type("90")
+        .Keys("Tab")
+        .ExpectFocus("FromEdit")
+        .Keys("ctrl+a")
+        .Type("1")
+        .Keys("Tab")
+        .ExpectFocus("ToEdit")
+        .Keys("ctrl+a")
+        .Type("3")
+        .Keys("Tab")
+        .ExpectFocus("VolLocationCombo")
+        .Type("N")
+        .WaitFor("North's account", [form] { return form->MVAccountCombo->GetItemIndex() >= 0; })
+        .Keys("Tab")
+        .ExpectFocus("ApplyBtn")
+        .Keys("space")
+        .WaitFor("three volumes", [parts] { return parts->Count() == 3; });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    EXPECT_TRUE(script.Finish());
+    ASSERT_EQ(parts->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(parts->GetVolumePart(i).VolumeDesignation, std::to_string(i + 1));
+        EXPECT_EQ(parts->GetVolumePart(i).GetUnitPrice().GetValue(), TDecimalAmount::Parse("30"));
+        EXPECT_EQ(parts->GetVolumePart(i).LocationId, 30000);
+    }
+    EXPECT_EQ(form->CopiesEdit->GetText(), "3");
+    ASSERT_EQ(form->WorkingAccounts()->Count(), 1);
+    EXPECT_EQ(form->WorkingAccounts()->GetAccount(0).GetAccountId(), 2);
+    EXPECT_EQ(form->WorkingAccounts()->GetAccount(0).GetPercent(), po_decimal::Whole());
 }
 
 }  // namespace
