@@ -1,11 +1,18 @@
 #include "client/acqz/shipments/qel_order_line_form.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <optional>
 
 #include "client/acqz/account_fiscal_years.h"
+#include "client/protocol/new_messages.h"
+#include "client/parameters/acquisitions_parameters.h"
+#include "client/organisation/institutions.h"
+#include "client/cat/items/item_reference_lists.h"
+#include "client/acqz/requests/purchase_request_lists.h"
+#include "client/acqz/acq_code_lists.h"
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/orders/enriched_values_frame.h"
@@ -327,6 +334,9 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
     UnitPriceEdit = QelMoneyEdit(this, "UnitPriceEdit");
     priceLabel->SetFocusControl(UnitPriceEdit);
     SubjectCombo = QelCombo(this, "SubjectCombo");
+    CollectionCombo = QelCombo(this, "CollectionCombo");
+    SourceCombo = QelCombo(this, "SourceCombo");
+    MaterialCombo = QelCombo(this, "MaterialCombo");
     StatusCombo = QelCombo(this, "StatusCombo");
     DueDateTimePicker = new ui::TDateTimePicker(this);
     DueDateTimePicker->SetName("DueDateTimePicker");
@@ -357,6 +367,9 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
         form.AddRow(QelLabel(this, "TotalPriceCaption", "Total Price:"), TotalPriceLabel);
         form.AddRow(QelLabel(this, "StatusLabel", "Status:"), StatusCombo);
         form.AddRow(QelLabel(this, "SubjectLabel", "Subject Code:"), SubjectCombo);
+        form.AddRow(QelLabel(this, "CollectionLabel", "Collection Code:"), CollectionCombo);
+        form.AddRow(QelLabel(this, "SourceLabel", "Source of Selection:"), SourceCombo);
+        form.AddRow(QelLabel(this, "MaterialLabel", "Material:"), MaterialCombo);
         form.AddRow(QelLabel(this, "DueDateLabel", "Due Date:"), DueDateTimePicker);
         form.AddRow(QelLabel(this, "VendorTitleLabel", "Vendor Title ID:"), VendorTitleEdit);
         form.AddRow(QelLabel(this, "RequestorBarcodeLabel", "Requestor Barcode:"), RequestorBarcodeEdit);
@@ -650,6 +663,8 @@ void TAcqzPO_Dtl_QelForm::ApplyModeRules()
                                                                            DiscountEdit, SurchargeEdit})
             control->SetEnabled(limitedUpdate_);
         CopiesEdit->SetReadOnly(!limitedUpdate_);
+        for (ui::TControl* control : std::initializer_list<ui::TControl*>{CollectionCombo, SourceCombo, MaterialCombo})
+            control->SetEnabled(false);
         for (ui::TControl* control : std::initializer_list<ui::TControl*>{StatusCombo, SubjectCombo, VendorTitleEdit,
                                                                            PublisherBoundCheckBox, DistributeButton})
             control->SetEnabled(false);
@@ -681,15 +696,29 @@ void TAcqzPO_Dtl_QelForm::FillLocationNames()
 {
     locationIds_.clear();
     locationNames_.clear();
-    // Serial copies always go to a real location.
-    if (order_->OrderType != kSerial) {
-        locationIds_.push_back(-1);
-        locationNames_.push_back(kPlaceholderLocation);
+    TConnection* connection = GetConnection();
+    TLocationList all(connection, -1);
+    ui::TStringList names;
+    const bool libraryOnly = !TAcqSuperUserFlag::IsSet(connection) && TAcquisitionsParameters(connection).GetParameter10062() == 1;
+    if (libraryOnly && location_ % 10000 != 0) {
+        if (const TLocationItem* item = all.FindLocation(location_))
+            names.AddObject(item->Name, const_cast<TLocationItem*>(item));
+    } else if (libraryOnly) {
+        all.ListLocationsOfLibrary(location_, names);  // in the parameter's order
+    } else {
+        all.ListAccessibleLocations(names);
     }
-    TLocationList all(GetConnection(), -1);
-    for (int i = 0; i < all.GetCount(); ++i) {
-        locationIds_.push_back(all.GetEntry(i).Id);
-        locationNames_.push_back(all.GetEntry(i).Name);
+    std::vector<std::pair<std::string, int32_t>> entries;
+    for (int i = 0; i < names.GetCount(); ++i)
+        if (const auto* item = dynamic_cast<const TLocationItem*>(names.GetObject(i)))
+            entries.emplace_back(item->Name, item->Id);
+    if (!libraryOnly)
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Serial copies always go to a real location.
+    if (order_->OrderType != kSerial) entries.insert(entries.begin(), {kPlaceholderLocation, -1});
+    for (const auto& [name, id] : entries) {
+        locationNames_.push_back(name);
+        locationIds_.push_back(id);
     }
     shipMethodNames_.clear();
     ui::TStringList methods;
@@ -699,6 +728,110 @@ void TAcqzPO_Dtl_QelForm::FillLocationNames()
     ui::TStringList treatments;
     TPOLineTreatmentManager().ListNames(treatments);
     for (int i = 0; i < treatments.GetCount(); ++i) treatmentNames_.push_back(treatments.Get(i));
+}
+
+namespace qel_order_line_detail {
+
+bool QelLessNoCase(const std::pair<std::string, int32_t>& a, const std::pair<std::string, int32_t>& b)
+{
+    return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+void QelFillCombo(ui::TComboBox* combo, std::vector<int32_t>& ids, const std::vector<std::pair<std::string, int32_t>>& entries)
+{
+    combo->GetItems().Clear();
+    ids.clear();
+    for (const auto& [name, id] : entries) {
+        combo->GetItems().Add(name);
+        ids.push_back(id);
+    }
+}
+
+int QelIndexOf(const std::vector<int32_t>& ids, int32_t id)
+{
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+}
+
+// The material kinds in the combo's order; a line's material code is its position + 1.
+const char* const kQelMaterialKeys[] = {"Books", "ComputerFiles", "Maps", "Music", "Serials", "VisualMaterials",
+                                        "MixedMaterials"};
+
+}  // namespace qel_order_line_detail
+
+void TAcqzPO_Dtl_QelForm::FillCodeCombos()
+{
+    TConnection* connection = GetConnection();
+    std::vector<std::pair<std::string, int32_t>> entries;
+    if (const IAcqSubjectCodeManagerPtr manager = TAcqSubjectCodeManagerFactory::GetManager(connection))
+        if (const IListPtr codes = manager->GetInstitutionSubjectCodes(institution_))
+            for (const auto& code : ListItems<IAcqSubjectCode>(codes)) entries.emplace_back(code->GetName(), code->GetId());
+    std::stable_sort(entries.begin(), entries.end(), QelLessNoCase);
+    QelFillCombo(SubjectCombo, subjectIds_, entries);
+
+    entries.clear();
+    {
+        TCollectionCodeList codes(connection);
+        TNamedEntries<const TCollectionCode*> named;
+        codes.GetNames(named);
+        for (const auto& [name, code] : named)
+            if (code) entries.emplace_back(name, code->Code);
+    }
+    std::stable_sort(entries.begin(), entries.end(), QelLessNoCase);
+    entries.insert(entries.begin(), {kPlaceholderLocation, -1});
+    QelFillCombo(CollectionCombo, collectionIds_, entries);
+
+    // The super user's sources are those of every institution owning an
+    // accessible location, each once, its symbol in front.
+    const TSourceOfSelectionList sources(connection);
+    const bool withDeleted = mode_ == kView || mode_ == kUpdate;
+    ui::TStringList names;
+    if (TAcqSuperUserFlag::IsSet(connection)) {
+        TLocationList all(connection, -1);
+        ui::TStringList accessible;
+        all.ListAccessibleLocations(accessible);
+        std::vector<int32_t> institutions;
+        for (int i = 0; i < accessible.GetCount(); ++i)
+            if (const auto* item = dynamic_cast<const TLocationItem*>(accessible.GetObject(i)))
+                institutions.push_back(item->InstitutionId);
+        std::sort(institutions.begin(), institutions.end());
+        institutions.erase(std::unique(institutions.begin(), institutions.end()), institutions.end());
+        const TInstitutions known(connection);
+        for (const int32_t id : institutions) {
+            const std::string prefix = "(" + known.FindInstitution(id).Symbol + ") ";
+            if (withDeleted) sources.AddWithPrefix(names, id, prefix);
+            else sources.AddActiveWithPrefix(names, id, prefix);
+        }
+    } else {
+        const int32_t institution = TCirculationParameters(connection).GetInstitutionOfLocation(location_);
+        if (withDeleted) sources.ListForInstitution(names, institution);
+        else sources.ListActiveForInstitution(names, institution);
+    }
+    entries.clear();
+    for (int i = 0; i < names.GetCount(); ++i)
+        if (const auto* source = dynamic_cast<const TSourceOfSelection*>(names.GetObject(i)))
+            entries.emplace_back(names.Get(i), source->Id);
+    std::stable_sort(entries.begin(), entries.end(), QelLessNoCase);
+    entries.insert(entries.begin(), {kPlaceholderLocation, -1});
+    QelFillCombo(SourceCombo, sourceIds_, entries);
+
+    MaterialCombo->GetItems().Clear();
+    for (const char* key : kQelMaterialKeys) MaterialCombo->GetItems().Add(GetNewMessage(key));
+    MaterialCombo->GetItems().Add(kPlaceholderLocation);
+    MaterialCombo->SetItemIndex(MaterialCombo->GetItems().GetCount() - 1);
+}
+
+void TAcqzPO_Dtl_QelForm::SelectCodeCombos()
+{
+    const int subject = QelIndexOf(subjectIds_, line_->SubjectCodeId);
+    SubjectCombo->SetItemIndex(subject < 0 && !subjectIds_.empty() ? 0 : subject);
+    SourceCombo->SetItemIndex(line_->SourceOfSelectionId == -1 ? 0 : QelIndexOf(sourceIds_, line_->SourceOfSelectionId));
+    CollectionCombo->SetItemIndex(line_->CollectionCodeId == -1 ? 0 : QelIndexOf(collectionIds_, line_->CollectionCodeId));
+    const int materials = MaterialCombo->GetItems().GetCount();
+    MaterialCombo->SetItemIndex(line_->MaterialType >= 1 && line_->MaterialType < materials ? line_->MaterialType - 1
+                                                                                            : materials - 1);
 }
 
 std::string TAcqzPO_Dtl_QelForm::LocationName(int32_t id) const
@@ -722,6 +855,7 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     CreditTree->SetVisible(credits && credits->Count() > 0);
     if (credits) CreditTree->SetRootNodeCount(credits->Count());
     FillLocationNames();
+    FillCodeCombos();
     if (!ListFiscalYears()) return false;
     if (IsContinuation()) StatusCombo->SetEnabled(false);
     DueDateTimePicker->SetDate(line_->DueDate);
@@ -796,6 +930,7 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     OrderTotal();
     ShowTotalPrice();
     ShowAccountRows();
+    SelectCodeCombos();
     return true;
 }
 
@@ -1415,6 +1550,14 @@ void TAcqzPO_Dtl_QelForm::Commit()
         line_->StatusId = statusIds_[static_cast<size_t>(StatusCombo->GetItemIndex())];
     if (!(serial && mode_ == kCancel)) line_->Quantity = static_cast<int32_t>(Copies());
     line_->PublisherBound = PublisherBoundCheckBox->GetChecked();
+    if (SubjectCombo->GetItemIndex() >= 0)
+        line_->SubjectCodeId = subjectIds_[static_cast<size_t>(SubjectCombo->GetItemIndex())];
+    if (CollectionCombo->GetItemIndex() >= 0)
+        line_->CollectionCodeId = collectionIds_[static_cast<size_t>(CollectionCombo->GetItemIndex())];
+    if (SourceCombo->GetItemIndex() >= 0)
+        line_->SourceOfSelectionId = sourceIds_[static_cast<size_t>(SourceCombo->GetItemIndex())];
+    if (const int material = MaterialCombo->GetItemIndex(); material >= 0)
+        line_->MaterialType = material == MaterialCombo->GetItems().GetCount() - 1 ? -1 : material + 1;
     line_->VendorTitleId = VendorTitleEdit->GetText();
     line_->RequestorBarcode = RequestorBarcodeEdit->GetText();
     line_->ItemBarcodes = barcodes_;

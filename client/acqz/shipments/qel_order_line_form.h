@@ -122,6 +122,9 @@ public:
     // Header.
     TOvelCurrencyEdit* UnitPriceEdit;
     ui::TComboBox* SubjectCombo;
+    ui::TComboBox* CollectionCombo;
+    ui::TComboBox* SourceCombo;
+    ui::TComboBox* MaterialCombo;
     ui::TComboBox* StatusCombo;
     ui::TDateTimePicker* DueDateTimePicker;
     TOvelCurrencyLabel* TotalPriceLabel;
@@ -214,6 +217,8 @@ private:
     std::vector<qel_line_money::TVolume> Volumes() const;
     void ApplyModeRules();
     void FillLocationNames();
+    void FillCodeCombos();
+    void SelectCodeCombos();
     void ShowLocationRows();
     void OrderTotal();
     void CancelledTotalRefresh();
@@ -261,6 +266,9 @@ private:
     std::vector<int32_t> fiscalYearIds_;
     std::vector<int32_t> accountIds_;
     std::vector<int32_t> volAccountIds_;
+    std::vector<int32_t> subjectIds_;
+    std::vector<int32_t> collectionIds_;
+    std::vector<int32_t> sourceIds_;
     std::unique_ptr<TXarAcqzVolumePartList> volumes_;
     TDecimalAmount volumeSubtotal_;
     bool modifying_ = false;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,9 +109,18 @@ protected:
     // The order window on the order, its first line opened.
     TAcqzPO_Dtl_QelForm* OpenFirstLine(int64_t orderId, uint8_t mode)
     {
+        OpenOrder(orderId, mode);
+        return EditFirstLine();
+    }
+    void OpenOrder(int64_t orderId, uint8_t mode)
+    {
+        if (header_) ui::TComponent::Free(header_);
         header_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
         header_->SetConnection(&session_->Connection());
         header_->OpenOrder(po_hdr_test::FetchOrder(session_->Connection(), orderId, 1), mode);
+    }
+    TAcqzPO_Dtl_QelForm* EditFirstLine()
+    {
         ui::TVirtualNode* node = header_->LineItemsTree->GetRoot(0);
         header_->LineItemsTree->SetFocusedNode(node);
         header_->LineItemsTree->SetSelected(node, true);
@@ -371,6 +381,14 @@ TEST_F(QelVolumeLoopback, ARangeAtASetPriceFillsTheUnfilledPartAndSaves)
     const TXarAcqzVolumePartList& parts = *form->WorkingVolumes();
     ASSERT_EQ(parts.Count(), 1);
     EXPECT_EQ(parts.GetVolumePart(0).Quantity, -1);
+    // The placeholder, then the locations by name.
+    std::vector<std::string> locations;
+    for (int i = 0; i < form->VolLocationCombo->GetItems().GetCount(); ++i)
+        locations.push_back(form->VolLocationCombo->GetItems().Get(i));
+    ASSERT_GT(locations.size(), 2u);
+    EXPECT_EQ(locations.front(), "-------");
+    EXPECT_TRUE(std::is_sorted(locations.begin() + 1, locations.end()));
+    EXPECT_NE(std::find(locations.begin(), locations.end(), "South Participant Library - Annex"), locations.end());
     // From is copied into To.
     form->FromEdit->SetText("7");
     EXPECT_EQ(form->ToEdit->GetText(), "7");
@@ -499,6 +517,42 @@ TEST_F(QelVolumeLoopback, DistributeFillsTheVolumesFromTheServerAndModifyChanges
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Cannot delete last volume.");
     form->VolDeleteBtn->Click();
     EXPECT_EQ(parts.Count(), 1);
+}
+
+// The code lists select the line's values: material code - 1 or the
+// closing "-------", a source of selection not listed none; the
+// participants are listed by name after the placeholder.
+TEST_F(QelOrderLineLoopback, CodeListsSelectTheLinesValues)
+{
+    struct TCase {
+        int32_t Material;
+        int32_t Source;
+        const char* Shown;
+        int SourceIndex;
+    };
+    const std::vector<TCase> cases{{3, -1, "Maps", 0}, {-1, 987654, "-------", -1}, {1, -1, "Books", 0}};
+    for (const TCase& c : cases) {
+        OpenOrder(5680, pmUpdateOrder);
+        FirstLine().MaterialType = c.Material;
+        FirstLine().SourceOfSelectionId = c.Source;
+        TAcqzPO_Dtl_QelForm* form = EditFirstLine();
+        ASSERT_NE(form, nullptr);
+        ASSERT_GE(form->MaterialCombo->GetItemIndex(), 0) << c.Shown;
+        EXPECT_EQ(form->MaterialCombo->GetItems().Get(form->MaterialCombo->GetItemIndex()), c.Shown);
+        EXPECT_EQ(form->SourceCombo->GetItemIndex(), c.SourceIndex) << c.Shown;
+        EXPECT_EQ(form->CollectionCombo->GetItems().Get(0), "-------");
+        EXPECT_EQ(form->CollectionCombo->GetItemIndex(), 0);
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+    // The material chosen reaches the line on Save.
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    Distribute(*form, 4);
+    form->MaterialCombo->SetItemIndex(2);
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().MaterialType, 3);
 }
 
 }  // namespace
