@@ -880,7 +880,9 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     VendorTitleEdit->SetText(line_->VendorTitleId);
     RequestorBarcodeEdit->SetText(line_->RequestorBarcode);
     PublisherBoundCheckBox->SetChecked(line_->PublisherBound);
-    const auto status = std::find(statusIds_.begin(), statusIds_.end(), line_->StatusId);
+    auto status = std::find(statusIds_.begin(), statusIds_.end(), line_->StatusId);
+    // A status the institution does not list: its default one.
+    if (status == statusIds_.end()) status = std::find(statusIds_.begin(), statusIds_.end(), statuses_->GetDefaultStatus().Id);
     StatusCombo->SetItemIndex(status == statusIds_.end() ? -1 : static_cast<int>(status - statusIds_.begin()));
     if (mode_ == kCancel) {
         // The first status of the cancel type.

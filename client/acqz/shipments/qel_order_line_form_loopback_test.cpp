@@ -520,8 +520,8 @@ TEST_F(QelVolumeLoopback, DistributeFillsTheVolumesFromTheServerAndModifyChanges
 }
 
 // The code lists select the line's values: material code - 1 or the
-// closing "-------", a source of selection not listed none; the
-// participants are listed by name after the placeholder.
+// closing "-------", a source of selection not listed none, a status not
+// listed the institution's default one.
 TEST_F(QelOrderLineLoopback, CodeListsSelectTheLinesValues)
 {
     struct TCase {
@@ -535,8 +535,10 @@ TEST_F(QelOrderLineLoopback, CodeListsSelectTheLinesValues)
         OpenOrder(5680, pmUpdateOrder);
         FirstLine().MaterialType = c.Material;
         FirstLine().SourceOfSelectionId = c.Source;
+        if (c.Source != -1) FirstLine().StatusId = 987654;  // not listed: the default status instead
         TAcqzPO_Dtl_QelForm* form = EditFirstLine();
         ASSERT_NE(form, nullptr);
+        EXPECT_GE(form->StatusCombo->GetItemIndex(), 0) << c.Shown;
         ASSERT_GE(form->MaterialCombo->GetItemIndex(), 0) << c.Shown;
         EXPECT_EQ(form->MaterialCombo->GetItems().Get(form->MaterialCombo->GetItemIndex()), c.Shown);
         EXPECT_EQ(form->SourceCombo->GetItemIndex(), c.SourceIndex) << c.Shown;
