@@ -56,6 +56,7 @@
 #include "server/reminder_store.h"
 #include "server/purchase_requests.h"
 #include "server/qel_account_assignments.h"
+#include "server/qel_distributions.h"
 #include "server/participant_blocks.h"
 #include "server/qel_bound_volumes.h"
 
@@ -967,6 +968,14 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     if (oid == kQelAssignAccountPackageOid) {
         // The participant's account for a title (qel_account_assignments.h).
         std::optional<TBERValue> result = QelAssignAccountResult(catalogue, request);
+        if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));
+        return pdu;
+    }
+    if (oid == kQelDistributePackageOid) {
+        // A title's participants with their copies (qel_distributions.h).
+        std::optional<TBERValue> result = QelDistributeResult(catalogue, request);
         if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));

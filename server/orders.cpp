@@ -1116,6 +1116,21 @@ const std::vector<TDemoOrder>& DemoOrders()
         // A multi-volume set awaiting approval whose line has no volumes yet.
         {5244, 1, "PO6-44", 5, 101, 4, {kNeedsApproval}, 20261119,
          {{"The Collected Letters", "Vale, Ines", "9780000005244", -1, 0, 0, 4, kBooks, 10000}}},
+        // The customer's lines over participants: a title the server
+        // distributes over North, South and East (4 copies at 20.00, no
+        // participant yet), and one already spread over North and South with
+        // one of North's copies received.
+        {5680, 1, "QL-5680", 0, 101, 4, {kNeedsApproval}, 20261121,
+         {{"Participants' Atlas", "Lund, Mia", "9780000056800", 5680, 2000, 4, 4, kBooks, 10000}}},
+        {5681, 1, "QL-5681", 0, 101, 2, {kOrdered}, 20261122,
+         {{"Bound Participants", "Lund, Mia", "9780000056817", 5681, 1000, 3, 2, kBooks, 10000}}},
+        // A line with North's two copies, for a participant added by keys.
+        {5682, 1, "QL-5682", 0, 101, 4, {kNeedsApproval}, 20261123,
+         {{"Keyboard Atlas", "Lund, Mia", "9780000056824", 5682, 2000, 2, 4, kBooks, 10000}}},
+        // A customer set in volumes awaiting approval, none entered yet; the
+        // server spreads it over North and South.
+        {5683, 1, "QL-5683", 5, 101, 4, {kNeedsApproval}, 20261124,
+         {{"Participants' Sagas", "Lund, Mia", "9780000056831", 5683, 0, 0, 4, kBooks, 10000}}},
         // The save roads': lines with their required Binding, priced 0 so
         // that no account moves until a road prices one.
         {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
@@ -1390,6 +1405,20 @@ void DemoDetails(TOrder& order)
             TBERValue::SequenceOf({std::move(main), LocationEntry(10001, 2), std::move(county)});
         SetInt(order.Lines[0], bt::T276, 23, 1);
     }
+    if (order.Id == 5682) {  // North's two copies on Books, bound "B"
+        TBERValue north = LocationEntry(30000, 2);
+        SetInt(north, bt::T258, 6, 0);
+        SetInt(north, bt::T258, 7, 1);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north)});
+    }
+    if (order.Id == 5681) {  // North 2 (1 received) on Books, South 1 on Fiction
+        TBERValue north = LocationEntry(30000, 2);
+        SetInt(north, bt::T258, 4, 1);
+        TBERValue south = LocationEntry(31000, 1);
+        SetInt(south, bt::T258, 8, 3);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north), std::move(south)});
+        SetInt(order.Lines[0], bt::T276, 23, 1);
+    }
     if (order.Id == 5243) {  // 12 issues expected, 6 not yet added, 6 received
         SetInt(order.Lines[0], bt::T276, 51, 12);
         SetInt(order.Lines[0], bt::T276, 55, 6);
@@ -1398,7 +1427,7 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
     if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 ||
-        order.Id == 5461)  // the required Binding set (Hardback) on every line
+        order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683))  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);
             SetInt(binding, bt::T256, 1, 1);

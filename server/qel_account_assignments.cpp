@@ -28,6 +28,25 @@ struct TDemoAssignment {
 constexpr TDemoAssignment kDemoAssignments[] = {
     {1, 10001, 3, 0, 1},
     {0, 10001, 1, 6, 2},
+    // The participants' copies of "Participants' Atlas" (title 5680): North
+    // and East to Books bound "B", South to Fiction unbound, South's annex
+    // to the Branch Fund.
+    {5680, 30000, 2, 0, 1},
+    {5680, 31000, 3, 6, 2},
+    {5680, 32000, 2, 0, 1},
+    {5680, 31001, 7, 0, 2},
+    // "Keyboard Atlas" (title 5682): Books, bound "B", for every location.
+    {5682, 10000, 2, 0, 1},
+    {5682, 10001, 2, 0, 1},
+    {5682, 20000, 2, 0, 1},
+    {5682, 30000, 2, 0, 1},
+    {5682, 31000, 2, 0, 1},
+    {5682, 31001, 2, 0, 1},
+    {5682, 32000, 2, 0, 1},
+    // "Participants' Sagas" (title 5683): North to Books bound "B", South to
+    // Fiction unbound.
+    {5683, 30000, 2, 0, 1},
+    {5683, 31000, 3, 6, 2},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/serials/serial_renew_batch_form.h"
+#include "client/acqz/shipments/qel_order_line_form.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/app/customer_pay_services.h"
 #include "client/app/reminder_window_services.h"
@@ -64,6 +65,12 @@ public:
                   const TOrderLineWindowContext& context) override
     {
         return TAcqzPO_DtlForm::OpenForOrderWindow(connection, line, order, context);
+    }
+    // In the customer database mode: "Order Line Editor - Qel".
+    bool OpenCustomerLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                          const TOrderLineWindowContext& context) override
+    {
+        return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, context);
     }
     void OpenVendor(TConnection* connection, const std::string& vendorIdText) override
     {

@@ -9,13 +9,15 @@
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/diagnostic_messages.h"
 #include "client/shell/msg_disp_form.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "utilities/exceptions.h"
 
 namespace halvex {
 
 namespace {
 
-constexpr int kAssignAccountPackage = 25;
+constexpr int kTaskAborted = 3;
 constexpr int kUnableToAssignAccount = 3278;
 
 }  // namespace
@@ -28,9 +30,27 @@ TQelAssignAccount::TQelAssignAccount(TConnection* connection, int32_t recordId, 
     request.SetAccountId(locationId);
     const std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
     const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get());
-    const TXarTaskPackageRecord* package = response ? response->GetTaskPackage() : nullptr;
-    if (!package || package->GetPackageType() != PrivatePackageOid(kAssignAccountPackage)) return;
-    const TXarQelAssignAccountResponse& answer = package->AsQelAssignAccount();
+    if (!response) {
+        // A transport failure or a reply of another kind: its class, and nothing assigned.
+        ui::MessageDlg("Received " + (reply ? reply->ClassName() : std::string("nil")) +
+                           " instead of an extended services response.",
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    const TXarTaskPackageRecord* package = response->GetTaskPackage();
+    if (!package) return;
+    if (package->GetTaskStatus() == kTaskAborted) {
+        ui::MessageDlg("A failure response was received without diagnostics.", ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    const TXarQelAssignAccountResponse* cast = nullptr;
+    try {
+        cast = &package->AsQelAssignAccount();
+    } catch (const EInvalidCast& e) {
+        ui::MessageDlg(e.Message(), ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    const TXarQelAssignAccountResponse& answer = *cast;
     answered_ = true;
     // A refused assignment names no account, whatever the answer holds.
     accountId_ = answer.GetSuccess() ? answer.GetField3() : -1;

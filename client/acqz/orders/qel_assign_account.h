@@ -13,9 +13,12 @@ class TConnection;
 
 class TQelAssignAccount {
 public:
-    // Sends the request and waits for the answer. Without a connection, or
-    // when the answer is no task package of the kind, nothing is assigned.
-    // An answer without an account lists its diagnostics in a Messages window.
+    // Sends the request over the caller's connection and waits for the
+    // answer. Without a connection or a task package nothing is assigned; a
+    // reply of another kind, an aborted package or a package of another
+    // service show an error box and assign nothing. A refusal keeps the
+    // answer's treatment and shipping method and lists its diagnostics in a
+    // Messages window.
     TQelAssignAccount(TConnection* connection, int32_t recordId, int32_t locationId);
 
     // The server answered with an assignment.

@@ -1,0 +1,561 @@
+// "Order Line Editor - Qel" over the stand-in as dora (the customer database
+// mode), opened from the order window on demo orders: the server's
+// distribution over three participants with their assigned accounts, a
+// participant changed and its account asked again, Save writing accounts
+// that sum to 100 and amounts to the cent; Cancel leaving the line as it
+// was; the refusals of the location table; and the Cancel mode's proposal
+// and split of a partly received line.
+
+#include "client/acqz/shipments/qel_order_line_form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/acqz/orders/line/acq_line_quantity_form.h"
+#include "client/acqz/orders/order_window_links.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/acqz/orders/po_decimal.h"
+#include "client/acqz/orders/po_line_lists.h"
+#include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/qel_assign_account.h"
+#include "client/acqz/orders/window/po_hdr_form.h"
+#include "client/acqz/orders/window/po_hdr_form_test_support.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/parameters/current_connection.h"
+#include "client/shell/msg_disp_form.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/server_test_support.h"
+
+namespace halvex {
+namespace {
+
+TDecimalAmount Dec(const char* text) { return TDecimalAmount::Parse(text); }
+
+// The program's links for the customer line.
+class TQelLineLinks : public TNoOrderWindowLinks {
+public:
+    bool OpenCustomerLine(TConnection* connection, TXarAcqzPODetail& line, TXarRecAcqzPO& order,
+                          const TOrderLineWindowContext& context) override
+    {
+        ++Opened;
+        TOrderLineWindowContext mine = context;
+        mine.LineSaved = [this, &line, saved = context.LineSaved](int32_t quantity, TDateTime date) {
+            SavedQuantities.push_back(quantity);
+            SavedAccounts = TXarAcqzPOAccountList::CreateCopy(line.GetAccounts());
+            if (line.GetSecondAccountList())
+                SavedCancelledAccounts = TXarAcqzPOAccountList::CreateCopy(line.GetSecondAccountList());
+            if (saved) saved(quantity, date);
+        };
+        return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, mine);
+    }
+    int Opened = 0;
+    std::vector<int32_t> SavedQuantities;
+    // The line's accounts as the window saved them, before the order window's callback.
+    std::unique_ptr<TXarAcqzPOAccountList> SavedAccounts;
+    std::unique_ptr<TXarAcqzPOAccountList> SavedCancelledAccounts;
+};
+
+class QelOrderLineLoopback : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        po_hdr_test::RegisterOrderWindowClasses();
+        RegisterExtendedServicesClasses();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+        ASSERT_TRUE(session_->IsInitialized());
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return &session_->Connection(); });
+        // Two decimals, as the demo's currency formats have.
+        for (const char* code : {"EUR", "USD"})
+            currencies_.LoadFormats({{std::string(code), int64_t(1), int64_t(0), std::string(code), std::string(code),
+                                      int64_t(2), std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0),
+                                      std::string(","), int64_t(1), int64_t(1), int64_t(0)}});
+        InstallSharedCurrencyController(&currencies_);
+        links_ = std::make_shared<TQelLineLinks>();
+        SetOrderWindowLinks(links_);
+    }
+    void TearDown() override
+    {
+        if (TAcqzPO_Dtl_QelForm* line = LineWindow()) ui::TComponent::Free(line);
+        if (header_) ui::TComponent::Free(header_);
+        ui::testing::ProcessEvents();
+        SetOrderWindowLinks(nullptr);
+        InstallSharedCurrencyController(nullptr);
+        SetCurrentConnectionProvider(nullptr);
+        session_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    static TAcqzPO_Dtl_QelForm* LineWindow()
+    {
+        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+            if (auto* form = dynamic_cast<TAcqzPO_Dtl_QelForm*>(ui::Application().GetComponent(i)))
+                if (form->GetVisible()) return form;
+        return nullptr;
+    }
+    // The order window on the order, its first line opened.
+    TAcqzPO_Dtl_QelForm* OpenFirstLine(int64_t orderId, uint8_t mode)
+    {
+        OpenOrder(orderId, mode);
+        return EditFirstLine();
+    }
+    void OpenOrder(int64_t orderId, uint8_t mode)
+    {
+        if (header_) ui::TComponent::Free(header_);
+        header_ = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+        header_->SetConnection(&session_->Connection());
+        header_->OpenOrder(po_hdr_test::FetchOrder(session_->Connection(), orderId, 1), mode);
+    }
+    TAcqzPO_Dtl_QelForm* EditFirstLine()
+    {
+        ui::TVirtualNode* node = header_->LineItemsTree->GetRoot(0);
+        header_->LineItemsTree->SetFocusedNode(node);
+        header_->LineItemsTree->SetSelected(node, true);
+        header_->EditItemBtn->Click();
+        return LineWindow();
+    }
+    TXarAcqzPODetail& FirstLine() const { return header_->GetOrder()->GetLines()->GetDetail(0); }
+    void Distribute(TAcqzPO_Dtl_QelForm& form, int32_t copies)
+    {
+        Responder().ExpectForm("TAcqLineQuantityForm", [copies](ui::TForm& dialog) {
+            auto& prompt = dynamic_cast<TAcqLineQuantityForm&>(dialog);
+            prompt.LineQuantityEdit->SetText(std::to_string(copies));
+            prompt.OKButtonClick();
+        });
+        form.DistributeButtonClick();
+    }
+    static std::vector<int32_t> Column(const TXarAcqzMultipleLocationList& list, int32_t TXarAcqzMultipleLocationRecord::*field)
+    {
+        std::vector<int32_t> values;
+        for (int i = 0; i < list.Count(); ++i) values.push_back(list.GetLocation(i).*field);
+        return values;
+    }
+    struct TAccountRow {
+        int32_t Account;
+        TDecimalAmount Percent;
+        TDecimalAmount Amount;
+    };
+    static void ExpectAccounts(const TXarAcqzPOAccountList& list, const std::vector<TAccountRow>& expected)
+    {
+        ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+        TDecimalAmount sum;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TXarAcqzPOAccount& account = list.GetAccount(i);
+            EXPECT_EQ(account.GetAccountId(), expected[i].Account) << i;
+            EXPECT_EQ(account.GetPercent(), expected[i].Percent) << i << " " << account.GetPercent().ToString();
+            ASSERT_NE(account.GetAmount(), nullptr);
+            EXPECT_EQ(account.GetAmount()->GetValue(), expected[i].Amount) << i;
+            sum = po_decimal::Add(sum, account.GetPercent());
+        }
+        EXPECT_EQ(sum, po_decimal::Whole());
+    }
+
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> session_;
+    TCurrencyController currencies_;
+    std::shared_ptr<TQelLineLinks> links_;
+    TAcqzPO_HdrForm* header_ = nullptr;
+};
+
+TEST_F(QelOrderLineLoopback, DistributesOverParticipantsChangesOneAndSaves)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(links_->Opened, 1);
+    EXPECT_EQ(form->GetCaption().rfind("Order Line Editor", 0), 0u) << form->GetCaption();
+    // A line without participants shows one empty row.
+    ASSERT_EQ(form->WorkingLocations()->Count(), 1);
+    EXPECT_EQ(form->WorkingLocations()->GetLocation(0).LocationId, -1);
+
+    Distribute(*form, 4);
+    const TXarAcqzMultipleLocationList& places = *form->WorkingLocations();
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::LocationId), (std::vector<int32_t>{30000, 31000, 32000}));
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Copies), (std::vector<int32_t>{2, 1, 1}));
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::AccountId), (std::vector<int32_t>{2, 3, 2}));
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Treatment), (std::vector<int32_t>{0, 6, 0}));
+    // North and East share Books: 3 of 4 copies at 20.00.
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("75"), Dec("60")}, {3, Dec("25"), Dec("20")}});
+
+    // East becomes South's annex: the server assigns it the Branch Fund.
+    form->LineLocationTree->SetFocusedNode(form->LineLocationTree->GetRoot(2));
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(2), TAcqzPO_Dtl_QelForm::lcLocation,
+                                  "South Participant Library - Annex");
+    EXPECT_EQ(places.GetLocation(2).LocationId, 31001);
+    EXPECT_EQ(places.GetLocation(2).AccountId, 7);
+    EXPECT_EQ(places.GetLocation(2).ShipMethodId, 2);
+    ExpectAccounts(*form->WorkingAccounts(),
+                   {{2, Dec("50"), Dec("40")}, {3, Dec("25"), Dec("20")}, {7, Dec("25"), Dec("20")}});
+    // Nothing reached the line before Save.
+    EXPECT_EQ(FirstLine().GetMultipleLocations() ? FirstLine().GetMultipleLocations()->Count() : 0, 0);
+
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    ASSERT_EQ(links_->SavedQuantities, (std::vector<int32_t>{-1}));
+    const TXarAcqzPODetail& line = FirstLine();
+    ASSERT_NE(line.GetMultipleLocations(), nullptr);
+    EXPECT_EQ(Column(*line.GetMultipleLocations(), &TXarAcqzMultipleLocationRecord::LocationId),
+              (std::vector<int32_t>{30000, 31000, 31001}));
+    ExpectAccounts(*line.GetAccounts(), {{2, Dec("50"), Dec("40")}, {3, Dec("25"), Dec("20")}, {7, Dec("25"), Dec("20")}});
+    EXPECT_EQ(line.Quantity, 4);
+    EXPECT_TRUE(line.Changed);
+}
+
+TEST_F(QelOrderLineLoopback, CancelLeavesTheLineAsItWas)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    const int accountsBefore = FirstLine().GetAccounts()->Count();
+    const int32_t accountBefore = FirstLine().GetAccounts()->GetAccount(0).GetAccountId();
+    Distribute(*form, 4);
+    ASSERT_EQ(form->WorkingLocations()->Count(), 3);
+    form->CancelBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_TRUE(links_->SavedQuantities.empty());
+    const TXarAcqzPODetail& line = FirstLine();
+    EXPECT_EQ(line.GetMultipleLocations() ? line.GetMultipleLocations()->Count() : 0, 0);
+    EXPECT_EQ(line.GetAccounts()->Count(), accountsBefore);
+    EXPECT_EQ(line.GetAccounts()->GetAccount(0).GetAccountId(), accountBefore);
+    EXPECT_FALSE(line.Changed);
+}
+
+TEST_F(QelOrderLineLoopback, RefusedEditsChangeNothing)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    // The only row cannot go; a participant without copies is refused.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Cannot delete last Location");
+    form->DeleteButtonClick();
+    EXPECT_EQ(form->WorkingLocations()->Count(), 1);
+    Distribute(*form, 4);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please enter a valid, non-zero quantity.");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), TAcqzPO_Dtl_QelForm::lcOrdered, "0");
+    EXPECT_EQ(form->WorkingLocations()->GetLocation(0).Copies, 2);
+    // A participant the server has no account for cannot be saved.
+    form->LineLocationTree->SetFocusedNode(form->LineLocationTree->GetRoot(1));
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(1), TAcqzPO_Dtl_QelForm::lcLocation, "County Library");
+    EXPECT_EQ(form->WorkingLocations()->GetLocation(1).AccountId, -1);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Orders must have a location, order quantity and account.");
+    form->DoneBtnClick();
+    EXPECT_NE(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().GetMultipleLocations() ? FirstLine().GetMultipleLocations()->Count() : 0, 0);
+}
+
+TEST_F(QelOrderLineLoopback, CancelModeProposesTheOutstandingCopiesAndSplitsTheAccounts)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5681, pmCancelOrder);
+    ASSERT_NE(form, nullptr);
+    const TXarAcqzMultipleLocationList& places = *form->WorkingLocations();
+    // North has one of its two copies; South none of its one.
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::CancelledCopies), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(form->CancelledTotal(), 2);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "1");
+    // Too many for North (1 received of 2).
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Cancel quantity entered exceeds quantity eligible for canceling");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), TAcqzPO_Dtl_QelForm::lcCancelled, "2");
+    EXPECT_EQ(places.GetLocation(0).CancelledCopies, 1);
+    form->DoneBtnClick();
+    ASSERT_EQ(links_->SavedQuantities, (std::vector<int32_t>{2}));
+    // What the window handed over: the received copy stays on Books, the
+    // cancelled one (South's account was not the line's) is the second list.
+    ExpectAccounts(*links_->SavedAccounts, {{2, Dec("100"), Dec("10")}});
+    ExpectAccounts(*links_->SavedCancelledAccounts, {{2, Dec("100"), Dec("10")}});
+    // The order window split the line: the two outstanding copies cancelled.
+    ASSERT_EQ(header_->GetOrder()->LineCount(), 2);
+    const TXarAcqzPODetail& cancelled = header_->GetOrder()->GetLines()->GetDetail(1);
+    EXPECT_EQ(cancelled.Quantity, 2);
+    EXPECT_EQ(Column(*cancelled.GetMultipleLocations(), &TXarAcqzMultipleLocationRecord::LocationId),
+              (std::vector<int32_t>{30000, 31000}));
+    EXPECT_EQ(FirstLine().Quantity, 1);
+}
+
+// "Publisher Bound": checked, the "B" copies become unbound; unchecked, they
+// are bound again only when the server's distribution says the title is not
+// bound by its publisher.
+TEST_F(QelOrderLineLoopback, PublisherBoundBothWays)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    Distribute(*form, 4);
+    const auto treatments = [form] {
+        return Column(*form->WorkingLocations(), &TXarAcqzMultipleLocationRecord::Treatment);
+    };
+    ASSERT_EQ(treatments(), (std::vector<int32_t>{0, 6, 0}));
+    form->PublisherBoundCheckBox->SetChecked(true);
+    form->PublisherBoundCheckBoxClick();
+    EXPECT_EQ(treatments(), (std::vector<int32_t>{6, 6, 6}));
+    form->PublisherBoundCheckBox->SetChecked(false);
+    form->PublisherBoundCheckBoxClick();
+    EXPECT_EQ(treatments(), (std::vector<int32_t>{0, 0, 0}));
+    form->CancelBtnClick();
+
+    // Title 5681 is bound by its publisher: unchecking leaves the entries.
+    ui::TComponent::Free(header_);
+    header_ = nullptr;
+    form = OpenFirstLine(5681, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    const std::vector<int32_t> before = treatments();
+    form->PublisherBoundCheckBox->SetChecked(false);
+    form->PublisherBoundCheckBoxClick();
+    EXPECT_EQ(treatments(), before);
+}
+
+// The assignment over the caller's connection: a participant's row, and a
+// refusal that keeps the answer's defaults and lists why.
+TEST_F(QelOrderLineLoopback, AssignmentOfAParticipantAndItsRefusal)
+{
+    struct TCase {
+        int32_t Bib, Location, Account, Treatment, ShipMethod;
+        std::vector<std::string> Messages;
+    };
+    const std::vector<TCase> cases{
+        {5680, 31000, 3, 6, 2, {}},
+        {5680, 31001, 7, 0, 2, {}},
+        {5680, 20000, -1, 6, 0, {"Unable to assign account."}},
+    };
+    for (const TCase& c : cases) {
+        const TQelAssignAccount assigned(&session_->Connection(), c.Bib, c.Location);
+        EXPECT_EQ(assigned.GetAccountId(), c.Account) << c.Location;
+        EXPECT_EQ(assigned.GetTreatment(), c.Treatment) << c.Location;
+        EXPECT_EQ(assigned.GetShipMethodId(), c.ShipMethod) << c.Location;
+        std::vector<std::string> shown;
+        for (int i = 0; i < ui::Application().GetComponentCount(); ++i)
+            if (auto* messages = dynamic_cast<TMsgDispForm*>(ui::Application().GetComponent(i)))
+                if (messages->GetVisible()) {
+                    for (const std::string& line : messages->GetMessages()) shown.push_back(line);
+                    messages->Close();
+                }
+        ui::testing::ProcessEvents();
+        EXPECT_EQ(shown, c.Messages) << c.Location;
+    }
+}
+
+// The volume tab of a customer set (order 5683, no volumes yet): a range
+// at a shared set price fills the unfilled part in place, the participant
+// chosen gets its account from the server, Save hands the parts over.
+class QelVolumeLoopback : public QelOrderLineLoopback {
+protected:
+    static void ChooseLocation(TAcqzPO_Dtl_QelForm& form, const std::string& name)
+    {
+        form.VolLocationCombo->SetItemIndex(form.VolLocationCombo->GetItems().IndexOf(name));
+        form.VolLocationComboChange();
+    }
+    static void EnterRange(TAcqzPO_Dtl_QelForm& form, const char* quantity, const char* from, const char* to,
+                           const char* price, bool set)
+    {
+        form.VolQuantityEdit->SetText(quantity);
+        form.FromEdit->SetText(from);
+        form.ToEdit->SetText(to);
+        form.SetCheckBox->SetChecked(set);
+        form.SetCheckBoxClick();
+        form.VolPriceEdit->SetValue(Dec(price).Rescaled(CurrencyAmountScale).Digits);
+        ChooseLocation(form, "North Participant Library");
+    }
+    static std::vector<std::string> Names(const TXarAcqzVolumePartList& parts)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < parts.Count(); ++i) names.push_back(parts.GetVolumePart(i).VolumeDesignation);
+        return names;
+    }
+};
+
+TEST_F(QelVolumeLoopback, ARangeAtASetPriceFillsTheUnfilledPartAndSaves)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->VolumeSheet);
+    const TXarAcqzVolumePartList& parts = *form->WorkingVolumes();
+    ASSERT_EQ(parts.Count(), 1);
+    EXPECT_EQ(parts.GetVolumePart(0).Quantity, -1);
+    // The placeholder, then the locations by name.
+    std::vector<std::string> locations;
+    for (int i = 0; i < form->VolLocationCombo->GetItems().GetCount(); ++i)
+        locations.push_back(form->VolLocationCombo->GetItems().Get(i));
+    ASSERT_GT(locations.size(), 2u);
+    EXPECT_EQ(locations.front(), "-------");
+    EXPECT_TRUE(std::is_sorted(locations.begin() + 1, locations.end()));
+    EXPECT_NE(std::find(locations.begin(), locations.end(), "South Participant Library - Annex"), locations.end());
+    // From is copied into To.
+    form->FromEdit->SetText("7");
+    EXPECT_EQ(form->ToEdit->GetText(), "7");
+
+    EnterRange(*form, "2", "3", "5", "90.00", true);
+    EXPECT_EQ(form->VolPriceLabel->GetCaption(), "Set Price:");
+    // North's assignment: Books, bound "B", shipping method 1.
+    EXPECT_EQ(form->VolTreatmentCombo->GetItemIndex(), 0);
+    ASSERT_GE(form->MVAccountCombo->GetItemIndex(), 0);
+    form->ApplyBtnClick();
+    EXPECT_EQ(Names(parts), (std::vector<std::string>{"3", "4", "5"}));
+    for (int i = 0; i < parts.Count(); ++i) {
+        const TXarAcqzVolumeRecord& part = parts.GetVolumePart(i);
+        EXPECT_EQ(part.Quantity, 2) << i;
+        EXPECT_EQ(part.GetUnitPrice().GetValue(), Dec("30")) << i;
+        EXPECT_EQ(part.LocationId, 30000) << i;
+        EXPECT_EQ(part.AccountId, 2) << i;
+        EXPECT_EQ(part.Treatment, 0) << i;
+    }
+    EXPECT_EQ(form->CopiesEdit->GetText(), "6");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("100"), Dec("180")}});
+    // The entry group is reset.
+    EXPECT_EQ(form->FromEdit->GetText(), "1");
+    EXPECT_EQ(form->VolLocationCombo->GetItemIndex(), 0);
+
+    // One more volume for South at a unit price: the accounts follow the cost.
+    form->VolQuantityEdit->SetText("1");
+    form->FromEdit->SetText("6");
+    form->VolPriceEdit->SetValue(Dec("20").Rescaled(CurrencyAmountScale).Digits);
+    ChooseLocation(*form, "South Participant Library");
+    form->ApplyBtnClick();
+    ASSERT_EQ(parts.Count(), 4);
+    EXPECT_EQ(parts.GetVolumePart(3).AccountId, 3);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "7");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("90"), Dec("180")}, {3, Dec("10"), Dec("20")}});
+    EXPECT_EQ(FirstLine().GetVolumeParts() ? FirstLine().GetVolumeParts()->Count() : 0, 0);
+
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    const TXarAcqzPODetail& line = FirstLine();
+    ASSERT_NE(line.GetVolumeParts(), nullptr);
+    EXPECT_EQ(Names(*line.GetVolumeParts()), (std::vector<std::string>{"3", "4", "5", "6"}));
+    EXPECT_EQ(line.Quantity, 7);
+    ExpectAccounts(*line.GetAccounts(), {{2, Dec("90"), Dec("180")}, {3, Dec("10"), Dec("20")}});
+}
+
+TEST_F(QelVolumeLoopback, RefusedEntriesAddNothing)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    struct TCase {
+        const char* Name;
+        std::function<void(TAcqzPO_Dtl_QelForm&)> Break;
+        const char* Message;
+    };
+    const std::vector<TCase> cases{
+        {"no To", [](TAcqzPO_Dtl_QelForm& f) { f.ToEdit->SetText(""); }, "Enter Valid Volume Name."},
+        {"no From", [](TAcqzPO_Dtl_QelForm& f) { f.FromEdit->SetText(""); f.ToEdit->SetText("2"); },
+         "Enter Valid Volume Name."},
+        {"no quantity", [](TAcqzPO_Dtl_QelForm& f) { f.VolQuantityEdit->SetText("0"); }, "Enter Quantity"},
+        {"no fiscal year", [](TAcqzPO_Dtl_QelForm& f) { f.MVFiscalYearCombo->SetItemIndex(-1); },
+         "Select Fiscal Year"},
+        {"no account", [](TAcqzPO_Dtl_QelForm& f) { f.MVAccountCombo->SetItemIndex(-1); }, "Select Account"},
+        {"no location", [](TAcqzPO_Dtl_QelForm& f) { f.VolLocationCombo->SetItemIndex(0); }, "Select Location"},
+        // A range that would freeze the window.
+        {"10000 volumes", [](TAcqzPO_Dtl_QelForm& f) { f.ToEdit->SetText("10000"); }, "Enter Valid Volume Name."},
+    };
+    for (const TCase& c : cases) {
+        EnterRange(*form, "1", "1", "1", "10.00", false);
+        c.Break(*form);
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, c.Message);
+        form->ApplyBtnClick();
+        ASSERT_EQ(form->WorkingVolumes()->Count(), 1) << c.Name;
+        EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(0).Quantity, -1) << c.Name;
+    }
+    // 9999 volumes are allowed; 5 to 3 adds none and still resets the entry.
+    EnterRange(*form, "1", "5", "3", "10.00", false);
+    form->ApplyBtnClick();
+    EXPECT_EQ(form->WorkingVolumes()->GetVolumePart(0).Quantity, -1);
+    EXPECT_EQ(form->ToEdit->GetText(), "1");
+    EnterRange(*form, "1", "1", "9999", "1.00", false);
+    form->ApplyBtnClick();
+    EXPECT_EQ(form->WorkingVolumes()->Count(), 9999);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "9999");
+}
+
+TEST_F(QelVolumeLoopback, DistributeFillsTheVolumesFromTheServerAndModifyChangesOne)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    form->VolPriceEdit->SetValue(Dec("25").Rescaled(CurrencyAmountScale).Digits);
+    Distribute(*form, 3);
+    const TXarAcqzVolumePartList& parts = *form->WorkingVolumes();
+    ASSERT_EQ(parts.Count(), 2);
+    EXPECT_EQ(parts.GetVolumePart(0).LocationId, 30000);
+    EXPECT_EQ(parts.GetVolumePart(0).Quantity, 2);
+    EXPECT_EQ(parts.GetVolumePart(1).LocationId, 31000);
+    EXPECT_EQ(parts.GetVolumePart(1).AccountId, 3);
+    EXPECT_EQ(parts.GetVolumePart(1).Treatment, 6);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "3");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("66.67"), Dec("50")}, {3, Dec("33.33"), Dec("25")}});
+
+    // South's volume is modified: two copies, and its name.
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(1));
+    form->ModifyBtnClick();
+    EXPECT_EQ(form->VolLocationCombo->GetItems().Get(form->VolLocationCombo->GetItemIndex()),
+              "South Participant Library");
+    EXPECT_FALSE(form->ToEdit->GetEnabled());
+    EXPECT_GE(form->MVAccountCombo->GetItemIndex(), 0);
+    form->VolQuantityEdit->SetText("2");
+    form->FromEdit->SetText("v. 2");
+    form->ApplyBtnClick();
+    ASSERT_EQ(parts.Count(), 2);
+    EXPECT_EQ(parts.GetVolumePart(1).VolumeDesignation, "v. 2");
+    EXPECT_EQ(parts.GetVolumePart(1).Quantity, 2);
+    EXPECT_TRUE(form->ToEdit->GetEnabled());
+    EXPECT_EQ(form->CopiesEdit->GetText(), "4");
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("50"), Dec("50")}, {3, Dec("50"), Dec("50")}});
+
+    // Deleting leaves the last volume, which cannot go.
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(0));
+    form->VolDeleteBtn->Click();
+    ASSERT_EQ(parts.Count(), 1);
+    EXPECT_EQ(parts.GetVolumePart(0).VolumeDesignation, "v. 2");
+    ExpectAccounts(*form->WorkingAccounts(), {{3, Dec("100"), Dec("50")}});
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Cannot delete last volume.");
+    form->VolDeleteBtn->Click();
+    EXPECT_EQ(parts.Count(), 1);
+}
+
+// The code lists select the line's values: material code - 1 or the
+// closing "-------", a source of selection not listed none, a status not
+// listed the institution's default one.
+TEST_F(QelOrderLineLoopback, CodeListsSelectTheLinesValues)
+{
+    struct TCase {
+        int32_t Material;
+        int32_t Source;
+        const char* Shown;
+        int SourceIndex;
+    };
+    const std::vector<TCase> cases{{3, -1, "Maps", 0}, {-1, 987654, "-------", -1}, {1, -1, "Books", 0}};
+    for (const TCase& c : cases) {
+        OpenOrder(5680, pmUpdateOrder);
+        FirstLine().MaterialType = c.Material;
+        FirstLine().SourceOfSelectionId = c.Source;
+        if (c.Source != -1) FirstLine().StatusId = 987654;  // not listed: the default status instead
+        TAcqzPO_Dtl_QelForm* form = EditFirstLine();
+        ASSERT_NE(form, nullptr);
+        EXPECT_GE(form->StatusCombo->GetItemIndex(), 0) << c.Shown;
+        ASSERT_GE(form->MaterialCombo->GetItemIndex(), 0) << c.Shown;
+        EXPECT_EQ(form->MaterialCombo->GetItems().Get(form->MaterialCombo->GetItemIndex()), c.Shown);
+        EXPECT_EQ(form->SourceCombo->GetItemIndex(), c.SourceIndex) << c.Shown;
+        EXPECT_EQ(form->CollectionCombo->GetItems().Get(0), "-------");
+        EXPECT_EQ(form->CollectionCombo->GetItemIndex(), 0);
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+    // The material chosen reaches the line on Save.
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    Distribute(*form, 4);
+    form->MaterialCombo->SetItemIndex(2);
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().MaterialType, 3);
+}
+
+}  // namespace
+}  // namespace halvex
