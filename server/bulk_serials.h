@@ -25,6 +25,7 @@
 // empty term matches nothing; other uses fail with diagnostic 114.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,29 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
                              const std::string& elementSetName);
 
 // The reply to the bulk serials requests (the private PDU); absent for others.
+// Request 21 adds an issue (its copies as those of the line's latest issue,
+// or one per copy ordered) to each order line; 22 predicts the next issue of
+// each line from its latest regular issue and takes one issue remaining (a
+// line with none left is refused); 24 changes issue data, a note when asked
+// and the line's expected-issue count when one >= 0 is given; 25 marks
+// received copies ready for binding (1) or takes the mark back (0), copies
+// in other states left as they are. One
+// transaction each; a refusal changes nothing.
 TBERValue BulkSerialsReply(TCatalogue& catalogue, const TBERValue& privatePdu);
+// Requests 3 (delete issues, none received), 4 (check in copies, the
+// barcodes given to them in order) and 5 (return received copies to
+// expected) when their ids are bulk ids (from 1000000, which the single
+// check-in's issue ids never reach); absent otherwise. A check-in after
+// which an issue has no copy left to come answers success with diagnostic
+// 17007.
+TBERValue BulkSerialsIssueReply(TCatalogue& catalogue, const TBERValue& privatePdu);
+
+// The customer's distribution (package 1.2.840.10003.9.1000.24.27): for a
+// quantity and issue ids, the ids of up to that many expected copies of
+// each issue, a diagnostic for an issue with fewer; a quantity below 1 is
+// refused. Reads only. Nothing without a request part.
+inline constexpr const char* kBulkSerialsDistributePackageOid = "1.2.840.10003.9.1000.24.27";
+std::optional<TBERValue> BulkSerialsDistribution(TCatalogue& catalogue, const TBERValue& request);
 
 struct TBulkPatternRow {
     int64_t Id = -1, Title = -1;

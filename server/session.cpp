@@ -550,6 +550,12 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             }
         }
         if (subsystem.IsPresent() && subsystem.GetChoice() == 7) {
+            // Bulk copies first: their ids are apart from the single issues' (bulk_serials.h).
+            TBERValue bulkIssues = BulkSerialsIssueReply(catalogue_, pdu);
+            if (bulkIssues.IsPresent()) {
+                reply.Pdus.push_back(std::move(bulkIssues));
+                break;
+            }
             // Serial issues (serials.h), then the serial reminders' requests (reminder_store.h).
             TBERValue issues = SerialIssueReply(catalogue_, parameters_, profile_, pdu);
             if (issues.IsPresent()) {

@@ -153,6 +153,12 @@ void TBulkSerialsCheckinForm::BuildLayout()
     columns(OrdersTree, {{"Select All", 75}, {"Order - Line No.", 100}, {"Vendor", 175}, {"Order Date", 150},
                          {"Quantity", 75}, {"Issues Remaining", 100}});
     AddPatternButton = button("AddPatternButton", "Add", [this] { AddPatternButtonClick(); });
+    NextButton = button("NextButton", "Next", [this] { NextActionExecute(); });
+    CheckinButton = button("CheckinButton", "Check-In", [this] { CheckinButtonClick(); });
+    DistributeButton = button("DistributeButton", "Distribute", [this] { DistributeButtonClick(); });
+    UncheckinButton = button("UncheckinButton", "Uncheck-In", [this] { UncheckinButtonClick(); });
+    UndoBindingButton = button("UndoBindingButton", "Undo Binding", [this] { UndoBindingReadyButtonClick(); });
+    BindingSaveButton = button("BindingSaveButton", "Save", [this] { BindingSaveButtonClick(); });
     ExpectedInnerPageControl = new ui::TPageControl(this);
     ExpectedInnerPageControl->SetName("ExpectedInnerPageControl");
     SelectIssuesPage = page(ExpectedInnerPageControl, "SelectIssuesPage", "Select Issue(s)", 0);
@@ -179,6 +185,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         patterns.Add(label("PatternLabel", "Pattern:", false));
         patterns.Add(PatternComboBox, 1);
         patterns.Add(AddPatternButton);
+        patterns.Add(NextButton);
         expected.Add(label("SelectOrdersLabel", "Select Order(s):", false));
         expected.Add(OrdersTree, 1);
         expected.Add(ExpectedInnerPageControl, 2);
@@ -198,6 +205,8 @@ void TBulkSerialsCheckinForm::BuildLayout()
         distributionButtons.Add(PrintSlipsCheckBox);
         distributionButtons.Add(CreateInvoicesCheckBox);
         distributionButtons.AddStretch();
+        distributionButtons.Add(DistributeButton);
+        distributionButtons.Add(CheckinButton);
         distributionButtons.Add(DistributionCancelButton);
     }
     ExpectedInnerPageControl->SetActivePage(DistributionPage);
@@ -220,6 +229,8 @@ void TBulkSerialsCheckinForm::BuildLayout()
         auto& buttons = received.AddRow();
         buttons.AddStretch();
         buttons.Add(ReceivedCancelButton);
+        buttons.Add(UncheckinButton);
+        buttons.Add(UndoBindingButton);
     }
 
     // Barcodes.
@@ -265,6 +276,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         distribution.Add(BindingDistributionTree, 1);
         auto& buttons = distribution.AddRow();
         buttons.AddStretch();
+        buttons.Add(BindingSaveButton);
         buttons.Add(BindingCancelButton);
     }
     BindingInnerPageControl->SetActivePage(BindingIssuesPage);
@@ -277,6 +289,25 @@ void TBulkSerialsCheckinForm::BuildLayout()
              {"CopyStatusBeingBoundString", "Being Bound"},
              {"CopyStatusBoundString", "Bound"}})
         statusStrings_.push_back(new TMessageString(this, name, caption));
+    const auto message = [this](const char* name, const char* caption) { return new TMessageString(this, name, caption); };
+    SelectIssues = message("SelectIssues", "Please select at least one issue.");
+    SelectOrder = message("SelectOrder", "Please select at least one order.");
+    SelectIssue = message("SelectIssue", "Please select exactly one issue.");
+    ValidBarcodeRange = message("ValidBarcodeRange", "The ending barcode must be greater than the beginning barcode.");
+    DeleteExpectedIssuesMessage = message("DeleteExpectedIssuesMessage", "Only expected issues can be deleted.");
+    DifferentVendorsSelected = message("DifferentVendorsSelected",
+                                       "Sorry, we cannot create an invoice because different vendors are selected.");
+    LinkingNumMismatchError = message("LinkingNumMismatchError",
+                                      "Copies that originated from different patterns cannot be checked in together.");
+    OnePO = message("OnePO", "Only one purchase order may be automatically added to an invoice. Please select only "
+                             "one purchase order.");
+    SelectPO = message("SelectPO", "Select a purchase order.");
+    SelectReadyForBindingCopies = message("SelectReadyForBindingCopies",
+                                          "Please select at least one copy with Ready for Binding status.");
+    CopyHasInvalidStatus = message("CopyHasInvalidStatus",
+                                   "At least one of the selected copies is not eligible for this comand. Only those "
+                                   "selected copies with Ready for Binding status will be processed.");
+    BuildCommands();
     BulkCheckinPageControl->SetActivePage(ExpectedPage);
     BulkCheckinPageControl->OnChange = [this](ui::TObject*) { PageChanged(); };
     SetBounds(0, 0, 1024, 698);
@@ -408,6 +439,7 @@ void TBulkSerialsCheckinForm::RefreshPage(bool forced)
             ResetTree(BindingDistributionTree, static_cast<int>(bindingCopies_.size()));
     }
     UpdateTotals();
+    UpdateActions();
 }
 
 void TBulkSerialsCheckinForm::PageChanged()
@@ -677,6 +709,7 @@ void TBulkSerialsCheckinForm::Checked(ui::TStringTree* tree, ui::TVirtualNode* n
     else if (tree == ExpectedIssuesTree || tree == BindingIssuesTree) IssueTicked(node, tree == BindingIssuesTree);
     else if (tree == ReceivedIssuesTree) ReceivedIssueTicked(node);
     else if (tree == DistributionTree || tree == BindingDistributionTree) CopyTicked(node, tree == BindingDistributionTree);
+    UpdateActions();
 }
 
 void TBulkSerialsCheckinForm::OrderTicked(ui::TVirtualNode* node, bool binding)

@@ -6,6 +6,7 @@
 // and their copies), Barcodes and Binding, keeps the user's ticks by id
 // across refreshes and adds publication patterns to the title.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "client/acqz/serials/add_bulk_pattern.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
 #include "client/shell/halvex_form.h"
+#include "platform/ui/dialogs.h"
 
 namespace halvex {
 
@@ -21,7 +23,9 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TLabel;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TStringTree;
 class TTabSheet;
 struct TVirtualNode;
@@ -33,8 +37,20 @@ class TMARCTag;
 class TMessageString;
 class TPOLineTreatmentManager;
 class TShippingMethodManager;
+class TXarMessage;
+class TXarPDU;
 
-class TBulkSerialsCheckinForm : public THalvexForm, public IAddBulkPatternWindow {
+// What the distribution service reports back to the window: the copies it
+// kept for the participants.
+class IBulkSerialsDistributionDisplay {
+public:
+    virtual ~IBulkSerialsDistributionDisplay() = default;
+    virtual void KeepDistributedCopies(const std::vector<int32_t>& copyIds) = 0;
+};
+
+class TBulkSerialsCheckinForm : public THalvexForm,
+                                public IAddBulkPatternWindow,
+                                public IBulkSerialsDistributionDisplay {
 public:
     TBulkSerialsCheckinForm(ui::TComponent* owner, TConnection* connection);
     ~TBulkSerialsCheckinForm() override;
@@ -66,6 +82,60 @@ public:
     // A row whose order (or issue) is not ticked takes no tick.
     bool IsDisabled(ui::TStringTree* tree, ui::TVirtualNode* node) const;
     void SaveSelections();
+
+    // Commands. Each change goes out as one request on the window's
+    // connection; HandleReply refreshes the window after it.
+    void SendRequest(TXarPDU& request);
+    void HandleReply(TXarMessage* reply);
+    // The ticked order lines in row order; onlyPredictable keeps those whose
+    // issues remaining is above 0 and not their expected-issue count.
+    std::vector<int32_t> CollectTickedOrderLineIds(bool onlyPredictable) const;
+    void PredictForTickedOrders(bool silent);
+    // -1 when no order is ticked or two ticked ones differ.
+    int32_t GetInvoiceVendor() const;
+    void CreateInvoice();
+    void KeepDistributedCopies(const std::vector<int32_t>& copyIds) override;
+    // "Next" and "Add Regular": no ticked order line without issues left.
+    bool CanAddIssues() const;
+    void UpdateActions();
+    void NextActionExecute();
+    void AddRegularIssueActionExecute();
+    void AddSpecialPopUpMenuItemClick();
+    void EditIssuePopupMenuItemClick();
+    void DeletePopupMenuItemClick();
+    void IssueNoteActionExecute();
+    void CheckinButtonClick();
+    void UncheckinButtonClick();
+    void DistributeButtonClick();
+    void BindingSaveButtonClick();
+    void UndoBindingReadyButtonClick();
+    int32_t GetInvoiceVendorId() const { return invoiceVendor_; }
+    const std::string& GetPurchaseOrderId() const { return purchaseOrderId_; }
+
+    ui::TButton* NextButton;
+    ui::TButton* CheckinButton;
+    ui::TButton* DistributeButton;
+    ui::TButton* UncheckinButton;
+    ui::TButton* UndoBindingButton;
+    ui::TButton* BindingSaveButton;
+    ui::TPopupMenu* BulkSerialsCheckinPopup;
+    ui::TMenuItem* SerialsIssueMenuItem;
+    ui::TMenuItem* AddRegularPopupMenuItem;
+    ui::TMenuItem* AddSpecialPopUpMenuItem;
+    ui::TMenuItem* EditIssuePopupMenuItem;
+    ui::TMenuItem* DeletePopupMenuItem;
+    ui::TMenuItem* IssueNoteMenuItem;
+    TMessageString* SelectIssues;
+    TMessageString* SelectOrder;
+    TMessageString* SelectIssue;
+    TMessageString* ValidBarcodeRange;
+    TMessageString* DeleteExpectedIssuesMessage;
+    TMessageString* DifferentVendorsSelected;
+    TMessageString* LinkingNumMismatchError;
+    TMessageString* OnePO;
+    TMessageString* SelectPO;
+    TMessageString* SelectReadyForBindingCopies;
+    TMessageString* CopyHasInvalidStatus;
 
     // Header.
     ui::TLabel* TitleData;
@@ -151,6 +221,12 @@ private:
     std::string DateText(TDateTime date) const;
     std::string LocationName(int32_t participant) const;
     void AddPatternButtonClick();
+    void BuildCommands();
+    void ShowMessage(TMessageString* message, ui::TMsgDlgType type);
+    // The one highlighted expected issue (the Edit and note rule); nullptr
+    // after saying so, or silently when the tree is empty.
+    IBulkSerialsExpectedIssuesPtr OneHighlightedIssue();
+    void AddIssue(bool special);
 
     std::string key_;
     std::shared_ptr<IBulkSerialsRecord> record_;
@@ -170,6 +246,10 @@ private:
     std::string barcodes_;
     std::vector<TMessageString*> statusStrings_;
     bool ticking_ = false;
+    int32_t invoiceVendor_ = -1;
+    std::string purchaseOrderId_;
+    int32_t purchaseOrderLine_ = -1;
+    std::vector<int32_t> justReceived_;
 };
 
 }  // namespace halvex
