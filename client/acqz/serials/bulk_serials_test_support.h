@@ -6,6 +6,7 @@
 
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/ui_testing.h"
@@ -21,6 +22,7 @@ protected:
         TUiTest::SetUp();
         RegisterSerialsMessageClasses();
         RegisterAcquisitionsAddResponse();
+        RegisterExtendedServicesClasses();
         server_ = std::make_unique<server::testing::TTestServer>();
         demo_ = server::AddDemoBulkSerials(server_->Catalogue());
         session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");

@@ -1,0 +1,277 @@
+// The commands of "Bulk Serials Check-in - QEL" over the real connection to
+// the stand-in's demo title: check-in (patterns, barcodes, invoices, the
+// binding question, the silent prediction), uncheck-in, Next, Delete, the
+// distribution's kept copies and the binding marks. What changed is read
+// back from the stand-in's tables.
+#include "client/acqz/serials/bulk_serials_checkin_form.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "client/acqz/serials/bulk_serials_distribute_form.h"
+#include "client/acqz/serials/bulk_serials_entries.h"
+#include "client/acqz/serials/bulk_serials_test_support.h"
+#include "client/acqz/shipments/acq_barcodes_frame.h"
+#include "client/protocol/serials/bulk_serials_record.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "platform/ui/ui_testing.h"
+#include "server/bulk_serials.h"
+#include "server/sql_statement.h"
+
+namespace halvex {
+namespace {
+
+class BulkSerialsCommandsLoopback : public TBulkSerialsLoopbackTest {
+protected:
+    TBulkSerialsCheckinForm& Open()
+    {
+        return *TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
+    }
+    static void Tick(ui::TStringTree* tree, int row, bool ticked)
+    {
+        ui::TVirtualNode* node = tree->GetRoot(row);
+        tree->SetCheckState(node, ticked ? 1 : 0);
+        tree->OnChecked(tree, node);
+    }
+    // Only the named order lines ("5550-1", ...) stay ticked.
+    static void TickOnly(TBulkSerialsCheckinForm& window, std::initializer_list<const char*> lines)
+    {
+        for (int row = 0; row < window.OrdersTree->GetRootNodeCount(); ++row) {
+            const std::string line = TBulkSerialsCheckinForm::CellText(window.OrdersTree, row, 1);
+            Tick(window.OrdersTree, row,
+                 std::any_of(lines.begin(), lines.end(), [&](const char* wanted) { return line == wanted; }));
+        }
+    }
+    static int RowOf(ui::TStringTree* tree, int column, const std::string& text)
+    {
+        for (int row = 0; row < tree->GetRootNodeCount(); ++row)
+            if (TBulkSerialsCheckinForm::CellText(tree, row, column) == text) return row;
+        return -1;
+    }
+    static void Highlight(ui::TStringTree* tree, std::initializer_list<int> rows)
+    {
+        for (int row = 0; row < tree->GetRootNodeCount(); ++row) tree->SetSelected(tree->GetRoot(row), false);
+        for (int row : rows) tree->SetSelected(tree->GetRoot(row), true);
+    }
+    std::vector<int32_t> Statuses(int64_t issue)
+    {
+        std::vector<int32_t> statuses;
+        for (const auto& row : server::BulkCopyRows(server_->Catalogue(), issue)) statuses.push_back(row.Status);
+        return statuses;
+    }
+    std::vector<std::string> Barcodes(int64_t issue)
+    {
+        std::vector<std::string> barcodes;
+        for (const auto& row : server::BulkCopyRows(server_->Catalogue(), issue)) barcodes.push_back(row.Barcode);
+        return barcodes;
+    }
+    void TypeBarcodes(TBulkSerialsCheckinForm& window, const std::string& text)
+    {
+        window.AcqBarcodesFrame->SetBarcodes(text);
+        window.AcqBarcodesFrame->OnExit(window.AcqBarcodesFrame);
+    }
+    int IssueCount(int64_t orderLine)
+    {
+        int count = -1;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement find(db, "SELECT COUNT(*) FROM bulk_issues WHERE order_line = ?");
+            find.Bind(1, orderLine);
+            if (find.Step()) count = static_cast<int>(find.Int(0));
+        });
+        return count;
+    }
+};
+
+TEST_F(BulkSerialsCommandsLoopback, CopiesOfTwoPatternsAreNotCheckedInAndTheBarcodesStay)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    TypeBarcodes(window, "39100000099901");
+    // Every copy is ticked: those of 5550 (pattern 1) and of 5551 (pattern 2).
+    ASSERT_EQ(window.TotalData->GetCaption(), "5");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Copies that originated from different patterns cannot be checked in together.");
+    window.CheckinButtonClick();
+    EXPECT_EQ(Statuses(demo_.ExpectedIssue), (std::vector<int32_t>{0, 0, 2}));
+    EXPECT_EQ(Statuses(demo_.SecondPattern), (std::vector<int32_t>{0}));
+    EXPECT_EQ(window.GetBarcodesText(), "39100000099901");
+}
+
+TEST_F(BulkSerialsCommandsLoopback, AnInvoiceAtCheckInWantsExactlyOneTickedOrder)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    TickOnly(window, {"5550-1", "5551-1"});
+    window.CreateInvoicesCheckBox->SetChecked(true);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                              "Only one purchase order may be automatically added to an invoice. Please select only "
+                              "one purchase order.");
+    window.CheckinButtonClick();
+    EXPECT_EQ(Statuses(demo_.ExpectedIssue), (std::vector<int32_t>{0, 0, 2}));
+    EXPECT_EQ(window.GetPurchaseOrderId(), "");
+}
+
+TEST_F(BulkSerialsCommandsLoopback, ACheckInThatCompletesAnIssueAsksForBindingAndYesEndsOnTheBindingPage)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    TickOnly(window, {"5550-1"});
+    // The special issue's copy is left for later.
+    Tick(window.ExpectedIssuesTree, RowOf(window.ExpectedIssuesTree, 4, "BULK supplement"), false);
+    ASSERT_EQ(window.TotalData->GetCaption(), "3");
+    TypeBarcodes(window, "39100000099901,39100000099902,39100000099903");
+    Responder().ExpectMessage(ui::mrYes, ui::TMsgDlgType::mtWarning, "Issues are ready for binding. Load binding data?");
+    window.CheckinButtonClick();
+    EXPECT_EQ(Statuses(demo_.ExpectedIssue), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(Barcodes(demo_.ExpectedIssue),
+              (std::vector<std::string>{"39100000099901", "39100000099902", "39100000099903"}));
+    EXPECT_EQ(window.GetBarcodesText(), "");
+    EXPECT_EQ(window.BulkCheckinPageControl->GetActivePage(), window.BindingPage);
+    // The Received page was loaded on the way: the issue is among the received.
+    EXPECT_GE(RowOf(window.ReceivedIssuesTree, 3, "v. 31 no. 1   Jan. 2026"), 0);
+    // The special issue's copy is still there: nothing was predicted.
+    EXPECT_EQ(IssueCount(5550), 3);
+}
+
+TEST_F(BulkSerialsCommandsLoopback, ACheckInThatEmptiesTheDistributionPredictsTheNextIssueOfQualifyingLines)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    TickOnly(window, {"5550-1"});
+    Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtWarning, "Issues are ready for binding. Load binding data?");
+    window.CheckinButtonClick();
+    // Copies of 5551 are still expected: nothing predicted yet.
+    EXPECT_EQ(IssueCount(5550), 3);
+    window.BulkCheckinPageControl->SetActivePage(window.ExpectedPage);
+    window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
+    // 5551 has 11 issues remaining of 12 expected and qualifies; 5552 has none left.
+    TickOnly(window, {"5551-1", "5552-1"});
+    ASSERT_EQ(window.DistributionTree->GetRootNodeCount(), 1);
+    Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtWarning, "Issues are ready for binding. Load binding data?");
+    window.CheckinButtonClick();
+    EXPECT_EQ(Statuses(demo_.SecondPattern), (std::vector<int32_t>{1}));
+    EXPECT_EQ(IssueCount(5551), 2);
+    EXPECT_EQ(IssueCount(5552), 0);
+    EXPECT_EQ(window.BulkCheckinPageControl->GetActivePage(), window.ReceivedPage);
+    EXPECT_EQ(Responder().Messages().size(), 2u);
+}
+
+TEST_F(BulkSerialsCommandsLoopback, NextIsForTickedLinesWithIssuesRemaining)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    struct TCase {
+        std::initializer_list<const char*> ticked;
+        bool enabled;
+    };
+    for (const TCase& c : {TCase{{"5550-1", "5552-1"}, false}, TCase{{"5552-1"}, false}, TCase{{"5550-1"}, true},
+                           TCase{{}, true}}) {
+        TickOnly(window, c.ticked);
+        EXPECT_EQ(window.NextButton->GetEnabled(), c.enabled) << c.ticked.size();
+        EXPECT_EQ(window.AddRegularPopupMenuItem->GetEnabled(), c.enabled) << c.ticked.size();
+    }
+    // No order ticked: nothing to predict for.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please select at least one order.");
+    window.NextActionExecute();
+    TickOnly(window, {"5550-1"});
+    window.NextActionExecute();
+    EXPECT_EQ(IssueCount(5550), 4);
+    EXPECT_GE(RowOf(window.ExpectedIssuesTree, 4, "v. 31 no. 2   Feb. 2026"), 0);
+}
+
+TEST_F(BulkSerialsCommandsLoopback, DeleteTakesTheHighlightedExpectedIssuesWithoutAQuestion)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please select at least one issue.");
+    window.DeletePopupMenuItemClick();
+    Highlight(window.ExpectedIssuesTree, {RowOf(window.ExpectedIssuesTree, 4, "BULK supplement")});
+    window.DeletePopupMenuItemClick();
+    EXPECT_EQ(IssueCount(5550), 2);
+    EXPECT_EQ(RowOf(window.ExpectedIssuesTree, 4, "BULK supplement"), -1);
+    EXPECT_TRUE(server::BulkCopyRows(server_->Catalogue(), demo_.SpecialIssue).empty());
+
+    window.BulkCheckinPageControl->SetActivePage(window.ReceivedPage);
+    window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Only expected issues can be deleted.");
+    window.DeletePopupMenuItemClick();
+}
+
+TEST_F(BulkSerialsCommandsLoopback, TheDistributionKeepsTheCopiesTheServiceNames)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    TickOnly(window, {"5550-1"});
+    Tick(window.ExpectedIssuesTree, RowOf(window.ExpectedIssuesTree, 4, "BULK supplement"), false);
+    ASSERT_EQ(window.TotalData->GetCaption(), "3");
+    // Two of the issue's expected copies; the claimed third is unticked.
+    Responder().ExpectForm("TBulkSerialsDistributeForm", [](ui::TForm& form) {
+        auto& quantity = static_cast<TBulkSerialsDistributeForm&>(form);
+        quantity.QuantityEdit->SetText("2");
+        quantity.DistributeBtnClick();
+    });
+    window.DistributeButtonClick();
+    EXPECT_EQ(window.TotalData->GetCaption(), "2");
+    const int claimed = RowOf(window.DistributionTree, 4, "Claimed");
+    ASSERT_GE(claimed, 0);
+    EXPECT_EQ(window.DistributionTree->GetCheckState(window.DistributionTree->GetRoot(claimed)), 0);
+
+    // As many ids as rows changes nothing.
+    std::vector<int32_t> all;
+    for (const auto& copy : window.ExpectedCopies()) all.push_back(copy->GetCopyId());
+    Tick(window.DistributionTree, claimed, true);
+    window.KeepDistributedCopies(all);
+    EXPECT_EQ(window.TotalData->GetCaption(), "3");
+}
+
+TEST_F(BulkSerialsCommandsLoopback, UncheckInReturnsTheHighlightedCopyToExpected)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    window.BulkCheckinPageControl->SetActivePage(window.ReceivedPage);
+    window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please select at least one issue.");
+    window.UncheckinButtonClick();
+    Highlight(window.CopiesTree, {RowOf(window.CopiesTree, 5, "Received")});
+    window.UncheckinButtonClick();
+    EXPECT_EQ(Statuses(demo_.ReceivedIssue), (std::vector<int32_t>{0, 3, 5}));
+    EXPECT_EQ(Barcodes(demo_.ReceivedIssue)[0], "");
+}
+
+TEST_F(BulkSerialsCommandsLoopback, UndoBindingTakesOnlyCopiesReadyForBinding)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    window.BulkCheckinPageControl->SetActivePage(window.ReceivedPage);
+    window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
+    const int received = RowOf(window.CopiesTree, 5, "Received"), ready = RowOf(window.CopiesTree, 5, "Ready for Binding");
+    ASSERT_GE(received, 0);
+    ASSERT_GE(ready, 0);
+    Highlight(window.CopiesTree, {received});
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Please select at least one copy with Ready for Binding status.");
+    window.UndoBindingReadyButtonClick();
+    EXPECT_EQ(Statuses(demo_.ReceivedIssue), (std::vector<int32_t>{1, 3, 5}));
+
+    Highlight(window.CopiesTree, {received, ready});
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning,
+                              "At least one of the selected copies is not eligible for this comand. Only those "
+                              "selected copies with Ready for Binding status will be processed.");
+    window.UndoBindingReadyButtonClick();
+    EXPECT_EQ(Statuses(demo_.ReceivedIssue), (std::vector<int32_t>{1, 1, 5}));
+}
+
+TEST_F(BulkSerialsCommandsLoopback, SaveMarksTheTickedReceivedCopiesForBinding)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    window.BulkCheckinPageControl->SetActivePage(window.BindingPage);
+    window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
+    ASSERT_EQ(window.BindingDistributionTree->GetRootNodeCount(), 3);
+    for (int row = 0; row < 3; ++row) Tick(window.BindingDistributionTree, row, false);
+    // Nothing ticked sends nothing and says nothing.
+    window.BindingSaveButtonClick();
+    EXPECT_TRUE(Responder().Messages().empty());
+    Tick(window.BindingDistributionTree, RowOf(window.BindingDistributionTree, 3, "Received"), true);
+    window.BindingSaveButtonClick();
+    EXPECT_EQ(Statuses(demo_.ReceivedIssue), (std::vector<int32_t>{3, 3, 5}));
+}
+
+}  // namespace
+}  // namespace halvex
