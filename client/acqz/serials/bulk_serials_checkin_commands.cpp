@@ -216,8 +216,8 @@ std::vector<int32_t> TBulkSerialsCheckinForm::CollectTickedOrderLineIds(bool onl
 
 bool TBulkSerialsCheckinForm::CanAddIssues() const
 {
-    if (!record_) return true;
-    for (const auto& order : record_->GetOrders())
+    if (!ordersRecord_) return true;
+    for (const auto& order : ordersRecord_->GetOrders())
         if (order->GetSelected() && order->GetIssuesRemaining() <= 0) return false;
     return true;
 }
@@ -250,8 +250,8 @@ void TBulkSerialsCheckinForm::NextActionExecute()
 int32_t TBulkSerialsCheckinForm::GetInvoiceVendor() const
 {
     int32_t vendor = -1;
-    if (!record_) return vendor;
-    for (const auto& order : record_->GetOrders()) {
+    if (!ordersRecord_) return vendor;
+    for (const auto& order : ordersRecord_->GetOrders()) {
         if (!order->GetSelected()) continue;
         if (vendor != -1 && vendor != order->GetVendorId()) return -1;
         vendor = order->GetVendorId();
@@ -348,8 +348,8 @@ void TBulkSerialsCheckinForm::EditIssuePopupMenuItemClick()
         return;
     }
     int firstTickedCount = -1;
-    if (record_)
-        for (const auto& order : record_->GetOrders())
+    if (ordersRecord_)
+        for (const auto& order : ordersRecord_->GetOrders())
             if (order->GetSelected()) {
                 firstTickedCount = static_cast<int>(order->GetIssues().size());
                 break;

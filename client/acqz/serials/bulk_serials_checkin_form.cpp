@@ -349,8 +349,9 @@ void TBulkSerialsCheckinForm::SetUpTrees()
             };
             const auto never = [](const auto&) { return false; };
             if (tree == OrdersTree || tree == BindingOrdersTree) {
-                if (!record_) return;
-                take(record_->GetOrders(), [](const IBulkSerialsOrderRecord& o) { return o.GetSelected(); }, never);
+                const auto& shown = tree == OrdersTree ? ordersRecord_ : bindingOrdersRecord_;
+                if (!shown) return;
+                take(shown->GetOrders(), [](const IBulkSerialsOrderRecord& o) { return o.GetSelected(); }, never);
             } else if (tree == ExpectedIssuesTree || tree == BindingIssuesTree) {
                 take(expectedIssues_, [](const IBulkSerialsExpectedIssuesInterface& e) { return e.GetSelected(); },
                      [](const IBulkSerialsExpectedIssuesInterface& e) { return e.GetOrderUnselected(); });
@@ -401,6 +402,8 @@ void TBulkSerialsCheckinForm::RefreshPage(bool forced)
         RestoreSelections();
         BuildExpectedIssues();
         BuildExpectedCopies();
+        // The tree's rows hold views into this record: it lives as long as they do.
+        ordersRecord_ = record_;
         ResetTree(OrdersTree, orders);
         if (changed(ExpectedIssuesTree, expectedIssues_.size()))
             ResetTree(ExpectedIssuesTree, static_cast<int>(expectedIssues_.size()));
@@ -432,6 +435,7 @@ void TBulkSerialsCheckinForm::RefreshPage(bool forced)
         BuildBindingCopies();
         BuildExpectedIssues();
         RestoreSelections();
+        bindingOrdersRecord_ = record_;
         ResetTree(BindingOrdersTree, orders);
         if (changed(BindingIssuesTree, expectedIssues_.size()))
             ResetTree(BindingIssuesTree, static_cast<int>(expectedIssues_.size()));

@@ -230,6 +230,8 @@ private:
 
     std::string key_;
     std::shared_ptr<IBulkSerialsRecord> record_;
+    // The records whose order views the two order trees show.
+    std::shared_ptr<IBulkSerialsRecord> ordersRecord_, bindingOrdersRecord_;
     std::vector<std::string> patternTexts_, patternLinks_;
     std::vector<IBulkSerialsExpectedIssuesPtr> expectedIssues_;
     std::vector<IBulkSerialsExpectedCopiesPtr> expectedCopies_;
