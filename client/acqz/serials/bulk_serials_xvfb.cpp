@@ -3,7 +3,9 @@
 // stand-in's demo title; by real keys, from the focused box of "Quantity" a
 // number and Enter, and in the check-in window from the Orders tree Space
 // (the order unticked, its issues with it), Space again, then Ctrl+Tab to
-// Received.
+// Received; and from the Orders tree two lines unticked, Tab into the
+// Distribution tree, a copy unticked, Tab to "Check-In", Space and Enter
+// on the binding question.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -176,6 +178,53 @@ TEST_F(BulkCheckinKeyboard, SpaceTicksAnOrderAndCtrlTabTurnsToReceived)
         .WaitFor("the received issues", [&] {
             return window->BulkCheckinPageControl->GetActivePage() == window->ReceivedPage &&
                    window->ReceivedIssuesTree->GetRootNodeCount() == 1;
+        })
+        .Do([&] { window->Close(); });
+    script.Start();
+    window = TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
+    ASSERT_TRUE(script.Finish());
+}
+
+
+TEST_F(BulkCheckinKeyboard, CopiesOfOneOrderLineCheckedInFromTheOrdersTree)
+{
+    TBulkSerialsCheckinForm* window = nullptr;
+    const auto statuses = [&] {
+        std::vector<int32_t> found;
+        for (const auto& row : server::BulkCopyRows(server_->Catalogue(), demo_.ExpectedIssue)) found.push_back(row.Status);
+        return found;
+    };
+    const auto ticked = [&](ui::TStringTree* tree, int row) { return tree->GetCheckState(tree->GetRoot(row)) == 1; };
+    TKeyScript script;
+    script.WaitForWindow("Bulk Serials Check-in")
+        .WaitFor("the order lines", [&] { return window && window->OrdersTree->GetRootNodeCount() == 3; })
+        .ExpectFocus("OrdersTree")
+        // 5551 and 5552 unticked: only the copies of 5550 stay to check in.
+        .Keys("Down")
+        .Keys("space")
+        .Keys("Down")
+        .Keys("space")
+        .WaitFor("5551 and 5552 unticked",
+                 [&] { return !ticked(window->OrdersTree, 1) && !ticked(window->OrdersTree, 2); })
+        .Keys("Tab")
+        .Keys("Tab")
+        .ExpectFocus("DistributionTree")
+        // The special issue's copy (the row above 5551's) waits for later.
+        .Keys("End")
+        .Keys("Up")
+        .Keys("space")
+        .WaitFor("three copies ticked", [&] { return window->TotalData->GetCaption() == "3"; })
+        .Keys("Tab")
+        .Keys("Tab")
+        .Keys("Tab")
+        .Keys("Tab")
+        .ExpectFocus("CheckinButton")
+        .Keys("space")
+        .WaitForWindow("Warning")
+        .Keys("Return")
+        .WaitFor("the copies received and the Binding page shown", [&] {
+            return statuses() == std::vector<int32_t>{1, 1, 1} &&
+                   window->BulkCheckinPageControl->GetActivePage() == window->BindingPage;
         })
         .Do([&] { window->Close(); });
     script.Start();
