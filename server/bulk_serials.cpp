@@ -13,7 +13,6 @@
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
-#include "client/protocol/serials/ser_issues.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/circ_wire.h"
 #include "server/iso_record.h"
@@ -344,8 +343,8 @@ TBERValue BulkChangeReply(TCatalogue& catalogue, const TBERValue& privatePdu, in
         case kOpAddIssue: {
             const bool special = SlotOf(request, 3).IsPresent() && SlotOf(request, 3).GetBool();
             const std::string text = SlotOf(request, 1).IsPresent() ? SlotOf(request, 1).GetText() : "";
-            TDateTime expected = SerialsDateTimeOf(SlotOf(request, 2));
-            if (expected == 0) expected = Date();
+            std::string expected = SerialsStoredDate(SlotOf(request, 2)).substr(0, 8);
+            if (expected.empty()) expected = BulkStoredDate(Date());
             for (int64_t line : BulkIdsOf(SlotOf(request, 0))) {
                 const std::optional<TBulkOrderFacts> order = BulkOrderOf(db, line);
                 if (!order) {
@@ -361,7 +360,7 @@ TBERValue BulkChangeReply(TCatalogue& catalogue, const TBERValue& privatePdu, in
                     refusal = "The issue has no data";
                     break;
                 }
-                added = AddIssueWithCopies(db, row, order->Quantity, BulkStoredDate(expected));
+                added = AddIssueWithCopies(db, row, order->Quantity, expected);
             }
             break;
         }

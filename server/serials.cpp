@@ -908,6 +908,8 @@ TBERValue SerialsAddResponse(const TBERValue& privatePdu, const std::string& ref
     return AddResponse(privatePdu, refusal, id);
 }
 
+std::string SerialsStoredDate(const TBERValue& dateTime) { return StoredDate(dateTime); }
+
 TBERValue SerialsCheckinReply(const TBERValue& privatePdu, bool succeeded, int condition, const std::string& text)
 {
     TBERValue body = TBERValue::Sequence(bt::T387);
