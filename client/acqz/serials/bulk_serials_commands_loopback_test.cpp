@@ -29,16 +29,6 @@ namespace {
 
 class BulkSerialsCommandsLoopback : public TBulkSerialsLoopbackTest {
 protected:
-    TBulkSerialsCheckinForm& Open()
-    {
-        return *TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
-    }
-    static void Tick(ui::TStringTree* tree, int row, bool ticked)
-    {
-        ui::TVirtualNode* node = tree->GetRoot(row);
-        tree->SetCheckState(node, ticked ? 1 : 0);
-        tree->OnChecked(tree, node);
-    }
     // Only the named order lines ("5550-1", ...) stay ticked.
     static void TickOnly(TBulkSerialsCheckinForm& window, std::initializer_list<const char*> lines)
     {
