@@ -15,6 +15,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/circ_wire.h"
+#include "server/claim_store.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/serials.h"
@@ -511,6 +512,35 @@ TRecordIds SearchBulkBinding(TCatalogue& catalogue, const TTermQuery& query)
     return SearchBulk(catalogue, query, kBulkBinding);
 }
 
+TRecordIds SearchBulkClaims(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Term.empty()) return {};
+    TTermQuery claims = query;
+    if (query.Use == kUseBulkClaimIssue) {
+        claims.Use = 5103;
+        return SearchSerialClaims(catalogue, claims);
+    }
+    if (query.Use != 12101) throw ESearchError(114, std::to_string(query.Use));
+    const int64_t title = catalogue.RecordOfControlNumber(query.Term);
+    if (title < 0) return {};
+    std::vector<int64_t> holdings;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBulkSerials(db);
+        TStatement find(db, "SELECT DISTINCT holdings FROM bulk_orders WHERE title = ? ORDER BY holdings");
+        find.Bind(1, title);
+        while (find.Step()) holdings.push_back(find.Int(0));
+    });
+    TRecordIds ids;
+    claims.Use = 5104;
+    for (int64_t one : holdings) {
+        claims.Term = std::to_string(one);
+        for (int64_t id : SearchSerialClaims(catalogue, claims)) ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
 TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
     const int64_t title = id / 4;
@@ -855,6 +885,36 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
     copy(demo.SpecialIssue, 0, 10000, 1, 0);
     demo.SecondPattern = issue(5551, 2, m + "a2026" + m + "b01");
     copy(demo.SecondPattern, 0, 10000, 1, 0);
+    // Claims of the title's copies: waiting (1), sent (3), filled (4) with
+    // a transmit date it does not show, and a deleted one (9).
+    const auto claim = [&](int32_t sequence, int32_t status, int64_t of, int32_t participant, bool transmitted,
+                           const std::string& reason) {
+        TXarGenericRecord made(kGRS1Oid);
+        TXarTaggedElement* root = made.GetRoot();
+        TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(24)), 1, 1, -1, false, root);
+        const auto put = [root](int32_t tag, const ElementValue& value) {
+            TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, root);
+        };
+        put(2, ElementValue(sequence));
+        put(3, ElementValue(status));
+        put(4, ElementValue::FromDateTime(EncodeDate(2026, 1, 20) + 0.375));
+        if (transmitted) put(5, ElementValue::FromDateTime(EncodeDate(2026, 1, 21) + 0.375));
+        put(6, ElementValue(static_cast<int32_t>(1)));
+        put(9, ElementValue(static_cast<int32_t>(demo.Holdings)));
+        put(10, ElementValue(static_cast<int32_t>(of)));
+        put(11, ElementValue(static_cast<int32_t>(140)));
+        put(14, ElementValue(std::string(of == demo.SpecialIssue ? "BULK supplement" : "v. 31 no. 1")));
+        put(39, ElementValue(static_cast<int32_t>(0)));
+        if (!reason.empty()) put(41, ElementValue(reason));
+        put(43, ElementValue(participant));
+        put(44, ElementValue(static_cast<int32_t>(1)));
+        put(47, ElementValue(std::string("5550-1")));
+        UpdateClaimRecord(catalogue, kSerialClaimsDatabase, 1, "", *root->GetElementList());
+    };
+    claim(1, 1, demo.ExpectedIssue, 10002, false, "");
+    claim(2, 3, demo.ExpectedIssue, 10001, true, "");
+    claim(3, 4, demo.SpecialIssue, 10000, true, "Received late");
+    claim(4, 9, demo.ExpectedIssue, 10000, false, "");
     return demo;
 }
 

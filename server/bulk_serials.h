@@ -39,6 +39,12 @@ namespace halvex::server {
 TRecordIds SearchBulkExpected(TCatalogue& catalogue, const TTermQuery& query);
 TRecordIds SearchBulkReceived(TCatalogue& catalogue, const TTermQuery& query);
 TRecordIds SearchBulkBinding(TCatalogue& catalogue, const TTermQuery& query);
+// "DEFAULT-BULK_CLAIM": the serial claims (schema .24.24, as "DEFAULT-SCLAIM"
+// stores and presents them) of the holdings of a title's order lines by use
+// 12101 (its control number), or of one issue by use 5108; an empty term
+// matches nothing, other uses fail with diagnostic 114.
+inline constexpr int kUseBulkClaimIssue = 5108;
+TRecordIds SearchBulkClaims(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                              const std::string& elementSetName);
 
@@ -109,6 +115,8 @@ struct TDemoBulkSerials {
     int64_t SecondPattern = -1;   // 5551: an expected issue of pattern 2
     int64_t SpecialIssue = -1;    // 5550: "BULK supplement", with a note
     int64_t ReceivedIssue = -1;   // 5550: v. 30 no. 12, copies received, ready for binding and bound
+    // Claims of 5550 (vendor 140): waiting and sent of v. 31 no. 1, filled
+    // of the supplement ("Received late", a transmit date kept), one deleted.
 };
 TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue);
 

@@ -422,6 +422,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-BULK_EXPECTED", {SearchBulkExpected, PresentBulkSerials, true}},
         {"DEFAULT-BULK_RECEIVED", {SearchBulkReceived, PresentBulkSerials, true}},
         {"DEFAULT-BULK_BINDING", {SearchBulkBinding, PresentBulkSerials, true}},
+        {"DEFAULT-BULK_CLAIM", {SearchBulkClaims, PresentSerialClaim, true}},
         // The acquisitions audit trail and transaction log, searched by their time stamps.
         {kAcqAuditDatabase, {SearchAcqAudit, PresentAcqAudit, true}},
         {kAcqTransLogDatabase, {SearchAcqTransLog, PresentAcqTransLog, true}},

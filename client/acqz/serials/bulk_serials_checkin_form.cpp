@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "client/acqz/acq_reference_lists.h"
+#include "client/acqz/claims/claim_codes.h"
+#include "client/acqz/claims/claim_records.h"
 #include "client/acqz/orders/po_codes.h"
 #include "client/acqz/serials/bulk_serials_managers.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
@@ -47,6 +49,7 @@ TBulkSerialsCheckinForm::TBulkSerialsCheckinForm(ui::TComponent* owner, TConnect
     BuildLayout();
     SetUpTrees();
     treatments_ = std::make_unique<TPOLineTreatmentManager>();
+    claimStatuses_ = std::make_unique<TClaimsStatusesManager>();
     if (connection) {
         const IVendorManagerPtr manager = TVendorManagerFactory::GetManager(connection);
         if (const IListPtr list = manager ? manager->GetVendors() : nullptr)
@@ -142,6 +145,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     ExpectedPage = page(BulkCheckinPageControl, "ExpectedPage", "Expected", 3487);
     ReceivedPage = page(BulkCheckinPageControl, "ReceivedPage", "Received", 0);
     BarcodesPage = page(BulkCheckinPageControl, "BarcodesPage", "Barcodes", 3703);
+    ClaimsSummaryPage = page(BulkCheckinPageControl, "ClaimsSummaryPage", "Claims Summary", 3711);
     BindingPage = page(BulkCheckinPageControl, "BindingPage", "Binding", 0);
     column.Add(BulkCheckinPageControl, 1);
 
@@ -238,6 +242,34 @@ void TBulkSerialsCheckinForm::BuildLayout()
     AcqBarcodesFrame->SetName("AcqBarcodesFrame");
     AcqBarcodesFrame->OnExit = [this](ui::TObject*) { barcodes_ = AcqBarcodesFrame->Barcodes(); };
     BarcodesPage->SetColumnLayout().Add(AcqBarcodesFrame, 1);
+
+    // Claims Summary.
+    ClaimsTree = tree("ClaimsTree", false);
+    columns(ClaimsTree, {{"Seq. No.", 80}, {"Vendor", 100}, {"Order - Line No.", 85}, {"Create Date", 100},
+                         {"Status", 100}, {"Transmit Date", 100}, {"Participant", 100}, {"Issue", 100},
+                         {"No. of copies", 80}, {"Reason", 124}});
+    ClaimsTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
+        text.clear();
+        const size_t row = static_cast<size_t>(node->Index());
+        const auto* claim = row < shownClaims_.size() ? dynamic_cast<TSerialClaimRecord*>(shownClaims_[row].get())
+                                                      : nullptr;
+        if (!claim) return;
+        switch (column) {
+        case 0: text = std::to_string(claim->GetSequenceNumber()); break;
+        case 1: text = GetVendorName(claim->GetVendorId()); break;
+        case 2: text = claim->GetOrderLineNumber(); break;
+        case 3: text = DateText(claim->GetCreationDate()); break;
+        case 4: text = claimStatuses_->FindName(claim->GetStatus()); break;
+        // Only a sent claim shows when it went.
+        case 5: text = claim->GetStatus() == 3 ? DateText(claim->GetTransmitDate()) : std::string(); break;
+        case 6: text = LocationName(claim->GetParticipantId()); break;
+        case 7: text = claim->GetIssue(); break;
+        case 8: text = std::to_string(claim->GetNumberOfCopies()); break;
+        case 9: text = claim->GetCloseReason(); break;
+        default: break;
+        }
+    };
+    ClaimsSummaryPage->SetColumnLayout().Add(ClaimsTree, 1);
 
     // Binding.
     BindingOrdersTree = tree("BindingOrdersTree", true);
@@ -454,7 +486,29 @@ void TBulkSerialsCheckinForm::PageChanged()
         AcqBarcodesFrame->SetBarcodes(barcodes_);
         return;
     }
+    if (shown == ClaimsSummaryPage) {
+        LoadClaimsSummary();
+        return;
+    }
     RefreshPage(false);
+}
+
+void TBulkSerialsCheckinForm::LoadClaimsSummary()
+{
+    SetEnabled(false);
+    struct TEnableAgain {
+        TBulkSerialsCheckinForm* form;
+        ~TEnableAgain() { form->SetEnabled(true); }
+    } enableAgain{this};
+    if (!claimSearch_) claimSearch_ = std::make_unique<TBulkSerialsClaimSearchManager>(GetConnection());
+    if (!claimSearch_->SearchClaims(key_)) return;
+    // A deleted claim (status 9) has no row.
+    shownClaims_.clear();
+    for (const auto& item : claimSearch_->GetClaims()) {
+        const auto* claim = dynamic_cast<const TSerialClaimRecord*>(item.get());
+        if (!claim || claim->GetStatus() != 9) shownClaims_.push_back(item);
+    }
+    ResetTree(ClaimsTree, static_cast<int>(shownClaims_.size()));
 }
 
 void TBulkSerialsCheckinForm::ShowHeader()

@@ -32,7 +32,10 @@ struct TVirtualNode;
 }  // namespace ui
 class IBulkSerialsOrderRecord;
 class IBulkSerialsRecord;
+class IBulkSerialsClaimSearchManager;
 class TAcqBarcodesFrame;
+class TClaimsStatusesManager;
+class TXarRecord;
 class TMARCTag;
 class TMessageString;
 class TPOLineTreatmentManager;
@@ -151,6 +154,7 @@ public:
     ui::TTabSheet* ExpectedPage;
     ui::TTabSheet* ReceivedPage;
     ui::TTabSheet* BarcodesPage;
+    ui::TTabSheet* ClaimsSummaryPage;
     ui::TTabSheet* BindingPage;
 
     // Expected.
@@ -176,6 +180,11 @@ public:
 
     // Barcodes.
     TAcqBarcodesFrame* AcqBarcodesFrame;
+
+    // Claims Summary: the title's claims, a diagnostic as an empty row,
+    // deleted claims left out.
+    ui::TStringTree* ClaimsTree;
+    void LoadClaimsSummary();
 
     // Binding.
     ui::TStringTree* BindingOrdersTree;
@@ -252,6 +261,9 @@ private:
     std::string purchaseOrderId_;
     int32_t purchaseOrderLine_ = -1;
     std::vector<int32_t> justReceived_;
+    std::unique_ptr<IBulkSerialsClaimSearchManager> claimSearch_;
+    std::vector<std::shared_ptr<TXarRecord>> shownClaims_;
+    std::unique_ptr<TClaimsStatusesManager> claimStatuses_;
 };
 
 }  // namespace halvex

@@ -263,5 +263,35 @@ TEST_F(BulkSerialsCommandsLoopback, SaveMarksTheTickedReceivedCopiesForBinding)
     EXPECT_EQ(Statuses(demo_.ReceivedIssue), (std::vector<int32_t>{3, 3, 5}));
 }
 
+TEST_F(BulkSerialsCommandsLoopback, TheClaimsSummaryListsTheTitlesClaimsButTheDeleted)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    window.BulkCheckinPageControl->SetActivePage(window.ClaimsSummaryPage);
+    window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
+    ASSERT_EQ(window.ClaimsTree->GetRootNodeCount(), 3);
+    struct TRow {
+        const char *sequence, *vendor, *status, *participant, *issue, *reason;
+        bool transmitted;
+    };
+    const TRow rows[] = {{"1", "Verso Serials Agency", "Waiting", "Rare Books Room", "v. 31 no. 1", "", false},
+                         {"2", "Verso Serials Agency", "Sent", "Branch Library", "v. 31 no. 1", "", true},
+                         // Filled: the transmit date it holds is not shown.
+                         {"3", "Verso Serials Agency", "Filled", "Main Library", "BULK supplement", "Received late",
+                          false}};
+    for (int row = 0; row < 3; ++row) {
+        const TRow& want = rows[row];
+        const auto cell = [&](int column) { return TBulkSerialsCheckinForm::CellText(window.ClaimsTree, row, column); };
+        EXPECT_EQ(cell(0), want.sequence) << row;
+        EXPECT_EQ(cell(1), want.vendor) << row;
+        EXPECT_EQ(cell(2), "5550-1") << row;
+        EXPECT_EQ(cell(4), want.status) << row;
+        EXPECT_EQ(!cell(5).empty(), want.transmitted) << row;
+        EXPECT_EQ(cell(6), want.participant) << row;
+        EXPECT_EQ(cell(7), want.issue) << row;
+        EXPECT_EQ(cell(8), "1") << row;
+        EXPECT_EQ(cell(9), want.reason) << row;
+    }
+}
+
 }  // namespace
 }  // namespace halvex

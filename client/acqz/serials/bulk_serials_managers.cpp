@@ -1,5 +1,7 @@
 #include "client/acqz/serials/bulk_serials_managers.h"
 
+#include "client/acqz/claims/claim_records.h"
+#include "client/acqz/serials/bulk_serials_entries.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/diagnostic_messages.h"
 #include "client/protocol/search/api_search.h"
@@ -12,6 +14,7 @@ namespace halvex {
 
 namespace {
 constexpr std::uint32_t kBulkRecordsFetched = 10000;
+constexpr int kUseBulkClaimIssue = 5108;
 }  // namespace
 
 void TBulkSerialsSearchManager::SearchExpected(const std::string& key) { Search(kBulkExpectedDatabase, key); }
@@ -48,6 +51,45 @@ void TBulkSerialsSearchManager::Search(const char* database, const std::string& 
     const std::shared_ptr<TXarRecord> owner(std::move(taken));
     // The interface shares the record's life.
     record_ = std::shared_ptr<IBulkSerialsRecord>(owner, record);
+}
+
+bool TBulkSerialsClaimSearchManager::SearchClaims(const std::string& key)
+{
+    claims_.clear();
+    return SearchTerm(kUseBulkSerialsKey, key);
+}
+
+bool TBulkSerialsClaimSearchManager::SearchIssueClaims(
+    const std::vector<std::shared_ptr<IBulkSerialsIssueHoldingsIDRecord>>& issues)
+{
+    claims_.clear();
+    for (const auto& issue : issues)
+        if (issue && !SearchTerm(kUseBulkClaimIssue, std::to_string(issue->GetIssueId()))) return false;
+    return true;
+}
+
+bool TBulkSerialsClaimSearchManager::SearchTerm(int use, const std::string& term)
+{
+    if (!connection_) return false;
+    RegisterClaimRecordClasses();
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), kBulkClaimDatabase,
+                                                        static_cast<int>(kBulkRecordsFetched), use, term);
+    search->GetSearchRequest().SetString(5, "1.2.840.10003.5.105");
+    search->SetWindowStart(1);
+    search->SetWindowCount(kBulkRecordsFetched);
+    search->Execute();
+    if (search->GetResultCount() <= 0 && search->GetDiagnosticCount() > 0) {
+        search->ShowErrors();
+        return false;
+    }
+    for (int i = 1; i <= search->GetResultCount(); ++i) {
+        if (!dynamic_cast<TSerialClaimRecord*>(search->FindRecord(static_cast<std::uint32_t>(i)))) {
+            claims_.push_back(nullptr);
+            continue;
+        }
+        claims_.push_back(std::shared_ptr<TXarRecord>(search->ExtractRecord(static_cast<std::uint32_t>(i))));
+    }
+    return true;
 }
 
 }  // namespace halvex

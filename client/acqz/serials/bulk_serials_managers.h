@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "utilities/object.h"
 
@@ -49,6 +50,40 @@ private:
     TConnection* connection_;
     std::shared_ptr<IBulkSerialsRecord> record_;
     int errorCount_ = 0;
+};
+
+class IBulkSerialsIssueHoldingsIDRecord;
+class TXarRecord;
+
+// A claims list item: a serial claim record, or nullptr for a diagnostic
+// record the search gave in its place.
+using TBulkSerialsClaimList = std::vector<std::shared_ptr<TXarRecord>>;
+
+class IBulkSerialsClaimSearchManager : public virtual IInterface {
+public:
+    // The claims of the title's order lines ("DEFAULT-BULK_CLAIM", use
+    // 12101); false when the search did not run.
+    virtual bool SearchClaims(const std::string& key) = 0;
+    // The claims of the issues (use 5108 each).
+    virtual bool SearchIssueClaims(const std::vector<std::shared_ptr<IBulkSerialsIssueHoldingsIDRecord>>& issues) = 0;
+    // The list of the last search; each search replaces it.
+    virtual const TBulkSerialsClaimList& GetClaims() const = 0;
+};
+
+class TBulkSerialsClaimSearchManager : public TObject, public IBulkSerialsClaimSearchManager {
+public:
+    // The connection stays the caller's.
+    explicit TBulkSerialsClaimSearchManager(TConnection* connection) : connection_(connection) {}
+    bool SearchClaims(const std::string& key) override;
+    bool SearchIssueClaims(const std::vector<std::shared_ptr<IBulkSerialsIssueHoldingsIDRecord>>& issues) override;
+    const TBulkSerialsClaimList& GetClaims() const override { return claims_; }
+
+private:
+    // Appends the hits of one term; false when the search failed.
+    bool SearchTerm(int use, const std::string& term);
+
+    TConnection* connection_;
+    TBulkSerialsClaimList claims_;
 };
 
 }  // namespace halvex
