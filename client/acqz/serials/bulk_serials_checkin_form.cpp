@@ -366,8 +366,9 @@ void TBulkSerialsCheckinForm::SetUpTrees()
                 tree->SetCheckState(node, node->checkState == 1 ? 0 : 1);
                 Checked(tree, node);
             };
-        tree->OnHeaderClick = [this, tree](ui::TObject*, int column) {
-            if (column == 0 && tree != CopiesTree) SelectAll(tree);
+        tree->OnHeaderClick = [this, tree](ui::TObject*, int column) { HeaderClicked(tree, column); };
+        tree->OnCompareNodes = [this, tree](ui::TObject*, ui::TVirtualNode* a, ui::TVirtualNode* b, int column) {
+            return CompareRows(tree, a, b, column);
         };
         // A row holds its entry from the list it was made from.
         tree->OnInitNode = [this, tree](ui::TObject*, ui::TVirtualNode*, ui::TVirtualNode* node, bool& hasChildren) {
@@ -738,6 +739,10 @@ void TBulkSerialsCheckinForm::ResetTree(ui::TStringTree* tree, int count)
 {
     tree->SetRootNodeCount(0);
     tree->SetRootNodeCount(count);
+    for (const auto& [sorted, descending] : descending_)
+        if (sorted == tree && tree->GetSortColumn() > 0)
+            tree->SortTree(tree->GetSortColumn(),
+                           descending ? ui::TSortDirection::sdDescending : ui::TSortDirection::sdAscending);
 }
 
 // --- ticking -------------------------------------------------------------------

@@ -219,7 +219,10 @@ private:
     void BuildBindingCopies();
     void UpdateTotals();
     // Row count set to 0 and then to count: the rows are made anew.
-    static void ResetTree(ui::TStringTree* tree, int count);
+    // The rows are sorted again by the tree's sort column.
+    void ResetTree(ui::TStringTree* tree, int count);
+    void HeaderClicked(ui::TStringTree* tree, int column);
+    int CompareRows(ui::TStringTree* tree, ui::TVirtualNode* a, ui::TVirtualNode* b, int column) const;
     void OrderTicked(ui::TVirtualNode* node, bool binding);
     void IssueTicked(ui::TVirtualNode* node, bool binding);
     void ReceivedIssueTicked(ui::TVirtualNode* node);
@@ -264,6 +267,7 @@ private:
     std::unique_ptr<IBulkSerialsClaimSearchManager> claimSearch_;
     std::vector<std::shared_ptr<TXarRecord>> shownClaims_;
     std::unique_ptr<TClaimsStatusesManager> claimStatuses_;
+    std::vector<std::pair<ui::TStringTree*, bool>> descending_;
 };
 
 }  // namespace halvex

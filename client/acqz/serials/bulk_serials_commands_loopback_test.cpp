@@ -293,5 +293,40 @@ TEST_F(BulkSerialsCommandsLoopback, TheClaimsSummaryListsTheTitlesClaimsButTheDe
     }
 }
 
+TEST_F(BulkSerialsCommandsLoopback, AHeaderClickSortsByItsColumnAndASecondReverses)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    const auto column = [](ui::TStringTree* tree, int at) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < tree->GetRootNodeCount(); ++row)
+            texts.push_back(TBulkSerialsCheckinForm::CellText(tree, row, at));
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    struct TCase {
+        ui::TStringTree* tree;
+        int clicked, shown;
+        Texts ascending;
+    };
+    // Issues remaining and copy numbers by value; special issues first.
+    const TCase cases[] = {
+        {window.OrdersTree, 5, 1, {"5552-1", "5550-1", "5551-1"}},
+        {window.DistributionTree, 6, 6, {"1", "1", "1", "2", "3"}},
+        {window.ExpectedIssuesTree, 1, 1, {"S", "", ""}},
+    };
+    for (const TCase& c : cases) {
+        c.tree->OnHeaderClick(c.tree, c.clicked);
+        EXPECT_EQ(column(c.tree, c.shown), c.ascending) << c.tree->GetName();
+        c.tree->OnHeaderClick(c.tree, c.clicked);
+        EXPECT_EQ(column(c.tree, c.shown), Texts(c.ascending.rbegin(), c.ascending.rend())) << c.tree->GetName();
+    }
+    // The sort stays when the rows are made anew, and a tick acts on its own row's order line.
+    window.OrdersTree->OnHeaderClick(window.OrdersTree, 5);
+    TickOnly(window, {"5551-1"});
+    EXPECT_EQ(window.CollectTickedOrderLineIds(false), std::vector<int32_t>{5551});
+    window.RefreshButton->OnClick(window.RefreshButton);
+    EXPECT_EQ(column(window.OrdersTree, 1), (Texts{"5552-1", "5550-1", "5551-1"}));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -1,5 +1,5 @@
 // The bulk serials windows on a real X server (run under xvfb-run):
-// screenshots of "Quantity" and of the bulk check-in's pages over the
+// screenshots of "Quantity" and of the bulk check-in's five pages over the
 // stand-in's demo title; by real keys, from the focused box of "Quantity" a
 // number and Enter, and in the check-in window from the Orders tree Space
 // (the order unticked, its issues with it), Space again, then Ctrl+Tab to
@@ -18,6 +18,7 @@
 #include "client/acqz/serials/bulk_serials_distribute_form.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/com_ctrls.h"
@@ -95,6 +96,7 @@ protected:
         SetConnectionHandler(&handler_);
         RegisterSerialsMessageClasses();
         RegisterAcquisitionsAddResponse();
+        RegisterExtendedServicesClasses();
         server_.emplace();
         demo_ = server::AddDemoBulkSerials(server_->Catalogue());
         session_.emplace(server_->Port(), "alice", "secret");
@@ -127,7 +129,7 @@ protected:
 
 class BulkCheckinScreenshot : public TRealBulkCheckinTest {};
 
-TEST_F(BulkCheckinScreenshot, TheFourPages)
+TEST_F(BulkCheckinScreenshot, ThePages)
 {
     TBulkSerialsCheckinForm* window = nullptr;
     TKeyScript script;
@@ -145,6 +147,11 @@ TEST_F(BulkCheckinScreenshot, TheFourPages)
             Shoot(window, "bulk_checkin_received");
             Turn(window, window->BarcodesPage);
             Shoot(window, "bulk_checkin_barcodes");
+            Turn(window, window->ClaimsSummaryPage);
+        })
+        .WaitFor("the claims", [&] { return window->ClaimsTree->GetRootNodeCount() == 3; })
+        .Do([&] {
+            Shoot(window, "bulk_checkin_claims");
             Turn(window, window->BindingPage);
         })
         .WaitFor("the binding orders", [&] { return window->BindingOrdersTree->GetRootNodeCount() == 3; })
