@@ -557,6 +557,9 @@ std::string TBulkSerialsCheckinForm::FormatPatternText(const std::string& text) 
 
 void TBulkSerialsCheckinForm::LoadPatterns()
 {
+    patternTags_.clear();
+    issueTexts_.clear();
+    locationNames_.clear();
     patternTexts_.clear();
     patternLinks_.clear();
     PatternComboBox->GetItems().Clear();
@@ -910,8 +913,13 @@ std::string TBulkSerialsCheckinForm::GetVendorName(int32_t vendorId) const
 
 std::string TBulkSerialsCheckinForm::IssueText(const std::string& data, int32_t link, bool special) const
 {
-    const std::unique_ptr<TMARCTag> pattern = GetPatternTag(link);
-    return TSerialsDisplayUtils::GetIssueDisplay(data, pattern.get(), "English", special);
+    // One pattern field a linking number per loaded pattern list, not one a painted cell.
+    // The copies of an issue share its text.
+    const std::string key = std::to_string(link) + (special ? "s" : "r") + data;
+    if (const auto shown = issueTexts_.find(key); shown != issueTexts_.end()) return shown->second;
+    auto found = patternTags_.find(link);
+    if (found == patternTags_.end()) found = patternTags_.emplace(link, GetPatternTag(link)).first;
+    return issueTexts_[key] = TSerialsDisplayUtils::GetIssueDisplay(data, found->second.get(), "English", special);
 }
 
 std::string TBulkSerialsCheckinForm::DateText(TDateTime date) const
@@ -921,8 +929,12 @@ std::string TBulkSerialsCheckinForm::DateText(TDateTime date) const
 
 std::string TBulkSerialsCheckinForm::LocationName(int32_t participant) const
 {
-    return GetConnection() ? TCirculationParameters(GetConnection()).GetLocationName(participant)
-                           : std::to_string(participant);
+    if (!GetConnection()) return std::to_string(participant);
+    auto found = locationNames_.find(participant);
+    if (found == locationNames_.end())
+        found = locationNames_.emplace(participant, TCirculationParameters(GetConnection()).GetLocationName(participant))
+                    .first;
+    return found->second;
 }
 
 void TBulkSerialsCheckinForm::GetText(ui::TStringTree* tree, ui::TVirtualNode* node, int column,

@@ -7,6 +7,7 @@
 // across refreshes and adds publication patterns to the title.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +269,10 @@ private:
     std::vector<std::shared_ptr<TXarRecord>> shownClaims_;
     std::unique_ptr<TClaimsStatusesManager> claimStatuses_;
     std::vector<std::pair<ui::TStringTree*, bool>> descending_;
+    // Looked up once per loaded pattern list.
+    mutable std::map<int32_t, std::unique_ptr<TMARCTag>> patternTags_;
+    mutable std::map<int32_t, std::string> locationNames_;
+    mutable std::map<std::string, std::string> issueTexts_;
 };
 
 }  // namespace halvex
