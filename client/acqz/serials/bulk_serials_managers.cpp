@@ -15,6 +15,18 @@ namespace halvex {
 namespace {
 constexpr std::uint32_t kBulkRecordsFetched = 10000;
 constexpr int kUseBulkClaimIssue = 5108;
+
+// A term search of a bulk database, run, with every record in its window.
+TAPISearchPtr RunBulkSearch(TConnection& connection, const char* database, int use, const std::string& term)
+{
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(connection), database,
+                                                        static_cast<int>(kBulkRecordsFetched), use, term);
+    search->GetSearchRequest().SetString(5, "1.2.840.10003.5.105");
+    search->SetWindowStart(1);
+    search->SetWindowCount(kBulkRecordsFetched);
+    search->Execute();
+    return search;
+}
 }  // namespace
 
 void TBulkSerialsSearchManager::SearchExpected(const std::string& key) { Search(kBulkExpectedDatabase, key); }
@@ -26,12 +38,7 @@ void TBulkSerialsSearchManager::Search(const char* database, const std::string& 
     errorCount_ = 0;
     if (!connection_) return;
     RegisterBulkSerialsRecordClass();
-    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), database,
-                                                        static_cast<int>(kBulkRecordsFetched), kUseBulkSerialsKey, key);
-    search->GetSearchRequest().SetString(5, "1.2.840.10003.5.105");
-    search->SetWindowStart(1);
-    search->SetWindowCount(kBulkRecordsFetched);
-    search->Execute();
+    TAPISearchPtr search = RunBulkSearch(*connection_, database, kUseBulkSerialsKey, key);
     record_.reset();
     if (search->GetResultCount() <= 0) {
         const int count = search->GetDiagnosticCount();
@@ -72,12 +79,7 @@ bool TBulkSerialsClaimSearchManager::SearchTerm(int use, const std::string& term
 {
     if (!connection_) return false;
     RegisterClaimRecordClasses();
-    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), kBulkClaimDatabase,
-                                                        static_cast<int>(kBulkRecordsFetched), use, term);
-    search->GetSearchRequest().SetString(5, "1.2.840.10003.5.105");
-    search->SetWindowStart(1);
-    search->SetWindowCount(kBulkRecordsFetched);
-    search->Execute();
+    TAPISearchPtr search = RunBulkSearch(*connection_, kBulkClaimDatabase, use, term);
     if (search->GetResultCount() <= 0 && search->GetDiagnosticCount() > 0) {
         search->ShowErrors();
         return false;
