@@ -14,6 +14,8 @@
 #include "client/acqz/serials/bulk_serials_distribute_form.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
 #include "client/acqz/serials/bulk_serials_test_support.h"
+#include "client/acqz/serials/issue_notes_forms.h"
+#include "client/acqz/serials/serials_issue_editors.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
 #include "client/protocol/serials/bulk_serials_record.h"
 #include "platform/ui/com_ctrls.h"
@@ -326,6 +328,51 @@ TEST_F(BulkSerialsCommandsLoopback, AHeaderClickSortsByItsColumnAndASecondRevers
     EXPECT_EQ(window.CollectTickedOrderLineIds(false), std::vector<int32_t>{5551});
     window.RefreshButton->OnClick(window.RefreshButton);
     EXPECT_EQ(column(window.OrdersTree, 1), (Texts{"5552-1", "5550-1", "5551-1"}));
+}
+
+TEST_F(BulkSerialsCommandsLoopback, AddSpecialFromThePopUpAddsTheIssueToEveryTickedLine)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    TickOnly(window, {"5550-1", "5551-1"});
+    Responder().ExpectForm("TSerialsEditSpecialIssueForm", [](ui::TForm& form) {
+        auto& editor = static_cast<TSerialsEditSpecialIssueForm&>(form);
+        editor.SetText("BULK index 2026");
+        editor.OKBtnClick();
+    });
+    ui::testing::ChooseMenuItem(window.AddSpecialPopUpMenuItem);
+    EXPECT_EQ(IssueCount(5550), 4);
+    EXPECT_EQ(IssueCount(5551), 2);
+    EXPECT_EQ(IssueCount(5552), 0);
+    // Both new issues are listed, each with the copies of its line's latest issue.
+    int shown = 0;
+    for (int row = 0; row < window.ExpectedIssuesTree->GetRootNodeCount(); ++row)
+        shown += TBulkSerialsCheckinForm::CellText(window.ExpectedIssuesTree, row, 4) == "BULK index 2026";
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(window.DistributionTree->GetRootNodeCount(), 5 + 1 + 1);
+}
+
+TEST_F(BulkSerialsCommandsLoopback, AnIssueNoteIsChangedForTheOneHighlightedIssue)
+{
+    TBulkSerialsCheckinForm& window = Open();
+    Highlight(window.ExpectedIssuesTree, {0, 1});
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please select exactly one issue.");
+    window.IssueNoteActionExecute();
+    const int special = RowOf(window.ExpectedIssuesTree, 4, "BULK supplement");
+    Highlight(window.ExpectedIssuesTree, {special});
+    Responder().ExpectForm("TEditIssueNotesForm", [](ui::TForm& form) {
+        auto& notes = static_cast<TEditIssueNotesForm&>(form);
+        EXPECT_EQ(notes.GetNote(), "Sent with the January issue");
+        notes.SetNote("Sent with the February issue");
+        notes.SetModalResult(ui::mrOk);
+    });
+    window.IssueNoteActionExecute();
+    std::string note;
+    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::TStatement find(db, "SELECT note FROM bulk_issues WHERE id = ?");
+        find.Bind(1, demo_.SpecialIssue);
+        if (find.Step()) note = find.Text(0);
+    });
+    EXPECT_EQ(note, "Sent with the February issue");
 }
 
 }  // namespace
