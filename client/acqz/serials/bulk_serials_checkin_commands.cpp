@@ -9,6 +9,7 @@
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/serials/bulk_serials_checkin_form.h"
 #include "client/acqz/serials/bulk_serials_distribute_form.h"
+#include "client/acqz/serials/bulk_serials_managers.h"
 #include "client/acqz/serials/issue_notes_forms.h"
 #include "client/acqz/serials/serials_issue_editors.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
@@ -183,10 +184,17 @@ void TBulkSerialsCheckinForm::HandleReply(TXarMessage* reply)
         RefreshPage(false);
         BulkCheckinPageControl->SetActivePage(ReceivedPage);
         RefreshPage(false);
+        const bool slips = PrintSlipsCheckBox->GetChecked();
+        if (slips) {
+            if (receipts_ && receipts_->GetTemplateName().empty()) receipts_->ChooseTemplate();
+            else if (!receipts_)
+                receipts_ = std::make_unique<TBulkSerialsReceiptManager>(receivedCopies_, justReceived_, GetConnection());
+        }
         if (CreateInvoicesCheckBox->GetChecked()) {
             if (invoiceVendor_ == -1) ShowMessage(DifferentVendorsSelected, ui::TMsgDlgType::mtError);
             else CreateInvoice();
         }
+        if (slips) PrintCopies(receivedCopies_, false);
         if (loadBinding) BulkCheckinPageControl->SetActivePage(BindingPage);
         // An emptied Distribution tree: the next issues come without a question.
         if (DistributionTree->GetRootNodeCount() == 0) PredictForTickedOrders(true);
@@ -454,7 +462,8 @@ void TBulkSerialsCheckinForm::CheckinButtonClick()
         }
         taken = true;
         request.AddIssueId(copy->GetCopyId());
-        justReceived_.push_back(copy->GetCopyId());
+        // Once the receipt manager keeps its own account, this list is not needed.
+        if (!receipts_) justReceived_.push_back(copy->GetCopyId());
     }
     if (invoice) invoiceVendor_ = GetInvoiceVendor();
     if (!taken) {
@@ -493,6 +502,39 @@ void TBulkSerialsCheckinForm::UncheckinButtonClick()
         return;
     }
     SendRequest(request);
+}
+
+void TBulkSerialsCheckinForm::PrintCopies(const std::vector<IBulkSerialsReceivedCopiesPtr>& copies, bool printAll)
+{
+    if (!receipts_ || !record_) return;
+    // Each copy's issue reads through its own pattern, not the one chosen
+    // in "Pattern:", which would misnumber the issues of another pattern.
+    std::vector<int32_t> links;
+    for (const auto& copy : copies)
+        if (copy && std::find(links.begin(), links.end(), copy->GetLinkingNumber()) == links.end())
+            links.push_back(copy->GetLinkingNumber());
+    for (int32_t link : links) {
+        std::vector<IBulkSerialsReceivedCopiesPtr> group;
+        for (const auto& copy : copies)
+            if (copy && copy->GetLinkingNumber() == link) group.push_back(copy);
+        const std::unique_ptr<TMARCTag> pattern = GetPatternTag(link);
+        receipts_->PrintReceipts(group, record_->GetTitle(), key_, record_->GetISSN(), record_->GetLCCN(),
+                                 record_->GetRecordTypeAndLevel(), record_->GetPublicationCountry(),
+                                 record_->IsContinuingResource(), record_->GetLanguage(), pattern.get(), printAll);
+    }
+}
+
+void TBulkSerialsCheckinForm::PrintButtonClick()
+{
+    std::vector<IBulkSerialsReceivedCopiesPtr> copies;
+    for (ui::TVirtualNode* node : CopiesTree->GetSelectedNodes())
+        if (const auto copy = BulkEntryOf<IBulkSerialsReceivedCopiesInterface>(node)) copies.push_back(copy);
+    if (copies.empty()) {
+        ShowMessage(SelectIssues, ui::TMsgDlgType::mtError);
+        return;
+    }
+    if (!receipts_) receipts_ = std::make_unique<TBulkSerialsReceiptManager>(receivedCopies_, justReceived_, GetConnection());
+    PrintCopies(copies, true);
 }
 
 void TBulkSerialsCheckinForm::DistributeButtonClick()

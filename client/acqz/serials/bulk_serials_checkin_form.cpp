@@ -161,6 +161,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     CheckinButton = button("CheckinButton", "Check-In", [this] { CheckinButtonClick(); });
     DistributeButton = button("DistributeButton", "Distribute", [this] { DistributeButtonClick(); });
     UncheckinButton = button("UncheckinButton", "Uncheck-In", [this] { UncheckinButtonClick(); });
+    PrintButton = button("PrintButton", "Print", [this] { PrintButtonClick(); });
     UndoBindingButton = button("UndoBindingButton", "Undo Binding", [this] { UndoBindingReadyButtonClick(); });
     BindingSaveButton = button("BindingSaveButton", "Save", [this] { BindingSaveButtonClick(); });
     ExpectedInnerPageControl = new ui::TPageControl(this);
@@ -234,6 +235,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         buttons.AddStretch();
         buttons.Add(ReceivedCancelButton);
         buttons.Add(UncheckinButton);
+        buttons.Add(PrintButton);
         buttons.Add(UndoBindingButton);
     }
 

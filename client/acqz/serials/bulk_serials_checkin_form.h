@@ -34,6 +34,7 @@ struct TVirtualNode;
 class IBulkSerialsOrderRecord;
 class IBulkSerialsRecord;
 class IBulkSerialsClaimSearchManager;
+class IBulkSerialsReceiptManager;
 class TAcqBarcodesFrame;
 class TClaimsStatusesManager;
 class TXarRecord;
@@ -110,6 +111,7 @@ public:
     void IssueNoteActionExecute();
     void CheckinButtonClick();
     void UncheckinButtonClick();
+    void PrintButtonClick();
     void DistributeButtonClick();
     void BindingSaveButtonClick();
     void UndoBindingReadyButtonClick();
@@ -120,6 +122,7 @@ public:
     ui::TButton* CheckinButton;
     ui::TButton* DistributeButton;
     ui::TButton* UncheckinButton;
+    ui::TButton* PrintButton;
     ui::TButton* UndoBindingButton;
     ui::TButton* BindingSaveButton;
     ui::TPopupMenu* BulkSerialsCheckinPopup;
@@ -240,6 +243,8 @@ private:
     // after saying so, or silently when the tree is empty.
     IBulkSerialsExpectedIssuesPtr OneHighlightedIssue();
     void AddIssue(bool special);
+    // The receipt slips of the copies through the chosen pattern.
+    void PrintCopies(const std::vector<IBulkSerialsReceivedCopiesPtr>& copies, bool printAll);
 
     std::string key_;
     std::shared_ptr<IBulkSerialsRecord> record_;
@@ -266,6 +271,7 @@ private:
     int32_t purchaseOrderLine_ = -1;
     std::vector<int32_t> justReceived_;
     std::unique_ptr<IBulkSerialsClaimSearchManager> claimSearch_;
+    std::unique_ptr<IBulkSerialsReceiptManager> receipts_;
     std::vector<std::shared_ptr<TXarRecord>> shownClaims_;
     std::unique_ptr<TClaimsStatusesManager> claimStatuses_;
     std::vector<std::pair<ui::TStringTree*, bool>> descending_;

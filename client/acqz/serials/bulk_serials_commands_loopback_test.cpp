@@ -13,10 +13,13 @@
 
 #include "client/acqz/serials/bulk_serials_distribute_form.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
+#include "client/acqz/serials/bulk_serials_managers.h"
 #include "client/acqz/serials/bulk_serials_test_support.h"
 #include "client/acqz/serials/issue_notes_forms.h"
 #include "client/acqz/serials/serials_issue_editors.h"
+#include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
+#include "client/output/file_chooser.h"
 #include "client/protocol/serials/bulk_serials_record.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
@@ -373,6 +376,39 @@ TEST_F(BulkSerialsCommandsLoopback, AnIssueNoteIsChangedForTheOneHighlightedIssu
         if (find.Step()) note = find.Text(0);
     });
     EXPECT_EQ(note, "Sent with the February issue");
+}
+
+TEST_F(BulkSerialsCommandsLoopback, SlipsAtCheckInPrintTheNewCopiesWithATreatmentOnce)
+{
+    // Barcode, participant, issue and order number (in the slip's volume line) a slip.
+    std::vector<std::vector<std::string>> printed;
+    std::string templateUsed;
+    SetBulkSerialsReceiptPrinter([&](std::vector<std::unique_ptr<TXarQelPrintReceipt>> receipts,
+                                     const std::string& templateName, TConnection*) {
+        templateUsed = templateName;
+        for (const auto& r : receipts) printed.push_back({r->BarcodeNumber, r->Participant, r->Issue, r->Volume});
+    });
+    TBulkSerialsCheckinForm& window = Open();
+    TickOnly(window, {"5550-1"});
+    Tick(window.ExpectedIssuesTree, RowOf(window.ExpectedIssuesTree, 4, "BULK supplement"), false);
+    window.PrintSlipsCheckBox->SetChecked(true);
+    TypeBarcodes(window, "39100000099901,39100000099902,39100000099903");
+    Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtWarning, "Issues are ready for binding. Load binding data?");
+    Responder().ExpectForm("TFileChooser", [](ui::TForm& form) { dynamic_cast<TFileChooser&>(form).OKBtn->Click(); });
+    window.CheckinButtonClick();
+    // Treatment 0 prints only under the binding-receipts parameter, which alice's profile lacks.
+    EXPECT_EQ(printed, (std::vector<std::vector<std::string>>{
+                           {"39100000099902", "Branch Library", "v. 31 no. 1   Jan. 2026", "5550"},
+                           {"39100000099903", "Rare Books Room", "v. 31 no. 1   Jan. 2026", "5550"}}));
+    EXPECT_NE(templateUsed.find("receiptQelBulkSerials"), std::string::npos) << templateUsed;
+
+    // "Print" prints the highlighted copy whatever it is, without asking again.
+    printed.clear();
+    Highlight(window.CopiesTree, {RowOf(window.CopiesTree, 5, "Ready for Binding")});
+    window.PrintButtonClick();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0][0], "39100000055502");
+    SetBulkSerialsReceiptPrinter(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include "client/acqz/serials/bulk_serials_managers.h"
 
+#include <algorithm>
+
+#include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/claims/claim_records.h"
+#include "client/acqz/receipts/receipt_request.h"
+#include "client/output/file_chooser.h"
+#include "client/parameters/circulation_parameters.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/diagnostic_messages.h"
@@ -92,6 +100,72 @@ bool TBulkSerialsClaimSearchManager::SearchTerm(int use, const std::string& term
         claims_.push_back(std::shared_ptr<TXarRecord>(search->ExtractRecord(static_cast<std::uint32_t>(i))));
     }
     return true;
+}
+
+namespace {
+
+TBulkSerialsReceiptPrinter& BulkSerialsReceiptPrinter()
+{
+    static TBulkSerialsReceiptPrinter printer;
+    return printer;
+}
+
+}  // namespace
+
+void SetBulkSerialsReceiptPrinter(TBulkSerialsReceiptPrinter printer)
+{
+    BulkSerialsReceiptPrinter() = std::move(printer);
+}
+
+TBulkSerialsReceiptManager::TBulkSerialsReceiptManager(
+    const std::vector<std::shared_ptr<IBulkSerialsReceivedCopiesInterface>>& receivedCopies,
+    const std::vector<int32_t>& justReceivedCopyIds, TConnection* connection)
+    : connection_(connection)
+{
+    ChooseTemplate();
+    for (const auto& copy : receivedCopies)
+        if (copy && std::find(justReceivedCopyIds.begin(), justReceivedCopyIds.end(), copy->GetCopyId()) ==
+                        justReceivedCopyIds.end())
+            accounted_.push_back(copy->GetCopyId());
+}
+
+void TBulkSerialsReceiptManager::ChooseTemplate()
+{
+    templateName_.clear();
+    auto* chooser = ui::Create<TFileChooser>(&ui::Application());
+    chooser->ChooseBulkSerialsReceiptTemplate();
+    templateName_ = chooser->ChosenFileName;
+    ui::TComponent::Free(chooser);
+}
+
+void TBulkSerialsReceiptManager::PrintReceipts(
+    const std::vector<std::shared_ptr<IBulkSerialsReceivedCopiesInterface>>& copies, const std::string& title,
+    const std::string& bibId, const std::string& issn, const std::string& lccn, const std::string& recordTypeAndLevel,
+    const std::string& country, bool continuing, const std::string&, const TMARCTag* pattern, bool printAll)
+{
+    if (templateName_.empty()) return;
+    const bool bindingReceipts = TQelBindingPrintReceipts::IsOn(connection_);
+    std::vector<std::unique_ptr<TXarQelPrintReceipt>> receipts;
+    for (const auto& copy : copies) {
+        if (!copy) continue;
+        const bool fresh = std::find(accounted_.begin(), accounted_.end(), copy->GetCopyId()) == accounted_.end();
+        const bool prints = printAll || (fresh && copy->GetTreatment() != 0) ||
+                            (fresh && copy->GetTreatment() == 0 && bindingReceipts);
+        if (!prints) continue;
+        const std::string line = copy->GetOrderLineNumber();
+        const size_t dash = line.find('-');
+        std::string participant =
+            connection_ ? TCirculationParameters(connection_).GetLocationName(copy->GetParticipant()) : std::string();
+        auto receipt = TXarQelPrintReceipt::Create(
+            copy->GetBarcode(), title, bibId, issn, lccn, std::move(participant), recordTypeAndLevel, country,
+            continuing, TSerialsDisplayUtils::GetIssueDisplay(copy->GetIssueData(), pattern, "English", copy->IsSpecial()),
+            dash == std::string::npos ? std::string() : line.substr(0, dash), "");
+        receipt->PrintFile = templateName_;
+        receipts.push_back(std::move(receipt));
+        if (fresh) accounted_.push_back(copy->GetCopyId());
+    }
+    if (!receipts.empty() && BulkSerialsReceiptPrinter())
+        BulkSerialsReceiptPrinter()(std::move(receipts), templateName_, connection_);
 }
 
 }  // namespace halvex

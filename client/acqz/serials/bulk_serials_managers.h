@@ -4,6 +4,7 @@
 // window's own connection so two open servers never mix.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,5 +86,52 @@ private:
     TConnection* connection_;
     TBulkSerialsClaimList claims_;
 };
+
+class TMARCTag;
+class TXarQelPrintReceipt;
+class IBulkSerialsReceivedCopiesInterface;
+
+// Receipt slips of received copies. A copy prints when all are asked for,
+// or the first time it is seen as new (received since the window opened)
+// with a treatment, or with none (0) when the customer's binding-receipts
+// parameter (10024) is set; so a copy prints by itself once per window.
+class IBulkSerialsReceiptManager : public virtual IInterface {
+public:
+    // The title's texts as the bulk view has them; pattern: the 853 the
+    // issue texts go through (the caller's).
+    virtual void PrintReceipts(const std::vector<std::shared_ptr<IBulkSerialsReceivedCopiesInterface>>& copies,
+                               const std::string& title, const std::string& bibId, const std::string& issn,
+                               const std::string& lccn, const std::string& recordTypeAndLevel,
+                               const std::string& country, bool continuing, const std::string& language,
+                               const TMARCTag* pattern, bool printAll) = 0;
+    // "Choose Template" again; empty after a cancel, and then nothing prints.
+    virtual void ChooseTemplate() = 0;
+    virtual const std::string& GetTemplateName() const = 0;
+};
+
+class TBulkSerialsReceiptManager : public TObject, public IBulkSerialsReceiptManager {
+public:
+    // Asks for the template now. The received copies not just received are
+    // taken as already accounted for.
+    TBulkSerialsReceiptManager(const std::vector<std::shared_ptr<IBulkSerialsReceivedCopiesInterface>>& receivedCopies,
+                               const std::vector<int32_t>& justReceivedCopyIds, TConnection* connection);
+    void PrintReceipts(const std::vector<std::shared_ptr<IBulkSerialsReceivedCopiesInterface>>& copies,
+                       const std::string& title, const std::string& bibId, const std::string& issn,
+                       const std::string& lccn, const std::string& recordTypeAndLevel, const std::string& country,
+                       bool continuing, const std::string& language, const TMARCTag* pattern, bool printAll) override;
+    void ChooseTemplate() override;
+    const std::string& GetTemplateName() const override { return templateName_; }
+
+private:
+    TConnection* connection_;
+    std::string templateName_;
+    std::vector<int32_t> accounted_;
+};
+
+// How the slips reach the printer: the output module's customer slips
+// through the template (program start installs it).
+using TBulkSerialsReceiptPrinter = std::function<void(std::vector<std::unique_ptr<TXarQelPrintReceipt>> receipts,
+                                                      const std::string& templateName, TConnection* connection)>;
+void SetBulkSerialsReceiptPrinter(TBulkSerialsReceiptPrinter printer);
 
 }  // namespace halvex
