@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "client/acqz/serials/bulk_serials_distribute_form.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/bulk_serials.h"
 #include "server/sql_statement.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -388,6 +390,11 @@ TEST_F(BulkSerialsCommandsLoopback, SlipsAtCheckInPrintTheNewCopiesWithATreatmen
         templateUsed = templateName;
         for (const auto& r : receipts) printed.push_back({r->BarcodeNumber, r->Participant, r->Issue, r->Volume});
     });
+    // The librarian's own receipt template (none ships with the program).
+    testing_support::TTemporaryUserFolders folders("bulk-receipts");
+    ASSERT_TRUE(folders.Made());
+    folders.MakeDataFolder("");
+    std::ofstream(folders.DataFolder() + "/receiptQelBulkSerials.utf") << "BeginPostTable\nIssue=Issue:,0,20\nEndPostTable\n";
     TBulkSerialsCheckinForm& window = Open();
     TickOnly(window, {"5550-1"});
     Tick(window.ExpectedIssuesTree, RowOf(window.ExpectedIssuesTree, 4, "BULK supplement"), false);
