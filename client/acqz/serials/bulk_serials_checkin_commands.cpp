@@ -13,6 +13,7 @@
 #include "client/acqz/serials/issue_notes_forms.h"
 #include "client/acqz/serials/serials_issue_editors.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
+#include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/acqz_task_packages.h"
 #include "client/protocol/cat/extended_services.h"
@@ -22,6 +23,7 @@
 #include "client/protocol/serials/bulk_serials_record.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "client/protocol/diag_rec.h"
+#include "client/protocol/search/api_search.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
@@ -102,6 +104,9 @@ void TBulkSerialsCheckinForm::BuildCommands()
     BulkSerialsCheckinPopup = new ui::TPopupMenu(this);
     BulkSerialsCheckinPopup->SetName("BulkSerialsCheckinPopup");
     ui::AddWhatsThisItem(*BulkSerialsCheckinPopup, this, "WhatsThisMenuItem");
+    BulkSerialsCheckinPopup->GetItems()->Add(item(nullptr, "BulkSerialsPopupLine1", "-", nullptr));
+    BibRecordMenuItem = item(nullptr, "BibRecordMenuItem", "Bib Record", [this] { BibRecordMenuItemClick(); });
+    BulkSerialsCheckinPopup->GetItems()->Add(BibRecordMenuItem);
     SerialsIssueMenuItem = item(nullptr, "SerialsIssueMenuItem", "Serials Issue", nullptr);
     BulkSerialsCheckinPopup->GetItems()->Add(SerialsIssueMenuItem);
     AddRegularPopupMenuItem =
@@ -235,6 +240,39 @@ void TBulkSerialsCheckinForm::UpdateActions()
     const bool enabled = CanAddIssues();
     NextButton->SetEnabled(enabled);
     AddRegularPopupMenuItem->SetEnabled(enabled);
+    ClaimsButton->SetEnabled(static_cast<bool>(GetBulkSerialsClaimsWindow()));
+}
+
+void TBulkSerialsCheckinForm::ClaimButtonClick()
+{
+    const TBulkSerialsClaimsWindow& claimsWindow = GetBulkSerialsClaimsWindow();
+    if (!claimsWindow) return;
+    if (!claimSearch_) claimSearch_ = std::make_unique<TBulkSerialsClaimSearchManager>(GetConnection());
+    std::vector<std::shared_ptr<IBulkSerialsIssueHoldingsIDRecord>> issues;
+    for (ui::TVirtualNode* node = ExpectedIssuesTree->GetFirst(); node; node = ExpectedIssuesTree->GetNext(node))
+        if (ExpectedIssuesTree->GetSelected(node))
+            if (const auto issue = BulkEntryOf<IBulkSerialsExpectedIssuesInterface>(node))
+                issues.push_back(TBulkSerialsIssueHoldingsIDRecordFactory::CreateIssueHoldingsId(
+                    issue->GetIssueId(), issue->GetHoldingsId()));
+    if (issues.empty()) {
+        ShowMessage(SelectIssues, ui::TMsgDlgType::mtError);
+        return;
+    }
+    if (!claimSearch_->SearchIssueClaims(issues)) return;
+    claimsWindow(this, GetConnection(), issues, claimSearch_->GetClaims());
+}
+
+void TBulkSerialsCheckinForm::BibRecordMenuItemClick()
+{
+    TConnection* connection = GetConnection();
+    if (!connection || key_.empty()) return;
+    try {
+        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection),
+                                                            connection->GetDefaultDatabase(), 5, kUseBulkSerialsKey, key_);
+        TTitlesSearchManager::Create(std::move(search), false, -1)->ShowResults(true);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
+    }
 }
 
 void TBulkSerialsCheckinForm::PredictForTickedOrders(bool silent)

@@ -171,6 +171,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     ExpectedIssuesTree = tree("ExpectedIssuesTree", true);
     columns(ExpectedIssuesTree, {{"Select All", 60}, {"S", 20}, {"N", 20}, {"Order - Line No.", 250}, {"Issue", 585}});
     ExpectedCancelButton = button("ExpectedCancelButton", "Cancel", close);
+    ClaimsButton = button("ClaimsButton", "Claims", [this] { ClaimButtonClick(); });
     RefreshButton = button("RefreshButton", "Refresh", refresh);
     TotalData = label("TotalData", "0", false);
     DistributionTree = tree("DistributionTree", true);
@@ -199,6 +200,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         auto& issueButtons = issues.AddRow();
         issueButtons.AddStretch();
         issueButtons.Add(ExpectedCancelButton);
+        issueButtons.Add(ClaimsButton);
         issueButtons.Add(RefreshButton);
         auto& distribution = DistributionPage->SetColumnLayout();
         auto& total = distribution.AddRow();

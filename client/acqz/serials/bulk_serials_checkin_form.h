@@ -115,6 +115,11 @@ public:
     void DistributeButtonClick();
     void BindingSaveButtonClick();
     void UndoBindingReadyButtonClick();
+    // The highlighted expected issues with their claims, in the customer's
+    // bulk claims window.
+    void ClaimButtonClick();
+    // The title in its record view, found by the window's key.
+    void BibRecordMenuItemClick();
     int32_t GetInvoiceVendorId() const { return invoiceVendor_; }
     const std::string& GetPurchaseOrderId() const { return purchaseOrderId_; }
 
@@ -125,7 +130,9 @@ public:
     ui::TButton* PrintButton;
     ui::TButton* UndoBindingButton;
     ui::TButton* BindingSaveButton;
+    ui::TButton* ClaimsButton;
     ui::TPopupMenu* BulkSerialsCheckinPopup;
+    ui::TMenuItem* BibRecordMenuItem;
     ui::TMenuItem* SerialsIssueMenuItem;
     ui::TMenuItem* AddRegularPopupMenuItem;
     ui::TMenuItem* AddSpecialPopUpMenuItem;

@@ -77,6 +77,9 @@ TEST_F(BulkSerialsCheckinLoopback, TheExpectedPageShowsTheOrderLinesIssuesAndCop
     // Unticking the received issue hides its copies.
     Tick(window.ReceivedIssuesTree, 0, false);
     EXPECT_EQ(window.CopiesTree->GetRootNodeCount(), 0);
+    // Ticked again, they are back.
+    Tick(window.ReceivedIssuesTree, 0, true);
+    EXPECT_EQ(window.CopiesTree->GetRootNodeCount(), 3);
     window.Close();
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "client/acqz/claims/claim_records.h"
 #include "client/acqz/serials/bulk_serials_distribute_form.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
 #include "client/acqz/serials/bulk_serials_managers.h"
@@ -20,6 +21,7 @@
 #include "client/acqz/serials/serials_issue_editors.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
+#include "client/opac/opac_windows_test_support.h"
 #include "client/output/file_chooser.h"
 #include "client/protocol/serials/bulk_serials_record.h"
 #include "platform/ui/com_ctrls.h"
@@ -416,6 +418,84 @@ TEST_F(BulkSerialsCommandsLoopback, SlipsAtCheckInPrintTheNewCopiesWithATreatmen
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0][0], "39100000055502");
     SetBulkSerialsReceiptPrinter(nullptr);
+}
+
+// What the bulk claims window was given, one entry per opening.
+struct TRecordedBulkClaims {
+    ui::TComponent* Owner = nullptr;
+    TConnection* Connection = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> Issues;  // issue id, holdings id
+    std::vector<std::pair<int32_t, int32_t>> Claims;  // issue id, sequence number; -1 for a diagnostic
+};
+
+TEST_F(BulkSerialsCommandsLoopback, ClaimsGivesTheHighlightedIssuesAndTheirClaimsToTheBulkClaimsWindow)
+{
+    {
+        // Without the claims window the button does nothing.
+        TBulkSerialsCheckinForm& window = Open();
+        EXPECT_FALSE(window.ClaimsButton->GetEnabled());
+        window.Close();
+    }
+    std::vector<TRecordedBulkClaims> opened;
+    SetBulkSerialsClaimsWindow([&](ui::TComponent* owner, TConnection* connection,
+                                   const std::vector<std::shared_ptr<IBulkSerialsIssueHoldingsIDRecord>>& issues,
+                                   const TBulkSerialsClaimList& claims) {
+        TRecordedBulkClaims made{owner, connection, {}, {}};
+        for (const auto& issue : issues) made.Issues.emplace_back(issue->GetIssueId(), issue->GetHoldingsId());
+        for (const auto& item : claims) {
+            const auto* claim = dynamic_cast<const TSerialClaimRecord*>(item.get());
+            made.Claims.emplace_back(claim ? claim->GetIssueId() : -1, claim ? claim->GetSequenceNumber() : -1);
+        }
+        opened.push_back(std::move(made));
+    });
+    struct TRestore {
+        ~TRestore() { SetBulkSerialsClaimsWindow(nullptr); }
+    } restore;
+    TBulkSerialsCheckinForm& window = Open();
+    EXPECT_TRUE(window.ClaimsButton->GetEnabled());
+    Highlight(window.ExpectedIssuesTree, {});
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please select at least one issue.");
+    window.ClaimsButton->Click();
+    EXPECT_TRUE(opened.empty());
+
+    const int supplement = RowOf(window.ExpectedIssuesTree, 4, "BULK supplement");
+    const int first = RowOf(window.ExpectedIssuesTree, 4, "v. 31 no. 1   Jan. 2026");
+    ASSERT_GE(supplement, 0);
+    ASSERT_GE(first, 0);
+    Highlight(window.ExpectedIssuesTree, {supplement, first});
+    window.ClaimsButton->Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Owner, &window);
+    EXPECT_EQ(opened[0].Connection, &session_->Connection());
+    // In the tree's order, each with its order line's holdings.
+    const std::pair<int32_t, int32_t> firstIssue{static_cast<int32_t>(demo_.ExpectedIssue),
+                                                  static_cast<int32_t>(demo_.Holdings)};
+    const std::pair<int32_t, int32_t> supplementIssue{static_cast<int32_t>(demo_.SpecialIssue),
+                                                       static_cast<int32_t>(demo_.Holdings)};
+    EXPECT_EQ(opened[0].Issues, (first < supplement ? std::vector{firstIssue, supplementIssue}
+                                                    : std::vector{supplementIssue, firstIssue}));
+    // The claims of those issues only, the other pattern's issue has none.
+    std::vector<std::pair<int32_t, int32_t>> claims = opened[0].Claims;
+    std::sort(claims.begin(), claims.end());
+    claims.erase(std::remove_if(claims.begin(), claims.end(),
+                                [&](const auto& claim) { return claim.first != firstIssue.first && claim.first != supplementIssue.first; }),
+                 claims.end());
+    EXPECT_EQ(claims.size(), opened[0].Claims.size());
+    for (int32_t sequence : {1, 2, 3})
+        EXPECT_TRUE(std::any_of(claims.begin(), claims.end(), [&](const auto& claim) { return claim.second == sequence; }))
+            << sequence;
+    window.Close();
+}
+
+TEST_F(BulkSerialsCommandsLoopback, BibRecordOpensTheTitlesRecordView)
+{
+    const opac_test::TInstalledRecordingWindows installed;
+    TBulkSerialsCheckinForm& window = Open();
+    ui::testing::ChooseMenuItem(window.BibRecordMenuItem);
+    EXPECT_EQ(installed.Windows->Calls, (std::vector<std::string>{"ShowRecordView 1"}));
+    ASSERT_NE(installed.Windows->Manager, nullptr);
+    EXPECT_EQ(installed.Windows->Manager->GetCount(), 1);
+    window.Close();
 }
 
 }  // namespace

@@ -168,4 +168,24 @@ void TBulkSerialsReceiptManager::PrintReceipts(
         BulkSerialsReceiptPrinter()(std::move(receipts), templateName_, connection_);
 }
 
+namespace {
+
+TBulkSerialsClaimsWindow& BulkSerialsClaimsWindow()
+{
+    static TBulkSerialsClaimsWindow window;
+    return window;
+}
+
+}  // namespace
+
+void SetBulkSerialsClaimsWindow(TBulkSerialsClaimsWindow window)
+{
+    BulkSerialsClaimsWindow() = std::move(window);
+}
+
+const TBulkSerialsClaimsWindow& GetBulkSerialsClaimsWindow()
+{
+    return BulkSerialsClaimsWindow();
+}
+
 }  // namespace halvex

@@ -134,4 +134,17 @@ using TBulkSerialsReceiptPrinter = std::function<void(std::vector<std::unique_pt
                                                       const std::string& templateName, TConnection* connection)>;
 void SetBulkSerialsReceiptPrinter(TBulkSerialsReceiptPrinter printer);
 
+namespace ui {
+class TComponent;
+}
+// The customer's bulk claims window ("Claims - QEL"), shown modally over
+// owner for the issues to claim and the claims they have so far. The
+// claims window's module provides it; until then "Claims" stays disabled.
+using TBulkSerialsClaimsWindow =
+    std::function<void(ui::TComponent* owner, TConnection* connection,
+                       const std::vector<std::shared_ptr<IBulkSerialsIssueHoldingsIDRecord>>& issues,
+                       const TBulkSerialsClaimList& claims)>;
+void SetBulkSerialsClaimsWindow(TBulkSerialsClaimsWindow window);
+const TBulkSerialsClaimsWindow& GetBulkSerialsClaimsWindow();
+
 }  // namespace halvex
