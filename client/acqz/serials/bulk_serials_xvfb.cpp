@@ -5,7 +5,8 @@
 // (the order unticked, its issues with it), Space again, then Ctrl+Tab to
 // Received; and from the Orders tree two lines unticked, Tab into the
 // Distribution tree, a copy unticked, Tab to "Check-In", Space and Enter
-// on the binding question.
+// on the binding question; and Ctrl+Tab on to the Claims Summary, Tab into
+// its claims and Down through them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -234,6 +235,40 @@ TEST_F(BulkCheckinKeyboard, CopiesOfOneOrderLineCheckedInFromTheOrdersTree)
                    window->BulkCheckinPageControl->GetActivePage() == window->BindingPage;
         })
         .Do([&] { window->Close(); });
+    script.Start();
+    window = TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
+    ASSERT_TRUE(script.Finish());
+}
+
+TEST_F(BulkCheckinKeyboard, CtrlTabTurnsToTheClaimsSummaryAndDownWalksItsClaims)
+{
+    TBulkSerialsCheckinForm* window = nullptr;
+    const auto focusedRow = [&]() -> int {
+        ui::TVirtualNode* focused = window->ClaimsTree->GetFocusedNode();
+        for (int row = 0; focused && row < window->ClaimsTree->GetRootNodeCount(); ++row)
+            if (window->ClaimsTree->GetRoot(row) == focused) return row;
+        return -1;
+    };
+    TKeyScript script;
+    script.WaitForWindow("Bulk Serials Check-in")
+        .WaitFor("the order lines", [&] { return window && window->OrdersTree->GetRootNodeCount() == 3; })
+        .ExpectFocus("OrdersTree")
+        .Keys("ctrl+Tab")
+        .Keys("ctrl+Tab")
+        .Keys("ctrl+Tab")
+        .WaitFor("the title's claims", [&] {
+            return window->BulkCheckinPageControl->GetActivePage() == window->ClaimsSummaryPage &&
+                   window->ClaimsTree->GetRootNodeCount() == 3;
+        })
+        .Keys("Tab")
+        .ExpectFocus("ClaimsTree")
+        .Keys("Down")
+        .Keys("Down")
+        .WaitFor("the third claim focused", [&] { return focusedRow() == 2; })
+        .Do([&] {
+            EXPECT_EQ(TBulkSerialsCheckinForm::CellText(window->ClaimsTree, 2, 7), "BULK supplement");
+            window->Close();
+        });
     script.Start();
     window = TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
     ASSERT_TRUE(script.Finish());
