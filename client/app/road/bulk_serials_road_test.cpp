@@ -4,7 +4,8 @@
 // order line with Space and turns to its received copies with Ctrl+Tab;
 // then, in a window of its own, unticks two order lines, leaves a copy out
 // in the Distribution tree, checks in the rest with "Check-In", says No to
-// loading the binding data and finds the issue among the received.
+// loading the binding data and finds the issue among the received; and
+// from the window's pop-up "Bib Record" brings the title's record view back.
 
 #include <algorithm>
 #include <string>
@@ -95,6 +96,23 @@ TEST(BulkSerialsRoad, TheCopiesOfOneOrderLineCheckedIn)
                 });
         return false;
     })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(BulkSerialsRoad, BibRecordBringsBackTheTitlesRecordView)
+{
+    TRoad road(Programs());
+    STEP(OpenBulkCheckin(road));
+
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "Bib Record");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return std::any_of(windows.begin(), windows.end(), [](const TShownWindow& w) {
+            return w.Active && w.Caption.rfind("View Bibliographic Record", 0) == 0;
+        });
+    })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.WaitForShown("View Bibliographic Record", "BULK Gazette of the realm.")) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
