@@ -6,7 +6,8 @@
 // Received; and from the Orders tree two lines unticked, Tab into the
 // Distribution tree, a copy unticked, Tab to "Check-In", Space and Enter
 // on the binding question; and Ctrl+Tab on to the Claims Summary, Tab into
-// its claims and Down through them.
+// its claims and Down through them; and on "Select Issue(s)" the last issue
+// highlighted and "Claims" pressed.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 
 #include "client/acqz/serials/bulk_serials_checkin_form.h"
 #include "client/acqz/serials/bulk_serials_distribute_form.h"
+#include "client/acqz/serials/bulk_serials_entries.h"
+#include "client/acqz/serials/bulk_serials_managers.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
@@ -272,6 +275,47 @@ TEST_F(BulkCheckinKeyboard, CtrlTabTurnsToTheClaimsSummaryAndDownWalksItsClaims)
     script.Start();
     window = TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
     ASSERT_TRUE(script.Finish());
+}
+
+TEST_F(BulkCheckinKeyboard, ClaimsFromTheSelectIssuesPageByKeys)
+{
+    std::vector<int32_t> claimed;
+    SetBulkSerialsClaimsWindow([&](ui::TComponent*, TConnection*,
+                                   const std::vector<std::shared_ptr<IBulkSerialsIssueHoldingsIDRecord>>& issues,
+                                   const TBulkSerialsClaimList&) {
+        for (const auto& issue : issues) claimed.push_back(issue->GetIssueId());
+    });
+    struct TRestore {
+        ~TRestore() { SetBulkSerialsClaimsWindow(nullptr); }
+    } restore;
+    TBulkSerialsCheckinForm* window = nullptr;
+    TKeyScript script;
+    script.WaitForWindow("Bulk Serials Check-in")
+        .WaitFor("the order lines", [&] { return window && window->OrdersTree->GetRootNodeCount() == 3; })
+        .ExpectFocus("OrdersTree")
+        // Into the inner pages, back to "Select Issue(s)", into its issues.
+        .Keys("Tab")
+        .Keys("Left")
+        .WaitFor("the issues page", [&] {
+            return window->ExpectedInnerPageControl->GetActivePage() == window->SelectIssuesPage;
+        })
+        .Keys("Tab")
+        .ExpectFocus("ExpectedIssuesTree")
+        .Keys("End")
+        .WaitFor("the last issue highlighted", [&] {
+            const auto selected = window->ExpectedIssuesTree->GetSelectedNodes();
+            return selected.size() == 1 && selected[0] == window->ExpectedIssuesTree->GetRoot(2);
+        })
+        .Keys("Tab")
+        .Keys("Tab")
+        .ExpectFocus("ClaimsButton")
+        .Keys("space")
+        .WaitFor("the claims window given the issue", [&] { return !claimed.empty(); })
+        .Do([&] { window->Close(); });
+    script.Start();
+    window = TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
+    ASSERT_TRUE(script.Finish());
+    EXPECT_EQ(claimed, std::vector<int32_t>{static_cast<int32_t>(demo_.SecondPattern)});
 }
 
 }  // namespace
