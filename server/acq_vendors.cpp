@@ -24,6 +24,9 @@ const TVendorRow kDemoVendors[] = {
     {111, 1, "Zenith EDI Books", "zenith edi books", true, false, false, false},
     // A binder without rates: the vendor window builds its zero rates.
     {120, 1, "Riverside Bindery", "riverside bindery", true, false, true, false},
+    // The bulk serials check-in's order lines (5550-5552).
+    {140, 1, "Verso Serials Agency", "verso serials agency", true, false, false, false},
+    {141, 1, "Vista Periodicals", "vista periodicals", true, false, false, false},
     // Named as 101: only the id tells the invoice windows which one is meant.
     {170, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
     {171, 1, "Quayside Books", "quayside books", true, false, false, false},

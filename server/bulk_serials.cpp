@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -14,10 +15,12 @@
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/circ_wire.h"
+#include "server/claim_store.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/serials.h"
 #include "server/sql_statement.h"
+#include "utilities/date_time.h"
 
 namespace halvex::server {
 
@@ -25,6 +28,12 @@ namespace {
 
 constexpr char kBulkSubfieldMark = '\x1F';
 constexpr int kOpAddPattern = 23;
+constexpr int kOpDeleteIssues = 3, kOpCheckin = 4, kOpUncheckin = 5, kOpAddIssue = 21, kOpPredictAndAdd = 22,
+              kOpModifyIssues = 24, kOpBindingStatus = 25;
+// Bulk issue and copy ids start here, so the check-in requests the single
+// check-in window sends for its own issue ids never reach a bulk copy.
+constexpr int64_t kBulkIdBase = 1000000;
+constexpr int kDiagBulkSerials = 224, kDiagReadyForBinding = 17007;
 
 void EnsureBulkSerials(sqlite3* db)
 {
@@ -176,6 +185,318 @@ TBERValue AddPatternReply(TCatalogue& catalogue, const TBERValue& privatePdu, co
     return SerialsAddResponse(privatePdu, "", added);
 }
 
+std::vector<int64_t> BulkIdsOf(const TBERValue& list)
+{
+    std::vector<int64_t> ids;
+    for (size_t i = 0; i < list.GetCount(); ++i) ids.push_back(list[i].GetInt());
+    return ids;
+}
+
+std::string BulkStoredDate(TDateTime value) { return FormatDateTime("yyyymmdd", value); }
+
+// The 863 text as the client sends it ("$a31 $b2" or 0x1F form), stored in 0x1F form.
+std::string BulkIssueData(const std::string& text)
+{
+    std::string stored;
+    for (const auto& [code, value] : IssueSubfields(text)) stored += std::string(1, kBulkSubfieldMark) + code + value;
+    return stored;
+}
+
+struct TBulkOrderFacts {
+    int64_t Title = -1;
+    int32_t Quantity = 0, Remaining = 0;
+};
+
+std::optional<TBulkOrderFacts> BulkOrderOf(sqlite3* db, int64_t id)
+{
+    TStatement find(db, "SELECT title, quantity, issues_remaining FROM bulk_orders WHERE id = ?");
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    return TBulkOrderFacts{find.Int(0), static_cast<int32_t>(find.Int(1)), static_cast<int32_t>(find.Int(2))};
+}
+
+int64_t InsertBulkIssue(sqlite3* db, const TBulkIssueRow& row)
+{
+    TStatement(db, "INSERT INTO bulk_issues(id, order_line, link, data_863, special, note, quantity_received)"
+                   " VALUES((SELECT MAX(COALESCE(MAX(id), 0), ?) + 1 FROM bulk_issues), ?, ?, ?, ?, ?, ?)")
+        .Bind(1, kBulkIdBase - 1)
+        .Bind(2, row.OrderLine)
+        .Bind(3, static_cast<int64_t>(row.Link))
+        .Bind(4, row.Data863)
+        .Bind(5, static_cast<int64_t>(row.Special))
+        .Bind(6, row.Note)
+        .Bind(7, static_cast<int64_t>(row.QuantityReceived))
+        .Run();
+    return sqlite3_last_insert_rowid(db);
+}
+
+int64_t InsertBulkCopy(sqlite3* db, const TBulkCopyRow& row)
+{
+    TStatement(db, "INSERT INTO bulk_copies(id, issue, status, participant, copy_number, shipping_method, treatment,"
+                   " expected, received, reason, barcode)"
+                   " VALUES((SELECT MAX(COALESCE(MAX(id), 0), ?) + 1 FROM bulk_copies), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .Bind(1, kBulkIdBase - 1)
+        .Bind(2, row.Issue)
+        .Bind(3, static_cast<int64_t>(row.Status))
+        .Bind(4, static_cast<int64_t>(row.Participant))
+        .Bind(5, static_cast<int64_t>(row.CopyNumber))
+        .Bind(6, static_cast<int64_t>(row.ShippingMethod))
+        .Bind(7, static_cast<int64_t>(row.Treatment))
+        .Bind(8, row.Expected)
+        .Bind(9, row.Received)
+        .Bind(10, row.Reason)
+        .Bind(11, row.Barcode)
+        .Run();
+    return sqlite3_last_insert_rowid(db);
+}
+
+// The copies a new issue of the order line gets: those of its latest issue
+// again (participant, number, shipping, treatment), or one a copy ordered.
+std::vector<TBulkCopyRow> NewIssueCopies(sqlite3* db, int64_t orderLine, int32_t quantity, const std::string& expected)
+{
+    std::vector<TBulkCopyRow> copies;
+    TStatement last(db, "SELECT participant, copy_number, shipping_method, treatment FROM bulk_copies WHERE issue ="
+                        " (SELECT MAX(id) FROM bulk_issues WHERE order_line = ?) ORDER BY id");
+    last.Bind(1, orderLine);
+    while (last.Step()) {
+        TBulkCopyRow row;
+        row.Participant = static_cast<int32_t>(last.Int(0));
+        row.CopyNumber = static_cast<int32_t>(last.Int(1));
+        row.ShippingMethod = static_cast<int32_t>(last.Int(2));
+        row.Treatment = static_cast<int32_t>(last.Int(3));
+        copies.push_back(row);
+    }
+    for (int32_t i = 0; copies.empty() && i < quantity; ++i) {
+        TBulkCopyRow row;
+        row.Participant = 10000 + i;
+        row.CopyNumber = i + 1;
+        row.ShippingMethod = 1;
+        row.Treatment = 0;
+        copies.push_back(row);
+    }
+    for (TBulkCopyRow& row : copies) row.Expected = expected;
+    return copies;
+}
+
+int64_t AddIssueWithCopies(sqlite3* db, const TBulkIssueRow& issue, int32_t quantity, const std::string& expected)
+{
+    std::vector<TBulkCopyRow> copies = NewIssueCopies(db, issue.OrderLine, quantity, expected);
+    const int64_t id = InsertBulkIssue(db, issue);
+    for (TBulkCopyRow& copy : copies) {
+        copy.Issue = id;
+        InsertBulkCopy(db, copy);
+    }
+    return id;
+}
+
+int32_t LargestLink(sqlite3* db, int64_t title)
+{
+    TStatement find(db, "SELECT COALESCE(MAX(link), 1) FROM bulk_patterns WHERE title = ?");
+    find.Bind(1, title);
+    return find.Step() ? static_cast<int32_t>(find.Int(0)) : 1;
+}
+
+// The next issue of each order line under its latest regular issue's
+// pattern, its copies as that issue's; each takes one issue remaining.
+std::string PredictForOrderLine(sqlite3* db, int64_t orderLine, int64_t& added)
+{
+    const std::optional<TBulkOrderFacts> order = BulkOrderOf(db, orderLine);
+    if (!order) return "There is no order line " + std::to_string(orderLine);
+    if (order->Remaining <= 0) return "Order line " + std::to_string(orderLine) + " has no issues remaining";
+    TStatement last(db, "SELECT i.id, i.link, i.data_863, p.data_853 FROM bulk_issues i JOIN bulk_patterns p"
+                        " ON p.title = ? AND p.link = i.link WHERE i.order_line = ? AND i.special = 0"
+                        " ORDER BY i.id DESC LIMIT 1");
+    last.Bind(1, order->Title);
+    last.Bind(2, orderLine);
+    if (!last.Step()) return "Order line " + std::to_string(orderLine) + " has no issue to predict from";
+    const TPredictedIssue next = PredictNextIssue(last.Text(3), last.Text(2));
+    if (!next.Valid) return "The next issue of order line " + std::to_string(orderLine) + " cannot be predicted";
+    TStatement date(db, "SELECT COALESCE(MAX(expected), '') FROM bulk_copies WHERE issue = ?");
+    date.Bind(1, last.Int(0));
+    const TDateTime from = date.Step() && BulkDateOf(date.Text(0)) != 0 ? BulkDateOf(date.Text(0)) : Date();
+    TBulkIssueRow row;
+    row.OrderLine = orderLine;
+    row.Link = static_cast<int32_t>(last.Int(1));
+    row.Data863 = next.Text;
+    added = AddIssueWithCopies(db, row, order->Quantity, BulkStoredDate(from + next.Days));
+    TStatement(db, "UPDATE bulk_orders SET issues_remaining = issues_remaining - 1 WHERE id = ?").Bind(1, orderLine).Run();
+    return {};
+}
+
+TBERValue BulkChangeReply(TCatalogue& catalogue, const TBERValue& privatePdu, int operation, const TBERValue& request)
+{
+    std::string refusal;
+    int64_t added = -1;
+    int condition = 0;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBulkSerials(db);
+        TTransaction transaction(db);
+        const auto copyStatus = [&](int64_t id) -> std::optional<std::pair<int32_t, int64_t>> {
+            TStatement find(db, "SELECT status, issue FROM bulk_copies WHERE id = ?");
+            find.Bind(1, id);
+            if (!find.Step()) {
+                refusal = "There is no copy " + std::to_string(id);
+                return std::nullopt;
+            }
+            return std::make_pair(static_cast<int32_t>(find.Int(0)), find.Int(1));
+        };
+        switch (operation) {
+        case kOpAddIssue: {
+            const bool special = SlotOf(request, 3).IsPresent() && SlotOf(request, 3).GetBool();
+            const std::string text = SlotOf(request, 1).IsPresent() ? SlotOf(request, 1).GetText() : "";
+            std::string expected = SerialsStoredDate(SlotOf(request, 2)).substr(0, 8);
+            if (expected.empty()) expected = BulkStoredDate(Date());
+            for (int64_t line : BulkIdsOf(SlotOf(request, 0))) {
+                const std::optional<TBulkOrderFacts> order = BulkOrderOf(db, line);
+                if (!order) {
+                    refusal = "There is no order line " + std::to_string(line);
+                    break;
+                }
+                TBulkIssueRow row;
+                row.OrderLine = line;
+                row.Special = special;
+                row.Link = special ? 0 : LargestLink(db, order->Title);
+                row.Data863 = special ? text : BulkIssueData(text);
+                if (row.Data863.empty()) {
+                    refusal = "The issue has no data";
+                    break;
+                }
+                added = AddIssueWithCopies(db, row, order->Quantity, expected);
+            }
+            break;
+        }
+        case kOpPredictAndAdd:
+            for (int64_t line : BulkIdsOf(SlotOf(request, 0)))
+                if (refusal.empty()) refusal = PredictForOrderLine(db, line, added);
+            break;
+        case kOpModifyIssues: {
+            const TBERValue& list = SlotOf(request, 0);
+            for (size_t i = 0; i < list.GetCount() && refusal.empty(); ++i) {
+                const TBERValue& element = list[i];
+                const int64_t id = SlotOf(element, 0).GetInt();
+                TStatement find(db, "SELECT special, order_line FROM bulk_issues WHERE id = ?");
+                find.Bind(1, id);
+                if (!find.Step()) {
+                    refusal = "There is no issue " + std::to_string(id);
+                    break;
+                }
+                const std::string text = SlotOf(element, 1).IsPresent() ? SlotOf(element, 1).GetText() : "";
+                const std::string data = find.Int(0) ? text : BulkIssueData(text);
+                if (!data.empty())
+                    TStatement(db, "UPDATE bulk_issues SET data_863 = ? WHERE id = ?").Bind(1, data).Bind(2, id).Run();
+                if (SlotOf(element, 3).IsPresent() && SlotOf(element, 3).GetBool())
+                    TStatement(db, "UPDATE bulk_issues SET note = ? WHERE id = ?")
+                        .Bind(1, SlotOf(element, 2).IsPresent() ? SlotOf(element, 2).GetText() : std::string())
+                        .Bind(2, id)
+                        .Run();
+                // A count is kept only when one is given, and never below 0.
+                if (SlotOf(element, 4).IsPresent() && SlotOf(element, 4).GetInt() >= 0)
+                    TStatement(db, "UPDATE bulk_orders SET expected_count = ? WHERE id = ?")
+                        .Bind(1, SlotOf(element, 4).GetInt())
+                        .Bind(2, find.Int(1))
+                        .Run();
+            }
+            break;
+        }
+        case kOpBindingStatus: {
+            const bool mark = SlotOf(request, 1).GetInt() == 1;
+            for (int64_t id : BulkIdsOf(SlotOf(request, 0))) {
+                const auto status = copyStatus(id);
+                if (!status) break;
+                // Copies in another state (still expected, being bound, bound) stay as they are.
+                if (status->first == (mark ? 1 : 3))
+                    TStatement(db, "UPDATE bulk_copies SET status = ? WHERE id = ?")
+                        .Bind(1, mark ? 3 : 1)
+                        .Bind(2, id)
+                        .Run();
+            }
+            break;
+        }
+        case kOpDeleteIssues:
+            for (int64_t id : BulkIdsOf(SlotOf(request, 0))) {
+                TStatement received(db, "SELECT COUNT(*) FROM bulk_copies WHERE issue = ? AND status NOT IN (0, 2)");
+                received.Bind(1, id);
+                received.Step();
+                TStatement(db, "DELETE FROM bulk_issues WHERE id = ?").Bind(1, id).Run();
+                if (sqlite3_changes(db) == 0) {
+                    refusal = "There is no issue " + std::to_string(id);
+                    break;
+                }
+                if (received.Int(0) > 0) {
+                    refusal = "Issue " + std::to_string(id) + " has received copies";
+                    break;
+                }
+                TStatement(db, "DELETE FROM bulk_copies WHERE issue = ?").Bind(1, id).Run();
+            }
+            break;
+        case kOpCheckin: {
+            const std::string today = BulkStoredDate(Date());
+            const TBERValue& barcodes = SlotOf(request, 1);
+            const std::vector<int64_t> ids = BulkIdsOf(SlotOf(request, 0));
+            std::vector<int64_t> issues;
+            for (size_t i = 0; i < ids.size(); ++i) {
+                const auto status = copyStatus(ids[i]);
+                if (!status) break;
+                if (status->first != 0 && status->first != 2) {
+                    refusal = "Copy " + std::to_string(ids[i]) + " is already received";
+                    break;
+                }
+                // The barcodes go to the copies in the order both came.
+                const std::string barcode = i < barcodes.GetCount() ? barcodes[i].GetText() : std::string();
+                TStatement(db, "UPDATE bulk_copies SET status = 1, received = ?,"
+                               " barcode = CASE WHEN ? = '' THEN barcode ELSE ? END WHERE id = ?")
+                    .Bind(1, today)
+                    .Bind(2, barcode)
+                    .Bind(3, barcode)
+                    .Bind(4, ids[i])
+                    .Run();
+                TStatement(db, "UPDATE bulk_issues SET quantity_received = quantity_received + 1 WHERE id = ?")
+                    .Bind(1, status->second)
+                    .Run();
+                if (std::find(issues.begin(), issues.end(), status->second) == issues.end())
+                    issues.push_back(status->second);
+            }
+            // An issue with no copy left to come is ready for binding.
+            for (int64_t issue : issues) {
+                TStatement open(db, "SELECT COUNT(*) FROM bulk_copies WHERE issue = ? AND status IN (0, 2)");
+                open.Bind(1, issue);
+                if (refusal.empty() && open.Step() && open.Int(0) == 0) {
+                    condition = kDiagReadyForBinding;
+                    TStatement(db, "UPDATE bulk_orders SET issues_to_bind = issues_to_bind + 1 WHERE id ="
+                                   " (SELECT order_line FROM bulk_issues WHERE id = ?)")
+                        .Bind(1, issue)
+                        .Run();
+                }
+            }
+            break;
+        }
+        case kOpUncheckin:
+            for (int64_t id : BulkIdsOf(SlotOf(request, 0))) {
+                const auto status = copyStatus(id);
+                if (!status) break;
+                if (status->first != 1) {
+                    refusal = "Copy " + std::to_string(id) + " is not received";
+                    break;
+                }
+                TStatement(db, "UPDATE bulk_copies SET status = 0, received = '', barcode = '' WHERE id = ?")
+                    .Bind(1, id)
+                    .Run();
+                TStatement(db, "UPDATE bulk_issues SET quantity_received = MAX(quantity_received - 1, 0) WHERE id = ?")
+                    .Bind(1, status->second)
+                    .Run();
+            }
+            break;
+        default: break;
+        }
+        if (refusal.empty()) transaction.Commit();
+    });
+    if (operation == kOpCheckin)
+        return refusal.empty() ? SerialsCheckinReply(privatePdu, true, condition,
+                                                     condition ? "Issues are ready for binding" : "")
+                               : SerialsCheckinReply(privatePdu, false, kDiagBulkSerials, refusal);
+    return SerialsAddResponse(privatePdu, refusal, refusal.empty() ? added : -1);
+}
+
 }  // namespace
 
 TRecordIds SearchBulkExpected(TCatalogue& catalogue, const TTermQuery& query)
@@ -189,6 +510,35 @@ TRecordIds SearchBulkReceived(TCatalogue& catalogue, const TTermQuery& query)
 TRecordIds SearchBulkBinding(TCatalogue& catalogue, const TTermQuery& query)
 {
     return SearchBulk(catalogue, query, kBulkBinding);
+}
+
+TRecordIds SearchBulkClaims(TCatalogue& catalogue, const TTermQuery& query)
+{
+    if (query.Term.empty()) return {};
+    TTermQuery claims = query;
+    if (query.Use == kUseBulkClaimIssue) {
+        claims.Use = 5103;
+        return SearchSerialClaims(catalogue, claims);
+    }
+    if (query.Use != 12101) throw ESearchError(114, std::to_string(query.Use));
+    const int64_t title = catalogue.RecordOfControlNumber(query.Term);
+    if (title < 0) return {};
+    std::vector<int64_t> holdings;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBulkSerials(db);
+        TStatement find(db, "SELECT DISTINCT holdings FROM bulk_orders WHERE title = ? ORDER BY holdings");
+        find.Bind(1, title);
+        while (find.Step()) holdings.push_back(find.Int(0));
+    });
+    TRecordIds ids;
+    claims.Use = 5104;
+    for (int64_t one : holdings) {
+        claims.Term = std::to_string(one);
+        for (int64_t id : SearchSerialClaims(catalogue, claims)) ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
@@ -299,7 +649,65 @@ TBERValue BulkSerialsReply(TCatalogue& catalogue, const TBERValue& privatePdu)
     if (!subsystem.IsPresent() || subsystem.GetChoice() != 7) return TBERValue();
     const TBERValue& operation = subsystem.GetAlternative();
     if (operation.GetChoice() == kOpAddPattern) return AddPatternReply(catalogue, privatePdu, operation.GetAlternative());
-    return TBERValue();
+    switch (operation.GetChoice()) {
+    case kOpAddIssue:
+    case kOpPredictAndAdd:
+    case kOpModifyIssues:
+    case kOpBindingStatus:
+        return BulkChangeReply(catalogue, privatePdu, operation.GetChoice(), operation.GetAlternative());
+    default:
+        return TBERValue();
+    }
+}
+
+std::optional<TBERValue> BulkSerialsDistribution(TCatalogue& catalogue, const TBERValue& request)
+{
+    const TBERValue& external = SlotOf(request, 8);
+    if (!external.IsPresent() || external.GetDirectReference() != kBulkSerialsDistributePackageOid ||
+        external.IsRawContent() || external.GetContent().GetChoice() != 1)
+        return std::nullopt;
+    const TBERValue& asked = external.GetContent().GetAlternative();
+    const int64_t quantity = SlotOf(asked, 0).IsPresent() ? SlotOf(asked, 0).GetInt() : 0;
+    TBERValue part = TBERValue::Sequence(ber_tables::T390);
+    if (quantity < 1) {
+        part[0] = TBERValue::Boolean(false);
+        part[1] = TBERValue::SequenceOf(
+            {circ_wire::DiagRec(kDiagBulkSerials, "The quantity must be at least 1, not " + std::to_string(quantity))});
+        return TBERValue::Choice(2, std::move(part));
+    }
+    std::vector<TBERValue> kept, diagnostics;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBulkSerials(db);
+        for (int64_t issue : BulkIdsOf(SlotOf(asked, 1))) {
+            TStatement copies(db, "SELECT id FROM bulk_copies WHERE issue = ? AND status = 0 ORDER BY id LIMIT ?");
+            copies.Bind(1, issue);
+            copies.Bind(2, quantity);
+            int64_t found = 0;
+            while (copies.Step()) {
+                kept.push_back(TBERValue::Integer(copies.Int(0)));
+                ++found;
+            }
+            if (found < quantity)
+                diagnostics.push_back(circ_wire::DiagRec(kDiagBulkSerials, "Issue " + std::to_string(issue) + " has " +
+                                                                               std::to_string(found) + " expected copies"));
+        }
+    });
+    part[0] = TBERValue::Boolean(true);
+    if (!diagnostics.empty()) part[1] = TBERValue::SequenceOf(std::move(diagnostics));
+    part[2] = TBERValue::SequenceOf(std::move(kept));
+    return TBERValue::Choice(2, std::move(part));
+}
+
+TBERValue BulkSerialsIssueReply(TCatalogue& catalogue, const TBERValue& privatePdu)
+{
+    const TBERValue& subsystem = SlotOf(privatePdu.GetAlternative(), 1);
+    if (!subsystem.IsPresent() || subsystem.GetChoice() != 7) return TBERValue();
+    const TBERValue& operation = subsystem.GetAlternative();
+    const int op = operation.GetChoice();
+    if (op != kOpDeleteIssues && op != kOpCheckin && op != kOpUncheckin) return TBERValue();
+    const TBERValue& ids = SlotOf(operation.GetAlternative(), 0);
+    if (!ids.IsPresent() || ids.GetCount() == 0 || ids[0].GetInt() < kBulkIdBase) return TBERValue();
+    return BulkChangeReply(catalogue, privatePdu, op, operation.GetAlternative());
 }
 
 std::vector<TBulkPatternRow> BulkPatternRows(TCatalogue& catalogue, int64_t title)
@@ -356,16 +764,7 @@ int64_t AddBulkIssue(TCatalogue& catalogue, const TBulkIssueRow& row)
     int64_t id = -1;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureBulkSerials(db);
-        TStatement(db, "INSERT INTO bulk_issues(order_line, link, data_863, special, note, quantity_received)"
-                       " VALUES(?, ?, ?, ?, ?, ?)")
-            .Bind(1, row.OrderLine)
-            .Bind(2, static_cast<int64_t>(row.Link))
-            .Bind(3, row.Data863)
-            .Bind(4, static_cast<int64_t>(row.Special))
-            .Bind(5, row.Note)
-            .Bind(6, static_cast<int64_t>(row.QuantityReceived))
-            .Run();
-        id = sqlite3_last_insert_rowid(db);
+        id = InsertBulkIssue(db, row);
     });
     return id;
 }
@@ -375,20 +774,7 @@ int64_t AddBulkCopy(TCatalogue& catalogue, const TBulkCopyRow& row)
     int64_t id = -1;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureBulkSerials(db);
-        TStatement(db, "INSERT INTO bulk_copies(issue, status, participant, copy_number, shipping_method, treatment,"
-                       " expected, received, reason, barcode) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .Bind(1, row.Issue)
-            .Bind(2, static_cast<int64_t>(row.Status))
-            .Bind(3, static_cast<int64_t>(row.Participant))
-            .Bind(4, static_cast<int64_t>(row.CopyNumber))
-            .Bind(5, static_cast<int64_t>(row.ShippingMethod))
-            .Bind(6, static_cast<int64_t>(row.Treatment))
-            .Bind(7, row.Expected)
-            .Bind(8, row.Received)
-            .Bind(9, row.Reason)
-            .Bind(10, row.Barcode)
-            .Run();
-        id = sqlite3_last_insert_rowid(db);
+        id = InsertBulkCopy(db, row);
     });
     return id;
 }
@@ -499,6 +885,36 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
     copy(demo.SpecialIssue, 0, 10000, 1, 0);
     demo.SecondPattern = issue(5551, 2, m + "a2026" + m + "b01");
     copy(demo.SecondPattern, 0, 10000, 1, 0);
+    // Claims of the title's copies: waiting (1), sent (3), filled (4) with
+    // a transmit date it does not show, and a deleted one (9).
+    const auto claim = [&](int32_t sequence, int32_t status, int64_t of, int32_t participant, bool transmitted,
+                           const std::string& reason) {
+        TXarGenericRecord made(kGRS1Oid);
+        TXarTaggedElement* root = made.GetRoot();
+        TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(24)), 1, 1, -1, false, root);
+        const auto put = [root](int32_t tag, const ElementValue& value) {
+            TGRS1TagAdapter::SetValue(value, 4, tag, -1, false, root);
+        };
+        put(2, ElementValue(sequence));
+        put(3, ElementValue(status));
+        put(4, ElementValue::FromDateTime(EncodeDate(2026, 1, 20) + 0.375));
+        if (transmitted) put(5, ElementValue::FromDateTime(EncodeDate(2026, 1, 21) + 0.375));
+        put(6, ElementValue(static_cast<int32_t>(1)));
+        put(9, ElementValue(static_cast<int32_t>(demo.Holdings)));
+        put(10, ElementValue(static_cast<int32_t>(of)));
+        put(11, ElementValue(static_cast<int32_t>(140)));
+        put(14, ElementValue(std::string(of == demo.SpecialIssue ? "BULK supplement" : "v. 31 no. 1")));
+        put(39, ElementValue(static_cast<int32_t>(0)));
+        if (!reason.empty()) put(41, ElementValue(reason));
+        put(43, ElementValue(participant));
+        put(44, ElementValue(static_cast<int32_t>(1)));
+        put(47, ElementValue(std::string("5550-1")));
+        UpdateClaimRecord(catalogue, kSerialClaimsDatabase, 1, "", *root->GetElementList());
+    };
+    claim(1, 1, demo.ExpectedIssue, 10002, false, "");
+    claim(2, 3, demo.ExpectedIssue, 10001, true, "");
+    claim(3, 4, demo.SpecialIssue, 10000, true, "Received late");
+    claim(4, 9, demo.ExpectedIssue, 10000, false, "");
     return demo;
 }
 

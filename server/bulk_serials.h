@@ -25,6 +25,7 @@
 // empty term matches nothing; other uses fail with diagnostic 114.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,39 @@ namespace halvex::server {
 TRecordIds SearchBulkExpected(TCatalogue& catalogue, const TTermQuery& query);
 TRecordIds SearchBulkReceived(TCatalogue& catalogue, const TTermQuery& query);
 TRecordIds SearchBulkBinding(TCatalogue& catalogue, const TTermQuery& query);
+// "DEFAULT-BULK_CLAIM": the serial claims (schema .24.24, as "DEFAULT-SCLAIM"
+// stores and presents them) of the holdings of a title's order lines by use
+// 12101 (its control number), or of one issue by use 5108; an empty term
+// matches nothing, other uses fail with diagnostic 114.
+inline constexpr int kUseBulkClaimIssue = 5108;
+TRecordIds SearchBulkClaims(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                              const std::string& elementSetName);
 
 // The reply to the bulk serials requests (the private PDU); absent for others.
+// Request 21 adds an issue (its copies as those of the line's latest issue,
+// or one per copy ordered) to each order line; 22 predicts the next issue of
+// each line from its latest regular issue and takes one issue remaining (a
+// line with none left is refused); 24 changes issue data, a note when asked
+// and the line's expected-issue count when one >= 0 is given; 25 marks
+// received copies ready for binding (1) or takes the mark back (0), copies
+// in other states left as they are. One
+// transaction each; a refusal changes nothing.
 TBERValue BulkSerialsReply(TCatalogue& catalogue, const TBERValue& privatePdu);
+// Requests 3 (delete issues, none received), 4 (check in copies, the
+// barcodes given to them in order) and 5 (return received copies to
+// expected) when their ids are bulk ids (from 1000000, which the single
+// check-in's issue ids never reach); absent otherwise. A check-in after
+// which an issue has no copy left to come answers success with diagnostic
+// 17007.
+TBERValue BulkSerialsIssueReply(TCatalogue& catalogue, const TBERValue& privatePdu);
+
+// The customer's distribution (package 1.2.840.10003.9.1000.24.27): for a
+// quantity and issue ids, the ids of up to that many expected copies of
+// each issue, a diagnostic for an issue with fewer; a quantity below 1 is
+// refused. Reads only. Nothing without a request part.
+inline constexpr const char* kBulkSerialsDistributePackageOid = "1.2.840.10003.9.1000.24.27";
+std::optional<TBERValue> BulkSerialsDistribution(TCatalogue& catalogue, const TBERValue& request);
 
 struct TBulkPatternRow {
     int64_t Id = -1, Title = -1;
@@ -86,6 +115,8 @@ struct TDemoBulkSerials {
     int64_t SecondPattern = -1;   // 5551: an expected issue of pattern 2
     int64_t SpecialIssue = -1;    // 5550: "BULK supplement", with a note
     int64_t ReceivedIssue = -1;   // 5550: v. 30 no. 12, copies received, ready for binding and bound
+    // Claims of 5550 (vendor 140): waiting and sent of v. 31 no. 1, filled
+    // of the supplement ("Received late", a transmit date kept), one deleted.
 };
 TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue);
 

@@ -57,6 +57,7 @@
 #include "server/purchase_requests.h"
 #include "server/qel_account_assignments.h"
 #include "server/qel_distributions.h"
+#include "server/bulk_serials.h"
 #include "server/participant_blocks.h"
 #include "server/qel_bound_volumes.h"
 
@@ -1000,6 +1001,14 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
                         answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());
+        return pdu;
+    }
+    if (oid == kBulkSerialsDistributePackageOid) {
+        // Expected copies of bulk serial issues for a quantity (bulk_serials.h).
+        std::optional<TBERValue> answer = BulkSerialsDistribution(catalogue, request);
+        if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*answer));
         return pdu;
     }
     if (oid == kNextBindingIdPackageOid) {

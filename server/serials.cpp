@@ -908,4 +908,15 @@ TBERValue SerialsAddResponse(const TBERValue& privatePdu, const std::string& ref
     return AddResponse(privatePdu, refusal, id);
 }
 
+std::string SerialsStoredDate(const TBERValue& dateTime) { return StoredDate(dateTime); }
+
+TBERValue SerialsCheckinReply(const TBERValue& privatePdu, bool succeeded, int condition, const std::string& text)
+{
+    TBERValue body = TBERValue::Sequence(bt::T387);
+    body[0] = TBERValue::Integer(succeeded ? 0 : 1);
+    body[1] = TBERValue::Boolean(false);
+    if (condition > 0) body[3] = circ_wire::DiagRec(condition, text);
+    return PrivateReplyOf(privatePdu, 7, 15, std::move(body));
+}
+
 }  // namespace halvex::server

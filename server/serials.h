@@ -76,5 +76,9 @@ int64_t AddSerialIssue(TCatalogue& catalogue, const TSerialIssueRow& row);
 // The acquisitions add response to a serials request: status 0 with the
 // id (when not negative), or status 1 with diagnostic 224 and the refusal.
 TBERValue SerialsAddResponse(const TBERValue& privatePdu, const std::string& refusal, int64_t id = -1);
+// A protocol DateTime as "yyyymmddhhnnss"; empty when it has no date.
+std::string SerialsStoredDate(const TBERValue& dateTime);
+// The check-in response; a condition above 0 comes with it as its diagnostic.
+TBERValue SerialsCheckinReply(const TBERValue& privatePdu, bool succeeded, int condition, const std::string& text);
 
 }  // namespace halvex::server

@@ -423,6 +423,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {"DEFAULT-BULK_EXPECTED", {SearchBulkExpected, PresentBulkSerials, true}},
         {"DEFAULT-BULK_RECEIVED", {SearchBulkReceived, PresentBulkSerials, true}},
         {"DEFAULT-BULK_BINDING", {SearchBulkBinding, PresentBulkSerials, true}},
+        {"DEFAULT-BULK_CLAIM", {SearchBulkClaims, PresentSerialClaim, true}},
         // The acquisitions audit trail and transaction log, searched by their time stamps.
         {kAcqAuditDatabase, {SearchAcqAudit, PresentAcqAudit, true}},
         {kAcqTransLogDatabase, {SearchAcqTransLog, PresentAcqTransLog, true}},
@@ -554,6 +555,12 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             }
         }
         if (subsystem.IsPresent() && subsystem.GetChoice() == 7) {
+            // Bulk copies first: their ids are apart from the single issues' (bulk_serials.h).
+            TBERValue bulkIssues = BulkSerialsIssueReply(catalogue_, pdu);
+            if (bulkIssues.IsPresent()) {
+                reply.Pdus.push_back(std::move(bulkIssues));
+                break;
+            }
             // Serial issues (serials.h), then the serial reminders' requests (reminder_store.h).
             TBERValue issues = SerialIssueReply(catalogue_, parameters_, profile_, pdu);
             if (issues.IsPresent()) {

@@ -176,7 +176,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
               (Strings{"(HCL) Acme Library Supply", "(HCL) Nordic Subscription Agency",
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
-                       "(HCL) Riverside Bindery",
+                       "(HCL) Riverside Bindery", "(HCL) Verso Serials Agency", "(HCL) Vista Periodicals",
                        "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
                        "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Zwart Request Books",
                        "(HCL) Riverside Paper Books",
@@ -204,7 +204,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books",
                        "None", "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Paper Lane Books",
                        "Quayside Books", "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books",
-                       "Riverside Receiving Books", "Tidewater EDI Books", "Westbay Contract Books", "Zenith EDI Books",
+                       "Riverside Receiving Books", "Tidewater EDI Books", "Verso Serials Agency", "Vista Periodicals",
+                       "Westbay Contract Books", "Zenith EDI Books",
                        "Zwart Request Books"}));
     ui::TComponent::Free(form);
 }

@@ -314,6 +314,7 @@ const TConditionText kConditions[] = {
     {15808, "Duplicate Zun number: "},
     {15809, "ISBN does not match Publisher Prefix: "},
     {15814, "Authority heading duplicated in 1xx and 4xx tags "},
+    {17007, "Issues are ready for binding. Load binding data?"},
     {1000001, "Invalid category change to ISSN record LDR/7: '1' to LDR/"},
     {1000002, "Invalid category change to ISSN record LDR/7: '2' to LDR/"},
     {1000003, "Invalid category change to ISSN record LDR/7: '3' to LDR/"},

@@ -411,7 +411,8 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
                                         "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books", "None",
                                         "Nordic Subscription Agency", "Paging Press", "Paper Lane Books", "Quayside Books",
                                         "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books", "Riverside Receiving Books",
-                                        "Tidewater EDI Books", "Westbay Contract Books",
+                                        "Tidewater EDI Books", "Verso Serials Agency", "Vista Periodicals",
+                                        "Westbay Contract Books",
                                         "Zenith EDI Books", "Zwart Request Books"}));
     editor->IDEdit->SetText("VEN-NEW");
     editor->NameEdit->SetText("Vendor Fund");

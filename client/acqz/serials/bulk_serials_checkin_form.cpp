@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "client/acqz/acq_reference_lists.h"
+#include "client/acqz/claims/claim_codes.h"
+#include "client/acqz/claims/claim_records.h"
 #include "client/acqz/orders/po_codes.h"
 #include "client/acqz/serials/bulk_serials_managers.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
@@ -47,6 +49,7 @@ TBulkSerialsCheckinForm::TBulkSerialsCheckinForm(ui::TComponent* owner, TConnect
     BuildLayout();
     SetUpTrees();
     treatments_ = std::make_unique<TPOLineTreatmentManager>();
+    claimStatuses_ = std::make_unique<TClaimsStatusesManager>();
     if (connection) {
         const IVendorManagerPtr manager = TVendorManagerFactory::GetManager(connection);
         if (const IListPtr list = manager ? manager->GetVendors() : nullptr)
@@ -142,6 +145,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     ExpectedPage = page(BulkCheckinPageControl, "ExpectedPage", "Expected", 3487);
     ReceivedPage = page(BulkCheckinPageControl, "ReceivedPage", "Received", 0);
     BarcodesPage = page(BulkCheckinPageControl, "BarcodesPage", "Barcodes", 3703);
+    ClaimsSummaryPage = page(BulkCheckinPageControl, "ClaimsSummaryPage", "Claims Summary", 3711);
     BindingPage = page(BulkCheckinPageControl, "BindingPage", "Binding", 0);
     column.Add(BulkCheckinPageControl, 1);
 
@@ -153,6 +157,13 @@ void TBulkSerialsCheckinForm::BuildLayout()
     columns(OrdersTree, {{"Select All", 75}, {"Order - Line No.", 100}, {"Vendor", 175}, {"Order Date", 150},
                          {"Quantity", 75}, {"Issues Remaining", 100}});
     AddPatternButton = button("AddPatternButton", "Add", [this] { AddPatternButtonClick(); });
+    NextButton = button("NextButton", "Next", [this] { NextActionExecute(); });
+    CheckinButton = button("CheckinButton", "Check-In", [this] { CheckinButtonClick(); });
+    DistributeButton = button("DistributeButton", "Distribute", [this] { DistributeButtonClick(); });
+    UncheckinButton = button("UncheckinButton", "Uncheck-In", [this] { UncheckinButtonClick(); });
+    PrintButton = button("PrintButton", "Print", [this] { PrintButtonClick(); });
+    UndoBindingButton = button("UndoBindingButton", "Undo Binding", [this] { UndoBindingReadyButtonClick(); });
+    BindingSaveButton = button("BindingSaveButton", "Save", [this] { BindingSaveButtonClick(); });
     ExpectedInnerPageControl = new ui::TPageControl(this);
     ExpectedInnerPageControl->SetName("ExpectedInnerPageControl");
     SelectIssuesPage = page(ExpectedInnerPageControl, "SelectIssuesPage", "Select Issue(s)", 0);
@@ -160,6 +171,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     ExpectedIssuesTree = tree("ExpectedIssuesTree", true);
     columns(ExpectedIssuesTree, {{"Select All", 60}, {"S", 20}, {"N", 20}, {"Order - Line No.", 250}, {"Issue", 585}});
     ExpectedCancelButton = button("ExpectedCancelButton", "Cancel", close);
+    ClaimsButton = button("ClaimsButton", "Claims", [this] { ClaimButtonClick(); });
     RefreshButton = button("RefreshButton", "Refresh", refresh);
     TotalData = label("TotalData", "0", false);
     DistributionTree = tree("DistributionTree", true);
@@ -179,6 +191,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         patterns.Add(label("PatternLabel", "Pattern:", false));
         patterns.Add(PatternComboBox, 1);
         patterns.Add(AddPatternButton);
+        patterns.Add(NextButton);
         expected.Add(label("SelectOrdersLabel", "Select Order(s):", false));
         expected.Add(OrdersTree, 1);
         expected.Add(ExpectedInnerPageControl, 2);
@@ -187,6 +200,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         auto& issueButtons = issues.AddRow();
         issueButtons.AddStretch();
         issueButtons.Add(ExpectedCancelButton);
+        issueButtons.Add(ClaimsButton);
         issueButtons.Add(RefreshButton);
         auto& distribution = DistributionPage->SetColumnLayout();
         auto& total = distribution.AddRow();
@@ -198,6 +212,8 @@ void TBulkSerialsCheckinForm::BuildLayout()
         distributionButtons.Add(PrintSlipsCheckBox);
         distributionButtons.Add(CreateInvoicesCheckBox);
         distributionButtons.AddStretch();
+        distributionButtons.Add(DistributeButton);
+        distributionButtons.Add(CheckinButton);
         distributionButtons.Add(DistributionCancelButton);
     }
     ExpectedInnerPageControl->SetActivePage(DistributionPage);
@@ -220,6 +236,9 @@ void TBulkSerialsCheckinForm::BuildLayout()
         auto& buttons = received.AddRow();
         buttons.AddStretch();
         buttons.Add(ReceivedCancelButton);
+        buttons.Add(UncheckinButton);
+        buttons.Add(PrintButton);
+        buttons.Add(UndoBindingButton);
     }
 
     // Barcodes.
@@ -227,6 +246,34 @@ void TBulkSerialsCheckinForm::BuildLayout()
     AcqBarcodesFrame->SetName("AcqBarcodesFrame");
     AcqBarcodesFrame->OnExit = [this](ui::TObject*) { barcodes_ = AcqBarcodesFrame->Barcodes(); };
     BarcodesPage->SetColumnLayout().Add(AcqBarcodesFrame, 1);
+
+    // Claims Summary.
+    ClaimsTree = tree("ClaimsTree", false);
+    columns(ClaimsTree, {{"Seq. No.", 80}, {"Vendor", 100}, {"Order - Line No.", 85}, {"Create Date", 100},
+                         {"Status", 100}, {"Transmit Date", 100}, {"Participant", 100}, {"Issue", 100},
+                         {"No. of copies", 80}, {"Reason", 124}});
+    ClaimsTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
+        text.clear();
+        const size_t row = static_cast<size_t>(node->Index());
+        const auto* claim = row < shownClaims_.size() ? dynamic_cast<TSerialClaimRecord*>(shownClaims_[row].get())
+                                                      : nullptr;
+        if (!claim) return;
+        switch (column) {
+        case 0: text = std::to_string(claim->GetSequenceNumber()); break;
+        case 1: text = GetVendorName(claim->GetVendorId()); break;
+        case 2: text = claim->GetOrderLineNumber(); break;
+        case 3: text = DateText(claim->GetCreationDate()); break;
+        case 4: text = claimStatuses_->FindName(claim->GetStatus()); break;
+        // Only a sent claim shows when it went.
+        case 5: text = claim->GetStatus() == 3 ? DateText(claim->GetTransmitDate()) : std::string(); break;
+        case 6: text = LocationName(claim->GetParticipantId()); break;
+        case 7: text = claim->GetIssue(); break;
+        case 8: text = std::to_string(claim->GetNumberOfCopies()); break;
+        case 9: text = claim->GetCloseReason(); break;
+        default: break;
+        }
+    };
+    ClaimsSummaryPage->SetColumnLayout().Add(ClaimsTree, 1);
 
     // Binding.
     BindingOrdersTree = tree("BindingOrdersTree", true);
@@ -265,6 +312,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         distribution.Add(BindingDistributionTree, 1);
         auto& buttons = distribution.AddRow();
         buttons.AddStretch();
+        buttons.Add(BindingSaveButton);
         buttons.Add(BindingCancelButton);
     }
     BindingInnerPageControl->SetActivePage(BindingIssuesPage);
@@ -277,6 +325,25 @@ void TBulkSerialsCheckinForm::BuildLayout()
              {"CopyStatusBeingBoundString", "Being Bound"},
              {"CopyStatusBoundString", "Bound"}})
         statusStrings_.push_back(new TMessageString(this, name, caption));
+    const auto message = [this](const char* name, const char* caption) { return new TMessageString(this, name, caption); };
+    SelectIssues = message("SelectIssues", "Please select at least one issue.");
+    SelectOrder = message("SelectOrder", "Please select at least one order.");
+    SelectIssue = message("SelectIssue", "Please select exactly one issue.");
+    ValidBarcodeRange = message("ValidBarcodeRange", "The ending barcode must be greater than the beginning barcode.");
+    DeleteExpectedIssuesMessage = message("DeleteExpectedIssuesMessage", "Only expected issues can be deleted.");
+    DifferentVendorsSelected = message("DifferentVendorsSelected",
+                                       "Sorry, we cannot create an invoice because different vendors are selected.");
+    LinkingNumMismatchError = message("LinkingNumMismatchError",
+                                      "Copies that originated from different patterns cannot be checked in together.");
+    OnePO = message("OnePO", "Only one purchase order may be automatically added to an invoice. Please select only "
+                             "one purchase order.");
+    SelectPO = message("SelectPO", "Select a purchase order.");
+    SelectReadyForBindingCopies = message("SelectReadyForBindingCopies",
+                                          "Please select at least one copy with Ready for Binding status.");
+    CopyHasInvalidStatus = message("CopyHasInvalidStatus",
+                                   "At least one of the selected copies is not eligible for this comand. Only those "
+                                   "selected copies with Ready for Binding status will be processed.");
+    BuildCommands();
     BulkCheckinPageControl->SetActivePage(ExpectedPage);
     BulkCheckinPageControl->OnChange = [this](ui::TObject*) { PageChanged(); };
     SetBounds(0, 0, 1024, 698);
@@ -303,8 +370,9 @@ void TBulkSerialsCheckinForm::SetUpTrees()
                 tree->SetCheckState(node, node->checkState == 1 ? 0 : 1);
                 Checked(tree, node);
             };
-        tree->OnHeaderClick = [this, tree](ui::TObject*, int column) {
-            if (column == 0 && tree != CopiesTree) SelectAll(tree);
+        tree->OnHeaderClick = [this, tree](ui::TObject*, int column) { HeaderClicked(tree, column); };
+        tree->OnCompareNodes = [this, tree](ui::TObject*, ui::TVirtualNode* a, ui::TVirtualNode* b, int column) {
+            return CompareRows(tree, a, b, column);
         };
         // A row holds its entry from the list it was made from.
         tree->OnInitNode = [this, tree](ui::TObject*, ui::TVirtualNode*, ui::TVirtualNode* node, bool& hasChildren) {
@@ -318,8 +386,9 @@ void TBulkSerialsCheckinForm::SetUpTrees()
             };
             const auto never = [](const auto&) { return false; };
             if (tree == OrdersTree || tree == BindingOrdersTree) {
-                if (!record_) return;
-                take(record_->GetOrders(), [](const IBulkSerialsOrderRecord& o) { return o.GetSelected(); }, never);
+                const auto& shown = tree == OrdersTree ? ordersRecord_ : bindingOrdersRecord_;
+                if (!shown) return;
+                take(shown->GetOrders(), [](const IBulkSerialsOrderRecord& o) { return o.GetSelected(); }, never);
             } else if (tree == ExpectedIssuesTree || tree == BindingIssuesTree) {
                 take(expectedIssues_, [](const IBulkSerialsExpectedIssuesInterface& e) { return e.GetSelected(); },
                      [](const IBulkSerialsExpectedIssuesInterface& e) { return e.GetOrderUnselected(); });
@@ -370,6 +439,8 @@ void TBulkSerialsCheckinForm::RefreshPage(bool forced)
         RestoreSelections();
         BuildExpectedIssues();
         BuildExpectedCopies();
+        // The tree's rows hold views into this record: it lives as long as they do.
+        ordersRecord_ = record_;
         ResetTree(OrdersTree, orders);
         if (changed(ExpectedIssuesTree, expectedIssues_.size()))
             ResetTree(ExpectedIssuesTree, static_cast<int>(expectedIssues_.size()));
@@ -401,6 +472,7 @@ void TBulkSerialsCheckinForm::RefreshPage(bool forced)
         BuildBindingCopies();
         BuildExpectedIssues();
         RestoreSelections();
+        bindingOrdersRecord_ = record_;
         ResetTree(BindingOrdersTree, orders);
         if (changed(BindingIssuesTree, expectedIssues_.size()))
             ResetTree(BindingIssuesTree, static_cast<int>(expectedIssues_.size()));
@@ -408,6 +480,7 @@ void TBulkSerialsCheckinForm::RefreshPage(bool forced)
             ResetTree(BindingDistributionTree, static_cast<int>(bindingCopies_.size()));
     }
     UpdateTotals();
+    UpdateActions();
 }
 
 void TBulkSerialsCheckinForm::PageChanged()
@@ -418,7 +491,29 @@ void TBulkSerialsCheckinForm::PageChanged()
         AcqBarcodesFrame->SetBarcodes(barcodes_);
         return;
     }
+    if (shown == ClaimsSummaryPage) {
+        LoadClaimsSummary();
+        return;
+    }
     RefreshPage(false);
+}
+
+void TBulkSerialsCheckinForm::LoadClaimsSummary()
+{
+    SetEnabled(false);
+    struct TEnableAgain {
+        TBulkSerialsCheckinForm* form;
+        ~TEnableAgain() { form->SetEnabled(true); }
+    } enableAgain{this};
+    if (!claimSearch_) claimSearch_ = std::make_unique<TBulkSerialsClaimSearchManager>(GetConnection());
+    if (!claimSearch_->SearchClaims(key_)) return;
+    // A deleted claim (status 9) has no row.
+    shownClaims_.clear();
+    for (const auto& item : claimSearch_->GetClaims()) {
+        const auto* claim = dynamic_cast<const TSerialClaimRecord*>(item.get());
+        if (!claim || claim->GetStatus() != 9) shownClaims_.push_back(item);
+    }
+    ResetTree(ClaimsTree, static_cast<int>(shownClaims_.size()));
 }
 
 void TBulkSerialsCheckinForm::ShowHeader()
@@ -466,6 +561,9 @@ std::string TBulkSerialsCheckinForm::FormatPatternText(const std::string& text) 
 
 void TBulkSerialsCheckinForm::LoadPatterns()
 {
+    patternTags_.clear();
+    issueTexts_.clear();
+    locationNames_.clear();
     patternTexts_.clear();
     patternLinks_.clear();
     PatternComboBox->GetItems().Clear();
@@ -648,6 +746,10 @@ void TBulkSerialsCheckinForm::ResetTree(ui::TStringTree* tree, int count)
 {
     tree->SetRootNodeCount(0);
     tree->SetRootNodeCount(count);
+    for (const auto& [sorted, descending] : descending_)
+        if (sorted == tree && tree->GetSortColumn() > 0)
+            tree->SortTree(tree->GetSortColumn(),
+                           descending ? ui::TSortDirection::sdDescending : ui::TSortDirection::sdAscending);
 }
 
 // --- ticking -------------------------------------------------------------------
@@ -677,6 +779,7 @@ void TBulkSerialsCheckinForm::Checked(ui::TStringTree* tree, ui::TVirtualNode* n
     else if (tree == ExpectedIssuesTree || tree == BindingIssuesTree) IssueTicked(node, tree == BindingIssuesTree);
     else if (tree == ReceivedIssuesTree) ReceivedIssueTicked(node);
     else if (tree == DistributionTree || tree == BindingDistributionTree) CopyTicked(node, tree == BindingDistributionTree);
+    UpdateActions();
 }
 
 void TBulkSerialsCheckinForm::OrderTicked(ui::TVirtualNode* node, bool binding)
@@ -814,8 +917,13 @@ std::string TBulkSerialsCheckinForm::GetVendorName(int32_t vendorId) const
 
 std::string TBulkSerialsCheckinForm::IssueText(const std::string& data, int32_t link, bool special) const
 {
-    const std::unique_ptr<TMARCTag> pattern = GetPatternTag(link);
-    return TSerialsDisplayUtils::GetIssueDisplay(data, pattern.get(), "English", special);
+    // One pattern field a linking number per loaded pattern list, not one a painted cell.
+    // The copies of an issue share its text.
+    const std::string key = std::to_string(link) + (special ? "s" : "r") + data;
+    if (const auto shown = issueTexts_.find(key); shown != issueTexts_.end()) return shown->second;
+    auto found = patternTags_.find(link);
+    if (found == patternTags_.end()) found = patternTags_.emplace(link, GetPatternTag(link)).first;
+    return issueTexts_[key] = TSerialsDisplayUtils::GetIssueDisplay(data, found->second.get(), "English", special);
 }
 
 std::string TBulkSerialsCheckinForm::DateText(TDateTime date) const
@@ -825,8 +933,12 @@ std::string TBulkSerialsCheckinForm::DateText(TDateTime date) const
 
 std::string TBulkSerialsCheckinForm::LocationName(int32_t participant) const
 {
-    return GetConnection() ? TCirculationParameters(GetConnection()).GetLocationName(participant)
-                           : std::to_string(participant);
+    if (!GetConnection()) return std::to_string(participant);
+    auto found = locationNames_.find(participant);
+    if (found == locationNames_.end())
+        found = locationNames_.emplace(participant, TCirculationParameters(GetConnection()).GetLocationName(participant))
+                    .first;
+    return found->second;
 }
 
 void TBulkSerialsCheckinForm::GetText(ui::TStringTree* tree, ui::TVirtualNode* node, int column,

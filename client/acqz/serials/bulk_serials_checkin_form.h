@@ -6,6 +6,8 @@
 // and their copies), Barcodes and Binding, keeps the user's ticks by id
 // across refreshes and adds publication patterns to the title.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "client/acqz/serials/add_bulk_pattern.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
 #include "client/shell/halvex_form.h"
+#include "platform/ui/dialogs.h"
 
 namespace halvex {
 
@@ -21,20 +24,38 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TLabel;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TStringTree;
 class TTabSheet;
 struct TVirtualNode;
 }  // namespace ui
 class IBulkSerialsOrderRecord;
 class IBulkSerialsRecord;
+class IBulkSerialsClaimSearchManager;
+class IBulkSerialsReceiptManager;
 class TAcqBarcodesFrame;
+class TClaimsStatusesManager;
+class TXarRecord;
 class TMARCTag;
 class TMessageString;
 class TPOLineTreatmentManager;
 class TShippingMethodManager;
+class TXarMessage;
+class TXarPDU;
 
-class TBulkSerialsCheckinForm : public THalvexForm, public IAddBulkPatternWindow {
+// What the distribution service reports back to the window: the copies it
+// kept for the participants.
+class IBulkSerialsDistributionDisplay {
+public:
+    virtual ~IBulkSerialsDistributionDisplay() = default;
+    virtual void KeepDistributedCopies(const std::vector<int32_t>& copyIds) = 0;
+};
+
+class TBulkSerialsCheckinForm : public THalvexForm,
+                                public IAddBulkPatternWindow,
+                                public IBulkSerialsDistributionDisplay {
 public:
     TBulkSerialsCheckinForm(ui::TComponent* owner, TConnection* connection);
     ~TBulkSerialsCheckinForm() override;
@@ -67,6 +88,69 @@ public:
     bool IsDisabled(ui::TStringTree* tree, ui::TVirtualNode* node) const;
     void SaveSelections();
 
+    // Commands. Each change goes out as one request on the window's
+    // connection; HandleReply refreshes the window after it.
+    void SendRequest(TXarPDU& request);
+    void HandleReply(TXarMessage* reply);
+    // The ticked order lines in row order; onlyPredictable keeps those whose
+    // issues remaining is above 0 and not their expected-issue count.
+    std::vector<int32_t> CollectTickedOrderLineIds(bool onlyPredictable) const;
+    void PredictForTickedOrders(bool silent);
+    // -1 when no order is ticked or two ticked ones differ.
+    int32_t GetInvoiceVendor() const;
+    void CreateInvoice();
+    void KeepDistributedCopies(const std::vector<int32_t>& copyIds) override;
+    // "Next" and "Add Regular": no ticked order line without issues left.
+    bool CanAddIssues() const;
+    void UpdateActions();
+    void NextActionExecute();
+    void AddRegularIssueActionExecute();
+    void AddSpecialPopUpMenuItemClick();
+    void EditIssuePopupMenuItemClick();
+    void DeletePopupMenuItemClick();
+    void IssueNoteActionExecute();
+    void CheckinButtonClick();
+    void UncheckinButtonClick();
+    void PrintButtonClick();
+    void DistributeButtonClick();
+    void BindingSaveButtonClick();
+    void UndoBindingReadyButtonClick();
+    // The highlighted expected issues with their claims, in the customer's
+    // bulk claims window.
+    void ClaimButtonClick();
+    // The title in its record view, found by the window's key.
+    void BibRecordMenuItemClick();
+    int32_t GetInvoiceVendorId() const { return invoiceVendor_; }
+    const std::string& GetPurchaseOrderId() const { return purchaseOrderId_; }
+
+    ui::TButton* NextButton;
+    ui::TButton* CheckinButton;
+    ui::TButton* DistributeButton;
+    ui::TButton* UncheckinButton;
+    ui::TButton* PrintButton;
+    ui::TButton* UndoBindingButton;
+    ui::TButton* BindingSaveButton;
+    ui::TButton* ClaimsButton;
+    ui::TPopupMenu* BulkSerialsCheckinPopup;
+    ui::TMenuItem* BibRecordMenuItem;
+    ui::TMenuItem* SerialsIssueMenuItem;
+    ui::TMenuItem* AddRegularPopupMenuItem;
+    ui::TMenuItem* AddSpecialPopUpMenuItem;
+    ui::TMenuItem* EditIssuePopupMenuItem;
+    ui::TMenuItem* DeletePopupMenuItem;
+    ui::TMenuItem* IssueNoteMenuItem;
+    TMessageString* SelectIssues;
+    TMessageString* SelectOrder;
+    TMessageString* SelectIssue;
+    TMessageString* ValidBarcodeRange;
+    TMessageString* DeleteExpectedIssuesMessage;
+    TMessageString* DifferentVendorsSelected;
+    TMessageString* LinkingNumMismatchError;
+    TMessageString* OnePO;
+    TMessageString* SelectPO;
+    TMessageString* SelectReadyForBindingCopies;
+    TMessageString* CopyHasInvalidStatus;
+
     // Header.
     ui::TLabel* TitleData;
     ui::TLabel* PublisherData;
@@ -81,6 +165,7 @@ public:
     ui::TTabSheet* ExpectedPage;
     ui::TTabSheet* ReceivedPage;
     ui::TTabSheet* BarcodesPage;
+    ui::TTabSheet* ClaimsSummaryPage;
     ui::TTabSheet* BindingPage;
 
     // Expected.
@@ -106,6 +191,11 @@ public:
 
     // Barcodes.
     TAcqBarcodesFrame* AcqBarcodesFrame;
+
+    // Claims Summary: the title's claims, a diagnostic as an empty row,
+    // deleted claims left out.
+    ui::TStringTree* ClaimsTree;
+    void LoadClaimsSummary();
 
     // Binding.
     ui::TStringTree* BindingOrdersTree;
@@ -140,7 +230,10 @@ private:
     void BuildBindingCopies();
     void UpdateTotals();
     // Row count set to 0 and then to count: the rows are made anew.
-    static void ResetTree(ui::TStringTree* tree, int count);
+    // The rows are sorted again by the tree's sort column.
+    void ResetTree(ui::TStringTree* tree, int count);
+    void HeaderClicked(ui::TStringTree* tree, int column);
+    int CompareRows(ui::TStringTree* tree, ui::TVirtualNode* a, ui::TVirtualNode* b, int column) const;
     void OrderTicked(ui::TVirtualNode* node, bool binding);
     void IssueTicked(ui::TVirtualNode* node, bool binding);
     void ReceivedIssueTicked(ui::TVirtualNode* node);
@@ -151,9 +244,19 @@ private:
     std::string DateText(TDateTime date) const;
     std::string LocationName(int32_t participant) const;
     void AddPatternButtonClick();
+    void BuildCommands();
+    void ShowMessage(TMessageString* message, ui::TMsgDlgType type);
+    // The one highlighted expected issue (the Edit and note rule); nullptr
+    // after saying so, or silently when the tree is empty.
+    IBulkSerialsExpectedIssuesPtr OneHighlightedIssue();
+    void AddIssue(bool special);
+    // The receipt slips of the copies through the chosen pattern.
+    void PrintCopies(const std::vector<IBulkSerialsReceivedCopiesPtr>& copies, bool printAll);
 
     std::string key_;
     std::shared_ptr<IBulkSerialsRecord> record_;
+    // The records whose order views the two order trees show.
+    std::shared_ptr<IBulkSerialsRecord> ordersRecord_, bindingOrdersRecord_;
     std::vector<std::string> patternTexts_, patternLinks_;
     std::vector<IBulkSerialsExpectedIssuesPtr> expectedIssues_;
     std::vector<IBulkSerialsExpectedCopiesPtr> expectedCopies_;
@@ -170,6 +273,19 @@ private:
     std::string barcodes_;
     std::vector<TMessageString*> statusStrings_;
     bool ticking_ = false;
+    int32_t invoiceVendor_ = -1;
+    std::string purchaseOrderId_;
+    int32_t purchaseOrderLine_ = -1;
+    std::vector<int32_t> justReceived_;
+    std::unique_ptr<IBulkSerialsClaimSearchManager> claimSearch_;
+    std::unique_ptr<IBulkSerialsReceiptManager> receipts_;
+    std::vector<std::shared_ptr<TXarRecord>> shownClaims_;
+    std::unique_ptr<TClaimsStatusesManager> claimStatuses_;
+    std::vector<std::pair<ui::TStringTree*, bool>> descending_;
+    // Looked up once per loaded pattern list.
+    mutable std::map<int32_t, std::unique_ptr<TMARCTag>> patternTags_;
+    mutable std::map<int32_t, std::string> locationNames_;
+    mutable std::map<std::string, std::string> issueTexts_;
 };
 
 }  // namespace halvex

@@ -27,17 +27,6 @@ namespace {
 
 class BulkSerialsCheckinLoopback : public TBulkSerialsLoopbackTest {
 protected:
-    TBulkSerialsCheckinForm& Open()
-    {
-        return *TBulkSerialsCheckinForm::ShowBulkSerialsCheckin(&session_->Connection(), demo_.ControlNumber);
-    }
-    // As the user's click on a row's tick box does it.
-    static void Tick(ui::TStringTree* tree, int row, bool ticked)
-    {
-        ui::TVirtualNode* node = tree->GetRoot(row);
-        tree->SetCheckState(node, ticked ? 1 : 0);
-        tree->OnChecked(tree, node);
-    }
     static std::vector<int> Ticks(ui::TStringTree* tree)
     {
         std::vector<int> states;
@@ -88,6 +77,9 @@ TEST_F(BulkSerialsCheckinLoopback, TheExpectedPageShowsTheOrderLinesIssuesAndCop
     // Unticking the received issue hides its copies.
     Tick(window.ReceivedIssuesTree, 0, false);
     EXPECT_EQ(window.CopiesTree->GetRootNodeCount(), 0);
+    // Ticked again, they are back.
+    Tick(window.ReceivedIssuesTree, 0, true);
+    EXPECT_EQ(window.CopiesTree->GetRootNodeCount(), 3);
     window.Close();
 }
 

@@ -1,8 +1,13 @@
 // The bulk serials check-in road on the real programs by keyboard: dora,
 // the customer's librarian, finds the demo title by keyword, opens "Bulk
 // Serials Check-in" from its record view's pop-up menu, unticks the first
-// order line with Space and turns to its received copies with Ctrl+Tab.
+// order line with Space and turns to its received copies with Ctrl+Tab;
+// then, in a window of its own, unticks two order lines, leaves a copy out
+// in the Distribution tree, checks in the rest with "Check-In", says No to
+// loading the binding data and finds the issue among the received; and
+// from the window's pop-up "Bib Record" brings the title's record view back.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,9 +21,9 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-TEST(BulkSerialsRoad, TheTitlesOrderLinesAndTheirReceivedCopies)
+// dora's "Bulk Serials Check-in" of the demo title, focus in the Orders tree.
+void OpenBulkCheckin(TRoad& road)
 {
-    TRoad road(Programs());
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
@@ -36,12 +41,20 @@ TEST(BulkSerialsRoad, TheTitlesOrderLinesAndTheirReceivedCopies)
     if (!road.WaitForShown("View Bibliographic Record", "", 2000)) road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "BULK Gazette of the realm.")) << Shown(road);
 
-    STEP(FocusControl(road, "EditButton"));
+    FocusControl(road, "EditButton");
+    if (::testing::Test::HasFatalFailure()) return;
     road.Keys("Menu");
-    STEP(RunOpenMenuEntry(road, "Bulk Serials Check-in"));
+    RunOpenMenuEntry(road, "Bulk Serials Check-in");
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(WaitForFocus(road, "Bulk Serials Check-in", "OrdersTree")) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown("Bulk Serials Check-in", "5552-1")) << Shown(road);
     ASSERT_TRUE(road.WaitForShown("Bulk Serials Check-in", "v. 31 no. 1   Jan. 2026")) << Shown(road);
+}
+
+TEST(BulkSerialsRoad, TheTitlesOrderLinesAndTheirReceivedCopies)
+{
+    TRoad road(Programs());
+    STEP(OpenBulkCheckin(road));
 
     road.Keys("space");
     road.Keys("ctrl+Tab");
@@ -49,6 +62,57 @@ TEST(BulkSerialsRoad, TheTitlesOrderLinesAndTheirReceivedCopies)
     ASSERT_TRUE(road.WaitForShown("Bulk Serials Check-in", "39100000055502") ||
                 road.WaitForShown("Bulk Serials Check-in", "v. 30 no. 12   Dec. 2025"))
         << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(BulkSerialsRoad, TheCopiesOfOneOrderLineCheckedIn)
+{
+    TRoad road(Programs());
+    STEP(OpenBulkCheckin(road));
+
+    // 5551 and 5552 unticked; in the Distribution tree the special issue's copy.
+    road.Keys("Down");
+    road.Keys("space");
+    road.Keys("Down");
+    road.Keys("space");
+    road.Keys("Tab");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Bulk Serials Check-in", "DistributionTree")) << road.Why() << Shown(road);
+    road.Keys("End");
+    road.Keys("Up");
+    road.Keys("space");
+    for (int i = 0; i < 4; ++i) road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Bulk Serials Check-in", "CheckinButton")) << road.Why() << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("", "Issues are ready for binding. Load binding data?")) << road.Why() << Shown(road);
+    road.Keys("alt+n");
+    // Gone from the expected issues, the issue is on the Received page now.
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Bulk Serials Check-in", 0) == 0)
+                return std::any_of(w.Texts.begin(), w.Texts.end(), [](const auto& shown) {
+                    return shown.Control == "ReceivedIssuesTree" &&
+                           shown.Text.find("v. 31 no. 1   Jan. 2026") != std::string::npos;
+                });
+        return false;
+    })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(BulkSerialsRoad, BibRecordBringsBackTheTitlesRecordView)
+{
+    TRoad road(Programs());
+    STEP(OpenBulkCheckin(road));
+
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "Bib Record");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return std::any_of(windows.begin(), windows.end(), [](const TShownWindow& w) {
+            return w.Active && w.Caption.rfind("View Bibliographic Record", 0) == 0;
+        });
+    })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.WaitForShown("View Bibliographic Record", "BULK Gazette of the realm.")) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

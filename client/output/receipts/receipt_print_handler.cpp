@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/acqz/binding/binding_receipts.h"
+#include "client/acqz/serials/bulk_serials_managers.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/output/record_output.h"
 #include "client/output/receipts/distribution_generators.h"
@@ -129,8 +130,9 @@ void PrintReceivingReport(TConnection* connection, TXarRecAcqzInvoice& invoice, 
 void InstallReceiptPrintHandler()
 {
     SetReceiptPrintHandler(std::make_shared<TReceiptPrintHandler>());
-    // Bound copies' receipts are customer slips too.
+    // Bound copies' receipts are customer slips too, and so are the bulk check-in's.
     SetBindingReceiptPrinter(PrintCustomerReceipts);
+    SetBulkSerialsReceiptPrinter(PrintCustomerReceipts);
 }
 
 }  // namespace halvex
