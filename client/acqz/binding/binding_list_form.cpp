@@ -392,7 +392,7 @@ TBindingListForm* TBindingListForm::OpenBindingList(TConnection* connection, int
         record = filter.TakeResult(found);
         scope = record->GetScope();
     } else {
-        record.reset(new TQelBindingListRecord());
+        record = MakePartial<TQelBindingListRecord>();
         record->SetListId(listId);
         record->SetListType(listType);
         record->SetBinderId(binderId);
