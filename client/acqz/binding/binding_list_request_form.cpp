@@ -138,6 +138,7 @@ void TBindingListRequestForm::FormShow()
     RequestButton->SetEnabled(false);
     if (ui::TControl* update = ModeGroup->GetButton(1)) update->SetEnabled(false);
     FillBinders();
+    SetActiveControl(BinderCombo);
     Show();
     BinderCombo->SetFocus();
 }

@@ -198,6 +198,7 @@ void TBindingListSearchForm::FormShow()
     TFiscalYearManager(GetConnection()).ListEnabledFiscalYears(FiscalYearCombo->GetItems());
     StartDatePicker->SetDateTime(Date());
     StopDatePicker->SetDateTime(Date());
+    SetActiveControl(FiscalYearCombo);
     Show();
     FiscalYearCombo->SetFocus();
 }
