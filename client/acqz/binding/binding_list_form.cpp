@@ -439,7 +439,8 @@ void TBindingListForm::InitialiseWindow()
     const int32_t lead = Binder ? Binder->GetOrderLeadTime() : 0;
     BinderLabel->SetCaption(Binder ? Binder->GetName() : std::string());
     DueDatePicker->SetDateTime(now + lead * kLeadDays);
-    const std::string currency = Binder ? Binder->GetInvoiceCurrency() : ListRecord->GetCurrency();
+    std::string currency = Binder ? Binder->GetInvoiceCurrency() : std::string();
+    if (currency.empty()) currency = ListRecord->GetCurrency();
     CurrencyLabel->SetCaption(currency);
     Tabs->SetActivePage(serial ? SerialCopyTab : MonographCopyTab);
     Show();
