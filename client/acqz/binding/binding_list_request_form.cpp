@@ -9,6 +9,7 @@
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -119,11 +120,15 @@ TBindingListRequestForm::~TBindingListRequestForm() = default;
 void TBindingListRequestForm::RegisterWindow()
 {
     RegisterWindowFactory("TBindingListRequestForm", [](ui::TComponent*, const TWindowRequest& request) -> ui::TForm* {
-        if (!request.Connection) return nullptr;
+        // The menu's action gives no connection: the current one.
+        TConnectionHandler* handler = GetConnectionHandler();
+        TConnection* connection =
+            request.Connection ? request.Connection : handler ? handler->GetCurrentConnection() : nullptr;
+        if (!connection) return nullptr;
         // A new window each time.
         if (ui::TForm* open = FindOpenWindow("TBindingListRequestForm")) open->Close();
         auto* form = new TBindingListRequestForm(&ui::Application());
-        form->SetConnection(request.Connection);
+        form->SetConnection(connection);
         form->FormShow();
         return form;
     });

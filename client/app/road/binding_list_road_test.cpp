@@ -30,10 +30,23 @@ std::string FocusIn(const std::vector<TShownWindow>& windows)
 }
 
 // Tab until the control has the focus.
+bool FocusedNow(TRoad& road, const std::string& caption, const std::string& control)
+{
+    for (const auto& w : road.Windows())
+        if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
+    return false;
+}
+
 bool TabTo(TRoad& road, const std::string& caption, const std::string& control, int tabs = 40)
 {
+    // The window first: it may be opening.
+    road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind(caption, 0) == 0) return true;
+        return false;
+    });
     for (int i = 0; i < tabs; ++i) {
-        if (WaitForFocus(road, caption, control)) return true;
+        if (FocusedNow(road, caption, control)) return true;
         const std::string before = FocusIn(road.Windows());
         road.Keys("Tab");
         road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return FocusIn(windows) != before; }, 2000);
