@@ -5,6 +5,7 @@
 #include <any>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 #include "client/acqz/binding/bind_confirmation_form.h"
 #include "client/acqz/binding/binding_list_ui.h"
@@ -110,10 +111,19 @@ void TBindingListForm::StatusCommand(int32_t status, int32_t restore, bool print
 {
     Closing = false;
     Saved = false;
+    // The titles move with the list: opening derives the list's status from
+    // theirs, so a held list would come back In Process.
+    std::vector<std::pair<TQelBindingTitleRecord*, int32_t>> before;
+    for (auto titles = ListRecord->GetTitles(); !titles->IsDone(); titles->Next()) {
+        before.emplace_back(titles->Current(), titles->Current()->GetStatus());
+        titles->Current()->SetStatus(status);
+    }
     ListRecord->SetStatus(status);
     if (!SaveList()) {
+        for (const auto& [title, was] : before) title->SetStatus(was);
         ListRecord->SetStatus(restore);
         ShowStatus();
+        TitleTree->Refresh();
         return;
     }
     if (printList) PrintListButtonClick();

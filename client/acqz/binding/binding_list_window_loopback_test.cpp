@@ -195,6 +195,7 @@ TEST_F(BindingListWindowLoopbackTest, ARefusedHoldStaysInProcessAndTheNextHoldSa
     ASSERT_EQ(OpenWindow(), form);
     EXPECT_EQ(form->GetListRecord()->GetStatus(), 0);
     EXPECT_EQ(form->StatusLabel->GetCaption(), "In Process");
+    EXPECT_EQ(form->TitleText(form->TitleOf(form->TitleTree->GetFirst()), 7, 0), "In Process");
     EXPECT_EQ(Stored("BL-2026-0001")->GetStatus(), 0);
 
     form->HoldButtonClick();
@@ -205,6 +206,12 @@ TEST_F(BindingListWindowLoopbackTest, ARefusedHoldStaysInProcessAndTheNextHoldSa
     auto titles = stored->GetTitles();
     ASSERT_EQ(titles->GetCount(), 1);
     EXPECT_EQ(titles->Current()->GetTitle(), "The Voyage of the Beagle");
+    // The titles are held with the list, so it opens again as held.
+    EXPECT_EQ(titles->Current()->GetStatus(), 1);
+    TBindingListForm* again = Open("BL-2026-0001");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->StatusLabel->GetCaption(), "Hold For Pickup");
+    EXPECT_TRUE(again->BindButton->GetEnabled());
     EXPECT_EQ(titles->Current()->GetBoundCopies()->GetCount(), 2);
 }
 

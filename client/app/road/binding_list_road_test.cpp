@@ -122,7 +122,10 @@ TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
     })) << Shown(road);
     road.Keys("Escape");
 
-    // BL-2026-0001 by its id: held for pickup, then sent to the binder.
+    // BL-2026-0001 (Old Town Binders) by its id alone: held for pickup,
+    // then sent to the binder.
+    ASSERT_TRUE(TabTo(road, kSearch, "BinderCheckBox")) << Shown(road);
+    road.Keys("space");
     ASSERT_TRUE(TabTo(road, kSearch, "ListIdEdit")) << Shown(road);
     road.Type("BL-2026-0001");
     road.Keys("Return");
