@@ -1186,6 +1186,8 @@ TAcqRecordUpdate UpdateBindingList(TCatalogue& catalogue, int action, const std:
         result.What = action == 1 ? "Record inserted" : "Record replaced";
         result.Returned = TBERValue::ExternalValue(kGRS1Oid, ListRecord(db, row));
     });
+    // A saved list is given free, as a released one.
+    if (result.Success && action == 2) locks.Unlock(TRecordLocks::TKind::BindingList, row, session);
     if (result.Success && log)
         log(user + (action == 1 ? " inserted" : " replaced") + " binding list " + saved.ListId + " at status " +
             std::to_string(saved.Status) + " with " + std::to_string(barcodes.size()) + " barcodes");

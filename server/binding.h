@@ -41,7 +41,8 @@ bool IsBindingListDatabase(const std::string& name);
 // A binding list saved ("DEFAULT-QEL_BINDING_LIST"): action 1 stores a new
 // list (its list id unused) with its titles and copies; 2 replaces a list
 // the session holds locked, with the (4,36) barcodes of the qualifier kept
-// beside it; 5 releases the lock and changes nothing. One transaction a save.
+// beside it, and gives the lock free; 5 releases the lock and changes
+// nothing. One transaction a save.
 TAcqRecordUpdate UpdateBindingList(TCatalogue& catalogue, int action, const std::string& recordId,
                                    const TBERValue& list, const TBERValue& qualifier, const void* session,
                                    const std::string& user, const std::function<void(const std::string&)>& log);

@@ -28,6 +28,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/binding.h"
+#include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"
@@ -206,6 +207,8 @@ TEST_F(BindingListWindowLoopbackTest, ARefusedHoldStaysInProcessAndTheNextHoldSa
     auto titles = stored->GetTitles();
     ASSERT_EQ(titles->GetCount(), 1);
     EXPECT_EQ(titles->Current()->GetTitle(), "The Voyage of the Beagle");
+    // Saved, the list is free for another session.
+    EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::BindingList, 1));
     // The titles are held with the list, so it opens again as held.
     EXPECT_EQ(titles->Current()->GetStatus(), 1);
     TBindingListForm* again = Open("BL-2026-0001");
