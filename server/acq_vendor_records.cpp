@@ -577,11 +577,16 @@ void AddDemoVendorRecords(sqlite3* db)
         AddRate(attribute, 250);
     });
     // A vendor whose only customer account is closed: the account editor
-    // offers none of it.
+    // offers none of it. The customer's shipper too: a payment address for
+    // its voucher letters, an alert the customer pay list shows and a
+    // payment note it prints.
     DemoRecord(db, 5, [](TXarTaggedElement* root) {
         TXarTaggedElement* closed = AddAccount(root, "Freight account", "HFF-9", 1);
         Write(closed, 113, ElementValue(true));
         Write(closed, kDeletableTag, ElementValue(true));
+        AddAddress(root, 4, "Accounts, 5 Harbour Road", "Harbourside", "50500", "USA");
+        AddNote(root, 5, false, true, "Shipments are billed in euros.");
+        AddNote(root, 5, true, false, "Pay by bank transfer only.");
     });
     // Vendor 101's customer account takes 6.00 off each order line (shared
     // by the copies invoiced) and adds a 2 % surcharge as a line fee.

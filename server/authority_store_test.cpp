@@ -13,6 +13,7 @@
 
 #include "server/heading_service.h"
 #include "server/iso_record.h"
+#include "server/regoffice_demo.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 
@@ -154,6 +155,34 @@ TEST(AuthorityStoreUpgrade, ADatabaseOfTheOlderIndexIsIndexedAgain)
         if (count.Step()) terms = count.Int(0);
     });
     EXPECT_EQ(terms, 0);
+}
+
+}  // namespace
+}  // namespace halvex::server
+
+namespace halvex::server {
+namespace {
+
+// A publisher authority's own number in 001 (not the store's): replaced with
+// the number kept, it stays found by that number; a plain save writes the
+// store's number, as for titles.
+TEST_F(AuthorityStore, AReplacedAuthorityMayKeepItsOwnNumber)
+{
+    AddDemoPublisherAuthorities(*catalogue_);
+    const int64_t id = PublisherRecord(*catalogue_, kHarbourEnglishNumber);
+    ASSERT_GE(id, 0);
+    ASSERT_NE(std::to_string(id), kHarbourEnglishNumber);
+    std::optional<TIsoRecord> record = ParseIso(catalogue_->GetRecord(id));
+    ASSERT_TRUE(record);
+    record->Fields.push_back({"920", DataField("  ", {{'a', "962-10"}})});
+    ASSERT_EQ(catalogue_->StoreRecord(id, BuildIso(*record), true), id);
+    EXPECT_EQ(PublisherRecord(*catalogue_, kHarbourEnglishNumber), id);
+    const std::optional<TIsoRecord> kept = ParseIso(catalogue_->GetRecord(id));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Subfield("920", 'a'), "962-10");
+
+    ASSERT_EQ(catalogue_->StoreRecord(id, BuildIso(*record)), id);
+    EXPECT_EQ(PublisherRecord(*catalogue_, kHarbourEnglishNumber), -1);
 }
 
 }  // namespace

@@ -990,7 +990,7 @@ bool TCatalogue::HasRecord(int64_t id)
     return select.Step();
 }
 
-int64_t TCatalogue::StoreRecord(int64_t id, const std::string& isoText)
+int64_t TCatalogue::StoreRecord(int64_t id, const std::string& isoText, bool keepControlNumber)
 {
     if (!ParseIso(isoText)) throw ESearchError(1, "the record is no ISO 2709 record");
     std::lock_guard lock(mutex_);
@@ -1003,7 +1003,9 @@ int64_t TCatalogue::StoreRecord(int64_t id, const std::string& isoText)
         if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return -1;
         Unindex(id);
     }
-    const std::string stored = WithControlNumber(isoText, id);
+    const std::optional<TIsoRecord> parsed = keepControlNumber ? ParseIso(isoText) : std::nullopt;
+    const TIsoField* control = parsed ? parsed->Find("001") : nullptr;
+    const std::string stored = control && !control->Data.empty() ? isoText : WithControlNumber(isoText, id);
     TStatement update(db_, "UPDATE records SET marc = ? WHERE id = ?");
     update.BindBlob(1, stored).Bind(2, id).Run();
     Index(id, stored);

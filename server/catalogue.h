@@ -220,7 +220,9 @@ public:
     // inserts (id -1: a new number) or replaces a bibliographic record and
     // writes its number into 001; it returns the number, -1 when a record to
     // replace is not there. Deleting a title deletes its holdings and items.
-    int64_t StoreRecord(int64_t id, const std::string& isoText);
+    // With keepControlNumber a record that has a 001 keeps it (an
+    // authority's own number).
+    int64_t StoreRecord(int64_t id, const std::string& isoText, bool keepControlNumber = false);
     bool DeleteRecord(int64_t id);
     bool HasRecord(int64_t id);
     // The record a control number names: the one whose own 001 reads so

@@ -42,6 +42,7 @@
 #include "server/renewals.h"
 #include "server/stack_requests.h"
 #include "server/title_states.h"
+#include "server/zun_reminders.h"
 #include "utilities/date_time.h"
 
 namespace halvex::server {
@@ -97,6 +98,7 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoStateRecords(catalogue);
     AddDemoHeadingAuthorities(catalogue);
     AddDemoPublisherAuthorities(catalogue);
+    AddDemoZunReminders(catalogue);
     // The spine and property labels' title and its two copies.
     AddDemoLabelItems(catalogue);
     const int64_t beforeArchive = catalogue.GetRecordCount();

@@ -19,6 +19,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/archive_end_numbers.h"
+#include "server/authority_store.h"
 #include "server/archive_records.h"
 #include "server/canned_replies.h"
 #include "server/orders.h"
@@ -405,8 +406,17 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     const bool holdings = parsed && IsHoldings(iso);
     // A title's control number names the record whose 001 reads so, a loaded
     // one's too; holdings records go by their number.
+    // An authority's 001 is its own number, kept in the authorities' index.
+    const bool authority = parsed && parsed->Leader.size() > 6 && parsed->Leader[6] == 'z';
     auto numberOf = [&](const std::string& text) {
-        const int64_t own = holdings || text.empty() ? -1 : catalogue.RecordOfControlNumber(text);
+        int64_t own = holdings || text.empty() ? -1 : catalogue.RecordOfControlNumber(text);
+        if (own < 0 && authority && !text.empty()) {
+            TTermQuery query;
+            query.Use = kUseAuthId;
+            query.Term = text;
+            const TRecordIds ids = SearchAuthorities(catalogue, query);
+            if (!ids.empty()) own = ids.front();
+        }
         return own >= 0 ? own : NumberOf(text);
     };
     int64_t id = numberOf(recordId);
@@ -450,7 +460,7 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
         if (!holdings) ArchiveTitle(catalogue, id, user.Name);
         const int64_t stored = holdings ? catalogue.StoreHoldings(id, iso)
                                : split  ? StoreAsFRBREntities(catalogue, id, iso)
-                                        : catalogue.StoreRecord(id, iso);
+                                        : catalogue.StoreRecord(id, iso, authority);
         if (stored < 0) return Fail(kDiagExecutionFailed, std::string(kind) + recordId + " does not exist", recordId);
         if (masked && !holdings) catalogue.SetMasked(stored, *masked);
         if (masked && holdings) catalogue.SetHoldingsMasked(stored, *masked);

@@ -1076,6 +1076,45 @@ void AddDemoInvoiceDeskCases(sqlite3* db)
     draft.Lines.push_back(lineOf(0));
     StoreInvoice(db, draft);
 
+    // Shipper 5's shipment invoices (a line a shipment, server/customer_pay.cpp):
+    // two in EUR to pay line by line, one in USD charged to 1 General Fund
+    // beyond its free balance (50000.00) within its allowance, and INV-7534,
+    // which voucher V-8530 pays.
+    const struct {
+        int64_t Id;
+        const char* Number;
+        int64_t Order;
+        std::vector<int64_t> Prices;  // hundredths, one copy a line
+        const char* Currency;
+        int64_t Account;
+    } shipped[] = {{7530, "INV-7530", 5700, {60000, 40000}, "EUR", 2},
+                   {7531, "INV-7531", 5701, {25000}, "EUR", 2},
+                   {7532, "INV-7532", 5702, {5200000}, "USD", 1},
+                   {7534, "INV-7534", 5703, {70000, 30000}, "EUR", 2}};
+    for (const auto& s : shipped) {
+        int64_t total = 0;
+        for (const int64_t price : s.Prices) total += price;
+        TInvoice invoice = invoiceOf(s.Id, 5, s.Number, 20261128, 0);
+        Put(invoice.Header, bt::T292, 4) = ProtocolMoney(total, s.Currency);
+        Put(invoice.Header, bt::T292, 12) = ProtocolMoney(0, s.Currency);
+        int64_t lineNumber = 1;
+        for (const int64_t price : s.Prices) {
+            TBERValue line = DemoLine({s.Order, lineNumber, -1, "Embassy shipment", 1, price, price});
+            Put(line, bt::T291, 9) = ProtocolMoney(price, s.Currency);
+            SetText(line, bt::T291, 12, std::string("SH/") + std::to_string(s.Order));
+            TBERValue account = TBERValue::Sequence(bt::T255);
+            SetInt(account, bt::T255, 1, s.Account);
+            SetInt(account, bt::T255, 2, 1000000);
+            SetInt(account, bt::T255, 3, 0);
+            SetInt(account, bt::T255, 4, 1);
+            SetText(account, bt::T255, 5, s.Account == 1 ? "General Fund" : "Books");
+            Put(line, bt::T291, 19) = TBERValue::SequenceOf({std::move(account)});
+            invoice.Lines.push_back(std::move(line));
+            ++lineNumber;
+        }
+        StoreInvoice(db, invoice);
+    }
+
     // The receiving vendor's AB/RV-5460, which voucher V-8460 pays.
     TInvoice received = invoiceOf(460, 220, "INV-7460", 20261125, 1000);
     TBERValue ledger = DemoLine({5460, 1, -1, "Harbour Ledger", 1, 1000, 0});

@@ -16,6 +16,7 @@
 #include "server/acq_audit.h"
 #include "server/acq_funds.h"
 #include "server/circ_wire.h"
+#include "server/customer_pay.h"
 #include "server/invoices.h"
 #include "server/orders.h"
 #include "server/record_locks.h"
@@ -505,6 +506,8 @@ std::optional<TBERValue> PayableLines(sqlite3* db, const std::string& number, co
         detail[14] = TBERValue::Text(circ_wire::Text(line, bt::T291, 12));
         detail[15] = VoucherMoney(amount, currency);
         detail[16] = TBERValue::Integer(0);
+        if (const std::string shipment = ShipmentOfInvoiceLine(db, number, order, lineNumber); !shipment.empty())
+            detail[17] = TBERValue::Text(shipment);
         details.push_back(std::move(detail));
     }
     if (sum != total) return std::nullopt;
@@ -865,6 +868,54 @@ void AddDemoPayments(sqlite3* db)
     AddDemoCredit(db, 301, "CR-9301", 250, "USD", 300, -1, 20260520);
     // And one in EUR that covers its EUR invoice whole.
     AddDemoCredit(db, 302, "CR-9302", 250, "EUR", 2000, -1, 20260401);
+    // Shipper 5: V-8530, approved (type 4), paying INV-7534's two shipments
+    // (700.00 and 300.00 EUR) at 1.25 US dollars the euro.
+    const auto shipmentLine = [](int64_t line, int64_t hundredths, const char* shipment) {
+        TBERValue detail = TBERValue::Sequence(bt::T297);
+        detail[0] = TBERValue::Integer(5703);
+        detail[1] = TBERValue::Integer(line);
+        detail[2] = TBERValue::Integer(1);
+        detail[4] = TBERValue::SequenceOf({DemoAccountPayment(2, hundredths, "EUR")});
+        detail[9] = TBERValue::Text("Embassy shipment");
+        detail[10] = TBERValue::Integer(0);
+        // Nothing paid on it before this voucher.
+        detail[11] = VoucherMoney(0, "EUR");
+        detail[15] = VoucherMoney(hundredths, "EUR");
+        detail[16] = TBERValue::Integer(0);
+        detail[17] = TBERValue::Text(shipment);
+        return detail;
+    };
+    TBERValue shipped = TBERValue::Sequence(bt::T298);
+    shipped[0] = TBERValue::Text("INV-7534");
+    shipped[2] = TBERValue::SequenceOf({shipmentLine(1, 70000, "SHP-7534-A"), shipmentLine(2, 30000, "SHP-7534-B")});
+    shipped[5] = VoucherDay(20261128);
+    shipped[6] = TBERValue::Integer(0);
+    shipped[7] = TBERValue::Integer(0);
+    TBERValue euro = TBERValue::Sequence(bt::T300);
+    euro[kBdVoucher] = TBERValue::Text("V-8530");
+    euro[kBdVendor] = TBERValue::Integer(5);
+    euro[kBdDate] = VoucherDay(20261201);
+    euro[kBdAccession] = TBERValue::Text("ACC-8530");
+    euro[kBdPayments] = TBERValue::Choice(1, TBERValue::SequenceOf({shipped}));
+    euro[kBdSAP] = TBERValue::Integer(1);
+    euro[kBdPayerDate] = TBERValue::Text("2026/12");
+    euro[kBdRate] = VoucherMoney(125, "USD");
+    euro[kBdStatus] = TBERValue::Integer(4);
+    StoreVoucher(db, 530, euro, 20261201);
+    // V-8532: sent to the payer (type 7), paying the shipment SHP-7535-A
+    // (400.00 EUR) of an invoice the invoice desk does not know.
+    TBERValue sent = TBERValue::Sequence(bt::T298);
+    sent[0] = TBERValue::Text("INV-7535");
+    sent[2] = TBERValue::SequenceOf({shipmentLine(1, 40000, "SHP-7535-A")});
+    sent[5] = VoucherDay(20261129);
+    sent[6] = TBERValue::Integer(0);
+    sent[7] = TBERValue::Integer(0);
+    TBERValue payer = euro;
+    payer[kBdVoucher] = TBERValue::Text("V-8532");
+    payer[kBdAccession] = TBERValue::Text("ACC-8532");
+    payer[kBdPayments] = TBERValue::Choice(1, TBERValue::SequenceOf({sent}));
+    payer[kBdStatus] = TBERValue::Integer(7);
+    StoreVoucher(db, 532, payer, 20261202);
 }
 
 TBERValue ReplyImpl(TCatalogue& catalogue, const TPaymentDeskCaller& caller, const TBERValue& privatePdu)

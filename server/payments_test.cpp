@@ -277,18 +277,21 @@ TEST_F(PaymentDesk, DaysMadeAnswerRelationsFourAndTwo)
 {
     const TRecordIds demo = Find(5010, "V-8001");
     // The voucher windows' demo vouchers were made in April and May, the
-    // receiving vendor's voucher on 2026-11-26.
+    // receiving vendor's voucher on 2026-11-26, the customer's shipper's
+    // V-8530 and V-8532 on 2026-12-01 and 02.
     const TRecordIds receiving = Find(5010, "V-8460");
     ASSERT_EQ(demo.size(), 1u);
     ASSERT_EQ(receiving.size(), 1u);
     const int64_t r = receiving.front();
-    EXPECT_EQ(Find(5082, "20260315", 4), (TRecordIds{demo.front(), 400, 401, 402, 403, 404, 405, r}));
+    EXPECT_EQ(Find(5082, "20260315", 4), (TRecordIds{demo.front(), 400, 401, 402, 403, 404, 405, r, 530, 532}));
     EXPECT_EQ(Find(5082, "20260315", 2), demo);
-    EXPECT_EQ(Find(5082, "20260316", 4), (TRecordIds{400, 401, 402, 403, 404, 405, r}));
-    EXPECT_EQ(Find(5082, "20260426", 4), (TRecordIds{404, 405, r}));
-    EXPECT_EQ(Find(5082, "20260509", 4), receiving);
+    EXPECT_EQ(Find(5082, "20260316", 4), (TRecordIds{400, 401, 402, 403, 404, 405, r, 530, 532}));
+    EXPECT_EQ(Find(5082, "20260426", 4), (TRecordIds{404, 405, r, 530, 532}));
+    EXPECT_EQ(Find(5082, "20260509", 4), (TRecordIds{r, 530, 532}));
     EXPECT_EQ(Find(5082, "20261126", 2), (TRecordIds{demo.front(), 400, 401, 402, 403, 404, 405, r}));
-    EXPECT_TRUE(Find(5082, "20261127", 4).empty());
+    EXPECT_EQ(Find(5082, "20261127", 4), (TRecordIds{530, 532}));
+    EXPECT_EQ(Find(5082, "20261202", 4), (TRecordIds{532}));
+    EXPECT_TRUE(Find(5082, "20261203", 4).empty());
     EXPECT_TRUE(Find(5082, "20260314", 2).empty());
 }
 

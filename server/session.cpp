@@ -66,6 +66,7 @@
 #include "server/serial_routing.h"
 #include "server/serials.h"
 #include "server/bulk_serials.h"
+#include "server/zun_reminders.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -425,6 +426,9 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         // The acquisitions audit trail and transaction log, searched by their time stamps.
         {kAcqAuditDatabase, {SearchAcqAudit, PresentAcqAudit, true}},
         {kAcqTransLogDatabase, {SearchAcqTransLog, PresentAcqTransLog, true}},
+        // The registration office's batch reminders: one record over the rows found.
+        {kZunReminderDatabase,
+         {SearchZunReminders, PresentZunReminders, true, nullptr, nullptr, nullptr, FinishZunReminders}},
     };
     const auto found = routes.find(Upper(databaseName));
     return found == routes.end() ? nullptr : &found->second;

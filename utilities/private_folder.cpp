@@ -27,6 +27,7 @@ TPrivateFolder::TPrivateFolder(const std::string& prefix)
     }
     // mkdtemp makes the folder with mode 0700.
     std::string pattern = base + "/" + prefix + "-XXXXXX";
+    tried_ = pattern;
     if (::mkdtemp(pattern.data())) path_ = pattern;
 }
 

@@ -18,9 +18,12 @@ public:
 
     // Empty when no folder could be made (errno says why).
     const std::string& Path() const { return path_; }
+    // The folder asked for ("<base>/<prefix>-XXXXXX"), made or not.
+    const std::string& Tried() const { return tried_; }
 
 private:
     std::string path_;
+    std::string tried_;
 };
 
 }  // namespace halvex

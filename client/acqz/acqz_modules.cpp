@@ -216,6 +216,8 @@ std::vector<TMessageEntry> AcqMessages()
          "allowed."},
         {"BoxIdDoesnotExist", "Please enter a valid Box ID."},
         {"NoRecordForShipmentInvoiceRequest", "No records were found."},
+        {"NoBindingListTemplateFile", "Sorry, the binding list cannot be printed because the template file is missing."},
+        {"ProblemPrintingBindingList", "Sorry, there was a problem printing the binding list."},
     };
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/acqz/binding/binding_list_form.h"
+#include "client/acqz/binding/binding_list_output.h"
 #include "client/acqz/binding/binding_list_request_form.h"
 #include "client/acqz/binding/binding_window_links.h"
 #include "client/protocol/connection/connection_handler.h"
@@ -34,9 +35,11 @@ public:
         TConnectionHandler* handler = GetConnectionHandler();
         Open("TBindingInvoiceRequestForm", handler ? handler->GetCurrentConnection() : nullptr, wmAdd);
     }
-    // The list documents (templates through soffice) join here; until then
-    // "Print List" builds nothing.
-    std::shared_ptr<IBindingListOutput> ListOutput() override { return nullptr; }
+    // "Print List": the binder's document from the data folder's templates.
+    std::shared_ptr<IBindingListOutput> ListOutput() override
+    {
+        return std::make_shared<TQelBindingListOutputManager>();
+    }
 
 private:
     static void Open(const char* className, TConnection* connection, int mode)

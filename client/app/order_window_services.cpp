@@ -14,9 +14,11 @@
 #include "client/acqz/orders/send/send_order_summary_form.h"
 #include "client/acqz/orders/vendor/po_by_vendor_forms.h"
 #include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/payments/payment_records.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/serials/serial_renew_batch_form.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/app/customer_pay_services.h"
 #include "client/app/reminder_window_services.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/opac/record_view/record_view_seams.h"
@@ -31,6 +33,11 @@ namespace {
 // window plug in here as their windows come.
 class TProgramOrderWindowLinks : public TNoOrderWindowLinks {
 public:
+    // The customer pay list on a copy of the order's voucher.
+    void OpenCustomerPayList(TConnection* connection, const TXarRecAcqzVoucher& voucher) override
+    {
+        OpenCustomerPayListOnVoucher(connection, TXarRecAcqzVoucher::CreateCopy(voucher, true));
+    }
     // The order's claims; the window fetches the order itself. The first
     // show is modal, so the window made here goes when it is closed.
     void ShowClaims(TConnection* connection, const std::string& orderIdText, bool editable,

@@ -6,7 +6,9 @@
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/output/receipts/receipt_print_handler.h"
 #include "client/regoffice/registration_letters.h"
+#include "client/regoffice/publisher_label_print_manager.h"
 #include "client/app/circ_module_windows.h"
+#include "client/app/customer_pay_services.h"
 #include "client/app/editor_host.h"
 #include "client/app/grs1_display_services.h"
 #include "client/app/holdings_view_services.h"
@@ -560,6 +562,8 @@ void InstallProgramServices() {
     RegisterRegistrationLetterWindows();
     // Publisher labels, the saved lists' labels and the patron labels' progress.
     InstallLabelServices();
+    // The cataloguing module's publisher address labels from a file of numbers.
+    InstallPublisherAddressLabels();
 
     // Vendor and scheduler records (GRS-1); the FTP passwords masked in traces.
     RegisterVendorRecordClasses();
@@ -603,6 +607,8 @@ void InstallProgramServices() {
     TPaymentRequestForm::RegisterWindow();
     // The voucher actions, "Search Vouchers" and the voucher without invoices.
     RegisterVoucherWindows();
+    // The customer database mode's pay list, shipment invoice view and voucher letters.
+    InstallCustomerPayServices();
     static TProgramInvoicePaymentWindows invoicePaymentWindows;
     SetInvoicePaymentWindows(&invoicePaymentWindows);
     // Acquisitions' Credits actions: the credit request and "Credit Search".
@@ -702,6 +708,7 @@ void RemoveProgramServices() {
     RegisterWindowFactory("TAcqzAcctSumForm", nullptr);
     RegisterWindowFactory("TAcqzInvoiceRequestForm", nullptr);
     RemoveVoucherWindows();
+    RemoveCustomerPayServices();
     SetInvoiceWindowOpener(nullptr);
     RegisterWindowFactory("TClaimRequestForm", nullptr);
     RegisterWindowFactory("TAcqzFundTransferForm", nullptr);
@@ -733,6 +740,7 @@ void RemoveProgramServices() {
     RemoveStackRequestServices();
     RemoveStackRequestWindows();
     RemoveLabelServices();
+    RemovePublisherAddressLabels();
     SetRegistrationOfficeService(nullptr);
     RemoveRegistrationLetterWindows();
     RemoveRecordCommands();

@@ -535,7 +535,7 @@ void THalvexMainForm::BindMainEntries()
     on("PrinterBrowseMenuItem", [] { OpenOPACSearchPage(116); });
     on("CreateNewPublisherMenuItem", [] { OpenRegistered("TZunPublisherEditor", 'N'); });
     on("CreateNewPrinterMenuItem", [] { OpenRegistered("TZunPrinterEditor", 'N'); });
-    on("GenerateBatchReminderLettersMenuItem", [] { OpenRegistered("TBatchRemindersForm", 'N', -1, true); });
+    on("GenerateBatchReminderLettersMenuItem", [] { OpenRegistered("TDunqZunBatchRemindersForm", 'N', -1, true); });
     on("ISBNCheckDigitCalculatorMenuItem", [] { OpenRegistered("TISBNCheckDigitCalculatorForm", 'M'); });
     on("CreateLineItemAccessionBibMenuItem", [] { OpenRegistered("TAccessionBibEditForm", 'N'); });
     on("ExtractLocalRecordMenuItem", [] { OpenRegistered("TExtractLocalRecordForm", 'N'); });

@@ -150,7 +150,7 @@ TOPACModule::TOPACModule(ui::TComponent* owner) : TMessageDataModule(owner, "OPA
                     "Generate Undelivered Book Reminder for New Publisher", "",
                     [] { OpenWindow("TUndeliveredBooksForm", 'F'); });
     AddModuleAction(OPACActionList, "ZunMissingIncorrectBookNewAction", "Generate Reminder Letter for New Publisher",
-                    "", [] { OpenWindow("TMissingIncorrectBooksForm", 'F'); });
+                    "", [] { OpenWindow("TMissingIncorrectBooksForm", 'N'); });
     AddModuleAction(OPACActionList, "ZunGenerateISBNLetters", "Generate ISBN Letters");
 }
 

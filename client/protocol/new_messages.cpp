@@ -257,7 +257,7 @@ const TNativeCaption kComponents[] = {
     {"TransLogPatronDisputedLostAdjustedNumberLabel", nullptr},
     {"Counter", "Counter"},
     {"Bookdrop", "Bookdrop"},
-    {"ZunTempDirectoryCreateFailed", "Could not create C:\\Temp\\Zun directory."},
+    {"ZunTempDirectoryCreateFailed", "Could not create the folder for the letters: "},
     {"ISBNLettersErrorState", "ISBN letters cannot be generated for records in error state."},
     {"ConfirmDeleteXMLRecord", "Are you sure you want to delete this XML record from the database?"},
     {"ConfigureXMLEditor", nullptr},

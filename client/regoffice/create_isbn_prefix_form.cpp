@@ -115,7 +115,7 @@ TCreateISBNPrefixForm::TCreateISBNPrefixForm(TComponent* owner) : THalvexForm(ow
     CountryCombo = combo("CountryCombo");
     RangeCombo = combo("RangeCombo");
     IndustryLabel = label("IndustryLabel", "&Industry:", IndustryCombo);
-    CountryLabel = label("CountryLabel", "C&ountry:", CountryCombo);
+    CountryLabel = label("CountryLabel", "Co&untry:", CountryCombo);
     RangeLabel = label("RangeLabel", "ISBN &range:", RangeCombo);
     IndustryCombo->OnChange = [this](TObject*) { FillRanges(); };
     CountryCombo->OnChange = [this](TObject*) { FillRanges(); };

@@ -136,7 +136,9 @@ TUndeliveredPeriodicalsForm::TUndeliveredPeriodicalsForm(TComponent* owner) : TH
     };
     TitlesTree->OnCreateEditor = [this](TObject*, TVirtualNode* node, int column) -> TControl* {
         if (!cellEditor_) {
-            cellEditor_ = new TEdit(this);
+            // The tree owns it: an edit still open when the window goes ends
+            // before the editor does.
+            cellEditor_ = new TEdit(TitlesTree);
             cellEditor_->SetName("TitleCellEdit");
             // Tab takes the text and moves to the next cell; from the count
             // on to the letter's references.

@@ -120,7 +120,7 @@ public:
             case Qt::DisplayRole:
                 return size_t(column) < node->texts.size() ? Q(node->texts[size_t(column)]) : QString();
             case Qt::CheckStateRole:
-                if (column == 0 && tree_->checkboxes_)
+                if (column == tree_->checkColumn_ && tree_->checkboxes_)
                     return node->checkState == 1 ? Qt::Checked : node->checkState == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
                 return {};
             case Qt::DecorationRole:
@@ -169,7 +169,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (index.column() == 0 && tree_->checkboxes_) f |= Qt::ItemIsUserCheckable;
+        if (index.column() == tree_->checkColumn_ && tree_->checkboxes_) f |= Qt::ItemIsUserCheckable;
         return f;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -564,6 +564,11 @@ void TStringTree::SetRowSelect(bool rowSelect) {
 
 void TStringTree::SetCheckboxes(bool checkboxes) {
     checkboxes_ = checkboxes;
+    model_->AllChanged();
+}
+
+void TStringTree::SetCheckColumn(int column) {
+    checkColumn_ = column;
     model_->AllChanged();
 }
 

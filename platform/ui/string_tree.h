@@ -130,6 +130,8 @@ public:
     void SetMultiSelect(bool multi);
     void SetRowSelect(bool rowSelect);
     void SetCheckboxes(bool checkboxes);
+    // The column that shows the check boxes (the first unless set).
+    void SetCheckColumn(int column);
     int GetCheckState(TVirtualNode* node) const { return node ? node->checkState : 0; }
     void SetCheckState(TVirtualNode* node, int state);
     TImageList* GetImages() const { return images_; }
@@ -247,6 +249,7 @@ private:
     std::unique_ptr<detail::StringTreeModel> model_;
     TImageList* images_ = nullptr;
     bool checkboxes_ = false;
+    int checkColumn_ = 0;
     bool wantReturns_ = false;
     int sortColumn_ = -1;
     int updating_ = 0;

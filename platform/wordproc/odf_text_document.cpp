@@ -741,6 +741,21 @@ bool TOdfTextDocument::SaveAs(const std::string& path)
     return true;
 }
 
+std::optional<std::string> TOdfTextDocument::GetBookmarkParagraphText(const std::string& name) const
+{
+    if (!impl_->Content) return std::nullopt;
+    std::vector<xmlNode*> marks = impl_->All("bookmark");
+    for (xmlNode* start : impl_->All("bookmark-start")) marks.push_back(start);
+    for (xmlNode* mark : marks) {
+        if (NameOf(mark) != name) continue;
+        xmlNode* paragraph = mark;
+        while (paragraph && !IsTextElement(paragraph, "p") && !IsTextElement(paragraph, "h")) paragraph = paragraph->parent;
+        if (!paragraph) return std::nullopt;
+        return ParagraphText(paragraph);
+    }
+    return std::nullopt;
+}
+
 std::string MapWordTemplateName(const std::string& name)
 {
     if (name.size() < 4) return name;

@@ -8,6 +8,7 @@
 // so markup in it stays literal text.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     // all from 1 (repeated rows and cells count each time). False when the
     // document has no such table, row or cell.
     bool SetTableCellText(int table, int row, int column, const std::string& text);
+    // The plain text of the paragraph (or heading) that holds the bookmark;
+    // nullopt when there is no such bookmark.
+    std::optional<std::string> GetBookmarkParagraphText(const std::string& name) const;
     // The letter look over the whole document: every text in fontName,
     // single line spacing, spaceAfter below each paragraph and the left and
     // right page margins (lengths such as "0.2cm"). False without the

@@ -24,9 +24,9 @@ namespace {
 
 enum : int { kInvoiceFeesMode = 2, kLineItemMode = 3, kLineFeesMode = 4 };
 
-void PayInvSelectLine()
+void PayInvSelectLine(const std::string& messageClass)
 {
-    pt::Information(pt::OldText("TAcqzPayInvoiceFormSelectLine", "You must first select a line in the table."));
+    pt::Information(pt::OldText((messageClass + "SelectLine").c_str(), "You must first select a line in the table."));
 }
 
 bool PayInvHasCredits(const TXarAcqzPaymentAccounts* accounts) { return accounts && accounts->GetCreditList(); }
@@ -43,9 +43,17 @@ void PayInvCredits(TXarAcqzPaymentAccounts* accounts, bool apply)
 
 }  // namespace
 
-TAcqzPayInvoiceForm::TAcqzPayInvoiceForm(TComponent* owner) : THalvexForm(owner)
+TAcqzPayInvoiceForm::TAcqzPayInvoiceForm(TComponent* owner)
+    : TAcqzPayInvoiceForm(owner, "TAcqzPayInvoiceForm",
+                          {"Order", "Title", "Line Total", "Line Fees", "LineTaxes", "Credits", "Payment", "Balance"})
 {
-    SetName("AcqzPayInvoiceForm");
+}
+
+TAcqzPayInvoiceForm::TAcqzPayInvoiceForm(TComponent* owner, std::string messageClass,
+                                         const std::vector<std::string>& sections)
+    : THalvexForm(owner), messageClass_(std::move(messageClass))
+{
+    SetName(messageClass_.substr(1));
     SetCaption("Select Invoice Line Items for Payment");
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
         return pt::NewButton(this, name, caption, std::move(click));
@@ -56,8 +64,7 @@ TAcqzPayInvoiceForm::TAcqzPayInvoiceForm(TComponent* owner) : THalvexForm(owner)
     LineItemGroup->SetCaption("Invoice Line Items:");
     OrderMCListBox = new TMultiColumnListBox(this);
     OrderMCListBox->SetName("OrderMCListBox");
-    for (const char* caption : {"Order", "Title", "Line Total", "Line Fees", "LineTaxes", "Credits", "Payment", "Balance"})
-        OrderMCListBox->AddSection(caption, 75);
+    for (const std::string& caption : sections) OrderMCListBox->AddSection(caption, 75);
     OrderMCListBox->SetMultiSelect(true);
     OrderMCListBox->SetExtendedSelect(true);
     OrderMCListBox->SetMinSize(600, 120);
@@ -199,7 +206,7 @@ bool TAcqzPayInvoiceForm::ShowInvoice(bool editable, const std::string& vendorNa
         Close();
         return false;
     }
-    SetCaption(pt::OldText("TAcqzPayInvoiceFormInvoiceCaption", "Invoice:") + Invoice->GetInvoiceId() + " - " +
+    SetCaption(pt::OldText((messageClass_ + "InvoiceCaption").c_str(), "Invoice:") + Invoice->GetInvoiceId() + " - " +
                vendorName);
     FillList();
     ShowCurrencies();
@@ -438,7 +445,7 @@ void TAcqzPayInvoiceForm::ChangeLines(const std::function<void(TXarAcqzPaymentDe
 void TAcqzPayInvoiceForm::LineItemPayBtnClick(bool pay)
 {
     if (OrderMCListBox->GetSelCount() <= 0) {
-        PayInvSelectLine();
+        PayInvSelectLine(messageClass_);
         return;
     }
     if (!Invoice || !Invoice->GetDetails()) return;
@@ -448,7 +455,7 @@ void TAcqzPayInvoiceForm::LineItemPayBtnClick(bool pay)
 void TAcqzPayInvoiceForm::LineItemCreditsBtnClick(bool apply)
 {
     if (OrderMCListBox->GetSelCount() <= 0) {
-        PayInvSelectLine();
+        PayInvSelectLine(messageClass_);
         return;
     }
     if (!DetailsCarryCredits()) return;
@@ -477,12 +484,12 @@ void TAcqzPayInvoiceForm::ExpandAccountCredits(
 void TAcqzPayInvoiceForm::LineItemExpandCreditsBtnClick()
 {
     if (OrderMCListBox->GetSelCount() <= 0) {
-        PayInvSelectLine();
+        PayInvSelectLine(messageClass_);
         return;
     }
     if (!DetailsCarryCredits()) return;
     if (OrderMCListBox->GetSelCount() > 1 &&
-        MessageDlg(pt::OldText("TAcqzPayInvoiceFormExpandOneCreditList",
+        MessageDlg(pt::OldText((messageClass_ + "ExpandOneCreditList").c_str(),
                                "Only one line item's credit list can be expanded at a time. Only the last selected "
                                "line item will have its credit list displayed. Continue?"),
                    TMsgDlgType::mtInformation, mbYesNo) != mrYes)

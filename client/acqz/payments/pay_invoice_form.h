@@ -38,7 +38,7 @@ public:
     std::unique_ptr<TXarAcqzPaymentInvoiceRecord> TakeInvoice();
     bool GetEditable() const { return Editable; }
 
-    std::string FormatLineRow(const TXarAcqzPaymentDetailRecord& line) const;
+    virtual std::string FormatLineRow(const TXarAcqzPaymentDetailRecord& line) const;
     void ShowTotals();
     void UpdateButtons();
     void UpdateLineButtons();
@@ -101,6 +101,11 @@ public:
     ui::TButton* OKBtn;
     ui::TButton* CancelBtn;
 
+protected:
+    // A window of the same kind: its keyed texts under messageClass + key,
+    // its line list under those sections.
+    TAcqzPayInvoiceForm(ui::TComponent* owner, std::string messageClass, const std::vector<std::string>& sections);
+
 private:
     TAccountsTab MakeTab(const char* prefix, const char* caption, bool fees);
     void FillList();
@@ -122,6 +127,7 @@ private:
 
     bool Editable = false;
     std::unique_ptr<TXarAcqzPaymentInvoiceRecord> Invoice;
+    std::string messageClass_;
 };
 
 }  // namespace halvex

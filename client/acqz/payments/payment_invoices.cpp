@@ -616,6 +616,13 @@ std::unique_ptr<TXarAcqzPaymentRecord> TXarAcqzPaymentRecord::CreateCopy(const T
     return copy;
 }
 
+void TXarAcqzPaymentRecord::SetConversionRate(const TDecimalAmount& rate, const std::string& currencyCode)
+{
+    if (!conversionRate_) conversionRate_ = std::make_unique<TCurrencyUnit>();
+    conversionRate_->SetValue(rate);
+    conversionRate_->SetCurrencyCode(currencyCode);
+}
+
 std::string TXarAcqzPaymentRecord::GetCurrencyCode() const
 {
     if (invoices_) return invoices_->GetCount() > 0 ? invoices_->GetInvoice(0).GetCurrencyCode() : std::string();

@@ -274,6 +274,10 @@ public:
     const std::vector<std::string>& GetAddressLines() const { return addressLines_; }
     const std::string& GetPrintNote() const { return printNote_; }
     void SetPrintNote(const std::string& text) { printNote_ = text; }
+    void SetPayerPayDate(const std::string& text) { payerPayDate_ = text; }
+    void SetAccountClassificationText(const std::string& text) { accountClassificationText_ = text; }
+    // The exchange unit: the rate into the currency of the code.
+    void SetConversionRate(const TDecimalAmount& rate, const std::string& currencyCode);
 
     std::string GetCurrencyCode() const;
     TDecimalAmount GetTotal() const;

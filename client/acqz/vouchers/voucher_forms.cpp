@@ -114,7 +114,15 @@ void VfPrint(TConnection* connection, const TXarRecAcqzVoucher& voucher, const s
                   false);
 }
 
+TCustomerVoucherWindows& CustomerVoucherWindows()
+{
+    static TCustomerVoucherWindows windows;
+    return windows;
+}
+
 }  // namespace
+
+void RegisterCustomerVoucherWindows(TCustomerVoucherWindows windows) { CustomerVoucherWindows() = std::move(windows); }
 
 // ---- the request window
 
@@ -257,8 +265,15 @@ void TVoucherRequestForm::OpenVoucher()
     TConnection* connection = GetConnection();
     if (Mode == kVoucherDeleteMode || paysInvoices) {
         if (Mode == kVoucherUpdateMode) {
-            // The customer's pay list updates a voucher of invoices.
-            voucher_ui::Information(kWindowNotAvailable);
+            // The customer's pay list updates a voucher of invoices; it
+            // holds the voucher's lock from now on.
+            const auto& open = CustomerVoucherWindows().OpenPayList;
+            if (!open) {
+                voucher_ui::Information(kWindowNotAvailable);
+            } else {
+                handedOver_ = true;
+                open(connection, std::move(Voucher));
+            }
             Close();
             return;
         }
@@ -498,7 +513,11 @@ void TAcqzVoucherForm::ExpandInvoiceBtnClick()
     const TXarAcqzPaymentDetails* details = entry.GetDetails();
     if (details && details->GetCount() > 0 && !details->GetDetail(0).GetShipmentId().empty()) {
         // The customer's shipment view of the invoice.
-        voucher_ui::Information(kWindowNotAvailable);
+        const auto& show = CustomerVoucherWindows().ShowShipmentInvoice;
+        if (!show)
+            voucher_ui::Information(kWindowNotAvailable);
+        else
+            show(GetConnection(), VoucherIDLabel->GetCaption(), entry);
         return;
     }
     auto* view = ui::Create<TAcqzVoucherInvoiceForm>(this);
@@ -595,7 +614,11 @@ void TAcqzVoucherForm::PrintVoucher()
     if (!Voucher) return;
     if (TQelDatabaseFlag::IsSet()) {
         // The customer's voucher letters.
-        voucher_ui::Information(kWindowNotAvailable);
+        const auto& print = CustomerVoucherWindows().PrintLetter;
+        if (!print)
+            voucher_ui::Information(kWindowNotAvailable);
+        else
+            print(GetConnection(), *Voucher);
         return;
     }
     auto* chooser = ui::Create<TFileChooser>(&Application());

@@ -10,6 +10,7 @@
 // released by the request window when it closes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -176,5 +177,21 @@ public:
 private:
     TPartialPtr<TXarRecAcqzVoucher> Voucher;
 };
+
+// The customer database mode's windows the voucher windows hand over to,
+// registered by the program; unregistered, the user is told "This command
+// is not available.".
+struct TCustomerVoucherWindows {
+    // The customer pay list on the voucher for update; it takes the voucher
+    // (and the server's lock on it) over. False when it could not open.
+    std::function<bool(TConnection* connection, TPartialPtr<TXarRecAcqzVoucher> voucher)> OpenPayList;
+    // "Voucher Invoice Information" for a shipment invoice, shown modally.
+    std::function<void(TConnection* connection, const std::string& captionPrefix,
+                       const TXarAcqzPaymentInvoiceRecord& entry)>
+        ShowShipmentInvoice;
+    // The customer's voucher letter.
+    std::function<void(TConnection* connection, const TXarRecAcqzVoucher& voucher)> PrintLetter;
+};
+void RegisterCustomerVoucherWindows(TCustomerVoucherWindows windows);
 
 }  // namespace halvex

@@ -1016,7 +1016,7 @@ TEST_F(VoucherSearchLoopbackTest, TheCustomerModeHasItsTemplateStatusesAndUpdate
     ASSERT_GE(approved, 0);
     form->StatusListBox->SetSelected(approved, true);
     form->SearchButtonClick();
-    ASSERT_EQ(Ids(*form), (std::vector<std::string>{"V-8001", "V-8402", "V-8460"}));
+    ASSERT_EQ(Ids(*form), (std::vector<std::string>{"V-8001", "V-8402", "V-8460", "V-8530"}));
     TVirtualNode* node = form->VoucherTree->GetRoot(1);
     EXPECT_EQ(form->VoucherTree->GetText(node, 3), "Approved");
     form->VoucherTree->SetFocusedNode(node);

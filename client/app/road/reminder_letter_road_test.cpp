@@ -18,26 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/letter_road_support.h"
 #include "client/app/road/road_support.h"
-#include "platform/registry/registry.h"
 
 namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
 using test_support::TShownWindow;
-
-// The cataloguing settings' reply-to and from addresses, in the settings
-// store the client opens beside its HALVEX.INI.
-void WriteMailSettings(const std::string& folder)
-{
-    std::filesystem::create_directories(folder);
-    TRegistry store(folder + "/settings.db");
-    ASSERT_TRUE(store.OpenKey("\\SOFTWARE\\Ovel, Inc\\Ovel Halvex\\Cataloging", true));
-    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"EmailReplyToAddress", "help@library.example"}, {"EmailFromAddress", "desk@library.example"}})
-        store.WriteValue(name, TRegDataType::rdString, value + std::string(1, '\0'));
-}
 
 // soffice writing "rtf of <name>" where the client asks for the RTF.
 std::string FakeOffice(const std::string& folder)
@@ -63,7 +51,7 @@ protected:
         const std::string bin = FakeOffice(road.Folder());
         setenv("PATH", (bin + ":" + path_).c_str(), 1);
         ASSERT_TRUE(road.StartServer()) << road.Why();
-        WriteMailSettings(road.ConfigFolder());
+        WriteLetterMailSettings(road.ConfigFolder());
         ASSERT_TRUE(road.StartClient()) << road.Why();
         ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
     }
@@ -111,24 +99,7 @@ TEST_F(ReminderLetterRoad, APublisherPickedInTheBrowseWindowGetsItsChineseLetter
 {
     STEP(StartAsWren());
 
-    road.Keys("F12");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
-    road.Keys("ctrl+shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTermCombo")) << Shown(road);
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTypeCombo")) << Shown(road);
-    road.Type("Publisher");
-    ASSERT_TRUE(road.WaitForShown("Search", "Publisher")) << Shown(road);
-    road.Keys("Tab");
-    road.Type("Lotus Press");
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Caption.rfind("Browse", 0) == 0)
-                for (const auto& t : w.Texts)
-                    if (t.Kind == "current-item" && t.Text.find("Lotus Press") != std::string::npos) return true;
-        return false;
-    })) << Shown(road);
+    STEP(BrowsePublisher(road, "Lotus Press"));
     road.Keys("Menu");
     RunOpenMenuEntry(road, "Generate Undelivered Periodical Reminder");
     ASSERT_TRUE(road.WaitForShown("Generate Letter For Undelivered Periodical", "Mr Chen Bo, serials"))

@@ -402,4 +402,61 @@ inline void OpenItemsList(test_support::TRoad& road) {
     FocusControl(road, "ItemsListView");
 }
 
+// From the main window by keys: the search window's browse of the publisher
+// index (F12, back to the browse type, "Publisher", Tab, the name, Enter),
+// until the browse window stands on the name.
+inline void BrowsePublisher(test_support::TRoad& road, const std::string& name) {
+    road.Keys("F12");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
+    road.Keys("ctrl+shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTermCombo")) << Shown(road);
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "BrowseTypeCombo")) << Shown(road);
+    road.Type("Publisher");
+    ASSERT_TRUE(road.WaitForShown("Search", "Publisher")) << Shown(road);
+    road.Keys("Tab");
+    road.Type(name);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Browse", 0) == 0)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "current-item" && t.Text.find(name) != std::string::npos) return true;
+        return false;
+    })) << Shown(road);
+}
+
+// The active window's texts of one control contain `part`.
+inline bool ActiveControlShows(test_support::TRoad& road, const std::string& control, const std::string& part,
+                               int timeoutMs = test_support::kRoadWaitMs) {
+    return road.WaitUntil(
+        [&](const std::vector<test_support::TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Active)
+                    for (const std::string& text : w.TextsOf(control))
+                        if (text.find(part) != std::string::npos) return true;
+            return false;
+        },
+        timeoutMs);
+}
+
+// Tab (or the key given) until the control has the focus; false when it
+// never does.
+inline bool TabUntilFocus(test_support::TRoad& road, const std::string& control, const char* key = "Tab") {
+    for (int i = 0; i < 40; ++i) {
+        const auto active = road.ActiveWindow();
+        if (active && active->Focus == control) return true;
+        const std::string before = active ? active->Focus : std::string();
+        road.Keys(key);
+        road.WaitUntil(
+            [&](const std::vector<test_support::TShownWindow>&) {
+                const auto now = road.ActiveWindow();
+                return now && now->Focus != before;
+            },
+            2000);
+    }
+    const auto active = road.ActiveWindow();
+    return active && active->Focus == control;
+}
+
 }  // namespace halvex::road
