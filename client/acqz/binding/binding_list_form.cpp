@@ -201,6 +201,8 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
         made->SetPageControl(Tabs);
         return made;
     };
+    LineInfoTab = sheet("LineInfoTab", "Line Information");
+    BuildLineInfoTab();
     SerialCopyTab = sheet("SerialCopyTab", "Copy Information");
     MonographCopyTab = sheet("MonographCopyTab", "Copy Information");
     BarcodesTab = sheet("BarcodesTab", "Barcodes");
@@ -235,6 +237,15 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
     SerialCopyTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         static constexpr int kShown[] = {0, 2, 3, 4, 5, 6, 7};
         text = column >= 0 && column < 7 ? CopyText(binding_list_ui::CopyOfNode(node), kShown[column]) : std::string();
+    };
+    // Only the issues of a copy still at status 1 can be edited.
+    SerialCopyTree->OnEditing = [](ui::TObject*, ui::TVirtualNode* node, int column, bool& allowed) {
+        const TQelBoundCopyRecord* copy = binding_list_ui::CopyOfNode(node);
+        allowed = column == 2 && copy && copy->GetCopyStatus() == 1;
+    };
+    SerialCopyTree->OnNewText = [](ui::TObject*, ui::TVirtualNode* node, int column, const std::string& text) {
+        TQelBoundCopyRecord* copy = binding_list_ui::CopyOfNode(node);
+        if (column == 2 && copy && copy->GetCopyStatus() == 1 && !text.empty()) copy->SetIssues(text);
     };
     const auto chargeEdit = [this](const char* name) {
         auto* edit = new ui::TEdit(this);
@@ -432,6 +443,7 @@ void TBindingListForm::InitialiseWindow()
     ScopeLabel->SetCaption(BindingScopeText(Scope));
     ListIdLabel->SetCaption(ListId);
     CostCalculator = TQelBindingCostCalculatorFactory::GetCalculator();
+    FillLineInfoControls();
     LoadBinder();
     Locations = std::make_unique<TLocationList>(GetConnection(), -1);
     // Without the binder's record: no name, due today, the list's currency.
@@ -690,6 +702,16 @@ void TBindingListForm::TitleClick()
     EditCopiesButton->SetEnabled(false);
     if (ui::TVirtualNode* node = TitleTree->GetFocusedNode()) {
         CurrentTitle = binding_list_ui::TitleOfNode(node);
+        if (CurrentTitle) {
+            binding_list_ui::SelectById(*QelTypeCombo, CurrentTitle->GetQelBindingType());
+            binding_list_ui::SelectById(*ParticipantTypeCombo, CurrentTitle->GetParticipantBindingType());
+            binding_list_ui::SelectById(*SizeCombo, CurrentTitle->GetSize());
+            binding_list_ui::SelectById(*ColorCombo, CurrentTitle->GetColor());
+            QelCopiesLabel->SetCaption(std::to_string(CurrentTitle->GetQelCopies()));
+            ParticipantCopiesLabel->SetCaption(std::to_string(CurrentTitle->GetParticipantCopies()));
+            RemarksMemo->SetText(CurrentTitle->GetRemarks());
+            ShowLineInfoState(CurrentTitle);
+        }
         LoadCopies();
     }
     UpdateButtons();

@@ -28,6 +28,7 @@ namespace halvex {
 
 class TConnection;
 class TLocationList;
+class TMessageString;
 class TVendorRecord;
 namespace ui {
 class TVirtualNode;
@@ -39,6 +40,7 @@ class TEdit;
 class TGroupBox;
 class TLabel;
 class TListBox;
+class TMemo;
 class TPageControl;
 class TStringTree;
 class TTabSheet;
@@ -101,6 +103,18 @@ public:
     void PrintReceiptsOnSave();
     void ReceiptsCheckClick();
 
+    // The line information of the selected titles, applied under the petty
+    // cash limit.
+    void FillLineInfoControls();
+    void ShowLineInfoState(TQelBindingTitleRecord* title);
+    void LineInfoApplyClick();
+    TDecimalAmount EstimatePendingCost();
+    void CheckPettyCashAndApply(const TDecimalAmount& estimate);
+    void ApplyLineInfo();
+    // No limit at 0 or below; an estimate above it by at most 0.00001 is
+    // within. Exact.
+    static bool WithinPettyCash(const TDecimalAmount& estimate, const TDecimalAmount& limit);
+
     void TitleClick();
     void LoadCopies();
     void CopyClick();
@@ -154,6 +168,18 @@ public:
     ui::TButton* BindButton;
     ui::TButton* SaveButton;
     ui::TPageControl* Tabs;
+    ui::TTabSheet* LineInfoTab;
+    ui::TListBox* QelAttributeList;
+    ui::TComboBox* QelTypeCombo;
+    ui::TComboBox* ParticipantTypeCombo;
+    ui::TListBox* ParticipantAttributeList;
+    ui::TComboBox* SizeCombo;
+    ui::TComboBox* ColorCombo;
+    ui::TLabel* QelCopiesLabel;
+    ui::TLabel* ParticipantCopiesLabel;
+    ui::TMemo* RemarksMemo;
+    ui::TButton* LineInfoApplyButton;
+    TMessageString* BindingCostExceedsPettyCash;
     ui::TTabSheet* SerialCopyTab;
     ui::TTabSheet* MonographCopyTab;
     ui::TTabSheet* BarcodesTab;
@@ -175,6 +201,7 @@ public:
     ui::TButton* AddBarcodeButton;
 
 private:
+    void BuildLineInfoTab();
     void FinishCommand();
     void StatusCommand(int32_t status, int32_t restore, bool printList);
     bool IsCustomerLocation(int32_t location) const;
@@ -194,6 +221,9 @@ private:
     IQelBindingCostCalculatorPtr CostCalculator;
     std::shared_ptr<IBoundCopyListBuilder> BoundCopies;
     TDecimalAmount EstimatedCost{0, 0};
+    TDecimalAmount PendingEstimate{0, 0};
+    // Read at the first Apply.
+    TDecimalAmount PettyCashLimit{-1, 0};
     bool Closing = false;
     bool Saved = false;
     bool listControls_ = false;

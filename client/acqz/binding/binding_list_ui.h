@@ -6,8 +6,11 @@
 #include <string>
 
 #include "client/acqz/binding/binding_records.h"
+#include "client/organisation/reference_rows.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/strings.h"
 
 namespace halvex::binding_list_ui {
 
@@ -37,6 +40,22 @@ inline TQelBoundCopyRecord* CopyOfNode(const ui::TVirtualNode* node)
     if (!node) return nullptr;
     if (const auto* copy = std::any_cast<TQelBoundCopyRecord*>(&node->Data)) return *copy;
     return nullptr;
+}
+
+// The entry carrying the id; none when no entry has it.
+inline void SelectById(ui::TComboBox& combo, int32_t id)
+{
+    int index = -1;
+    for (int i = 0; i < combo.GetItems().GetCount() && index < 0; ++i)
+        if (ObjectId(combo.GetItems().GetObject(i)) == id) index = i;
+    combo.SetItemIndex(index);
+}
+
+// The id of the chosen entry; -1 when none is chosen.
+inline int32_t ChosenId(ui::TComboBox& combo)
+{
+    const int index = combo.GetItemIndex();
+    return index >= 0 && index < combo.GetItems().GetCount() ? ObjectId(combo.GetItems().GetObject(index)) : -1;
 }
 
 }  // namespace halvex::binding_list_ui

@@ -6,6 +6,7 @@
 // server, and the two windows that lead to a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "client/acqz/binding/binding_list_form.h"
 #include "client/acqz/binding/binding_list_print.h"
 #include "client/acqz/binding/binding_list_request_form.h"
+#include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_window_links.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -385,6 +387,165 @@ TEST_F(BindingListWindowLoopbackTest, CopiesNeedingCorrectionAllTakeTheChargeAnd
     EXPECT_EQ(OpenWindow(), nullptr);
     EXPECT_EQ(Count("SELECT count(*) FROM binding_copy_charges WHERE copy IN (8001, 8002) AND correction = 250"), 2);
     EXPECT_EQ(Count("SELECT count(*) FROM binding_list_barcodes WHERE list = 8"), 4);
+}
+
+// The petty cash check compares exact values: no limit at 0 or below, and
+// an estimate over the limit by at most 0.00001 is within it.
+TEST(BindingListPettyCash, EstimatesAreComparedExactly)
+{
+    const struct {
+        const char* Estimate;
+        const char* Limit;
+        bool Within;
+    } cases[] = {
+        {"100.01", "0", true},        {"100.01", "-1", true},      {"100", "100", true},
+        {"100.000005", "100", true},  {"100.00001", "100", true},  {"100.000011", "100", false},
+        {"100.01", "100", false},     {"99.99", "100.00", true},   {"1000000.01", "1000000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Estimate) + " under " + c.Limit);
+        EXPECT_EQ(TBindingListForm::WithinPettyCash(TDecimalAmount::Parse(c.Estimate), TDecimalAmount::Parse(c.Limit)),
+                  c.Within);
+    }
+}
+
+void TickByName(ui::TListBox& list, const Strings& names)
+{
+    for (int i = 0; i < list.GetItems().GetCount(); ++i)
+        list.SetSelected(i, std::find(names.begin(), names.end(), list.GetItems().Get(i)) != names.end());
+}
+
+Strings TickedNames(ui::TListBox& list)
+{
+    Strings names;
+    for (int i = 0; i < list.GetItems().GetCount(); ++i)
+        if (list.GetSelected(i)) names.push_back(list.GetItems().Get(i));
+    return names;
+}
+
+std::vector<int32_t> QelAttributeIds(TQelBindingTitleRecord& title)
+{
+    std::vector<int32_t> ids;
+    for (auto a = title.GetQelAttributes(); !a->IsDone(); a->Next()) ids.push_back(a->GetAttribute());
+    return ids;
+}
+
+// Old Town Binders' rates: Library Buckram 12.50 (Up to 25 cm) or 16.00
+// (25 to 35 cm), Quarter Leather 9.00, Spine Repair 2.50; the list's one
+// title has two of the customer's copies, and the limit is 30.00.
+TEST_F(BindingListWindowLoopbackTest, LineInformationIsAppliedOnlyWithinThePettyCashLimit)
+{
+    server_->Parameters().LoadText("0 10025/customer tree 3000", "test");
+    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(session_->IsInitialized());
+    TBindingListForm* form = Open("BL-2026-0001");
+    ASSERT_NE(form, nullptr);
+    SelectTitle(*form, 0);
+    TQelBindingTitleRecord* title = form->GetCurrentTitle();
+    ASSERT_NE(title, nullptr);
+    // "Qel Items Only": the participants' controls are off.
+    EXPECT_FALSE(form->ParticipantTypeCombo->GetEnabled());
+    EXPECT_FALSE(form->ParticipantAttributeList->GetEnabled());
+    EXPECT_TRUE(form->QelTypeCombo->GetEnabled());
+    EXPECT_TRUE(form->QelAttributeList->GetEnabled());
+    EXPECT_EQ(TickedNames(*form->QelAttributeList), (Strings{"Spine Repair"}));
+    EXPECT_EQ(binding_list_ui::ChosenId(*form->QelTypeCombo), 1);
+    EXPECT_EQ(binding_list_ui::ChosenId(*form->SizeCombo), 1);
+    EXPECT_EQ(form->QelCopiesLabel->GetCaption(), "2");
+
+    const struct {
+        int32_t Type, Size;
+        Strings Attributes;
+        bool Applied;
+    } steps[] = {
+        {1, 2, {"Spine Repair"}, false},     // 37.00
+        {2, 1, {}, true},                    // 18.00
+        {1, 1, {"Spine Repair"}, true},      // 30.00, the limit
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Type * 10 + step.Size);
+        const int32_t typeBefore = title->GetQelBindingType(), sizeBefore = title->GetSize();
+        binding_list_ui::SelectById(*form->QelTypeCombo, step.Type);
+        binding_list_ui::SelectById(*form->SizeCombo, step.Size);
+        TickByName(*form->QelAttributeList, step.Attributes);
+        form->RemarksMemo->SetText("Keep the original covers");
+        if (!step.Applied)
+            Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                                      "Sorry, your changes for the selected title/copies have caused the estimated "
+                                      "binding cost to exceed the petty cash limit.");
+        form->LineInfoApplyClick();
+        EXPECT_EQ(Responder().Pending(), 0u);
+        EXPECT_EQ(title->GetQelBindingType(), step.Applied ? step.Type : typeBefore);
+        EXPECT_EQ(title->GetSize(), step.Applied ? step.Size : sizeBefore);
+        if (step.Applied) {
+            EXPECT_EQ(QelAttributeIds(*title), step.Attributes.empty() ? std::vector<int32_t>{} : std::vector<int32_t>{3});
+            EXPECT_EQ(title->GetRemarks(), "Keep the original covers");
+        }
+    }
+}
+
+// Without "Note Sheet" on a side, that side's copies lose their note
+// sheets; the other side, which keeps it, keeps them. No limit at 0.
+TEST_F(BindingListWindowLoopbackTest, DroppingTheNoteSheetRemovesTheNotesOfThatSidesCopies)
+{
+    server_->Parameters().LoadText("0 10025/customer tree 0", "test");
+    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(session_->IsInitialized());
+    TBindingListForm* form = Open("BL-2026-0002");
+    ASSERT_NE(form, nullptr);
+    SelectTitle(*form, 0);
+    TQelBindingTitleRecord* title = form->GetCurrentTitle();
+    ASSERT_NE(title, nullptr);
+    const auto sheets = [&] {
+        std::vector<int> counts;
+        for (auto copies = title->GetBoundCopies(); !copies->IsDone(); copies->Next())
+            counts.push_back(copies->Current()->GetNoteSheets()->GetCount());
+        return counts;
+    };
+    ASSERT_EQ(sheets(), (std::vector<int>{4, 2}));
+    TickByName(*form->QelAttributeList, {"Gold Lettering"});
+    TickByName(*form->ParticipantAttributeList, {"Note Sheet"});
+    form->LineInfoApplyClick();
+    EXPECT_EQ(Responder().Pending(), 0u);
+    EXPECT_EQ(sheets(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(QelAttributeIds(*title), (std::vector<int32_t>{2}));
+}
+
+// On the serial tab only "Issues" is edited, and only on a copy at status 1;
+// an emptied text leaves the issues as they were.
+TEST_F(BindingListWindowLoopbackTest, OnlyTheIssuesOfACopyAtStatusOneAreEdited)
+{
+    TBindingListForm* form = Open("BL-2026-0002");
+    ASSERT_NE(form, nullptr);
+    SelectTitle(*form, 0);
+    // The tab shows a serial copy by its issue ids.
+    {
+        auto first = form->GetCurrentTitle()->GetBoundCopies();
+        auto ids = first->Current()->GetIssueIds();
+        ids->Append();
+        ids->SetIssueId(9201);
+    }
+    form->LoadCopies();
+    ui::TStringTree* copies = form->SerialCopyTree;
+    ui::TVirtualNode* node = copies->GetFirst();
+    ASSERT_NE(node, nullptr);
+    TQelBoundCopyRecord* copy = form->CopyOf(node);
+    ASSERT_EQ(copy->GetCopyStatus(), 1);
+    const auto edit = [&](int column, const std::string& text) {
+        if (!copies->EditNode(node, column)) return false;
+        auto* editor = dynamic_cast<ui::TEdit*>(copies->GetEditor());
+        if (editor) editor->SetText(text);
+        copies->EndEditNode();
+        return editor != nullptr;
+    };
+    EXPECT_FALSE(edit(0, "Elsewhere"));
+    EXPECT_TRUE(edit(2, "v.12 no.1-4"));
+    EXPECT_EQ(copy->GetIssues(), "v.12 no.1-4");
+    EXPECT_TRUE(edit(2, ""));
+    EXPECT_EQ(copy->GetIssues(), "v.12 no.1-4");
+    copy->SetCopyStatus(4);
+    EXPECT_FALSE(edit(2, "v.12 no.1-5"));
+    EXPECT_EQ(copy->GetIssues(), "v.12 no.1-4");
 }
 
 TEST_F(BindingListWindowLoopbackTest, InvoiceAfterARefusedSaveKeepsTheWindowAndItsEdits)

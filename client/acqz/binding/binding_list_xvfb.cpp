@@ -135,6 +135,8 @@ TEST_F(BindingListScreenshot, TheListWindowOnEachTab)
     monograph->BarcodeEdit->SetText("39200000008001");
     monograph->AddBarcodeClick();
     Shoot(*monograph, "binding_list_monograph_barcodes");
+    monograph->Tabs->SetActivePage(monograph->LineInfoTab);
+    Shoot(*monograph, "binding_list_monograph_line_information");
     monograph->SetVisible(false);
     ui::TComponent::Free(monograph);
     TBindingListForm* serial = OpenList(1, 4, "BL-2026-0002");

@@ -5,12 +5,20 @@
 // for Riverside Bindery. Then BL-2026-0001, found by its id, is held for
 // pickup, opened again and sent to the binder with a due date confirmed.
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "platform/mail/desktop_mail_test_support.h"
+#include "utilities/settings/printer_configuration.h"
 
 namespace halvex::road {
 namespace {
@@ -145,6 +153,69 @@ TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
     ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << road.Why() << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT status FROM binding_lists WHERE id = 1"), 2);
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM binding_list_dates WHERE list = 1 AND due <> ''"), 1);
+}
+
+// soffice keeping a copy of the document it is given and writing a PDF of it.
+std::string BindingListFakeOffice(const std::string& folder)
+{
+    const std::string bin = folder + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string path = bin + "/soffice";
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+                           "cp \"$last\" \"" + folder + "/list-copy.odt\"\n"
+                           "name=$(basename \"$last\" .odt)\n"
+                           "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n";
+    ::chmod(path.c_str(), 0755);
+    return bin;
+}
+
+std::string BindingListSlurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class BindingListPrintRoad : public ::testing::Test {
+protected:
+    void TearDown() override { setenv("PATH", path_.c_str(), 1); }
+
+    TRoad road{Programs()};
+    const std::string path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+};
+
+// "Print List" on the list back from the binder: the binder's document from
+// the program's monograph template goes through soffice to the printer.
+TEST_F(BindingListPrintRoad, PrintListSendsTheBindersDocumentToThePrinter)
+{
+    const std::string pdf = road.Folder() + "/list.pdf";
+    setenv("PATH", (BindingListFakeOffice(road.Folder()) + ":" + path_).c_str(), 1);
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    {
+        std::filesystem::create_directories(road.ConfigFolder());
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
+    }
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    QelEntry(road, "Search Binding List");
+    ASSERT_TRUE(TabTo(road, kSearch, "BinderCheckBox")) << road.Why() << Shown(road);
+    road.Keys("space Tab");
+    ASSERT_TRUE(WaitForFocus(road, kSearch, "BinderListBox")) << Shown(road);
+    road.Keys("Down Down space Return");
+    ASSERT_TRUE(road.WaitForShown(kSearch, "BL-2024-0008")) << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << Shown(road);
+    road.Keys("Down Down Down Return");
+    ASSERT_TRUE(WaitForFocus(road, kList, "TitleTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabTo(road, kList, "PrintListButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return BindingListSlurp(pdf) == "PDF of binding-list";
+    })) << road.Why() << Shown(road);
+    // The document soffice was given is an ODF package.
+    EXPECT_EQ(BindingListSlurp(road.Folder() + "/list-copy.odt").substr(0, 2), "PK");
+    EXPECT_TRUE(road.WaitForShown(kList, "At Binder")) << Shown(road);
 }
 
 }  // namespace
