@@ -16,6 +16,7 @@
 #include "client/shell/window_registry.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
+#include "server/binding.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"
@@ -31,6 +32,7 @@ constexpr int kBenchTitles = 300;
 void AddThreeHundredTitleList(server::testing::TTestServer& server)
 {
     server.Catalogue().WithDatabase([](sqlite3* db) {
+        server::EnsureBindingTables(db);
         server::TStatement(db, "INSERT INTO binding_lists VALUES(900, 'BL-BENCH-0300', 0, 120, 2, 0, 'USD', '2026',"
                                " '20260401')")
             .Run();
