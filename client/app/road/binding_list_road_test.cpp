@@ -78,23 +78,31 @@ void QelEntry(TRoad& road, const std::string& caption)
     RunOpenMenuEntry(road, caption);
 }
 
+// Qel > Search Binding List: Riverside Bindery's lists, and the one back
+// from the binder opened.
+::testing::AssertionResult OpenTheListBackFromTheBinder(TRoad& road)
+{
+    QelEntry(road, "Search Binding List");
+    if (!TabTo(road, kSearch, "BinderCheckBox")) return ::testing::AssertionFailure() << "no Binder check box";
+    road.Keys("space Tab");
+    if (!WaitForFocus(road, kSearch, "BinderListBox")) return ::testing::AssertionFailure() << "no binder list";
+    // The active binders: Baltic Book Distributors, then Riverside Bindery.
+    road.Keys("Down Down space Return");
+    if (!road.WaitForShown(kSearch, "BL-2024-0008") || !WaitForFocus(road, kSearch, "ResultTree"))
+        return ::testing::AssertionFailure() << "Riverside Bindery's lists not found";
+    // Its fourth list (by record): BL-2024-0008, back from the binder.
+    road.Keys("Down Down Down Return");
+    if (!WaitForFocus(road, kList, "TitleTree")) return ::testing::AssertionFailure() << "the list did not open";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
 {
     TRoad road(Programs());
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
-    QelEntry(road, "Search Binding List");
-    ASSERT_TRUE(TabTo(road, kSearch, "BinderCheckBox")) << road.Why() << Shown(road);
-    road.Keys("space Tab");
-    ASSERT_TRUE(WaitForFocus(road, kSearch, "BinderListBox")) << Shown(road);
-    // The active binders: Baltic Book Distributors, then Riverside Bindery.
-    road.Keys("Down Down space Return");
-    ASSERT_TRUE(road.WaitForShown(kSearch, "BL-2024-0008")) << Shown(road);
-    ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << Shown(road);
-    // Its fourth list (by record): BL-2024-0008, back from the binder.
-    road.Keys("Down Down Down Return");
-    ASSERT_TRUE(WaitForFocus(road, kList, "TitleTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(OpenTheListBackFromTheBinder(road)) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown(kList, "At Binder")) << Shown(road);
     ASSERT_TRUE(TabTo(road, kList, "MonographCopyTree")) << Shown(road);
     road.Keys("shift+Down");
@@ -199,15 +207,7 @@ TEST_F(BindingListPrintRoad, PrintListSendsTheBindersDocumentToThePrinter)
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
-    QelEntry(road, "Search Binding List");
-    ASSERT_TRUE(TabTo(road, kSearch, "BinderCheckBox")) << road.Why() << Shown(road);
-    road.Keys("space Tab");
-    ASSERT_TRUE(WaitForFocus(road, kSearch, "BinderListBox")) << Shown(road);
-    road.Keys("Down Down space Return");
-    ASSERT_TRUE(road.WaitForShown(kSearch, "BL-2024-0008")) << Shown(road);
-    ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << Shown(road);
-    road.Keys("Down Down Down Return");
-    ASSERT_TRUE(WaitForFocus(road, kList, "TitleTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(OpenTheListBackFromTheBinder(road)) << road.Why() << Shown(road);
     ASSERT_TRUE(TabTo(road, kList, "PrintListButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
