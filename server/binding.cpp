@@ -16,6 +16,7 @@
 #include "server/circ_search_support.h"
 #include "server/extended_services.h"
 #include "server/opac_records.h"
+#include "server/record_locks.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
 
@@ -158,6 +159,8 @@ constexpr TDemoList kDemoLists[] = {
     {5, "BL-2026-0005", 0, 4, 2, 4, "EUR", "2026", "20260301"},
     {6, "BL-2026-0006", 1, 120, 1, 5, "USD", "2026", "20260315"},
     {7, "BL-2025-0007", 0, 120, 0, 0, "USD", "2025", "20251120"},
+    // Back from the binder to be received: customer and participant copies.
+    {8, "BL-2024-0008", 0, 120, 2, 2, "USD", "2024", "20241115"},
 };
 
 struct TDemoListTitle {
@@ -189,6 +192,10 @@ constexpr TDemoListTitle kDemoListTitles[] = {
     {502, 5, 46, "A History of Binding", 4, 2, 1, "3,3", 0, 2, "", 2, 2, "5594", 2, "2005005006", "9780000006",
      "am", "enk", 7502},
     {601, 6, 47, "The Lancet", 5, 1, 1, "", 0, 2, "", 1, 1, "5595", 1, "sn0000003", "0140-6736", "as", "enk", 7601},
+    {801, 8, 48, "Collected Maps", 2, 2, 1, "", 1, 2, "", 1, 1, "5620", 1, "2024008001", "9780000008", "am", "xxu",
+     7801},
+    {802, 8, 49, "An Unbound Pamphlet", 2, 0, 1, "", 0, 2, "", 1, 1, "5621", 1, "2024008002", "9780000009", "am",
+     "xxu", 7802},
 };
 
 struct TDemoBoundCopy {
@@ -214,6 +221,9 @@ constexpr TDemoBoundCopy kDemoBoundCopies[] = {
     {5004, 502, 10000, "v.2", "", 4, "39200000005004", 0, 0},
     {5005, 502, 10000, "v.3", "", 3, "39200000005005", 0, 0},
     {6001, 601, 10000, "", "v.403 no.1-6", 5, "39200000006001", 0, 0},
+    {8001, 801, 10000, "v.1", "", 2, "39200000008001", 0, 0},
+    {8002, 801, 10000, "v.2", "", 2, "39200000008002", 0, 0},
+    {8003, 801, 30000, "v.1", "", 2, "39200000008003", 0, 0},
 };
 
 struct TDemoCandidate {
@@ -305,6 +315,12 @@ TBERValue ListRecord(sqlite3* db, int64_t id)
     std::vector<TBERValue> elements{Schema(61),           Number(1, id),        Text(2, list.Text(0)),
                                     Number(3, list.Int(1)), Number(4, list.Int(2)), Number(5, list.Int(3)),
                                     Text(6, currency),    Number(7, list.Int(5))};
+    TStatement dates(db, "SELECT sent, due FROM binding_list_dates WHERE list = ?");
+    dates.Bind(1, id);
+    if (dates.Step()) {
+        if (!dates.Text(0).empty()) elements.push_back(Value(8, GrsDate(dates.Text(0))));
+        if (!dates.Text(1).empty()) elements.push_back(Value(9, GrsDate(dates.Text(1))));
+    }
     TStatement titles(db, "SELECT id, bib_id, title, status, qel_copies, qel_type, qel_attributes,"
                           " participant_copies, participant_type, participant_attributes, size, colour, order_id,"
                           " line_number, lccn, standard_number, marc_format, country, eligible_key"
@@ -332,6 +348,9 @@ TBERValue ListRecord(sqlite3* db, int64_t id)
             for (int64_t sheet = 1; sheet <= copies.Int(6); ++sheet)
                 c.push_back(Text(31, "Note sheet " + std::to_string(sheet)));
             if (copies.Int(6) > 0) c.push_back(Money(32, copies.Int(7), currency));
+            TStatement charge(db, "SELECT correction FROM binding_copy_charges WHERE copy = ?");
+            charge.Bind(1, copies.Int(0));
+            if (charge.Step()) c.push_back(Money(30, charge.Int(0), currency));
             c.push_back(Number(42, copies.Int(0)));
             c.push_back(Text(48, copies.Text(5)));
             t.push_back(Value(25, GrsSubtree(std::move(c))));
@@ -598,6 +617,246 @@ TIds InvoiceLeaf(sqlite3* db, const TTermQuery& q)
     throw ESearchError(114, std::to_string(q.Use));
 }
 
+
+// --- saves -------------------------------------------------------------------
+
+struct TSavedCopy {
+    int64_t Id = 0, Location = 0, Status = 0, NoteSheets = 0, NoteCost = 0;
+    std::optional<int64_t> Correction;
+    std::string Volume, Issues, Barcode;
+};
+
+struct TSavedTitle {
+    int64_t BibId = 0, Status = 0, QelCopies = 0, QelType = 0, ParticipantCopies = 0, ParticipantType = 0, Size = 0,
+            Colour = 0, EligibleKey = 0;
+    std::string OrderLines, Title, Lccn, StandardNumber, MarcFormat, Country;
+    std::vector<int64_t> QelAttributes, ParticipantAttributes;
+    std::vector<TSavedCopy> Copies;
+};
+
+struct TSavedList {
+    int64_t Id = 0, Type = 0, Binder = 0, Scope = 0, Status = 0;
+    std::string ListId, Currency, Sent, Due;
+    std::vector<TSavedTitle> Titles;
+};
+
+int SavedTag(const TBERValue& element)
+{
+    const TBERValue& tag = SlotOf(element, 1);
+    if (SlotOf(element, 0).GetInt() != 4 || !tag.IsPresent() || tag.GetChoice() != 2) return -1;
+    return static_cast<int>(tag.GetAlternative().GetInt());
+}
+
+int64_t SavedInt(const TBERValue& element)
+{
+    const TBERValue& content = SlotOf(element, 3);
+    if (!content.IsPresent()) return 0;
+    if (content.GetChoice() == -2) return content.GetAlternative().GetInt();
+    if (content.GetChoice() == 6) return 0;
+    return BindingNumber(content.GetAlternative().GetText()).value_or(0);
+}
+
+std::string SavedText(const TBERValue& element)
+{
+    const TBERValue& content = SlotOf(element, 3);
+    if (!content.IsPresent() || content.GetChoice() == -2 || content.GetChoice() == 6 || content.GetChoice() == 1)
+        return "";
+    return content.GetAlternative().GetText();
+}
+
+int64_t SavedMoney(const TBERValue& element)
+{
+    const TBERValue& content = SlotOf(element, 3);
+    return content.IsPresent() && content.GetChoice() == 1 ? ProtocolHundredths(content.GetAlternative()) : 0;
+}
+
+const TBERValue::TItems* SavedChildren(const TBERValue& element)
+{
+    const TBERValue& content = SlotOf(element, 3);
+    if (!content.IsPresent() || content.GetChoice() != 6) return nullptr;
+    return &SlotOf(content.GetAlternative(), 0).Items();
+}
+
+TSavedCopy ReadSavedCopy(const TBERValue::TItems& elements)
+{
+    TSavedCopy copy;
+    for (const TBERValue& e : elements) switch (SavedTag(e)) {
+        case 26: copy.Location = SavedInt(e); break;
+        case 27: copy.Volume = SavedText(e); break;
+        case 28: copy.Issues = SavedText(e); break;
+        case 29: copy.Status = SavedInt(e); break;
+        case 30: copy.Correction = SavedMoney(e); break;
+        case 31: ++copy.NoteSheets; break;
+        case 32: copy.NoteCost = SavedMoney(e); break;
+        case 42: copy.Id = SavedInt(e); break;
+        case 48: copy.Barcode = SavedText(e); break;
+        default: break;
+        }
+    return copy;
+}
+
+TSavedTitle ReadSavedTitle(const TBERValue::TItems& elements)
+{
+    TSavedTitle t;
+    for (const TBERValue& e : elements) switch (SavedTag(e)) {
+        case 11: t.BibId = SavedInt(e); break;
+        case 12: t.OrderLines = SavedText(e); break;
+        case 13: t.Title = SavedText(e); break;
+        case 14: t.Status = SavedInt(e); break;
+        case 16: t.QelCopies = SavedInt(e); break;
+        case 17: t.QelType = SavedInt(e); break;
+        case 18: t.QelAttributes.push_back(SavedInt(e)); break;
+        case 19: t.ParticipantCopies = SavedInt(e); break;
+        case 20: t.ParticipantType = SavedInt(e); break;
+        case 21: t.ParticipantAttributes.push_back(SavedInt(e)); break;
+        case 22: t.Size = SavedInt(e); break;
+        case 23: t.Colour = SavedInt(e); break;
+        case 25:
+            if (const auto* children = SavedChildren(e)) t.Copies.push_back(ReadSavedCopy(*children));
+            break;
+        case 41: t.EligibleKey = SavedInt(e); break;
+        case 43: t.Country = SavedText(e); break;
+        case 44: t.Lccn = SavedText(e); break;
+        case 46: t.StandardNumber = SavedText(e); break;
+        case 47: t.MarcFormat = SavedText(e); break;
+        default: break;
+        }
+    return t;
+}
+
+TSavedList ReadSavedList(const TBERValue& list)
+{
+    TSavedList saved;
+    for (const TBERValue& e : list.Items()) switch (SavedTag(e)) {
+        case 1: saved.Id = SavedInt(e); break;
+        case 2: saved.ListId = SavedText(e); break;
+        case 3: saved.Type = SavedInt(e); break;
+        case 4: saved.Binder = SavedInt(e); break;
+        case 5: saved.Scope = SavedInt(e); break;
+        case 6: saved.Currency = SavedText(e); break;
+        case 7: saved.Status = SavedInt(e); break;
+        case 8: saved.Sent = SavedText(e); break;
+        case 9: saved.Due = SavedText(e); break;
+        case 10:
+            if (const auto* children = SavedChildren(e)) saved.Titles.push_back(ReadSavedTitle(*children));
+            break;
+        default: break;
+        }
+    return saved;
+}
+
+std::string JoinIds(const std::vector<int64_t>& ids)
+{
+    std::string text;
+    for (int64_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
+int64_t NextRow(sqlite3* db, const char* table)
+{
+    TStatement next(db, (std::string("SELECT coalesce(max(id), 0) + 1 FROM ") + table).c_str());
+    return next.Step() ? next.Int(0) : 1;
+}
+
+// The titles and copies of row replaced by the saved ones; copies keep
+// their ids (4,42), new ones take the next.
+void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
+{
+    TStatement(db, "UPDATE binding_lists SET list_type = ?, binder = ?, scope = ?, status = ?, currency = ?"
+                   " WHERE id = ?")
+        .Bind(1, saved.Type)
+        .Bind(2, saved.Binder)
+        .Bind(3, saved.Scope)
+        .Bind(4, saved.Status)
+        .Bind(5, saved.Currency)
+        .Bind(6, row)
+        .Run();
+    TStatement(db, "INSERT OR REPLACE INTO binding_list_dates VALUES(?, ?, ?)")
+        .Bind(1, row)
+        .Bind(2, saved.Sent)
+        .Bind(3, saved.Due)
+        .Run();
+    TStatement(db, "DELETE FROM binding_copy_charges WHERE copy IN (SELECT c.id FROM binding_bound_copies c"
+                   " JOIN binding_list_titles t ON c.title = t.id WHERE t.list = ?)")
+        .Bind(1, row)
+        .Run();
+    TStatement(db, "DELETE FROM binding_bound_copies WHERE title IN (SELECT id FROM binding_list_titles WHERE list = ?)")
+        .Bind(1, row)
+        .Run();
+    TStatement(db, "DELETE FROM binding_list_titles WHERE list = ?").Bind(1, row).Run();
+    for (const TSavedTitle& t : saved.Titles) {
+        const int64_t titleRow = NextRow(db, "binding_list_titles");
+        const size_t dash = t.OrderLines.find(" - ");
+        const std::string order = t.OrderLines.substr(0, dash);
+        const int64_t line =
+            dash == std::string::npos ? 0 : BindingNumber(t.OrderLines.substr(dash + 3)).value_or(0);
+        TStatement(db, "INSERT INTO binding_list_titles VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                       " ?, ?)")
+            .Bind(1, titleRow)
+            .Bind(2, row)
+            .Bind(3, t.BibId)
+            .Bind(4, t.Title)
+            .Bind(5, t.Status)
+            .Bind(6, t.QelCopies)
+            .Bind(7, t.QelType)
+            .Bind(8, JoinIds(t.QelAttributes))
+            .Bind(9, t.ParticipantCopies)
+            .Bind(10, t.ParticipantType)
+            .Bind(11, JoinIds(t.ParticipantAttributes))
+            .Bind(12, t.Size)
+            .Bind(13, t.Colour)
+            .Bind(14, order)
+            .Bind(15, line)
+            .Bind(16, t.Lccn)
+            .Bind(17, t.StandardNumber)
+            .Bind(18, t.MarcFormat)
+            .Bind(19, t.Country)
+            .Bind(20, t.EligibleKey)
+            .Run();
+        for (const TSavedCopy& c : t.Copies) {
+            int64_t copyRow = c.Id;
+            if (copyRow > 0) {
+                TStatement taken(db, "SELECT 1 FROM binding_bound_copies WHERE id = ?");
+                taken.Bind(1, copyRow);
+                if (taken.Step()) copyRow = 0;  // a copy given twice keeps its first row
+            }
+            if (copyRow <= 0) copyRow = NextRow(db, "binding_bound_copies");
+            TStatement(db, "INSERT INTO binding_bound_copies VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .Bind(1, copyRow)
+                .Bind(2, titleRow)
+                .Bind(3, c.Location)
+                .Bind(4, c.Volume)
+                .Bind(5, c.Issues)
+                .Bind(6, c.Status)
+                .Bind(7, c.Barcode)
+                .Bind(8, c.NoteSheets)
+                .Bind(9, c.NoteCost)
+                .Run();
+            if (c.Correction)
+                TStatement(db, "INSERT INTO binding_copy_charges VALUES(?, ?)").Bind(1, copyRow).Bind(2, *c.Correction).Run();
+        }
+    }
+}
+
+std::vector<std::string> QualifierBarcodes(const TBERValue& qualifier)
+{
+    std::vector<std::string> barcodes;
+    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != "1.2.840.10003.10.1000.24.2" ||
+        qualifier.GetEncoding() != 0 || qualifier.IsRawContent())
+        return barcodes;
+    for (const TBERValue& e : qualifier.GetContent().Items())
+        if (SavedTag(e) == 36) barcodes.push_back(SavedText(e));
+    return barcodes;
+}
+
+TAcqRecordUpdate BindingRefused(std::string why)
+{
+    TAcqRecordUpdate result;
+    result.Condition = 1044;
+    result.AddInfo = std::move(why);
+    return result;
+}
+
 }  // namespace
 
 bool IsBindingDatabase(const std::string& name)
@@ -612,6 +871,17 @@ bool IsBindingDatabase(const std::string& name)
 
 void EnsureBindingTables(sqlite3* db)
 {
+    // What saves keep beyond the demo's own columns.
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_list_dates(list INTEGER PRIMARY KEY, sent TEXT NOT NULL,"
+                   " due TEXT NOT NULL)")
+        .Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_list_barcodes(list INTEGER NOT NULL, barcode TEXT NOT NULL,"
+                   " PRIMARY KEY(list, barcode))")
+        .Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_charges(copy INTEGER PRIMARY KEY,"
+                   " correction INTEGER NOT NULL)")
+        .Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_save_fault(id INTEGER PRIMARY KEY)").Run();
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'binding_lists'");
     if (exists.Step()) return;
     TTransaction transaction(db);
@@ -761,7 +1031,8 @@ void EnsureBindingTables(sqlite3* db)
 
 std::vector<TBERValue> BindingRecords(TCatalogue& catalogue, const std::string& database, const TBERValue& structure,
                                       const TBindingTermReader& read, const std::string& elementSetName,
-                                      const std::string& user, const std::function<void(const std::string&)>& log)
+                                      const std::string& user, const std::function<void(const std::string&)>& log,
+                                      const std::function<void(int64_t)>& lockOne)
 {
     std::string upper = database;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -784,6 +1055,7 @@ std::vector<TBERValue> BindingRecords(TCatalogue& catalogue, const std::string& 
         const TIds ids = Evaluate(structure, 0, read, [&](const TTermQuery& q) {
             return lists ? ListLeaf(db, q) : candidates ? CandidateLeaf(db, q) : EligibleLeaf(db, q);
         });
+        if (lists && ids.size() == 1 && lockOne) lockOne(*ids.begin());
         for (int64_t id : ids) {
             TBERValue content = lists ? ListRecord(db, id) : candidates ? CandidateRecord(db, id) : EligibleRecord(db, id);
             if (content.IsPresent()) records.push_back(NamedCircRecord(upper, kGRS1Oid, std::move(content)));
@@ -828,6 +1100,106 @@ TBERValue NextBindingIdResult(TCatalogue& catalogue, const TServiceUser& user)
     result[0] = TBERValue::Boolean(true);
     result[2] = TBERValue::Text(id);
     return TBERValue::Choice(2, std::move(result));
+}
+
+bool IsBindingListDatabase(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == kListsDatabase;
+}
+
+TAcqRecordUpdate UpdateBindingList(TCatalogue& catalogue, int action, const std::string& recordId,
+                                   const TBERValue& list, const TBERValue& qualifier, const void* session,
+                                   const std::string& user, const std::function<void(const std::string&)>& log)
+{
+    if (action != 1 && action != 2 && action != 5)
+        return BindingRefused("action " + std::to_string(action) + " is not supported");
+    const TSavedList saved = ReadSavedList(list);
+    int64_t row = saved.Id;
+    if (const std::optional<int64_t> given = BindingNumber(recordId); given && *given > 0) row = *given;
+    TRecordLocks& locks = catalogue.GetLocks();
+    if (action == 5) {
+        locks.Unlock(TRecordLocks::TKind::BindingList, row, session);
+        TAcqRecordUpdate released;
+        released.Success = true;
+        released.Id = row;
+        released.What = "Record released";
+        if (log) log(user + " released binding list " + std::to_string(row));
+        return released;
+    }
+    if (action == 2) {
+        if (row <= 0) return BindingRefused("no record id to replace");
+        const std::string holder = locks.HeldByOther(TRecordLocks::TKind::BindingList, row, session);
+        if (!holder.empty()) return BindingRefused(TRecordLocks::LockedText(row, holder));
+        if (!locks.IsLocked(TRecordLocks::TKind::BindingList, row))
+            return BindingRefused("record " + std::to_string(row) + " is not locked for update");
+    }
+    const std::vector<std::string> barcodes = QualifierBarcodes(qualifier);
+    TAcqRecordUpdate result;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBindingTables(db);
+        TTransaction transaction(db);
+        TStatement fault(db, "SELECT 1 FROM binding_save_fault");
+        if (fault.Step()) {
+            TStatement(db, "DELETE FROM binding_save_fault").Run();
+            transaction.Commit();
+            result = BindingRefused("the list save was refused (refused once by the test hook)");
+            return;
+        }
+        if (action == 1) {
+            if (saved.ListId.empty()) {
+                result = BindingRefused("a new list needs its list id");
+                return;
+            }
+            TStatement taken(db, "SELECT 1 FROM binding_lists WHERE list_id = ?");
+            taken.Bind(1, saved.ListId);
+            if (taken.Step()) {
+                result = BindingRefused("binding list " + saved.ListId + " exists");
+                return;
+            }
+            int year = 0, month = 0, day = 0;
+            DecodeDate(Now(), year, month, day);
+            char created[16];
+            std::snprintf(created, sizeof created, "%04d%02d%02d", year, month, day);
+            row = NextRow(db, "binding_lists");
+            TStatement(db, "INSERT INTO binding_lists VALUES(?, ?, 0, 0, 0, 0, '', ?, ?)")
+                .Bind(1, row)
+                .Bind(2, saved.ListId)
+                .Bind(3, std::to_string(year))
+                .Bind(4, std::string(created))
+                .Run();
+        } else {
+            TStatement exists(db, "SELECT 1 FROM binding_lists WHERE id = ?");
+            exists.Bind(1, row);
+            if (!exists.Step()) {
+                result = BindingRefused("record " + std::to_string(row) + " does not exist");
+                return;
+            }
+        }
+        WriteSavedList(db, saved, row);
+        for (const std::string& barcode : barcodes)
+            TStatement(db, "INSERT OR IGNORE INTO binding_list_barcodes VALUES(?, ?)").Bind(1, row).Bind(2, barcode).Run();
+        transaction.Commit();
+        result.Success = true;
+        result.Id = row;
+        result.What = action == 1 ? "Record inserted" : "Record replaced";
+        result.Returned = TBERValue::ExternalValue(kGRS1Oid, ListRecord(db, row));
+    });
+    // A saved list is given free, as a released one.
+    if (result.Success && action == 2) locks.Unlock(TRecordLocks::TKind::BindingList, row, session);
+    if (result.Success && log)
+        log(user + (action == 1 ? " inserted" : " replaced") + " binding list " + saved.ListId + " at status " +
+            std::to_string(saved.Status) + " with " + std::to_string(barcodes.size()) + " barcodes");
+    return result;
+}
+
+void RefuseNextBindingListSave(TCatalogue& catalogue)
+{
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBindingTables(db);
+        TStatement(db, "INSERT OR REPLACE INTO binding_save_fault VALUES(1)").Run();
+    });
 }
 
 }  // namespace halvex::server

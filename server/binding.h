@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
+#include "server/acq_vendor_records.h"
 #include "server/catalogue.h"
 
 struct sqlite3;
@@ -27,10 +28,28 @@ bool IsBindingDatabase(const std::string& name);
 using TBindingTermReader = std::function<TTermQuery(const TBERValue& attributesPlusTerm)>;
 
 // The records the query finds, as named records of the database.
-// elementSetName picks an invoice's lines; log gets what was read.
+// elementSetName picks an invoice's lines; log gets what was read. A
+// search of the lists that finds one list calls lockOne with its record id
+// (the session locks it when the query asked for the lock, attribute 7).
 std::vector<TBERValue> BindingRecords(TCatalogue& catalogue, const std::string& database, const TBERValue& structure,
                                       const TBindingTermReader& read, const std::string& elementSetName,
-                                      const std::string& user, const std::function<void(const std::string&)>& log);
+                                      const std::string& user, const std::function<void(const std::string&)>& log,
+                                      const std::function<void(int64_t)>& lockOne = {});
+
+bool IsBindingListDatabase(const std::string& name);
+
+// A binding list saved ("DEFAULT-QEL_BINDING_LIST"): action 1 stores a new
+// list (its list id unused) with its titles and copies; 2 replaces a list
+// the session holds locked, with the (4,36) barcodes of the qualifier kept
+// beside it, and gives the lock free; 5 releases the lock and changes
+// nothing. One transaction a save.
+TAcqRecordUpdate UpdateBindingList(TCatalogue& catalogue, int action, const std::string& recordId,
+                                   const TBERValue& list, const TBERValue& qualifier, const void* session,
+                                   const std::string& user, const std::function<void(const std::string&)>& log);
+
+// Test hook: the next insert or replace of a list
+// is refused once (a release is never refused).
+void RefuseNextBindingListSave(TCatalogue& catalogue);
 
 void EnsureBindingTables(sqlite3* db);
 

@@ -655,6 +655,13 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
                                         : Fail(saved.Condition, saved.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsBindingListDatabase(Slot(toKeep, 1).GetText())) {
+                // The customer's binding lists (binding.h).
+                const TAcqRecordUpdate saved = UpdateBindingList(catalogue, action, recordId, record.GetContent(),
+                                                                 Slot(toKeep, 4), user.Session, user.Name, user.Log);
+                outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)
+                                        : Fail(saved.Condition, saved.AddInfo, recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsAbbreviationDatabase(Slot(toKeep, 1).GetText())) {
                 const TAcqRecordUpdate saved = UpdateAbbreviation(catalogue, action, recordId, record.GetContent());
                 outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)

@@ -18,8 +18,9 @@ public:
     // Titles and authorities share the records table; holdings, items and
     // patrons have their own numbers, and so have the acquisitions vendors
     // and their job schedules, purchase orders, invoices and the fund accounts,
-    // and the customer's boxes and shipments.
-    enum class TKind { Record, Holdings, Item, Patron, Vendor, Scheduler, Order, Invoice, Account, Voucher, Credit, Shipping };
+    // and the customer's boxes and shipments and binding lists.
+    enum class TKind { Record, Holdings, Item, Patron, Vendor, Scheduler, Order, Invoice, Account, Voucher, Credit, Shipping,
+                       BindingList };
 
     // True when the record is now held by owner (also when it already was);
     // false with the holder's user name when another session holds it.

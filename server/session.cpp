@@ -1135,13 +1135,22 @@ TBERValue TServerSession::Search(const TBERValue& request)
         return PrecomputedSearch(request, [&](const TBERValue& structure) {
             std::string sets = GenericName(SlotOf(request, 8));
             if (sets.empty()) sets = GenericName(SlotOf(request, 7));
+            // A list opened for update (attribute 7 = 1) is locked for this session.
+            bool lock = false;
             return BindingRecords(
                 catalogue_, database, structure,
                 [&](const TBERValue& term) {
+                    const std::map<int, int> attributes = Attributes(SlotOf(term, 0));
+                    if (const auto seven = attributes.find(7); seven != attributes.end() && seven->second == 1)
+                        lock = true;
                     bool all = false;
                     return TermQuery(term, all);
                 },
-                sets, user_, OnLog);
+                sets, user_, OnLog, [&](int64_t id) {
+                    std::string holder;
+                    if (lock && !catalogue_.GetLocks().Lock(TRecordLocks::TKind::BindingList, id, this, user_, holder))
+                        throw ESearchError(2, TRecordLocks::LockedText(id, holder));
+                });
         });
     // A patron by its number on the catalogue's database (the catalogue opens
     // a patron it saved so): the patron information record, as the desk's

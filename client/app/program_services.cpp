@@ -2,6 +2,7 @@
 
 #include "client/app/acq_status_windows.h"
 #include "client/app/acqz_letter_services.h"
+#include "client/app/binding_window_services.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/output/receipts/receipt_print_handler.h"
 #include "client/regoffice/registration_letters.h"
@@ -619,6 +620,8 @@ void InstallProgramServices() {
     InstallAcqSearchServices();
     // Acquisitions' "Participant Blocks" (the customer's menu).
     TParticipantBlocksForm::RegisterWindow();
+    // Acquisitions' "Binding List" and "Search Binding List", and the windows the list opens.
+    InstallBindingWindowServices();
 
     // Cataloging > Load Options...: the options saved records go with.
     RegisterCatalogingCommand(cmLoadOptions, [](ui::TComponent*) { ExecuteLoadOptions(); });

@@ -15,6 +15,7 @@
 #include "platform/wordproc/document_printer.h"
 #include "platform/wordproc/odf_text_document.h"
 #include "utilities/data_path.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/private_folder.h"
 
 namespace halvex {

@@ -25,6 +25,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
+#include "utilities/language/utility_routines.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"

@@ -5,6 +5,7 @@
 #include "client/acqz/search/po_id_sorter.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/user_list.h"
+#include "client/protocol/connection/connection.h"
 #include "client/shell/window_registry.h"
 #include "utilities/int_unit.h"
 #include "utilities/string_wizard.h"

@@ -5,6 +5,7 @@
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/search/po_id_sorter.h"
 #include "client/parameters/user_list.h"
+#include "client/protocol/connection/connection.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/general_data_module.h"
 #include "client/shell/window_registry.h"

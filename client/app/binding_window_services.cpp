@@ -1,0 +1,65 @@
+#include "client/app/binding_window_services.h"
+
+#include <memory>
+
+#include "client/acqz/binding/binding_list_form.h"
+#include "client/acqz/binding/binding_list_output.h"
+#include "client/acqz/binding/binding_list_request_form.h"
+#include "client/acqz/binding/binding_window_links.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "client/shell/window_registry.h"
+
+namespace halvex {
+
+namespace {
+
+// The windows that take the list's titles, note sheets, copies and invoice
+// are opened by their class; until one is registered its command does nothing.
+class TProgramBindingWindowLinks : public IBindingWindowLinks {
+public:
+    void OpenTitleSearch(TBindingListForm& window, int32_t, TQelBindingListRecord&, const std::string&, int32_t,
+                         int32_t) override
+    {
+        Open("TBindingListTitleSearchForm", window.GetConnection(), wmAdd);
+    }
+    void OpenNoteSheet(TBindingListForm& window, TQelBoundCopyRecord&) override
+    {
+        Open("TNoteSheetForm", window.GetConnection(), wmUpdate);
+    }
+    void OpenEditCopies(TBindingListForm& window, int32_t, TQelBindingTitleRecord&, int32_t) override
+    {
+        Open("TEditBindingCopiesForm", window.GetConnection(), wmUpdate);
+    }
+    void OpenInvoiceRequest(int32_t, const std::string&) override
+    {
+        TConnectionHandler* handler = GetConnectionHandler();
+        Open("TBindingInvoiceRequestForm", handler ? handler->GetCurrentConnection() : nullptr, wmAdd);
+    }
+    // "Print List": the binder's document from the data folder's templates.
+    std::shared_ptr<IBindingListOutput> ListOutput() override
+    {
+        return std::make_shared<TQelBindingListOutputManager>();
+    }
+
+private:
+    static void Open(const char* className, TConnection* connection, int mode)
+    {
+        if (!connection) return;
+        TWindowRequest request;
+        request.ClassName = className;
+        request.Pattern = 'N';
+        request.Mode = mode;
+        request.Connection = connection;
+        OpenModuleWindow(request);
+    }
+};
+
+}  // namespace
+
+void InstallBindingWindowServices()
+{
+    RegisterBindingListWindows();
+    SetBindingWindowLinks(std::make_shared<TProgramBindingWindowLinks>());
+}
+
+}  // namespace halvex

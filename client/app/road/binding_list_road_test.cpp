@@ -1,0 +1,222 @@
+// The binding lists on the real programs by keyboard, as dora (the
+// customer profile): Qel > Search Binding List, Riverside Bindery's lists,
+// the one back from the binder opened; two of its copies marked Bound, the
+// rest received, and saved. Qel > Binding List starts a new monograph list
+// for Riverside Bindery. Then BL-2026-0001, found by its id, is held for
+// pickup, opened again and sent to the binder with a due date confirmed.
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+#include "platform/mail/desktop_mail_test_support.h"
+#include "utilities/settings/printer_configuration.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+const std::string kSearch = "Binding Lists -";
+const std::string kList = "Binding List - ";
+const std::string kRequest = "Binding List Request -";
+
+std::string FocusIn(const std::vector<TShownWindow>& windows)
+{
+    for (const auto& w : windows)
+        if (w.Active) return w.Focus;
+    return "";
+}
+
+// Tab until the control has the focus.
+bool FocusedNow(TRoad& road, const std::string& caption, const std::string& control)
+{
+    for (const auto& w : road.Windows())
+        if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
+    return false;
+}
+
+bool TabTo(TRoad& road, const std::string& caption, const std::string& control, int tabs = 40)
+{
+    // The window first: it may be opening.
+    road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind(caption, 0) == 0) return true;
+        return false;
+    });
+    for (int i = 0; i < tabs; ++i) {
+        if (FocusedNow(road, caption, control)) return true;
+        const std::string before = FocusIn(road.Windows());
+        road.Keys("Tab");
+        road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return FocusIn(windows) != before; }, 2000);
+    }
+    return WaitForFocus(road, caption, control);
+}
+
+// The Qel menu has no letter: from Acquisitions, Right to it.
+void QelEntry(TRoad& road, const std::string& caption)
+{
+    road.Keys("alt+a");
+    for (int i = 0; i < 12; ++i) {
+        bool atQel = false;
+        for (const std::string& entry : CurrentMenuEntries(road.Windows()))
+            if (entry.rfind("Binding List", 0) == 0) atQel = true;
+        if (atQel) break;
+        const std::vector<std::string> before = CurrentMenuEntries(road.Windows());
+        road.Keys("Right");
+        road.WaitUntil([&](const std::vector<TShownWindow>& w) { return CurrentMenuEntries(w) != before; }, 2000);
+    }
+    RunOpenMenuEntry(road, caption);
+}
+
+// Qel > Search Binding List: Riverside Bindery's lists, and the one back
+// from the binder opened.
+::testing::AssertionResult OpenTheListBackFromTheBinder(TRoad& road)
+{
+    QelEntry(road, "Search Binding List");
+    if (!TabTo(road, kSearch, "BinderCheckBox")) return ::testing::AssertionFailure() << "no Binder check box";
+    road.Keys("space Tab");
+    if (!WaitForFocus(road, kSearch, "BinderListBox")) return ::testing::AssertionFailure() << "no binder list";
+    // The active binders: Baltic Book Distributors, then Riverside Bindery.
+    road.Keys("Down Down space Return");
+    if (!road.WaitForShown(kSearch, "BL-2024-0008") || !WaitForFocus(road, kSearch, "ResultTree"))
+        return ::testing::AssertionFailure() << "Riverside Bindery's lists not found";
+    // Its fourth list (by record): BL-2024-0008, back from the binder.
+    road.Keys("Down Down Down Return");
+    if (!WaitForFocus(road, kList, "TitleTree")) return ::testing::AssertionFailure() << "the list did not open";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    ASSERT_TRUE(OpenTheListBackFromTheBinder(road)) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown(kList, "At Binder")) << Shown(road);
+    ASSERT_TRUE(TabTo(road, kList, "MonographCopyTree")) << Shown(road);
+    road.Keys("shift+Down");
+    ASSERT_TRUE(TabTo(road, kList, "MonographStatusCombo")) << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(TabTo(road, kList, "MonographApplyButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown(kList, "Partially Bound")) << Shown(road);
+    // The rest of the first title's copies.
+    ASSERT_TRUE(TabTo(road, kList, "ReceiveAllButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabTo(road, kList, "SaveButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM binding_bound_copies WHERE id IN (8001, 8002, 8003)"
+                                 " AND status = 4"),
+              3);
+    EXPECT_EQ(ServerScalar(road, "SELECT status FROM binding_list_titles WHERE list = 8 AND bib_id = 48"), 4);
+
+    // A new list for Riverside Bindery.
+    QelEntry(road, "Binding List");
+    ASSERT_TRUE(TabTo(road, kRequest, "BinderCombo", 10)) << road.Why() << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(road.WaitForShown(kRequest, "Riverside Bindery")) << Shown(road);
+    road.Keys("Tab Down space Tab Down space Return");
+    ASSERT_TRUE(WaitForFocus(road, kList, "InsertButton")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown(kList, "Riverside Bindery")) << Shown(road);
+    road.Keys("Escape");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active) return w.Caption.rfind(kRequest, 0) == 0;
+        return false;
+    })) << Shown(road);
+    road.Keys("Escape");
+
+    // BL-2026-0001 (Old Town Binders) by its id alone: held for pickup,
+    // then sent to the binder.
+    ASSERT_TRUE(TabTo(road, kSearch, "BinderCheckBox")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabTo(road, kSearch, "ListIdEdit")) << Shown(road);
+    road.Type("BL-2026-0001");
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, kList, "TitleTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabTo(road, kList, "HoldButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT status FROM binding_lists WHERE id = 1"), 1);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, kList, "TitleTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabTo(road, kList, "BindButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabTo(road, "Binding Confirmation -", "DueDatePicker", 5)) << road.Why() << Shown(road);
+    road.Keys("Up Return");
+    ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT status FROM binding_lists WHERE id = 1"), 2);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM binding_list_dates WHERE list = 1 AND due <> ''"), 1);
+}
+
+// soffice keeping a copy of the document it is given and writing a PDF of it.
+std::string BindingListFakeOffice(const std::string& folder)
+{
+    const std::string bin = folder + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string path = bin + "/soffice";
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
+                           "cp \"$last\" \"" + folder + "/list-copy.odt\"\n"
+                           "name=$(basename \"$last\" .odt)\n"
+                           "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n";
+    ::chmod(path.c_str(), 0755);
+    return bin;
+}
+
+std::string BindingListSlurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class BindingListPrintRoad : public ::testing::Test {
+protected:
+    void TearDown() override { setenv("PATH", path_.c_str(), 1); }
+
+    TRoad road{Programs()};
+    const std::string path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+};
+
+// "Print List" on the list back from the binder: the binder's document from
+// the program's monograph template goes through soffice to the printer.
+TEST_F(BindingListPrintRoad, PrintListSendsTheBindersDocumentToThePrinter)
+{
+    const std::string pdf = road.Folder() + "/list.pdf";
+    setenv("PATH", (BindingListFakeOffice(road.Folder()) + ":" + path_).c_str(), 1);
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    {
+        std::filesystem::create_directories(road.ConfigFolder());
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
+    }
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    ASSERT_TRUE(OpenTheListBackFromTheBinder(road)) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabTo(road, kList, "PrintListButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return BindingListSlurp(pdf) == "PDF of binding-list";
+    })) << road.Why() << Shown(road);
+    // The document soffice was given is an ODF package.
+    EXPECT_EQ(BindingListSlurp(road.Folder() + "/list-copy.odt").substr(0, 2), "PK");
+    EXPECT_TRUE(road.WaitForShown(kList, "At Binder")) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
