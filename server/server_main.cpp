@@ -22,6 +22,7 @@
 #include "server/demo_start.h"
 #include "server/acq_audit.h"
 #include "server/edi_tracker.h"
+#include "server/edifact_tracker.h"
 #include "server/demo_notes.h"
 #include "server/opac_record_extras.h"
 #include "server/holdings_records.h"
@@ -275,6 +276,7 @@ int Serve(const std::vector<std::string>& args)
         if (loaded.Patrons) std::cerr << "halvex-server: " << loaded.Patrons << " demo patrons" << std::endl;
         // The tracker's entries, read from the demo vendors' EDIFACT files.
         if (!config.empty()) LoadDemoEdiTracker(catalogue, (fs::path(config) / "edi").string());
+        LoadDemoEdifactTracker(catalogue);
         // Today's audit trail and transaction log.
         LoadDemoAcqLogs(catalogue);
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();

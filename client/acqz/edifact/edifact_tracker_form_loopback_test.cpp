@@ -1,0 +1,261 @@
+// The tracker window over the real connection to the stand-in: the chooser,
+// the pages a long list fetches, the buttons a selection sets, the job a
+// button stores, and deletes with and without their questions.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "client/acqz/edifact/edifact_request_form.h"
+#include "client/acqz/edifact/edifact_tracker_form.h"
+#include "client/acqz/edifact/edifact_tracker_records.h"
+#include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/shell/msg_disp_form.h"
+#include "components/ovel_combo_box.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
+#include "server/edi_tracker.h"
+#include "server/edifact_tracker.h"
+#include "server/sql_statement.h"
+
+namespace halvex {
+namespace {
+
+class EdifactTrackerFormLoopback : public request_test::TRequestWindowTest {
+protected:
+    void SetUp() override
+    {
+        TRequestWindowTest::SetUp();
+        server::LoadDemoEdifactTracker(server_->Catalogue());
+        connection_ = LogOn("alice", "secret");
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"TEDIFACTTrackerForm", "TEDIFACTRequestForm", "TMsgDispForm"})
+            while (ui::TForm* form = FindOpenWindow(name)) ui::TComponent::Free(form);
+        TRequestWindowTest::TearDown();
+    }
+    int64_t Scalar(const std::string& sql)
+    {
+        int64_t value = -1;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement s(db, sql.c_str());
+            if (s.Step()) value = s.Int(0);
+        });
+        return value;
+    }
+    std::string Text(const std::string& sql)
+    {
+        std::string value;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement s(db, sql.c_str());
+            if (s.Step()) value = s.Text(0);
+        });
+        return value;
+    }
+    static std::vector<std::string> Column(TEDIFACTTrackerList& list, int column)
+    {
+        std::vector<std::string> texts;
+        for (ui::TVirtualNode* n = list.Tree->GetFirst(); n; n = list.Tree->GetNext(n))
+            texts.push_back(list.Tree->GetText(n, column));
+        return texts;
+    }
+    static void Select(TEDIFACTTrackerList& list, const std::vector<int>& rows)
+    {
+        list.Tree->ClearSelection();
+        for (int row : rows) list.Tree->SetSelected(list.Tree->GetRoot(row), true);
+        list.Tree->OnClick(list.Tree);
+    }
+    static std::vector<std::string> Messages()
+    {
+        auto* messages = dynamic_cast<TMsgDispForm*>(FindOpenWindow("TMsgDispForm"));
+        return messages ? messages->GetMessages() : std::vector<std::string>{};
+    }
+    TEDIFACTTrackerForm* OpenTab(int32_t vendor, int tab)
+    {
+        TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, vendor);
+        form->ErrorLogPageControl->SetActivePageIndex(tab);
+        form->PageChange();
+        return form;
+    }
+    TConnection* connection_ = nullptr;
+};
+
+TEST_F(EdifactTrackerFormLoopback, TheChooserOpensTheVendorsTrackerOnItsInvoices)
+{
+    TEDIFACTRequestForm* chooser = TEDIFACTRequestForm::OpenRequest(connection_);
+    const std::vector<int32_t>& ids = chooser->GetVendorIds();
+    ASSERT_FALSE(ids.empty());
+    // Active vendors only, the chooser's first entry taken at once.
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 102), 0);
+    EXPECT_EQ(chooser->GetVendorId(), ids.front());
+    const auto at = std::find(ids.begin(), ids.end(), 111);
+    ASSERT_NE(at, ids.end());
+    chooser->VendorCombo->SetItemIndex(static_cast<int>(at - ids.begin()));
+    chooser->RequestButtonClick();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(FindOpenWindow("TEDIFACTRequestForm"), nullptr);
+    auto* form = dynamic_cast<TEDIFACTTrackerForm*>(FindOpenWindow("TEDIFACTTrackerForm"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetCaption(), "EDIFACT Tracker - Zenith EDI Books");
+    EXPECT_EQ(form->ErrorLogPageControl->GetActivePage()->GetCaption(), "Invoices");
+    EXPECT_EQ(Column(*form->InvoiceList, 0), (std::vector<std::string>{"INV-7520", "INV-7521", "", "INV-7522"}));
+    EXPECT_EQ(Column(*form->InvoiceList, 2),
+              (std::vector<std::string>{"Created Successfully", "Created with Errors", "Failed", "Created Successfully"}));
+    EXPECT_EQ(Column(*form->InvoiceList, 3)[0], "Zenith EDI Books");
+    // The failed one's description.
+    Select(*form->InvoiceList, {2});
+    EXPECT_NE(form->DiagnosticsMemo->GetText().find("55001"), std::string::npos) << form->DiagnosticsMemo->GetText();
+}
+
+TEST_F(EdifactTrackerFormLoopback, AVendorWithoutEntriesOrNameShowsNoRecords)
+{
+    TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 987);
+    EXPECT_EQ(form->GetCaption(), "EDIFACT Tracker - ");
+    EXPECT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 0);
+    EXPECT_EQ(form->DiagnosticsMemo->GetText(), "No Records Found");
+    EXPECT_FALSE(form->InvoiceList->UpdateInvoiceButton->GetEnabled());
+    EXPECT_FALSE(form->InvoiceList->PayInvoiceButton->GetEnabled());
+}
+
+TEST_F(EdifactTrackerFormLoopback, ALongListComesInPagesAndKeepsItsSearchAcrossTabs)
+{
+    for (int i = 1; i <= 75; ++i)
+        server::AddTrackerEntry(server_->Catalogue(),
+                                {19, 208, {{2, 't', "INV-P" + std::to_string(i)}, {10, 'i', "0"}}});
+    TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 208);
+    TEDIFACTTrackerList& list = *form->InvoiceList;
+    ASSERT_EQ(list.Tree->GetRootNodeCount(), 75);
+    TAPISearch* search = list.GetSearch();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetWindowCount(), 30u);
+    // Each page starts at the first row without its record.
+    const std::vector<std::string> ids = Column(list, 0);
+    ASSERT_EQ(ids.size(), 75u);
+    for (int i = 0; i < 75; ++i) EXPECT_EQ(ids[static_cast<size_t>(i)], "INV-P" + std::to_string(i + 1));
+
+    // Another tab and back keeps the result set; Refresh makes a new one.
+    form->ErrorLogPageControl->SetActivePageIndex(5);
+    form->PageChange();
+    form->ErrorLogPageControl->SetActivePageIndex(0);
+    form->PageChange();
+    EXPECT_EQ(list.GetSearch(), search);
+    EXPECT_EQ(list.Tree->GetRootNodeCount(), 75);
+    list.Refresh();
+    EXPECT_NE(list.GetSearch(), nullptr);
+    EXPECT_EQ(list.Tree->GetRootNodeCount(), 75);
+}
+
+TEST_F(EdifactTrackerFormLoopback, TheSelectionSetsTheButtons)
+{
+    TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 111);
+    TEDIFACTTrackerInvoicesList& invoices = *form->InvoiceList;
+    const struct {
+        int row;
+        bool update, pay, invoice, ftp;
+    } invoiceCases[] = {{0, true, true, true, false}, {1, true, false, true, false}, {2, false, false, false, true}};
+    for (const auto& c : invoiceCases) {
+        SCOPED_TRACE(c.row);
+        invoices.FTPFileCheckBox->SetChecked(true);
+        Select(invoices, {c.row});
+        EXPECT_EQ(invoices.UpdateInvoiceButton->GetEnabled(), c.update);
+        EXPECT_EQ(invoices.PayInvoiceButton->GetEnabled(), c.pay);
+        EXPECT_EQ(invoices.InvoiceCheckBox->GetEnabled(), c.invoice);
+        EXPECT_EQ(invoices.FTPFileCheckBox->GetEnabled(), c.ftp);
+    }
+
+    form = OpenTab(111, 1);
+    TEDIFACTTrackerOrdersFrame& orders = *form->OrdersFrame;
+    // Rows: 5660 and 5661 approved, 5662 needs approval, 5663 failed.
+    const struct {
+        std::vector<int> rows;
+        bool change, update, upload;
+    } orderCases[] = {
+        {{}, false, false, false},
+        {{0}, true, true, true},
+        {{0, 1}, true, false, true},
+        {{0, 2}, true, false, false},
+        {{1, 3}, true, false, false},
+    };
+    for (const auto& c : orderCases) {
+        SCOPED_TRACE(c.rows.size());
+        Select(orders, c.rows);
+        EXPECT_EQ(orders.ChangeTransmitButton->GetEnabled(), c.change);
+        EXPECT_EQ(orders.UpdateOrderButton->GetEnabled(), c.update);
+        EXPECT_EQ(orders.UploadSelectedButton->GetEnabled(), c.upload);
+    }
+    EXPECT_EQ(Column(orders, 2), (std::vector<std::string>{"Approved", "Approved", "Needs Approval", "Error Sending"}));
+
+    form = OpenTab(111, 5);
+    TEDIFACTTrackerClaimsFrame& claims = *form->ClaimsFrame;
+    EXPECT_EQ(Column(claims, 1)[0], "Zenith Quarterly v.4 no.1");
+    Select(claims, {0});
+    EXPECT_TRUE(claims.ChangeTransmitButton->GetEnabled());
+    Select(claims, {2});
+    EXPECT_FALSE(claims.ChangeTransmitButton->GetEnabled());
+}
+
+TEST_F(EdifactTrackerFormLoopback, UploadSelectedStoresAOneOffJobOfTheChosenOrders)
+{
+    TEDIFACTTrackerForm* form = OpenTab(111, 1);
+    TEDIFACTTrackerOrdersFrame& orders = *form->OrdersFrame;
+    Select(orders, {0, 1});
+    EXPECT_EQ(orders.UploadSelectedArguments(), "-v 111 -o 5660 5661");
+    orders.UploadSelectedClick();
+    EXPECT_EQ(Text("SELECT program FROM schedulers ORDER BY id DESC LIMIT 1"), "Plavo.exe");
+    EXPECT_EQ(Scalar("SELECT vendor FROM schedulers ORDER BY id DESC LIMIT 1"), 111);
+    EXPECT_TRUE(Messages().empty());
+    // Entries without an order leave the list of ids empty.
+    server::AddTrackerEntry(server_->Catalogue(), {20, 209, {{10, 'i', "1"}}});
+    form = OpenTab(209, 1);
+    Select(*form->OrdersFrame, {0});
+    EXPECT_EQ(form->OrdersFrame->UploadSelectedArguments(), "-v 209 -o");
+}
+
+TEST_F(EdifactTrackerFormLoopback, DeletesAskAsTheirListsSayAndTakeTheEntries)
+{
+    const auto entries = [this](int schema) {
+        return Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 111 AND schema = " + std::to_string(schema));
+    };
+    TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 111);
+    // A failed invoice, with its file: no question.
+    form->InvoiceList->FTPFileCheckBox->SetChecked(true);
+    Select(*form->InvoiceList, {2});
+    form->InvoiceList->Delete();
+    EXPECT_EQ(entries(19), 3);
+    EXPECT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 3);
+    // The entry a job holds is refused, and said so.
+    Select(*form->InvoiceList, {2});
+    form->InvoiceList->Delete();
+    EXPECT_EQ(entries(19), 3);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Tracker entry 4 is in use by a running EDI job"}));
+
+    form = OpenTab(111, 1);
+    Responder().ExpectMessage(ui::mrNo, "Do you really want to delete the selected order(s)?");
+    Select(*form->OrdersFrame, {0, 1});
+    form->OrdersFrame->Delete();
+    EXPECT_EQ(entries(20), 4);
+    Responder().ExpectMessage(ui::mrYes, "Do you really want to delete the selected order(s)?");
+    Select(*form->OrdersFrame, {0});
+    form->OrdersFrame->Delete();
+    EXPECT_EQ(entries(20), 3);
+
+    form = OpenTab(111, 5);
+    // No claim behind it: nothing asked.
+    Select(*form->ClaimsFrame, {2});
+    form->ClaimsFrame->Delete();
+    EXPECT_EQ(entries(28), 2);
+    Responder().ExpectMessage(ui::mrNo, "Do you really want to delete the selected claim(s)?");
+    Select(*form->ClaimsFrame, {0});
+    form->ClaimsFrame->Delete();
+    EXPECT_EQ(entries(28), 2);
+    Responder().VerifyAndClear();
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,223 @@
+#include "server/edifact_tracker.h"
+
+#include <sqlite3.h>
+
+#include <sstream>
+#include <vector>
+
+#include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/xar_pdu.h"
+#include "server/circ_wire.h"
+#include "server/edi_tracker.h"
+#include "server/sql_statement.h"
+#include "utilities/date_time.h"
+
+namespace halvex::server {
+
+// Named, not anonymous: the unity build joins this file with others.
+namespace editdel {
+
+namespace bt = ber_tables;
+
+constexpr const char* kPackagePrefix = "1.2.840.10003.9.1000.24.";
+constexpr int kDiagNoEntry = 1001;
+constexpr int kDiagInUse = 1002;
+constexpr int kDiagOrderCharged = 1003;
+// The mark of the demo's entry that a running job holds.
+constexpr int kInUseTag = 90;
+
+int PackageOf(const std::string& oid)
+{
+    if (oid.rfind(kPackagePrefix, 0) != 0) return 0;
+    const std::string tail = oid.substr(std::string(kPackagePrefix).size());
+    return tail == "13" ? 13 : tail == "14" ? 14 : tail == "15" ? 15 : tail == "16" ? 16 : tail == "17" ? 17 : 0;
+}
+
+const TBERValue& Field(const TBERValue& fields, size_t slot) { return SlotOf(fields, slot); }
+
+int64_t IntField(const TBERValue& fields, size_t slot)
+{
+    const TBERValue& v = Field(fields, slot);
+    return v.IsPresent() ? v.GetInt() : 0;
+}
+
+bool BoolField(const TBERValue& fields, size_t slot)
+{
+    const TBERValue& v = Field(fields, slot);
+    return v.IsPresent() && v.GetBool();
+}
+
+// The value of a tag in the stored "tag kind value" lines.
+std::string StoredValue(const std::string& fields, int tag)
+{
+    std::istringstream in(fields);
+    const std::string prefix = std::to_string(tag) + " ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0 && line.size() >= prefix.size() + 2) return line.substr(prefix.size() + 2);
+    return "";
+}
+
+struct TStoredEntry {
+    int64_t Id = 0;
+    int64_t Vendor = 0;
+    std::string Fields;
+};
+
+bool HasTable(sqlite3* db, const char* name)
+{
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    exists.Bind(1, std::string(name));
+    return exists.Step();
+}
+
+std::optional<TStoredEntry> FindEntry(sqlite3* db, int64_t id, int schema)
+{
+    TStatement find(db, "SELECT vendor, fields FROM edi_tracker WHERE id = ? AND schema = ?");
+    find.Bind(1, id).Bind(2, int64_t{schema});
+    if (!find.Step()) return std::nullopt;
+    return TStoredEntry{id, find.Int(0), find.Text(1)};
+}
+
+int SchemaOfPackage(int package)
+{
+    switch (package) {
+    case 13: return 19;
+    case 14: return 20;
+    case 15: return 27;
+    case 16: return 28;
+    default: return 38;
+    }
+}
+
+const TTagTable& ResultTable(int package)
+{
+    switch (package) {
+    case 13: return bt::T319;
+    case 14: return bt::T323;
+    case 15: return bt::T329;
+    case 16: return bt::T326;
+    default: return bt::T332;
+    }
+}
+
+}  // namespace editdel
+
+bool IsEdifactTrackerDeleteOid(const std::string& oid) { return editdel::PackageOf(oid) != 0; }
+
+std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request)
+{
+    using namespace editdel;
+    const int package = PackageOf(oid);
+    const TBERValue& external = SlotOf(request, 8);
+    if (package == 0 || !external.IsPresent() || external.GetDirectReference() != oid || external.IsRawContent() ||
+        external.GetContent().GetChoice() != 1)
+        return std::nullopt;
+    const TBERValue& fields = external.GetContent().GetAlternative();
+    const int schema = SchemaOfPackage(package);
+    std::vector<TBERValue> diagnostics;
+    bool done = false;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement(db, "CREATE TABLE IF NOT EXISTS edi_tracker(id INTEGER PRIMARY KEY, schema INTEGER NOT NULL,"
+                       " vendor INTEGER NOT NULL, fields TEXT NOT NULL)")
+            .Run();
+        TTransaction transaction(db);
+        // The entries the request names: by entry id, or a claim's or order's entries by that id.
+        std::vector<TStoredEntry> entries;
+        const int64_t first = IntField(fields, 0), second = IntField(fields, 1);
+        const bool byClaim = package == 16 && second != 0;
+        const bool byOrder = package == 14 && second != 0;
+        if (byClaim || byOrder) {
+            TStatement all(db, "SELECT id, vendor, fields FROM edi_tracker WHERE schema = ?");
+            all.Bind(1, int64_t{schema});
+            const int tag = byClaim ? 11 : 3;
+            while (all.Step())
+                if (StoredValue(all.Text(2), tag) == std::to_string(second))
+                    entries.push_back({all.Int(0), all.Int(1), all.Text(2)});
+            if (byOrder && first != 0 && entries.empty())
+                if (auto entry = FindEntry(db, first, schema)) entries.push_back(*entry);
+        } else {
+            const int64_t id = first != 0 ? first : second;
+            if (auto entry = FindEntry(db, id, schema)) entries.push_back(*entry);
+        }
+        if (entries.empty() && !byClaim) {
+            diagnostics.push_back(circ_wire::DiagRec(kDiagNoEntry, "No tracker entry " + std::to_string(first != 0 ? first : second)));
+            return;
+        }
+        for (const TStoredEntry& e : entries)
+            if (StoredValue(e.Fields, kInUseTag) == "1") {
+                diagnostics.push_back(circ_wire::DiagRec(
+                    kDiagInUse, "Tracker entry " + std::to_string(e.Id) + " is in use by a running EDI job"));
+                return;
+            }
+        if (byOrder && BoolField(fields, 2) && HasTable(db, "orders")) {
+            TStatement charged(db, "SELECT COUNT(*) FROM order_encumbrances WHERE order_id = ?");
+            charged.Bind(1, second);
+            if (charged.Step() && charged.Int(0) > 0) {
+                // Its encumbrances go back through the order window, not here.
+                diagnostics.push_back(circ_wire::DiagRec(
+                    kDiagOrderCharged, "Order " + std::to_string(second) + " has encumbrances and was not deleted"));
+                return;
+            }
+            TStatement(db, "DELETE FROM order_lines WHERE order_id = ?").Bind(1, second).Run();
+            TStatement(db, "DELETE FROM orders WHERE id = ?").Bind(1, second).Run();
+        }
+        if (byClaim && BoolField(fields, 2) && HasTable(db, "grs1_records"))
+            TStatement(db, "DELETE FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND id = ?").Bind(1, second).Run();
+        if (package == 13 && second != 0 && BoolField(fields, 2) && HasTable(db, "invoices")) {
+            const std::string number = StoredValue(entries.front().Fields, 2);
+            TStatement find(db, "SELECT id FROM invoices WHERE vendor = ? AND number = ?");
+            find.Bind(1, entries.front().Vendor).Bind(2, number);
+            if (find.Step()) {
+                const int64_t invoice = find.Int(0);
+                TStatement(db, "DELETE FROM invoice_lines WHERE invoice_id = ?").Bind(1, invoice).Run();
+                TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, invoice).Run();
+            }
+        }
+        for (const TStoredEntry& e : entries) TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, e.Id).Run();
+        transaction.Commit();
+        done = true;
+    });
+    TBERValue part = TBERValue::Sequence(ResultTable(package));
+    part[0] = TBERValue::Boolean(done);
+    if (!diagnostics.empty()) part[1] = TBERValue::SequenceOf(std::move(diagnostics));
+    return TBERValue::Choice(2, std::move(part));
+}
+
+int LoadDemoEdifactTracker(TCatalogue& catalogue)
+{
+    constexpr int64_t kVendor = 111;
+    bool empty = true;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement(db, "CREATE TABLE IF NOT EXISTS edi_tracker(id INTEGER PRIMARY KEY, schema INTEGER NOT NULL,"
+                       " vendor INTEGER NOT NULL, fields TEXT NOT NULL)")
+            .Run();
+        TStatement count(db, "SELECT COUNT(*) FROM edi_tracker WHERE vendor = ?");
+        count.Bind(1, kVendor);
+        empty = count.Step() && count.Int(0) == 0;
+    });
+    if (!empty) return 0;
+    const std::string day = FormatDateTime("yyyymmdd", halvex::Date()) + "093000";
+    const auto i = [](int tag, int64_t v) { return TTrackerField{tag, 'i', std::to_string(v)}; };
+    const auto t = [](int tag, std::string v) { return TTrackerField{tag, 't', std::move(v)}; };
+    const auto d = [&day](int tag) { return TTrackerField{tag, 'd', day}; };
+    const std::vector<TTrackerEntry> entries = {
+        // Invoices created, created with errors, failed; the last one a job holds.
+        {19, kVendor, {t(2, "INV-7520"), t(7, "20240301"), i(10, 0), t(24, "invoic-111-a.edi")}},
+        {19, kVendor, {t(2, "INV-7521"), t(7, "20240302"), i(10, 1), i(5, 3), t(6, "ZEN-9"), t(24, "invoic-111-a.edi")}},
+        {19, kVendor, {t(2, ""), i(10, 2), i(5, 1), t(6, "55001"), t(24, "invoic-111-b.edi")}},
+        {19, kVendor, {t(2, "INV-7522"), t(7, "20240304"), i(10, 0), t(24, "invoic-111-c.edi"), i(90, 1)}},
+        // Orders: two approved, one needing approval, one that failed to go out.
+        {20, kVendor, {i(3, 5660), t(30, "5660"), i(10, 1), d(8)}},
+        {20, kVendor, {i(3, 5661), t(30, "5661"), i(10, 1), d(8)}},
+        {20, kVendor, {i(3, 5662), t(30, "5662"), i(10, 0), d(8)}},
+        {20, kVendor, {i(3, 5663), t(30, "5663"), i(10, 2), i(5, 8), t(6, "vendor 111"), d(8)}},
+        // Claims: not transmitted, error sending, and one without a claim.
+        {28, kVendor, {i(11, 9101), t(9, "Zenith Quarterly"), t(13, "v.4 no.1"), i(10, 0), d(12)}},
+        {28, kVendor, {i(11, 9102), t(9, "Zenith Quarterly"), t(13, "v.4 no.2"), i(10, 1), i(5, 7), d(12)}},
+        {28, kVendor, {t(9, "Zenith Review"), t(13, "no.7"), i(10, 1), d(12)}},
+    };
+    for (const TTrackerEntry& e : entries) AddTrackerEntry(catalogue, e);
+    return static_cast<int>(entries.size());
+}
+
+}  // namespace halvex::server

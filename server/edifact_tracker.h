@@ -1,0 +1,28 @@
+#pragma once
+// The EDIFACT tracker's deletes (private packages .13 to .17): each takes
+// the entry out of edi_tracker and, as asked, what stands behind it: the
+// invoice, the order, the serial claim. The vendor's FTP files are not
+// kept by the stand-in, so the file flags change nothing. One change, one
+// transaction. An entry carrying the "in use" mark (tag 90) is refused.
+
+#include <optional>
+#include <string>
+
+#include "client/protocol/ber/ber_codec.h"
+#include "server/catalogue.h"
+
+namespace halvex::server {
+
+// The taskPackage alternative ([1] outcome, [2] diagnostics); nullopt when
+// the request holds no request part.
+std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request);
+
+// Whether the package is one of the tracker's deletes.
+bool IsEdifactTrackerDeleteOid(const std::string& oid);
+
+// The demo's tracker of vendor 111 (Zenith EDI Books): invoices, orders and
+// claims in every status, one entry refused on delete. Once: nothing when
+// the vendor has entries. The count stored.
+int LoadDemoEdifactTracker(TCatalogue& catalogue);
+
+}  // namespace halvex::server
