@@ -102,6 +102,26 @@ const TTagTable& ResultTable(int package)
 
 }  // namespace editdel
 
+namespace editdel {
+
+void RemoveQueued(sqlite3* db, int schema, int tag, int64_t id)
+{
+    TStatement(db, "CREATE TABLE IF NOT EXISTS edi_tracker(id INTEGER PRIMARY KEY, schema INTEGER NOT NULL,"
+                   " vendor INTEGER NOT NULL, fields TEXT NOT NULL)")
+        .Run();
+    std::vector<int64_t> gone;
+    TStatement all(db, "SELECT id, fields FROM edi_tracker WHERE schema = ?");
+    all.Bind(1, int64_t{schema});
+    while (all.Step())
+        if (StoredValue(all.Text(1), tag) == std::to_string(id)) gone.push_back(all.Int(0));
+    for (const int64_t entry : gone) TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, entry).Run();
+}
+
+}  // namespace editdel
+
+void RemoveQueuedOrderEntries(sqlite3* db, int64_t orderId) { editdel::RemoveQueued(db, 22, 3, orderId); }
+void RemoveQueuedClaimEntries(sqlite3* db, int64_t claimId) { editdel::RemoveQueued(db, 29, 11, claimId); }
+
 bool IsEdifactTrackerDeleteOid(const std::string& oid) { return editdel::PackageOf(oid) != 0; }
 
 std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request)
@@ -215,6 +235,10 @@ int LoadDemoEdifactTracker(TCatalogue& catalogue)
         {28, kVendor, {i(11, 9101), t(9, "Zenith Quarterly"), t(13, "v.4 no.1"), i(10, 0), d(12)}},
         {28, kVendor, {i(11, 9102), t(9, "Zenith Quarterly"), t(13, "v.4 no.2"), i(10, 1), i(5, 7), d(12)}},
         {28, kVendor, {t(9, "Zenith Review"), t(13, "no.7"), i(10, 1), d(12)}},
+        // The print queues: order 5022 and one whose order is gone; claims of two vendors' titles.
+        {22, kVendor, {i(3, 5022), t(30, "ED-5022"), d(8)}},
+        {22, kVendor, {i(3, 5669), t(30, "5669"), d(8)}},
+        {29, kVendor, {i(11, 9103), t(9, "Zenith Quarterly"), t(13, "v.4 no.3"), d(12)}},
     };
     for (const TTrackerEntry& e : entries) AddTrackerEntry(catalogue, e);
     return static_cast<int>(entries.size());

@@ -5,6 +5,9 @@
 // kept by the stand-in, so the file flags change nothing. One change, one
 // transaction. An entry carrying the "in use" mark (tag 90) is refused.
 
+#include <sqlite3.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +19,11 @@ namespace halvex::server {
 // The taskPackage alternative ([1] outcome, [2] diagnostics); nullopt when
 // the request holds no request part.
 std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request);
+
+// The print queues: the entries of an order set as ordered from the queue
+// (mode 2), of a claim marked sent. Inside the caller's transaction.
+void RemoveQueuedOrderEntries(sqlite3* db, int64_t orderId);
+void RemoveQueuedClaimEntries(sqlite3* db, int64_t claimId);
 
 // Whether the package is one of the tracker's deletes.
 bool IsEdifactTrackerDeleteOid(const std::string& oid);

@@ -1,5 +1,7 @@
 #include "server/orders.h"
 
+#include "server/edifact_tracker.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -936,7 +938,9 @@ TBERValue SetOrdered(sqlite3* db, const TOrderDeskCaller& caller, const TBERValu
         std::optional<TOrder> order = LoadOrder(db, IntOf(pair, bt::T281, 1, -1));
         if (!order) continue;
         const int64_t institution = InstitutionOfLocation(caller.Parameters, IntOf(order->Header, bt::T273, 27, -1));
-        if (kind == 0 && order->States.count(kApproved)) {
+        // Mode 2: printed from the EDIFACT print queue, which it leaves.
+        if (kind == 2) RemoveQueuedOrderEntries(db, order->Id);
+        if ((kind == 0 || kind == 2) && order->States.count(kApproved)) {
             const int64_t ordered = FirstStatusOfType(statuses, institution, kTypeOrdered);
             order->States.erase(kApproved);
             order->States.erase(kNeedsApproval);

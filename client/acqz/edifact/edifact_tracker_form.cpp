@@ -1,18 +1,28 @@
 #include "client/acqz/edifact/edifact_tracker_form.h"
 
+#include <exception>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "client/acqz/claims/claim_exports.h"
 #include "client/acqz/claims/claim_records.h"
+#include "client/acqz/edifact/edi_order_printer.h"
+#include "client/acqz/edifact/edifact_print_frames.h"
 #include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/orders/po_modify_request.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/acqz/orders/send/summary_order_letters.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/shared/scheduler_record.h"
+#include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
+#include "client/output/record_output.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/acqz_task_packages.h"
@@ -20,8 +30,10 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/management/record_commands.h"
+#include "client/protocol/management/record_manager.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
+#include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_message.h"
 #include "client/shell/msg_disp_form.h"
@@ -33,8 +45,10 @@
 #include "platform/ui/whats_this.h"
 #include "utilities/algorithms.h"
 #include "utilities/date_time.h"
+#include "utilities/exceptions.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/message_interface.h"
 
 namespace halvex {
 
@@ -76,7 +90,8 @@ TAPISearchPtr LockedTermSearch(TConnection& connection, const char* database, in
 
 }  // namespace
 
-bool RequestEdifactJob(TConnection* connection, const std::string& program, const std::string& arguments)
+bool RequestEdifactJob(TConnection* connection, const std::string& program, const std::string& arguments,
+                       const std::function<void()>& beforeMessages)
 {
     if (!connection) return false;
     auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
@@ -88,6 +103,7 @@ bool RequestEdifactJob(TConnection* connection, const std::string& program, cons
         TSimpleRecordManager manager(SearchConnectionOf(*connection), kSchedulerDatabase, messages->GetReporter());
         stored = manager.InsertRecord(&job);
     }
+    if (stored && beforeMessages) beforeMessages();
     ShowOrFreeTrackerMessages(messages);
     return stored;
 }
@@ -525,7 +541,7 @@ void TEDIFACTTrackerOrdersFrame::ChangeTransmitClick()
     if (method >= 0 && connection_) {
         for (TEdifactTrackerRecord* r : SelectedRecords()) {
             const int32_t orderId = static_cast<TEdifactOrderRecord*>(r)->GetOrderId();
-            TAPISearchPtr search = LockedTermSearch(*connection_, "DEFAULT-ORDERS", 5012, orderId, "");
+            TAPISearchPtr search = LockedTermSearch(*connection_, "DEFAULT-ORDERS", 5012, orderId, kPurchaseOrderSyntax);
             auto* order = search->Failed() ? nullptr : dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1));
             if (!order) {
                 ui::MessageDlg(Message(TransmitNotUpdated), ui::TMsgDlgType::mtInformation, ui::mbOK);
@@ -629,19 +645,8 @@ void TEDIFACTTrackerClaimsFrame::SetButtons()
 
 void TEDIFACTTrackerClaimsFrame::UploadClaimsClick()
 {
-    if (!connection_) return;
     // The list is refreshed before the messages show.
-    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
-    TSchedulerRecord job;
-    job.SetProgramName(kClaimTransmissionProgram);
-    job.SetArguments("-v " + std::to_string(vendorId_));
-    bool stored = false;
-    {
-        TSimpleRecordManager manager(SearchConnectionOf(*connection_), kSchedulerDatabase, messages->GetReporter());
-        stored = manager.InsertRecord(&job);
-    }
-    if (stored) Refresh();
-    ShowOrFreeTrackerMessages(messages);
+    RequestEdifactJob(connection_, kClaimTransmissionProgram, "-v " + std::to_string(vendorId_), [this] { Refresh(); });
 }
 
 void TEDIFACTTrackerClaimsFrame::ChangeTransmitClick()
@@ -787,9 +792,7 @@ TEDIFACTTrackerForm::TEDIFACTTrackerForm(ui::TComponent* owner) : THalvexForm(ow
     };
     InvoiceList = static_cast<TEDIFACTTrackerInvoicesList*>(place(InvoicesTab, new TEDIFACTTrackerInvoicesList(InvoicesTab)));
     OrdersFrame = static_cast<TEDIFACTTrackerOrdersFrame*>(place(OrdersTab, new TEDIFACTTrackerOrdersFrame(OrdersTab)));
-    PrintFrame = static_cast<TEDIFACTTrackerEntriesFrame*>(
-        place(PrintOrdersTab, new TEDIFACTTrackerEntriesFrame(PrintOrdersTab, "EDIFACTTrackerPrintFrame",
-                                                              "DEFAULT-EDIPRINT", kEdifactPrintOrderSchema)));
+    PrintFrame = static_cast<TEDIFACTTrackerPrintFrame*>(place(PrintOrdersTab, new TEDIFACTTrackerPrintFrame(PrintOrdersTab)));
     MARCOrdersFrame = static_cast<TEDIFACTTrackerEntriesFrame*>(
         place(MARCOrdersTab, new TEDIFACTTrackerEntriesFrame(MARCOrdersTab, "EDIFACTTrackerMARCOrdersFrame",
                                                              "DEFAULT-EDIMARCORDER", kEdifactMARCOrderSchema)));
@@ -797,9 +800,8 @@ TEDIFACTTrackerForm::TEDIFACTTrackerForm(ui::TComponent* owner) : THalvexForm(ow
         OrderResponsesTab, new TEDIFACTTrackerEntriesFrame(OrderResponsesTab, "EDITrackerOrderResponsesFrame",
                                                            "DEFAULT-EDIORDERRESPONSE", kEdifactOrderResponseSchema)));
     ClaimsFrame = static_cast<TEDIFACTTrackerClaimsFrame*>(place(ClaimsTab, new TEDIFACTTrackerClaimsFrame(ClaimsTab)));
-    ClaimPrintFrame = static_cast<TEDIFACTTrackerEntriesFrame*>(
-        place(ClaimsPrintTab, new TEDIFACTTrackerEntriesFrame(ClaimsPrintTab, "EDIFACTTrackerClaimPrintFrame",
-                                                              "DEFAULT-EDIPRINTCLAIM", kEdifactPrintClaimSchema)));
+    ClaimPrintFrame = static_cast<TEDIFACTTrackerClaimPrintFrame*>(
+        place(ClaimsPrintTab, new TEDIFACTTrackerClaimPrintFrame(ClaimsPrintTab)));
     DiagnosticsMemo = new ui::TMemo(this);
     DiagnosticsMemo->SetName("DiagnosticsMemo");
     DiagnosticsMemo->SetReadOnly(true);
@@ -859,6 +861,248 @@ void TEDIFACTTrackerForm::PageChange()
 {
     DiagnosticsMemo->SetText("");
     LoadActiveTab();
+}
+
+// --- the print queues ---------------------------------------------------------------
+int TEDIOrderPrinter::AddOrder(int32_t orderId)
+{
+    ids_.push_back(orderId);
+    return static_cast<int>(ids_.size()) - 1;
+}
+
+std::vector<int32_t> TEDIOrderPrinter::Print()
+{
+    // Without a way to print, nothing was printed.
+    if (!connection_ || !GetRecordOutput()) return {};
+    std::vector<TPartialPtr<TXarRecAcqzPO>> orders;
+    std::vector<int32_t> printed;
+    const auto sink = std::make_shared<TMessageSink>();
+    for (const int32_t id : ids_) {
+        TPartialPtr<TXarRecAcqzPO> order;
+        try {
+            TAPISearchPtr search =
+                TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "DEFAULT-ORDERS", 1, 5012, std::to_string(id));
+            search->GetSearchRequest().SetString(5, kPurchaseOrderSyntax);
+            search->GetPresentRequest().SetPreferredRecordSyntax(kPurchaseOrderSyntax);
+            search->Execute();
+            if (search->Failed() || !dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1))) continue;
+            TPartialPtr<TXarRecord> taken = search->ExtractRecord(1);
+            order.reset(static_cast<TXarRecAcqzPO*>(taken.release()));
+        } catch (const std::exception&) {
+            continue;
+        }
+        auto vendor = MakePartial<TVendorRecord>();
+        vendor->SetVendorId(order->VendorId);
+        TRecordManager manager(SearchConnectionOf(*connection_), std::move(vendor), sink);
+        manager.OpenRecord();
+        auto* opened = manager.GetState() == rsOpen ? dynamic_cast<TVendorRecord*>(manager.GetRecord()) : nullptr;
+        if (!opened) continue;
+        // The manager keeps its record; the order gets its own copy.
+        order->SetVendorRecord(MakePartial<TVendorRecord>(GRS1RecordSyntax, *opened->GetRoot()->GetElementList(), nullptr));
+        orders.push_back(std::move(order));
+        printed.push_back(id);
+    }
+    if (orders.empty()) return {};
+    const bool cancelled = SendOrderLetters(std::move(orders), connection_, 0, "", false, "");
+    return cancelled ? std::vector<int32_t>{} : printed;
+}
+
+
+namespace {
+
+ui::TButton* PrintQueueButton(ui::TComponent* owner, std::function<void()> click)
+{
+    auto* button = new ui::TButton(owner);
+    button->SetName("PrintButton");
+    button->SetCaption("&Print");
+    button->SetEnabled(false);
+    button->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
+    return button;
+}
+
+void PrintQueueLayout(TEDIFACTTrackerList& list, ui::TButton* print)
+{
+    list.DeleteButton->SetEnabled(false);
+    auto& column = list.SetColumnLayout();
+    column.Add(list.Tree, 1);
+    auto& buttons = column.AddRow();
+    buttons.Add(list.RefreshButton);
+    buttons.AddStretch();
+    buttons.Add(list.DeleteButton);
+    buttons.Add(print);
+}
+
+void PrintQueueError(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
+
+}  // namespace
+
+// --- orders ---------------------------------------------------------------------
+
+TEDIFACTTrackerPrintFrame::TEDIFACTTrackerPrintFrame(ui::TComponent* owner)
+    : TEDIFACTTrackerList(owner, "EDIFACTTrackerPrintFrame", "DEFAULT-EDIPRINT",
+                          {{"PO ID", 140}, {"Date", 160}, {"Vendor", 200}})
+{
+    Tree->SetName("PrintOrdersTree");
+    PrintButton = PrintQueueButton(this, [this] { PrintClick(); });
+    PrintQueueLayout(*this, PrintButton);
+}
+
+std::string TEDIFACTTrackerPrintFrame::RecordText(TEdifactTrackerRecord& record, int column)
+{
+    auto& order = static_cast<TEdifactPrintOrderRecord&>(record);
+    switch (column) {
+    case 0: return order.GetOrderNumber();
+    case 1: return DateText(order.GetDate());
+    case 2: return VendorName(order.GetVendorId());
+    default: return "";
+    }
+}
+
+void TEDIFACTTrackerPrintFrame::SetButtons()
+{
+    const bool any = SelectedCount() > 0;
+    PrintButton->SetEnabled(any);
+    DeleteButton->SetEnabled(any);
+}
+
+void TEDIFACTTrackerPrintFrame::PrintClick()
+{
+    TEDIOrderPrinter printer(connection_);
+    for (TEdifactTrackerRecord* r : SelectedRecords())
+        printer.AddOrder(static_cast<TEdifactPrintOrderRecord*>(r)->GetOrderId());
+    // Only what was printed leaves the queue.
+    const std::vector<int32_t> printed = printer.Print();
+    if (!printed.empty()) SetOrdered(printed);
+}
+
+void TEDIFACTTrackerPrintFrame::Delete()
+{
+    std::vector<int32_t> ids;
+    for (TEdifactTrackerRecord* r : SelectedRecords()) ids.push_back(static_cast<TEdifactPrintOrderRecord*>(r)->GetOrderId());
+    if (!ids.empty()) SetOrdered(ids);
+}
+
+void TEDIFACTTrackerPrintFrame::SetOrdered(const std::vector<int32_t>& orderIds)
+{
+    if (!connection_) return;
+    try {
+        std::vector<std::unique_ptr<TXarOrdersToSetData>> pairs;
+        std::vector<TXarOrdersToSetData*> list;
+        for (const int32_t id : orderIds) {
+            pairs.push_back(std::make_unique<TXarOrdersToSetData>(id, 0));
+            list.push_back(pairs.back().get());
+        }
+        TXarSetOrderedPORequest request(connection_, 2, list);
+        std::unique_ptr<TXarMessage> reply = connection_->SendRequest(request);
+        if (auto* added = dynamic_cast<TXarAddResponse*>(reply.get())) {
+            if (added->Succeeded())
+                Refresh();
+            else
+                PrintQueueError(added->GetDiagnosticText());
+        } else if (auto* error = dynamic_cast<TXarError*>(reply.get())) {
+            PrintQueueError(error->GetText());
+        } else {
+            PrintQueueError("Send order received invalid PDU: " + (reply ? reply->ClassName() : std::string("nil")));
+        }
+    } catch (const std::exception& e) {
+        PrintQueueError(DescribeException(e));
+    }
+}
+
+// --- claims ---------------------------------------------------------------------
+
+TEDIFACTTrackerClaimPrintFrame::TEDIFACTTrackerClaimPrintFrame(ui::TComponent* owner)
+    : TEDIFACTTrackerList(owner, "EDIFACTTrackerClaimPrintFrame", "DEFAULT-EDIPRINTCLAIM",
+                          {{"Claim ID", 80}, {"Title/Issue", 260}, {"Date", 160}, {"Vendor", 180}})
+{
+    Tree->SetName("ClaimPrintTree");
+    PrintOk = new TMessageString(this, "PrintOk", "vendors were queued for printing. Did all letters print OK?");
+    LettersTo = new TMessageString(this, "LettersTo", "Letters To");
+    CheckPrinter = new TMessageString(this, "CheckPrinter",
+                                      "Please check the status of your printer and try again. Report to the "
+                                      "administrator in case of repeated failure.");
+    NoClaimsToTransmit = new TMessageString(this, "NoClaimsToTransmit", "There are no outstanding claims to transmit.");
+    PrintButton = PrintQueueButton(this, [this] { PrintClick(); });
+    PrintQueueLayout(*this, PrintButton);
+}
+
+std::string TEDIFACTTrackerClaimPrintFrame::RecordText(TEdifactTrackerRecord& record, int column)
+{
+    auto& claim = static_cast<TEdifactPrintClaimRecord&>(record);
+    switch (column) {
+    case 0: return std::to_string(claim.GetClaimId());
+    case 1: return claim.GetTitle() + " " + claim.GetIssue();
+    case 2: return DateText(claim.GetDate());
+    case 3: return VendorName(claim.GetVendorId());
+    default: return "";
+    }
+}
+
+void TEDIFACTTrackerClaimPrintFrame::SetButtons()
+{
+    const bool any = SelectedCount() > 0;
+    PrintButton->SetEnabled(any);
+    DeleteButton->SetEnabled(any);
+}
+
+std::vector<TPartialPtr<TSerialClaimRecord>> TEDIFACTTrackerClaimPrintFrame::FetchClaims(bool withLock)
+{
+    std::vector<TPartialPtr<TSerialClaimRecord>> claims;
+    if (!connection_) return claims;
+    for (TEdifactTrackerRecord* r : SelectedRecords()) {
+        const int32_t id = static_cast<TEdifactPrintClaimRecord*>(r)->GetClaimId();
+        TAPISearchPtr search =
+            TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), kSerialClaimDatabase, 1, 5100, std::to_string(id));
+        if (withLock) search->GetSearchRequest().GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 1));
+        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+        search->Execute();
+        if (search->Failed() || !dynamic_cast<TSerialClaimRecord*>(search->FindRecord(1))) continue;
+        TPartialPtr<TXarRecord> taken = search->ExtractRecord(1);
+        claims.emplace_back(static_cast<TSerialClaimRecord*>(taken.release()));
+    }
+    return claims;
+}
+
+void TEDIFACTTrackerClaimPrintFrame::PrintClick()
+{
+    if (SelectedCount() == 0) return;
+    // Printing changes nothing on the server: the claims are read unlocked.
+    std::vector<TPartialPtr<TSerialClaimRecord>> claims = FetchClaims(false);
+    if (claims.empty()) {
+        ui::MessageDlg(Message(NoClaimsToTransmit), ui::TMsgDlgType::mtInformation, ui::mbOK);
+        return;
+    }
+    std::set<int32_t> vendors;
+    // The data set owns its claims: copies of the fetched ones.
+    std::vector<std::unique_ptr<TObject>> held;
+    for (auto& claim : claims) {
+        vendors.insert(claim->GetVendorId());
+        held.push_back(std::make_unique<TSerialClaimRecord>(GRS1RecordSyntax, *claim->GetRoot()->GetElementList(), nullptr));
+    }
+    if (const std::shared_ptr<IRecordOutput> output = GetRecordOutput())
+        output->Print(std::make_shared<TExportSerialClaimRecords>(std::move(held), connection_), false);
+    const std::string question = Message(LettersTo) + " " + std::to_string(vendors.size()) + " " + Message(PrintOk);
+    if (ui::MessageDlg(question, ui::TMsgDlgType::mtConfirmation, ui::mbYesNo) == ui::mrYes)
+        Delete();
+    else
+        ui::MessageDlg(Message(CheckPrinter), ui::TMsgDlgType::mtWarning, ui::mbOK);
+}
+
+void TEDIFACTTrackerClaimPrintFrame::Delete()
+{
+    if (SelectedCount() == 0 || !connection_) return;
+    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+    for (auto& claim : FetchClaims(true)) {
+        claim->SetStatus(3);
+        TSimpleRecordManager manager(SearchConnectionOf(*connection_), kSerialClaimDatabase, messages->GetReporter());
+        manager.UpdateRecord(claim.get());
+    }
+    if (messages->GetMessageCount() > 0)
+        messages->ShowIfNotEmpty();
+    else
+        ui::TComponent::Free(messages);
+    Refresh();
 }
 
 }  // namespace halvex

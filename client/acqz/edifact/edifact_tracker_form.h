@@ -6,6 +6,7 @@
 // transmit-method changes use the window's own connection.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 namespace halvex {
 
 class TConnection;
+class TEDIFACTTrackerClaimPrintFrame;
+class TEDIFACTTrackerPrintFrame;
 class TEdifactTrackerRecord;
 class TMessageString;
 class TMsgDispForm;
@@ -38,8 +41,10 @@ inline constexpr int kEdifactTrackerFetchCount = 30;
 inline constexpr int kEdifactTrackerUse = 5057;
 
 // Inserts a one-off scheduler record for the job; reports go to a
-// "Messages" window shown when it holds any. True when it was stored.
-bool RequestEdifactJob(TConnection* connection, const std::string& program, const std::string& arguments);
+// "Messages" window shown when it holds any (after beforeMessages, run once
+// it was stored). True when it was stored.
+bool RequestEdifactJob(TConnection* connection, const std::string& program, const std::string& arguments,
+                       const std::function<void()>& beforeMessages = {});
 
 // Sends a tracker delete and adds its diagnostics to messages: only a reply
 // whose package is the request's counts. A transport failure, or a refusal
@@ -85,7 +90,7 @@ protected:
     virtual void SetButtons() = 0;
     virtual void Delete() = 0;
     // The list's click: the first entry's description, then the buttons.
-    void ListClick();
+    virtual void ListClick();
     bool RequestJob(const char* program, const std::string& arguments);
     std::string DateText(double value) const;
 
@@ -215,11 +220,11 @@ public:
     ui::TTabSheet* ClaimsPrintTab;
     TEDIFACTTrackerInvoicesList* InvoiceList;
     TEDIFACTTrackerOrdersFrame* OrdersFrame;
-    TEDIFACTTrackerEntriesFrame* PrintFrame;
+    TEDIFACTTrackerPrintFrame* PrintFrame;
     TEDIFACTTrackerEntriesFrame* MARCOrdersFrame;
     TEDIFACTTrackerEntriesFrame* OrderResponsesFrame;
     TEDIFACTTrackerClaimsFrame* ClaimsFrame;
-    TEDIFACTTrackerEntriesFrame* ClaimPrintFrame;
+    TEDIFACTTrackerClaimPrintFrame* ClaimPrintFrame;
     ui::TMemo* DiagnosticsMemo;
     ui::TButton* CloseButton;
 

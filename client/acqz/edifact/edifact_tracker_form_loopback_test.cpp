@@ -9,10 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "client/acqz/claims/claim_records.h"
+#include "client/acqz/edifact/edifact_print_frames.h"
 #include "client/acqz/edifact/edifact_request_form.h"
+#include "client/acqz/orders/po_record.h"
+#include "client/acqz/orders/po_send_orders.h"
+#include "client/acqz/shared/vendor_record.h"
+#include "client/protocol/add_response.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
 #include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/output/record_output_test_support.h"
+#include "client/protocol/management/record_commands.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
@@ -30,6 +38,12 @@ protected:
     void SetUp() override
     {
         TRequestWindowTest::SetUp();
+        // As the program does at start.
+        RegisterClaimRecordClasses();
+        RegisterAcquisitionsAddResponse();
+        RegisterPurchaseOrderRecordClass();
+        RegisterVendorRecordClasses();
+        RegisterSendOrdersResponse();
         server::LoadDemoEdifactTracker(server_->Catalogue());
         connection_ = LogOn("alice", "secret");
     }
@@ -255,6 +269,88 @@ TEST_F(EdifactTrackerFormLoopback, DeletesAskAsTheirListsSayAndTakeTheEntries)
     form->ClaimsFrame->Delete();
     EXPECT_EQ(entries(28), 2);
     Responder().VerifyAndClear();
+}
+
+// A print whose window was closed without OK.
+class TCancelledPrint : public output_test::TRecordingRecordOutput {
+public:
+    bool IsPrintCancelled() const override { return true; }
+};
+
+TEST_F(EdifactTrackerFormLoopback, PrintedOrdersLeaveTheQueueAndOnlyThose)
+{
+    for (int order : {5001, 5016, 5023, 5669})
+        server::AddTrackerEntry(server_->Catalogue(),
+                                {22, 207, {{3, 'i', std::to_string(order)}, {30, 't', std::to_string(order)}}});
+    const auto queued = [this] {
+        return Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 207 AND schema = 22");
+    };
+    TEDIFACTTrackerForm* form = OpenTab(207, 2);
+    TEDIFACTTrackerPrintFrame& frame = *form->PrintFrame;
+    EXPECT_EQ(Column(frame, 0), (std::vector<std::string>{"5001", "5016", "5023", "5669"}));
+    EXPECT_FALSE(frame.PrintButton->GetEnabled());
+    // A cancelled print leaves every order queued.
+    auto cancelled = std::make_shared<TCancelledPrint>();
+    SetRecordOutput(cancelled);
+    Select(frame, {0, 1, 2, 3});
+    ASSERT_TRUE(frame.PrintButton->GetEnabled());
+    frame.PrintClick();
+    EXPECT_EQ(cancelled->Kinds(), (std::vector<std::string>{"print"}));
+    EXPECT_EQ(queued(), 4);
+    // Printed: the three fetched orders go; 5669, which no longer exists, stays.
+    auto printed = std::make_shared<output_test::TRecordingRecordOutput>();
+    SetRecordOutput(printed);
+    Select(frame, {0, 1, 2, 3});
+    frame.PrintClick();
+    SetRecordOutput(nullptr);
+    EXPECT_EQ(printed->Kinds(), (std::vector<std::string>{"print"}));
+    EXPECT_EQ(queued(), 1);
+    EXPECT_EQ(Column(frame, 0), (std::vector<std::string>{"5669"}));
+    // Delete takes it off without printing.
+    Select(frame, {0});
+    frame.Delete();
+    EXPECT_EQ(queued(), 1) << "an order that does not exist is not set as ordered";
+}
+
+TEST_F(EdifactTrackerFormLoopback, PrintedClaimsOfTwoVendorsAskWithTwoAndYesMarksThemSent)
+{
+    std::vector<int64_t> claims;
+    for (int vendor : {101, 1}) {
+        TSerialClaimRecord claim;
+        claim.SetVendorId(vendor);
+        claim.SetStatus(1);
+        TSimpleRecordManager manager(SearchConnectionOf(*connection_), kSerialClaimDatabase,
+                                     std::make_shared<TMessageSink>());
+        ASSERT_TRUE(manager.InsertRecord(&claim));
+        claims.push_back(manager.GetLastRecordId());
+        server::AddTrackerEntry(server_->Catalogue(), {29, 207, {{11, 'i', std::to_string(claims.back())},
+                                                                  {9, 't', "Zenith Quarterly"}, {13, 't', "v.5"}}});
+    }
+    const auto queued = [this] {
+        return Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 207 AND schema = 29");
+    };
+    auto printed = std::make_shared<output_test::TRecordingRecordOutput>();
+    SetRecordOutput(printed);
+    TEDIFACTTrackerForm* form = OpenTab(207, 6);
+    TEDIFACTTrackerClaimPrintFrame& frame = *form->ClaimPrintFrame;
+    const std::string question = "Letters To 2 vendors were queued for printing. Did all letters print OK?";
+    Responder().ExpectMessage(ui::mrNo, question);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning,
+                              "Please check the status of your printer and try again. Report to the administrator "
+                              "in case of repeated failure.");
+    Select(frame, {0, 1});
+    frame.PrintClick();
+    EXPECT_EQ(queued(), 2);
+    Responder().ExpectMessage(ui::mrYes, question);
+    Select(frame, {0, 1});
+    frame.PrintClick();
+    SetRecordOutput(nullptr);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(printed->Kinds(), (std::vector<std::string>{"print", "print"}));
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND status = 3 AND id IN (" +
+                     std::to_string(claims[0]) + ", " + std::to_string(claims[1]) + ")"),
+              2);
 }
 
 }  // namespace
