@@ -23,6 +23,7 @@ constexpr const char* kPackagePrefix = "1.2.840.10003.9.1000.24.";
 constexpr int kDiagNoEntry = 1001;
 constexpr int kDiagInUse = 1002;
 constexpr int kDiagOrderCharged = 1003;
+constexpr int kDiagBibInUse = 15804;
 // The mark of the demo's entry that a running job holds.
 constexpr int kInUseTag = 90;
 
@@ -169,6 +170,22 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
                     kDiagInUse, "Tracker entry " + std::to_string(e.Id) + " is in use by a running EDI job"));
                 return;
             }
+        if (package == 15 && BoolField(fields, 4) && !BoolField(fields, 6)) {
+            // The record goes only when no other order uses it, or when the user said so ([7]).
+            const TStoredEntry& e = entries.front();
+            const std::string bib = StoredValue(e.Fields, 14);
+            TStatement others(db, "SELECT id, fields FROM edi_tracker WHERE schema = 27 AND id <> ?");
+            others.Bind(1, e.Id);
+            while (!bib.empty() && others.Step()) {
+                const std::string order = StoredValue(others.Text(1), 3);
+                if (StoredValue(others.Text(1), 14) == bib && !order.empty() && order != "0" &&
+                    order != StoredValue(e.Fields, 3)) {
+                    diagnostics.push_back(circ_wire::DiagRec(
+                        kDiagBibInUse, "Another order is associated with this bib. Do you still wish to delete it? "));
+                    return;
+                }
+            }
+        }
         if (byOrder && BoolField(fields, 2) && HasTable(db, "orders")) {
             TStatement charged(db, "SELECT COUNT(*) FROM order_encumbrances WHERE order_id = ?");
             charged.Bind(1, second);
@@ -239,6 +256,13 @@ int LoadDemoEdifactTracker(TCatalogue& catalogue)
         {22, kVendor, {i(3, 5022), t(30, "ED-5022"), d(8)}},
         {22, kVendor, {i(3, 5669), t(30, "5669"), d(8)}},
         {29, kVendor, {i(11, 9103), t(9, "Zenith Quarterly"), t(13, "v.4 no.3"), d(12)}},
+        // MARC orders: one ordered, and one without an order sharing its record (15804 on a Bib delete).
+        {27, kVendor, {i(3, 5022), i(4, 1), t(30, "ED-5022"), t(9, "Zenith Atlas"), i(10, 2), i(14, 7),
+                       t(24, "marc-111.mrc"), d(8)}},
+        {27, kVendor, {i(3, 0), i(4, 0), t(9, "Zenith Atlas"), i(10, 0), i(14, 7), t(24, "marc-111.mrc"), d(8)}},
+        // An order response: accepted, nothing dispatched yet (0 is shown), two ordered, a note.
+        {38, kVendor, {i(3, 5022), i(4, 1), t(30, "ED-5022"), t(9, "Zenith Atlas"), i(10, 3), i(17, 0), i(26, 2),
+                       t(21, "Ships in May"), t(24, "ordrsp-111.edi"), d(25)}},
     };
     for (const TTrackerEntry& e : entries) AddTrackerEntry(catalogue, e);
     return static_cast<int>(entries.size());

@@ -1,6 +1,8 @@
 #include "client/acqz/edifact/edifact_tracker_form.h"
 
+#include <any>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +22,9 @@
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/shared/scheduler_record.h"
+#include "client/protocol/diagnostic_messages.h"
+#include "client/opac/search/titles_search_manager.h"
+#include "client/acqz/receipts/receipts_request_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/output/record_output.h"
@@ -108,7 +113,8 @@ bool RequestEdifactJob(TConnection* connection, const std::string& program, cons
     return stored;
 }
 
-void SendEdifactDelete(TXarESEdifactDeleteRequest& request, TMsgDispForm& messages)
+void SendEdifactDelete(TXarESEdifactDeleteRequest& request, TMsgDispForm& messages,
+                       std::vector<std::pair<int, std::string>>* diagnostics)
 {
     auto* connection = dynamic_cast<TConnection*>(request.GetConnection());
     if (!connection) return;
@@ -121,7 +127,10 @@ void SendEdifactDelete(TXarESEdifactDeleteRequest& request, TMsgDispForm& messag
     TXarTaskPackageRecord* package = response ? response->GetTaskPackage() : nullptr;
     if (!package || package->GetPackageType() != PrivatePackageOid(request.GetPackage())) return;
     const TXarEdifactTrackerDeleteResponse& result = package->AsEdifactDelete();
-    for (int i = 0; i < result.GetDiagnosticCount(); ++i) messages.AddMessage(result.GetDiagnostic(i)->GetMessage());
+    for (int i = 0; i < result.GetDiagnosticCount(); ++i) {
+        messages.AddMessage(result.GetDiagnostic(i)->GetMessage());
+        if (diagnostics) diagnostics->emplace_back(result.GetDiagnostic(i)->GetCondition(), result.GetDiagnostic(i)->GetMessage());
+    }
     if (!result.GetSuccess() && result.GetDiagnosticCount() == 0)
         messages.AddMessage("Transmission of delete request failed: the server refused the delete");
 }
@@ -695,70 +704,411 @@ void TEDIFACTTrackerClaimsFrame::Delete()
     Refresh();
 }
 
-// --- the other tabs' entries ----------------------------------------------------------
+// --- MARC orders and order responses ------------------------------------------------
 
-namespace {
-
-std::vector<std::pair<const char*, int>> EntriesColumns(int kind)
+TEDIFACTTrackerResponseList::TEDIFACTTrackerResponseList(ui::TComponent* owner, const char* name,
+                                                         const char* database, const char* download)
+    : TEDIFACTTrackerList(owner, name, database,
+                          {{"PO ID", 110}, {"Line #", 60}, {"Title", 220}, {"Date", 140}, {"Status", 130},
+                           {"Vendor", 160}, {"Filename", 150}}),
+      download_(download)
 {
-    switch (kind) {
-    case kEdifactPrintOrderSchema: return {{"PO ID", 140}, {"Date", 160}, {"Vendor", 200}};
-    case kEdifactPrintClaimSchema: return {{"Claim ID", 80}, {"Title/Issue", 260}, {"Date", 160}, {"Vendor", 180}};
-    default:
-        return {{"PO ID", 110}, {"Line #", 60}, {"Title", 200}, {"Date", 140},
-                {"Status", 120}, {"Vendor", 160}, {"Filename", 160}};
-    }
+    MissingRecord = new TMessageString(this, "MissingRecord", "Missing Record");
+    UpdateOrderButton = TrackerButton(this, "UpdateOrderButton", "Update Order", [] {}, false);
+    InvoiceButton = TrackerButton(this, "InvoiceButton", "Invoice", [this] { InvoiceClick(); }, false);
+    ReceiveButton = TrackerButton(this, "ReceiveButton", "Receive", [this] { ReceiveClick(); }, false);
+    DownloadButton = TrackerButton(this, "DownloadButton", "Download", [this] { DownloadClick(); });
+    DeleteOptionsGroup = new ui::TGroupBox(this);
+    DeleteOptionsGroup->SetName("DeleteOptionsGroup");
+    DeleteOptionsGroup->SetCaption("Delete Options");
+    FTPFileCheckBox = new ui::TCheckBox(DeleteOptionsGroup);
+    FTPFileCheckBox->SetName("FTPFileCheckBox");
+    FTPFileCheckBox->SetCaption("FTP File");
+    auto* line = new ui::TMenuItem(this);
+    line->SetName("BibMenuSeparator");
+    line->SetCaption("-");
+    WhatsThisMenu->GetItems()->Add(line);
+    BibliographicRecordItem = new ui::TMenuItem(this);
+    BibliographicRecordItem->SetName("BibliographicRecordItem");
+    BibliographicRecordItem->SetCaption("Bibliographic Record");
+    BibliographicRecordItem->OnClick = [this](ui::TObject*) { BibliographicRecordClick(); };
+    WhatsThisMenu->GetItems()->Add(BibliographicRecordItem);
+    WhatsThisMenu->OnPopup = [this](ui::TObject*) {
+        TEdifactTrackerRecord* entry = SelectedEntry();
+        if (!entry)
+            BibliographicRecordItem->SetEnabled(false);
+        else if (BibIdOf(*entry) != -1)
+            BibliographicRecordItem->SetEnabled(true);
+    };
 }
 
-}  // namespace
-
-TEDIFACTTrackerEntriesFrame::TEDIFACTTrackerEntriesFrame(ui::TComponent* owner, const char* name,
-                                                         const char* database, int kind)
-    : TEDIFACTTrackerList(owner, name, database, EntriesColumns(kind)), kind_(kind)
+void TEDIFACTTrackerResponseList::Arrange(const std::vector<ui::TControl*>& buttons)
 {
-    DeleteButton->SetEnabled(false);
     auto& column = SetColumnLayout();
     column.Add(Tree, 1);
-    auto& buttons = column.AddRow();
-    buttons.Add(RefreshButton);
-    buttons.AddStretch();
-    buttons.Add(DeleteButton);
+    auto& row = column.AddRow();
+    for (ui::TControl* button : buttons) row.Add(button);
+    row.AddStretch();
+    row.Add(DeleteOptionsGroup);
+    row.Add(DeleteButton);
 }
 
-std::string TEDIFACTTrackerEntriesFrame::RecordText(TEdifactTrackerRecord& record, int column)
+TEdifactTrackerRecord* TEDIFACTTrackerResponseList::SelectedEntry()
 {
-    if (auto* r = dynamic_cast<TEdifactPrintOrderRecord*>(&record)) {
-        const std::string cells[] = {r->GetOrderNumber(), DateText(r->GetDate()), VendorName(r->GetVendorId())};
-        return column < 3 ? cells[column] : "";
-    }
-    if (auto* r = dynamic_cast<TEdifactPrintClaimRecord*>(&record)) {
-        const std::string cells[] = {std::to_string(r->GetClaimId()), r->GetTitle() + " " + r->GetIssue(),
-                                     DateText(r->GetDate()), VendorName(r->GetVendorId())};
-        return column < 4 ? cells[column] : "";
-    }
-    static const char* const kMARCStatus[] = {"Needs Approval", "Approved", "Ordered", "Created with errors",
-                                              "Failed"};
-    static const char* const kResponseStatus[] = {"Rejected", "Canceled", "Change Requested", "Accepted", "Failed"};
-    const auto line = [](int32_t n) { return n == 0 ? std::string() : std::to_string(n); };
-    const auto status = [](const char* const* texts, int32_t s) {
-        return s >= 0 && s <= 4 ? std::string(texts[s]) : std::string();
+    const std::vector<ui::TVirtualNode*> nodes = Tree->GetSelectedNodes();
+    if (nodes.empty()) return nullptr;
+    const int row = nodes.front()->Data.has_value() && std::any_cast<int>(&nodes.front()->Data)
+                        ? *std::any_cast<int>(&nodes.front()->Data)
+                        : -1;
+    return RecordAt(row);
+}
+
+std::string TEDIFACTTrackerResponseList::EmptyText(int column, const std::string* diagnostic)
+{
+    if (diagnostic) return column == 2 ? *diagnostic : "";
+    return column == 0 ? Message(MissingRecord) : "";
+}
+
+void TEDIFACTTrackerResponseList::InvoiceClick()
+{
+    TEdifactTrackerRecord* entry = SelectedEntry();
+    if (entry && connection_) TAcqzInvoiceRequestForm::OpenForOrder(connection_, std::to_string(OrderIdOf(*entry)));
+}
+
+void TEDIFACTTrackerResponseList::ReceiveClick()
+{
+    TEdifactTrackerRecord* entry = SelectedEntry();
+    if (entry && connection_)
+        TAcqzReceiptsRequestForm::OpenByPOId(connection_, std::to_string(OrderIdOf(*entry)), 0, LineOf(*entry));
+}
+
+void TEDIFACTTrackerResponseList::DownloadClick() { RequestJob(download_, "-v " + std::to_string(vendorId_)); }
+
+void TEDIFACTTrackerResponseList::BibliographicRecordClick()
+{
+    TEdifactTrackerRecord* entry = SelectedEntry();
+    if (!entry || !connection_) return;
+    TAPISearchPtr search =
+        TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 1, 12101, std::to_string(BibIdOf(*entry)));
+    search->SetSearchKind(3);
+    bibManager_ = TTitlesSearchManager::Create(std::move(search), false, -1);
+    bibManager_->ShowResults(true);
+}
+
+// MARC orders.
+
+TEDIFACTTrackerMARCOrdersFrame::TEDIFACTTrackerMARCOrdersFrame(ui::TComponent* owner)
+    : TEDIFACTTrackerResponseList(owner, "EDIFACTTrackerMARCOrdersFrame", "DEFAULT-EDIMARCORDER", kMARCRetrievalProgram)
+{
+    Tree->SetName("MARCOrdersTree");
+    NeedsApproval = new TMessageString(this, "NeedsApproval", "Needs Approval");
+    Approved = new TMessageString(this, "Approved", "Approved");
+    Ordered = new TMessageString(this, "Ordered", "Ordered");
+    CreatedWithErrors = new TMessageString(this, "CreatedWithErrors", "Created with errors");
+    CreationFailed = new TMessageString(this, "CreationFailed", "Failed");
+    BibInErrorState = new TMessageString(this, "BibInErrorState", "Unavailable. Error in bibliographic record.");
+    BibDeleted = new TMessageString(this, "BibDeleted", "Deleted Bib");
+    UpdateOrderButton->OnClick = [this](ui::TObject*) { UpdateOrderClick(); };
+    const auto box = [this](const char* name, const char* caption) {
+        auto* check = new ui::TCheckBox(DeleteOptionsGroup);
+        check->SetName(name);
+        check->SetCaption(caption);
+        return check;
     };
-    if (auto* r = dynamic_cast<TEdifactMARCOrderRecord*>(&record)) {
-        const std::string title = r->GetErrorCode() == 24 ? "Unavailable. Error in bibliographic record."
-                                  : r->GetBibId() == -1   ? "Deleted Bib"
-                                                          : r->GetTitle();
-        const std::string cells[] = {r->GetOrderNumber(), line(r->GetLineNumber()), title, DateText(r->GetDate()),
-                                     status(kMARCStatus, r->GetStatus()), VendorName(r->GetVendorId()),
-                                     r->GetFileName()};
-        return column < 7 ? cells[column] : "";
+    OrderLineCheckBox = box("OrderLineCheckBox", "Order Line");
+    CancelOrderLineCheckBox = box("CancelOrderLineCheckBox", "Cancel Order Line");
+    BibCheckBox = box("BibCheckBox", "Bib");
+    auto& options = DeleteOptionsGroup->SetRowLayout();
+    for (ui::TCheckBox* check : {OrderLineCheckBox, CancelOrderLineCheckBox, BibCheckBox, FTPFileCheckBox})
+        options.Add(check);
+    Arrange({RefreshButton, UpdateOrderButton, InvoiceButton, ReceiveButton, DownloadButton});
+}
+
+int32_t TEDIFACTTrackerMARCOrdersFrame::OrderIdOf(TEdifactTrackerRecord& r) const
+{
+    return static_cast<TEdifactMARCOrderRecord&>(r).GetOrderId();
+}
+int32_t TEDIFACTTrackerMARCOrdersFrame::LineOf(TEdifactTrackerRecord& r) const
+{
+    return static_cast<TEdifactMARCOrderRecord&>(r).GetLineNumber();
+}
+int32_t TEDIFACTTrackerMARCOrdersFrame::BibIdOf(TEdifactTrackerRecord& r) const
+{
+    return static_cast<TEdifactMARCOrderRecord&>(r).GetBibId();
+}
+
+std::string TEDIFACTTrackerMARCOrdersFrame::RecordText(TEdifactTrackerRecord& record, int column)
+{
+    auto& entry = static_cast<TEdifactMARCOrderRecord&>(record);
+    switch (column) {
+    case 0: return entry.GetOrderNumber();
+    case 1: return entry.GetLineNumber() == 0 ? "" : std::to_string(entry.GetLineNumber());
+    case 2:
+        if (entry.GetErrorCode() == 24) return Message(BibInErrorState);
+        if (entry.GetBibId() == -1) return GetFrameMessage(this, BibDeleted->GetCaption());
+        return entry.GetTitle();
+    case 3: return DateText(entry.GetDate());
+    case 4: {
+        const TMessageString* texts[] = {NeedsApproval, Approved, Ordered, CreatedWithErrors, CreationFailed};
+        const int32_t status = entry.GetStatus();
+        return status >= 0 && status <= 4 ? Message(texts[status]) : "";
     }
-    if (auto* r = dynamic_cast<TEdifactOrderResponseRecord*>(&record)) {
-        const std::string cells[] = {r->GetOrderNumber(), line(r->GetLineNumber()), r->GetTitle(),
-                                     DateText(r->GetDate()), status(kResponseStatus, r->GetStatus()),
-                                     VendorName(r->GetVendorId()), r->GetFileName()};
-        return column < 7 ? cells[column] : "";
+    case 5: return VendorName(entry.GetVendorId());
+    case 6: return entry.GetFileName();
+    default: return "";
     }
-    return "";
+}
+
+std::string TEDIFACTTrackerMARCOrdersFrame::Description(TEdifactTrackerRecord& record)
+{
+    auto& entry = static_cast<TEdifactMARCOrderRecord&>(record);
+    return entry.GetErrorCode() == -1 ? "" : entry.GetErrorDescription();
+}
+
+void TEDIFACTTrackerMARCOrdersFrame::SetButtons()
+{
+    auto* entry = static_cast<TEdifactMARCOrderRecord*>(SelectedEntry());
+    const bool one = SelectedCount() == 1;
+    const auto clear = [](ui::TCheckBox* box) {
+        box->SetChecked(false);
+        box->SetEnabled(false);
+    };
+    if (!entry) {
+        UpdateOrderButton->SetEnabled(false);
+        InvoiceButton->SetEnabled(false);
+        ReceiveButton->SetEnabled(false);
+        return;
+    }
+    if (entry->GetOrderId() <= 0) {
+        UpdateOrderButton->SetEnabled(false);
+        InvoiceButton->SetEnabled(false);
+        ReceiveButton->SetEnabled(false);
+        clear(OrderLineCheckBox);
+        clear(CancelOrderLineCheckBox);
+        const bool bib = entry->GetBibId() != -1;
+        BibCheckBox->SetEnabled(bib);
+        if (!bib) BibCheckBox->SetChecked(false);
+        if (!bib && !entry->GetFileName().empty())
+            FTPFileCheckBox->SetEnabled(true);
+        else
+            clear(FTPFileCheckBox);
+        return;
+    }
+    switch (entry->GetStatus()) {
+    case 0:
+    case 1:
+        UpdateOrderButton->SetEnabled(one);
+        InvoiceButton->SetEnabled(false);
+        ReceiveButton->SetEnabled(false);
+        OrderLineCheckBox->SetEnabled(true);
+        clear(CancelOrderLineCheckBox);
+        BibCheckBox->SetEnabled(true);
+        clear(FTPFileCheckBox);
+        break;
+    case 2:
+        UpdateOrderButton->SetEnabled(one);
+        InvoiceButton->SetEnabled(one);
+        ReceiveButton->SetEnabled(one);
+        clear(OrderLineCheckBox);
+        CancelOrderLineCheckBox->SetEnabled(true);
+        BibCheckBox->SetEnabled(true);
+        clear(FTPFileCheckBox);
+        break;
+    case 3:
+        UpdateOrderButton->SetEnabled(one);
+        InvoiceButton->SetEnabled(false);
+        ReceiveButton->SetEnabled(false);
+        OrderLineCheckBox->SetEnabled(true);
+        clear(CancelOrderLineCheckBox);
+        BibCheckBox->SetEnabled(true);
+        FTPFileCheckBox->SetEnabled(true);
+        break;
+    default: break;
+    }
+}
+
+void TEDIFACTTrackerMARCOrdersFrame::UpdateOrderClick()
+{
+    auto* entry = static_cast<TEdifactMARCOrderRecord*>(SelectedEntry());
+    if (entry && connection_) TAcqzPORequestForm::OpenOrderWindow(connection_, entry->GetOrderNumber(), 2, 5001);
+}
+
+void TEDIFACTTrackerMARCOrdersFrame::Delete()
+{
+    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+    for (TEdifactTrackerRecord* r : SelectedRecords()) {
+        auto* entry = static_cast<TEdifactMARCOrderRecord*>(r);
+        TXarESEdifactOrderRequestDeleteRequest request(connection_);
+        if (entry->GetOrderId() != 0)
+            request.SetOrderEntryId(entry->GetTrackerId());
+        else
+            request.SetEntryId(entry->GetTrackerId());
+        request.SetDeleteOrderLine(OrderLineCheckBox->GetChecked());
+        request.SetCancelOrderLine(CancelOrderLineCheckBox->GetChecked());
+        request.SetDeleteBib(BibCheckBox->GetChecked());
+        request.SetDeleteFile(FTPFileCheckBox->GetChecked());
+        // The first answer decides: a record another order uses is deleted only after a Yes.
+        std::vector<std::pair<int, std::string>> first;
+        TMsgDispForm collected(nullptr);
+        SendEdifactDelete(request, collected, &first);
+        bool yes = false;
+        for (const auto& [condition, text] : first)
+            if (condition == 15804) {
+                const ui::TModalResult answer =
+                    ui::MessageDlg(GetDiagnosticMessage("Diagnostic15804"), ui::TMsgDlgType::mtWarning, ui::mbYesNoCancel);
+                if (answer == ui::mrYes) {
+                    yes = true;
+                    break;
+                }
+            }
+        if (yes) {
+            request.SetForceBibDelete(true);
+            SendEdifactDelete(request, *messages);
+        } else if (!(first.size() == 1 && first.front().first == 15804)) {
+            for (const std::string& line : collected.GetMessages()) messages->AddMessage(line);
+        }
+    }
+    ShowOrFreeTrackerMessages(messages);
+    Refresh();
+}
+
+// Order responses.
+
+TEDITrackerOrderResponsesFrame::TEDITrackerOrderResponsesFrame(ui::TComponent* owner)
+    : TEDIFACTTrackerResponseList(owner, "EDITrackerOrderResponsesFrame", "DEFAULT-EDIORDERRESPONSE",
+                                  kOrderResponseProgram)
+{
+    Tree->SetName("OrderResponsesTree");
+    Rejected = new TMessageString(this, "Rejected", "Rejected");
+    Canceled = new TMessageString(this, "Canceled", "Canceled");
+    ChangeRequested = new TMessageString(this, "ChangeRequested", "Change Requested");
+    Accepted = new TMessageString(this, "Accepted", "Accepted");
+    CreationFailed = new TMessageString(this, "CreationFailed", "Failed");
+    for (const auto& [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"QuantityDispatched", "Quantity Dispatched"},
+                                                                    {"QuantityDispatchedToDate", "Total Quantity Dispatched"},
+                                                                    {"DispatchDate", "Dispatch Date"},
+                                                                    {"ExpectedAvailableDate", "Expected Availability Date"},
+                                                                    {"OnHandQuantity", "Quantity On Hand"},
+                                                                    {"OrderedQuantity", "Quantity Ordered"},
+                                                                    {"BackorderQuantity", "Quantity Backordered"},
+                                                                    {"CanceledQuantity", "Quantity Canceled"},
+                                                                    {"Note", "Note"}})
+        new TMessageString(this, name, caption);
+    UpdateOrderButton->OnClick = [this](ui::TObject*) { UpdateOrderClick(); };
+    CancelButton = TrackerButton(this, "CancelButton", "Cancel", [this] { CancelClick(); }, false);
+    FTPFileCheckBox->SetEnabled(false);
+    DeleteOptionsGroup->SetRowLayout().Add(FTPFileCheckBox);
+    Arrange({RefreshButton, UpdateOrderButton, InvoiceButton, ReceiveButton, DownloadButton, CancelButton});
+}
+
+int32_t TEDITrackerOrderResponsesFrame::OrderIdOf(TEdifactTrackerRecord& r) const
+{
+    return static_cast<TEdifactOrderResponseRecord&>(r).GetOrderId();
+}
+int32_t TEDITrackerOrderResponsesFrame::LineOf(TEdifactTrackerRecord& r) const
+{
+    return static_cast<TEdifactOrderResponseRecord&>(r).GetLineNumber();
+}
+int32_t TEDITrackerOrderResponsesFrame::BibIdOf(TEdifactTrackerRecord& r) const
+{
+    return static_cast<TEdifactOrderResponseRecord&>(r).GetBibId();
+}
+
+std::string TEDITrackerOrderResponsesFrame::RecordText(TEdifactTrackerRecord& record, int column)
+{
+    auto& entry = static_cast<TEdifactOrderResponseRecord&>(record);
+    switch (column) {
+    case 0: return entry.GetOrderNumber();
+    case 1: return entry.GetLineNumber() == 0 ? "" : std::to_string(entry.GetLineNumber());
+    case 2: return entry.GetTitle();
+    case 3: return DateText(entry.GetDate());
+    case 4: {
+        const TMessageString* texts[] = {Rejected, Canceled, ChangeRequested, Accepted, CreationFailed};
+        const int32_t status = entry.GetStatus();
+        return status >= 0 && status <= 4 ? GetFrameMessage(this, texts[status]->GetCaption()) : "";
+    }
+    case 5: return VendorName(entry.GetVendorId());
+    case 6: return entry.GetFileName();
+    default: return "";
+    }
+}
+
+std::vector<std::string> TEDITrackerOrderResponsesFrame::DescriptionLines(TEdifactOrderResponseRecord& entry)
+{
+    std::vector<std::string> lines;
+    const auto caption = [this](const char* name) {
+        auto* message = dynamic_cast<TMessageString*>(FindComponent(name));
+        return message ? GetFrameMessage(this, message->GetCaption()) : std::string(name);
+    };
+    const auto quantity = [&](const char* name, int32_t value) {
+        if (value != -1) lines.push_back(caption(name) + " " + std::to_string(value));
+    };
+    const auto date = [&](const char* name, double value) {
+        if (value != 0) lines.push_back(caption(name) + " " + DateText(value));
+    };
+    quantity("QuantityDispatched", entry.GetQuantityDispatched());
+    quantity("QuantityDispatchedToDate", entry.GetTotalQuantityDispatched());
+    date("DispatchDate", entry.GetDispatchDate());
+    date("ExpectedAvailableDate", entry.GetExpectedAvailabilityDate());
+    quantity("OnHandQuantity", entry.GetQuantityOnHand());
+    quantity("OrderedQuantity", entry.GetQuantityOrdered());
+    quantity("BackorderQuantity", entry.GetQuantityBackordered());
+    quantity("CanceledQuantity", entry.GetQuantityCanceled());
+    for (const std::string& note : entry.GetNotes()) lines.push_back(caption("Note") + ": " + note);
+    if (entry.GetErrorCode() != -1) lines.push_back(entry.GetErrorDescription());
+    return lines;
+}
+
+std::string TEDITrackerOrderResponsesFrame::Description(TEdifactTrackerRecord& record)
+{
+    std::string text;
+    for (const std::string& line : DescriptionLines(static_cast<TEdifactOrderResponseRecord&>(record)))
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+void TEDITrackerOrderResponsesFrame::SetButtons()
+{
+    auto* entry = static_cast<TEdifactOrderResponseRecord*>(SelectedEntry());
+    ui::TButton* const buttons[] = {UpdateOrderButton, CancelButton, InvoiceButton, ReceiveButton};
+    if (!entry || entry->GetOrderId() <= 0) {
+        for (ui::TButton* b : buttons) b->SetEnabled(false);
+        FTPFileCheckBox->SetEnabled(entry != nullptr);
+        return;
+    }
+    if (entry->GetStatus() < 0 || entry->GetStatus() > 3) return;
+    for (ui::TButton* b : buttons) b->SetEnabled(SelectedCount() == 1);
+    FTPFileCheckBox->SetEnabled(false);
+}
+
+void TEDITrackerOrderResponsesFrame::UpdateOrderClick()
+{
+    auto* entry = static_cast<TEdifactOrderResponseRecord*>(SelectedEntry());
+    if (entry && connection_) TAcqzPORequestForm::OpenOrderWindow(connection_, std::to_string(entry->GetOrderId()), 2, 5001);
+}
+
+void TEDITrackerOrderResponsesFrame::CancelClick()
+{
+    auto* entry = static_cast<TEdifactOrderResponseRecord*>(SelectedEntry());
+    if (entry && connection_) TAcqzPORequestForm::OpenOrderWindow(connection_, std::to_string(entry->GetOrderId()), 6, 5001);
+}
+
+void TEDITrackerOrderResponsesFrame::Delete()
+{
+    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+    for (TEdifactTrackerRecord* r : SelectedRecords()) {
+        auto* entry = static_cast<TEdifactOrderResponseRecord*>(r);
+        TXarESEdifactOrderResponseDeleteRequest request(connection_);
+        if (entry->GetOrderId() != 0)
+            request.SetMatchedEntryId(entry->GetMatchedEntryId());
+        else
+            request.SetEntryId(entry->GetTrackerId());
+        request.SetDeleteFile(FTPFileCheckBox->GetChecked());
+        SendEdifactDelete(request, *messages);
+    }
+    ShowOrFreeTrackerMessages(messages);
+    Refresh();
 }
 
 // --- the window -----------------------------------------------------------------
@@ -793,12 +1143,10 @@ TEDIFACTTrackerForm::TEDIFACTTrackerForm(ui::TComponent* owner) : THalvexForm(ow
     InvoiceList = static_cast<TEDIFACTTrackerInvoicesList*>(place(InvoicesTab, new TEDIFACTTrackerInvoicesList(InvoicesTab)));
     OrdersFrame = static_cast<TEDIFACTTrackerOrdersFrame*>(place(OrdersTab, new TEDIFACTTrackerOrdersFrame(OrdersTab)));
     PrintFrame = static_cast<TEDIFACTTrackerPrintFrame*>(place(PrintOrdersTab, new TEDIFACTTrackerPrintFrame(PrintOrdersTab)));
-    MARCOrdersFrame = static_cast<TEDIFACTTrackerEntriesFrame*>(
-        place(MARCOrdersTab, new TEDIFACTTrackerEntriesFrame(MARCOrdersTab, "EDIFACTTrackerMARCOrdersFrame",
-                                                             "DEFAULT-EDIMARCORDER", kEdifactMARCOrderSchema)));
-    OrderResponsesFrame = static_cast<TEDIFACTTrackerEntriesFrame*>(place(
-        OrderResponsesTab, new TEDIFACTTrackerEntriesFrame(OrderResponsesTab, "EDITrackerOrderResponsesFrame",
-                                                           "DEFAULT-EDIORDERRESPONSE", kEdifactOrderResponseSchema)));
+    MARCOrdersFrame = static_cast<TEDIFACTTrackerMARCOrdersFrame*>(
+        place(MARCOrdersTab, new TEDIFACTTrackerMARCOrdersFrame(MARCOrdersTab)));
+    OrderResponsesFrame = static_cast<TEDITrackerOrderResponsesFrame*>(
+        place(OrderResponsesTab, new TEDITrackerOrderResponsesFrame(OrderResponsesTab)));
     ClaimsFrame = static_cast<TEDIFACTTrackerClaimsFrame*>(place(ClaimsTab, new TEDIFACTTrackerClaimsFrame(ClaimsTab)));
     ClaimPrintFrame = static_cast<TEDIFACTTrackerClaimPrintFrame*>(
         place(ClaimsPrintTab, new TEDIFACTTrackerClaimPrintFrame(ClaimsPrintTab)));

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/protocol/search/api_search.h"
@@ -20,15 +22,19 @@ namespace halvex {
 class TConnection;
 class TEDIFACTTrackerClaimPrintFrame;
 class TEDIFACTTrackerPrintFrame;
+class TEdifactOrderResponseRecord;
 class TEdifactTrackerRecord;
 class TMessageString;
 class TMsgDispForm;
+class TTitlesSearchManager;
 class TXarESEdifactDeleteRequest;
 class TXarRecord;
 namespace ui {
 class TButton;
 class TCheckBox;
+class TControl;
 class TGroupBox;
+class TMenuItem;
 class TMemo;
 class TPageControl;
 class TPopupMenu;
@@ -49,7 +55,9 @@ bool RequestEdifactJob(TConnection* connection, const std::string& program, cons
 // Sends a tracker delete and adds its diagnostics to messages: only a reply
 // whose package is the request's counts. A transport failure, or a refusal
 // without diagnostics, is said as "Transmission of delete request failed: ".
-void SendEdifactDelete(TXarESEdifactDeleteRequest& request, TMsgDispForm& messages);
+// diagnostics, when given, receives each diagnostic's condition and text.
+void SendEdifactDelete(TXarESEdifactDeleteRequest& request, TMsgDispForm& messages,
+                       std::vector<std::pair<int, std::string>>* diagnostics = nullptr);
 
 // What every tab's list shares.
 class TEDIFACTTrackerList : public ui::TFrame {
@@ -182,19 +190,92 @@ protected:
     void SetButtons() override;
 };
 
-// The tabs whose actions are not here yet: their entries only.
-class TEDIFACTTrackerEntriesFrame : public TEDIFACTTrackerList {
+// What the MARC order and order response lists share: the order and its
+// invoices, receipts and bibliographic record behind an entry, a download.
+class TEDIFACTTrackerResponseList : public TEDIFACTTrackerList {
 public:
-    TEDIFACTTrackerEntriesFrame(ui::TComponent* owner, const char* name, const char* database, int kind);
+    ui::TButton* UpdateOrderButton;
+    ui::TButton* InvoiceButton;
+    ui::TButton* ReceiveButton;
+    ui::TButton* DownloadButton;
+    ui::TGroupBox* DeleteOptionsGroup;
+    ui::TCheckBox* FTPFileCheckBox;
+    ui::TMenuItem* BibliographicRecordItem;
 
-    void Delete() override {}
+    void InvoiceClick();
+    void ReceiveClick();
+    void DownloadClick();
+    void BibliographicRecordClick();
+    // The record of the first selected row; nullptr when none.
+    TEdifactTrackerRecord* SelectedEntry();
+
+protected:
+    TEDIFACTTrackerResponseList(ui::TComponent* owner, const char* name, const char* database, const char* download);
+    std::string EmptyText(int column, const std::string* diagnostic) override;
+    virtual int32_t OrderIdOf(TEdifactTrackerRecord& record) const = 0;
+    virtual int32_t LineOf(TEdifactTrackerRecord& record) const = 0;
+    virtual int32_t BibIdOf(TEdifactTrackerRecord& record) const = 0;
+    // Below the list: the buttons, then the delete options.
+    void Arrange(const std::vector<ui::TControl*>& buttons);
+
+    TMessageString* MissingRecord;
+
+private:
+    const char* download_;
+    std::shared_ptr<TTitlesSearchManager> bibManager_;
+};
+
+class TEDIFACTTrackerMARCOrdersFrame : public TEDIFACTTrackerResponseList {
+public:
+    explicit TEDIFACTTrackerMARCOrdersFrame(ui::TComponent* owner);
+
+    ui::TCheckBox* OrderLineCheckBox;
+    ui::TCheckBox* CancelOrderLineCheckBox;
+    ui::TCheckBox* BibCheckBox;
+    TMessageString* NeedsApproval;
+    TMessageString* Approved;
+    TMessageString* Ordered;
+    TMessageString* CreatedWithErrors;
+    TMessageString* CreationFailed;
+    TMessageString* BibInErrorState;
+    TMessageString* BibDeleted;
+
+    void UpdateOrderClick();
+    void Delete() override;
 
 protected:
     std::string RecordText(TEdifactTrackerRecord& record, int column) override;
-    void SetButtons() override {}
+    std::string Description(TEdifactTrackerRecord& record) override;
+    void SetButtons() override;
+    int32_t OrderIdOf(TEdifactTrackerRecord& record) const override;
+    int32_t LineOf(TEdifactTrackerRecord& record) const override;
+    int32_t BibIdOf(TEdifactTrackerRecord& record) const override;
+};
 
-private:
-    int kind_;
+class TEDITrackerOrderResponsesFrame : public TEDIFACTTrackerResponseList {
+public:
+    explicit TEDITrackerOrderResponsesFrame(ui::TComponent* owner);
+
+    ui::TButton* CancelButton;
+    TMessageString* Rejected;
+    TMessageString* Canceled;
+    TMessageString* ChangeRequested;
+    TMessageString* Accepted;
+    TMessageString* CreationFailed;
+
+    void UpdateOrderClick();
+    void CancelClick();
+    void Delete() override;
+    // The description box's lines for an entry.
+    std::vector<std::string> DescriptionLines(TEdifactOrderResponseRecord& entry);
+
+protected:
+    std::string RecordText(TEdifactTrackerRecord& record, int column) override;
+    std::string Description(TEdifactTrackerRecord& record) override;
+    void SetButtons() override;
+    int32_t OrderIdOf(TEdifactTrackerRecord& record) const override;
+    int32_t LineOf(TEdifactTrackerRecord& record) const override;
+    int32_t BibIdOf(TEdifactTrackerRecord& record) const override;
 };
 
 class TEDIFACTTrackerForm : public THalvexForm {
@@ -221,8 +302,8 @@ public:
     TEDIFACTTrackerInvoicesList* InvoiceList;
     TEDIFACTTrackerOrdersFrame* OrdersFrame;
     TEDIFACTTrackerPrintFrame* PrintFrame;
-    TEDIFACTTrackerEntriesFrame* MARCOrdersFrame;
-    TEDIFACTTrackerEntriesFrame* OrderResponsesFrame;
+    TEDIFACTTrackerMARCOrdersFrame* MARCOrdersFrame;
+    TEDITrackerOrderResponsesFrame* OrderResponsesFrame;
     TEDIFACTTrackerClaimsFrame* ClaimsFrame;
     TEDIFACTTrackerClaimPrintFrame* ClaimPrintFrame;
     ui::TMemo* DiagnosticsMemo;

@@ -353,5 +353,78 @@ TEST_F(EdifactTrackerFormLoopback, PrintedClaimsOfTwoVendorsAskWithTwoAndYesMark
               2);
 }
 
+TEST_F(EdifactTrackerFormLoopback, MARCOrderTitlesAndTheOptionsAnEntryLeaves)
+{
+    const auto entry = [this](std::vector<server::TTrackerField> fields) {
+        server::AddTrackerEntry(server_->Catalogue(), {27, 206, std::move(fields)});
+    };
+    entry({{3, 'i', "0"}, {9, 't', "Lost"}, {5, 'i', "24"}, {10, 'i', "4"}});
+    entry({{3, 'i', "0"}, {9, 't', "Gone"}, {14, 'i', "-1"}, {24, 't', "marc.mrc"}, {10, 'i', "0"}});
+    entry({{3, 'i', "0"}, {9, 't', "Kept"}, {14, 'i', "3"}, {24, 't', "marc.mrc"}, {10, 'i', "1"}});
+    entry({{3, 'i', "5003"}, {4, 'i', "1"}, {9, 't', "One"}, {14, 'i', "4"}, {10, 'i', "2"}});
+    entry({{3, 'i', "5003"}, {4, 'i', "2"}, {9, 't', "Two"}, {14, 'i', "5"}, {10, 'i', "2"}});
+    TEDIFACTTrackerForm* form = OpenTab(206, 3);
+    TEDIFACTTrackerMARCOrdersFrame& frame = *form->MARCOrdersFrame;
+    EXPECT_EQ(Column(frame, 2), (std::vector<std::string>{"Unavailable. Error in bibliographic record.", "Deleted Bib",
+                                                          "Kept", "One", "Two"}));
+    EXPECT_EQ(Column(frame, 1), (std::vector<std::string>{"", "", "", "1", "2"}));
+    // A deleted record with a file: Bib off, FTP File on and keeping its tick.
+    frame.BibCheckBox->SetChecked(true);
+    frame.FTPFileCheckBox->SetChecked(true);
+    Select(frame, {1});
+    EXPECT_FALSE(frame.BibCheckBox->GetEnabled());
+    EXPECT_FALSE(frame.BibCheckBox->GetChecked());
+    EXPECT_TRUE(frame.FTPFileCheckBox->GetEnabled());
+    EXPECT_TRUE(frame.FTPFileCheckBox->GetChecked());
+    // The record exists: FTP File cleared.
+    Select(frame, {2});
+    EXPECT_TRUE(frame.BibCheckBox->GetEnabled());
+    EXPECT_FALSE(frame.FTPFileCheckBox->GetEnabled());
+    EXPECT_FALSE(frame.FTPFileCheckBox->GetChecked());
+    // Two ordered lines: nothing for one row, but the line can be cancelled.
+    Select(frame, {3, 4});
+    EXPECT_FALSE(frame.UpdateOrderButton->GetEnabled());
+    EXPECT_FALSE(frame.InvoiceButton->GetEnabled());
+    EXPECT_FALSE(frame.ReceiveButton->GetEnabled());
+    EXPECT_TRUE(frame.CancelOrderLineCheckBox->GetEnabled());
+    Select(frame, {3});
+    EXPECT_TRUE(frame.InvoiceButton->GetEnabled());
+}
+
+TEST_F(EdifactTrackerFormLoopback, ARecordAnotherOrderUsesGoesOnlyAfterYes)
+{
+    const std::string question = "Another order is associated with this bib. Do you still wish to delete it? ";
+    const auto entries = [this] {
+        return Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 111 AND schema = 27");
+    };
+    TEDIFACTTrackerForm* form = OpenTab(111, 3);
+    TEDIFACTTrackerMARCOrdersFrame& frame = *form->MARCOrdersFrame;
+    ASSERT_EQ(frame.Tree->GetRootNodeCount(), 2);
+    Select(frame, {1});
+    frame.BibCheckBox->SetChecked(true);
+    Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtWarning, question);
+    frame.Delete();
+    EXPECT_EQ(entries(), 2);
+    EXPECT_TRUE(Messages().empty()) << "the lone 15804 is not listed";
+    Select(frame, {1});
+    frame.BibCheckBox->SetChecked(true);
+    Responder().ExpectMessage(ui::mrYes, ui::TMsgDlgType::mtWarning, question);
+    frame.Delete();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(EdifactTrackerFormLoopback, AResponsesLinesShowZeroAndLeaveOutWhatWasNotReported)
+{
+    TEDIFACTTrackerForm* form = OpenTab(111, 4);
+    TEDITrackerOrderResponsesFrame& frame = *form->OrderResponsesFrame;
+    ASSERT_EQ(frame.Tree->GetRootNodeCount(), 1);
+    EXPECT_EQ(Column(frame, 4), (std::vector<std::string>{"Accepted"}));
+    Select(frame, {0});
+    EXPECT_EQ(form->DiagnosticsMemo->GetText(), "Quantity Dispatched 0\r\nQuantity Ordered 2\r\nNote: Ships in May");
+    EXPECT_TRUE(frame.CancelButton->GetEnabled());
+    EXPECT_FALSE(frame.FTPFileCheckBox->GetEnabled());
+}
+
 }  // namespace
 }  // namespace halvex
