@@ -2,15 +2,25 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
+#include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/records/generic_record.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
+#include "client/protocol/records/schema_factory.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/circ_wire.h"
 #include "server/edi_tracker.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
+#include "utilities/edifact/edifact.h"
 
 namespace halvex::server {
 
@@ -218,6 +228,169 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
     part[0] = TBERValue::Boolean(done);
     if (!diagnostics.empty()) part[1] = TBERValue::SequenceOf(std::move(diagnostics));
     return TBERValue::Choice(2, std::move(part));
+}
+
+namespace editjobs {
+
+namespace fs = std::filesystem;
+
+const TTagEntry kJobRecordEntry{8, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
+
+struct TJob {
+    int64_t Id = 0;
+    std::string Program;
+    std::string Arguments;
+    bool Timed = false;
+};
+
+std::vector<TJob> PendingJobs(TCatalogue& catalogue)
+{
+    std::vector<TJob> jobs;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schedulers'");
+        if (!exists.Step()) return;
+        TStatement all(db, "SELECT id, program, record FROM schedulers ORDER BY id");
+        while (all.Step()) {
+            TJob job{all.Int(0), all.Text(1), "", false};
+            TXarGenericRecord record(kGRS1Oid, DecodeValue(all.Text(2), kJobRecordEntry).GetContent());
+            job.Arguments = TGRS1TagAdapter::GetString("", 4, 15, -1, false, record.GetRoot());
+            job.Timed = TGRS1TagAdapter::FindElement(4, 18, 1, false, record.GetRoot()) != nullptr;
+            jobs.push_back(std::move(job));
+        }
+    });
+    return jobs;
+}
+
+// "-v N [-o a b c]": the vendor (-1 when not a number) and the ids.
+int64_t VendorOf(const std::string& arguments, std::vector<int64_t>& ids)
+{
+    std::istringstream in(arguments);
+    int64_t vendor = -1;
+    bool listing = false;
+    for (std::string word; in >> word;) {
+        if (word == "-v") {
+            std::string value;
+            in >> value;
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9)
+                return -1;
+            vendor = std::stoll(value);
+        } else if (word == "-o") {
+            listing = true;
+        } else if (listing && word.find_first_not_of("0123456789") == std::string::npos && word.size() <= 9) {
+            ids.push_back(std::stoll(word));
+        }
+    }
+    return vendor;
+}
+
+void ReadIncoming(TCatalogue& catalogue, const fs::path& folder, int64_t vendor)
+{
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const auto& f : fs::directory_iterator(folder, error))
+        if (f.is_regular_file() && f.path().extension() == ".edi") files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    const auto orderExists = [&catalogue](int64_t order) {
+        bool found = false;
+        catalogue.WithDatabase([&](sqlite3* db) {
+            TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'orders'");
+            if (!exists.Step()) return;
+            TStatement probe(db, "SELECT 1 FROM orders WHERE id = ?");
+            probe.Bind(1, order);
+            found = probe.Step();
+        });
+        return found;
+    };
+    for (const fs::path& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const TTrackerEntry& e : ReadVendorEdiFile(path.filename().string(), text, vendor, orderExists))
+            AddTrackerEntry(catalogue, e);
+        fs::rename(path, path.string() + ".read", error);
+    }
+}
+
+void WriteOrders(TCatalogue& catalogue, const fs::path& folder, int64_t vendor, const std::vector<int64_t>& ids,
+                 int64_t jobId)
+{
+    std::vector<std::pair<int64_t, std::string>> approved;  // entry id, fields
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement all(db, "SELECT id, fields FROM edi_tracker WHERE schema = 20 AND vendor = ? ORDER BY id");
+        all.Bind(1, vendor);
+        while (all.Step()) {
+            const std::string fields = all.Text(1);
+            if (editdel::StoredValue(fields, 10) != "1") continue;
+            const std::string order = editdel::StoredValue(fields, 3);
+            if (!ids.empty() && std::find(ids.begin(), ids.end(), std::atoll(order.c_str())) == ids.end()) continue;
+            approved.emplace_back(all.Int(0), fields);
+        }
+    });
+    if (approved.empty()) return;
+    edifact::TInterchange interchange;
+    const std::string stamp = FormatDateTime("yymmdd", halvex::Now());
+    const std::string reference = std::to_string(jobId);
+    interchange.header = {{"UNOC", "3"}, {"HALVEX"}, {std::to_string(vendor)}, {stamp, FormatDateTime("hhnn", halvex::Now())},
+                          {reference}};
+    int number = 0;
+    for (const auto& [entry, fields] : approved) {
+        edifact::TMessage message;
+        message.reference = std::to_string(++number);
+        message.identifier = {"ORDERS", "D", "96A", "UN", "EAN008"};
+        message.segments = {{"BGM", {{"220"}, {editdel::StoredValue(fields, 30)}, {"9"}}},
+                            {"DTM", {{"137", FormatDateTime("yyyymmdd", halvex::Now()), "102"}}},
+                            {"RFF", {{"ON", editdel::StoredValue(fields, 3)}}},
+                            {"NAD", {{"SU"}, {std::to_string(vendor), "", "91"}}},
+                            {"UNS", {{"S"}}}};
+        interchange.messages.push_back(std::move(message));
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path target = folder / ("orders-" + reference + ".edi");
+    const fs::path temporary = folder / (".orders-" + reference + ".tmp");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << edifact::WriteInterchange(interchange);
+    }
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+    fs::rename(temporary, target, error);
+    if (error) return;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        for (const auto& [entry, fields] : approved)
+            TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, entry).Run();
+        transaction.Commit();
+    });
+}
+
+}  // namespace editjobs
+
+int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
+{
+    namespace fs = std::filesystem;
+    int run = 0;
+    for (const editjobs::TJob& job : editjobs::PendingJobs(catalogue)) {
+        if (job.Timed) continue;
+        const bool incoming = job.Program == "Murbel.exe" || job.Program == "Sotrak.exe";
+        if (!incoming && job.Program != "Plavo.exe") continue;
+        std::vector<int64_t> ids;
+        const int64_t vendor = editjobs::VendorOf(job.Arguments, ids);
+        if (vendor < 0) {
+            // Only a vendor number names a folder.
+            const int schema = job.Program == "Plavo.exe" ? 20 : job.Program == "Murbel.exe" ? 19 : 38;
+            AddTrackerEntry(catalogue, {schema, 0, {{10, 'i', "2"}, {5, 'i', "2"},
+                                                    {6, 't', "No vendor number in \"" + job.Arguments + "\""}}});
+        } else if (incoming) {
+            editjobs::ReadIncoming(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
+        } else {
+            editjobs::WriteOrders(catalogue, fs::path(dataDir) / "edi" / "out" / std::to_string(vendor), vendor, ids,
+                                  job.Id);
+        }
+        catalogue.WithDatabase([&](sqlite3* db) {
+            TStatement(db, "DELETE FROM schedulers WHERE id = ?").Bind(1, job.Id).Run();
+        });
+        ++run;
+    }
+    return run;
 }
 
 int LoadDemoEdifactTracker(TCatalogue& catalogue)

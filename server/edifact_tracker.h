@@ -28,6 +28,17 @@ void RemoveQueuedClaimEntries(sqlite3* db, int64_t claimId);
 // Whether the package is one of the tracker's deletes.
 bool IsEdifactTrackerDeleteOid(const std::string& oid);
 
+// Runs the one-off scheduler records (those without timing) in-process and
+// removes them; no program is started (test hook). "Murbel.exe -v N" and
+// "Sotrak.exe -v N" read the INVOIC and ORDRSP files of dataDir/edi/in/N/
+// into tracker entries (a read file gets ".read" appended); "Plavo.exe -v N
+// [-o ids]" writes the vendor's approved EDI orders (all, or those ids) as one
+// ORDERS interchange into dataDir/edi/out/N/ (0600, written under a
+// temporary name and renamed) and takes their entries off the list. A job
+// whose arguments name no vendor number gets a failed tracker entry of its
+// kind instead. Other programs are left for later. The count run.
+int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir);
+
 // The demo's tracker of vendor 111 (Zenith EDI Books): invoices, orders and
 // claims in every status, one entry refused on delete. Once: nothing when
 // the vendor has entries. The count stored.

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -29,6 +35,7 @@
 #include "server/edi_tracker.h"
 #include "server/edifact_tracker.h"
 #include "server/sql_statement.h"
+#include "utilities/edifact/edifact.h"
 
 namespace halvex {
 namespace {
@@ -424,6 +431,47 @@ TEST_F(EdifactTrackerFormLoopback, AResponsesLinesShowZeroAndLeaveOutWhatWasNotR
     EXPECT_EQ(form->DiagnosticsMemo->GetText(), "Quantity Dispatched 0\r\nQuantity Ordered 2\r\nNote: Ships in May");
     EXPECT_TRUE(frame.CancelButton->GetEnabled());
     EXPECT_FALSE(frame.FTPFileCheckBox->GetEnabled());
+}
+
+TEST_F(EdifactTrackerFormLoopback, TheRunJobsUploadTheChosenOrdersAndBringTheVendorsInvoices)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-jobs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "edi" / "in" / "111");
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/invoic-235-faults.edi",
+                  dir / "edi" / "in" / "111" / "invoic-111-faults.edi");
+    TEDIFACTTrackerForm* form = OpenTab(111, 1);
+    Select(*form->OrdersFrame, {0, 1});
+    form->OrdersFrame->UploadSelectedClick();
+    form->ErrorLogPageControl->SetActivePageIndex(0);
+    form->PageChange();
+    form->InvoiceList->DownloadInvoicesClick();
+    EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schedulers WHERE vendor = 111"), 0);
+
+    // The stored interchange holds the two orders, as our reader reads it.
+    std::vector<fs::path> written;
+    for (const auto& f : fs::directory_iterator(dir / "edi" / "out" / "111")) written.push_back(f.path());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(fs::status(written[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(written[0], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const edifact::TInterchange orders = edifact::ReadInterchange(text);
+    ASSERT_EQ(orders.messages.size(), 2u);
+    EXPECT_EQ(orders.messages[0].Type(), "ORDERS");
+    EXPECT_EQ(orders.messages[0].segments[0].Value(1), "5660");
+    EXPECT_EQ(orders.messages[1].segments[0].Value(1), "5661");
+
+    // The invoices arrived; the orders sent left the list.
+    form->InvoiceList->Refresh();
+    const std::vector<std::string> numbers = Column(*form->InvoiceList, 0);
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), "INV-7511"), numbers.end());
+    form->ErrorLogPageControl->SetActivePageIndex(1);
+    form->PageChange();
+    form->OrdersFrame->Refresh();
+    EXPECT_EQ(Column(*form->OrdersFrame, 0), (std::vector<std::string>{"5662", "5663"}));
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // stand-in with the demo vendor's entries: a screenshot of the chooser, of
 // each tab and of the transmit-method dialog; and by keys alone from the
 // chooser: arrows to the vendor, Enter, Ctrl+Tab to "Orders", Down,
-// Shift+Down and the accelerator of "Upload Selected".
+// Shift+Down and the accelerator of "Upload Selected"; then on "Claims
+// Print" a row, Print and Enter.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "client/acqz/claims/claim_records.h"
 #include "client/acqz/edifact/edifact_request_form.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
@@ -19,6 +21,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/management/record_commands.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
@@ -27,10 +30,12 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
+#include "server/edi_tracker.h"
 #include "server/edifact_tracker.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/message_interface.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
@@ -71,6 +76,15 @@ protected:
         int64_t count = 0;
         server_->Catalogue().WithDatabase([&](sqlite3* db) {
             server::TStatement s(db, "SELECT COUNT(*) FROM schedulers WHERE program = 'Plavo.exe' AND vendor = 111");
+            if (s.Step()) count = s.Int(0);
+        });
+        return count;
+    }
+    int64_t QueuedClaims()
+    {
+        int64_t count = -1;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement s(db, "SELECT COUNT(*) FROM edi_tracker WHERE vendor = 111 AND schema = 29");
             if (s.Step()) count = s.Int(0);
         });
         return count;
@@ -126,6 +140,19 @@ TEST_F(EdifactTrackerScreenshot, TheChooserEachTabAndTheDialog)
 
 TEST_F(EdifactTrackerKeyboard, AVendorChosenAndTwoApprovedOrdersUploadedByKeys)
 {
+    // The queued claim's serial claim, as the claims window stores it.
+    RegisterClaimRecordClasses();
+    TSerialClaimRecord claim;
+    claim.SetVendorId(111);
+    claim.SetStatus(1);
+    TSimpleRecordManager manager(SearchConnectionOf(*connection_), kSerialClaimDatabase,
+                                 std::make_shared<TMessageSink>());
+    ASSERT_TRUE(manager.InsertRecord(&claim));
+    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::TStatement(db, "DELETE FROM edi_tracker WHERE vendor = 111 AND schema = 29").Run();
+    });
+    server::AddTrackerEntry(server_->Catalogue(),
+                            {29, 111, {{11, 'i', std::to_string(manager.GetLastRecordId())}, {9, 't', "Zenith Quarterly"}}});
     TEDIFACTRequestForm* chooser = TEDIFACTRequestForm::OpenRequest(connection_);
     const std::vector<int32_t>& ids = chooser->GetVendorIds();
     const auto at = std::find(ids.begin(), ids.end(), 111);
@@ -148,7 +175,19 @@ TEST_F(EdifactTrackerKeyboard, AVendorChosenAndTwoApprovedOrdersUploadedByKeys)
                    form->OrdersFrame->UploadSelectedButton->GetEnabled();
         })
         .Keys("alt+u")
-        .WaitFor("the upload job", [this] { return Jobs() == 1; });
+        .WaitFor("the upload job", [this] { return Jobs() == 1; })
+        // On to "Claims Print": a row, Print, and Enter (Yes) marks the claim sent.
+        .Keys("ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab")
+        .ExpectFocus("ClaimPrintTree")
+        .Keys("Down")
+        .WaitFor("the claim chosen", []() -> bool {
+            auto* form = dynamic_cast<TEDIFACTTrackerForm*>(FindFormByClass("TEDIFACTTrackerForm"));
+            return form && form->ClaimPrintFrame->PrintButton->GetEnabled();
+        })
+        .Keys("alt+p")
+        .WaitForWindow("Confirm")
+        .Keys("Return")
+        .WaitFor("the queue empty", [this] { return QueuedClaims() == 0; });
     script.Start();
     EXPECT_TRUE(script.Finish());
 }
