@@ -14,6 +14,7 @@
 #include <string>
 
 #include "client/acqz/claims/claim_records.h"
+#include "client/acqz/edifact/edifact_print_frames.h"
 #include "client/acqz/edifact/edifact_request_form.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
