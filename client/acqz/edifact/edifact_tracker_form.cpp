@@ -798,7 +798,7 @@ void TEDIFACTTrackerResponseList::BibliographicRecordClick()
 // MARC orders.
 
 TEDIFACTTrackerMARCOrdersFrame::TEDIFACTTrackerMARCOrdersFrame(ui::TComponent* owner)
-    : TEDIFACTTrackerResponseList(owner, "EDIFACTTrackerMARCOrdersFrame", "DEFAULT-EDIMARCORDER", kMARCRetrievalProgram)
+    : TEDIFACTTrackerResponseFrame(owner, "EDIFACTTrackerMARCOrdersFrame", "DEFAULT-EDIMARCORDER", kMARCRetrievalProgram)
 {
     Tree->SetName("MARCOrdersTree");
     NeedsApproval = new TMessageString(this, "NeedsApproval", "Needs Approval");
@@ -824,38 +824,20 @@ TEDIFACTTrackerMARCOrdersFrame::TEDIFACTTrackerMARCOrdersFrame(ui::TComponent* o
     Arrange({RefreshButton, UpdateOrderButton, InvoiceButton, ReceiveButton, DownloadButton});
 }
 
-int32_t TEDIFACTTrackerMARCOrdersFrame::OrderIdOf(TEdifactTrackerRecord& r) const
-{
-    return static_cast<TEdifactMARCOrderRecord&>(r).GetOrderId();
-}
-int32_t TEDIFACTTrackerMARCOrdersFrame::LineOf(TEdifactTrackerRecord& r) const
-{
-    return static_cast<TEdifactMARCOrderRecord&>(r).GetLineNumber();
-}
-int32_t TEDIFACTTrackerMARCOrdersFrame::BibIdOf(TEdifactTrackerRecord& r) const
-{
-    return static_cast<TEdifactMARCOrderRecord&>(r).GetBibId();
-}
-
 std::string TEDIFACTTrackerMARCOrdersFrame::RecordText(TEdifactTrackerRecord& record, int column)
 {
     auto& entry = static_cast<TEdifactMARCOrderRecord&>(record);
     switch (column) {
-    case 0: return entry.GetOrderNumber();
-    case 1: return entry.GetLineNumber() == 0 ? "" : std::to_string(entry.GetLineNumber());
     case 2:
         if (entry.GetErrorCode() == 24) return Message(BibInErrorState);
         if (entry.GetBibId() == -1) return GetFrameMessage(this, BibDeleted->GetCaption());
         return entry.GetTitle();
-    case 3: return DateText(entry.GetDate());
     case 4: {
         const TMessageString* texts[] = {NeedsApproval, Approved, Ordered, CreatedWithErrors, CreationFailed};
         const int32_t status = entry.GetStatus();
         return status >= 0 && status <= 4 ? Message(texts[status]) : "";
     }
-    case 5: return VendorName(entry.GetVendorId());
-    case 6: return entry.GetFileName();
-    default: return "";
+    default: return SharedText(entry, column);
     }
 }
 
@@ -975,7 +957,7 @@ void TEDIFACTTrackerMARCOrdersFrame::Delete()
 // Order responses.
 
 TEDITrackerOrderResponsesFrame::TEDITrackerOrderResponsesFrame(ui::TComponent* owner)
-    : TEDIFACTTrackerResponseList(owner, "EDITrackerOrderResponsesFrame", "DEFAULT-EDIORDERRESPONSE",
+    : TEDIFACTTrackerResponseFrame(owner, "EDITrackerOrderResponsesFrame", "DEFAULT-EDIORDERRESPONSE",
                                   kOrderResponseProgram)
 {
     Tree->SetName("OrderResponsesTree");
@@ -1002,35 +984,17 @@ TEDITrackerOrderResponsesFrame::TEDITrackerOrderResponsesFrame(ui::TComponent* o
     Arrange({RefreshButton, UpdateOrderButton, InvoiceButton, ReceiveButton, DownloadButton, CancelButton});
 }
 
-int32_t TEDITrackerOrderResponsesFrame::OrderIdOf(TEdifactTrackerRecord& r) const
-{
-    return static_cast<TEdifactOrderResponseRecord&>(r).GetOrderId();
-}
-int32_t TEDITrackerOrderResponsesFrame::LineOf(TEdifactTrackerRecord& r) const
-{
-    return static_cast<TEdifactOrderResponseRecord&>(r).GetLineNumber();
-}
-int32_t TEDITrackerOrderResponsesFrame::BibIdOf(TEdifactTrackerRecord& r) const
-{
-    return static_cast<TEdifactOrderResponseRecord&>(r).GetBibId();
-}
-
 std::string TEDITrackerOrderResponsesFrame::RecordText(TEdifactTrackerRecord& record, int column)
 {
     auto& entry = static_cast<TEdifactOrderResponseRecord&>(record);
     switch (column) {
-    case 0: return entry.GetOrderNumber();
-    case 1: return entry.GetLineNumber() == 0 ? "" : std::to_string(entry.GetLineNumber());
     case 2: return entry.GetTitle();
-    case 3: return DateText(entry.GetDate());
     case 4: {
         const TMessageString* texts[] = {Rejected, Canceled, ChangeRequested, Accepted, CreationFailed};
         const int32_t status = entry.GetStatus();
         return status >= 0 && status <= 4 ? GetFrameMessage(this, texts[status]->GetCaption()) : "";
     }
-    case 5: return VendorName(entry.GetVendorId());
-    case 6: return entry.GetFileName();
-    default: return "";
+    default: return SharedText(entry, column);
     }
 }
 

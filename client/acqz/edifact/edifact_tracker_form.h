@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/halvex_form.h"
 #include "platform/ui/forms.h"
@@ -22,8 +23,6 @@ namespace halvex {
 class TConnection;
 class TEDIFACTTrackerClaimPrintFrame;
 class TEDIFACTTrackerPrintFrame;
-class TEdifactOrderResponseRecord;
-class TEdifactTrackerRecord;
 class TMessageString;
 class TMsgDispForm;
 class TTitlesSearchManager;
@@ -225,7 +224,29 @@ private:
     std::shared_ptr<TTitlesSearchManager> bibManager_;
 };
 
-class TEDIFACTTrackerMARCOrdersFrame : public TEDIFACTTrackerResponseList {
+// The getters both record classes share, and the columns they fill alike.
+template <class Record>
+class TEDIFACTTrackerResponseFrame : public TEDIFACTTrackerResponseList {
+protected:
+    using TEDIFACTTrackerResponseList::TEDIFACTTrackerResponseList;
+    int32_t OrderIdOf(TEdifactTrackerRecord& r) const override { return static_cast<Record&>(r).GetOrderId(); }
+    int32_t LineOf(TEdifactTrackerRecord& r) const override { return static_cast<Record&>(r).GetLineNumber(); }
+    int32_t BibIdOf(TEdifactTrackerRecord& r) const override { return static_cast<Record&>(r).GetBibId(); }
+    // "PO ID", "Line #", "Date", "Vendor" and "Filename"; the others empty.
+    std::string SharedText(Record& entry, int column)
+    {
+        switch (column) {
+        case 0: return entry.GetOrderNumber();
+        case 1: return entry.GetLineNumber() == 0 ? "" : std::to_string(entry.GetLineNumber());
+        case 3: return DateText(entry.GetDate());
+        case 5: return VendorName(entry.GetVendorId());
+        case 6: return entry.GetFileName();
+        default: return "";
+        }
+    }
+};
+
+class TEDIFACTTrackerMARCOrdersFrame : public TEDIFACTTrackerResponseFrame<TEdifactMARCOrderRecord> {
 public:
     explicit TEDIFACTTrackerMARCOrdersFrame(ui::TComponent* owner);
 
@@ -247,12 +268,9 @@ protected:
     std::string RecordText(TEdifactTrackerRecord& record, int column) override;
     std::string Description(TEdifactTrackerRecord& record) override;
     void SetButtons() override;
-    int32_t OrderIdOf(TEdifactTrackerRecord& record) const override;
-    int32_t LineOf(TEdifactTrackerRecord& record) const override;
-    int32_t BibIdOf(TEdifactTrackerRecord& record) const override;
 };
 
-class TEDITrackerOrderResponsesFrame : public TEDIFACTTrackerResponseList {
+class TEDITrackerOrderResponsesFrame : public TEDIFACTTrackerResponseFrame<TEdifactOrderResponseRecord> {
 public:
     explicit TEDITrackerOrderResponsesFrame(ui::TComponent* owner);
 
@@ -273,9 +291,6 @@ protected:
     std::string RecordText(TEdifactTrackerRecord& record, int column) override;
     std::string Description(TEdifactTrackerRecord& record) override;
     void SetButtons() override;
-    int32_t OrderIdOf(TEdifactTrackerRecord& record) const override;
-    int32_t LineOf(TEdifactTrackerRecord& record) const override;
-    int32_t BibIdOf(TEdifactTrackerRecord& record) const override;
 };
 
 class TEDIFACTTrackerForm : public THalvexForm {
