@@ -36,6 +36,7 @@
 #include "server/edifact_tracker.h"
 #include "server/sql_statement.h"
 #include "utilities/edifact/edifact.h"
+#include "utilities/edifact/edifact_perl_peer.h"
 
 namespace halvex {
 namespace {
@@ -462,6 +463,8 @@ TEST_F(EdifactTrackerFormLoopback, TheRunJobsUploadTheChosenOrdersAndBringTheVen
     EXPECT_EQ(orders.messages[0].Type(), "ORDERS");
     EXPECT_EQ(orders.messages[0].segments[0].Value(1), "5660");
     EXPECT_EQ(orders.messages[1].segments[0].Value(1), "5661");
+    // And as the Perl reader of vendors' systems reads it.
+    EXPECT_EQ(edifact::peer_test::RunPerlPeer(written[0].string()), "MSG\tORDERS\t1\t220\nMSG\tORDERS\t2\t220\n");
 
     // The invoices arrived; the orders sent left the list.
     form->InvoiceList->Refresh();
