@@ -24,6 +24,7 @@
 #include "client/protocol/add_response.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
 #include "client/acqz/edifact/edifact_tracker_records.h"
+#include "client/acqz/edifact/transmit_method_change_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/management/record_commands.h"
@@ -475,6 +476,30 @@ TEST_F(EdifactTrackerFormLoopback, TheRunJobsUploadTheChosenOrdersAndBringTheVen
     form->OrdersFrame->Refresh();
     EXPECT_EQ(Column(*form->OrdersFrame, 0), (std::vector<std::string>{"5662", "5663"}));
     fs::remove_all(dir);
+}
+
+TEST_F(EdifactTrackerFormLoopback, TheTransmitMethodIsChosenBeforeOKAndAMissingOrderIsSaid)
+{
+    TEDIFACTTrackerForm* form = OpenTab(111, 1);
+    Select(*form->OrdersFrame, {0});
+    ASSERT_TRUE(form->OrdersFrame->ChangeTransmitButton->GetEnabled());
+    // Cancel changes nothing and asks nothing more.
+    Responder().ExpectForm("TTransmitMethodChangeForm", ui::mrCancel);
+    form->OrdersFrame->ChangeTransmitClick();
+    Responder().VerifyAndClear();
+    Select(*form->OrdersFrame, {0});
+    Responder().ExpectForm("TTransmitMethodChangeForm", [](ui::TForm& shown) {
+        auto& dialog = dynamic_cast<TTransmitMethodChangeForm&>(shown);
+        EXPECT_FALSE(dialog.OKButton->GetEnabled());
+        dialog.TransmitMethodCombo->SetItemIndex(2);
+        dialog.TransmitMethodCombo->OnChange(dialog.TransmitMethodCombo);
+        ASSERT_TRUE(dialog.OKButton->GetEnabled());
+        dialog.OKButton->Click();
+    });
+    // Order 5660 is only in the tracker.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Error occurred, transmit method was not updated.");
+    form->OrdersFrame->ChangeTransmitClick();
+    Responder().VerifyAndClear();
 }
 
 }  // namespace
