@@ -16,8 +16,10 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_vendor_records.h"
 #include "server/circ_wire.h"
 #include "server/edi_tracker.h"
+#include "server/orders.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
 #include "utilities/edifact/edifact.h"
@@ -274,7 +276,7 @@ int64_t VendorOf(const std::string& arguments, std::vector<int64_t>& ids)
             if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9)
                 return -1;
             vendor = std::stoll(value);
-        } else if (word == "-o") {
+        } else if (word == "-o" || word == "-i") {
             listing = true;
         } else if (listing && word.find_first_not_of("0123456789") == std::string::npos && word.size() <= 9) {
             ids.push_back(std::stoll(word));
@@ -310,27 +312,84 @@ void ReadIncoming(TCatalogue& catalogue, const fs::path& folder, int64_t vendor)
     }
 }
 
+// The stored fields with the status (10), its code (5) and text (6) replaced.
+std::string FailedFields(const std::string& fields, int code, const std::string& why)
+{
+    std::istringstream in(fields);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("10 ", 0) != 0 && line.rfind("5 ", 0) != 0 && line.rfind("6 ", 0) != 0) kept += line + "\n";
+    return kept + "10 i 2\n5 i " + std::to_string(code) + "\n6 t " + why + "\n";
+}
+
+// Written under a temporary name and renamed, readable by the owner only;
+// false when it could not be stored.
+bool StoreInterchange(const fs::path& folder, const std::string& name, const edifact::TInterchange& interchange)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path target = folder / (name + ".edi");
+    const fs::path temporary = folder / ("." + name + ".tmp");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << edifact::WriteInterchange(interchange);
+        if (!out.flush()) return false;
+    }
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+    if (!error) fs::rename(temporary, target, error);
+    return !error;
+}
+
+edifact::TInterchange NewInterchange(int64_t vendor, const std::string& reference)
+{
+    edifact::TInterchange interchange;
+    interchange.header = {{"UNOC", "3"}, {"HALVEX"}, {std::to_string(vendor)},
+                          {FormatDateTime("yymmdd", halvex::Now()), FormatDateTime("hhnn", halvex::Now())}, {reference}};
+    return interchange;
+}
+
+// The vendor's tracker entries of a schema in a status whose tag (3 an
+// order, 11 a claim) is among the ids (all when none).
+std::vector<std::pair<int64_t, std::string>> EntriesToSend(TCatalogue& catalogue, int schema, int64_t vendor,
+                                                           const std::string& status, int tag,
+                                                           const std::vector<int64_t>& ids)
+{
+    std::vector<std::pair<int64_t, std::string>> found;  // entry id, fields
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement all(db, "SELECT id, fields FROM edi_tracker WHERE schema = ? AND vendor = ? ORDER BY id");
+        all.Bind(1, int64_t{schema}).Bind(2, vendor);
+        while (all.Step()) {
+            const std::string fields = all.Text(1);
+            if (editdel::StoredValue(fields, 10) != status) continue;
+            const std::string id = editdel::StoredValue(fields, tag);
+            if (!ids.empty() && std::find(ids.begin(), ids.end(), std::atoll(id.c_str())) == ids.end()) continue;
+            found.emplace_back(all.Int(0), fields);
+        }
+    });
+    return found;
+}
+
 void WriteOrders(TCatalogue& catalogue, const fs::path& folder, int64_t vendor, const std::vector<int64_t>& ids,
                  int64_t jobId)
 {
-    std::vector<std::pair<int64_t, std::string>> approved;  // entry id, fields
-    catalogue.WithDatabase([&](sqlite3* db) {
-        TStatement all(db, "SELECT id, fields FROM edi_tracker WHERE schema = 20 AND vendor = ? ORDER BY id");
-        all.Bind(1, vendor);
-        while (all.Step()) {
-            const std::string fields = all.Text(1);
-            if (editdel::StoredValue(fields, 10) != "1") continue;
-            const std::string order = editdel::StoredValue(fields, 3);
-            if (!ids.empty() && std::find(ids.begin(), ids.end(), std::atoll(order.c_str())) == ids.end()) continue;
-            approved.emplace_back(all.Int(0), fields);
-        }
-    });
+    const std::vector<std::pair<int64_t, std::string>> approved = EntriesToSend(catalogue, 20, vendor, "1", 3, ids);
     if (approved.empty()) return;
-    edifact::TInterchange interchange;
-    const std::string stamp = FormatDateTime("yymmdd", halvex::Now());
+    const std::string san = VendorSAN(catalogue, vendor);
+    if (san.empty()) {
+        // A vendor without a SAN cannot be addressed: the orders stay, failed with code 8.
+        catalogue.WithDatabase([&](sqlite3* db) {
+            TTransaction transaction(db);
+            for (const auto& [entry, fields] : approved)
+                TStatement(db, "UPDATE edi_tracker SET fields = ? WHERE id = ?")
+                    .Bind(1, FailedFields(fields, 8, "Vendor " + std::to_string(vendor) + " has no SAN"))
+                    .Bind(2, entry)
+                    .Run();
+            transaction.Commit();
+        });
+        return;
+    }
     const std::string reference = std::to_string(jobId);
-    interchange.header = {{"UNOC", "3"}, {"HALVEX"}, {std::to_string(vendor)}, {stamp, FormatDateTime("hhnn", halvex::Now())},
-                          {reference}};
+    edifact::TInterchange interchange = NewInterchange(vendor, reference);
     int number = 0;
     for (const auto& [entry, fields] : approved) {
         edifact::TMessage message;
@@ -339,25 +398,46 @@ void WriteOrders(TCatalogue& catalogue, const fs::path& folder, int64_t vendor, 
         message.segments = {{"BGM", {{"220"}, {editdel::StoredValue(fields, 30)}, {"9"}}},
                             {"DTM", {{"137", FormatDateTime("yyyymmdd", halvex::Now()), "102"}}},
                             {"RFF", {{"ON", editdel::StoredValue(fields, 3)}}},
-                            {"NAD", {{"SU"}, {std::to_string(vendor), "", "91"}}},
+                            {"NAD", {{"SU"}, {san, "", "31B"}}},
                             {"UNS", {{"S"}}}};
         interchange.messages.push_back(std::move(message));
     }
-    std::error_code error;
-    fs::create_directories(folder, error);
-    const fs::path target = folder / ("orders-" + reference + ".edi");
-    const fs::path temporary = folder / (".orders-" + reference + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << edifact::WriteInterchange(interchange);
-    }
-    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
-    fs::rename(temporary, target, error);
-    if (error) return;
+    if (!StoreInterchange(folder, "orders-" + reference, interchange)) return;
     catalogue.WithDatabase([&](sqlite3* db) {
         TTransaction transaction(db);
-        for (const auto& [entry, fields] : approved)
+        for (const auto& [entry, fields] : approved) {
             TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, entry).Run();
+            if (editdel::HasTable(db, "orders")) SetOrderSentByJob(db, std::atoll(editdel::StoredValue(fields, 3).c_str()), nullptr);
+        }
+        transaction.Commit();
+    });
+}
+
+// "Quorl.exe -v N [-i ids]": the vendor's claims not yet sent (status 0), or
+// those claim ids, as one OSTENQ interchange; the claims sent leave the list.
+void WriteClaims(TCatalogue& catalogue, const fs::path& folder, int64_t vendor, const std::vector<int64_t>& ids,
+                 int64_t jobId)
+{
+    const std::vector<std::pair<int64_t, std::string>> claims = EntriesToSend(catalogue, 28, vendor, "0", 11, ids);
+    if (claims.empty()) return;
+    const std::string reference = std::to_string(jobId);
+    edifact::TInterchange interchange = NewInterchange(vendor, reference);
+    int number = 0;
+    for (const auto& [entry, fields] : claims) {
+        edifact::TMessage message;
+        message.reference = std::to_string(++number);
+        message.identifier = {"OSTENQ", "D", "96A", "UN", "EAN003"};
+        message.segments = {{"BGM", {{"22E"}, {editdel::StoredValue(fields, 11)}, {"9"}}},
+                            {"DTM", {{"137", FormatDateTime("yyyymmdd", halvex::Now()), "102"}}},
+                            {"NAD", {{"SU"}, {std::to_string(vendor), "", "91"}}},
+                            {"IMD", {{"F"}, {}, {"", "", "", editdel::StoredValue(fields, 9)}}},
+                            {"FTX", {{"AAI"}, {}, {}, {editdel::StoredValue(fields, 13)}}}};
+        interchange.messages.push_back(std::move(message));
+    }
+    if (!StoreInterchange(folder, "claims-" + reference, interchange)) return;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TTransaction transaction(db);
+        for (const auto& [entry, fields] : claims) TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, entry).Run();
         transaction.Commit();
     });
 }
@@ -371,16 +451,22 @@ int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
     for (const editjobs::TJob& job : editjobs::PendingJobs(catalogue)) {
         if (job.Timed) continue;
         const bool incoming = job.Program == "Murbel.exe" || job.Program == "Sotrak.exe";
-        if (!incoming && job.Program != "Plavo.exe") continue;
+        if (!incoming && job.Program != "Plavo.exe" && job.Program != "Quorl.exe") continue;
         std::vector<int64_t> ids;
         const int64_t vendor = editjobs::VendorOf(job.Arguments, ids);
         if (vendor < 0) {
             // Only a vendor number names a folder.
-            const int schema = job.Program == "Plavo.exe" ? 20 : job.Program == "Murbel.exe" ? 19 : 38;
+            const int schema = job.Program == "Plavo.exe"    ? 20
+                               : job.Program == "Quorl.exe"  ? 28
+                               : job.Program == "Murbel.exe" ? 19
+                                                             : 38;
             AddTrackerEntry(catalogue, {schema, 0, {{10, 'i', "2"}, {5, 'i', "2"},
                                                     {6, 't', "No vendor number in \"" + job.Arguments + "\""}}});
         } else if (incoming) {
             editjobs::ReadIncoming(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
+        } else if (job.Program == "Quorl.exe") {
+            editjobs::WriteClaims(catalogue, fs::path(dataDir) / "edi" / "out" / std::to_string(vendor), vendor, ids,
+                                  job.Id);
         } else {
             editjobs::WriteOrders(catalogue, fs::path(dataDir) / "edi" / "out" / std::to_string(vendor), vendor, ids,
                                   job.Id);
@@ -391,6 +477,34 @@ int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
         ++run;
     }
     return run;
+}
+
+void SetEdiJobFolder(TCatalogue& catalogue, const std::string& dataDir)
+{
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement(db, "CREATE TABLE IF NOT EXISTS edi_job_settings(id INTEGER PRIMARY KEY, folder TEXT NOT NULL)").Run();
+        TStatement(db, "INSERT OR REPLACE INTO edi_job_settings(id, folder) VALUES(1, ?)").Bind(1, dataDir).Run();
+    });
+}
+
+int RunEdiJobsIfSet(TCatalogue& catalogue)
+{
+    std::string folder;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        if (!editdel::HasTable(db, "edi_job_settings")) return;
+        TStatement find(db, "SELECT folder FROM edi_job_settings WHERE id = 1");
+        if (find.Step()) folder = find.Text(0);
+    });
+    return folder.empty() ? 0 : RunSchedulerJobs(catalogue, folder);
+}
+
+std::string ShowInterchange(const std::string& text)
+{
+    edifact::TServiceCharacters characters;
+    const std::vector<edifact::TSegment> segments = edifact::ReadSegments(text, &characters);
+    std::string shown;
+    for (const edifact::TSegment& segment : segments) shown += edifact::WriteSegment(segment, characters) + "\n";
+    return shown;
 }
 
 int LoadDemoEdifactTracker(TCatalogue& catalogue)

@@ -34,10 +34,22 @@ bool IsEdifactTrackerDeleteOid(const std::string& oid);
 // into tracker entries (a read file gets ".read" appended); "Plavo.exe -v N
 // [-o ids]" writes the vendor's approved EDI orders (all, or those ids) as one
 // ORDERS interchange into dataDir/edi/out/N/ (0600, written under a
-// temporary name and renamed) and takes their entries off the list. A job
-// whose arguments name no vendor number gets a failed tracker entry of its
-// kind instead. Other programs are left for later. The count run.
+// temporary name and renamed), takes their entries off the list and marks
+// the orders ordered; a vendor without a SAN leaves them "Error Sending"
+// with code 8. "Quorl.exe -v N [-i ids]" writes the vendor's unsent claims
+// (or those ids) as one OSTENQ interchange there and takes them off the
+// list. A job whose arguments name no vendor number gets a failed tracker
+// entry of its kind instead. Other programs are left for later. The count run.
 int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir);
+
+// Kept in the catalogue: with a folder, each inserted one-off scheduler
+// record is run at once with RunSchedulerJobs over it; empty runs nothing.
+void SetEdiJobFolder(TCatalogue& catalogue, const std::string& dataDir);
+// Runs the pending jobs when a folder is set; the count run.
+int RunEdiJobsIfSet(TCatalogue& catalogue);
+
+// An interchange's segments, one a line, as written (for `edi show`).
+std::string ShowInterchange(const std::string& text);
 
 // The demo's tracker of vendor 111 (Zenith EDI Books): invoices, orders and
 // claims in every status, one entry refused on delete. Once: nothing when

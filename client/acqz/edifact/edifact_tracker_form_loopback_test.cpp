@@ -34,6 +34,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "server/edi_tracker.h"
+#include "server/orders.h"
 #include "server/edifact_tracker.h"
 #include "server/sql_statement.h"
 #include "utilities/edifact/edifact.h"
@@ -475,6 +476,68 @@ TEST_F(EdifactTrackerFormLoopback, TheRunJobsUploadTheChosenOrdersAndBringTheVen
     form->PageChange();
     form->OrdersFrame->Refresh();
     EXPECT_EQ(Column(*form->OrdersFrame, 0), (std::vector<std::string>{"5662", "5663"}));
+    fs::remove_all(dir);
+}
+
+TEST_F(EdifactTrackerFormLoopback, AnUploadMarksItsOrdersOrderedOrFailsThemWithoutASAN)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-san-" + std::to_string(::getpid()));
+    // Order 5023 is approved; vendor 111 has a SAN, vendor 101 none.
+    const struct {
+        int32_t Vendor;
+        bool Written;
+        std::string States;  // the order's process states after the job
+        std::string Status;  // the entry's, when it stays
+    } cases[] = {{111, true, "0", ""}, {101, false, "11", "Error Sending"}};
+    server::PresentOrder(server_->Catalogue(), 5023, server::kOrderRecordOid, "F", nullptr, "");  // the order desk's tables
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Vendor);
+        fs::remove_all(dir);
+        Text("UPDATE orders SET states = '11' WHERE id = 5023");
+        server::AddTrackerEntry(server_->Catalogue(), {20, c.Vendor, {{3, 'i', "5023"}, {30, 't', "TX-5023"},
+                                                                      {10, 'i', "1"}, {8, 'd', "20261118093000"}}});
+        TEDIFACTTrackerForm* form = OpenTab(c.Vendor, 1);
+        form->OrdersFrame->UploadOrdersClick();
+        EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+        EXPECT_EQ(fs::exists(dir / "edi" / "out" / std::to_string(c.Vendor)), c.Written);
+        EXPECT_EQ(Text("SELECT states FROM orders WHERE id = 5023"), c.States);
+        form->OrdersFrame->Refresh();
+        const std::vector<std::string> orders = Column(*form->OrdersFrame, 0);
+        const auto at = std::find(orders.begin(), orders.end(), "TX-5023");
+        ASSERT_EQ(at != orders.end(), !c.Status.empty());
+        if (at != orders.end()) {
+            EXPECT_EQ(Column(*form->OrdersFrame, 2)[at - orders.begin()], c.Status);
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE schema = 20 AND vendor = 101 AND fields LIKE '%5 i 8%'"), 1);
+        }
+        ui::TComponent::Free(form);
+    }
+    fs::remove_all(dir);
+}
+
+TEST_F(EdifactTrackerFormLoopback, ClaimsUploadedAreStoredAsAnEnquiryAndLeaveTheList)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-claims-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    TEDIFACTTrackerForm* form = OpenTab(111, 5);
+    form->ClaimsFrame->UploadClaimsClick();
+    EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+    std::vector<fs::path> written;
+    for (const auto& f : fs::directory_iterator(dir / "edi" / "out" / "111")) written.push_back(f.path());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(fs::status(written[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(written[0], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only the claim not yet transmitted goes; the failed one and the one without a claim stay.
+    const edifact::TInterchange claims = edifact::ReadInterchange(text);
+    ASSERT_EQ(claims.messages.size(), 1u);
+    EXPECT_EQ(claims.messages[0].Type(), "OSTENQ");
+    EXPECT_EQ(claims.messages[0].segments[0].Value(1), "9101");
+    EXPECT_EQ(edifact::peer_test::RunPerlPeer(written[0].string()), "MSG\tOSTENQ\t1\t22E\n");
+    form->ClaimsFrame->Refresh();
+    EXPECT_EQ(form->ClaimsFrame->Tree->GetRootNodeCount(), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE schema = 28 AND fields LIKE '%11 i 9101%'"), 0);
     fs::remove_all(dir);
 }
 

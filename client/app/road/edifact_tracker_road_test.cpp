@@ -2,7 +2,9 @@
 // Acquisitions > "EDIFACT Tracker", walks the chooser down to Zenith EDI
 // Books and presses Enter; the tracker shows the vendor's invoices, Ctrl+Tab
 // goes to "Orders", Down and Shift+Down take the two approved orders and
-// Alt+U asks the server for their upload, which it stores as a one-off job.
+// Alt+U asks the server for their upload; the server, running its EDI jobs
+// as they come, stores them in an ORDERS interchange and the two leave the
+// refreshed list.
 
 #include <string>
 
@@ -18,6 +20,7 @@ using test_support::TRoad;
 TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
 {
     TRoad road(Programs());
+    road.ServerOptions = {"--run-edi-jobs"};
     ASSERT_TRUE(road.StartServer()) << road.Why();
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
@@ -45,9 +48,19 @@ TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
     ASSERT_TRUE(road.WaitForShown("EDIFACT Tracker - Zenith EDI Books", "Needs Approval")) << Shown(road);
     road.Keys("Down shift+Down");
     road.Keys("alt+u");
-    EXPECT_TRUE(road.WaitUntil([&road](const std::vector<test_support::TShownWindow>&) {
-        return ServerScalar(road, "SELECT COUNT(*) FROM schedulers WHERE program = 'Plavo.exe' AND vendor = 111") == 1;
+    // The job ran as it was stored: gone from the schedule, its orders from the list.
+    const auto shows = [](const std::vector<test_support::TShownWindow>& windows, const std::string& order) {
+        for (const auto& w : windows)
+            if (w.Caption == "EDIFACT Tracker - Zenith EDI Books")
+                for (const auto& t : w.Texts)
+                    if (t.Kind.find("item") != std::string::npos && t.Text.rfind(order + " |", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(road.WaitUntil([&shows](const std::vector<test_support::TShownWindow>& windows) {
+        return !shows(windows, "5660") && !shows(windows, "5661") && shows(windows, "5662");
     })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM schedulers WHERE program = 'Plavo.exe' AND vendor = 111"), 0);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM edi_tracker WHERE schema = 20 AND vendor = 111"), 2);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
