@@ -149,6 +149,7 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
     const int schema = SchemaOfPackage(package);
     std::vector<TBERValue> diagnostics;
     bool done = false;
+    int64_t bibToDelete = 0;
     catalogue.WithDatabase([&](sqlite3* db) {
         TStatement(db, "CREATE TABLE IF NOT EXISTS edi_tracker(id INTEGER PRIMARY KEY, schema INTEGER NOT NULL,"
                        " vendor INTEGER NOT NULL, fields TEXT NOT NULL)")
@@ -222,10 +223,13 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
                 TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, invoice).Run();
             }
         }
+        if (package == 15 && BoolField(fields, 4)) bibToDelete = std::atoll(StoredValue(entries.front().Fields, 14).c_str());
         for (const TStoredEntry& e : entries) TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, e.Id).Run();
         transaction.Commit();
         done = true;
     });
+    // The record goes through the catalogue, which also takes it out of the search index.
+    if (done && bibToDelete > 0) catalogue.DeleteRecord(bibToDelete);
     TBERValue part = TBERValue::Sequence(ResultTable(package));
     part[0] = TBERValue::Boolean(done);
     if (!diagnostics.empty()) part[1] = TBERValue::SequenceOf(std::move(diagnostics));

@@ -412,9 +412,11 @@ TEST_F(EdifactTrackerFormLoopback, ARecordAnotherOrderUsesGoesOnlyAfterYes)
     ASSERT_EQ(frame.Tree->GetRootNodeCount(), 2);
     Select(frame, {1});
     frame.BibCheckBox->SetChecked(true);
+    ASSERT_EQ(Scalar("SELECT COUNT(*) FROM records WHERE id = 7"), 1);
     Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtWarning, question);
     frame.Delete();
     EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM records WHERE id = 7"), 1);
     EXPECT_TRUE(Messages().empty()) << "the lone 15804 is not listed";
     Select(frame, {1});
     frame.BibCheckBox->SetChecked(true);
@@ -422,6 +424,7 @@ TEST_F(EdifactTrackerFormLoopback, ARecordAnotherOrderUsesGoesOnlyAfterYes)
     frame.Delete();
     Responder().VerifyAndClear();
     EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM records WHERE id = 7"), 0) << "Yes deletes the record as well";
 }
 
 TEST_F(EdifactTrackerFormLoopback, AResponsesLinesShowZeroAndLeaveOutWhatWasNotReported)
