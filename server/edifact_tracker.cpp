@@ -211,6 +211,21 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
             TStatement(db, "DELETE FROM order_lines WHERE order_id = ?").Bind(1, second).Run();
             TStatement(db, "DELETE FROM orders WHERE id = ?").Bind(1, second).Run();
         }
+        if (package == 15 && BoolField(fields, 2) && HasTable(db, "orders")) {
+            // The entry's order line ([3] tag 3 the order, tag 4 the line), unless its order charges money.
+            const TStoredEntry& e = entries.front();
+            const int64_t order = std::atoll(StoredValue(e.Fields, 3).c_str());
+            const int64_t line = std::atoll(StoredValue(e.Fields, 4).c_str());
+            TStatement charged(db, "SELECT COUNT(*) FROM order_encumbrances WHERE order_id = ?");
+            charged.Bind(1, order);
+            if (order > 0 && charged.Step() && charged.Int(0) > 0) {
+                diagnostics.push_back(circ_wire::DiagRec(kDiagOrderCharged, "Order " + std::to_string(order) +
+                                                                                " has encumbrances; line " +
+                                                                                std::to_string(line) + " was not deleted"));
+                return;
+            }
+            TStatement(db, "DELETE FROM order_lines WHERE order_id = ? AND position = ?").Bind(1, order).Bind(2, line).Run();
+        }
         if (byClaim && BoolField(fields, 2) && HasTable(db, "grs1_records"))
             TStatement(db, "DELETE FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND id = ?").Bind(1, second).Run();
         if (package == 13 && second != 0 && BoolField(fields, 2) && HasTable(db, "invoices")) {

@@ -427,6 +427,31 @@ TEST_F(EdifactTrackerFormLoopback, ARecordAnotherOrderUsesGoesOnlyAfterYes)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM records WHERE id = 7"), 0) << "Yes deletes the record as well";
 }
 
+TEST_F(EdifactTrackerFormLoopback, AMARCOrdersLineGoesWithItOnlyWhenItsOrderChargesNothing)
+{
+    server::PresentOrder(server_->Catalogue(), 5022, server::kOrderRecordOid, "F", nullptr, "");  // the order desk's tables
+    const auto lines = [this] { return Scalar("SELECT COUNT(*) FROM order_lines WHERE order_id = 5022 AND position = 1"); };
+    const auto entries = [this] { return Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 111 AND schema = 27"); };
+    // Order 5022 charges a fund account: its line stays, and so does the entry, until the money is given back.
+    for (const bool charged : {true, false}) {
+        SCOPED_TRACE(charged);
+        if (!charged) Text("DELETE FROM order_encumbrances WHERE order_id = 5022");
+        ASSERT_EQ(lines(), 1);
+        TEDIFACTTrackerForm* form = OpenTab(111, 3);
+        TEDIFACTTrackerMARCOrdersFrame& frame = *form->MARCOrdersFrame;
+        Select(frame, {0});
+        frame.OrderLineCheckBox->SetChecked(true);
+        frame.Delete();
+        EXPECT_EQ(lines(), charged ? 1 : 0);
+        EXPECT_EQ(entries(), charged ? 2 : 1);
+        const std::vector<std::string> said = Messages();
+        EXPECT_EQ(said.size(), charged ? 1u : 0u);
+        if (charged && !said.empty()) EXPECT_NE(said[0].find("has encumbrances; line 1 was not deleted"), std::string::npos);
+        for (const char* name : {"TEDIFACTTrackerForm", "TMsgDispForm"})
+            while (ui::TForm* open = FindOpenWindow(name)) ui::TComponent::Free(open);
+    }
+}
+
 TEST_F(EdifactTrackerFormLoopback, AResponsesLinesShowZeroAndLeaveOutWhatWasNotReported)
 {
     TEDIFACTTrackerForm* form = OpenTab(111, 4);
