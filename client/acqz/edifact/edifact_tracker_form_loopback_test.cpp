@@ -99,6 +99,19 @@ protected:
         auto* messages = dynamic_cast<TMsgDispForm*>(FindOpenWindow("TMsgDispForm"));
         return messages ? messages->GetMessages() : std::vector<std::string>{};
     }
+    // The one file a job stored in the folder, owner-only, and its text; empty when not exactly one.
+    static std::filesystem::path StoredInterchange(const std::filesystem::path& folder, std::string& text)
+    {
+        namespace fs = std::filesystem;
+        std::vector<fs::path> written;
+        for (const auto& f : fs::directory_iterator(folder)) written.push_back(f.path());
+        EXPECT_EQ(written.size(), 1u);
+        if (written.size() != 1) return {};
+        EXPECT_EQ(fs::status(written[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        std::ifstream in(written[0], std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return written[0];
+    }
     TEDIFACTTrackerForm* OpenTab(int32_t vendor, int tab)
     {
         TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, vendor);
@@ -482,19 +495,16 @@ TEST_F(EdifactTrackerFormLoopback, TheRunJobsUploadTheChosenOrdersAndBringTheVen
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schedulers WHERE vendor = 111"), 0);
 
     // The stored interchange holds the two orders, as our reader reads it.
-    std::vector<fs::path> written;
-    for (const auto& f : fs::directory_iterator(dir / "edi" / "out" / "111")) written.push_back(f.path());
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(fs::status(written[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    std::ifstream in(written[0], std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    const fs::path written = StoredInterchange(dir / "edi" / "out" / "111", text);
+    ASSERT_FALSE(written.empty());
     const edifact::TInterchange orders = edifact::ReadInterchange(text);
     ASSERT_EQ(orders.messages.size(), 2u);
     EXPECT_EQ(orders.messages[0].Type(), "ORDERS");
     EXPECT_EQ(orders.messages[0].segments[0].Value(1), "5660");
     EXPECT_EQ(orders.messages[1].segments[0].Value(1), "5661");
     // And as the Perl reader of vendors' systems reads it.
-    EXPECT_EQ(edifact::peer_test::RunPerlPeer(written[0].string()), "MSG\tORDERS\t1\t220\nMSG\tORDERS\t2\t220\n");
+    EXPECT_EQ(edifact::peer_test::RunPerlPeer(written.string()), "MSG\tORDERS\t1\t220\nMSG\tORDERS\t2\t220\n");
 
     // The invoices arrived; the orders sent left the list.
     form->InvoiceList->Refresh();
@@ -551,18 +561,15 @@ TEST_F(EdifactTrackerFormLoopback, ClaimsUploadedAreStoredAsAnEnquiryAndLeaveThe
     TEDIFACTTrackerForm* form = OpenTab(111, 5);
     form->ClaimsFrame->UploadClaimsClick();
     EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
-    std::vector<fs::path> written;
-    for (const auto& f : fs::directory_iterator(dir / "edi" / "out" / "111")) written.push_back(f.path());
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(fs::status(written[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    std::ifstream in(written[0], std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    const fs::path written = StoredInterchange(dir / "edi" / "out" / "111", text);
+    ASSERT_FALSE(written.empty());
     // Only the claim not yet transmitted goes; the failed one and the one without a claim stay.
     const edifact::TInterchange claims = edifact::ReadInterchange(text);
     ASSERT_EQ(claims.messages.size(), 1u);
     EXPECT_EQ(claims.messages[0].Type(), "OSTENQ");
     EXPECT_EQ(claims.messages[0].segments[0].Value(1), "9101");
-    EXPECT_EQ(edifact::peer_test::RunPerlPeer(written[0].string()), "MSG\tOSTENQ\t1\t22E\n");
+    EXPECT_EQ(edifact::peer_test::RunPerlPeer(written.string()), "MSG\tOSTENQ\t1\t22E\n");
     form->ClaimsFrame->Refresh();
     EXPECT_EQ(form->ClaimsFrame->Tree->GetRootNodeCount(), 2);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE schema = 28 AND fields LIKE '%11 i 9101%'"), 0);
