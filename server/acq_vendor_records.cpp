@@ -15,6 +15,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "server/acq_vendors.h"
 #include "server/circ_wire.h"
+#include "server/edifact_tracker.h"
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
@@ -352,6 +353,17 @@ TBERValue PresentVendorRecord(TCatalogue& catalogue, int64_t id, const std::stri
     return Presented(stored.empty() ? RecordOfRow(*row) : ListOf(stored));
 }
 
+std::string VendorSAN(TCatalogue& catalogue, int64_t id)
+{
+    std::optional<TVendorRow> row;
+    std::string stored;
+    VendorRows(catalogue);
+    catalogue.WithDatabase([&](sqlite3* db) { row = RowOf(db, id, &stored); });
+    if (!row || stored.empty()) return "";
+    TXarGenericRecord record(kGRS1Oid, ListOf(stored));
+    return TGRS1TagAdapter::GetString("", 4, 11, -1, false, record.GetRoot());
+}
+
 TAcqRecordUpdate UpdateVendorRecord(TCatalogue& catalogue, int action, const std::string& recordId,
                                     const TBERValue& list, const void* session, const std::string& user,
                                     const std::function<void(const std::string&)>& log)
@@ -505,6 +517,8 @@ TAcqRecordUpdate UpdateSchedulerRecord(TCatalogue& catalogue, int action, const 
         result = Succeeded(id, action == kInsert ? "Record inserted" : "Record replaced");
     });
     if (result.Success && action != kInsert) locks.Unlock(TRecordLocks::TKind::Scheduler, id, session);
+    // With --run-edi-jobs the stand-in runs a one-off job as soon as it is asked for.
+    if (result.Success && action == kInsert) RunEdiJobsIfSet(catalogue);
     return result;
 }
 

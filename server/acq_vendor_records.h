@@ -68,6 +68,9 @@ TAcqRecordUpdate UpdateSchedulerRecord(TCatalogue& catalogue, int action, const 
 // written once with the table (inside its transaction).
 void AddDemoVendorRecords(sqlite3* db);
 
+// The vendor record's SAN (tag 11); empty when the vendor or its SAN is missing.
+std::string VendorSAN(TCatalogue& catalogue, int64_t id);
+
 // The log text of a vendor record: "tag=value" of its elements, subtrees in
 // braces, secrets as "*****".
 std::string VendorLogText(const TBERValue& list);

@@ -1,5 +1,7 @@
 #include "server/claim_store.h"
 
+#include "server/edifact_tracker.h"
+
 #include <sqlite3.h>
 
 #include <cctype>
@@ -215,6 +217,8 @@ TAcqRecordUpdate UpdateClaimRecord(TCatalogue& catalogue, const std::string& dat
             .Bind(10, Integer(root, 7))
             .Bind(11, FirstLine(root))
             .Run();
+        // A serial claim marked sent leaves the EDIFACT print queue.
+        if (database == kSerialClaimsDatabase && Integer(root, 3) == 3) RemoveQueuedClaimEntries(db, id);
         transaction.Commit();
         result.Success = true;
         result.Id = id;

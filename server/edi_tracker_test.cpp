@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/edifact_tracker.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -79,6 +80,18 @@ TEST(EdiTrackerReading, TheDemoFilesGiveTheirEntries)
         if (f.Tag == 21) notes.push_back(f.Value);
     EXPECT_EQ(notes, (std::vector<std::string>{"Back ordered", "", "Reprint due in March"}));
     EXPECT_EQ(lines[3].Value(3), "");
+}
+
+TEST(EdiTrackerShow, AnInterchangeShowsOneSegmentALineWithItsReleasesKept)
+{
+    // A released apostrophe ends no segment; the vendor's own line ends are not segments.
+    const std::string text = "UNA:+.? 'UNB+UNOC:3+HALVEX+111+240101:1200+7'\r\nUNH+1+ORDERS:D:96A:UN:EAN008'"
+                             "FTX+AAI+++Ship it?'s way?+fast'UNT+3+1'UNZ+1+7'";
+    EXPECT_EQ(ShowInterchange(text), "UNB+UNOC:3+HALVEX+111+240101:1200+7'\n"
+                                     "UNH+1+ORDERS:D:96A:UN:EAN008'\n"
+                                     "FTX+AAI+++Ship it?'s way?+fast'\n"
+                                     "UNT+3+1'\n"
+                                     "UNZ+1+7'\n");
 }
 
 TEST(EdiTrackerYaz, TheTrackerDatabasesAnswerByVendor)

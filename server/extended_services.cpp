@@ -7,6 +7,7 @@
 #include "server/binding.h"
 #include "server/record_states.h"
 #include "server/email_service.h"
+#include "server/edifact_tracker.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1038,6 +1039,14 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete,
                                               ISBNPublisherPrefixResult(catalogue, parameters, user, request));
+        return pdu;
+    }
+    if (IsEdifactTrackerDeleteOid(oid)) {
+        // A tracker entry deleted with what stands behind it (edifact_tracker.h).
+        std::optional<TBERValue> result = EdifactTrackerDelete(catalogue, oid, request);
+        if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
+        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));
         return pdu;
     }
     return CannedPackage(canned, user, request, oid);

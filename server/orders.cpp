@@ -1,5 +1,7 @@
 #include "server/orders.h"
 
+#include "server/edifact_tracker.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -923,6 +925,31 @@ TBERValue SendOrders(sqlite3* db, const TOrderDeskCaller& caller, const TBERValu
     return body;
 }
 
+// An approved order sent: ordered, its header and encumbering lines taking
+// the first status of type 5 when the statuses name one.
+void MarkOrdered(TOrder& order, const std::vector<TOrderStatus>& statuses, int64_t institution)
+{
+    const int64_t ordered = FirstStatusOfType(statuses, institution, kTypeOrdered);
+    order.States.erase(kApproved);
+    order.States.erase(kNeedsApproval);
+    order.States.insert(kOrdered);
+    if (ordered != -1) {
+        SetInt(order.Header, bt::T273, 8, ordered);
+        for (TBERValue& line : order.Lines)
+            if (LineEncumbers(line, statuses)) SetInt(line, bt::T276, 9, ordered);
+    }
+}
+
+bool SentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters)
+{
+    std::optional<TOrder> order = LoadOrder(db, id);
+    if (!order || !order->States.count(kApproved)) return false;
+    MarkOrdered(*order, OrderStatuses(parameters),
+                InstitutionOfLocation(parameters, IntOf(order->Header, bt::T273, 27, -1)));
+    StoreOrder(db, *order);
+    return true;
+}
+
 // Flag 0 marks a sent order: ordered (its approved lines and its header take
 // the first status of type 5), or for kind 1 its cancellations sent (type 6
 // when every line is cancelled).
@@ -936,16 +963,10 @@ TBERValue SetOrdered(sqlite3* db, const TOrderDeskCaller& caller, const TBERValu
         std::optional<TOrder> order = LoadOrder(db, IntOf(pair, bt::T281, 1, -1));
         if (!order) continue;
         const int64_t institution = InstitutionOfLocation(caller.Parameters, IntOf(order->Header, bt::T273, 27, -1));
-        if (kind == 0 && order->States.count(kApproved)) {
-            const int64_t ordered = FirstStatusOfType(statuses, institution, kTypeOrdered);
-            order->States.erase(kApproved);
-            order->States.erase(kNeedsApproval);
-            order->States.insert(kOrdered);
-            if (ordered != -1) {
-                SetInt(order->Header, bt::T273, 8, ordered);
-                for (TBERValue& line : order->Lines)
-                    if (LineEncumbers(line, statuses)) SetInt(line, bt::T276, 9, ordered);
-            }
+        // Mode 2: printed from the EDIFACT print queue, which it leaves.
+        if (kind == 2) RemoveQueuedOrderEntries(db, order->Id);
+        if ((kind == 0 || kind == 2) && order->States.count(kApproved)) {
+            MarkOrdered(*order, statuses, institution);
         } else if (kind == 1 && order->States.count(kToBeCanceled)) {
             bool all = true;
             for (const TBERValue& line : order->Lines)
@@ -1838,6 +1859,11 @@ TBERValue PresentMergedOrderImpl(TCatalogue& catalogue, int64_t key, const std::
 }
 
 }  // namespace order_desk
+
+bool SetOrderSentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters)
+{
+    return order_desk::SentByJob(db, id, parameters);
+}
 
 TOrderAccountCheck CheckFundCharges(sqlite3* db, const std::map<int64_t, int64_t>& added, bool confirmed)
 {

@@ -73,6 +73,11 @@ struct TOrderDeskCaller {
     const TParameterTable* Parameters = nullptr;
 };
 
+// An approved order sent by an EDI job marked ordered, as request 16 with
+// flag 0 does; false when the order is missing or not approved. Inside the
+// caller's transaction.
+bool SetOrderSentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters);
+
 // The reply to a private request of the order desk (2, 12, 16); absent for
 // any other request.
 TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& privatePdu);

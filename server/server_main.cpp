@@ -22,6 +22,7 @@
 #include "server/demo_start.h"
 #include "server/acq_audit.h"
 #include "server/edi_tracker.h"
+#include "server/edifact_tracker.h"
 #include "server/demo_notes.h"
 #include "server/opac_record_extras.h"
 #include "server/holdings_records.h"
@@ -64,7 +65,8 @@ const char* kUsage =
     "                [--question N] [--dup-barcode] [--clock yyyymmddhhnnss] [--saved-lists FILE [--saved-lists-port N]]\n"
     "                [--patron-diag N] [--item-diag N] [--order-diag N]\n"
     "                [--pull-count N] [--predict-fail] [--sort-status partial|failed]\n"
-    "                [--smtp HOST:PORT] [--email-fail]\n"
+    "                [--smtp HOST:PORT] [--email-fail] [--run-edi-jobs]\n"
+    "  halvex-server edi show FILE   (an EDIFACT interchange, one segment a line)\n"
     "  halvex-server load --db FILE MARCFILE...\n"
     "  halvex-server user --db FILE NAME [--must-change] [--profile NAME]   (password on standard input)\n"
     "  halvex-server repository [--address ADDR] [--port N] [--cert FILE --key FILE] [--user NAME]\n"
@@ -183,6 +185,19 @@ int Repository(const std::vector<std::string>& args)
     return 0;
 }
 
+int EdiShow(const std::vector<std::string>& args)
+{
+    if (args.size() != 2 || args[0] != "show") throw TUsageError{"edi show FILE"};
+    std::ifstream in(args[1], std::ios::binary);
+    if (!in) {
+        std::cerr << "halvex-server: cannot read " << args[1] << std::endl;
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::cout << ShowInterchange(text);
+    return 0;
+}
+
 int Serve(const std::vector<std::string>& args)
 {
     TServerOptions options;
@@ -201,6 +216,7 @@ int Serve(const std::vector<std::string>& args)
     bool emailFail = false;  // every e-mail of this run answers "not sent"
     int pullCount = 5;  // received Not Bound issues that make a check-in ask for binding
     bool predictFail = false;  // every serial issue prediction of this run fails
+    bool runEdiJobs = false;  // one-off EDI jobs run as soon as they are inserted
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--dup-barcode") {
@@ -217,6 +233,10 @@ int Serve(const std::vector<std::string>& args)
         }
         if (name == "--predict-fail") {
             predictFail = true;
+            continue;
+        }
+        if (name == "--run-edi-jobs") {
+            runEdiJobs = true;
             continue;
         }
         if (i + 1 >= args.size()) throw TUsageError{"option " + name + " needs a value"};
@@ -269,12 +289,14 @@ int Serve(const std::vector<std::string>& args)
     SetOrderDiagnostic(catalogue, orderDiagnostic);
     SetSerialIssueOptions(catalogue, pullCount, predictFail);
     SetEmailSettings(catalogue, emailRelay, emailFail);
+    SetEdiJobFolder(catalogue, runEdiJobs ? data : "");
     if (!demo.empty()) {
         const TDemoStart loaded = LoadDemoStart(catalogue, demo);
         if (loaded.Records) std::cerr << "halvex-server: loaded " << loaded.Records << " demo records from " << demo << std::endl;
         if (loaded.Patrons) std::cerr << "halvex-server: " << loaded.Patrons << " demo patrons" << std::endl;
         // The tracker's entries, read from the demo vendors' EDIFACT files.
         if (!config.empty()) LoadDemoEdiTracker(catalogue, (fs::path(config) / "edi").string());
+        LoadDemoEdifactTracker(catalogue);
         // Today's audit trail and transaction log.
         LoadDemoAcqLogs(catalogue);
         if (usersFile.empty() && !config.empty()) usersFile = (fs::path(config) / "users.txt").string();
@@ -322,7 +344,8 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "serve";
-    if (!args.empty() && (args[0] == "serve" || args[0] == "load" || args[0] == "user" || args[0] == "repository")) {
+    if (!args.empty() && (args[0] == "serve" || args[0] == "load" || args[0] == "user" || args[0] == "repository" ||
+                           args[0] == "edi")) {
         command = args[0];
         args.erase(args.begin());
     }
@@ -330,6 +353,7 @@ int main(int argc, char** argv)
         if (command == "load") return Load(args);
         if (command == "user") return User(args);
         if (command == "repository") return Repository(args);
+        if (command == "edi") return EdiShow(args);
         return Serve(args);
     } catch (const TUsageError& e) {
         std::cerr << "halvex-server: " << e.Text << "\n" << kUsage;

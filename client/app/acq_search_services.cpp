@@ -1,5 +1,6 @@
 #include "client/app/acq_search_services.h"
 
+#include "client/acqz/edifact/edifact_request_form.h"
 #include "client/acqz/search/acq_audit_form.h"
 #include "client/acqz/search/acq_search_response_form.h"
 #include "client/acqz/search/acq_trans_log_form.h"
@@ -19,6 +20,8 @@ void InstallAcqSearchServices()
     RegisterAcqAuditRecordClasses();
     TAcqAuditForm::RegisterWindow();
     TAcqTransLogForm::RegisterWindow();
+    // Acquisitions' "EDIFACT Tracker".
+    TEDIFACTRequestForm::RegisterWindow();
 }
 
 }  // namespace halvex

@@ -310,6 +310,7 @@ const TConditionText kConditions[] = {
     {15800, "Duplicate 015 $a and $2"},
     {15802, "Duplicate 024 $a and first indicator "},
     {15803, "Duplicate 028 $a and first indicator"},
+    {15804, "Another order is associated with this bib. Do you still wish to delete it? "},
     {15807, "Zun number is not valid: "},
     {15808, "Duplicate Zun number: "},
     {15809, "ISBN does not match Publisher Prefix: "},

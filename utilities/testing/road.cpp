@@ -353,12 +353,13 @@ bool TRoad::StartServer() {
     fs::create_directories(serverData_);
     // Port 0: the server takes a free one and names it, so tests side by
     // side never race for a port.
-    const std::vector<std::string> args = {programs_.Server,
+    std::vector<std::string> args = {programs_.Server,
                                            "--data", serverData_,
                                            "--demo", programs_.SharedData + "/marc",
                                            "--port", "0",
                                            "--saved-lists", programs_.Source + "/server/demo/saved-lists.txt",
                                            "--saved-lists-port", "0"};
+    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
     server_ = Spawn(args, EnvironmentWith({}), root_ + "/server.log");
     if (server_ < 0) return Fail("cannot start " + programs_.Server);
     const std::regex listening("listening on 127\\.0\\.0\\.1:(\\d+)");

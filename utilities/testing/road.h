@@ -88,6 +88,8 @@ public:
     bool Start();
     bool StartServer();
     bool StartClient();
+    // Options the next StartServer passes to halvex-server after its own.
+    std::vector<std::string> ServerOptions;
     // A program that needs no server (Tarvik), in place of the client: the
     // road's home folder, the test's X display and observation, and the
     // environment given on top. False with Why() when it cannot start.

@@ -1,0 +1,68 @@
+// The EDIFACT tracker on the real programs by keyboard: alice opens
+// Acquisitions > "EDIFACT Tracker", walks the chooser down to Zenith EDI
+// Books and presses Enter; the tracker shows the vendor's invoices, Ctrl+Tab
+// goes to "Orders", Down and Shift+Down take the two approved orders and
+// Alt+U asks the server for their upload; the server, running its EDI jobs
+// as they come, stores them in an ORDERS interchange and the two leave the
+// refreshed list.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+
+TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
+{
+    TRoad road(Programs());
+    road.ServerOptions = {"--run-edi-jobs"};
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "EDIFACT Tracker");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Request", "VendorCombo")) << road.Why() << Shown(road);
+    const auto chosen = [&road] {
+        return road.WaitUntil(
+            [](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Caption.rfind("EDIFACT Request", 0) == 0)
+                        for (const auto& t : w.Texts)
+                            if (t.Kind == "combo" && t.Text == "Zenith EDI Books") return true;
+                return false;
+            },
+            500);
+    };
+    for (int i = 0; i < 40 && !chosen(); ++i) road.Keys("Down");
+    ASSERT_TRUE(chosen()) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "InvoiceTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("EDIFACT Tracker - Zenith EDI Books", "INV-7520")) << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "OrdersTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("EDIFACT Tracker - Zenith EDI Books", "Needs Approval")) << Shown(road);
+    road.Keys("Down shift+Down");
+    road.Keys("alt+u");
+    // The job ran as it was stored: gone from the schedule, its orders from the list.
+    const auto shows = [](const std::vector<test_support::TShownWindow>& windows, const std::string& order) {
+        for (const auto& w : windows)
+            if (w.Caption == "EDIFACT Tracker - Zenith EDI Books")
+                for (const auto& t : w.Texts)
+                    if (t.Kind.find("item") != std::string::npos && t.Text.rfind(order + " |", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(road.WaitUntil([&shows](const std::vector<test_support::TShownWindow>& windows) {
+        return !shows(windows, "5660") && !shows(windows, "5661") && shows(windows, "5662");
+    })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM schedulers WHERE program = 'Plavo.exe' AND vendor = 111"), 0);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM edi_tracker WHERE schema = 20 AND vendor = 111"), 2);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
