@@ -1,5 +1,7 @@
 #include "client/acqz/vendor_edit_form.h"
 
+#include "client/acqz/edifact/configure_edifact_form.h"
+
 #include <algorithm>
 
 #include "client/acqz/acq_reference_lists.h"
@@ -555,9 +557,8 @@ void TVendorEditForm::BuildEdifactPage()
     auto& available = s.AddColumn();
     available.Add(NewLabel(this, "Available shipping methods:", AvailableShippingList));
     available.Add(AvailableShippingList, 1);
-    ConfigureButton = NewButton(this, "ConfigureButton", "Configure", [] {
-        // The EDIFACT configuration window registers itself when it lands.
-        MessageDlg(kWindowNotAvailable, TMsgDlgType::mtInformation, mbOK);
+    ConfigureButton = NewButton(this, "ConfigureButton", "Configure", [this] {
+        if (TVendorRecord* vendor = GetVendor()) TConfigureEDIFACTForm::Execute(vendor, this, GetTop(), GetLeft());
     });
     auto& row = page.AddRow();
     row.AddStretch();
