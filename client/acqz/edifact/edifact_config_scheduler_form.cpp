@@ -161,7 +161,8 @@ TSchedulingForm::TSchedulingForm(ui::TComponent* owner) : THalvexForm(owner)
     buttons.AddStretch();
     buttons.Add(OKButton);
     buttons.Add(CancelButton);
-    SetActiveControl(StartDatePicker);
+    // The interval is the one value a new job must be given.
+    SetActiveControl(IntervalEdit);
 }
 
 std::string TSchedulingForm::Message(const TMessageString* text) const { return GetFormMessage(this, text); }

@@ -1,0 +1,171 @@
+// The EDIFACT configuration on a real X server (run under xvfb-run) over the
+// stand-in's demo EDIFACT vendor: a screenshot of the dialog and of the
+// Scheduler; and by keys alone from the vendor window's "Configure": Space
+// on it, Space on "Download Invoices", Tab to "Sub-Directory:" and a name,
+// Tab to "Schedule" and Enter; in the Scheduler an interval (its focus), "Hours" by
+// arrows and Enter; Ctrl+Tab to the next page and Enter on OK.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "client/acqz/edifact/configure_edifact_form.h"
+#include "client/acqz/edifact/edifact_config_scheduler_form.h"
+#include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/vendor_edit_form.h"
+#include "client/opac/opac_commands.h"
+#include "client/parameters/current_connection.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/connection/connection_handler.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/real_display.h"
+#include "platform/ui/std_ctrls.h"
+#include "platform/ui/ui_testing.h"
+#include "server/client_test_support.h"
+#include "server/server_test_support.h"
+#include "utilities/language/utility_routines.h"
+#include "utilities/testing/temporary_user_folders.h"
+
+namespace halvex {
+namespace {
+
+using ui::testing::TKeyScript;
+
+class ConfigureEdifactXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HALVEX_REQUIRE_REAL_DISPLAY();
+        alarm(120);
+        folders_.emplace("configureedifactxvfb");
+        SetConnectionHandler(&handler_);
+        server_.emplace();
+        server::testing::TClient::Register();
+        RegisterVendorRecordClasses();
+        connection_ = server::testing::LogIn(handler_, server_->Port(), "alice", "secret");
+        handler_.SetCurrentConnection(connection_);
+        LoadOPACParameters(*connection_);
+        SetCurrentConnectionProvider([this]() -> IParameterConnection* { return connection_; });
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"TSchedulingForm", "TConfigureEDIFACTForm", "TVendorEditForm", "TMsgDispForm"})
+            while (ui::TForm* form = FindFormByClass(name)) ui::TComponent::Free(form);
+        SetCurrentConnectionProvider(nullptr);
+        SetConnectionHandler(nullptr);
+        handler_.FreeConnection(connection_);
+        server_.reset();
+        folders_.reset();
+        alarm(0);
+    }
+    static void Shoot(ui::TForm& form, const std::string& name)
+    {
+        const ui::TBitmap shot = form.Snapshot();
+        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
+        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+    }
+    // The demo EDIFACT vendor's window in edit mode, "Configure" in front.
+    TVendorEditForm* OpenVendor()
+    {
+        TVendorEditForm* form = TVendorEditForm::OpenVendor(connection_, "241");
+        if (!form) return nullptr;
+        form->Show();
+        form->EditButton->Click();
+        form->Pages->SetActivePage(form->EdifactPage);
+        form->SetActiveControl(form->ConfigureButton);
+        return form;
+    }
+
+    std::optional<testing_support::TTemporaryUserFolders> folders_;
+    std::optional<server::testing::TTestServer> server_;
+    TConnectionHandler handler_;
+    TConnection* connection_ = nullptr;
+};
+
+using ConfigureEdifactScreenshot = ConfigureEdifactXvfb;
+using ConfigureEdifactKeyboard = ConfigureEdifactXvfb;
+
+TEST_F(ConfigureEdifactScreenshot, TheDialogAndTheScheduler)
+{
+    TVendorEditForm* vendor = OpenVendor();
+    ASSERT_NE(vendor, nullptr);
+    TKeyScript script;
+    script.Do([vendor] {
+        auto* dialog = ui::Create<TConfigureEDIFACTForm>(&ui::Application());
+        dialog->LoadVendor(vendor->GetVendor(), vendor->GetConnection());
+        dialog->Exchanges[vsInvoice].Switch->SetChecked(true);
+        dialog->Show();
+    });
+    script.WaitForWindow("Configure EDIFACT").Pause(200).Do([] {
+        auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+        ASSERT_NE(dialog, nullptr);
+        Shoot(*dialog, "configure_edifact");
+    });
+    script.Do([] {
+        auto* scheduler = ui::Create<TSchedulingForm>(&ui::Application());
+        scheduler->Load(nullptr, kInvoiceRetrievalProgram);
+        scheduler->Show();
+    });
+    script.WaitForWindow("Scheduler").Pause(200).Do([] {
+        auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TSchedulingForm"));
+        ASSERT_NE(dialog, nullptr);
+        Shoot(*dialog, "edifact_scheduler");
+    });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
+TEST_F(ConfigureEdifactKeyboard, InvoicesSwitchedOnAndScheduledByKeys)
+{
+    TVendorEditForm* vendor = OpenVendor();
+    ASSERT_NE(vendor, nullptr);
+    TKeyScript script;
+    script.ExpectFocus("ConfigureButton")
+        .Keys("space")
+        .WaitForWindow("Configure EDIFACT")
+        .ExpectFocus("InvoiceSwitch")
+        .Keys("space")
+        .WaitFor("the switch", [vendor] { return vendor->GetVendor()->IsDownloadInvoices(); })
+        .Keys("Tab")
+        .ExpectFocus("InvoiceSubDirectoryEdit")
+        .Type("kestrel")
+        .Keys("Tab")
+        .ExpectFocus("InvoiceScheduleButton")
+        .Keys("Return")
+        .WaitForWindow("Scheduler")
+        .ExpectFocus("IntervalEdit")
+        .Type("2")
+        .Keys("Tab")
+        .ExpectFocus("UnitCombo")
+        .Keys("Down Up")
+        .WaitFor("Hours",
+                 [] {
+                     auto* scheduler = dynamic_cast<TSchedulingForm*>(FindFormByClass("TSchedulingForm"));
+                     return scheduler && scheduler->UnitCombo->GetItemIndex() == 1;
+                 })
+        .Keys("Return")
+        .WaitFor("the schedule held", [vendor] { return vendor->GetVendor()->GetHeldSchedule(vsInvoice) != nullptr; })
+        .Keys("ctrl+Tab")
+        .WaitFor("the next page",
+                 [] {
+                     auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+                     return dialog && dialog->Pages->GetActivePage() == dialog->MARCFileTransferPage;
+                 })
+        .Keys("Return")
+        .WaitFor("the dialog closed", [] { return FindFormByClass("TConfigureEDIFACTForm") == nullptr; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    TVendorRecord* record = vendor->GetVendor();
+    EXPECT_EQ(record->GetInvoiceSubdirectory(), "kestrel");
+    TSchedulerRecord* schedule = record->GetHeldSchedule(vsInvoice);
+    ASSERT_NE(schedule, nullptr);
+    ASSERT_NE(schedule->GetScheduleInformation(), nullptr);
+    EXPECT_EQ(schedule->GetScheduleInformation()->GetInterval(), 2);
+    EXPECT_EQ(schedule->GetScheduleInformation()->GetIntervalUnit(), 1);
+}
+
+}  // namespace
+}  // namespace halvex
