@@ -151,11 +151,11 @@ TConfigureEDIFACTForm::TConfigureEDIFACTForm(ui::TComponent* owner) : THalvexFor
     MARCOrdersPage = ConfigPage(this, Pages, "MARCOrdersPage", "MARC Orders");
     MARCRequestsPage = ConfigPage(this, Pages, "MARCRequestsPage", "MARC Requests");
     EnrichedDataPage = ConfigPage(this, Pages, "EnrichedDataPage", "Enriched Data");
-    FileTransferPage->SetColumnLayout();
-    MARCFileTransferPage->SetColumnLayout();
-    for (const TExchangeText& e : kFileTransfer) BuildExchange(FileTransferPage, e.Job, e.Caption, e.Program);
-    for (const TExchangeText& e : kMARCFileTransfer) BuildExchange(MARCFileTransferPage, e.Job, e.Caption, e.Program);
-    MARCFileTransferPage->SetColumnLayout().AddStretch();
+    ui::TBoxLayout& fileTransfer = FileTransferPage->SetColumnLayout();
+    for (const TExchangeText& e : kFileTransfer) BuildExchange(fileTransfer, e.Job, e.Caption, e.Program);
+    ui::TBoxLayout& marcFileTransfer = MARCFileTransferPage->SetColumnLayout();
+    for (const TExchangeText& e : kMARCFileTransfer) BuildExchange(marcFileTransfer, e.Job, e.Caption, e.Program);
+    marcFileTransfer.AddStretch();
 
     ConfiguredList = EnrichedList(this, "ConfiguredList", "Configured Enriched Data Fields");
     AvailableList = EnrichedList(this, "AvailableList", "Available Enriched Data Fields");
@@ -230,7 +230,7 @@ TConfigureEDIFACTForm::TConfigureEDIFACTForm(ui::TComponent* owner) : THalvexFor
     SetActiveControl(Exchanges[vsInvoice].Switch);
 }
 
-void TConfigureEDIFACTForm::BuildExchange(ui::TTabSheet* page, TVendorSchedule job, const char* caption,
+void TConfigureEDIFACTForm::BuildExchange(ui::TBoxLayout& page, TVendorSchedule job, const char* caption,
                                           const char* program)
 {
     std::string name;
@@ -270,7 +270,7 @@ void TConfigureEDIFACTForm::BuildExchange(ui::TTabSheet* page, TVendorSchedule j
     schedule.Add(exchange.ScheduleBox, 1);
     schedule.Add(exchange.ScheduleButton);
     schedule.Add(exchange.UnScheduleButton);
-    page->SetColumnLayout().Add(exchange.Group);
+    page.Add(exchange.Group);
 }
 
 int TConfigureEDIFACTForm::Execute(TVendorRecord* vendor, ui::TForm* vendorWindow, int top, int left)

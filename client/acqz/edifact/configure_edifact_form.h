@@ -20,6 +20,7 @@ class TConnection;
 class TMessageString;
 
 namespace ui {
+class TBoxLayout;
 class TButton;
 class TCheckBox;
 class TEdit;
@@ -122,7 +123,7 @@ public:
     TMessageString* UnconfiguredDataField;
 
 private:
-    void BuildExchange(ui::TTabSheet* page, TVendorSchedule job, const char* caption, const char* program);
+    void BuildExchange(ui::TBoxLayout& page, TVendorSchedule job, const char* caption, const char* program);
     void RefreshSchedule(TVendorSchedule job);
     void LoadEnriched();
     void RedrawEnriched();
