@@ -23,18 +23,8 @@ TEST(ConfigureEdifactRoad, AnExchangeSwitchedOnScheduledAndSavedByKeys)
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
-    road.Keys("F12");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
-    road.Keys("ctrl+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTypeCombo")) << Shown(road);
-    road.Type("V");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
-    road.Type("241");
-    road.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road, "View Vendor - ID 241", "EditButton")) << road.Why() << Shown(road);
+    OpenVendorFromSearch(road, "241");
+    if (HasFatalFailure()) return;
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "Edit Vendor - ID 241", "PrimaryNameEdit")) << road.Why() << Shown(road);
     road.Keys("ctrl+Tab ctrl+Tab");
