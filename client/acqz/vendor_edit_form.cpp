@@ -1,13 +1,12 @@
 #include "client/acqz/vendor_edit_form.h"
 
-#include "client/acqz/edifact/configure_edifact_form.h"
-
 #include <algorithm>
 
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/cust_acct_fund_summary.h"
 #include "client/acqz/customer_account_rules.h"
+#include "client/acqz/edifact/configure_edifact_form.h"
 #include "client/acqz/select_institution_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_copy.h"
