@@ -666,6 +666,24 @@ void AddDemoVendorRecords(sqlite3* db)
         AddAddress(root, 1, "Requests Desk, 4 Harbor Road", "Boston", "02110", "United States");
         AddAddress(root, 1, "Second Desk, 9 Pier Road", "Boston", "02110", "Various places");
     });
+    // An EDIFACT vendor ready to save (SAN, agency, FTP address, an account
+    // with its login and addresses) with no exchange switched on.
+    DemoRecord(db, 241, [](TXarTaggedElement* root) {
+        Write(root, 17, ElementValue(1));
+        Write(root, 10, ElementValue(0));
+        Write(root, 11, ElementValue("7314241"));
+        Write(root, 12, ElementValue("9"));
+        Write(root, 74, ElementValue("ftp.kestrel-edi.example"));
+        Write(root, 14, ElementValue("EUR"));
+        AddAddress(root, 6, "Kestrel Yard", "Malmo", "211 41", "Sweden");
+        TXarTaggedElement* account = AddAccount(root, "EDI account", "KES-241", 1);
+        Write(account, 60, ElementValue("kestrel241"));
+        // A demo text that opens nothing.
+        Write(account, 59, ElementValue("demo-not-a-password"));
+        Write(account, 80, ElementValue(1));
+        Write(account, 81, ElementValue(1));
+        Write(account, kDeletableTag, ElementValue(true));
+    });
     // An EDIFACT vendor that takes its orders uploaded (method 1).
     DemoRecord(db, 111, [](TXarTaggedElement* root) {
         Write(root, 17, ElementValue(1));

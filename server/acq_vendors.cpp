@@ -39,6 +39,9 @@ const TVendorRow kDemoVendors[] = {
     // The payment windows' vendor: invoices in USD and EUR and two credits.
     // The purchase-request window's: its order address names a listed country.
     {240, 1, "Zwart Request Books", "zwart request books", true, false, false, false},
+    // The EDIFACT configuration's: a fully set-up EDIFACT vendor, nothing
+    // switched on or scheduled.
+    {241, 1, "Kestrel EDI Books", "kestrel edi books", true, false, false, false},
     {250, 1, "Riverside Paper Books", "riverside paper books", true, false, false, false},
     // Sending orders: two e-mail vendors, a paper vendor, an EDIFACT vendor
     // whose cancellations are printed.

@@ -179,6 +179,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "(HCL) Riverside Bindery", "(HCL) Verso Serials Agency", "(HCL) Vista Periodicals",
                        "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
                        "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Zwart Request Books",
+                       "(HCL) Kestrel EDI Books",
                        "(HCL) Riverside Paper Books",
                        "(HCL) Quayside Mail Books", "(HCL) Lakeside Mail Books", "(HCL) Paper Lane Books",
                        "(HCL) Tidewater EDI Books"}));
@@ -201,7 +202,8 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     TVendorSortManager().LoadVendorChooser(vendors->GetVendors(), *chooser, true);
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
-                       "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books",
+                       "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books",
+                       "Lakeside Mail Books",
                        "None", "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Paper Lane Books",
                        "Quayside Books", "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books",
                        "Riverside Receiving Books", "Tidewater EDI Books", "Verso Serials Agency", "Vista Periodicals",

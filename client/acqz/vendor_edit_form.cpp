@@ -6,6 +6,7 @@
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/cust_acct_fund_summary.h"
 #include "client/acqz/customer_account_rules.h"
+#include "client/acqz/edifact/configure_edifact_form.h"
 #include "client/acqz/select_institution_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_copy.h"
@@ -555,9 +556,8 @@ void TVendorEditForm::BuildEdifactPage()
     auto& available = s.AddColumn();
     available.Add(NewLabel(this, "Available shipping methods:", AvailableShippingList));
     available.Add(AvailableShippingList, 1);
-    ConfigureButton = NewButton(this, "ConfigureButton", "Configure", [] {
-        // The EDIFACT configuration window registers itself when it lands.
-        MessageDlg(kWindowNotAvailable, TMsgDlgType::mtInformation, mbOK);
+    ConfigureButton = NewButton(this, "ConfigureButton", "Configure", [this] {
+        if (TVendorRecord* vendor = GetVendor()) TConfigureEDIFACTForm::Execute(vendor, this, GetTop(), GetLeft());
     });
     auto& row = page.AddRow();
     row.AddStretch();

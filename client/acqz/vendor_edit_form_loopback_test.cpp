@@ -553,11 +553,13 @@ TEST_F(VendorEditFormTest, TheNewVendorActionOpensTheEditor)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->GetRecordState(), rsNew);
     RegisterWindowFactory("TVendorEditForm", nullptr);
-    // The commands whose windows are not built yet say so.
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
+    // "Configure" opens the EDIFACT configuration of the vendor being made.
+    Responder().ExpectForm("TConfigureEDIFACTForm", mrCancel);
     form->VendorTypeCombo->SetItemIndex(1);
     form->VendorTypeChange();
     form->ConfigureButton->Click();
+    EXPECT_EQ(Responder().Pending(), 0u);
+    // The commands whose windows are not built yet say so.
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "This command is not available.");
     form->AccountManagementMenuItem->Click();
 }

@@ -2,7 +2,7 @@
 // stand-in's demo EDIFACT vendor: a screenshot of the dialog and of the
 // Scheduler; and by keys alone from the vendor window's "Configure": Space
 // on it, Space on "Download Invoices", Tab to "Sub-Directory:" and a name,
-// Tab to "Schedule" and Enter; in the Scheduler an interval, "Hours" by
+// Tab to "Schedule" and Enter; in the Scheduler an interval (its focus), "Hours" by
 // arrows and Enter; Ctrl+Tab to the next page and Enter on OK.
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST_F(ConfigureEdifactScreenshot, TheDialogAndTheScheduler)
     TVendorEditForm* vendor = OpenVendor();
     ASSERT_NE(vendor, nullptr);
     TKeyScript script;
-    script.WaitForWindow("Edit Vendor", 0).Do([vendor] {
+    script.Do([vendor] {
         auto* dialog = ui::Create<TConfigureEDIFACTForm>(&ui::Application());
         dialog->LoadVendor(vendor->GetVendor(), vendor->GetConnection());
         dialog->Exchanges[vsInvoice].Switch->SetChecked(true);
@@ -136,24 +136,24 @@ TEST_F(ConfigureEdifactKeyboard, InvoicesSwitchedOnAndScheduledByKeys)
         .ExpectFocus("InvoiceScheduleButton")
         .Keys("Return")
         .WaitForWindow("Scheduler")
-        .ExpectFocus("StartDatePicker")
-        .Keys("Tab Tab")
         .ExpectFocus("IntervalEdit")
         .Type("2")
         .Keys("Tab")
         .ExpectFocus("UnitCombo")
         .Keys("Down Up")
-        .WaitFor("Hours", [] {
-            auto* scheduler = dynamic_cast<TSchedulingForm*>(FindFormByClass("TSchedulingForm"));
-            return scheduler && scheduler->UnitCombo->GetItemIndex() == 1;
-        })
+        .WaitFor("Hours",
+                 [] {
+                     auto* scheduler = dynamic_cast<TSchedulingForm*>(FindFormByClass("TSchedulingForm"));
+                     return scheduler && scheduler->UnitCombo->GetItemIndex() == 1;
+                 })
         .Keys("Return")
         .WaitFor("the schedule held", [vendor] { return vendor->GetVendor()->GetHeldSchedule(vsInvoice) != nullptr; })
         .Keys("ctrl+Tab")
-        .WaitFor("the next page", [] {
-            auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
-            return dialog && dialog->Pages->GetActivePage() == dialog->MARCFileTransferPage;
-        })
+        .WaitFor("the next page",
+                 [] {
+                     auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+                     return dialog && dialog->Pages->GetActivePage() == dialog->MARCFileTransferPage;
+                 })
         .Keys("Return")
         .WaitFor("the dialog closed", [] { return FindFormByClass("TConfigureEDIFACTForm") == nullptr; });
     script.Start();

@@ -363,9 +363,9 @@ void TBulkSerialsCheckinForm::SetUpTrees()
         };
         // Space ticks the focused row, as a click on its tick box does.
         if (tree != CopiesTree)
-            tree->OnKeyDown = [this, tree](ui::TObject*, TKey& key, TShiftState shift) {
+            tree->OnKeyDown = [this, tree](ui::TObject*, ui::TKey& key, ui::TShiftState shift) {
                 ui::TVirtualNode* node = tree->GetFocusedNode();
-                if (key != vk::Space || shift != 0 || !node) return;
+                if (key != ui::vk::Space || shift != 0 || !node) return;
                 key = 0;
                 tree->SetCheckState(node, node->checkState == 1 ? 0 : 1);
                 Checked(tree, node);

@@ -459,4 +459,21 @@ inline bool TabUntilFocus(test_support::TRoad& road, const std::string& control,
     return active && active->Focus == control;
 }
 
+// From the main window: the search window's "Vendor ID" control-number
+// search opens the vendor in "View Vendor - ID <id>" with Edit in front.
+inline void OpenVendorFromSearch(test_support::TRoad& road, const std::string& id) {
+    road.Keys("F12");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "FirstTermCombo")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTypeCombo")) << Shown(road);
+    road.Type("V");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Search", "CtlNumTermCombo")) << Shown(road);
+    road.Type(id);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "View Vendor - ID " + id, "EditButton")) << road.Why() << Shown(road);
+}
+
 }  // namespace halvex::road

@@ -358,8 +358,8 @@ TEST_F(BrowseLoopbackTest, PatronVendorAndCourseReserveListsOpenTheirWindows)
         {2004, " ", {}, firstPatron, std::string("ShowPatronByRecordNumber ") + patronId},
         {2005, " ",
          {"Acme Library Supply", "Baltic Book Distributors", "Demo Books Ltd", "Demo Books Ltd",
-          "Harbour Freight Forwarding", "Harbour Lane Books", "Lakeside Mail Books", "Nordic Subscription Agency",
-          "Paging Press", "Paper Lane Books"},  // a page of ten
+          "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books", "Lakeside Mail Books",
+          "Nordic Subscription Agency", "Paging Press"},  // a page of ten
          "Acme Library Supply", "OpenVendor 1 0"},
         {2010, "old", {}, "Old Town Binders", "OpenVendor 4 0"},
         {2013, "lis", {"LIS101", "LIS205"}, "LIS101", "ShowCourseReserves LIS101 210"},

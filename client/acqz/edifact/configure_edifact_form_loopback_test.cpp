@@ -1,0 +1,317 @@
+// The EDIFACT configuration of a vendor over the real connection to the
+// stand-in: reached from the vendor window's "Configure", an exchange
+// switched on, scheduled and saved with the vendor, its schedule deleted at
+// once by Un-Schedule; the schedule summary and the Scheduler dialog's
+// timing.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "client/acqz/edifact/configure_edifact_form.h"
+#include "client/acqz/edifact/edifact_config_scheduler_form.h"
+#include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/vendor_edit_form.h"
+#include "client/shell/msg_disp_form.h"
+#include "platform/ui/com_ctrls.h"
+#include "platform/ui/std_ctrls.h"
+#include "server/sql_statement.h"
+#include "utilities/date_time.h"
+
+namespace halvex {
+namespace {
+
+TEST(ScheduleSummary, SaysTheTimingInTheWindowsWords)
+{
+    struct TCase {
+        int unit;
+        bool monday, friday;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {1, true, true, "Start: 3/2/2026 2:30:00 PM. Every 2 Hours Between 8:00:00 AM And 5:00:00 PM On Monday, Friday"},
+        // No day ticked: nothing after "On".
+        {0, false, false, "Start: 3/2/2026 2:30:00 PM. Every 2 Minutes Between 8:00:00 AM And 5:00:00 PM On "},
+        // A unit outside the four has no word.
+        {7, false, true, "Start: 3/2/2026 2:30:00 PM. Every 2 Between 8:00:00 AM And 5:00:00 PM On Friday"},
+    };
+    for (const TCase& c : cases) {
+        auto timing = TScheduleInformation::CreateNew();
+        timing->SetStartDateTime(EncodeDateTime(2026, 3, 2, 14, 30, 0, 0));
+        timing->SetInterval(2);
+        timing->SetIntervalUnit(c.unit);
+        timing->SetWindowStart(EncodeDateTime(2026, 1, 5, 8, 0, 0, 0));
+        timing->SetWindowEnd(EncodeDateTime(2026, 1, 5, 17, 0, 0, 0));
+        timing->SetMonday(c.monday);
+        timing->SetFriday(c.friday);
+        EXPECT_EQ(ScheduleSummary(*timing, TScheduleSummaryWords{}), c.expected);
+    }
+}
+
+TEST(ScheduledJobCaption, NamesTheFiveProgramsAndRefusesOthers)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Plavo.exe", "Edifact Orders"},       {"Murbel.exe", "Edifact Invoices"},
+        {"Fendle.exe", "MARC Order/Request"},  {"Quorl.exe", "Edifact Claims"},
+        {"Sotrak.exe", "Edifact Order Responses"}, {"plavo.exe", "Invalid Job Type"},
+        {"", "Invalid Job Type"},
+    };
+    for (const auto& [program, caption] : cases) EXPECT_EQ(ScheduledJobCaption(program), caption) << program;
+}
+
+class ConfigureEdifactLoopback : public request_test::TRequestWindowTest {
+protected:
+    void SetUp() override
+    {
+        TRequestWindowTest::SetUp();
+        RegisterVendorRecordClasses();
+        connection_ = LogOn("alice", "secret");
+    }
+    void TearDown() override
+    {
+        ui::testing::ProcessEvents();
+        for (const char* name : {"TVendorEditForm", "TMsgDispForm"})
+            while (ui::TForm* form = FindOpenWindow(name)) ui::TComponent::Free(form);
+        TRequestWindowTest::TearDown();
+    }
+    int64_t Scalar(const std::string& sql)
+    {
+        int64_t value = -1;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement s(db, sql.c_str());
+            if (s.Step()) value = s.Int(0);
+        });
+        return value;
+    }
+    // The vendor in edit mode.
+    TVendorEditForm* Edit(const char* id)
+    {
+        TVendorEditForm* form = TVendorEditForm::OpenVendor(connection_, id);
+        if (!form) return nullptr;
+        form->EditButton->Click();
+        return form;
+    }
+    // "Configure" clicked; act works on the open dialog.
+    void Configure(TVendorEditForm* form, std::function<void(TConfigureEDIFACTForm&)> act)
+    {
+        Responder().ExpectForm("TConfigureEDIFACTForm", [&](ui::TForm& dialog) {
+            auto& configure = dynamic_cast<TConfigureEDIFACTForm&>(dialog);
+            act(configure);
+        });
+        form->ConfigureButton->Click();
+        EXPECT_EQ(Responder().Pending(), 0u);
+    }
+    // The Scheduler's answer: an interval, a unit and days, OK.
+    static void ExpectScheduler(const std::string& interval, int unit, std::vector<int> days)
+    {
+        ui::testing::Responder().ExpectForm("TSchedulingForm", [=](ui::TForm& dialog) {
+            auto& scheduler = dynamic_cast<TSchedulingForm&>(dialog);
+            scheduler.IntervalEdit->SetText(interval);
+            scheduler.UnitCombo->SetItemIndex(unit);
+            scheduler.UnitChange();
+            for (int day : days) scheduler.DayBoxes[day]->SetChecked(true);
+            scheduler.WindowStartPicker->SetDateTime(EncodeTime(8, 0, 0, 0));
+            scheduler.WindowEndPicker->SetDateTime(EncodeTime(17, 0, 0, 0));
+            scheduler.OKButton->Click();
+        });
+    }
+    TConnection* connection_ = nullptr;
+};
+
+TEST_F(ConfigureEdifactLoopback, AVendorConfiguredAndScheduledIsSavedWithItsScheduler)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->ConfigureButton->GetEnabled());
+    const int64_t before = Scalar("SELECT COUNT(*) FROM schedulers");
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        EXPECT_EQ(dialog.VendorNameLabel->GetCaption(), "Kestrel EDI Books");
+        EXPECT_EQ(dialog.Pages->GetActivePage(), dialog.FileTransferPage);
+        std::string tabs;
+        for (int i = 0; i < dialog.Pages->GetPageCount(); ++i) tabs += dialog.Pages->GetPage(i)->GetCaption() + "|";
+        EXPECT_EQ(tabs, "File Transfer|MARC File Transfer|MARC Orders|MARC Requests|Enriched Data|");
+        // Nothing scheduled: every box says so and no Un-Schedule is on.
+        for (const auto& exchange : dialog.Exchanges) {
+            EXPECT_EQ(exchange.ScheduleBox->GetText(), "Not Scheduled");
+            EXPECT_FALSE(exchange.UnScheduleButton->GetEnabled());
+        }
+        auto& invoices = dialog.Exchanges[vsInvoice];
+        EXPECT_FALSE(invoices.ScheduleButton->GetEnabled());
+        invoices.Switch->SetChecked(true);
+        EXPECT_TRUE(invoices.ScheduleButton->GetEnabled());
+        EXPECT_TRUE(invoices.SubDirectoryEdit->GetEnabled());
+        invoices.SubDirectoryEdit->SetText("kestrel/invoices");
+        ExpectScheduler("2", 1, {0, 1, 2, 3, 4});
+        invoices.ScheduleButton->Click();
+        EXPECT_EQ(invoices.ScheduleBox->GetText().rfind("Start: ", 0), 0u) << invoices.ScheduleBox->GetText();
+        EXPECT_NE(invoices.ScheduleBox->GetText().find(
+                      ". Every 2 Hours Between 8:00:00 AM And 5:00:00 PM On Monday, Tuesday, Wednesday, Thursday, "
+                      "Friday"),
+                  std::string::npos)
+            << invoices.ScheduleBox->GetText();
+        EXPECT_TRUE(invoices.UnScheduleButton->GetEnabled());
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    // Nothing reaches the server before the vendor is saved.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schedulers"), before);
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen) << form->GetMessageWindow()->GetMessages().size();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schedulers"), before + 1);
+    ui::TComponent::Free(form);
+
+    TVendorEditForm* again = TVendorEditForm::OpenVendor(connection_, "241");
+    ASSERT_NE(again, nullptr);
+    TVendorRecord* vendor = again->GetVendor();
+    EXPECT_TRUE(vendor->IsDownloadInvoices());
+    EXPECT_FALSE(vendor->IsUploadOrders());
+    EXPECT_EQ(vendor->GetInvoiceSubdirectory(), "kestrel/invoices");
+    TSchedulerRecord* schedule = vendor->GetInvoiceSchedule(SearchConnectionOf(*connection_));
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->GetArguments(), "-v 241");
+    TScheduleInformation* timing = schedule->GetScheduleInformation();
+    ASSERT_NE(timing, nullptr);
+    EXPECT_EQ(timing->GetInterval(), 2);
+    EXPECT_EQ(timing->GetIntervalUnit(), 1);
+    EXPECT_TRUE(timing->IsMonday());
+    EXPECT_TRUE(timing->IsFriday());
+    EXPECT_FALSE(timing->IsSaturday());
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    DecodeTime(timing->GetWindowEnd(), hour, minute, second, msec);
+    EXPECT_EQ(hour, 17);
+}
+
+TEST_F(ConfigureEdifactLoopback, UnScheduleDeletesTheStoredScheduleAtOnceAndNoKeepsIt)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        dialog.Exchanges[vsOrder].Switch->SetChecked(true);
+        ExpectScheduler("30", 0, {});
+        dialog.Exchanges[vsOrder].ScheduleButton->Click();
+        dialog.OKButton->Click();
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    const int64_t stored = Scalar("SELECT COUNT(*) FROM schedulers WHERE vendor = 241 AND program = 'Plavo.exe'");
+    ASSERT_EQ(stored, 1);
+    ui::TComponent::Free(form);
+
+    form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        auto& orders = dialog.Exchanges[vsOrder];
+        EXPECT_TRUE(orders.Switch->GetChecked());
+        EXPECT_NE(orders.ScheduleBox->GetText().find("Every 30 Minutes"), std::string::npos);
+        ASSERT_TRUE(orders.UnScheduleButton->GetEnabled());
+        // Switching off leaves Un-Schedule as it was.
+        orders.Switch->SetChecked(false);
+        EXPECT_FALSE(orders.ScheduleButton->GetEnabled());
+        EXPECT_TRUE(orders.UnScheduleButton->GetEnabled());
+        orders.Switch->SetChecked(true);
+        Responder().ExpectMessage(ui::mrNo, "Are you sure you want to delete this schedule?");
+        orders.UnScheduleButton->Click();
+        EXPECT_TRUE(orders.UnScheduleButton->GetEnabled());
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schedulers WHERE vendor = 241 AND program = 'Plavo.exe'"), 1);
+        Responder().ExpectMessage(ui::mrYes, "Are you sure you want to delete this schedule?");
+        orders.UnScheduleButton->Click();
+        EXPECT_EQ(orders.ScheduleBox->GetText(), "Not Scheduled");
+        EXPECT_FALSE(orders.UnScheduleButton->GetEnabled());
+        // Deleted on the server before the vendor is saved, whether or not it is.
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schedulers WHERE vendor = 241 AND program = 'Plavo.exe'"), 0);
+        EXPECT_EQ(form->GetVendor()->GetScheduleId(vsOrder), -1);
+        dialog.CloseButton->Click();
+    });
+}
+
+TEST_F(ConfigureEdifactLoopback, CloseKeepsTheSwitchButNotTheSubDirectory)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        dialog.Exchanges[vsClaim].Switch->SetChecked(true);
+        dialog.Exchanges[vsClaim].SubDirectoryEdit->SetText("claims");
+        // A new job's Scheduler cancelled leaves it unscheduled.
+        Responder().ExpectForm("TSchedulingForm", ui::mrCancel);
+        dialog.Exchanges[vsClaim].ScheduleButton->Click();
+        EXPECT_EQ(dialog.Exchanges[vsClaim].ScheduleBox->GetText(), "Not Scheduled");
+        dialog.CloseButton->Click();
+    });
+    EXPECT_TRUE(form->GetVendor()->IsUploadClaims());
+    EXPECT_EQ(form->GetVendor()->GetClaimSubdirectory(), "");
+    EXPECT_EQ(form->GetVendor()->GetHeldSchedule(vsClaim), nullptr);
+}
+
+class SchedulingFormTest : public ui::testing::TUiTest {};
+
+TEST_F(SchedulingFormTest, OKBuildsTheTimingFromThePickers)
+{
+    auto* form = ui::Create<TSchedulingForm>(&ui::Application());
+    TSchedulerRecord record;
+    form->Load(&record, "Murbel.exe");
+    EXPECT_EQ(form->JobLabel->GetCaption(), "Scheduling: Edifact Invoices");
+    EXPECT_EQ(form->UnitCombo->GetItemIndex(), 1);
+    EXPECT_EQ(form->TriesEdit->GetText(), "0");
+    // The time picker's date part does not count.
+    form->StartDatePicker->SetDateTime(EncodeDateTime(2026, 3, 2, 9, 15, 0, 0));
+    form->StartTimePicker->SetDateTime(EncodeDateTime(2031, 7, 9, 14, 30, 0, 0));
+    form->WindowStartPicker->SetDateTime(EncodeDateTime(2019, 1, 1, 8, 0, 0, 0));
+    form->WindowEndPicker->SetDateTime(EncodeTime(18, 45, 0, 0));
+    form->IntervalEdit->SetText("3");
+    // "Days" disables the window and the days but keeps their values.
+    form->DayBoxes[2]->SetChecked(true);
+    form->UnitCombo->SetItemIndex(2);
+    form->UnitChange();
+    EXPECT_FALSE(form->DaysGroup->GetEnabled());
+    EXPECT_FALSE(form->WindowStartPicker->GetEnabled());
+    ASSERT_TRUE(form->Store());
+    TScheduleInformation* timing = record.GetScheduleInformation();
+    ASSERT_NE(timing, nullptr);
+    EXPECT_DOUBLE_EQ(timing->GetStartDateTime(), EncodeDateTime(2026, 3, 2, 14, 30, 0, 0));
+    EXPECT_EQ(timing->GetInterval(), 3);
+    EXPECT_EQ(timing->GetIntervalUnit(), 2);
+    EXPECT_TRUE(timing->IsWednesday());
+    EXPECT_FALSE(timing->IsMonday());
+    EXPECT_DOUBLE_EQ(std::floor(timing->GetWindowStart()), std::floor(Date()));
+    EXPECT_NEAR(timing->GetWindowStart() - std::floor(timing->GetWindowStart()), EncodeTime(8, 0, 0, 0), 1e-6);
+    // Read back, the same times of day.
+    ui::TComponent::Free(form);
+    auto* again = ui::Create<TSchedulingForm>(&ui::Application());
+    again->Load(&record, "Murbel.exe");
+    EXPECT_NEAR(again->WindowEndPicker->GetTime() - std::floor(again->WindowEndPicker->GetTime()),
+                EncodeTime(18, 45, 0, 0), 1e-6);
+    EXPECT_TRUE(again->DayBoxes[2]->GetChecked());
+    EXPECT_EQ(again->IntervalEdit->GetText(), "3");
+    ui::TComponent::Free(again);
+}
+
+TEST_F(SchedulingFormTest, AnIntervalThatIsNoWholeNumberAboveZeroIsRefused)
+{
+    for (const char* interval : {"", "0", "-2", "two", "2.5"}) {
+        auto* form = ui::Create<TSchedulingForm>(&ui::Application());
+        TSchedulerRecord record;
+        form->Load(&record, "Unknown.exe");
+        EXPECT_EQ(form->JobLabel->GetCaption(), "Scheduling: Invalid Job Type");
+        form->IntervalEdit->SetText(interval);
+        Responder().ExpectMessage(ui::mrOk, "You must enter an interval.");
+        EXPECT_FALSE(form->Store()) << interval;
+        EXPECT_EQ(record.GetScheduleInformation(), nullptr) << interval;
+        ui::TComponent::Free(form);
+    }
+    auto* form = ui::Create<TSchedulingForm>(&ui::Application());
+    TSchedulerRecord record;
+    form->Load(&record, "Quorl.exe");
+    form->IntervalEdit->SetText("1");
+    form->EmailEdit->SetText("not an address");
+    Responder().ExpectMessage(ui::mrOk);
+    EXPECT_FALSE(form->Store());
+    ui::TComponent::Free(form);
+}
+
+}  // namespace
+}  // namespace halvex
