@@ -89,13 +89,14 @@ TVolumePartsForm::TVolumePartsForm(ui::TComponent* owner) : THalvexForm(owner)
     VolumesLabel = label("VolumesLabel", "Volumes Not Received:");
     AvailableVolumesTree = tree("AvailableVolumesTree");
     VolumesLabel->SetFocusControl(AvailableVolumesTree);
-    VolumesToReceiveLabel = label("VolumesToReceiveLabel", "Volumes To Receive:");
-    SelectedVolumesTree = tree("SelectedVolumesTree");
-    VolumesToReceiveLabel->SetFocusControl(SelectedVolumesTree);
+    // Made in the order Tab walks: the moves sit between the lists.
     AddVolumeBtn = button("AddVolumeBtn", ">", 2546);
     AddVolumeBtn->OnClick = [this](ui::TObject*) { AddVolumeBtnClick(); };
     RemoveVolumeBtn = button("RemoveVolumeBtn", "<", 2547);
     RemoveVolumeBtn->OnClick = [this](ui::TObject*) { RemoveVolumeBtnClick(); };
+    VolumesToReceiveLabel = label("VolumesToReceiveLabel", "Volumes To Receive:");
+    SelectedVolumesTree = tree("SelectedVolumesTree");
+    VolumesToReceiveLabel->SetFocusControl(SelectedVolumesTree);
     ApplyBtn = button("ApplyBtn", "Apply", 3192);
     ApplyBtn->SetDefault(true);
     ApplyBtn->OnClick = [this](ui::TObject*) { ApplyBtnClick(); };
@@ -158,6 +159,7 @@ bool TVolumePartsForm::ShowParts(std::unique_ptr<TXarAcqzReceiptVolumePartList> 
     }
     lineId_ = lineId;
     RebuildTrees();
+    SetActiveControl(AvailableVolumesTree);
     return true;
 }
 
