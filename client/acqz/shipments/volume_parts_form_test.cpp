@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/acqz/orders/line/acq_line_quantity_form.h"
@@ -215,6 +216,29 @@ TEST_F(VolumePartsFormTest, WhenNoVolumeIsDistributedTheWindowStaysOpen)
     EXPECT_EQ(form->GetModalResult(), ui::mrNone);
     EXPECT_EQ(VpTexts(form->SelectedVolumesTree), (std::vector<std::string>{"v. 8", "v. 9"}));
     EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(VolumePartsFormTest, TwoVolumesOverThreeParticipantsGiveSixParts)
+{
+    // "QR-5721": volumes "1", "2", "2", two copies for each of 10000, 10001 and 20000.
+    TVolumePartsForm* form = Open("dora", "reasons", {{"1", 2, 0}, {"2", 2, 0}, {"2", 2, 0}}, 5721001);
+    EXPECT_EQ(VpTexts(form->AvailableVolumesTree), (std::vector<std::string>{"1", "2"}));
+    VpSelect(form->AvailableVolumesTree, {0, 1});
+    form->AddVolumeBtnClick();
+    EnterQuantity("4");
+    form->ApplyDistributeBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetModalResult(), ui::mrOk);
+    std::vector<std::pair<std::string, int32_t>> got;
+    std::vector<int32_t> received;
+    for (const TVpPart& part : VpParts(form->GetToReceive())) {
+        got.emplace_back(part.Volume, part.Location);
+        received.push_back(part.Received);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int32_t>>{
+                       {"1", 10000}, {"1", 10001}, {"1", 20000}, {"2", 10000}, {"2", 10001}, {"2", 20000}}));
+    EXPECT_EQ(received, (std::vector<int32_t>{2, 2, 0, 2, 2, 0}));
+    EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace
