@@ -59,6 +59,13 @@ std::optional<TQelReceiptDistributionAnswer> QelReceiptDistribution(TCatalogue& 
         answer.Aborted = true;
         return answer;
     }
+    if (lineId == kReceiptDistributionNoPartId) {
+        TBERValue other = TBERValue::Sequence(bt::T342);
+        other[0] = TBERValue::Boolean(false);
+        answer.Result = TBERValue::Choice(2, std::move(other));
+        answer.WithoutPart = true;
+        return answer;
+    }
     if (quantity < 1) {
         answer.Result = RdRefusal("The quantity must be at least 1, not " + std::to_string(quantity));
         return answer;

@@ -9,8 +9,10 @@
 // left goes to the first entry. Each entry comes back with the order line's
 // values and the quantity it gets. A volume the line does not order, an
 // unknown line or a quantity below 1 answers success false with diagnostic
-// 3290. The line id kReceiptDistributionAbortedId answers an aborted task
-// package, as a failing server would.
+// 3290. Two switch line ids answer as a failing server would:
+// kReceiptDistributionAbortedId an aborted task package,
+// kReceiptDistributionNoPartId a package that carries the
+// account-assignment part instead of this service's.
 
 #include <cstdint>
 #include <optional>
@@ -24,10 +26,12 @@ namespace halvex::server {
 inline constexpr const char* kQelReceiptDistributionPackageOid = "1.2.840.10003.9.1000.24.26";
 inline constexpr int kDiagReceiptDistribution = 3290;
 inline constexpr int64_t kReceiptDistributionAbortedId = -3;
+inline constexpr int64_t kReceiptDistributionNoPartId = -4;
 
 struct TQelReceiptDistributionAnswer {
     TBERValue Result;  // the taskPackage alternative of the package's part
     bool Aborted = false;
+    bool WithoutPart = false;
 };
 
 // Absent when the request has no part of this package.

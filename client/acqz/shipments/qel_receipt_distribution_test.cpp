@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,15 @@ TEST_F(QelReceiptDistributionTest, FailuresGiveNoDistribution)
     Responder().VerifyAndClear();
     EXPECT_EQ(aborted.GetLocations(), nullptr);
     EXPECT_TRUE(Messages().empty());
+
+    // A package without this service's part: shown, not raised out of the caller.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Cannot cast this task package to a Qel Distribute  Response - incompatible type");
+    std::optional<TQelReceiptDistribution> withoutPart;
+    EXPECT_NO_THROW(withoutPart.emplace(&Connection(), static_cast<int32_t>(server::kReceiptDistributionNoPartId), "", 1));
+    Responder().VerifyAndClear();
+    ASSERT_TRUE(withoutPart);
+    EXPECT_EQ(withoutPart->GetLocations(), nullptr);
 
     // Without a connection nothing is sent.
     TQelReceiptDistribution without(nullptr, 5016001, "", 1);
