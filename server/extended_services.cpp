@@ -61,6 +61,7 @@
 #include "server/bulk_serials.h"
 #include "server/participant_blocks.h"
 #include "server/qel_bound_volumes.h"
+#include "server/qel_receipt_distribution.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;
@@ -996,6 +997,16 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         // Without this service's part the package carries another one's.
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
+                        answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());
+        return pdu;
+    }
+    if (oid == kQelReceiptDistributionPackageOid) {
+        // A received quantity spread over the order line's locations (qel_receipt_distribution.h).
+        std::optional<TQelReceiptDistributionAnswer> answer = QelReceiptDistribution(catalogue, user, request);
+        if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] =
             TaskPackage(request, oid, user, answer->Aborted ? kTaskAborted : kTaskComplete, std::move(answer->Result),
                         answer->WithoutPart ? kQelAssignAccountPackageOid : std::string());

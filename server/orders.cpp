@@ -1189,6 +1189,13 @@ const std::vector<TDemoOrder>& DemoOrders()
         // on order, priced 0 so that no account moves when it is cancelled.
         {5440, 1, "RM-5440", 0, 101, 2, {kOrdered, 1}, 20261121,
          {{"Partly Claimed Reader", "Lund, Mia", "9780000005440", -1, 0, 5, 2, kBooks, 10000}}},
+        // The customer's receiving: a line over three participants, nothing
+        // received, and a multi-volume set over the same three whose volume
+        // "2" is listed twice. Priced 0, so that no account moves.
+        {5720, 1, "QR-5720", 0, 101, 2, {kOrdered}, 20261124,
+         {{"Three Participants Reader", "Lund, Ada", "9780000057201", -1, 0, 6, 2, kBooks, 10000}}},
+        {5721, 1, "QR-5721", 5, 101, 2, {kOrdered}, 20261124,
+         {{"The Island Chronicles", "Lund, Ada", "9780000057218", -1, 0, 6, 2, kBooks, 10000}}},
     };
     return orders;
 }
@@ -1352,6 +1359,18 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 36) = TBERValue::SequenceOf({std::move(first), VolumePart("v. 2", 1000)});
     }
     if (order.Id == 5223) SetInt(order.Header, bt::T273, 27, 10001);  // a serial at the branch
+    if (order.Id == 5720 || order.Id == 5721)  // two copies for each of three participants
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf(
+            {LocationEntry(10000, 2), LocationEntry(10001, 2), LocationEntry(20000, 2)});
+    if (order.Id == 5721) {  // volumes "1", "2" and "2" again, two copies each
+        std::vector<TBERValue> parts;
+        for (const char* designation : {"1", "2", "2"}) {
+            TBERValue part = VolumePart(designation, 0);
+            SetInt(part, bt::T257, 1, 2);
+            parts.push_back(std::move(part));
+        }
+        Put(order.Lines[0], bt::T276, 36) = TBERValue::SequenceOf(std::move(parts));
+    }
     if (order.Id == 5140) {  // customer account 1 of the contract vendor; the line's first account is not 1
         SetInt(order.Header, bt::T273, 19, 1);
         TBERValue second = TBERValue::Sequence(bt::T255);

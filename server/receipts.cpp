@@ -478,3 +478,13 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
 }
 
 }  // namespace halvex::server
+
+namespace halvex::server {
+
+void EnsureReceiptDesk(TCatalogue& catalogue)
+{
+    (void)OrderSummary(catalogue, -1);  // the order desk's tables, with its demo orders
+    catalogue.WithDatabase([&](sqlite3* db) { receipt_desk::EnsureReceipts(catalogue, db); });
+}
+
+}  // namespace halvex::server

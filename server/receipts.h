@@ -70,4 +70,8 @@ inline constexpr int64_t kDemoRequestedOrder = 5122;
 inline constexpr const char* kDemoRequestedNumber = "RQ-5122";
 int64_t AddDemoRequestedReceipt(TCatalogue& catalogue);
 
+// The receipt desk's tables with their demo rows, made when missing (the
+// customer's receipt distribution reads them before any receipt search).
+void EnsureReceiptDesk(TCatalogue& catalogue);
+
 }  // namespace halvex::server

@@ -6,10 +6,13 @@
 #include "client/acqz/payments/payment_invoices.h"
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/payments/voucher_search_filters.h"
+#include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_window_links.h"
 #include "client/acqz/receipts/receipts_request_form.h"
+#include "client/acqz/shipments/volume_parts_form.h"
 #include "client/app/reminder_window_services.h"
 #include "client/shell/window_registry.h"
+#include "platform/ui/forms.h"
 
 namespace halvex {
 
@@ -33,6 +36,19 @@ public:
         const TXarAcqzPaymentRecord* payment = filters.GetVouchers().front()->GetPaymentRecord();
         if (!payment) return {};
         return payment->GetStatusId();
+    }
+    std::optional<std::unique_ptr<TXarAcqzReceiptVolumePartList>>
+    ChooseVolumeParts(ui::TComponent* owner, TConnection* connection, const TXarAcqzReceiptVolumePartList& unreceived,
+                      int32_t lineId) override
+    {
+        auto* window = ui::Create<TVolumePartsForm>(owner);
+        window->SetConnection(connection);
+        std::unique_ptr<TXarAcqzReceiptVolumePartList> chosen;
+        if (window->ShowParts(TXarAcqzReceiptVolumePartList::CreateCopy(&unreceived), lineId) &&
+            window->ShowModal() == ui::mrOk && window->GetToReceive())
+            chosen = TXarAcqzReceiptVolumePartList::CreateCopy(window->GetToReceive());
+        ui::TComponent::Free(window);
+        return chosen;
     }
 };
 

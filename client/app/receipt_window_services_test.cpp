@@ -7,7 +7,10 @@
 
 #include <string>
 
+#include "client/acqz/receipts/expand_receipt_form.h"
+#include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipts_form.h"
+#include "client/acqz/shipments/volume_parts_form.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/app/program_services.h"
 #include "client/opac/opac_commands.h"
@@ -16,6 +19,7 @@
 #include "client/shell/window_registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
@@ -90,6 +94,44 @@ TEST_F(ReceiptWindowProgramServices, SearchAcquisitionsInThePopUpOpensTheSearchW
     ui::TComponent::Free(receipts);
     SetConnectionHandler(nullptr);
     handler.FreeConnection(connection);
+}
+
+TEST_F(ReceiptWindowProgramServices, ExpandingAMultiVolumeLineLetsTheUserChooseTheVolumes)
+{
+    // "VOL / 910": two copies each of "10" and "9", one of "9" in; only "10" is chosen.
+    server::testing::TTestServer server;
+    opac_test::TOPACSession session(server.Port(), "alice", "secret");
+    ASSERT_TRUE(session.IsInitialized());
+    InstallProgramServices();
+    TAcqzReceiptsRequestForm::OpenByPOId(&session.Connection(), "VOL / 910", TAcqzReceiptsRequestForm::kView, -1);
+    ui::testing::ProcessEvents();
+    auto* receipts = dynamic_cast<TAcqzReceiptsForm*>(FindFormByClass("TAcqzReceiptsForm"));
+    ASSERT_NE(receipts, nullptr);
+    receipts->LineItemTree->SetSelected(receipts->LineItemTree->GetFirst(), true);
+    std::vector<std::string> offered;
+    Responder().ExpectForm("TVolumePartsForm", [&offered](ui::TForm& window) {
+        auto& parts = dynamic_cast<TVolumePartsForm&>(window);
+        for (ui::TVirtualNode* node = parts.AvailableVolumesTree->GetFirst(); node;
+             node = parts.AvailableVolumesTree->GetNext(node))
+            offered.push_back(parts.AvailableVolumesTree->GetText(node, 0));
+        ui::TVirtualNode* ten = parts.AvailableVolumesTree->GetNext(parts.AvailableVolumesTree->GetFirst());
+        ASSERT_NE(ten, nullptr);
+        parts.AvailableVolumesTree->SetSelected(ten, true);
+        parts.AddVolumeBtnClick();
+        parts.ApplyBtnClick();
+    });
+    std::vector<std::pair<std::string, int32_t>> copies;
+    Responder().ExpectForm("TAcqzExpandReceiptForm", [&copies](ui::TForm& window) {
+        const TXarReceivedCopies* list = dynamic_cast<TAcqzExpandReceiptForm&>(window).GetLine()->GetReceivedCopies();
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            copies.emplace_back(list->GetCopy(i).Volume, list->GetCopy(i).Quantity);
+    }, ui::mrCancel);
+    receipts->ExpandBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(offered, (std::vector<std::string>{"9", "10"}));
+    // The copy of "9" already in, and the two of "10" to receive now.
+    EXPECT_EQ(copies, (std::vector<std::pair<std::string, int32_t>>{{"9", 1}, {"10", 2}}));
+    ui::TComponent::Free(receipts);
 }
 
 }  // namespace

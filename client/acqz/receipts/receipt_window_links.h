@@ -12,6 +12,7 @@
 namespace halvex {
 
 class TConnection;
+class TXarAcqzReceiptVolumePartList;
 namespace ui {
 class TComponent;
 }
@@ -25,6 +26,17 @@ public:
                                                    const std::string& invoiceNumber) = 0;
     // The order's acquisition reminders; of one line, or of all with -1.
     virtual void ShowReminders(ui::TComponent* owner, TConnection* connection, int32_t poId, int32_t lineNumber) = 0;
+    // The parts of a multi-volume line to receive now, each with the copies
+    // it receives (the program's "Volume/Parts"); an empty result when the
+    // user chose none. Without a chooser (nullopt) every part still to come
+    // is received in full.
+    virtual std::optional<std::unique_ptr<TXarAcqzReceiptVolumePartList>>
+    ChooseVolumeParts(ui::TComponent* owner, TConnection* connection, const TXarAcqzReceiptVolumePartList& unreceived,
+                      int32_t lineId)
+    {
+        (void)owner, (void)connection, (void)unreceived, (void)lineId;
+        return std::nullopt;
+    }
 };
 
 class TNoReceiptWindowLinks : public IReceiptWindowLinks {

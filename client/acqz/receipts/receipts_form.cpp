@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "client/acqz/acq_code_lists.h"
@@ -585,14 +586,20 @@ void TAcqzReceiptsForm::VolumeExpand(TXarReceiptLineItemRec& line)
         OpenLineWindow(line, nullptr);
         return;
     }
+    // The program lets the user choose the parts; without a chooser every
+    // part still to come is taken, to receive what is left of it.
+    std::optional<std::unique_ptr<TXarAcqzReceiptVolumePartList>> chosen =
+        GetReceiptWindowLinks().ChooseVolumeParts(this, GetConnection(), *unreceived, line.OrderLineId);
+    if (chosen && !*chosen) return;
+    if (chosen) unreceived = std::move(*chosen);
     std::unique_ptr<TXarReceivedCopies> before =
         line.GetReceivedCopies() ? TXarReceivedCopies::CreateCopy(line.GetReceivedCopies()) : nullptr;
     bool took = false;
-    // Every part still to come is taken, to receive what is left of it.
     for (int i = 0; i < unreceived->GetCount(); ++i) {
         const TXarAcqzReceiptVolumeRecord& part = unreceived->GetPart(i);
         std::unique_ptr<TXarReceivedCopyRec> copy = TemplateCopy();
-        copy->Quantity = std::max(0, part.QuantityOrdered - part.QuantityReceived);
+        copy->Quantity = chosen ? std::max(0, part.QuantityReceived)
+                                : std::max(0, part.QuantityOrdered - part.QuantityReceived);
         copy->OrderQuantity = part.QuantityOrdered;
         copy->Volume = part.Designation;
         copy->ShipToAddressId = part.ShipToAddressId;
