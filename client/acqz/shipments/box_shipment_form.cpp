@@ -8,6 +8,7 @@
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/shipments/box_add_form.h"
 #include "client/acqz/shipments/box_shipping_links.h"
+#include "client/acqz/shipments/participant_list_form.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
 #include "client/acqz/shipments/view_request_form.h"
 #include "client/acqz/vendors.h"
@@ -576,7 +577,18 @@ void TBoxShipmentForm::SaveBtnClick()
     }
     if (!SaveShipment()) return;
     ui::MessageDlg(GetFormMessage(this, ShipmentSavedSuccessfully), ui::TMsgDlgType::mtInformation, ui::mbOK);
-    Close();
+    // The packing list's window closes this one when it closes.
+    if (printOnSave_) OpenPackingList();
+    else Close();
+}
+
+void TBoxShipmentForm::OpenPackingList()
+{
+    if (!shipment_) return;
+    auto* list = ui::Create<TPrintParticipantListForm>(&ui::Application());
+    list->SetConnection(GetConnection());
+    list->SetShipment(shipment_.get());
+    list->FormShow();
 }
 
 void TBoxShipmentForm::FormClose(ui::TCloseAction& action)

@@ -51,6 +51,8 @@ public:
     void ShipCheckBoxClick();
     bool SaveShipment();
     void SaveBtnClick();
+    // "Print Participant List" for the shipment.
+    void OpenPackingList();
 
     int GetMode() const { return mode_; }
     const std::string& GetShipmentId() const { return shipmentId_; }

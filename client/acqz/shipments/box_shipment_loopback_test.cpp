@@ -15,6 +15,7 @@
 #include "client/acqz/shipments/box_add_form.h"
 #include "client/acqz/shipments/box_shipment_form.h"
 #include "client/acqz/shipments/box_shipping_links.h"
+#include "client/acqz/shipments/participant_list_form.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
 #include "client/acqz/shipments/shipping_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
@@ -189,6 +190,27 @@ TEST_F(BoxShipmentLoopbackTest, ARefusedSaveKeepsTheAvailableBoxesAndAnEntryWith
     EXPECT_EQ(ListTexts(form->AssignedListBox), Strings{"B30000-0102"});
     EXPECT_EQ(form->GetShipment()->GetAvailableBoxes()->GetCount(), 3);
     EXPECT_EQ(StoredReceiptStatus("B30000-0102"), 0);
+}
+
+TEST_F(BoxShipmentLoopbackTest, PrintOnSaveOpensTheParticipantListWhichClosesTheShipmentWindow)
+{
+    TBoxShipmentForm* form = TBoxShipmentForm::OpenShipment(Connection(), TBoxShipmentForm::kAddMode, "");
+    ASSERT_NE(form, nullptr);
+    SelectBoxes(form->AvailableListBox, {"B30000-0101"});
+    form->AddBoxInShipmentBtn->Click();
+    SelectShipper(*form, "Harbour Freight Forwarding");
+    form->PrintOnSaveCheckBox->SetChecked(true);
+    Strings participants;
+    Responder().ExpectMessage(ui::mrOk, "Shipment Saved Successfully");
+    Responder().ExpectForm("TPrintParticipantListForm", [&](ui::TForm& window) {
+        auto& list = dynamic_cast<TPrintParticipantListForm&>(window);
+        participants = ListTexts(list.ParticipantListBox);
+    }, ui::mrCancel);
+    form->SaveBtn->Click();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(ShippingActions(1), 1);
+    EXPECT_EQ(participants.size(), 1u);
+    EXPECT_EQ(FindOpenWindow("TBoxShipmentForm"), nullptr);
 }
 
 TEST_F(BoxShipmentLoopbackTest, AShippedShipmentOpensForUpdateReadOnlyAndItsCloseReleasesTheLockOnce)
