@@ -74,12 +74,6 @@ std::vector<std::string> SelectedTexts(ui::TListBox* list)
     return texts;
 }
 
-std::string FirstShipmentWord(const std::string& text)
-{
-    const size_t space = text.find(' ');
-    return space == std::string::npos ? text : text.substr(0, space);
-}
-
 // The open Box Shipment window is the program's one.
 class TProgramShippingWindowLinks : public IShippingWindowLinks {
 public:
@@ -533,28 +527,12 @@ bool TBoxShipmentForm::SaveShipment()
                 from->GetCurrent().CopyTo(to->GetCurrent());
             }
         }
-        TXarESUpdateRequest request(GetConnection(), "DEFAULT-QEL_SHIPPING");
-        request.SetString(3, "Shipment Record Update");
-        request.SetInteger(2, 1);
-        request.SetAction(mode_ == kAddMode ? 1 : closing_ ? 5 : 2);
-        request.AddSuppliedRecord(std::to_string(shipment_->GetRecordNumber()), sent.get());
-        std::unique_ptr<TXarMessage> reply = GetConnection()->SendRequest(request);
-        if (const auto* error = dynamic_cast<const TXarError*>(reply.get())) {
-            messages->AddMessage(error->GetText());
-        } else if (const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get())) {
-            TExtendedServicesValidator validator(response);
-            messages->AddMessages(validator.GetMessages());
-            success = validator.GetSuccess();
-            // A new shipment keeps the id the server gave it.
-            const std::string id = FirstShipmentWord(validator.GetRecordId());
-            int32_t recordNumber = 0;
-            if (success && mode_ == kAddMode &&
-                std::from_chars(id.data(), id.data() + id.size(), recordNumber).ec == std::errc() && recordNumber > 0)
-                shipment_->SetRecordNumber(recordNumber);
-        } else {
-            messages->AddMessage("TBoxShipmentForm received message from unexpected class " +
-                                 std::string(reply ? reply->ClassName() : "nil"));
-        }
+        const TShippingUpdateResult saved =
+            SendShippingUpdate(GetConnection(), "Shipment Record Update", mode_ == kAddMode ? 1 : closing_ ? 5 : 2,
+                               shipment_->GetRecordNumber(), sent.get(), "TBoxShipmentForm", *messages);
+        success = saved.Success;
+        // A new shipment keeps the id the server gave it.
+        if (success && mode_ == kAddMode && saved.RecordId > 0) shipment_->SetRecordNumber(saved.RecordId);
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
         success = false;
