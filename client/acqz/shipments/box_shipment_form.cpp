@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <tuple>
 #include <utility>
 
 #include "client/acqz/acqz_modules.h"
@@ -22,9 +23,11 @@
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "utilities/date_time.h"
@@ -209,6 +212,28 @@ TBoxShipmentForm::TBoxShipmentForm(ui::TComponent* owner) : THalvexForm(owner)
     buttons.AddStretch();
     buttons.Add(SaveBtn);
     buttons.Add(CancelBtn);
+    const auto menuWith = [this](const char* menuName, const char* actionName, const char* caption) {
+        auto* action = new ui::TAction(this);
+        action->SetName(actionName);
+        action->SetCaption(caption);
+        auto* menu = new ui::TPopupMenu(this);
+        menu->SetName(menuName);
+        auto* item = new ui::TMenuItem(this);
+        item->SetName(std::string(actionName) + "Item");
+        item->SetAction(action);
+        menu->GetItems()->Add(item);
+        return std::pair{action, menu};
+    };
+    std::tie(ViewAvailableBoxAction, AvailableMenu) = menuWith("AvailableMenu", "ViewAvailableBoxAction", "View Box");
+    ViewAvailableBoxAction->OnExecute = [this](ui::TObject*) { ViewBox(AvailableListBox); };
+    AvailableListBox->SetPopupMenu(AvailableMenu);
+    std::tie(ViewAssignedBoxAction, AssignedMenu) = menuWith("AssignedMenu", "ViewAssignedBoxAction", "View Box");
+    ViewAssignedBoxAction->OnExecute = [this](ui::TObject*) { ViewBox(AssignedListBox); };
+    AssignedListBox->SetPopupMenu(AssignedMenu);
+    std::tie(SavePackingAsCSVAction, ShipmentMenu) =
+        menuWith("ShipmentMenu", "SavePackingAsCSVAction", "Save Packing As CSV");
+    SavePackingAsCSVAction->OnExecute = [this](ui::TObject*) { OpenPackingList(); };
+    SetPopupMenu(ShipmentMenu);
     OnClose = [this](ui::TObject*, ui::TCloseAction& action) { FormClose(action); };
     shipping_ = std::make_shared<TQelShippingSearchManager>(nullptr);
 }
@@ -306,6 +331,12 @@ void TBoxShipmentForm::PrepareMode()
     AddBoxInShipmentBtn->SetEnabled(false);
     RemoveBoxFromShipmentBtn->SetEnabled(false);
     StatusEdit->SetEnabled(false);
+    for (ui::TAction* view : {ViewAvailableBoxAction, ViewAssignedBoxAction}) {
+        view->SetEnabled(false);
+        view->SetVisible(false);
+    }
+    // The packing list of a stored shipment; a new or changing one prints on saving.
+    SavePackingAsCSVAction->SetEnabled(mode_ == kViewMode);
     if (mode_ == kAddMode) {
         SetStatusText(0);
         ShipmentDatePicker->SetDate(Now());
@@ -453,6 +484,17 @@ void TBoxShipmentForm::ListSelectionChanged(ui::TListBox* list)
         other->ClearSelection();
     AddBoxInShipmentBtn->SetEnabled(list == AvailableListBox && list->GetSelCount() > 0);
     RemoveBoxFromShipmentBtn->SetEnabled(list == AssignedListBox && list->GetSelCount() > 0);
+    for (ui::TAction* view : {ViewAvailableBoxAction, ViewAssignedBoxAction}) {
+        const bool one = (view == ViewAvailableBoxAction) == (list == AvailableListBox) && list->GetSelCount() == 1;
+        view->SetEnabled(one);
+        view->SetVisible(one);
+    }
+}
+
+void TBoxShipmentForm::ViewBox(ui::TListBox* list)
+{
+    const std::vector<std::string> ids = SelectedTexts(list);
+    if (ids.size() == 1) TAddBoxForm::OpenBox(GetConnection(), TAddBoxForm::kViewMode, ids.front());
 }
 
 void TBoxShipmentForm::MoveBoxes(bool toAssigned)

@@ -25,6 +25,8 @@ class TEdit;
 class TGroupBox;
 class TLabel;
 class TListBox;
+class TAction;
+class TPopupMenu;
 }  // namespace ui
 
 class TBoxShipmentForm : public THalvexForm {
@@ -84,6 +86,13 @@ public:
     ui::TButton* RemoveBoxFromShipmentBtn;
     ui::TButton* SaveBtn;
     ui::TButton* CancelBtn;
+    // "View Box" of each list; the window's "Save Packing As CSV".
+    ui::TAction* ViewAvailableBoxAction;
+    ui::TAction* ViewAssignedBoxAction;
+    ui::TAction* SavePackingAsCSVAction;
+    ui::TPopupMenu* AvailableMenu;
+    ui::TPopupMenu* AssignedMenu;
+    ui::TPopupMenu* ShipmentMenu;
     TMessageString* BoxShipment;
     TMessageString* ViewBoxShipment;
     TMessageString* GroupBox;
@@ -108,6 +117,8 @@ private:
     // Moves the boxes selected in from's list between the record's lists.
     void MoveBoxes(bool toAssigned);
     void SetStatusText(int32_t status);
+    // The box of the list's one selected item, to view.
+    void ViewBox(ui::TListBox* list);
 
     int mode_ = kAddMode;
     std::string shipmentId_;

@@ -27,6 +27,7 @@
 #include "client/protocol/records/qel_shipment_records.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/window_registry.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
@@ -122,10 +123,23 @@ TEST_F(BoxShipmentLoopbackTest, TwoBoxesShipThroughAShipperAndLeaveTheAvailableL
               (Strings{"B30000-0101", "B30000-0102", "B31000-0101", "B10000-0201"}));
     EXPECT_FALSE(form->AddBoxInShipmentBtn->GetEnabled());
 
+    EXPECT_FALSE(form->SavePackingAsCSVAction->GetEnabled());
+    // One box chosen may be viewed; two may not.
+    SelectBoxes(form->AvailableListBox, {"B30000-0102"});
+    EXPECT_TRUE(form->ViewAvailableBoxAction->GetEnabled());
+    EXPECT_FALSE(form->ViewAssignedBoxAction->GetEnabled());
+    form->ViewAvailableBoxAction->Execute();
+    auto* box = dynamic_cast<TAddBoxForm*>(FindOpenWindow("TAddBoxForm"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetMode(), TAddBoxForm::kViewMode);
+    EXPECT_EQ(box->GetBoxId(), "B30000-0102");
+    ui::TComponent::Free(box);
+
     // Chosen last to first, they move in the list's order.
     SelectBoxes(form->AvailableListBox, {"B31000-0101", "B30000-0101"});
     EXPECT_TRUE(form->AddBoxInShipmentBtn->GetEnabled());
     EXPECT_FALSE(form->RemoveBoxFromShipmentBtn->GetEnabled());
+    EXPECT_FALSE(form->ViewAvailableBoxAction->GetEnabled());
     form->AddBoxInShipmentBtn->Click();
     EXPECT_EQ(ListTexts(form->AssignedListBox), (Strings{"B30000-0101", "B31000-0101"}));
     EXPECT_EQ(ListTexts(form->AvailableListBox), (Strings{"B30000-0102", "B10000-0201"}));
@@ -167,6 +181,7 @@ TEST_F(BoxShipmentLoopbackTest, TwoBoxesShipThroughAShipperAndLeaveTheAvailableL
     EXPECT_EQ(ListTexts(view->AssignedListBox), (Strings{"B30000-0101", "B31000-0101"}));
     EXPECT_TRUE(view->ShipperListBox->GetSelected(0));
     EXPECT_FALSE(view->SaveBtn->GetVisible());
+    EXPECT_TRUE(view->SavePackingAsCSVAction->GetEnabled());
 }
 
 TEST_F(BoxShipmentLoopbackTest, ARefusedSaveKeepsTheAvailableBoxesAndAnEntryWithoutVendorIsNotAShipper)
