@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <initializer_list>
 #include <tuple>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "client/acqz/shipments/box_add_form.h"
 #include "client/acqz/shipments/box_shipping_links.h"
 #include "client/acqz/shipments/participant_list_form.h"
+#include "client/acqz/shipments/qel_box_types.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
 #include "client/acqz/shipments/view_request_form.h"
 #include "client/acqz/vendors.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "utilities/date_time.h"
 #include "utilities/iterators.h"
@@ -170,6 +173,18 @@ TBoxShipmentForm::TBoxShipmentForm(ui::TComponent* owner) : THalvexForm(owner)
     PrintOnSaveCheckBox->SetCaption("Print packing list on saving");
     PrintOnSaveCheckBox->OnClick = [this](ui::TObject*) { printOnSave_ = PrintOnSaveCheckBox->GetChecked(); };
 
+    DetailsTree = new ui::TStringTree(this);
+    DetailsTree->SetName("DetailsTree");
+    DetailsTree->SetMultiSelect(true);
+    DetailsTree->SetRowSelect(true);
+    DetailsTree->SetMinSize(600, 100);
+    DetailsTree->SetHelpContext(3920);
+    for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
+             {"Box ID", 200}, {"Address", 200}, {"Pieces", 60}, {"Receipt Status", 140}, {"Box Type", 100}})
+        DetailsTree->AddColumn(caption, width);
+    DetailsTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
+        text = node && !node->Parent ? DetailCell(node->Index(), column) : std::string();
+    };
     SaveBtn = ShipmentFormButton(this, "SaveBtn", "Save", 3924);
     SaveBtn->OnClick = [this](ui::TObject*) { SaveBtnClick(); };
     CancelBtn = ShipmentFormButton(this, "CancelBtn", "Cancel", 0);
@@ -208,6 +223,7 @@ TBoxShipmentForm::TBoxShipmentForm(ui::TComponent* owner) : THalvexForm(owner)
     checks.Add(ShipCheckBox);
     checks.Add(InvoiceOnSaveCheckBox);
     checks.Add(PrintOnSaveCheckBox);
+    column.AddRow().Add(DetailsTree, 1);
     auto& buttons = column.AddRow();
     buttons.AddStretch();
     buttons.Add(SaveBtn);
@@ -268,6 +284,7 @@ TBoxShipmentForm* TBoxShipmentForm::OpenShipment(TConnection* connection, int mo
     auto* form = ui::Create<TBoxShipmentForm>(&ui::Application());
     if (connection) form->SetConnection(connection);
     form->shipping_ = std::make_shared<TQelShippingSearchManager>(form->GetConnection());
+    form->locations_ = std::make_unique<TLocationList>(form->GetConnection(), -1);
     form->mode_ = mode;
     form->shipmentId_ = shipmentId;
     form->PrepareMode();
@@ -287,6 +304,7 @@ TBoxShipmentForm* TBoxShipmentForm::OpenWithBox(TConnection* connection, TQelBox
     auto* form = ui::Create<TBoxShipmentForm>(&ui::Application());
     if (connection) form->SetConnection(connection);
     form->shipping_ = std::make_shared<TQelShippingSearchManager>(form->GetConnection());
+    form->locations_ = std::make_unique<TLocationList>(form->GetConnection(), -1);
     form->mode_ = kAddMode;
     form->addBoxForm_ = from;
     if (from) form->FreeNotification(from);
@@ -457,6 +475,32 @@ void TBoxShipmentForm::RefreshAssigned()
     for (auto boxes = shipment_->GetAssignedBoxes(); !boxes->IsDone(); boxes->Next())
         AssignedListBox->GetItems().Add(boxes->GetCurrent().GetBoxId());
     AssignedCountDataLabel->SetCaption(std::to_string(AssignedListBox->GetItems().GetCount()));
+    DetailsTree->Clear();
+    DetailsTree->SetRootNodeCount(AssignedListBox->GetItems().GetCount());
+}
+
+std::string TBoxShipmentForm::DetailCell(int index, int column)
+{
+    if (!shipment_) return {};
+    auto boxes = shipment_->GetAssignedBoxes();
+    if (index < 0 || index >= boxes->GetCount()) return {};
+    boxes->Skip(index);
+    TQelBoxRecord& box = boxes->GetCurrent();
+    std::string text;
+    switch (column) {
+    case 0: text = box.GetBoxId(); break;
+    case 1:
+        if (const TLocationItem* address = locations_ ? locations_->FindLocation(box.GetAddressId()) : nullptr)
+            text = address->Name;
+        break;
+    case 2: text = std::to_string(box.GetPieceCount()); break;
+    case 3:
+        if (QelShipmentStrings) QelShipmentStrings->GetBoxStatusText(box.GetReceiptStatus(), text);
+        break;
+    case 4: TQelBoxTypeManager(GetConnection()).GetName(box.GetBoxTypeId(), text); break;
+    default: break;
+    }
+    return text;
 }
 
 void TBoxShipmentForm::RefreshAvailable()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/organisation/locations.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/partial_interface.h"
 
@@ -25,6 +26,7 @@ class TEdit;
 class TGroupBox;
 class TLabel;
 class TListBox;
+class TStringTree;
 class TAction;
 class TPopupMenu;
 }  // namespace ui
@@ -84,6 +86,8 @@ public:
     ui::TLabel* AssignedCountDataLabel;
     ui::TButton* AddBoxInShipmentBtn;
     ui::TButton* RemoveBoxFromShipmentBtn;
+    // The assigned boxes with their address, pieces, receipt status and type.
+    ui::TStringTree* DetailsTree;
     ui::TButton* SaveBtn;
     ui::TButton* CancelBtn;
     // "View Box" of each list; the window's "Save Packing As CSV".
@@ -119,11 +123,13 @@ private:
     void SetStatusText(int32_t status);
     // The box of the list's one selected item, to view.
     void ViewBox(ui::TListBox* list);
+    std::string DetailCell(int index, int column);
 
     int mode_ = kAddMode;
     std::string shipmentId_;
     bool invoiceOnSave_ = false;
     ui::TForm* addBoxForm_ = nullptr;
+    std::unique_ptr<TLocationList> locations_;
     std::shared_ptr<IQelShippingSearchManager> shipping_;
     TPartialPtr<TQelShipmentRecord> shipment_;
     bool printOnSave_ = false;

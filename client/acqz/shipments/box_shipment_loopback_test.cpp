@@ -30,6 +30,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
@@ -179,6 +180,11 @@ TEST_F(BoxShipmentLoopbackTest, TwoBoxesShipThroughAShipperAndLeaveTheAvailableL
     EXPECT_EQ(view->StatusEdit->GetText(), "Shipped");
     EXPECT_EQ(view->TrackingNumberEdit->GetText(), "1Z-2026-0003");
     EXPECT_EQ(ListTexts(view->AssignedListBox), (Strings{"B30000-0101", "B31000-0101"}));
+    Strings rows;
+    for (ui::TVirtualNode* n = view->DetailsTree->GetFirst(); n; n = view->DetailsTree->GetNext(n))
+        rows.push_back(view->DetailsTree->GetText(n, 0) + "|" + view->DetailsTree->GetText(n, 2) + "|" +
+                       view->DetailsTree->GetText(n, 3));
+    EXPECT_EQ(rows, (Strings{"B30000-0101|2|Shipped", "B31000-0101|1|Shipped"}));
     EXPECT_TRUE(view->ShipperListBox->GetSelected(0));
     EXPECT_FALSE(view->SaveBtn->GetVisible());
     EXPECT_TRUE(view->SavePackingAsCSVAction->GetEnabled());
