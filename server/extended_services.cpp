@@ -652,6 +652,7 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsShippingDatabase(Slot(toKeep, 1).GetText())) {
                 // The customer's boxes and shipments (shipments.h).
+                user.Log(user.Name + " sent shipping action " + std::to_string(action));
                 const TAcqRecordUpdate saved =
                     UpdateShipping(catalogue, action, recordId, record.GetContent(), user.Session);
                 outcome = saved.Success ? Done(saved.Id, saved.What, saved.Returned)

@@ -642,6 +642,8 @@ int64_t WriteShipment(sqlite3* db, TQelShipmentRecord& shipment, int64_t row)
     TStatement(db, "UPDATE shipping_boxes SET shipment = NULL WHERE shipment = ?").Bind(1, row).Run();
     for (auto boxes = shipment.GetAssignedBoxes(); !boxes->IsDone(); boxes->Next()) {
         TQelBoxRecord& box = boxes->GetCurrent();
+        // A box goes out with its shipment: prepared, or shipped with it.
+        box.SetReceiptStatus(shipment.GetStatus() == 1 ? 2 : 1);
         TStatement find(db, "SELECT id FROM shipping_boxes WHERE box_id = ?");
         find.Bind(1, box.GetBoxId());
         const int64_t boxRow = find.Step() ? find.Int(0) : 0;
@@ -703,6 +705,11 @@ TAcqRecordUpdate UpdateShipping(TCatalogue& catalogue, int action, const std::st
                 result = ShippingRefused("record " + std::to_string(row) + " does not exist");
                 return;
             }
+        }
+        if (shipment && !shipment->GetShippers()->GetCount()) {
+            result = ShippingRefused("a shipment needs a shipper");
+            result.Condition = kDiagBoxExecutionFailed;
+            return;
         }
         if (box) {
             const std::string foreign = ForeignBoxItem(db, *box);

@@ -57,6 +57,7 @@
 #include "client/acqz/credits/credit_request_form.h"
 #include "client/acqz/blocks/participant_blocks_form.h"
 #include "client/acqz/shipments/box_add_form.h"
+#include "client/acqz/shipments/box_shipment_form.h"
 #include "client/acqz/shipments/view_request_form.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
@@ -660,6 +661,8 @@ void InstallProgramServices() {
     TAddBoxForm::RegisterWindow();
     TViewUpdateRequestForm::RegisterWindow();
     TSearchShipmentsForm::RegisterWindow();
+    // Box-shipment "Add" and the box windows' way to their shipment.
+    TBoxShipmentForm::RegisterWindow();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;

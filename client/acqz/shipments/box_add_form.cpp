@@ -81,12 +81,6 @@ const TLocationItem* LocationOf(ui::TComboBox* combo)
 
 void BoxInformation(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK); }
 
-std::string FirstBoxWord(const std::string& text)
-{
-    const size_t space = text.find(' ');
-    return space == std::string::npos ? text : text.substr(0, space);
-}
-
 }  // namespace
 
 TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
@@ -730,28 +724,12 @@ bool TAddBoxForm::SaveBox()
             box_->SetRecordId(-1);
             box_->SetReceiptStatus(0);
         }
-        TXarESUpdateRequest request(GetConnection(), kQelShippingDatabase);
-        request.SetString(3, "Box Record Update");
-        request.SetInteger(2, 1);
-        request.SetAction(mode_ == kAddMode ? 1 : specialUpdate_ ? 5 : 2);
-        request.AddSuppliedRecord(std::to_string(box_->GetRecordId()), box_.get());
-        std::unique_ptr<TXarMessage> reply = GetConnection()->SendRequest(request);
-        if (const auto* error = dynamic_cast<const TXarError*>(reply.get())) {
-            messages->AddMessage(error->GetText());
-        } else if (const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get())) {
-            TExtendedServicesValidator validator(response);
-            messages->AddMessages(validator.GetMessages());
-            success = validator.GetSuccess();
-            // A new box keeps the record id the server gave it, so the next save replaces it.
-            const std::string id = FirstBoxWord(validator.GetRecordId());
-            int32_t recordId = 0;
-            if (success && mode_ == kAddMode &&
-                std::from_chars(id.data(), id.data() + id.size(), recordId).ec == std::errc() && recordId > 0)
-                box_->SetRecordId(recordId);
-        } else {
-            messages->AddMessage("TAddBoxForm received message from unexpected class " +
-                                 std::string(reply ? reply->ClassName() : "nil"));
-        }
+        const TShippingUpdateResult saved =
+            SendShippingUpdate(GetConnection(), "Box Record Update", mode_ == kAddMode ? 1 : specialUpdate_ ? 5 : 2,
+                               box_->GetRecordId(), box_.get(), "TAddBoxForm", *messages);
+        success = saved.Success;
+        // A new box keeps the record id the server gave it, so the next save replaces it.
+        if (success && mode_ == kAddMode && saved.RecordId > 0) box_->SetRecordId(saved.RecordId);
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::TMsgDlgType::mtError, ui::mbOK);
         success = false;

@@ -26,6 +26,7 @@ public:
 
 // nullptr while the program has none: the asks do nothing.
 IShippingWindowLinks* GetShippingWindowLinks();
-void SetShippingWindowLinks(std::shared_ptr<IShippingWindowLinks> links);  // test hook
+// The Box Shipment window sets the program's when it registers.
+void SetShippingWindowLinks(std::shared_ptr<IShippingWindowLinks> links);
 
 }  // namespace halvex

@@ -32,6 +32,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/qel_shipment_records.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"

@@ -1,5 +1,6 @@
 #include "client/acqz/shipments/qel_shipping_search.h"
 
+#include <charconv>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/shipments/qel_box_titles_search.h"
 #include "client/protocol/cat/acqz_task_packages.h"
+#include "client/protocol/cat/es_update.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
@@ -261,6 +263,36 @@ void TQelNextShipmentId::GetNextShipmentId(TConnection* connection, std::string&
             return package.AsQelNextShipmentId();
         },
         shipmentId);
+}
+
+TShippingUpdateResult SendShippingUpdate(TConnection* connection, const std::string& description, int action,
+                                         int32_t recordNumber, TXarRecord* record, const std::string& sender,
+                                         TMsgDispForm& messages)
+{
+    TShippingUpdateResult result;
+    TXarESUpdateRequest request(connection, kQelShippingDatabase);
+    request.SetString(3, description);
+    request.SetInteger(2, 1);
+    request.SetAction(action);
+    request.AddSuppliedRecord(std::to_string(recordNumber), record);
+    std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
+    if (const auto* error = dynamic_cast<const TXarError*>(reply.get())) {
+        messages.AddMessage(error->GetText());
+    } else if (const auto* response = dynamic_cast<const TXarExtendedServicesResponse*>(reply.get())) {
+        TExtendedServicesValidator validator(response);
+        messages.AddMessages(validator.GetMessages());
+        result.Success = validator.GetSuccess();
+        // The id comes first in the answer's record id.
+        std::string id = validator.GetRecordId();
+        id = id.substr(0, id.find(' '));
+        int32_t number = 0;
+        if (result.Success && std::from_chars(id.data(), id.data() + id.size(), number).ec == std::errc() && number > 0)
+            result.RecordId = number;
+    } else {
+        messages.AddMessage(sender + " received message from unexpected class " +
+                            std::string(reply ? reply->ClassName() : "nil"));
+    }
+    return result;
 }
 
 }  // namespace halvex

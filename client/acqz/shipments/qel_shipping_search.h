@@ -142,4 +142,19 @@ public:
     static void GetNextShipmentId(TConnection* connection, std::string& shipmentId);
 };
 
+class TMsgDispForm;
+class TXarRecord;
+
+// One record sent in an Update of "DEFAULT-QEL_SHIPPING" (action 1 insert,
+// 2 replace, 5 special update) under the record number; the server's
+// messages, or the sender's name with an unexpected reply's class, go to
+// messages. RecordId is the id an insert was given, 0 when none.
+struct TShippingUpdateResult {
+    bool Success = false;
+    int32_t RecordId = 0;
+};
+TShippingUpdateResult SendShippingUpdate(TConnection* connection, const std::string& description, int action,
+                                         int32_t recordNumber, TXarRecord* record, const std::string& sender,
+                                         TMsgDispForm& messages);
+
 }  // namespace halvex

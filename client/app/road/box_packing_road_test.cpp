@@ -5,7 +5,10 @@
 // other waiting title, Space, Enter: five copies. Both print boxes ticked
 // with Space, Save: the packing list and the address label are saved as
 // CSV files a spreadsheet reads. Qel > Box > Update, the box id and Enter:
-// the box opens again for update with its two titles.
+// the box opens again for update with its two titles. Up to "Add To
+// Shipment" and Save: the box goes into a new shipment; Down, Tab to Add and
+// Space take an available box too; Space on the shipper, Space on "Ship" and
+// Save ship both boxes through the shipper.
 
 #include <fstream>
 #include <sstream>
@@ -74,10 +77,11 @@ bool Shows(TRoad& road, const std::string& control, const std::string& text)
 }
 
 // Tab until the control has the focus (the radio groups and page tabs between take one stop each).
-bool TabTo(TRoad& road, const std::string& caption, const std::string& control)
+bool TabTo(TRoad& road, const std::string& caption, const std::string& control, int stops = 8,
+           const char* key = "Tab")
 {
-    for (int i = 0; i < 8; ++i) {
-        road.Keys("Tab");
+    for (int i = 0; i < stops; ++i) {
+        road.Keys(key);
         if (road.WaitUntil(
                 [&](const std::vector<TShownWindow>& windows) {
                     for (const auto& w : windows)
@@ -151,6 +155,41 @@ TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpda
     road.Keys("Return");
     ASSERT_TRUE(Shows(road, "BoxesTree", "Talvi, tunturi")) << road.Why() << Shown(road);
     EXPECT_TRUE(Shows(road, "BoxesTree", "Saaristo")) << Shown(road);
+
+    // On from the box to its shipment.
+    // Back from the barcode edit, round past the window's last buttons.
+    ASSERT_TRUE(TabTo(road, kAddBox, "ExitRadioBtn", 12, "shift+Tab")) << Shown(road);
+    road.Keys("Up Up");
+    ASSERT_TRUE(WaitForFocus(road, kAddBox, "AddToShipmentRadioBtn")) << Shown(road);
+    ASSERT_TRUE(TabTo(road, kAddBox, "SaveBtn")) << Shown(road);
+    road.Keys("space");
+    const std::string shipment = "Add/Update Box Shipment";
+    ASSERT_TRUE(WaitForFocus(road, shipment, "AvailableListBox")) << road.Why() << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(TabTo(road, shipment, "AddBoxInShipmentBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind(shipment, 0) == 0) return w.TextsOf("AssignedListBox").size() == 2;
+        return false;
+    })) << Shown(road);
+    ASSERT_TRUE(TabTo(road, shipment, "ShipperListBox")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabTo(road, shipment, "ShipCheckBox")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabTo(road, shipment, "SaveBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForWindow("Information")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    // Its shipment: shipped through vendor 5 with the other box, both shipped.
+    const std::string ofItsShipment = " FROM shipping_boxes b JOIN shipments s ON s.id = b.shipment"
+                                      " WHERE s.id = (SELECT shipment FROM shipping_boxes WHERE box_id = ?)";
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, "SELECT COUNT(*)" + ofItsShipment + " AND s.status = 1 AND b.receipt_status = 2",
+                            "B10000-0001") == 2;
+    })) << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT MIN(p.vendor) FROM shipment_shippers p WHERE p.shipment ="
+                                 " (SELECT shipment FROM shipping_boxes WHERE box_id = ?)", "B10000-0001"), 5);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
