@@ -81,8 +81,9 @@ TEST_F(ComboBoxTest, TheFocusSelectsTheShownEntrySoTypingSearchesAfresh) {
     box->SetFocus();
     ProcessEvents();
     EXPECT_EQ(Now(), (State{1, "ABD", 0, 3}));
+    // The x starts a new search: XYZ with its untyped rest selected.
     Type(box, "x");
-    EXPECT_EQ(Now(), (State{2, "XYZ", 0, 3}));
+    EXPECT_EQ(Now(), (State{2, "XYZ", 1, 2}));
 }
 
 TEST_F(ComboBoxTest, BackspaceCutsOneCharacterOffTheTypedPart) {

@@ -184,11 +184,13 @@ TEST_F(BoxWindowsLoopbackTest, AParticipantsScansGiveOneBoxIdAndRefuseRepeatsAnd
 {
     TAddBoxForm* form = TAddBoxForm::OpenBox(Connection(), TAddBoxForm::kAddMode, "");
     ASSERT_NE(form, nullptr);
+    // dora's accessible locations by name, each name once.
     EXPECT_EQ(form->ParticipantCombo->GetItems().GetText(),
-              "------------\r\nBranch Library\r\nCounty Library\r\nMain Library\r\n");
+              "------------\r\nBranch Library\r\nCounty Library\r\nEast Participant Library\r\nMain Library\r\n"
+              "North Participant Library\r\nSouth Participant Library\r\nSouth Participant Library - Annex\r\n");
     EXPECT_FALSE(form->AddressCombo->GetEnabled());
     EXPECT_FALSE(form->InsertItemsBtn->GetEnabled());
-    form->ParticipantCombo->SetItemIndex(3);
+    form->ParticipantCombo->SetItemIndex(form->ParticipantCombo->GetItems().IndexOf("Main Library"));
     form->ParticipantCombo->OnChange(form->ParticipantCombo);
     EXPECT_EQ(form->AddressCombo->GetItems().GetText(), "Main Library\r\nBranch Library\r\n");
     EXPECT_EQ(form->AddressCombo->GetText(), "Main Library");

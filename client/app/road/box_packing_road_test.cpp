@@ -109,7 +109,8 @@ TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpda
 
     STEP(QelBoxEntry(road, "Add"));
     ASSERT_TRUE(WaitForFocus(road, kAddBox, "ParticipantCombo")) << road.Why() << Shown(road);
-    road.Keys("Down Down Down");
+    // Main Library, after Branch, County and East.
+    road.Keys("Down Down Down Down");
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, kAddBox, "AddressCombo")) << Shown(road);
     road.Keys("Tab");
