@@ -26,22 +26,10 @@ bool CaptionShown(const std::vector<TShownWindow>& windows, const std::string& s
     return false;
 }
 
-// Tab until the control has the focus (at most 20 steps).
+// Tab until the control has the focus, else wait for it there.
 bool TabTo(TRoad& road, const std::string& caption, const std::string& control)
 {
-    for (int i = 0; i < 20; ++i) {
-        const auto active = road.ActiveWindow();
-        if (active && active->Focus == control) return true;
-        const std::string before = active ? active->Focus : std::string();
-        road.Keys("Tab");
-        road.WaitUntil(
-            [&](const std::vector<TShownWindow>&) {
-                const auto now = road.ActiveWindow();
-                return now && now->Focus != before;
-            },
-            2000);
-    }
-    return WaitForFocus(road, caption, control);
+    return TabUntilFocus(road, control) || WaitForFocus(road, caption, control);
 }
 
 TEST(CreditRoad, ASpecificCreditIsAddedByKeysAndFoundAgainForUpdate)

@@ -95,18 +95,7 @@ TEST(InvoiceRoad, AnInvoiceIsAddedForAnOrderOpenedAgainToUpdateAndReachesChooseT
     ASSERT_TRUE(road.WaitForShown("Update Invoice", "AB/100-1")) << road.Why() << Shown(road);
 
     // Tab to "Print", Space: "Choose Template"; Down and Enter pick one.
-    for (int i = 0; i < 40; ++i) {
-        const auto active = road.ActiveWindow();
-        if (active && active->Focus == "PrintButton") break;
-        const std::string before = active ? active->Focus : std::string();
-        road.Keys("Tab");
-        road.WaitUntil(
-            [&](const std::vector<TShownWindow>&) {
-                const auto now = road.ActiveWindow();
-                return now && now->Focus != before;
-            },
-            2000);
-    }
+    TabUntilFocus(road, "PrintButton");
     ASSERT_EQ(road.ActiveWindow() ? road.ActiveWindow()->Focus : "", "PrintButton") << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "Choose Template", "TemplateCombo")) << road.Why() << Shown(road);

@@ -23,24 +23,6 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-// Tab until the control of the active window has the focus; each step waits
-// for the focus to move.
-void TabTo(TRoad& road, const std::string& name)
-{
-    for (int i = 0; i < 40; ++i) {
-        const auto active = road.ActiveWindow();
-        if (active && active->Focus == name) return;
-        const std::string before = active ? active->Focus : std::string();
-        road.Keys("Tab");
-        road.WaitUntil(
-            [&](const std::vector<TShownWindow>&) {
-                const auto now = road.ActiveWindow();
-                return now && now->Focus != before;
-            },
-            2000);
-    }
-}
-
 // The programs started with the user's printer a PDF file, alice logged in.
 bool StartPrintingInto(TRoad& road, const std::string& pdf)
 {
@@ -77,7 +59,7 @@ TEST(ReceiptOutputRoad, ASavedReceiptsSlipsArePrintedByKeyboard)
     road.Type("AB/D-04");
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Receipts", "A Field Guide to Lichens")) << road.Why() << Shown(road);
-    TabTo(road, "PrintAllButton");
+    TabUntilFocus(road, "PrintAllButton");
     ASSERT_EQ(road.ActiveWindow() ? road.ActiveWindow()->Focus : "", "PrintAllButton") << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
@@ -117,7 +99,7 @@ TEST(ReceiptOutputRoad, AnInvoicesReceivingReportIsPrintedByKeyboard)
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Update Invoice", "AB/100-2")) << road.Why() << Shown(road);
 
-    TabTo(road, "ReceiptReportButton");
+    TabUntilFocus(road, "ReceiptReportButton");
     ASSERT_EQ(road.ActiveWindow() ? road.ActiveWindow()->Focus : "", "ReceiptReportButton") << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);

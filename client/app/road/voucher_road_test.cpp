@@ -32,25 +32,6 @@ bool VoucherCaptionShown(const std::vector<TShownWindow>& windows, const std::st
     return false;
 }
 
-// Tab until the control has the focus; false when it never does.
-bool TabTo(TRoad& road, const std::string& control, const char* key = "Tab")
-{
-    for (int i = 0; i < 30; ++i) {
-        const auto active = road.ActiveWindow();
-        if (active && active->Focus == control) return true;
-        const std::string before = active ? active->Focus : std::string();
-        road.Keys(key);
-        road.WaitUntil(
-            [&](const std::vector<TShownWindow>&) {
-                const auto now = road.ActiveWindow();
-                return now && now->Focus != before;
-            },
-            2000);
-    }
-    const auto active = road.ActiveWindow();
-    return active && active->Focus == control;
-}
-
 TEST(VoucherRoad, AVendorIsPaidFromTwoAccountsTheVoucherFoundAndAnotherViewedWithItsParts)
 {
     const std::string pdftotext = test_support::FindProgram("pdftotext");
@@ -81,10 +62,10 @@ TEST(VoucherRoad, AVendorIsPaidFromTwoAccountsTheVoucherFoundAndAnotherViewedWit
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "VoucherEdit")) << road.Why() << Shown(road);
     road.Type("V-8414");
-    ASSERT_TRUE(TabTo(road, "AmountCurrencyEdit")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "AmountCurrencyEdit")) << Shown(road);
     road.Type("25.00");
     road.Keys("alt+a");
-    ASSERT_TRUE(TabTo(road, "AccountCombo", "shift+Tab")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "AccountCombo", "shift+Tab")) << Shown(road);
     road.Keys("Down");
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "AmountCurrencyEdit")) << Shown(road);
@@ -128,7 +109,7 @@ TEST(VoucherRoad, AVendorIsPaidFromTwoAccountsTheVoucherFoundAndAnotherViewedWit
     road.Type("V-8401");
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Display Voucher", "INV-7401")) << road.Why() << Shown(road);
-    ASSERT_TRUE(TabTo(road, "InvoiceTree")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "InvoiceTree")) << Shown(road);
     road.Keys("Down");
     road.Keys("alt+i");
     ASSERT_TRUE(road.WaitForShown("V-8401Invoice: INV-7401", "120-3")) << road.Why() << Shown(road);
@@ -192,7 +173,7 @@ TEST(VoucherRoad, InTheCustomerModeAPendingVoucherIsDeletedWithAReasonAndAnAppro
     ASSERT_TRUE(road.WaitForShown("", "Cannot delete a voucher with a status of Approved, Sent to Payer or Paid."))
         << road.Why() << Shown(road);
     road.Keys("Return");
-    ASSERT_TRUE(TabTo(road, "OKBtn")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "OKBtn")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
         return !VoucherCaptionShown(windows, "Display Voucher");
