@@ -43,7 +43,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON \
   -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON -DHALVEX_UNITY_LIBS=ON \
   -DHALVEX_SHARED_DATA="$(cd "$root/.." && pwd)/shared/data" "${launcher[@]}"
-# The tree takes about 15 GB; a linker that runs out of disk dies of SIGBUS
+# The tree takes about 20 GB; a linker that runs out of disk dies of SIGBUS
 # with no word of why, so say how much room there was and is.
 echo "Free before the build: $(df -h --output=avail "$build" | tail -1 | tr -d ' ')"
 cmake --build "$build" -j "$jobs" || { df -h "$build"; exit 1; }
