@@ -868,6 +868,8 @@ void AddDemoPayments(sqlite3* db)
     AddDemoCredit(db, 301, "CR-9301", 250, "USD", 300, -1, 20260520);
     // And one in EUR that covers its EUR invoice whole.
     AddDemoCredit(db, 302, "CR-9302", 250, "EUR", 2000, -1, 20260401);
+    // Shipper 5: a EUR credit of 50.00 for its shipment invoices.
+    AddDemoCredit(db, 530, "CR-9530", 5, "EUR", 5000, -1, 20261110);
     // Shipper 5: V-8530, approved (type 4), paying INV-7534's two shipments
     // (700.00 and 300.00 EUR) at 1.25 US dollars the euro.
     const auto shipmentLine = [](int64_t line, int64_t hundredths, const char* shipment) {
