@@ -36,7 +36,7 @@ constexpr int kAddVoucher = 4;
 enum : int { kAdd = 0, kUpdate = 1, kDelete = 2, kRelease = 4 };
 
 constexpr int kUseVoucherId = 5010, kUseInvoice = 5002, kUseVendor = 5057, kUseAccession = 5081,
-              kUseMadeDay = 5082, kUseStatus = 5083, kUsePayerMonth = 5084;
+              kUseMadeDay = 5082, kUseStatus = 5083, kUsePayerMonth = 5084, kUsePaymentOrder = 5092;
 
 constexpr int kDiagLocked = 2;
 constexpr int kDiagNoVoucher = 14;
@@ -334,6 +334,11 @@ TRecordIds SearchVouchersImpl(TCatalogue& catalogue, const TTermQuery& query)
     case kUsePayerMonth: sql = "SELECT id FROM vouchers WHERE payer_month = ?"; break;
     case kUseVendor: sql = "SELECT id FROM vouchers WHERE vendor = ?", numeric = true; break;
     case kUseStatus: sql = "SELECT id FROM vouchers WHERE status = ?", numeric = true; break;
+    // The order window's way to the voucher paying its order.
+    case kUsePaymentOrder:
+        sql = "SELECT id FROM vouchers WHERE id IN (SELECT voucher_id FROM voucher_payments WHERE order_id = ?)";
+        numeric = true;
+        break;
     case kUseMadeDay:
         numeric = true;
         sql = query.Relation == 4   ? "SELECT id FROM vouchers WHERE made >= ?"
