@@ -25,6 +25,7 @@
 #include "client/organisation/acq_statuses.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/ber/z3950_tables.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_edit.h"
@@ -656,6 +657,22 @@ TEST_F(CustomerPayLoopbackTest, ACreditKeptInTheCreditWindowIsSavedWithTheVouche
     TPartialPtr<TXarRecAcqzVoucher> stored = Stored("V-8535");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->GetAppliedCredits(), (TDecimalAmount{50, 0}));
+}
+
+TEST_F(CustomerPayLoopbackTest, AVendorTheServerDoesNotKnowIsSaidAndTheListStaysOpen)
+{
+    TBERValue data = TBERValue::Sequence(ber_tables::T302);
+    data[0] = TBERValue::Integer(9999);
+    auto* list = new TAcqzPossiblePayQelForm(&ui::Application());
+    list->SetConnection(&session_->Connection());
+    list->FormCreate();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "The vendor record was not found.");
+    list->LoadPossiblePayments(MakePartial<TXarRecAcqzPossiblePayments>(kPossiblePaymentsSyntax, std::move(data)), "");
+    Responder().VerifyAndClear();
+    ASSERT_EQ(PayList(), list);
+    EXPECT_EQ(list->GetPaymentRecord()->GetVendorId(), 9999);
+    EXPECT_EQ(list->GetPaymentNote(), "");
+    EXPECT_EQ(list->InvoiceTree->GetItems().GetCount(), 0);
 }
 
 TEST_F(CustomerPayLoopbackTest, AShipmentInvoiceIsPaidLineByLine)
