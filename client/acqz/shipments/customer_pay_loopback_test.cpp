@@ -181,6 +181,14 @@ protected:
             used += credits->GetCredit(i)->GetUsed().GetValue().Rescaled(2).Digits;
         return used;
     }
+    // The Apply Credit window opened next: every credit applied, then closed with `result`.
+    static void ExpectAllCredits(ui::TModalResult result)
+    {
+        ui::testing::Responder().ExpectForm("TAcqzPayCreditForm", [result](ui::TForm& form) {
+            dynamic_cast<TAcqzPayCreditForm&>(form).AllBtnClick(true);
+            form.SetModalResult(result);
+        });
+    }
     // The voucher's list selects one row at a time.
     static void SelectVoucherRow(TAcqzPossiblePayQelForm* list, int row)
     {
@@ -596,19 +604,13 @@ TEST_F(CustomerPayLoopbackTest, ShipperCreditsApplyAndComeBackWhenAnEditIsThrown
          }},
         {"the voucher's credits",
          [&] {
-             Responder().ExpectForm("TAcqzPayCreditForm", [](ui::TForm& form) {
-                 dynamic_cast<TAcqzPayCreditForm&>(form).AllBtnClick(true);
-                 form.SetModalResult(mrCancel);
-             });
+             ExpectAllCredits(mrCancel);
              list->ExpandCreditsBtnClick();
          }},
         {"one invoice's credits",
          [&] {
              SelectVoucherRow(list, small);
-             Responder().ExpectForm("TAcqzPayCreditForm", [](ui::TForm& form) {
-                 dynamic_cast<TAcqzPayCreditForm&>(form).AllBtnClick(true);
-                 form.SetModalResult(mrCancel);
-             });
+             ExpectAllCredits(mrCancel);
              list->InvoiceExpandCreditsBtnClick();
          }},
     };
@@ -639,10 +641,7 @@ TEST_F(CustomerPayLoopbackTest, ACreditKeptInTheCreditWindowIsSavedWithTheVouche
     ASSERT_NE(list, nullptr);
     Add(list, "INV-7531");
     SelectVoucherRow(list, 0);
-    Responder().ExpectForm("TAcqzPayCreditForm", [](ui::TForm& form) {
-        dynamic_cast<TAcqzPayCreditForm&>(form).AllBtnClick(true);
-        form.SetModalResult(mrOk);
-    });
+    ExpectAllCredits(mrOk);
     list->InvoiceExpandCreditsBtnClick();
     Responder().VerifyAndClear();
     EXPECT_EQ(list->CreditsLabel->GetValue(), 500000);
