@@ -674,6 +674,38 @@ TEST_F(CustomerPayLoopbackTest, AVendorTheServerDoesNotKnowIsSaidAndTheListStays
     EXPECT_EQ(list->InvoiceTree->GetItems().GetCount(), 0);
 }
 
+TEST_F(CustomerPayLoopbackTest, WithoutSAPCodesTheirComboIsHiddenAndTheWindowShorter)
+{
+    TAcqzPossiblePayQelForm* list = OpenShipper();
+    ASSERT_NE(list, nullptr);
+    // Institution 1 uses SAP codes on the demo.
+    ASSERT_TRUE(list->PaymentSAPCombo->GetVisible());
+    EXPECT_TRUE(list->PaymentSAPCaption->GetVisible());
+    const int withCodes = list->GetHeight();
+    const int row = list->PaymentSAPCombo->GetHeight();
+    ASSERT_GT(row, 0);
+    ui::TComponent::Free(list);
+
+    // A server where 10058 maps institution 1 to 0.
+    server::testing::TTestServer plain;
+    plain.Parameters().LoadText("0 10058 tree [1 0] [2 0]\n", "test");
+    plain.Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    opac_test::TOPACSession dora(plain.Port(), "dora", "reasons");
+    ASSERT_TRUE(dora.IsInitialized());
+    auto* request = new TPaymentRequestForm(&ui::Application());
+    request->SetConnection(&dora.Connection());
+    request->RequestForInvoice("", 5);
+    ui::testing::ProcessEvents();
+    if (ui::TForm* messages = FindOpenWindow("TMsgDispForm")) ui::TComponent::Free(messages);
+    list = PayList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->PaymentSAPCombo->GetVisible());
+    EXPECT_FALSE(list->PaymentSAPCaption->GetVisible());
+    EXPECT_EQ(list->GetHeight(), withCodes - row);
+    EXPECT_EQ(list->GetPaymentRecord()->GetSAPCodeId(), -1);
+    ui::TComponent::Free(list);
+}
+
 TEST_F(CustomerPayLoopbackTest, AShipmentInvoiceIsPaidLineByLine)
 {
     TAcqzPossiblePayQelForm* list = OpenShipperIn("EUR");
