@@ -5,6 +5,7 @@
 // reply, the US-dollar rate of an opened voucher, and the voucher letter
 // through a stand-in soffice.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -704,6 +705,31 @@ TEST_F(CustomerPayLoopbackTest, WithoutSAPCodesTheirComboIsHiddenAndTheWindowSho
     EXPECT_EQ(list->GetHeight(), withCodes - row);
     EXPECT_EQ(list->GetPaymentRecord()->GetSAPCodeId(), -1);
     ui::TComponent::Free(list);
+}
+
+TEST_F(CustomerPayLoopbackTest, AnUpdateRefusedForAnotherReasonKeepsTheWindowAndItsPayments)
+{
+    TAcqzPossiblePayQelForm* list = OpenEuroVoucher();
+    ASSERT_NE(list, nullptr);
+    // The voucher goes from the desk while the window has it open.
+    server_->Catalogue().WithDatabase(
+        [](sqlite3* db) { sqlite3_exec(db, "DELETE FROM vouchers WHERE voucher = 'V-8530'", nullptr, nullptr, nullptr); });
+    list->ExitRadioButton->SetChecked(true);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Voucher 530 does not exist");
+    list->SaveBtnClick();
+    WaitForReply();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(PayList(), list);
+    EXPECT_EQ(list->GetMode(), kPayListOpened);
+    EXPECT_TRUE(list->GetEnabled());
+    EXPECT_EQ(list->PaymentTree->GetItems().GetCount(), 1);
+    EXPECT_EQ(list->VoucherEdit->GetText(), "V-8530");
+    // Closing still sends the cancel, and its reply closes the window.
+    list->Close();
+    WaitForReply();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(PayList(), nullptr);
 }
 
 TEST_F(CustomerPayLoopbackTest, AShipmentInvoiceIsPaidLineByLine)
