@@ -36,7 +36,7 @@ constexpr int kAddVoucher = 4;
 enum : int { kAdd = 0, kUpdate = 1, kDelete = 2, kRelease = 4 };
 
 constexpr int kUseVoucherId = 5010, kUseInvoice = 5002, kUseVendor = 5057, kUseAccession = 5081,
-              kUseMadeDay = 5082, kUseStatus = 5083, kUsePayerMonth = 5084;
+              kUseMadeDay = 5082, kUseStatus = 5083, kUsePayerMonth = 5084, kUsePaymentOrder = 5092;
 
 constexpr int kDiagLocked = 2;
 constexpr int kDiagNoVoucher = 14;
@@ -334,6 +334,11 @@ TRecordIds SearchVouchersImpl(TCatalogue& catalogue, const TTermQuery& query)
     case kUsePayerMonth: sql = "SELECT id FROM vouchers WHERE payer_month = ?"; break;
     case kUseVendor: sql = "SELECT id FROM vouchers WHERE vendor = ?", numeric = true; break;
     case kUseStatus: sql = "SELECT id FROM vouchers WHERE status = ?", numeric = true; break;
+    // The order window's way to the voucher paying its order.
+    case kUsePaymentOrder:
+        sql = "SELECT id FROM vouchers WHERE id IN (SELECT voucher_id FROM voucher_payments WHERE order_id = ?)";
+        numeric = true;
+        break;
     case kUseMadeDay:
         numeric = true;
         sql = query.Relation == 4   ? "SELECT id FROM vouchers WHERE made >= ?"
@@ -868,6 +873,8 @@ void AddDemoPayments(sqlite3* db)
     AddDemoCredit(db, 301, "CR-9301", 250, "USD", 300, -1, 20260520);
     // And one in EUR that covers its EUR invoice whole.
     AddDemoCredit(db, 302, "CR-9302", 250, "EUR", 2000, -1, 20260401);
+    // Shipper 5: a EUR credit of 50.00 for its shipment invoices.
+    AddDemoCredit(db, 530, "CR-9530", 5, "EUR", 5000, -1, 20261110);
     // Shipper 5: V-8530, approved (type 4), paying INV-7534's two shipments
     // (700.00 and 300.00 EUR) at 1.25 US dollars the euro.
     const auto shipmentLine = [](int64_t line, int64_t hundredths, const char* shipment) {

@@ -165,6 +165,9 @@ TEST_F(PaymentDesk, AddsFindsFetchesBackAndDeletesAVoucher)
     EXPECT_EQ(Find(5084, "202606"), TRecordIds{id});
     // The customer's demo voucher by its embassy year and month.
     EXPECT_EQ(Find(5084, "202605"), TRecordIds{404});
+    // V-8530 and V-8532 by the shipper's order 5703 they pay; an order no voucher pays finds none.
+    EXPECT_EQ(Find(5092, "5703"), (TRecordIds{530, 532}));
+    EXPECT_EQ(Find(5092, "5799"), TRecordIds{});
     // The voucher windows' pending demo vouchers V-8400, V-8401 and V-8403 too.
     EXPECT_EQ(Find(5083, "1"), (TRecordIds{400, 401, 403, id}));
     const TBERValue record = Fetch(id);

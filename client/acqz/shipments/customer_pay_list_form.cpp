@@ -609,7 +609,9 @@ void TAcqzPossiblePayQelForm::FillSAPCodes()
     if (sapMode != 1) {
         if (PaymentSAPCombo->GetVisible()) {
             // The window is shorter by the row it does not show.
-            SetMinSize(759, 744 - PaymentSAPCombo->GetHeight());
+            const int row = PaymentSAPCombo->GetHeight();
+            SetMinSize(759, 744 - row);
+            SetHeight(GetHeight() - row);
         }
         PaymentSAPCombo->SetVisible(false);
         PaymentSAPCaption->SetVisible(false);

@@ -91,6 +91,7 @@ public:
     bool GetRequestUnderWay() const { return Mode == kPayListUnderWay; }
     bool GetLetterWanted() const { return LetterWanted; }
     bool GetCancelling() const { return Cancelling; }
+    const TXarRecAcqzPossiblePayments* GetPossiblePayments() const { return PossiblePayments.get(); }
     TXarAcqzPaymentInvoices* GetInvoiceList() const { return InvoiceList.get(); }
     TXarAcqzPaymentInvoices* GetVoucherList() const { return VoucherList.get(); }
     TXarAcqzPaymentRecord* GetPaymentRecord() const { return PaymentRecord.get(); }

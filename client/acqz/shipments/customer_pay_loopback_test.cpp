@@ -5,6 +5,7 @@
 // reply, the US-dollar rate of an opened voucher, and the voucher letter
 // through a stand-in soffice.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/acqz/payments/pay_credit_form.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/shared/acq_msg_disp_form.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -24,6 +26,7 @@
 #include "client/organisation/acq_statuses.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/ber/z3950_tables.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_edit.h"
@@ -41,6 +44,7 @@
 namespace halvex {
 namespace {
 
+using ui::mrCancel;
 using ui::mrNo;
 using ui::mrOk;
 using ui::mrYes;
@@ -167,6 +171,31 @@ protected:
         ui::testing::ProcessEvents();
         if (ui::TForm* messages = FindOpenWindow("TMsgDispForm")) ui::TComponent::Free(messages);
         return PayList();
+    }
+
+    // What shipper 5's credits have been used for, in hundredths.
+    static int64_t UsedCredits(const TAcqzPossiblePayQelForm& list)
+    {
+        const TXarAcqzPaymentCredits* credits = list.GetPossiblePayments()->GetCredits();
+        int64_t used = 0;
+        for (int i = 0; credits && i < credits->GetCount(); ++i)
+            used += credits->GetCredit(i)->GetUsed().GetValue().Rescaled(2).Digits;
+        return used;
+    }
+    // The Apply Credit window opened next: every credit applied, then closed with `result`.
+    static void ExpectAllCredits(ui::TModalResult result)
+    {
+        ui::testing::Responder().ExpectForm("TAcqzPayCreditForm", [result](ui::TForm& form) {
+            dynamic_cast<TAcqzPayCreditForm&>(form).AllBtnClick(true);
+            form.SetModalResult(result);
+        });
+    }
+    // The voucher's list selects one row at a time.
+    static void SelectVoucherRow(TAcqzPossiblePayQelForm* list, int row)
+    {
+        list->PaymentTree->SetItemIndex(row);
+        list->PaymentTree->SetSelected(row, true);
+        list->PaymentTreeClick();
     }
 
     std::unique_ptr<server::testing::TTestServer> server_;
@@ -528,6 +557,179 @@ TEST_F(CustomerPayLoopbackTest, AnApprovedVoucherPaidOffersItsLetter)
     EXPECT_NE(content.find("Invoice ID      INV-7535      Dated"), std::string::npos);
     EXPECT_NE(content.find("Page 1 of 1"), std::string::npos);
     EXPECT_TRUE(fs::exists(fakes.Log() + "/printed"));
+}
+
+TEST_F(CustomerPayLoopbackTest, ShipperCreditsApplyAndComeBackWhenAnEditIsThrownAway)
+{
+    TAcqzPossiblePayQelForm* list = OpenShipperIn("EUR");
+    ASSERT_NE(list, nullptr);
+    // INV-7530 (1000.00) and INV-7531 (250.00) on the voucher; CR-9530 is
+    // EUR 50.00.
+    Add(list, "INV-7530");
+    Add(list, "INV-7531");
+    ASSERT_EQ(list->PaymentTree->GetItems().GetCount(), 2);
+    const int small = Row(list->PaymentTree, "INV-7531");
+    ASSERT_GE(small, 0);
+    const int64_t payment = list->NetPaymentLabel->GetValue();
+
+    // The voucher-wide buttons, then one invoice's.
+    ASSERT_TRUE(list->ApplyCreditsBtn->GetEnabled());
+    list->CreditsBtnClick(true);
+    EXPECT_EQ(list->CreditsLabel->GetValue(), 500000);
+    EXPECT_EQ(UsedCredits(*list), 5000);
+    ASSERT_TRUE(list->UnapplyCreditsBtn->GetEnabled());
+    list->CreditsBtnClick(false);
+    EXPECT_EQ(list->CreditsLabel->GetValue(), 0);
+    EXPECT_EQ(UsedCredits(*list), 0);
+    SelectVoucherRow(list, small);
+    ASSERT_TRUE(list->InvoiceApplyCreditsBtn->GetEnabled());
+    list->InvoiceCreditsBtnClick(true);
+    EXPECT_EQ(list->GetVoucherList()->GetInvoice(small).GetCredits(), (TDecimalAmount{50, 0}));
+    EXPECT_TRUE(list->InvoiceUnapplyCreditsBtn->GetEnabled());
+    list->InvoiceCreditsBtnClick(false);
+    EXPECT_EQ(UsedCredits(*list), 0);
+
+    // Credits taken in an editor that is cancelled are free again.
+    const struct {
+        const char* Name;
+        std::function<void()> Edit;
+    } cancelled[] = {
+        {"the shipment lines",
+         [&] {
+             SelectVoucherRow(list, small);
+             Responder().ExpectForm("TShipmentPayInvoiceForm", [](ui::TForm& form) {
+                 dynamic_cast<TShipmentPayInvoiceForm&>(form).CreditsBtnClick(true);
+                 form.SetModalResult(mrCancel);
+             });
+             list->ExpandInvoiceBtnClick();
+         }},
+        {"the voucher's credits",
+         [&] {
+             ExpectAllCredits(mrCancel);
+             list->ExpandCreditsBtnClick();
+         }},
+        {"one invoice's credits",
+         [&] {
+             SelectVoucherRow(list, small);
+             ExpectAllCredits(mrCancel);
+             list->InvoiceExpandCreditsBtnClick();
+         }},
+    };
+    for (const auto& c : cancelled) {
+        SCOPED_TRACE(c.Name);
+        c.Edit();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(UsedCredits(*list), 0);
+        EXPECT_EQ(list->CreditsLabel->GetValue(), 0);
+        EXPECT_EQ(list->NetPaymentLabel->GetValue(), payment);
+    }
+
+    // A change of currency answered Yes gives back what the voucher used.
+    list->CreditsBtnClick(true);
+    ASSERT_EQ(UsedCredits(*list), 5000);
+    list->CurrencyCombo->SetItemIndex(list->CurrencyCombo->GetItems().IndexOf("USD"));
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation,
+                              "All changes to the current invoice list will be removed. Do you want to continue with "
+                              "the currency change?");
+    list->CurrencyComboChange();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(UsedCredits(*list), 0);
+}
+
+TEST_F(CustomerPayLoopbackTest, ACreditKeptInTheCreditWindowIsSavedWithTheVoucher)
+{
+    TAcqzPossiblePayQelForm* list = OpenShipperIn("EUR");
+    ASSERT_NE(list, nullptr);
+    Add(list, "INV-7531");
+    SelectVoucherRow(list, 0);
+    ExpectAllCredits(mrOk);
+    list->InvoiceExpandCreditsBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(list->CreditsLabel->GetValue(), 500000);
+    EXPECT_EQ(UsedCredits(*list), 5000);
+    list->VoucherEdit->SetText("V-8535");
+    ChooseStatus(list, "Draft");
+    list->ExitRadioButton->SetChecked(true);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The voucher was added successfully.");
+    list->SaveBtnClick();
+    WaitForReply();
+    Responder().VerifyAndClear();
+    TPartialPtr<TXarRecAcqzVoucher> stored = Stored("V-8535");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetAppliedCredits(), (TDecimalAmount{50, 0}));
+}
+
+TEST_F(CustomerPayLoopbackTest, AVendorTheServerDoesNotKnowIsSaidAndTheListStaysOpen)
+{
+    TBERValue data = TBERValue::Sequence(ber_tables::T302);
+    data[0] = TBERValue::Integer(9999);
+    auto* list = new TAcqzPossiblePayQelForm(&ui::Application());
+    list->SetConnection(&session_->Connection());
+    list->FormCreate();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "The vendor record was not found.");
+    list->LoadPossiblePayments(MakePartial<TXarRecAcqzPossiblePayments>(kPossiblePaymentsSyntax, std::move(data)), "");
+    Responder().VerifyAndClear();
+    ASSERT_EQ(PayList(), list);
+    EXPECT_EQ(list->GetPaymentRecord()->GetVendorId(), 9999);
+    EXPECT_EQ(list->GetPaymentNote(), "");
+    EXPECT_EQ(list->InvoiceTree->GetItems().GetCount(), 0);
+}
+
+TEST_F(CustomerPayLoopbackTest, WithoutSAPCodesTheirComboIsHiddenAndTheWindowShorter)
+{
+    TAcqzPossiblePayQelForm* list = OpenShipper();
+    ASSERT_NE(list, nullptr);
+    // Institution 1 uses SAP codes on the demo.
+    ASSERT_TRUE(list->PaymentSAPCombo->GetVisible());
+    EXPECT_TRUE(list->PaymentSAPCaption->GetVisible());
+    const int withCodes = list->GetHeight();
+    const int row = list->PaymentSAPCombo->GetHeight();
+    ASSERT_GT(row, 0);
+    ui::TComponent::Free(list);
+
+    // A server where 10058 maps institution 1 to 0.
+    server::testing::TTestServer plain;
+    plain.Parameters().LoadText("0 10058 tree [1 0] [2 0]\n", "test");
+    plain.Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    opac_test::TOPACSession dora(plain.Port(), "dora", "reasons");
+    ASSERT_TRUE(dora.IsInitialized());
+    auto* request = new TPaymentRequestForm(&ui::Application());
+    request->SetConnection(&dora.Connection());
+    request->RequestForInvoice("", 5);
+    ui::testing::ProcessEvents();
+    if (ui::TForm* messages = FindOpenWindow("TMsgDispForm")) ui::TComponent::Free(messages);
+    list = PayList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->PaymentSAPCombo->GetVisible());
+    EXPECT_FALSE(list->PaymentSAPCaption->GetVisible());
+    EXPECT_EQ(list->GetHeight(), withCodes - row);
+    EXPECT_EQ(list->GetPaymentRecord()->GetSAPCodeId(), -1);
+    ui::TComponent::Free(list);
+}
+
+TEST_F(CustomerPayLoopbackTest, AnUpdateRefusedForAnotherReasonKeepsTheWindowAndItsPayments)
+{
+    TAcqzPossiblePayQelForm* list = OpenEuroVoucher();
+    ASSERT_NE(list, nullptr);
+    // The voucher goes from the desk while the window has it open.
+    server_->Catalogue().WithDatabase(
+        [](sqlite3* db) { sqlite3_exec(db, "DELETE FROM vouchers WHERE voucher = 'V-8530'", nullptr, nullptr, nullptr); });
+    list->ExitRadioButton->SetChecked(true);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Voucher 530 does not exist");
+    list->SaveBtnClick();
+    WaitForReply();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(PayList(), list);
+    EXPECT_EQ(list->GetMode(), kPayListOpened);
+    EXPECT_TRUE(list->GetEnabled());
+    EXPECT_EQ(list->PaymentTree->GetItems().GetCount(), 1);
+    EXPECT_EQ(list->VoucherEdit->GetText(), "V-8530");
+    // Closing still sends the cancel, and its reply closes the window.
+    list->Close();
+    WaitForReply();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(PayList(), nullptr);
 }
 
 TEST_F(CustomerPayLoopbackTest, AShipmentInvoiceIsPaidLineByLine)
