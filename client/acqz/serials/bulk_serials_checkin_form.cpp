@@ -160,6 +160,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     NextButton = button("NextButton", "Next", [this] { NextActionExecute(); });
     CheckinButton = button("CheckinButton", "Check-In", [this] { CheckinButtonClick(); });
     DistributeButton = button("DistributeButton", "Distribute", [this] { DistributeButtonClick(); });
+    ShippingDateButton = button("ShippingDateButton", "Shipping Date", [this] { ShippingDateButtonClick(); });
     UncheckinButton = button("UncheckinButton", "Uncheck-In", [this] { UncheckinButtonClick(); });
     PrintButton = button("PrintButton", "Print", [this] { PrintButtonClick(); });
     UndoBindingButton = button("UndoBindingButton", "Undo Binding", [this] { UndoBindingReadyButtonClick(); });
@@ -212,6 +213,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         distributionButtons.Add(PrintSlipsCheckBox);
         distributionButtons.Add(CreateInvoicesCheckBox);
         distributionButtons.AddStretch();
+        distributionButtons.Add(ShippingDateButton);
         distributionButtons.Add(DistributeButton);
         distributionButtons.Add(CheckinButton);
         distributionButtons.Add(DistributionCancelButton);
