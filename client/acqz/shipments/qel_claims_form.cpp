@@ -114,10 +114,10 @@ TQelBulkClaimsForm::TQelBulkClaimsForm(ui::TComponent* owner, TConnection* conne
     auto& column = SetColumnLayout();
     column.Add(ClaimsTree, 1);
     auto& buttons = column.AddRow();
-    buttons.Add(NewClaimBtn);
-    buttons.Add(SaveBtn);
-    buttons.Add(DeleteBtn);
     buttons.Add(TransmitBtn);
+    buttons.Add(DeleteBtn);
+    buttons.Add(SaveBtn);
+    buttons.Add(NewClaimBtn);
     buttons.AddStretch();
     buttons.Add(CloseBtn);
     SetMinSize(1024, 320);
