@@ -160,7 +160,6 @@ void TBulkSerialsCheckinForm::BuildLayout()
     NextButton = button("NextButton", "Next", [this] { NextActionExecute(); });
     CheckinButton = button("CheckinButton", "Check-In", [this] { CheckinButtonClick(); });
     DistributeButton = button("DistributeButton", "Distribute", [this] { DistributeButtonClick(); });
-    ShippingDateButton = button("ShippingDateButton", "Shipping Date", [this] { ShippingDateButtonClick(); });
     UncheckinButton = button("UncheckinButton", "Uncheck-In", [this] { UncheckinButtonClick(); });
     PrintButton = button("PrintButton", "Print", [this] { PrintButtonClick(); });
     UndoBindingButton = button("UndoBindingButton", "Undo Binding", [this] { UndoBindingReadyButtonClick(); });
@@ -186,6 +185,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     CreateInvoicesCheckBox->SetName("CreateInvoicesCheckBox");
     CreateInvoicesCheckBox->SetCaption("Create Invoices at check-in");
     DistributionCancelButton = button("DistributionCancelButton", "Cancel", close);
+    ShippingDateButton = button("ShippingDateButton", "Shipping Date", [this] { ShippingDateButtonClick(); });
     {
         auto& expected = ExpectedPage->SetColumnLayout();
         auto& patterns = expected.AddRow();
@@ -213,10 +213,10 @@ void TBulkSerialsCheckinForm::BuildLayout()
         distributionButtons.Add(PrintSlipsCheckBox);
         distributionButtons.Add(CreateInvoicesCheckBox);
         distributionButtons.AddStretch();
-        distributionButtons.Add(ShippingDateButton);
         distributionButtons.Add(DistributeButton);
         distributionButtons.Add(CheckinButton);
         distributionButtons.Add(DistributionCancelButton);
+        distributionButtons.Add(ShippingDateButton);
     }
     ExpectedInnerPageControl->SetActivePage(DistributionPage);
 
