@@ -12,7 +12,6 @@
 #include "client/acqz/vendors.h"
 #include "client/cat/items/holdings_search.h"
 #include "client/output/claim_letters.h"
-#include "client/output/record_output.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
@@ -495,22 +494,7 @@ void TQelBulkClaimsForm::SendLetter(TSerialClaimRecord& claim)
         std::vector<std::unique_ptr<TObject>> one;
         one.push_back(std::make_unique<TSerialClaimRecord>(GRS1RecordSyntax, *claim.GetRoot()->GetElementList(), nullptr));
         auto data = std::make_shared<TExportSerialClaimRecords>(std::move(one), GetConnection());
-        data->SetLetterCountTarget(this);
-        data->IsComplete();
-        TVendorRecord* vendor = data->FindVendor(claim.GetVendorId());
-        const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
-        if (claim.GetTransmitMethod() == ctmEmail) {
-            std::string address;
-            if (vendor) {
-                const IVendorAddress* found = vendor->FindAddressOfType(3);
-                if (!found) found = vendor->FindAddressOfType(6);
-                if (auto* typed = dynamic_cast<const TVendorAddress*>(found)) address = typed->GetEmail();
-            }
-            if (output) output->EmailTo(data, address);
-        } else if (output) {
-            output->Print(data, false);
-        }
-        data->SetLetterCountTarget(nullptr);
+        SendClaimLetters(data, claim.GetVendorId(), claim.GetTransmitMethod(), this);
     } catch (...) {
         SetEnabled(true);
         busy_ = kIdle;
