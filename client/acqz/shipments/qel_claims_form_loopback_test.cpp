@@ -15,6 +15,7 @@
 #include "client/acqz/serials/bulk_serials_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/output/record_output_test_support.h"
+#include "client/protocol/diag_rec.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "server/bulk_serials.h"
@@ -28,9 +29,11 @@ namespace {
 class TQelLetterPrinter : public output_test::TRecordingRecordOutput {
 public:
     int Letters = 1;
+    std::function<void()> WhilePrinting;
     void Print(std::shared_ptr<TExportDataSet> data, bool columns) override
     {
         TRecordingRecordOutput::Print(data, columns);
+        if (WhilePrinting) WhilePrinting();
         if (auto* claims = dynamic_cast<TExportClaimRecords*>(data.get())) claims->ReportLettersGenerated(Letters);
     }
 };
@@ -278,6 +281,51 @@ TEST_F(QelClaimsLoopback, OneLetterAsksWhetherItPrintedAndYesSavesTheClaimSent)
     window.DeleteBtnClick();
     EXPECT_EQ(StoredStatus(id), -1);
     EXPECT_EQ(window.ClaimsTree->GetRootNodeCount(), 0);
+}
+
+// A diagnostic the search gave in a claim's place is a row of its own that
+// no command takes.
+TEST_F(QelClaimsLoopback, ADiagnosticRowShowsItsMessageAndIsNoClaim)
+{
+    TQelBulkClaimsForm& window = Open({{demo_.ExpectedIssue, demo_.Holdings}});
+    TBulkSerialsClaimList claims = window.GetClaims();
+    const size_t diagnostic = claims.size();
+    claims.push_back(std::shared_ptr<TXarRecord>(
+        TXarDiagRec::CreateCopy(TXarDiagRec("1.2.840.10003.4.1", 14, "claim 99"))));
+    window.SetClaims(claims);
+    ASSERT_EQ(window.ClaimsTree->GetRootNodeCount(), static_cast<int>(claims.size()));
+    const int row = static_cast<int>(diagnostic);
+    EXPECT_NE(window.CellText(row, TQelBulkClaimsForm::kColumnVendor).find("claim 99"), std::string::npos)
+        << window.CellText(row, TQelBulkClaimsForm::kColumnVendor);
+    EXPECT_EQ(window.CellText(row, TQelBulkClaimsForm::kColumnSequence), "");
+    Select(window, {row});
+    bool allowed = true;
+    window.ClaimsTree->OnEditing(nullptr, window.ClaimsTree->GetRoot(row), TQelBulkClaimsForm::kColumnStatus, allowed);
+    EXPECT_FALSE(allowed);
+    for (const auto& command : {&TQelBulkClaimsForm::NewClaimBtnClick, &TQelBulkClaimsForm::SaveBtnClick,
+                                &TQelBulkClaimsForm::TransmitBtnClick}) {
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please select exactly one claim.");
+        (window.*command)();
+    }
+}
+
+// While a letter goes out the window is disabled and busy, so it refuses
+// to close; afterwards it is usable again.
+TEST_F(QelClaimsLoopback, TheWindowIsBusyWhileALetterGoesOut)
+{
+    TQelBulkClaimsForm& window = Open({{demo_.SecondPattern, demo_.PrintHoldings}});
+    const int row = CreatedClaim(window);
+    ASSERT_GE(row, 0);
+    printer_->Letters = 0;
+    bool busy = false;
+    printer_->WhilePrinting = [&] {
+        busy = window.GetBusy() == TQelBulkClaimsForm::kTransmitting && !window.GetEnabled();
+    };
+    Select(window, {row});
+    window.TransmitBtnClick();
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(window.GetBusy(), TQelBulkClaimsForm::kIdle);
+    EXPECT_TRUE(window.GetEnabled());
 }
 
 TEST_F(QelClaimsLoopback, ChooseShippingDateIsEmptyAndBothButtonsCloseIt)
