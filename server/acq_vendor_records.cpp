@@ -684,6 +684,17 @@ void AddDemoVendorRecords(sqlite3* db)
         Write(account, 81, ElementValue(1));
         Write(account, kDeletableTag, ElementValue(true));
     });
+    // The bulk check-in's second vendor: its serial claims go by EDIFACT
+    // (the server's job), for the customer account of the holdings' 942.
+    DemoRecord(db, 141, [](TXarTaggedElement* root) {
+        Write(root, 17, ElementValue(1));
+        Write(root, 10, ElementValue(0));
+        Write(root, 101, ElementValue(true));
+        Write(root, 11, ElementValue("7314141"));
+        AddAddress(root, 6, "Vista House", "Aarhus", "8000", "Denmark");
+        TXarTaggedElement* account = AddAccount(root, "Serials", "VP-942", 1);
+        Write(account, kDeletableTag, ElementValue(true));
+    });
     // An EDIFACT vendor that takes its orders uploaded (method 1).
     DemoRecord(db, 111, [](TXarTaggedElement* root) {
         Write(root, 17, ElementValue(1));

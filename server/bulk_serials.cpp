@@ -698,6 +698,26 @@ std::optional<TBERValue> BulkSerialsDistribution(TCatalogue& catalogue, const TB
     return TBERValue::Choice(2, std::move(part));
 }
 
+void SetBulkDistributionAborted(TCatalogue& catalogue)
+{
+    catalogue.WithDatabase([](sqlite3* db) {
+        TStatement(db, "CREATE TABLE IF NOT EXISTS bulk_distribution_abort(pending INTEGER)").Run();
+        TStatement(db, "INSERT INTO bulk_distribution_abort(pending) VALUES (1)").Run();
+    });
+}
+
+bool TakeBulkDistributionAborted(TCatalogue& catalogue)
+{
+    bool pending = false;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement(db, "CREATE TABLE IF NOT EXISTS bulk_distribution_abort(pending INTEGER)").Run();
+        TStatement find(db, "SELECT COUNT(*) FROM bulk_distribution_abort");
+        pending = find.Step() && find.Int(0) > 0;
+        if (pending) TStatement(db, "DELETE FROM bulk_distribution_abort").Run();
+    });
+    return pending;
+}
+
 TBERValue BulkSerialsIssueReply(TCatalogue& catalogue, const TBERValue& privatePdu)
 {
     const TBERValue& subsystem = SlotOf(privatePdu.GetAlternative(), 1);
@@ -827,7 +847,22 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
     holdings.Fields.push_back({"004", std::to_string(demo.Title)});
     holdings.Fields.push_back({"008", "1001010u    8   4001aueng0000000"});
     holdings.Fields.push_back({"852", DataField("0 ", {{'b', "10000"}, {'h', "BULK 1"}})});
+    // Claims go to the order lines' first vendor, by letter.
+    holdings.Fields.push_back({"941", DataField("  ", {{'a', "140"}, {'k', "6"}})});
     demo.Holdings = catalogue.StoreHoldings(-1, BuildIso(holdings));
+    // The customer's claim checks, each holdings record for one of them.
+    const auto claimHoldings = [&](const std::string& call, std::vector<TIsoField> fields) {
+        TIsoRecord record = holdings;
+        record.Fields.resize(3);
+        record.Fields.push_back({"852", DataField("0 ", {{'b', "10000"}, {'h', call}})});
+        for (TIsoField& field : fields) record.Fields.push_back(std::move(field));
+        return catalogue.StoreHoldings(-1, BuildIso(record));
+    };
+    demo.PrintHoldings = claimHoldings("BULK PRINT", {{"941", DataField("  ", {{'a', "140"}, {'k', "2"}})}});
+    demo.EdifactHoldings = claimHoldings("BULK EDI", {{"941", DataField("  ", {{'a', "141"}, {'k', "3"}})},
+                                                      {"942", DataField("  ", {{'a', "VP-942"}})}});
+    demo.NoMaximumHoldings = claimHoldings("BULK NO MAX", {{"941", DataField("  ", {{'a', "140"}})}});
+    demo.OtherInstitutionHoldings = claimHoldings("BULK OTHER", {{"941", DataField("  ", {{'a', "3"}, {'k', "3"}})}});
     const auto order = [&](int64_t id, int32_t vendor, int32_t remaining, const std::string& po) {
         TBulkOrderRow row;
         row.Id = id;

@@ -72,6 +72,11 @@ TBERValue BulkSerialsIssueReply(TCatalogue& catalogue, const TBERValue& privateP
 // refused. Reads only. Nothing without a request part.
 inline constexpr const char* kBulkSerialsDistributePackageOid = "1.2.840.10003.9.1000.24.27";
 std::optional<TBERValue> BulkSerialsDistribution(TCatalogue& catalogue, const TBERValue& request);
+// Test switch: the next distribution answers an aborted task package
+// (status 3) with a diagnostic, once; kept in the data folder until then.
+void SetBulkDistributionAborted(TCatalogue& catalogue);
+// True once after the switch, which it clears.
+bool TakeBulkDistributionAborted(TCatalogue& catalogue);
 
 struct TBulkPatternRow {
     int64_t Id = -1, Title = -1;
@@ -117,6 +122,12 @@ struct TDemoBulkSerials {
     int64_t ReceivedIssue = -1;   // 5550: v. 30 no. 12, copies received, ready for binding and bound
     // Claims of 5550 (vendor 140): waiting and sent of v. 31 no. 1, filled
     // of the supplement ("Received late", a transmit date kept), one deleted.
+    // The holdings (941 $a 140 $k 6) and four more of the title for the
+    // customer's claim checks, at location 10000 (institution 1):
+    int64_t PrintHoldings = -1;             // 941 $a 140 (letters) $k 2
+    int64_t EdifactHoldings = -1;           // 941 $a 141 (uploads claims) $k 3, 942 $a VP-942
+    int64_t NoMaximumHoldings = -1;         // 941 $a 140 without $k
+    int64_t OtherInstitutionHoldings = -1;  // 941 $a 3, a vendor of institution 2
 };
 TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue);
 

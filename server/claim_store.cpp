@@ -137,7 +137,7 @@ void EnsureGRS1RecordsTable(sqlite3* db) { EnsureTable(db); }
 bool IsClaimDatabase(const std::string& name)
 {
     const std::string upper = Upper(name);
-    return upper == kSerialClaimsDatabase || upper == kAcqClaimsDatabase;
+    return upper == kSerialClaimsDatabase || upper == kAcqClaimsDatabase || upper == kBulkSerialClaimsDatabase;
 }
 
 TRecordIds SearchSerialClaims(TCatalogue& catalogue, const TTermQuery& query)
@@ -163,7 +163,9 @@ TBERValue PresentAcqClaim(TCatalogue& catalogue, int64_t id, const std::string&,
 TAcqRecordUpdate UpdateClaimRecord(TCatalogue& catalogue, const std::string& databaseName, int action,
                                    const std::string& recordId, const TBERValue& list)
 {
-    const std::string database = Upper(databaseName);
+    // The customer's bulk claims are the serial claims under another name.
+    const std::string database =
+        Upper(databaseName) == kBulkSerialClaimsDatabase ? std::string(kSerialClaimsDatabase) : Upper(databaseName);
     TXarGenericRecord record(kGRS1Oid, list);
     TXarTaggedElement* root = record.GetRoot();
     int64_t id = -1;

@@ -33,6 +33,9 @@ namespace halvex::server {
 
 inline constexpr const char* kSerialClaimsDatabase = "DEFAULT-SCLAIM";
 inline constexpr const char* kAcqClaimsDatabase = "DEFAULT-ACLAIM";
+// The bulk check-in's name of the serial claims: inserts, replaces and
+// deletes under it change "DEFAULT-SCLAIM".
+inline constexpr const char* kBulkSerialClaimsDatabase = "DEFAULT-BULK_CLAIM";
 
 // The names in any case.
 bool IsClaimDatabase(const std::string& name);

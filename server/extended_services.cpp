@@ -1027,8 +1027,10 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
         // Expected copies of bulk serial issues for a quantity (bulk_serials.h).
         std::optional<TBERValue> answer = BulkSerialsDistribution(catalogue, request);
         if (!answer) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
+        const bool aborted = TakeBulkDistributionAborted(catalogue);
         TBERValue pdu = Response(request, kDone);
-        pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*answer));
+        pdu.GetAlternative()[3] =
+            TaskPackage(request, oid, user, aborted ? kTaskAborted : kTaskComplete, std::move(*answer));
         return pdu;
     }
     if (oid == kNextBindingIdPackageOid) {

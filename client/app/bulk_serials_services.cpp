@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "client/acqz/serials/bulk_serials_checkin_form.h"
+#include "client/acqz/serials/bulk_serials_managers.h"
+#include "client/acqz/shipments/qel_claims_form.h"
 #include "client/opac/record_view/record_view_seams.h"
 
 namespace halvex {
@@ -46,12 +48,14 @@ void InstallBulkSerialsServices()
     const std::shared_ptr<IRecordViewModuleService> current = GetRecordViewModuleService();
     if (!std::dynamic_pointer_cast<TProgramRecordViewBulkCheckIn>(current))
         SetRecordViewModuleService(std::make_shared<TProgramRecordViewBulkCheckIn>(current));
+    SetBulkSerialsClaimsWindow(TQelBulkClaimsForm::ShowBulkClaims);
 }
 
 void RemoveBulkSerialsServices()
 {
     if (const auto bulk = std::dynamic_pointer_cast<TProgramRecordViewBulkCheckIn>(GetRecordViewModuleService()))
         SetRecordViewModuleService(bulk->Previous());
+    SetBulkSerialsClaimsWindow(nullptr);
 }
 
 }  // namespace halvex

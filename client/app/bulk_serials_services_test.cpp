@@ -1,10 +1,12 @@
 // Program start gives the record view's "Bulk Serials Check-in" the bulk
 // window on the record's control number, while "Add to Purchase Order"
-// still reaches the order windows; program end takes it back.
+// still reaches the order windows, and its "Claims" opens "Claims - QEL"
+// for the highlighted issues; program end takes both back.
 
 #include <gtest/gtest.h>
 
 #include "client/acqz/serials/bulk_serials_checkin_form.h"
+#include "client/acqz/shipments/qel_claims_form.h"
 #include "client/app/program_services.h"
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/opac/search/titles_search_test_support.h"
@@ -39,12 +41,28 @@ TEST_F(BulkSerialsProgramServices, TheRecordViewEntryOpensTheBulkWindow)
     EXPECT_EQ(window->OrdersTree->GetRootNodeCount(), 3);
     // The order windows' services stay behind it.
     EXPECT_TRUE(GetRecordViewModuleService()->OpenPurchaseOrders().empty());
+    // "Claims" gives the highlighted issues' claims to the customer's window.
+    ASSERT_TRUE(window->ClaimsButton->GetEnabled());
+    for (ui::TVirtualNode* node = window->ExpectedIssuesTree->GetFirst(); node;
+         node = window->ExpectedIssuesTree->GetNext(node))
+        window->ExpectedIssuesTree->SetSelected(node, true);
+    size_t shownClaims = 0;
+    Responder().ExpectForm("TQelBulkClaimsForm", [&](ui::TForm& form) {
+        auto& claims = dynamic_cast<TQelBulkClaimsForm&>(form);
+        EXPECT_EQ(claims.GetCaption(), "Claims - QEL");
+        EXPECT_EQ(claims.GetConnection(), &session.Connection());
+        shownClaims = claims.GetClaims().size();
+        form.Close();
+    });
+    window->ClaimsButton->Click();
+    EXPECT_GT(shownClaims, 0u);
     ui::TComponent::Free(window);
 
     RemoveProgramServices();
     if (const auto service = GetRecordViewModuleService())
         service->StartBulkCheckIn(&session.Connection(), demo.ControlNumber);
     EXPECT_EQ(FindFormByClass("TBulkSerialsCheckinForm"), nullptr);
+    EXPECT_FALSE(GetBulkSerialsClaimsWindow());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/output/pse_module.h"
+#include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
@@ -111,6 +112,27 @@ int32_t TExportSerialClaimRecords::VendorIdOf(TObject* claim) const
 {
     auto* serialClaim = dynamic_cast<TSerialClaimRecord*>(claim);
     return serialClaim ? serialClaim->GetVendorId() : -1;
+}
+
+void SendClaimLetters(const std::shared_ptr<TExportClaimRecords>& data, int32_t vendorId, int32_t transmitMethod,
+                      IClaimLetterCountTarget* target)
+{
+    data->SetLetterCountTarget(target);
+    data->IsComplete();
+    TVendorRecord* vendor = data->FindVendor(vendorId);
+    const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
+    if (transmitMethod == 1) {
+        std::string address;
+        if (vendor) {
+            const IVendorAddress* found = vendor->FindAddressOfType(3);
+            if (!found) found = vendor->FindAddressOfType(6);
+            if (auto* typed = dynamic_cast<const TVendorAddress*>(found)) address = typed->GetEmail();
+        }
+        if (output) output->EmailTo(data, address);
+    } else if (output) {
+        output->Print(data, false);
+    }
+    data->SetLetterCountTarget(nullptr);
 }
 
 }  // namespace halvex

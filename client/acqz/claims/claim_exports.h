@@ -81,4 +81,10 @@ protected:
     int32_t VendorIdOf(TObject* claim) const override;
 };
 
+// Hands the data set's letters to the program's record output: e-mailed to
+// the claim address (kind 3) of the vendor, else its default one (kind 6),
+// for transmit method 1; printed otherwise. The count goes to target.
+void SendClaimLetters(const std::shared_ptr<TExportClaimRecords>& data, int32_t vendorId, int32_t transmitMethod,
+                      IClaimLetterCountTarget* target);
+
 }  // namespace halvex

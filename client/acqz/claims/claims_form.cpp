@@ -838,22 +838,7 @@ void TClaimsForm::PrintOrEmail(TClaimRecordBase& claim, bool resend)
             data = std::make_shared<TExportSerialClaimRecords>(std::move(claims), GetConnection());
         else
             data = std::make_shared<TExportAcqClaimRecords>(std::move(claims), GetConnection());
-        data->SetLetterCountTarget(this);
-        data->IsComplete();
-        TVendorRecord* vendor = data->FindVendor(claim.GetVendorId());
-        const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
-        if (claim.GetTransmitMethod() == ctmEmail) {
-            std::string address;
-            if (vendor) {
-                const IVendorAddress* found = vendor->FindAddressOfType(3);
-                if (!found) found = vendor->FindAddressOfType(6);
-                if (auto* typed = dynamic_cast<const TVendorAddress*>(found)) address = typed->GetEmail();
-            }
-            if (output) output->EmailTo(data, address);
-        } else if (output) {
-            output->Print(data, false);
-        }
-        data->SetLetterCountTarget(nullptr);
+        SendClaimLetters(data, claim.GetVendorId(), claim.GetTransmitMethod(), this);
     } catch (...) {
         SetEnabled(true);
         busy_ = kIdle;

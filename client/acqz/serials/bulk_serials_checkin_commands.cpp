@@ -13,6 +13,8 @@
 #include "client/acqz/serials/issue_notes_forms.h"
 #include "client/acqz/serials/serials_issue_editors.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
+#include "client/acqz/shipments/bulk_distribution.h"
+#include "client/acqz/shipments/qel_claims_form.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/acqz_task_packages.h"
@@ -43,49 +45,6 @@ std::shared_ptr<TEntry> BulkEntryOf(ui::TVirtualNode* node)
 {
     return node && node->Data.has_value() ? std::any_cast<std::shared_ptr<TEntry>>(node->Data) : nullptr;
 }
-
-// Sends the customer's distribution for a quantity typed in "Quantity".
-class TBulkDistribution : public IQelBulkSerialsDistributeHandler {
-public:
-    TBulkDistribution(TConnection* connection, std::vector<int32_t> issueIds, IBulkSerialsDistributionDisplay* display)
-        : connection_(connection), issueIds_(std::move(issueIds)), display_(display)
-    {
-    }
-    void Distribute(int quantity) override
-    {
-        if (!connection_) return;
-        std::unique_ptr<TXarMessage> reply;
-        {
-            TXarESQelBulkSerialsDistributeRequest request(connection_);
-            request.SetObjectId(quantity);
-            for (int32_t id : issueIds_) request.AddId(id);
-            reply = connection_->SendRequest(request);
-        }
-        auto* response = dynamic_cast<TXarExtendedServicesResponse*>(reply.get());
-        TXarTaskPackageRecord* package = response ? response->GetTaskPackage() : nullptr;
-        if (!package) {
-            ui::MessageDlg("Received " + (reply ? reply->ClassName() : std::string("nil")) +
-                               " instead of a distribution response",
-                           ui::TMsgDlgType::mtError, ui::mbOK);
-            return;
-        }
-        const TXarQelBulkSerialsDistributeResponse& part = package->AsQelBulkSerialsDistribute();
-        std::string lines;
-        for (int i = 0; i < part.GetDiagnosticCount(); ++i)
-            if (const TXarDiagRec* diagnostic = part.GetDiagnostic(i))
-                lines += (lines.empty() ? "" : "\n") + diagnostic->GetMessage();
-        if (!lines.empty())
-            ui::MessageDlg(lines, part.GetSuccess() ? ui::TMsgDlgType::mtWarning : ui::TMsgDlgType::mtError, ui::mbOK);
-        const std::vector<int64_t> ids = part.GetIdList();
-        if (part.GetSuccess() && !ids.empty())
-            display_->KeepDistributedCopies(std::vector<int32_t>(ids.begin(), ids.end()));
-    }
-
-private:
-    TConnection* connection_;
-    std::vector<int32_t> issueIds_;
-    IBulkSerialsDistributionDisplay* display_;
-};
 
 }  // namespace
 
@@ -585,9 +544,11 @@ void TBulkSerialsCheckinForm::DistributeButtonClick()
         ShowMessage(SelectIssues, ui::TMsgDlgType::mtError);
         return;
     }
-    TBulkDistribution distribution(GetConnection(), std::move(ids), this);
-    TBulkSerialsDistributeForm::ShowDistribute(distribution);
+    TQelBulkSerialsDistributeHandler distribution(GetConnection());
+    distribution.Start(ids, this);
 }
+
+void TBulkSerialsCheckinForm::ShippingDateButtonClick() { TChooseShippingDateForm::ShowChooseShippingDate(this); }
 
 void TBulkSerialsCheckinForm::KeepDistributedCopies(const std::vector<int32_t>& copyIds)
 {

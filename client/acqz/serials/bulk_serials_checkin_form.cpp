@@ -185,6 +185,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     CreateInvoicesCheckBox->SetName("CreateInvoicesCheckBox");
     CreateInvoicesCheckBox->SetCaption("Create Invoices at check-in");
     DistributionCancelButton = button("DistributionCancelButton", "Cancel", close);
+    ShippingDateButton = button("ShippingDateButton", "Shipping Date", [this] { ShippingDateButtonClick(); });
     {
         auto& expected = ExpectedPage->SetColumnLayout();
         auto& patterns = expected.AddRow();
@@ -215,6 +216,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
         distributionButtons.Add(DistributeButton);
         distributionButtons.Add(CheckinButton);
         distributionButtons.Add(DistributionCancelButton);
+        distributionButtons.Add(ShippingDateButton);
     }
     ExpectedInnerPageControl->SetActivePage(DistributionPage);
 

@@ -113,6 +113,7 @@ public:
     void UncheckinButtonClick();
     void PrintButtonClick();
     void DistributeButtonClick();
+    void ShippingDateButtonClick();
     void BindingSaveButtonClick();
     void UndoBindingReadyButtonClick();
     // The highlighted expected issues with their claims, in the customer's
@@ -126,6 +127,7 @@ public:
     ui::TButton* NextButton;
     ui::TButton* CheckinButton;
     ui::TButton* DistributeButton;
+    ui::TButton* ShippingDateButton;
     ui::TButton* UncheckinButton;
     ui::TButton* PrintButton;
     ui::TButton* UndoBindingButton;

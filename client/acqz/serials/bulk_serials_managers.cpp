@@ -93,7 +93,8 @@ bool TBulkSerialsClaimSearchManager::SearchTerm(int use, const std::string& term
         return false;
     }
     for (int i = 1; i <= search->GetResultCount(); ++i) {
-        if (!dynamic_cast<TSerialClaimRecord*>(search->FindRecord(static_cast<std::uint32_t>(i)))) {
+        TXarRecord* found = search->FindRecord(static_cast<std::uint32_t>(i));
+        if (!dynamic_cast<TSerialClaimRecord*>(found) && !dynamic_cast<TXarDiagRec*>(found)) {
             claims_.push_back(nullptr);
             continue;
         }

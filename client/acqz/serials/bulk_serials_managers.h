@@ -56,8 +56,8 @@ private:
 class IBulkSerialsIssueHoldingsIDRecord;
 class TXarRecord;
 
-// A claims list item: a serial claim record, or nullptr for a diagnostic
-// record the search gave in its place.
+// A claims list item: a serial claim record, or the diagnostic record the
+// search gave in its place (nullptr for a record of another kind).
 using TBulkSerialsClaimList = std::vector<std::shared_ptr<TXarRecord>>;
 
 class IBulkSerialsClaimSearchManager : public virtual IInterface {

@@ -6,6 +6,8 @@
 // in the Distribution tree, checks in the rest with "Check-In", says No to
 // loading the binding data and finds the issue among the received; and
 // from the window's pop-up "Bib Record" brings the title's record view back.
+// She distributes one copy of each issue and claims a missing issue from
+// the vendor of its holdings in "Claims - QEL".
 
 #include <algorithm>
 #include <string>
@@ -114,6 +116,81 @@ TEST(BulkSerialsRoad, BibRecordBringsBackTheTitlesRecordView)
     })) << road.Why() << Shown(road);
     EXPECT_TRUE(road.WaitForShown("View Bibliographic Record", "BULK Gazette of the realm.")) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// The text a control of the window shows; empty when none.
+std::string ShownText(const std::vector<TShownWindow>& windows, const std::string& caption, const std::string& control)
+{
+    for (const auto& w : windows)
+        if (w.Caption.rfind(caption, 0) == 0)
+            for (const auto& shown : w.Texts)
+                if (shown.Control == control) return shown.Text;
+    return {};
+}
+
+// One copy of each ticked issue of 5550 for the participants: "Distribute",
+// a quantity, Enter; the Distribution tree keeps the server's copies.
+TEST(BulkSerialsRoad, TheIssuesAreDistributedOneCopyEach)
+{
+    TRoad road(Programs());
+    STEP(OpenBulkCheckin(road));
+
+    road.Keys("Down");
+    road.Keys("space");
+    road.Keys("Down");
+    road.Keys("space");
+    FocusControl(road, "DistributionTree");
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string before = ShownText(road.Windows(), "Bulk Serials Check-in", "TotalData");
+    FocusControl(road, "DistributeButton");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Quantity", "QuantityEdit")) << road.Why() << Shown(road);
+    road.Type("1");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Bulk Serials Check-in", 0) == 0)
+                return ShownText(windows, "Bulk Serials Check-in", "TotalData") != before;
+        return false;
+    })) << "Total stayed " << before << "\n" << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// A missing issue claimed from the vendor of its holdings: the highlighted
+// expected issue's "Claims", "New Claim" there; the claim is stored.
+TEST(BulkSerialsRoad, AMissingIssueIsClaimedFromItsVendor)
+{
+    TRoad road(Programs());
+    STEP(OpenBulkCheckin(road));
+    const std::string count =
+        "SELECT COUNT(*) FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND holdings = "
+        "(SELECT holdings FROM bulk_orders WHERE id = 5550)";
+    const long long claims = ServerScalar(road, count);
+
+    FocusControl(road, "DistributionTree");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("ctrl+Tab");
+    FocusControl(road, "ExpectedIssuesTree");
+    if (::testing::Test::HasFatalFailure()) return;
+    // Moving onto the first issue highlights it.
+    road.Keys("Down");
+    road.Keys("Up");
+    FocusControl(road, "ClaimsButton");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Claims - QEL", "ClaimsTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Claims - QEL", "Verso Serials Agency")) << Shown(road);
+    FocusControl(road, "NewClaimBtn");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) { return ServerScalar(road, count) == claims + 1; }))
+        << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+    FocusControl(road, "CloseBtn");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Bulk Serials Check-in", "ClaimsButton")) << road.Why() << Shown(road);
 }
 
 }  // namespace
