@@ -7,6 +7,8 @@
 #include <charconv>
 #include <ctime>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -109,7 +111,8 @@ struct TDemoShipmentInvoiceAccount {
 
 constexpr TDemoShipmentInvoiceAccount kDemoShipmentInvoiceAccounts[] = {
     {5, "EUR", 7540, "Freight", 50000, true},
-    {5, "USD", 7541, "Freight (USD)", 0, false},
+    {5, "USD", 7542, "Freight (USD)", 55000, true},
+    {5, "SEK", 7541, "Freight (SEK)", 0, false},
 };
 
 // Invoices of this shipper may be paid at once.
@@ -250,6 +253,10 @@ struct TShipOfferContext {
     std::optional<int64_t> Offer;
 };
 thread_local TShipOfferContext shipOfferContext;
+
+// The invoice id each offer was last asked for, which its record echoes.
+std::mutex shipOfferIdsMutex;
+std::map<int64_t, std::string> shipOfferInvoiceIds;
 
 // The shipper's shipped shipments no invoice line holds.
 std::vector<int64_t> UninvoicedShipments(sqlite3* db, int64_t shipper)
@@ -502,6 +509,10 @@ TRecordIds FinishAddShipmentInvoice(const TRecordIds& ids)
 {
     const TShipOfferContext context = std::exchange(shipOfferContext, {});
     if (ids.empty() || !context.Offer) return {};
+    {
+        const std::lock_guard<std::mutex> lock(shipOfferIdsMutex);
+        shipOfferInvoiceIds[*context.Offer] = context.InvoiceId.value_or("");
+    }
     return {*context.Offer};
 }
 
@@ -510,7 +521,13 @@ TBERValue PresentAddShipmentInvoice(TCatalogue& catalogue, int64_t id, const std
     if (!syntax.empty() && syntax != kGRS1Oid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
     const int64_t shipper = id / kShipOfferShipperFactor;
     const int64_t one = id % kShipOfferShipperFactor;
-    std::vector<TBERValue> elements = {ShipValue(1, GrsNumber(-1)), ShipValue(3, GrsNumber(shipper)),
+    std::string invoiceId;
+    {
+        const std::lock_guard<std::mutex> lock(shipOfferIdsMutex);
+        if (const auto found = shipOfferInvoiceIds.find(id); found != shipOfferInvoiceIds.end()) invoiceId = found->second;
+    }
+    std::vector<TBERValue> elements = {ShipValue(1, GrsNumber(-1)), ShipValue(2, GrsText(invoiceId)),
+                                       ShipValue(3, GrsNumber(shipper)),
                                        ShipValue(7, TBERValue::Choice(-1, TBERValue::Boolean(shipper == kAutoPaymentShipper)))};
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureShipments(db);

@@ -24,7 +24,6 @@
 #include "client/protocol/records/qel_shipment_records.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/data_modules.h"
-#include "client/shell/general_data_module.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
@@ -36,6 +35,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "utilities/date_time.h"
+#include "utilities/text_routines.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
 
@@ -401,6 +401,7 @@ void TQelShipmentInvoiceForm::AdjustLastLine()
         const int64_t plain = pricePerPiece_.Digits * lines[i]->GetPieces();
         lines[i]->SetAdjustment({spread.Amounts[i].Digits - plain, kPriceScale});
     }
+    InvoiceRecordTree->Refresh();
 }
 
 void TQelShipmentInvoiceForm::RefreshTree()
@@ -456,8 +457,8 @@ std::string TQelShipmentInvoiceForm::Cell(int index, int column)
     case 4: {
         line.SetUnitPrice(pricePerPiece_);
         TCurrencyUnit& amount = line.GetAmount();
-        if (GeneralDataModule && GetSharedCurrencyController()) return GeneralDataModule->FormatCurrencyUnit(amount);
-        return amount.GetValue().Rescaled(CurrencyDecimals()).ToString();
+        // As the general data module formats money: through the shared controller.
+        return FormatCurrencyAmountIn(amount.GetCurrencyCode(), amount.GetValue().Rescaled(kPriceScale).Digits);
     }
     default: return {};
     }

@@ -10,8 +10,11 @@
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/qel_shipment_records.h"
 #include "client/protocol/search/api_search.h"
+#include "client/protocol/search_messages.h"
 #include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/dialogs.h"
@@ -186,6 +189,8 @@ bool TQelShipmentInvRequestForm::FetchVendor(int32_t shipperId)
     try {
         TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*GetConnection()), kVendorDatabase, 1,
                                                             kUseLocalNumber, std::to_string(shipperId));
+        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
         search->Execute();
         if (search->Failed() || search->GetResultCount() < 1 || !search->FindRecord(1)) {
             ui::MessageDlg(GetFormMessage(this, VendorRecordNotReturned), ui::TMsgDlgType::mtError, ui::mbOK);
