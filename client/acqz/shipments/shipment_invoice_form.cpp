@@ -311,7 +311,8 @@ void TQelShipmentInvoiceForm::FillHeader()
         InvoiceTotalCurrencyEdit->SetCurrencyCode(total.GetCurrencyCode());
         InvoiceTotalCurrencyEdit->SetValue(total.GetValue().Rescaled(kPriceScale).Digits);
         InvoiceDatePicker->SetDate(record_->GetInvoiceDate());
-    } else if (vendor_) {
+    } else if (vendor_ && !vendor_->GetInvoiceCurrency().empty()) {
+        // A vendor without an invoice currency leaves the window's own.
         CurrencyCombo->SetCurrencyCode(vendor_->GetInvoiceCurrency());
     }
     lastTotal_ = InvoiceTotalCurrencyEdit->GetValue();

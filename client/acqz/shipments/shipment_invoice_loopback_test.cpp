@@ -18,6 +18,7 @@
 #include "client/acqz/shipments/shipments_available_form.h"
 #include "client/acqz/shipments/shipping_test_support.h"
 #include "client/opac/opac_commands.h"
+#include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
+#include "server/acq_vendors.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 
@@ -358,6 +360,72 @@ TEST_F(ShipmentInvoiceLoopbackTest, OpenedForAShipmentTheShipperAndShipmentAreFi
     TQelShipmentInvoiceForm* form = InvoiceWindow();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Column(form->InvoiceRecordTree, 0), Strings{"2025/42"});
+}
+
+
+TEST_F(ShipmentInvoiceLoopbackTest, ABoxShipmentSavedWithInvoiceOnSaveAsksForItsInvoice)
+{
+    TBoxShipmentForm* shipment = TBoxShipmentForm::OpenShipment(connection_, TBoxShipmentForm::kAddMode, "");
+    ASSERT_NE(shipment, nullptr);
+    shipment->AvailableListBox->SetSelected(0, true);
+    shipment->AvailableListBox->OnClick(shipment->AvailableListBox);
+    shipment->AddBoxBtnClick();
+    shipment->ShipperListBox->SetSelected(0, true);
+    shipment->ShipCheckBox->SetChecked(true);
+    shipment->ShipCheckBoxClick();
+    ASSERT_TRUE(shipment->InvoiceOnSaveCheckBox->GetEnabled());
+    shipment->InvoiceOnSaveCheckBox->SetChecked(true);
+    shipment->InvoiceOnSaveCheckBox->OnClick(shipment->InvoiceOnSaveCheckBox);
+    const std::string id = shipment->GetShipmentId();
+    Responder().ExpectMessage(ui::mrOk, "Shipment Saved Successfully");
+    shipment->SaveBtnClick();
+    auto* request = dynamic_cast<TQelShipmentInvRequestForm*>(FindOpenWindow("TQelShipmentInvRequestForm"));
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->IsOpenedForShipment());
+    EXPECT_EQ(request->ShipmentIDEdit->GetText(), id);
+    EXPECT_FALSE(request->ShipmentIDEdit->GetEnabled());
+    EXPECT_EQ(request->ShipperCombo->GetItems()[request->ShipperCombo->GetItemIndex()], "Harbour Freight Forwarding");
+    request->InvoiceIDEdit->SetText("INV-7540");
+    request->RequestButtonClick();
+    TQelShipmentInvoiceForm* form = InvoiceWindow();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Column(form->InvoiceRecordTree, 0), Strings{id});
+}
+
+TEST_F(ShipmentInvoiceLoopbackTest, OfTwoShippersOfOneNameTheChosenOneIsAskedFor)
+{
+    // A second shipper under the first one's name (an id of its own, nothing shipped).
+    for (server::TVendorRow row : server::VendorRows(server_->Catalogue()))
+        if (row.Id == 5) {
+            row.Id = 155;
+            server::SaveVendor(server_->Catalogue(), row);
+        }
+    // A login of its own reads the vendors again.
+    TConnectionHandler other;
+    TConnection* fresh = server::testing::LogIn(other, server_->Port(), "dora", "reasons");
+    TWindowRequest open;
+    open.ClassName = "TQelShipmentInvRequestForm";
+    open.Pattern = 'R';
+    open.Connection = fresh;
+    auto* request = dynamic_cast<TQelShipmentInvRequestForm*>(OpenModuleWindow(open));
+    ASSERT_NE(request, nullptr);
+    ASSERT_EQ(request->ShipperCombo->GetItems().GetCount(), 2);
+    EXPECT_EQ(request->ShipperCombo->GetItems()[0], request->ShipperCombo->GetItems()[1]);
+    request->InvoiceIDEdit->SetText("INV-7540");
+    const int second = request->ShipperCombo->GetItems().IndexOfObject(IdObject(155));
+    ASSERT_GE(second, 0);
+    request->ShipperCombo->SetItemIndex(second);
+    request->ShipperCombo->OnChange(request->ShipperCombo);
+    // Shipper 155 has shipped nothing: no shipments to choose from.
+    request->RequestButtonClick();
+    EXPECT_EQ(shipping_test::TakeShippingMessages(),
+              Strings{"Invalid shipment Id/ No uninvoiced shipment found for this shipper  "});
+    Responder().ExpectForm("TQelShipmentsAvailableForm", ui::mrCancel);
+    request->ShipperCombo->SetItemIndex(1 - second);
+    request->ShipperCombo->OnChange(request->ShipperCombo);
+    request->RequestButtonClick();
+    ui::TComponent::Free(request);
+    other.FreeConnection(fresh);
 }
 
 }  // namespace
