@@ -403,6 +403,7 @@ TEST_F(ShipmentInvoiceLoopbackTest, OfTwoShippersOfOneNameTheChosenOneIsAskedFor
     // A login of its own reads the vendors again.
     TConnectionHandler other;
     TConnection* fresh = server::testing::LogIn(other, server_->Port(), "dora", "reasons");
+    LoadOPACParameters(*fresh);
     TWindowRequest open;
     open.ClassName = "TQelShipmentInvRequestForm";
     open.Pattern = 'R';
