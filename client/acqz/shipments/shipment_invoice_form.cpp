@@ -65,6 +65,8 @@ int64_t Pow10(int32_t n)
 constexpr int32_t kPriceScale = CurrencyAmountScale;
 constexpr int32_t kAutoPaymentStatus = 5;
 
+}  // namespace
+
 ui::TLabel* InvoiceFormLabel(ui::TComponent* owner, const char* name, const char* caption)
 {
     auto* label = new ui::TLabel(owner);
@@ -81,8 +83,6 @@ ui::TButton* InvoiceFormButton(ui::TComponent* owner, const char* name, const ch
     button->SetHelpContext(helpContext);
     return button;
 }
-
-}  // namespace
 
 TShipmentInvoiceSpread SpreadShipmentInvoiceTotal(const TDecimalAmount& total, const std::vector<int32_t>& pieces,
                                                   int32_t decimals)
@@ -450,19 +450,11 @@ std::string TQelShipmentInvoiceForm::Cell(int index, int column)
     TQelShipmentInvoiceLines& lines = record_->GetLines();
     if (index < 0 || index >= static_cast<int>(lines.size())) return {};
     IQelShipmentInvoiceLine& line = *lines[static_cast<size_t>(index)];
-    switch (column) {
-    case 0: return line.GetShipmentId();
-    case 1: return line.GetTrackingNumber();
-    case 2: return line.GetShipmentDate() == 0 ? std::string() : FormatDateTime("c", line.GetShipmentDate());
-    case 3: return std::to_string(line.GetPieces());
-    case 4: {
-        line.SetUnitPrice(pricePerPiece_);
-        TCurrencyUnit& amount = line.GetAmount();
-        // As the general data module formats money: through the shared controller.
-        return FormatCurrencyAmountIn(amount.GetCurrencyCode(), amount.GetValue().Rescaled(kPriceScale).Digits);
-    }
-    default: return {};
-    }
+    if (column != 4) return ShipmentLineText(line, column);
+    line.SetUnitPrice(pricePerPiece_);
+    TCurrencyUnit& amount = line.GetAmount();
+    // As the general data module formats money: through the shared controller.
+    return FormatCurrencyAmountIn(amount.GetCurrencyCode(), amount.GetValue().Rescaled(kPriceScale).Digits);
 }
 
 void TQelShipmentInvoiceForm::InsertButtonClick()

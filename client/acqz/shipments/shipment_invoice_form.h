@@ -26,6 +26,7 @@ class TXarAddResponse;
 namespace ui {
 class TButton;
 class TCheckBox;
+class TComponent;
 class TComboBox;
 class TDateTimePicker;
 class TGroupBox;
@@ -43,6 +44,10 @@ struct TShipmentInvoiceSpread {
 };
 TShipmentInvoiceSpread SpreadShipmentInvoiceTotal(const TDecimalAmount& total, const std::vector<int32_t>& pieces,
                                                   int32_t decimals);
+
+// The shipment invoice windows' labels and buttons, named and captioned.
+ui::TLabel* InvoiceFormLabel(ui::TComponent* owner, const char* name, const char* caption);
+ui::TButton* InvoiceFormButton(ui::TComponent* owner, const char* name, const char* caption, int helpContext = 0);
 
 class TQelShipmentInvoiceForm : public THalvexForm {
 public:

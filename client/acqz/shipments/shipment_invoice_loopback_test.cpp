@@ -277,6 +277,15 @@ TEST_F(ShipmentInvoiceLoopbackTest, LineButtonsAndAutoPayment)
     EXPECT_FALSE(form->AutoPaymentCheckBox->GetChecked());
     EXPECT_EQ(TGRS1TagAdapter::FindElement(4, 8, -1, false, form->GetInvoice()->GetRoot()), nullptr);
 
+    SelectRows(form->InvoiceRecordTree, {0});
+    form->ViewDetailsButtonClick();
+    auto* shipment = dynamic_cast<TBoxShipmentForm*>(FindOpenWindow("TBoxShipmentForm"));
+    ASSERT_NE(shipment, nullptr);
+    EXPECT_EQ(shipment->GetMode(), TBoxShipmentForm::kViewMode);
+    EXPECT_EQ(shipment->GetShipmentId(), "2026/2");
+    ui::TComponent::Free(shipment);
+
+    form->InvoiceRecordTree->ClearSelection();
     Responder().ExpectMessage(ui::mrOk, "Please select a shipment");
     form->DeleteButtonClick();
     for (int left = 3; left > 0; --left) {
@@ -343,6 +352,20 @@ TEST_F(ShipmentInvoiceLoopbackTest, ASavedInvoiceIsReplacedNotInsertedAgain)
     form->SaveButtonClick();
     EXPECT_EQ(LogLines("dora sent shipment invoice action 1"), 1);
     EXPECT_EQ(LogLines("dora sent shipment invoice action 2"), 1);
+
+    // Viewed, nothing can change, status 5 or not.
+    search.SearchInvoice("INV-7545", 5);
+    stored = search.GetRecord();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetTotal().GetValue(), Money("30"));
+    stored->SetStatus(5);
+    form = TQelShipmentInvoiceForm::OpenInvoice(connection_, TQelShipmentInvoiceForm::kViewMode, nullptr,
+                                                std::move(stored));
+    EXPECT_EQ(form->GetCaption(), "View Shipment Invoice - ");
+    for (ui::TControl* control : std::vector<ui::TControl*>{form->AutoPaymentCheckBox, form->SaveButton,
+                                                            form->InsertButton, form->DeleteButton,
+                                                            form->InvoiceTotalCurrencyEdit})
+        EXPECT_FALSE(control->GetEnabled()) << control->GetName();
 }
 
 TEST_F(ShipmentInvoiceLoopbackTest, OpenedForAShipmentTheShipperAndShipmentAreFixed)

@@ -31,14 +31,6 @@ namespace {
 
 constexpr size_t kLongestShipmentInvoiceId = 35;
 
-ui::TLabel* RequestFormLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
 }  // namespace
 
 TQelShipmentInvRequestForm::TQelShipmentInvRequestForm(ui::TComponent* owner) : THalvexForm(owner)
@@ -49,19 +41,19 @@ TQelShipmentInvRequestForm::TQelShipmentInvRequestForm(ui::TComponent* owner) : 
         new TMessageString(this, "AddShippingInvoiceRequest", "Add Shipment Invoice Request");
     VendorRecordNotReturned = new TMessageString(this, "vendorRecord", "Vendor record not returned.");
     IncorrectVendorFormat = new TMessageString(this, "IncorrectVendorFormat", "Incorrect vendor format");
-    InvoiceIDLabel = RequestFormLabel(this, "InvoiceIDLabel", "Enter Invoice ID:");
+    InvoiceIDLabel = InvoiceFormLabel(this, "InvoiceIDLabel", "Enter Invoice ID:");
     InvoiceIDEdit = new ui::TEdit(this);
     InvoiceIDEdit->SetName("InvoiceIDEdit");
     InvoiceIDEdit->SetMaxLength(static_cast<int>(kLongestShipmentInvoiceId));
     InvoiceIDEdit->OnChange = [this](ui::TObject*) { UpdateRequestButton(); };
     InvoiceIDLabel->SetFocusControl(InvoiceIDEdit);
-    ShipperLabel = RequestFormLabel(this, "ShipperLabel", "Select Shipper:");
+    ShipperLabel = InvoiceFormLabel(this, "ShipperLabel", "Select Shipper:");
     ShipperCombo = new ui::TComboBox(this);
     ShipperCombo->SetName("ShipperCombo");
     ShipperCombo->SetStyle(ui::TComboBoxStyle::csDropDownList);
     ShipperCombo->OnChange = [this](ui::TObject*) { UpdateRequestButton(); };
     ShipperLabel->SetFocusControl(ShipperCombo);
-    ShipmentIDLabel = RequestFormLabel(this, "ShipmentIDLabel", "Enter Shipment ID:");
+    ShipmentIDLabel = InvoiceFormLabel(this, "ShipmentIDLabel", "Enter Shipment ID:");
     ShipmentIDEdit = new ui::TEdit(this);
     ShipmentIDEdit->SetName("ShipmentIDEdit");
     ShipmentIDEdit->OnChange = [this](ui::TObject*) { UpdateRequestButton(); };
@@ -73,14 +65,10 @@ TQelShipmentInvRequestForm::TQelShipmentInvRequestForm(ui::TComponent* owner) : 
     ModeRadioGroup->SetItemIndex(0);
     ModeRadioGroup->SetVisible(false);
     ModeRadioGroup->OnClick = [this](ui::TObject*) { ModeGroupClick(); };
-    RequestButton = new ui::TButton(this);
-    RequestButton->SetName("RequestButton");
-    RequestButton->SetCaption("Request");
+    RequestButton = InvoiceFormButton(this, "RequestButton", "Request");
     RequestButton->SetDefault(true);
     RequestButton->OnClick = [this](ui::TObject*) { RequestButtonClick(); };
-    CancelButton = new ui::TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
+    CancelButton = InvoiceFormButton(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](ui::TObject*) { Close(); };
 

@@ -32,6 +32,17 @@ std::string ShipperVendorName(TConnection* connection, int32_t shipperId)
     return vendor ? vendor->GetName() : std::string();
 }
 
+std::string ShipmentLineText(IQelShipmentInvoiceLine& line, int column)
+{
+    switch (column) {
+    case 0: return line.GetShipmentId();
+    case 1: return line.GetTrackingNumber();
+    case 2: return line.GetShipmentDate() == 0 ? std::string() : FormatDateTime("c", line.GetShipmentDate());
+    case 3: return std::to_string(line.GetPieces());
+    default: return {};
+    }
+}
+
 TQelShipmentsAvailableForm::TQelShipmentsAvailableForm(ui::TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("QelShipmentsAvailableForm");
@@ -49,14 +60,10 @@ TQelShipmentsAvailableForm::TQelShipmentsAvailableForm(ui::TComponent* owner) : 
     InvoiceSearchRecordTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         text = node && !node->Parent ? Cell(node->Index(), column) : std::string();
     };
-    OKButton = new ui::TButton(this);
-    OKButton->SetName("OKButton");
-    OKButton->SetCaption("OK");
+    OKButton = InvoiceFormButton(this, "OKButton", "OK");
     OKButton->SetDefault(true);
     OKButton->OnClick = [this](ui::TObject*) { OKButtonClick(); };
-    CancelButton = new ui::TButton(this);
-    CancelButton->SetName("CancelButton");
-    CancelButton->SetCaption("Cancel");
+    CancelButton = InvoiceFormButton(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](ui::TObject*) { Close(); };
     auto& column = SetColumnLayout();
@@ -119,14 +126,7 @@ std::string TQelShipmentsAvailableForm::Cell(int index, int column)
     if (!candidates_) return {};
     TQelShipmentInvoiceLines& lines = candidates_->GetLines();
     if (index < 0 || index >= static_cast<int>(lines.size())) return {};
-    IQelShipmentInvoiceLine& line = *lines[static_cast<size_t>(index)];
-    switch (column) {
-    case 0: return line.GetShipmentId();
-    case 1: return line.GetTrackingNumber();
-    case 2: return line.GetShipmentDate() == 0 ? std::string() : FormatDateTime("c", line.GetShipmentDate());
-    case 3: return std::to_string(line.GetPieces());
-    default: return {};
-    }
+    return ShipmentLineText(*lines[static_cast<size_t>(index)], column);
 }
 
 void TQelShipmentsAvailableForm::OKButtonClick()

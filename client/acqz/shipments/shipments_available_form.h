@@ -21,8 +21,13 @@ class TButton;
 class TStringTree;
 }  // namespace ui
 
+class IQelShipmentInvoiceLine;
+
 // The name of the connection's shipper vendor with this id; empty when none.
 std::string ShipperVendorName(TConnection* connection, int32_t shipperId);
+// A shipment line's column text: shipment id, tracking number, shipment date
+// and time, pieces; empty for any other column.
+std::string ShipmentLineText(IQelShipmentInvoiceLine& line, int column);
 
 class TQelShipmentsAvailableForm : public THalvexForm {
 public:
