@@ -16,6 +16,7 @@
 #include "client/acqz/shipments/shipment_invoice_form.h"
 #include "client/acqz/shipments/shipment_invoice_request_form.h"
 #include "client/acqz/shipments/shipments_available_form.h"
+#include "client/acqz/shipments/shipment_invoice_test_support.h"
 #include "client/acqz/shipments/shipping_test_support.h"
 #include "client/opac/opac_commands.h"
 #include "client/organisation/reference_rows.h"
@@ -78,25 +79,9 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
-        RegisterExtendedServicesClasses();
-        // The record classes the program registers at start.
-        RegisterVendorRecordClasses();
-        RegisterAcquisitionsAddResponse();
         texts_ = std::make_unique<acq_test::TMessageTexts>();
-        SetConnectionHandler(&handler_);
         server_ = std::make_unique<server::testing::TTestServer>();
-        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
-        server::testing::TClient::Register();
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "dora", "reasons");
-        handler_.SetCurrentConnection(connection_);
-        LoadOPACParameters(*connection_);
-        // The server's currencies, as the program loads them.
-        InstallSharedCurrencyController(&controller_);
-        bool loaded = false;
-        TGeneralDataModule::LoadCurrencyFormats(controller_, loaded);
-        QelShipmentStrings = ui::Create<TQelShipmentStrings>(&ui::Application());
-        TBoxShipmentForm::RegisterWindow();
-        TQelShipmentInvRequestForm::RegisterWindow();
+        connection_ = shipping_test::LogInForShipmentInvoices(handler_, *server_, controller_);
     }
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 #include "client/acqz/shipments/box_shipment_form.h"
 #include "client/acqz/shipments/shipment_invoice_form.h"
 #include "client/acqz/shipments/shipment_invoice_request_form.h"
+#include "client/acqz/shipments/shipment_invoice_test_support.h"
 #include "client/acqz/shipments/shipments_available_form.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/add_response.h"
@@ -48,23 +49,8 @@ protected:
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(180);
         folders_.emplace("shipment-invoice-xvfb");
-        RegisterExtendedServicesClasses();
-        // The record classes the program registers at start.
-        RegisterVendorRecordClasses();
-        RegisterAcquisitionsAddResponse();
-        SetConnectionHandler(&handler_);
         server_.emplace();
-        server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
-        server::testing::TClient::Register();
-        connection_ = server::testing::LogIn(handler_, server_->Port(), "dora", "reasons");
-        handler_.SetCurrentConnection(connection_);
-        LoadOPACParameters(*connection_);
-        InstallSharedCurrencyController(&controller_);
-        bool loaded = false;
-        TGeneralDataModule::LoadCurrencyFormats(controller_, loaded);
-        QelShipmentStrings = ui::Create<TQelShipmentStrings>(&ui::Application());
-        TBoxShipmentForm::RegisterWindow();
-        TQelShipmentInvRequestForm::RegisterWindow();
+        connection_ = shipping_test::LogInForShipmentInvoices(handler_, *server_, controller_);
     }
     void TearDown() override
     {
