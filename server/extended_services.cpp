@@ -650,6 +650,17 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
                 outcome = acq.Success ? Done(acq.Id, acq.What, acq.Returned)
                                       : Fail(acq.Condition, acq.AddInfo, recordId);
             } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
+                       IsShipmentInvoiceDatabase(Slot(toKeep, 1).GetText())) {
+                // The shippers' invoices (shipments.h); a fund refusal answers as an add response.
+                const bool confirmed = ShipmentInvoiceConfirmed(Slot(toKeep, 4));
+                user.Log(user.Name + " sent shipment invoice action " + std::to_string(action) +
+                         (confirmed ? " confirmed" : ""));
+                const TShipmentInvoiceSave saved =
+                    UpdateShipmentInvoice(catalogue, action, recordId, record.GetContent(), confirmed);
+                if (!saved.Failures.empty()) return ShipmentInvoiceFundReply(saved);
+                outcome = saved.Update.Success ? Done(saved.Update.Id, saved.Update.What, saved.Update.Returned)
+                                               : Fail(saved.Update.Condition, saved.Update.AddInfo, recordId);
+            } else if (record.GetDirectReference() == kGRS1Oid && !record.IsRawContent() &&
                        IsShippingDatabase(Slot(toKeep, 1).GetText())) {
                 // The customer's boxes and shipments (shipments.h).
                 user.Log(user.Name + " sent shipping action " + std::to_string(action));

@@ -7,11 +7,14 @@
 #include <charconv>
 #include <ctime>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "client/protocol/ber/z3950_tables.h"
+#include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/qel_shipment_records.h"
 #include "client/protocol/records/schema_factory.h"
 #include "server/acq_wire.h"
@@ -84,6 +87,36 @@ constexpr TDemoShipment kDemoShipments[] = {
     {1, "2026/1", 1, "20260412120000", "1Z-2026-0001", 5},
     {2, "2026/2", 1, "20260503090000", "1Z-2026-0002", 5},
 };
+
+// Last year's shipments the shipper has not billed yet: "2025/41" with one
+// box, "2025/42" with two (so that a new invoice can take two of three).
+constexpr TDemoShipment kDemoEarlierShipments[] = {
+    {3, "2025/41", 1, "20251104100000", "1Z-2025-0041", 5},
+    {4, "2025/42", 1, "20251118100000", "1Z-2025-0042", 5},
+};
+
+constexpr TDemoShippingBox kDemoEarlierBoxes[] = {
+    {21, "B30000-0081", 30000, 1, 2, 3}, {22, "B31000-0081", 31000, 1, 2, 4}, {23, "B32000-0081", 32000, 1, 2, 4}};
+
+// The account a shipper's invoices charge, by currency: an invoice above the
+// allowance asks to be confirmed; a disabled account refuses it.
+struct TDemoShipmentInvoiceAccount {
+    int64_t Shipper;
+    const char* Currency;
+    int64_t Account;
+    const char* Name;
+    int64_t Allowance;  // hundredths
+    bool Active;
+};
+
+constexpr TDemoShipmentInvoiceAccount kDemoShipmentInvoiceAccounts[] = {
+    {5, "EUR", 7540, "Freight", 50000, true},
+    {5, "USD", 7542, "Freight (USD)", 55000, true},
+    {5, "SEK", 7541, "Freight (SEK)", 0, false},
+};
+
+// Invoices of this shipper may be paid at once.
+constexpr int64_t kAutoPaymentShipper = 5;
 
 // Boxes the Main Library (10000) packs: one in progress with two titles
 // (2 + 1 copies, their copies boxed in the box titles' demo), one prepared
@@ -221,6 +254,10 @@ struct TShipOfferContext {
 };
 thread_local TShipOfferContext shipOfferContext;
 
+// The invoice id each offer was last asked for, which its record echoes.
+std::mutex shipOfferIdsMutex;
+std::map<int64_t, std::string> shipOfferInvoiceIds;
+
 // The shipper's shipped shipments no invoice line holds.
 std::vector<int64_t> UninvoicedShipments(sqlite3* db, int64_t shipper)
 {
@@ -310,8 +347,22 @@ void EnsureShipments(sqlite3* db)
         .Run();
     TStatement(db, "CREATE TABLE shipment_invoices(id INTEGER PRIMARY KEY, invoice_id TEXT NOT NULL,"
                    " shipper INTEGER NOT NULL, status INTEGER NOT NULL, total INTEGER NOT NULL,"
-                   " currency TEXT NOT NULL, invoice_date TEXT NOT NULL, auto_payment_allowed INTEGER NOT NULL)")
+                   " currency TEXT NOT NULL, invoice_date TEXT NOT NULL, auto_payment_allowed INTEGER NOT NULL,"
+                   " auto_payment INTEGER NOT NULL DEFAULT 0)")
         .Run();
+    TStatement(db, "CREATE TABLE shipment_invoice_accounts(shipper INTEGER NOT NULL, currency TEXT NOT NULL,"
+                   " account INTEGER NOT NULL, name TEXT NOT NULL, allowance INTEGER NOT NULL,"
+                   " active INTEGER NOT NULL, PRIMARY KEY(shipper, currency))")
+        .Run();
+    for (const TDemoShipmentInvoiceAccount& a : kDemoShipmentInvoiceAccounts)
+        TStatement(db, "INSERT INTO shipment_invoice_accounts VALUES(?, ?, ?, ?, ?, ?)")
+            .Bind(1, a.Shipper)
+            .Bind(2, std::string(a.Currency))
+            .Bind(3, a.Account)
+            .Bind(4, std::string(a.Name))
+            .Bind(5, a.Allowance)
+            .Bind(6, int64_t{a.Active})
+            .Run();
     TStatement(db, "CREATE TABLE shipment_invoice_lines(invoice INTEGER NOT NULL, shipment INTEGER NOT NULL,"
                    " amount INTEGER NOT NULL)")
         .Run();
@@ -326,7 +377,26 @@ void EnsureShipments(sqlite3* db)
             .Run();
         TStatement(db, "INSERT INTO shipment_shippers VALUES(?, 1, ?)").Bind(1, s.Id).Bind(2, s.Shipper).Run();
     }
-    // The demo's shipments are the first of their year.
+    for (const TDemoShipment& s : kDemoEarlierShipments) {
+        TStatement(db, "INSERT INTO shipments VALUES(?, ?, ?, ?, ?)")
+            .Bind(1, s.Id)
+            .Bind(2, std::string(s.ShipmentId))
+            .Bind(3, s.Status)
+            .Bind(4, std::string(s.Date))
+            .Bind(5, std::string(s.Tracking))
+            .Run();
+        TStatement(db, "INSERT INTO shipment_shippers VALUES(?, 1, ?)").Bind(1, s.Id).Bind(2, s.Shipper).Run();
+    }
+    for (const TDemoShippingBox& b : kDemoEarlierBoxes)
+        TStatement(db, "INSERT INTO shipping_boxes VALUES(?, ?, ?, ?, ?, 0, ?)")
+            .Bind(1, b.Id)
+            .Bind(2, std::string(b.BoxId))
+            .Bind(3, b.Participant)
+            .Bind(4, b.BoxType)
+            .Bind(5, b.ReceiptStatus)
+            .Bind(6, b.Shipment)
+            .Run();
+    // The demo's shipments of this year are the first of their year.
     TStatement(db, "INSERT INTO shipment_id_sequences VALUES(2026, ?)")
         .Bind(1, static_cast<int64_t>(std::size(kDemoShipments)))
         .Run();
@@ -350,7 +420,8 @@ void EnsureShipments(sqlite3* db)
             .Bind(6, i.Price)
             .Run();
     // "INV-S-1" bills "2026/1"; "2026/2" waits for its invoice.
-    TStatement(db, "INSERT INTO shipment_invoices VALUES(1, 'INV-S-1', 5, 0, 4500, 'EUR', '20260420000000', 1)")
+    TStatement(db, "INSERT INTO shipment_invoices(id, invoice_id, shipper, status, total, currency, invoice_date,"
+                   " auto_payment_allowed) VALUES(1, 'INV-S-1', 5, 0, 4500, 'EUR', '20260420000000', 1)")
         .Run();
     TStatement(db, "INSERT INTO shipment_invoice_lines VALUES(1, 1, 4500)").Run();
     EnsurePackedBoxes(db);
@@ -438,6 +509,10 @@ TRecordIds FinishAddShipmentInvoice(const TRecordIds& ids)
 {
     const TShipOfferContext context = std::exchange(shipOfferContext, {});
     if (ids.empty() || !context.Offer) return {};
+    {
+        const std::lock_guard<std::mutex> lock(shipOfferIdsMutex);
+        shipOfferInvoiceIds[*context.Offer] = context.InvoiceId.value_or("");
+    }
     return {*context.Offer};
 }
 
@@ -446,7 +521,14 @@ TBERValue PresentAddShipmentInvoice(TCatalogue& catalogue, int64_t id, const std
     if (!syntax.empty() && syntax != kGRS1Oid) return TBERValue::Choice(2, circ_wire::DiagRec(239, syntax));
     const int64_t shipper = id / kShipOfferShipperFactor;
     const int64_t one = id % kShipOfferShipperFactor;
-    std::vector<TBERValue> elements = {ShipValue(1, GrsNumber(-1)), ShipValue(3, GrsNumber(shipper))};
+    std::string invoiceId;
+    {
+        const std::lock_guard<std::mutex> lock(shipOfferIdsMutex);
+        if (const auto found = shipOfferInvoiceIds.find(id); found != shipOfferInvoiceIds.end()) invoiceId = found->second;
+    }
+    std::vector<TBERValue> elements = {ShipValue(1, GrsNumber(-1)), ShipValue(2, GrsText(invoiceId)),
+                                       ShipValue(3, GrsNumber(shipper)),
+                                       ShipValue(7, TBERValue::Choice(-1, TBERValue::Boolean(shipper == kAutoPaymentShipper)))};
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureShipments(db);
         for (int64_t row : UninvoicedShipments(db, shipper)) {
@@ -490,13 +572,14 @@ TBERValue PresentShipmentInvoice(TCatalogue& catalogue, int64_t id, const std::s
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureShipments(db);
         TStatement invoice(db, "SELECT id, invoice_id, shipper, status, total, currency, invoice_date,"
-                               " auto_payment_allowed FROM shipment_invoices WHERE id = ?");
+                               " auto_payment_allowed, auto_payment FROM shipment_invoices WHERE id = ?");
         invoice.Bind(1, id);
         if (!invoice.Step()) return;
         elements = {ShipValue(1, GrsNumber(invoice.Int(0))),   ShipValue(2, GrsText(invoice.Text(1))),
                     ShipValue(3, GrsNumber(invoice.Int(2))),   ShipValue(4, GrsNumber(invoice.Int(3))),
                     ShipMoney(5, invoice.Int(4), invoice.Text(5)), ShipValue(6, ShipDate(invoice.Text(6))),
                     ShipValue(7, TBERValue::Choice(-1, TBERValue::Boolean(invoice.Int(7) != 0)))};
+        if (invoice.Int(8) != 0) elements.push_back(ShipValue(8, TBERValue::Choice(-1, TBERValue::Boolean(true))));
         TStatement lines(db, "SELECT s.shipment_id, s.tracking, s.shipment_date, l.amount,"
                              " (SELECT COUNT(*) FROM shipping_boxes WHERE shipment = s.id)"
                              " FROM shipment_invoice_lines l JOIN shipments s ON s.id = l.shipment"
@@ -755,6 +838,183 @@ TBERValue NextShipmentIdResult(TCatalogue& catalogue)
     result[0] = TBERValue::Boolean(true);
     result[2] = TBERValue::Text(std::to_string(year) + "/" + std::to_string(next));
     return TBERValue::Choice(2, std::move(result));
+}
+
+namespace {
+
+constexpr int kDiagShipmentInvoiceConfirm = 18001;
+constexpr int kDiagShipmentInvoiceAccountDisabled = 3216;
+
+int64_t ShipHundredths(const TCurrencyUnit& unit) { return unit.GetValue().Rescaled(2).Digits; }
+
+// The amount the line carries in (4,18); 0 without one.
+int64_t LineHundredths(IQelShipmentInvoiceLine& line)
+{
+    const TXarTaggedElement* amount = TGRS1TagAdapter::FindElement(4, 18, -1, false, line.GetElement());
+    std::unique_ptr<TCurrencyUnit> unit =
+        amount && amount->GetContentKind() == ckIntUnit ? amount->GetCurrencyUnit() : nullptr;
+    return unit ? ShipHundredths(*unit) : 0;
+}
+
+TShipmentInvoiceSave InvoiceRefused(int condition, std::string why)
+{
+    TShipmentInvoiceSave save;
+    save.Update.Condition = condition;
+    save.Update.AddInfo = std::move(why);
+    return save;
+}
+
+TBERValue InvoiceFundFailure(int64_t account, const std::string& name, int64_t needed, const std::string& currency)
+{
+    TBERValue record = TBERValue::Sequence(bt::T268);
+    circ_wire::F(record, bt::T268, 1) = TBERValue::SequenceOf();
+    circ_wire::F(record, bt::T268, 2) = TBERValue::Integer(account);
+    circ_wire::F(record, bt::T268, 3) = TBERValue::Text(name, bt::T268.Entries[SlotOfTag(bt::T268, 3)].Kind);
+    circ_wire::F(record, bt::T268, 4) =
+        TBERValue::Text(std::to_string(account), bt::T268.Entries[SlotOfTag(bt::T268, 4)].Kind);
+    circ_wire::F(record, bt::T268, 5) = TBERValue::Integer(0);
+    if (needed > 0) circ_wire::F(record, bt::T268, 6) = ProtocolMoney(needed, currency);
+    return record;
+}
+
+}  // namespace
+
+bool IsShipmentInvoiceDatabase(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == kShipmentInvoiceDatabase;
+}
+
+bool ShipmentInvoiceConfirmed(const TBERValue& qualifier)
+{
+    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != kShipmentInvoiceOverrideOid ||
+        qualifier.GetEncoding() != 0 || qualifier.IsRawContent())
+        return false;
+    TPartialPtr<TXarGenericRecord> record = TXarGenericRecord::CreateRecord(kGRS1Oid, qualifier.GetContent());
+    return record && TGRS1TagAdapter::GetBoolean(false, 4, 35, -1, false, record->GetRoot());
+}
+
+TShipmentInvoiceSave UpdateShipmentInvoice(TCatalogue& catalogue, int action, const std::string& recordId,
+                                           const TBERValue& list, bool confirmed)
+{
+    if (action != 1 && action != 2) return InvoiceRefused(1044, "action " + std::to_string(action) + " is not supported");
+    TPartialPtr<TXarGenericRecord> record = TXarGenericRecord::CreateRecord(kGRS1Oid, list);
+    auto* invoice = dynamic_cast<TQelShipmentInvoiceRecord*>(record.get());
+    if (!invoice) return InvoiceRefused(1044, "not a shipment invoice");
+    int64_t row = invoice->GetRecordNumber();
+    if (const std::optional<int64_t> given = ShipNumber(recordId); given && *given > 0) row = *given;
+    const std::string invoiceId = invoice->GetInvoiceId();
+    const int64_t shipper = invoice->GetShipperId();
+    if (invoiceId.empty()) return InvoiceRefused(1044, "a shipment invoice needs an invoice id");
+    if (invoice->GetLines().empty()) return InvoiceRefused(1044, "a shipment invoice needs a shipment");
+    if (action == 2 && row <= 0) return InvoiceRefused(1044, "no record id to replace");
+    const TCurrencyUnit& totalUnit = invoice->GetTotal();
+    const int64_t total = ShipHundredths(totalUnit);
+    const std::string currency = totalUnit.GetCurrencyCode().empty() ? std::string("EUR") : totalUnit.GetCurrencyCode();
+    TShipmentInvoiceSave save;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureShipments(db);
+        if (action == 2) {
+            TStatement exists(db, "SELECT 1 FROM shipment_invoices WHERE id = ?");
+            exists.Bind(1, row);
+            if (!exists.Step()) {
+                save = InvoiceRefused(1044, "shipment invoice " + std::to_string(row) + " does not exist");
+                return;
+            }
+        } else {
+            TStatement taken(db, "SELECT 1 FROM shipment_invoices WHERE invoice_id = ? AND shipper = ?");
+            taken.Bind(1, invoiceId).Bind(2, shipper);
+            if (taken.Step()) {
+                save = InvoiceRefused(kDiagDuplicateShipmentInvoice, invoiceId);
+                return;
+            }
+        }
+        // Each line names a shipment of the shipper that no other invoice bills.
+        std::vector<std::pair<int64_t, int64_t>> lines;
+        const std::vector<int64_t> open = UninvoicedShipments(db, shipper);
+        for (const auto& line : invoice->GetLines()) {
+            TStatement find(db, "SELECT s.id, (SELECT invoice FROM shipment_invoice_lines WHERE shipment = s.id)"
+                                " FROM shipments s WHERE s.shipment_id = ?");
+            find.Bind(1, line->GetShipmentId());
+            const bool found = find.Step();
+            const int64_t shipment = found ? find.Int(0) : -1;
+            const bool ours = found && !find.IsNull(1) && action == 2 && find.Int(1) == row;
+            if (!ours && std::find(open.begin(), open.end(), shipment) == open.end()) {
+                save = InvoiceRefused(kDiagNoUninvoicedShipment, line->GetShipmentId());
+                return;
+            }
+            lines.emplace_back(shipment, LineHundredths(*line));
+        }
+        TStatement account(db, "SELECT account, name, allowance, active FROM shipment_invoice_accounts"
+                               " WHERE shipper = ? AND currency = ?");
+        account.Bind(1, shipper).Bind(2, currency);
+        if (account.Step()) {
+            if (account.Int(3) == 0) {
+                save = InvoiceRefused(kDiagShipmentInvoiceAccountDisabled, "An account of the invoice cannot be charged");
+                save.Failures.push_back(InvoiceFundFailure(account.Int(0), account.Text(1), 0, currency));
+                return;
+            }
+            if (total > account.Int(2) && !confirmed) {
+                save = InvoiceRefused(kDiagShipmentInvoiceConfirm, "The invoice goes beyond an account's free balance");
+                save.Failures.push_back(
+                    InvoiceFundFailure(account.Int(0), account.Text(1), total - account.Int(2), currency));
+                return;
+            }
+        }
+        TTransaction transaction(db);
+        const std::string date = ShippingStamp(invoice->GetInvoiceDate());
+        if (action == 1) {
+            TStatement(db, "INSERT INTO shipment_invoices(invoice_id, shipper, status, total, currency, invoice_date,"
+                           " auto_payment_allowed, auto_payment) VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
+                .Bind(1, invoiceId)
+                .Bind(2, shipper)
+                .Bind(3, invoice->GetStatus())
+                .Bind(4, total)
+                .Bind(5, currency)
+                .Bind(6, date)
+                .Bind(7, int64_t{shipper == kAutoPaymentShipper})
+                .Bind(8, int64_t{invoice->GetAutoPayment()})
+                .Run();
+            row = sqlite3_last_insert_rowid(db);
+        } else {
+            TStatement(db, "UPDATE shipment_invoices SET status = ?, total = ?, currency = ?, invoice_date = ?,"
+                           " auto_payment = ? WHERE id = ?")
+                .Bind(1, invoice->GetStatus())
+                .Bind(2, total)
+                .Bind(3, currency)
+                .Bind(4, date)
+                .Bind(5, int64_t{invoice->GetAutoPayment()})
+                .Bind(6, row)
+                .Run();
+            TStatement(db, "DELETE FROM shipment_invoice_lines WHERE invoice = ?").Bind(1, row).Run();
+        }
+        for (const auto& [shipment, amount] : lines)
+            TStatement(db, "INSERT INTO shipment_invoice_lines VALUES(?, ?, ?)")
+                .Bind(1, row)
+                .Bind(2, shipment)
+                .Bind(3, amount)
+                .Run();
+        transaction.Commit();
+        invoice->SetRecordNumber(static_cast<int32_t>(row));
+        save.Update.Success = true;
+        save.Update.Id = row;
+        save.Update.What = action == 1 ? "Record inserted" : "Record replaced";
+        save.Update.Returned = TBERValue::ExternalValue(kGRS1Oid, *record->GetRoot()->GetElementList());
+    });
+    return save;
+}
+
+TBERValue ShipmentInvoiceFundReply(const TShipmentInvoiceSave& save)
+{
+    TBERValue body = TBERValue::Sequence(bt::T270);
+    body[0] = TBERValue::Integer(1);
+    body[2] = circ_wire::DiagRec(save.Update.Condition, save.Update.AddInfo);
+    body[3] = TBERValue::SequenceOf(save.Failures);
+    TBERValue reply = TBERValue::Sequence(bt::PrivatePDU);
+    // Acquisitions (4), its add response (1).
+    reply[1] = TBERValue::Choice(4, TBERValue::Choice(1, std::move(body)));
+    return TBERValue::Choice(200, std::move(reply));
 }
 
 }  // namespace halvex::server

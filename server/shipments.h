@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
 #include "server/acq_vendor_records.h"
@@ -61,6 +62,27 @@ bool IsShippingDatabase(const std::string& name);
 // assigned boxes (by box id) move into it, its other boxes out of it.
 TAcqRecordUpdate UpdateShipping(TCatalogue& catalogue, int action, const std::string& recordId,
                                 const TBERValue& list, const void* session);
+
+// "DEFAULT-QEL_SHIPMENT_INVOICE" in any case.
+bool IsShipmentInvoiceDatabase(const std::string& name);
+inline constexpr const char* kShipmentInvoiceOverrideOid = "1.2.840.10003.10.1000.24.2";
+// The action qualifier confirms a fund warning: a GRS-1 record with (4,35) true.
+bool ShipmentInvoiceConfirmed(const TBERValue& qualifier);
+// Update is the record answer; a fund refusal (Condition 18001 or 3216)
+// carries its encumbrance failure records and goes back as an add response.
+struct TShipmentInvoiceSave {
+    TAcqRecordUpdate Update;
+    std::vector<TBERValue> Failures;
+};
+// Insert (1) or replace (2) of a shipment invoice (schema .24.67) with its
+// lines, the shipper's shipments no other invoice bills. The shipper's
+// account for the total's currency (`shipment_invoice_accounts`) refuses a
+// disabled account (3216, even confirmed) and asks for a total above its
+// allowance (18001) until confirmed. Shipper 5's invoices allow auto payment.
+TShipmentInvoiceSave UpdateShipmentInvoice(TCatalogue& catalogue, int action, const std::string& recordId,
+                                           const TBERValue& list, bool confirmed);
+// The private add-response PDU of a fund refusal.
+TBERValue ShipmentInvoiceFundReply(const TShipmentInvoiceSave& save);
 
 // The taskPackage alternative of the reply: success and the new id.
 TBERValue NextShipmentIdResult(TCatalogue& catalogue);

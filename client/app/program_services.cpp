@@ -58,6 +58,7 @@
 #include "client/acqz/blocks/participant_blocks_form.h"
 #include "client/acqz/shipments/box_add_form.h"
 #include "client/acqz/shipments/box_shipment_form.h"
+#include "client/acqz/shipments/shipment_invoice_request_form.h"
 #include "client/acqz/shipments/view_request_form.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
@@ -663,6 +664,8 @@ void InstallProgramServices() {
     TSearchShipmentsForm::RegisterWindow();
     // Box-shipment "Add" and the box windows' way to their shipment.
     TBoxShipmentForm::RegisterWindow();
+    // Acquisitions "Shipment Invoice": the request window of a shipper's invoice.
+    TQelShipmentInvRequestForm::RegisterWindow();
 
     if (!mapperHandlerInstalled) SavedMapperErrorHandler() = TCharMapper::OnError;
     mapperHandlerInstalled = true;

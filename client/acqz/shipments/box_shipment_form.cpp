@@ -13,6 +13,7 @@
 #include "client/acqz/shipments/participant_list_form.h"
 #include "client/acqz/shipments/qel_box_types.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
+#include "client/acqz/shipments/shipment_invoice_request_form.h"
 #include "client/acqz/shipments/view_request_form.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
@@ -643,7 +644,12 @@ void TBoxShipmentForm::SaveBtnClick()
     ui::MessageDlg(GetFormMessage(this, ShipmentSavedSuccessfully), ui::TMsgDlgType::mtInformation, ui::mbOK);
     // The packing list's window closes this one when it closes.
     if (printOnSave_) OpenPackingList();
-    else Close();
+    if (invoiceOnSave_)
+        for (int i = 0; i < ShipperListBox->GetItems().GetCount(); ++i)
+            if (ShipperListBox->GetSelected(i))
+                TQelShipmentInvRequestForm::OpenForShipment(GetConnection(), shipmentId_,
+                                                            ObjectId(ShipperListBox->GetItems().GetObject(i)));
+    if (!printOnSave_) Close();
 }
 
 void TBoxShipmentForm::OpenPackingList()

@@ -368,7 +368,12 @@ TEST_F(QelShippingLoopbackTest, UninvoicedShipmentsAndTheServersRefusals)
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->GetRecordNumber(), -1);
     EXPECT_EQ(offer->GetShipperId(), 5);
-    ASSERT_EQ(offer->GetLines().size(), 1u);
+    EXPECT_EQ(offer->GetInvoiceId(), "INV-S-2");
+    // 2026/2 and last year's two, in the server's order.
+    ASSERT_EQ(offer->GetLines().size(), 3u);
+    EXPECT_EQ(offer->GetLines()[1]->GetShipmentId(), "2025/41");
+    EXPECT_EQ(offer->GetLines()[2]->GetShipmentId(), "2025/42");
+    EXPECT_EQ(offer->GetLines()[2]->GetPieces(), 2);
     EXPECT_EQ(offer->GetLines()[0]->GetShipmentId(), "2026/2");
     EXPECT_EQ(offer->GetLines()[0]->GetPieces(), 1);
     EXPECT_EQ(offer->GetLines()[0]->GetTrackingNumber(), "1Z-2026-0002");

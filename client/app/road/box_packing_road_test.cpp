@@ -7,8 +7,9 @@
 // CSV files a spreadsheet reads. Qel > Box > Update, the box id and Enter:
 // the box opens again for update with its two titles. Up to "Add To
 // Shipment" and Save: the box goes into a new shipment; Down, Tab to Add and
-// Space take an available box too; Space on the shipper, Space on "Ship" and
-// Save ship both boxes through the shipper.
+// Space take an available box too; Space on the shipper, on "Ship" and on
+// "Invoice shipment upon saving", and Save ship both boxes through the
+// shipper and ask for the shipment's invoice, which is then entered.
 
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,55 @@ void SaveAs(TRoad& road, const std::string& path)
     road.Keys("Return");
 }
 
+// The shipment's invoice, asked for on saving it: the invoice id and Enter
+// (shipper and shipment are fixed); the total typed; Insert takes two more
+// of the shipper's uninvoiced shipments (Shift+Down, Enter); the total is
+// spread by pieces; Save meets the fund warning, Tab to Yes and Space.
+void InvoiceTheShipment(TRoad& road)
+{
+    ASSERT_TRUE(WaitForFocus(road, "Add Shipment Invoice Request", "InvoiceIDEdit")) << road.Why() << Shown(road);
+    road.Type("INV-7547");
+    road.Keys("Return");
+    const std::string invoice = "Add Shipment Invoice - ";
+    ASSERT_TRUE(WaitForFocus(road, invoice, "InvoiceTotalCurrencyEdit")) << road.Why() << Shown(road);
+    road.Type("700");
+    ASSERT_TRUE(TabTo(road, invoice, "InsertButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Available Shipments for Shipper - Harbour Freight Forwarding",
+                             "InvoiceSearchRecordTree"))
+        << road.Why() << Shown(road);
+    road.Keys("shift+Down Return");
+    // Two pieces of the new shipment, one each of 2026/2 and 2025/41: 700.00 by four.
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind(invoice, 0) == 0) {
+                int costs = 0;
+                for (const std::string& row : w.TextsOf("InvoiceRecordTree"))
+                    costs += (row.find("2026/3 ") == 0 && row.find("350.00") != std::string::npos) ||
+                             (row.find("2026/2 ") == 0 && row.find("175.00") != std::string::npos) ||
+                             (row.find("2025/41 ") == 0 && row.find("175.00") != std::string::npos);
+                return costs == 3;
+            }
+        return false;
+    })) << Shown(road);
+    ASSERT_TRUE(TabTo(road, invoice, "SaveButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Messages", "CloseBtn")) << road.Why() << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Messages", "YesBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForWindow("Information")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, "SELECT COUNT(*) FROM shipment_invoices WHERE invoice_id = ?", "INV-7547") == 1;
+    })) << road.Why() << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT total FROM shipment_invoices WHERE invoice_id = ?", "INV-7547"), 70000);
+    EXPECT_EQ(ServerScalar(road, "SELECT SUM(l.amount) FROM shipment_invoice_lines l JOIN shipment_invoices i"
+                                 " ON i.id = l.invoice WHERE i.invoice_id = ?", "INV-7547"), 70000);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM shipment_invoice_lines l JOIN shipment_invoices i"
+                                 " ON i.id = l.invoice WHERE i.invoice_id = ?", "INV-7547"), 3);
+}
+
 TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpdate)
 {
     TRoad road(Programs());
@@ -178,10 +228,13 @@ TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpda
     road.Keys("space");
     ASSERT_TRUE(TabTo(road, shipment, "ShipCheckBox")) << Shown(road);
     road.Keys("space");
+    ASSERT_TRUE(TabTo(road, shipment, "InvoiceOnSaveCheckBox")) << Shown(road);
+    road.Keys("space");
     ASSERT_TRUE(TabTo(road, shipment, "SaveBtn")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitForWindow("Information")) << road.Why() << Shown(road);
     road.Keys("Return");
+    STEP(InvoiceTheShipment(road));
     // Its shipment: shipped through vendor 5 with the other box, both shipped.
     const std::string ofItsShipment = " FROM shipping_boxes b JOIN shipments s ON s.id = b.shipment"
                                       " WHERE s.id = (SELECT shipment FROM shipping_boxes WHERE box_id = ?)";
