@@ -482,6 +482,18 @@ TEST_F(BindingListWindowLoopbackTest, LineInformationIsAppliedOnlyWithinThePetty
             EXPECT_EQ(title->GetRemarks(), "Keep the original covers");
         }
     }
+    // Saved, the instructions come back with the list, the remarks too.
+    form->SaveButtonClick();
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(OpenWindow(), nullptr);
+    TPartialPtr<TQelBindingListRecord> stored = Stored("BL-2026-0001");
+    ASSERT_NE(stored, nullptr);
+    auto titles = stored->GetTitles();
+    ASSERT_EQ(titles->GetCount(), 1);
+    EXPECT_EQ(titles->Current()->GetQelBindingType(), 1);
+    EXPECT_EQ(titles->Current()->GetSize(), 1);
+    EXPECT_EQ(QelAttributeIds(*titles->Current()), std::vector<int32_t>{3});
+    EXPECT_EQ(titles->Current()->GetRemarks(), "Keep the original covers");
 }
 
 // Without "Note Sheet" on a side, that side's copies lose their note

@@ -269,6 +269,9 @@ TEST_F(BindingListKeyboard, BindingInstructionsAreSetOnTheLineInformation)
     script.Start();
     EXPECT_TRUE(script.Finish());
     EXPECT_EQ(Count("SELECT qel_type FROM binding_list_titles WHERE list = 1"), 2);
+    EXPECT_EQ(Count("SELECT count(*) FROM binding_title_remarks r JOIN binding_list_titles t ON r.title = t.id"
+                    " WHERE t.list = 1 AND r.remarks = 'Keep the original covers'"),
+              1);
 }
 
 TEST_F(BindingListKeyboard, ANewListIsRequestedByArrowsAndEnter)
