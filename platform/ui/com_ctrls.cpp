@@ -134,6 +134,11 @@ protected:
             QTabWidget::keyPressEvent(event);
             return;
         }
+        // One shown page: the key goes on to a page control around this one.
+        if (!owner_->OverridesShortCut(vk::Tab, ssCtrl)) {
+            event->ignore();
+            return;
+        }
         detail::Guarded([this, event] {
             owner_->SelectNextPage(event->key() != Qt::Key_Backtab && !(event->modifiers() & Qt::ShiftModifier));
         })();

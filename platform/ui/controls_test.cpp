@@ -329,6 +329,40 @@ TEST_F(ControlsTest, CtrlTabFromAPagesEditPassesHiddenPagesBy) {
     }
 }
 
+// A page control inside a page that shows one of its pages leaves Ctrl+Tab
+// to the page control around it.
+TEST_F(ControlsTest, CtrlTabOnAPageControlOfOneShownPageTurnsTheOuterOne) {
+    auto* outer = Add<TPageControl>();
+    auto* first = new TTabSheet(form);
+    first->SetCaption("First");
+    first->SetPageControl(outer);
+    auto* second = new TTabSheet(form);
+    second->SetCaption("Second");
+    second->SetPageControl(outer);
+    second->SetColumnLayout().Add(new TEdit(form));
+    auto* inner = new TPageControl(form);
+    first->SetColumnLayout().Add(inner);
+    auto* shown = new TTabSheet(form);
+    shown->SetCaption("Shown");
+    shown->SetPageControl(inner);
+    auto* edit = new TEdit(form);
+    shown->SetColumnLayout().Add(edit);
+    auto* hidden = new TTabSheet(form);
+    hidden->SetCaption("Hidden");
+    hidden->SetPageControl(inner);
+    hidden->SetTabVisible(false);
+    form->Show();
+    outer->SetActivePage(first);
+    inner->SetActivePage(shown);
+    edit->SetFocus();
+    ProcessEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_EQ(inner->GetActivePage(), shown);
+    EXPECT_EQ(outer->GetActivePage(), second);
+}
+
 TEST_F(ControlsTest, RealModalLoopEndsWithTheButtonsResult) {
     // Without the responder the form runs its own event loop.
     SetModalResponder(nullptr);
