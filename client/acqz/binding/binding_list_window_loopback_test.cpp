@@ -25,6 +25,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
+#include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -339,7 +340,7 @@ TEST_F(BindingListWindowLoopbackTest, CopiesNeedingCorrectionAllTakeTheChargeAnd
     form->MonographStatusCombo->SetItemIndex(1);  // Correction Needed
     form->MonographChargeEdit->SetText("2.50");
     form->ApplyCopyStatus();
-    EXPECT_EQ(form->MonographChargeEdit->GetText(), "0");
+    EXPECT_EQ(form->MonographChargeEdit->GetValue(), 0);
     EXPECT_EQ(form->CopyText(form->CopyOf(copies->GetFirst()), 7), "2.50 USD");
     EXPECT_EQ(form->CopyText(form->CopyOf(copies->GetNext(copies->GetFirst())), 7), "2.50 USD");
     EXPECT_EQ(form->CopyText(form->CopyOf(copies->GetFirst()), 6), "Correction Needed");
