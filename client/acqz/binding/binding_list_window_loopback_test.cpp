@@ -497,6 +497,35 @@ TEST_F(BindingListWindowLoopbackTest, LineInformationIsAppliedOnlyWithinThePetty
     EXPECT_EQ(titles->Current()->GetRemarks(), "Keep the original covers");
 }
 
+// A title no longer In Process shows its own instructions with every type
+// and attribute control off, whatever the list's scope.
+TEST_F(BindingListWindowLoopbackTest, ATitlePastInProcessShowsItsInstructionsReadOnly)
+{
+    const struct {
+        const char* ListId;
+        int32_t QelType, ParticipantType, Size;
+    } cases[] = {
+        {"BL-2024-0008", 1, 2, 1},  // all items, At Binder
+        {"BL-2026-0003", 1, 2, 1},  // the participants' items, At Binder
+        {"BL-2026-0002", 1, 2, 2},  // serial, all items, held
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ListId);
+        TBindingListForm* form = Open(c.ListId);
+        ASSERT_NE(form, nullptr);
+        SelectTitle(*form, 0);
+        for (ui::TControl* control : std::initializer_list<ui::TControl*>{
+                 form->QelTypeCombo, form->QelAttributeList, form->ParticipantTypeCombo,
+                 form->ParticipantAttributeList})
+            EXPECT_FALSE(control->GetEnabled()) << control->GetName();
+        EXPECT_EQ(binding_list_ui::ChosenId(*form->QelTypeCombo), c.QelType);
+        EXPECT_EQ(binding_list_ui::ChosenId(*form->ParticipantTypeCombo), c.ParticipantType);
+        EXPECT_EQ(binding_list_ui::ChosenId(*form->SizeCombo), c.Size);
+        form->SetVisible(false);
+        ui::TComponent::Free(form);
+    }
+}
+
 // Without "Note Sheet" on a side, that side's copies lose their note
 // sheets; the other side, which keeps it, keeps them. No limit at 0.
 TEST_F(BindingListWindowLoopbackTest, DroppingTheNoteSheetRemovesTheNotesOfThatSidesCopies)
