@@ -339,6 +339,9 @@ TBERValue ListRecord(sqlite3* db, int64_t id)
         for (int64_t attribute : IdList(titles.Text(9))) t.push_back(Number(21, attribute));
         t.push_back(Number(22, titles.Int(10)));
         t.push_back(Number(23, titles.Int(11)));
+        TStatement remarks(db, "SELECT remarks FROM binding_title_remarks WHERE title = ?");
+        remarks.Bind(1, titles.Int(0));
+        if (remarks.Step()) t.push_back(Text(15, remarks.Text(0)));
         TStatement copies(db, "SELECT id, location, volume, issues, status, barcode, note_sheets, note_cost"
                               " FROM binding_bound_copies WHERE title = ? ORDER BY id");
         copies.Bind(1, titles.Int(0));
@@ -629,7 +632,7 @@ struct TSavedCopy {
 struct TSavedTitle {
     int64_t BibId = 0, Status = 0, QelCopies = 0, QelType = 0, ParticipantCopies = 0, ParticipantType = 0, Size = 0,
             Colour = 0, EligibleKey = 0;
-    std::string OrderLines, Title, Lccn, StandardNumber, MarcFormat, Country;
+    std::string OrderLines, Title, Lccn, StandardNumber, MarcFormat, Country, Remarks;
     std::vector<int64_t> QelAttributes, ParticipantAttributes;
     std::vector<TSavedCopy> Copies;
 };
@@ -703,6 +706,7 @@ TSavedTitle ReadSavedTitle(const TBERValue::TItems& elements)
         case 12: t.OrderLines = SavedText(e); break;
         case 13: t.Title = SavedText(e); break;
         case 14: t.Status = SavedInt(e); break;
+        case 15: t.Remarks = SavedText(e); break;
         case 16: t.QelCopies = SavedInt(e); break;
         case 17: t.QelType = SavedInt(e); break;
         case 18: t.QelAttributes.push_back(SavedInt(e)); break;
@@ -783,6 +787,9 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
     TStatement(db, "DELETE FROM binding_bound_copies WHERE title IN (SELECT id FROM binding_list_titles WHERE list = ?)")
         .Bind(1, row)
         .Run();
+    TStatement(db, "DELETE FROM binding_title_remarks WHERE title IN (SELECT id FROM binding_list_titles WHERE list = ?)")
+        .Bind(1, row)
+        .Run();
     TStatement(db, "DELETE FROM binding_list_titles WHERE list = ?").Bind(1, row).Run();
     for (const TSavedTitle& t : saved.Titles) {
         const int64_t titleRow = NextRow(db, "binding_list_titles");
@@ -813,6 +820,8 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
             .Bind(19, t.Country)
             .Bind(20, t.EligibleKey)
             .Run();
+        if (!t.Remarks.empty())
+            TStatement(db, "INSERT INTO binding_title_remarks VALUES(?, ?)").Bind(1, titleRow).Bind(2, t.Remarks).Run();
         for (const TSavedCopy& c : t.Copies) {
             int64_t copyRow = c.Id;
             if (copyRow > 0) {
@@ -882,6 +891,9 @@ void EnsureBindingTables(sqlite3* db)
                    " correction INTEGER NOT NULL)")
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_save_fault(id INTEGER PRIMARY KEY)").Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_title_remarks(title INTEGER PRIMARY KEY,"
+                   " remarks TEXT NOT NULL)")
+        .Run();
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'binding_lists'");
     if (exists.Step()) return;
     TTransaction transaction(db);

@@ -1,6 +1,8 @@
 #include "platform/ui/com_ctrls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHBoxLayout>
@@ -14,6 +16,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -115,6 +118,37 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
 
 namespace {
 QTabWidget* Tabs(const TPageControl* p) { return static_cast<QTabWidget*>(detail::ControlAccess::Impl(p)->widget.data()); }
+
+// Qt's own Ctrl+Tab passes only disabled tabs by and would open a hidden
+// page (a monograph list's serial tab); the page control's turn passes hidden
+// ones too and reports the change as the user's.
+class PageTabWidget : public QTabWidget {
+public:
+    explicit PageTabWidget(TPageControl* owner) : owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool turn = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+                          (event->modifiers() & Qt::ControlModifier);
+        if (!turn) {
+            QTabWidget::keyPressEvent(event);
+            return;
+        }
+        // One shown page: the key goes on to a page control around this one.
+        if (!owner_->OverridesShortCut(vk::Tab, ssCtrl)) {
+            event->ignore();
+            return;
+        }
+        detail::Guarded([this, event] {
+            owner_->SelectNextPage(event->key() != Qt::Key_Backtab && !(event->modifiers() & Qt::ShiftModifier));
+        })();
+        if (!QApplication::focusWidget()) tabBar()->setFocus();
+        event->accept();
+    }
+
+private:
+    TPageControl* owner_;
+};
 }  // namespace
 
 TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
@@ -159,7 +193,7 @@ void DropNoPageTab(QTabWidget* tabs, int pageCount, bool& noPageTab, bool& chang
 }  // namespace
 
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
-    auto* tabs = new QTabWidget;
+    auto* tabs = new PageTabWidget(this);
     impl_->Attach(tabs);
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, detail::Guarded([this](int index) {
         if (changing_) return;

@@ -281,6 +281,88 @@ TEST_F(ControlsTest, APageControlCanShowNoPageUntilOneIsChosen) {
     EXPECT_EQ(pages->GetActivePage(), sheets[0]);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab from a control on a page turn to the next page
+// whose tab shows, as the user sees them: a hidden page is passed by, and the
+// change is reported as the user's.
+TEST_F(ControlsTest, CtrlTabFromAPagesEditPassesHiddenPagesBy) {
+    auto* pages = Add<TPageControl>();
+    std::vector<TTabSheet*> sheets;
+    std::vector<TEdit*> edits;
+    for (const char* caption : {"Line", "Serial", "Monograph", "Barcodes"}) {
+        auto* sheet = new TTabSheet(form);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        auto* edit = new TEdit(form);
+        sheet->SetColumnLayout().Add(edit);
+        sheets.push_back(sheet);
+        edits.push_back(edit);
+    }
+    // Shown: Line and Monograph.
+    sheets[1]->SetTabVisible(false);
+    sheets[3]->SetTabVisible(false);
+    int changes = 0;
+    pages->OnChange = [&](TObject*) { ++changes; };
+    form->Show();
+    struct Case {
+        int from;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const Case cases[] = {
+        {2, Qt::ControlModifier, 0},
+        {2, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {0, Qt::ControlModifier, 2},
+        {0, Qt::ControlModifier | Qt::ShiftModifier, 2},
+    };
+    for (const Case& c : cases) {
+        pages->SetActivePageIndex(c.from);
+        edits[size_t(c.from)]->SetFocus();
+        ProcessEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        changes = 0;
+        const bool back = c.modifiers & Qt::ShiftModifier;
+        QTest::keyClick(focused, back ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers);
+        ProcessEvents();
+        EXPECT_EQ(pages->GetActivePageIndex(), c.to) << "from " << c.from << (back ? " back" : "");
+        EXPECT_EQ(changes, 1) << "from " << c.from << (back ? " back" : "");
+    }
+}
+
+// A page control inside a page that shows one of its pages leaves Ctrl+Tab
+// to the page control around it.
+TEST_F(ControlsTest, CtrlTabOnAPageControlOfOneShownPageTurnsTheOuterOne) {
+    auto* outer = Add<TPageControl>();
+    auto* first = new TTabSheet(form);
+    first->SetCaption("First");
+    first->SetPageControl(outer);
+    auto* second = new TTabSheet(form);
+    second->SetCaption("Second");
+    second->SetPageControl(outer);
+    second->SetColumnLayout().Add(new TEdit(form));
+    auto* inner = new TPageControl(form);
+    first->SetColumnLayout().Add(inner);
+    auto* shown = new TTabSheet(form);
+    shown->SetCaption("Shown");
+    shown->SetPageControl(inner);
+    auto* edit = new TEdit(form);
+    shown->SetColumnLayout().Add(edit);
+    auto* hidden = new TTabSheet(form);
+    hidden->SetCaption("Hidden");
+    hidden->SetPageControl(inner);
+    hidden->SetTabVisible(false);
+    form->Show();
+    outer->SetActivePage(first);
+    inner->SetActivePage(shown);
+    edit->SetFocus();
+    ProcessEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_EQ(inner->GetActivePage(), shown);
+    EXPECT_EQ(outer->GetActivePage(), second);
+}
+
 TEST_F(ControlsTest, RealModalLoopEndsWithTheButtonsResult) {
     // Without the responder the form runs its own event loop.
     SetModalResponder(nullptr);

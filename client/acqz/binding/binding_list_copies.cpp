@@ -25,6 +25,8 @@
 #include "client/protocol/search/api_search.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
@@ -90,22 +92,18 @@ int32_t TBindingListForm::CopyStatusFromChoice(int index)
     return index >= 0 && index < 4 ? kStatuses[index] : -1;
 }
 
-TDecimalAmount TBindingListForm::ChargeOfEdit(ui::TEdit* edit) const
+TDecimalAmount TBindingListForm::ChargeOfEdit(const TOvelCurrencyEdit& edit)
 {
-    try {
-        return TDecimalAmount::Parse(edit->GetText());
-    } catch (const std::exception&) {
-        return TDecimalAmount{0, 0};
-    }
+    return TDecimalAmount{edit.GetValue(), CurrencyAmountScale};
 }
 
 void TBindingListForm::ApplyCopyStatus()
 {
     const bool serial = ListType == 1;
     ui::TComboBox* choice = serial ? SerialStatusCombo : MonographStatusCombo;
-    ui::TEdit* chargeEdit = serial ? SerialChargeEdit : MonographChargeEdit;
+    TOvelCurrencyEdit* chargeEdit = serial ? SerialChargeEdit : MonographChargeEdit;
     const int32_t status = CopyStatusFromChoice(choice->GetItemIndex());
-    const TDecimalAmount charge = ChargeOfEdit(chargeEdit);
+    const TDecimalAmount charge = ChargeOfEdit(*chargeEdit);
     ui::TStringTree* tree = CopyTree();
     for (ui::TVirtualNode* node : tree->GetSelectedNodes()) {
         TQelBoundCopyRecord* copy = binding_list_ui::CopyOfNode(node);
@@ -126,7 +124,7 @@ void TBindingListForm::ApplyCopyStatus()
         else BoundCopies->RemoveCopy(copy->GetBoundCopyId());
         tree->InvalidateNode(node);
     }
-    chargeEdit->SetText("0");
+    chargeEdit->SetValue(0);
     TitleTree->Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <utility>
 
+#include "client/acqz/accounts/account_allocation_form.h"
 #include "client/acqz/binding/bind_confirmation_form.h"
 #include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_list_filter.h"
@@ -27,6 +28,8 @@
 #include "client/protocol/search_messages.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
@@ -248,9 +251,11 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
         if (column == 2 && copy && copy->GetCopyStatus() == 1 && !text.empty()) copy->SetIssues(text);
     };
     const auto chargeEdit = [this](const char* name) {
-        auto* edit = new ui::TEdit(this);
+        auto* edit = new TOvelCurrencyEdit(this);
         edit->SetName(name);
-        edit->SetText("0");
+        edit->SetController(&AccountCurrencyController(ownCurrencies_));
+        edit->SetPrecision(10);
+        edit->SetValue(0);
         return edit;
     };
     const auto statusCombo = [this](const char* name) {
@@ -266,7 +271,8 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
     SerialApplyButton = BlButton(this, "SerialApplyButton", "Apply to Selected", [this] { ApplyCopyStatus(); });
     MonographApplyButton = BlButton(this, "MonographApplyButton", "Apply to Selected", [this] { ApplyCopyStatus(); });
     AddNoteButton = BlButton(this, "AddNoteButton", "Add/Edit Note", [this] { AddNoteButtonClick(); });
-    const auto copyPage = [this](ui::TTabSheet* page, ui::TStringTree* tree, ui::TEdit* charge, ui::TComboBox* status,
+    const auto copyPage = [this](ui::TTabSheet* page, ui::TStringTree* tree, TOvelCurrencyEdit* charge,
+                                 ui::TComboBox* status,
                                  ui::TButton* apply, ui::TButton* note, const char* prefix) {
         auto& column = page->SetColumnLayout();
         column.Add(tree, 1);
@@ -477,6 +483,7 @@ void TBindingListForm::InitialiseWindow()
     }
     ShowStatus();
     UpdateButtons();
+    for (TOvelCurrencyEdit* edit : {SerialChargeEdit, MonographChargeEdit}) edit->SetCurrencyCode(ListRecord->GetCurrency());
 }
 
 bool TBindingListForm::LoadBinder()

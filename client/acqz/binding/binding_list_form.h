@@ -27,7 +27,9 @@
 namespace halvex {
 
 class TConnection;
+class TCurrencyController;
 class TLocationList;
+class TOvelCurrencyEdit;
 class TMessageString;
 class TVendorRecord;
 namespace ui {
@@ -187,8 +189,8 @@ public:
     ui::TStringTree* MonographCopyTree;
     ui::TComboBox* SerialStatusCombo;
     ui::TComboBox* MonographStatusCombo;
-    ui::TEdit* SerialChargeEdit;
-    ui::TEdit* MonographChargeEdit;
+    TOvelCurrencyEdit* SerialChargeEdit;
+    TOvelCurrencyEdit* MonographChargeEdit;
     ui::TButton* SerialApplyButton;
     ui::TButton* MonographApplyButton;
     ui::TButton* AddNoteButton;
@@ -205,7 +207,7 @@ private:
     void FinishCommand();
     void StatusCommand(int32_t status, int32_t restore, bool printList);
     bool IsCustomerLocation(int32_t location) const;
-    TDecimalAmount ChargeOfEdit(ui::TEdit* edit) const;
+    static TDecimalAmount ChargeOfEdit(const TOvelCurrencyEdit& edit);
     void TitleTreeKeyDown();
 
     int32_t ListType = 0;
@@ -216,6 +218,8 @@ private:
     TPartialPtr<TQelBindingListRecord> ListRecord;
     TPartialPtr<TVendorRecord> Binder;
     std::unique_ptr<TLocationList> Locations;
+    // The charge edits' currencies when the program has no shared controller.
+    std::unique_ptr<TCurrencyController> ownCurrencies_;
     std::vector<std::string> Barcodes;
     TQelBindingTitleRecord* CurrentTitle = nullptr;
     IQelBindingCostCalculatorPtr CostCalculator;

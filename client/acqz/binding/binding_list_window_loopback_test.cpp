@@ -25,6 +25,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"
+#include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -339,7 +340,7 @@ TEST_F(BindingListWindowLoopbackTest, CopiesNeedingCorrectionAllTakeTheChargeAnd
     form->MonographStatusCombo->SetItemIndex(1);  // Correction Needed
     form->MonographChargeEdit->SetText("2.50");
     form->ApplyCopyStatus();
-    EXPECT_EQ(form->MonographChargeEdit->GetText(), "0");
+    EXPECT_EQ(form->MonographChargeEdit->GetValue(), 0);
     EXPECT_EQ(form->CopyText(form->CopyOf(copies->GetFirst()), 7), "2.50 USD");
     EXPECT_EQ(form->CopyText(form->CopyOf(copies->GetNext(copies->GetFirst())), 7), "2.50 USD");
     EXPECT_EQ(form->CopyText(form->CopyOf(copies->GetFirst()), 6), "Correction Needed");
@@ -481,6 +482,47 @@ TEST_F(BindingListWindowLoopbackTest, LineInformationIsAppliedOnlyWithinThePetty
             EXPECT_EQ(QelAttributeIds(*title), step.Attributes.empty() ? std::vector<int32_t>{} : std::vector<int32_t>{3});
             EXPECT_EQ(title->GetRemarks(), "Keep the original covers");
         }
+    }
+    // Saved, the instructions come back with the list, the remarks too.
+    form->SaveButtonClick();
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(OpenWindow(), nullptr);
+    TPartialPtr<TQelBindingListRecord> stored = Stored("BL-2026-0001");
+    ASSERT_NE(stored, nullptr);
+    auto titles = stored->GetTitles();
+    ASSERT_EQ(titles->GetCount(), 1);
+    EXPECT_EQ(titles->Current()->GetQelBindingType(), 1);
+    EXPECT_EQ(titles->Current()->GetSize(), 1);
+    EXPECT_EQ(QelAttributeIds(*titles->Current()), std::vector<int32_t>{3});
+    EXPECT_EQ(titles->Current()->GetRemarks(), "Keep the original covers");
+}
+
+// A title no longer In Process shows its own instructions with every type
+// and attribute control off, whatever the list's scope.
+TEST_F(BindingListWindowLoopbackTest, ATitlePastInProcessShowsItsInstructionsReadOnly)
+{
+    const struct {
+        const char* ListId;
+        int32_t QelType, ParticipantType, Size;
+    } cases[] = {
+        {"BL-2024-0008", 1, 2, 1},  // all items, At Binder
+        {"BL-2026-0003", 1, 2, 1},  // the participants' items, At Binder
+        {"BL-2026-0002", 1, 2, 2},  // serial, all items, held
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ListId);
+        TBindingListForm* form = Open(c.ListId);
+        ASSERT_NE(form, nullptr);
+        SelectTitle(*form, 0);
+        for (ui::TControl* control : std::initializer_list<ui::TControl*>{
+                 form->QelTypeCombo, form->QelAttributeList, form->ParticipantTypeCombo,
+                 form->ParticipantAttributeList})
+            EXPECT_FALSE(control->GetEnabled()) << control->GetName();
+        EXPECT_EQ(binding_list_ui::ChosenId(*form->QelTypeCombo), c.QelType);
+        EXPECT_EQ(binding_list_ui::ChosenId(*form->ParticipantTypeCombo), c.ParticipantType);
+        EXPECT_EQ(binding_list_ui::ChosenId(*form->SizeCombo), c.Size);
+        form->SetVisible(false);
+        ui::TComponent::Free(form);
     }
 }
 

@@ -3,7 +3,8 @@
 // copy and barcode tabs, a serial list), the request, search and
 // confirmation windows; and by keyboard alone: a list found and opened from
 // the search window, two copies of a list back from the binder marked Bound
-// and the list saved, a new list requested, and a due date confirmed.
+// and the list saved, binding instructions set on the line information, a
+// new list requested, and a due date confirmed.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "client/acqz/binding/bind_confirmation_form.h"
 #include "client/acqz/binding/binding_list_form.h"
 #include "client/acqz/binding/binding_list_request_form.h"
+#include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
@@ -230,6 +232,46 @@ TEST_F(BindingListKeyboard, TwoCopiesBackFromTheBinderAreBoundAndTheListSaved)
     EXPECT_TRUE(script.Finish());
     EXPECT_EQ(Count("SELECT count(*) FROM binding_bound_copies WHERE id IN (8001, 8002) AND status = 4"), 2);
     EXPECT_EQ(Count("SELECT count(*) FROM binding_bound_copies WHERE id = 8003 AND status = 2"), 1);
+}
+
+// Old Town Binders' list of one title, the customer's copies only: Ctrl+Tab
+// from the copy tab turns past the hidden barcode tab to the line
+// information, where a binding type by arrows and remarks are applied;
+// Ctrl+Shift+Tab turns back past the hidden serial tab, and Save keeps them.
+TEST_F(BindingListKeyboard, BindingInstructionsAreSetOnTheLineInformation)
+{
+    ASSERT_NE(OpenList(0, 4, "BL-2026-0001"), nullptr);
+    const auto form = [] { return dynamic_cast<TBindingListForm*>(FindOpenWindow("TBindingListForm")); };
+    TKeyScript script;
+    script.WaitForWindow("Binding List - ").ExpectFocus("TitleTree").Keys("Down").Keys("Up")
+        .WaitFor("the title current", [form] { return form() && form()->GetCurrentTitle(); });
+    TabTo(script, "MonographCopyTree");
+    script.Keys("ctrl+Tab").WaitFor("the line information shown", [form] {
+        return form() && form()->Tabs->GetActivePage() == form()->LineInfoTab;
+    });
+    TabTo(script, "QelTypeCombo");
+    script.Keys("Quarter Leather by arrows", [form] {
+        return form() && binding_list_ui::ChosenId(*form()->QelTypeCombo) == 2 ? std::string("Shift_L")
+                                                                               : std::string("Down");
+    });
+    TabTo(script, "RemarksMemo");
+    script.Type("Keep the original covers");
+    TabTo(script, "LineInfoApplyButton");
+    script.Keys("space").WaitFor("the instructions applied", [form] {
+        TQelBindingTitleRecord* title = form() ? form()->GetCurrentTitle() : nullptr;
+        return title && title->GetQelBindingType() == 2 && title->GetRemarks() == "Keep the original covers";
+    });
+    script.Keys("ctrl+shift+Tab").WaitFor("the copy tab shown", [form] {
+        return form() && form()->Tabs->GetActivePage() == form()->MonographCopyTab;
+    });
+    TabTo(script, "SaveButton", 40);
+    script.Keys("space").WaitFor("the window closed", [] { return FindOpenWindow("TBindingListForm") == nullptr; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(Count("SELECT qel_type FROM binding_list_titles WHERE list = 1"), 2);
+    EXPECT_EQ(Count("SELECT count(*) FROM binding_title_remarks r JOIN binding_list_titles t ON r.title = t.id"
+                    " WHERE t.list = 1 AND r.remarks = 'Keep the original covers'"),
+              1);
 }
 
 TEST_F(BindingListKeyboard, ANewListIsRequestedByArrowsAndEnter)
