@@ -19,6 +19,7 @@
 #include "server/acq_vendor_records.h"
 #include "server/circ_wire.h"
 #include "server/edi_tracker.h"
+#include "server/marc_order_load.h"
 #include "server/orders.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
@@ -470,7 +471,8 @@ int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
     for (const editjobs::TJob& job : editjobs::PendingJobs(catalogue)) {
         if (job.Timed) continue;
         const bool incoming = job.Program == "Murbel.exe" || job.Program == "Sotrak.exe";
-        if (!incoming && job.Program != "Plavo.exe" && job.Program != "Quorl.exe") continue;
+        const bool marcOrders = job.Program == "Fendle.exe";
+        if (!incoming && !marcOrders && job.Program != "Plavo.exe" && job.Program != "Quorl.exe") continue;
         std::vector<int64_t> ids;
         const int64_t vendor = editjobs::VendorOf(job.Arguments, ids);
         if (vendor < 0) {
@@ -478,9 +480,14 @@ int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
             const int schema = job.Program == "Plavo.exe"    ? 20
                                : job.Program == "Quorl.exe"  ? 28
                                : job.Program == "Murbel.exe" ? 19
+                               : marcOrders                  ? 27
                                                              : 38;
             AddTrackerEntry(catalogue, {schema, 0, {{10, 'i', "2"}, {5, 'i', "2"},
                                                     {6, 't', "No vendor number in \"" + job.Arguments + "\""}}});
+        } else if (marcOrders) {
+            // "-p 1" asks for the MARC requests, which the stand-in does not load.
+            if (job.Arguments.find("-p 1") == std::string::npos)
+                LoadMARCOrderFiles(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
         } else if (incoming) {
             editjobs::ReadIncoming(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
         } else if (job.Program == "Quorl.exe") {

@@ -40,7 +40,8 @@ bool IsEdifactTrackerDeleteOid(const std::string& oid);
 // the orders ordered; a vendor without a SAN leaves them "Error Sending"
 // with code 8. "Quorl.exe -v N [-i ids]" writes the vendor's unsent claims
 // (or those ids) as one OSTENQ interchange there and takes them off the
-// list. A job whose arguments name no vendor number gets a failed tracker
+// list. "Fendle.exe -v N" loads the MARC order files of dataDir/edi/in/N/
+// (marc_order_load.h). A job whose arguments name no vendor number gets a failed tracker
 // entry of its kind instead. Other programs are left for later. The count run.
 int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir);
 

@@ -9,10 +9,15 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "client/acqz/edifact/configure_edifact_form.h"
+#include "client/acqz/edifact/configure_marc_frames.h"
+#include "client/acqz/edifact/edimarc_load_opts_form.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -311,6 +316,181 @@ TEST_F(SchedulingFormTest, AnIntervalThatIsNoWholeNumberAboveZeroIsRefused)
     Responder().ExpectMessage(ui::mrOk);
     EXPECT_FALSE(form->Store());
     ui::TComponent::Free(form);
+}
+
+// The frame's mapping of an element, as the vendor record holds it ("" when none).
+std::string StoredMapping(TVendorMARCConfig* config, TFieldMappingRecord* (TVendorMARCConfig::*get)())
+{
+    TFieldMappingRecord* mapping = config ? (config->*get)() : nullptr;
+    return mapping ? std::to_string(mapping->GetMARCTag()) + " " + mapping->GetSubfield() : "";
+}
+
+// An unconfigured vendor's request tab keeps the design texts and typed
+// text across tabs; OK with MARC requests on and no load options fails,
+// with the eleven mappings written.
+TEST_F(ConfigureEdifactLoopback, TheRequestsTabKeepsItsTextsAndOKWantsTheLoadOptions)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        TConfigureMARCRequestsFrame& frame = *dialog.MARCRequestsFrame;
+        dialog.Pages->SetActivePage(dialog.MARCRequestsPage);
+        dialog.PageChange();
+        EXPECT_EQ(frame.Rows[0].TagEdit->GetName(), "RequestPONumberTagEdit");
+        EXPECT_EQ(frame.Rows[10].TagEdit->GetName(), "LibraryNotesTagEdit");
+        EXPECT_EQ(frame.Rows[0].TagEdit->GetText() + frame.Rows[0].SubfieldEdit->GetText(), "982c");
+        EXPECT_EQ(frame.Rows[7].TagEdit->GetText() + frame.Rows[7].SubfieldEdit->GetText(), "960s");
+        EXPECT_EQ(frame.SecondCheckBox->GetCaption(), "Order  Immediately");
+        frame.Rows[1].TagEdit->SetText("970");
+        dialog.Pages->SetActivePage(dialog.FileTransferPage);
+        dialog.PageChange();
+        dialog.Pages->SetActivePage(dialog.MARCRequestsPage);
+        dialog.PageChange();
+        EXPECT_EQ(frame.Rows[1].TagEdit->GetText(), "970");
+        dialog.Exchanges[vsMARCRequest].Switch->SetChecked(true);
+        ui::testing::Responder().ExpectMessage(ui::mrOk, "Match/Merge options and all fields/subfields must be specified");
+        dialog.OKButton->Click();
+        EXPECT_NE(dialog.GetModalResult(), ui::mrOk);
+        TVendorMARCRequest* config = form->GetVendor()->GetMARCRequestConfig();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetPONumberMapping), "982 c");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetCustomerMapping), "970 m");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetLibraryNotesMapping), "961 d");
+        EXPECT_EQ(config->GetMatchMergeOptions(), "");
+        dialog.CloseButton->Click();
+    });
+    ui::TComponent::Free(form);
+}
+
+// A stored configuration loads into the orders tab; a cleared subfield or
+// a tag that is no MARC tag fails and keeps what is stored, while the other
+// mappings are written; "Options" through the load-options dialog.
+TEST_F(ConfigureEdifactLoopback, BadMappingsKeepTheStoredOnesAndOptionsWritesTheString)
+{
+    TVendorEditForm* form = Edit("111");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
+        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
+        dialog.PageChange();
+        EXPECT_EQ(frame.Rows[0].TagEdit->GetText() + frame.Rows[0].SubfieldEdit->GetText(), "981a");
+        EXPECT_EQ(frame.MatchMergeEdit->GetText(), " -x020{0}");
+        EXPECT_FALSE(frame.IsTyped());
+        const struct {
+            size_t row;
+            const char* tag;
+            const char* subfield;
+        } bad[] = {{7, "960", ""}, {6, "abc", "o"}, {5, "1000", "i"}, {4, "0", "t"}, {3, "960", "zz"}, {2, "960", "%"}};
+        for (const auto& b : bad) {
+            frame.Rows[b.row].TagEdit->SetText(b.tag);
+            frame.Rows[b.row].SubfieldEdit->SetText(b.subfield);
+        }
+        frame.Rows[10].TagEdit->SetText(" 962 ");
+        EXPECT_TRUE(frame.IsTyped());
+        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
+        ui::testing::Responder().ExpectMessage(ui::mrOk, "Match/Merge options and all fields/subfields must be specified");
+        dialog.OKButton->Click();
+        EXPECT_NE(dialog.GetModalResult(), ui::mrOk);
+        TVendorMARCOrder* config = form->GetVendor()->GetMARCOrderConfig();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetPriceMapping), "960 s");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetQuantityMapping), "960 o");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetVendorTitleIdMapping), "961 i");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetLocationMapping), "960 t");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetCurrencyCodeMapping), "960 z");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetOrderDateMapping), "960 q");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetLibraryNotesMapping), "962 d");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetPONumberMapping), "981 a");
+
+        // Cancelled options change nothing; OK writes the built string.
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            EXPECT_EQ(options.GetCaption(), "MARC Orders Load Options");
+            options.SetModalResult(ui::mrCancel);
+        });
+        frame.OptionsClick();
+        EXPECT_EQ(frame.MatchMergeEdit->GetText(), " -x020{0}");
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+            EXPECT_EQ(load.DuplicateTestsList->GetItems().Get(0), "020 - Ignore new record");
+            load.OtherOptionsEdit->SetText("-q");
+            load.OKButton->Click();
+        });
+        frame.OptionsClick();
+        EXPECT_EQ(frame.MatchMergeEdit->GetText(), "-q -x020{0}");
+        EXPECT_EQ(config->GetMatchMergeOptions(), "-q -x020{0}");
+        frame.Rows[7].SubfieldEdit->SetText("s");
+        frame.Rows[6].TagEdit->SetText("960");
+        frame.Rows[5].TagEdit->SetText("961");
+        frame.Rows[4].TagEdit->SetText("960");
+        frame.Rows[3].SubfieldEdit->SetText("z");
+        frame.Rows[2].SubfieldEdit->SetText("q");
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    ui::TComponent::Free(form);
+}
+
+// The load-options dialog reads what it builds, checks tests against
+// merges, takes a small options file and remembers it per kind.
+TEST_F(ConfigureEdifactLoopback, TheLoadOptionsDialogReadsChecksAndRemembersItsFile)
+{
+    const auto open = [](const std::string& options, bool requests) {
+        auto* form = ui::Create<TEDIMARCLoadOptsForm>(&ui::Application());
+        form->SetRequests(requests);
+        form->SetOptions(options);
+        form->LoadFromOptions();
+        return form;
+    };
+    TEDIMARCLoadOptsForm* form = open(" -x020&035{1}245{M} -rM{a/b/c} -d13", false);
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().Get(0), "020 and 035 - Replace old record");
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().Get(1), "245 - M");
+    EXPECT_EQ(form->MergesList->GetItems().Get(0), "M - a/b/c");
+    EXPECT_TRUE(form->CharacterSetCheckBox->GetChecked());
+    EXPECT_EQ(form->CharacterSetCombo->GetText(), "Windows Latin 1");
+    EXPECT_TRUE(form->BuildOptions());
+    EXPECT_EQ(form->GetOptions(), " -x020&035{1}245{M} -rM{a/b/c} -d13");
+    ui::TComponent::Free(form);
+
+    const struct {
+        const char* options;
+        std::string failed;
+    } checks[] = {
+        {" -x020{Title} -rtitle{a/b}", ""},
+        {" -x020{1}035&020{0}", "Multiple duplicate tests refer to the same dominant tag."},
+        {" -x020{1} -rM{a}", "A merge is defined but not used in a duplicate test."},
+        {" -x020{N}035{M} -rM{a}M{b}",
+         "A duplicate test refers to an undefined merge. Multiple merges have the same name."},
+    };
+    for (const auto& c : checks) {
+        form = open(c.options, false);
+        EXPECT_EQ(form->CheckText(), c.failed) << c.options;
+        ui::TComponent::Free(form);
+    }
+
+    // A missing file keeps the dialog open; a file is read trimmed and remembered for its kind only.
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("load-options-" + std::to_string(::getpid()) + ".txt");
+    form = open(" ", true);
+    form->LoadOptionsFileCheckBox->SetChecked(true);
+    form->FileStateClick();
+    form->FileNameEdit->SetText(file.string());
+    ui::testing::Responder().ExpectMessage(ui::mrOk, file.string());
+    EXPECT_FALSE(form->BuildOptions());
+    { std::ofstream(file) << "\n  -x020{1}\n"; }
+    EXPECT_TRUE(form->BuildOptions());
+    EXPECT_EQ(form->GetOptions(), "-x020{1}");
+    ui::TComponent::Free(form);
+    form = open(" -x245{0}", true);
+    EXPECT_TRUE(form->LoadOptionsFileCheckBox->GetChecked());
+    EXPECT_EQ(form->FileNameEdit->GetText(), file.string());
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().GetCount(), 0);
+    ui::TComponent::Free(form);
+    form = open(" -x245{0}", false);
+    EXPECT_FALSE(form->LoadOptionsFileCheckBox->GetChecked());
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().GetCount(), 1);
+    ui::TComponent::Free(form);
+    fs::remove(file);
+    ui::testing::Responder().VerifyAndClear();
 }
 
 }  // namespace

@@ -33,7 +33,10 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "server/acq_wire.h"
 #include "server/edi_tracker.h"
+#include "server/iso_record.h"
 #include "server/orders.h"
 #include "server/edifact_tracker.h"
 #include "server/sql_statement.h"
@@ -598,6 +601,84 @@ TEST_F(EdifactTrackerFormLoopback, TheTransmitMethodIsChosenBeforeOKAndAMissingO
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Error occurred, transmit method was not updated.");
     form->OrdersFrame->ChangeTransmitClick();
     Responder().VerifyAndClear();
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// The vendor's MARC order file, asked for by "Download" on the MARC tab,
+// becomes orders with the vendor's mappings (order number in 981 $a), and
+// the record its 020 already names is kept instead of the new one.
+TEST_F(EdifactTrackerFormLoopback, DownloadedMARCOrdersBecomeOrderLinesByTheVendorsMappings)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-marc-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "edi" / "in" / "111");
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc",
+                  dir / "edi" / "in" / "111" / "marc-orders-111.mrc");
+    // The record the catalogue holds with the ISBN of the file's third record.
+    server::TTermQuery isbn;
+    isbn.Use = server::kUseIsbn;
+    isbn.Term = "0879832355";
+    if (server_->Catalogue().Search(isbn).empty()) {
+        server::TIsoRecord held{"00000nam a2200000 a 4500",
+                                {{"020", server::DataField("  ", {{'a', "0879832355"}})},
+                                 {"245", server::DataField("10", {{'a', "Held psalms"}})}}};
+        ASSERT_GT(server_->Catalogue().StoreRecord(-1, server::BuildIso(held)), 0);
+    }
+    const int64_t heldId = server_->Catalogue().Search(isbn).front();
+
+    TEDIFACTTrackerForm* form = OpenTab(111, 3);
+    const size_t before = form->MARCOrdersFrame->Tree->GetRootNodeCount();
+    form->MARCOrdersFrame->DownloadClick();
+    EXPECT_EQ(Text("SELECT program FROM schedulers WHERE vendor = 111"), "Fendle.exe");
+    EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+    EXPECT_TRUE(fs::exists(dir / "edi" / "in" / "111" / "marc-orders-111.mrc.read"));
+
+    form->MARCOrdersFrame->Refresh();
+    ASSERT_EQ(form->MARCOrdersFrame->Tree->GetRootNodeCount(), before + 3);
+    const std::vector<std::string> numbers = Column(*form->MARCOrdersFrame, 0);
+    EXPECT_EQ(std::vector<std::string>(numbers.end() - 3, numbers.end()),
+              (std::vector<std::string>{"ZEN-M1", "ZEN-M1", "ZEN-M2"}));
+
+    // Two orders: the lines of ZEN-M1 together, with their quantities and prices.
+    const struct {
+        const char* number;
+        std::vector<std::pair<int64_t, int64_t>> copiesAndPrice;
+    } orders[] = {{"ZEN-M1", {{2, 2450}, {1, 1200}}}, {"ZEN-M2", {{3, 495}}}};
+    std::vector<int64_t> bibs;
+    for (const auto& expected : orders) {
+        const int64_t id = Scalar(std::string("SELECT id FROM orders WHERE number = '") + expected.number + "'");
+        ASSERT_GT(id, 0) << expected.number;
+        const TBERValue presented = server::PresentOrder(server_->Catalogue(), id, server::kOrderRecordOid, "F", nullptr, "");
+        ASSERT_EQ(presented.GetChoice(), 1);
+        const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
+        EXPECT_EQ(record[1][0].GetInt(), 111);
+        ASSERT_EQ(record[2].Items().size(), expected.copiesAndPrice.size()) << expected.number;
+        for (size_t n = 0; n < expected.copiesAndPrice.size(); ++n) {
+            const TBERValue& line = record[2].Items()[n];
+            EXPECT_EQ(line[26].GetInt(), expected.copiesAndPrice[n].first);
+            EXPECT_EQ(server::ProtocolHundredths(line[5]), expected.copiesAndPrice[n].second);
+            bibs.push_back(line[9].GetInt());
+        }
+    }
+    ASSERT_EQ(bibs.size(), 3u);
+    EXPECT_EQ(bibs[2], heldId);
+    EXPECT_NE(bibs[0], bibs[1]);
+    for (int64_t bib : {bibs[0], bibs[1]}) {
+        EXPECT_NE(bib, heldId);
+        EXPECT_TRUE(server_->Catalogue().HasRecord(bib));
+    }
+    // A second run finds nothing new: the file was read.
+    form->MARCOrdersFrame->DownloadClick();
+    EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+    form->MARCOrdersFrame->Refresh();
+    EXPECT_EQ(form->MARCOrdersFrame->Tree->GetRootNodeCount(), before + 3);
+    fs::remove_all(dir);
 }
 
 }  // namespace
