@@ -198,9 +198,9 @@ TEST_F(ConfigureEdifactKeyboard, InvoicesSwitchedOnAndScheduledByKeys)
     EXPECT_EQ(schedule->GetScheduleInformation()->GetIntervalUnit(), 1);
 }
 
-// A vendor whose MARC order download is on: Ctrl+Tab to "MARC Orders",
-// Tab into the order number's tag, a tag and a subfield typed, Enter on OK
-// writes the mapping.
+// A vendor whose MARC order download is on: Ctrl+Tab to "MARC Orders"
+// (the order number's tag takes the focus), a tag and a subfield typed,
+// Enter on OK writes the mapping.
 TEST_F(ConfigureEdifactKeyboard, MARCOrderTagsTypedAndTakenByOK)
 {
     TVendorEditForm* vendor = OpenVendor("111");
@@ -220,7 +220,6 @@ TEST_F(ConfigureEdifactKeyboard, MARCOrderTagsTypedAndTakenByOK)
         .WaitFor("MARC File Transfer", page("", [](TConfigureEDIFACTForm& d) { return d.MARCFileTransferPage; }))
         .Keys("ctrl+Tab")
         .WaitFor("MARC Orders", page("", [](TConfigureEDIFACTForm& d) { return d.MARCOrdersPage; }))
-        .Keys("Tab")
         .ExpectFocus("PONumberTagEdit")
         .Keys("ctrl+a")
         .Type("983")
