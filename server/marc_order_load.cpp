@@ -18,6 +18,7 @@
 #include "server/iso_record.h"
 #include "server/sql_statement.h"
 #include "utilities/charset_table.h"
+#include "utilities/string_wizard.h"
 #include "utilities/date_time.h"
 #include "utilities/record_load_options.h"
 
@@ -40,13 +41,6 @@ std::string TagText(int32_t tag)
 {
     std::string text = std::to_string(tag);
     return std::string(text.size() < 3 ? 3 - text.size() : 0, '0') + text;
-}
-
-std::string Trimmed(std::string text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // 245 $a without the closing punctuation the heading carries.
@@ -128,7 +122,7 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
     TUTF8Converter converter;
     const auto mapped = [&mappings](const TIsoRecord& record, int32_t element) {
         const auto& [tag, subfield] = mappings.at(element);
-        return subfield.size() == 1 ? Trimmed(record.Subfield(TagText(tag), subfield[0])) : std::string();
+        return subfield.size() == 1 ? TStringWizard::TrimSpaces(record.Subfield(TagText(tag), subfield[0])) : std::string();
     };
     const std::string vendorName = VendorNameOf(catalogue, vendor);
     const std::string day = FormatDateTime("yyyymmddhhnnss", halvex::Now());

@@ -7,25 +7,16 @@ namespace halvex {
 
 namespace {
 
-// "020{1}035&245{M}" into its tests; text after the last "}" is dropped.
-void ReadLoadTests(const std::string& text, std::vector<TRecordLoadTest>& tests)
+// "020{1}035&245{M}" or "A{a/b}B{c}": each name with its text in braces;
+// text after the last "}" is dropped.
+template <class T>
+void ReadBraced(const std::string& text, std::vector<T>& read)
 {
     size_t start = 0;
     for (size_t open = text.find('{', start); open != std::string::npos; open = text.find('{', start)) {
         const size_t close = text.find('}', open);
         if (close == std::string::npos) return;
-        tests.push_back({text.substr(start, open - start), text.substr(open + 1, close - open - 1)});
-        start = close + 1;
-    }
-}
-
-void ReadLoadMerges(const std::string& text, std::vector<TRecordLoadMerge>& merges)
-{
-    size_t start = 0;
-    for (size_t open = text.find('{', start); open != std::string::npos; open = text.find('{', start)) {
-        const size_t close = text.find('}', open);
-        if (close == std::string::npos) return;
-        merges.push_back({text.substr(start, open - start), text.substr(open + 1, close - open - 1)});
+        read.push_back({text.substr(start, open - start), text.substr(open + 1, close - open - 1)});
         start = close + 1;
     }
 }
@@ -46,9 +37,9 @@ TRecordLoadOptions ReadRecordLoadOptions(const std::string& text)
     for (std::string word; in >> word;) {
         int number = 0;
         if (word.rfind("-x", 0) == 0) {
-            ReadLoadTests(word.substr(2), options.Tests);
+            ReadBraced(word.substr(2), options.Tests);
         } else if (word.rfind("-r", 0) == 0) {
-            ReadLoadMerges(word.substr(2), options.Merges);
+            ReadBraced(word.substr(2), options.Merges);
         } else if (word.rfind("-d", 0) == 0 && ReadLoadNumber(word.substr(2), number)) {
             options.CharacterSet = number;
         } else {

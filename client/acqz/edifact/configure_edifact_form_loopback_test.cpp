@@ -25,6 +25,8 @@
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
+#include "server/iso_record.h"
+#include "server/marc_order_load.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
 
@@ -491,6 +493,75 @@ TEST_F(ConfigureEdifactLoopback, TheLoadOptionsDialogReadsChecksAndRemembersItsF
     ui::TComponent::Free(form);
     fs::remove(file);
     ui::testing::Responder().VerifyAndClear();
+}
+
+// The vendor's MARC order mappings and load options, configured and saved
+// through the vendor window, are what the server's load of its file uses:
+// each line its own order, the order number from another subfield, the
+// record the file's ISBN names replaced.
+TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsBy)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
+        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
+        dialog.PageChange();
+        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
+        frame.Rows[0].TagEdit->SetText("961");
+        frame.Rows[0].SubfieldEdit->SetText("i");
+        frame.SeparateOrderCheckBox->SetChecked(true);
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+            load.DuplicateTestsCheckBox->SetChecked(true);
+            load.TestsClick();
+            load.DuplicateTestsList->GetItems().Add("020 - Replace old record");
+            load.OKButton->Click();
+        });
+        frame.OptionsClick();
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    ui::TComponent::Free(form);
+
+    server::TTermQuery isbn;
+    isbn.Use = server::kUseIsbn;
+    isbn.Term = "0839108826";
+    if (server_->Catalogue().Search(isbn).empty()) {
+        server::TIsoRecord held{"00000nam a2200000 a 4500",
+                                {{"020", server::DataField("  ", {{'a', "0839108826"}})},
+                                 {"245", server::DataField("10", {{'a', "Held tomography"}})}}};
+        ASSERT_GT(server_->Catalogue().StoreRecord(-1, server::BuildIso(held)), 0);
+    }
+    const int64_t held = server_->Catalogue().Search(isbn).front();
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("marc-config-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
+    // A broken record and one without the order number's subfield come last.
+    server::TIsoRecord unnumbered{"00000nam a2200000 a 4500", {{"245", server::DataField("10", {{'a', "No number"}})}}};
+    {
+        std::ofstream out(dir / "orders.mrc", std::ios::app | std::ios::binary);
+        out << "not a record\x1d" << server::BuildIso(unnumbered);
+    }
+    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 5);
+    // The numbers come from 961 $i, each line an order of its own.
+    for (const char* number : {"ZEN-5", "ZEN-10", "ZEN-12"})
+        EXPECT_EQ(Scalar(std::string("SELECT COUNT(*) FROM order_lines WHERE order_id = (SELECT id FROM orders WHERE number = '") +
+                         number + "')"),
+                  1)
+            << number;
+    // Replaced: the held record now carries the file's order fields.
+    EXPECT_NE(server_->Catalogue().GetRecordText(held).find("ZEN-M1"), std::string::npos);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE '%10 i 4%'"), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE "
+                     "'%No order number in 961 $i%'"),
+              1);
+    fs::remove_all(dir);
 }
 
 }  // namespace

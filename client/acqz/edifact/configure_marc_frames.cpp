@@ -12,6 +12,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 
@@ -39,13 +40,6 @@ const TMappingText kMARCMappings[] = {
     {"NotesToVendor", "Notes to Vendor:", 961, "h", "h"},
     {"LibraryNotes", "Library Notes:", 961, "d", "d"},
 };
-
-std::string TrimmedBlanks(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A MARC tag 1-999; -1 for anything else.
 int32_t MappedTag(const std::string& text)
@@ -176,8 +170,8 @@ bool TConfigureMARCFrame::Validate()
     // Every row is checked before any is written, so nothing raises half-way.
     std::array<int32_t, 11> tags{};
     for (size_t n = 0; n < Rows.size(); ++n) {
-        tags[n] = MappedTag(TrimmedBlanks(Rows[n].TagEdit->GetText()));
-        if (tags[n] < 0 || !MappedSubfield(TrimmedBlanks(Rows[n].SubfieldEdit->GetText()))) {
+        tags[n] = MappedTag(TStringWizard::TrimSpaces(Rows[n].TagEdit->GetText()));
+        if (tags[n] < 0 || !MappedSubfield(TStringWizard::TrimSpaces(Rows[n].SubfieldEdit->GetText()))) {
             tags[n] = -1;
             complete = false;
         }
@@ -186,13 +180,13 @@ bool TConfigureMARCFrame::Validate()
         if (tags[n] < 0) continue;
         auto mapping = TFieldMappingRecord::CreateNew(Rows[n].Element);
         mapping->SetMARCTag(tags[n]);
-        mapping->SetSubfield(TrimmedBlanks(Rows[n].SubfieldEdit->GetText()));
+        mapping->SetSubfield(TStringWizard::TrimSpaces(Rows[n].SubfieldEdit->GetText()));
         config->SetMappingOf(Rows[n].Element, std::move(mapping));
     }
     config->SetSeparateOrderPerLine(SeparateOrderCheckBox->GetChecked());
     if (requests_) static_cast<TVendorMARCRequest*>(config)->SetOrderImmediately(SecondCheckBox->GetChecked());
     else static_cast<TVendorMARCOrder*>(config)->SetAutoReceive(SecondCheckBox->GetChecked());
-    if (const std::string options = MatchMergeEdit->GetText(); !TrimmedBlanks(options).empty())
+    if (const std::string options = MatchMergeEdit->GetText(); !TStringWizard::TrimSpaces(options).empty())
         config->SetMatchMergeOptions(options);
     else
         complete = false;
