@@ -29,6 +29,7 @@
 #include "server/marc_order_load.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
+#include "utilities/language/message_string.h"
 
 namespace halvex {
 namespace {
@@ -562,6 +563,81 @@ TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsB
                      "'%No order number in 961 $i%'"),
               1);
     fs::remove_all(dir);
+}
+
+// The enriched data tab over the demo's types: one added, refused by OK
+// until a tag and subfield are applied, the tag shown in three digits, and
+// after the save the configured type taken out of the available list again.
+TEST_F(ConfigureEdifactLoopback, AnEnrichedFieldIsAppliedBeforeOKAndComesBackConfigured)
+{
+    const auto names = [](ui::TListView* list) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->GetItems().GetCount(); ++i) texts.push_back(list->GetItems().GetItem(i)->GetCaption());
+        return texts;
+    };
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Binding", "Colour"}));
+        EXPECT_TRUE(names(dialog.ConfiguredList).empty());
+        dialog.AvailableList->SetItemIndex(0);
+        dialog.AddClick();
+        EXPECT_EQ(names(dialog.ConfiguredList), (std::vector<std::string>{"Binding"}));
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Colour"}));
+        auto& responder = ui::testing::Responder();
+        responder.ExpectMessage(ui::mrOk, dialog.UnconfiguredDataField->GetCaption());
+        dialog.OKButton->Click();
+        EXPECT_NE(dialog.GetModalResult(), ui::mrOk);
+        dialog.ConfiguredList->SetItemIndex(0);
+        const struct {
+            const char* tag;
+            const char* subfield;
+            const char* message;
+        } refused[] = {{"abc", "b", "Please enter a numeric tag value greater than 0."},
+                       {"0", "b", "Please enter a numeric tag value greater than 0."},
+                       {"45", "", "Please enter an alphanumeric subfield value."},
+                       {"45", "$", "Please enter an alphanumeric subfield value."}};
+        for (const auto& r : refused) {
+            dialog.TagEdit->SetText(r.tag);
+            dialog.SubfieldEdit->SetText(r.subfield);
+            responder.ExpectMessage(ui::mrOk, r.message);
+            dialog.ApplyClick();
+            EXPECT_EQ(dialog.GetAppliedCount(), 0) << r.tag << " " << r.subfield;
+        }
+        dialog.TagEdit->SetText("45");
+        dialog.SubfieldEdit->SetText("b");
+        dialog.ApplyClick();
+        EXPECT_EQ(dialog.GetAppliedCount(), 1);
+        dialog.ConfiguredClick();
+        EXPECT_EQ(dialog.TagEdit->GetText(), "045");
+        EXPECT_EQ(dialog.SubfieldEdit->GetText(), "b");
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    ui::TComponent::Free(form);
+
+    form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    auto configs = form->GetVendor()->GetEnrichedConfigs();
+    configs->First();
+    ASSERT_FALSE(configs->IsDone());
+    EXPECT_EQ(configs->GetCurrentItem()->GetEnrichedTypeId(), 1);
+    EXPECT_EQ(configs->GetCurrentItem()->GetMARCTag(), 45);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        EXPECT_EQ(names(dialog.ConfiguredList), (std::vector<std::string>{"Binding"}));
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Colour"}));
+        dialog.ConfiguredList->SetItemIndex(0);
+        dialog.RemoveClick();
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Colour", "Binding"}));
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    configs = form->GetVendor()->GetEnrichedConfigs();
+    configs->First();
+    EXPECT_TRUE(configs->IsDone());
+    ui::TComponent::Free(form);
 }
 
 }  // namespace
