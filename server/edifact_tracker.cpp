@@ -138,7 +138,8 @@ void RemoveQueuedClaimEntries(sqlite3* db, int64_t claimId) { editdel::RemoveQue
 
 bool IsEdifactTrackerDeleteOid(const std::string& oid) { return editdel::PackageOf(oid) != 0; }
 
-std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request)
+std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request,
+                                              const TOrderDeskCaller& caller)
 {
     using namespace editdel;
     const int package = PackageOf(oid);
@@ -151,6 +152,7 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
     std::vector<TBERValue> diagnostics;
     bool done = false;
     int64_t bibToDelete = 0;
+    std::pair<std::string, int64_t> lineToCancel;  // order number, line
     catalogue.WithDatabase([&](sqlite3* db) {
         TStatement(db, "CREATE TABLE IF NOT EXISTS edi_tracker(id INTEGER PRIMARY KEY, schema INTEGER NOT NULL,"
                        " vendor INTEGER NOT NULL, fields TEXT NOT NULL)")
@@ -239,6 +241,15 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
                 TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, invoice).Run();
             }
         }
+        if (package == 15 && BoolField(fields, 3) && HasTable(db, "orders")) {
+            // The line is cancelled through the order desk once the entry is gone.
+            TStatement number(db, "SELECT number FROM orders WHERE id = ?");
+            number.Bind(1, std::atoll(StoredValue(entries.front().Fields, 3).c_str()));
+            if (number.Step()) {
+                lineToCancel.first = number.Text(0);
+                lineToCancel.second = std::atoll(StoredValue(entries.front().Fields, 4).c_str());
+            }
+        }
         if (package == 15 && BoolField(fields, 4)) bibToDelete = std::atoll(StoredValue(entries.front().Fields, 14).c_str());
         for (const TStoredEntry& e : entries) TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, e.Id).Run();
         transaction.Commit();
@@ -246,6 +257,14 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
     });
     // The record goes through the catalogue, which also takes it out of the search index.
     if (done && bibToDelete > 0) catalogue.DeleteRecord(bibToDelete);
+    if (done && !lineToCancel.first.empty()) {
+        const TOrderLineCancel cancelled = CancelOrderLine(catalogue, caller, lineToCancel.first, lineToCancel.second);
+        // The entry is gone either way; a line the desk cannot cancel is said.
+        if (!cancelled.Success)
+            diagnostics.push_back(circ_wire::DiagRec(
+                kDiagOrderCharged, "Line " + std::to_string(lineToCancel.second) + " of order " + lineToCancel.first +
+                                       " was not cancelled (code " + std::to_string(cancelled.ErrorCode) + ")"));
+    }
     TBERValue part = TBERValue::Sequence(ResultTable(package));
     part[0] = TBERValue::Boolean(done);
     if (!diagnostics.empty()) part[1] = TBERValue::SequenceOf(std::move(diagnostics));

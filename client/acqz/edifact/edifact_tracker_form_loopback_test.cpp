@@ -681,5 +681,36 @@ TEST_F(EdifactTrackerFormLoopback, DownloadedMARCOrdersBecomeOrderLinesByTheVend
     fs::remove_all(dir);
 }
 
+// "Cancel Order Line" on an ordered MARC order's entry cancels its line
+// through the order desk; a line the desk cannot cancel is said, and the
+// entry goes either way.
+TEST_F(EdifactTrackerFormLoopback, CancelOrderLineCancelsTheEntrysLineOnTheOrderDesk)
+{
+    const auto lineStatus = [this] {
+        const server::TOrderSummary summary = server::OrderSummary(server_->Catalogue(), 5405);
+        return summary.LineStatuses.empty() ? int64_t{-1} : summary.LineStatuses.front();
+    };
+    ASSERT_EQ(lineStatus(), 2);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        server::AddTrackerEntry(server_->Catalogue(),
+                                {27, 262, {{3, 'i', "5405"}, {4, 'i', "1"}, {30, 't', "SO-5405"}, {9, 't', "Sent Before"},
+                                           {10, 'i', "2"}, {14, 'i', "-1"}}});
+        TEDIFACTTrackerForm* form = OpenTab(262, 3);
+        TEDIFACTTrackerMARCOrdersFrame& frame = *form->MARCOrdersFrame;
+        Select(frame, {0});
+        ASSERT_TRUE(frame.CancelOrderLineCheckBox->GetEnabled());
+        frame.CancelOrderLineCheckBox->SetChecked(true);
+        frame.Delete();
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 262 AND schema = 27"), 0);
+        EXPECT_NE(lineStatus(), 2);
+        const std::vector<std::string> said = Messages();
+        if (first) EXPECT_TRUE(said.empty()) << said.front();
+        else EXPECT_TRUE(!said.empty() && said.back().find("Line 1 of order AB/SO-5405 was not cancelled (code 2)") != std::string::npos);
+        for (const char* name : {"TEDIFACTTrackerForm", "TMsgDispForm"})
+            while (ui::TForm* open = FindOpenWindow(name)) ui::TComponent::Free(open);
+    }
+}
+
 }  // namespace
 }  // namespace halvex
