@@ -138,6 +138,33 @@ void RemoveQueuedClaimEntries(sqlite3* db, int64_t claimId) { editdel::RemoveQue
 
 bool IsEdifactTrackerDeleteOid(const std::string& oid) { return editdel::PackageOf(oid) != 0; }
 
+namespace editdel {
+
+// The received file an entry names (tag 24), as the job runner left it in
+// its folder's edi/in/<vendor>/ (read or not); only a plain file name counts,
+// so no entry reaches outside the vendor's folder. Without a job folder
+// (--run-edi-jobs) the stand-in keeps no files.
+void DeleteReceivedFile(TCatalogue& catalogue, int64_t vendor, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::string folder;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        if (!HasTable(db, "edi_job_settings")) return;
+        TStatement find(db, "SELECT folder FROM edi_job_settings WHERE id = 1");
+        if (find.Step()) folder = find.Text(0);
+    });
+    const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+                       name.find('\\') == std::string::npos &&
+                       std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    if (folder.empty() || !plain) return;
+    const fs::path in = fs::path(folder) / "edi" / "in" / std::to_string(vendor);
+    std::error_code error;
+    for (const fs::path& file : {in / name, in / (name + ".read")})
+        if (fs::is_regular_file(fs::symlink_status(file, error))) fs::remove(file, error);
+}
+
+}  // namespace editdel
+
 std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request,
                                               const TOrderDeskCaller& caller)
 {
@@ -153,6 +180,7 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
     bool done = false;
     int64_t bibToDelete = 0;
     std::pair<std::string, int64_t> lineToCancel;  // order number, line
+    std::vector<std::pair<int64_t, std::string>> filesToDelete;  // vendor, file name
     catalogue.WithDatabase([&](sqlite3* db) {
         TStatement(db, "CREATE TABLE IF NOT EXISTS edi_tracker(id INTEGER PRIMARY KEY, schema INTEGER NOT NULL,"
                        " vendor INTEGER NOT NULL, fields TEXT NOT NULL)")
@@ -251,12 +279,17 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
             }
         }
         if (package == 15 && BoolField(fields, 4)) bibToDelete = std::atoll(StoredValue(entries.front().Fields, 14).c_str());
+        const int fileFlag = package == 13 ? 3 : package == 15 ? 5 : package == 17 ? 2 : -1;
+        if (fileFlag >= 0 && BoolField(fields, static_cast<size_t>(fileFlag)))
+            for (const TStoredEntry& e : entries) filesToDelete.emplace_back(e.Vendor, StoredValue(e.Fields, 24));
         for (const TStoredEntry& e : entries) TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, e.Id).Run();
         transaction.Commit();
         done = true;
     });
     // The record goes through the catalogue, which also takes it out of the search index.
     if (done && bibToDelete > 0) catalogue.DeleteRecord(bibToDelete);
+    if (done)
+        for (const auto& [vendor, name] : filesToDelete) DeleteReceivedFile(catalogue, vendor, name);
     if (done && !lineToCancel.first.empty()) {
         const TOrderLineCancel cancelled = CancelOrderLine(catalogue, caller, lineToCancel.first, lineToCancel.second);
         // The entry is gone either way; a line the desk cannot cancel is said.

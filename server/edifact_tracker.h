@@ -2,9 +2,10 @@
 // The EDIFACT tracker's deletes (private packages .13 to .17): each takes
 // the entry out of edi_tracker and, as asked, what stands behind it: the
 // invoice, the order or a MARC order's line (deleted, or cancelled through
-// the order desk), the bibliographic record, the serial claim. The vendor's FTP files are not kept by the stand-in, so the
-// file flags change nothing. One change, one transaction (the record then
-// goes through the catalogue). An entry carrying the "in use" mark (tag 90)
+// the order desk), the bibliographic record, the serial claim; the file
+// flags delete the received file the entry names from the job folder
+// (SetEdiJobFolder), when there is one. One change, one transaction (the
+// record then goes through the catalogue). An entry carrying the "in use" mark (tag 90)
 // is refused.
 
 #include <sqlite3.h>

@@ -712,5 +712,37 @@ TEST_F(EdifactTrackerFormLoopback, CancelOrderLineCancelsTheEntrysLineOnTheOrder
     }
 }
 
+// "FTP File" takes the received file an entry names out of the vendor's
+// folder, read or not; a name that would leave the folder removes nothing.
+TEST_F(EdifactTrackerFormLoopback, TheFileFlagDeletesOnlyTheEntrysReceivedFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-files-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path in = dir / "edi" / "in" / "111";
+    fs::create_directories(in);
+    for (const fs::path& f : {in / "invoic-111-b.edi.read", in / "invoic-111-a.edi.read", dir / "escape.edi"})
+        std::ofstream(f) << "UNA";
+    server::SetEdiJobFolder(server_->Catalogue(), dir.string());
+    server::AddTrackerEntry(server_->Catalogue(),
+                            {19, 111, {{2, 't', ""}, {10, 'i', "2"}, {5, 'i', "1"}, {24, 't', "../../../escape.edi"}}});
+    TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 111);
+    ASSERT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 5u);
+    form->InvoiceList->FTPFileCheckBox->SetChecked(true);
+    Select(*form->InvoiceList, {2});
+    form->InvoiceList->Delete();
+    EXPECT_FALSE(fs::exists(in / "invoic-111-b.edi.read"));
+    EXPECT_TRUE(fs::exists(in / "invoic-111-a.edi.read"));
+    ASSERT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 4u);
+    form->InvoiceList->FTPFileCheckBox->SetChecked(true);
+    Select(*form->InvoiceList, {3});
+    form->InvoiceList->Delete();
+    EXPECT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 3u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE fields LIKE '%escape.edi%'"), 0);
+    EXPECT_TRUE(fs::exists(dir / "escape.edi"));
+    server::SetEdiJobFolder(server_->Catalogue(), "");
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace halvex
