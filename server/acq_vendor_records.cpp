@@ -353,7 +353,7 @@ TBERValue PresentVendorRecord(TCatalogue& catalogue, int64_t id, const std::stri
     return Presented(stored.empty() ? RecordOfRow(*row) : ListOf(stored));
 }
 
-std::string VendorSAN(TCatalogue& catalogue, int64_t id)
+std::string VendorText(TCatalogue& catalogue, int64_t id, int32_t tag)
 {
     std::optional<TVendorRow> row;
     std::string stored;
@@ -361,8 +361,10 @@ std::string VendorSAN(TCatalogue& catalogue, int64_t id)
     catalogue.WithDatabase([&](sqlite3* db) { row = RowOf(db, id, &stored); });
     if (!row || stored.empty()) return "";
     TXarGenericRecord record(kGRS1Oid, ListOf(stored));
-    return TGRS1TagAdapter::GetString("", 4, 11, -1, false, record.GetRoot());
+    return TGRS1TagAdapter::GetString("", 4, tag, -1, false, record.GetRoot());
 }
+
+std::string VendorSAN(TCatalogue& catalogue, int64_t id) { return VendorText(catalogue, id, 11); }
 
 TVendorMARCLoad VendorMARCLoad(TCatalogue& catalogue, int64_t id, bool requests)
 {

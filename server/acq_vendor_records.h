@@ -73,6 +73,10 @@ void AddDemoVendorRecords(sqlite3* db);
 // The vendor record's SAN (tag 11); empty when the vendor or its SAN is missing.
 std::string VendorSAN(TCatalogue& catalogue, int64_t id);
 
+// A text element of the vendor record (a job's sub-directory, say); empty
+// when the vendor or the element is missing.
+std::string VendorText(TCatalogue& catalogue, int64_t id, int32_t tag);
+
 // A vendor's MARC order (82) or request (97) configuration as stored:
 // the mappings 86 to 96 present (element -> MARC tag, subfield), whether
 // each line is an order of its own (83) and the load options (85).

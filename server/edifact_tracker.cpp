@@ -514,6 +514,33 @@ void WriteClaims(TCatalogue& catalogue, const fs::path& folder, int64_t vendor, 
     });
 }
 
+// Control characters as "?", so that the text stays one line.
+std::string Shown(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+}
+
+// The vendor's sub-directory of the job's exchange when it could leave the
+// vendor's folder ("..", a leading "/", a backslash, a control character);
+// empty when it is safe or not set.
+std::string UnsafeSubdirectory(TCatalogue& catalogue, const std::string& program, const std::string& arguments,
+                               int64_t vendor)
+{
+    const int32_t tag = program == "Murbel.exe"   ? 62
+                        : program == "Plavo.exe"  ? 64
+                        : program == "Quorl.exe"  ? 102
+                        : program == "Sotrak.exe" ? 108
+                        : arguments.find("-p 1") != std::string::npos ? 78
+                                                                      : 76;
+    const std::string folder = VendorText(catalogue, vendor, tag);
+    const bool unsafe = folder.find("..") != std::string::npos || (!folder.empty() && folder.front() == '/') ||
+                        folder.find('\\') != std::string::npos ||
+                        std::any_of(folder.begin(), folder.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    return unsafe ? folder : "";
+}
+
 }  // namespace editjobs
 
 int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
@@ -527,15 +554,20 @@ int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
         if (!incoming && !marcOrders && job.Program != "Plavo.exe" && job.Program != "Quorl.exe") continue;
         std::vector<int64_t> ids;
         const int64_t vendor = editjobs::VendorOf(job.Arguments, ids);
+        const int schema = job.Program == "Plavo.exe"    ? 20
+                           : job.Program == "Quorl.exe"  ? 28
+                           : job.Program == "Murbel.exe" ? 19
+                           : marcOrders                  ? 27
+                                                         : 38;
         if (vendor < 0) {
             // Only a vendor number names a folder.
-            const int schema = job.Program == "Plavo.exe"    ? 20
-                               : job.Program == "Quorl.exe"  ? 28
-                               : job.Program == "Murbel.exe" ? 19
-                               : marcOrders                  ? 27
-                                                             : 38;
             AddTrackerEntry(catalogue, {schema, 0, {{10, 'i', "2"}, {5, 'i', "2"},
                                                     {6, 't', "No vendor number in \"" + job.Arguments + "\""}}});
+        } else if (const std::string folder = editjobs::UnsafeSubdirectory(catalogue, job.Program, job.Arguments, vendor);
+                   !folder.empty()) {
+            // The vendor's folder on the FTP server must stay inside it.
+            AddTrackerEntry(catalogue, {schema, vendor, {{10, 'i', "2"}, {5, 'i', "2"},
+                                                         {6, 't', "Sub-directory \"" + editjobs::Shown(folder) + "\" is not allowed"}}});
         } else if (marcOrders) {
             // "-p 1" asks for the MARC requests, which the stand-in does not load.
             if (job.Arguments.find("-p 1") == std::string::npos)

@@ -21,6 +21,7 @@
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/vendor_edit_form.h"
 #include "client/protocol/add_response.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
 #include "client/acqz/edifact/edifact_tracker_records.h"
@@ -741,6 +742,41 @@ TEST_F(EdifactTrackerFormLoopback, TheFileFlagDeletesOnlyTheEntrysReceivedFile)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE fields LIKE '%escape.edi%'"), 0);
     EXPECT_TRUE(fs::exists(dir / "escape.edi"));
     server::SetEdiJobFolder(server_->Catalogue(), "");
+    fs::remove_all(dir);
+}
+
+// A job for a vendor whose sub-directory could leave its folder fails with
+// an entry saying so; a plain one runs.
+TEST_F(EdifactTrackerFormLoopback, AnUnsafeSubDirectoryFailsTheJob)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-subdir-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const struct {
+        const char* folder;
+        const char* said;  // nullptr: the job runs
+    } cases[] = {{"../up", "Sub-directory \"../up\" is not allowed"},
+                 {"/abs", "Sub-directory \"/abs\" is not allowed"},
+                 {"in\\box", "Sub-directory \"in\\box\" is not allowed"},
+                 {"in\nbox", "Sub-directory \"in?box\" is not allowed"},
+                 {"kestrel/in", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Text("DELETE FROM edi_tracker WHERE vendor = 241");
+        TVendorEditForm* vendor = TVendorEditForm::OpenVendor(connection_, "241");
+        ASSERT_NE(vendor, nullptr);
+        vendor->EditButton->Click();
+        vendor->GetVendor()->SetInvoiceSubdirectory(c.folder);
+        vendor->SaveButton->Click();
+        ASSERT_EQ(vendor->GetRecordState(), rsOpen);
+        ui::TComponent::Free(vendor);
+        TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 241);
+        form->InvoiceList->DownloadInvoicesClick();
+        EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 19"), c.said ? 1 : 0);
+        if (c.said) EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241").find(c.said), std::string::npos);
+        ui::TComponent::Free(form);
+    }
     fs::remove_all(dir);
 }
 
