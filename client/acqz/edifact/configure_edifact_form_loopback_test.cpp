@@ -96,6 +96,15 @@ protected:
         });
         return value;
     }
+    std::string Text(const std::string& sql)
+    {
+        std::string value;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement s(db, sql.c_str());
+            if (s.Step()) value = s.Text(0);
+        });
+        return value;
+    }
     // The vendor in edit mode.
     TVendorEditForm* Edit(const char* id)
     {
@@ -517,7 +526,12 @@ TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsB
             load.DuplicateTestsCheckBox->SetChecked(true);
             load.TestsClick();
             load.DuplicateTestsList->GetItems().Add("020 - Replace old record");
+            load.CharacterSetCheckBox->SetChecked(true);
+            load.CharacterSetClick();
+            for (int n = 0; n < load.CharacterSetCombo->GetItems().GetCount(); ++n)
+                if (load.CharacterSetCombo->GetItems().Get(n) == "Windows Latin 1") load.CharacterSetCombo->SetItemIndex(n);
             load.OKButton->Click();
+            EXPECT_EQ(load.GetOptions(), " -x020{1} -d13");
         });
         frame.OptionsClick();
         dialog.OKButton->Click();
@@ -543,13 +557,18 @@ TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsB
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
-    // A broken record and one without the order number's subfield come last.
+    // A broken record, one without the order number's subfield and one in Latin-1 come last.
     server::TIsoRecord unnumbered{"00000nam a2200000 a 4500", {{"245", server::DataField("10", {{'a', "No number"}})}}};
+    server::TIsoRecord latin{"00000nam a2200000 a 4500",
+                             {{"245", server::DataField("10", {{'a', "Caf\xe9 society"}})},
+                              {"961", server::DataField("  ", {{'i', "ZEN-L1"}})}}};
     {
         std::ofstream out(dir / "orders.mrc", std::ios::app | std::ios::binary);
-        out << "not a record\x1d" << server::BuildIso(unnumbered);
+        out << "not a record\x1d" << server::BuildIso(unnumbered) << server::BuildIso(latin);
     }
-    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 5);
+    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 6);
+    EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241 AND fields LIKE '%ZEN-L1%'").find("Caf\xc3\xa9 society"),
+              std::string::npos);
     // The numbers come from 961 $i, each line an order of its own.
     for (const char* number : {"ZEN-5", "ZEN-10", "ZEN-12"})
         EXPECT_EQ(Scalar(std::string("SELECT COUNT(*) FROM order_lines WHERE order_id = (SELECT id FROM orders WHERE number = '") +
