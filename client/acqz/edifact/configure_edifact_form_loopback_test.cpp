@@ -18,6 +18,7 @@
 #include "client/acqz/edifact/configure_edifact_form.h"
 #include "client/acqz/edifact/configure_marc_frames.h"
 #include "client/acqz/edifact/edimarc_load_opts_form.h"
+#include "client/acqz/edifact/marc_order_test_support.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -541,16 +542,8 @@ TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsB
     ASSERT_EQ(form->GetRecordState(), rsOpen);
     ui::TComponent::Free(form);
 
-    server::TTermQuery isbn;
-    isbn.Use = server::kUseIsbn;
-    isbn.Term = "0839108826";
-    if (server_->Catalogue().Search(isbn).empty()) {
-        server::TIsoRecord held{"00000nam a2200000 a 4500",
-                                {{"020", server::DataField("  ", {{'a', "0839108826"}})},
-                                 {"245", server::DataField("10", {{'a', "Held tomography"}})}}};
-        ASSERT_GT(server_->Catalogue().StoreRecord(-1, server::BuildIso(held)), 0);
-    }
-    const int64_t held = server_->Catalogue().Search(isbn).front();
+    const int64_t held = marc_order_test::HeldRecordOfIsbn(server_->Catalogue(), "0839108826", "Held tomography");
+    ASSERT_GT(held, 0);
 
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("marc-config-" + std::to_string(::getpid()));

@@ -24,6 +24,7 @@
 #include "client/acqz/vendor_edit_form.h"
 #include "client/protocol/add_response.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
+#include "client/acqz/edifact/marc_order_test_support.h"
 #include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
@@ -622,16 +623,8 @@ TEST_F(EdifactTrackerFormLoopback, DownloadedMARCOrdersBecomeOrderLinesByTheVend
     fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc",
                   dir / "edi" / "in" / "111" / "marc-orders-111.mrc");
     // The record the catalogue holds with the ISBN of the file's third record.
-    server::TTermQuery isbn;
-    isbn.Use = server::kUseIsbn;
-    isbn.Term = "0879832355";
-    if (server_->Catalogue().Search(isbn).empty()) {
-        server::TIsoRecord held{"00000nam a2200000 a 4500",
-                                {{"020", server::DataField("  ", {{'a', "0879832355"}})},
-                                 {"245", server::DataField("10", {{'a', "Held psalms"}})}}};
-        ASSERT_GT(server_->Catalogue().StoreRecord(-1, server::BuildIso(held)), 0);
-    }
-    const int64_t heldId = server_->Catalogue().Search(isbn).front();
+    const int64_t heldId = marc_order_test::HeldRecordOfIsbn(server_->Catalogue(), "0879832355", "Held psalms");
+    ASSERT_GT(heldId, 0);
 
     TEDIFACTTrackerForm* form = OpenTab(111, 3);
     const size_t before = form->MARCOrdersFrame->Tree->GetRootNodeCount();

@@ -20,20 +20,27 @@ namespace {
 
 using test_support::TRoad;
 
-TEST(ConfigureEdifactRoad, AnExchangeSwitchedOnScheduledAndSavedByKeys)
+// Vendor 241 from the search, edited, "Configure" on its EDIFACT page.
+void OpenConfigureEdifact(TRoad& road)
 {
-    TRoad road(Programs());
-    ASSERT_TRUE(road.Start()) << road.Why();
-    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
-
     OpenVendorFromSearch(road, "241");
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "Edit Vendor - ID 241", "PrimaryNameEdit")) << road.Why() << Shown(road);
     road.Keys("ctrl+Tab ctrl+Tab");
     FocusControl(road, "ConfigureButton");
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "Configure EDIFACT", "InvoiceSwitch")) << road.Why() << Shown(road);
+}
+
+TEST(ConfigureEdifactRoad, AnExchangeSwitchedOnScheduledAndSavedByKeys)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    OpenConfigureEdifact(road);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(road.WaitForShown("Configure EDIFACT", "Kestrel EDI Books")) << Shown(road);
     road.Keys("space Tab");
     ASSERT_TRUE(WaitForFocus(road, "Configure EDIFACT", "InvoiceSubDirectoryEdit")) << Shown(road);
@@ -76,14 +83,8 @@ TEST(ConfigureEdifactRoad, MARCOrderMappingsSavedAndTheVendorsFileLoadsByThem)
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
-    OpenVendorFromSearch(road, "241");
+    OpenConfigureEdifact(road);
     if (HasFatalFailure()) return;
-    road.Keys("space");
-    ASSERT_TRUE(WaitForFocus(road, "Edit Vendor - ID 241", "PrimaryNameEdit")) << road.Why() << Shown(road);
-    road.Keys("ctrl+Tab ctrl+Tab");
-    FocusControl(road, "ConfigureButton");
-    road.Keys("space");
-    ASSERT_TRUE(WaitForFocus(road, "Configure EDIFACT", "InvoiceSwitch")) << road.Why() << Shown(road);
     road.Keys("ctrl+Tab");
     ASSERT_TRUE(WaitForFocus(road, "Configure EDIFACT", "MARCOrderSwitch")) << road.Why() << Shown(road);
     road.Keys("space ctrl+Tab");
@@ -125,19 +126,7 @@ TEST(ConfigureEdifactRoad, MARCOrderMappingsSavedAndTheVendorsFileLoadsByThem)
     })) << Shown(road);
     MainMenuEntry(road, "a", "EDIFACT Tracker");
     ASSERT_TRUE(WaitForFocus(road, "EDIFACT Request", "VendorCombo")) << road.Why() << Shown(road);
-    const auto chosen = [&road] {
-        return road.WaitUntil(
-            [](const std::vector<test_support::TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Caption.rfind("EDIFACT Request", 0) == 0)
-                        for (const auto& t : w.Texts)
-                            if (t.Kind == "combo" && t.Text == "Kestrel EDI Books") return true;
-                return false;
-            },
-            500);
-    };
-    for (int i = 0; i < 40 && !chosen(); ++i) road.Keys("Down");
-    ASSERT_TRUE(chosen()) << Shown(road);
+    ASSERT_TRUE(ChooseEdifactVendor(road, "Kestrel EDI Books")) << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Kestrel EDI Books", "InvoiceTree")) << road.Why() << Shown(road);
     road.Keys("ctrl+Tab ctrl+Tab ctrl+Tab");

@@ -29,19 +29,7 @@ TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
 
     MenuEntry(road, "a", "EDIFACT Tracker");
     ASSERT_TRUE(WaitForFocus(road, "EDIFACT Request", "VendorCombo")) << road.Why() << Shown(road);
-    const auto chosen = [&road] {
-        return road.WaitUntil(
-            [](const std::vector<test_support::TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Caption.rfind("EDIFACT Request", 0) == 0)
-                        for (const auto& t : w.Texts)
-                            if (t.Kind == "combo" && t.Text == "Zenith EDI Books") return true;
-                return false;
-            },
-            500);
-    };
-    for (int i = 0; i < 40 && !chosen(); ++i) road.Keys("Down");
-    ASSERT_TRUE(chosen()) << Shown(road);
+    ASSERT_TRUE(ChooseEdifactVendor(road, "Zenith EDI Books")) << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "InvoiceTree")) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown("EDIFACT Tracker - Zenith EDI Books", "INV-7520")) << Shown(road);
