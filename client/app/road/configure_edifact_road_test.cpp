@@ -20,6 +20,19 @@ namespace {
 
 using test_support::TRoad;
 
+// Back in the vendor window once the dialog closed: Save, and the vendor shows.
+void SaveTheVendor(TRoad& road)
+{
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active) return w.Caption.rfind("Edit Vendor - ID 241", 0) == 0;
+        return false;
+    })) << road.Why() << Shown(road);
+    FocusControl(road, "SaveButton");
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("View Vendor - ID 241")) << road.Why() << Shown(road);
+}
+
 // Vendor 241 from the search, edited, "Configure" on its EDIFACT page.
 void OpenConfigureEdifact(TRoad& road)
 {
@@ -57,14 +70,8 @@ TEST(ConfigureEdifactRoad, AnExchangeSwitchedOnScheduledAndSavedByKeys)
     ASSERT_TRUE(WaitForFocus(road, "Configure EDIFACT", "InvoiceScheduleButton")) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown("Configure EDIFACT", "Every 2 Hours")) << Shown(road);
     road.Keys("ctrl+Tab Return");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active) return w.Caption.rfind("Edit Vendor - ID 241", 0) == 0;
-        return false;
-    })) << road.Why() << Shown(road);
-    FocusControl(road, "SaveButton");
-    road.Keys("space");
-    ASSERT_TRUE(road.WaitForShown("View Vendor - ID 241")) << road.Why() << Shown(road);
+    SaveTheVendor(road);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(road.WaitUntil([&road](const std::vector<test_support::TShownWindow>&) {
         return ServerScalar(road, "SELECT COUNT(*) FROM schedulers WHERE program = 'Murbel.exe' AND vendor = 241") == 1;
     })) << Shown(road);
@@ -102,14 +109,8 @@ TEST(ConfigureEdifactRoad, MARCOrderMappingsSavedAndTheVendorsFileLoadsByThem)
     ASSERT_TRUE(road.WaitForShown("Configure EDIFACT", "-x020{1}")) << road.Why() << Shown(road);
     FocusControl(road, "OKButton");
     road.Keys("space");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active) return w.Caption.rfind("Edit Vendor - ID 241", 0) == 0;
-        return false;
-    })) << road.Why() << Shown(road);
-    FocusControl(road, "SaveButton");
-    road.Keys("space");
-    ASSERT_TRUE(road.WaitForShown("View Vendor - ID 241")) << road.Why() << Shown(road);
+    SaveTheVendor(road);
+    if (HasFatalFailure()) return;
 
     // The vendor's file waits in its folder; the tracker's Download has it loaded.
     namespace fs = std::filesystem;
