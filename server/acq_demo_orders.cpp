@@ -93,6 +93,18 @@ int64_t AddDemoDeskOrder(TCatalogue& catalogue, const TDemoDeskOrder& demo)
         }
         lines.push_back(std::move(added));
     }
+    if (!demo.Lines.empty() && !lines.empty()) {
+        const TBERValue first = lines.front();
+        lines.clear();
+        for (const TDemoDeskLine& given : demo.Lines) {
+            TBERValue added = first;
+            added[DemoLineSlot(27)] = TBERValue::Integer(given.Copies);
+            if (given.Price >= 0) added[DemoLineSlot(6)] = ProtocolMoney(given.Price, given.Currency);
+            if (given.Bib != -1) added[DemoLineSlot(10)] = TBERValue::Integer(given.Bib);
+            if (!given.Title.empty()) added[DemoLineSlot(12)] = TBERValue::Text(given.Title);
+            lines.push_back(std::move(added));
+        }
+    }
     TBERValue add = TBERValue::Sequence(bt::T277);
     add[0] = TBERValue::Integer(id);
     add[1] = std::move(header);

@@ -11,6 +11,15 @@
 
 namespace halvex::server {
 
+// A line of its own: a copy of the source's first line for that record.
+struct TDemoDeskLine {
+    int64_t Bib = -1;
+    std::string Title;
+    int64_t Copies = 1;
+    int64_t Price = -1;  // hundredths; -1: the source's
+    std::string Currency = "EUR";
+};
+
 struct TDemoDeskOrder {
     // Reserved as it stands without a prefix ("AB / 1200"); with a prefix
     // the part after it ("CL-5120" of "AB/CL-5120").
@@ -31,6 +40,8 @@ struct TDemoDeskOrder {
     // The source's process states (sent, received ...) instead of those a
     // new order gets.
     bool SourceStates = false;
+    // When given, the order's lines instead of the source's.
+    std::vector<TDemoDeskLine> Lines;
 };
 
 // The new order's id; -1 when the desk refused it (a number or an id

@@ -353,7 +353,7 @@ TBERValue PresentVendorRecord(TCatalogue& catalogue, int64_t id, const std::stri
     return Presented(stored.empty() ? RecordOfRow(*row) : ListOf(stored));
 }
 
-std::string VendorSAN(TCatalogue& catalogue, int64_t id)
+std::string VendorText(TCatalogue& catalogue, int64_t id, int32_t tag)
 {
     std::optional<TVendorRow> row;
     std::string stored;
@@ -361,7 +361,29 @@ std::string VendorSAN(TCatalogue& catalogue, int64_t id)
     catalogue.WithDatabase([&](sqlite3* db) { row = RowOf(db, id, &stored); });
     if (!row || stored.empty()) return "";
     TXarGenericRecord record(kGRS1Oid, ListOf(stored));
-    return TGRS1TagAdapter::GetString("", 4, 11, -1, false, record.GetRoot());
+    return TGRS1TagAdapter::GetString("", 4, tag, -1, false, record.GetRoot());
+}
+
+std::string VendorSAN(TCatalogue& catalogue, int64_t id) { return VendorText(catalogue, id, 11); }
+
+TVendorMARCLoad VendorMARCLoad(TCatalogue& catalogue, int64_t id, bool requests)
+{
+    TVendorMARCLoad load;
+    std::optional<TVendorRow> row;
+    std::string stored;
+    VendorRows(catalogue);
+    catalogue.WithDatabase([&](sqlite3* db) { row = RowOf(db, id, &stored); });
+    if (!row || stored.empty()) return load;
+    TXarGenericRecord record(kGRS1Oid, ListOf(stored));
+    const TXarTaggedElement* config = TGRS1TagAdapter::FindElement(4, requests ? 97 : 82, 1, false, record.GetRoot());
+    if (!config) return load;
+    load.Configured = true;
+    load.SeparateOrders = TGRS1TagAdapter::GetBoolean(false, 4, 83, -1, false, config);
+    load.Options = TGRS1TagAdapter::GetString("", 4, 85, -1, false, config);
+    for (int32_t tag = 86; tag <= 96; ++tag)
+        if (const TXarTaggedElement* mapping = TGRS1TagAdapter::FindElement(4, tag, 1, false, config))
+            load.Mappings[tag] = {Integer(mapping, 99, -1), TGRS1TagAdapter::GetString("", 4, 100, -1, false, mapping)};
+    return load;
 }
 
 TAcqRecordUpdate UpdateVendorRecord(TCatalogue& catalogue, int action, const std::string& recordId,
@@ -706,6 +728,20 @@ void AddDemoVendorRecords(sqlite3* db)
         AddAddress(root, 6, "Zenith House", "Lund", "222 22", "Sweden");
         TXarTaggedElement* account = AddAccount(root, "EDI orders", "ZEN-111", 1);
         Write(account, kDeletableTag, ElementValue(true));
+        // Its MARC order files carry the order number in 981 $a; a record
+        // already held (same 020) is kept and the new one ignored.
+        TXarTaggedElement* marc = AddGroup(root, 82);
+        Write(marc, 85, ElementValue(" -x020{0}"));
+        const struct {
+            int32_t element, tag;
+            const char* subfield;
+        } mappings[] = {{86, 981, "a"}, {87, 961, "m"}, {88, 960, "q"}, {89, 960, "z"}, {90, 960, "t"}, {91, 961, "i"},
+                        {92, 960, "o"}, {93, 960, "s"}, {94, 960, "u"}, {95, 961, "h"}, {96, 961, "d"}};
+        for (const auto& m : mappings) {
+            TXarTaggedElement* mapping = AddGroup(marc, m.element);
+            Write(mapping, 99, ElementValue(m.tag));
+            Write(mapping, 100, ElementValue(m.subfield));
+        }
     });
 }
 

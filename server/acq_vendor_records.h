@@ -24,6 +24,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "client/protocol/ber/ber_codec.h"
@@ -70,6 +72,21 @@ void AddDemoVendorRecords(sqlite3* db);
 
 // The vendor record's SAN (tag 11); empty when the vendor or its SAN is missing.
 std::string VendorSAN(TCatalogue& catalogue, int64_t id);
+
+// A text element of the vendor record (a job's sub-directory, say); empty
+// when the vendor or the element is missing.
+std::string VendorText(TCatalogue& catalogue, int64_t id, int32_t tag);
+
+// A vendor's MARC order (82) or request (97) configuration as stored:
+// the mappings 86 to 96 present (element -> MARC tag, subfield), whether
+// each line is an order of its own (83) and the load options (85).
+struct TVendorMARCLoad {
+    bool Configured = false;
+    std::map<int32_t, std::pair<int32_t, std::string>> Mappings;
+    bool SeparateOrders = false;
+    std::string Options;
+};
+TVendorMARCLoad VendorMARCLoad(TCatalogue& catalogue, int64_t id, bool requests);
 
 // The log text of a vendor record: "tag=value" of its elements, subtrees in
 // braces, secrets as "*****".

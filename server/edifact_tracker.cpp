@@ -19,6 +19,7 @@
 #include "server/acq_vendor_records.h"
 #include "server/circ_wire.h"
 #include "server/edi_tracker.h"
+#include "server/marc_order_load.h"
 #include "server/orders.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
@@ -137,7 +138,35 @@ void RemoveQueuedClaimEntries(sqlite3* db, int64_t claimId) { editdel::RemoveQue
 
 bool IsEdifactTrackerDeleteOid(const std::string& oid) { return editdel::PackageOf(oid) != 0; }
 
-std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request)
+namespace editdel {
+
+// The received file an entry names (tag 24), as the job runner left it in
+// its folder's edi/in/<vendor>/ (read or not); only a plain file name counts,
+// so no entry reaches outside the vendor's folder. Without a job folder
+// (--run-edi-jobs) the stand-in keeps no files.
+void DeleteReceivedFile(TCatalogue& catalogue, int64_t vendor, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::string folder;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        if (!HasTable(db, "edi_job_settings")) return;
+        TStatement find(db, "SELECT folder FROM edi_job_settings WHERE id = 1");
+        if (find.Step()) folder = find.Text(0);
+    });
+    const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+                       name.find('\\') == std::string::npos &&
+                       std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    if (folder.empty() || !plain) return;
+    const fs::path in = fs::path(folder) / "edi" / "in" / std::to_string(vendor);
+    std::error_code error;
+    for (const fs::path& file : {in / name, in / (name + ".read")})
+        if (fs::is_regular_file(fs::symlink_status(file, error))) fs::remove(file, error);
+}
+
+}  // namespace editdel
+
+std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request,
+                                              const TOrderDeskCaller& caller)
 {
     using namespace editdel;
     const int package = PackageOf(oid);
@@ -150,6 +179,8 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
     std::vector<TBERValue> diagnostics;
     bool done = false;
     int64_t bibToDelete = 0;
+    std::pair<std::string, int64_t> lineToCancel;  // order number, line
+    std::vector<std::pair<int64_t, std::string>> filesToDelete;  // vendor, file name
     catalogue.WithDatabase([&](sqlite3* db) {
         TStatement(db, "CREATE TABLE IF NOT EXISTS edi_tracker(id INTEGER PRIMARY KEY, schema INTEGER NOT NULL,"
                        " vendor INTEGER NOT NULL, fields TEXT NOT NULL)")
@@ -238,13 +269,35 @@ std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::
                 TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, invoice).Run();
             }
         }
+        if (package == 15 && BoolField(fields, 3) && HasTable(db, "orders")) {
+            // The line is cancelled through the order desk once the entry is gone.
+            TStatement number(db, "SELECT number FROM orders WHERE id = ?");
+            number.Bind(1, std::atoll(StoredValue(entries.front().Fields, 3).c_str()));
+            if (number.Step()) {
+                lineToCancel.first = number.Text(0);
+                lineToCancel.second = std::atoll(StoredValue(entries.front().Fields, 4).c_str());
+            }
+        }
         if (package == 15 && BoolField(fields, 4)) bibToDelete = std::atoll(StoredValue(entries.front().Fields, 14).c_str());
+        const int fileFlag = package == 13 ? 3 : package == 15 ? 5 : package == 17 ? 2 : -1;
+        if (fileFlag >= 0 && BoolField(fields, static_cast<size_t>(fileFlag)))
+            for (const TStoredEntry& e : entries) filesToDelete.emplace_back(e.Vendor, StoredValue(e.Fields, 24));
         for (const TStoredEntry& e : entries) TStatement(db, "DELETE FROM edi_tracker WHERE id = ?").Bind(1, e.Id).Run();
         transaction.Commit();
         done = true;
     });
     // The record goes through the catalogue, which also takes it out of the search index.
     if (done && bibToDelete > 0) catalogue.DeleteRecord(bibToDelete);
+    if (done)
+        for (const auto& [vendor, name] : filesToDelete) DeleteReceivedFile(catalogue, vendor, name);
+    if (done && !lineToCancel.first.empty()) {
+        const TOrderLineCancel cancelled = CancelOrderLine(catalogue, caller, lineToCancel.first, lineToCancel.second);
+        // The entry is gone either way; a line the desk cannot cancel is said.
+        if (!cancelled.Success)
+            diagnostics.push_back(circ_wire::DiagRec(
+                kDiagOrderCharged, "Line " + std::to_string(lineToCancel.second) + " of order " + lineToCancel.first +
+                                       " was not cancelled (code " + std::to_string(cancelled.ErrorCode) + ")"));
+    }
     TBERValue part = TBERValue::Sequence(ResultTable(package));
     part[0] = TBERValue::Boolean(done);
     if (!diagnostics.empty()) part[1] = TBERValue::SequenceOf(std::move(diagnostics));
@@ -461,6 +514,33 @@ void WriteClaims(TCatalogue& catalogue, const fs::path& folder, int64_t vendor, 
     });
 }
 
+// Control characters as "?", so that the text stays one line.
+std::string Shown(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+}
+
+// The vendor's sub-directory of the job's exchange when it could leave the
+// vendor's folder ("..", a leading "/", a backslash, a control character);
+// empty when it is safe or not set.
+std::string UnsafeSubdirectory(TCatalogue& catalogue, const std::string& program, const std::string& arguments,
+                               int64_t vendor)
+{
+    const int32_t tag = program == "Murbel.exe"   ? 62
+                        : program == "Plavo.exe"  ? 64
+                        : program == "Quorl.exe"  ? 102
+                        : program == "Sotrak.exe" ? 108
+                        : arguments.find("-p 1") != std::string::npos ? 78
+                                                                      : 76;
+    const std::string folder = VendorText(catalogue, vendor, tag);
+    const bool unsafe = folder.find("..") != std::string::npos || (!folder.empty() && folder.front() == '/') ||
+                        folder.find('\\') != std::string::npos ||
+                        std::any_of(folder.begin(), folder.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    return unsafe ? folder : "";
+}
+
 }  // namespace editjobs
 
 int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
@@ -470,17 +550,28 @@ int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
     for (const editjobs::TJob& job : editjobs::PendingJobs(catalogue)) {
         if (job.Timed) continue;
         const bool incoming = job.Program == "Murbel.exe" || job.Program == "Sotrak.exe";
-        if (!incoming && job.Program != "Plavo.exe" && job.Program != "Quorl.exe") continue;
+        const bool marcOrders = job.Program == "Fendle.exe";
+        if (!incoming && !marcOrders && job.Program != "Plavo.exe" && job.Program != "Quorl.exe") continue;
         std::vector<int64_t> ids;
         const int64_t vendor = editjobs::VendorOf(job.Arguments, ids);
+        const int schema = job.Program == "Plavo.exe"    ? 20
+                           : job.Program == "Quorl.exe"  ? 28
+                           : job.Program == "Murbel.exe" ? 19
+                           : marcOrders                  ? 27
+                                                         : 38;
         if (vendor < 0) {
             // Only a vendor number names a folder.
-            const int schema = job.Program == "Plavo.exe"    ? 20
-                               : job.Program == "Quorl.exe"  ? 28
-                               : job.Program == "Murbel.exe" ? 19
-                                                             : 38;
             AddTrackerEntry(catalogue, {schema, 0, {{10, 'i', "2"}, {5, 'i', "2"},
                                                     {6, 't', "No vendor number in \"" + job.Arguments + "\""}}});
+        } else if (const std::string folder = editjobs::UnsafeSubdirectory(catalogue, job.Program, job.Arguments, vendor);
+                   !folder.empty()) {
+            // The vendor's folder on the FTP server must stay inside it.
+            AddTrackerEntry(catalogue, {schema, vendor, {{10, 'i', "2"}, {5, 'i', "2"},
+                                                         {6, 't', "Sub-directory \"" + editjobs::Shown(folder) + "\" is not allowed"}}});
+        } else if (marcOrders) {
+            // "-p 1" asks for the MARC requests, which the stand-in does not load.
+            if (job.Arguments.find("-p 1") == std::string::npos)
+                LoadMARCOrderFiles(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
         } else if (incoming) {
             editjobs::ReadIncoming(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
         } else if (job.Program == "Quorl.exe") {

@@ -1,10 +1,11 @@
 #pragma once
 // The EDIFACT tracker's deletes (private packages .13 to .17): each takes
 // the entry out of edi_tracker and, as asked, what stands behind it: the
-// invoice, the order or a MARC order's line, the bibliographic record, the
-// serial claim. The vendor's FTP files are not kept by the stand-in, so the
-// file flags change nothing. One change, one transaction (the record then
-// goes through the catalogue). An entry carrying the "in use" mark (tag 90)
+// invoice, the order or a MARC order's line (deleted, or cancelled through
+// the order desk), the bibliographic record, the serial claim; the file
+// flags delete the received file the entry names from the job folder
+// (SetEdiJobFolder), when there is one. One change, one transaction (the
+// record then goes through the catalogue). An entry carrying the "in use" mark (tag 90)
 // is refused.
 
 #include <sqlite3.h>
@@ -15,12 +16,15 @@
 
 #include "client/protocol/ber/ber_codec.h"
 #include "server/catalogue.h"
+#include "server/orders.h"
 
 namespace halvex::server {
 
 // The taskPackage alternative ([1] outcome, [2] diagnostics); nullopt when
-// the request holds no request part.
-std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request);
+// the request holds no request part. A MARC order's line is cancelled on the
+// order desk as the caller (its session, user and parameters).
+std::optional<TBERValue> EdifactTrackerDelete(TCatalogue& catalogue, const std::string& oid, const TBERValue& request,
+                                              const TOrderDeskCaller& caller);
 
 // The print queues: the entries of an order set as ordered from the queue
 // (mode 2), of a claim marked sent. Inside the caller's transaction.
@@ -40,7 +44,8 @@ bool IsEdifactTrackerDeleteOid(const std::string& oid);
 // the orders ordered; a vendor without a SAN leaves them "Error Sending"
 // with code 8. "Quorl.exe -v N [-i ids]" writes the vendor's unsent claims
 // (or those ids) as one OSTENQ interchange there and takes them off the
-// list. A job whose arguments name no vendor number gets a failed tracker
+// list. "Fendle.exe -v N" loads the MARC order files of dataDir/edi/in/N/
+// (marc_order_load.h). A job whose arguments name no vendor number gets a failed tracker
 // entry of its kind instead. Other programs are left for later. The count run.
 int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir);
 

@@ -1068,7 +1068,8 @@ TBERValue ExtendedServicesResponse(TCatalogue& catalogue, const TParameterTable*
     }
     if (IsEdifactTrackerDeleteOid(oid)) {
         // A tracker entry deleted with what stands behind it (edifact_tracker.h).
-        std::optional<TBERValue> result = EdifactTrackerDelete(catalogue, oid, request);
+        std::optional<TBERValue> result =
+            EdifactTrackerDelete(catalogue, oid, request, {user.Session, user.Name, user.Profile, parameters});
         if (!result) return Failure(request, kDiagExecutionFailed, "the request part of " + oid + " is missing");
         TBERValue pdu = Response(request, kDone);
         pdu.GetAlternative()[3] = TaskPackage(request, oid, user, kTaskComplete, std::move(*result));

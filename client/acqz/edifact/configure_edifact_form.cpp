@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "client/acqz/edifact/configure_marc_frames.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
@@ -156,6 +157,12 @@ TConfigureEDIFACTForm::TConfigureEDIFACTForm(ui::TComponent* owner) : THalvexFor
     ui::TBoxLayout& marcFileTransfer = MARCFileTransferPage->SetColumnLayout();
     for (const TExchangeText& e : kMARCFileTransfer) BuildExchange(marcFileTransfer, e.Job, e.Caption, e.Program);
     marcFileTransfer.AddStretch();
+
+    MARCOrdersFrame = new TConfigureMARCOrdersFrame(this);
+    MARCOrdersPage->SetColumnLayout().Add(MARCOrdersFrame, 1);
+    MARCRequestsFrame = new TConfigureMARCRequestsFrame(this);
+    MARCRequestsPage->SetColumnLayout().Add(MARCRequestsFrame, 1);
+    Pages->OnChange = [this](ui::TObject*) { PageChange(); };
 
     ConfiguredList = EnrichedList(this, "ConfiguredList", "Configured Enriched Data Fields");
     AvailableList = EnrichedList(this, "AvailableList", "Available Enriched Data Fields");
@@ -536,8 +543,25 @@ void TConfigureEDIFACTForm::ApplyClick()
     config->SetEnrichedTypeId(configured_[row]->GetId());
 }
 
+void TConfigureEDIFACTForm::PageChange()
+{
+    if (Pages->GetActivePage() == MARCOrdersPage) MARCOrdersFrame->Bind(vendor_, connection_);
+    if (Pages->GetActivePage() == MARCRequestsPage) MARCRequestsFrame->Bind(vendor_, connection_);
+}
+
 void TConfigureEDIFACTForm::OKClick()
 {
+    // A MARC download switched on needs its mappings and load options.
+    const auto complete = [this](TConfigureMARCFrame* frame, ui::TTabSheet* page) {
+        bool valid = frame->Validate();
+        if (!valid) {
+            ui::MessageDlg(Message(NoMatchMerge), ui::TMsgDlgType::mtError, ui::mbOK);
+            Pages->SetActivePage(page);
+        }
+        return valid;
+    };
+    if (vendor_ && vendor_->IsDownloadMARCOrders() && !complete(MARCOrdersFrame, MARCOrdersPage)) return;
+    if (vendor_ && vendor_->IsDownloadMARCRequests() && !complete(MARCRequestsFrame, MARCRequestsPage)) return;
     if (vendor_ && applied_ < static_cast<int>(configured_.size())) {
         ui::MessageDlg(Message(UnconfiguredDataField), ui::TMsgDlgType::mtError, ui::mbOK);
         return;

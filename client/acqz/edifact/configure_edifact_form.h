@@ -16,6 +16,8 @@
 
 namespace halvex {
 
+class TConfigureMARCOrdersFrame;
+class TConfigureMARCRequestsFrame;
 class TConnection;
 class TMessageString;
 
@@ -79,6 +81,8 @@ public:
     ui::TTabSheet* MARCOrdersPage;
     ui::TTabSheet* MARCRequestsPage;
     ui::TTabSheet* EnrichedDataPage;
+    TConfigureMARCOrdersFrame* MARCOrdersFrame;
+    TConfigureMARCRequestsFrame* MARCRequestsFrame;
     ui::TListView* ConfiguredList;
     ui::TListView* AvailableList;
     ui::TButton* AddButton;
@@ -97,6 +101,8 @@ public:
     void AddClick();
     void RemoveClick();
     void ApplyClick();
+    // A MARC tab shown binds its frame to the vendor.
+    void PageChange();
     // Writes the sub-directories and switches and closes when every check
     // passes.
     void OKClick();

@@ -9,10 +9,16 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "client/acqz/edifact/configure_edifact_form.h"
+#include "client/acqz/edifact/configure_marc_frames.h"
+#include "client/acqz/edifact/edimarc_load_opts_form.h"
+#include "client/acqz/edifact/marc_order_test_support.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -20,8 +26,11 @@
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
+#include "server/iso_record.h"
+#include "server/marc_order_load.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
+#include "utilities/language/message_string.h"
 
 namespace halvex {
 namespace {
@@ -85,6 +94,15 @@ protected:
         server_->Catalogue().WithDatabase([&](sqlite3* db) {
             server::TStatement s(db, sql.c_str());
             if (s.Step()) value = s.Int(0);
+        });
+        return value;
+    }
+    std::string Text(const std::string& sql)
+    {
+        std::string value;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement s(db, sql.c_str());
+            if (s.Step()) value = s.Text(0);
         });
         return value;
     }
@@ -310,6 +328,327 @@ TEST_F(SchedulingFormTest, AnIntervalThatIsNoWholeNumberAboveZeroIsRefused)
     form->EmailEdit->SetText("not an address");
     Responder().ExpectMessage(ui::mrOk);
     EXPECT_FALSE(form->Store());
+    ui::TComponent::Free(form);
+}
+
+// The frame's mapping of an element, as the vendor record holds it ("" when none).
+std::string StoredMapping(TVendorMARCConfig* config, TFieldMappingRecord* (TVendorMARCConfig::*get)())
+{
+    TFieldMappingRecord* mapping = config ? (config->*get)() : nullptr;
+    return mapping ? std::to_string(mapping->GetMARCTag()) + " " + mapping->GetSubfield() : "";
+}
+
+// An unconfigured vendor's request tab keeps the design texts and typed
+// text across tabs; OK with MARC requests on and no load options fails,
+// with the eleven mappings written.
+TEST_F(ConfigureEdifactLoopback, TheRequestsTabKeepsItsTextsAndOKWantsTheLoadOptions)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        TConfigureMARCRequestsFrame& frame = *dialog.MARCRequestsFrame;
+        dialog.Pages->SetActivePage(dialog.MARCRequestsPage);
+        dialog.PageChange();
+        EXPECT_EQ(frame.Rows[0].TagEdit->GetName(), "RequestPONumberTagEdit");
+        EXPECT_EQ(frame.Rows[10].TagEdit->GetName(), "LibraryNotesTagEdit");
+        EXPECT_EQ(frame.Rows[0].TagEdit->GetText() + frame.Rows[0].SubfieldEdit->GetText(), "982c");
+        EXPECT_EQ(frame.Rows[7].TagEdit->GetText() + frame.Rows[7].SubfieldEdit->GetText(), "960s");
+        EXPECT_EQ(frame.SecondCheckBox->GetCaption(), "Order  Immediately");
+        frame.Rows[1].TagEdit->SetText("970");
+        dialog.Pages->SetActivePage(dialog.FileTransferPage);
+        dialog.PageChange();
+        dialog.Pages->SetActivePage(dialog.MARCRequestsPage);
+        dialog.PageChange();
+        EXPECT_EQ(frame.Rows[1].TagEdit->GetText(), "970");
+        dialog.Exchanges[vsMARCRequest].Switch->SetChecked(true);
+        ui::testing::Responder().ExpectMessage(ui::mrOk, "Match/Merge options and all fields/subfields must be specified");
+        dialog.OKButton->Click();
+        EXPECT_NE(dialog.GetModalResult(), ui::mrOk);
+        TVendorMARCRequest* config = form->GetVendor()->GetMARCRequestConfig();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetPONumberMapping), "982 c");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetCustomerMapping), "970 m");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetLibraryNotesMapping), "961 d");
+        EXPECT_EQ(config->GetMatchMergeOptions(), "");
+        dialog.CloseButton->Click();
+    });
+    ui::TComponent::Free(form);
+}
+
+// A stored configuration loads into the orders tab; a cleared subfield or
+// a tag that is no MARC tag fails and keeps what is stored, while the other
+// mappings are written; "Options" through the load-options dialog.
+TEST_F(ConfigureEdifactLoopback, BadMappingsKeepTheStoredOnesAndOptionsWritesTheString)
+{
+    TVendorEditForm* form = Edit("111");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
+        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
+        dialog.PageChange();
+        EXPECT_EQ(frame.Rows[0].TagEdit->GetText() + frame.Rows[0].SubfieldEdit->GetText(), "981a");
+        EXPECT_EQ(frame.MatchMergeEdit->GetText(), " -x020{0}");
+        EXPECT_FALSE(frame.IsTyped());
+        const struct {
+            size_t row;
+            const char* tag;
+            const char* subfield;
+        } bad[] = {{7, "960", ""}, {6, "abc", "o"}, {5, "1000", "i"}, {4, "0", "t"}, {3, "960", "zz"}, {2, "960", "%"}};
+        for (const auto& b : bad) {
+            frame.Rows[b.row].TagEdit->SetText(b.tag);
+            frame.Rows[b.row].SubfieldEdit->SetText(b.subfield);
+        }
+        frame.Rows[10].TagEdit->SetText(" 962 ");
+        EXPECT_TRUE(frame.IsTyped());
+        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
+        ui::testing::Responder().ExpectMessage(ui::mrOk, "Match/Merge options and all fields/subfields must be specified");
+        dialog.OKButton->Click();
+        EXPECT_NE(dialog.GetModalResult(), ui::mrOk);
+        TVendorMARCOrder* config = form->GetVendor()->GetMARCOrderConfig();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetPriceMapping), "960 s");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetQuantityMapping), "960 o");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetVendorTitleIdMapping), "961 i");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetLocationMapping), "960 t");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetCurrencyCodeMapping), "960 z");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetOrderDateMapping), "960 q");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetLibraryNotesMapping), "962 d");
+        EXPECT_EQ(StoredMapping(config, &TVendorMARCConfig::GetPONumberMapping), "981 a");
+
+        // Cancelled options change nothing; OK writes the built string.
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            EXPECT_EQ(options.GetCaption(), "MARC Orders Load Options");
+            options.SetModalResult(ui::mrCancel);
+        });
+        frame.OptionsClick();
+        EXPECT_EQ(frame.MatchMergeEdit->GetText(), " -x020{0}");
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+            EXPECT_EQ(load.DuplicateTestsList->GetItems().Get(0), "020 - Ignore new record");
+            load.OtherOptionsEdit->SetText("-q");
+            load.OKButton->Click();
+        });
+        frame.OptionsClick();
+        EXPECT_EQ(frame.MatchMergeEdit->GetText(), "-q -x020{0}");
+        EXPECT_EQ(config->GetMatchMergeOptions(), "-q -x020{0}");
+        frame.Rows[7].SubfieldEdit->SetText("s");
+        frame.Rows[6].TagEdit->SetText("960");
+        frame.Rows[5].TagEdit->SetText("961");
+        frame.Rows[4].TagEdit->SetText("960");
+        frame.Rows[3].SubfieldEdit->SetText("z");
+        frame.Rows[2].SubfieldEdit->SetText("q");
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    ui::TComponent::Free(form);
+}
+
+// The load-options dialog reads what it builds, checks tests against
+// merges, takes a small options file and remembers it per kind.
+TEST_F(ConfigureEdifactLoopback, TheLoadOptionsDialogReadsChecksAndRemembersItsFile)
+{
+    const auto open = [](const std::string& options, bool requests) {
+        auto* form = ui::Create<TEDIMARCLoadOptsForm>(&ui::Application());
+        form->SetRequests(requests);
+        form->SetOptions(options);
+        form->LoadFromOptions();
+        return form;
+    };
+    TEDIMARCLoadOptsForm* form = open(" -x020&035{1}245{M} -rM{a/b/c} -d13", false);
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().Get(0), "020 and 035 - Replace old record");
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().Get(1), "245 - M");
+    EXPECT_EQ(form->MergesList->GetItems().Get(0), "M - a/b/c");
+    EXPECT_TRUE(form->CharacterSetCheckBox->GetChecked());
+    EXPECT_EQ(form->CharacterSetCombo->GetText(), "Windows Latin 1");
+    EXPECT_TRUE(form->BuildOptions());
+    EXPECT_EQ(form->GetOptions(), " -x020&035{1}245{M} -rM{a/b/c} -d13");
+    ui::TComponent::Free(form);
+
+    const struct {
+        const char* options;
+        std::string failed;
+    } checks[] = {
+        {" -x020{Title} -rtitle{a/b}", ""},
+        {" -x020{1}035&020{0}", "Multiple duplicate tests refer to the same dominant tag."},
+        {" -x020{1} -rM{a}", "A merge is defined but not used in a duplicate test."},
+        {" -x020{N}035{M} -rM{a}M{b}",
+         "A duplicate test refers to an undefined merge. Multiple merges have the same name."},
+    };
+    for (const auto& c : checks) {
+        form = open(c.options, false);
+        EXPECT_EQ(form->CheckText(), c.failed) << c.options;
+        ui::TComponent::Free(form);
+    }
+
+    // A missing file keeps the dialog open; a file is read trimmed and remembered for its kind only.
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("load-options-" + std::to_string(::getpid()) + ".txt");
+    form = open(" ", true);
+    form->LoadOptionsFileCheckBox->SetChecked(true);
+    form->FileStateClick();
+    form->FileNameEdit->SetText(file.string());
+    ui::testing::Responder().ExpectMessage(ui::mrOk, file.string());
+    EXPECT_FALSE(form->BuildOptions());
+    { std::ofstream(file) << "\n  -x020{1}\n"; }
+    EXPECT_TRUE(form->BuildOptions());
+    EXPECT_EQ(form->GetOptions(), "-x020{1}");
+    ui::TComponent::Free(form);
+    form = open(" -x245{0}", true);
+    EXPECT_TRUE(form->LoadOptionsFileCheckBox->GetChecked());
+    EXPECT_EQ(form->FileNameEdit->GetText(), file.string());
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().GetCount(), 0);
+    ui::TComponent::Free(form);
+    form = open(" -x245{0}", false);
+    EXPECT_FALSE(form->LoadOptionsFileCheckBox->GetChecked());
+    EXPECT_EQ(form->DuplicateTestsList->GetItems().GetCount(), 1);
+    ui::TComponent::Free(form);
+    fs::remove(file);
+    ui::testing::Responder().VerifyAndClear();
+}
+
+// The vendor's MARC order mappings and load options, configured and saved
+// through the vendor window, are what the server's load of its file uses:
+// each line its own order, the order number from another subfield, the
+// record the file's ISBN names replaced.
+TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsBy)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
+        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
+        dialog.PageChange();
+        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
+        frame.Rows[0].TagEdit->SetText("961");
+        frame.Rows[0].SubfieldEdit->SetText("i");
+        frame.SeparateOrderCheckBox->SetChecked(true);
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+            load.DuplicateTestsCheckBox->SetChecked(true);
+            load.TestsClick();
+            load.DuplicateTestsList->GetItems().Add("020 - Replace old record");
+            load.CharacterSetCheckBox->SetChecked(true);
+            load.CharacterSetClick();
+            for (int n = 0; n < load.CharacterSetCombo->GetItems().GetCount(); ++n)
+                if (load.CharacterSetCombo->GetItems().Get(n) == "Windows Latin 1") load.CharacterSetCombo->SetItemIndex(n);
+            load.OKButton->Click();
+            EXPECT_EQ(load.GetOptions(), " -x020{1} -d13");
+        });
+        frame.OptionsClick();
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    ui::TComponent::Free(form);
+
+    const int64_t held = marc_order_test::HeldRecordOfIsbn(server_->Catalogue(), "0839108826", "Held tomography");
+    ASSERT_GT(held, 0);
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("marc-config-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
+    // A broken record, one without the order number's subfield and one in Latin-1 come last.
+    server::TIsoRecord unnumbered{"00000nam a2200000 a 4500", {{"245", server::DataField("10", {{'a', "No number"}})}}};
+    server::TIsoRecord latin{"00000nam a2200000 a 4500",
+                             {{"245", server::DataField("10", {{'a', "Caf\xe9 society"}})},
+                              {"961", server::DataField("  ", {{'i', "ZEN-L1"}})}}};
+    {
+        std::ofstream out(dir / "orders.mrc", std::ios::app | std::ios::binary);
+        out << "not a record\x1d" << server::BuildIso(unnumbered) << server::BuildIso(latin);
+    }
+    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 6);
+    EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241 AND fields LIKE '%ZEN-L1%'").find("Caf\xc3\xa9 society"),
+              std::string::npos);
+    // The numbers come from 961 $i, each line an order of its own.
+    for (const char* number : {"ZEN-5", "ZEN-10", "ZEN-12"})
+        EXPECT_EQ(Scalar(std::string("SELECT COUNT(*) FROM order_lines WHERE order_id = (SELECT id FROM orders WHERE number = '") +
+                         number + "')"),
+                  1)
+            << number;
+    // Replaced: the held record now carries the file's order fields.
+    EXPECT_NE(server_->Catalogue().GetRecordText(held).find("ZEN-M1"), std::string::npos);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE '%10 i 4%'"), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE "
+                     "'%No order number in 961 $i%'"),
+              1);
+    fs::remove_all(dir);
+}
+
+// The enriched data tab over the demo's types: one added, refused by OK
+// until a tag and subfield are applied, the tag shown in three digits, and
+// after the save the configured type taken out of the available list again.
+TEST_F(ConfigureEdifactLoopback, AnEnrichedFieldIsAppliedBeforeOKAndComesBackConfigured)
+{
+    const auto names = [](ui::TListView* list) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->GetItems().GetCount(); ++i) texts.push_back(list->GetItems().GetItem(i)->GetCaption());
+        return texts;
+    };
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Binding", "Colour"}));
+        EXPECT_TRUE(names(dialog.ConfiguredList).empty());
+        dialog.AvailableList->SetItemIndex(0);
+        dialog.AddClick();
+        EXPECT_EQ(names(dialog.ConfiguredList), (std::vector<std::string>{"Binding"}));
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Colour"}));
+        auto& responder = ui::testing::Responder();
+        responder.ExpectMessage(ui::mrOk, dialog.UnconfiguredDataField->GetCaption());
+        dialog.OKButton->Click();
+        EXPECT_NE(dialog.GetModalResult(), ui::mrOk);
+        dialog.ConfiguredList->SetItemIndex(0);
+        const struct {
+            const char* tag;
+            const char* subfield;
+            const char* message;
+        } refused[] = {{"abc", "b", "Please enter a numeric tag value greater than 0."},
+                       {"0", "b", "Please enter a numeric tag value greater than 0."},
+                       {"45", "", "Please enter an alphanumeric subfield value."},
+                       {"45", "$", "Please enter an alphanumeric subfield value."}};
+        for (const auto& r : refused) {
+            dialog.TagEdit->SetText(r.tag);
+            dialog.SubfieldEdit->SetText(r.subfield);
+            responder.ExpectMessage(ui::mrOk, r.message);
+            dialog.ApplyClick();
+            EXPECT_EQ(dialog.GetAppliedCount(), 0) << r.tag << " " << r.subfield;
+        }
+        dialog.TagEdit->SetText("45");
+        dialog.SubfieldEdit->SetText("b");
+        dialog.ApplyClick();
+        EXPECT_EQ(dialog.GetAppliedCount(), 1);
+        dialog.ConfiguredClick();
+        EXPECT_EQ(dialog.TagEdit->GetText(), "045");
+        EXPECT_EQ(dialog.SubfieldEdit->GetText(), "b");
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    ui::TComponent::Free(form);
+
+    form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    auto configs = form->GetVendor()->GetEnrichedConfigs();
+    configs->First();
+    ASSERT_FALSE(configs->IsDone());
+    EXPECT_EQ(configs->GetCurrentItem()->GetEnrichedTypeId(), 1);
+    EXPECT_EQ(configs->GetCurrentItem()->GetMARCTag(), 45);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        EXPECT_EQ(names(dialog.ConfiguredList), (std::vector<std::string>{"Binding"}));
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Colour"}));
+        dialog.ConfiguredList->SetItemIndex(0);
+        dialog.RemoveClick();
+        EXPECT_EQ(names(dialog.AvailableList), (std::vector<std::string>{"Colour", "Binding"}));
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    configs = form->GetVendor()->GetEnrichedConfigs();
+    configs->First();
+    EXPECT_TRUE(configs->IsDone());
     ui::TComponent::Free(form);
 }
 

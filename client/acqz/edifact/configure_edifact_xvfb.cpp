@@ -12,6 +12,8 @@
 #include <string>
 
 #include "client/acqz/edifact/configure_edifact_form.h"
+#include "client/acqz/edifact/configure_marc_frames.h"
+#include "client/acqz/edifact/edimarc_load_opts_form.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_edit_form.h"
@@ -52,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"TSchedulingForm", "TConfigureEDIFACTForm", "TVendorEditForm", "TMsgDispForm"})
+        for (const char* name : {"TEDIMARCLoadOptsForm", "TSchedulingForm", "TConfigureEDIFACTForm", "TVendorEditForm", "TMsgDispForm"})
             while (ui::TForm* form = FindFormByClass(name)) ui::TComponent::Free(form);
         SetCurrentConnectionProvider(nullptr);
         SetConnectionHandler(nullptr);
@@ -68,9 +70,9 @@ protected:
         EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
     }
     // The demo EDIFACT vendor's window in edit mode, "Configure" in front.
-    TVendorEditForm* OpenVendor()
+    TVendorEditForm* OpenVendor(const char* id = "241")
     {
-        TVendorEditForm* form = TVendorEditForm::OpenVendor(connection_, "241");
+        TVendorEditForm* form = TVendorEditForm::OpenVendor(connection_, id);
         if (!form) return nullptr;
         form->Show();
         form->EditButton->Click();
@@ -103,6 +105,35 @@ TEST_F(ConfigureEdifactScreenshot, TheDialogAndTheScheduler)
         auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TConfigureEDIFACTForm"));
         ASSERT_NE(dialog, nullptr);
         Shoot(*dialog, "configure_edifact");
+    });
+    // Both MARC tabs with the texts they hold before a configuration.
+    script.Do([] {
+        auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->Pages->SetActivePage(dialog->MARCOrdersPage);
+        dialog->PageChange();
+    });
+    script.Pause(200).Do([] {
+        auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+        ASSERT_NE(dialog, nullptr);
+        Shoot(*dialog, "configure_marc_orders");
+        dialog->Pages->SetActivePage(dialog->MARCRequestsPage);
+        dialog->PageChange();
+    });
+    script.Pause(200).Do([] {
+        auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+        ASSERT_NE(dialog, nullptr);
+        Shoot(*dialog, "configure_marc_requests");
+        auto* options = ui::Create<TEDIMARCLoadOptsForm>(&ui::Application());
+        options->SetCaption("MARC Orders Load Options");
+        options->SetOptions(" -x020&035{1}245{M} -rM{a/b/c} -d13");
+        options->LoadFromOptions();
+        options->Show();
+    });
+    script.WaitForWindow("MARC Orders Load Options").Pause(200).Do([] {
+        auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TEDIMARCLoadOptsForm"));
+        ASSERT_NE(dialog, nullptr);
+        Shoot(*dialog, "edimarc_load_options");
     });
     script.Do([] {
         auto* scheduler = ui::Create<TSchedulingForm>(&ui::Application());
@@ -165,6 +196,46 @@ TEST_F(ConfigureEdifactKeyboard, InvoicesSwitchedOnAndScheduledByKeys)
     ASSERT_NE(schedule->GetScheduleInformation(), nullptr);
     EXPECT_EQ(schedule->GetScheduleInformation()->GetInterval(), 2);
     EXPECT_EQ(schedule->GetScheduleInformation()->GetIntervalUnit(), 1);
+}
+
+// A vendor whose MARC order download is on: Ctrl+Tab to "MARC Orders"
+// (the order number's tag takes the focus), a tag and a subfield typed,
+// Enter on OK writes the mapping.
+TEST_F(ConfigureEdifactKeyboard, MARCOrderTagsTypedAndTakenByOK)
+{
+    TVendorEditForm* vendor = OpenVendor("111");
+    ASSERT_NE(vendor, nullptr);
+    vendor->GetVendor()->SetDownloadMARCOrders(true);
+    const auto page = [](const char* what, auto pick) {
+        return [pick] {
+            auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+            return dialog && dialog->Pages->GetActivePage() == pick(*dialog);
+        };
+    };
+    TKeyScript script;
+    script.ExpectFocus("ConfigureButton")
+        .Keys("space")
+        .WaitForWindow("Configure EDIFACT")
+        .Keys("ctrl+Tab")
+        .WaitFor("MARC File Transfer", page("", [](TConfigureEDIFACTForm& d) { return d.MARCFileTransferPage; }))
+        .Keys("ctrl+Tab")
+        .WaitFor("MARC Orders", page("", [](TConfigureEDIFACTForm& d) { return d.MARCOrdersPage; }))
+        .ExpectFocus("PONumberTagEdit")
+        .Keys("ctrl+a")
+        .Type("983")
+        .Keys("Tab")
+        .ExpectFocus("PONumberSubfieldEdit")
+        .Keys("ctrl+a")
+        .Type("b")
+        .Keys("Return")
+        .WaitFor("the dialog closed", [] { return FindFormByClass("TConfigureEDIFACTForm") == nullptr; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    TVendorMARCOrder* config = vendor->GetVendor()->GetMARCOrderConfig();
+    ASSERT_NE(config, nullptr);
+    ASSERT_NE(config->GetPONumberMapping(), nullptr);
+    EXPECT_EQ(config->GetPONumberMapping()->GetMARCTag(), 983);
+    EXPECT_EQ(config->GetPONumberMapping()->GetSubfield(), "b");
 }
 
 }  // namespace

@@ -21,8 +21,10 @@
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/vendor_edit_form.h"
 #include "client/protocol/add_response.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
+#include "client/acqz/edifact/marc_order_test_support.h"
 #include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
@@ -33,7 +35,10 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "client/protocol/ber/z3950_tables.h"
+#include "server/acq_wire.h"
 #include "server/edi_tracker.h"
+#include "server/iso_record.h"
 #include "server/orders.h"
 #include "server/edifact_tracker.h"
 #include "server/sql_statement.h"
@@ -598,6 +603,174 @@ TEST_F(EdifactTrackerFormLoopback, TheTransmitMethodIsChosenBeforeOKAndAMissingO
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Error occurred, transmit method was not updated.");
     form->OrdersFrame->ChangeTransmitClick();
     Responder().VerifyAndClear();
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// The vendor's MARC order file, asked for by "Download" on the MARC tab,
+// becomes orders with the vendor's mappings (order number in 981 $a), and
+// the record its 020 already names is kept instead of the new one.
+TEST_F(EdifactTrackerFormLoopback, DownloadedMARCOrdersBecomeOrderLinesByTheVendorsMappings)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-marc-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "edi" / "in" / "111");
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc",
+                  dir / "edi" / "in" / "111" / "marc-orders-111.mrc");
+    // The record the catalogue holds with the ISBN of the file's third record.
+    const int64_t heldId = marc_order_test::HeldRecordOfIsbn(server_->Catalogue(), "0879832355", "Held psalms");
+    ASSERT_GT(heldId, 0);
+
+    TEDIFACTTrackerForm* form = OpenTab(111, 3);
+    const size_t before = form->MARCOrdersFrame->Tree->GetRootNodeCount();
+    form->MARCOrdersFrame->DownloadClick();
+    EXPECT_EQ(Text("SELECT program FROM schedulers WHERE vendor = 111"), "Fendle.exe");
+    EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+    EXPECT_TRUE(fs::exists(dir / "edi" / "in" / "111" / "marc-orders-111.mrc.read"));
+
+    form->MARCOrdersFrame->Refresh();
+    ASSERT_EQ(form->MARCOrdersFrame->Tree->GetRootNodeCount(), before + 3);
+    const std::vector<std::string> numbers = Column(*form->MARCOrdersFrame, 0);
+    EXPECT_EQ(std::vector<std::string>(numbers.end() - 3, numbers.end()),
+              (std::vector<std::string>{"ZEN-M1", "ZEN-M1", "ZEN-M2"}));
+
+    // Two orders: the lines of ZEN-M1 together, with their quantities and prices.
+    const struct {
+        const char* number;
+        std::vector<std::pair<int64_t, int64_t>> copiesAndPrice;
+    } orders[] = {{"ZEN-M1", {{2, 2450}, {1, 1200}}}, {"ZEN-M2", {{3, 495}}}};
+    std::vector<int64_t> bibs;
+    for (const auto& expected : orders) {
+        const int64_t id = Scalar(std::string("SELECT id FROM orders WHERE number = '") + expected.number + "'");
+        ASSERT_GT(id, 0) << expected.number;
+        const TBERValue presented = server::PresentOrder(server_->Catalogue(), id, server::kOrderRecordOid, "F", nullptr, "");
+        ASSERT_EQ(presented.GetChoice(), 1);
+        const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
+        EXPECT_EQ(record[1][0].GetInt(), 111);
+        ASSERT_EQ(record[2].Items().size(), expected.copiesAndPrice.size()) << expected.number;
+        for (size_t n = 0; n < expected.copiesAndPrice.size(); ++n) {
+            const TBERValue& line = record[2].Items()[n];
+            EXPECT_EQ(line[26].GetInt(), expected.copiesAndPrice[n].first);
+            EXPECT_EQ(server::ProtocolHundredths(line[5]), expected.copiesAndPrice[n].second);
+            bibs.push_back(line[9].GetInt());
+        }
+    }
+    ASSERT_EQ(bibs.size(), 3u);
+    EXPECT_EQ(bibs[2], heldId);
+    EXPECT_NE(bibs[0], bibs[1]);
+    for (int64_t bib : {bibs[0], bibs[1]}) {
+        EXPECT_NE(bib, heldId);
+        EXPECT_TRUE(server_->Catalogue().HasRecord(bib));
+    }
+    // A second run finds nothing new: the file was read.
+    form->MARCOrdersFrame->DownloadClick();
+    EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+    form->MARCOrdersFrame->Refresh();
+    EXPECT_EQ(form->MARCOrdersFrame->Tree->GetRootNodeCount(), before + 3);
+    fs::remove_all(dir);
+}
+
+// "Cancel Order Line" on an ordered MARC order's entry cancels its line
+// through the order desk; a line the desk cannot cancel is said, and the
+// entry goes either way.
+TEST_F(EdifactTrackerFormLoopback, CancelOrderLineCancelsTheEntrysLineOnTheOrderDesk)
+{
+    const auto lineStatus = [this] {
+        const server::TOrderSummary summary = server::OrderSummary(server_->Catalogue(), 5405);
+        return summary.LineStatuses.empty() ? int64_t{-1} : summary.LineStatuses.front();
+    };
+    ASSERT_EQ(lineStatus(), 2);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        server::AddTrackerEntry(server_->Catalogue(),
+                                {27, 262, {{3, 'i', "5405"}, {4, 'i', "1"}, {30, 't', "SO-5405"}, {9, 't', "Sent Before"},
+                                           {10, 'i', "2"}, {14, 'i', "-1"}}});
+        TEDIFACTTrackerForm* form = OpenTab(262, 3);
+        TEDIFACTTrackerMARCOrdersFrame& frame = *form->MARCOrdersFrame;
+        Select(frame, {0});
+        ASSERT_TRUE(frame.CancelOrderLineCheckBox->GetEnabled());
+        frame.CancelOrderLineCheckBox->SetChecked(true);
+        frame.Delete();
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 262 AND schema = 27"), 0);
+        EXPECT_NE(lineStatus(), 2);
+        const std::vector<std::string> said = Messages();
+        if (first) EXPECT_TRUE(said.empty()) << said.front();
+        else EXPECT_TRUE(!said.empty() && said.back().find("Line 1 of order AB/SO-5405 was not cancelled (code 2)") != std::string::npos);
+        for (const char* name : {"TEDIFACTTrackerForm", "TMsgDispForm"})
+            while (ui::TForm* open = FindOpenWindow(name)) ui::TComponent::Free(open);
+    }
+}
+
+// "FTP File" takes the received file an entry names out of the vendor's
+// folder, read or not; a name that would leave the folder removes nothing.
+TEST_F(EdifactTrackerFormLoopback, TheFileFlagDeletesOnlyTheEntrysReceivedFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-files-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path in = dir / "edi" / "in" / "111";
+    fs::create_directories(in);
+    for (const fs::path& f : {in / "invoic-111-b.edi.read", in / "invoic-111-a.edi.read", dir / "escape.edi"})
+        std::ofstream(f) << "UNA";
+    server::SetEdiJobFolder(server_->Catalogue(), dir.string());
+    server::AddTrackerEntry(server_->Catalogue(),
+                            {19, 111, {{2, 't', ""}, {10, 'i', "2"}, {5, 'i', "1"}, {24, 't', "../../../escape.edi"}}});
+    TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 111);
+    ASSERT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 5u);
+    form->InvoiceList->FTPFileCheckBox->SetChecked(true);
+    Select(*form->InvoiceList, {2});
+    form->InvoiceList->Delete();
+    EXPECT_FALSE(fs::exists(in / "invoic-111-b.edi.read"));
+    EXPECT_TRUE(fs::exists(in / "invoic-111-a.edi.read"));
+    ASSERT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 4u);
+    form->InvoiceList->FTPFileCheckBox->SetChecked(true);
+    Select(*form->InvoiceList, {3});
+    form->InvoiceList->Delete();
+    EXPECT_EQ(form->InvoiceList->Tree->GetRootNodeCount(), 3u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE fields LIKE '%escape.edi%'"), 0);
+    EXPECT_TRUE(fs::exists(dir / "escape.edi"));
+    server::SetEdiJobFolder(server_->Catalogue(), "");
+    fs::remove_all(dir);
+}
+
+// A job for a vendor whose sub-directory could leave its folder fails with
+// an entry saying so; a plain one runs.
+TEST_F(EdifactTrackerFormLoopback, AnUnsafeSubDirectoryFailsTheJob)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-subdir-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const struct {
+        const char* folder;
+        const char* said;  // nullptr: the job runs
+    } cases[] = {{"../up", "Sub-directory \"../up\" is not allowed"},
+                 {"/abs", "Sub-directory \"/abs\" is not allowed"},
+                 {"in\\box", "Sub-directory \"in\\box\" is not allowed"},
+                 {"in\nbox", "Sub-directory \"in?box\" is not allowed"},
+                 {"kestrel/in", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Text("DELETE FROM edi_tracker WHERE vendor = 241");
+        TVendorEditForm* vendor = TVendorEditForm::OpenVendor(connection_, "241");
+        ASSERT_NE(vendor, nullptr);
+        vendor->EditButton->Click();
+        vendor->GetVendor()->SetInvoiceSubdirectory(c.folder);
+        vendor->SaveButton->Click();
+        ASSERT_EQ(vendor->GetRecordState(), rsOpen);
+        ui::TComponent::Free(vendor);
+        TEDIFACTTrackerForm* form = TEDIFACTTrackerForm::Open(connection_, 241);
+        form->InvoiceList->DownloadInvoicesClick();
+        EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 19"), c.said ? 1 : 0);
+        if (c.said) EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241").find(c.said), std::string::npos);
+        ui::TComponent::Free(form);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

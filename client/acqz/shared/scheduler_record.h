@@ -165,6 +165,9 @@ public:
     void SetVendorNotesMapping(std::unique_ptr<TFieldMappingRecord> m) { SetMapping(95, std::move(m)); }
     TFieldMappingRecord* GetLibraryNotesMapping() { return Mapping(96); }
     void SetLibraryNotesMapping(std::unique_ptr<TFieldMappingRecord> m) { SetMapping(96, std::move(m)); }
+    // A mapping by its element, 86 to 96.
+    TFieldMappingRecord* GetMappingOf(int32_t tag) { return Mapping(tag); }
+    void SetMappingOf(int32_t tag, std::unique_ptr<TFieldMappingRecord> m) { SetMapping(tag, std::move(m)); }
 
 protected:
     TVendorMARCConfig(TXarTaggedElement* element, const std::string& name);

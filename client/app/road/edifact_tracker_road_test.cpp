@@ -4,8 +4,10 @@
 // goes to "Orders", Down and Shift+Down take the two approved orders and
 // Alt+U asks the server for their upload; the server, running its EDI jobs
 // as they come, stores them in an ORDERS interchange and the two leave the
-// refreshed list.
+// refreshed list. Two Ctrl+Tabs on, "Download" on the MARC tab has the
+// vendor's MARC order file loaded into orders, whose entries arrive.
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,19 +29,7 @@ TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
 
     MenuEntry(road, "a", "EDIFACT Tracker");
     ASSERT_TRUE(WaitForFocus(road, "EDIFACT Request", "VendorCombo")) << road.Why() << Shown(road);
-    const auto chosen = [&road] {
-        return road.WaitUntil(
-            [](const std::vector<test_support::TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Caption.rfind("EDIFACT Request", 0) == 0)
-                        for (const auto& t : w.Texts)
-                            if (t.Kind == "combo" && t.Text == "Zenith EDI Books") return true;
-                return false;
-            },
-            500);
-    };
-    for (int i = 0; i < 40 && !chosen(); ++i) road.Keys("Down");
-    ASSERT_TRUE(chosen()) << Shown(road);
+    ASSERT_TRUE(ChooseEdifactVendor(road, "Zenith EDI Books")) << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "InvoiceTree")) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown("EDIFACT Tracker - Zenith EDI Books", "INV-7520")) << Shown(road);
@@ -61,6 +51,23 @@ TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
     })) << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM schedulers WHERE program = 'Plavo.exe' AND vendor = 111"), 0);
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM edi_tracker WHERE schema = 20 AND vendor = 111"), 2);
+
+    // The vendor's MARC order file waits in its folder; Download has it loaded.
+    namespace fs = std::filesystem;
+    const fs::path incoming = fs::path(road.ServerData()) / "edi" / "in" / "111";
+    fs::create_directories(incoming);
+    fs::copy_file(fs::path(HALVEX_SOURCE_DIR) / "server" / "demo" / "edi" / "marc-orders-111.mrc",
+                  incoming / "marc-orders-111.mrc");
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "PrintOrdersTree")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "MARCOrdersTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "DownloadButton")) << Shown(road);
+    road.Keys("space");
+    EXPECT_TRUE(road.WaitUntil([&shows](const std::vector<test_support::TShownWindow>& windows) {
+        return shows(windows, "ZEN-M1") && shows(windows, "ZEN-M2");
+    })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM orders WHERE number IN ('ZEN-M1', 'ZEN-M2')"), 2);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

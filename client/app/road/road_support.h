@@ -476,4 +476,22 @@ inline void OpenVendorFromSearch(test_support::TRoad& road, const std::string& i
     ASSERT_TRUE(WaitForFocus(road, "View Vendor - ID " + id, "EditButton")) << road.Why() << Shown(road);
 }
 
+// The "EDIFACT Request" chooser walked down by arrows to the vendor's name;
+// whether it got there.
+inline bool ChooseEdifactVendor(test_support::TRoad& road, const std::string& name) {
+    const auto chosen = [&road, &name] {
+        return road.WaitUntil(
+            [&name](const std::vector<test_support::TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Caption.rfind("EDIFACT Request", 0) == 0)
+                        for (const auto& t : w.Texts)
+                            if (t.Kind == "combo" && t.Text == name) return true;
+                return false;
+            },
+            500);
+    };
+    for (int i = 0; i < 40 && !chosen(); ++i) road.Keys("Down");
+    return chosen();
+}
+
 }  // namespace halvex::road

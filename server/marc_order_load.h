@@ -1,0 +1,25 @@
+#pragma once
+// The MARC order files a vendor delivers ("Fendle.exe -v N"): every ISO
+// 2709 file (.mrc, .iso) of the vendor's incoming folder is loaded record
+// by record. Each record is stored as a bibliographic record and becomes a
+// line of an order; the vendor's MARC order configuration (its mappings,
+// else 982 k, 961 m, 960 q z t, 961 i, 960 o s u, 961 h d) says where the
+// order number, quantity and price stand. Records of one file with the same
+// order number share an order unless each line is to be an order of its
+// own. Of the load options, a duplicate test on 020 with action 0 (keep the
+// held record, ignore the new one) or 1 (replace the held record) and the
+// character set ("-d") are applied; other options are kept, not applied.
+// Each record leaves a MARC order tracker entry; a read file gets ".read"
+// appended.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "server/catalogue.h"
+
+namespace halvex::server {
+
+// The count of records read.
+int LoadMARCOrderFiles(TCatalogue& catalogue, const std::filesystem::path& folder, int64_t vendor);
+
+}  // namespace halvex::server
