@@ -256,7 +256,6 @@ TBindingListTitleSearchForm::TBindingListTitleSearchForm(ui::TComponent* owner) 
     ok.AddStretch();
     ok.Add(OKButton);
     SetMinSize(680, 600);
-    OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
 }
 
 TBindingListTitleSearchForm::~TBindingListTitleSearchForm() = default;
@@ -542,8 +541,9 @@ void TBindingListTitleSearchForm::OKButtonClick()
         ListWindow->BringToFront();
         ListWindow->RefreshAfterUpdate();
     }
+    // Closing a modal window would answer Cancel.
     SetModalResult(ui::mrOk);
-    Close();
+    if (!IsModal()) Close();
 }
 
 }  // namespace halvex

@@ -66,8 +66,8 @@ public:
     const std::vector<TQelInsertBindingTitleRecord*>& GetShownTitles() const { return shown_; }
     std::vector<TQelInsertBindingTitleRecord*> TickedTitles() const;
     IQelBindingTitleSearchManager& GetSearchManager() { return *SearchManager; }
-    // Test hook: another search manager (a recording one).
-    void SetSearchManager(std::shared_ptr<IQelBindingTitleSearchManager> manager) { SearchManager = std::move(manager); }
+    // Another search manager (a recording one).
+    void SetSearchManager(std::shared_ptr<IQelBindingTitleSearchManager> m) { SearchManager = std::move(m); }  // test hook
     std::string RowText(const ui::TVirtualNode* node, int column) const;
 
     ui::TEdit* OrderIdEdit;

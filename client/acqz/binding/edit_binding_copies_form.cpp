@@ -322,8 +322,9 @@ void TEditBindingCopiesForm::OKButtonClick()
         ListWindow->ReloadCopyTree();
         ListWindow->ReloadTitles();
     }
+    // Closing a modal window would answer Cancel.
     SetModalResult(ui::mrOk);
-    Close();
+    if (!IsModal()) Close();
 }
 
 }  // namespace halvex

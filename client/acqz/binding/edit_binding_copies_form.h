@@ -41,8 +41,8 @@ public:
     void OKButtonClick();
     void HeaderClick(int column);
     std::string RowText(const ui::TVirtualNode* node, int column) const;
-    // Test hook: another eligible-copy search.
-    void SetSearchManager(std::shared_ptr<IQelEligibleCopySearchManager> manager) { SearchManager = std::move(manager); }
+    // Another eligible-copy search.
+    void SetSearchManager(std::shared_ptr<IQelEligibleCopySearchManager> m) { SearchManager = std::move(m); }  // test hook
 
     ui::TStringTree* CopyTree;
     ui::TButton* OKButton;

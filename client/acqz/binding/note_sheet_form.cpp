@@ -205,8 +205,9 @@ void TNoteSheetForm::SaveButtonClick()
         notes->SetNote(row);
     }
     ListWindow->RefreshCopies();
+    // Closing a modal window would answer Cancel.
     SetModalResult(ui::mrOk);
-    Close();
+    if (!IsModal()) Close();
 }
 
 }  // namespace halvex
