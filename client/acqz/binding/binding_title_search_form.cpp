@@ -30,6 +30,7 @@ namespace halvex {
 
 namespace {
 
+constexpr const char* kInsertTitleCaption = "Insert Binding List Title- QEL";
 constexpr const char* kNoCountry = "-------";
 constexpr const char* kMaterialTypes[] = {"Books", "Computer Files", "Maps", "Music",
                                           "Serials", "Visual Materials", "Mixed Materials"};
@@ -93,7 +94,7 @@ std::string TsTrimmed(const std::string& text)
 TBindingListTitleSearchForm::TBindingListTitleSearchForm(ui::TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("BindingListTitleSearchForm");
-    SetCaption("Insert Binding List Title- QEL");
+    SetCaption(kInsertTitleCaption);
     MonographMV = new TMessageString(this, "MonographMV", "Monograph / Multi-Volume");
     Serial = new TMessageString(this, "Serial", "Serial");
     NoRecords = new TMessageString(this, "NoRecords", "No records found.");
@@ -326,7 +327,7 @@ void TBindingListTitleSearchForm::Prepare(TBindingListForm& window, int32_t list
     CostCalculator = window.GetCostCalculator();
     if (CostCalculator && Binder) CostCalculator->SetVendor(Binder);
     BinderNameLabel->SetCaption(Binder ? Binder->GetName() : std::string());
-    SetCaption(GetCaption() + " - " + (ListType == 1 ? Serial : MonographMV)->GetCaption());
+    SetCaption(std::string(kInsertTitleCaption) + " - " + (ListType == 1 ? Serial : MonographMV)->GetCaption());
     Pages->SetActivePage(TitlesTab);
     ChoicesLabel->SetCaption(ChoicesComplete() ? "" : kBindingChoicesNeededMsg);
 }
@@ -355,7 +356,7 @@ void TBindingListTitleSearchForm::SetCriteria()
     m.SetPublisher(PublisherEdit->GetText());
     const int country = CountryCombo->GetItemIndex();
     if (country >= 0 && country < CountryCombo->GetItems().GetCount() - 1)
-        m.SetCountry(TMARC21CountriesModule::Default().GetCountryCode(TsTrimmed(CountryCombo->GetText())));
+        m.SetCountry(TMARC21CountriesModule::Default().GetCountryCode(TsTrimmed(CountryCombo->GetItems().Get(country))));
     if (ParticipantCheckBox->GetChecked()) {
         TIntegerList ids;
         for (int i = 0; i < ParticipantListBox->GetItems().GetCount(); ++i)

@@ -22,6 +22,7 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/records/code_lists.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_edit.h"
 #include "platform/ui/std_ctrls.h"
@@ -29,6 +30,8 @@
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
+#include "utilities/language/language_table.h"
+#include "utilities/language/language_test_support.h"
 
 namespace halvex {
 namespace {
@@ -129,7 +132,7 @@ protected:
     static int IndexOf(ui::TStrings& items, const std::string& text)
     {
         for (int i = 0; i < items.GetCount(); ++i)
-            if (items.GetString(i) == text) return i;
+            if (items.Get(i) == text) return i;
         return -1;
     }
     static void TickAll(ui::TStringTree& tree)
@@ -147,13 +150,21 @@ protected:
     std::vector<ui::TForm*> forms_;
 };
 
+// The country names come from the language table.
+const char* const kCountryRows =
+    "Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\tEnglish\n"
+    "TMARC21CountriesModule\tCode_fi\tCaption\t1\tFinland\tFinland\n"
+    "TMARC21CountriesModule\tCode_xxu\tCaption\t2\tUnited States\tUnited States\n";
+
 TEST_F(BindingTitleSearchLoopbackTest, CriteriaComeOnlyFromWhatIsChosen)
 {
+    testing_support::TLanguageFixture language;
+    language.Load(kCountryRows);
     TBindingListForm* list = OpenList("BL-2026-0001");
     ASSERT_NE(list, nullptr);
     TBindingListTitleSearchForm* form = Insert(*list);
     EXPECT_EQ(form->GetCaption(), "Insert Binding List Title- QEL - Monograph / Multi-Volume");
-    EXPECT_EQ(form->CountryCombo->GetItems().GetString(form->CountryCombo->GetItems().GetCount() - 1), "-------");
+    EXPECT_EQ(form->CountryCombo->GetItems().Get(form->CountryCombo->GetItems().GetCount() - 1), "-------");
     EXPECT_EQ(form->MaterialTypeCombo->GetItems().GetCount(), 7);
     // Scope 1 binds the customer's items only.
     EXPECT_FALSE(form->ParticipantTypeCombo->GetEnabled());
@@ -171,7 +182,7 @@ TEST_F(BindingTitleSearchLoopbackTest, CriteriaComeOnlyFromWhatIsChosen)
     const TCase cases[] = {
         {"ticked boxes without a selection", true, false, true, false, "-------", false, false, std::nullopt},
         {"a vendor and a participant chosen", true, true, true, true, "", true, true, std::nullopt},
-        {"a selection without its box", false, true, false, true, "Finland", false, false, "fi"},
+        {"a selection without its box", false, true, false, true, "fi", false, false, "fi"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -184,7 +195,12 @@ TEST_F(BindingTitleSearchLoopbackTest, CriteriaComeOnlyFromWhatIsChosen)
             form->ParticipantListBox->SetSelected(i, false);
         if (c.SelectVendor) form->VendorListBox->SetSelected(0, true);
         if (c.SelectParticipant) form->ParticipantListBox->SetSelected(0, true);
-        form->CountryCombo->SetItemIndex(*c.Country ? IndexOf(form->CountryCombo->GetItems(), c.Country) : -1);
+        // A country by its code's name, the last entry, or none.
+        int country = -1;
+        if (std::string(c.Country) == "-------") country = form->CountryCombo->GetItems().GetCount() - 1;
+        else if (*c.Country) country = IndexOf(form->CountryCombo->GetItems(), TMARC21CountriesModule::Default().GetCountryName(c.Country));
+        if (*c.Country) ASSERT_GE(country, 0);
+        form->CountryCombo->SetItemIndex(country);
         form->MaterialTypeCombo->SetItemIndex(2);
         recording_->Clear();
         form->SetCriteria();
@@ -232,11 +248,22 @@ TEST_F(BindingTitleSearchLoopbackTest, TheCostStaysWithinThePettyCashLimitAndOKH
     form->RecomputeCost();
     EXPECT_EQ(form->GetSelectedCost(), (TDecimalAmount{3200, 2}));
     EXPECT_EQ(form->CostLabel->GetCaption(), "32.00");
-    EXPECT_EQ(form->CurrencyLabel->GetCaption(), "EUR");
+    // The binder orders in no currency of its own.
+    EXPECT_EQ(form->CurrencyLabel->GetCaption(), "USD");
     EXPECT_TRUE(form->OKButton->GetEnabled());
 
     Responder().ExpectMessage(ui::mrOk, kPettyCashText);
     list->SetEstimatedCost(TDecimalAmount{1000000, 2});
+    form->RecomputeCost();
+    EXPECT_EQ(Responder().Pending(), 0u);
+    EXPECT_FALSE(form->OKButton->GetEnabled());
+
+    // The limit of 500.00 itself is within; a cent more is not.
+    list->SetEstimatedCost(TDecimalAmount{46800, 2});
+    form->RecomputeCost();
+    EXPECT_TRUE(form->OKButton->GetEnabled());
+    Responder().ExpectMessage(ui::mrOk, kPettyCashText);
+    list->SetEstimatedCost(TDecimalAmount{46801, 2});
     form->RecomputeCost();
     EXPECT_EQ(Responder().Pending(), 0u);
     EXPECT_FALSE(form->OKButton->GetEnabled());
@@ -268,6 +295,24 @@ TEST_F(BindingTitleSearchLoopbackTest, TheCostStaysWithinThePettyCashLimitAndOKH
     EXPECT_EQ(saved->GetTitle(), "Kalevala");
     EXPECT_EQ(saved->GetBoundCopies()->GetCount(), 3);
     EXPECT_TRUE(binding_order_lines::Same(saved->GetOrderLines(), "5596-1")) << saved->GetOrderLines();
+}
+
+TEST_F(BindingTitleSearchLoopbackTest, ALimitOfZeroTakesAnyCost)
+{
+    server_->Parameters().LoadText("0 10025/customer tree 0", "test");
+    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(session_->IsInitialized());
+    TBindingListForm* list = OpenList("BL-2026-0001");
+    ASSERT_NE(list, nullptr);
+    TBindingListTitleSearchForm* form = Insert(*list);
+    form->OrderIdEdit->SetText("5596");
+    form->SearchButtonClick();
+    form->QelTypeCombo->SetItemIndex(0);
+    TickAll(*form->TitleTree);
+    list->SetEstimatedCost(TDecimalAmount{100000000, 2});
+    form->RecomputeCost();
+    EXPECT_TRUE(form->OKButton->GetEnabled());
+    EXPECT_TRUE(Responder().Messages().empty());
 }
 
 TEST_F(BindingTitleSearchLoopbackTest, ASerialListAndAnEmptySizeTable)
@@ -305,6 +350,7 @@ TEST_F(BindingTitleSearchLoopbackTest, NoteSheetsAreWrittenInRowOrderWithinTheLi
     form->SetConnection(Connection());
     form->Prepare(*list, *copy);
     form->Show();
+    EXPECT_EQ(form->GetCaption(), "Note Sheet - QEL");
     EXPECT_EQ(form->NoteTree->GetFirst(), nullptr);
     EXPECT_FALSE(form->AddButton->GetEnabled());
     form->NoteEdit->SetText("   ");
@@ -419,6 +465,7 @@ TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNone
     forms_.push_back(form);
     form->SetConnection(Connection());
     ASSERT_TRUE(form->Prepare(*list, 0, *title, 1));
+    EXPECT_EQ(form->GetCaption(), "Edit Copies - QEL");
     ui::TVirtualNode* second = form->CopyTree->GetNext(form->CopyTree->GetFirst());
     form->CopyTree->SetCheckState(second, 0);
     form->OKButtonClick();

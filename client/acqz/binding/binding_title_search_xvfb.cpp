@@ -124,7 +124,7 @@ TEST_F(BindingTitleSearchScreenshot, TheInsertNoteSheetAndCopyWindows)
         TBindingListTitleSearchForm form(&ui::Application());
         form.SetConnection(connection_);
         form.Prepare(*list, 1, *list->GetListRecord(), "BL-2026-0002", 4, 2);
-        form.OrderIdEdit->SetText("576");
+        form.OrderIdEdit->SetText("5761");
         form.SearchButtonClick();
         form.TitleTree->SetCheckState(form.TitleTree->GetFirst(), 1);
         form.RecomputeCost();

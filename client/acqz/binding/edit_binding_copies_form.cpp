@@ -115,6 +115,8 @@ ui::TModalResult TEditBindingCopiesForm::Open(TBindingListForm& window, int32_t 
 bool TEditBindingCopiesForm::Prepare(TBindingListForm& window, int32_t listType, TQelBindingTitleRecord& title,
                                      int32_t scope)
 {
+    // The window's own name, whatever the connection added.
+    SetCaption("Edit Copies - QEL");
     ListWindow = &window;
     ListType = listType;
     Title = &title;

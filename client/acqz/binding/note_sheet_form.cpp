@@ -117,6 +117,8 @@ ui::TModalResult TNoteSheetForm::Open(TBindingListForm& window, TQelBoundCopyRec
 
 void TNoteSheetForm::Prepare(TBindingListForm& window, TQelBoundCopyRecord& copy)
 {
+    // The window's own name, whatever the connection added.
+    SetCaption("Note Sheet - QEL");
     ListWindow = &window;
     Copy = &copy;
     Editing = false;
