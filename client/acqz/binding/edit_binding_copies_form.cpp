@@ -65,7 +65,7 @@ TEditBindingCopiesForm::TEditBindingCopiesForm(ui::TComponent* owner) : THalvexF
     CopyTree->SetCheckboxes(true);
     CopyTree->SetCheckColumn(0);
     CopyTree->SetRowSelect(true);
-    CopyTree->SetMinSize(480, 220);
+    CopyTree->SetMinSize(620, 220);
     CopyTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         text = RowText(node, column);
     };
@@ -93,7 +93,7 @@ TEditBindingCopiesForm::TEditBindingCopiesForm(ui::TComponent* owner) : THalvexF
     buttons.AddStretch();
     buttons.Add(OKButton);
     buttons.Add(CancelButton);
-    SetMinSize(520, 320);
+    SetMinSize(660, 320);
 }
 
 TEditBindingCopiesForm::~TEditBindingCopiesForm() = default;
