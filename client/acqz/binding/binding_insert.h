@@ -17,6 +17,7 @@
 #include "utilities/date_time.h"
 #include "utilities/integer_list.h"
 #include "utilities/object.h"
+#include "utilities/partial_interface.h"
 
 namespace halvex {
 
