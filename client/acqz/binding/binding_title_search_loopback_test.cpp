@@ -231,6 +231,26 @@ TEST_F(BindingTitleSearchLoopbackTest, ListedLinesAreDroppedAndOtherLinesOfTheTi
     EXPECT_EQ(form->TitleTree->GetFirst(), nullptr);
 }
 
+TEST_F(BindingTitleSearchLoopbackTest, TitlesSortByteWiseAndASecondClickReverses)
+{
+    TBindingListForm* list = OpenList("BL-2026-0001");
+    ASSERT_NE(list, nullptr);
+    TBindingListTitleSearchForm* form = Insert(*list);
+    form->MaterialTypeCombo->SetItemIndex(0);
+    form->SearchButtonClick();
+    const auto titles = [&] {
+        Strings shown;
+        for (ui::TVirtualNode* node = form->TitleTree->GetFirst(); node; node = form->TitleTree->GetNext(node))
+            shown.push_back(form->RowText(node, 2));
+        return shown;
+    };
+    ASSERT_EQ(titles().size(), 3u);
+    form->HeaderClick(2);
+    EXPECT_EQ(titles(), (Strings{"BIND5 Three Copies", "Kalevala", "The Voyage of the Beagle"}));
+    form->HeaderClick(2);
+    EXPECT_EQ(titles(), (Strings{"The Voyage of the Beagle", "Kalevala", "BIND5 Three Copies"}));
+}
+
 TEST_F(BindingTitleSearchLoopbackTest, TheCostStaysWithinThePettyCashLimitAndOKHandsTheTitlesToTheList)
 {
     TBindingListForm* list = OpenList("BL-2026-0001");
@@ -474,6 +494,21 @@ TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNone
     for (auto it = title->GetBoundCopies(); !it->IsDone(); it->Next()) numbers.push_back(it->Current()->GetCopyNumber());
     EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(title->GetOrderLines(), "5760-1");
+
+    // A listed title without eligible copies takes the server's.
+    TBindingListForm* serial = OpenList("BL-2026-0002");
+    ASSERT_NE(serial, nullptr);
+    TQelBindingTitleRecord* nature = TitleOf(*serial->GetListRecord(), 42);
+    ASSERT_NE(nature, nullptr);
+    ASSERT_EQ(nature->GetEligibleCopies()->GetCount(), 0);
+    auto* fetched = new TEditBindingCopiesForm(&ui::Application());
+    forms_.push_back(fetched);
+    fetched->SetConnection(Connection());
+    ASSERT_TRUE(fetched->Prepare(*serial, 1, *nature, 2));
+    Strings issues;
+    for (ui::TVirtualNode* node = fetched->CopyTree->GetFirst(); node; node = fetched->CopyTree->GetNext(node))
+        issues.push_back(fetched->RowText(node, 1) + (fetched->CopyTree->GetCheckState(node) == 1 ? " ticked" : ""));
+    EXPECT_EQ(issues, (Strings{"v.12 no.1 ticked", "v.12 no.2", "v.12 no.1 ticked"}));
 
     // A listed title of which the server has no eligible copies.
     TBindingListForm* other = OpenList("BL-2026-0003");
