@@ -246,6 +246,17 @@ constexpr TDemoCandidate kDemoCandidates[] = {
     {1, 31, "Kalevala", "5596", 1, "v.1-2", "", "PH324 .K3", 0, -1, "2001012345", 1, "fi", "Otava", 0, 1},
     {2, 32, "Nature", "5597", 1, "", "v.13 no.1-6", "Q1 .N2", 3, 2, "sn0000001", 2, "xxk", "Macmillan", 1, 2},
     {3, 33, "Science", "5598", 2, "", "v.141 no.1-4", "Q1 .S35", 4, 1, "sn0000002", 2, "dcu", "AAAS", 1, 1},
+    // The first list's Beagle under its listed line and under another line;
+    // three copies at the customer's own library; a serial whose five issues
+    // of one holdings bind two to a volume.
+    {4, 41, "The Voyage of the Beagle", "5590", 1, "v.1", "", "QH365 .V2", 0, -1, "2001001001", 1, "enk", "Murray", 0,
+     264},
+    {5, 41, "The Voyage of the Beagle", "5590", 2, "v.3", "", "QH365 .V2", 0, -1, "2001001001", 1, "enk", "Murray", 0,
+     264},
+    {6, 51, "BIND5 Three Copies", "5760", 1, "", "", "Z269 .B5", 0, -1, "2026005760", 1, "xxu", "Halvex Press", 0,
+     264},
+    {7, 52, "BIND5 Quarterly", "5761", 1, "", "v.1 no.1-5", "Z671 .B5", 2, 1, "sn2026005", 2, "xxu", "Halvex Press",
+     1, 264},
 };
 
 struct TDemoCandidateGroup {
@@ -260,6 +271,10 @@ constexpr TDemoCandidateGroup kDemoCandidateGroups[] = {
     {21, 2, 10000, 3, 7003, 0, "9201,9202,9203", "8801,8801,8801"},
     {22, 2, 31000, 2, 7004, 0, "9201,9202", "8802,8802"},
     {31, 3, 30000, 1, 7005, 0, "9301", "8803"},
+    {41, 4, 10000, 1, 7011, 0, "", ""},
+    {51, 5, 10000, 1, 7012, 0, "", ""},
+    {61, 6, 10000, 3, 7013, 0, "", ""},
+    {71, 7, 30000, 5, 7014, 0, "9107,9108,9109,9110,9111", "8901,8901,8901,8901,8901"},
 };
 
 struct TDemoEligible {
@@ -793,10 +808,16 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
     TStatement(db, "DELETE FROM binding_list_titles WHERE list = ?").Bind(1, row).Run();
     for (const TSavedTitle& t : saved.Titles) {
         const int64_t titleRow = NextRow(db, "binding_list_titles");
-        const size_t dash = t.OrderLines.find(" - ");
-        const std::string order = t.OrderLines.substr(0, dash);
-        const int64_t line =
-            dash == std::string::npos ? 0 : BindingNumber(t.OrderLines.substr(dash + 3)).value_or(0);
+        // The first reference, "5590 - 1" as the demo writes it or "5590-1"
+        // as the client does, keeps the title's order and line.
+        const std::string first = t.OrderLines.substr(0, t.OrderLines.find(';'));
+        size_t dash = first.find(" - "), width = 3;
+        if (dash == std::string::npos) {
+            dash = first.rfind('-');
+            width = 1;
+        }
+        const std::string order = first.substr(0, dash);
+        const int64_t line = dash == std::string::npos ? 0 : BindingNumber(first.substr(dash + width)).value_or(0);
         TStatement(db, "INSERT INTO binding_list_titles VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
                        " ?, ?)")
             .Bind(1, titleRow)

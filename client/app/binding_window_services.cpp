@@ -6,6 +6,9 @@
 #include "client/acqz/binding/binding_list_output.h"
 #include "client/acqz/binding/binding_list_request_form.h"
 #include "client/acqz/binding/binding_window_links.h"
+#include "client/acqz/binding/binding_title_search_form.h"
+#include "client/acqz/binding/edit_binding_copies_form.h"
+#include "client/acqz/binding/note_sheet_form.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/shell/window_registry.h"
 
@@ -13,22 +16,24 @@ namespace halvex {
 
 namespace {
 
-// The windows that take the list's titles, note sheets, copies and invoice
-// are opened by their class; until one is registered its command does nothing.
+// The windows that take the list's titles, note sheets and copies open over
+// the list window; the invoice request is opened by its class, and until it
+// is registered its command does nothing.
 class TProgramBindingWindowLinks : public IBindingWindowLinks {
 public:
-    void OpenTitleSearch(TBindingListForm& window, int32_t, TQelBindingListRecord&, const std::string&, int32_t,
-                         int32_t) override
+    void OpenTitleSearch(TBindingListForm& window, int32_t listType, TQelBindingListRecord& record,
+                         const std::string& listId, int32_t binderId, int32_t scope) override
     {
-        Open("TBindingListTitleSearchForm", window.GetConnection(), wmAdd);
+        TBindingListTitleSearchForm::Open(window, listType, record, listId, binderId, scope);
     }
-    void OpenNoteSheet(TBindingListForm& window, TQelBoundCopyRecord&) override
+    void OpenNoteSheet(TBindingListForm& window, TQelBoundCopyRecord& copy) override
     {
-        Open("TNoteSheetForm", window.GetConnection(), wmUpdate);
+        TNoteSheetForm::Open(window, copy);
     }
-    void OpenEditCopies(TBindingListForm& window, int32_t, TQelBindingTitleRecord&, int32_t) override
+    void OpenEditCopies(TBindingListForm& window, int32_t listType, TQelBindingTitleRecord& title,
+                        int32_t scope) override
     {
-        Open("TEditBindingCopiesForm", window.GetConnection(), wmUpdate);
+        TEditBindingCopiesForm::Open(window, listType, title, scope);
     }
     void OpenInvoiceRequest(int32_t, const std::string&) override
     {
