@@ -307,8 +307,9 @@ int64_t BinderAttributeRate(int64_t binder, int64_t attribute)
 constexpr int kDemoInvoiceLines = 150;
 constexpr int kDemoFullPageLines = 100;
 
-// The funds binding invoices charge, by list: the bound list's within an
-// allowance its proposal goes beyond, the old list's closed.
+// The funds binding invoices charge, by list: the bound lists' within
+// allowances their proposals go beyond (Riverside's once a line is
+// charged), the old list's closed.
 struct TDemoInvoiceFund {
     const char* ListId;
     int64_t Account;
@@ -319,6 +320,7 @@ struct TDemoInvoiceFund {
 };
 constexpr TDemoInvoiceFund kDemoInvoiceFunds[] = {
     {"BL-2026-0005", 9101, "Binding - Monographs", "BND-2026-01", 5000, true},
+    {"BL-2026-0004", 9103, "Binding - Serials", "BND-2026-02", 200, true},
     {"BL-2025-0010", 9102, "Binding - Old Stock", "BND-2025-09", 100000, false},
 };
 
@@ -473,7 +475,8 @@ std::vector<TBERValue> ProposedInvoice(sqlite3* db, const std::vector<TTermQuery
         else throw ESearchError(114, std::to_string(t.Use));
     }
     if (!binder || listId.empty()) return {};
-    TStatement list(db, "SELECT id, currency FROM binding_lists WHERE list_id = ? AND binder = ? AND status = 4");
+    // A partly bound list is invoiced for the copies already bound.
+    TStatement list(db, "SELECT id, currency FROM binding_lists WHERE list_id = ? AND binder = ? AND status IN (3, 4)");
     list.Bind(1, listId).Bind(2, *binder);
     if (!list.Step()) return {};
     const std::string currency = list.Text(1);
@@ -1076,7 +1079,7 @@ void EnsureBindingTables(sqlite3* db)
             .Run();
     // An invoice of exactly one first page: 100 volumes at 12.50, of a list
     // no longer kept, whose fund is closed.
-    TStatement(db, "INSERT INTO binding_invoices VALUES(2, 'INV-B-0100', 4, 'BL-2025-0010', 0, 'EUR')").Run();
+    TStatement(db, "INSERT INTO binding_invoices VALUES(2, 'INV-B-0100', 120, 'BL-2025-0010', 0, 'USD')").Run();
     for (int64_t n = 1; n <= kDemoFullPageLines; ++n)
         TStatement(db, "INSERT INTO binding_invoice_lines VALUES(2, ?, '5591', 1, ?, 10000, 1, 'xxk', 1, 1, 0, 0,"
                        " 1250, 0)")

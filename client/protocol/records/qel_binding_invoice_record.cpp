@@ -301,11 +301,13 @@ void TQelBindingInvoiceRecord::SetNumber11(int32_t value) { WriteInvoiceValue(Ge
 void TQelBindingInvoiceRecord::DeleteLine(const std::shared_ptr<TQelBindingInvoiceLine>& line)
 {
     if (!line) return;
+    // The caller's pointer may be the list's own entry, which the erase ends.
+    const std::shared_ptr<TQelBindingInvoiceLine> kept = line;
     TQelBindingInvoiceLines& lines = GetLines();
-    const auto found = std::find(lines.begin(), lines.end(), line);
+    const auto found = std::find(lines.begin(), lines.end(), kept);
     if (found == lines.end()) return;
     lines.erase(found);
-    TXarTaggedElement::Free(line->GetElement());
+    TXarTaggedElement::Free(kept->GetElement());
 }
 
 void TQelBindingInvoiceRecord::AddLine(const std::shared_ptr<TQelBindingInvoiceLine>& line)
