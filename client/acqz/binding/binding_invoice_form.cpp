@@ -112,7 +112,7 @@ TBindingInvoiceForm::TBindingInvoiceForm(ui::TComponent* owner) : THalvexForm(ow
     AutoPaymentCheckBox->OnClick = [this](ui::TObject*) { AutoPaymentClick(); };
     LineTree = new ui::TStringTree(this);
     LineTree->SetName("LineTree");
-    const int widths[] = {40, 110, 220, 140, 45, 110, 110, 80, 90, 90, 100, 90};
+    const int widths[] = {50, 110, 220, 140, 45, 110, 110, 80, 90, 90, 100, 90};
     for (int i = 0; i < 12; ++i) LineTree->AddColumn(kInvoiceColumns[i], widths[i]);
     LineTree->SetRowSelect(true);
     LineTree->SetMinSize(760, 260);
@@ -200,6 +200,9 @@ void TBindingInvoiceForm::ShowTotal()
     TQelBindingAmount* total = WorkingRecord ? WorkingRecord->GetInvoiceTotal() : nullptr;
     TotalLabel->SetCurrencyCode(total ? total->GetCurrencyCode() : std::string());
     TotalLabel->SetValue(total ? BiCurrencyAmount(total->GetValue()) : 0);
+    // A currency the controller has no format for still shows its amount.
+    if (TotalLabel->GetCaption().empty() && total)
+        TotalLabel->SetCaption(BindingInvoiceMoneyText(total->GetValue(), total->GetCurrencyCode()));
 }
 
 void TBindingInvoiceForm::ShowLines()
@@ -374,13 +377,14 @@ void TBindingInvoiceForm::PrintButtonClick()
 
 void TBindingInvoiceForm::SaveButtonClick()
 {
+    // Closing (it frees the window) hands the keyboard to the window below.
     if (Mode == kBindingInvoiceViewMode) {
-        Release();
+        Close();
         return;
     }
     if (Mode == kBindingInvoiceUpdateMode) FetchAll();
     // A refused save keeps the window with the corrections.
-    if (SaveInvoice(false)) Release();
+    if (SaveInvoice(false)) Close();
 }
 
 bool TBindingInvoiceForm::SaveInvoice(bool withOverride)

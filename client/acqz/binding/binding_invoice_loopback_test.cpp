@@ -232,6 +232,7 @@ TEST_F(BindingInvoiceLoopbackTest, ACorrectionRaisesTheTotalWithPagesStillOnTheS
     Responder().ExpectForm("TBindingInvoiceDetailForm", [](ui::TForm& shown) {
         auto& detail = dynamic_cast<TBindingInvoiceDetailForm&>(shown);
         EXPECT_EQ(detail.TitleValue->GetCaption(), "The Lancet v.400 no.1");
+        EXPECT_EQ(detail.BindingChargeEdit->GetValue(), 90000);
         EXPECT_EQ(detail.CorrectionChargeEdit->GetValue(), 0);
         detail.CorrectionChargeEdit->SetValue(50000);
         detail.SaveButtonClick();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/shell/window_registry.h"
+#include "components/currency_controller.h"
 #include "components/currency_edit.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
@@ -49,6 +51,17 @@ protected:
         HALVEX_REQUIRE_REAL_DISPLAY();
         alarm(120);
         folders_.emplace("binding-invoice-xvfb");
+        // The currency formats the program loads at login.
+        controller_ = std::make_unique<TCurrencyController>();
+        controller_->LoadFormats({
+            {std::string("USD"), int64_t(1), int64_t(0), std::string("Dollar"), std::string("$"), int64_t(2),
+             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
+             int64_t(1), int64_t(0)},
+            {std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("EUR "), int64_t(2),
+             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(0), std::string(","), int64_t(1),
+             int64_t(1), int64_t(0)},
+        });
+        InstallSharedCurrencyController(controller_.get());
         RegisterAcquisitionsAddResponse();
         RegisterVendorRecordClasses();
         RegisterExtendedServicesClasses();
@@ -73,6 +86,8 @@ protected:
         RegisterWindowFactory("TBindingInvoiceRequestForm", nullptr);
         SetConnectionHandler(nullptr);
         if (connection_) handler_.FreeConnection(connection_);
+        InstallSharedCurrencyController(nullptr);
+        controller_.reset();
         server_.reset();
         folders_.reset();
         alarm(0);
@@ -123,6 +138,7 @@ protected:
         return n;
     }
 
+    std::unique_ptr<TCurrencyController> controller_;
     std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::optional<server::testing::TTestServer> server_;
     TConnectionHandler handler_;
@@ -183,11 +199,11 @@ TEST_F(BindingInvoiceKeyboard, AnInvoiceForAListsBoundCopiesIsCorrectedAndSaved)
         .ExpectFocus("ListNumberEdit")
         .Type("BL-2026-0004")
         .Keys("Return")
-        .WaitForWindow("Binding Invoice - QEL")
+        .WaitForWindow("Binding Invoice -")
         .ExpectFocus("LineTree")
         .Keys("Down");
     TabTo(script, "EditButton");
-    script.Keys("space").WaitForWindow("Edit Binding Invoice Line - QEL");
+    script.Keys("space").WaitForWindow("Edit Binding Invoice Line -");
     TabTo(script, "CorrectionChargeEdit");
     script.Type("5.00")
         .Keys("Return")
@@ -231,7 +247,7 @@ TEST_F(BindingInvoiceKeyboard, TheChooserTakesAListByDownAndEnter)
         .ExpectFocus("ListTree")
         .Keys("Down")
         .Keys("Return")
-        .WaitForWindow("Binding Invoice - QEL")
+        .WaitForWindow("Binding Invoice -")
         .WaitFor("the bound list's invoice", [] {
             auto* form = dynamic_cast<TBindingInvoiceForm*>(FindOpenWindow("TBindingInvoiceForm"));
             return form && form->ListValue->GetCaption() == "BL-2026-0004";

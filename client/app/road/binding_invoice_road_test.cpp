@@ -27,29 +27,36 @@ using test_support::TShownWindow;
 
 const std::string kInvoiceRequest = "Add Binding Invoice Request";
 const std::string kInvoiceUpdate = "Update Binding Invoice Request";
-const std::string kInvoice = "Binding Invoice - QEL";
-const std::string kInvoiceLine = "Edit Binding Invoice Line - QEL";
+const std::string kInvoice = "Binding Invoice - ";
+const std::string kInvoiceLine = "Edit Binding Invoice Line - ";
 
-// Qel > Binding Invoice > entry; the Qel menu has no letter: from
-// Acquisitions, Right to it.
+// Qel > Binding Invoice > entry; the Qel menu has no Alt key of its own:
+// from Cataloging to the right until its entries show.
 void BiInvoiceMenu(TRoad& road, const std::string& entry)
 {
-    road.Keys("alt+a");
-    for (int i = 0; i < 12; ++i) {
-        bool atQel = false;
-        for (const std::string& shown : CurrentMenuEntries(road.Windows()))
-            if (shown.rfind("Binding List", 0) == 0) atQel = true;
-        if (atQel) break;
-        const std::vector<std::string> before = CurrentMenuEntries(road.Windows());
+    ASSERT_TRUE(CloseDownToTheMenus(road)) << Shown(road);
+    road.Keys("alt+g");
+    bool qel = false;
+    for (int i = 0; i < 4 && !qel; ++i) {
         road.Keys("Right");
-        road.WaitUntil([&](const std::vector<TShownWindow>& w) { return CurrentMenuEntries(w) != before; }, 2000);
+        qel = road.WaitUntil(
+            [](const std::vector<TShownWindow>& windows) {
+                for (const std::string& e : CurrentMenuEntries(windows))
+                    if (e.rfind("Binding List", 0) == 0) return true;
+                return false;
+            },
+            2000);
     }
+    ASSERT_TRUE(qel) << Shown(road);
     RunOpenMenuEntry(road, "Binding Invoice");
-    road.WaitUntil([](const std::vector<TShownWindow>& w) {
-        for (const std::string& shown : CurrentMenuEntries(w))
-            if (shown == "Update") return true;
-        return false;
-    }, 2000);
+    ASSERT_TRUE(road.WaitUntil(
+        [](const std::vector<TShownWindow>& windows) {
+            for (const std::string& e : CurrentMenuEntries(windows))
+                if (e.rfind("Add", 0) == 0 || e.rfind("Update", 0) == 0) return true;
+            return false;
+        },
+        3000))
+        << Shown(road);
     RunOpenMenuEntry(road, entry);
 }
 
