@@ -552,13 +552,17 @@ std::vector<TBERValue> StoredInvoices(sqlite3* db, const TIds& ids, const std::s
             line.SheetPrice = rows.Int(10);
             line.Charge = rows.Int(11);
             line.Correction = rows.Int(12);
-            TStatement attributes(db, "SELECT attribute, charge FROM binding_invoice_line_attributes"
-                                      " WHERE invoice = ? AND line_number = ? ORDER BY position");
-            attributes.Bind(1, id).Bind(2, rows.Int(0));
-            while (attributes.Step()) line.Attributes.emplace_back(attributes.Int(0), attributes.Int(1));
+            // Only the page's lines need their attribute charges read.
+            const bool wanted = rows.Int(0) >= first && rows.Int(0) <= last;
+            if (wanted) {
+                TStatement attributes(db, "SELECT attribute, charge FROM binding_invoice_line_attributes"
+                                          " WHERE invoice = ? AND line_number = ? ORDER BY position");
+                attributes.Bind(1, id).Bind(2, rows.Int(0));
+                while (attributes.Step()) line.Attributes.emplace_back(attributes.Int(0), attributes.Int(1));
+            }
             ++count;
             total += LineTotal(line);
-            if (rows.Int(0) >= first && rows.Int(0) <= last) lines.push_back(std::move(line));
+            if (wanted) lines.push_back(std::move(line));
         }
         TStatement flags(db, "SELECT auto_payment FROM binding_invoice_flags WHERE invoice = ?");
         flags.Bind(1, id);
