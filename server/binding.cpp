@@ -12,7 +12,9 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/xar_pdu.h"
+#include "client/protocol/records/int_unit_ber.h"
 #include "server/acq_wire.h"
+#include "server/circ_wire.h"
 #include "server/circ_search_support.h"
 #include "server/extended_services.h"
 #include "server/opac_records.h"
@@ -318,6 +320,24 @@ int64_t BinderAttributeRate(int64_t binder, int64_t attribute)
 }
 
 constexpr int kDemoInvoiceLines = 150;
+constexpr int kDemoFullPageLines = 100;
+
+// The funds binding invoices charge, by list: the bound lists' within
+// allowances their proposals go beyond (Riverside's once a line is
+// charged), the old list's closed.
+struct TDemoInvoiceFund {
+    const char* ListId;
+    int64_t Account;
+    const char* Name;
+    const char* Number;
+    int64_t Allowance;  // hundredths
+    bool Enabled;
+};
+constexpr TDemoInvoiceFund kDemoInvoiceFunds[] = {
+    {"BL-2026-0005", 9101, "Binding - Monographs", "BND-2026-01", 5000, true},
+    {"BL-2026-0004", 9103, "Binding - Serials", "BND-2026-02", 200, true},
+    {"BL-2025-0010", 9102, "Binding - Old Stock", "BND-2025-09", 100000, false},
+};
 
 // --- records -----------------------------------------------------------------
 
@@ -450,11 +470,12 @@ TBERValue InvoiceLine(const TInvoiceLine& line, const std::string& currency)
 
 TBERValue InvoiceRecord(int64_t recordId, const std::string& invoiceId, int64_t binder, const std::string& listId,
                         int64_t status, const std::string& currency, const std::vector<TInvoiceLine>& lines,
-                        int64_t lineCount, int64_t total)
+                        int64_t lineCount, int64_t total, bool autoPayment = false)
 {
     std::vector<TBERValue> elements{Schema(63),          Number(1, recordId), Text(2, invoiceId), Number(3, binder),
                                     Text(4, listId),     Number(5, status),   Money(6, total, currency),
                                     Value(8, GrsFlag(true))};
+    if (autoPayment) elements.push_back(Value(9, GrsFlag(true)));
     for (const TInvoiceLine& line : lines) elements.push_back(InvoiceLine(line, currency));
     elements.push_back(Number(31, lineCount));
     return TBERValue::SequenceOf(std::move(elements));
@@ -472,7 +493,8 @@ std::vector<TBERValue> ProposedInvoice(sqlite3* db, const std::vector<TTermQuery
         else throw ESearchError(114, std::to_string(t.Use));
     }
     if (!binder || listId.empty()) return {};
-    TStatement list(db, "SELECT id, currency FROM binding_lists WHERE list_id = ? AND binder = ? AND status = 4");
+    // A partly bound list is invoiced for the copies already bound.
+    TStatement list(db, "SELECT id, currency FROM binding_lists WHERE list_id = ? AND binder = ? AND status IN (3, 4)");
     list.Bind(1, listId).Bind(2, *binder);
     if (!list.Step()) return {};
     const std::string currency = list.Text(1);
@@ -548,13 +570,25 @@ std::vector<TBERValue> StoredInvoices(sqlite3* db, const TIds& ids, const std::s
             line.SheetPrice = rows.Int(10);
             line.Charge = rows.Int(11);
             line.Correction = rows.Int(12);
+            // Only the page's lines need their attribute charges read.
+            const bool wanted = rows.Int(0) >= first && rows.Int(0) <= last;
+            if (wanted) {
+                TStatement attributes(db, "SELECT attribute, charge FROM binding_invoice_line_attributes"
+                                          " WHERE invoice = ? AND line_number = ? ORDER BY position");
+                attributes.Bind(1, id).Bind(2, rows.Int(0));
+                while (attributes.Step()) line.Attributes.emplace_back(attributes.Int(0), attributes.Int(1));
+            }
             ++count;
             total += LineTotal(line);
-            if (rows.Int(0) >= first && rows.Int(0) <= last) lines.push_back(std::move(line));
+            if (wanted) lines.push_back(std::move(line));
         }
+        TStatement flags(db, "SELECT auto_payment FROM binding_invoice_flags WHERE invoice = ?");
+        flags.Bind(1, id);
+        const bool autoPayment = flags.Step() && flags.Int(0) != 0;
         records.push_back(NamedCircRecord(kInvoiceDatabase, kGRS1Oid,
                                           InvoiceRecord(id, invoice.Text(0), invoice.Int(1), invoice.Text(2),
-                                                        invoice.Int(3), invoice.Text(4), lines, count, total)));
+                                                        invoice.Int(3), invoice.Text(4), lines, count, total,
+                                                        autoPayment)));
     }
     return records;
 }
@@ -915,6 +949,27 @@ void EnsureBindingTables(sqlite3* db)
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_title_remarks(title INTEGER PRIMARY KEY,"
                    " remarks TEXT NOT NULL)")
         .Run();
+    // What a saved invoice keeps beyond its lines, and the funds the lists'
+    // invoices charge (a list without one charges nothing).
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_invoice_line_attributes(invoice INTEGER NOT NULL,"
+                   " line_number INTEGER NOT NULL, position INTEGER NOT NULL, attribute INTEGER NOT NULL,"
+                   " charge INTEGER NOT NULL, PRIMARY KEY(invoice, line_number, position))")
+        .Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_invoice_flags(invoice INTEGER PRIMARY KEY,"
+                   " auto_payment INTEGER NOT NULL)")
+        .Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_invoice_funds(list_id TEXT PRIMARY KEY, account INTEGER NOT NULL,"
+                   " name TEXT NOT NULL, number TEXT NOT NULL, allowance INTEGER NOT NULL, enabled INTEGER NOT NULL)")
+        .Run();
+    for (const TDemoInvoiceFund& f : kDemoInvoiceFunds)
+        TStatement(db, "INSERT OR IGNORE INTO binding_invoice_funds VALUES(?, ?, ?, ?, ?, ?)")
+            .Bind(1, std::string(f.ListId))
+            .Bind(2, f.Account)
+            .Bind(3, std::string(f.Name))
+            .Bind(4, std::string(f.Number))
+            .Bind(5, f.Allowance)
+            .Bind(6, int64_t{f.Enabled ? 1 : 0})
+            .Run();
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'binding_lists'");
     if (exists.Step()) return;
     TTransaction transaction(db);
@@ -1058,6 +1113,15 @@ void EnsureBindingTables(sqlite3* db)
                        " 900, 0)")
             .Bind(1, n)
             .Bind(2, "The Lancet v." + std::to_string(400 + (n - 1) / 6) + " no." + std::to_string((n - 1) % 6 + 1))
+            .Run();
+    // An invoice of exactly one first page: 100 volumes at 12.50, of a list
+    // no longer kept, whose fund is closed.
+    TStatement(db, "INSERT INTO binding_invoices VALUES(2, 'INV-B-0100', 120, 'BL-2025-0010', 0, 'USD')").Run();
+    for (int64_t n = 1; n <= kDemoFullPageLines; ++n)
+        TStatement(db, "INSERT INTO binding_invoice_lines VALUES(2, ?, '5591', 1, ?, 10000, 1, 'xxk', 1, 1, 0, 0,"
+                       " 1250, 0)")
+            .Bind(1, n)
+            .Bind(2, "Annual Report " + std::to_string(1925 + n))
             .Run();
     transaction.Commit();
 }
@@ -1233,6 +1297,272 @@ void RefuseNextBindingListSave(TCatalogue& catalogue)
         EnsureBindingTables(db);
         TStatement(db, "INSERT OR REPLACE INTO binding_save_fault VALUES(1)").Run();
     });
+}
+
+// --- saving an invoice -------------------------------------------------------
+
+namespace {
+
+namespace bwt = ber_tables;
+
+constexpr int kInvoiceAcquisitions = 4;
+constexpr int kInvoiceAddResponse = 1;
+constexpr int kInvoiceConfirm = 18001;
+constexpr int kInvoiceFundDisabled = 3216;
+constexpr int kInvoiceRefused = 1044;
+enum : int64_t { kInvoiceFailDisabled = 0, kInvoiceFailConfirm = 3 };
+
+struct TSavedInvoice {
+    std::string InvoiceId, ListId, Currency;
+    int64_t Binder = 0, Status = 0;
+    bool AutoPayment = false;
+    std::vector<TInvoiceLine> Lines;
+};
+
+std::string SavedCurrency(const TBERValue& element)
+{
+    const TBERValue& content = SlotOf(element, 3);
+    if (!content.IsPresent() || content.GetChoice() != 1) return "";
+    TIntUnitRecord record = IntUnitFromBER(content.GetAlternative());
+    return TCurrencyUnit(&record).GetCurrencyCode();
+}
+
+bool SavedFlag(const TBERValue& element)
+{
+    const TBERValue& content = SlotOf(element, 3);
+    return content.IsPresent() && content.GetChoice() == -1 && content.GetAlternative().GetBool();
+}
+
+TInvoiceLine ReadSavedInvoiceLine(const TBERValue::TItems& elements)
+{
+    TInvoiceLine line;
+    for (const TBERValue& e : elements) switch (SavedTag(e)) {
+        case 14: line.OrderId = SavedText(e); break;
+        case 15: line.LineNumber = SavedInt(e); break;
+        case 17: line.Title = SavedText(e); break;
+        case 18: line.Location = SavedInt(e); break;
+        case 19: line.Type = SavedInt(e); break;
+        case 20: line.Country = SavedText(e); break;
+        case 21: line.Size = SavedInt(e); break;
+        case 22: line.Colour = SavedInt(e); break;
+        case 23: line.Sheets = SavedInt(e); break;
+        case 24: line.SheetPrice = SavedMoney(e); break;
+        case 25: line.Charge = SavedMoney(e); break;
+        case 26: line.Correction = SavedMoney(e); break;
+        case 28:
+            if (const TBERValue::TItems* charge = SavedChildren(e)) {
+                int64_t attribute = 0, amount = 0;
+                for (const TBERValue& c : *charge) {
+                    if (SavedTag(c) == 29) attribute = SavedInt(c);
+                    if (SavedTag(c) == 30) amount = SavedMoney(c);
+                }
+                line.Attributes.emplace_back(attribute, amount);
+            }
+            break;
+        default: break;
+        }
+    return line;
+}
+
+TSavedInvoice ReadSavedInvoice(const TBERValue& invoice)
+{
+    TSavedInvoice saved;
+    if (!invoice.IsPresent()) return saved;
+    for (const TBERValue& e : invoice.Items()) switch (SavedTag(e)) {
+        case 2: saved.InvoiceId = SavedText(e); break;
+        case 3: saved.Binder = SavedInt(e); break;
+        case 4: saved.ListId = SavedText(e); break;
+        case 5: saved.Status = SavedInt(e); break;
+        case 6: saved.Currency = SavedCurrency(e); break;
+        case 9: saved.AutoPayment = SavedFlag(e); break;
+        case 12:
+            if (const TBERValue::TItems* line = SavedChildren(e)) saved.Lines.push_back(ReadSavedInvoiceLine(*line));
+            break;
+        default: break;
+        }
+    return saved;
+}
+
+// (4,35) in the .24.2 qualifier: the user confirmed the fund warnings.
+bool InvoiceOverride(const TBERValue& qualifier)
+{
+    if (!qualifier.IsPresent() || qualifier.GetDirectReference() != "1.2.840.10003.10.1000.24.2" ||
+        qualifier.GetEncoding() != 0 || qualifier.IsRawContent())
+        return false;
+    for (const TBERValue& e : qualifier.GetContent().Items())
+        if (SavedTag(e) == 35) return SavedFlag(e) || SavedText(e) == "true" || SavedText(e) == "1";
+    return false;
+}
+
+TBERValue InvoiceAddResponse(TBERValue body)
+{
+    TBERValue reply = TBERValue::Sequence(bwt::PrivatePDU);
+    reply[1] = TBERValue::Choice(kInvoiceAcquisitions, TBERValue::Choice(kInvoiceAddResponse, std::move(body)));
+    return TBERValue::Choice(200, std::move(reply));
+}
+
+TBERValue InvoiceRefusal(int condition, const std::string& text, std::vector<TBERValue> failures = {})
+{
+    TBERValue body = TBERValue::Sequence(bwt::T270);
+    body[0] = TBERValue::Integer(1);
+    body[2] = circ_wire::DiagRec(condition, text);
+    if (!failures.empty()) body[3] = TBERValue::SequenceOf(std::move(failures));
+    return InvoiceAddResponse(std::move(body));
+}
+
+// The failure of the invoice's fund, naming the orders its lines come from.
+TBERValue InvoiceFundFailure(const TSavedInvoice& invoice, int64_t account, const std::string& name,
+                             const std::string& number, int64_t kind, int64_t needed)
+{
+    TBERValue record = TBERValue::Sequence(bwt::T268);
+    std::vector<TBERValue> pairs;
+    std::set<std::pair<int64_t, int64_t>> named;
+    for (const TInvoiceLine& line : invoice.Lines) {
+        const int64_t order = BindingNumber(line.OrderId).value_or(-1);
+        if (!named.insert({order, line.LineNumber}).second) continue;
+        TBERValue pair = TBERValue::Sequence(bwt::T267);
+        pair[0] = TBERValue::Integer(order);
+        pair[1] = TBERValue::Integer(line.LineNumber);
+        pairs.push_back(std::move(pair));
+    }
+    circ_wire::F(record, bwt::T268, 1) = TBERValue::SequenceOf(std::move(pairs));
+    circ_wire::F(record, bwt::T268, 2) = TBERValue::Integer(account);
+    circ_wire::F(record, bwt::T268, 3) = TBERValue::Text(name);
+    circ_wire::F(record, bwt::T268, 4) = TBERValue::Text(number);
+    circ_wire::F(record, bwt::T268, 5) = TBERValue::Integer(kind);
+    if (needed > 0) circ_wire::F(record, bwt::T268, 6) = ProtocolMoney(needed, invoice.Currency);
+    return record;
+}
+
+}  // namespace
+
+bool IsBindingInvoiceDatabase(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == kInvoiceDatabase;
+}
+
+TBERValue SaveBindingInvoice(TCatalogue& catalogue, int action, const std::string& recordId, const TBERValue& invoice,
+                             const TBERValue& qualifier, const std::string& user,
+                             const std::function<void(const std::string&)>& log)
+{
+    if (action != 1 && action != 2)
+        return InvoiceRefusal(kInvoiceRefused, "action " + std::to_string(action) + " is not supported");
+    TSavedInvoice saved = ReadSavedInvoice(invoice);
+    if (saved.InvoiceId.empty()) return InvoiceRefusal(kInvoiceRefused, "An invoice needs its invoice id");
+    const bool confirmed = InvoiceOverride(qualifier);
+    int64_t total = 0;
+    for (const TInvoiceLine& line : saved.Lines) total += LineTotal(line);
+    TBERValue reply;
+    int64_t row = -1;
+    bool stored = false;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureBindingTables(db);
+        if (action == 2) {
+            row = BindingNumber(recordId).value_or(-1);
+            TStatement stored(db, "SELECT currency FROM binding_invoices WHERE id = ?");
+            stored.Bind(1, row);
+            if (row <= 0 || !stored.Step()) {
+                reply = InvoiceRefusal(kInvoiceRefused, "Binding invoice " + recordId + " does not exist");
+                return;
+            }
+            if (saved.Currency.empty()) saved.Currency = stored.Text(0);
+        } else {
+            TStatement taken(db, "SELECT 1 FROM binding_invoices WHERE invoice_id = ? AND binder = ?");
+            taken.Bind(1, saved.InvoiceId).Bind(2, saved.Binder);
+            if (taken.Step()) {
+                reply = InvoiceRefusal(kInvoiceRefused, "Invoice " + saved.InvoiceId + " exists for binder " +
+                                                            std::to_string(saved.Binder));
+                return;
+            }
+            if (saved.Currency.empty()) {
+                TStatement list(db, "SELECT currency FROM binding_lists WHERE list_id = ?");
+                list.Bind(1, saved.ListId);
+                saved.Currency = list.Step() ? list.Text(0) : "USD";
+            }
+        }
+        TStatement fund(db, "SELECT account, name, number, allowance, enabled FROM binding_invoice_funds"
+                            " WHERE list_id = ?");
+        fund.Bind(1, saved.ListId);
+        if (fund.Step()) {
+            if (fund.Int(4) == 0) {
+                reply = InvoiceRefusal(kInvoiceFundDisabled, "The invoice's binding fund cannot be charged",
+                                       {InvoiceFundFailure(saved, fund.Int(0), fund.Text(1), fund.Text(2),
+                                                           kInvoiceFailDisabled, 0)});
+                return;
+            }
+            if (total > fund.Int(3) && !confirmed) {
+                reply = InvoiceRefusal(kInvoiceConfirm, "The invoice goes beyond its binding fund's allowance",
+                                       {InvoiceFundFailure(saved, fund.Int(0), fund.Text(1), fund.Text(2),
+                                                           kInvoiceFailConfirm, total - fund.Int(3))});
+                return;
+            }
+        }
+        TTransaction transaction(db);
+        if (action == 1) {
+            row = NextRow(db, "binding_invoices");
+            TStatement(db, "INSERT INTO binding_invoices VALUES(?, ?, ?, ?, ?, ?)")
+                .Bind(1, row)
+                .Bind(2, saved.InvoiceId)
+                .Bind(3, saved.Binder)
+                .Bind(4, saved.ListId)
+                .Bind(5, saved.Status)
+                .Bind(6, saved.Currency)
+                .Run();
+        } else {
+            TStatement(db, "UPDATE binding_invoices SET status = ? WHERE id = ?").Bind(1, saved.Status).Bind(2, row).Run();
+            TStatement(db, "DELETE FROM binding_invoice_lines WHERE invoice = ?").Bind(1, row).Run();
+            TStatement(db, "DELETE FROM binding_invoice_line_attributes WHERE invoice = ?").Bind(1, row).Run();
+        }
+        int64_t number = 0;
+        for (const TInvoiceLine& line : saved.Lines) {
+            ++number;
+            TStatement(db, "INSERT INTO binding_invoice_lines VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .Bind(1, row)
+                .Bind(2, number)
+                .Bind(3, line.OrderId)
+                .Bind(4, line.LineNumber)
+                .Bind(5, line.Title)
+                .Bind(6, line.Location)
+                .Bind(7, line.Type)
+                .Bind(8, line.Country)
+                .Bind(9, line.Size)
+                .Bind(10, line.Colour)
+                .Bind(11, line.Sheets)
+                .Bind(12, line.SheetPrice)
+                .Bind(13, line.Charge)
+                .Bind(14, line.Correction)
+                .Run();
+            int64_t position = 0;
+            for (const auto& [attribute, charge] : line.Attributes)
+                TStatement(db, "INSERT INTO binding_invoice_line_attributes VALUES(?, ?, ?, ?, ?)")
+                    .Bind(1, row)
+                    .Bind(2, number)
+                    .Bind(3, ++position)
+                    .Bind(4, attribute)
+                    .Bind(5, charge)
+                    .Run();
+        }
+        TStatement(db, "INSERT OR REPLACE INTO binding_invoice_flags VALUES(?, ?)")
+            .Bind(1, row)
+            .Bind(2, int64_t{saved.AutoPayment ? 1 : 0})
+            .Run();
+        TStatement(db, "UPDATE binding_lists SET status = 5 WHERE list_id = ?").Bind(1, saved.ListId).Run();
+        transaction.Commit();
+        stored = true;
+        TBERValue body = TBERValue::Sequence(bwt::T270);
+        body[0] = TBERValue::Integer(0);
+        body[1] = TBERValue::Integer(row);
+        body[4] = TBERValue::Text(action == 1 ? "Record inserted" : "Record replaced");
+        reply = InvoiceAddResponse(std::move(body));
+    });
+    if (log)
+        log(user + (!stored ? " was refused binding invoice " : action == 1 ? " inserted binding invoice "
+                                                                             : " replaced binding invoice ") +
+            saved.InvoiceId + " with " + std::to_string(saved.Lines.size()) + " lines" +
+            (confirmed ? " confirmed" : ""));
+    return reply;
 }
 
 }  // namespace halvex::server

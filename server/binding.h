@@ -60,3 +60,19 @@ struct TServiceUser;
 TBERValue NextBindingIdResult(TCatalogue& catalogue, const TServiceUser& user);
 
 }  // namespace halvex::server
+
+namespace halvex::server {
+
+bool IsBindingInvoiceDatabase(const std::string& name);
+
+// A binding invoice saved ("DEFAULT-QEL_BINDING_INVOICE"): action 1 stores
+// a new invoice, 2 replaces the stored one with the lines sent; either sets
+// its list to status 5 (Invoiced). The invoice's binding fund decides first:
+// a disabled fund refuses it (3216), a total beyond the fund's allowance asks
+// (18001) until sent again with (4,35) in the qualifier. The reply is the
+// acquisitions add response PDU. One transaction a save.
+TBERValue SaveBindingInvoice(TCatalogue& catalogue, int action, const std::string& recordId, const TBERValue& invoice,
+                             const TBERValue& qualifier, const std::string& user,
+                             const std::function<void(const std::string&)>& log);
+
+}  // namespace halvex::server

@@ -590,6 +590,12 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
     TBERValue globals = TBERValue::SequenceOf();
     int succeeded = 0, failed = 0, kept = 0;
     const TBERValue& supplied = Slot(Slot(esRequest, 1), 0);
+    // A binding invoice is answered by the acquisitions add response (binding.h).
+    if (IsBindingInvoiceDatabase(Slot(toKeep, 1).GetText()) && supplied.GetCount() == 1 &&
+        Slot(supplied.Items().front(), 3).GetDirectReference() == kGRS1Oid &&
+        !Slot(supplied.Items().front(), 3).IsRawContent())
+        return SaveBindingInvoice(catalogue, action, RecordIdText(Slot(supplied.Items().front(), 0)),
+                                  Slot(supplied.Items().front(), 3).GetContent(), Slot(toKeep, 4), user.Name, user.Log);
     for (const TBERValue& entry : supplied.Items()) {
         std::string recordId = RecordIdText(Slot(entry, 0));
         // A record supplied with a note names itself in the note.

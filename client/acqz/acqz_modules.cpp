@@ -219,6 +219,9 @@ std::vector<TMessageEntry> AcqMessages()
         {"NoRecordForShipmentInvoiceRequest", "No records were found."},
         {"NoBindingListTemplateFile", "Sorry, the binding list cannot be printed because the template file is missing."},
         {"ProblemPrintingBindingList", "Sorry, there was a problem printing the binding list."},
+        {"NoBindingInvoiceTemplateFile",
+         "Sorry, the binding invoice cannot be printed because the template file is missing."},
+        {"ProblemPrintingBindingInvoice", "Sorry, there was a problem printing the invoice."},
     };
 }
 

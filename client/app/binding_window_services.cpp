@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/acqz/binding/binding_invoice_request_form.h"
 #include "client/acqz/binding/binding_list_form.h"
 #include "client/acqz/binding/binding_list_output.h"
 #include "client/acqz/binding/binding_list_request_form.h"
@@ -35,10 +36,11 @@ public:
     {
         TEditBindingCopiesForm::Open(window, listType, title, scope);
     }
-    void OpenInvoiceRequest(int32_t, const std::string&) override
+    void OpenInvoiceRequest(int32_t binderId, const std::string& listId) override
     {
         TConnectionHandler* handler = GetConnectionHandler();
-        Open("TBindingInvoiceRequestForm", handler ? handler->GetCurrentConnection() : nullptr, wmAdd);
+        if (TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr)
+            TBindingInvoiceRequestForm::OpenAdd(connection, binderId, listId);
     }
     // "Print List": the binder's document from the data folder's templates.
     std::shared_ptr<IBindingListOutput> ListOutput() override
@@ -64,6 +66,7 @@ private:
 void InstallBindingWindowServices()
 {
     RegisterBindingListWindows();
+    TBindingInvoiceRequestForm::RegisterWindow();
     SetBindingWindowLinks(std::make_shared<TProgramBindingWindowLinks>());
 }
 

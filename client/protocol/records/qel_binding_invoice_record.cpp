@@ -1,7 +1,10 @@
 #include "client/protocol/records/qel_binding_invoice_record.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/qel_binding_title_records.h"
@@ -301,11 +304,13 @@ void TQelBindingInvoiceRecord::SetNumber11(int32_t value) { WriteInvoiceValue(Ge
 void TQelBindingInvoiceRecord::DeleteLine(const std::shared_ptr<TQelBindingInvoiceLine>& line)
 {
     if (!line) return;
+    // The caller's pointer may be the list's own entry, which the erase ends.
+    const std::shared_ptr<TQelBindingInvoiceLine> kept = line;
     TQelBindingInvoiceLines& lines = GetLines();
-    const auto found = std::find(lines.begin(), lines.end(), line);
+    const auto found = std::find(lines.begin(), lines.end(), kept);
     if (found == lines.end()) return;
     lines.erase(found);
-    TXarTaggedElement::Free(line->GetElement());
+    TXarTaggedElement::Free(kept->GetElement());
 }
 
 void TQelBindingInvoiceRecord::AddLine(const std::shared_ptr<TQelBindingInvoiceLine>& line)
@@ -326,14 +331,18 @@ void TQelBindingInvoiceRecord::ResetCaches()
 
 void TQelBindingInvoiceRecord::RenumberCopies()
 {
+    // One pass for each group's largest number, one to count on from it:
+    // a large invoice renumbers in n log n, not n squared.
     TQelBindingInvoiceLines& lines = GetLines();
+    std::map<std::pair<int32_t, std::string>, int32_t> largest;
+    std::vector<std::pair<int32_t, std::string>> keys;
+    keys.reserve(lines.size());
     for (const auto& line : lines) {
-        int32_t largest = 0;
-        for (const auto& other : lines)
-            if (other->GetLocationId() == line->GetLocationId() && other->GetTitle() == line->GetTitle())
-                largest = std::max(largest, other->GetCopyNumber());
-        line->SetCopyNumber(largest + 1);
+        keys.emplace_back(line->GetLocationId(), line->GetTitle());
+        int32_t& group = largest[keys.back()];
+        group = std::max(group, line->GetCopyNumber());
     }
+    for (size_t i = 0; i < lines.size(); ++i) lines[i]->SetCopyNumber(++largest[keys[i]]);
 }
 
 void TQelBindingInvoiceRecord::SetRecordId(const std::string& text) { SetRecordNumber(BindingRecordIdNumber(text)); }
